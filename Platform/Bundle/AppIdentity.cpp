@@ -1,0 +1,17 @@
+#include "Platform/Bundle/AppIdentity.h"
+
+#ifndef TESSARY_VERSION
+#define TESSARY_VERSION "0.0.0"
+#endif
+#ifndef TESSARY_BUILD_NUMBER
+#define TESSARY_BUILD_NUMBER "1"
+#endif
+
+namespace AppIdentity {
+
+QString name() { return QStringLiteral("Tessary"); }
+QString version() { return QStringLiteral(TESSARY_VERSION); }
+QString buildNumber() { return QStringLiteral(TESSARY_BUILD_NUMBER); }
+QString identifier() { return QStringLiteral("org.tessary.Tessary"); }
+
+}

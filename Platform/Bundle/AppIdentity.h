@@ -1,0 +1,14 @@
+// The application's identity, fixed at build time (what a macOS bundle would carry in its
+// Info.plist): name, version, build number and reverse-DNS identifier.
+#pragma once
+
+#include <QString>
+
+namespace AppIdentity {
+
+QString name();
+QString version();
+QString buildNumber();
+QString identifier();
+
+}

@@ -1,0 +1,40 @@
+# A module is one folder and one static library: every source below the folder belongs to it,
+# so adding a file needs no edit here.
+function(tessary_module name)
+  cmake_parse_arguments(M "" "" "LINKS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER sources EXCLUDE REGEX "/CMakeFiles/")
+  set(compiled ${sources})
+  list(FILTER compiled INCLUDE REGEX "\\.(cpp|c)$")
+  if(NOT compiled)
+    # A module that has only headers so far.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${M_LINKS})
+    return()
+  endif()
+  add_library(${name} STATIC ${sources})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON)
+  # Includes name their module: #include "BrevixCore/Settings/OutputFormat.h".
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${M_LINKS})
+endfunction()
+
+# One test executable per module folder under tests/, discovered test by test by CTest.
+function(tessary_tests name)
+  cmake_parse_arguments(T "" "" "LINKS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${T_LINKS} tessary_test_support GTest::gmock)
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSARY_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+endfunction()

@@ -1,0 +1,33 @@
+// The `tessary` executable. The command line is read before any window exists; until the
+// interface lands, it names the program and its modes and exits.
+#include "Platform/Bundle/AppIdentity.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+namespace {
+
+void printUsage(QTextStream& out)
+{
+    out << AppIdentity::name() << ' ' << AppIdentity::version() << '\n'
+        << "Makes image files smaller and converts them between JPEG, PNG, WebP, AVIF, HEIC and JPEG XL.\n"
+        << "\n"
+        << "Usage: tessary [--version] [--help]\n";
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(AppIdentity::name());
+    QCoreApplication::setApplicationVersion(AppIdentity::version());
+    QTextStream out(stdout);
+    const QStringList args = app.arguments().mid(1);
+    if (args.contains(QStringLiteral("--version"))) {
+        out << AppIdentity::name() << ' ' << AppIdentity::version() << '\n';
+        return 0;
+    }
+    printUsage(out);
+    return 0;
+}
