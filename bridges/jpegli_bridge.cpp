@@ -1,0 +1,195 @@
+#include "bridges/jpegli_bridge.h"
+
+#include "lib/jpegli/encode.h"
+
+#include <csetjmp>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+static_assert(JPEG_LIB_VERSION == 62, "the bridge speaks jpegli's libjpeg 6.2 interface");
+static_assert(JMSG_LENGTH_MAX == 200, "room for jpegli's longest message");
+
+namespace {
+
+// jpegli reports a failure through error_exit, which must not return; the bridge jumps back
+// into the encode instead. The manager comes first so jpegli's `err` pointer is also ours.
+struct BridgeErrorManager {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+// Everything one encode owns. It lives in the frame of jpegli_bridge_encode, not in the frame
+// that calls setjmp, so the values jpegli wrote into it are still valid after the jump back.
+struct EncodeSession {
+    jpeg_compress_struct info;
+    BridgeErrorManager error;
+    unsigned char* output;
+    unsigned long outputLength;
+    uint8_t* row;
+};
+
+struct PixelLayout {
+    uint64_t pixelSize;  // bytes of one packed pixel
+    uint64_t stride;     // bytes from one source pixel to the next
+    bool sixteenBits;
+};
+
+void copyErrorText(const char* text, char* error, uint64_t errorSize)
+{
+    if (!error || errorSize == 0)
+        return;
+    const size_t length = std::strlen(text);
+    const size_t kept = errorSize - 1 < length ? size_t(errorSize - 1) : length;
+    std::memcpy(error, text, kept);
+    error[kept] = '\0';
+}
+
+// Returns the refusal text, or null when the request can be encoded.
+const char* validate(const JpegliEncodeRequest* request, PixelLayout& layout)
+{
+    if (!request || !request->pixels || request->width == 0 || request->height == 0)
+        return "no image was given to encode";
+    if (request->components != 1 && request->components != 3)
+        return "jpegli takes 1 component (greyscale) or 3 (RGB)";
+    const uint64_t bits = request->bitsPerSample;
+    if (bits != 0 && bits != 8 && bits != 16)
+        return "bitsPerSample must be 8 or 16";
+    layout.sixteenBits = bits == 16;
+    layout.pixelSize = request->components * (layout.sixteenBits ? 2 : 1);
+    layout.stride = request->sourceBytesPerPixel ? request->sourceBytesPerPixel : layout.pixelSize;
+    if (layout.stride < layout.pixelSize)
+        return "sourceBytesPerPixel is smaller than one pixel";
+    if (layout.sixteenBits && layout.stride % 2 != 0)
+        return "a 16-bit buffer needs an even sourceBytesPerPixel";
+    // A row so wide that its byte count overflows can never fit in bytesPerRow either.
+    if (request->width > std::numeric_limits<uint64_t>::max() / layout.stride
+        || request->bytesPerRow < request->width * layout.stride)
+        return "bytesPerRow is smaller than one row of pixels";
+    return nullptr;
+}
+
+JDIMENSION dimension(uint64_t value)
+{
+    // Anything past 32 bits is far beyond what JPEG allows; saturating lets jpegli refuse it
+    // with its own message instead of encoding a silently truncated size.
+    return value > std::numeric_limits<JDIMENSION>::max() ? std::numeric_limits<JDIMENSION>::max()
+                                                          : JDIMENSION(value);
+}
+
+void setSamplingFactors(jpeg_compress_struct& info, int32_t code)
+{
+    const int horizontal = (code == 1 || code == 2) ? 2 : 1;
+    const int vertical = code == 2 ? 2 : 1;
+    for (int i = 0; i < info.num_components; ++i) {
+        info.comp_info[i].h_samp_factor = i == 0 ? horizontal : 1;
+        info.comp_info[i].v_samp_factor = i == 0 ? vertical : 1;
+    }
+}
+
+const uint8_t* packedRow(const JpegliEncodeRequest& request, const PixelLayout& layout,
+                         uint8_t* rowBuffer, uint64_t rowIndex)
+{
+    const uint8_t* source = request.pixels + rowIndex * request.bytesPerRow;
+    if (!rowBuffer)
+        return source;
+    uint8_t* target = rowBuffer;
+    for (uint64_t x = 0; x < request.width; ++x) {
+        std::memcpy(target, source, layout.pixelSize);
+        target += layout.pixelSize;
+        source += layout.stride;
+    }
+    return rowBuffer;
+}
+
+// Runs jpegli from set-up to the finished file. Returns null on success, or the failure text,
+// which may point into the session's message buffer. Cleaning up is the caller's.
+const char* compress(const JpegliEncodeRequest& request, const PixelLayout& layout,
+                     EncodeSession& session)
+{
+    jpeg_compress_struct& info = session.info;
+    info.err = jpegli_std_error(&session.error.manager);
+    session.error.manager.error_exit = jpegli_bridge_error_exit;
+    std::memset(session.error.message, 0, sizeof session.error.message);
+    if (setjmp(session.error.jump))
+        return session.error.message[0] ? session.error.message : "jpegli failed to encode";
+
+    jpegli_CreateCompress(&info, JPEG_LIB_VERSION, sizeof info);
+    jpegli_mem_dest(&info, &session.output, &session.outputLength);
+    info.image_width = dimension(request.width);
+    info.image_height = dimension(request.height);
+    info.input_components = int(request.components);
+    info.in_color_space = request.components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpegli_set_defaults(&info);
+    if (layout.sixteenBits)
+        jpegli_set_input_format(&info, JPEGLI_TYPE_UINT16, JPEGLI_NATIVE_ENDIAN);
+    jpegli_set_distance(&info, request.distance, TRUE);
+    jpegli_set_progressive_level(&info, request.progressiveLevel);
+    jpegli_enable_adaptive_quantization(&info, request.adaptiveQuantization ? TRUE : FALSE);
+    if (request.components == 3)
+        setSamplingFactors(info, request.chromaSubsampling);
+
+    jpegli_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<uint8_t*>(packedRow(request, layout, session.row, info.next_scanline));
+        jpegli_write_scanlines(&info, &row, 1);
+    }
+    jpegli_finish_compress(&info);
+    return nullptr;
+}
+
+}
+
+extern "C" void jpegli_bridge_error_exit(struct jpeg_common_struct* info)
+{
+    auto* error = reinterpret_cast<BridgeErrorManager*>(info->err);
+    (*info->err->format_message)(info, error->message);
+    std::longjmp(error->jump, 1);
+}
+
+extern "C" int jpegli_bridge_encode(const JpegliEncodeRequest* request, uint8_t** output,
+                                    uint64_t* output_length, char* error, uint64_t error_size)
+{
+    if (!output || !output_length)
+        return 0;
+    *output = nullptr;
+    *output_length = 0;
+
+    PixelLayout layout {};
+    if (const char* refusal = validate(request, layout)) {
+        copyErrorText(refusal, error, error_size);
+        return 0;
+    }
+
+    EncodeSession session {};
+    if (layout.stride != layout.pixelSize) {
+        session.row = static_cast<uint8_t*>(std::malloc(request->width * layout.pixelSize));
+        if (!session.row) {
+            copyErrorText("out of memory", error, error_size);
+            return 0;
+        }
+    }
+
+    const char* failure = compress(*request, layout, session);
+    jpegli_destroy_compress(&session.info);
+    std::free(session.row);
+    if (failure) {
+        std::free(session.output);
+        copyErrorText(failure, error, error_size);
+        return 0;
+    }
+    *output = session.output;
+    *output_length = session.outputLength;
+    return 1;
+}
+
+extern "C" void jpegli_bridge_free(uint8_t* buffer)
+{
+    std::free(buffer);
+}
+
+extern "C" float jpegli_bridge_quality_to_distance(int quality)
+{
+    return jpegli_quality_to_distance(quality);
+}

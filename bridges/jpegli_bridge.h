@@ -1,0 +1,50 @@
+// Flat C bridge over jpegli's libjpeg-style compressor: one request in, one complete JPEG file
+// out. Everything the bridge needs lives on the call's own stack, so any number of encodes may
+// run at once on different threads. jpegli's own jpeglib.h stays behind this header, so callers
+// keep the system's libjpeg-turbo headers.
+#pragma once
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Filled by the caller and only read by the bridge.
+typedef struct JpegliEncodeRequest {
+    const uint8_t* pixels;         // first byte of the first row; not null
+    uint64_t width;                // pixels per row; not 0
+    uint64_t height;               // rows; not 0
+    uint64_t components;           // 1 (greyscale) or 3 (RGB)
+    uint64_t bytesPerRow;          // at least width × pixel step
+    uint64_t sourceBytesPerPixel;  // pixel step; 0 = one packed pixel; bytes past the samples are skipped
+    float distance;                // Butteraugli distance, smaller is better
+    int32_t progressiveLevel;      // 0 sequential, 2 progressive
+    int32_t chromaSubsampling;     // 1 gives 2×1, 2 gives 2×2, anything else 1×1 (RGB only)
+    uint8_t adaptiveQuantization;  // boolean
+    uint64_t bitsPerSample;        // 8 or 16 (0 counts as 8); 16-bit samples in native byte order
+} JpegliEncodeRequest;
+
+// Encodes the request into a new JPEG file. Returns 1 on success and 0 on failure. A null
+// `output` or `output_length` returns 0 at once without touching anything; otherwise both are
+// cleared first. On failure the error text is copied into `error` (cut to error_size - 1 bytes
+// and terminated) when `error` is not null and error_size is not 0. After a return of 1 the
+// buffer belongs to the caller, who releases it with jpegli_bridge_free.
+int jpegli_bridge_encode(const JpegliEncodeRequest* request, uint8_t** output,
+                         uint64_t* output_length, char* error, uint64_t error_size);
+
+// Releases a buffer handed out by jpegli_bridge_encode; null is ignored.
+void jpegli_bridge_free(uint8_t* buffer);
+
+// jpegli's own quality-to-distance mapping of an integer quality (0 to 100).
+float jpegli_bridge_quality_to_distance(int quality);
+
+// The bridge's replacement for jpegli's error-exit routine: formats jpegli's message and jumps
+// back into the encode that owns `info`. Only ever installed by jpegli_bridge_encode itself;
+// calling it on anything else is undefined.
+struct jpeg_common_struct;
+void jpegli_bridge_error_exit(struct jpeg_common_struct* info);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,287 @@
+#include "bridges/jpegli_bridge.h"
+
+#include "CodecTestSupport.h"
+
+#include "lib/jpegli/encode.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 37;
+constexpr int kHeight = 23;
+
+struct Outcome {
+    int status = -1;
+    std::vector<uint8_t> bytes;
+    std::string error;
+};
+
+Outcome encode(const JpegliEncodeRequest* request)
+{
+    uint8_t* output = nullptr;
+    uint64_t length = 0;
+    char error[512];
+    std::memset(error, 0, sizeof error);
+    Outcome outcome;
+    outcome.status = jpegli_bridge_encode(request, &output, &length, error, sizeof error);
+    if (output)
+        outcome.bytes.assign(output, output + length);
+    jpegli_bridge_free(output);
+    outcome.error = error;
+    return outcome;
+}
+
+JpegliEncodeRequest requestFor(const std::vector<uint8_t>& pixels, uint64_t width, uint64_t height,
+                               uint64_t components)
+{
+    JpegliEncodeRequest request {};
+    request.pixels = pixels.data();
+    request.width = width;
+    request.height = height;
+    request.components = components;
+    request.bytesPerRow = width * components;
+    request.distance = 1.0f;
+    request.adaptiveQuantization = 1;
+    request.bitsPerSample = 8;
+    return request;
+}
+
+}
+
+TEST(JpegliBridge, NullOutputPlacesReturnAtOnceAndWriteNothing)
+{
+    const std::vector<uint8_t> rgb = makeTestPicture(kWidth, kHeight, 3);
+    const JpegliEncodeRequest request = requestFor(rgb, kWidth, kHeight, 3);
+    uint8_t marker = 0;
+    for (const bool nullOutput : {true, false}) {
+        uint8_t* output = &marker;
+        uint64_t length = 77;
+        char error[16];
+        std::memset(error, '#', sizeof error);
+        EXPECT_EQ(jpegli_bridge_encode(&request, nullOutput ? nullptr : &output,
+                                       nullOutput ? &length : nullptr, error, sizeof error), 0);
+        EXPECT_EQ(output, &marker);
+        EXPECT_EQ(length, 77u);
+        EXPECT_EQ(std::string(error, sizeof error), std::string(sizeof error, '#'));
+    }
+}
+
+TEST(JpegliBridge, RefusesBadRequestsWithTheirTexts)
+{
+    const std::vector<uint8_t> pixels(kWidth * kHeight * 8, 0x80);
+    struct Case {
+        const char* name;
+        void (*change)(JpegliEncodeRequest&);
+        const char* text;
+    };
+    const Case cases[] = {
+        {"null pixels", [](JpegliEncodeRequest& r) { r.pixels = nullptr; }, "no image was given to encode"},
+        {"width 0", [](JpegliEncodeRequest& r) { r.width = 0; }, "no image was given to encode"},
+        {"height 0", [](JpegliEncodeRequest& r) { r.height = 0; }, "no image was given to encode"},
+        {"2 components", [](JpegliEncodeRequest& r) { r.components = 2; }, "jpegli takes 1 component (greyscale) or 3 (RGB)"},
+        {"4 components", [](JpegliEncodeRequest& r) { r.components = 4; }, "jpegli takes 1 component (greyscale) or 3 (RGB)"},
+        {"12 bits", [](JpegliEncodeRequest& r) { r.bitsPerSample = 12; }, "bitsPerSample must be 8 or 16"},
+        {"stride below a pixel", [](JpegliEncodeRequest& r) { r.sourceBytesPerPixel = 2; }, "sourceBytesPerPixel is smaller than one pixel"},
+        {"stride below a 16-bit pixel", [](JpegliEncodeRequest& r) { r.bitsPerSample = 16; r.sourceBytesPerPixel = 4; },
+         "sourceBytesPerPixel is smaller than one pixel"},
+        {"odd 16-bit stride", [](JpegliEncodeRequest& r) { r.bitsPerSample = 16; r.sourceBytesPerPixel = 7; r.bytesPerRow = 7 * kWidth; },
+         "a 16-bit buffer needs an even sourceBytesPerPixel"},
+        {"short rows", [](JpegliEncodeRequest& r) { r.bytesPerRow = 3 * kWidth - 1; }, "bytesPerRow is smaller than one row of pixels"},
+        {"short rows at 4-byte pixels", [](JpegliEncodeRequest& r) { r.sourceBytesPerPixel = 4; }, "bytesPerRow is smaller than one row of pixels"},
+        // width × stride wraps around to 0 in 64 bits; the row must still count as too long.
+        {"row size overflows", [](JpegliEncodeRequest& r) { r.width = uint64_t(1) << 62; r.sourceBytesPerPixel = 4; },
+         "bytesPerRow is smaller than one row of pixels"},
+    };
+    for (const Case& c : cases) {
+        JpegliEncodeRequest request = requestFor(pixels, kWidth, kHeight, 3);
+        c.change(request);
+        uint8_t marker = 0;
+        uint8_t* output = &marker;
+        uint64_t length = 77;
+        char error[512] = {};
+        EXPECT_EQ(jpegli_bridge_encode(&request, &output, &length, error, sizeof error), 0) << c.name;
+        EXPECT_STREQ(error, c.text) << c.name;
+        EXPECT_EQ(output, nullptr) << c.name;
+        EXPECT_EQ(length, 0u) << c.name;
+    }
+    EXPECT_EQ(encode(nullptr).error, "no image was given to encode");
+}
+
+TEST(JpegliBridge, ErrorTextIsCutToTheBufferAndTerminated)
+{
+    uint8_t* output = nullptr;
+    uint64_t length = 0;
+    char error[16];
+
+    std::memset(error, '#', sizeof error);
+    EXPECT_EQ(jpegli_bridge_encode(nullptr, &output, &length, error, 10), 0);
+    EXPECT_EQ(std::string(error, 10), std::string("no image \0", 10));
+    EXPECT_EQ(std::string(error + 10, 6), "######");
+
+    std::memset(error, '#', sizeof error);
+    EXPECT_EQ(jpegli_bridge_encode(nullptr, &output, &length, error, 1), 0);
+    EXPECT_EQ(error[0], '\0');
+    EXPECT_EQ(error[1], '#');
+
+    std::memset(error, '#', sizeof error);
+    EXPECT_EQ(jpegli_bridge_encode(nullptr, &output, &length, error, 0), 0);
+    EXPECT_EQ(std::string(error, sizeof error), std::string(sizeof error, '#'));
+
+    EXPECT_EQ(jpegli_bridge_encode(nullptr, &output, &length, nullptr, 10), 0);
+}
+
+// Each layout is filled with 0xEE wherever the encoder must not look, so a wrong step shows
+// up as garbage in the decoded picture.
+TEST(JpegliBridge, EncodesEveryPixelLayoutBackToTheSourcePicture)
+{
+    struct Case {
+        const char* name;
+        int components;
+        uint64_t bits;
+        uint64_t pixelStep;  // 0 = packed
+        uint64_t rowPadding;
+    };
+    const Case cases[] = {
+        {"RGB packed", 3, 8, 0, 0},
+        {"RGB with an ignored fourth byte", 3, 8, 4, 0},
+        {"RGB padded rows", 3, 8, 3, 5},
+        {"bits 0 reads 3-byte pixels", 3, 0, 0, 0},
+        {"grey packed", 1, 8, 0, 0},
+        {"grey with gaps", 1, 8, 2, 3},
+        {"RGB 16-bit", 3, 16, 0, 0},
+        {"RGB 16-bit with an ignored sample", 3, 16, 8, 2},
+        {"grey 16-bit", 1, 16, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> packed = makeTestPicture(kWidth, kHeight, c.components);
+        const bool wide = c.bits == 16;
+        const uint64_t pixelSize = uint64_t(c.components) * (wide ? 2 : 1);
+        const uint64_t step = c.pixelStep ? c.pixelStep : pixelSize;
+        const uint64_t rowStep = step * kWidth + c.rowPadding;
+        const std::vector<uint8_t> source = layOutPixels(packed, kWidth, kHeight, c.components, step, rowStep, wide);
+
+        JpegliEncodeRequest request = requestFor(source, kWidth, kHeight, c.components);
+        request.sourceBytesPerPixel = c.pixelStep;
+        request.bytesPerRow = rowStep;
+        request.bitsPerSample = c.bits;
+        request.distance = 0.5f;
+        const Outcome outcome = encode(&request);
+        ASSERT_EQ(outcome.status, 1) << c.name << ": " << outcome.error;
+
+        const auto decoded = decodeJpeg(outcome.bytes);
+        ASSERT_TRUE(decoded) << c.name;
+        EXPECT_EQ(decoded->width, kWidth) << c.name;
+        EXPECT_EQ(decoded->height, kHeight) << c.name;
+        ASSERT_EQ(decoded->components, c.components) << c.name;
+        EXPECT_LT(meanDifference(decoded->pixels, packed), 3.0) << c.name;
+    }
+}
+
+TEST(JpegliBridge, ChromaCodeSetsTheSamplingOfTheFirstComponent)
+{
+    const std::vector<uint8_t> rgb = makeTestPicture(kWidth, kHeight, 3);
+    const std::vector<uint8_t> grey = makeTestPicture(kWidth, kHeight, 1);
+    struct Case {
+        int components;
+        int32_t code;
+        std::pair<int, int> sampling;
+    };
+    const Case cases[] = {
+        {3, 0, {1, 1}}, {3, 1, {2, 1}}, {3, 2, {2, 2}}, {3, 3, {1, 1}}, {3, -1, {1, 1}},
+        {1, 2, {1, 1}},  // greyscale has no chroma to subsample
+    };
+    for (const Case& c : cases) {
+        JpegliEncodeRequest request = requestFor(c.components == 3 ? rgb : grey, kWidth, kHeight, c.components);
+        request.chromaSubsampling = c.code;
+        const Outcome outcome = encode(&request);
+        ASSERT_EQ(outcome.status, 1) << outcome.error;
+        EXPECT_EQ(jpegSamplingOfFirstComponent(outcome.bytes), c.sampling) << c.components << " components, code " << c.code;
+        EXPECT_TRUE(decodeJpeg(outcome.bytes)) << c.code;
+    }
+}
+
+TEST(JpegliBridge, ProgressiveLevelAndDistanceReachJpegli)
+{
+    const std::vector<uint8_t> rgb = makeTestPicture(kWidth * 4, kHeight * 4, 3);
+    JpegliEncodeRequest request = requestFor(rgb, kWidth * 4, kHeight * 4, 3);
+
+    request.progressiveLevel = 0;
+    const Outcome sequential = encode(&request);
+    request.progressiveLevel = 2;
+    const Outcome progressive = encode(&request);
+    EXPECT_EQ(jpegFrameMarker(sequential.bytes), 0xC0);
+    EXPECT_EQ(jpegFrameMarker(progressive.bytes), 0xC2);
+
+    request.distance = 0.5f;
+    const Outcome fine = encode(&request);
+    request.distance = 4.0f;
+    const Outcome coarse = encode(&request);
+    ASSERT_EQ(fine.status, 1);
+    ASSERT_EQ(coarse.status, 1);
+    EXPECT_GT(fine.bytes.size(), coarse.bytes.size());
+}
+
+// Past jpegli's size limit the failure comes from inside jpegli, through the bridge's error
+// handler: its own text comes back and nothing leaks (the sanitizer build checks that).
+TEST(JpegliBridge, FailureInsideJpegliReturnsJpeglisMessage)
+{
+    struct Case {
+        uint64_t width;
+        uint64_t pixelStep;
+    };
+    const Case cases[] = {
+        {70000, 0},
+        {70000, 4},                     // with a row buffer to release
+        {(uint64_t(1) << 32) + 5, 0},   // must not wrap into a small valid width
+    };
+    const std::vector<uint8_t> pixels(70000 * 4 * 2, 0x40);
+    for (const Case& c : cases) {
+        JpegliEncodeRequest request = requestFor(pixels, c.width, 2, 3);
+        request.sourceBytesPerPixel = c.pixelStep;
+        request.bytesPerRow = c.width * (c.pixelStep ? c.pixelStep : 3);
+        uint8_t* output = nullptr;
+        uint64_t length = 0;
+        char error[512] = {};
+        EXPECT_EQ(jpegli_bridge_encode(&request, &output, &length, error, sizeof error), 0) << c.width;
+        EXPECT_NE(std::string(error).find("too big"), std::string::npos) << error;
+        EXPECT_EQ(output, nullptr);
+        EXPECT_EQ(length, 0u);
+    }
+}
+
+TEST(JpegliBridge, ConcurrentEncodesKeepTheirOwnErrorState)
+{
+    const std::vector<uint8_t> rgb = makeTestPicture(kWidth, kHeight, 3);
+    const std::vector<uint8_t> wide(70000 * 3, 0x40);
+    std::vector<Outcome> outcomes(8);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < outcomes.size(); ++i)
+        threads.emplace_back([&, i] {
+            for (int round = 0; round < 5; ++round) {
+                const JpegliEncodeRequest request = i % 2 ? requestFor(wide, 70000, 1, 3) : requestFor(rgb, kWidth, kHeight, 3);
+                outcomes[i] = encode(&request);
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        EXPECT_EQ(outcomes[i].status, i % 2 ? 0 : 1) << i;
+        EXPECT_EQ(outcomes[i].bytes.empty(), i % 2 == 1) << i;
+    }
+}
+
+TEST(JpegliBridge, QualityToDistanceIsJpeglisOwnMapping)
+{
+    // 75 and 76 are the neighbours that a quality of 0.755 is interpolated between.
+    const std::pair<int, float> anchors[] = {{90, 1.0f}, {76, 2.26f}, {75, 2.35f}, {50, 4.6f}, {30, 6.4f}};
+    for (const auto& [quality, distance] : anchors)
+        EXPECT_NEAR(jpegli_bridge_quality_to_distance(quality), distance, 1e-4) << quality;
+    for (int quality = 0; quality <= 100; ++quality)
+        EXPECT_EQ(jpegli_bridge_quality_to_distance(quality), jpegli_quality_to_distance(quality)) << quality;
+}
