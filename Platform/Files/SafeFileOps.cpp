@@ -1,0 +1,339 @@
+#include "Platform/Files/SafeFileOps.h"
+
+#include "Platform/Files/FileErrors.h"
+#include "Platform/Files/FilePaths.h"
+#include "Platform/Files/UniqueFd.h"
+
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace SafeFileOps {
+
+namespace {
+
+// Internally every step answers 0 or an errno value (or FileErrors::notRegularFile); the public
+// functions turn that into a PlatformError naming the file.
+using Writer = std::function<int(int fd)>;
+
+const QString moveLead = QStringLiteral("Couldn’t move");
+const QString copyLead = QStringLiteral("Couldn’t copy");
+
+QByteArray native(const QString& path)
+{
+    return FilePaths::nativePath(path);
+}
+
+// Gives the entry `from` the name `to` on one file system without replacing anything.
+int renameNoReplace(const QByteArray& from, const QByteArray& to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    int error = errno;
+    if (error != EINVAL && error != ENOSYS && error != EOPNOTSUPP)
+        return error;
+    struct stat info {};
+    if (::lstat(from.constData(), &info) != 0)
+        return errno;
+    if (S_ISDIR(info.st_mode))
+        return error; // a folder moved into itself, or a file system we cannot serve safely
+    // Without the flag a hard link claims the name just as atomically.
+    if (::link(from.constData(), to.constData()) == 0) {
+        if (::unlink(from.constData()) == 0)
+            return 0;
+        error = errno;
+        ::unlink(to.constData());
+        return error;
+    }
+    error = errno;
+    if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS)
+        return error;
+    // Without hard links either (FAT, some network shares): claim the name with an empty file of
+    // our own, then rename over it. The only file ever replaced is that placeholder.
+    UniqueFd placeholder(::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!placeholder.isValid())
+        return errno;
+    placeholder.reset();
+    if (::rename(from.constData(), to.constData()) == 0)
+        return 0;
+    error = errno;
+    ::unlink(to.constData());
+    return error;
+}
+
+void syncFolder(const QString& folder)
+{
+    UniqueFd fd(::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.isValid())
+        ::fsync(fd.get()); // some file systems refuse; the data itself is already on disk
+}
+
+int writeAll(int fd, const char* data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size_t(qMin<qint64>(size, 1 << 30)));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        data += written;
+        size -= written;
+    }
+    return 0;
+}
+
+int copyData(int in, int out)
+{
+    // copy_file_range lets the file system share or offload blocks; where it cannot (across file
+    // systems, older kernels, special files) plain reads and writes go on from the same offsets.
+    for (;;) {
+        const ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
+        if (copied > 0)
+            continue;
+        if (copied == 0)
+            return 0;
+        if (errno == EINTR)
+            continue;
+        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != EBADF)
+            return errno;
+        break;
+    }
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), size_t(buffer.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errno;
+        if (got == 0)
+            return 0;
+        if (const int error = writeAll(out, buffer.constData(), got))
+            return error;
+    }
+}
+
+// Writes a hidden temporary file in `folder` (hidden so that folder watchers skip it) and flushes
+// it to disk. On failure nothing is left behind.
+int writeTemporary(const QString& folder, int createMode, const Writer& writer, QString& path)
+{
+    UniqueFd fd;
+    for (int attempt = 0; attempt < 16 && !fd.isValid(); ++attempt) {
+        path = folder + QStringLiteral("/.tessary-") + QString::number(QRandomGenerator::global()->generate64(), 16)
+            + QStringLiteral(".part");
+        fd = UniqueFd(::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode));
+        if (!fd.isValid() && errno != EEXIST)
+            return errno;
+    }
+    if (!fd.isValid())
+        return EEXIST;
+    int error = writer(fd.get());
+    if (!error && ::fsync(fd.get()) != 0)
+        error = errno;
+    if (!error && ::close(fd.release()) != 0)
+        error = errno;
+    if (error) {
+        fd.reset();
+        ::unlink(native(path).constData());
+    }
+    return error;
+}
+
+int copyToTemporary(const QString& from, const QString& folder, QString& temporary)
+{
+    UniqueFd source;
+    if (const int error = FilePaths::openRegularFile(from, source))
+        return error;
+    struct stat info {};
+    if (::fstat(source.get(), &info) != 0)
+        return errno;
+    return writeTemporary(folder, 0600, [&](int out) {
+        if (const int error = copyData(source.get(), out))
+            return error;
+        const struct timespec times[2] = {info.st_atim, info.st_mtim};
+        ::futimens(out, times);
+        return ::fchmod(out, info.st_mode & 0777) == 0 ? 0 : errno;
+    }, temporary);
+}
+
+// Gives a finished temporary file its final name: `wanted`, or with `numbered` the first free
+// numbered name. The temporary file is removed when no name can be had.
+int claimName(const QString& temporary, const QString& wanted, bool numbered, QString& claimed)
+{
+    const QByteArray source = native(temporary);
+    for (qint64 n = 1;; ++n) {
+        const QString candidate = n == 1 ? wanted : FilePaths::numberedPath(wanted, n);
+        const int error = renameNoReplace(source, native(candidate));
+        if (error == 0) {
+            syncFolder(FilePaths::parentFolder(candidate));
+            claimed = candidate;
+            return 0;
+        }
+        if (error == EEXIST && numbered)
+            continue;
+        ::unlink(source.constData());
+        return error;
+    }
+}
+
+int copyImpl(const QString& from, const QString& wanted, bool numbered, QString& claimed)
+{
+    if (native(from).isEmpty() || native(wanted).isEmpty())
+        return EINVAL;
+    QString temporary;
+    if (const int error = copyToTemporary(from, FilePaths::parentFolder(wanted), temporary))
+        return error;
+    return claimName(temporary, wanted, numbered, claimed);
+}
+
+int moveByCopyingImpl(const QString& from, const QString& wanted, bool numbered, QString& claimed)
+{
+    const QByteArray source = native(from);
+    struct stat info {};
+    if (source.isEmpty())
+        return EINVAL;
+    if (::lstat(source.constData(), &info) != 0)
+        return errno;
+    if (!S_ISREG(info.st_mode))
+        return EXDEV; // only regular files are carried across file systems
+    if (const int error = copyImpl(from, wanted, numbered, claimed))
+        return error;
+    if (::unlink(source.constData()) != 0) {
+        // The move did not happen: the original stays, its copy goes.
+        const int error = errno;
+        ::unlink(native(claimed).constData());
+        claimed.clear();
+        return error;
+    }
+    return 0;
+}
+
+int moveImpl(const QString& from, const QString& wanted, bool numbered, QString& claimed)
+{
+    const QByteArray source = native(from);
+    if (source.isEmpty() || native(wanted).isEmpty())
+        return EINVAL;
+    for (qint64 n = 1;; ++n) {
+        const QString candidate = n == 1 ? wanted : FilePaths::numberedPath(wanted, n);
+        const int error = renameNoReplace(source, native(candidate));
+        if (error == 0) {
+            claimed = candidate;
+            return 0;
+        }
+        if (error == EEXIST && numbered)
+            continue;
+        if (error == EXDEV)
+            return moveByCopyingImpl(from, wanted, numbered, claimed);
+        return error;
+    }
+}
+
+std::optional<PlatformError> failure(int error, const QString& lead, const QString& path)
+{
+    if (error == 0)
+        return std::nullopt;
+    return FileErrors::make(error, lead, path);
+}
+
+FileResult<QString> result(int error, const QString& claimed, const QString& lead, const QString& path)
+{
+    if (error)
+        return FileErrors::make(error, lead, path);
+    return claimed;
+}
+
+}
+
+std::optional<PlatformError> move(const QString& from, const QString& to)
+{
+    QString claimed;
+    return failure(moveImpl(from, to, false, claimed), moveLead, from);
+}
+
+std::optional<PlatformError> copy(const QString& from, const QString& to)
+{
+    QString claimed;
+    return failure(copyImpl(from, to, false, claimed), copyLead, from);
+}
+
+FileResult<QString> moveToFreeName(const QString& from, const QString& wanted)
+{
+    QString claimed;
+    return result(moveImpl(from, wanted, true, claimed), claimed, moveLead, from);
+}
+
+FileResult<QString> copyToFreeName(const QString& from, const QString& wanted)
+{
+    QString claimed;
+    return result(copyImpl(from, wanted, true, claimed), claimed, copyLead, from);
+}
+
+FileResult<QString> moveByCopying(const QString& from, const QString& wanted, bool numbered)
+{
+    QString claimed;
+    return result(moveByCopyingImpl(from, wanted, numbered, claimed), claimed, moveLead, from);
+}
+
+FileResult<QString> writeToFreeName(const QByteArray& bytes, const QString& wanted)
+{
+    const QString lead = QStringLiteral("Couldn’t save");
+    if (native(wanted).isEmpty())
+        return FileErrors::make(EINVAL, lead, wanted);
+    QString temporary, claimed;
+    int error = writeTemporary(FilePaths::parentFolder(wanted), 0666, [&](int fd) {
+        return writeAll(fd, bytes.constData(), bytes.size());
+    }, temporary);
+    if (!error)
+        error = claimName(temporary, wanted, true, claimed);
+    return result(error, claimed, lead, wanted);
+}
+
+std::optional<PlatformError> createFolder(const QString& path)
+{
+    const QString lead = QStringLiteral("Couldn’t create the folder");
+    const QString target = FilePaths::standardized(path);
+    if (target.isEmpty() || native(target).isEmpty())
+        return FileErrors::make(EINVAL, lead, path);
+    if (FilePaths::isDirectory(target))
+        return std::nullopt;
+    const QString parent = FilePaths::parentFolder(target);
+    if (parent != target && !FilePaths::isDirectory(parent)) {
+        if (auto error = createFolder(parent))
+            return error;
+    }
+    if (::mkdir(native(target).constData(), 0777) == 0)
+        return std::nullopt;
+    const int error = errno;
+    if (error == EEXIST && FilePaths::isDirectory(target))
+        return std::nullopt; // made by someone else meanwhile
+    return FileErrors::make(error, lead, path);
+}
+
+std::optional<PlatformError> replaceFileAtomically(const QString& path, const QByteArray& bytes, int mode)
+{
+    const QString lead = QStringLiteral("Couldn’t save");
+    const QByteArray target = native(path);
+    if (target.isEmpty())
+        return FileErrors::make(EINVAL, lead, path);
+    QString temporary;
+    int error = writeTemporary(FilePaths::parentFolder(path), 0600, [&](int fd) {
+        if (const int failed = writeAll(fd, bytes.constData(), bytes.size()))
+            return failed;
+        return ::fchmod(fd, mode_t(mode) & 07777) == 0 ? 0 : errno;
+    }, temporary);
+    if (!error && ::rename(native(temporary).constData(), target.constData()) != 0) {
+        error = errno;
+        ::unlink(native(temporary).constData());
+    }
+    if (error)
+        return FileErrors::make(error, lead, path);
+    syncFolder(FilePaths::parentFolder(path));
+    return std::nullopt;
+}
+
+}

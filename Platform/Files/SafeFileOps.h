@@ -1,0 +1,46 @@
+// Moving and copying files without ever replacing one. Every claim of a name is the kernel's own
+// no-replace operation (renameat2 with RENAME_NOREPLACE, link, or O_CREAT|O_EXCL), never a prior
+// existence check, so two writers racing for one name cannot overwrite each other. A copy is
+// written under a hidden temporary name in the destination folder and only appears under its
+// final name once complete and flushed to disk.
+#pragma once
+
+#include "Platform/Files/FileResult.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace SafeFileOps {
+
+// Moves a file (or, on one file system, a folder) to `to`. When `to` is taken it fails, and
+// FileErrors::isNameTaken says so.
+// Across file systems a regular file is copied, flushed, and only then removed from its old place;
+// on failure the source stays where it was and nothing is left under `to`.
+std::optional<PlatformError> move(const QString& from, const QString& to);
+
+// Copies a regular file to `to`, with its permission bits and modification time. Fails when `to`
+// is taken, and when the source is not a regular file.
+std::optional<PlatformError> copy(const QString& from, const QString& to);
+
+// As move and copy, but a taken name is not a failure: "photo.jpg" is tried, then
+// "photo (2).jpg", "photo (3).jpg" and so on. Returns the path that was claimed.
+FileResult<QString> moveToFreeName(const QString& from, const QString& wanted);
+FileResult<QString> copyToFreeName(const QString& from, const QString& wanted);
+
+// Writes bytes to a new file at the first free name of `wanted`, the same way.
+FileResult<QString> writeToFreeName(const QByteArray& bytes, const QString& wanted);
+
+// The cross-file-system half of move, exposed so that it can be exercised on one file system.
+FileResult<QString> moveByCopying(const QString& from, const QString& wanted, bool numbered);
+
+// Creates a folder and its missing parents (mode 0777 less the umask); an existing folder is fine.
+std::optional<PlatformError> createFolder(const QString& path);
+
+// Replaces `path` with `bytes` in one step (temporary file, fsync, rename). Only for files that
+// are ours to replace, such as our own preferences: everything else goes through the above.
+// The file gets `mode` exactly (the umask does not apply).
+std::optional<PlatformError> replaceFileAtomically(const QString& path, const QByteArray& bytes, int mode = 0600);
+
+}

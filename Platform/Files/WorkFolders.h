@@ -1,0 +1,25 @@
+// Private working folders (staging of outputs, scratch space). On a shared temporary directory a
+// folder name can be taken or planted by another user, so every folder made here is created with
+// mode 0700 and an existing one is used only when it is a real folder owned by us.
+#pragma once
+
+#include "Platform/Files/FileResult.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace WorkFolders {
+
+// Creates `path` with mode 0700 (missing parents as ordinary folders), or accepts it when it
+// already exists as a folder (not a symbolic link) owned by this user, narrowing its mode to 0700.
+std::optional<PlatformError> ensurePrivateFolder(const QString& path);
+
+// This user's folder in the temporary directory, "tessary-" and the user id; when that name is
+// held by someone else, a folder in the user's cache directory instead.
+FileResult<QString> userTemporaryFolder();
+
+// A new folder `prefix` + upper-case UUID inside `parent`, mode 0700.
+FileResult<QString> createUniqueFolder(const QString& parent, const QString& prefix);
+
+}

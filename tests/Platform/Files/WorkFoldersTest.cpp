@@ -1,0 +1,93 @@
+#include "Platform/Files/FileErrors.h"
+#include "Platform/Files/WorkFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+unsigned modeOf(const QString& path)
+{
+    struct stat info {};
+    ::lstat(QFile::encodeName(path).constData(), &info);
+    return info.st_mode & 07777;
+}
+
+TEST(WorkFolders, PrivateFoldersAreMadeOrNarrowedTo0700)
+{
+    QTemporaryDir dir;
+    EXPECT_FALSE(WorkFolders::ensurePrivateFolder(dir.filePath("a/b/private")));
+    EXPECT_EQ(modeOf(dir.filePath("a/b/private")), 0700u);
+
+    QDir(dir.path()).mkdir("open");
+    ::chmod(QFile::encodeName(dir.filePath("open")).constData(), 0777);
+    EXPECT_FALSE(WorkFolders::ensurePrivateFolder(dir.filePath("open")));
+    EXPECT_EQ(modeOf(dir.filePath("open")), 0700u);
+}
+
+TEST(WorkFolders, APlantedNameIsRefused)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("elsewhere");
+    ::symlink("elsewhere", QFile::encodeName(dir.filePath("link")).constData());
+    QFile(dir.filePath("file")).open(QIODevice::WriteOnly);
+    QDir(dir.path()).mkdir("theirs");
+    const bool canChown = ::chown(QFile::encodeName(dir.filePath("theirs")).constData(), 65534, 65534) == 0;
+
+    const unsigned targetMode = modeOf(dir.filePath("elsewhere"));
+    const auto link = WorkFolders::ensurePrivateFolder(dir.filePath("link"));
+    ASSERT_TRUE(link.has_value());
+    EXPECT_EQ(FileErrors::posixCode(*link), ELOOP);
+    EXPECT_EQ(modeOf(dir.filePath("elsewhere")), targetMode) << "the link's target is left alone";
+    const auto file = WorkFolders::ensurePrivateFolder(dir.filePath("file"));
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(FileErrors::posixCode(*file), ENOTDIR);
+    if (canChown) {
+        const auto theirs = WorkFolders::ensurePrivateFolder(dir.filePath("theirs"));
+        ASSERT_TRUE(theirs.has_value());
+        EXPECT_EQ(FileErrors::posixCode(*theirs), EPERM);
+    }
+}
+
+TEST(WorkFolders, TheUsersTemporaryFolderFallsBackWhenItsNameIsTaken)
+{
+    QTemporaryDir dir;
+    const QByteArray savedTmp = qgetenv("TMPDIR"), savedCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("TMPDIR", QFile::encodeName(dir.filePath("tmp")));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath("cache")));
+    QDir(dir.path()).mkpath("tmp/decoy");
+    const QString expected = dir.filePath("tmp/tessary-") + QString::number(::geteuid());
+
+    auto first = WorkFolders::userTemporaryFolder();
+    ASSERT_TRUE(first.ok());
+    EXPECT_EQ(first.value(), expected);
+    EXPECT_EQ(modeOf(expected), 0700u);
+
+    QDir(expected).removeRecursively();
+    ::symlink("decoy", QFile::encodeName(expected).constData());
+    auto fallback = WorkFolders::userTemporaryFolder();
+    ASSERT_TRUE(fallback.ok());
+    EXPECT_EQ(fallback.value(), dir.filePath("cache/tessary/work"));
+    EXPECT_EQ(modeOf(fallback.value()), 0700u);
+
+    auto staging = WorkFolders::createUniqueFolder(fallback.value(), "brevix-staging-");
+    auto another = WorkFolders::createUniqueFolder(fallback.value(), "brevix-staging-");
+    ASSERT_TRUE(staging.ok() && another.ok());
+    EXPECT_NE(staging.value(), another.value());
+    EXPECT_TRUE(QFileInfo(staging.value()).fileName().startsWith("brevix-staging-"));
+    EXPECT_EQ(QFileInfo(staging.value()).fileName().size(), QString("brevix-staging-").size() + 36);
+    EXPECT_EQ(modeOf(staging.value()), 0700u);
+
+    qputenv("TMPDIR", savedTmp);
+    savedCache.isNull() ? qunsetenv("XDG_CACHE_HOME") : qputenv("XDG_CACHE_HOME", savedCache);
+    if (savedTmp.isNull())
+        qunsetenv("TMPDIR");
+}
+
+}
