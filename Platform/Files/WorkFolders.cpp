@@ -8,7 +8,13 @@
 #include <QStandardPaths>
 #include <QUuid>
 
+#include <QDateTime>
+#include <QDirIterator>
+#include <QFile>
+
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,6 +89,59 @@ FileResult<QString> createUniqueFolder(const QString& parent, const QString& pre
     if (::mkdir(native.constData(), 0700) != 0)
         return FileErrors::make(errno, QStringLiteral("Couldn’t create the folder"), path);
     return path;
+}
+
+FileResult<HeldFolder> createHeldFolder(const QString& parent, const QString& prefix)
+{
+    auto created = createUniqueFolder(parent, prefix);
+    if (!created)
+        return created.error();
+    const QString& path = created.value();
+    UniqueFd lock(::open(FilePaths::nativePath(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!lock.isValid() || ::flock(lock.get(), LOCK_SH | LOCK_NB) != 0) {
+        const int error = errno;
+        ::rmdir(FilePaths::nativePath(path).constData());
+        return FileErrors::make(error, QStringLiteral("Couldn’t create the folder"), path);
+    }
+    return HeldFolder(path, std::move(lock));
+}
+
+namespace {
+
+// True when the entry may go: ours, not a link, old enough, and (for a folder) held by no one.
+// A folder that may go is returned locked in `lock`, so no instance starts using it meanwhile.
+bool isStale(const QString& path, qint64 cutoffSeconds, UniqueFd& lock)
+{
+    const QByteArray native = FilePaths::nativePath(path);
+    struct stat info {};
+    if (native.isEmpty() || ::lstat(native.constData(), &info) != 0)
+        return false;
+    if (S_ISLNK(info.st_mode) || info.st_uid != ::geteuid() || info.st_mtim.tv_sec >= cutoffSeconds)
+        return false;
+    if (!S_ISDIR(info.st_mode))
+        return true;
+    lock = UniqueFd(::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return lock.isValid() && ::flock(lock.get(), LOCK_EX | LOCK_NB) == 0;
+}
+
+}
+
+int sweepStaleFolders(const QString& parent, const QString& prefix, qint64 olderThanSeconds)
+{
+    const qint64 cutoff = QDateTime::currentSecsSinceEpoch() - olderThanSeconds;
+    int removed = 0;
+    QDirIterator entries(parent, {prefix + QLatin1Char('*')}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        UniqueFd lock;
+        if (!isStale(path, cutoff, lock))
+            continue;
+        // removeRecursively deletes links inside as links; it never follows them out.
+        const bool gone = lock.isValid() ? QDir(path).removeRecursively() : QFile::remove(path);
+        if (gone)
+            ++removed;
+    }
+    return removed;
 }
 
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Platform/Files/FileResult.h"
+#include "Platform/Files/UniqueFd.h"
 
 #include <QString>
 
@@ -21,5 +22,27 @@ FileResult<QString> userTemporaryFolder();
 
 // A new folder `prefix` + upper-case UUID inside `parent`, mode 0700.
 FileResult<QString> createUniqueFolder(const QString& parent, const QString& prefix);
+
+// A folder in use by this process. While the object lives it holds a lock on the folder, which
+// tells a sweep by any other instance that the folder is not left over, however old it looks.
+class HeldFolder {
+public:
+    HeldFolder() = default;
+    HeldFolder(QString path, UniqueFd lock) : m_path(std::move(path)), m_lock(std::move(lock)) {}
+    const QString& path() const { return m_path; }
+
+private:
+    QString m_path;
+    UniqueFd m_lock;
+};
+
+// As createUniqueFolder, and held.
+FileResult<HeldFolder> createHeldFolder(const QString& parent, const QString& prefix);
+
+// Removes the entries of `parent` whose names begin with `prefix` and that were last modified
+// more than `olderThanSeconds` ago, with everything in them. Leaves alone hidden entries,
+// symbolic links, entries of other users and folders held by a running process. Returns how many
+// it removed; failures are skipped.
+int sweepStaleFolders(const QString& parent, const QString& prefix, qint64 olderThanSeconds);
 
 }

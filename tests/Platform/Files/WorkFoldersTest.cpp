@@ -1,12 +1,14 @@
 #include "Platform/Files/FileErrors.h"
 #include "Platform/Files/WorkFolders.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,6 +90,53 @@ TEST(WorkFolders, TheUsersTemporaryFolderFallsBackWhenItsNameIsTaken)
     savedCache.isNull() ? qunsetenv("XDG_CACHE_HOME") : qputenv("XDG_CACHE_HOME", savedCache);
     if (savedTmp.isNull())
         qunsetenv("TMPDIR");
+}
+
+}
+
+namespace {
+
+void age(const QString& path, qint64 seconds)
+{
+    const struct timespec times[2] = {{QDateTime::currentSecsSinceEpoch() - seconds, 0}, {QDateTime::currentSecsSinceEpoch() - seconds, 0}};
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+TEST(WorkFolders, ASweepRemovesOnlyOldStagingFoldersNobodyHolds)
+{
+    QTemporaryDir dir;
+    const QString prefix = "brevix-staging-";
+    QDir(dir.path()).mkpath("brevix-staging-old/inner");
+    QFile(dir.filePath("brevix-staging-old/inner/out.jpg")).open(QIODevice::WriteOnly);
+    QDir(dir.path()).mkdir("brevix-staging-young");
+    QDir(dir.path()).mkdir("other-old");
+    QDir(dir.path()).mkpath("target/keep");
+    ::symlink("target", QFile::encodeName(dir.filePath("brevix-staging-link")).constData());
+    QDir(dir.path()).mkdir(".brevix-staging-hidden");
+    QDir(dir.path()).mkdir("brevix-staging-theirs");
+    const bool canChown = ::chown(QFile::encodeName(dir.filePath("brevix-staging-theirs")).constData(), 65534, 65534) == 0;
+    auto held = WorkFolders::createHeldFolder(dir.path(), prefix);
+    ASSERT_TRUE(held.ok());
+
+    for (const char* name : {"brevix-staging-old", "other-old", "brevix-staging-link", ".brevix-staging-hidden", "brevix-staging-theirs"})
+        age(dir.filePath(name), 7200);
+    age(dir.filePath("brevix-staging-young"), 600);
+    age(held.value().path(), 7200); // a long-running instance's folder
+
+    EXPECT_EQ(WorkFolders::sweepStaleFolders(dir.path(), prefix, 3600), 1);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("brevix-staging-old")));
+    for (const char* name : {"brevix-staging-young", "other-old", "brevix-staging-link", "target/keep", ".brevix-staging-hidden"})
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(name))) << name;
+    EXPECT_TRUE(QFileInfo::exists(held.value().path())) << "a held folder is in use, however old";
+    if (canChown) {
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath("brevix-staging-theirs")));
+    }
+
+    const QString released = held.value().path();
+    held = PlatformError{};
+    age(released, 7200);
+    EXPECT_EQ(WorkFolders::sweepStaleFolders(dir.path(), prefix, 3600), 1);
+    EXPECT_FALSE(QFileInfo::exists(released));
 }
 
 }
