@@ -1,0 +1,24 @@
+#include "BrevixCore/Pipeline/CodecError.h"
+
+QString CodecError::description() const
+{
+    switch (kind) {
+    case Kind::tooBigForWebP:
+        return QStringLiteral("WebP cannot go over ") + QString::number(16383) + QStringLiteral(" px, and this picture is ")
+            + QString::number(number) + QStringLiteral(" px. Limit the long edge, or pick another format.");
+    case Kind::wouldLoseFrames:
+        return QStringLiteral("Kept as it is. This has ") + QString::number(number)
+            + QStringLiteral(" frames and compressing would leave only the first.");
+    case Kind::unreadable:
+        return QStringLiteral("The file could not be read.");
+    case Kind::undecodable:
+        return QStringLiteral("This file is not a decodable image.");
+    case Kind::encodingFailed:
+        return QStringLiteral("Encoding the compressed image failed.");
+    case Kind::damaged:
+        return QStringLiteral("This file is incomplete. Some of it is missing.");
+    case Kind::encoderLibrary:
+        return libraryText;
+    }
+    return {};
+}

@@ -1,0 +1,52 @@
+// The ways one encode can fail, each with the one sentence the user sees. Only decoding and the
+// encoders end an encode with one of these; the picture steps in between never fail it.
+#pragma once
+
+#include <QString>
+
+#include <variant>
+
+struct CodecError {
+    enum class Kind {
+        tooBigForWebP,     // payload: the long edge
+        wouldLoseFrames,   // payload: the frame count
+        unreadable,
+        undecodable,
+        encodingFailed,
+        damaged,
+        encoderLibrary,    // a failure of an encoding library, passed on with its own text
+    };
+
+    Kind kind = Kind::encodingFailed;
+    qint64 number = 0;     // the long edge or the frame count
+    QString libraryText;   // only for encoderLibrary
+
+    static CodecError tooBigForWebP(qint64 longEdge) { return {Kind::tooBigForWebP, longEdge, {}}; }
+    static CodecError wouldLoseFrames(qint64 count) { return {Kind::wouldLoseFrames, count, {}}; }
+    static CodecError unreadable() { return {Kind::unreadable, 0, {}}; }
+    static CodecError undecodable() { return {Kind::undecodable, 0, {}}; }
+    static CodecError encodingFailed() { return {Kind::encodingFailed, 0, {}}; }
+    static CodecError damaged() { return {Kind::damaged, 0, {}}; }
+    static CodecError encoderLibrary(const QString& text) { return {Kind::encoderLibrary, 0, text}; }
+
+    QString description() const;
+
+    bool operator==(const CodecError&) const = default;
+};
+
+// A value, or the CodecError that prevented it.
+template <typename T>
+class CodecOutcome {
+public:
+    CodecOutcome(T value) : m_state(std::move(value)) {}
+    CodecOutcome(CodecError error) : m_state(std::move(error)) {}
+
+    bool ok() const { return std::holds_alternative<T>(m_state); }
+    explicit operator bool() const { return ok(); }
+    const T& value() const { return std::get<T>(m_state); }
+    T& value() { return std::get<T>(m_state); }
+    const CodecError& error() const { return std::get<CodecError>(m_state); }
+
+private:
+    std::variant<T, CodecError> m_state;
+};
