@@ -2,12 +2,12 @@
 
 #include "Platform/Files/FileErrors.h"
 #include "Platform/Files/FilePaths.h"
+#include "Platform/Files/NoReplaceRename.h"
 #include "Platform/Files/UniqueFd.h"
 
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
@@ -27,43 +27,6 @@ const QString copyLead = QStringLiteral("Couldn’t copy");
 QByteArray native(const QString& path)
 {
     return FilePaths::nativePath(path);
-}
-
-// Gives the entry `from` the name `to` on one file system without replacing anything.
-int renameNoReplace(const QByteArray& from, const QByteArray& to)
-{
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    int error = errno;
-    if (error != EINVAL && error != ENOSYS && error != EOPNOTSUPP)
-        return error;
-    struct stat info {};
-    if (::lstat(from.constData(), &info) != 0)
-        return errno;
-    if (S_ISDIR(info.st_mode))
-        return error; // a folder moved into itself, or a file system we cannot serve safely
-    // Without the flag a hard link claims the name just as atomically.
-    if (::link(from.constData(), to.constData()) == 0) {
-        if (::unlink(from.constData()) == 0)
-            return 0;
-        error = errno;
-        ::unlink(to.constData());
-        return error;
-    }
-    error = errno;
-    if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS)
-        return error;
-    // Without hard links either (FAT, some network shares): claim the name with an empty file of
-    // our own, then rename over it. The only file ever replaced is that placeholder.
-    UniqueFd placeholder(::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (!placeholder.isValid())
-        return errno;
-    placeholder.reset();
-    if (::rename(from.constData(), to.constData()) == 0)
-        return 0;
-    error = errno;
-    ::unlink(to.constData());
-    return error;
 }
 
 void syncFolder(const QString& folder)
@@ -168,7 +131,7 @@ int claimName(const QString& temporary, const QString& wanted, bool numbered, QS
     const QByteArray source = native(temporary);
     for (qint64 n = 1;; ++n) {
         const QString candidate = n == 1 ? wanted : FilePaths::numberedPath(wanted, n);
-        const int error = renameNoReplace(source, native(candidate));
+        const int error = NoReplaceRename::rename(source, native(candidate));
         if (error == 0) {
             syncFolder(FilePaths::parentFolder(candidate));
             claimed = candidate;
@@ -220,7 +183,7 @@ int moveImpl(const QString& from, const QString& wanted, bool numbered, QString&
         return EINVAL;
     for (qint64 n = 1;; ++n) {
         const QString candidate = n == 1 ? wanted : FilePaths::numberedPath(wanted, n);
-        const int error = renameNoReplace(source, native(candidate));
+        const int error = NoReplaceRename::rename(source, native(candidate));
         if (error == 0) {
             claimed = candidate;
             return 0;

@@ -1,5 +1,6 @@
 #include "Platform/Files/FileErrors.h"
 #include "Platform/Files/FilePaths.h"
+#include "Platform/Files/NoReplaceRename.h"
 #include "Platform/Files/SafeFileOps.h"
 
 #include <QDir>
@@ -251,6 +252,41 @@ TEST_F(SafeFileOpsTest, ReplacingOurOwnFileIsAtomicAndPrivate)
     ::stat(QFile::encodeName(path("preferences.json")).constData(), &info);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(entries(), QStringList({"preferences.json"}));
+}
+
+}
+
+namespace {
+
+// File systems without RENAME_NOREPLACE (or without hard links) take the fallbacks; every one of
+// them must refuse a taken name just as the kernel's flag does.
+TEST_F(SafeFileOpsTest, EveryWayOfRenamingRefusesATakenName)
+{
+    using Step = int (*)(const QByteArray&, const QByteArray&);
+    const std::pair<const char*, Step> steps[] = {
+        {"renameat2", &NoReplaceRename::rename},
+        {"link", &NoReplaceRename::byLink},
+        {"placeholder", &NoReplaceRename::byPlaceholder},
+    };
+    for (const auto& [label, step] : steps) {
+        QTemporaryDir fresh;
+        const auto at = [&](const char* name) { return QFile::encodeName(fresh.filePath(name)); };
+        QFile a(fresh.filePath("a")), b(fresh.filePath("b"));
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly) && b.open(QIODevice::WriteOnly));
+        a.write("a");
+        b.write("b");
+        a.close();
+        b.close();
+
+        EXPECT_EQ(step(at("a"), at("b")), EEXIST) << label;
+        EXPECT_EQ(step(at("a"), at("c")), 0) << label;
+        EXPECT_EQ(step(at("missing"), at("d")), ENOENT) << label;
+        EXPECT_EQ(QDir(fresh.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"b", "c"})) << label;
+        QFile c(fresh.filePath("c")), kept(fresh.filePath("b"));
+        ASSERT_TRUE(c.open(QIODevice::ReadOnly) && kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(c.readAll(), "a") << label;
+        EXPECT_EQ(kept.readAll(), "b") << label;
+    }
 }
 
 }
