@@ -1,9 +1,17 @@
 #include "BrevixCore/Settings/PictureSize.h"
 
-// Until the image layer reads files, no file's size is known; callers already treat none as an
-// unreadable file. The image layer replaces this body with its own property read.
+#include "Platform/ImageIO/ImageSource.h"
+
+// The size and orientation come from the decoder's look at the headers; the metadata (Exiv2) is
+// not read for this, so asking the size of many files stays cheap.
 std::optional<PictureSize::StoredFacts> PictureSize::readStoredFacts(const QString& path)
 {
-    Q_UNUSED(path);
-    return std::nullopt;
+    const auto source = ImageSource::open(path);
+    if (!source || source->count() < 1)
+        return std::nullopt;
+    StoredFacts facts;
+    facts.pixelWidth = source->pixelWidth();
+    facts.pixelHeight = source->pixelHeight();
+    facts.orientation = source->orientation();
+    return facts;
 }

@@ -1,0 +1,11 @@
+#include "BrevixCore/Engine/Thumbnailer.h"
+
+#include "Platform/ImageIO/ImageSource.h"
+
+std::optional<Picture> Thumbnailer::thumbnail(const QString& path, int maxPixel)
+{
+    const auto source = ImageSource::open(path);
+    if (!source || source->count() < 1)
+        return std::nullopt;
+    return source->decode({ qMax(1, maxPixel), true });
+}

@@ -1,0 +1,84 @@
+#pragma once
+// What every format decoder offers: a cheap look at the headers (size, frames, depth, alpha, colour
+// profile, metadata blocks) and a decode of the first picture to RGBA.
+//
+// A decoder never trusts what it reads: sizes are checked against ImageLimits before anything is
+// allocated, every library error ends in "no picture", and nothing is written to stderr.
+
+#include "Platform/ImageIO/Picture.h"
+#include "Platform/ImageIO/PictureFormat.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <optional>
+
+// Metadata as stored in the file, for the property reader.
+struct MetadataBlocks {
+    QByteArray exif;   // a TIFF structure ("II*\0" / "MM\0*" ...), without any "Exif\0\0" prefix
+    QByteArray xmp;    // the XMP packet text
+    QByteArray iptc;   // IPTC-IIM records
+    bool operator==(const MetadataBlocks&) const = default;
+};
+
+struct SourceInfo {
+    int width = 0;          // stored pixels (declared; may be beyond ImageLimits)
+    int height = 0;
+    int frameCount = 1;     // pictures, frames or pages; at most ImageLimits::kMaxFrameCount
+    int bitDepth = 8;       // bits per sample as stored
+    bool hasAlpha = false;
+    int orientation = 1;    // still to apply to the decoded pixels, EXIF numbering 1...8
+    QString colorModel = QStringLiteral("RGB");
+    QByteArray iccProfile;  // the file's own profile, whatever its colour space
+    std::optional<double> dpiX, dpiY;
+    MetadataBlocks metadata;
+    // Exiv2 can read the metadata of this format straight from the file's bytes.
+    bool metadataFromFile = false;
+    QString typeIdentifier; // when it differs from the format's own (camera RAW makers)
+};
+
+// minLongEdge: when above 0, the caller will shrink the picture to this long edge, so a decoder may
+// deliver anything at least that large (JPEG scales in the DCT, RAW develops at half size). 0 asks
+// for the full size.
+struct DecoderEntry {
+    std::optional<SourceInfo> (*probe)(QByteArrayView bytes);
+    std::optional<Picture> (*decode)(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
+};
+
+namespace Decoders {
+// The decoder of a format; both functions are null for PictureFormat::unknown.
+DecoderEntry forFormat(PictureFormat format);
+
+std::optional<SourceInfo> probeJpeg(QByteArrayView bytes);
+std::optional<Picture> decodeJpeg(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
+std::optional<SourceInfo> probePng(QByteArrayView bytes);
+std::optional<Picture> decodePng(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
+std::optional<SourceInfo> probeGif(QByteArrayView bytes);
+std::optional<Picture> decodeGif(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
+std::optional<SourceInfo> probeTiff(QByteArrayView bytes);
+std::optional<Picture> decodeTiff(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
+std::optional<SourceInfo> probeBmp(QByteArrayView bytes);
+std::optional<Picture> decodeBmp(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
+std::optional<SourceInfo> probeWebp(QByteArrayView bytes);
+std::optional<Picture> decodeWebp(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
+std::optional<SourceInfo> probeAvif(QByteArrayView bytes);
+std::optional<Picture> decodeAvif(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
+std::optional<SourceInfo> probeHeif(QByteArrayView bytes);
+std::optional<Picture> decodeHeif(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
+std::optional<SourceInfo> probeJxl(QByteArrayView bytes);
+std::optional<Picture> decodeJxl(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
+std::optional<SourceInfo> probeRaw(QByteArrayView bytes);
+std::optional<Picture> decodeRaw(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
+
+// Shared helpers of the decoders.
+// An RGB ICC profile is kept with the pixels; any other (grey, CMYK, broken) is not.
+QByteArray rgbProfileOnly(const QByteArray& icc);
+// Scales 0...(2^bits - 1) samples to 16 bits.
+inline quint16 widenTo16(quint32 value, int bits)
+{
+    if (bits >= 16)
+        return quint16(value);
+    const quint32 max = (1u << bits) - 1;
+    return quint16((quint64(qMin(value, max)) * 65535 + max / 2) / max);
+}
+}

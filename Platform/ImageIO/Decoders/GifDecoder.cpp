@@ -1,0 +1,210 @@
+// GIF through giflib. Frames are counted by walking the block structure (no decoding), and only the
+// first frame is decoded, placed on the logical screen with transparency around it.
+#include "Platform/ImageIO/Decoders/Decoder.h"
+#include "Platform/ImageIO/ImageLimits.h"
+
+#include <gif_lib.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct Walk {
+    int screenWidth = 0;
+    int screenHeight = 0;
+    int frames = 0;
+    bool firstFrameTransparent = false;
+    bool firstFrameCoversScreen = true;
+};
+
+// Skips a run of data sub-blocks; returns the position after the terminator, or -1.
+qsizetype skipSubBlocks(const uchar* data, qsizetype size, qsizetype at)
+{
+    while (at < size) {
+        const int length = data[at];
+        ++at;
+        if (length == 0)
+            return at;
+        at += length;
+    }
+    return -1;
+}
+
+std::optional<Walk> walk(QByteArrayView bytes)
+{
+    const auto* data = reinterpret_cast<const uchar*>(bytes.data());
+    const qsizetype size = bytes.size();
+    if (size < 13)
+        return std::nullopt;
+    Walk result;
+    result.screenWidth = data[6] | (data[7] << 8);
+    result.screenHeight = data[8] | (data[9] << 8);
+    qsizetype at = 13;
+    if (data[10] & 0x80)
+        at += 3 * (qsizetype(1) << ((data[10] & 7) + 1));
+    bool pendingTransparency = false;
+    while (at < size && result.frames < ImageLimits::kMaxFrameCount) {
+        const uchar kind = data[at];
+        if (kind == 0x3B)
+            break;
+        if (kind == 0x21) {
+            if (at + 2 > size)
+                break;
+            const uchar label = data[at + 1];
+            if (label == 0xF9 && at + 4 < size && data[at + 2] >= 4)
+                pendingTransparency = data[at + 3] & 1;
+            at = skipSubBlocks(data, size, at + 2);
+            if (at < 0)
+                break;
+            continue;
+        }
+        if (kind != 0x2C || at + 10 > size)
+            break;
+        const int left = data[at + 1] | (data[at + 2] << 8);
+        const int top = data[at + 3] | (data[at + 4] << 8);
+        const int width = data[at + 5] | (data[at + 6] << 8);
+        const int height = data[at + 7] | (data[at + 8] << 8);
+        const uchar flags = data[at + 9];
+        if (result.frames == 0) {
+            result.firstFrameTransparent = pendingTransparency;
+            result.firstFrameCoversScreen = left == 0 && top == 0 && width >= result.screenWidth && height >= result.screenHeight;
+        }
+        ++result.frames;
+        pendingTransparency = false;
+        at += 10;
+        if (flags & 0x80)
+            at += 3 * (qsizetype(1) << ((flags & 7) + 1));
+        at = skipSubBlocks(data, size, at + 1); // after the LZW code size
+        if (at < 0)
+            break;
+    }
+    return result;
+}
+
+struct Reader {
+    const uchar* data;
+    qsizetype size;
+    qsizetype at;
+};
+
+int readBytes(GifFileType* gif, GifByteType* out, int count)
+{
+    auto* reader = static_cast<Reader*>(gif->UserData);
+    const int n = int(qMin<qsizetype>(count, reader->size - reader->at));
+    if (n > 0) {
+        std::memcpy(out, reader->data + reader->at, size_t(n));
+        reader->at += n;
+    }
+    return qMax(n, 0);
+}
+
+struct GifFile {
+    GifFileType* gif = nullptr;
+    ~GifFile()
+    {
+        if (gif) {
+            int error = 0;
+            DGifCloseFile(gif, &error);
+        }
+    }
+};
+
+bool readFirstFrame(GifFileType* gif, Picture& canvas)
+{
+    int transparent = -1;
+    for (;;) {
+        GifRecordType record;
+        if (DGifGetRecordType(gif, &record) != GIF_OK)
+            return false;
+        if (record == TERMINATE_RECORD_TYPE)
+            return false;
+        if (record == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType* extension = nullptr;
+            if (DGifGetExtension(gif, &code, &extension) != GIF_OK)
+                return false;
+            if (code == GRAPHICS_EXT_FUNC_CODE && extension && extension[0] >= 4)
+                transparent = (extension[1] & 1) ? extension[4] : -1;
+            while (extension) {
+                if (DGifGetExtensionNext(gif, &extension) != GIF_OK)
+                    return false;
+            }
+            continue;
+        }
+        if (record != IMAGE_DESC_RECORD_TYPE || DGifGetImageDesc(gif) != GIF_OK)
+            return false;
+        const GifImageDesc& desc = gif->Image;
+        const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+        if (!map || desc.Width < 1 || desc.Height < 1)
+            return false;
+        std::vector<GifPixelType> line(size_t(desc.Width));
+        std::vector<int> rows;
+        if (desc.Interlace) {
+            static const int start[] = { 0, 4, 2, 1 }, step[] = { 8, 8, 4, 2 };
+            for (int pass = 0; pass < 4; ++pass)
+                for (int y = start[pass]; y < desc.Height; y += step[pass])
+                    rows.push_back(y);
+        } else {
+            for (int y = 0; y < desc.Height; ++y)
+                rows.push_back(y);
+        }
+        for (int y : rows) {
+            if (DGifGetLine(gif, line.data(), desc.Width) != GIF_OK)
+                return y > 0; // a frame cut short keeps what arrived
+            const int cy = desc.Top + y;
+            if (cy < 0 || cy >= canvas.height)
+                continue;
+            uchar* out = canvas.row(cy);
+            for (int x = 0; x < desc.Width; ++x) {
+                const int cx = desc.Left + x;
+                const int index = line[size_t(x)];
+                if (cx >= canvas.width || index == transparent || index >= map->ColorCount)
+                    continue;
+                const GifColorType& c = map->Colors[index];
+                uchar* p = out + 4 * cx;
+                p[0] = c.Red;
+                p[1] = c.Green;
+                p[2] = c.Blue;
+                p[3] = 255;
+            }
+        }
+        return true;
+    }
+}
+
+}
+
+std::optional<SourceInfo> Decoders::probeGif(QByteArrayView bytes)
+{
+    const auto structure = walk(bytes);
+    if (!structure || structure->frames < 1)
+        return std::nullopt;
+    SourceInfo info;
+    info.width = structure->screenWidth;
+    info.height = structure->screenHeight;
+    info.frameCount = structure->frames;
+    info.bitDepth = 8;
+    info.hasAlpha = structure->firstFrameTransparent || !structure->firstFrameCoversScreen;
+    info.metadataFromFile = false; // GIF carries no EXIF; XMP in GIF is rare and left alone
+    return info;
+}
+
+std::optional<Picture> Decoders::decodeGif(QByteArrayView bytes, const SourceInfo& info, int)
+{
+    if (!ImageLimits::fits(info.width, info.height))
+        return std::nullopt;
+    Reader reader { reinterpret_cast<const uchar*>(bytes.data()), bytes.size(), 0 };
+    GifFile file;
+    int error = 0;
+    file.gif = DGifOpen(&reader, readBytes, &error);
+    if (!file.gif)
+        return std::nullopt;
+    auto canvas = Picture::allocate(info.width, info.height, Picture::Depth::eight);
+    if (!canvas)
+        return std::nullopt;
+    canvas->pixels.fill(0);
+    if (!readFirstFrame(file.gif, *canvas))
+        return std::nullopt;
+    return canvas;
+}

@@ -1,0 +1,174 @@
+// JPEG through libjpeg-turbo. The first downscale happens in the DCT (scale M/8), which is what makes
+// a bounded decode of a large photo cheap. CMYK and YCCK files are turned into sRGB through lcms2
+// with the file's own profile, or by the plain ink formula when there is none.
+#include "Platform/ImageIO/Decoders/Decoder.h"
+#include "Platform/ImageIO/Decoders/ColourConvert.h"
+#include "Platform/ImageIO/ImageLimits.h"
+
+#include <cstdio>
+#include <jpeglib.h>
+
+#include <csetjmp>
+
+namespace {
+
+// Progressive files can hold any number of scans, each a full pass over the picture; hostile files
+// use that to make a small file cost minutes.
+constexpr int kMaxScans = 1000;
+
+struct ErrorManager {
+    jpeg_error_mgr base;
+    jmp_buf jump;
+};
+
+struct ScanLimit {
+    jpeg_progress_mgr base;
+};
+
+void onError(j_common_ptr info)
+{
+    longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+}
+
+void silence(j_common_ptr, int) { }
+void silenceOutput(j_common_ptr) { }
+
+void onProgress(j_common_ptr info)
+{
+    if (!info->is_decompressor)
+        return;
+    auto* cinfo = reinterpret_cast<j_decompress_ptr>(info);
+    if (cinfo->input_scan_number > kMaxScans)
+        onError(info);
+}
+
+struct Session {
+    jpeg_decompress_struct cinfo {};
+    ErrorManager error {};
+    ScanLimit progress {};
+
+    Session(QByteArrayView bytes)
+    {
+        cinfo.err = jpeg_std_error(&error.base);
+        error.base.error_exit = onError;
+        error.base.emit_message = silence;
+        error.base.output_message = silenceOutput;
+        jpeg_create_decompress(&cinfo);
+        progress.base.progress_monitor = onProgress;
+        cinfo.progress = &progress.base;
+        jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), (unsigned long)bytes.size());
+    }
+    ~Session() { jpeg_destroy_decompress(&cinfo); }
+};
+
+// Everything that can longjmp happens in these two functions, which own no C++ objects themselves.
+bool readHeader(Session& s, SourceInfo* info)
+{
+    if (setjmp(s.error.jump))
+        return false;
+    jpeg_save_markers(&s.cinfo, JPEG_APP0 + 2, 0xffff); // ICC
+    if (jpeg_read_header(&s.cinfo, TRUE) != JPEG_HEADER_OK)
+        return false;
+    info->width = int(s.cinfo.image_width);
+    info->height = int(s.cinfo.image_height);
+    info->bitDepth = s.cinfo.data_precision;
+    info->hasAlpha = false;
+    switch (s.cinfo.jpeg_color_space) {
+    case JCS_GRAYSCALE: info->colorModel = QStringLiteral("Gray"); break;
+    case JCS_CMYK:
+    case JCS_YCCK: info->colorModel = QStringLiteral("CMYK"); break;
+    default: info->colorModel = QStringLiteral("RGB"); break;
+    }
+    JOCTET* icc = nullptr;
+    unsigned int iccLength = 0;
+    if (jpeg_read_icc_profile(&s.cinfo, &icc, &iccLength) && icc) {
+        info->iccProfile = QByteArray(reinterpret_cast<const char*>(icc), int(iccLength));
+        free(icc);
+    }
+    if (s.cinfo.density_unit == 1 && s.cinfo.X_density > 0 && s.cinfo.Y_density > 0) {
+        info->dpiX = s.cinfo.X_density;
+        info->dpiY = s.cinfo.Y_density;
+    } else if (s.cinfo.density_unit == 2 && s.cinfo.X_density > 0 && s.cinfo.Y_density > 0) {
+        info->dpiX = s.cinfo.X_density * 2.54;
+        info->dpiY = s.cinfo.Y_density * 2.54;
+    }
+    return true;
+}
+
+int scaleNumerator(int width, int height, int minLongEdge)
+{
+    const int longSide = qMax(width, height);
+    if (minLongEdge < 1 || minLongEdge >= longSide)
+        return 8;
+    for (int m = 1; m < 8; ++m)
+        if ((qint64(longSide) * m + 7) / 8 >= minLongEdge)
+            return m;
+    return 8;
+}
+
+struct DecodeTarget {
+    Picture* picture;
+    QByteArray* cmykRow;
+    CmykToRgb* cmyk;
+};
+
+bool readPixels(Session& s, const SourceInfo& info, int minLongEdge, DecodeTarget target)
+{
+    if (setjmp(s.error.jump))
+        return false;
+    jpeg_read_header(&s.cinfo, TRUE);
+    s.cinfo.scale_num = unsigned(scaleNumerator(info.width, info.height, minLongEdge));
+    s.cinfo.scale_denom = 8;
+    const bool cmyk = s.cinfo.jpeg_color_space == JCS_CMYK || s.cinfo.jpeg_color_space == JCS_YCCK;
+    s.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+    s.cinfo.dct_method = JDCT_ISLOW;
+    jpeg_calc_output_dimensions(&s.cinfo);
+    auto allocated = Picture::allocate(int(s.cinfo.output_width), int(s.cinfo.output_height), Picture::Depth::eight);
+    if (!allocated)
+        return false;
+    *target.picture = std::move(*allocated);
+    if (cmyk) {
+        *target.cmykRow = QByteArray(qsizetype(s.cinfo.output_width) * 4, Qt::Uninitialized);
+        // Adobe's writers store CMYK inverted and say so in their APP14 marker.
+        target.cmyk->setInverted(s.cinfo.saw_Adobe_marker);
+    }
+    jpeg_start_decompress(&s.cinfo);
+    while (s.cinfo.output_scanline < s.cinfo.output_height) {
+        const int y = int(s.cinfo.output_scanline);
+        JSAMPROW row = cmyk ? reinterpret_cast<JSAMPROW>(target.cmykRow->data()) : target.picture->row(y);
+        if (jpeg_read_scanlines(&s.cinfo, &row, 1) != 1)
+            return false;
+        if (cmyk)
+            target.cmyk->convertRow(reinterpret_cast<const uchar*>(target.cmykRow->constData()), target.picture->row(y),
+                target.picture->width);
+    }
+    jpeg_finish_decompress(&s.cinfo);
+    return true;
+}
+
+}
+
+std::optional<SourceInfo> Decoders::probeJpeg(QByteArrayView bytes)
+{
+    SourceInfo info;
+    Session session(bytes);
+    if (!readHeader(session, &info))
+        return std::nullopt;
+    info.metadataFromFile = true;
+    return info;
+}
+
+std::optional<Picture> Decoders::decodeJpeg(QByteArrayView bytes, const SourceInfo& info, int minLongEdge)
+{
+    if (!ImageLimits::fits(info.width, info.height))
+        return std::nullopt;
+    Session session(bytes);
+    Picture picture;
+    QByteArray cmykRow;
+    CmykToRgb cmyk(info.colorModel == QLatin1String("CMYK") ? info.iccProfile : QByteArray());
+    if (!readPixels(session, info, minLongEdge, { &picture, &cmykRow, &cmyk }))
+        return std::nullopt;
+    if (info.colorModel == QLatin1String("RGB"))
+        picture.iccProfile = rgbProfileOnly(info.iccProfile);
+    return picture;
+}

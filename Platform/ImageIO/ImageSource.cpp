@@ -1,0 +1,163 @@
+#include "Platform/ImageIO/ImageSource.h"
+
+#include "Platform/ImageIO/Decoders/Decoder.h"
+#include "Platform/ImageIO/ImageLimits.h"
+#include "Platform/ImageIO/OrientationTransform.h"
+#include "Platform/ImageIO/PropertyReader.h"
+#include "Platform/ImageIO/Resampler.h"
+#include "Platform/ImageIO/SourceBytes.h"
+
+#include <QFileInfo>
+
+#include <mutex>
+
+struct ImageSource::State {
+    std::shared_ptr<const SourceBytes> bytes;
+    PictureFormat format = PictureFormat::unknown;
+    std::optional<SourceInfo> info;
+    mutable std::once_flag propertiesOnce;
+    mutable QVariantMap properties;
+};
+
+namespace {
+
+bool isTiffRawExtension(const QString& path)
+{
+    static const QStringList kExtensions { QStringLiteral("nef"), QStringLiteral("nrw"), QStringLiteral("arw"), QStringLiteral("srf"),
+        QStringLiteral("sr2"), QStringLiteral("dng"), QStringLiteral("pef"), QStringLiteral("srw"), QStringLiteral("3fr"),
+        QStringLiteral("erf"), QStringLiteral("kdc"), QStringLiteral("mos"), QStringLiteral("iiq"), QStringLiteral("rwl"),
+        QStringLiteral("mef"), QStringLiteral("raw") };
+    return kExtensions.contains(QFileInfo(path).suffix().toLower());
+}
+
+std::shared_ptr<ImageSource::State> probe(std::shared_ptr<const SourceBytes> bytes, const QString& path)
+{
+    auto state = std::make_shared<ImageSource::State>();
+    state->bytes = bytes;
+    state->format = PictureFormats::sniff(bytes->head(64));
+    const DecoderEntry decoder = Decoders::forFormat(state->format);
+    if (decoder.probe)
+        state->info = decoder.probe(bytes->view());
+    if (state->format == PictureFormat::tiff && state->info
+        && (!state->info->typeIdentifier.isEmpty() || (!path.isEmpty() && isTiffRawExtension(path)))) {
+        // A DNG, NEF, ARW... is a TIFF on the outside; LibRaw develops it when it recognises it.
+        if (auto raw = Decoders::probeRaw(bytes->view())) {
+            state->format = PictureFormat::raw;
+            state->info = raw;
+        }
+    }
+    if (state->info && (state->format == PictureFormat::jpeg || state->format == PictureFormat::png || state->format == PictureFormat::webp)) {
+        // These formats keep their orientation in EXIF.
+        const int stored = PropertyReader::exifOrientation(bytes->view(), *state->info);
+        state->info->orientation = stored > 0 ? stored : 1;
+    }
+    return state;
+}
+
+}
+
+ImageSource::ImageSource(std::shared_ptr<const State> state)
+    : m_state(std::move(state))
+{
+}
+
+std::optional<ImageSource> ImageSource::open(const QString& path)
+{
+    auto bytes = SourceBytes::openFile(path);
+    if (!bytes)
+        return std::nullopt;
+    return ImageSource(probe(bytes, path));
+}
+
+std::optional<ImageSource> ImageSource::fromData(const QByteArray& data)
+{
+    auto bytes = SourceBytes::fromData(data);
+    if (!bytes)
+        return std::nullopt;
+    return ImageSource(probe(bytes, QString()));
+}
+
+PictureFormat ImageSource::format() const
+{
+    return m_state->info ? m_state->format : PictureFormat::unknown;
+}
+
+QString ImageSource::typeIdentifier() const
+{
+    const PictureFormat f = format();
+    if (f == PictureFormat::raw && m_state->info && !m_state->info->typeIdentifier.isEmpty())
+        return m_state->info->typeIdentifier;
+    if (f == PictureFormat::unknown) // a known container with a broken header still names its type
+        return PictureFormats::typeIdentifier(m_state->format);
+    return PictureFormats::typeIdentifier(f);
+}
+
+int ImageSource::count() const
+{
+    return m_state->info ? m_state->info->frameCount : 0;
+}
+
+std::optional<QVariantMap> ImageSource::properties(int index) const
+{
+    if (index != 0 || !m_state->info)
+        return std::nullopt;
+    std::call_once(m_state->propertiesOnce, [this] { m_state->properties = PropertyReader::read(m_state->bytes->view(), *m_state->info); });
+    return m_state->properties;
+}
+
+QByteArray ImageSource::iccProfile() const { return m_state->info ? m_state->info->iccProfile : QByteArray(); }
+int ImageSource::pixelWidth() const { return m_state->info ? m_state->info->width : 0; }
+int ImageSource::pixelHeight() const { return m_state->info ? m_state->info->height : 0; }
+int ImageSource::orientation() const { return m_state->info ? m_state->info->orientation : 1; }
+bool ImageSource::hasAlpha() const { return m_state->info && m_state->info->hasAlpha; }
+int ImageSource::bitDepth() const { return m_state->info ? m_state->info->bitDepth : 0; }
+
+QByteArray ImageSource::xmpPacket() const
+{
+    if (!m_state->info)
+        return {};
+    if (!m_state->info->metadata.xmp.isEmpty())
+        return m_state->info->metadata.xmp;
+    // Formats whose metadata Exiv2 reads from the file: find the packet in the bytes.
+    const QByteArrayView all = m_state->bytes->view();
+    const qsizetype begin = all.indexOf("<x:xmpmeta");
+    if (begin < 0)
+        return {};
+    const qsizetype end = all.indexOf("</x:xmpmeta>", begin);
+    return end < 0 ? QByteArray() : all.sliced(begin, end - begin + 12).toByteArray();
+}
+
+std::optional<Picture> ImageSource::decode(const DecodeOptions& options) const
+{
+    if (!m_state->info)
+        return std::nullopt;
+    const SourceInfo& info = *m_state->info;
+    const DecoderEntry decoder = Decoders::forFormat(m_state->format);
+    if (!decoder.decode || !ImageLimits::fits(info.width, info.height))
+        return std::nullopt;
+    const auto [targetW, targetH] = Resampler::fittedSize(info.width, info.height, options.maxPixelSize);
+    const int minLongEdge = options.maxPixelSize > 0 ? qMax(targetW, targetH) : 0;
+    std::optional<Picture> picture;
+    try {
+        picture = decoder.decode(m_state->bytes->view(), info, minLongEdge);
+    } catch (...) {
+        return std::nullopt;
+    }
+    if (!picture || picture->isNull())
+        return std::nullopt;
+    if (picture->premultiplied)
+        *picture = picture->unpremultipliedCopy();
+    if (options.maxPixelSize > 0) {
+        // The decoder's own size (DCT scaling, half-size RAW) lies between source and target; the
+        // target comes from the source's size so that every decoder gives the same result size.
+        if (targetW != picture->width || targetH != picture->height) {
+            auto resized = Resampler::resize(*picture, targetW, targetH);
+            if (!resized)
+                return std::nullopt;
+            picture = std::move(resized);
+        }
+    }
+    if (options.applyOrientation)
+        *picture = OrientationTransform::apply(*picture, info.orientation);
+    return picture;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// An image source: one picture file (or the bytes of one) opened for questions and a decode.
+// It answers the format, the number of pictures (frames, pages, top-level images), the property
+// dictionary of picture 0 (ImageProperties.h), its ICC profile and XMP, and decodes picture 0 to a
+// Picture, upright and optionally bounded in size. Opening reads the file once; nothing decoded is
+// kept, so a source is cheap to hold and safe to share between threads (every method is const).
+//
+// Errors follow the pipeline's words: a source that cannot be made is "unreadable" (missing, not a
+// regular file, empty, unreadable, too large); a source whose count is 0 or whose decode gives none is
+// "undecodable". Whether a file is cut short is the caller's separate question.
+
+#include "Platform/ImageIO/Picture.h"
+#include "Platform/ImageIO/PictureFormat.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+
+class ImageSource {
+public:
+    // Opens only regular files (never FIFOs, devices or folders). The file's name is used only to
+    // tell TIFF-based camera RAW files (NEF, ARW, ...) from plain TIFF; the format comes from the bytes.
+    static std::optional<ImageSource> open(const QString& path);
+    static std::optional<ImageSource> fromData(const QByteArray& data);
+
+    PictureFormat format() const;
+    // The type identifier of the format ("public.jpeg", "com.canon.cr2-raw-image", ...), or "" when
+    // the bytes are no format we read.
+    QString typeIdentifier() const;
+    // Pictures in the source: frames of a GIF, APNG, WebP, AVIF or JPEG XL animation, pages of a
+    // TIFF, top-level images of a HEIF; 0 when the bytes are no picture we can read.
+    int count() const;
+    // The properties of picture 0, or none when count() is 0 or index is not 0.
+    std::optional<QVariantMap> properties(int index = 0) const;
+    QByteArray iccProfile() const;
+    QByteArray xmpPacket() const;
+    // The pixel size as stored and the orientation still to apply (1 when none).
+    int pixelWidth() const;
+    int pixelHeight() const;
+    int orientation() const;
+    bool hasAlpha() const;
+    int bitDepth() const;
+
+    struct DecodeOptions {
+        // Long edge of the result at most this (never enlarged); 0 means full size.
+        int maxPixelSize = 0;
+        // Turn the picture upright by the file's own orientation.
+        bool applyOrientation = true;
+    };
+    // Picture 0 as straight-alpha RGBA (8 bits, or 16 for deeper sources), or none when it cannot be
+    // decoded or exceeds ImageLimits.
+    std::optional<Picture> decode(const DecodeOptions& options) const;
+    std::optional<Picture> decode() const { return decode(DecodeOptions {}); }
+
+    struct State; // internal, shared by copies
+
+private:
+    explicit ImageSource(std::shared_ptr<const State> state);
+    std::shared_ptr<const State> m_state;
+};

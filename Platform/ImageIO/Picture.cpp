@@ -1,0 +1,168 @@
+#include "Platform/ImageIO/Picture.h"
+
+#include "Platform/ImageIO/ImageLimits.h"
+
+#include <QColorSpace>
+
+#include <cstring>
+
+std::optional<Picture> Picture::allocate(int width, int height, Depth depth)
+{
+    if (!ImageLimits::fits(width, height))
+        return std::nullopt;
+    Picture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.depth = depth;
+    const qint64 bytes = qint64(width) * height * picture.bytesPerPixel();
+    if (bytes > ImageLimits::kMaxDecodeBytes)
+        return std::nullopt;
+    // Uninitialised: a hostile header that declares a large picture and then ends costs address
+    // space, not touched pages.
+    picture.pixels = QByteArray(bytes, Qt::Uninitialized);
+    return picture;
+}
+
+bool Picture::hasTransparency() const
+{
+    for (int y = 0; y < height; ++y) {
+        if (depth == Depth::sixteen) {
+            const quint16* p = row16(y);
+            for (int x = 0; x < width; ++x)
+                if (p[4 * x + 3] != 0xffff)
+                    return true;
+        } else {
+            const uchar* p = row(y);
+            for (int x = 0; x < width; ++x)
+                if (p[4 * x + 3] != 0xff)
+                    return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+template <typename T, int Max>
+void premultiplyRow(T* p, int width)
+{
+    for (int x = 0; x < width; ++x, p += 4) {
+        const quint32 a = p[3];
+        if (a == Max)
+            continue;
+        for (int c = 0; c < 3; ++c)
+            p[c] = T((quint64(p[c]) * a + Max / 2) / Max);
+    }
+}
+
+template <typename T, int Max>
+void unpremultiplyRow(T* p, int width)
+{
+    for (int x = 0; x < width; ++x, p += 4) {
+        const quint32 a = p[3];
+        if (a == Max)
+            continue;
+        for (int c = 0; c < 3; ++c)
+            p[c] = a == 0 ? T(0) : T(qMin<quint64>(Max, (quint64(p[c]) * Max + a / 2) / a));
+    }
+}
+
+}
+
+Picture Picture::premultipliedCopy() const
+{
+    if (premultiplied || isNull())
+        return *this;
+    Picture out = *this;
+    out.premultiplied = true;
+    for (int y = 0; y < height; ++y) {
+        if (depth == Depth::sixteen)
+            premultiplyRow<quint16, 65535>(out.row16(y), width);
+        else
+            premultiplyRow<uchar, 255>(out.row(y), width);
+    }
+    return out;
+}
+
+Picture Picture::unpremultipliedCopy() const
+{
+    if (!premultiplied || isNull())
+        return *this;
+    Picture out = *this;
+    out.premultiplied = false;
+    for (int y = 0; y < height; ++y) {
+        if (depth == Depth::sixteen)
+            unpremultiplyRow<quint16, 65535>(out.row16(y), width);
+        else
+            unpremultiplyRow<uchar, 255>(out.row(y), width);
+    }
+    return out;
+}
+
+Picture Picture::to8Bit() const
+{
+    if (depth == Depth::eight || isNull())
+        return *this;
+    auto out = allocate(width, height, Depth::eight);
+    if (!out)
+        return {};
+    out->premultiplied = premultiplied;
+    out->iccProfile = iccProfile;
+    for (int y = 0; y < height; ++y) {
+        const quint16* s = row16(y);
+        uchar* d = out->row(y);
+        for (int i = 0; i < width * 4; ++i)
+            d[i] = uchar((quint32(s[i]) * 255 + 32767) / 65535);
+    }
+    return *out;
+}
+
+QImage Picture::toQImage() const
+{
+    if (isNull())
+        return {};
+    QImage::Format format;
+    if (depth == Depth::sixteen)
+        format = premultiplied ? QImage::Format_RGBA64_Premultiplied : QImage::Format_RGBA64;
+    else
+        format = premultiplied ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_RGBA8888;
+    QImage image(width, height, format);
+    if (image.isNull())
+        return {};
+    for (int y = 0; y < height; ++y)
+        std::memcpy(image.scanLine(y), row(y), size_t(bytesPerLine()));
+    if (!iccProfile.isEmpty()) {
+        const QColorSpace space = QColorSpace::fromIccProfile(iccProfile);
+        if (space.isValid())
+            image.setColorSpace(space);
+    } else {
+        image.setColorSpace(QColorSpace::SRgb);
+    }
+    return image;
+}
+
+Picture Picture::fromQImage(const QImage& image)
+{
+    if (image.isNull())
+        return {};
+    const bool deep = image.depth() > 32 || image.format() == QImage::Format_Grayscale16
+        || image.format() == QImage::Format_A2BGR30_Premultiplied || image.format() == QImage::Format_A2RGB30_Premultiplied
+        || image.format() == QImage::Format_BGR30 || image.format() == QImage::Format_RGB30;
+    const bool premultiplied = image.pixelFormat().premultiplied() == QPixelFormat::Premultiplied;
+    QImage::Format target;
+    if (deep)
+        target = premultiplied ? QImage::Format_RGBA64_Premultiplied : QImage::Format_RGBA64;
+    else
+        target = premultiplied ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_RGBA8888;
+    const QImage converted = image.format() == target ? image : image.convertToFormat(target);
+    auto picture = allocate(converted.width(), converted.height(), deep ? Depth::sixteen : Depth::eight);
+    if (!picture)
+        return {};
+    picture->premultiplied = premultiplied;
+    for (int y = 0; y < picture->height; ++y)
+        std::memcpy(picture->row(y), converted.constScanLine(y), size_t(picture->bytesPerLine()));
+    const QColorSpace space = image.colorSpace();
+    if (space.isValid() && space != QColorSpace(QColorSpace::SRgb))
+        picture->iccProfile = space.iccProfile();
+    return *picture;
+}

@@ -1,0 +1,173 @@
+#include "Platform/ImageIO/Resampler.h"
+
+#include "Platform/ImageIO/ImageLimits.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr double kLobes = 3.0;
+
+double lanczos(double x)
+{
+    x = std::fabs(x);
+    if (x < 1e-9)
+        return 1.0;
+    if (x >= kLobes)
+        return 0.0;
+    const double px = M_PI * x;
+    return kLobes * std::sin(px) * std::sin(px / kLobes) / (px * px);
+}
+
+struct Taps {
+    std::vector<int> first;     // first source index per output index
+    std::vector<int> count;     // taps per output index
+    std::vector<float> weights; // count[i] weights per output index, at offset[i]
+    std::vector<size_t> offset;
+};
+
+Taps makeTaps(int inSize, int outSize)
+{
+    Taps taps;
+    const double scale = double(inSize) / outSize;
+    const double widen = qMax(1.0, scale);
+    const double support = kLobes * widen;
+    taps.first.resize(size_t(outSize));
+    taps.count.resize(size_t(outSize));
+    taps.offset.resize(size_t(outSize));
+    for (int i = 0; i < outSize; ++i) {
+        const double centre = (i + 0.5) * scale;
+        const int lo = qMax(0, int(std::floor(centre - support)));
+        const int hi = qMin(inSize - 1, int(std::ceil(centre + support)));
+        taps.first[size_t(i)] = lo;
+        taps.offset[size_t(i)] = taps.weights.size();
+        double sum = 0;
+        const size_t start = taps.weights.size();
+        for (int j = lo; j <= hi; ++j) {
+            const double w = lanczos((j + 0.5 - centre) / widen);
+            taps.weights.push_back(float(w));
+            sum += w;
+        }
+        taps.count[size_t(i)] = hi - lo + 1;
+        if (sum != 0)
+            for (size_t k = start; k < taps.weights.size(); ++k)
+                taps.weights[k] = float(taps.weights[k] / sum);
+    }
+    return taps;
+}
+
+// One source row as premultiplied floats.
+void loadRow(const Picture& p, int y, float* out)
+{
+    const float max = p.depth == Picture::Depth::sixteen ? 65535.f : 255.f;
+    for (int x = 0; x < p.width; ++x) {
+        float v[4];
+        if (p.depth == Picture::Depth::sixteen) {
+            const quint16* s = p.row16(y) + 4 * x;
+            for (int c = 0; c < 4; ++c)
+                v[c] = s[c];
+        } else {
+            const uchar* s = p.row(y) + 4 * x;
+            for (int c = 0; c < 4; ++c)
+                v[c] = s[c];
+        }
+        if (!p.premultiplied && v[3] < max) {
+            const float a = v[3] / max;
+            v[0] *= a;
+            v[1] *= a;
+            v[2] *= a;
+        }
+        for (int c = 0; c < 4; ++c)
+            out[4 * x + c] = v[c];
+    }
+}
+
+void storeRow(Picture& p, int y, const float* in)
+{
+    const float max = p.depth == Picture::Depth::sixteen ? 65535.f : 255.f;
+    for (int x = 0; x < p.width; ++x) {
+        float v[4] = { in[4 * x], in[4 * x + 1], in[4 * x + 2], in[4 * x + 3] };
+        v[3] = std::clamp(v[3], 0.f, max);
+        if (!p.premultiplied) {
+            if (v[3] <= 0.f) {
+                v[0] = v[1] = v[2] = 0.f;
+            } else if (v[3] < max) {
+                const float a = v[3] / max;
+                for (int c = 0; c < 3; ++c)
+                    v[c] /= a;
+            }
+        }
+        for (int c = 0; c < 3; ++c)
+            v[c] = std::clamp(v[c], 0.f, p.premultiplied ? v[3] : max);
+        if (p.depth == Picture::Depth::sixteen) {
+            quint16* d = p.row16(y) + 4 * x;
+            for (int c = 0; c < 4; ++c)
+                d[c] = quint16(std::lround(v[c]));
+        } else {
+            uchar* d = p.row(y) + 4 * x;
+            for (int c = 0; c < 4; ++c)
+                d[c] = uchar(std::lround(v[c]));
+        }
+    }
+}
+
+}
+
+std::pair<int, int> Resampler::fittedSize(int width, int height, int maxPixelSize)
+{
+    const int longSide = qMax(width, height);
+    if (maxPixelSize < 1 || longSide <= maxPixelSize)
+        return { width, height };
+    const double f = double(maxPixelSize) / longSide;
+    return { qMax(1, int(std::lround(width * f))), qMax(1, int(std::lround(height * f))) };
+}
+
+std::optional<Picture> Resampler::resize(const Picture& picture, int width, int height)
+{
+    if (picture.isNull() || !ImageLimits::fits(width, height))
+        return std::nullopt;
+    if (width == picture.width && height == picture.height)
+        return picture;
+    if (qint64(width) * picture.height * 4 * qint64(sizeof(float)) > ImageLimits::kMaxDecodeBytes)
+        return std::nullopt;
+    auto out = Picture::allocate(width, height, picture.depth);
+    if (!out)
+        return std::nullopt;
+    out->premultiplied = picture.premultiplied;
+    out->iccProfile = picture.iccProfile;
+
+    const Taps across = makeTaps(picture.width, width);
+    const Taps down = makeTaps(picture.height, height);
+    // Horizontal pass into a float buffer of width x source height.
+    std::vector<float> middle(size_t(width) * size_t(picture.height) * 4);
+    std::vector<float> source(size_t(picture.width) * 4);
+    for (int y = 0; y < picture.height; ++y) {
+        loadRow(picture, y, source.data());
+        float* m = &middle[size_t(y) * size_t(width) * 4];
+        for (int x = 0; x < width; ++x) {
+            const float* w = &across.weights[across.offset[size_t(x)]];
+            const float* s = &source[size_t(across.first[size_t(x)]) * 4];
+            float acc[4] = { 0, 0, 0, 0 };
+            for (int k = 0; k < across.count[size_t(x)]; ++k, s += 4)
+                for (int c = 0; c < 4; ++c)
+                    acc[c] += w[k] * s[c];
+            for (int c = 0; c < 4; ++c)
+                m[4 * x + c] = acc[c];
+        }
+    }
+    // Vertical pass.
+    std::vector<float> row(size_t(width) * 4);
+    for (int y = 0; y < height; ++y) {
+        std::fill(row.begin(), row.end(), 0.f);
+        const float* w = &down.weights[down.offset[size_t(y)]];
+        for (int k = 0; k < down.count[size_t(y)]; ++k) {
+            const float* m = &middle[size_t(down.first[size_t(y)] + k) * size_t(width) * 4];
+            const float wk = w[k];
+            for (size_t i = 0; i < row.size(); ++i)
+                row[i] += wk * m[i];
+        }
+        storeRow(*out, y, row.data());
+    }
+    return out;
+}

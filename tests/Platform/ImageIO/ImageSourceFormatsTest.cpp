@@ -1,0 +1,152 @@
+// Every format we read, written by its own encoder: type, count, size, alpha, and a decode whose
+// quadrants land where they belong.
+#include "Platform/ImageIO/ImageProperties.h"
+#include "Platform/ImageIO/ImageSource.h"
+#include "support/PictureFixtures.h"
+
+#include <QColorSpace>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+struct FormatCase {
+    const char* name;
+    std::function<QByteArray(const QImage&)> encode;
+    PictureFormat format;
+    const char* type;
+    bool lossy;
+    bool keepsAlpha;
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
+const FormatCase kFormats[] = {
+    { "jpeg", [](const QImage& i) { return PictureFixtures::jpeg(i); }, PictureFormat::jpeg, "public.jpeg", true, false },
+    { "png", [](const QImage& i) { return PictureFixtures::png(i); }, PictureFormat::png, "public.png", false, true },
+    { "tiff", [](const QImage& i) { return PictureFixtures::tiff(i); }, PictureFormat::tiff, "public.tiff", false, true },
+    { "bmp", [](const QImage& i) { return PictureFixtures::bmp(i); }, PictureFormat::bmp, "com.microsoft.bmp", false, false },
+    { "webp", [](const QImage& i) { return PictureFixtures::webp(i); }, PictureFormat::webp, "org.webmproject.webp", false, true },
+    { "webp_lossy", [](const QImage& i) { return PictureFixtures::webp(i, false); }, PictureFormat::webp, "org.webmproject.webp", true, true },
+    { "avif", [](const QImage& i) { return PictureFixtures::avif(i); }, PictureFormat::avif, "public.avif", true, true },
+    { "heic", [](const QImage& i) { return PictureFixtures::heic(i); }, PictureFormat::heic, "public.heic", true, true },
+    { "jxl", [](const QImage& i) { return PictureFixtures::jxl(i); }, PictureFormat::jxl, "public.jxl", false, true },
+};
+
+void expectQuadrants(const QImage& decoded, bool lossy, bool alpha)
+{
+    const QImage expected = PictureFixtures::quadrants(decoded.width(), decoded.height(), alpha);
+    const int tolerance = lossy ? 40 : 0;
+    for (int q = 0; q < 4; ++q) {
+        const QColor got = PictureFixtures::quadrantColour(decoded, q);
+        const QColor want = PictureFixtures::quadrantColour(expected, q);
+        EXPECT_NEAR(got.alpha(), want.alpha(), lossy ? 8 : 0) << "quadrant " << q;
+        if (want.alpha() == 255) {
+            EXPECT_NEAR(got.red(), want.red(), tolerance) << "quadrant " << q;
+            EXPECT_NEAR(got.green(), want.green(), tolerance) << "quadrant " << q;
+            EXPECT_NEAR(got.blue(), want.blue(), tolerance) << "quadrant " << q;
+        }
+    }
+}
+
+class FormatTest : public ::testing::TestWithParam<std::tuple<FormatCase, bool>> { };
+
+TEST_P(FormatTest, ReadsTypeSizeAlphaAndPixels)
+{
+    const auto& [c, alpha] = GetParam();
+    const QByteArray bytes = c.encode(PictureFixtures::quadrants(64, 48, alpha));
+    if (bytes.isEmpty())
+        GTEST_SKIP() << c.name << " encoder not available";
+    const auto source = ImageSource::fromData(bytes);
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->format(), c.format);
+    EXPECT_EQ(source->typeIdentifier(), QLatin1String(c.type));
+    EXPECT_EQ(source->count(), 1);
+    const auto properties = source->properties();
+    ASSERT_TRUE(properties);
+    EXPECT_EQ(properties->value(ImageProperty::pixelWidth).toLongLong(), 64);
+    EXPECT_EQ(properties->value(ImageProperty::pixelHeight).toLongLong(), 48);
+    EXPECT_EQ(properties->value(ImageProperty::hasAlpha).toBool(), alpha && c.keepsAlpha);
+    EXPECT_FALSE(properties->contains(ImageProperty::orientation));
+
+    const auto picture = source->decode();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, 64);
+    EXPECT_EQ(picture->height, 48);
+    EXPECT_FALSE(picture->premultiplied);
+    expectQuadrants(picture->toQImage().convertToFormat(QImage::Format_RGBA8888), c.lossy, alpha && c.keepsAlpha);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllFormats, FormatTest, ::testing::Combine(::testing::ValuesIn(kFormats), ::testing::Bool()),
+    [](const auto& info) { return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "_alpha" : "_opaque"); });
+
+TEST(ImageSourceDepth, SixteenBitPngAndTiffKeepSixteenBits)
+{
+    QImage image(4, 2, QImage::Format_RGBA64);
+    image.fill(Qt::black);
+    reinterpret_cast<quint16*>(image.scanLine(0))[0] = 0x1234;  // red of the first pixel
+    reinterpret_cast<quint16*>(image.scanLine(1))[13] = 0xfedc; // green of the last pixel
+    for (const QByteArray& bytes : { PictureFixtures::png(image, true), PictureFixtures::tiff(image, true) }) {
+        const auto source = ImageSource::fromData(bytes);
+        ASSERT_TRUE(source);
+        EXPECT_EQ(source->properties()->value(ImageProperty::depth).toLongLong(), 16);
+        const auto picture = source->decode();
+        ASSERT_TRUE(picture);
+        ASSERT_EQ(picture->depth, Picture::Depth::sixteen);
+        EXPECT_EQ(picture->row16(0)[0], 0x1234);
+        EXPECT_EQ(picture->row16(1)[13], 0xfedc);
+        EXPECT_EQ(picture->row16(1)[15], 0xffff); // opaque
+    }
+}
+
+TEST(ImageSourceColour, CmykJpegBecomesRgb)
+{
+    // Pure cyan ink, pure black ink, no ink: Adobe's inverted convention, no profile.
+    struct Case { int c, m, y, k; QColor rgb; };
+    const Case cases[] = { { 255, 0, 0, 0, QColor(0, 255, 255) }, { 0, 0, 0, 255, QColor(0, 0, 0) }, { 0, 0, 0, 0, QColor(255, 255, 255) } };
+    for (const Case& c : cases) {
+        const auto source = ImageSource::fromData(PictureFixtures::jpegCmyk(16, 16, c.c, c.m, c.y, c.k));
+        ASSERT_TRUE(source);
+        EXPECT_EQ(source->properties()->value(ImageProperty::colorModel).toString(), QStringLiteral("CMYK"));
+        const auto picture = source->decode();
+        ASSERT_TRUE(picture);
+        const QColor got = picture->toQImage().pixelColor(8, 8);
+        EXPECT_NEAR(got.red(), c.rgb.red(), 6);
+        EXPECT_NEAR(got.green(), c.rgb.green(), 6);
+        EXPECT_NEAR(got.blue(), c.rgb.blue(), 6);
+    }
+}
+
+TEST(ImageSourceColour, NonSRGBProfileTravelsWithThePixels)
+{
+    const QByteArray p3 = PictureFixtures::displayP3Profile();
+    const QImage image = PictureFixtures::quadrants(16, 16);
+    for (const QByteArray& bytes : { PictureFixtures::png(image, false, p3), PictureFixtures::jpeg(image, 90, p3),
+             PictureFixtures::tiff(image, false, 1, p3) }) {
+        const auto source = ImageSource::fromData(bytes);
+        ASSERT_TRUE(source);
+        EXPECT_EQ(source->iccProfile(), p3);
+        EXPECT_EQ(source->properties()->value(ImageProperty::profileName).toString(), QStringLiteral("Display P3 (test)"));
+        EXPECT_EQ(source->decode()->iccProfile, p3);
+        EXPECT_TRUE(source->decode()->toQImage().colorSpace().isValid());
+    }
+}
+
+TEST(ImageSourceColour, GreyProfileIsNotAttachedToRgbaPixels)
+{
+    const QByteArray grey = PictureFixtures::greyProfile();
+    QImage image(8, 8, QImage::Format_Grayscale8);
+    image.fill(128);
+    const auto source = ImageSource::fromData(PictureFixtures::jpeg(image, 90, grey));
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->iccProfile(), grey);
+    EXPECT_EQ(source->properties()->value(ImageProperty::colorModel).toString(), QStringLiteral("Gray"));
+    const auto picture = source->decode();
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->iccProfile.isEmpty());
+    EXPECT_NEAR(picture->toQImage().pixelColor(4, 4).green(), 128, 2);
+}
+
+}

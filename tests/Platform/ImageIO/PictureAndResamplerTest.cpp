@@ -1,0 +1,125 @@
+#include "Platform/ImageIO/ImageSource.h"
+#include "Platform/ImageIO/OrientationTransform.h"
+#include "Platform/ImageIO/Picture.h"
+#include "Platform/ImageIO/Resampler.h"
+#include "support/PictureFixtures.h"
+
+#include <QColorSpace>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Picture, RoundTripsThroughQImageAtBothDepths)
+{
+    const QImage eight = PictureFixtures::quadrants(6, 4, true);
+    QImage sixteen = eight.convertToFormat(QImage::Format_RGBA64);
+    reinterpret_cast<quint16*>(sixteen.scanLine(1))[1] = 0x0102; // a value 8 bits cannot hold
+    for (const QImage& image : { eight.convertToFormat(QImage::Format_RGBA8888), sixteen,
+             eight.convertToFormat(QImage::Format_RGBA8888_Premultiplied) }) {
+        const Picture picture = Picture::fromQImage(image);
+        EXPECT_EQ(picture.depth, image.depth() == 64 ? Picture::Depth::sixteen : Picture::Depth::eight);
+        EXPECT_EQ(picture.premultiplied, image.format() == QImage::Format_RGBA8888_Premultiplied);
+        QImage expected = image;
+        expected.setColorSpace(QColorSpace::SRgb); // an image without a space is read as sRGB
+        EXPECT_EQ(picture.toQImage(), expected);
+    }
+}
+
+TEST(Picture, AllocationIsBoundedBeforeAnythingIsReserved)
+{
+    EXPECT_FALSE(Picture::allocate(0, 10, Picture::Depth::eight));
+    EXPECT_FALSE(Picture::allocate(65536, 1, Picture::Depth::eight));
+    EXPECT_FALSE(Picture::allocate(20000, 20000, Picture::Depth::eight)); // 4e8 pixels > 2^28
+    EXPECT_TRUE(Picture::allocate(16384, 4, Picture::Depth::sixteen));
+}
+
+TEST(Picture, PremultiplyAndBack)
+{
+    auto picture = *Picture::allocate(1, 1, Picture::Depth::eight);
+    uchar* p = picture.row(0);
+    p[0] = 200, p[1] = 100, p[2] = 0, p[3] = 128;
+    const Picture pre = picture.premultipliedCopy();
+    EXPECT_EQ(pre.row(0)[0], 100);
+    EXPECT_EQ(pre.row(0)[1], 50);
+    const Picture back = pre.unpremultipliedCopy();
+    EXPECT_NEAR(back.row(0)[0], 200, 1);
+    EXPECT_NEAR(back.row(0)[1], 100, 1);
+}
+
+TEST(Resampler, FittedSizeRoundsHalvesAwayAndNeverEnlarges)
+{
+    struct Case { int w, h, max, ew, eh; };
+    const Case cases[] = { { 4000, 3000, 2560, 2560, 1920 }, { 5120, 2880, 2048, 2048, 1152 }, { 1000, 800, 2000, 1000, 800 },
+        { 1, 5000, 100, 1, 100 }, { 3, 2, 2, 2, 1 }, { 5, 3, 2, 2, 1 }, { 400, 300, 0, 400, 300 } };
+    for (const Case& c : cases)
+        EXPECT_EQ(Resampler::fittedSize(c.w, c.h, c.max), std::make_pair(c.ew, c.eh)) << c.w << "x" << c.h << " to " << c.max;
+}
+
+TEST(Resampler, FlatColourStaysFlatAndTransparentPixelsDoNotBleed)
+{
+    QImage image(64, 64, QImage::Format_RGBA8888);
+    image.fill(Qt::transparent);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 32; x < 64; ++x)
+            image.setPixelColor(x, y, QColor(0, 0, 255));
+    // The transparent half holds red colour values under alpha 0: they must not tint the blue.
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 32; ++x)
+            image.setPixelColor(x, y, QColor(255, 0, 0, 0));
+    const auto small = Resampler::resize(Picture::fromQImage(image), 16, 16);
+    ASSERT_TRUE(small);
+    const QImage out = small->toQImage();
+    for (int y = 0; y < 16; ++y) {
+        const QColor edge = out.pixelColor(8, y); // first column of the blue half
+        EXPECT_EQ(edge.red(), 0);
+        EXPECT_EQ(edge.blue(), 255);
+        EXPECT_EQ(out.pixelColor(15, y), QColor(0, 0, 255));
+        EXPECT_EQ(out.pixelColor(0, y).alpha(), 0);
+    }
+}
+
+TEST(Resampler, SixteenBitPicturesStaySixteenBit)
+{
+    auto picture = *Picture::allocate(10, 10, Picture::Depth::sixteen);
+    for (int y = 0; y < 10; ++y)
+        for (int i = 0; i < 40; ++i)
+            picture.row16(y)[i] = i % 4 == 3 ? 0xffff : 0x1234;
+    const auto small = Resampler::resize(picture, 3, 3);
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->depth, Picture::Depth::sixteen);
+    EXPECT_EQ(small->row16(1)[0], 0x1234);
+}
+
+TEST(BoundedDecode, LongEdgeIsMetWithoutEnlarging)
+{
+    struct Case { QByteArray bytes; int max; int w, h; };
+    const QImage image = PictureFixtures::quadrants(400, 300);
+    const Case cases[] = {
+        { PictureFixtures::jpeg(image), 100, 100, 75 },  // DCT scaling, then the resampler
+        { PictureFixtures::jpeg(image), 250, 250, 188 },
+        { PictureFixtures::png(image), 100, 100, 75 },
+        { PictureFixtures::webp(image, false), 120, 120, 90 },
+        { PictureFixtures::jpeg(image), 1000, 400, 300 },
+    };
+    for (const Case& c : cases) {
+        const auto picture = ImageSource::fromData(c.bytes)->decode({ c.max, true });
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->width, c.w);
+        EXPECT_EQ(picture->height, c.h);
+    }
+}
+
+TEST(OrientationTransform, ContainerTransformsAsExifOrientations)
+{
+    using namespace OrientationTransform;
+    EXPECT_EQ(fromContainer(0, std::nullopt), 1);
+    EXPECT_EQ(fromContainer(1, std::nullopt), 8);
+    EXPECT_EQ(fromContainer(2, std::nullopt), 3);
+    EXPECT_EQ(fromContainer(3, std::nullopt), 6);
+    EXPECT_EQ(fromContainer(0, MirrorLeftRight), 2);
+    EXPECT_EQ(fromContainer(0, MirrorTopBottom), 4);
+    EXPECT_EQ(fromContainer(2, MirrorLeftRight), 4);
+}
+
+}

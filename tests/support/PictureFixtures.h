@@ -1,0 +1,58 @@
+#pragma once
+// Small pictures made by the tests themselves with each format's own encoder, so that the decoders
+// are tested against files they did not write. Every encoder returns the file's bytes, or empty
+// bytes when the encoder is not available on this machine.
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+namespace PictureFixtures {
+// Four quadrants: red top-left, green top-right, blue bottom-left, white bottom-right. With alpha,
+// the bottom-right quadrant is see-through (alpha 64). Its orientation is visible in every pixel.
+QImage quadrants(int width, int height, bool alpha = false);
+// The colour a quadrant pattern should show at a point, by quadrant.
+QColor quadrantColour(const QImage& image, int quadrant); // 0 TL, 1 TR, 2 BL, 3 BR (sampled at the quadrant's centre)
+// A picture stored so that turning it by the EXIF orientation shows `upright` (built pixel by pixel,
+// independently of the decoder's own orientation code).
+QImage storedForOrientation(const QImage& upright, int orientation);
+
+QByteArray jpeg(const QImage& image, int quality = 95, const QByteArray& icc = {});
+// A CMYK JPEG in the inverted convention of Adobe's writers, filled with one ink mix (0...255 ink).
+QByteArray jpegCmyk(int width, int height, int c, int m, int y, int k);
+QByteArray png(const QImage& image, bool sixteenBit = false, const QByteArray& icc = {});
+// The PNG with an acTL chunk declaring this many frames (the frames themselves are not added).
+QByteArray withApngFrameCount(const QByteArray& png, int frames);
+QByteArray gif(int width, int height, int frames);
+QByteArray tiff(const QImage& image, bool sixteenBit = false, int pages = 1, const QByteArray& icc = {});
+QByteArray bmp(const QImage& image);
+QByteArray webp(const QImage& image, bool lossless = true);
+QByteArray animatedWebp(int width, int height, int frames);
+// irotAngle: anticlockwise quarter turns stored in the container (-1: none); imirMode as HEIF's.
+QByteArray avif(const QImage& image, int irotAngle = -1, int imirMode = -1);
+QByteArray heic(const QImage& image);
+QByteArray jxl(const QImage& image, int orientation = 1);
+
+struct Metadata {
+    std::optional<int> orientation;
+    QString make, model, lensModel, dateTimeOriginal, artist, copyright;
+    std::optional<double> exposureTime, fNumber;
+    std::optional<int> iso;
+    std::optional<double> latitude, longitude; // north and east positive
+    QString iptcCity;
+    QStringList iptcKeywords;
+    QString xmpCreator;
+};
+// The file (JPEG, PNG, TIFF or WebP) with this metadata written by Exiv2.
+QByteArray withMetadata(const QByteArray& file, const Metadata& metadata);
+
+// A Display P3 profile (not sRGB) made with lcms2, and a grey one.
+QByteArray displayP3Profile();
+QByteArray greyProfile();
+
+// Writes bytes to a file; returns the path or "" on failure.
+QString write(const QString& path, const QByteArray& bytes);
+}
