@@ -1,0 +1,140 @@
+#include "BrevixCore/Batch/BatchSnapshot.h"
+
+#include "BrevixCore/Settings/Rounding.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+template<typename Test>
+int countItems(const QList<BatchItem>& items, Test test)
+{
+    return int(std::count_if(items.cbegin(), items.cend(), test));
+}
+
+bool failedWithoutResult(const BatchItem& item)
+{
+    return item.status.is(ItemStatus::Kind::failed) && !item.compressedBytes;
+}
+
+} // namespace
+
+int BatchSnapshot::readyCount() const
+{
+    return countItems(items, [](const BatchItem& item) { return item.status.is(ItemStatus::Kind::ready); });
+}
+
+int BatchSnapshot::savedCount() const
+{
+    return countItems(items, [](const BatchItem& item) { return item.status.is(ItemStatus::Kind::saved); });
+}
+
+int BatchSnapshot::redoCount() const
+{
+    return countItems(items, [](const BatchItem& item) { return item.isRedo(); });
+}
+
+int BatchSnapshot::activeCount() const
+{
+    return countItems(items, [](const BatchItem& item) { return item.status.isQueuedOrProcessing(); });
+}
+
+int BatchSnapshot::settledCount() const
+{
+    return int(items.size()) - activeCount();
+}
+
+double BatchSnapshot::progress() const
+{
+    return items.isEmpty() ? 0.0 : double(settledCount()) / double(items.size());
+}
+
+qint64 BatchSnapshot::outputCount() const
+{
+    qint64 count = 0;
+    for (const BatchItem& item : items) {
+        if (item.isFinished())
+            count += item.outputCount();
+    }
+    return count;
+}
+
+bool BatchSnapshot::hasSeveralOutputs() const
+{
+    return std::any_of(items.cbegin(), items.cend(), [](const BatchItem& item) { return item.hasSeveralOutputs(); });
+}
+
+QList<std::pair<qint64, qint64>> BatchSnapshot::finishedPairs() const
+{
+    QList<std::pair<qint64, qint64>> pairs;
+    for (const BatchItem& item : items) {
+        if (!item.isFinished())
+            continue;
+        if (const std::optional<qint64> result = item.resultBytes())
+            pairs.append({item.originalBytes, *result});
+    }
+    return pairs;
+}
+
+qint64 BatchSnapshot::totalOriginalBytes() const
+{
+    qint64 sum = 0;
+    for (const auto& [original, result] : finishedPairs())
+        sum += original;
+    return sum;
+}
+
+qint64 BatchSnapshot::totalResultBytes() const
+{
+    qint64 sum = 0;
+    for (const auto& [original, result] : finishedPairs())
+        sum += result;
+    return sum;
+}
+
+qint64 BatchSnapshot::savedBytes() const
+{
+    qint64 sum = 0;
+    for (const auto& [original, result] : finishedPairs()) {
+        if (result < original)
+            sum += original - result;
+    }
+    return sum;
+}
+
+std::optional<int> BatchSnapshot::savedPercent() const
+{
+    const qint64 original = totalOriginalBytes();
+    const qint64 result = totalResultBytes();
+    if (original < 1 || result < 1 || result >= original)
+        return std::nullopt;
+    return roundedInt((1.0 - double(result) / double(original)) * 100.0);
+}
+
+qint64 BatchSnapshot::originalBytesInPlay() const
+{
+    qint64 sum = 0;
+    for (const BatchItem& item : items) {
+        if (!failedWithoutResult(item))
+            sum += item.originalBytes;
+    }
+    return sum;
+}
+
+std::optional<QString> BatchSnapshot::sourceFormats() const
+{
+    QStringList names;
+    for (const BatchItem& item : items) {
+        if (failedWithoutResult(item) || !item.sourceFormat)
+            continue;
+        if (!names.contains(*item.sourceFormat))
+            names.append(*item.sourceFormat);
+    }
+    if (names.isEmpty())
+        return std::nullopt;
+    if (names.size() == 1)
+        return names.first();
+    return QString::number(names.size()) + QStringLiteral(" formats");
+}

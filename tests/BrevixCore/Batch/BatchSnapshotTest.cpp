@@ -1,0 +1,168 @@
+#include "BrevixCore/Batch/BatchSnapshot.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+BatchItem item(int id, ItemStatus status, qint64 original, std::optional<qint64> compressed = std::nullopt,
+               std::optional<QString> format = std::nullopt)
+{
+    BatchItem i;
+    i.id = id;
+    i.sourceURL = QStringLiteral("/p/") + QString::number(id) + QStringLiteral(".jpg");
+    i.fileName = QString::number(id) + QStringLiteral(".jpg");
+    i.status = status;
+    i.originalBytes = original;
+    i.compressedBytes = compressed;
+    i.sourceFormat = format;
+    return i;
+}
+
+ItemOutput output(qint64 bytes, bool alreadyOptimal = false)
+{
+    ItemOutput o;
+    o.bytes = bytes;
+    o.alreadyOptimal = alreadyOptimal;
+    return o;
+}
+
+TEST(BatchSnapshot, EmptyBatch)
+{
+    const BatchSnapshot empty;
+    EXPECT_EQ(empty.progress(), 0.0);
+    EXPECT_EQ(empty.outputCount(), 0);
+    EXPECT_TRUE(empty.finishedPairs().isEmpty());
+    EXPECT_EQ(empty.savedBytes(), 0);
+    EXPECT_FALSE(empty.savedPercent());
+    EXPECT_FALSE(empty.sourceFormats());
+}
+
+TEST(BatchSnapshot, CountsByStatus)
+{
+    BatchItem redo = item(5, ItemStatus::ready(), 100, 50);
+    redo.hasEarlierSave = true;
+    BatchItem twoOutputs = item(6, ItemStatus::saved(), 100);
+    twoOutputs.setOutputs({output(10), output(20)});
+    BatchItem unfinishedTwo = item(7, ItemStatus::processing(), 100);
+    unfinishedTwo.setOutputs({output(10), output(20), output(30)});
+    const BatchSnapshot s{{item(1, ItemStatus::queued(), 100), unfinishedTwo, item(3, ItemStatus::ready(), 100, 40),
+                           item(4, ItemStatus::cancelled(), 100), redo, twoOutputs,
+                           item(8, ItemStatus::failed(QStringLiteral("x")), 100)},
+                          true,
+                          0,
+                          {}};
+    EXPECT_EQ(s.readyCount(), 2);
+    EXPECT_EQ(s.savedCount(), 1);
+    EXPECT_EQ(s.redoCount(), 1);
+    EXPECT_EQ(s.activeCount(), 2);
+    EXPECT_EQ(s.settledCount(), 5);
+    EXPECT_DOUBLE_EQ(s.progress(), 5.0 / 7.0);
+    EXPECT_EQ(s.outputCount(), 1 + 1 + 2); // the processing item's three outputs do not count
+    EXPECT_TRUE(s.hasSeveralOutputs());
+
+    const BatchSnapshot four{{item(1, ItemStatus::queued(), 1), item(2, ItemStatus::processing(), 1),
+                              item(3, ItemStatus::ready(), 1), item(4, ItemStatus::saved(), 1)},
+                             false,
+                             0,
+                             {}};
+    EXPECT_EQ(four.progress(), 0.5);
+}
+
+TEST(BatchSnapshot, TotalsOverFinishedPictures)
+{
+    BatchItem optimal = item(3, ItemStatus::saved(), 500);
+    optimal.setOutputs({output(700, true)}); // counts as its original
+    const BatchSnapshot s{{item(1, ItemStatus::ready(), 1000, 400), item(2, ItemStatus::saved(), 200, 300), optimal,
+                           item(4, ItemStatus::ready(), 800), // result unknown
+                           item(5, ItemStatus::queued(), 900, 100)},
+                          false,
+                          0,
+                          {}};
+    const QList<std::pair<qint64, qint64>> pairs{{1000, 400}, {200, 300}, {500, 500}};
+    EXPECT_EQ(s.finishedPairs(), pairs);
+    EXPECT_EQ(s.totalOriginalBytes(), 1700);
+    EXPECT_EQ(s.totalResultBytes(), 1200);
+    EXPECT_EQ(s.savedBytes(), 600); // the picture that grew adds nothing
+    EXPECT_EQ(s.savedPercent(), 29); // 1 − 1200/1700 = 29.4 %
+}
+
+TEST(BatchSnapshot, SavedPercentEdges)
+{
+    struct Case
+    {
+        const char* what;
+        qint64 original;
+        qint64 result;
+        std::optional<int> expected;
+    };
+    const Case cases[] = {
+        {"unchanged", 1000, 1000, std::nullopt}, {"grew", 1000, 1001, std::nullopt},
+        {"zero bytes", 1000, 0, std::nullopt},   {"empty originals", 0, 0, std::nullopt},
+        {"half rounds up", 1000, 995, 1},        {"nearly nothing", 1000, 999, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const BatchSnapshot s{{item(1, ItemStatus::ready(), c.original, c.result)}, false, 0, {}};
+        EXPECT_EQ(s.savedPercent(), c.expected);
+    }
+    const BatchSnapshot same{{item(1, ItemStatus::ready(), 1000, 1000)}, false, 0, {}};
+    EXPECT_EQ(same.savedBytes(), 0);
+    EXPECT_EQ(same.totalOriginalBytes(), same.totalResultBytes());
+}
+
+TEST(BatchSnapshot, SumsBeyondThirtyTwoBits)
+{
+    const qint64 big = qint64(3) * 1024 * 1024 * 1024; // 3 GiB each
+    const BatchSnapshot s{{item(1, ItemStatus::ready(), big, big / 3), item(2, ItemStatus::saved(), big, big / 3)},
+                          false,
+                          0,
+                          {}};
+    EXPECT_EQ(s.totalOriginalBytes(), 2 * big);
+    EXPECT_EQ(s.savedBytes(), 2 * (big - big / 3));
+    EXPECT_EQ(s.originalBytesInPlay(), 2 * big);
+    EXPECT_EQ(s.savedPercent(), 67);
+}
+
+TEST(BatchSnapshot, FailedPicturesInPlayAndFormats)
+{
+    BatchSnapshot s{{item(1, ItemStatus::ready(), 100, 50, QStringLiteral("JPEG")),
+                     item(2, ItemStatus::queued(), 200, std::nullopt, QStringLiteral("JPEG")),
+                     item(3, ItemStatus::failed(QStringLiteral("x")), 400, std::nullopt, QStringLiteral("PNG")),
+                     item(4, ItemStatus::queued(), 800)},
+                    false,
+                    0,
+                    {}};
+    EXPECT_EQ(s.originalBytesInPlay(), 100 + 200 + 800);
+    EXPECT_EQ(s.sourceFormats(), QStringLiteral("JPEG"));
+
+    s.items[2].compressedBytes = 10; // failed, but with a result: counts for both
+    EXPECT_EQ(s.originalBytesInPlay(), 100 + 200 + 400 + 800);
+    EXPECT_EQ(s.sourceFormats(), QStringLiteral("2 formats"));
+
+    s.items.append(item(5, ItemStatus::ready(), 1, 1, QStringLiteral("HEIC")));
+    s.items.append(item(6, ItemStatus::ready(), 1, 1, QStringLiteral("jpeg"))); // exact comparison
+    EXPECT_EQ(s.sourceFormats(), QStringLiteral("4 formats"));
+}
+
+TEST(BatchSnapshot, Equality)
+{
+    const BatchSnapshot a{{item(1, ItemStatus::ready(), 100, 50)}, false, 2, {1, 2, 3}};
+    BatchSnapshot b = a;
+    b.renamePending = {3, 1, 2};
+    EXPECT_EQ(a, b);
+    b.items[0].wearsWatermark = true;
+    EXPECT_NE(a, b);
+    b = a;
+    b.outputsInTheSet = 3;
+    EXPECT_NE(a, b);
+    b = a;
+    b.isProcessing = true;
+    EXPECT_NE(a, b);
+    b = a;
+    b.items.append(item(2, ItemStatus::queued(), 1));
+    EXPECT_NE(a, b);
+}
+
+} // namespace
