@@ -3,6 +3,7 @@
 #include "Platform/ImageIO/ImageLimits.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -60,26 +61,26 @@ Taps makeTaps(int inSize, int outSize)
 // One source row as premultiplied floats.
 void loadRow(const Picture& p, int y, float* out)
 {
+    if (p.depth == Picture::Depth::eight) {
+        const uchar* s = p.row(y);
+        for (int i = 0; i < p.width * 4; ++i)
+            out[i] = s[i];
+    } else {
+        const quint16* s = p.row16(y);
+        for (int i = 0; i < p.width * 4; ++i)
+            out[i] = s[i];
+    }
+    if (p.premultiplied)
+        return;
     const float max = p.depth == Picture::Depth::sixteen ? 65535.f : 255.f;
     for (int x = 0; x < p.width; ++x) {
-        float v[4];
-        if (p.depth == Picture::Depth::sixteen) {
-            const quint16* s = p.row16(y) + 4 * x;
-            for (int c = 0; c < 4; ++c)
-                v[c] = s[c];
-        } else {
-            const uchar* s = p.row(y) + 4 * x;
-            for (int c = 0; c < 4; ++c)
-                v[c] = s[c];
-        }
-        if (!p.premultiplied && v[3] < max) {
+        float* v = out + 4 * x;
+        if (v[3] < max) {
             const float a = v[3] / max;
             v[0] *= a;
             v[1] *= a;
             v[2] *= a;
         }
-        for (int c = 0; c < 4; ++c)
-            out[4 * x + c] = v[c];
     }
 }
 
@@ -100,14 +101,15 @@ void storeRow(Picture& p, int y, const float* in)
         }
         for (int c = 0; c < 3; ++c)
             v[c] = std::clamp(v[c], 0.f, p.premultiplied ? v[3] : max);
+        // Every value is clamped to 0...max above, so adding a half and truncating rounds it.
         if (p.depth == Picture::Depth::sixteen) {
             quint16* d = p.row16(y) + 4 * x;
             for (int c = 0; c < 4; ++c)
-                d[c] = quint16(std::lround(v[c]));
+                d[c] = quint16(v[c] + 0.5f);
         } else {
             uchar* d = p.row(y) + 4 * x;
             for (int c = 0; c < 4; ++c)
-                d[c] = uchar(std::lround(v[c]));
+                d[c] = uchar(v[c] + 0.5f);
         }
     }
 }
@@ -140,7 +142,8 @@ std::optional<Picture> Resampler::resize(const Picture& picture, int width, int 
     const Taps across = makeTaps(picture.width, width);
     const Taps down = makeTaps(picture.height, height);
     // Horizontal pass into a float buffer of width x source height.
-    std::vector<float> middle(size_t(width) * size_t(picture.height) * 4);
+    // Not zero-filled: every value is written by the horizontal pass before it is read.
+    const std::unique_ptr<float[]> middle(new float[size_t(width) * size_t(picture.height) * 4]);
     std::vector<float> source(size_t(picture.width) * 4);
     for (int y = 0; y < picture.height; ++y) {
         loadRow(picture, y, source.data());

@@ -293,6 +293,52 @@ QByteArray tiff(const QImage& image, bool sixteenBit, int pages, const QByteArra
     return file.readAll();
 }
 
+QByteArray dng(int width, int height, int orientation)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.dng"));
+    TIFF* t = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!t)
+        return {};
+    const QImage colours = quadrants(width, height);
+    TIFFSetField(t, TIFFTAG_SUBFILETYPE, 0);
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(width));
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(height));
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(16));
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, uint16_t(1));
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_CFA);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+    TIFFSetField(t, TIFFTAG_ORIENTATION, uint16_t(orientation));
+    TIFFSetField(t, TIFFTAG_MAKE, "Tessary");
+    TIFFSetField(t, TIFFTAG_MODEL, "Test");
+    const uint16_t repeat[] = { 2, 2 };
+    TIFFSetField(t, TIFFTAG_CFAREPEATPATTERNDIM, repeat);
+    TIFFSetField(t, TIFFTAG_CFAPATTERN, 4, "\x00\x01\x01\x02");
+    const uint8_t version[] = { 1, 4, 0, 0 };
+    TIFFSetField(t, TIFFTAG_DNGVERSION, version);
+    TIFFSetField(t, TIFFTAG_UNIQUECAMERAMODEL, "Tessary Test");
+    const float matrix[] = { 1, 0, 0, 0, 1, 0, 0, 0, 1 };
+    TIFFSetField(t, TIFFTAG_COLORMATRIX1, 9, matrix);
+    const float neutral[] = { 1, 1, 1 };
+    TIFFSetField(t, TIFFTAG_ASSHOTNEUTRAL, 3, neutral);
+    std::vector<uint16_t> row(static_cast<size_t>(width));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const QColor c = colours.pixelColor(x, y);
+            const int channel = (y % 2 == 0) ? (x % 2 == 0 ? 0 : 1) : (x % 2 == 0 ? 1 : 2);
+            const int value = channel == 0 ? c.red() : channel == 1 ? c.green() : c.blue();
+            row[size_t(x)] = uint16_t(value * 257);
+        }
+        TIFFWriteScanline(t, row.data(), uint32_t(y), 0);
+    }
+    TIFFWriteDirectory(t);
+    TIFFClose(t);
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
 QByteArray bmp(const QImage& image)
 {
     QByteArray out;
@@ -376,6 +422,34 @@ QByteArray avif(const QImage& image, int irotAngle, int imirMode)
     return out;
 }
 
+QByteArray animatedAvif(int width, int height, int frames)
+{
+    avifEncoder* encoder = avifEncoderCreate();
+    encoder->speed = AVIF_SPEED_FASTEST;
+    encoder->timescale = 10;
+    bool ok = true;
+    for (int f = 0; f < frames && ok; ++f) {
+        const QImage rgba = quadrants(width, height).convertToFormat(QImage::Format_RGBA8888);
+        avifImage* picture = avifImageCreate(uint32_t(width), uint32_t(height), 8, AVIF_PIXEL_FORMAT_YUV420);
+        avifRGBImage rgb;
+        avifRGBImageSetDefaults(&rgb, picture);
+        rgb.format = AVIF_RGB_FORMAT_RGBA;
+        rgb.ignoreAlpha = AVIF_TRUE;
+        rgb.pixels = const_cast<uint8_t*>(rgba.constBits());
+        rgb.rowBytes = uint32_t(rgba.bytesPerLine());
+        avifImageRGBToYUV(picture, &rgb);
+        ok = avifEncoderAddImage(encoder, picture, 1, AVIF_ADD_IMAGE_FLAG_NONE) == AVIF_RESULT_OK;
+        avifImageDestroy(picture);
+    }
+    avifRWData output = AVIF_DATA_EMPTY;
+    QByteArray out;
+    if (ok && avifEncoderFinish(encoder, &output) == AVIF_RESULT_OK)
+        out = QByteArray(reinterpret_cast<const char*>(output.data), qsizetype(output.size));
+    avifRWDataFree(&output);
+    avifEncoderDestroy(encoder);
+    return out;
+}
+
 namespace {
 
 heif_error heifWrite(heif_context*, const void* data, size_t size, void* userdata)
@@ -386,7 +460,7 @@ heif_error heifWrite(heif_context*, const void* data, size_t size, void* userdat
 
 }
 
-QByteArray heic(const QImage& image)
+QByteArray heic(const QImage& image, int images)
 {
     const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
     const bool alpha = image.hasAlphaChannel();
@@ -404,7 +478,10 @@ QByteArray heic(const QImage& image)
         for (int y = 0; y < rgba.height(); ++y)
             for (int x = 0; x < rgba.width(); ++x)
                 std::memcpy(plane + y * stride + x * (alpha ? 4 : 3), rgba.constScanLine(y) + 4 * x, alpha ? 4 : 3);
-        if (heif_context_encode_image(context, picture, encoder, nullptr, nullptr).code == heif_error_Ok) {
+        bool encoded = true;
+        for (int i = 0; i < images; ++i)
+            encoded = encoded && heif_context_encode_image(context, picture, encoder, nullptr, nullptr).code == heif_error_Ok;
+        if (encoded) {
             heif_writer writer { 1, heifWrite };
             heif_context_write(context, &writer, &out);
         }

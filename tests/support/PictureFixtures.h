@@ -33,8 +33,12 @@ QByteArray webp(const QImage& image, bool lossless = true);
 QByteArray animatedWebp(int width, int height, int frames);
 // irotAngle: anticlockwise quarter turns stored in the container (-1: none); imirMode as HEIF's.
 QByteArray avif(const QImage& image, int irotAngle = -1, int imirMode = -1);
-QByteArray heic(const QImage& image);
+QByteArray animatedAvif(int width, int height, int frames);
+// A HEIF holding `images` top-level pictures (the first is the primary one).
+QByteArray heic(const QImage& image, int images = 1);
 QByteArray jxl(const QImage& image, int orientation = 1);
+// A minimal DNG (16-bit RGGB mosaic, even-sized) of the quadrant pattern, with a TIFF orientation.
+QByteArray dng(int width, int height, int orientation = 1);
 
 struct Metadata {
     std::optional<int> orientation;

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include <csetjmp>
 
@@ -16,9 +17,15 @@ namespace {
 // use that to make a small file cost minutes.
 constexpr int kMaxScans = 1000;
 
+// A file that ends early (or whose data runs into a marker) makes libjpeg invent the missing rows.
+// That is fine for a small picture, but a tiny hostile file declaring a huge one would have us
+// invent a gigabyte of grey: beyond this many pixels such a file is refused instead.
+constexpr qint64 kMaxInventedPixels = qint64(16) << 20;
+
 struct ErrorManager {
     jpeg_error_mgr base;
     jmp_buf jump;
+    bool refuseDamage = false;
 };
 
 struct ScanLimit {
@@ -30,7 +37,12 @@ void onError(j_common_ptr info)
     longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
 }
 
-void silence(j_common_ptr, int) { }
+void onWarning(j_common_ptr info, int level)
+{
+    auto* error = reinterpret_cast<ErrorManager*>(info->err);
+    if (level < 0 && error->refuseDamage && (error->base.msg_code == JWRN_JPEG_EOF || error->base.msg_code == JWRN_HIT_MARKER))
+        longjmp(error->jump, 1);
+}
 void silenceOutput(j_common_ptr) { }
 
 void onProgress(j_common_ptr info)
@@ -51,7 +63,7 @@ struct Session {
     {
         cinfo.err = jpeg_std_error(&error.base);
         error.base.error_exit = onError;
-        error.base.emit_message = silence;
+        error.base.emit_message = onWarning;
         error.base.output_message = silenceOutput;
         jpeg_create_decompress(&cinfo);
         progress.base.progress_monitor = onProgress;
@@ -123,6 +135,7 @@ bool readPixels(Session& s, const SourceInfo& info, int minLongEdge, DecodeTarge
     s.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
     s.cinfo.dct_method = JDCT_ISLOW;
     jpeg_calc_output_dimensions(&s.cinfo);
+    s.error.refuseDamage = qint64(s.cinfo.output_width) * s.cinfo.output_height > kMaxInventedPixels;
     auto allocated = Picture::allocate(int(s.cinfo.output_width), int(s.cinfo.output_height), Picture::Depth::eight);
     if (!allocated)
         return false;

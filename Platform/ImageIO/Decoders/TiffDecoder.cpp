@@ -117,7 +117,7 @@ std::optional<Picture> readRgba8(TIFF* tiff, const SourceInfo& info)
     if (!picture)
         return std::nullopt;
     TIFFRGBAImage image {};
-    if (!TIFFRGBAImageBegin(&image, tiff, 0, message))
+    if (!TIFFRGBAImageBegin(&image, tiff, 1, message)) // stop at the first damaged strip
         return std::nullopt;
     // Rows in stored order: the page's orientation is applied later with every other format's.
     image.req_orientation = ORIENTATION_TOPLEFT;

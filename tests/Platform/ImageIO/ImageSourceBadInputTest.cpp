@@ -143,4 +143,26 @@ TEST(ImageSourceBadInput, HugeDeclaredSizesAreReportedButNotDecoded)
     }
 }
 
+TEST(ImageSourceBadInput, TinyJpegDeclaringAHugePictureIsRefused)
+{
+    // A 16 x 16 JPEG whose frame header claims 16000 x 16000: libjpeg would invent every missing row.
+    QByteArray bytes = PictureFixtures::jpeg(PictureFixtures::quadrants(16, 16));
+    const qsizetype sof = bytes.indexOf("\xFF\xC0");
+    ASSERT_GT(sof, 0);
+    for (int at : { 5, 7 }) {
+        bytes[sof + at] = char(16000 >> 8);
+        bytes[sof + at + 1] = char(16000 & 0xff);
+    }
+    const auto source = ImageSource::fromData(bytes);
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->pixelWidth(), 16000);
+    EXPECT_FALSE(source->decode());
+    // The same damage in a small picture still gives what arrived.
+    const QByteArray small = PictureFixtures::jpeg(PictureFixtures::quadrants(64, 64));
+    const qsizetype scan = small.indexOf("\xFF\xDA");
+    const auto cut = ImageSource::fromData(small.left(scan + (small.size() - scan) / 2));
+    ASSERT_TRUE(cut);
+    EXPECT_TRUE(cut->decode());
+}
+
 }

@@ -20,9 +20,13 @@ TEST(ImageSourceFrames, CountsFramesPagesAndImages)
         { "webp animation", PictureFixtures::animatedWebp(16, 16, 3), 3 },
         { "tiff of 2 pages", PictureFixtures::tiff(still, false, 2), 2 },
         { "png still", PictureFixtures::png(still), 1 },
+        { "avif sequence", PictureFixtures::animatedAvif(16, 16, 3), 3 },
+        { "heif of 2 images", PictureFixtures::heic(still, 2), 2 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.bytes.isEmpty())
+            continue; // that encoder is not on this machine
         const auto source = ImageSource::fromData(c.bytes);
         ASSERT_TRUE(source);
         EXPECT_EQ(source->count(), c.count);

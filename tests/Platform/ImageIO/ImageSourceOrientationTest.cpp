@@ -3,6 +3,8 @@
 #include "Platform/ImageIO/ImageSource.h"
 #include "support/PictureFixtures.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -86,6 +88,28 @@ TEST(ContainerOrientation, HeifReportsItsPicturesUprightWithoutOrientation)
     ASSERT_TRUE(source);
     EXPECT_EQ(source->orientation(), 1);
     expectUpright(*source);
+}
+
+TEST(CameraRaw, DngIsDevelopedAndTurnedByItsOrientation)
+{
+    QTemporaryDir dir;
+    for (int orientation : { 1, 6 }) {
+        // A DNG is a TIFF on the outside; its DNG version tag (not its name) makes it RAW.
+        const QString path = PictureFixtures::write(dir.filePath(QStringLiteral("p%1.tif").arg(orientation)),
+            PictureFixtures::dng(64, 48, orientation));
+        const auto source = ImageSource::open(path);
+        ASSERT_TRUE(source);
+        EXPECT_EQ(source->format(), PictureFormat::raw);
+        EXPECT_EQ(source->typeIdentifier(), QStringLiteral("com.adobe.raw-image"));
+        EXPECT_EQ(source->orientation(), orientation);
+        const auto picture = source->decode();
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->depth, Picture::Depth::sixteen);
+        EXPECT_EQ(orientation == 6 ? picture->height : picture->width, 64);
+        const auto half = source->decode({ 20, true }); // develops at half size first
+        ASSERT_TRUE(half);
+        EXPECT_EQ(qMax(half->width, half->height), 20);
+    }
 }
 
 TEST(ContainerOrientation, DecodingWithoutOrientationKeepsStoredPixels)

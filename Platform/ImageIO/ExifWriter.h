@@ -1,0 +1,16 @@
+#pragma once
+// The writing half of the property dictionary (ImageProperties.h): turns its {TIFF}, {Exif} and
+// {GPS} fields back into an EXIF block, through Exiv2. The writer decides what travels: fields
+// Exiv2 knows by name and whose value fits their EXIF type are written, anything else is left
+// out without complaint. Two fields never travel because the output's pixels would contradict
+// them: the orientation (outputs are always upright) and the pixel dimensions of the source.
+
+#include <QByteArray>
+#include <QVariantMap>
+
+namespace ExifWriter {
+// The EXIF block as a TIFF structure (little-endian byte-order mark, then the directories), or
+// empty when no field of the dictionary can be written. Resolution comes from {TIFF}, or from
+// the top-level DPI when {TIFF} has none. Pure and safe from any thread.
+QByteArray tiffStructure(const QVariantMap& properties);
+}
