@@ -1,0 +1,84 @@
+#pragma once
+
+// The second JPEG encoder. Every JPEG output is first written by the platform encoder; jpegli
+// then encodes the very same finished picture, the platform file's header (JFIF, EXIF, XMP, ICC
+// and any other APPn segment) is carried over onto jpegli's tables and scans, and the result
+// replaces the platform file only when it is strictly smaller and looks at least as good.
+//
+// Stateless and thread-safe: every operation works on its arguments alone. Nothing here fails
+// loudly: an operation that cannot do its work gives nothing (or false), and the caller keeps the
+// platform file. How the pipeline uses it, for a picture without a gain map:
+//
+//     const ChromaSubsampling chroma = JpegliCodec::chroma(picture, settings.chromaSubsampling);
+//     if (auto kept = JpegliCodec::reencode(picture, settings.progressiveJPEG, chroma,
+//                                           platformJPEG, settings.quality))
+//         output = *kept, usedJpegli = true;
+//
+// With a gain map the same steps run on the primary picture taken out of the platform file
+// (MPFMuxer::primary): encode, splice(primary, jpegli), smaller than the primary, looksTheSame
+// against the primary, then MPFMuxer::join with the gain map; reencode() does the middle three.
+
+#include "BrevixCore/Settings/ChromaSubsampling.h"
+#include "Platform/ImageIO/Picture.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QRect>
+
+#include <optional>
+
+namespace JpegliCodec {
+
+// The jpegli distance for a quality setting (0…1, clamped; NaN counts as 0): jpegli's own
+// quality-to-distance mapping, interpolated between its whole qualities, times a factor that
+// tunes jpegli's sizes against the platform encoder's at the same setting (see distanceFactor).
+float distance(double forQuality);
+// The factor alone: 1.0 up to 0.3, 0.805 above 0.9, linear between (0.3, 1.0), (0.5, 0.766),
+// (0.6, 0.636), (0.75, 0.764), (0.9, 0.805).
+double distanceFactor(double quality);
+
+// The chroma subsampling to encode this picture with: the setting itself unless it is automatic.
+// Automatic counts the colours of the picture sampled (nearest pixel, no blending) at most 128 px
+// on its long side: fewer than 4096 distinct colours (a flat graphic, where halved chroma smears
+// edges) gives full; 4096 or more (a photograph) gives half. A picture that cannot be drawn gives full. Never automatic.
+ChromaSubsampling chroma(const Picture& picture, ChromaSubsampling setting);
+
+// The bridge's sampling code for a chroma case: full 0, horizontal 1, half 2, and automatic 2
+// (only reached when a caller passes it unresolved).
+int bridgeCode(ChromaSubsampling chroma);
+
+// A complete JPEG file of the finished picture from jpegli, or none when jpegli fails. The
+// picture's pixels are sent in its own colour space (the platform file's ICC profile describes
+// them once spliced), made opaque over white. 8-bit pictures are sent as 8-bit samples, 16-bit
+// pictures as 16-bit samples so that jpegli quantises from the full precision. progressive
+// selects jpegli's progressive level 2 (else sequential); adaptive quantisation is always on.
+std::optional<QByteArray> encode(const Picture& picture, bool progressive, ChromaSubsampling chroma, double quality);
+
+// Where the first segment that is not an application segment (APP0…APP15) starts in a JPEG
+// file, or none when the bytes are not a JPEG (under 5 bytes, no FF D8 start) or the header is
+// malformed or cut short.
+std::optional<qsizetype> headerLength(const QByteArray& jpeg);
+
+// The platform file's SOI and application segments, byte for byte and in their order, followed
+// by jpegli's file from its first non-application segment (tables, frame, scans, end). jpegli's
+// own APPn segments are dropped. A comment segment ends the header, so it and what follows it in
+// the platform file are not carried over. None when either header cannot be measured.
+std::optional<QByteArray> splice(const QByteArray& metadataFrom, const QByteArray& into);
+
+// The patches the look check compares: up to 3 × 3 rectangles of at most 320 × 320 px at the
+// corners, edge middles and centre, duplicates taken once, in row order. None (empty) when the
+// picture is under 16 px on a side.
+QList<QRect> patches(int width, int height);
+
+// True when the candidate file may replace the reference file: both decode to the picture's
+// size, and over the patches scored on both sides (at least one) the candidate's mean SSIM
+// against the finished picture is at least the reference's mean minus 0.002.
+bool looksTheSame(const QByteArray& candidate, const QByteArray& reference, const Picture& picture);
+
+// The whole road in one call: encode, splice with the platform file, and return the spliced
+// file only when it is strictly smaller than platformJPEG and looksTheSame holds against it
+// (the look check is not run for a file that is not smaller). chroma is passed on as it is.
+std::optional<QByteArray> reencode(const Picture& picture, bool progressive, ChromaSubsampling chroma,
+                                   const QByteArray& platformJPEG, double quality);
+
+}

@@ -1,0 +1,86 @@
+#include "BrevixCore/Pipeline/Jpeg/JpegliCodec.h"
+
+#include "BrevixCore/Pipeline/Quality/ImageQuality.h"
+#include "BrevixCore/Pipeline/Quality/SRGBBitmap.h"
+#include "Platform/ImageIO/ImageSource.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int patchSide = 320;
+constexpr int smallestPatch = 16;
+constexpr double tolerance = 0.002;
+
+using Scores = QList<std::optional<double>>;
+
+std::optional<Picture> patchImage(const Picture& picture, QRect rect)
+{
+    return SRGBBitmap::flattened(picture, rect, SRGBBitmap::Background::white);
+}
+
+// One score per patch against the reference patches; none where either side has no image. A
+// file that does not decode to exactly the picture's size gives no scores at all.
+std::optional<Scores> scoresOf(const QByteArray& file, const QList<QRect>& rects,
+                               const QList<std::optional<Picture>>& references, QSize size)
+{
+    const std::optional<ImageSource> source = ImageSource::fromData(file);
+    if (!source || source->count() < 1)
+        return std::nullopt;
+    ImageSource::DecodeOptions options;
+    options.applyOrientation = false; // the first image as stored, like the reference picture
+    const std::optional<Picture> decoded = source->decode(options);
+    if (!decoded || QSize(decoded->width, decoded->height) != size)
+        return std::nullopt;
+    Scores scores;
+    for (qsizetype i = 0; i < rects.size(); ++i) {
+        const std::optional<Picture> patch = references[i] ? patchImage(*decoded, rects[i]) : std::nullopt;
+        scores.append(patch ? ImageQuality::ssim(*references[i], *patch) : std::nullopt);
+    }
+    return scores;
+}
+
+}
+
+QList<QRect> JpegliCodec::patches(int width, int height)
+{
+    const int pw = std::min(width, patchSide), ph = std::min(height, patchSide);
+    QList<QRect> out;
+    if (pw < smallestPatch || ph < smallestPatch)
+        return out;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            const QRect rect(int((qint64(width - pw) * j) / 2), int((qint64(height - ph) * i) / 2), pw, ph);
+            if (!out.contains(rect))
+                out.append(rect);
+        }
+    }
+    return out;
+}
+
+bool JpegliCodec::looksTheSame(const QByteArray& candidate, const QByteArray& reference, const Picture& picture)
+{
+    const QList<QRect> rects = patches(picture.width, picture.height);
+    if (rects.isEmpty())
+        return false;
+    QList<std::optional<Picture>> references;
+    for (const QRect& rect : rects)
+        references.append(patchImage(picture, rect));
+    const QSize size(picture.width, picture.height);
+    const std::optional<Scores> ours = scoresOf(candidate, rects, references, size);
+    if (!ours)
+        return false;
+    const std::optional<Scores> theirs = scoresOf(reference, rects, references, size);
+    if (!theirs)
+        return false;
+    double sumOurs = 0, sumTheirs = 0;
+    int scored = 0;
+    for (qsizetype i = 0; i < rects.size(); ++i) {
+        if ((*ours)[i] && (*theirs)[i]) {
+            sumOurs += *(*ours)[i];
+            sumTheirs += *(*theirs)[i];
+            ++scored;
+        }
+    }
+    return scored >= 1 && sumOurs / scored >= sumTheirs / scored - tolerance;
+}

@@ -1,0 +1,213 @@
+#include "BrevixCore/Pipeline/Jpeg/JpegliCodec.h"
+
+#include "BrevixCore/Pipeline/Quality/ImageQuality.h"
+#include "Platform/ImageIO/ImageSource.h"
+#include "bridges/jpegli_bridge.h"
+#include "support/PictureFixtures.h"
+
+#include "../Quality/SyntheticPhoto.h"
+
+#include <gtest/gtest.h>
+
+using SyntheticPhoto::filled;
+using SyntheticPhoto::flat;
+using SyntheticPhoto::photo;
+
+namespace {
+
+std::optional<Picture> decoded(const QByteArray& jpeg)
+{
+    const std::optional<ImageSource> source = ImageSource::fromData(jpeg);
+    return source ? source->decode() : std::nullopt;
+}
+
+// The platform encoder's stand-in: libjpeg-turbo at a libjpeg quality, 4:2:0.
+QByteArray platformJPEG(const Picture& picture, int libjpegQuality, const QByteArray& icc = {})
+{
+    return PictureFixtures::jpeg(picture.toQImage(), libjpegQuality, icc);
+}
+
+QByteArray segment(quint8 marker, const QByteArray& payload)
+{
+    QByteArray out("\xFF");
+    out.append(char(marker));
+    const int length = int(payload.size()) + 2;
+    out.append(char(length >> 8)).append(char(length & 0xFF));
+    return out + payload;
+}
+
+const QByteArray soi("\xFF\xD8", 2);
+
+}
+
+TEST(JpegliCodecDistance, FactorFollowsItsPoints)
+{
+    const struct { double quality, factor; } cases[] = {
+        {-1, 1.0}, {0.2, 1.0}, {0.3, 1.0}, {0.4, 0.883}, {0.5, 0.766}, {0.55, 0.701},
+        {0.6, 0.636}, {0.75, 0.764}, {0.9, 0.805}, {0.95, 0.805}, {2, 0.805},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(JpegliCodec::distanceFactor(c.quality), c.factor, 1e-9) << c.quality;
+}
+
+TEST(JpegliCodecDistance, InterpolatesJpegliQualitiesAndAppliesTheFactor)
+{
+    const float d75 = jpegli_bridge_quality_to_distance(75), d76 = jpegli_bridge_quality_to_distance(76);
+    EXPECT_NEAR(JpegliCodec::distance(0.755), JpegliCodec::distanceFactor(0.755) * 0.5 * (d75 + d76), 1e-4);
+    EXPECT_NEAR(JpegliCodec::distance(0.2), jpegli_bridge_quality_to_distance(20), 1e-5);
+    EXPECT_NEAR(JpegliCodec::distance(0.4), 0.883 * jpegli_bridge_quality_to_distance(40), 1e-4);
+    EXPECT_NEAR(JpegliCodec::distance(1.0), 0.805 * jpegli_bridge_quality_to_distance(100), 1e-5);
+    EXPECT_EQ(JpegliCodec::distance(-3), JpegliCodec::distance(0));
+    EXPECT_EQ(JpegliCodec::distance(std::nan("")), JpegliCodec::distance(0));
+    EXPECT_EQ(JpegliCodec::distance(7), JpegliCodec::distance(1));
+    EXPECT_GT(JpegliCodec::distance(0.5), JpegliCodec::distance(0.9)); // higher quality, smaller distance
+}
+
+TEST(JpegliCodecChroma, AutomaticFollowsTheColourCount)
+{
+    QList<QRgb> twelve;
+    for (int i = 0; i < 12; ++i)
+        twelve.append(qRgb(20 * i, 255 - 20 * i, (i * 77) % 256));
+    EXPECT_EQ(JpegliCodec::chroma(flat(600, 400, twelve), ChromaSubsampling::automatic), ChromaSubsampling::full);
+    EXPECT_EQ(JpegliCodec::chroma(photo(600, 400), ChromaSubsampling::automatic), ChromaSubsampling::half);
+    EXPECT_EQ(JpegliCodec::chroma(Picture{}, ChromaSubsampling::automatic), ChromaSubsampling::full);
+    for (ChromaSubsampling chosen : {ChromaSubsampling::full, ChromaSubsampling::horizontal, ChromaSubsampling::half})
+        EXPECT_EQ(JpegliCodec::chroma(photo(64, 64), chosen), chosen);
+}
+
+TEST(JpegliCodecChroma, BridgeCodes)
+{
+    EXPECT_EQ(JpegliCodec::bridgeCode(ChromaSubsampling::full), 0);
+    EXPECT_EQ(JpegliCodec::bridgeCode(ChromaSubsampling::horizontal), 1);
+    EXPECT_EQ(JpegliCodec::bridgeCode(ChromaSubsampling::half), 2);
+    EXPECT_EQ(JpegliCodec::bridgeCode(ChromaSubsampling::automatic), 2);
+}
+
+TEST(JpegliCodecEncode, EightAndSixteenBitPicturesGiveTheSamePicture)
+{
+    const Picture eight = photo(120, 80);
+    const Picture sixteen = photo(120, 80, 1, Picture::Depth::sixteen);
+    for (const Picture* p : {&eight, &sixteen}) {
+        const std::optional<QByteArray> jpeg = JpegliCodec::encode(*p, true, ChromaSubsampling::half, 0.9);
+        ASSERT_TRUE(jpeg);
+        const std::optional<Picture> back = decoded(*jpeg);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->width, 120);
+        EXPECT_EQ(back->height, 80);
+        EXPECT_GT(*ImageQuality::ssim(eight, *back), 0.9) << int(p->depth);
+    }
+}
+
+TEST(JpegliCodecEncode, TransparencyBecomesWhite)
+{
+    const std::optional<QByteArray> jpeg =
+        JpegliCodec::encode(filled(32, 32, qRgba(0, 0, 0, 0)), false, ChromaSubsampling::full, 0.9);
+    ASSERT_TRUE(jpeg);
+    const std::optional<Picture> back = decoded(*jpeg);
+    ASSERT_TRUE(back);
+    EXPECT_GE(uchar(back->row(16)[4 * 16]), 250);
+}
+
+TEST(JpegliCodecEncode, NothingForAPictureWithoutPixels)
+{
+    EXPECT_EQ(JpegliCodec::encode(Picture{}, false, ChromaSubsampling::full, 0.6), std::nullopt);
+}
+
+TEST(JpegliCodecSplice, HeaderLengthOfWellAndBadlyFormedFiles)
+{
+    const QByteArray app0 = segment(0xE0, "JFIF");
+    const QByteArray app15 = segment(0xEF, "x");
+    const QByteArray dqt = segment(0xDB, QByteArray(65, '\1'));
+    const struct { QByteArray bytes; std::optional<qsizetype> length; } cases[] = {
+        {soi + dqt, 2},
+        {soi + app0 + app15 + dqt, 2 + app0.size() + app15.size()},
+        {soi + app0 + segment(0xFE, "comment") + app15 + dqt, 2 + app0.size()},
+        {soi, std::nullopt},                                    // 4 bytes or fewer
+        {QByteArray("\xFF\xD9\xFF\xDB\0\4ab", 8), std::nullopt}, // no start marker
+        {soi + app0, std::nullopt},                             // header runs to the end
+        {soi + QByteArray("\0\xDB\0\4ab", 6), std::nullopt},     // no marker where one must be
+        {soi + QByteArray("\xFF\xE1\0\1", 4) + dqt, std::nullopt}, // length below 2
+        {soi + QByteArray("\xFF\xE1\xFF\xF0", 4) + dqt, std::nullopt}, // length past the end
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(JpegliCodec::headerLength(c.bytes), c.length) << c.bytes.toHex().toStdString();
+}
+
+TEST(JpegliCodecSplice, CarriesThePlatformHeaderOntoJpeglisBody)
+{
+    const Picture p = photo(96, 64);
+    PictureFixtures::Metadata metadata;
+    metadata.make = QStringLiteral("Maker");
+    metadata.copyright = QStringLiteral("Someone");
+    const QByteArray platform =
+        PictureFixtures::withMetadata(platformJPEG(p, 90, PictureFixtures::displayP3Profile()), metadata);
+    const std::optional<QByteArray> body = JpegliCodec::encode(p, false, ChromaSubsampling::half, 0.6);
+    ASSERT_TRUE(body);
+    const std::optional<QByteArray> spliced = JpegliCodec::splice(platform, *body);
+    ASSERT_TRUE(spliced);
+
+    const qsizetype head = *JpegliCodec::headerLength(platform);
+    const qsizetype bodyStart = *JpegliCodec::headerLength(*body);
+    EXPECT_EQ(spliced->left(head), platform.left(head));
+    EXPECT_EQ(spliced->mid(head), body->mid(bodyStart));
+    EXPECT_TRUE(spliced->left(head).contains("Exif")) << "the EXIF segment travels";
+    EXPECT_TRUE(spliced->left(head).contains("ICC_PROFILE")) << "the ICC segment travels";
+
+    const std::optional<ImageSource> source = ImageSource::fromData(*spliced);
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->iccProfile(), PictureFixtures::displayP3Profile());
+    EXPECT_TRUE(source->decode().has_value());
+
+    EXPECT_EQ(JpegliCodec::splice(QByteArray("not a jpeg"), *body), std::nullopt);
+    EXPECT_EQ(JpegliCodec::splice(platform, QByteArray("\xFF\xD8\xFF", 3)), std::nullopt);
+}
+
+TEST(JpegliCodecLookCheck, PatchesCoverCornersEdgesAndCentreOnce)
+{
+    EXPECT_EQ(JpegliCodec::patches(1000, 200),
+              (QList<QRect>{QRect(0, 0, 320, 200), QRect(340, 0, 320, 200), QRect(680, 0, 320, 200)}));
+    EXPECT_EQ(JpegliCodec::patches(1000, 1001).size(), 9);
+    EXPECT_EQ(JpegliCodec::patches(1000, 1001)[4], QRect(340, 340, 320, 320));
+    EXPECT_EQ(JpegliCodec::patches(1000, 1001)[8], QRect(680, 681, 320, 320));
+    // One spare row: the first two rows of patches coincide, the third starts 1 px lower.
+    EXPECT_EQ(JpegliCodec::patches(320, 321), (QList<QRect>{QRect(0, 0, 320, 320), QRect(0, 1, 320, 320)}));
+    EXPECT_EQ(JpegliCodec::patches(16, 16), QList<QRect>{QRect(0, 0, 16, 16)});
+    EXPECT_TRUE(JpegliCodec::patches(15, 500).isEmpty());
+    EXPECT_TRUE(JpegliCodec::patches(500, 15).isEmpty());
+}
+
+TEST(JpegliCodecLookCheck, ComparesAgainstThePictureAndNeedsItsSize)
+{
+    const Picture p = photo(400, 300);
+    const QByteArray good = platformJPEG(p, 92);
+    const QByteArray poor = platformJPEG(p, 8);
+    EXPECT_TRUE(JpegliCodec::looksTheSame(good, good, p));
+    EXPECT_TRUE(JpegliCodec::looksTheSame(good, poor, p));
+    EXPECT_FALSE(JpegliCodec::looksTheSame(poor, good, p));
+    EXPECT_FALSE(JpegliCodec::looksTheSame(platformJPEG(photo(400, 299), 92), good, p)) << "another size";
+    EXPECT_FALSE(JpegliCodec::looksTheSame(QByteArray("junk"), good, p));
+    EXPECT_FALSE(JpegliCodec::looksTheSame(good, QByteArray("junk"), p));
+    // A picture 15 px wide has no patches, so even the same file is not taken.
+    const Picture narrow = photo(15, 200);
+    const QByteArray narrowFile = platformJPEG(narrow, 92);
+    EXPECT_FALSE(JpegliCodec::looksTheSame(narrowFile, narrowFile, narrow));
+}
+
+TEST(JpegliCodecReencode, APhotoComesOutSmallerAndLooksAsGood)
+{
+    const Picture p = photo(640, 480);
+    const QByteArray platform = platformJPEG(p, 60);
+    const std::optional<QByteArray> kept = JpegliCodec::reencode(p, true, ChromaSubsampling::half, platform, 0.6);
+    ASSERT_TRUE(kept);
+    EXPECT_LT(kept->size(), platform.size());
+    EXPECT_EQ(kept->left(*JpegliCodec::headerLength(platform)), platform.left(*JpegliCodec::headerLength(platform)));
+    EXPECT_TRUE(JpegliCodec::looksTheSame(*kept, platform, p));
+}
+
+TEST(JpegliCodecReencode, APlatformFileThatIsAlreadySmallerIsKept)
+{
+    const Picture p = photo(640, 480);
+    EXPECT_EQ(JpegliCodec::reencode(p, true, ChromaSubsampling::full, platformJPEG(p, 10), 0.95), std::nullopt);
+    EXPECT_EQ(JpegliCodec::reencode(p, true, ChromaSubsampling::full, QByteArray("junk"), 0.6), std::nullopt);
+}
+

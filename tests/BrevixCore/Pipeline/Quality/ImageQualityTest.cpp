@@ -1,0 +1,93 @@
+#include "BrevixCore/Pipeline/Quality/ImageQuality.h"
+
+#include "SyntheticPhoto.h"
+
+#include <gtest/gtest.h>
+
+using SyntheticPhoto::filled;
+using SyntheticPhoto::photo;
+
+namespace {
+
+// The picture with every pixel in the rectangle from (left, top) to the edges turned white.
+Picture whitenedFrom(Picture p, int left, int top)
+{
+    for (int y = top; y < p.height; ++y)
+        for (int x = left; x < p.width; ++x)
+            std::fill_n(p.row(y) + 4 * x, 4, uchar(255));
+    return p;
+}
+
+}
+
+TEST(ImageQuality, IdenticalPicturesScoreExactlyOne)
+{
+    for (const Picture& p : {photo(64, 48), photo(33, 17, 5), photo(40, 40, 2, Picture::Depth::sixteen)})
+        EXPECT_EQ(ImageQuality::ssim(p, p), 1.0) << p.width << "x" << p.height;
+}
+
+TEST(ImageQuality, NoScoreForMismatchedOrTooSmallPictures)
+{
+    EXPECT_EQ(ImageQuality::ssim(photo(7, 100), photo(7, 100)), std::nullopt);
+    EXPECT_EQ(ImageQuality::ssim(photo(100, 7), photo(100, 7)), std::nullopt);
+    EXPECT_EQ(ImageQuality::ssim(photo(64, 48), photo(48, 64)), std::nullopt);
+    EXPECT_EQ(ImageQuality::ssim(Picture{}, Picture{}), std::nullopt);
+    EXPECT_TRUE(ImageQuality::ssim(photo(8, 8), photo(8, 8, 3)).has_value());
+}
+
+TEST(ImageQuality, OnlyWholeBlocksFromTheTopLeftAreMeasured)
+{
+    // 20 × 20 holds the four blocks of the top-left 16 × 16; a change outside them is not seen,
+    // a change inside them is.
+    const Picture p = photo(20, 20);
+    EXPECT_EQ(ImageQuality::ssim(p, whitenedFrom(p, 16, 0)), 1.0);
+    EXPECT_EQ(ImageQuality::ssim(p, whitenedFrom(p, 0, 16)), 1.0);
+    EXPECT_LT(*ImageQuality::ssim(p, whitenedFrom(p, 15, 15)), 1.0);
+}
+
+TEST(ImageQuality, FlatBlocksCountOneAndDifferentFlatsLess)
+{
+    const Picture black = filled(16, 16, qRgb(0, 0, 0));
+    EXPECT_EQ(ImageQuality::ssim(black, black), 1.0);
+    // Luminance term only: (2·0·100 + C1) / (0 + 100² + C1).
+    const Picture grey = filled(16, 16, qRgb(100, 100, 100));
+    EXPECT_NEAR(*ImageQuality::ssim(black, grey), 6.5025 / (10000 + 6.5025), 1e-9);
+}
+
+TEST(ImageQuality, TransparencyIsSeenOverBlack)
+{
+    const Picture clearWhite = filled(16, 16, qRgba(255, 255, 255, 0));
+    EXPECT_EQ(ImageQuality::ssim(clearWhite, filled(16, 16, qRgb(0, 0, 0))), 1.0);
+    const auto luma = ImageQuality::luma(filled(2, 1, qRgba(200, 200, 200, 128)));
+    ASSERT_TRUE(luma);
+    EXPECT_NEAR((*luma)[0], 200 * 128 / 255.0, 0.6);
+}
+
+TEST(ImageQuality, LumaUsesTheSameScaleAtBothDepths)
+{
+    const auto eight = ImageQuality::luma(filled(3, 2, qRgb(10, 200, 90)));
+    const auto sixteen = ImageQuality::luma(filled(3, 2, qRgb(10, 200, 90), Picture::Depth::sixteen));
+    ASSERT_TRUE(eight && sixteen);
+    ASSERT_EQ(eight->size(), 6u);
+    ASSERT_EQ(sixteen->size(), 6u);
+    EXPECT_NEAR((*eight)[0], 0.299 * 10 + 0.587 * 200 + 0.114 * 90, 1e-9);
+    EXPECT_NEAR((*sixteen)[5], (*eight)[5], 1e-9);
+}
+
+TEST(ImageQuality, MoreDamageScoresLower)
+{
+    const Picture p = photo(64, 64);
+    Picture slight = p, heavy = p;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64 * 4; ++x) {
+            if (x % 4 == 3)
+                continue;
+            const int delta = ((x / 4 + y) % 2 ? 1 : -1);
+            slight.row(y)[x] = uchar(std::clamp(int(p.row(y)[x]) + 4 * delta, 0, 255));
+            heavy.row(y)[x] = uchar(std::clamp(int(p.row(y)[x]) + 40 * delta, 0, 255));
+        }
+    const double s = *ImageQuality::ssim(p, slight), h = *ImageQuality::ssim(p, heavy);
+    EXPECT_LT(s, 1.0);
+    EXPECT_LT(h, s);
+    EXPECT_GT(s, 0.9);
+}
