@@ -422,6 +422,40 @@ QByteArray avif(const QImage& image, int irotAngle, int imirMode)
     return out;
 }
 
+QByteArray exifBlock(const QString& make, const QString& dateTimeOriginal)
+{
+    Exiv2::ExifData data;
+    data["Exif.Image.Make"] = make.toStdString();
+    data["Exif.Photo.DateTimeOriginal"] = dateTimeOriginal.toStdString();
+    Exiv2::Blob blob;
+    Exiv2::ExifParser::encode(blob, Exiv2::littleEndian, data);
+    return QByteArray(reinterpret_cast<const char*>(blob.data()), qsizetype(blob.size()));
+}
+
+QByteArray avifWithExif(const QImage& image, const QByteArray& exif)
+{
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+    avifImage* picture = avifImageCreate(uint32_t(rgba.width()), uint32_t(rgba.height()), 8, AVIF_PIXEL_FORMAT_YUV444);
+    avifRGBImage rgb;
+    avifRGBImageSetDefaults(&rgb, picture);
+    rgb.format = AVIF_RGB_FORMAT_RGBA;
+    rgb.ignoreAlpha = AVIF_TRUE;
+    rgb.pixels = const_cast<uint8_t*>(rgba.constBits());
+    rgb.rowBytes = uint32_t(rgba.bytesPerLine());
+    avifImageRGBToYUV(picture, &rgb);
+    avifImageSetMetadataExif(picture, reinterpret_cast<const uint8_t*>(exif.constData()), size_t(exif.size()));
+    avifEncoder* encoder = avifEncoderCreate();
+    encoder->speed = AVIF_SPEED_FASTEST;
+    avifRWData output = AVIF_DATA_EMPTY;
+    QByteArray out;
+    if (avifEncoderWrite(encoder, picture, &output) == AVIF_RESULT_OK)
+        out = QByteArray(reinterpret_cast<const char*>(output.data), qsizetype(output.size));
+    avifRWDataFree(&output);
+    avifEncoderDestroy(encoder);
+    avifImageDestroy(picture);
+    return out;
+}
+
 QByteArray animatedAvif(int width, int height, int frames)
 {
     avifEncoder* encoder = avifEncoderCreate();
@@ -460,7 +494,7 @@ heif_error heifWrite(heif_context*, const void* data, size_t size, void* userdat
 
 }
 
-QByteArray heic(const QImage& image, int images)
+QByteArray heic(const QImage& image, int images, const QByteArray& exif)
 {
     const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
     const bool alpha = image.hasAlphaChannel();
@@ -479,8 +513,14 @@ QByteArray heic(const QImage& image, int images)
             for (int x = 0; x < rgba.width(); ++x)
                 std::memcpy(plane + y * stride + x * (alpha ? 4 : 3), rgba.constScanLine(y) + 4 * x, alpha ? 4 : 3);
         bool encoded = true;
-        for (int i = 0; i < images; ++i)
-            encoded = encoded && heif_context_encode_image(context, picture, encoder, nullptr, nullptr).code == heif_error_Ok;
+        for (int i = 0; i < images; ++i) {
+            heif_image_handle* handle = nullptr;
+            encoded = encoded && heif_context_encode_image(context, picture, encoder, nullptr, &handle).code == heif_error_Ok;
+            if (encoded && i == 0 && !exif.isEmpty())
+                heif_context_add_exif_metadata(context, handle, exif.constData(), int(exif.size()));
+            if (handle)
+                heif_image_handle_release(handle);
+        }
         if (encoded) {
             heif_writer writer { 1, heifWrite };
             heif_context_write(context, &writer, &out);

@@ -34,8 +34,13 @@ QByteArray animatedWebp(int width, int height, int frames);
 // irotAngle: anticlockwise quarter turns stored in the container (-1: none); imirMode as HEIF's.
 QByteArray avif(const QImage& image, int irotAngle = -1, int imirMode = -1);
 QByteArray animatedAvif(int width, int height, int frames);
-// A HEIF holding `images` top-level pictures (the first is the primary one).
-QByteArray heic(const QImage& image, int images = 1);
+// A HEIF holding `images` top-level pictures (the first is the primary one), with an optional EXIF
+// block (a TIFF structure, as exifBlock() makes).
+QByteArray heic(const QImage& image, int images = 1, const QByteArray& exif = {});
+// An AVIF carrying an EXIF block.
+QByteArray avifWithExif(const QImage& image, const QByteArray& exif);
+// A TIFF-structured EXIF block naming a camera maker and a capture date.
+QByteArray exifBlock(const QString& make, const QString& dateTimeOriginal);
 QByteArray jxl(const QImage& image, int orientation = 1);
 // A minimal DNG (16-bit RGGB mosaic, even-sized) of the quadrant pattern, with a TIFF orientation.
 QByteArray dng(int width, int height, int orientation = 1);

@@ -7,15 +7,25 @@
 #include <libheif/heif.h>
 
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace {
+
+// libheif loads its codec plugins once per process; doing that on first use from several decoding
+// threads at once is not safe, so it happens here, once.
+void initialiseLibheif()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { heif_init(nullptr); });
+}
 
 struct Session {
     heif_context* context = nullptr;
     heif_image_handle* primary = nullptr;
     explicit Session(QByteArrayView bytes)
     {
+        initialiseLibheif();
         context = heif_context_alloc();
         if (!context)
             return;

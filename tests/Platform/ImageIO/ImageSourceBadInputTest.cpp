@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QRandomGenerator>
+
+#include <numeric>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -163,6 +165,32 @@ TEST(ImageSourceBadInput, TinyJpegDeclaringAHugePictureIsRefused)
     const auto cut = ImageSource::fromData(small.left(scan + (small.size() - scan) / 2));
     ASSERT_TRUE(cut);
     EXPECT_TRUE(cut->decode());
+}
+
+}
+
+#include <QtConcurrent/QtConcurrentMap>
+
+namespace {
+
+TEST(ImageSourceThreads, SourcesDecodeOnManyThreadsAtOnce)
+{
+    // The engine decodes several pictures at once; one shared source is also asked from many
+    // threads (its properties are read once).
+    std::vector<QByteArray> files;
+    for (int f = 0; f < kFormatCount; ++f)
+        if (QByteArray bytes = everyFormat(f); !bytes.isEmpty())
+            files.push_back(bytes);
+    const auto shared = ImageSource::fromData(files.front());
+    std::vector<int> jobs(64);
+    std::iota(jobs.begin(), jobs.end(), 0);
+    const std::vector<bool> results = QtConcurrent::blockingMapped(jobs, [&](int i) {
+        const auto source = ImageSource::fromData(files[size_t(i) % files.size()]);
+        const bool own = source && source->properties() && source->decode({ i % 2 ? 16 : 0, true });
+        return own && shared->properties() && shared->decode();
+    });
+    for (bool ok : results)
+        EXPECT_TRUE(ok);
 }
 
 }

@@ -110,6 +110,24 @@ TEST(ImageSourceProperties, XmpCreatorFillsMissingArtistAndByline)
     EXPECT_TRUE(source->xmpPacket().contains("Sam Roe"));
 }
 
+TEST(ImageSourceProperties, ExifInsideHeifAndAvifContainers)
+{
+    // HEIF prefixes its EXIF item with an offset; AVIF hands over the block as stored.
+    const QByteArray exif = PictureFixtures::exifBlock(QStringLiteral("Acme"), QStringLiteral("2024:03:07 14:05:09"));
+    const QImage image = PictureFixtures::quadrants(16, 16);
+    for (const QByteArray& bytes : { PictureFixtures::heic(image, 1, exif), PictureFixtures::avifWithExif(image, exif) }) {
+        if (bytes.isEmpty())
+            continue;
+        const auto source = ImageSource::fromData(bytes);
+        ASSERT_TRUE(source);
+        SCOPED_TRACE(source->typeIdentifier().toStdString());
+        const QVariantMap p = *source->properties();
+        EXPECT_EQ(p.value(ImageProperty::tiffDictionary).toMap().value(ImageProperty::tiffMake).toString(), QStringLiteral("Acme"));
+        EXPECT_EQ(p.value(ImageProperty::exifDictionary).toMap().value(ImageProperty::exifDateTimeOriginal).toString(),
+            QStringLiteral("2024:03:07 14:05:09"));
+    }
+}
+
 TEST(ImageSourceProperties, ContainerMetadataOfHeifAvifAndJxlIsRead)
 {
     // These carry EXIF in their own boxes; the fixture writes none, so only the basic fields show,

@@ -1,0 +1,93 @@
+#include "Platform/ImageIO/ColourProfiles.h"
+#include "support/PictureFixtures.h"
+
+#include <QColorSpace>
+
+#include <gtest/gtest.h>
+
+#include <lcms2.h>
+
+namespace {
+
+QByteArray lcmsSRGBProfile()
+{
+    cmsHPROFILE profile = cmsCreate_sRGBProfile();
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    QByteArray bytes(qsizetype(size), '\0');
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+Picture onePixel(uchar r, uchar g, uchar b, uchar a, const QByteArray& icc)
+{
+    Picture picture = *Picture::allocate(1, 1, Picture::Depth::eight);
+    picture.pixels = QByteArray { char(r), char(g), char(b), char(a) };
+    picture.iccProfile = icc;
+    return picture;
+}
+
+}
+
+TEST(ColourProfiles, SRGBWhoeverWroteItAndNothingElse)
+{
+    struct Case {
+        const char* name;
+        QByteArray icc;
+        bool srgb;
+        bool embedded;
+    };
+    const Case cases[] = {
+        { "no profile", {}, true, false },
+        { "Qt's sRGB", QColorSpace(QColorSpace::SRgb).iccProfile(), true, false },
+        { "lcms2's sRGB", lcmsSRGBProfile(), true, false },
+        { "Display P3", PictureFixtures::displayP3Profile(), false, true },
+        { "linear sRGB", QColorSpace(QColorSpace::SRgbLinear).iccProfile(), false, true },
+        { "a grey profile", PictureFixtures::greyProfile(), false, false },
+        { "bytes that are no profile", QByteArray(300, 'x'), false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.icc.isEmpty() == (QByteArrayView(c.name) == "no profile"));
+        EXPECT_EQ(ColourProfiles::isSRGB(c.icc), c.srgb);
+        EXPECT_EQ(ColourProfiles::embeddable(c.icc), c.embedded ? c.icc : QByteArray());
+    }
+}
+
+TEST(ColourProfiles, ToSRGBConvertsColoursAndDropsTheProfile)
+{
+    const QByteArray p3 = PictureFixtures::displayP3Profile();
+    // Grey stays grey (both spaces share white and curve); P3's pure green lies beyond sRGB and
+    // comes out as sRGB's strongest green; alpha is carried unchanged.
+    const auto grey = ColourProfiles::toSRGB(onePixel(128, 128, 128, 255, p3));
+    ASSERT_TRUE(grey);
+    EXPECT_TRUE(grey->iccProfile.isEmpty());
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(uchar(grey->pixels[c]), 128, 2);
+
+    const auto green = ColourProfiles::toSRGB(onePixel(0, 255, 0, 77, p3));
+    ASSERT_TRUE(green);
+    EXPECT_LT(uchar(green->pixels[0]), 20);
+    EXPECT_GT(uchar(green->pixels[1]), 240);
+    EXPECT_EQ(uchar(green->pixels[3]), 77);
+
+    const Picture srgb = onePixel(10, 200, 30, 255, {});
+    EXPECT_EQ(ColourProfiles::toSRGB(srgb), srgb);
+    EXPECT_FALSE(ColourProfiles::toSRGB(Picture {}));
+    EXPECT_FALSE(ColourProfiles::toSRGB(onePixel(1, 2, 3, 255, QByteArray(300, 'x'))));
+}
+
+TEST(ColourProfiles, ToSRGBTakesDeepAndPremultipliedPictures)
+{
+    Picture deep = *Picture::allocate(1, 1, Picture::Depth::sixteen);
+    deep.premultiplied = true;
+    quint16* p = deep.row16(0);
+    p[0] = 16448, p[1] = 0, p[2] = 0, p[3] = 32896; // straight red 128/255 at half alpha
+    const auto out = ColourProfiles::toSRGB(deep);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->depth, Picture::Depth::eight);
+    EXPECT_FALSE(out->premultiplied);
+    EXPECT_NEAR(uchar(out->pixels[0]), 128, 1);
+    EXPECT_EQ(uchar(out->pixels[3]), 128);
+}
