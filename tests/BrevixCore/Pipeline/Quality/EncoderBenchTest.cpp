@@ -40,8 +40,9 @@ TEST(EncoderBench, FindsTheLowestQualityMeetingTheTarget)
     EXPECT_EQ(point->bytes, qint64(1000 * point->quality));
     // The next lower quality tried was below the target.
     for (double q : asked) {
-        if (q < point->quality)
+        if (q < point->quality) {
             EXPECT_LT(*ImageQuality::ssim(reference, damaged(reference, q).decoded), 0.9);
+        }
     }
 }
 
