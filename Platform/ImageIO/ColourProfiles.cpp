@@ -34,6 +34,8 @@ bool ColourProfiles::isSRGB(const QByteArray& icc)
 {
     if (icc.isEmpty())
         return true;
+    if (ColourConvert::profileColourSpace(icc) != "RGB ")
+        return false; // and Qt is spared a header it would complain about
     const QColorSpace space = QColorSpace::fromIccProfile(icc);
     return space.isValid() && space.primaries() == QColorSpace::Primaries::SRgb
         && space.transferFunction() == QColorSpace::TransferFunction::SRgb;

@@ -23,7 +23,8 @@ QByteArray lcmsSRGBProfile()
 Picture onePixel(uchar r, uchar g, uchar b, uchar a, const QByteArray& icc)
 {
     Picture picture = *Picture::allocate(1, 1, Picture::Depth::eight);
-    picture.pixels = QByteArray { char(r), char(g), char(b), char(a) };
+    const char bytes[4] = { char(r), char(g), char(b), char(a) };
+    picture.pixels = QByteArray(bytes, 4);
     picture.iccProfile = icc;
     return picture;
 }
