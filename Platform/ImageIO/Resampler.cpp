@@ -3,7 +3,7 @@
 #include "Platform/ImageIO/ImageLimits.h"
 
 #include <cmath>
-#include <memory>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -131,8 +131,6 @@ std::optional<Picture> Resampler::resize(const Picture& picture, int width, int 
         return std::nullopt;
     if (width == picture.width && height == picture.height)
         return picture;
-    if (qint64(width) * picture.height * 4 * qint64(sizeof(float)) > ImageLimits::kMaxDecodeBytes)
-        return std::nullopt;
     auto out = Picture::allocate(width, height, picture.depth);
     if (!out)
         return std::nullopt;
@@ -141,13 +139,17 @@ std::optional<Picture> Resampler::resize(const Picture& picture, int width, int 
 
     const Taps across = makeTaps(picture.width, width);
     const Taps down = makeTaps(picture.height, height);
-    // Horizontal pass into a float buffer of width x source height.
-    // Not zero-filled: every value is written by the horizontal pass before it is read.
-    const std::unique_ptr<float[]> middle(new float[size_t(width) * size_t(picture.height) * 4]);
+    // Horizontally filtered source rows are kept in a ring just deep enough for the vertical taps
+    // of one output row: each source row is filtered once, and the working memory stays a few rows
+    // instead of a whole intermediate picture.
+    const int depth = *std::max_element(down.count.begin(), down.count.end()) + 1;
+    const size_t rowFloats = size_t(width) * 4;
+    std::vector<float> ring(rowFloats * size_t(depth));
     std::vector<float> source(size_t(picture.width) * 4);
-    for (int y = 0; y < picture.height; ++y) {
+    int filtered = 0; // source rows [0, filtered) have been through the horizontal pass
+    auto filterRow = [&](int y) {
         loadRow(picture, y, source.data());
-        float* m = &middle[size_t(y) * size_t(width) * 4];
+        float* m = &ring[size_t(y % depth) * rowFloats];
         for (int x = 0; x < width; ++x) {
             const float* w = &across.weights[across.offset[size_t(x)]];
             const float* s = &source[size_t(across.first[size_t(x)]) * 4];
@@ -158,16 +160,19 @@ std::optional<Picture> Resampler::resize(const Picture& picture, int width, int 
             for (int c = 0; c < 4; ++c)
                 m[4 * x + c] = acc[c];
         }
-    }
-    // Vertical pass.
-    std::vector<float> row(size_t(width) * 4);
+    };
+    std::vector<float> row(rowFloats);
     for (int y = 0; y < height; ++y) {
+        const int first = down.first[size_t(y)], count = down.count[size_t(y)];
+        filtered = qMax(filtered, first);
+        while (filtered < first + count)
+            filterRow(filtered++);
         std::fill(row.begin(), row.end(), 0.f);
         const float* w = &down.weights[down.offset[size_t(y)]];
-        for (int k = 0; k < down.count[size_t(y)]; ++k) {
-            const float* m = &middle[size_t(down.first[size_t(y)] + k) * size_t(width) * 4];
+        for (int k = 0; k < count; ++k) {
+            const float* m = &ring[size_t((first + k) % depth) * rowFloats];
             const float wk = w[k];
-            for (size_t i = 0; i < row.size(); ++i)
+            for (size_t i = 0; i < rowFloats; ++i)
                 row[i] += wk * m[i];
         }
         storeRow(*out, y, row.data());
