@@ -150,3 +150,31 @@ TEST(ImageSourceColour, GreyProfileIsNotAttachedToRgbaPixels)
 }
 
 }
+
+#include <QBuffer>
+
+namespace {
+
+TEST(ImageSourcePng, PaletteGreyAndTransparencyChunksExpandToRgba)
+{
+    // Written by Qt's own PNG writer: a palette with a see-through entry, and plain grey.
+    QImage indexed(4, 2, QImage::Format_Indexed8);
+    indexed.setColorTable({ qRgba(255, 0, 0, 255), qRgba(0, 0, 255, 0) });
+    indexed.fill(0);
+    indexed.setPixel(3, 1, 1);
+    QImage grey(4, 2, QImage::Format_Grayscale8);
+    grey.fill(77);
+    for (const QImage& image : { indexed, grey }) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(image.save(&buffer, "PNG"));
+        const auto picture = ImageSource::fromData(bytes)->decode();
+        ASSERT_TRUE(picture);
+        const QImage out = picture->toQImage();
+        EXPECT_EQ(out.pixelColor(0, 0), image.pixelColor(0, 0));
+        EXPECT_EQ(out.pixelColor(3, 1).alpha(), image.pixelColor(3, 1).alpha());
+    }
+}
+
+}
