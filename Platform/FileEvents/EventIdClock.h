@@ -1,0 +1,25 @@
+// The process-wide clock of file-event ids. Every event the file watcher reports gets an id from
+// here, and resume marks are ids from here, so "everything up to id N was dealt with" means the
+// same to the watcher, the marks and the watch-folder list.
+//
+// Ids only grow: the clock never hands out an id at or below one it has shown before. Because the
+// count starts afresh in every process, whoever reads stored marks seeds the clock with them first,
+// so that new events always rank above marks saved by an earlier run.
+#pragma once
+
+#include <QtGlobal>
+
+namespace EventIdClock {
+
+// The latest id handed out (or seeded); 0 before anything happened.
+quint64 current();
+
+// A fresh id, above every id current() has returned. Saturates at the top of the range rather
+// than wrapping, so the order is never turned around.
+quint64 next();
+
+// Raises the clock to at least `floor`; every id handed out afterwards is above it. Lower values
+// change nothing.
+void seed(quint64 floor);
+
+}
