@@ -1,0 +1,89 @@
+// The core run: one decode, the picture steps in their fixed order, one encode.
+
+#include "BrevixCore/Pipeline/Codec.h"
+
+#include "BrevixCore/Pipeline/CodecEncoders.h"
+#include "BrevixCore/Pipeline/CodecGeometry.h"
+#include "BrevixCore/Pipeline/CodecMetadata.h"
+#include "BrevixCore/Pipeline/Geometry/ColourConversion.h"
+#include "BrevixCore/Pipeline/Geometry/OrientationDrawing.h"
+#include "BrevixCore/Pipeline/Geometry/Sharpen.h"
+#include "BrevixCore/Pipeline/Geometry/Straighten.h"
+#include "BrevixCore/Pipeline/WatermarkHooks.h"
+#include "Platform/ImageIO/ImageSource.h"
+
+namespace {
+
+// A step's new picture replaces the current one; none leaves it.
+void take(Picture& current, std::optional<Picture> next)
+{
+    if (next && !next->isNull())
+        current = std::move(*next);
+}
+
+QSize sizeOf(const Picture& picture)
+{
+    return { picture.width, picture.height };
+}
+
+}
+
+CodecOutcome<Codec::Result> Codec::encode(const ImageSource& source, const CompressionSettings& settings, const CropChoice& crop,
+    const Orientation& orientation, const Stamp& stamp, double straighten)
+{
+    const int count = source.count();
+    if (count < 1)
+        return CodecError::undecodable();
+    if (count != 1)
+        return CodecError::wouldLoseFrames(count);
+
+    const GeometryFlags flags = geometryFlags(settings, crop, straighten);
+    const std::optional<QVariantMap> properties = source.properties(0);
+
+    ImageSource::DecodeOptions decodeOptions;
+    decodeOptions.maxPixelSize = decodeMaxPixelSize(settings, flags, properties);
+    decodeOptions.applyOrientation = true;
+    std::optional<Picture> decoded = source.decode(decodeOptions);
+    if (!decoded || decoded->isNull())
+        return CodecError::undecodable();
+    Picture picture = std::move(*decoded);
+
+    take(picture, OrientationDrawing::apply(orientation, picture));
+    take(picture, Straighten::apply(picture, straighten));
+    if (flags.crop)
+        take(picture, zoomCrop(picture, crop.anchorX, crop.anchorY, crop.scale));
+    if (flags.geometry)
+        take(picture, limitLongEdge(picture, settings.maxLongEdge));
+
+    const QSize sourceSize = sourcePixelSize(properties).value_or(sizeOf(picture));
+    const QSize beforeResize = sizeOf(picture);
+    if (!settings.keepAspectRatio && settings.resizeWidth >= 1 && settings.resizeHeight >= 1)
+        take(picture, exactResize(picture, crop, settings.resizeWidth, settings.resizeHeight));
+
+    if (settings.colour == ColourHandling::convertToSRGB)
+        take(picture, ColourConversion::toSRGB(picture));
+
+    if (settings.sharpenAfterResize) {
+        const QSizeF reference = sharpenReference(settings, crop, sourceSize, beforeResize);
+        if (Sharpen::wanted(reference, QSizeF(sizeOf(picture)))) {
+            constexpr Sharpen::Amount amount = Sharpen::Amount::afterResize();
+            picture = Sharpen::apply(picture, amount.radius, amount.intensity);
+        }
+    }
+
+    WatermarkValues values;
+    if (settings.watermark) {
+        values = watermarkValues(settings, properties, stamp);
+        take(picture, WatermarkHooks::draw(*settings.watermark, picture, values));
+    }
+
+    const QVariantMap metadata = outputMetadata(properties, settings, values);
+    CodecOutcome<Result> encoded = encodePicture(picture, settings, metadata, source);
+    if (!encoded)
+        return encoded;
+    if (encoded.value().data.isEmpty())
+        return CodecError::encodingFailed();
+    encoded.value().pixelWidth = picture.width;
+    encoded.value().pixelHeight = picture.height;
+    return encoded;
+}

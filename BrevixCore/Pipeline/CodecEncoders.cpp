@@ -1,0 +1,113 @@
+#include "BrevixCore/Pipeline/CodecEncoders.h"
+
+#include "BrevixCore/Pipeline/Encoders/AvifEncoding.h"
+#include "BrevixCore/Pipeline/Encoders/JXLCodec.h"
+#include "BrevixCore/Pipeline/Encoders/MetadataCarryOver.h"
+#include "BrevixCore/Pipeline/Encoders/WebPEncoding.h"
+#include "BrevixCore/Pipeline/Jpeg/JpegliCodec.h"
+#include "BrevixCore/Pipeline/Png/PNGPostSteps.h"
+#include "BrevixCore/Pipeline/PlatformEncoders/HeicEncoder.h"
+#include "BrevixCore/Pipeline/PlatformEncoders/JpegEncoder.h"
+#include "BrevixCore/Pipeline/PlatformEncoders/PngEncoder.h"
+
+namespace {
+
+Codec::Result bytes(QByteArray data, bool usedJpegli = false)
+{
+    Codec::Result result;
+    result.data = std::move(data);
+    result.usedJpegli = usedJpegli;
+    return result;
+}
+
+CodecOutcome<Codec::Result> jpeg(const Picture& picture, const CompressionSettings& settings, const QVariantMap& metadata)
+{
+    // One chroma choice for both encoders, so that the look check compares like with like.
+    const ChromaSubsampling chroma = JpegliCodec::chroma(picture, settings.chromaSubsampling);
+    JpegEncoder::Options options;
+    options.quality = Codec::imageIOQuality(settings.quality);
+    options.progressive = settings.progressiveJPEG;
+    options.chroma = chroma;
+    QByteArray platform = JpegEncoder::encode(picture, options, metadata);
+    if (platform.isEmpty())
+        return CodecError::encodingFailed();
+    // Debian's libraries carry no HDR gain map (Codec gain-map information is always none), so
+    // the multi-picture road of a gain map never starts here.
+    if (auto kept = JpegliCodec::reencode(picture, settings.progressiveJPEG, chroma, platform, settings.quality))
+        return bytes(std::move(*kept), true);
+    return bytes(std::move(platform));
+}
+
+CodecOutcome<Codec::Result> png(const Picture& picture, const CompressionSettings& settings, const QVariantMap& metadata)
+{
+    const QByteArray platform = PngEncoder::encode(picture, metadata);
+    if (platform.isEmpty())
+        return CodecError::encodingFailed();
+    QByteArray output = PNGPostSteps::smallest(picture, platform, settings.reducePNGColours, settings.effort);
+    if (output.isEmpty())
+        output = platform;
+    return bytes(std::move(output));
+}
+
+CodecOutcome<Codec::Result> heic(const Picture& picture, const CompressionSettings& settings, const QVariantMap& metadata)
+{
+    HeicEncoder::Options options;
+    options.quality = Codec::imageIOQuality(settings.quality);
+    options.effort = settings.effort;
+    QByteArray data = HeicEncoder::encode(picture, options, metadata);
+    if (data.isEmpty())
+        return CodecError::encodingFailed();
+    return bytes(std::move(data));
+}
+
+// The encoders below report their own failures; a result without bytes is still a failure.
+CodecOutcome<Codec::Result> fromOutcome(CodecOutcome<QByteArray> outcome)
+{
+    if (!outcome)
+        return outcome.error();
+    if (outcome.value().isEmpty())
+        return CodecError::encodingFailed();
+    return bytes(std::move(outcome.value()));
+}
+
+CodecOutcome<Codec::Result> webp(const Picture& picture, const CompressionSettings& settings, const QVariantMap& metadata)
+{
+    return fromOutcome(WebPEncoding::encodeWebP(picture, MetadataCarryOver::exifPayloadFrom(metadata), settings.quality));
+}
+
+// AVIF carries none of the output metadata.
+CodecOutcome<Codec::Result> avif(const Picture& picture, const CompressionSettings& settings)
+{
+    return fromOutcome(AvifEncoding::encodeAVIF(picture, AvifEncoding::speed(settings.effort), settings.quality));
+}
+
+CodecOutcome<Codec::Result> jxl(const Picture& picture, const CompressionSettings& settings, const QVariantMap& metadata)
+{
+    auto data = JXLCodec::encodeAtQuality(picture, JXLCodec::effortLevel(settings.effort),
+        MetadataCarryOver::exifPayloadFrom(metadata), 0, true, settings.quality);
+    if (!data || data->isEmpty())
+        return CodecError::encodingFailed();
+    return bytes(std::move(*data));
+}
+
+}
+
+CodecOutcome<Codec::Result> Codec::encodePicture(const Picture& picture, const CompressionSettings& settings,
+    const QVariantMap& metadata, const ImageSource&)
+{
+    switch (settings.format) {
+    case OutputFormat::jpeg:
+        return jpeg(picture, settings, metadata);
+    case OutputFormat::png:
+        return png(picture, settings, metadata);
+    case OutputFormat::heic:
+        return heic(picture, settings, metadata);
+    case OutputFormat::webp:
+        return webp(picture, settings, metadata);
+    case OutputFormat::avif:
+        return avif(picture, settings);
+    case OutputFormat::jxl:
+        return jxl(picture, settings, metadata);
+    }
+    return CodecError::encodingFailed();
+}

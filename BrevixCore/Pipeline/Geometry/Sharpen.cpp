@@ -1,0 +1,131 @@
+#include "BrevixCore/Pipeline/Geometry/Sharpen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+bool Sharpen::wanted(QSizeF before, QSizeF after)
+{
+    const double referenceLong = std::max(before.width(), before.height());
+    const double newLong = std::max(after.width(), after.height());
+    return referenceLong > 0 && newLong > 0 && newLong / referenceLong <= 0.9;
+}
+
+namespace {
+
+bool isRGB(const QByteArray& icc)
+{
+    // An ICC header names its colour space at bytes 16...19; no profile means sRGB.
+    return icc.isEmpty() || (icc.size() >= 20 && icc.mid(16, 4) == "RGB ");
+}
+
+std::vector<float> gaussian(double sigma)
+{
+    const int radius = std::max(1, int(std::ceil(3 * sigma)));
+    std::vector<float> kernel(size_t(2 * radius + 1));
+    double sum = 0;
+    for (int i = -radius; i <= radius; ++i) {
+        const double w = std::exp(-(i * i) / (2 * sigma * sigma));
+        kernel[size_t(i + radius)] = float(w);
+        sum += w;
+    }
+    for (float& w : kernel)
+        w = float(w / sum);
+    return kernel;
+}
+
+template <typename Channel>
+void loadRow(const Picture& p, int y, float* out)
+{
+    const auto* s = reinterpret_cast<const Channel*>(p.row(y));
+    for (qsizetype i = 0; i < qsizetype(p.width) * 4; ++i)
+        out[i] = float(s[i]);
+}
+
+// One row blurred across, channels interleaved.
+void blurAcross(const float* row, int width, const std::vector<float>& kernel, float* out)
+{
+    const int r = int(kernel.size() / 2);
+    for (int x = 0; x < width; ++x) {
+        float acc[4] = { 0, 0, 0, 0 };
+        for (int k = -r; k <= r; ++k) {
+            const float* px = row + 4 * std::clamp(x + k, 0, width - 1);
+            const float w = kernel[size_t(k + r)];
+            for (int c = 0; c < 3; ++c)
+                acc[c] += w * px[c];
+        }
+        for (int c = 0; c < 3; ++c)
+            out[4 * x + c] = acc[c];
+    }
+}
+
+template <typename Channel>
+void sharpen(const Picture& in, Picture& out, const std::vector<float>& kernel, float intensity)
+{
+    const int w = in.width;
+    const int h = in.height;
+    const int r = int(kernel.size() / 2);
+    const float max = float(std::numeric_limits<Channel>::max());
+    const size_t rowFloats = size_t(w) * 4;
+    // A ring of the rows blurred across that the vertical pass needs; it indexes rows modulo its
+    // size, which works because rows are asked for in rising order.
+    const int ringRows = 2 * r + 1;
+    std::vector<float> ring(rowFloats * size_t(ringRows));
+    std::vector<float> line(rowFloats);
+    std::vector<int> held(size_t(ringRows), -1);
+    const auto across = [&](int y) -> const float* {
+        const int slot = y % ringRows;
+        float* dst = &ring[size_t(slot) * rowFloats];
+        if (held[size_t(slot)] != y) {
+            loadRow<Channel>(in, y, line.data());
+            blurAcross(line.data(), w, kernel, dst);
+            held[size_t(slot)] = y;
+        }
+        return dst;
+    };
+    std::vector<float> original(rowFloats);
+    std::vector<float> blurred(rowFloats);
+    for (int y = 0; y < h; ++y) {
+        loadRow<Channel>(in, y, original.data());
+        auto* dst = reinterpret_cast<Channel*>(out.row(y));
+        std::fill(blurred.begin(), blurred.end(), 0.f);
+        for (int k = -r; k <= r; ++k) {
+            const float* src = across(std::clamp(y + k, 0, h - 1));
+            const float wk = kernel[size_t(k + r)];
+            for (size_t i = 0; i < rowFloats; ++i)
+                blurred[i] += wk * src[i];
+        }
+        for (int x = 0; x < w; ++x) {
+            const float alpha = original[size_t(4 * x + 3)];
+            const float ceiling = in.premultiplied ? alpha : max;
+            for (int c = 0; c < 3; ++c) {
+                const size_t i = size_t(4 * x + c);
+                const float v = original[i] + intensity * (original[i] - blurred[i]);
+                dst[i] = Channel(std::lround(std::clamp(v, 0.f, ceiling)));
+            }
+            dst[4 * x + 3] = Channel(alpha);
+        }
+    }
+}
+
+}
+
+Picture Sharpen::apply(const Picture& picture, double radius, double intensity)
+{
+    if (picture.isNull() || !isRGB(picture.iccProfile) || !(radius > 0) || !(intensity > 0))
+        return picture;
+    const bool seeThrough = picture.hasTransparency();
+    const Picture in = seeThrough ? picture.premultipliedCopy() : picture;
+    auto out = Picture::allocate(in.width, in.height, in.depth);
+    if (!out)
+        return picture;
+    out->premultiplied = in.premultiplied;
+    out->iccProfile = in.iccProfile;
+    const std::vector<float> kernel = gaussian(radius);
+    if (in.depth == Picture::Depth::sixteen)
+        sharpen<quint16>(in, *out, kernel, float(intensity));
+    else
+        sharpen<uchar>(in, *out, kernel, float(intensity));
+    return seeThrough && !picture.premultiplied ? out->unpremultipliedCopy() : *out;
+}

@@ -1,0 +1,130 @@
+#include "BrevixCore/Pipeline/PlatformEncoders/HeicEncoder.h"
+
+#include "BrevixCore/Pipeline/PlatformEncoders/MetadataBlocks.h"
+#include "BrevixCore/Pipeline/PlatformEncoders/PixelRows.h"
+#include "Platform/ImageIO/ColourProfiles.h"
+
+#include <libheif/heif.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+struct ContextDeleter {
+    void operator()(heif_context* c) const { heif_context_free(c); }
+};
+struct EncoderDeleter {
+    void operator()(heif_encoder* e) const { heif_encoder_release(e); }
+};
+struct ImageDeleter {
+    void operator()(heif_image* i) const { heif_image_release(i); }
+};
+struct HandleDeleter {
+    void operator()(heif_image_handle* h) const { heif_image_handle_release(h); }
+};
+struct OptionsDeleter {
+    void operator()(heif_encoding_options* o) const { heif_encoding_options_free(o); }
+};
+
+heif_error appendBytes(heif_context*, const void* data, size_t size, void* userdata)
+{
+    static_cast<QByteArray*>(userdata)->append(static_cast<const char*>(data), qsizetype(size));
+    return heif_error { heif_error_Ok, heif_suberror_Unspecified, "" };
+}
+
+std::unique_ptr<heif_image, ImageDeleter> image(const Picture& picture, bool alpha)
+{
+    heif_image* raw = nullptr;
+    if (heif_image_create(picture.width, picture.height, heif_colorspace_RGB,
+            alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, &raw).code != heif_error_Ok)
+        return nullptr;
+    std::unique_ptr<heif_image, ImageDeleter> img(raw);
+    if (heif_image_add_plane(raw, heif_channel_interleaved, picture.width, picture.height, 8).code != heif_error_Ok)
+        return nullptr;
+    int stride = 0;
+    uint8_t* plane = heif_image_get_plane(raw, heif_channel_interleaved, &stride);
+    if (!plane)
+        return nullptr;
+    for (int y = 0; y < picture.height; ++y) {
+        uint8_t* row = plane + qsizetype(y) * stride;
+        if (alpha)
+            PixelRows::rgba8(picture, y, row);
+        else
+            PixelRows::rgb8(picture, y, row);
+    }
+    return img;
+}
+
+void describeColour(heif_image* img, const QByteArray& icc)
+{
+    if (!icc.isEmpty()) {
+        heif_image_set_raw_color_profile(img, "prof", icc.constData(), size_t(icc.size()));
+        return;
+    }
+    heif_color_profile_nclx* nclx = heif_nclx_color_profile_alloc();
+    if (!nclx)
+        return;
+    nclx->color_primaries = heif_color_primaries_ITU_R_BT_709_5;
+    nclx->transfer_characteristics = heif_transfer_characteristic_IEC_61966_2_1;
+    nclx->matrix_coefficients = heif_matrix_coefficients_ITU_R_BT_601_6;
+    nclx->full_range_flag = 1;
+    heif_image_set_nclx_color_profile(img, nclx);
+    heif_nclx_color_profile_free(nclx);
+}
+
+}
+
+QString HeicEncoder::x265Preset(EncoderEffort effort)
+{
+    switch (effort) {
+    case EncoderEffort::fast: return QStringLiteral("faster");
+    case EncoderEffort::balanced: return QStringLiteral("medium");
+    case EncoderEffort::thorough: return QStringLiteral("slow");
+    }
+    return QStringLiteral("medium");
+}
+
+QByteArray HeicEncoder::encode(const Picture& picture, const Options& options, const QVariantMap& metadata)
+{
+    if (picture.isNull())
+        return {};
+    std::unique_ptr<heif_context, ContextDeleter> context(heif_context_alloc());
+    if (!context)
+        return {};
+    heif_encoder* rawEncoder = nullptr;
+    if (heif_context_get_encoder_for_format(context.get(), heif_compression_HEVC, &rawEncoder).code != heif_error_Ok || !rawEncoder)
+        return {};
+    std::unique_ptr<heif_encoder, EncoderDeleter> encoder(rawEncoder);
+    const int quality = std::clamp(int(std::lround(options.quality * 100)), 0, 100);
+    heif_encoder_set_lossy_quality(rawEncoder, quality);
+    heif_encoder_set_parameter_string(rawEncoder, "preset", x265Preset(options.effort).toLatin1().constData());
+
+    const bool alpha = picture.hasTransparency();
+    auto img = image(picture, alpha);
+    if (!img)
+        return {};
+    describeColour(img.get(), ColourProfiles::embeddable(picture.iccProfile));
+
+    std::unique_ptr<heif_encoding_options, OptionsDeleter> encoding(heif_encoding_options_alloc());
+    encoding->save_alpha_channel = alpha ? 1 : 0;
+    heif_image_handle* rawHandle = nullptr;
+    if (heif_context_encode_image(context.get(), img.get(), rawEncoder, encoding.get(), &rawHandle).code != heif_error_Ok || !rawHandle)
+        return {};
+    std::unique_ptr<heif_image_handle, HandleDeleter> handle(rawHandle);
+
+    const MetadataBlocks blocks = MetadataBlocks::from(metadata);
+    if (!blocks.exif.isEmpty())
+        heif_context_add_exif_metadata(context.get(), rawHandle, blocks.exif.constData(), int(blocks.exif.size()));
+    if (!blocks.xmp.isEmpty())
+        heif_context_add_XMP_metadata(context.get(), rawHandle, blocks.xmp.constData(), int(blocks.xmp.size()));
+
+    QByteArray bytes;
+    heif_writer writer {};
+    writer.writer_api_version = 1;
+    writer.write = appendBytes;
+    if (heif_context_write(context.get(), &writer, &bytes).code != heif_error_Ok)
+        return {};
+    return bytes;
+}

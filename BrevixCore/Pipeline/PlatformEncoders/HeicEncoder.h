@@ -1,0 +1,25 @@
+#pragma once
+// The platform HEIC encoder: libheif with its x265 plugin, 8 bits per channel, alpha only when
+// some pixel is see-through, the colour profile when the picture is not sRGB (the sRGB colour
+// description otherwise), and the output metadata as EXIF and XMP items. Safe from any thread.
+
+#include "BrevixCore/Settings/EncoderEffort.h"
+#include "Platform/ImageIO/Picture.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariantMap>
+
+namespace HeicEncoder {
+struct Options {
+    double quality = 0.4; // the platform quality 0...1
+    // x265's preset: "faster", "medium" or "slow" for fast, balanced and thorough.
+    EncoderEffort effort = EncoderEffort::balanced;
+};
+
+QString x265Preset(EncoderEffort effort);
+
+// The HEIC file, or empty bytes when the picture is null, no HEVC encoder is available or
+// libheif fails.
+QByteArray encode(const Picture& picture, const Options& options, const QVariantMap& metadata);
+}

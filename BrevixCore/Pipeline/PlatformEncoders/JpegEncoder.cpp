@@ -1,0 +1,128 @@
+#include "BrevixCore/Pipeline/PlatformEncoders/JpegEncoder.h"
+
+#include "BrevixCore/Pipeline/Codec.h"
+#include "BrevixCore/Pipeline/PlatformEncoders/MetadataBlocks.h"
+#include "BrevixCore/Pipeline/PlatformEncoders/PixelRows.h"
+#include "Platform/ImageIO/ColourProfiles.h"
+
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace {
+
+struct ErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void onError(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+}
+
+void quiet(j_common_ptr, int) { }
+void quietMessage(j_common_ptr) { }
+
+constexpr qsizetype kMaxMarkerPayload = 65533;
+
+void writeMarker(jpeg_compress_struct* info, int marker, const QByteArray& signature, const QByteArray& payload)
+{
+    if (payload.isEmpty() || signature.size() + payload.size() > kMaxMarkerPayload)
+        return;
+    const QByteArray data = signature + payload;
+    jpeg_write_marker(info, marker, reinterpret_cast<const JOCTET*>(data.constData()), unsigned(data.size()));
+}
+
+void writeMetadata(jpeg_compress_struct* info, const MetadataBlocks& blocks, const QByteArray& icc)
+{
+    writeMarker(info, JPEG_APP0 + 1, QByteArray("Exif\0\0", 6), blocks.exif);
+    writeMarker(info, JPEG_APP0 + 1, QByteArray("http://ns.adobe.com/xap/1.0/\0", 29), blocks.xmp);
+    if (!icc.isEmpty())
+        jpeg_write_icc_profile(info, reinterpret_cast<const JOCTET*>(icc.constData()), unsigned(icc.size()));
+    writeMarker(info, JPEG_APP0 + 13, QByteArray("Photoshop 3.0\0", 14), MetadataBlocks::photoshopResources(blocks.iptc));
+}
+
+// Everything libjpeg touches between setjmp and a possible longjmp lives in this frame, prepared
+// before the jump point, so no C++ object is skipped over.
+bool compress(const Picture& picture, const JpegEncoder::Options& options, const MetadataBlocks& blocks, const QByteArray& icc,
+    unsigned char** buffer, unsigned long* size)
+{
+    jpeg_compress_struct info {};
+    ErrorManager errors {};
+    std::vector<uchar> rgb(size_t(picture.width) * 3);
+    const auto [h, v] = JpegEncoder::samplingFactors(options.chroma, options.quality);
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = onError;
+    errors.base.emit_message = quiet;
+    errors.base.output_message = quietMessage;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_compress(&info);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, buffer, size);
+    info.image_width = JDIMENSION(picture.width);
+    info.image_height = JDIMENSION(picture.height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, JpegEncoder::libjpegQuality(options.quality), TRUE);
+    info.optimize_coding = TRUE;
+    info.comp_info[0].h_samp_factor = h;
+    info.comp_info[0].v_samp_factor = v;
+    for (int c = 1; c < 3; ++c)
+        info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+    // A file with EXIF identifies itself by it; JFIF and EXIF in one file confuse some readers.
+    info.write_JFIF_header = blocks.exif.isEmpty() ? TRUE : FALSE;
+    if (options.progressive)
+        jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    writeMetadata(&info, blocks, icc);
+    while (info.next_scanline < info.image_height) {
+        PixelRows::rgbOnWhite(picture, int(info.next_scanline), rgb.data());
+        JSAMPROW row = rgb.data();
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
+}
+
+int JpegEncoder::libjpegQuality(double quality)
+{
+    return std::clamp(int(std::lround(Codec::settingForImageIOQuality(quality) * 100)), 1, 100);
+}
+
+std::pair<int, int> JpegEncoder::samplingFactors(ChromaSubsampling chroma, double quality)
+{
+    switch (chroma) {
+    case ChromaSubsampling::full: return { 1, 1 };
+    case ChromaSubsampling::horizontal: return { 2, 1 };
+    case ChromaSubsampling::half: return { 2, 2 };
+    case ChromaSubsampling::automatic: break;
+    }
+    return quality >= 0.9 ? std::pair { 1, 1 } : std::pair { 2, 2 };
+}
+
+QByteArray JpegEncoder::encode(const Picture& picture, const Options& options, const QVariantMap& metadata)
+{
+    if (picture.isNull())
+        return {};
+    const MetadataBlocks blocks = MetadataBlocks::from(metadata);
+    const QByteArray icc = ColourProfiles::embeddable(picture.iccProfile);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    const bool ok = compress(picture, options, blocks, icc, &buffer, &size);
+    QByteArray bytes;
+    if (ok && buffer && size > 0)
+        bytes = QByteArray(reinterpret_cast<const char*>(buffer), qsizetype(size));
+    std::free(buffer);
+    return bytes;
+}

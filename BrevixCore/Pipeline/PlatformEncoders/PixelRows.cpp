@@ -1,0 +1,72 @@
+#include "BrevixCore/Pipeline/PlatformEncoders/PixelRows.h"
+
+#include <algorithm>
+
+namespace {
+
+// One pixel as straight 8-bit RGBA.
+inline void straight8(const Picture& p, const uchar* row8, const quint16* row16, int x, int out[4])
+{
+    int a;
+    int c[3];
+    if (p.depth == Picture::Depth::sixteen) {
+        const quint16* s = row16 + 4 * x;
+        for (int k = 0; k < 3; ++k)
+            c[k] = s[k];
+        a = s[3];
+        if (p.premultiplied && a > 0 && a < 65535)
+            for (int k = 0; k < 3; ++k)
+                c[k] = std::min(65535, int((qint64(c[k]) * 65535 + a / 2) / a));
+        for (int k = 0; k < 3; ++k)
+            out[k] = (c[k] * 255 + 32767) / 65535;
+        out[3] = (a * 255 + 32767) / 65535;
+        return;
+    }
+    const uchar* s = row8 + 4 * x;
+    a = s[3];
+    for (int k = 0; k < 3; ++k) {
+        c[k] = s[k];
+        if (p.premultiplied && a > 0 && a < 255)
+            c[k] = std::min(255, (c[k] * 255 + a / 2) / a);
+        out[k] = c[k];
+    }
+    out[3] = a;
+}
+
+}
+
+void PixelRows::rgbOnWhite(const Picture& p, int y, uchar* out)
+{
+    const uchar* r8 = p.row(y);
+    const quint16* r16 = p.depth == Picture::Depth::sixteen ? p.row16(y) : nullptr;
+    for (int x = 0; x < p.width; ++x) {
+        int px[4];
+        straight8(p, r8, r16, x, px);
+        for (int k = 0; k < 3; ++k)
+            out[3 * x + k] = uchar((px[k] * px[3] + 255 * (255 - px[3]) + 127) / 255);
+    }
+}
+
+void PixelRows::rgba8(const Picture& p, int y, uchar* out)
+{
+    const uchar* r8 = p.row(y);
+    const quint16* r16 = p.depth == Picture::Depth::sixteen ? p.row16(y) : nullptr;
+    for (int x = 0; x < p.width; ++x) {
+        int px[4];
+        straight8(p, r8, r16, x, px);
+        for (int k = 0; k < 4; ++k)
+            out[4 * x + k] = uchar(px[k]);
+    }
+}
+
+void PixelRows::rgb8(const Picture& p, int y, uchar* out)
+{
+    const uchar* r8 = p.row(y);
+    const quint16* r16 = p.depth == Picture::Depth::sixteen ? p.row16(y) : nullptr;
+    for (int x = 0; x < p.width; ++x) {
+        int px[4];
+        straight8(p, r8, r16, x, px);
+        for (int k = 0; k < 3; ++k)
+            out[3 * x + k] = uchar(px[k]);
+    }
+}

@@ -1,0 +1,127 @@
+#include "BrevixCore/Pipeline/PlatformEncoders/PngEncoder.h"
+
+#include "BrevixCore/Pipeline/PlatformEncoders/MetadataBlocks.h"
+#include "Platform/ImageIO/ColourProfiles.h"
+
+#include <cmath>
+#include <csetjmp>
+#include <vector>
+
+#include <png.h>
+
+namespace {
+
+void onError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void onWarning(png_structp, png_const_charp) { }
+
+void append(png_structp png, png_bytep data, png_size_t length)
+{
+    static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), qsizetype(length));
+}
+
+void flush(png_structp) { }
+
+// One row in the file's layout: 16-bit samples big-endian, straight alpha, alpha dropped when the
+// picture is opaque.
+void fileRow(const Picture& picture, int y, bool alpha, uchar* out)
+{
+    const Picture& p = picture;
+    const int channels = alpha ? 4 : 3;
+    if (p.depth == Picture::Depth::eight) {
+        const uchar* s = p.row(y);
+        for (int x = 0; x < p.width; ++x, s += 4, out += channels) {
+            const int a = s[3];
+            for (int c = 0; c < 3; ++c)
+                out[c] = p.premultiplied && a > 0 && a < 255 ? uchar(std::min(255, (s[c] * 255 + a / 2) / a)) : s[c];
+            if (alpha)
+                out[3] = uchar(a);
+        }
+        return;
+    }
+    const quint16* s = p.row16(y);
+    for (int x = 0; x < p.width; ++x, s += 4, out += 2 * channels) {
+        const qint64 a = s[3];
+        for (int c = 0; c < channels; ++c) {
+            qint64 v = s[c];
+            if (c < 3 && p.premultiplied && a > 0 && a < 65535)
+                v = std::min<qint64>(65535, (v * 65535 + a / 2) / a);
+            out[2 * c] = uchar(v >> 8);
+            out[2 * c + 1] = uchar(v & 0xff);
+        }
+    }
+}
+
+struct Prepared {
+    QByteArray icc;
+    MetadataBlocks blocks;
+    std::optional<std::pair<double, double>> dpi;
+    bool alpha = false;
+};
+
+bool write(const Picture& picture, const Prepared& prep, QByteArray* out)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    const int channels = prep.alpha ? 4 : 3;
+    std::vector<uchar> row(size_t(picture.width) * size_t(channels) * size_t(picture.bytesPerChannel()));
+    png_text xmpText {};
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        return false;
+    }
+    png_set_write_fn(png, out, append, flush);
+    png_set_benign_errors(png, 1);
+    png_set_option(png, PNG_SKIP_sRGB_CHECK_PROFILE, PNG_OPTION_ON);
+    png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8 * picture.bytesPerChannel(),
+        prep.alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+        PNG_FILTER_TYPE_DEFAULT);
+    if (!prep.icc.isEmpty())
+        png_set_iCCP(png, info, "ICC profile", PNG_COMPRESSION_TYPE_BASE,
+            reinterpret_cast<png_const_bytep>(prep.icc.constData()), png_uint_32(prep.icc.size()));
+    else
+        png_set_sRGB_gAMA_and_cHRM(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+    if (prep.dpi)
+        png_set_pHYs(png, info, png_uint_32(std::lround(prep.dpi->first / 0.0254)),
+            png_uint_32(std::lround(prep.dpi->second / 0.0254)), PNG_RESOLUTION_METER);
+    if (!prep.blocks.exif.isEmpty())
+        png_set_eXIf_1(png, info, png_uint_32(prep.blocks.exif.size()),
+            reinterpret_cast<png_bytep>(const_cast<char*>(prep.blocks.exif.constData())));
+    if (!prep.blocks.xmp.isEmpty()) {
+        xmpText.compression = PNG_ITXT_COMPRESSION_NONE;
+        xmpText.key = const_cast<png_charp>("XML:com.adobe.xmp");
+        xmpText.text = const_cast<png_charp>(prep.blocks.xmp.constData());
+        xmpText.itxt_length = size_t(prep.blocks.xmp.size());
+        png_set_text(png, info, &xmpText, 1);
+    }
+    png_write_info(png, info);
+    for (int y = 0; y < picture.height; ++y) {
+        fileRow(picture, y, prep.alpha, row.data());
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}
+
+QByteArray PngEncoder::encode(const Picture& picture, const QVariantMap& metadata)
+{
+    if (picture.isNull())
+        return {};
+    Prepared prep;
+    prep.icc = ColourProfiles::embeddable(picture.iccProfile);
+    prep.blocks = MetadataBlocks::from(metadata);
+    prep.dpi = MetadataBlocks::dpi(metadata);
+    prep.alpha = picture.hasTransparency();
+    QByteArray bytes;
+    if (!write(picture, prep, &bytes))
+        return {};
+    return bytes;
+}

@@ -1,0 +1,79 @@
+#include "BrevixCore/Pipeline/Geometry/OrientationDrawing.h"
+
+#include "support/PictureFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The colours of the four quadrants, as indices of the original's quadrants (0 red top left,
+// 1 green top right, 2 blue bottom left, 3 white bottom right).
+std::array<int, 4> quadrantsOf(const Picture& picture)
+{
+    const QImage image = picture.toQImage();
+    const QImage original = PictureFixtures::quadrants(8, 8);
+    std::array<int, 4> found {};
+    for (int q = 0; q < 4; ++q) {
+        const QColor c = PictureFixtures::quadrantColour(image, q);
+        found[size_t(q)] = -1;
+        for (int o = 0; o < 4; ++o)
+            if (PictureFixtures::quadrantColour(original, o).rgb() == c.rgb())
+                found[size_t(q)] = o;
+    }
+    return found;
+}
+
+TEST(OrientationDrawing, UprightGivesNothing)
+{
+    const Picture p = Picture::fromQImage(PictureFixtures::quadrants(40, 30));
+    EXPECT_FALSE(OrientationDrawing::apply(Orientation::upright(), p));
+    EXPECT_FALSE(OrientationDrawing::apply(Orientation(4, false), p));
+}
+
+TEST(OrientationDrawing, TurnsAndMirroring)
+{
+    const Picture source = Picture::fromQImage(PictureFixtures::quadrants(40, 30));
+    const struct {
+        int turns;
+        bool mirrored;
+        QSize size;
+        std::array<int, 4> quadrants;
+    } cases[] = {
+        { 1, false, { 30, 40 }, { 2, 0, 3, 1 } },
+        { 2, false, { 40, 30 }, { 3, 2, 1, 0 } },
+        { 3, false, { 30, 40 }, { 1, 3, 0, 2 } },
+        { 0, true, { 40, 30 }, { 1, 0, 3, 2 } },
+        // Mirrored first, then turned.
+        { 1, true, { 30, 40 }, { 3, 1, 2, 0 } },
+    };
+    for (const auto& c : cases) {
+        const auto turned = OrientationDrawing::apply(Orientation(c.turns, c.mirrored), source);
+        ASSERT_TRUE(turned) << c.turns << c.mirrored;
+        EXPECT_EQ(QSize(turned->width, turned->height), c.size) << c.turns << c.mirrored;
+        EXPECT_EQ(quadrantsOf(*turned), c.quadrants) << c.turns << c.mirrored;
+    }
+}
+
+TEST(OrientationDrawing, FlipsActOnThePictureAsShown)
+{
+    // Flipping a turned picture horizontally must mirror what is on screen, left to right.
+    const Picture source = Picture::fromQImage(PictureFixtures::quadrants(40, 30));
+    const Orientation turned(1, false);
+    const auto shown = quadrantsOf(*OrientationDrawing::apply(turned, source));
+    const auto flipped = quadrantsOf(*OrientationDrawing::apply(turned.flippedHorizontally(), source));
+    EXPECT_EQ(flipped, (std::array<int, 4> { shown[1], shown[0], shown[3], shown[2] }));
+    const auto flippedDown = quadrantsOf(*OrientationDrawing::apply(turned.flippedVertically(), source));
+    EXPECT_EQ(flippedDown, (std::array<int, 4> { shown[2], shown[3], shown[0], shown[1] }));
+}
+
+TEST(OrientationDrawing, DeepPicturesComeOutWithEightBits)
+{
+    const Picture deep = Picture::fromQImage(PictureFixtures::quadrants(20, 10).convertToFormat(QImage::Format_RGBA64));
+    ASSERT_EQ(deep.depth, Picture::Depth::sixteen);
+    const auto turned = OrientationDrawing::apply(Orientation(1, false), deep);
+    ASSERT_TRUE(turned);
+    EXPECT_EQ(turned->depth, Picture::Depth::eight);
+    EXPECT_EQ(quadrantsOf(*turned), (std::array<int, 4> { 2, 0, 3, 1 }));
+}
+
+}
