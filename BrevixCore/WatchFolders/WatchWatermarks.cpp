@@ -1,0 +1,300 @@
+#include "BrevixCore/WatchFolders/WatchWatermarks.h"
+
+#include "BrevixCore/WatchFolders/WatchFolder.h"
+
+#include "Platform/Defaults/DefaultsStore.h"
+#include "Platform/FileEvents/EventIdClock.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRecursiveMutex>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// One lock for every instance: several values over the same preferences exist at once (watcher,
+// runner, store), and what must not interleave is the read-modify-write of the stored value.
+QRecursiveMutex& lock()
+{
+    static QRecursiveMutex mutex;
+    return mutex;
+}
+
+QString key(const QUuid& folder)
+{
+    return WatchFolder::idText(folder);
+}
+
+bool isNumber(const QVariant& value)
+{
+    return value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Double;
+}
+
+// The preferences hold signed 64-bit integers; a mark is kept bit for bit in one, so marks above
+// the signed range read back unchanged.
+quint64 markValue(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::LongLong)
+        return quint64(value.toLongLong());
+    const double number = value.toDouble();
+    if (!(number > 0))
+        return 0;
+    if (number >= 18446744073709551616.0)
+        return std::numeric_limits<quint64>::max();
+    return quint64(number);
+}
+
+// The stored dictionary when every value is of the expected kind, else empty.
+QVariantMap readDictionary(const DefaultsStore& defaults, const QString& name, bool (*valid)(const QVariant&))
+{
+    const std::optional<QVariantMap> stored = defaults.dictionaryValue(name);
+    if (!stored)
+        return {};
+    for (const QVariant& value : *stored) {
+        if (!valid(value))
+            return {};
+    }
+    return *stored;
+}
+
+bool isTextDictionary(const QVariant& value)
+{
+    if (value.typeId() != QMetaType::QVariantMap)
+        return false;
+    for (const QVariant& inner : value.toMap()) {
+        if (inner.typeId() != QMetaType::QString)
+            return false;
+    }
+    return true;
+}
+
+bool isIntegerDictionary(const QVariant& value)
+{
+    if (value.typeId() != QMetaType::QVariantMap)
+        return false;
+    for (const QVariant& inner : value.toMap()) {
+        if (inner.typeId() != QMetaType::LongLong)
+            return false;
+    }
+    return true;
+}
+
+QVariantMap marks(const DefaultsStore& d) { return readDictionary(d, WatchWatermarks::marksKey, isNumber); }
+QVariantMap finishedRecords(const DefaultsStore& d) { return readDictionary(d, WatchWatermarks::finishedKey, isTextDictionary); }
+QVariantMap failures(const DefaultsStore& d) { return readDictionary(d, WatchWatermarks::failedKey, isIntegerDictionary); }
+
+std::optional<quint64> parseEventID(QStringView text)
+{
+    if (text.startsWith(QLatin1Char('-'))) {
+        // Only a negative zero is a number that fits; it reads as 0.
+        const QStringView digits = text.mid(1);
+        if (digits.isEmpty())
+            return std::nullopt;
+        for (QChar c : digits) {
+            if (c != QLatin1Char('0'))
+                return std::nullopt;
+        }
+        return 0;
+    }
+    if (text.startsWith(QLatin1Char('+')))
+        text = text.mid(1);
+    if (text.isEmpty())
+        return std::nullopt;
+    quint64 value = 0;
+    for (QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        const quint64 digit = quint64(c.unicode() - '0');
+        if (value > (std::numeric_limits<quint64>::max() - digit) / 10)
+            return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+}
+
+std::optional<WatchWatermarks::Finished> WatchWatermarks::parseFinished(const QString& text)
+{
+    const qsizetype bar = text.indexOf(QLatin1Char('|'));
+    if (bar < 0)
+        return std::nullopt;
+    const std::optional<quint64> eventID = parseEventID(QStringView(text).left(bar));
+    if (!eventID)
+        return std::nullopt;
+    return Finished{*eventID, text.mid(bar + 1)};
+}
+
+std::optional<quint64> WatchWatermarks::mark(const QUuid& folder) const
+{
+    QMutexLocker guard(&lock());
+    const QVariantMap stored = marks(*m_defaults);
+    const auto found = stored.constFind(key(folder));
+    if (found == stored.constEnd())
+        return std::nullopt;
+    return markValue(*found);
+}
+
+void WatchWatermarks::advance(quint64 eventID, const QUuid& folder)
+{
+    QMutexLocker guard(&lock());
+    QVariantMap stored = marks(*m_defaults);
+    const auto found = stored.constFind(key(folder));
+    if (found != stored.constEnd() && markValue(*found) >= eventID)
+        return;
+    stored.insert(key(folder), QVariant(qint64(eventID)));
+    m_defaults->setDictionary(marksKey, stored);
+    dropFinished(eventID, folder);
+}
+
+void WatchWatermarks::dropFinished(quint64 eventID, const QUuid& folder)
+{
+    QMutexLocker guard(&lock());
+    QVariantMap stored = finishedRecords(*m_defaults);
+    const auto found = stored.constFind(key(folder));
+    if (found == stored.constEnd())
+        return;
+    const QVariantMap records = found->toMap();
+    QVariantMap kept;
+    for (auto it = records.constBegin(); it != records.constEnd(); ++it) {
+        const std::optional<Finished> record = parseFinished(it.value().toString());
+        if (record && record->eventID > eventID)
+            kept.insert(it.key(), it.value());
+    }
+    if (kept.size() == records.size())
+        return;
+    if (kept.isEmpty())
+        stored.remove(key(folder));
+    else
+        stored.insert(key(folder), kept);
+    m_defaults->setDictionary(finishedKey, stored);
+}
+
+QHash<QString, WatchWatermarks::Finished> WatchWatermarks::finished(const QUuid& folder) const
+{
+    QMutexLocker guard(&lock());
+    QHash<QString, Finished> result;
+    const QVariantMap records = finishedRecords(*m_defaults).value(key(folder)).toMap();
+    for (auto it = records.constBegin(); it != records.constEnd(); ++it) {
+        if (std::optional<Finished> record = parseFinished(it.value().toString()))
+            result.insert(it.key(), *record);
+    }
+    return result;
+}
+
+void WatchWatermarks::recordFinished(const QString& path, quint64 eventID, const QString& signature, const QUuid& folder)
+{
+    QMutexLocker guard(&lock());
+    if (const std::optional<quint64> current = mark(folder); current && *current >= eventID)
+        return;
+    QVariantMap stored = finishedRecords(*m_defaults);
+    QVariantMap records = stored.value(key(folder)).toMap();
+    records.insert(path, QString::number(eventID) + QLatin1Char('|') + signature);
+    stored.insert(key(folder), records);
+    m_defaults->setDictionary(finishedKey, stored);
+}
+
+int WatchWatermarks::recordFailure(const QString& path, const QUuid& folder)
+{
+    QMutexLocker guard(&lock());
+    QVariantMap stored = failures(*m_defaults);
+    QVariantMap counts = stored.value(key(folder)).toMap();
+    const qint64 before = counts.value(path, qint64(0)).toLongLong();
+    const int count = int(std::clamp<qint64>(before, 0, std::numeric_limits<int>::max() - 1)) + 1;
+    counts.insert(path, qint64(count));
+    stored.insert(key(folder), counts);
+    m_defaults->setDictionary(failedKey, stored);
+    return count;
+}
+
+void WatchWatermarks::clearFailure(const QString& path, const QUuid& folder)
+{
+    QMutexLocker guard(&lock());
+    QVariantMap stored = failures(*m_defaults);
+    QVariantMap counts = stored.value(key(folder)).toMap();
+    if (!counts.remove(path))
+        return;
+    stored.insert(key(folder), counts);
+    m_defaults->setDictionary(failedKey, stored);
+}
+
+std::optional<int> WatchWatermarks::failureCount(const QString& path, const QUuid& folder) const
+{
+    QMutexLocker guard(&lock());
+    const QVariantMap counts = failures(*m_defaults).value(key(folder)).toMap();
+    const auto found = counts.constFind(path);
+    if (found == counts.constEnd())
+        return std::nullopt;
+    return int(std::clamp<qint64>(found->toLongLong(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+QSet<QString> WatchWatermarks::pathsToRetry(const QUuid& folder) const
+{
+    QMutexLocker guard(&lock());
+    QSet<QString> paths;
+    const QVariantMap counts = failures(*m_defaults).value(key(folder)).toMap();
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
+        if (it.value().toLongLong() < 2)
+            paths.insert(it.key());
+    }
+    return paths;
+}
+
+namespace {
+
+// Keeps the entries whose key is the text of a UUID in `keep`; writes only when one went.
+void pruneKey(DefaultsStore& defaults, const QString& name, const QVariantMap& stored, const QSet<QUuid>& keep)
+{
+    if (!defaults.hasStoredValue(name) || stored.isEmpty())
+        return;
+    QVariantMap kept;
+    for (auto it = stored.constBegin(); it != stored.constEnd(); ++it) {
+        const QUuid id = QUuid::fromString(it.key());
+        if (it.key().size() == 36 && !id.isNull() && keep.contains(id))
+            kept.insert(it.key(), it.value());
+    }
+    if (kept.size() != stored.size())
+        defaults.setDictionary(name, kept);
+}
+
+}
+
+void WatchWatermarks::pruneFinished(const QSet<QUuid>& keep)
+{
+    QMutexLocker guard(&lock());
+    pruneKey(*m_defaults, finishedKey, finishedRecords(*m_defaults), keep);
+}
+
+void WatchWatermarks::prune(const QSet<QUuid>& keep)
+{
+    QMutexLocker guard(&lock());
+    pruneFinished(keep);
+    pruneKey(*m_defaults, marksKey, marks(*m_defaults), keep);
+}
+
+void WatchWatermarks::forget(const QUuid& folder)
+{
+    QMutexLocker guard(&lock());
+    const std::optional<QVariantMap> raw = m_defaults->dictionaryValue(marksKey);
+    QVariantMap stored = marks(*m_defaults);
+    const bool readable = raw && (raw->isEmpty() || !stored.isEmpty());
+    if (readable) {
+        stored.remove(key(folder));
+        m_defaults->setDictionary(marksKey, stored);
+    }
+    QVariantMap finishedStored = finishedRecords(*m_defaults);
+    if (finishedStored.remove(key(folder)))
+        m_defaults->setDictionary(finishedKey, finishedStored);
+}
+
+quint64 WatchWatermarks::currentEventID() const
+{
+    QMutexLocker guard(&lock());
+    quint64 highest = 0;
+    for (const QVariant& value : marks(*m_defaults))
+        highest = std::max(highest, markValue(value));
+    EventIdClock::seed(highest);
+    return EventIdClock::current();
+}

@@ -1,0 +1,183 @@
+#include "BrevixCore/WatchFolders/WatchWatermarks.h"
+
+#include "Platform/Defaults/DefaultsStore.h"
+#include "Platform/FileEvents/EventIdClock.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class WatchWatermarksTest : public ::testing::Test {
+protected:
+    MemoryDefaultsStore defaults;
+    WatchWatermarks marks{defaults};
+    QUuid folder = QUuid::fromString(QStringLiteral("11111111-2222-4333-8444-555555555555"));
+    QUuid other = QUuid::fromString(QStringLiteral("66666666-7777-4888-9999-AAAAAAAAAAAA"));
+    QString key = QStringLiteral("11111111-2222-4333-8444-555555555555");
+
+    int writes = 0;
+    void SetUp() override { QObject::connect(&defaults, &DefaultsStore::valueChanged, [this] { ++writes; }); }
+
+    QVariantMap stored(const QString& name) const { return defaults.dictionaryValue(name).value_or(QVariantMap()); }
+};
+
+}
+
+TEST_F(WatchWatermarksTest, AdvanceRaisesOnlyAndDropsCoveredRecords)
+{
+    marks.recordFinished("/w/a.jpg", 5, "10-100", folder);
+    marks.recordFinished("/w/b.jpg", 9, "11-200", folder);
+    marks.advance(5, folder);
+    EXPECT_EQ(marks.mark(folder), 5u);
+    EXPECT_EQ(marks.finished(folder).keys(), QList<QString>{"/w/b.jpg"});
+
+    marks.recordFinished("/w/c.jpg", 7, "12-300", folder);
+    writes = 0;
+    for (quint64 id : {quint64(5), quint64(3)}) {
+        marks.advance(id, folder);
+        EXPECT_EQ(writes, 0) << id;
+        EXPECT_EQ(marks.finished(folder).size(), 2) << id;
+    }
+    marks.advance(8, folder);
+    EXPECT_EQ(marks.mark(folder), 8u);
+    EXPECT_EQ(marks.finished(folder), (QHash<QString, WatchWatermarks::Finished>{{"/w/b.jpg", {9, "11-200"}}}));
+}
+
+TEST_F(WatchWatermarksTest, DroppingTheLastRecordRemovesTheFolderKey)
+{
+    marks.recordFinished("/w/a.jpg", 5, "1-1", folder);
+    marks.recordFinished("/w/x.jpg", 5, "1-1", other);
+    marks.dropFinished(5, folder);
+    EXPECT_FALSE(stored(WatchWatermarks::finishedKey).contains(key));
+    EXPECT_EQ(marks.finished(other).size(), 1);
+}
+
+TEST_F(WatchWatermarksTest, MarksHoldingAnythingButNumbersReadAsEmpty)
+{
+    defaults.setDictionary(WatchWatermarks::marksKey, {{key, qint64(40)}, {"other", "text"}});
+    EXPECT_FALSE(marks.mark(folder));
+    marks.advance(12, folder);
+    EXPECT_EQ(stored(WatchWatermarks::marksKey), (QVariantMap{{key, qint64(12)}}));
+}
+
+TEST_F(WatchWatermarksTest, MarksAboveTheSignedRangeSurvive)
+{
+    const quint64 high = std::numeric_limits<quint64>::max() - 3;
+    marks.advance(high, folder);
+    EXPECT_EQ(marks.mark(folder), high);
+    marks.advance(high - 10, folder);
+    EXPECT_EQ(marks.mark(folder), high);
+}
+
+TEST_F(WatchWatermarksTest, RecordFinishedOnlyAboveTheMark)
+{
+    marks.recordFinished("/w/early.jpg", 1, "1-1", folder); // no mark yet: always kept
+    marks.advance(10, folder);
+    marks.recordFinished("/w/a.jpg", 10, "1-1", folder);
+    marks.recordFinished("/w/b.jpg", 4, "1-1", folder);
+    EXPECT_TRUE(marks.finished(folder).isEmpty());
+    marks.recordFinished("/w/c.jpg", 11, "2-2", folder);
+    marks.recordFinished("/w/c.jpg", 12, "3-3", folder);
+    EXPECT_EQ(stored(WatchWatermarks::finishedKey).value(key).toMap().value("/w/c.jpg"), "12|3-3");
+}
+
+TEST_F(WatchWatermarksTest, RecordTextsReadOrAreSkipped)
+{
+    struct Case { const char* text; std::optional<WatchWatermarks::Finished> read; };
+    const Case cases[] = {
+        {"12|", WatchWatermarks::Finished{12, ""}},
+        {"12|5-9|x", WatchWatermarks::Finished{12, "5-9|x"}},
+        {"+7|1-1", WatchWatermarks::Finished{7, "1-1"}},
+        {"-00|1-1", WatchWatermarks::Finished{0, "1-1"}},
+        {"18446744073709551615|s", WatchWatermarks::Finished{std::numeric_limits<quint64>::max(), "s"}},
+        {"12", std::nullopt},
+        {"|1-1", std::nullopt},
+        {"a|1-1", std::nullopt},
+        {" 1|1-1", std::nullopt},
+        {"+|1-1", std::nullopt},
+        {"-|1-1", std::nullopt},
+        {"-3|1-1", std::nullopt},
+        {"++3|1-1", std::nullopt},
+        {"18446744073709551616|s", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WatchWatermarks::parseFinished(c.text), c.read) << c.text;
+
+    defaults.setDictionary(WatchWatermarks::finishedKey,
+                           {{key, QVariantMap{{"/w/good", "30|1-1"}, {"/w/bad", "x|1-1"}, {"/w/nobar", "30"}}}});
+    EXPECT_EQ(marks.finished(folder).keys(), QList<QString>{"/w/good"});
+    marks.dropFinished(2, folder);
+    EXPECT_EQ(stored(WatchWatermarks::finishedKey).value(key).toMap().keys(), QStringList{"/w/good"});
+}
+
+TEST_F(WatchWatermarksTest, OneRetryThenGivenUp)
+{
+    EXPECT_EQ(marks.recordFailure("/w/a.jpg", folder), 1);
+    EXPECT_EQ(marks.pathsToRetry(folder), QSet<QString>{"/w/a.jpg"});
+    EXPECT_EQ(marks.recordFailure("/w/a.jpg", folder), 2);
+    EXPECT_TRUE(marks.pathsToRetry(folder).isEmpty());
+    EXPECT_EQ(marks.failureCount("/w/a.jpg", folder), 2);
+
+    writes = 0;
+    marks.clearFailure("/w/other.jpg", folder);
+    EXPECT_EQ(writes, 0);
+    marks.clearFailure("/w/a.jpg", folder);
+    EXPECT_FALSE(marks.failureCount("/w/a.jpg", folder));
+    EXPECT_TRUE(stored(WatchWatermarks::failedKey).contains(key)); // the folder's table stays, empty
+}
+
+TEST_F(WatchWatermarksTest, PruneKeepsOnlyListedFoldersAndLeavesFailures)
+{
+    marks.advance(3, folder);
+    marks.advance(3, other);
+    marks.recordFinished("/w/a", 9, "1-1", other);
+    marks.recordFailure("/w/a", other);
+    QVariantMap withJunk = stored(WatchWatermarks::marksKey);
+    withJunk.insert("not-a-uuid", qint64(1));
+    defaults.setDictionary(WatchWatermarks::marksKey, withJunk);
+
+    marks.prune({folder});
+    EXPECT_EQ(stored(WatchWatermarks::marksKey).keys(), QStringList{key});
+    EXPECT_TRUE(stored(WatchWatermarks::finishedKey).isEmpty());
+    EXPECT_EQ(marks.failureCount("/w/a", other), 1);
+}
+
+TEST_F(WatchWatermarksTest, ForgetRemovesOneFolder)
+{
+    marks.advance(3, folder);
+    marks.advance(4, other);
+    marks.recordFinished("/w/a", 9, "1-1", folder);
+    marks.recordFailure("/w/a", folder);
+    marks.forget(folder);
+    EXPECT_FALSE(marks.mark(folder));
+    EXPECT_EQ(marks.mark(other), 4u);
+    EXPECT_TRUE(marks.finished(folder).isEmpty());
+    EXPECT_EQ(marks.failureCount("/w/a", folder), 1);
+}
+
+TEST_F(WatchWatermarksTest, CurrentEventIDStartsAboveStoredMarks)
+{
+    const quint64 high = EventIdClock::current() + 500;
+    marks.advance(high, other);
+    EXPECT_GE(marks.currentEventID(), high);
+    EXPECT_GT(EventIdClock::next(), high);
+}
+
+TEST_F(WatchWatermarksTest, ConcurrentWritersLoseNoUpdate)
+{
+    // Three parties rewrite whole dictionaries at once; without one lock, counts would be lost.
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([this] {
+            WatchWatermarks own(defaults);
+            for (int i = 0; i < 100; ++i)
+                own.recordFailure("/w/shared", folder);
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(marks.failureCount("/w/shared", folder), 400);
+}
