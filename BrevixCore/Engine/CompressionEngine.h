@@ -1,0 +1,117 @@
+#pragma once
+// The compression engine: the single owner of the live batch. It lives on a thread of its own;
+// every operation is posted there and answered through a QFuture, so callers never block on it
+// and never see a half-done change. Picture jobs run on the engine's own thread pool and report
+// back to it; snapshots reach each subscriber's SnapshotStream in order.
+//
+// Staging: each engine makes one private folder "brevix-staging-<UUID>" inside this user's 0700
+// work folder and holds a lock on it for its lifetime, so that a sweep by another instance never
+// removes it. The folder goes with the engine.
+
+#include "BrevixCore/Engine/EngineCore.h"
+#include "BrevixCore/Engine/PictureEncoder.h"
+#include "BrevixCore/Engine/SnapshotStream.h"
+#include "Platform/Files/WorkFolders.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QPromise>
+#include <QThread>
+#include <QThreadPool>
+
+#include <atomic>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+class CompressionEngine : public QObject
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        std::optional<int> poolSize;        // none: automatic
+        std::optional<qint64> memoryBudget; // none: automatic
+        EngineCore::Services services;      // unset members take the standard ones
+        PictureEncoder encoder;             // unset: the real pipeline
+        std::optional<QString> stagingParent; // none: this user's private work folder
+    };
+
+    static inline const QString stagingPrefix = QStringLiteral("brevix-staging-");
+
+    explicit CompressionEngine(const CompressionSettings& settings, Options options = {}, QObject* parent = nullptr);
+    ~CompressionEngine() override;
+
+    // Removes staging folders in `folder` older than `olderThanSeconds`: only this user's, never
+    // through a symbolic link, never one a running engine holds. Returns how many went.
+    static int clearStaging(const QString& folder, qint64 olderThanSeconds);
+    // The folder staging folders are made in by default, or none when it cannot be had.
+    static std::optional<QString> defaultStagingParent();
+
+    // The staging folder; empty when it could not be made (every job then fails its write).
+    const QString& stagingDir() const { return m_stagingDir; }
+
+    QFuture<QStringList> add(const QStringList& files, const QHash<QString, QString>& subpaths = {});
+    QFuture<int> queue(const std::optional<QSet<int>>& ids = std::nullopt);
+    QFuture<void> unqueue(const QSet<int>& ids);
+    QFuture<bool> hasQueued();
+    QFuture<void> setPoolSize(int size);
+    QFuture<int> poolSize();
+    QFuture<int> peakRunning();
+    QFuture<qint64> memoryBudget();
+    QFuture<bool> admits(int id);
+    QFuture<CompressionSettings> currentSettings();
+    QFuture<void> setCompressesOnDrop(bool on);
+    QFuture<bool> compressesOnDrop();
+    QFuture<BatchSnapshot> snapshot();
+    QFuture<void> publish();
+    QFuture<bool> setCrop(const CropChoice& crop, const std::optional<QString>& outputKey, int id);
+    QFuture<void> stop();
+    // Finishes once no job runs and none can start.
+    QFuture<void> waitUntilIdle();
+
+    // A new stream on the calling thread, owned by `parent` (or by the caller).
+    SnapshotStream* snapshots(QObject* parent = nullptr);
+
+    // Runs `work` on the engine's thread with its state, for operations that live beside this
+    // class; the result comes back through the future.
+    template<typename Work>
+    auto onEngine(Work work) -> QFuture<std::invoke_result_t<Work, EngineCore&>>;
+
+private:
+    void launch(PictureJob job);
+    void afterOperation();
+
+    QThread m_thread;
+    QObject* m_context = nullptr; // lives on m_thread; every operation runs through it
+    QThreadPool m_pool;
+    PictureEncoder m_encoder;
+    WorkFolders::HeldFolder m_staging;
+    QString m_stagingDir;
+    std::unique_ptr<EngineCore> m_core;
+    std::vector<std::shared_ptr<QPromise<void>>> m_idleWaiters;
+    QHash<quint64, SnapshotSender*> m_senders;
+    std::atomic<quint64> m_nextSubscriber = 0;
+};
+
+template<typename Work>
+auto CompressionEngine::onEngine(Work work) -> QFuture<std::invoke_result_t<Work, EngineCore&>>
+{
+    using Result = std::invoke_result_t<Work, EngineCore&>;
+    auto promise = std::make_shared<QPromise<Result>>();
+    QFuture<Result> future = promise->future();
+    promise->start();
+    QMetaObject::invokeMethod(
+        m_context,
+        [this, promise, work = std::move(work)]() mutable {
+            if constexpr (std::is_void_v<Result>) {
+                work(*m_core);
+            } else {
+                promise->addResult(work(*m_core));
+            }
+            promise->finish();
+            afterOperation();
+        },
+        Qt::QueuedConnection);
+    return future;
+}

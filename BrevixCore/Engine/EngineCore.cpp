@@ -1,0 +1,159 @@
+#include "BrevixCore/Engine/EngineCore.h"
+
+#include "BrevixCore/Engine/CodecFileChecks.h"
+#include "BrevixCore/Engine/EngineFiles.h"
+#include "BrevixCore/Engine/MachineResources.h"
+#include "BrevixCore/Engine/SourceFormat.h"
+#include "BrevixCore/Naming/Naming.h"
+#include "BrevixCore/Settings/OutputRows.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+EngineCore::Services EngineCore::Services::standard()
+{
+    Services services;
+    services.pixelProbe = &EngineFiles::pixelCount;
+    // Stand-in until the diagnostician is wired in: no advice.
+    services.diagnose = [](const QString&, const CompressionSettings&, qint64) { return std::optional<Diagnosis>(); };
+    services.isPicture = &Codec::isPicture;
+    services.sourceFormat = &SourceFormat::nameOf;
+    return services;
+}
+
+EngineCore::EngineCore(const CompressionSettings& settings, std::optional<int> poolSize,
+                       std::optional<qint64> memoryBudget, Services services, QString stagingDir)
+    : m_services(std::move(services))
+    , m_settings(settings)
+    , m_stagingDir(std::move(stagingDir))
+{
+    m_poolSize = poolSize ? *poolSize : MachineResources::automaticPoolSize(MachineResources::activeProcessors());
+    m_memoryBudget = memoryBudget ? *memoryBudget : MachineResources::automaticMemoryBudget();
+    const Services standard = Services::standard();
+    if (!m_services.pixelProbe)
+        m_services.pixelProbe = standard.pixelProbe;
+    if (!m_services.diagnose)
+        m_services.diagnose = standard.diagnose;
+    if (!m_services.isPicture)
+        m_services.isPicture = standard.isPicture;
+    if (!m_services.sourceFormat)
+        m_services.sourceFormat = standard.sourceFormat;
+}
+
+void EngineCore::setPoolSize(int size)
+{
+    const int clamped = std::clamp(size, 1, 32);
+    if (clamped == m_poolSize)
+        return;
+    m_poolSize = clamped;
+    pump();
+}
+
+bool EngineCore::admits(int id) const
+{
+    if (m_running < 1)
+        return true;
+    qint64 pixels = m_pixels.value(id, 0);
+    for (const qint64 running : m_runningPixels)
+        pixels += running;
+    // Pixel counts are bounded by the probe (at most 2^32 each), so only a sum over absurdly many
+    // running jobs could overflow the product; saturate rather than wrap to a small number.
+    if (pixels > m_memoryBudget / bytesPerPixel + 1)
+        return false;
+    return m_memoryBudget >= bytesPerPixel * pixels;
+}
+
+void EngineCore::setCompressesOnDrop(bool on)
+{
+    m_compressesOnDrop = on;
+    if (on)
+        pump();
+}
+
+std::optional<BatchItem> EngineCore::item(int id) const
+{
+    const auto found = m_items.constFind(id);
+    if (found == m_items.cend())
+        return std::nullopt;
+    return *found;
+}
+
+BatchSnapshot EngineCore::snapshot() const
+{
+    BatchSnapshot snapshot;
+    for (const int id : m_order) {
+        const auto found = m_items.constFind(id);
+        if (found != m_items.cend())
+            snapshot.items.append(*found);
+    }
+    snapshot.isProcessing = m_running > 0 || (!m_queue.isEmpty() && (m_compressesOnDrop || m_runningQueuedBatch));
+    snapshot.outputsInTheSet = int(m_settings.outputs.size());
+    snapshot.renamePending = renamePending();
+    return snapshot;
+}
+
+void EngineCore::publish()
+{
+    if (m_publisher)
+        m_publisher(std::make_shared<const BatchSnapshot>(snapshot()));
+}
+
+QMap<QString, Delivery> EngineCore::deliveriesByID() const
+{
+    QMap<QString, Delivery> byID;
+    for (const Delivery& delivery : Delivery::all(m_settings))
+        if (!byID.contains(delivery.id))
+            byID.insert(delivery.id, delivery);
+    return byID;
+}
+
+NamingRule EngineCore::batchNamingRule() const
+{
+    return m_settings.outputs.isEmpty() ? m_settings.naming : OutputRows::forOutputs(m_settings.naming);
+}
+
+QMap<QString, QString> EngineCore::expectedNames(const BatchItem& item, const NamingRule& rule) const
+{
+    const QMap<QString, Delivery> deliveries = deliveriesByID();
+    QMap<QString, QString> names;
+    for (const ItemOutput& output : item.outputs) {
+        const auto delivery = deliveries.constFind(output.id);
+        const QString suffix = delivery == deliveries.cend() ? QString() : delivery->suffix;
+        names.insert(output.id, Naming::baseName(item.sourceURL, rule, item.customName, QString()) + suffix);
+    }
+    return names;
+}
+
+QSet<int> EngineCore::renamePending() const
+{
+    QSet<int> pending;
+    if (m_savedNames.isEmpty())
+        return pending;
+    const NamingRule rule = batchNamingRule();
+    for (auto it = m_savedNames.cbegin(); it != m_savedNames.cend(); ++it) {
+        const auto found = m_items.constFind(it.key());
+        if (found != m_items.cend() && found->status.is(ItemStatus::Kind::saved) && expectedNames(*found, rule) != it.value())
+            pending.insert(it.key());
+    }
+    return pending;
+}
+
+void EngineCore::deleteStagedFiles(const BatchItem& item) const
+{
+    if (item.outputs.isEmpty()) {
+        if (item.stagedURL)
+            QFile::remove(*item.stagedURL);
+        return;
+    }
+    for (const ItemOutput& output : item.outputs)
+        if (output.stagedURL)
+            QFile::remove(*output.stagedURL);
+}
+
+void EngineCore::clearResults(BatchItem& item)
+{
+    deleteStagedFiles(item);
+    item.status = ItemStatus::queued();
+    item.clearResult();
+}

@@ -1,0 +1,25 @@
+#pragma once
+// What the machine offers the engine: processors for the automatic pool and memory for the
+// admission budget. The memory budget is half of what the process may really use: the physical
+// memory, or the container's memory limit when that is lower.
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace MachineResources {
+
+// min(max(processors − 1, 2), 16).
+int automaticPoolSize(int processors);
+int activeProcessors();
+qint64 physicalMemory();
+// The text of a cgroup memory limit file ("max", or a byte count); none for no limit. A v1
+// "unlimited" limit is a huge number, which is no limit in practice either.
+std::optional<qint64> parseMemoryLimit(const QByteArray& text);
+// The tightest limit found among the cgroup v2 and v1 limit files; none when there is none.
+std::optional<qint64> cgroupMemoryLimit();
+// Half of the smaller of physical memory and the cgroup limit.
+qint64 automaticMemoryBudget();
+
+}

@@ -1,0 +1,342 @@
+#include "BrevixCore/Engine/EngineCore.h"
+#include "BrevixCore/Settings/OutputSpec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr qint64 GiB = qint64(1) << 30;
+
+// Drives the engine's state directly: jobs are recorded instead of run, and completed by hand.
+class EngineCoreTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QHash<QString, qint64> pixelsByName;
+    std::vector<PictureJob> started;
+    std::vector<EngineCore::SnapshotPtr> published;
+    std::unique_ptr<EngineCore> core;
+
+    void make(std::optional<int> pool = 2, std::optional<qint64> budget = 8 * GiB,
+              CompressionSettings settings = CompressionSettings())
+    {
+        EngineCore::Services services;
+        services.pixelProbe = [this](const QString& path) -> std::optional<qint64> {
+            const QString name = QFileInfo(path).fileName();
+            if (!pixelsByName.contains(name))
+                return std::nullopt;
+            return pixelsByName.value(name);
+        };
+        services.isPicture = [](const QString& path) { return !path.endsWith(QStringLiteral(".txt")); };
+        services.sourceFormat = [](const QString&) { return std::optional<QString>(QStringLiteral("JPEG")); };
+        started.reserve(64);
+        core = std::make_unique<EngineCore>(settings, pool, budget, services, dir.path());
+        core->setJobLauncher([this](PictureJob job) { started.push_back(std::move(job)); });
+        core->setPublisher([this](const EngineCore::SnapshotPtr& s) { published.push_back(s); });
+    }
+
+    QString file(const QString& name, const QByteArray& bytes = "bytes")
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    }
+
+    // Writes a staged file for every delivery of the job and finishes it with those outputs.
+    QList<ItemOutput> complete(const PictureJob& job)
+    {
+        QList<ItemOutput> outputs;
+        for (qsizetype t = 0; t < job.deliveries.size(); ++t) {
+            QFile f(job.stagedURLs.at(t));
+            f.open(QIODevice::WriteOnly);
+            f.write("out");
+            ItemOutput output;
+            output.id = job.deliveries.at(t).id;
+            output.stagedURL = job.stagedURLs.at(t);
+            output.bytes = 3;
+            outputs.append(output);
+        }
+        core->finish(JobCompletion::of(job, outputs));
+        return outputs;
+    }
+
+    ItemStatus::Kind status(int id) const { return core->item(id)->status.kind; }
+};
+
+TEST_F(EngineCoreTest, PoolSizeIsClampedOnlyWhenSet)
+{
+    make(64);
+    EXPECT_EQ(core->poolSize(), 64); // a size given at set-up is kept as it is
+    const std::pair<int, int> cases[] = {{0, 1}, {-3, 1}, {100, 32}, {32, 32}, {5, 5}};
+    for (const auto& [asked, expected] : cases) {
+        core->setPoolSize(asked);
+        EXPECT_EQ(core->poolSize(), expected) << asked;
+    }
+}
+
+TEST_F(EngineCoreTest, AdmissionCountsSixteenBytesPerPixelOfEveryRunningPicture)
+{
+    const qint64 budget = 16 * 5500;
+    pixelsByName = {{QStringLiteral("big.jpg"), 5000}, {QStringLiteral("fits.jpg"), 500},
+                    {QStringLiteral("over.jpg"), 501}, {QStringLiteral("huge.jpg"), 1'000'000'000}};
+    make(4, budget);
+    core->setCompressesOnDrop(false);
+    core->add({file("huge.jpg"), file("big.jpg"), file("fits.jpg"), file("over.jpg"), file("unknown.jpg")});
+    EXPECT_TRUE(core->admits(1)) << "nothing runs: any picture starts, whatever its size";
+
+    core->setCompressesOnDrop(true); // huge starts alone; big is refused behind it
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_FALSE(core->admits(2));
+    EXPECT_FALSE(core->admits(5)) << "an unknown size still counts the running pixels";
+    complete(started.at(0));
+
+    // big and fits together reach the budget exactly; over would pass it by one pixel.
+    ASSERT_EQ(started.size(), 3u);
+    EXPECT_EQ(started.back().id, 3);
+    EXPECT_FALSE(core->admits(4));
+    EXPECT_TRUE(core->admits(5));
+    EXPECT_EQ(core->peakRunning(), 2);
+}
+
+TEST_F(EngineCoreTest, AFirstRefusedPictureHoldsBackSmallerOnesBehindIt)
+{
+    pixelsByName = {{QStringLiteral("a.jpg"), 200'000'000}, {QStringLiteral("b.jpg"), 400'000'000},
+                    {QStringLiteral("c.jpg"), 1}};
+    make(2, 8 * GiB);
+    core->add({file("a.jpg"), file("b.jpg"), file("c.jpg")});
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(status(2), ItemStatus::Kind::queued);
+    EXPECT_EQ(status(3), ItemStatus::Kind::queued);
+    complete(started.at(0));
+    EXPECT_EQ(started.size(), 3u);
+}
+
+TEST_F(EngineCoreTest, AddingGivesIdsRefusesDuplicatesAndFailsWhatIsNoPicture)
+{
+    make();
+    core->setCompressesOnDrop(false);
+    const QString a = file("a.jpg");
+    const QString notes = file("notes.txt");
+    EXPECT_EQ(core->add({a, notes, a, file("b.png")}), QStringList{QStringLiteral("a.jpg")});
+    EXPECT_EQ(core->add({notes}), QStringList()); // no signature is kept for it: another failed item
+
+    const BatchSnapshot snap = core->snapshot();
+    ASSERT_EQ(snap.items.size(), 4);
+    EXPECT_EQ(snap.items.at(0).id, 1);
+    EXPECT_EQ(snap.items.at(1).status, ItemStatus::failed(QStringLiteral("Not a supported image type")));
+    EXPECT_EQ(snap.items.at(1).diagnosis, Diagnosis::unreadable());
+    EXPECT_EQ(snap.items.at(2).id, 3);
+    EXPECT_EQ(snap.items.at(2).sourceFormat, QStringLiteral("JPEG"));
+    EXPECT_EQ(snap.items.at(3).id, 4);
+    EXPECT_EQ(snap.items.at(0).originalBytes, 5);
+    EXPECT_FALSE(snap.items.at(0).diagnosis.has_value()) << "no advice until the diagnostician is wired in";
+
+    // The file rewritten on disk is a new picture.
+    file("a.jpg", "longer bytes");
+    EXPECT_EQ(core->add({a}), QStringList());
+    EXPECT_EQ(core->snapshot().items.size(), 5);
+    EXPECT_TRUE(core->hasQueued());
+    EXPECT_TRUE(started.empty());
+}
+
+TEST_F(EngineCoreTest, AddingAStoppedFileAgainResumesItsItem)
+{
+    make();
+    const QString a = file("a.jpg");
+    core->add({a});
+    core->stop();
+    EXPECT_EQ(status(1), ItemStatus::Kind::cancelled);
+    EXPECT_EQ(core->add({a}), QStringList());
+    EXPECT_EQ(core->snapshot().items.size(), 1);
+    EXPECT_EQ(status(1), ItemStatus::Kind::processing);
+    EXPECT_EQ(started.size(), 2u);
+    EXPECT_EQ(core->add({a}), QStringList{QStringLiteral("a.jpg")}) << "while it runs it is a duplicate";
+}
+
+TEST_F(EngineCoreTest, ALongDropPublishesBeforeThe25thAnd49thFileAndAtTheEnd)
+{
+    make();
+    core->setCompressesOnDrop(false);
+    QStringList files;
+    for (int i = 0; i < 50; ++i)
+        files.append(file(QStringLiteral("p%1.jpg").arg(i)));
+    core->add(files);
+    ASSERT_EQ(published.size(), 3u);
+    EXPECT_EQ(published.at(0)->items.size(), 24);
+    EXPECT_EQ(published.at(1)->items.size(), 48);
+    EXPECT_EQ(published.at(2)->items.size(), 50);
+
+    published.clear();
+    core->add({});
+    EXPECT_EQ(published.size(), 1u);
+}
+
+TEST_F(EngineCoreTest, WithCompressOnDropOffNothingStartsUntilAQueuedBatch)
+{
+    make(4);
+    core->setCompressesOnDrop(false);
+    core->add({file("1.jpg"), file("2.jpg"), file("3.jpg")});
+    EXPECT_TRUE(core->hasQueued());
+    EXPECT_FALSE(core->snapshot().isProcessing);
+    EXPECT_TRUE(core->isIdle());
+    EXPECT_EQ(core->queue(QSet<int>{7}), 0);
+    EXPECT_FALSE(core->isRunningQueuedBatch());
+    EXPECT_TRUE(started.empty());
+
+    EXPECT_EQ(core->queue(std::nullopt), 3);
+    EXPECT_EQ(started.size(), 3u);
+    EXPECT_TRUE(core->snapshot().isProcessing);
+}
+
+TEST_F(EngineCoreTest, EndOfAChosenBatchStartsWaitingPicturesAtOnce)
+{
+    make(4);
+    core->setCompressesOnDrop(false);
+    core->add({file("1.jpg"), file("2.jpg"), file("3.jpg")});
+    EXPECT_EQ(core->queue(QSet<int>{1, 2}), 2);
+    ASSERT_EQ(started.size(), 2u);
+    core->setCompressesOnDrop(true);
+    EXPECT_EQ(started.size(), 2u) << "3 is outside the batch and waits";
+    EXPECT_TRUE(core->snapshot().isProcessing);
+
+    complete(started.at(0));
+    EXPECT_TRUE(core->isRunningQueuedBatch());
+    published.clear();
+    complete(started.at(1));
+    EXPECT_FALSE(core->isRunningQueuedBatch());
+    ASSERT_FALSE(published.empty());
+    EXPECT_EQ(started.size(), 3u) << "the pump goes round again once the batch has ended";
+    EXPECT_FALSE(core->isIdle());
+    complete(started.at(2));
+    EXPECT_TRUE(core->isIdle());
+    EXPECT_FALSE(core->snapshot().isProcessing);
+}
+
+TEST_F(EngineCoreTest, UnqueuedPicturesLeaveTheBatchAndItEndsWithoutThem)
+{
+    make(1);
+    core->setCompressesOnDrop(false);
+    core->add({file("1.jpg"), file("2.jpg"), file("3.jpg")});
+    EXPECT_EQ(core->queue(QSet<int>{1, 2}), 2);
+    ASSERT_EQ(started.size(), 1u);
+    published.clear();
+    core->unqueue({2, 3}); // 3 was never in it; 2 leaves
+    EXPECT_EQ(published.size(), 1u);
+    EXPECT_TRUE(core->isRunningQueuedBatch()) << "1 still runs";
+    complete(started.at(0));
+    EXPECT_FALSE(core->isRunningQueuedBatch());
+    EXPECT_EQ(started.size(), 1u);
+    EXPECT_EQ(status(2), ItemStatus::Kind::queued);
+    EXPECT_TRUE(core->isIdle());
+}
+
+TEST_F(EngineCoreTest, AJobGetsOneStagedFilePerDeliveryAndTheBatchCropAnchor)
+{
+    CompressionSettings settings;
+    settings.cropAnchor = CropAnchor::bottomRight;
+    OutputSpec web;
+    web.id = QStringLiteral("row.web");
+    web.format = OutputFormat::webp;
+    OutputSpec png = web;
+    png.id = QStringLiteral("row.png");
+    png.format = OutputFormat::png;
+    settings.outputs = {web, png};
+    make(2, 8 * GiB, settings);
+    core->setCompressesOnDrop(false);
+    core->add({file("a.jpg"), file("b.jpg")});
+    core->setCrop(CropChoice::clamped(0.5, 0.5, CropChoice::Fit::fit, 1), std::nullopt, 2);
+    core->setCompressesOnDrop(true);
+    ASSERT_EQ(started.size(), 2u);
+
+    const PictureJob& job = started.at(0);
+    ASSERT_EQ(job.stagedURLs.size(), 2);
+    const QString first = QFileInfo(job.stagedURLs.at(0)).fileName();
+    const QString second = QFileInfo(job.stagedURLs.at(1)).fileName();
+    EXPECT_TRUE(first.startsWith(QStringLiteral("1-row.web-"))) << first.toStdString();
+    EXPECT_TRUE(first.endsWith(QStringLiteral(".webp")));
+    EXPECT_TRUE(second.startsWith(QStringLiteral("1-row.png-")));
+    EXPECT_EQ(first.size(), QStringLiteral("1-row.web-").size() + 36 + 5);
+    EXPECT_EQ(QFileInfo(job.stagedURLs.at(0)).path(), dir.path());
+    EXPECT_EQ(job.crops.at(0), CropChoice::at(CropAnchor::bottomRight));
+    EXPECT_EQ(started.at(1).crops.at(0).anchorX, 0.5) << "a fitted crop keeps its own point";
+    EXPECT_EQ(job.place, (Watermark::BatchPlace{0, 2}));
+}
+
+TEST_F(EngineCoreTest, UnsafeDeliveryIdsNeverReachAStagedName)
+{
+    for (const QString& id : {QStringLiteral("../../evil"), QStringLiteral(".."), QString(), QStringLiteral("a/b")}) {
+        const QString name = stagedFileName(3, id, OutputFormat::jpeg);
+        EXPECT_FALSE(name.contains(QLatin1Char('/'))) << name.toStdString();
+        EXPECT_TRUE(name.startsWith(QStringLiteral("3-output."))) << name.toStdString();
+    }
+}
+
+TEST_F(EngineCoreTest, FreshResultsAreKeptAndFailuresShown)
+{
+    make();
+    core->add({file("a.jpg"), file("b.jpg")});
+    ASSERT_EQ(started.size(), 2u);
+    const QList<ItemOutput> outputs = complete(started.at(0));
+    EXPECT_EQ(status(1), ItemStatus::Kind::ready);
+    EXPECT_EQ(core->item(1)->outputs, outputs);
+    EXPECT_TRUE(QFile::exists(*outputs.at(0).stagedURL));
+
+    core->finish(JobCompletion::of(started.at(1), JobFailure{QStringLiteral("No room."), WriteProblem::outOfSpace}));
+    EXPECT_EQ(core->item(2)->status, ItemStatus::failed(QStringLiteral("No room.")));
+    EXPECT_EQ(core->item(2)->writeProblem, WriteProblem::outOfSpace);
+    EXPECT_EQ(core->running(), 0);
+}
+
+TEST_F(EngineCoreTest, AResultOfAnEditedPictureIsDroppedAndThePictureRunsAgain)
+{
+    make();
+    core->add({file("a.jpg")});
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_FALSE(core->setCrop(CropChoice::clamped(0.2, 0.2, CropChoice::Fit::fill, 0.5), std::nullopt, 1));
+    EXPECT_EQ(status(1), ItemStatus::Kind::processing);
+
+    const QList<ItemOutput> stale = complete(started.at(0));
+    EXPECT_FALSE(QFile::exists(*stale.at(0).stagedURL));
+    ASSERT_EQ(started.size(), 2u) << "queued again and started with its new crop";
+    EXPECT_EQ(started.at(1).crop.anchorX, 0.2);
+    complete(started.at(1));
+    EXPECT_EQ(status(1), ItemStatus::Kind::ready);
+}
+
+TEST_F(EngineCoreTest, AResultAfterAStopIsDroppedAndTheItemLeftCancelled)
+{
+    make();
+    core->add({file("a.jpg")});
+    core->stop();
+    const QList<ItemOutput> dropped = complete(started.at(0));
+    EXPECT_EQ(status(1), ItemStatus::Kind::cancelled);
+    EXPECT_TRUE(core->item(1)->outputs.isEmpty());
+    EXPECT_FALSE(QFile::exists(*dropped.at(0).stagedURL));
+    EXPECT_TRUE(core->isIdle());
+}
+
+TEST_F(EngineCoreTest, SnapshotsListItemsInOrderAndCountOutputRows)
+{
+    CompressionSettings settings;
+    OutputSpec row;
+    row.id = QStringLiteral("r1");
+    row.isOn = false;
+    settings.outputs = {row};
+    make(2, 8 * GiB, settings);
+    EXPECT_EQ(core->snapshot().outputsInTheSet, 1);
+    EXPECT_FALSE(core->snapshot().isProcessing);
+    core->add({file("a.jpg")}); // no ticked row: no delivery, a job with nothing to do
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_TRUE(core->snapshot().isProcessing);
+    core->finish(JobCompletion::of(started.at(0), QList<ItemOutput>()));
+    EXPECT_EQ(status(1), ItemStatus::Kind::ready);
+    EXPECT_FALSE(published.back()->isProcessing);
+}
+
+} // namespace

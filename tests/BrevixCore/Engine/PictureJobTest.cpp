@@ -1,0 +1,204 @@
+#include "BrevixCore/Engine/OriginalKeeping.h"
+#include "BrevixCore/Engine/PictureJob.h"
+#include "BrevixCore/Settings/OutputSpec.h"
+
+#include "support/PictureFixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// An encoder that answers from a script: bytes of a given size and pixel size, or an error.
+struct ScriptedEncoder
+{
+    struct Answer
+    {
+        qint64 bytes = 10;
+        QSize size{64, 48};
+        std::optional<CodecError> error;
+    };
+    QList<Answer> answers;
+    int calls = 0;
+
+    PictureEncoder function()
+    {
+        return [this](const QString&, const CompressionSettings&, const CropChoice&, const Orientation&,
+                      const std::optional<Watermark::BatchPlace>&, double) -> CodecOutcome<EncodedPicture> {
+            const Answer answer = answers.value(calls++);
+            if (answer.error)
+                return *answer.error;
+            return EncodedPicture{QByteArray(answer.bytes, 'x'), answer.size.width(), answer.size.height()};
+        };
+    }
+};
+
+class PictureJobTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    ScriptedEncoder encoder;
+
+    PictureJob jobFor(const QString& source, QList<CompressionSettings> settings)
+    {
+        PictureJob job;
+        job.id = 7;
+        job.sourceURL = source;
+        job.originalBytes = QFileInfo(source).size();
+        int n = 0;
+        for (const CompressionSettings& s : settings) {
+            const QString id = QStringLiteral("d%1").arg(++n);
+            job.deliveries.append(Delivery{id, id, {}, std::nullopt, s});
+            job.crops.append(CropChoice());
+            job.stagedURLs.append(dir.filePath(stagedFileName(7, id, s.format)));
+        }
+        return job;
+    }
+
+    QString picture(const QString& name, const QByteArray& bytes) { return PictureFixtures::write(dir.filePath(name), bytes); }
+    QStringList stagedFiles() const { return QDir(dir.path()).entryList({QStringLiteral("7-*")}, QDir::Files); }
+};
+
+CompressionSettings format(OutputFormat f)
+{
+    CompressionSettings settings;
+    settings.format = f;
+    return settings;
+}
+
+TEST_F(PictureJobTest, WritesOneStagedFilePerDelivery)
+{
+    const QString source = picture("a.jpg", PictureFixtures::jpeg(PictureFixtures::quadrants(64, 48)));
+    encoder.answers = {{5, {64, 48}, {}}, {6, {32, 24}, {}}};
+    const JobResult result = runJob(jobFor(source, {format(OutputFormat::jpeg), format(OutputFormat::webp)}), encoder.function());
+    const auto& outputs = std::get<QList<ItemOutput>>(result);
+    ASSERT_EQ(outputs.size(), 2);
+    EXPECT_EQ(outputs.at(0).id, QStringLiteral("d1"));
+    EXPECT_EQ(outputs.at(1).format, OutputFormat::webp);
+    EXPECT_EQ(outputs.at(1).bytes, 6);
+    EXPECT_EQ(QFileInfo(*outputs.at(1).stagedURL).size(), 6);
+    EXPECT_FALSE(outputs.at(0).alreadyOptimal);
+    EXPECT_EQ(stagedFiles().size(), 2);
+}
+
+TEST_F(PictureJobTest, ALaterFailureDeletesEarlierFilesAndFailsTheJob)
+{
+    const QString source = picture("a.jpg", "x");
+    encoder.answers = {{5, {1, 1}, {}}, {0, {}, CodecError::undecodable()}};
+    const JobResult result = runJob(jobFor(source, {format(OutputFormat::jpeg), format(OutputFormat::png)}), encoder.function());
+    ASSERT_TRUE(std::holds_alternative<JobFailure>(result));
+    EXPECT_EQ(std::get<JobFailure>(result).reason, CodecError::undecodable().description());
+    EXPECT_EQ(std::get<JobFailure>(result).problem, WriteProblem::refused);
+    EXPECT_TRUE(stagedFiles().isEmpty());
+}
+
+TEST_F(PictureJobTest, AnEmptyEncodeIsAFailureNeverASmallerResult)
+{
+    const QString source = picture("a.jpg", "x");
+    encoder.answers = {{0, {1, 1}, {}}};
+    const JobResult result = runJob(jobFor(source, {format(OutputFormat::jpeg)}), encoder.function());
+    EXPECT_TRUE(std::holds_alternative<JobFailure>(result));
+    EXPECT_TRUE(stagedFiles().isEmpty());
+}
+
+TEST_F(PictureJobTest, AStagedWriteThatFailsIsTheJobsFailure)
+{
+    const QString source = picture("a.jpg", "x");
+    PictureJob job = jobFor(source, {format(OutputFormat::jpeg)});
+    job.stagedURLs = {dir.filePath(QStringLiteral("missing/7-d1-x.jpg"))};
+    const JobResult result = runJob(job, encoder.function());
+    ASSERT_TRUE(std::holds_alternative<JobFailure>(result));
+    EXPECT_FALSE(std::get<JobFailure>(result).reason.isEmpty());
+}
+
+TEST_F(PictureJobTest, APictureWithSeveralFramesKeepsItsOriginalForEveryOutput)
+{
+    const QString source = picture("anim.gif", PictureFixtures::gif(8, 8, 2));
+    encoder.answers = {{0, {}, CodecError::wouldLoseFrames(2)}, {0, {}, CodecError::wouldLoseFrames(2)}};
+    const JobResult result = runJob(jobFor(source, {format(OutputFormat::jpeg), format(OutputFormat::webp)}), encoder.function());
+    const auto& outputs = std::get<QList<ItemOutput>>(result);
+    ASSERT_EQ(outputs.size(), 2);
+    for (const ItemOutput& output : outputs) {
+        EXPECT_FALSE(output.stagedURL.has_value());
+        EXPECT_EQ(output.bytes, QFileInfo(source).size());
+        EXPECT_TRUE(output.alreadyOptimal);
+        EXPECT_TRUE(output.mustKeepOriginal);
+    }
+}
+
+// The original may stand in for a larger output only when the output changed nothing asked for.
+TEST_F(PictureJobTest, TheOriginalGivesWayOnlyWhenNothingAskedForWouldBeLost)
+{
+    const QImage image = PictureFixtures::quadrants(64, 48);
+    const QByteArray plain = PictureFixtures::jpeg(image);
+    PictureFixtures::Metadata gps;
+    gps.make = QStringLiteral("Phone");
+    gps.latitude = 48.85;
+    gps.longitude = 2.35;
+    const QByteArray located = PictureFixtures::withMetadata(plain, gps);
+    ASSERT_FALSE(located.isEmpty());
+
+    CompressionSettings watermarked;
+    Watermark mark;
+    mark.text = QStringLiteral("© Me");
+    watermarked.watermark = mark;
+    CompressionSettings everything;
+    everything.metadata = MetadataPolicy{true, true, true};
+    CompressionSettings toSRGB;
+    toSRGB.colour = ColourHandling::convertToSRGB;
+
+    struct Case { const char* what; QString name; QByteArray file; CompressionSettings settings; QSize size; qint64 extra; bool optimal; };
+    const Case cases[] = {
+        {"same format, no change, larger", "plain.jpg", plain, format(OutputFormat::jpeg), {64, 48}, 1, true},
+        {"equal size counts as no gain", "equal.jpeg", plain, format(OutputFormat::jpeg), {64, 48}, 0, true},
+        {"smaller output is kept", "small.jpg", plain, format(OutputFormat::jpeg), {64, 48}, -1, false},
+        {"another format", "webp.jpg", plain, format(OutputFormat::webp), {64, 48}, 1, false},
+        {"a watermark", "mark.jpg", plain, watermarked, {64, 48}, 1, false},
+        {"resized", "resized.jpg", plain, format(OutputFormat::jpeg), {32, 24}, 1, false},
+        {"location dropped under all but location", "gps.jpg", located, format(OutputFormat::jpeg), {64, 48}, 1, false},
+        {"location kept under everything", "gpsall.jpg", located, everything, {64, 48}, 1, true},
+        {"no profile to convert", "srgb.jpg", plain, toSRGB, {64, 48}, 1, true},
+    };
+    for (const Case& c : cases) {
+        const QString source = picture(c.name, c.file);
+        encoder.calls = 0;
+        encoder.answers = {{c.file.size() + c.extra, c.size, {}}};
+        const JobResult result = runJob(jobFor(source, {c.settings}), encoder.function());
+        ASSERT_TRUE(std::holds_alternative<QList<ItemOutput>>(result)) << c.what;
+        EXPECT_EQ(std::get<QList<ItemOutput>>(result).at(0).alreadyOptimal, c.optimal) << c.what;
+    }
+
+    // Turned or straightened by the user: a change, even at the same size.
+    const QString source = picture("turned.jpg", plain);
+    PictureJob job = jobFor(source, {format(OutputFormat::jpeg)});
+    job.orientation = Orientation(2, false);
+    encoder.calls = 0;
+    encoder.answers = {{plain.size() + 1, {64, 48}, {}}};
+    EXPECT_FALSE(std::get<QList<ItemOutput>>(runJob(job, encoder.function())).at(0).alreadyOptimal);
+}
+
+TEST(OriginalKeeping, MetadataDroppedByEachPolicy)
+{
+    const QVariantMap gps{{QStringLiteral("{GPS}"), QVariantMap{{QStringLiteral("Latitude"), 1.0}}}};
+    const QVariantMap camera{{QStringLiteral("{Exif}"), QVariantMap{{QStringLiteral("FNumber"), 2.8}}}};
+    const QVariantMap copyright{{QStringLiteral("{TIFF}"), QVariantMap{{QStringLiteral("Copyright"), QStringLiteral("me")}}}};
+    const QVariantMap city{{QStringLiteral("{IPTC}"), QVariantMap{{QStringLiteral("City"), QStringLiteral("Paris")}}}};
+    const MetadataPolicy allButLocation{true, true, false};
+    const MetadataPolicy nothing{false, false, false};
+    const MetadataPolicy everything{true, true, true};
+    struct Case { MetadataPolicy policy; QVariantMap properties; bool xmp; bool drops; };
+    const Case cases[] = {
+        {allButLocation, gps, false, true},   {allButLocation, city, false, true},
+        {allButLocation, camera, false, false}, {allButLocation, copyright, false, false},
+        {allButLocation, {}, true, true},     {nothing, camera, false, true},
+        {nothing, copyright, false, true},    {nothing, {}, false, false},
+        {everything, gps, true, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OriginalKeeping::dropsMetadata(c.policy, c.properties, c.xmp), c.drops)
+            << c.policy.copyright << c.policy.camera << c.policy.location << " " << c.properties.firstKey().toStdString();
+}
+
+} // namespace
