@@ -29,5 +29,3 @@ using PictureEncoder = std::function<CodecOutcome<EncodedPicture>(
 
 // The single-picture pipeline's file encode.
 PictureEncoder defaultPictureEncoder();
-// False while the engine is built without the pipeline and every default encode fails.
-bool defaultPictureEncoderIsPipeline();

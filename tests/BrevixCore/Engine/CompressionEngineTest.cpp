@@ -179,8 +179,6 @@ TEST_F(CompressionEngineTest, ClearStagingRemovesOnlyOurOwnOldFolders)
 
 TEST_F(CompressionEngineTest, RealPipelineCompressesASmallBatch)
 {
-    if (!defaultPictureEncoderIsPipeline())
-        GTEST_SKIP() << "built without the pipeline";
     const QString jpeg = PictureFixtures::write(dir.filePath(QStringLiteral("photo.jpg")),
                                                 PictureFixtures::jpeg(PictureFixtures::quadrants(96, 64), 98));
     const QString png = PictureFixtures::write(dir.filePath(QStringLiteral("drawing.png")),
