@@ -3,6 +3,8 @@ BUILD_DIR      ?= build
 ASAN_BUILD_DIR ?= build-asan
 BENCH_BUILD_DIR ?= build-bench
 JOBS           ?= $(shell nproc)
+# The dependency cache lives under $HOME; a bare environment still finds it.
+export HOME    ?= $(shell getent passwd $$(id -u) | cut -d: -f6)
 CMAKE_FLAGS    ?=
 
 .PHONY: deps configure build run test test-asan bench clean
