@@ -3,6 +3,8 @@
 // is installed. Both figures and their ratio are printed; the goal is a ratio of at most 1.
 #include "BrevixCore/Pipeline/Codec.h"
 
+#include "BenchPhotos.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -23,52 +25,11 @@
 
 namespace {
 
-constexpr int kWidth = 5120;
-constexpr int kHeight = 2880;
+constexpr int kWidth = BenchPhotos::kLargeWidth;
+constexpr int kHeight = BenchPhotos::kLargeHeight;
 constexpr int kLongEdge = 2048;
 constexpr double kQuality = 0.6;
 
-// A photo-like picture: smooth gradients with fine noise, written at libjpeg quality 90.
-const QByteArray& sourceJpeg()
-{
-    static const QByteArray bytes = [] {
-        std::vector<unsigned char> rgb(size_t(kWidth) * kHeight * 3);
-        std::mt19937 random(7);
-        std::uniform_int_distribution<int> noise(-12, 12);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                unsigned char* p = &rgb[(size_t(y) * kWidth + x) * 3];
-                const double t = std::sin(x * 0.002) * 0.5 + 0.5, u = std::cos(y * 0.003) * 0.5 + 0.5;
-                p[0] = (unsigned char)std::clamp(int(255 * t) + noise(random), 0, 255);
-                p[1] = (unsigned char)std::clamp(int(255 * u) + noise(random), 0, 255);
-                p[2] = (unsigned char)std::clamp(int(128 * (t + u)) + noise(random), 0, 255);
-            }
-        jpeg_compress_struct cinfo {};
-        jpeg_error_mgr error {};
-        cinfo.err = jpeg_std_error(&error);
-        jpeg_create_compress(&cinfo);
-        unsigned char* buffer = nullptr;
-        unsigned long length = 0;
-        jpeg_mem_dest(&cinfo, &buffer, &length);
-        cinfo.image_width = kWidth;
-        cinfo.image_height = kHeight;
-        cinfo.input_components = 3;
-        cinfo.in_color_space = JCS_RGB;
-        jpeg_set_defaults(&cinfo);
-        jpeg_set_quality(&cinfo, 90, TRUE);
-        jpeg_start_compress(&cinfo, TRUE);
-        while (cinfo.next_scanline < cinfo.image_height) {
-            JSAMPROW row = &rgb[size_t(cinfo.next_scanline) * kWidth * 3];
-            jpeg_write_scanlines(&cinfo, &row, 1);
-        }
-        jpeg_finish_compress(&cinfo);
-        jpeg_destroy_compress(&cinfo);
-        QByteArray out(reinterpret_cast<const char*>(buffer), qsizetype(length));
-        std::free(buffer);
-        return out;
-    }();
-    return bytes;
-}
 
 CompressionSettings benchSettings()
 {
@@ -81,7 +42,7 @@ CompressionSettings benchSettings()
 
 qint64 runPipeline()
 {
-    const auto result = Codec::encode(sourceJpeg(), benchSettings(), CropChoice::centred(), {}, {}, 0);
+    const auto result = Codec::encode(BenchPhotos::largeJpeg(), benchSettings(), CropChoice::centred(), {}, {}, 0);
     return result ? result.value().data.size() : -1;
 }
 
@@ -105,7 +66,7 @@ void BM_PipelineAgainstVipsThumbnail(benchmark::State& state)
     const QString in = dir.filePath(QStringLiteral("in.jpg"));
     QFile file(in);
     file.open(QIODevice::WriteOnly);
-    file.write(sourceJpeg());
+    file.write(BenchPhotos::largeJpeg());
     file.close();
     // The platform quality our JPEG encoder is given for the setting, on libjpeg's scale.
     const int q = int(std::lround(Codec::imageIOQuality(kQuality) * 100));
