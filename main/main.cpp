@@ -1,6 +1,7 @@
 // The `tessary` executable. The command line is read before any window exists; until the
 // interface lands, it names the program and its modes and exits.
 #include "Platform/Bundle/AppIdentity.h"
+#include "main/CompressCommand.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -12,13 +13,17 @@ void printUsage(QTextStream& out)
     out << AppIdentity::name() << ' ' << AppIdentity::version() << '\n'
         << "Makes image files smaller and converts them between JPEG, PNG, WebP, AVIF, HEIC and JPEG XL.\n"
         << "\n"
-        << "Usage: tessary [--version] [--help]\n";
+        << "Usage: tessary [--version] [--help]\n"
+        << "       tessary compress --preset ID [--output-dir DIR] FILE...   (see tessary compress --help)\n";
 }
 
 }
 
 int main(int argc, char** argv)
 {
+    // Headless: decided before any application object exists.
+    if (argc > 1 && qstrcmp(argv[1], "compress") == 0)
+        return CompressCommand::main(argc, argv);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(AppIdentity::name());
     QCoreApplication::setApplicationVersion(AppIdentity::version());

@@ -1,0 +1,282 @@
+#include "main/CompressCommand.h"
+
+#include "BrevixCore/Input/CompressImagesIntent.h"
+#include "BrevixCore/Input/ShortcutRun.h"
+#include "BrevixCore/Presets/Preset.h"
+#include "BrevixCore/Text/Bytes.h"
+#include "Platform/Files/FilePaths.h"
+#include "Platform/Files/SafeFileOps.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <optional>
+#include <variant>
+
+namespace CompressCommand {
+
+namespace {
+
+const char* const helpText = R"HELP(Usage: tessary compress --preset ID [--output-dir DIR] [--quiet] FILE...
+       tessary compress --list-presets
+       tessary compress --help
+
+Makes smaller copies of picture files with one of Tessary's built-in presets.
+The originals are never changed and no existing file is ever replaced: a name
+that is taken gets " (2)", " (3)", ... before its extension. A file that would
+come out no smaller in its own format is left as it was (copied unchanged when
+the output folder is not its own). Animated pictures are left as they were.
+Runs without a display, and neither reads nor changes your Tessary settings.
+
+Options:
+  -p, --preset ID        the preset to compress with (see --list-presets)
+  -o, --output-dir DIR   where the results go, created when missing;
+                         the current folder by default
+  -q, --quiet            print only problems and the summary line
+      --list-presets     list the preset ids with what they make, and exit
+  -h, --help             show this help, and exit
+      --                 end of options: every later argument is a FILE
+
+Output:
+  One line per file written, then a summary line such as
+  "Compressed 3 · 1 left as they were · 2 couldn’t be read."
+  Files that cannot be read or written are named on standard error.
+
+Exit status:
+  0  every FILE was compressed or left as it was
+  1  some FILEs couldn’t be read, or their results couldn’t be written
+  2  usage error: unknown option, missing preset or FILE, unknown preset
+  3  nothing was done: no FILE could be handled, or the output folder
+     couldn’t be made
+
+Example:
+  tessary compress --preset web --output-dir ~/Export *.jpg *.png
+)HELP";
+
+const QString commandName = QStringLiteral("tessary compress");
+
+struct Options
+{
+    QString presetID;
+    QString outputDir = QStringLiteral(".");
+    QStringList files;
+    bool help = false;
+    bool listPresets = false;
+    bool quiet = false;
+};
+
+// Reads the value of an option given as "--name VALUE", "-n VALUE" or "--name=VALUE". Answers
+// false when the argument is not this option; `problem` is set when its value is missing.
+bool optionValue(const QStringList& arguments, qsizetype& i, const QString& longName, const QString& shortName,
+                 QString& into, std::optional<QString>& problem)
+{
+    const QString& argument = arguments.at(i);
+    if (argument.startsWith(longName + QLatin1Char('='))) {
+        into = argument.mid(longName.size() + 1);
+    } else if (argument == longName || argument == shortName) {
+        into = ++i < arguments.size() ? arguments.at(i) : QString();
+    } else {
+        return false;
+    }
+    if (into.isEmpty())
+        problem = QStringLiteral("option %1 needs a value").arg(longName);
+    return true;
+}
+
+// A problem with the command line: the text to show, or nothing when the options are fine.
+std::optional<QString> parse(const QStringList& arguments, Options& options)
+{
+    bool presetGiven = false;
+    std::optional<QString> problem;
+    for (qsizetype i = 0; i < arguments.size() && !problem; ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("--")) {
+            options.files += arguments.mid(i + 1);
+            break;
+        }
+        if (argument == QLatin1String("-h") || argument == QLatin1String("--help"))
+            options.help = true;
+        else if (argument == QLatin1String("--list-presets"))
+            options.listPresets = true;
+        else if (argument == QLatin1String("-q") || argument == QLatin1String("--quiet"))
+            options.quiet = true;
+        else if (optionValue(arguments, i, QStringLiteral("--preset"), QStringLiteral("-p"), options.presetID, problem))
+            presetGiven = true;
+        else if (optionValue(arguments, i, QStringLiteral("--output-dir"), QStringLiteral("-o"), options.outputDir, problem))
+            continue;
+        else if (argument.size() > 1 && argument.startsWith(QLatin1Char('-')))
+            problem = QStringLiteral("unknown option %1").arg(argument);
+        else
+            options.files.append(argument);
+    }
+    if (problem || options.help || options.listPresets)
+        return problem;
+    if (!presetGiven)
+        return QStringLiteral("no preset given: choose one with --preset ID (see --list-presets)");
+    if (options.files.isEmpty())
+        return QStringLiteral("no FILE given");
+    return std::nullopt;
+}
+
+void listPresets(QTextStream& out)
+{
+    qsizetype width = 0;
+    for (const PresetChoice& choice : PresetChoice::allCases())
+        width = qMax(width, choice.rawValue.size());
+    for (const PresetChoice& choice : PresetChoice::allCases()) {
+        const std::optional<Preset> preset = Preset::withID(choice.rawValue);
+        const QString detail = preset ? preset->detail : QString();
+        out << choice.rawValue.leftJustified(width + 2) << choice.title
+            << (detail.isEmpty() ? QString() : QStringLiteral(" \u00B7 ") + detail) << '\n';
+    }
+}
+
+// Writes one run's outputs for one input into the folder; counts what happened.
+class Writer
+{
+public:
+    Writer(const Options& options, QTextStream& out, QTextStream& err)
+        : m_options(options), m_out(out), m_err(err), m_folder(FilePaths::identity(options.outputDir))
+    {
+    }
+
+    void write(const QString& input, const ShortcutRun::Run& run)
+    {
+        for (const ShortcutRun::Output& output : run.outputs)
+            output.keptOriginal ? keep(input, output) : save(input, output);
+        for (qsizetype i = 0; i < run.unreadable.size(); ++i) {
+            ++m_tally.unreadable;
+            m_err << commandName << ": " << input << QStringLiteral(": couldn\u2019t be read\n");
+        }
+    }
+
+    const CompressImagesIntent::Tally& tally() const { return m_tally; }
+
+private:
+    // The original already stands in the output folder under its own name: no second copy.
+    bool isInItsOwnFolder(const QString& input) const
+    {
+        return m_folder && FilePaths::identity(FilePaths::parentFolder(input)) == m_folder;
+    }
+
+    void keep(const QString& input, const ShortcutRun::Output& output)
+    {
+        if (isInItsOwnFolder(input)) {
+            ++m_tally.keptAsTheyWere;
+            if (!m_options.quiet)
+                m_out << input << QStringLiteral(": left as it was\n");
+            return;
+        }
+        if (const auto written = writeBytes(output)) {
+            ++m_tally.keptAsTheyWere;
+            if (!m_options.quiet)
+                m_out << input << QStringLiteral(" \u2192 ") << *written << QStringLiteral(" (left as it was)\n");
+        }
+    }
+
+    void save(const QString& input, const ShortcutRun::Output& output)
+    {
+        if (const auto written = writeBytes(output)) {
+            ++m_tally.compressed;
+            if (!m_options.quiet)
+                m_out << input << QStringLiteral(" \u2192 ") << *written << " (" << Bytes::shortText(QFileInfo(input).size())
+                      << QStringLiteral(" \u2192 ") << Bytes::shortText(output.data.size()) << ")\n";
+        }
+    }
+
+    std::optional<QString> writeBytes(const ShortcutRun::Output& output)
+    {
+        // Names come from the command line: only ever one component inside the output folder.
+        if (!FilePaths::isSinglePathComponent(output.fileName)) {
+            ++m_tally.unwritten;
+            m_err << commandName << ": " << output.fileName << QStringLiteral(": not a usable file name\n");
+            return std::nullopt;
+        }
+        const QString wanted = m_options.outputDir + QLatin1Char('/') + output.fileName;
+        const FileResult<QString> written = SafeFileOps::writeToFreeName(output.data, wanted);
+        if (!written) {
+            ++m_tally.unwritten;
+            m_err << commandName << ": " << written.error().text << '\n';
+            return std::nullopt;
+        }
+        return written.value();
+    }
+
+    const Options& m_options;
+    QTextStream& m_out;
+    QTextStream& m_err;
+    std::optional<FileIdentity> m_folder;
+    CompressImagesIntent::Tally m_tally;
+};
+
+int exitStatus(const CompressImagesIntent::Tally& tally)
+{
+    const qsizetype handled = tally.compressed + tally.keptAsTheyWere;
+    const qsizetype failed = tally.unreadable + tally.unwritten;
+    if (failed == 0)
+        return allHandled;
+    return handled == 0 ? nothingDone : someFailed;
+}
+
+int usage(QTextStream& err, const QString& problem)
+{
+    err << commandName << ": " << problem << '\n'
+        << "Try '" << commandName << " --help' for more information.\n";
+    return usageError;
+}
+
+}
+
+int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    Options options;
+    if (const auto problem = parse(arguments, options))
+        return usage(err, *problem);
+    if (options.help) {
+        out << QString::fromUtf8(helpText);
+        return allHandled;
+    }
+    if (options.listPresets) {
+        listPresets(out);
+        return allHandled;
+    }
+    if (!PresetChoice::fromRawValue(options.presetID)) {
+        err << CompressImagesIntent::unknownPresetMessage(options.presetID) << '\n'
+            << "Try '" << commandName << " --list-presets' for the presets.\n";
+        return usageError;
+    }
+    if (const auto error = SafeFileOps::createFolder(options.outputDir)) {
+        err << commandName << ": " << error->text << '\n';
+        return nothingDone;
+    }
+
+    Writer writer(options, out, err);
+    // One file at a time, written as soon as it is done: memory stays bounded by one picture.
+    for (const QString& file : options.files) {
+        const ShortcutRun::Result result = ShortcutRun::run({file}, options.presetID);
+        if (const auto* refusal = std::get_if<ShortcutRun::UnknownPreset>(&result)) {
+            err << CompressImagesIntent::unknownPresetMessage(refusal->id) << '\n';
+            return usageError;
+        }
+        writer.write(file, std::get<ShortcutRun::Run>(result));
+        out.flush();
+        err.flush();
+    }
+    out << CompressImagesIntent::summary(writer.tally()) << '\n';
+    return exitStatus(writer.tally());
+}
+
+int main(int argc, char** argv)
+{
+    // No display, no settings, no single-instance check: only what file names and text need.
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const int status = run(QCoreApplication::arguments().mid(2), out, err);
+    out.flush();
+    err.flush();
+    return status;
+}
+
+}
