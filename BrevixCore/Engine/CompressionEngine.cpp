@@ -25,6 +25,9 @@ CompressionEngine::CompressionEngine(const CompressionSettings& settings, Option
                                           m_stagingDir);
     m_pool.setMaxThreadCount(std::max(maximumPoolThreads, m_core->poolSize()));
     m_core->setJobLauncher([this](PictureJob job) { launch(std::move(job)); });
+    m_headroomPool.setMaxThreadCount(1);
+    m_headroomPool.setThreadPriority(QThread::IdlePriority);
+    m_core->setHeadroomLauncher([this](EngineCore::HeadroomCheck check) { launchHeadroom(std::move(check)); });
     m_core->setPublisher([this](const BatchSnapshotPtr& snapshot) {
         for (SnapshotSender* sender : std::as_const(m_senders))
             emit sender->send(snapshot);
@@ -44,6 +47,7 @@ CompressionEngine::~CompressionEngine()
         m_context,
         [this] {
             m_pool.waitForDone();
+            m_headroomPool.waitForDone();
             qDeleteAll(m_senders);
             m_senders.clear();
         },
@@ -77,6 +81,20 @@ void CompressionEngine::launch(PictureJob job)
             m_context,
             [this, completion = std::move(completion)] {
                 m_core->finish(completion);
+                afterOperation();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void CompressionEngine::launchHeadroom(EngineCore::HeadroomCheck check)
+{
+    m_headroomPool.start([this, check = std::move(check)] {
+        const std::optional<Diagnosis> answer = check.measure(check.source, check.settings);
+        QMetaObject::invokeMethod(
+            m_context,
+            [this, id = check.id, version = check.settingsVersion, answer] {
+                m_core->finishHeadroom(id, version, answer);
                 afterOperation();
             },
             Qt::QueuedConnection);
@@ -195,14 +213,4 @@ QFuture<BatchSnapshot> CompressionEngine::snapshot()
 QFuture<void> CompressionEngine::publish()
 {
     return onEngine([](EngineCore& core) { core.publish(); });
-}
-
-QFuture<bool> CompressionEngine::setCrop(const CropChoice& crop, const std::optional<QString>& outputKey, int id)
-{
-    return onEngine([crop, outputKey, id](EngineCore& core) { return core.setCrop(crop, outputKey, id); });
-}
-
-QFuture<void> CompressionEngine::stop()
-{
-    return onEngine([](EngineCore& core) { core.stop(); });
 }

@@ -65,8 +65,42 @@ public:
     QFuture<bool> compressesOnDrop();
     QFuture<BatchSnapshot> snapshot();
     QFuture<void> publish();
+    QFuture<void> setMeasuresHeadroom(bool on);
+
+    // Editing (see EngineCore for what each does).
     QFuture<bool> setCrop(const CropChoice& crop, const std::optional<QString>& outputKey, int id);
+    QFuture<bool> setShape(const std::optional<SizeShape>& shape, int id);
+    QFuture<bool> setShape(const std::optional<SizeShape>& shape, const std::optional<PixelBox>& box,
+                           std::optional<bool> owns, int id);
+    QFuture<bool> setCustomSize(int width, int height, int id);
+    QFuture<bool> setOrientation(const Orientation& orientation, int id);
+    QFuture<bool> setStraighten(double angle, int id);
+    QFuture<bool> setOwnSettings(const PictureSettings& settings, int id);
+    QFuture<EngineCore::CropCounts> setCrop(CropChoice::Fit fit, double anchorX, double anchorY, double scale);
+    QFuture<int> applyFramingToAll(const CropChoice& crop, const std::optional<SizeShape>& shape,
+                                   const std::optional<PixelBox>& box);
+    QFuture<void> apply(const CompressionSettings& settings);
+    QFuture<bool> resetForRerun(int id);
+    QFuture<bool> resume(int id);
+    QFuture<void> retry(int id);
     QFuture<void> stop();
+    QFuture<std::optional<BatchItem>> remove(int id);
+    QFuture<QList<BatchItem>> removeItems(const QSet<int>& ids);
+    QFuture<void> readd(const BatchItem& item);
+    QFuture<void> readdItems(const QList<BatchItem>& items);
+    QFuture<QList<BatchItem>> clearAll();
+    QFuture<void> rename(int id, const std::optional<QString>& name);
+    QFuture<int> renameOutputs(const NamingRule& rule, const QSet<int>& ids);
+
+    // Saving, and the two reads it shares with the snapshots.
+    QFuture<SaveOutcome> save(const std::optional<QSet<int>>& ids, const std::optional<QString>& destination,
+                              bool keepFolderStructure);
+    QFuture<SaveOutcome> save(const std::optional<QString>& destination, bool keepFolderStructure)
+    {
+        return save(std::nullopt, destination, keepFolderStructure);
+    }
+    QFuture<QMap<QString, Delivery>> deliveriesByID();
+    QFuture<QSet<int>> renamePending();
     // Finishes once no job runs and none can start.
     QFuture<void> waitUntilIdle();
 
@@ -80,11 +114,14 @@ public:
 
 private:
     void launch(PictureJob job);
+    void launchHeadroom(EngineCore::HeadroomCheck check);
     void afterOperation();
 
     QThread m_thread;
     QObject* m_context = nullptr; // lives on m_thread; every operation runs through it
     QThreadPool m_pool;
+    // One quality-headroom check at a time, at the lowest priority, below every picture job.
+    QThreadPool m_headroomPool;
     PictureEncoder m_encoder;
     WorkFolders::HeldFolder m_staging;
     QString m_stagingDir;

@@ -6,8 +6,10 @@
 
 #include "BrevixCore/Batch/BatchSnapshot.h"
 #include "BrevixCore/Engine/PictureJob.h"
+#include "BrevixCore/Engine/SaveOutcome.h"
 #include "BrevixCore/Settings/CompressionSettings.h"
 #include "BrevixCore/Settings/Delivery.h"
+#include "Platform/Files/FileManager.h"
 
 #include <QHash>
 #include <QList>
@@ -27,6 +29,27 @@ public:
     using Publisher = std::function<void(const SnapshotPtr&)>;
     using JobLauncher = std::function<void(PictureJob)>;
 
+    // What one quality-headroom check is given; it runs outside the engine and answers through
+    // `finishHeadroom`.
+    struct HeadroomCheck
+    {
+        int id = 0;
+        int settingsVersion = 0;
+        QString source;
+        CompressionSettings settings;
+        std::function<std::optional<Diagnosis>(const QString&, const CompressionSettings&)> measure;
+    };
+    using HeadroomLauncher = std::function<void(HeadroomCheck)>;
+
+    // The two counts of a crop given to every picture: pictures sent back to the queue, and how
+    // many of those had been saved.
+    struct CropCounts
+    {
+        int changed = 0;
+        int changedSaved = 0;
+        bool operator==(const CropCounts&) const = default;
+    };
+
     // What the engine asks about files while pictures are added.
     struct Services
     {
@@ -35,6 +58,10 @@ public:
         std::function<std::optional<Diagnosis>(const QString&, const CompressionSettings&, qint64)> diagnose;
         std::function<bool(const QString&)> isPicture;
         std::function<std::optional<QString>(const QString&)> sourceFormat;
+        // The quality-headroom advice on one picture: path, settings. Unset: the real measure.
+        std::function<std::optional<Diagnosis>(const QString&, const CompressionSettings&)> headroom;
+        // Every file operation of a save. Unset: the standard, never-replacing one.
+        const FileManager* files = nullptr;
 
         // The real file probes, and no advice until the diagnostician is wired in.
         static Services standard();
@@ -49,6 +76,7 @@ public:
 
     void setPublisher(Publisher publisher) { m_publisher = std::move(publisher); }
     void setJobLauncher(JobLauncher launcher) { m_launcher = std::move(launcher); }
+    void setHeadroomLauncher(HeadroomLauncher launcher) { m_headroomLauncher = std::move(launcher); }
 
     // Set-up, readers and admission.
     int poolSize() const { return m_poolSize; }
@@ -87,12 +115,54 @@ public:
     // A job's completion: keeps a fresh result, re-queues a stale one, drops the rest.
     void finish(const JobCompletion& completion);
 
-    // Editing that the pump and the completion rely on.
+    // Editing one picture. Each returns whether the edit sent a saved picture back to be
+    // compressed again; an unknown id or an unchanged value does nothing and returns false.
+    bool setCrop(const CropChoice& crop, const std::optional<QString>& outputKey, int id);
+    bool setShape(const std::optional<SizeShape>& shape, int id);
+    bool setShape(const std::optional<SizeShape>& shape, const std::optional<PixelBox>& box,
+                  std::optional<bool> owns, int id);
+    bool setCustomSize(int width, int height, int id);
+    bool setOrientation(const Orientation& orientation, int id);
+    bool setStraighten(double angle, int id);
+    bool setOwnSettings(const PictureSettings& settings, int id);
+
+    // Editing every picture at once.
+    CropCounts setCrop(CropChoice::Fit fit, double anchorX, double anchorY, double scale);
+    // One picture's framing for all; returns the number of changes (crop and shape count apart).
+    int applyFramingToAll(const CropChoice& crop, const std::optional<SizeShape>& shape,
+                          const std::optional<PixelBox>& box);
+    // New batch settings; only a change of more than names compresses anything again.
+    void apply(const CompressionSettings& settings);
+
+    // Running again.
     bool resetForRerun(int id);
     bool resume(int id);
-    // Returns whether a saved picture was sent back.
-    bool setCrop(const CropChoice& crop, const std::optional<QString>& outputKey, int id);
+    void retry(int id);
     void stop();
+
+    // Taking pictures out and putting them back.
+    std::optional<BatchItem> remove(int id);
+    QList<BatchItem> removeItems(const QSet<int>& ids);
+    void readd(BatchItem item);
+    void readdItems(const QList<BatchItem>& items);
+    QList<BatchItem> clearAll();
+
+    // Names: never compress anything again; the next save renames saved files.
+    void rename(int id, const std::optional<QString>& name);
+    int renameOutputs(const NamingRule& rule, const QSet<int>& ids);
+
+    // Moves the staged outputs of the ready pictures (all, or those of `ids`) to their final
+    // names beside their originals or in `destination`, and renames files of earlier saves whose
+    // names have changed. Never replaces a file and never touches an original.
+    SaveOutcome save(const std::optional<QSet<int>>& ids, const std::optional<QString>& destination,
+                     bool keepFolderStructure);
+
+    // Quality-headroom checks: one at a time, only while the engine is quiet.
+    void setMeasuresHeadroom(bool on);
+    bool measuresHeadroom() const { return m_measuresHeadroom; }
+    void runHeadroomChecks();
+    void finishHeadroom(int id, int settingsVersion, const std::optional<Diagnosis>& answer);
+    int settingsVersion() const { return m_settingsVersion; }
 
     std::optional<BatchItem> item(int id) const;
 
@@ -101,6 +171,17 @@ private:
     bool anyEligibleQueued() const;
     void startJob(int id);
     void clearResults(BatchItem& item);
+    // Stores the edit's change, sends the picture back, publishes and pumps; `edit` answers
+    // whether it changed anything.
+    bool editItem(int id, const std::function<bool(BatchItem&)>& edit);
+    void rediagnose(BatchItem& item);
+    const FileManager& files() const;
+    struct SaveRun;
+    void saveItem(SaveRun& run, BatchItem& item);
+    void saveOutput(SaveRun& run, const BatchItem& item, ItemOutput& output);
+    void renameEarlierSave(SaveRun& run, BatchItem& item);
+    void recordFailure(SaveRun& run, const BatchItem& item, const QString& folder, const PlatformError& error,
+                       qint64 bytesNeeded);
     void deleteStagedFiles(const BatchItem& item) const;
     void endQueuedBatchIfDone();
     QMap<QString, QString> expectedNames(const BatchItem& item, const NamingRule& rule) const;
@@ -109,6 +190,7 @@ private:
     Services m_services;
     Publisher m_publisher;
     JobLauncher m_launcher;
+    HeadroomLauncher m_headroomLauncher;
 
     int m_poolSize = 2;
     CompressionSettings m_settings;
@@ -130,4 +212,7 @@ private:
     QString m_stagingDir;
     QHash<int, QMap<QString, QString>> m_savedNames;
     std::optional<QSet<int>> m_queuedBatchIDs;
+    QSet<int> m_headroomAsked;
+    bool m_headroomBusy = false;
+    bool m_measuresHeadroom = false;
 };

@@ -35,6 +35,9 @@ void EngineCore::finish(const JobCompletion& job)
             item.status = ItemStatus::failed(failure->reason);
             item.writeProblem = failure->problem;
         } else {
+            // A retried picture still holds the staged files of its earlier run; the new ones
+            // replace them, so the old ones go now rather than with the staging folder.
+            deleteStagedFiles(item);
             item.status = ItemStatus::ready();
             item.setOutputs(std::get<QList<ItemOutput>>(job.result));
         }
@@ -44,70 +47,5 @@ void EngineCore::finish(const JobCompletion& job)
     }
     publish();
     pump();
-}
-
-bool EngineCore::resetForRerun(int id)
-{
-    const auto found = m_items.find(id);
-    if (found == m_items.end())
-        return false;
-    BatchItem& item = *found;
-    switch (item.status.kind) {
-    case ItemStatus::Kind::queued:
-    case ItemStatus::Kind::processing:
-        return true;
-    case ItemStatus::Kind::cancelled:
-        return false;
-    case ItemStatus::Kind::failed:
-        if (item.status.isUnsupported())
-            return false;
-        break;
-    case ItemStatus::Kind::saved:
-        item.hasEarlierSave = true;
-        break;
-    case ItemStatus::Kind::ready:
-        break;
-    }
-    clearResults(item);
-    m_queue.append(id);
-    return true;
-}
-
-bool EngineCore::resume(int id)
-{
-    const auto found = m_items.find(id);
-    if (found == m_items.end() || !found->status.is(ItemStatus::Kind::cancelled))
-        return false;
-    clearResults(*found);
-    m_queue.append(id);
-    return true;
-}
-
-bool EngineCore::setCrop(const CropChoice& crop, const std::optional<QString>& outputKey, int id)
-{
-    const auto found = m_items.find(id);
-    if (found == m_items.end())
-        return false;
-    BatchItem& item = *found;
-    if (outputKey ? (item.crops.contains(*outputKey) && item.crops.value(*outputKey) == crop) : item.crop == crop)
-        return false;
-    const bool wasSaved = item.status.is(ItemStatus::Kind::saved);
-    if (outputKey)
-        item.crops.insert(*outputKey, crop);
-    else
-        item.crop = crop;
-    resetForRerun(id);
-    publish();
-    pump();
-    return wasSaved;
-}
-
-void EngineCore::stop()
-{
-    ++m_generation;
-    m_queue.clear();
-    for (BatchItem& item : m_items)
-        if (item.status.isQueuedOrProcessing())
-            item.status = ItemStatus::cancelled();
-    publish();
+    runHeadroomChecks();
 }

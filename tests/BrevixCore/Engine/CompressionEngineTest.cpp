@@ -201,6 +201,35 @@ TEST_F(CompressionEngineTest, RealPipelineCompressesASmallBatch)
     }
 }
 
+TEST_F(CompressionEngineTest, ChecksHeadroomOffItsThreadThenSavesEveryPicture)
+{
+    CompressionEngine::Options o = options();
+    o.services.headroom = [](const QString&, const CompressionSettings& settings) -> std::optional<Diagnosis> {
+        return Diagnosis{Diagnosis::Verdict::win, QStringLiteral("Looks the same at quality 40"),
+                         Remedy::setQuality(settings.quality - 0.2), false};
+    };
+    CompressionEngine engine(CompressionSettings(), o);
+    waitFor(engine.setMeasuresHeadroom(true));
+    resultOf(engine.add(files(3)));
+    ASSERT_TRUE(waitFor(engine.waitUntilIdle()));
+
+    // The checks answer one after another; wait for the last answer.
+    QDeadlineTimer deadline(20000);
+    BatchSnapshot snap;
+    do {
+        snap = resultOf(engine.snapshot());
+    } while (!(snap.items.size() == 3 && snap.items.last().diagnosis) && !deadline.hasExpired());
+    for (const BatchItem& item : snap.items)
+        ASSERT_TRUE(item.diagnosis && item.diagnosis->remedy) << item.fileName.toStdString();
+
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const SaveOutcome outcome = resultOf(engine.save(out, false));
+    EXPECT_EQ(outcome.written, 3);
+    EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 3);
+    for (const BatchItem& item : resultOf(engine.snapshot()).items)
+        EXPECT_EQ(item.status, ItemStatus::saved());
+}
+
 TEST(MachineResources, AutomaticPoolAndMemoryLimits)
 {
     const std::pair<int, int> pools[] = {{1, 2}, {2, 2}, {3, 2}, {8, 7}, {10, 9}, {32, 16}};

@@ -1,6 +1,8 @@
 #include "BrevixCore/Engine/EngineCore.h"
 #include "BrevixCore/Settings/OutputSpec.h"
 
+#include "EngineCoreFixture.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,64 +12,7 @@
 
 namespace {
 
-constexpr qint64 GiB = qint64(1) << 30;
-
-// Drives the engine's state directly: jobs are recorded instead of run, and completed by hand.
-class EngineCoreTest : public ::testing::Test {
-protected:
-    QTemporaryDir dir;
-    QHash<QString, qint64> pixelsByName;
-    std::vector<PictureJob> started;
-    std::vector<EngineCore::SnapshotPtr> published;
-    std::unique_ptr<EngineCore> core;
-
-    void make(std::optional<int> pool = 2, std::optional<qint64> budget = 8 * GiB,
-              CompressionSettings settings = CompressionSettings())
-    {
-        EngineCore::Services services;
-        services.pixelProbe = [this](const QString& path) -> std::optional<qint64> {
-            const QString name = QFileInfo(path).fileName();
-            if (!pixelsByName.contains(name))
-                return std::nullopt;
-            return pixelsByName.value(name);
-        };
-        services.isPicture = [](const QString& path) { return !path.endsWith(QStringLiteral(".txt")); };
-        services.sourceFormat = [](const QString&) { return std::optional<QString>(QStringLiteral("JPEG")); };
-        started.reserve(64);
-        core = std::make_unique<EngineCore>(settings, pool, budget, services, dir.path());
-        core->setJobLauncher([this](PictureJob job) { started.push_back(std::move(job)); });
-        core->setPublisher([this](const EngineCore::SnapshotPtr& s) { published.push_back(s); });
-    }
-
-    QString file(const QString& name, const QByteArray& bytes = "bytes")
-    {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-        return path;
-    }
-
-    // Writes a staged file for every delivery of the job and finishes it with those outputs.
-    QList<ItemOutput> complete(const PictureJob& job)
-    {
-        QList<ItemOutput> outputs;
-        for (qsizetype t = 0; t < job.deliveries.size(); ++t) {
-            QFile f(job.stagedURLs.at(t));
-            f.open(QIODevice::WriteOnly);
-            f.write("out");
-            ItemOutput output;
-            output.id = job.deliveries.at(t).id;
-            output.stagedURL = job.stagedURLs.at(t);
-            output.bytes = 3;
-            outputs.append(output);
-        }
-        core->finish(JobCompletion::of(job, outputs));
-        return outputs;
-    }
-
-    ItemStatus::Kind status(int id) const { return core->item(id)->status.kind; }
-};
+using EngineCoreTest = EngineCoreFixture;
 
 TEST_F(EngineCoreTest, PoolSizeIsClampedOnlyWhenSet)
 {
@@ -262,7 +207,7 @@ TEST_F(EngineCoreTest, AJobGetsOneStagedFilePerDeliveryAndTheBatchCropAnchor)
     EXPECT_TRUE(first.endsWith(QStringLiteral(".webp")));
     EXPECT_TRUE(second.startsWith(QStringLiteral("1-row.png-")));
     EXPECT_EQ(first.size(), QStringLiteral("1-row.web-").size() + 36 + 5);
-    EXPECT_EQ(QFileInfo(job.stagedURLs.at(0)).path(), dir.path());
+    EXPECT_EQ(QFileInfo(job.stagedURLs.at(0)).path(), staging);
     EXPECT_EQ(job.crops.at(0), CropChoice::at(CropAnchor::bottomRight));
     EXPECT_EQ(started.at(1).crops.at(0).anchorX, 0.5) << "a fitted crop keeps its own point";
     EXPECT_EQ(job.place, (Watermark::BatchPlace{0, 2}));

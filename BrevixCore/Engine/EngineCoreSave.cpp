@@ -1,0 +1,224 @@
+// Saving: every staged output of the ready pictures moves to its final name, and files of earlier
+// saves whose names have changed are renamed in place. Every file operation goes through the
+// never-replacing FileManager: a name taken meanwhile fails that output, it never overwrites;
+// an original is only ever read (copied), never moved or changed. A failure never stops the
+// save: it is recorded and the next output goes on.
+
+#include "BrevixCore/Engine/EngineCore.h"
+
+#include "BrevixCore/Naming/Naming.h"
+#include "Platform/Files/FilePaths.h"
+
+#include <algorithm>
+
+struct EngineCore::SaveRun
+{
+    QMap<QString, Delivery> deliveries;
+    NamingRule rule;
+    std::optional<QString> destination;
+    bool keepFolderStructure = false;
+    SaveOutcome outcome;
+    std::optional<SaveOutcome::Failure> itemFailure; // the first failure of the picture at hand
+    qint64 bytesNeeded = 0; // what the failed outputs would have put in place
+};
+
+namespace {
+
+QString joined(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+// The subfolder path comes from our own walk of a dropped folder; still, only plain components
+// are mirrored, so that nothing in it can lead out of the destination.
+QString mirroredFolder(const QString& destination, const QString& subpath)
+{
+    QString folder = destination;
+    for (const QString& component : subpath.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        if (FilePaths::isSinglePathComponent(component))
+            folder = joined(folder, component);
+    return folder;
+}
+
+bool hasFolderName(const std::optional<QString>& folderName)
+{
+    return folderName && !Naming::cleanedName(*folderName).isEmpty();
+}
+
+std::optional<QString> keptExtension(const BatchItem& item, const ItemOutput& output)
+{
+    if (!output.mustKeepOriginal)
+        return std::nullopt;
+    return FilePaths::splitName(FilePaths::lastComponent(item.sourceURL)).extension;
+}
+
+} // namespace
+
+const FileManager& EngineCore::files() const
+{
+    return m_services.files ? *m_services.files : FileManager::standard();
+}
+
+SaveOutcome EngineCore::save(const std::optional<QSet<int>>& ids, const std::optional<QString>& destination,
+                             bool keepFolderStructure)
+{
+    SaveRun run{deliveriesByID(), batchNamingRule(), destination, keepFolderStructure, {}, {}, 0};
+    // Taken first: a picture saved by this very save is never renamed by it.
+    const QSet<int> pending = renamePending();
+    const QList<int> order = m_order;
+    for (const int id : order) {
+        const auto found = m_items.find(id);
+        if ((!ids || ids->contains(id)) && found != m_items.end() && found->status.is(ItemStatus::Kind::ready))
+            saveItem(run, *found);
+    }
+    for (const int id : order) {
+        const auto found = m_items.find(id);
+        if ((!ids || ids->contains(id)) && pending.contains(id) && found != m_items.end())
+            renameEarlierSave(run, *found);
+    }
+    if (run.outcome.mainProblem() == WriteProblem::outOfSpace && run.bytesNeeded >= 1)
+        run.outcome.bytesStillNeeded = run.bytesNeeded;
+    publish();
+    return run.outcome;
+}
+
+void EngineCore::saveItem(SaveRun& run, BatchItem& item)
+{
+    if (item.outputs.isEmpty()) {
+        ++run.outcome.skipped;
+        return;
+    }
+    QList<ItemOutput> outputs = item.outputs;
+    // Kept whole once, not once per delivery.
+    const bool allKeepWhole = std::all_of(outputs.cbegin(), outputs.cend(), [](const ItemOutput& o) { return o.mustKeepOriginal; });
+    if (outputs.size() >= 2 && allKeepWhole)
+        outputs = {outputs.first()};
+
+    run.itemFailure.reset();
+    for (ItemOutput& output : outputs)
+        saveOutput(run, item, output);
+    if (std::any_of(outputs.cbegin(), outputs.cend(), [](const ItemOutput& o) { return o.outputURL.has_value(); }))
+        run.outcome.originalBytes += item.originalBytes;
+    item.setOutputs(outputs);
+    if (run.itemFailure) {
+        item.status = ItemStatus::failed(run.itemFailure->reason);
+        item.writeProblem = run.itemFailure->problem;
+    } else {
+        item.status = ItemStatus::saved();
+        m_savedNames.insert(item.id, expectedNames(item, run.rule));
+    }
+}
+
+void EngineCore::saveOutput(SaveRun& run, const BatchItem& item, ItemOutput& output)
+{
+    const auto delivery = run.deliveries.constFind(output.id);
+    const bool known = delivery != run.deliveries.cend();
+    const bool keepsOriginal = output.mustKeepOriginal || output.alreadyOptimal;
+    const std::optional<QString> folderName = known ? delivery->folderName : std::nullopt;
+    SaveOutcome& outcome = run.outcome;
+
+    // The original itself is the result: nothing is written, and no folder is made for it.
+    if (keepsOriginal && !run.destination && !hasFolderName(folderName)) {
+        output.outputURL = item.sourceURL;
+        ++outcome.keptOriginal;
+        outcome.keptAnimated += output.mustKeepOriginal ? 1 : 0;
+        outcome.resultBytes += item.originalBytes;
+        return;
+    }
+    if (!keepsOriginal && !output.stagedURL) {
+        ++outcome.skipped;
+        return;
+    }
+
+    std::optional<QString> target = run.destination;
+    if (target && run.keepFolderStructure && item.subpath && !item.subpath->isEmpty())
+        target = mirroredFolder(*target, *item.subpath);
+    Naming::OutputRequest request{item.sourceURL, output.format, keptExtension(item, output), run.rule,
+                                  item.customName, target, known ? delivery->suffix : QString(), folderName,
+                                  std::nullopt};
+    const QString failureFolder = run.destination.value_or(FilePaths::parentFolder(item.sourceURL));
+    const qint64 needed = keepsOriginal ? item.originalBytes : output.bytes.value_or(item.originalBytes);
+    const FileResult<QString> location = Naming::outputURL(request, files());
+    if (!location) {
+        recordFailure(run, item, failureFolder, location.error(), needed);
+        return;
+    }
+
+    if (keepsOriginal) {
+        if (const auto error = files().copyItem(item.sourceURL, location.value())) {
+            recordFailure(run, item, failureFolder, *error, needed);
+            return;
+        }
+        output.outputURL = location.value();
+        ++outcome.keptOriginal;
+        outcome.keptAnimated += output.mustKeepOriginal ? 1 : 0;
+        outcome.resultBytes += item.originalBytes;
+        return;
+    }
+
+    const NameParts parts = FilePaths::splitName(FilePaths::lastComponent(location.value()));
+    const QString plainBase = Naming::fittedBaseName(
+        Naming::baseName(item.sourceURL, run.rule, item.customName, request.suffix), parts.extension);
+    const QString plain = joined(FilePaths::parentFolder(location.value()),
+                                 parts.extension.isEmpty() ? plainBase : plainBase + QLatin1Char('.') + parts.extension);
+    if (plain != location.value() && files().fileExists(plain))
+        outcome.earlierUnderPlainName.append(FilePaths::lastComponent(plain));
+    if (const auto error = files().moveItem(*output.stagedURL, location.value())) {
+        recordFailure(run, item, failureFolder, *error, needed);
+        return;
+    }
+    output.stagedURL.reset();
+    output.outputURL = location.value();
+    ++outcome.written;
+    outcome.resultBytes += output.bytes.value_or(item.originalBytes);
+}
+
+void EngineCore::renameEarlierSave(SaveRun& run, BatchItem& item)
+{
+    run.itemFailure.reset();
+    QList<ItemOutput> outputs = item.outputs;
+    for (ItemOutput& output : outputs) {
+        // An original kept in place as the result is never renamed.
+        if (!output.outputURL || *output.outputURL == item.sourceURL)
+            continue;
+        const QString current = *output.outputURL;
+        const QString folder = FilePaths::parentFolder(current);
+        const auto delivery = run.deliveries.constFind(output.id);
+        const QString suffix = delivery != run.deliveries.cend() ? delivery->suffix : QString();
+        const Naming::OutputRequest request{item.sourceURL, output.format, keptExtension(item, output), run.rule,
+                                            item.customName, folder, suffix, std::nullopt, current};
+        const FileResult<QString> location = Naming::outputURL(request, files());
+        if (!location) {
+            recordFailure(run, item, folder, location.error(), 0);
+            continue;
+        }
+        if (location.value() == current)
+            continue;
+        if (const auto error = files().moveItem(current, location.value())) {
+            recordFailure(run, item, folder, *error, 0);
+            continue;
+        }
+        output.outputURL = location.value();
+        ++run.outcome.renamed;
+        const QString newFolder = FilePaths::parentFolder(location.value());
+        if (newFolder != folder)
+            run.outcome.renamedInto = FilePaths::lastComponent(newFolder);
+    }
+    item.setOutputs(outputs);
+    if (run.itemFailure) {
+        item.status = ItemStatus::failed(run.itemFailure->reason);
+        item.writeProblem = run.itemFailure->problem;
+    } else {
+        m_savedNames.insert(item.id, expectedNames(item, run.rule));
+    }
+}
+
+void EngineCore::recordFailure(SaveRun& run, const BatchItem& item, const QString& folder, const PlatformError& error,
+                               qint64 bytesNeeded)
+{
+    const SaveOutcome::Failure failure{item.fileName, folder, error.text, writeProblemFrom(error)};
+    run.outcome.failures.append(failure);
+    if (!run.itemFailure)
+        run.itemFailure = failure;
+    run.bytesNeeded += bytesNeeded;
+}
