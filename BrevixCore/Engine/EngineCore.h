@@ -36,7 +36,7 @@ public:
         std::function<bool(const QString&)> isPicture;
         std::function<std::optional<QString>(const QString&)> sourceFormat;
 
-        // The real file probes, and no advice until the diagnostician is wired in.
+        // The real file probes and the diagnostician's advice.
         static Services standard();
     };
 
