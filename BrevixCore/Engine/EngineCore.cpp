@@ -4,6 +4,7 @@
 #include "BrevixCore/Engine/EngineFiles.h"
 #include "BrevixCore/Engine/MachineResources.h"
 #include "BrevixCore/Engine/SourceFormat.h"
+#include "BrevixCore/Input/Diagnostician.h"
 #include "BrevixCore/Naming/Naming.h"
 #include "BrevixCore/Settings/OutputRows.h"
 
@@ -15,8 +16,9 @@ EngineCore::Services EngineCore::Services::standard()
 {
     Services services;
     services.pixelProbe = &EngineFiles::pixelCount;
-    // Stand-in until the diagnostician is wired in: no advice.
-    services.diagnose = [](const QString&, const CompressionSettings&, qint64) { return std::optional<Diagnosis>(); };
+    services.diagnose = [](const QString& path, const CompressionSettings& settings, qint64 bytes) {
+        return std::optional<Diagnosis>(Diagnostician::diagnose(path, settings, bytes));
+    };
     services.isPicture = &Codec::isPicture;
     services.sourceFormat = &SourceFormat::nameOf;
     return services;

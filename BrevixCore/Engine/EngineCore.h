@@ -63,7 +63,7 @@ public:
         // Every file operation of a save. Unset: the standard, never-replacing one.
         const FileManager* files = nullptr;
 
-        // The real file probes, and no advice until the diagnostician is wired in.
+        // The real file probes and the diagnostician's advice.
         static Services standard();
     };
 

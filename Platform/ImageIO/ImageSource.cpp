@@ -1,6 +1,7 @@
 #include "Platform/ImageIO/ImageSource.h"
 
 #include "Platform/ImageIO/Decoders/Decoder.h"
+#include "Platform/ImageIO/GainMapProbe.h"
 #include "Platform/ImageIO/ImageLimits.h"
 #include "Platform/ImageIO/OrientationTransform.h"
 #include "Platform/ImageIO/PropertyReader.h"
@@ -111,6 +112,11 @@ int ImageSource::pixelHeight() const { return m_state->info ? m_state->info->hei
 int ImageSource::orientation() const { return m_state->info ? m_state->info->orientation : 1; }
 bool ImageSource::hasAlpha() const { return m_state->info && m_state->info->hasAlpha; }
 int ImageSource::bitDepth() const { return m_state->info ? m_state->info->bitDepth : 0; }
+
+bool ImageSource::hasGainMap() const
+{
+    return m_state->info && m_state->bytes && GainMapProbe::hasGainMap(m_state->bytes->view());
+}
 
 QByteArray ImageSource::xmpPacket() const
 {

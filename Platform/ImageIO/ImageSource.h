@@ -43,6 +43,8 @@ public:
     int orientation() const;
     bool hasAlpha() const;
     int bitDepth() const;
+    // Picture 0 carries an HDR gain map beside it (GainMapProbe.h); nothing is decoded to tell.
+    bool hasGainMap() const;
 
     struct DecodeOptions {
         // Long edge of the result at most this (never enlarged); 0 means full size.

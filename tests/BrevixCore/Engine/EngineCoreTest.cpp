@@ -80,7 +80,7 @@ TEST_F(EngineCoreTest, AddingGivesIdsRefusesDuplicatesAndFailsWhatIsNoPicture)
     EXPECT_EQ(snap.items.at(2).sourceFormat, QStringLiteral("JPEG"));
     EXPECT_EQ(snap.items.at(3).id, 4);
     EXPECT_EQ(snap.items.at(0).originalBytes, 5);
-    EXPECT_FALSE(snap.items.at(0).diagnosis.has_value()) << "no advice until the diagnostician is wired in";
+    EXPECT_EQ(snap.items.at(0).diagnosis, Diagnosis::unreadable()) << "the advice on a .jpg that holds no picture";
 
     // The file rewritten on disk is a new picture.
     file("a.jpg", "longer bytes");

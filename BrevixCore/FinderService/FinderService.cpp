@@ -1,0 +1,119 @@
+#include "BrevixCore/FinderService/FinderService.h"
+
+#include "BrevixCore/Engine/CodecFileChecks.h"
+#include "Platform/Files/FilePaths.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QUrl>
+
+namespace {
+
+struct ServiceState
+{
+    FinderService::Handler handler;
+    QStringList pending;
+    std::function<void()> activator;
+};
+
+ServiceState& state()
+{
+    // The service is bound to the main thread; a call from elsewhere is a programming error that
+    // would race on the queue.
+    if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread())
+        qFatal("FinderService used off the main thread");
+    static ServiceState shared;
+    return shared;
+}
+
+}
+
+void FinderService::setHandler(Handler handler)
+{
+    ServiceState& s = state();
+    s.handler = std::move(handler);
+    if (!s.handler || s.pending.isEmpty())
+        return;
+    const QStringList queued = std::exchange(s.pending, {});
+    s.handler(queued);
+}
+
+bool FinderService::hasHandler()
+{
+    return bool(state().handler);
+}
+
+QStringList FinderService::pending()
+{
+    return state().pending;
+}
+
+void FinderService::setActivator(std::function<void()> activator)
+{
+    state().activator = std::move(activator);
+}
+
+QStringList FinderService::acceptedURLs(const QStringList& paths)
+{
+    QStringList accepted;
+    for (const QString& path : paths) {
+        if (!FilePaths::exists(path))
+            continue;
+        if (FilePaths::isDirectory(path) || (FilePaths::isRegularFile(path) && Codec::isPicture(path)))
+            accepted.append(path);
+    }
+    return accepted;
+}
+
+QStringList FinderService::deliver(const QStringList& paths)
+{
+    const QStringList accepted = acceptedURLs(paths);
+    if (accepted.isEmpty())
+        return accepted;
+    ServiceState& s = state();
+    if (s.activator)
+        s.activator();
+    if (s.handler)
+        s.handler(accepted);
+    else
+        s.pending.append(accepted);
+    return accepted;
+}
+
+QStringList FinderService::checkedPaths(const QStringList& texts)
+{
+    QStringList checked;
+    for (const QString& text : texts) {
+        if (const std::optional<QString> path = outsidePath(text))
+            checked.append(*path);
+    }
+    return checked;
+}
+
+std::optional<QString> FinderService::outsidePath(const QString& text)
+{
+    QString path = text;
+    if (text.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+        const QUrl url(text, QUrl::StrictMode);
+        if (!url.isValid() || !url.isLocalFile() || !url.host().isEmpty())
+            return std::nullopt;
+        path = url.toLocalFile();
+    }
+    if (!path.startsWith(QLatin1Char('/')))
+        return std::nullopt;
+    // Every component must be one real name: a "." or ".." would make the path stand for another
+    // item than the one it seems to name, and the root alone names no item to compress.
+    const QStringList names = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (names.isEmpty())
+        return std::nullopt;
+    for (const QString& name : names) {
+        if (!FilePaths::isSinglePathComponent(name))
+            return std::nullopt;
+    }
+    return QLatin1Char('/') + names.join(QLatin1Char('/'));
+}
+
+void FinderService::resetForTesting()
+{
+    state() = ServiceState{};
+}

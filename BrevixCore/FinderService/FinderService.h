@@ -1,0 +1,51 @@
+#pragma once
+// The file-manager service: pictures and folders chosen in the file manager (or dropped on the
+// activity panel) reach the batch through it. It keeps the folders and the pictures among the
+// paths it is handed, brings the application to the front and hands them to the handler that the
+// application installs at launch; paths that arrive before a handler is installed wait in a queue
+// and are handed over, in one call, as soon as one is installed.
+//
+// Everything here belongs to the main thread: the handler, the queue and the activator are
+// process-wide and are read and written only there.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class FinderService
+{
+public:
+    using Handler = std::function<void(const QStringList&)>;
+
+    // The action's title in the file manager and the method the bus exposes.
+    static inline const QString menuTitle = QStringLiteral("Compress with Tessary");
+    static inline const QString message = QStringLiteral("CompressImages");
+    static inline const QString nothingAccepted = QStringLiteral("No images in the selection.");
+
+    // Installing a handler hands it everything queued so far, in arrival order; removing it (an
+    // empty function) returns to queuing, and nothing queued is lost.
+    static void setHandler(Handler handler);
+    static bool hasHandler();
+    static QStringList pending();
+    // What brings the application to the front (the interface installs it; none in the core).
+    static void setActivator(std::function<void()> activator);
+
+    // The paths that pass the filter, in order: an existing folder, or a regular file that the
+    // picture test accepts. Links are not resolved here.
+    static QStringList acceptedURLs(const QStringList& paths);
+    // Filters, and when something passes, activates the application and hands the accepted paths
+    // to the handler or queues them. Returns the accepted paths.
+    static QStringList deliver(const QStringList& paths);
+    // Paths named by another program, each made safe (outsidePath) or left out.
+    static QStringList checkedPaths(const QStringList& texts);
+
+    // A path named by another program made safe to use: a local absolute path or "file:" URL
+    // whose every component is one real name (not ".", ".." or holding NUL), with duplicate
+    // slashes dropped. None for anything else, the root included.
+    static std::optional<QString> outsidePath(const QString& text);
+
+    // For tests: back to no handler, no queue, no activator.
+    static void resetForTesting();
+};

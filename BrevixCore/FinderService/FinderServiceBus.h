@@ -1,0 +1,32 @@
+#pragma once
+// The file-manager service on the session bus: the method CompressImages(as paths) on the object
+// /org/tessary/Tessary under the application's bus name org.tessary.Tessary. It answers the
+// accepted paths, or the error org.tessary.Tessary.Error.NoImages with the text "No images in the
+// selection." when none was accepted. The desktop file's "Compress with Tessary" action reaches
+// it through `tessary --open`, which hands its files to the running instance.
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QObject>
+#include <QStringList>
+
+class FinderServiceBus : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.tessary.Tessary.FileManagerService")
+
+public:
+    static inline const QString serviceName = QStringLiteral("org.tessary.Tessary");
+    static inline const QString objectPath = QStringLiteral("/org/tessary/Tessary");
+    static inline const QString interfaceName = QStringLiteral("org.tessary.Tessary.FileManagerService");
+    static inline const QString noImagesError = QStringLiteral("org.tessary.Tessary.Error.NoImages");
+
+    explicit FinderServiceBus(QObject* parent = nullptr);
+
+    // Exports the object and claims the bus name; false when either fails (another instance
+    // holds the name, or there is no bus). Register only after the handler is installed.
+    bool registerOn(QDBusConnection connection);
+
+public slots:
+    QStringList CompressImages(const QStringList& paths);
+};

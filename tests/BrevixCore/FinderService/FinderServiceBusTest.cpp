@@ -1,0 +1,142 @@
+#include "BrevixCore/FinderService/FinderService.h"
+#include "BrevixCore/FinderService/FinderServiceBus.h"
+
+#include <QCoreApplication>
+#include <QDBusInterface>
+#include <QDBusMessage>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtConcurrent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A private session bus for the test, so that the service never claims its name on the user's
+// own bus. Skips when no bus daemon can be started.
+class FinderServiceBusTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemon.isEmpty())
+            GTEST_SKIP() << "no dbus-daemon: no session bus to test on";
+        m_daemon.start(daemon, {"--session", "--nofork", "--print-address=1"});
+        QDeadlineTimer deadline(10000);
+        while (m_daemon.state() != QProcess::NotRunning && !m_daemon.canReadLine() && !deadline.hasExpired())
+            m_daemon.waitForReadyRead(100);
+        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+        if (m_address.isEmpty())
+            GTEST_SKIP() << "the session bus daemon did not start";
+        m_server = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(m_address, "finder-server"));
+        if (!m_server->isConnected())
+            GTEST_SKIP() << "no connection to the private session bus";
+
+        FinderService::resetForTesting();
+        FinderService::setActivator([this] { ++activations; });
+        ASSERT_TRUE(m_bus.registerOn(*m_server));
+        root = QFileInfo(m_dir.path()).canonicalFilePath();
+    }
+
+    void TearDown() override
+    {
+        FinderService::resetForTesting();
+        if (m_server) {
+            m_server->unregisterService(FinderServiceBus::serviceName);
+            m_server->unregisterObject(FinderServiceBus::objectPath);
+            QDBusConnection::disconnectFromBus("finder-server");
+        }
+        if (m_daemon.state() != QProcess::NotRunning) {
+            m_daemon.terminate();
+            m_daemon.waitForFinished(5000);
+        }
+    }
+
+    // Calls the method as another program would, through its own connection on another thread,
+    // while this thread serves the call.
+    QDBusMessage call(const QStringList& paths)
+    {
+        const QString address = m_address;
+        QFuture<QDBusMessage> reply = QtConcurrent::run([address, paths] {
+            QDBusMessage answer;
+            {
+                QDBusConnection client = QDBusConnection::connectToBus(address, "finder-client");
+                QDBusInterface service(FinderServiceBus::serviceName, FinderServiceBus::objectPath,
+                                       FinderServiceBus::interfaceName, client);
+                answer = service.isValid() ? service.call(FinderService::message, paths)
+                                           : QDBusMessage::createError(service.lastError());
+            }
+            QDBusConnection::disconnectFromBus("finder-client");
+            return answer;
+        });
+        QDeadlineTimer deadline(30000);
+        while (!reply.isFinished() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(reply.isFinished());
+        reply.waitForFinished();
+        return reply.result();
+    }
+
+    QString file(const QString& name)
+    {
+        QFile f(root + '/' + name);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        return f.fileName();
+    }
+
+    QString root;
+    int activations = 0;
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+    std::unique_ptr<QDBusConnection> m_server;
+    FinderServiceBus m_bus;
+    QTemporaryDir m_dir;
+};
+
+TEST_F(FinderServiceBusTest, HandsTheAcceptedPathsToTheHandler)
+{
+    QList<QStringList> calls;
+    FinderService::setHandler([&](const QStringList& paths) { calls.append(paths); });
+    const QString photo = file("photo.jpg");
+    QDir(root).mkpath("Album");
+
+    const QDBusMessage reply = call({"relative.jpg", photo, file("notes.txt"), root + "/Album/../photo.jpg",
+                                     "file://" + root + "/Album"});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    const QStringList accepted({photo, root + "/Album"});
+    EXPECT_EQ(reply.arguments().value(0).toStringList(), accepted);
+    EXPECT_EQ(calls, QList<QStringList>({accepted}));
+    EXPECT_EQ(activations, 1);
+}
+
+TEST_F(FinderServiceBusTest, NoImagesInTheSelection)
+{
+    const QDBusMessage reply = call({file("a.txt"), root + "/missing.jpg"});
+    ASSERT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+    EXPECT_EQ(reply.errorName(), FinderServiceBus::noImagesError);
+    EXPECT_EQ(reply.errorMessage(), QStringLiteral("No images in the selection."));
+    EXPECT_TRUE(FinderService::pending().isEmpty());
+    EXPECT_EQ(activations, 0);
+}
+
+TEST_F(FinderServiceBusTest, QueuedUntilTheHandlerIsInstalled)
+{
+    const QString a = file("a.png");
+    ASSERT_EQ(call({a}).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(FinderService::pending(), QStringList({a}));
+
+    QList<QStringList> calls;
+    FinderService::setHandler([&](const QStringList& paths) { calls.append(paths); });
+    EXPECT_EQ(calls, QList<QStringList>({{a}}));
+}
+
+}

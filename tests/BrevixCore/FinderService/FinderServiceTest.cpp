@@ -1,0 +1,121 @@
+#include "BrevixCore/FinderService/FinderService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FinderServiceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FinderService::resetForTesting();
+        FinderService::setActivator([this] { ++activations; });
+        root = QFileInfo(dir.path()).canonicalFilePath();
+    }
+    void TearDown() override { FinderService::resetForTesting(); }
+
+    QString file(const QString& name)
+    {
+        QFile f(root + '/' + name);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        return f.fileName();
+    }
+    QString folder(const QString& name)
+    {
+        QDir(root).mkpath(name);
+        return root + '/' + name;
+    }
+    FinderService::Handler recorder()
+    {
+        return [this](const QStringList& paths) { calls.append(paths); };
+    }
+
+    QTemporaryDir dir;
+    QString root;
+    int activations = 0;
+    QList<QStringList> calls;
+};
+
+TEST_F(FinderServiceTest, KeepsFoldersAndPicturesOnly)
+{
+    const QString album = folder("Album");
+    const QString photo = file("photo.jpg");
+    const QString notes = file("notes.txt");
+    const QString logo = file("logo.svg");
+    const QString deleted = file("deleted.png");
+    QFile::remove(deleted);
+
+    EXPECT_EQ(FinderService::acceptedURLs({notes, album, logo, deleted, photo}), QStringList({album, photo}));
+}
+
+TEST_F(FinderServiceTest, NothingAcceptedMeansNoActivationAndNothingQueued)
+{
+    EXPECT_TRUE(FinderService::deliver({file("a.txt"), file("b.txt")}).isEmpty());
+    EXPECT_EQ(activations, 0);
+    EXPECT_TRUE(FinderService::pending().isEmpty());
+}
+
+TEST_F(FinderServiceTest, DeliveriesWaitUntilAHandlerIsInstalled)
+{
+    const QString a = file("a.jpg");
+    const QString b = file("b.png");
+    const QString c = file("c.webp");
+
+    EXPECT_EQ(FinderService::deliver({a}), QStringList({a}));
+    EXPECT_EQ(FinderService::deliver({b, file("skip.txt")}), QStringList({b}));
+    EXPECT_EQ(activations, 2) << "the application comes to the front even while nothing handles the files";
+    EXPECT_EQ(FinderService::pending(), QStringList({a, b}));
+
+    FinderService::setHandler(recorder());
+    EXPECT_EQ(calls, QList<QStringList>({{a, b}})) << "one call with both deliveries, first first";
+    EXPECT_TRUE(FinderService::pending().isEmpty());
+
+    FinderService::deliver({a});
+    EXPECT_EQ(calls.size(), 2) << "with a handler, straight through";
+
+    FinderService::setHandler({});
+    FinderService::deliver({c});
+    EXPECT_EQ(FinderService::pending(), QStringList({c}));
+    FinderService::setHandler(recorder());
+    EXPECT_EQ(calls.last(), QStringList({c})) << "only what arrived in between";
+    EXPECT_EQ(calls.size(), 3);
+}
+
+TEST(FinderServicePaths, NamesFromOutsideBecomeSafePathsOrAreRefused)
+{
+    struct Case
+    {
+        QString text;
+        std::optional<QString> path;
+    };
+    const Case cases[] = {
+        {"/home/u/a.jpg", QString("/home/u/a.jpg")},
+        {"/home//u/a.jpg", QString("/home/u/a.jpg")},
+        {"/home/u/Album/", QString("/home/u/Album")},
+        {"file:///home/u/a%20b.jpg", QString("/home/u/a b.jpg")},
+        {"a.jpg", std::nullopt},
+        {"", std::nullopt},
+        {"/", std::nullopt},
+        {"/home/u/..", std::nullopt},
+        {"/home/u/../../etc/passwd", std::nullopt},
+        {"/home/./u/a.jpg", std::nullopt},
+        {QString("/home/u/a") + QChar(0) + ".jpg", std::nullopt},
+        {"file://server/share/a.jpg", std::nullopt},
+        {"https://example.org/a.jpg", std::nullopt},
+        {"file:relative.jpg", std::nullopt},
+        {"/home/u/" + QString(256, 'x') + ".jpg", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(FinderService::outsidePath(c.text), c.path);
+    }
+}
+
+}
