@@ -1,7 +1,14 @@
 #include "BrevixCore/Pipeline/Quality/QualityHeadroom.h"
 
+#include "BrevixCore/Settings/CompressionSettings.h"
+#include "SyntheticPhoto.h"
+#include "support/PictureFixtures.h"
+
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 using QualityHeadroom::Answer;
@@ -124,4 +131,74 @@ TEST(QualityHeadroom, TargetSizeSearch)
         return QByteArray(qsizetype(1000 * q), 'x');
     };
     EXPECT_EQ(QualityHeadroom::fitted(0.8, 100, failsLater), std::nullopt);
+}
+
+// The measure over real files: a photo-like JPEG stored turned, with its EXIF orientation. The
+// encode turns it upright, so only a measure against the source as the viewer sees it scores it:
+// stored sideways it would have no score, stored upside down it would score as softened.
+TEST(QualityHeadroom, MeasuresARealFileAsTheViewerSeesIt)
+{
+    QTemporaryDir dir;
+    const QImage upright = SyntheticPhoto::photo(480, 320).toQImage();
+    const auto turnedFile = [&](int orientation) {
+        PictureFixtures::Metadata metadata;
+        metadata.orientation = orientation;
+        const QByteArray jpeg = PictureFixtures::jpeg(PictureFixtures::storedForOrientation(upright, orientation), 95);
+        return PictureFixtures::write(dir.filePath(QStringLiteral("turned-%1.jpg").arg(orientation)),
+                                      PictureFixtures::withMetadata(jpeg, metadata));
+    };
+    CompressionSettings jpeg;
+    jpeg.format = OutputFormat::jpeg;
+    jpeg.quality = 0.75;
+    for (const int orientation : {1, 3, 6, 8}) {
+        const QString path = turnedFile(orientation);
+        ASSERT_FALSE(path.isEmpty());
+        const std::optional<Answer> answer = QualityHeadroom::measure(path, jpeg);
+        ASSERT_TRUE(answer) << orientation;
+        EXPECT_GE(answer->score, QualityHeadroom::Threshold::softens) << orientation;
+        EXPECT_LE(answer->score, 1.0) << orientation;
+    }
+}
+
+// Where the output is meant to differ from the source (a watermark, another size), a pixel
+// comparison says nothing about quality: no answer and no advice, never a false "Softens at".
+TEST(QualityHeadroom, NoAdviceWhereThePixelsAreMeantToDiffer)
+{
+    QTemporaryDir dir;
+    const QString photo = PictureFixtures::write(dir.filePath(QStringLiteral("photo.jpg")),
+        PictureFixtures::jpeg(SyntheticPhoto::photo(480, 320).toQImage(), 95));
+    const QString gif = PictureFixtures::write(dir.filePath(QStringLiteral("moving.gif")), PictureFixtures::gif(64, 48, 3));
+    const QString truncated = PictureFixtures::write(dir.filePath(QStringLiteral("cut.jpg")),
+        PictureFixtures::jpeg(SyntheticPhoto::photo(480, 320).toQImage(), 95).chopped(400));
+    Watermark mark;
+    mark.text = QStringLiteral("© Ada");
+
+    struct Case {
+        const char* name;
+        QString path;
+        std::function<void(CompressionSettings&)> change;
+    };
+    const Case cases[] = {
+        {"a watermark", photo, [&](CompressionSettings& s) { s.watermark = mark; }},
+        {"a long-edge limit that reduces it", photo, [](CompressionSettings& s) { s.maxLongEdge = 240; }},
+        {"an exact box of another shape", photo,
+         [](CompressionSettings& s) { s.keepAspectRatio = false, s.resizeWidth = 200, s.resizeHeight = 200; }},
+        {"PNG output", photo, [](CompressionSettings& s) { s.format = OutputFormat::png; }},
+        {"several frames", gif, [](CompressionSettings&) {}},
+        {"a truncated file", truncated, [](CompressionSettings&) {}},
+        {"a missing file", dir.filePath(QStringLiteral("gone.jpg")), [](CompressionSettings&) {}},
+    };
+    for (const Case& c : cases) {
+        CompressionSettings s;
+        s.format = OutputFormat::jpeg;
+        s.quality = 0.4;
+        c.change(s);
+        EXPECT_EQ(QualityHeadroom::measure(c.path, s), std::nullopt) << c.name;
+        EXPECT_EQ(QualityHeadroom::diagnosis(c.path, s), std::nullopt) << c.name;
+    }
+    // The same photo without those changes is measured.
+    CompressionSettings plain;
+    plain.format = OutputFormat::jpeg;
+    plain.quality = 0.4;
+    EXPECT_TRUE(QualityHeadroom::measure(photo, plain));
 }
