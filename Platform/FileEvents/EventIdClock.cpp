@@ -38,3 +38,28 @@ void seed(quint64 floor)
 }
 
 }
+
+#include <chrono>
+
+namespace EventIdClock {
+
+quint64 wallMicros()
+{
+    using namespace std::chrono;
+    const auto us = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+    return us > 0 ? quint64(us) : 0;
+}
+
+quint64 now()
+{
+    seed(wallMicros());
+    return current();
+}
+
+quint64 nextNow()
+{
+    seed(wallMicros());
+    return next();
+}
+
+}

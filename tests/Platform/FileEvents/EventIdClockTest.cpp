@@ -39,3 +39,13 @@ TEST(EventIdClockTest, IdsFromManyThreadsAreDistinct)
     }
     EXPECT_EQ(all.size(), 4 * perThread);
 }
+
+TEST(EventIdClockTest, NowFollowsTheWallClockWithoutGoingBack)
+{
+    const quint64 wall = EventIdClock::wallMicros();
+    const quint64 now = EventIdClock::now();
+    EXPECT_GE(now, wall);
+    const quint64 next = EventIdClock::nextNow();
+    EXPECT_GT(next, now);
+    EXPECT_GE(EventIdClock::now(), next);
+}

@@ -1,0 +1,27 @@
+// One change reported by the file-event stream: the path it concerns, the event id it was given
+// and what kind of report it is. The flag values are the ones the folder watcher tests for.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+struct FileEvent {
+    enum Flag : quint32 {
+        none = 0,
+        // Events were lost (the kernel queue overflowed): the receiver must scan its folders.
+        mustScanSubDirs = 0x01,
+        // The start-up replay of changes since the requested id is complete.
+        historyDone = 0x10,
+        // A watched root folder was deleted, moved away or unmounted; the path is that root.
+        rootChanged = 0x20,
+    };
+
+    QString path;      // absolute; empty for reports that concern no single item
+    quint64 id = 0;
+    quint32 flags = none;
+
+    bool operator==(const FileEvent&) const = default;
+};
+
+using FileEventBatch = QList<FileEvent>;

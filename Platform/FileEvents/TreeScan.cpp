@@ -1,0 +1,91 @@
+#include "Platform/FileEvents/TreeScan.h"
+
+#include "Platform/Files/FilePaths.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+namespace {
+
+quint64 micros(const struct timespec& time)
+{
+    if (time.tv_sec < 0)
+        return 0;
+    return quint64(time.tv_sec) * 1000000 + quint64(time.tv_nsec) / 1000;
+}
+
+quint64 changeOf(const struct stat& info)
+{
+    return std::max(micros(info.st_mtim), micros(info.st_ctim));
+}
+
+QString joined(const QString& folder, const char* name)
+{
+    const QString component = QString::fromUtf8(name);
+    return folder.endsWith(QLatin1Char('/')) ? folder + component : folder + QLatin1Char('/') + component;
+}
+
+// Calls `visit` with each entry's path and lstat data, descending into real folders.
+template <typename Visit>
+void walk(const QString& folder, Visit& visit, int depth = 0)
+{
+    if (depth > 256)
+        return;
+    DIR* dir = ::opendir(FilePaths::nativePath(folder).constData());
+    if (!dir)
+        return;
+    QStringList subfolders;
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        const QString path = joined(folder, name);
+        struct stat info {};
+        if (::lstat(FilePaths::nativePath(path).constData(), &info) != 0)
+            continue;
+        visit(path, info);
+        if (S_ISDIR(info.st_mode))
+            subfolders.append(path);
+    }
+    ::closedir(dir);
+    for (const QString& sub : subfolders)
+        walk(sub, visit, depth + 1);
+}
+
+}
+
+namespace TreeScan {
+
+QList<ScannedFile> files(const QString& folder)
+{
+    QList<ScannedFile> found;
+    auto visit = [&found](const QString& path, const struct stat& info) {
+        if (S_ISREG(info.st_mode))
+            found.append({path, changeOf(info), qint64(info.st_size), quint64(info.st_ino)});
+    };
+    walk(folder, visit);
+    return found;
+}
+
+QStringList folders(const QString& folder)
+{
+    QStringList found;
+    auto visit = [&found](const QString& path, const struct stat& info) {
+        if (S_ISDIR(info.st_mode))
+            found.append(path);
+    };
+    walk(folder, visit);
+    return found;
+}
+
+quint64 changeMicros(const QString& path)
+{
+    struct stat info {};
+    if (::stat(FilePaths::nativePath(path).constData(), &info) != 0)
+        return 0;
+    return changeOf(info);
+}
+
+}
