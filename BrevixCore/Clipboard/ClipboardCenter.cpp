@@ -45,8 +45,8 @@ ClipboardCenter::~ClipboardCenter() = default;
 
 QString ClipboardCenter::accessDeniedMessage()
 {
-    return QStringLiteral("Wayland lets the app see the clipboard only while its window is in front. "
-                          "To have copies made anywhere compressed, log in to an X11 session.");
+    return QStringLiteral("Wayland only lets the app read the clipboard while its window is in front. "
+                          "To compress copies made anywhere, log in to an X11 session.");
 }
 
 void ClipboardCenter::refreshWatching()

@@ -39,6 +39,12 @@ struct Row {
     std::variant<OutputFormat, Kept> expected; // the format of a replacement, or the reason kept
 };
 
+// CTest lists the row by its name rather than its bytes.
+void PrintTo(const Row& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
 class ClipboardRunChain : public testing::TestWithParam<Row> {};
 
 TEST_P(ClipboardRunChain, DecidesInOrder)
