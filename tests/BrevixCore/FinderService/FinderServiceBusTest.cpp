@@ -83,6 +83,29 @@ protected:
         return reply.result();
     }
 
+    // The same from `tessary --open`'s helper.
+    FinderServiceBus::Handover handOver(const QStringList& paths)
+    {
+        const QString address = m_address;
+        QFuture<FinderServiceBus::Handover> reply = QtConcurrent::run([address, paths] {
+            FinderServiceBus::Handover answer;
+            {
+                QDBusConnection client = QDBusConnection::connectToBus(address, "finder-client");
+                answer = FinderServiceBus::handToRunningInstance(client, paths);
+            }
+            QDBusConnection::disconnectFromBus("finder-client");
+            return answer;
+        });
+        QDeadlineTimer deadline(30000);
+        while (!reply.isFinished() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(reply.isFinished());
+        reply.waitForFinished();
+        return reply.result();
+    }
+
+    void releaseName() { m_server->unregisterService(FinderServiceBus::serviceName); }
+
     QString file(const QString& name)
     {
         QFile f(root + '/' + name);
@@ -137,6 +160,28 @@ TEST_F(FinderServiceBusTest, QueuedUntilTheHandlerIsInstalled)
     QList<QStringList> calls;
     FinderService::setHandler([&](const QStringList& paths) { calls.append(paths); });
     EXPECT_EQ(calls, QList<QStringList>({{a}}));
+}
+
+TEST_F(FinderServiceBusTest, OpenHandsFilesToTheRunningInstance)
+{
+    QList<QStringList> calls;
+    FinderService::setHandler([&](const QStringList& paths) { calls.append(paths); });
+    const QString photo = file("photo.jpg");
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(root);
+    const FinderServiceBus::Handover relative = handOver({"photo.jpg"});
+    QDir::setCurrent(previous);
+    EXPECT_TRUE(relative.reached);
+    EXPECT_TRUE(relative.error.isEmpty());
+    EXPECT_EQ(calls, QList<QStringList>({{photo}})) << "a relative name is made absolute by the caller";
+
+    const FinderServiceBus::Handover refused = handOver({file("notes.txt")});
+    EXPECT_TRUE(refused.reached);
+    EXPECT_EQ(refused.error, QStringLiteral("No images in the selection."));
+
+    releaseName();
+    EXPECT_FALSE(handOver({photo}).reached) << "no instance: the caller starts one";
+    EXPECT_EQ(calls.size(), 1);
 }
 
 }
