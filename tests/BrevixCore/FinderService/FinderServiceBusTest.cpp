@@ -58,22 +58,20 @@ protected:
         }
     }
 
-    // Calls the method as another program would, through its own connection on another thread,
-    // while this thread serves the call.
-    QDBusMessage call(const QStringList& paths)
+    // Runs `work` as another program would, through its own connection on another thread, while
+    // this thread serves the calls it makes.
+    template<typename Work>
+    auto fromAnotherProgram(Work work)
     {
         const QString address = m_address;
-        QFuture<QDBusMessage> reply = QtConcurrent::run([address, paths] {
-            QDBusMessage answer;
+        auto reply = QtConcurrent::run([address, work] {
+            std::optional<decltype(work(std::declval<QDBusConnection&>()))> answer;
             {
                 QDBusConnection client = QDBusConnection::connectToBus(address, "finder-client");
-                QDBusInterface service(FinderServiceBus::serviceName, FinderServiceBus::objectPath,
-                                       FinderServiceBus::interfaceName, client);
-                answer = service.isValid() ? service.call(FinderService::message, paths)
-                                           : QDBusMessage::createError(service.lastError());
+                answer = work(client);
             }
             QDBusConnection::disconnectFromBus("finder-client");
-            return answer;
+            return *answer;
         });
         QDeadlineTimer deadline(30000);
         while (!reply.isFinished() && !deadline.hasExpired())
@@ -83,25 +81,21 @@ protected:
         return reply.result();
     }
 
-    // The same from `tessary --open`'s helper.
+    QDBusMessage call(const QStringList& paths)
+    {
+        return fromAnotherProgram([paths](QDBusConnection& client) {
+            QDBusInterface service(FinderServiceBus::serviceName, FinderServiceBus::objectPath,
+                                   FinderServiceBus::interfaceName, client);
+            return service.isValid() ? service.call(FinderService::message, paths)
+                                     : QDBusMessage::createError(service.lastError());
+        });
+    }
+
+    // The same through `tessary --open`'s helper.
     FinderServiceBus::Handover handOver(const QStringList& paths)
     {
-        const QString address = m_address;
-        QFuture<FinderServiceBus::Handover> reply = QtConcurrent::run([address, paths] {
-            FinderServiceBus::Handover answer;
-            {
-                QDBusConnection client = QDBusConnection::connectToBus(address, "finder-client");
-                answer = FinderServiceBus::handToRunningInstance(client, paths);
-            }
-            QDBusConnection::disconnectFromBus("finder-client");
-            return answer;
-        });
-        QDeadlineTimer deadline(30000);
-        while (!reply.isFinished() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        EXPECT_TRUE(reply.isFinished());
-        reply.waitForFinished();
-        return reply.result();
+        return fromAnotherProgram(
+            [paths](QDBusConnection& client) { return FinderServiceBus::handToRunningInstance(client, paths); });
     }
 
     void releaseName() { m_server->unregisterService(FinderServiceBus::serviceName); }
