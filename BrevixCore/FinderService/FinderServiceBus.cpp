@@ -2,6 +2,10 @@
 
 #include "BrevixCore/FinderService/FinderService.h"
 
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDir>
+
 FinderServiceBus::FinderServiceBus(QObject* parent)
     : QObject(parent)
 {
@@ -26,4 +30,22 @@ QStringList FinderServiceBus::CompressImages(const QStringList& paths)
     if (accepted.isEmpty() && calledFromDBus())
         sendErrorReply(noImagesError, FinderService::nothingAccepted);
     return accepted;
+}
+
+FinderServiceBus::Handover FinderServiceBus::handToRunningInstance(QDBusConnection connection, const QStringList& paths)
+{
+    if (!connection.isConnected() || !connection.interface()
+        || !connection.interface()->isServiceRegistered(serviceName).value())
+        return {};
+    QStringList absolute;
+    for (const QString& path : paths)
+        absolute.append(QDir::current().absoluteFilePath(path));
+    QDBusMessage call = QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, FinderService::message);
+    call << absolute;
+    const QDBusMessage reply = connection.call(call);
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        return {true, {}};
+    if (reply.errorName() == noImagesError)
+        return {true, reply.errorMessage()};
+    return {};
 }

@@ -27,6 +27,17 @@ public:
     // holds the name, or there is no bus). Register only after the handler is installed.
     bool registerOn(QDBusConnection connection);
 
+    // What `tessary --open FILE...` does first: hand the files to the instance that holds the
+    // bus name. Relative paths are made absolute against the current folder, since the service
+    // refuses them. `reached` is false when no instance answers (start one instead); `error` is
+    // the instance's refusal text, such as "No images in the selection.".
+    struct Handover
+    {
+        bool reached = false;
+        QString error;
+    };
+    static Handover handToRunningInstance(QDBusConnection connection, const QStringList& paths);
+
 public slots:
     QStringList CompressImages(const QStringList& paths);
 };

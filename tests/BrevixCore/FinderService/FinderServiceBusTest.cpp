@@ -58,22 +58,20 @@ protected:
         }
     }
 
-    // Calls the method as another program would, through its own connection on another thread,
-    // while this thread serves the call.
-    QDBusMessage call(const QStringList& paths)
+    // Runs `work` as another program would, through its own connection on another thread, while
+    // this thread serves the calls it makes.
+    template<typename Work>
+    auto fromAnotherProgram(Work work)
     {
         const QString address = m_address;
-        QFuture<QDBusMessage> reply = QtConcurrent::run([address, paths] {
-            QDBusMessage answer;
+        auto reply = QtConcurrent::run([address, work] {
+            std::optional<decltype(work(std::declval<QDBusConnection&>()))> answer;
             {
                 QDBusConnection client = QDBusConnection::connectToBus(address, "finder-client");
-                QDBusInterface service(FinderServiceBus::serviceName, FinderServiceBus::objectPath,
-                                       FinderServiceBus::interfaceName, client);
-                answer = service.isValid() ? service.call(FinderService::message, paths)
-                                           : QDBusMessage::createError(service.lastError());
+                answer = work(client);
             }
             QDBusConnection::disconnectFromBus("finder-client");
-            return answer;
+            return *answer;
         });
         QDeadlineTimer deadline(30000);
         while (!reply.isFinished() && !deadline.hasExpired())
@@ -82,6 +80,25 @@ protected:
         reply.waitForFinished();
         return reply.result();
     }
+
+    QDBusMessage call(const QStringList& paths)
+    {
+        return fromAnotherProgram([paths](QDBusConnection& client) {
+            QDBusInterface service(FinderServiceBus::serviceName, FinderServiceBus::objectPath,
+                                   FinderServiceBus::interfaceName, client);
+            return service.isValid() ? service.call(FinderService::message, paths)
+                                     : QDBusMessage::createError(service.lastError());
+        });
+    }
+
+    // The same through `tessary --open`'s helper.
+    FinderServiceBus::Handover handOver(const QStringList& paths)
+    {
+        return fromAnotherProgram(
+            [paths](QDBusConnection& client) { return FinderServiceBus::handToRunningInstance(client, paths); });
+    }
+
+    void releaseName() { m_server->unregisterService(FinderServiceBus::serviceName); }
 
     QString file(const QString& name)
     {
@@ -137,6 +154,28 @@ TEST_F(FinderServiceBusTest, QueuedUntilTheHandlerIsInstalled)
     QList<QStringList> calls;
     FinderService::setHandler([&](const QStringList& paths) { calls.append(paths); });
     EXPECT_EQ(calls, QList<QStringList>({{a}}));
+}
+
+TEST_F(FinderServiceBusTest, OpenHandsFilesToTheRunningInstance)
+{
+    QList<QStringList> calls;
+    FinderService::setHandler([&](const QStringList& paths) { calls.append(paths); });
+    const QString photo = file("photo.jpg");
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(root);
+    const FinderServiceBus::Handover relative = handOver({"photo.jpg"});
+    QDir::setCurrent(previous);
+    EXPECT_TRUE(relative.reached);
+    EXPECT_TRUE(relative.error.isEmpty());
+    EXPECT_EQ(calls, QList<QStringList>({{photo}})) << "a relative name is made absolute by the caller";
+
+    const FinderServiceBus::Handover refused = handOver({file("notes.txt")});
+    EXPECT_TRUE(refused.reached);
+    EXPECT_EQ(refused.error, QStringLiteral("No images in the selection."));
+
+    releaseName();
+    EXPECT_FALSE(handOver({photo}).reached) << "no instance: the caller starts one";
+    EXPECT_EQ(calls.size(), 1);
 }
 
 }

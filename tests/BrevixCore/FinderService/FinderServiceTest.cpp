@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 class FinderServiceTest : public ::testing::Test
@@ -51,8 +53,10 @@ TEST_F(FinderServiceTest, KeepsFoldersAndPicturesOnly)
     const QString logo = file("logo.svg");
     const QString deleted = file("deleted.png");
     QFile::remove(deleted);
+    const QString fifo = root + "/pipe.jpg";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
 
-    EXPECT_EQ(FinderService::acceptedURLs({notes, album, logo, deleted, photo}), QStringList({album, photo}));
+    EXPECT_EQ(FinderService::acceptedURLs({notes, album, logo, deleted, fifo, photo}), QStringList({album, photo}));
 }
 
 TEST_F(FinderServiceTest, NothingAcceptedMeansNoActivationAndNothingQueued)
