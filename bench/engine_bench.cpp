@@ -2,10 +2,19 @@
 // time and once with the automatic pool. Prints pictures per second, the speed-up, and the peak
 // resident memory against the engine's own memory budget.
 //
-// The batch is 16 generated photographs of 12 to 15 megapixels, or the pictures of the folder
-// named by TESSARY_BENCH_FOLDER.
+// The batch is generated photographs of 12 to 15 megapixels, four per thread of the automatic
+// pool (TESSARY_BENCH_PICTURES sets another count), or the pictures of the folder named by
+// TESSARY_BENCH_FOLDER. A batch of whole waves matters: 16 pictures on a pool of 7 run in three
+// waves, the last with 2 pictures, so even a perfectly parallel engine would be only 16 / 3 = 5.3
+// times faster; the bench prints that ceiling beside the measured speed-up.
+//
+// On a busy machine wall-clock speed-ups mean little, so each run also reports the processor time
+// it used (all threads) and the parallelism it reached (processor time / wall time). Processor
+// time that grows with the pool shows contention inside the process; parallelism far below the
+// pool with unchanged processor time shows the machine's other load.
 
 #include "BrevixCore/Engine/CompressionEngine.h"
+#include "BrevixCore/Engine/MachineResources.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,14 +68,24 @@ QStringList batch(QTemporaryDir& scratch)
             files.append(info.absoluteFilePath());
         return files;
     }
+    const int pool = MachineResources::automaticPoolSize(MachineResources::activeProcessors());
+    const int count = qEnvironmentVariableIntValue("TESSARY_BENCH_PICTURES") > 0
+        ? qEnvironmentVariableIntValue("TESSARY_BENCH_PICTURES") : 4 * pool;
     QStringList files;
-    for (int i = 0; i < 16; ++i) {
-        const int width = 4000 + 32 * i; // 4000 × 3000 (12 MP) up to 4480 × 3360 (15 MP)
+    for (int i = 0; i < count; ++i) {
+        const int width = 4000 + 32 * (i % 16); // 4000 × 3000 (12 MP) up to 4480 × 3360 (15 MP)
         const QString path = scratch.filePath(QStringLiteral("photo-%1.jpg").arg(i));
         photograph(width, width * 3 / 4, quint32(i)).save(path, "JPEG", 92);
         files.append(path);
     }
     return files;
+}
+
+double processorSeconds()
+{
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 qint64 peakResidentBytes()
@@ -79,7 +98,9 @@ qint64 peakResidentBytes()
 struct Run
 {
     double seconds = 0;
+    double processor = 0;
     int ready = 0;
+    int pool = 0;
     int peakRunning = 0;
     qint64 budget = 0;
 };
@@ -90,11 +111,14 @@ Run runBatch(const QStringList& files, std::optional<int> pool)
     options.poolSize = pool;
     CompressionEngine engine(CompressionSettings(), options);
     QElapsedTimer timer;
+    const double processorBefore = processorSeconds();
     timer.start();
     engine.add(files).waitForFinished();
     engine.waitUntilIdle().waitForFinished();
     Run run;
     run.seconds = timer.nsecsElapsed() / 1e9;
+    run.processor = processorSeconds() - processorBefore;
+    run.pool = engine.poolSize().result();
     const BatchSnapshot snapshot = engine.snapshot().result();
     run.ready = snapshot.readyCount();
     run.peakRunning = engine.peakRunning().result();
@@ -119,11 +143,19 @@ void WholeBatch(benchmark::State& state)
         std::printf("  automatic: %.2f pictures/s (%d ready, %.1f s, %d at once), peak RSS %.0f MiB\n",
                     files.size() / automatic.seconds, automatic.ready, automatic.seconds, automatic.peakRunning,
                     peakAll / mib);
-        std::printf("  speed-up %.2fx; memory budget %.0f MiB; peak RSS is %.0f%% of it\n",
-                    single.seconds / automatic.seconds, automatic.budget / mib, 100.0 * peakAll / automatic.budget);
+        const int waves = int((files.size() + automatic.pool - 1) / automatic.pool);
+        std::printf("  processor time: pool 1 %.1f s (parallelism %.2f), automatic %.1f s (parallelism %.2f, pool %d)\n",
+                    single.processor, single.processor / single.seconds, automatic.processor,
+                    automatic.processor / automatic.seconds, automatic.pool);
+        std::printf("  speed-up %.2fx (at most %.2fx for %lld pictures in %d waves of %d); memory budget %.0f MiB; "
+                    "peak RSS is %.0f%% of it\n",
+                    single.seconds / automatic.seconds, double(files.size()) / waves, static_cast<long long>(files.size()),
+                    waves, automatic.pool, automatic.budget / mib, 100.0 * peakAll / automatic.budget);
         state.counters["pictures_per_s_pool1"] = files.size() / single.seconds;
         state.counters["pictures_per_s_auto"] = files.size() / automatic.seconds;
         state.counters["speedup"] = single.seconds / automatic.seconds;
+        state.counters["processor_s_pool1"] = single.processor;
+        state.counters["processor_s_auto"] = automatic.processor;
         state.counters["peak_rss_MiB"] = peakAll / mib;
         state.counters["budget_MiB"] = automatic.budget / mib;
     }

@@ -87,11 +87,11 @@ void BM_KeptJpeg(benchmark::State& state)
     const Picture& source = scenePicture(int(state.range(0)));
     const double setting = double(state.range(1)) / 100;
     JpegEncoder::Options options;
+    const ChromaSubsampling chroma = JpegliCodec::chroma(source, ChromaSubsampling::automatic);
     options.quality = Codec::imageIOQuality(setting);
     options.progressive = true;
-    options.chroma = ChromaSubsampling::automatic;
+    options.chroma = chroma; // as the pipeline does: one chroma choice for both encoders
     const QByteArray platform = JpegEncoder::encode(source, options, {});
-    const ChromaSubsampling chroma = JpegliCodec::chroma(source, ChromaSubsampling::automatic);
     std::optional<QByteArray> kept;
     for (auto _ : state) {
         kept = JpegliCodec::reencode(source, true, chroma, platform, setting);
@@ -109,10 +109,72 @@ void BM_KeptJpeg(benchmark::State& state)
     state.counters["jpegli_ssim"] = jpegli ? ssimOf(source, *jpegli) : 0;
 }
 
+struct Measured {
+    qint64 bytes = 0;
+    double ssim = 0;
+};
+
+// The pipeline gives both encoders one chroma choice.
+Measured libjpegAt(const Picture& source, double platformQuality, ChromaSubsampling chroma, int libjpegQuality)
+{
+    JpegEncoder::Options options;
+    options.quality = platformQuality;
+    options.progressive = true;
+    options.chroma = chroma;
+    options.fixedLibjpegQuality = libjpegQuality;
+    const QByteArray file = JpegEncoder::encode(source, options, {});
+    return {file.size(), ssimOf(source, file)};
 }
+
+// libjpeg-turbo at the same perceived quality as jpegli's file at a setting: the highest libjpeg
+// quality whose file scores no better than jpegli's (bisection; the score rises with quality),
+// and its size interpolated to jpegli's exact score. The first number is what the platform
+// mapping should give at this setting so that jpegli's file always passes the look check; the
+// sizes say what jpegli saves at equal SSIM.
+void BM_EqualSsim(benchmark::State& state)
+{
+    const Picture& source = scenePicture(int(state.range(0)));
+    const double setting = double(state.range(1)) / 100;
+    const double platformQuality = Codec::imageIOQuality(setting);
+    const ChromaSubsampling chroma = JpegliCodec::chroma(source, ChromaSubsampling::automatic);
+    const std::optional<QByteArray> jpegli = JpegliCodec::encode(source, true, chroma, setting);
+    if (!jpegli) {
+        state.SkipWithError("jpegli failed");
+        return;
+    }
+    const Measured candidate{jpegli->size(), ssimOf(source, *jpegli)};
+    int low = 0, high = 101; // libjpeg at low scores at most the candidate's SSIM, at high above it
+    Measured atLow, atHigh;
+    for (auto _ : state) {
+        while (high - low > 1) {
+            const int mid = (low + high) / 2;
+            const Measured m = libjpegAt(source, platformQuality, chroma, mid);
+            (m.ssim <= candidate.ssim ? low : high) = mid;
+            (m.ssim <= candidate.ssim ? atLow : atHigh) = m;
+        }
+    }
+    double equalBytes = double(atLow.bytes);
+    if (low >= 1 && high <= 100 && atHigh.ssim > atLow.ssim)
+        equalBytes += (atHigh.bytes - atLow.bytes) * (candidate.ssim - atLow.ssim) / (atHigh.ssim - atLow.ssim);
+    state.counters["jpegli_bytes"] = double(candidate.bytes);
+    state.counters["jpegli_ssim"] = candidate.ssim;
+    state.counters["mapped_q"] = JpegEncoder::libjpegQuality(platformQuality);
+    state.counters["matching_q"] = low;
+    state.counters["matching_q_ssim"] = atLow.ssim;
+    state.counters["libjpeg_bytes_equal_ssim"] = low >= 1 ? equalBytes : 0;
+    state.counters["jpegli_saves_pct"] = low >= 1 ? 100.0 * (1 - candidate.bytes / equalBytes) : 0;
+}
+
+}
+
+BENCHMARK(BM_EqualSsim)
+    ->ArgNames({"scene", "quality"})
+    ->ArgsProduct({{0, 1, 2}, {10, 20, 30, 40, 50, 60, 70, 75, 80, 85, 90, 95, 100}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 BENCHMARK(BM_KeptJpeg)
     ->ArgNames({"scene", "quality"})
-    ->ArgsProduct({{0, 1, 2}, {40, 60, 75, 85, 90}})
+    ->ArgsProduct({{0, 1, 2}, {30, 40, 50, 60, 70, 75, 80, 85, 90, 95}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

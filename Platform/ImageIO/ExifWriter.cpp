@@ -1,20 +1,14 @@
 #include "Platform/ImageIO/ExifWriter.h"
 
+#include "Platform/ImageIO/Exiv2Setup.h"
 #include "Platform/ImageIO/ImageProperties.h"
 
 #include <exiv2/exiv2.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 namespace {
-
-void muteExiv2()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute); });
-}
 
 // A rational that reads back as the number: exposure times stay 1/N, whole numbers N/1.
 QString rational(double v)
@@ -148,7 +142,7 @@ void addDictionary(Exiv2::ExifData& data, const QVariantMap& dictionary, const c
 QByteArray ExifWriter::tiffStructure(const QVariantMap& properties)
 {
     using namespace ImageProperty;
-    muteExiv2();
+    Exiv2Setup::ensure();
     Exiv2::ExifData data;
     const QVariantMap tiff = properties.value(tiffDictionary).toMap();
     addDictionary(data, tiff, "Exif.Image.", { tiffOrientation });

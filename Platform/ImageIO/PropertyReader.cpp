@@ -1,32 +1,12 @@
 #include "Platform/ImageIO/PropertyReader.h"
 
 #include "Platform/ImageIO/Decoders/ColourConvert.h"
+#include "Platform/ImageIO/Exiv2Setup.h"
 #include "Platform/ImageIO/ImageProperties.h"
 
 #include <exiv2/exiv2.hpp>
 
-#include <mutex>
-
 namespace {
-
-std::mutex xmpMutex;
-
-void lockXmp(void*, bool lock)
-{
-    if (lock)
-        xmpMutex.lock();
-    else
-        xmpMutex.unlock();
-}
-
-void initialiseExiv2()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-        Exiv2::XmpParser::initialize(lockXmp, nullptr);
-    });
-}
 
 struct Metadata {
     Exiv2::ExifData exif;
@@ -36,9 +16,10 @@ struct Metadata {
 
 Metadata readMetadata(QByteArrayView bytes, const SourceInfo& info)
 {
-    initialiseExiv2();
+    Exiv2Setup::ensure();
     Metadata m;
     try {
+        const std::lock_guard xmpLock(Exiv2Setup::xmpLock());
         if (info.metadataFromFile) {
             auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.data()), long(bytes.size()));
             if (image.get()) {

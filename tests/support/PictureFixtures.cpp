@@ -1,5 +1,7 @@
 #include "support/PictureFixtures.h"
 
+#include "Platform/ImageIO/Exiv2Setup.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -583,6 +585,8 @@ QByteArray jxl(const QImage& image, int orientation)
 
 QByteArray withMetadata(const QByteArray& file, const Metadata& m)
 {
+    Exiv2Setup::ensure();
+    const std::lock_guard xmpLock(Exiv2Setup::xmpLock());
     try {
         auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(file.constData()), long(file.size()));
         image->readMetadata();

@@ -5,6 +5,8 @@
 #include "BrevixCore/Pipeline/PlatformEncoders/PixelRows.h"
 #include "Platform/ImageIO/ColourProfiles.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -71,7 +73,9 @@ bool compress(const Picture& picture, const JpegEncoder::Options& options, const
     info.input_components = 3;
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, JpegEncoder::libjpegQuality(options.quality), TRUE);
+    const int quality = options.fixedLibjpegQuality > 0 ? std::min(options.fixedLibjpegQuality, 100)
+                                                        : JpegEncoder::libjpegQuality(options.quality);
+    jpeg_set_quality(&info, quality, TRUE);
     info.optimize_coding = TRUE;
     info.comp_info[0].h_samp_factor = h;
     info.comp_info[0].v_samp_factor = v;
@@ -95,9 +99,30 @@ bool compress(const Picture& picture, const JpegEncoder::Options& options, const
 
 }
 
+namespace {
+
+// libjpeg quality by quality setting, measured (bench/jpegli_bench, BM_EqualSsim): at each setting,
+// the highest libjpeg quality whose file scores no better SSIM than jpegli's file at that setting,
+// the lowest over the bench's photographs. So jpegli's candidate always looks at least as good as
+// the platform file and is kept whenever it is also smaller. The dip from 0.3 to 0.75 follows the
+// jpegli distance factors, which give jpegli more quality there than its own scale would.
+constexpr std::array<std::pair<double, int>, 14> kLibjpegBySetting { {
+    { 0.0, 5 }, { 0.1, 10 }, { 0.2, 15 }, { 0.3, 20 }, { 0.4, 25 }, { 0.5, 34 }, { 0.6, 51 }, { 0.7, 55 },
+    { 0.75, 58 }, { 0.8, 66 }, { 0.85, 79 }, { 0.9, 90 }, { 0.95, 96 }, { 1.0, 99 } } };
+
+}
+
 int JpegEncoder::libjpegQuality(double quality)
 {
-    return std::clamp(int(std::lround(Codec::settingForImageIOQuality(quality) * 100)), 1, 100);
+    const double setting = Codec::settingForImageIOQuality(quality);
+    for (size_t i = 1; i < kLibjpegBySetting.size(); ++i) {
+        const auto [s1, q1] = kLibjpegBySetting[i];
+        if (setting <= s1) {
+            const auto [s0, q0] = kLibjpegBySetting[i - 1];
+            return std::clamp(int(std::lround(q0 + (q1 - q0) * (setting - s0) / (s1 - s0))), 1, 100);
+        }
+    }
+    return kLibjpegBySetting.back().second;
 }
 
 std::pair<int, int> JpegEncoder::samplingFactors(ChromaSubsampling chroma, double quality)

@@ -14,10 +14,15 @@ struct Options {
     double quality = 0.4; // the platform quality 0...1 (Codec::imageIOQuality of the setting)
     bool progressive = true;
     ChromaSubsampling chroma = ChromaSubsampling::automatic;
+    // A libjpeg quality (1...100) to encode at instead of the one mapped from `quality`; 0 maps.
+    // For measuring the mapping itself (bench/); `quality` still picks the automatic chroma.
+    int fixedLibjpegQuality = 0;
 };
 
-// libjpeg's 1...100 scale for a platform quality: the setting it was mapped from, × 100
-// (Codec::settingForImageIOQuality), so a setting of 0.6 (platform 0.4) encodes at libjpeg's 60.
+// libjpeg's 1...100 scale for a platform quality, through the setting it was mapped from
+// (Codec::settingForImageIOQuality) and a table measured against jpegli at the same setting, so
+// that jpegli's candidate never looks worse than the platform file: a setting of 0.6 (platform
+// 0.4) encodes at libjpeg's 51, 0.9 at 90, 1.0 at 99. Rises with the setting.
 int libjpegQuality(double quality);
 // Horizontal and vertical luma sampling factors for a chroma choice; automatic keeps full chroma
 // at platform quality 0.9 and above and halves it both ways below.

@@ -1,11 +1,10 @@
 #include "BrevixCore/Pipeline/PlatformEncoders/MetadataBlocks.h"
 
+#include "Platform/ImageIO/Exiv2Setup.h"
 #include "Platform/ImageIO/ExifWriter.h"
 #include "Platform/ImageIO/ImageProperties.h"
 
 #include <exiv2/exiv2.hpp>
-
-#include <mutex>
 
 namespace {
 
@@ -35,22 +34,6 @@ const IptcField kIptcFields[] = {
     { QLatin1StringView("SpecialInstructions"), "Iptc.Application2.SpecialInstructions" },
 };
 
-// Exiv2's XMP toolkit must be set up once, and its encoder is not safe to run concurrently.
-std::mutex& xmpLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-void setUpExiv2()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-        Exiv2::XmpParser::initialize();
-    });
-}
-
 Exiv2::IptcData iptcData(const QVariantMap& iptc)
 {
     Exiv2::IptcData data;
@@ -79,7 +62,7 @@ Exiv2::IptcData iptcData(const QVariantMap& iptc)
 
 MetadataBlocks MetadataBlocks::from(const QVariantMap& properties)
 {
-    setUpExiv2();
+    Exiv2Setup::ensure();
     MetadataBlocks blocks;
     blocks.exif = ExifWriter::tiffStructure(properties);
     const Exiv2::IptcData iptc = iptcData(properties.value(ImageProperty::iptcDictionary).toMap());
@@ -91,7 +74,7 @@ MetadataBlocks MetadataBlocks::from(const QVariantMap& properties)
         Exiv2::XmpData xmp;
         Exiv2::copyIptcToXmp(iptc, xmp);
         std::string packet;
-        std::lock_guard lock(xmpLock());
+        const std::lock_guard xmpLock(Exiv2Setup::xmpLock());
         if (!xmp.empty() && Exiv2::XmpParser::encode(packet, xmp, Exiv2::XmpParser::useCompactFormat) == 0)
             blocks.xmp = QByteArray::fromStdString(packet);
     } catch (const std::exception&) {

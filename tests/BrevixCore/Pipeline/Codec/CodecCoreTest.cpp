@@ -290,6 +290,22 @@ TEST(CodecCore, JpegliReplacesThePlatformFileOnlyWhenSmaller)
     EXPECT_FALSE(heic.value().usedJpegli);
 }
 
+// The platform encoder's quality scale is set against jpegli's, so that at every setting jpegli's
+// candidate looks at least as good as the platform file and only its size decides which is kept.
+TEST(CodecCore, JpegliCandidateNeverLooksWorseThanThePlatformFile)
+{
+    const Picture photo = SyntheticPhoto::photo(640, 480);
+    const ChromaSubsampling chroma = JpegliCodec::chroma(photo, ChromaSubsampling::automatic);
+    for (const double quality : { 0.3, 0.4, 0.5, 0.6, 0.7, 0.75, 0.8, 0.85, 0.9, 0.95 }) {
+        const QByteArray platform = JpegEncoder::encode(photo, { Codec::imageIOQuality(quality), true, chroma }, {});
+        const std::optional<QByteArray> candidate = JpegliCodec::encode(photo, true, chroma, quality);
+        ASSERT_TRUE(candidate) << quality;
+        const std::optional<QByteArray> spliced = JpegliCodec::splice(platform, *candidate);
+        ASSERT_TRUE(spliced) << quality;
+        EXPECT_TRUE(JpegliCodec::looksTheSame(*spliced, platform, photo)) << quality;
+    }
+}
+
 TEST(CodecCore, EveryFormatDecodesBackAtItsSize)
 {
     const QImage picture = PictureFixtures::quadrants(48, 32, true);

@@ -139,8 +139,9 @@ TEST(JpegliCodecSplice, CarriesThePlatformHeaderOntoJpeglisBody)
     PictureFixtures::Metadata metadata;
     metadata.make = QStringLiteral("Maker");
     metadata.copyright = QStringLiteral("Someone");
-    const QByteArray platform =
-        PictureFixtures::withMetadata(platformJPEG(p, 90, PictureFixtures::displayP3Profile()), metadata);
+    // Made once: each profile made carries the second it was made in.
+    const QByteArray profile = PictureFixtures::displayP3Profile();
+    const QByteArray platform = PictureFixtures::withMetadata(platformJPEG(p, 90, profile), metadata);
     const std::optional<QByteArray> body = JpegliCodec::encode(p, false, ChromaSubsampling::half, 0.6);
     ASSERT_TRUE(body);
     const std::optional<QByteArray> spliced = JpegliCodec::splice(platform, *body);
@@ -155,7 +156,7 @@ TEST(JpegliCodecSplice, CarriesThePlatformHeaderOntoJpeglisBody)
 
     const std::optional<ImageSource> source = ImageSource::fromData(*spliced);
     ASSERT_TRUE(source);
-    EXPECT_EQ(source->iccProfile(), PictureFixtures::displayP3Profile());
+    EXPECT_EQ(source->iccProfile(), profile);
     EXPECT_TRUE(source->decode().has_value());
 
     EXPECT_EQ(JpegliCodec::splice(QByteArray("not a jpeg"), *body), std::nullopt);

@@ -1,5 +1,7 @@
 #include "BrevixCore/Pipeline/PlatformEncoders/JpegEncoder.h"
 
+#include "BrevixCore/Pipeline/Codec.h"
+
 #include "Platform/ImageIO/ImageSource.h"
 #include "support/PictureFixtures.h"
 
@@ -51,10 +53,17 @@ TEST(JpegEncoder, QualityScale)
     const struct {
         double quality;
         int libjpeg;
-    } cases[] = { { 0.4, 60 }, { 0.45, 75 }, { 0.95, 100 }, { 0.2, 30 }, { 0.05, 1 }, { 0, 1 }, { -3, 1 }, { 2, 100 },
-        { std::nan(""), 1 } };
+    } cases[] = { { 0.4, 51 }, { 0.45, 58 }, { 0.67, 90 }, { 0.95, 99 }, { 0.2, 20 }, { 0.05, 5 }, { 0, 5 }, { -3, 5 },
+        { 2, 99 }, { std::nan(""), 5 } };
     for (const auto& c : cases)
         EXPECT_EQ(JpegEncoder::libjpegQuality(c.quality), c.libjpeg) << c.quality;
+    // The target-size search bisects on the setting: a higher setting never encodes lower.
+    int previous = 0;
+    for (int i = 0; i <= 1000; ++i) {
+        const int q = JpegEncoder::libjpegQuality(Codec::imageIOQuality(i / 1000.0));
+        EXPECT_GE(q, previous) << i;
+        previous = q;
+    }
 }
 
 TEST(JpegEncoder, SeeThroughPixelsAreFlattenedOntoWhite)

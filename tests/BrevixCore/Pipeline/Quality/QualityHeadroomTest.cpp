@@ -139,24 +139,27 @@ TEST(QualityHeadroom, TargetSizeSearch)
 TEST(QualityHeadroom, MeasuresARealFileAsTheViewerSeesIt)
 {
     QTemporaryDir dir;
-    const QImage upright = SyntheticPhoto::photo(480, 320).toQImage();
+    const QImage picture = SyntheticPhoto::photo(480, 320).toQImage();
     const auto turnedFile = [&](int orientation) {
         PictureFixtures::Metadata metadata;
         metadata.orientation = orientation;
-        const QByteArray jpeg = PictureFixtures::jpeg(PictureFixtures::storedForOrientation(upright, orientation), 95);
+        const QByteArray jpeg = PictureFixtures::jpeg(PictureFixtures::storedForOrientation(picture, orientation), 95);
         return PictureFixtures::write(dir.filePath(QStringLiteral("turned-%1.jpg").arg(orientation)),
                                       PictureFixtures::withMetadata(jpeg, metadata));
     };
     CompressionSettings jpeg;
     jpeg.format = OutputFormat::jpeg;
     jpeg.quality = 0.75;
-    for (const int orientation : {1, 3, 6, 8}) {
-        const QString path = turnedFile(orientation);
-        ASSERT_FALSE(path.isEmpty());
-        const std::optional<Answer> answer = QualityHeadroom::measure(path, jpeg);
+    const std::optional<Answer> upright = QualityHeadroom::measure(turnedFile(1), jpeg);
+    ASSERT_TRUE(upright);
+    EXPECT_GT(upright->score, 0.8);
+    EXPECT_LE(upright->score, 1.0);
+    // Turned files hold the same picture: they score as the upright one does (the stored pixels,
+    // compared upside down, would score far lower).
+    for (const int orientation : {3, 6, 8}) {
+        const std::optional<Answer> answer = QualityHeadroom::measure(turnedFile(orientation), jpeg);
         ASSERT_TRUE(answer) << orientation;
-        EXPECT_GE(answer->score, QualityHeadroom::Threshold::softens) << orientation;
-        EXPECT_LE(answer->score, 1.0) << orientation;
+        EXPECT_NEAR(answer->score, upright->score, 0.01) << orientation;
     }
 }
 
