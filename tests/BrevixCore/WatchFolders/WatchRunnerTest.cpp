@@ -365,3 +365,21 @@ TEST(WatchRunnerTrashTest, TrashFoldersAreRecognised)
     for (const auto& [path, inTrash] : cases)
         EXPECT_EQ(WatchRunner::isInTrash(path), inTrash) << path.toStdString();
 }
+
+TEST_F(WatchRunnerTest, OverlappingConfigureAndStopCallsRunInTurn)
+{
+    makeRunner();
+    folder.folderBookmark = Bookmark::make(folder.folder);
+    // Not awaited one by one: each call runs whole before the next begins, so the last one wins.
+    QFuture<void> first = runner->configure({folder}, callbacks());
+    QFuture<void> stopped = runner->stop();
+    QFuture<void> last = runner->configure({folder}, callbacks());
+    ASSERT_TRUE(finishes(last));
+    EXPECT_TRUE(first.isFinished());
+    EXPECT_TRUE(stopped.isFinished());
+    EXPECT_EQ(resultOf(runner->openScopeCount()), 1);
+    write(watched("photo.jpg"), noisyPhoto(64, 64, 13));
+    ASSERT_TRUE(waitFor([&] { return runCount() == 1; }));
+    ASSERT_TRUE(finishes(runner->stop()));
+    EXPECT_EQ(resultOf(runner->openScopeCount()), 0);
+}
