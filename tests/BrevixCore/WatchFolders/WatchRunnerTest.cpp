@@ -65,11 +65,11 @@ protected:
     QString watched(const QString& name) const { return folder.folder + "/" + name; }
     QString out(const QString& name) const { return folder.destination + "/" + name; }
 
-    void makeRunner()
+    void makeRunner(int settleDelayMs = 200)
     {
         WatchRunner::Options options;
         options.timing.latencyMs = 100;
-        options.timing.settleDelayMs = 200;
+        options.timing.settleDelayMs = settleDelayMs;
         options.drainTimeoutMs = 10000;
         runner = std::make_unique<WatchRunner>(&marks, options);
     }
@@ -148,6 +148,8 @@ TEST_F(WatchRunnerTest, ACopiedPhotoIsCompressedAndTheOriginalStaysOrMovesToDone
 TEST_F(WatchRunnerTest, ASlowlyWrittenFileIsHandedOverOnceAfterItSettles)
 {
     const QByteArray photo = noisyPhoto(400, 300, 11);
+    // The real one-second checks: a writer's pauses stay well inside them even on a busy machine.
+    makeRunner(FolderWatcherTiming().settleDelayMs);
     watch();
     QFile file(watched("slow.jpg"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
