@@ -296,5 +296,5 @@ quint64 WatchWatermarks::currentEventID() const
     for (const QVariant& value : marks(*m_defaults))
         highest = std::max(highest, markValue(value));
     EventIdClock::seed(highest);
-    return EventIdClock::current();
+    return EventIdClock::now();
 }

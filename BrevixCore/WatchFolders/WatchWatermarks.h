@@ -56,8 +56,9 @@ public:
     void pruneFinished(const QSet<QUuid>& keep);
     void forget(const QUuid& folder);
 
-    // The current file-event id, with the event clock first raised to the highest stored mark so
-    // that a fresh process never hands out ids below what an earlier run recorded.
+    // The current file-event id ("everything up to this moment"), with the event clock first
+    // raised to the highest stored mark so that a fresh process never hands out ids below what an
+    // earlier run recorded.
     quint64 currentEventID() const;
 
     // "<event id>|<signature>" split at the first bar; none when the part before it is not an

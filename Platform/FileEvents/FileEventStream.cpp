@@ -113,7 +113,7 @@ void FileEventStream::start()
 void FileEventStream::stop()
 {
     m_running = false;
-    m_notifier.reset();
+    dropNotifier();
     m_watches.close();
     m_window.stop();
     m_windowOpen = false;
@@ -138,14 +138,25 @@ void FileEventStream::openInotify()
             return;
         }
     }
-    m_notifier = std::make_unique<QSocketNotifier>(m_watches.fd(), QSocketNotifier::Read);
-    connect(m_notifier.get(), &QSocketNotifier::activated, this, &FileEventStream::readInotify);
+    m_notifier = new QSocketNotifier(m_watches.fd(), QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &FileEventStream::readInotify);
+}
+
+// The notifier may be the one whose signal is being handled: it goes once control is back in
+// the event loop.
+void FileEventStream::dropNotifier()
+{
+    if (!m_notifier)
+        return;
+    m_notifier->setEnabled(false);
+    m_notifier->deleteLater();
+    m_notifier = nullptr;
 }
 
 void FileEventStream::fallBackToPolling()
 {
     const bool wasWatching = m_notifier != nullptr;
-    m_notifier.reset();
+    dropNotifier();
     m_watches.close();
     m_polling = true;
     takeSnapshot();

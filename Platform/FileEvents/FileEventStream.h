@@ -33,7 +33,6 @@
 
 #include <functional>
 #include <limits>
-#include <memory>
 
 class QSocketNotifier;
 
@@ -73,6 +72,7 @@ private:
     };
 
     void openInotify();
+    void dropNotifier();
     void fallBackToPolling();
     void readInotify();
     void handleRecord(int wd, quint32 mask, const QString& name, FileEventBatch& batch);
@@ -90,7 +90,7 @@ private:
     Handler m_handler;
     QList<Root> m_roots;
     InotifyWatches m_watches;
-    std::unique_ptr<QSocketNotifier> m_notifier;
+    QSocketNotifier* m_notifier = nullptr; // a child of the stream
     bool m_polling = false;
     bool m_running = false;
     QTimer m_window;      // the coalescing latency

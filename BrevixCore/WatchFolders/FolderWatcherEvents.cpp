@@ -1,0 +1,148 @@
+// The watcher's reading of event batches: lost roots, catch-up scans and the filter that decides
+// which files are taken in. Everything here runs on the watcher's queue.
+#include "BrevixCore/WatchFolders/FolderWatcher.h"
+
+#include "BrevixCore/Engine/CodecFileChecks.h"
+#include "BrevixCore/WatchFolders/WatchFolderRules.h"
+#include "BrevixCore/WatchFolders/WatchWatermarks.h"
+#include "Platform/FileEvents/EventIdClock.h"
+#include "Platform/Files/FilePaths.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// Regular files below `folder` modified at or after `since`; hidden files and folders skipped.
+void collectModified(const QString& folder, const QDateTime& since, quint64 id,
+    QList<std::pair<QString, quint64>>& out)
+{
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        if (entry.fileName().startsWith(QLatin1Char('.')))
+            continue;
+        if (entry.isDir()) {
+            collectModified(entry.filePath(), since, id, out);
+            continue;
+        }
+        const QDateTime modified = entry.lastModified();
+        if (FilePaths::isRegularFile(entry.filePath()) && modified.isValid() && modified >= since)
+            out.append({entry.filePath(), id});
+    }
+}
+
+}
+
+void FolderWatcher::handleBatch(const FileEventBatch& events)
+{
+    QStringList roots;
+    QList<std::pair<QString, quint64>> records;
+    quint32 flags = 0;
+    quint64 highest = 0;
+    for (const FileEvent& event : events) {
+        if (event.flags & FileEvent::rootChanged) {
+            roots.append(event.path);
+            continue;
+        }
+        if (event.flags & FileEvent::historyDone)
+            continue;
+        if (!event.path.isEmpty())
+            records.append({event.path, event.id});
+        flags |= event.flags;
+        highest = std::max(highest, event.id);
+    }
+    if (!roots.isEmpty())
+        rootsLost(roots);
+    if (flags & FileEvent::mustScanSubDirs)
+        records.append(catchUpScan(std::nullopt));
+    handle(records, highest);
+}
+
+void FolderWatcher::rootsLost(const QStringList& roots)
+{
+    QSet<QString> lostPaths;
+    for (const QString& root : roots)
+        lostPaths.insert(canonicalURL(root));
+    QList<WatchFolder> lost;
+    for (qsizetype i = m_folders.size() - 1; i >= 0; --i) {
+        if (lostPaths.contains(canonicalURL(m_folders.at(i).folder)))
+            lost.prepend(m_folders.takeAt(i));
+    }
+    if (!m_callbacks.onRootLost)
+        return;
+    for (const WatchFolder& folder : std::as_const(lost))
+        m_callbacks.onRootLost(folder);
+}
+
+QList<std::pair<QString, quint64>> FolderWatcher::catchUpScan(const std::optional<QDateTime>& at)
+{
+    const QDateTime now = at.value_or(m_clock());
+    const quint64 current = EventIdClock::now();
+    QList<std::pair<QString, quint64>> records;
+    for (const WatchFolder& folder : std::as_const(m_folders)) {
+        const QDateTime since = m_lastLooked.value(folder.id, now);
+        m_lastLooked.insert(folder.id, now);
+        collectModified(folder.folder, since, current, records);
+    }
+    return records;
+}
+
+bool FolderWatcher::accepts(const WatchFolder& folder, quint64 floor, const QString& path, quint64 id) const
+{
+    if (id <= floor)
+        return false;
+    if (!isWithin(path, folder.folder) || isWithin(path, folder.destination))
+        return false;
+    if (isWithin(path, folder.folder + QLatin1Char('/') + WatchFolderRules::doneFolderName))
+        return false;
+    if (!Codec::isPicture(path) || FilePaths::lastComponent(path).startsWith(QLatin1Char('.')))
+        return false;
+    if (m_inFlight.contains(path) || !m_fileSize(path))
+        return false;
+    const auto seen = m_seen.constFind(path);
+    return seen == m_seen.constEnd() || *seen != signature(path);
+}
+
+void FolderWatcher::handle(const QList<std::pair<QString, quint64>>& events, quint64 highest)
+{
+    if (m_stopped)
+        return;
+    m_highestSeen = std::max(m_highestSeen, highest);
+    const QDateTime now = m_clock();
+    for (const WatchFolder& folder : std::as_const(m_folders))
+        m_lastLooked.insert(folder.id, now);
+    const QList<WatchFolder> folders = m_folders;
+    for (const WatchFolder& folder : folders) {
+        const quint64 floor = m_floors.value(folder.id, 0);
+        QStringList order;
+        QHash<QString, quint64> ids;
+        for (const auto& [path, id] : events) {
+            if (id == 0 || !accepts(folder, floor, path, id))
+                continue;
+            const auto kept = ids.find(path);
+            if (kept == ids.end()) {
+                order.append(path);
+                ids.insert(path, id);
+            } else if (id > *kept) {
+                *kept = id;
+            }
+        }
+        if (order.isEmpty())
+            continue;
+        for (const QString& path : std::as_const(order))
+            m_inFlight.insert(path, ids.value(path));
+        if (folder.waitUntilStable)
+            settle(order, folder, {}, {});
+        else
+            handOver(order, folder);
+    }
+    advanceMarks();
+    reportPending();
+}
+
+void FolderWatcher::reportPending()
+{
+    if (m_callbacks.onPending)
+        m_callbacks.onPending(int(m_inFlight.size()));
+}

@@ -1,0 +1,218 @@
+#include "BrevixCore/WatchFolders/WatchRunner.h"
+
+#include "BrevixCore/WatchFolders/WatchFolderStore.h"
+#include "BrevixCore/WatchFolders/WatchWatermarks.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+WatchRunner::WatchRunner(WatchWatermarks* watermarks, Options options, QObject* parent)
+    : QObject(parent), m_watermarks(watermarks), m_options(options)
+{
+    m_thread.setObjectName(QStringLiteral("WatchRunner"));
+    m_context = new QObject;
+    m_context->moveToThread(&m_thread);
+    m_thread.start();
+}
+
+WatchRunner::~WatchRunner()
+{
+    // The watcher goes first, so that none of its callbacks can reach a runner in pieces.
+    QMetaObject::invokeMethod(m_context, [this] {
+        if (m_watcher)
+            m_watcher->stop();
+        m_watcher.reset();
+        m_draining.clear();
+        m_lifecycle.clear();
+        // Deleted as the thread ends: an object must not be deleted inside its own event.
+        m_context->deleteLater();
+    }, Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+    m_context = nullptr;
+}
+
+QFuture<void> WatchRunner::configure(const QList<WatchFolder>& folders, const Callbacks& callbacks)
+{
+    return enqueueLifecycle([this, folders, callbacks] {
+        m_callbacks = callbacks;
+        return stopNow().then(m_context, [this, folders] { startWatching(folders); });
+    });
+}
+
+QFuture<void> WatchRunner::stop()
+{
+    return enqueueLifecycle([this] { return stopNow(); });
+}
+
+QFuture<void> WatchRunner::enqueueLifecycle(std::function<QFuture<void>()> operation)
+{
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    QFuture<void> future = promise->future();
+    QMetaObject::invokeMethod(m_context, [this, operation = std::move(operation), promise] {
+        m_lifecycle.emplace_back(operation, promise);
+        runNextLifecycle();
+    }, Qt::QueuedConnection);
+    return future;
+}
+
+void WatchRunner::runNextLifecycle()
+{
+    if (m_lifecycleRunning || m_lifecycle.empty())
+        return;
+    m_lifecycleRunning = true;
+    auto [operation, promise] = std::move(m_lifecycle.front());
+    m_lifecycle.pop_front();
+    auto done = [this, promise] {
+        promise->finish();
+        m_lifecycleRunning = false;
+        runNextLifecycle();
+    };
+    operation().then(m_context, done).onCanceled(m_context, done);
+}
+
+QFuture<void> WatchRunner::stopNow()
+{
+    std::shared_ptr<FolderWatcher> old = std::exchange(m_watcher, nullptr);
+    ++m_generation;
+    // The draining watcher is owned here, not by the continuation, so that it is always
+    // destroyed on this thread and never on its own queue.
+    FolderWatcher* draining = old.get();
+    auto finishStop = [this, draining] {
+        m_draining.erase(std::remove_if(m_draining.begin(), m_draining.end(),
+                             [draining](const auto& watcher) { return watcher.get() == draining; }),
+            m_draining.end());
+        m_access.clear();
+        if (m_busy != 0) {
+            m_busy = 0;
+            if (m_callbacks.onBusy)
+                m_callbacks.onBusy(0);
+        }
+    };
+    if (!old) {
+        finishStop();
+        return QtFuture::makeReadyFuture();
+    }
+    old->stop();
+    QFuture<void> idle = old->waitUntilIdle(m_options.drainTimeoutMs);
+    m_draining.push_back(std::move(old));
+    return idle.then(m_context, finishStop);
+}
+
+void WatchRunner::startWatching(const QList<WatchFolder>& folders)
+{
+    m_unreachable.clear();
+    m_rebookmarked.clear();
+    QList<WatchFolder> enabled;
+    QSet<QUuid> all;
+    for (const WatchFolder& folder : folders) {
+        all.insert(folder.id);
+        if (folder.isEnabled)
+            enabled.append(folder);
+    }
+    QList<WatchFolder> ready;
+    for (const WatchFolder& folder : WatchFolderStore::validate(enabled).folders)
+        if (const auto prepared = prepare(folder))
+            ready.append(*prepared);
+    if (ready.isEmpty())
+        return;
+    if (m_watermarks)
+        m_watermarks->prune(all);
+    const int generation = ++m_generation;
+    std::shared_ptr<FolderWatcher> watcher = makeWatcher(generation);
+    if (!watcher->watch(ready))
+        m_watcher = std::move(watcher);
+}
+
+std::shared_ptr<FolderWatcher> WatchRunner::makeWatcher(int generation)
+{
+    QPointer<QObject> context = m_context;
+    FolderWatcher::Callbacks callbacks;
+    callbacks.onPending = [this, context, generation](int count) {
+        if (!context)
+            return;
+        QMetaObject::invokeMethod(context, [this, generation, count] {
+            if (generation != m_generation || count == m_busy)
+                return;
+            m_busy = count;
+            if (m_callbacks.onBusy)
+                m_callbacks.onBusy(count);
+        }, Qt::QueuedConnection);
+    };
+    callbacks.onRootLost = [this, context](const WatchFolder& folder) {
+        if (context)
+            folderLost(folder);
+    };
+    callbacks.onFound = [this, context](const QStringList& files, const WatchFolder& folder) {
+        return context ? handle(files, folder) : QtFuture::makeReadyFuture();
+    };
+    return std::make_shared<FolderWatcher>(m_watermarks, callbacks, FolderWatcher::defaultClock,
+        FolderWatcher::defaultFileSize, m_options.timing);
+}
+
+QFuture<int> WatchRunner::busy()
+{
+    return onActor([this] { return m_busy; });
+}
+
+QFuture<QList<WatchRunner::Unreachable>> WatchRunner::unreachable()
+{
+    return onActor([this] { return m_unreachable; });
+}
+
+QFuture<QList<WatchFolder>> WatchRunner::rebookmarked()
+{
+    return onActor([this] { return m_rebookmarked; });
+}
+
+QFuture<int> WatchRunner::openScopeCount()
+{
+    return onActor([this] { return int(m_access.size()); });
+}
+
+QFuture<QList<WatchRunner::Run>> WatchRunner::runs()
+{
+    return onActor([this] { return m_runs; });
+}
+
+QFuture<QList<WatchRunner::Failure>> WatchRunner::failures()
+{
+    return onActor([this] { return m_failures; });
+}
+
+QFuture<QList<WatchRunner::Kept>> WatchRunner::kepts()
+{
+    return onActor([this] { return m_kepts; });
+}
+
+QFuture<std::pair<int, qint64>> WatchRunner::savedBytesTotal()
+{
+    return onActor([this] {
+        qint64 saved = 0;
+        for (const Run& run : std::as_const(m_runs))
+            saved += run.savedBytes();
+        return std::pair<int, qint64>(int(m_runs.size()), saved);
+    });
+}
+
+QFuture<void> WatchRunner::setOnUnreachable(std::function<void(const Unreachable&)> onUnreachable)
+{
+    return onActor([this, onUnreachable = std::move(onUnreachable)] { m_onUnreachable = onUnreachable; });
+}
+
+QFuture<void> WatchRunner::handle(const QStringList& files, const WatchFolder& folder)
+{
+    return onActor([this, files, folder] { handleNow(files, folder); });
+}
+
+QFuture<void> WatchRunner::folderLost(const WatchFolder& folder)
+{
+    return onActor([this, folder] {
+        const Unreachable lost{folder.id, folder.folder, false};
+        m_unreachable.append(lost);
+        if (m_onUnreachable)
+            m_onUnreachable(lost);
+    });
+}

@@ -1,0 +1,140 @@
+// The worker of the watch folders. It readies the enabled folders (bookmarks resolved, folders in
+// a trash refused), runs one FolderWatcher over them, and compresses every file handed over with
+// the folder's own settings into its destination, one file and one delivery at a time for all
+// folders together. Afterwards the original stays or moves into the folder's "Done" folder.
+// Every outcome becomes a record, reported through the callbacks and kept for the runner's life.
+//
+// The runner is an actor: a QObject on its own thread whose state is touched only there. Every
+// operation is posted to that thread and answered with a QFuture; callbacks run on that thread.
+// configure() and stop() are queued behind each other: each runs to its end (including the
+// drain of up to two minutes in which the old watcher's files are finished) before the next
+// starts, so every watcher started is also stopped, and an older call never ends the access of a
+// newer watch. The runner keeps serving hand-overs while it drains.
+#pragma once
+
+#include "BrevixCore/WatchFolders/FolderWatcher.h"
+#include "BrevixCore/WatchFolders/WatchFolder.h"
+#include "BrevixCore/WatchFolders/WatchRunnerRecords.h"
+
+#include <QFuture>
+#include <QList>
+#include <QObject>
+#include <QPromise>
+#include <QThread>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+struct Delivery;
+class WatchWatermarks;
+
+struct WatchRunnerOptions {
+    FolderWatcherTiming timing;
+    int drainTimeoutMs = 120000; // how long a stop waits for the files in flight
+};
+
+class WatchRunner : public QObject {
+public:
+    using Run = WatchRecords::Run;
+    using Failure = WatchRecords::Failure;
+    using Kept = WatchRecords::Kept;
+    using Unreachable = WatchRecords::Unreachable;
+
+    struct Callbacks {
+        std::function<void(const Run&)> onRun;
+        std::function<void(const Failure&)> onFailure;
+        std::function<void(const Kept&)> onKept;
+        std::function<void(int)> onBusy;
+    };
+
+    using Options = WatchRunnerOptions;
+
+    // `watermarks`, when given, must outlive the runner.
+    explicit WatchRunner(WatchWatermarks* watermarks, Options options = {}, QObject* parent = nullptr);
+    ~WatchRunner() override;
+
+    // Stops the current watch, then watches the enabled, valid and reachable folders of the list.
+    QFuture<void> configure(const QList<WatchFolder>& folders, const Callbacks& callbacks);
+    QFuture<void> stop();
+
+    QFuture<int> busy();
+    QFuture<QList<Unreachable>> unreachable();
+    QFuture<QList<WatchFolder>> rebookmarked();
+    QFuture<int> openScopeCount();
+    QFuture<QList<Run>> runs();
+    QFuture<QList<Failure>> failures();
+    QFuture<QList<Kept>> kepts();
+    // The number of runs and the bytes they saved.
+    QFuture<std::pair<int, qint64>> savedBytesTotal();
+    QFuture<void> setOnUnreachable(std::function<void(const Unreachable&)> onUnreachable);
+
+    // Processes every file with every delivery of the folder; what the watcher hands over.
+    QFuture<void> handle(const QStringList& files, const WatchFolder& folder);
+    QFuture<void> folderLost(const WatchFolder& folder);
+
+    // True when the folder lies in a trash: a ".Trash"/".Trashes"/".Trash-<uid>" component, or
+    // inside the user's XDG trash folder.
+    static bool isInTrash(const QString& path);
+
+private:
+    template <typename Work> auto onActor(Work work) -> QFuture<std::invoke_result_t<Work>>;
+    QFuture<void> enqueueLifecycle(std::function<QFuture<void>()> operation);
+    void runNextLifecycle();
+    QFuture<void> stopNow();
+    void startWatching(const QList<WatchFolder>& folders);
+    std::shared_ptr<FolderWatcher> makeWatcher(int generation);
+    std::optional<WatchFolder> prepare(const WatchFolder& folder);
+
+    void handleNow(const QStringList& files, const WatchFolder& folder);
+    void process(const QString& file, const Delivery& delivery, const Delivery& last, const NamingRule& naming,
+        const WatchFolder& folder);
+    std::optional<QString> keepOriginal(const QString& file, const Delivery& delivery, const Delivery& last,
+        const NamingRule& naming, const WatchFolder& folder);
+    void recordFailure(Failure failure);
+    void recordKept(const Kept& kept);
+
+    WatchWatermarks* m_watermarks;
+    Options m_options;
+    QThread m_thread;
+    QObject* m_context = nullptr; // lives on m_thread
+
+    // Touched only on m_thread.
+    std::shared_ptr<FolderWatcher> m_watcher;
+    std::vector<std::shared_ptr<FolderWatcher>> m_draining; // stopped, finishing their hand-overs
+    QStringList m_access;
+    QList<Run> m_runs;
+    QList<Failure> m_failures;
+    QList<Kept> m_kepts;
+    Callbacks m_callbacks;
+    std::function<void(const Unreachable&)> m_onUnreachable;
+    int m_busy = 0;
+    int m_generation = 0;
+    QList<Unreachable> m_unreachable;
+    QList<WatchFolder> m_rebookmarked;
+    std::deque<std::pair<std::function<QFuture<void>()>, std::shared_ptr<QPromise<void>>>> m_lifecycle;
+    bool m_lifecycleRunning = false;
+};
+
+template <typename Work>
+auto WatchRunner::onActor(Work work) -> QFuture<std::invoke_result_t<Work>>
+{
+    using Result = std::invoke_result_t<Work>;
+    auto promise = std::make_shared<QPromise<Result>>();
+    QFuture<Result> future = promise->future();
+    promise->start();
+    QMetaObject::invokeMethod(
+        m_context,
+        [promise, work = std::move(work)]() mutable {
+            if constexpr (std::is_void_v<Result>) {
+                work();
+            } else {
+                promise->addResult(work());
+            }
+            promise->finish();
+        },
+        Qt::QueuedConnection);
+    return future;
+}
