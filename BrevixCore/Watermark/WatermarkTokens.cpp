@@ -171,9 +171,10 @@ Watermark::TokenValues Watermark::tokenValues(const QString& path, const std::op
 
 QString Watermark::fillTokens(const QString& text, const TokenValues& values)
 {
-    static const QRegularExpression tokenPattern(QStringLiteral(R"(\s*[·•|\-–—]?\s*\{(\w+)\})"),
+    // Made for each call: pipeline jobs fill texts on several threads at once.
+    const QRegularExpression tokenPattern(QStringLiteral(R"(\s*[·•|\-–—]?\s*\{(\w+)\})"),
         QRegularExpression::UseUnicodePropertiesOption);
-    static const QRegularExpression leadingSeparator(QStringLiteral(R"(^\s*[·•|\-–—]\s*)"),
+    const QRegularExpression leadingSeparator(QStringLiteral(R"(^\s*[·•|\-–—]\s*)"),
         QRegularExpression::UseUnicodePropertiesOption);
 
     QList<QRegularExpressionMatch> matches;

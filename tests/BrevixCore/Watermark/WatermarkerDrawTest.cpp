@@ -4,6 +4,8 @@
 #include "support/PictureFixtures.h"
 #include "MarkRenders.h"
 
+#include <QtConcurrent/QtConcurrentMap>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -198,6 +200,24 @@ TEST(WatermarkerDraw, LogoMarks)
     // Ink plays no part for a logo.
     logo.ink = Watermark::Ink::dark;
     EXPECT_EQ(*Watermarker::draw(logo, picture, {}), *marked);
+}
+
+TEST(WatermarkerDraw, PictureJobsDrawAtOnce)
+{
+    // The pipeline marks pictures on several threads: each draw must come out as it does alone.
+    const Picture picture = flat(300, 200, QColor(90, 90, 90));
+    Watermark mark = textMark(QStringLiteral("© {Year} Studio"));
+    mark.isAcross = true;
+    mark.pattern = Watermark::Pattern::lattice;
+    const Watermark::TokenValues values{{Watermark::Token::year, QStringLiteral("2024")}};
+    const auto alone = Watermarker::draw(mark, picture, values);
+    ASSERT_TRUE(alone);
+    const QList<int> jobs(8, 0);
+    const QList<bool> same = QtConcurrent::blockingMapped(jobs, [&](int) {
+        const auto marked = Watermarker::draw(mark, picture, values);
+        return marked && *marked == *alone;
+    });
+    EXPECT_EQ(same.count(true), jobs.size());
 }
 
 }
