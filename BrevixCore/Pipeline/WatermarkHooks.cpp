@@ -1,25 +1,25 @@
 #include "BrevixCore/Pipeline/WatermarkHooks.h"
 
-// Stand-ins until watermark rendering exists: an encode with a watermark set behaves exactly as
-// one without.
+#include "BrevixCore/Watermark/Watermarker.h"
 
-WatermarkValues WatermarkHooks::tokenValues(const QVariantMap&, const QString&, const std::optional<Watermark::BatchPlace>&,
-    const QDateTime&)
+WatermarkValues WatermarkHooks::tokenValues(const QVariantMap& properties, const QString& fileName,
+    const std::optional<Watermark::BatchPlace>& place, const QDateTime& now)
 {
-    return {};
+    return Watermark::tokenValues(properties, fileName, place, now);
 }
 
-QString WatermarkHooks::fillTokens(const QString& text, const WatermarkValues&)
+QString WatermarkHooks::fillTokens(const QString& text, const WatermarkValues& values)
 {
-    return text;
+    return Watermark::fillTokens(text, values);
 }
 
-std::optional<Picture> WatermarkHooks::draw(const Watermark&, const Picture&, const WatermarkValues&)
+std::optional<Picture> WatermarkHooks::draw(const Watermark& mark, const Picture& picture, const WatermarkValues& values)
 {
-    return std::nullopt;
+    return Watermarker::draw(mark, picture, values);
 }
 
-QVariantMap WatermarkHooks::addingCopyright(const Watermark&, const QVariantMap& properties, const QString&, const QString&)
+QVariantMap WatermarkHooks::addingCopyright(const Watermark& mark, const QVariantMap& properties, const QString& filledText,
+    const QString& fullName)
 {
-    return properties;
+    return mark.addingCopyright(properties, filledText, fullName);
 }

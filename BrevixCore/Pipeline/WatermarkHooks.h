@@ -1,8 +1,8 @@
 #pragma once
 // Where the pipeline meets the watermark subsystem: the token values of a picture, the filled
 // mark text, the drawing, and the copyright a text mark writes into the metadata. This is the one
-// place these calls are declared; until watermark rendering lands, WatermarkHooks.cpp answers
-// "nothing to do" for each (no values, the text as it is, nothing drawn, properties unchanged).
+// place the pipeline reaches into watermark rendering, so the core run stays the same whatever
+// the drawing grows into.
 
 #include "BrevixCore/Watermark/Watermark.h"
 #include "Platform/ImageIO/Picture.h"
@@ -14,7 +14,7 @@
 
 #include <optional>
 
-using WatermarkValues = QHash<Watermark::Token, QString>;
+using WatermarkValues = Watermark::TokenValues;
 
 namespace WatermarkHooks {
 // Watermark.tokenValues(properties:fileName:place:) with the current time.

@@ -1,6 +1,7 @@
 #include "BrevixCore/Watermark/Watermark.h"
 
 #include "BrevixCore/Json/JsonReader.h"
+#include "Platform/Types/UniformType.h"
 
 #include <QUrl>
 
@@ -115,9 +116,11 @@ void Watermark::rotate(int degrees)
 
 QStringList Watermark::logoContentTypes()
 {
+    // The last two are newer types; where the type table lacks one, any image stands in its slot.
+    const auto knownOrImage = [](const QString& type) { return UniformType::exists(type) ? type : UniformType::image; };
     return {svgType, pdfType, QStringLiteral("public.png"), QStringLiteral("public.heic"),
             QStringLiteral("public.jpeg"), QStringLiteral("public.tiff"), QStringLiteral("org.webmproject.webp"),
-            QStringLiteral("public.avif"), QStringLiteral("public.jpeg-xl")};
+            knownOrImage(QStringLiteral("public.avif")), knownOrImage(QStringLiteral("public.jpeg-xl"))};
 }
 
 QStringList Watermark::vectorContentTypes()

@@ -11,10 +11,13 @@
 #include "BrevixCore/Json/StoredNames.h"
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QHash>
 #include <QHashFunctions>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
+#include <QVariantMap>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -120,6 +123,36 @@ struct Watermark
     // Whether logo bytes hold the vector content the type promises: "%PDF" at the start of a
     // PDF, "<svg" in any letter case within the first 4096 bytes of anything else.
     static bool isVectorContent(const QByteArray& bytes, const QString& type);
+
+    // A logo file read for a mark: the bytes for `image`, the name for `imageName`, the type for
+    // `imageType`.
+    struct Logo
+    {
+        QByteArray data;
+        QString name;
+        QString type;
+    };
+    // SVG and PDF files are kept as their own bytes when they hold what their name promises;
+    // any other picture is decoded, brought down to logoMaxWidth and stored as PNG. None when the
+    // file is not usable as a logo.
+    static std::optional<Logo> loadLogo(const QString& path);
+
+    // Token values of one picture: `year` and `file` are always present, every other token only
+    // when a value was found. Made from the picture's property dictionary (ImageProperties.h),
+    // its file name, its place in the batch and the current time (for `year` without a date).
+    using TokenValues = QHash<Token, QString>;
+    static TokenValues tokenValues(const QVariantMap& properties, const QString& fileName,
+        const std::optional<BatchPlace>& place, const QDateTime& now);
+    // The same read from a picture file (empty properties when it cannot be read); the file name
+    // is the last path component without its extension.
+    static TokenValues tokenValues(const QString& path, const std::optional<BatchPlace>& place, const QDateTime& now);
+    // The text with its tokens filled; a token without a value takes the separator before it
+    // along ("© {Year} · {Lens}" without a lens gives "© 2024").
+    static QString fillTokens(const QString& text, const TokenValues& values);
+    // The properties with the filled text as TIFF copyright and IPTC copyright notice, and the
+    // artist's name where the picture names none; unchanged unless this is a text mark that
+    // writes metadata and the text is not empty.
+    QVariantMap addingCopyright(const QVariantMap& properties, const QString& filledText, const QString& artist) const;
 
     // Every key but "image" and "libraryID" is always written; those two only when present.
     nlohmann::json toJson() const;

@@ -35,6 +35,17 @@ constexpr std::array substitutes{
     Substitute{"Courier", "Nimbus Mono PS", QFont::Normal, false},
 };
 
+// Fontconfig lists a family once per foundry ("Nimbus Sans [urw]", "Nimbus Sans [UKWN]"), so a
+// plain family name is rarely in the list as it stands.
+bool hasFamily(const QString& family)
+{
+    const QString withFoundry = family + QLatin1String(" [");
+    for (const QString& listed : QFontDatabase::families())
+        if (listed.compare(family, Qt::CaseInsensitive) == 0 || listed.startsWith(withFoundry, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 const Substitute* substituteFor(const QString& name)
 {
     for (const auto& s : substitutes)
@@ -67,8 +78,7 @@ namespace FontFaces {
 QFont font(const QString& postScriptName, double pixelSize)
 {
     QFont font;
-    if (const Substitute* s = substituteFor(postScriptName);
-        s && QFontDatabase::families().contains(QLatin1String(s->family))) {
+    if (const Substitute* s = substituteFor(postScriptName); s && hasFamily(QLatin1String(s->family))) {
         font = QFont(QLatin1String(s->family));
         font.setWeight(s->weight);
         font.setItalic(s->italic);
@@ -76,7 +86,9 @@ QFont font(const QString& postScriptName, double pixelSize)
         font = fromPostScriptName(postScriptName);
     }
     // Point sizes are pixels on a 72 dpi bitmap, which is what QImage paints at by default; a
-    // fractional size is kept where an integer pixel size would round it.
+    // fractional size is kept where an integer pixel size would round it. Outlines made without a
+    // paint device (QPainterPath::addText) take the screen's 96 dpi instead: callers that measure
+    // outlines set a pixel size of their own.
     font.setPointSizeF(pixelSize > 0 ? pixelSize : 1);
     font.setKerning(true);
     font.setStyleStrategy(QFont::PreferAntialias);
@@ -85,10 +97,9 @@ QFont font(const QString& postScriptName, double pixelSize)
 
 bool isKnown(const QString& postScriptName)
 {
-    const QStringList families = QFontDatabase::families();
-    if (const Substitute* s = substituteFor(postScriptName); s && families.contains(QLatin1String(s->family)))
+    if (const Substitute* s = substituteFor(postScriptName); s && hasFamily(QLatin1String(s->family)))
         return true;
-    return families.contains(fromPostScriptName(postScriptName).family(), Qt::CaseInsensitive);
+    return hasFamily(fromPostScriptName(postScriptName).family());
 }
 
 }
