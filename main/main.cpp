@@ -1,6 +1,7 @@
 // The `tessary` executable. The command line is read before any window exists; until the
 // interface lands, it names the program and its modes and exits.
 #include "Platform/Bundle/AppIdentity.h"
+#include "SelfTest.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -24,6 +25,9 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationVersion(AppIdentity::version());
     QTextStream out(stdout);
     const QStringList args = app.arguments().mid(1);
+    // "--selftest" without a folder after it starts nothing.
+    if (const qsizetype at = args.indexOf(QStringLiteral("--selftest")); at >= 0 && at + 1 < args.size())
+        return SelfTest::run(args.at(at + 1), out);
     if (args.contains(QStringLiteral("--version"))) {
         out << AppIdentity::name() << ' ' << AppIdentity::version() << '\n';
         return 0;
