@@ -1,0 +1,187 @@
+#include "SelfTestVerify.h"
+
+#include "SelfTest.h"
+
+#include "Platform/Files/FilePaths.h"
+#include "Platform/Text/ByteCountFormatter.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+
+namespace SelfTest {
+
+namespace {
+
+constexpr int problemsShown = 40;
+const QString arrow = QStringLiteral(" → ");
+
+struct Tally
+{
+    QStringList problems;
+    int intact = 0;
+    int smaller = 0;
+    int kept = 0;
+    qint64 savedBytes = 0;
+    QSet<QString> seenPaths;
+    QSet<QString> copyPaths;
+};
+
+QString label(const char* word)
+{
+    return (QStringLiteral("  ") + QString::fromLatin1(word)).leftJustified(22);
+}
+
+void checkOriginals(const Run& run, Tally& tally)
+{
+    for (const QString& copy : run.copies) {
+        if (!QFileInfo::exists(copy))
+            continue;
+        QFile file(copy);
+        const QString name = FilePaths::lastComponent(copy);
+        const std::optional<QString> digest =
+            file.open(QIODevice::ReadOnly) ? std::optional<QString>(sha256(file.readAll())) : std::nullopt;
+        if (digest && *digest == run.digests.value(name))
+            ++tally.intact;
+        else
+            tally.problems.append(QStringLiteral("ORIGINAL CHANGED: ") + name);
+        tally.copyPaths.insert(FilePaths::canonicalPath(copy));
+    }
+    if (tally.intact != run.copies.size())
+        tally.problems.append(QStringLiteral("only ") + QString::number(tally.intact) + QStringLiteral(" of ")
+                              + QString::number(run.copies.size()) + QStringLiteral(" originals are byte-identical"));
+}
+
+void checkOutput(const Run& run, const BatchItem& item, const ItemOutput& output, Tally& tally, QTextStream& out)
+{
+    const QString& path = *output.outputURL;
+    if (path == item.sourceURL) {
+        ++tally.kept;
+        return;
+    }
+    const QString outputName = FilePaths::lastComponent(path);
+    if (!QFileInfo::exists(path)) {
+        tally.problems.append(item.fileName + arrow + outputName + QStringLiteral(" is not on disk"));
+        return;
+    }
+    if (!loadsAsImage(path)) {
+        tally.problems.append(item.fileName + arrow + outputName + QStringLiteral(" is not a decodable image"));
+        return;
+    }
+    const QString canonical = FilePaths::canonicalPath(path);
+    if (tally.seenPaths.contains(canonical))
+        tally.problems.append(QStringLiteral("TWO OUTPUTS COLLIDED at ") + outputName);
+    tally.seenPaths.insert(canonical);
+    // An output in a subfolder may share an original's name; only the original's own path is one.
+    if (tally.copyPaths.contains(canonical))
+        tally.problems.append(QStringLiteral("OUTPUT OVERWROTE AN INPUT: ") + outputName);
+
+    const qint64 outputBytes = fileSize(path);
+    const QString sourceName = FilePaths::lastComponent(item.sourceURL);
+    const qint64 originalBytes = run.sizes.value(sourceName, item.originalBytes);
+    if (outputBytes < originalBytes) {
+        ++tally.smaller;
+        tally.savedBytes += originalBytes - outputBytes;
+        return;
+    }
+    const QString sizes = QString::number(originalBytes) + arrow + QString::number(outputBytes);
+    const QString sourceExtension = FilePaths::splitName(sourceName).extension;
+    if (differsFromExtension(output.format, sourceExtension)) {
+        // A format change writes the format asked for, bigger or not; only a same-format output
+        // could have given way to its original.
+        out << "  bigger  " << item.fileName << ": " << sizes << ", written as " << ::label(output.format)
+            << " as asked" << Qt::endl;
+        return;
+    }
+    tally.problems.append(item.fileName + QStringLiteral(" got BIGGER: ") + sizes
+                          + QStringLiteral(", and the engine must never do this"));
+}
+
+void checkItem(const Run& run, const BatchItem& item, Tally& tally, QTextStream& out)
+{
+    switch (item.status.kind) {
+    case ItemStatus::Kind::queued:
+    case ItemStatus::Kind::processing:
+        tally.problems.append(item.fileName + QStringLiteral(" is still ")
+                              + QString::fromLatin1(item.status.is(ItemStatus::Kind::queued) ? "queued" : "processing")
+                              + QStringLiteral(" after drain"));
+        return;
+    case ItemStatus::Kind::ready:
+        tally.problems.append(item.fileName + QStringLiteral(" never saved"));
+        return;
+    case ItemStatus::Kind::cancelled:
+        tally.problems.append(item.fileName + QStringLiteral(" was cancelled"));
+        return;
+    case ItemStatus::Kind::failed:
+        out << "  failed  " << item.fileName << ": " << item.status.reason << Qt::endl;
+        return;
+    case ItemStatus::Kind::saved:
+        break;
+    }
+    if (!item.outputURL) {
+        tally.problems.append(item.fileName + QStringLiteral(" says saved with no file"));
+        return;
+    }
+    for (const ItemOutput& output : item.outputs)
+        if (output.outputURL)
+            checkOutput(run, item, output, tally, out);
+}
+
+// A run that compressed nothing proves nothing about the engine.
+void checkSomethingWasDone(const Run& run, Tally& tally)
+{
+    const QList<BatchItem>& items = run.snapshot.items;
+    const bool allFailed = !items.isEmpty()
+        && std::all_of(items.cbegin(), items.cend(), [](const BatchItem& i) { return i.status.is(ItemStatus::Kind::failed); });
+    if (allFailed)
+        tally.problems.append(QStringLiteral("every picture failed"));
+    else if (run.outcome.written == 0)
+        tally.problems.append(QStringLiteral("nothing was written"));
+}
+
+void printSummary(const Run& run, const Tally& tally, QTextStream& out)
+{
+    qint64 total = 0;
+    for (const qint64 size : run.sizes)
+        total += size;
+    const qint64 percent = total < 1 ? 0 : qint64(double(tally.savedBytes) / double(total) * 100.0);
+    const QString count = QString::number(run.copies.size());
+    out << '\n';
+    out << label("files in") << count;
+    if (run.refused > 0)
+        out << "  (" << run.refused << " rejected on add)";
+    out << '\n';
+    out << label("written") << describe(run.outcome) << '\n';
+    out << label("smaller") << tally.smaller << '\n';
+    out << label("kept as-is") << tally.kept << '\n';
+    out << label("originals intact") << tally.intact << '/' << count << '\n';
+    out << label("saved") << ByteCountFormatter::fileString(tally.savedBytes) << " of "
+        << ByteCountFormatter::fileString(total) << QStringLiteral("  \u2212") << percent << "%\n";
+    out << '\n';
+}
+
+} // namespace
+
+int verify(const Run& run, QTextStream& out)
+{
+    Tally tally;
+    checkOriginals(run, tally);
+    for (const BatchItem& item : run.snapshot.items)
+        checkItem(run, item, tally, out);
+    checkSomethingWasDone(run, tally);
+    printSummary(run, tally, out);
+    if (tally.problems.isEmpty()) {
+        out << "PASS. Every original intact, every output a real image, nothing overwritten." << Qt::endl;
+        return 0;
+    }
+    const qsizetype count = tally.problems.size();
+    out << "FAIL: " << count << " problem" << (count == 1 ? "" : "s") << ":\n";
+    for (const QString& problem : tally.problems.mid(0, problemsShown))
+        out << QStringLiteral("  \u00B7 ") << problem << '\n';
+    out.flush();
+    return 1;
+}
+
+}
