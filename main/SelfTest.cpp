@@ -149,6 +149,7 @@ int run(const QString& folder, QTextStream& out)
         out << "SELFTEST_RECIPE could not be read as a recipe" << Qt::endl;
         return 1;
     }
+    state.settings = choice->settings;
     CompressionEngine::Options options;
     options.poolSize = choice->poolSize;
     options.stagingParent = work; // nothing of the run lands outside its work folder

@@ -2,7 +2,9 @@
 
 #include "SelfTest.h"
 
+#include "BrevixCore/Engine/OriginalKeeping.h"
 #include "Platform/Files/FilePaths.h"
+#include "Platform/ImageIO/ImageSource.h"
 #include "Platform/Text/ByteCountFormatter.h"
 
 #include <QFile>
@@ -14,6 +16,18 @@
 namespace SelfTest {
 
 namespace {
+
+// Whether the engine had to write this output even though it came out larger: the settings ask
+// for something besides a re-encode (the engine's own rule for keeping an original).
+bool asksForChange(const Run& run, const BatchItem& item, const QString& outputPath)
+{
+    const CompressionSettings settings = item.effectiveSettings(run.settings);
+    if (settings.hasWatermark())
+        return true;
+    const std::optional<ImageSource> written = ImageSource::open(outputPath);
+    const QSize size = written ? QSize(written->pixelWidth(), written->pixelHeight()) : QSize();
+    return OriginalKeeping::asksForChange(item.sourceURL, settings, item.orientation, item.straighten, size);
+}
 
 constexpr int problemsShown = 40;
 const QString arrow = QStringLiteral(" → ");
@@ -93,6 +107,12 @@ void checkOutput(const Run& run, const BatchItem& item, const ItemOutput& output
         // could have given way to its original.
         out << "  bigger  " << item.fileName << ": " << sizes << ", written as " << ::label(output.format)
             << " as asked" << Qt::endl;
+        return;
+    }
+    if (asksForChange(run, item, path)) {
+        // A mark, a new size or dropped metadata is what was asked for: the original, though
+        // smaller, would not have done it.
+        out << "  bigger  " << item.fileName << ": " << sizes << ", changed as asked" << Qt::endl;
         return;
     }
     tally.problems.append(item.fileName + QStringLiteral(" got BIGGER: ") + sizes

@@ -3,6 +3,7 @@
 
 #include "BrevixCore/Batch/BatchSnapshot.h"
 #include "BrevixCore/Engine/SaveOutcome.h"
+#include "BrevixCore/Settings/CompressionSettings.h"
 
 #include <QMap>
 #include <QString>
@@ -18,6 +19,7 @@ struct Run
     QMap<QString, QString> digests; // file name → SHA-256 before the run, or "unreadable"
     QMap<QString, qint64> sizes;    // file name → bytes before the run
     int refused = 0;                // files the engine refused on adding
+    CompressionSettings settings;   // the batch settings the run used
     SaveOutcome outcome;
     BatchSnapshot snapshot;
 };

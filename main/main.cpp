@@ -5,7 +5,11 @@
 #include "main/SelfTest.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -26,7 +30,16 @@ int main(int argc, char** argv)
     // Headless: decided before any application object exists.
     if (argc > 1 && qstrcmp(argv[1], "compress") == 0)
         return CompressCommand::main(argc, argv);
-    QCoreApplication app(argc, argv);
+    // Only a self test's recipe can carry a text or QR watermark, whose fonts need the GUI side of
+    // Qt; it then runs on the offscreen platform so that it still needs no display. Without a
+    // recipe nothing draws text, and no platform is started.
+    const bool drawsText = qEnvironmentVariableIsSet("SELFTEST_RECIPE")
+        && std::any_of(argv + 1, argv + argc, [](const char* a) { return qstrcmp(a, "--selftest") == 0; });
+    if (drawsText && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> application = drawsText ? std::make_unique<QGuiApplication>(argc, argv)
+                                                               : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication& app = *application;
     QCoreApplication::setApplicationName(AppIdentity::name());
     QCoreApplication::setApplicationVersion(AppIdentity::version());
     QTextStream out(stdout);

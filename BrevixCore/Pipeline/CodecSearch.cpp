@@ -30,7 +30,14 @@ Codec::Stamp stamped(const QString& file, Codec::Stamp stamp)
 CodecOutcome<Codec::Result> Codec::searchTargetSize(const CompressionSettings& settings, const CoreRun& run)
 {
     const qint64 target = settings.targetBytes;
-    CodecOutcome<Result> first = run(settings);
+    // An empty file "fits" any target: every round must have produced bytes to count at all.
+    const CoreRun checkedRun = [&run](const CompressionSettings& s) -> CodecOutcome<Result> {
+        CodecOutcome<Result> outcome = run(s);
+        if (outcome && outcome.value().data.isEmpty())
+            return CodecError::encodingFailed();
+        return outcome;
+    };
+    CodecOutcome<Result> first = checkedRun(settings);
     if (target < 1 || settings.format == OutputFormat::png || !first || fits(first.value(), target))
         return first;
 
@@ -41,7 +48,7 @@ CodecOutcome<Codec::Result> Codec::searchTargetSize(const CompressionSettings& s
         const double mid = (lo + hi) * 0.5;
         CompressionSettings trial = settings;
         trial.quality = mid;
-        CodecOutcome<Result> outcome = run(trial);
+        CodecOutcome<Result> outcome = checkedRun(trial);
         if (!outcome)
             return outcome;
         Result& result = outcome.value();

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -218,7 +220,9 @@ TEST_F(CompressionEngineTest, ChecksHeadroomOffItsThreadThenSavesEveryPicture)
     BatchSnapshot snap;
     do {
         snap = resultOf(engine.snapshot());
-    } while (!(snap.items.size() == 3 && snap.items.last().diagnosis) && !deadline.hasExpired());
+    } while (!(snap.items.size() == 3 && std::all_of(snap.items.cbegin(), snap.items.cend(), [](const BatchItem& item) {
+                   return item.diagnosis && item.diagnosis->remedy;
+               })) && !deadline.hasExpired());
     for (const BatchItem& item : snap.items)
         ASSERT_TRUE(item.diagnosis && item.diagnosis->remedy) << item.fileName.toStdString();
 

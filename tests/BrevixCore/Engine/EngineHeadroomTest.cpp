@@ -15,6 +15,8 @@ class EngineHeadroomTest : public EngineCoreFixture {
 protected:
     void readyBatch(int count)
     {
+        // The pictures start without advice, so that every answer below is the check's own.
+        diagnose = [](const QString&, const CompressionSettings&, qint64) { return std::optional<Diagnosis>(); };
         make(4);
         QStringList paths;
         for (int i = 1; i <= count; ++i)

@@ -191,4 +191,24 @@ TEST_F(SelfTestCommandTest, UnusableInputEndsWithStatusOne)
     EXPECT_FALSE(run.output.contains(QStringLiteral("SELF TEST")));
 }
 
+TEST_F(SelfTestCommandTest, ARecipeWithATextWatermarkDrawsItWithoutADisplay)
+{
+    // A flat PNG is tiny; with a mark drawn on it the output is larger, which is what was asked.
+    QImage flat(400, 300, QImage::Format_RGB32);
+    flat.fill(QColor(40, 90, 160));
+    picture(QStringLiteral("a.png"), PictureFixtures::png(flat));
+    const QString recipe = PictureFixtures::write(dir.filePath(QStringLiteral("recipe.json")),
+        R"({"format": "png", "watermark": {"kind": "text", "text": "© Tessary", "widthShare": 0.4, "opacity": 1}})");
+    const QString keep = dir.filePath(QStringLiteral("keep"));
+    const Finished run = selfTestWith({{QStringLiteral("SELFTEST_RECIPE"), recipe}, {QStringLiteral("SELFTEST_KEEP"), keep},
+        {QStringLiteral("QT_QPA_PLATFORM"), QString()}}); // no platform named: the run picks one without a display
+    EXPECT_EQ(run.status, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral(", changed as asked\n"))) << run.output.toStdString();
+    const QStringList kept = QDir(keep).entryList(QDir::Files);
+    ASSERT_EQ(kept.size(), 1) << run.output.toStdString();
+    const auto marked = ImageSource::open(QDir(keep).filePath(kept.first()));
+    ASSERT_TRUE(marked);
+    EXPECT_EQ(marked->format(), PictureFormat::png);
+}
+
 } // namespace

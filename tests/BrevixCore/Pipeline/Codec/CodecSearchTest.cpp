@@ -110,4 +110,19 @@ TEST(CodecSearch, AFailingRunEndsTheSearch)
     }
 }
 
+TEST(CodecSearch, AnEmptyRoundIsAFailureNotAFit)
+{
+    // Nothing is smaller than an empty file: counting it as a fit would hand back no picture.
+    for (const qint64 target : { qint64(0), qint64(300) }) {
+        FakeRun fake { [](double q) { return q < 0.5 ? qint64(0) : qint64(q * 1000); }, {}, {} };
+        const auto first = Codec::searchTargetSize(withTarget(target, OutputFormat::jpeg, 0.3), fake.run());
+        ASSERT_FALSE(first) << target;
+        EXPECT_EQ(first.error(), CodecError::encodingFailed());
+    }
+    FakeRun fake { [](double q) { return q < 0.5 ? qint64(0) : qint64(q * 1000); }, {}, {} };
+    const auto searched = Codec::searchTargetSize(withTarget(300), fake.run());
+    ASSERT_FALSE(searched);
+    EXPECT_EQ(searched.error(), CodecError::encodingFailed());
+}
+
 }
