@@ -29,7 +29,7 @@ std::optional<PreparedMark> fittedMark(const Watermark& mark, const Watermarker:
     return mark.kind == Kind::image ? MarkPreparing::imageMark(mark, width) : MarkPreparing::textMark(mark, values, width, ink);
 }
 
-// Draws a mark whose lower-left corner, in the spec's y-up frame, sits at (x, y): in this y-down
+// Draws a mark whose lower-left corner, in a y-up frame, sits at (x, y): in this y-down
 // frame its top-left is at (x, −y − height).
 void drawUpFrom(QPainter& painter, const PreparedMark& mark, double x, double y)
 {
