@@ -1,7 +1,7 @@
 #include "BrevixCore/History/SessionHistory.h"
 
 #include "BrevixCore/Json/JsonReader.h"
-#include "BrevixCore/Json/JsonText.h"
+#include "BrevixCore/Json/StoredRecords.h"
 #include "BrevixCore/Settings/Rounding.h"
 
 #include "Platform/Defaults/DefaultsStore.h"
@@ -128,21 +128,12 @@ Store Store::inMemory()
 
 QList<Entry> Store::load(const DefaultsStore& defaults)
 {
-    const std::optional<QByteArray> data = defaults.dataValue(key);
-    if (!data)
-        return {};
-    const std::optional<nlohmann::json> array = parseJsonText(*data);
-    if (!array)
-        return {};
-    return readJsonEntries<Entry>(*array);
+    return readStoredRecords<Entry>(defaults, key);
 }
 
 void Store::save(const QList<Entry>& entries, DefaultsStore& defaults)
 {
-    nlohmann::json array = nlohmann::json::array();
-    for (const Entry& entry : entries)
-        array.push_back(entry.toJson());
-    defaults.setData(key, jsonText(array));
+    defaults.setData(key, storedRecordsText(entries));
 }
 
 void Store::clear(DefaultsStore& defaults)

@@ -1,7 +1,6 @@
 #include "BrevixCore/WatchFolders/WatchFolderStore.h"
 
-#include "BrevixCore/Json/JsonReader.h"
-#include "BrevixCore/Json/JsonText.h"
+#include "BrevixCore/Json/StoredRecords.h"
 #include "BrevixCore/WatchFolders/WatchWatermarks.h"
 
 #include "Platform/Defaults/DefaultsStore.h"
@@ -36,13 +35,7 @@ Announcer& announcer()
 
 QList<WatchFolder> DefaultsWatchFolderStore::decode() const
 {
-    const std::optional<QByteArray> data = m_defaults.dataValue(key);
-    if (!data)
-        return {};
-    const std::optional<nlohmann::json> array = parseJsonText(*data);
-    if (!array)
-        return {};
-    return readJsonEntries<WatchFolder>(*array);
+    return readStoredRecords<WatchFolder>(m_defaults, key);
 }
 
 WatchFolderStore::Loaded DefaultsWatchFolderStore::load() const
@@ -55,10 +48,7 @@ WatchFolderStore::Loaded DefaultsWatchFolderStore::load() const
 
 void DefaultsWatchFolderStore::save(const QList<WatchFolder>& folders)
 {
-    nlohmann::json array = nlohmann::json::array();
-    for (const WatchFolder& folder : folders)
-        array.push_back(folder.toJson());
-    const QByteArray data = jsonText(array);
+    const QByteArray data = storedRecordsText(folders);
 
     WatchWatermarks marks(m_defaults);
     QList<QUuid> unmarked;

@@ -1,6 +1,7 @@
 #include "Platform/FileEvents/EventIdClock.h"
 
 #include <atomic>
+#include <chrono>
 #include <limits>
 
 namespace {
@@ -36,12 +37,6 @@ void seed(quint64 floor)
     while (seen < floor && !counter().compare_exchange_weak(seen, floor)) {
     }
 }
-
-}
-
-#include <chrono>
-
-namespace EventIdClock {
 
 quint64 wallMicros()
 {
