@@ -75,6 +75,11 @@ void FolderWatcher::rootsLost(const QStringList& roots)
         m_callbacks.onRootLost(folder);
 }
 
+// File times come from the kernel's coarse clock (and FAT keeps only even seconds), so a file
+// written just after the last look can carry a time before it. The scan reaches back this far;
+// files already handed over are told apart by their signatures.
+constexpr qint64 fileTimeSlackMs = 2000;
+
 QList<std::pair<QString, quint64>> FolderWatcher::catchUpScan(const std::optional<QDateTime>& at)
 {
     const QDateTime now = at.value_or(m_clock());
@@ -83,7 +88,7 @@ QList<std::pair<QString, quint64>> FolderWatcher::catchUpScan(const std::optiona
     for (const WatchFolder& folder : std::as_const(m_folders)) {
         const QDateTime since = m_lastLooked.value(folder.id, now);
         m_lastLooked.insert(folder.id, now);
-        collectModified(folder.folder, since, current, records);
+        collectModified(folder.folder, since.addMSecs(-fileTimeSlackMs), current, records);
     }
     return records;
 }

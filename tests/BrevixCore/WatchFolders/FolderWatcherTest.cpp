@@ -33,6 +33,7 @@ protected:
     bool holdHandOvers = false;
     QList<std::shared_ptr<QPromise<void>>> held;
     std::function<void(const QStringList&)> duringHandOver;
+    FolderWatcher::Clock clock = FolderWatcher::defaultClock;
 
     void SetUp() override
     {
@@ -89,7 +90,7 @@ protected:
         timing.latencyMs = 50;
         timing.settleDelayMs = settleMs;
         timing.useStream = false;
-        watcher = std::make_unique<FolderWatcher>(watermarks, callbacks, FolderWatcher::defaultClock,
+        watcher = std::make_unique<FolderWatcher>(watermarks, callbacks, clock,
             FolderWatcher::defaultFileSize, timing);
         ASSERT_FALSE(watcher->watch(folders.isEmpty() ? QList<WatchFolder>{folder} : folders));
     }
@@ -174,8 +175,9 @@ TEST_F(FolderWatcherTest, MarksStopBelowTheOldestFileInFlight)
         QMutexLocker guard(&lock);
         held.takeFirst()->finish();
     }
-    ASSERT_TRUE(waitFor([&] { return marks.mark(folder.id) == base + 900; }));
-    EXPECT_EQ(lastPending(), 0);
+    // The mark moves before the new count is reported: wait for both.
+    EXPECT_TRUE(waitFor([&] { return marks.mark(folder.id) == base + 900 && lastPending() == 0; }))
+        << "mark " << marks.mark(folder.id).value_or(0) - base << ", pending " << lastPending();
 }
 
 TEST_F(FolderWatcherTest, SettlingHandsOverSteadyFilesAndGivesUpVanishedOnes)
@@ -283,6 +285,25 @@ TEST_F(FolderWatcherTest, MustScanFindsFilesModifiedSinceTheLastLook)
     const QStringList all = handedOver().first();
     EXPECT_TRUE(all.contains(a));
     EXPECT_FALSE(all.contains(hidden));
+}
+
+// A file written just after the last look may carry an earlier time (coarse file clocks, FAT's
+// two seconds): here the watcher's clock runs a second ahead of the files' times.
+TEST_F(FolderWatcherTest, MustScanFindsAFileWhoseTimeLagsTheLastLook)
+{
+    clock = [] { return FolderWatcher::defaultClock().addMSecs(1000); };
+    startWatching(nullptr);
+    const QString a = make(in("a.jpg"));
+    watcher->receive({FileEvent{QString(), EventIdClock::nextNow(), FileEvent::mustScanSubDirs}});
+    ASSERT_TRUE(waitFor([&] { return !handedOver().isEmpty(); }));
+    settleDown();
+    EXPECT_EQ(handedOver(), (QList<QStringList>{{a}}));
+    // Found again by the next scan, the same file is not handed over twice.
+    const QString b = make(in("b.jpg"));
+    watcher->receive({FileEvent{QString(), EventIdClock::nextNow(), FileEvent::mustScanSubDirs}});
+    ASSERT_TRUE(waitFor([&] { return handedOver().size() == 2; }));
+    settleDown();
+    EXPECT_EQ(handedOver(), (QList<QStringList>{{a}, {b}}));
 }
 
 TEST_F(FolderWatcherTest, ALostRootIsReportedOnceAndNoLongerHandled)
