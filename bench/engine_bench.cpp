@@ -15,6 +15,7 @@
 
 #include "BrevixCore/Engine/CompressionEngine.h"
 #include "BrevixCore/Engine/MachineResources.h"
+#include "Platform/Process/LargePages.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,12 +62,18 @@ QImage photograph(int width, int height, quint32 seed)
 
 QStringList batch(QTemporaryDir& scratch)
 {
+    // A folder that holds no files yet receives the generated photographs and keeps them, so that
+    // repeated runs skip the slow generation.
     const QByteArray folder = qgetenv("TESSARY_BENCH_FOLDER");
+    QDir destination(scratch.path());
     if (!folder.isEmpty()) {
+        destination = QDir(QString::fromLocal8Bit(folder));
         QStringList files;
-        for (const QFileInfo& info : QDir(QString::fromLocal8Bit(folder)).entryInfoList(QDir::Files, QDir::Name))
+        for (const QFileInfo& info : destination.entryInfoList(QDir::Files, QDir::Name))
             files.append(info.absoluteFilePath());
-        return files;
+        if (!files.isEmpty())
+            return files;
+        destination.mkpath(QStringLiteral("."));
     }
     const int pool = MachineResources::automaticPoolSize(MachineResources::activeProcessors());
     const int count = qEnvironmentVariableIntValue("TESSARY_BENCH_PICTURES") > 0
@@ -74,7 +81,7 @@ QStringList batch(QTemporaryDir& scratch)
     QStringList files;
     for (int i = 0; i < count; ++i) {
         const int width = 4000 + 32 * (i % 16); // 4000 × 3000 (12 MP) up to 4480 × 3360 (15 MP)
-        const QString path = scratch.filePath(QStringLiteral("photo-%1.jpg").arg(i));
+        const QString path = destination.filePath(QStringLiteral("photo-%1.jpg").arg(i, 3, 10, QLatin1Char('0')));
         photograph(width, width * 3 / 4, quint32(i)).save(path, "JPEG", 92);
         files.append(path);
     }
@@ -99,6 +106,7 @@ struct Run
 {
     double seconds = 0;
     double processor = 0;
+    double adding = 0; // seconds until add() returned; the batch already runs meanwhile
     int ready = 0;
     int pool = 0;
     int peakRunning = 0;
@@ -114,8 +122,10 @@ Run runBatch(const QStringList& files, std::optional<int> pool)
     const double processorBefore = processorSeconds();
     timer.start();
     engine.add(files).waitForFinished();
+    const double adding = timer.nsecsElapsed() / 1e9;
     engine.waitUntilIdle().waitForFinished();
     Run run;
+    run.adding = adding;
     run.seconds = timer.nsecsElapsed() / 1e9;
     run.processor = processorSeconds() - processorBefore;
     run.pool = engine.poolSize().result();
@@ -132,9 +142,17 @@ void WholeBatch(benchmark::State& state)
     QTemporaryDir scratch;
     const QStringList files = batch(scratch);
     for (auto _ : state) {
-        const Run single = runBatch(files, 1);
+        // TESSARY_BENCH_ONLY=single or =automatic runs one side alone, for a profiler.
+        const QByteArray only = qgetenv("TESSARY_BENCH_ONLY");
+        const Run single = only == "automatic" ? Run{} : runBatch(files, 1);
         const qint64 peakSingle = peakResidentBytes();
-        const Run automatic = runBatch(files, std::nullopt);
+        const Run automatic = only == "single" ? Run{} : runBatch(files, std::nullopt);
+        if (!only.isEmpty()) {
+            const Run& run = only == "single" ? single : automatic;
+            std::printf("engine batch, %s only: %.2f pictures/s, %.1f s (adding %.2f s), processor %.1f s\n",
+                        only.constData(), files.size() / run.seconds, run.seconds, run.adding, run.processor);
+            continue;
+        }
         const qint64 peakAll = peakResidentBytes();
         const double mib = 1024.0 * 1024.0;
         std::printf("engine batch: %lld pictures\n", static_cast<long long>(files.size()));
@@ -164,3 +182,16 @@ void WholeBatch(benchmark::State& state)
 BENCHMARK(WholeBatch)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
+
+// The engine runs here as it runs in the application: with its big buffers on huge pages
+// (TESSARY_LARGE_PAGES=0 measures without them).
+int main(int argc, char** argv)
+{
+    LargePages::restartWithLargePages(argv);
+    std::printf("huge pages for big buffers: %s\n",
+                qEnvironmentVariable("GLIBC_TUNABLES").contains(QStringLiteral("hugetlb=1")) ? "yes" : "no");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -97,6 +97,10 @@ public:
 
     // The pump and queued batches.
     void pump();
+    // Called after each picture of a drop is queued, so that a long drop starts its first pictures
+    // while later files are still being read. A picture that wears a watermark waits for the end
+    // of the drop: its counter token ("3 of 40") needs the whole batch.
+    void pumpWhileAdding();
     int queue(const std::optional<QSet<int>>& ids);
     void unqueue(const QSet<int>& ids);
     bool hasQueued() const { return !m_queue.isEmpty(); }
@@ -167,6 +171,9 @@ public:
     std::optional<BatchItem> item(int id) const;
 
 private:
+    // Starts queued pictures while the pool and the memory budget allow; with `holdWatermarked`,
+    // stops at the first one that wears a watermark.
+    void startWaitingJobs(bool holdWatermarked);
     bool isEligible(int id) const;
     bool anyEligibleQueued() const;
     void startJob(int id);

@@ -73,6 +73,7 @@ QStringList EngineCore::add(const QStringList& files, const QHash<QString, QStri
         m_items.insert(id, item);
         m_order.append(id);
         m_queue.append(id);
+        pumpWhileAdding();
     }
     publish();
     pump();

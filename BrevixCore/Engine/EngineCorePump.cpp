@@ -12,25 +12,38 @@ bool EngineCore::anyEligibleQueued() const
     return std::any_of(m_queue.cbegin(), m_queue.cend(), [this](int id) { return isEligible(id); });
 }
 
+void EngineCore::startWaitingJobs(bool holdWatermarked)
+{
+    while (m_running < m_poolSize && !m_queue.isEmpty()) {
+        const auto position = std::find_if(m_queue.begin(), m_queue.end(), [this](int id) { return isEligible(id); });
+        if (position == m_queue.end())
+            return;
+        const int id = *position;
+        // The first waiting picture holds back those behind it: no smaller one jumps the line.
+        if (!admits(id))
+            return;
+        const auto found = m_items.constFind(id);
+        if (holdWatermarked && found != m_items.cend() && found->effectiveSettings(m_settings).hasWatermark())
+            return;
+        m_queue.erase(position);
+        if (found == m_items.cend() || !found->status.is(ItemStatus::Kind::queued))
+            continue;
+        startJob(id);
+    }
+}
+
+void EngineCore::pumpWhileAdding()
+{
+    if ((m_compressesOnDrop || m_runningQueuedBatch) && m_running < m_poolSize)
+        startWaitingJobs(true);
+}
+
 void EngineCore::pump()
 {
     if (!m_compressesOnDrop && !m_runningQueuedBatch)
         return;
     for (;;) {
-        while (m_running < m_poolSize && !m_queue.isEmpty()) {
-            const auto position = std::find_if(m_queue.begin(), m_queue.end(), [this](int id) { return isEligible(id); });
-            if (position == m_queue.end())
-                break;
-            const int id = *position;
-            // The first waiting picture holds back those behind it: no smaller one jumps the line.
-            if (!admits(id))
-                break;
-            m_queue.erase(position);
-            const auto found = m_items.constFind(id);
-            if (found == m_items.cend() || !found->status.is(ItemStatus::Kind::queued))
-                continue;
-            startJob(id);
-        }
+        startWaitingJobs(false);
         if (!m_runningQueuedBatch || m_running != 0 || anyEligibleQueued())
             return;
         m_runningQueuedBatch = false;

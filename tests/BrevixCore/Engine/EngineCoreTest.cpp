@@ -122,6 +122,39 @@ TEST_F(EngineCoreTest, ALongDropPublishesBeforeThe25thAnd49thFileAndAtTheEnd)
     EXPECT_EQ(published.size(), 1u);
 }
 
+// A long drop starts compressing while its later files are still being read; a watermarked
+// picture waits for the end of the drop, so that its counter knows the whole batch.
+TEST_F(EngineCoreTest, ADropStartsItsFirstPicturesBeforeTheLastFileIsRead)
+{
+    const QStringList names{QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")};
+    for (const bool marked : {false, true}) {
+        SCOPED_TRACE(marked ? "watermarked" : "plain");
+        CompressionSettings settings;
+        if (marked) {
+            Watermark mark;
+            mark.text = QStringLiteral("{Counter}");
+            settings.watermark = mark;
+        }
+        std::vector<size_t> startedWhenProbed;
+        diagnose = [&](const QString&, const CompressionSettings&, qint64) {
+            startedWhenProbed.push_back(started.size());
+            return std::optional<Diagnosis>();
+        };
+        make(2, 8 * GiB, settings);
+        QStringList files;
+        for (const QString& name : names)
+            files.append(file(name));
+        core->add(files);
+
+        ASSERT_EQ(started.size(), 2u);
+        EXPECT_EQ(startedWhenProbed, marked ? (std::vector<size_t>{0, 0, 0}) : (std::vector<size_t>{0, 1, 2}));
+        if (marked) {
+            EXPECT_EQ(started.at(1).place, (Watermark::BatchPlace{1, 3}));
+        }
+        EXPECT_EQ(status(3), ItemStatus::Kind::queued);
+    }
+}
+
 TEST_F(EngineCoreTest, WithCompressOnDropOffNothingStartsUntilAQueuedBatch)
 {
     make(4);

@@ -1,0 +1,61 @@
+#include "Platform/Process/LargePages.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include <sys/auxv.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* tunablesVariable = "GLIBC_TUNABLES";
+constexpr const char* advice = "glibc.malloc.hugetlb=1";
+
+std::string kernelMode()
+{
+    std::ifstream file("/sys/kernel/mm/transparent_hugepage/enabled");
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+std::optional<std::string> LargePages::tunablesWithAdvice(const char* current)
+{
+    if (!current || !*current)
+        return std::string(advice);
+    // A user's own choice about huge pages (even hugetlb=0) stands, and a restarted program finds
+    // its own advice here and does not restart again.
+    if (std::strstr(current, "glibc.malloc.hugetlb"))
+        return std::nullopt;
+    return std::string(current) + ':' + advice;
+}
+
+bool LargePages::kernelGivesHugePages(const std::string& mode)
+{
+    return mode.find("[always]") != std::string::npos || mode.find("[madvise]") != std::string::npos;
+}
+
+void LargePages::restartWithLargePages(char** argv)
+{
+    const char* skip = std::getenv("TESSARY_LARGE_PAGES");
+    if ((skip && std::strcmp(skip, "0") == 0) || !argv || !argv[0])
+        return;
+    // A set-user-id start ignores the tunables anyway.
+    if (::getauxval(AT_SECURE) != 0)
+        return;
+    const char* current = std::getenv(tunablesVariable);
+    const std::optional<std::string> original = current ? std::optional<std::string>(current) : std::nullopt;
+    const std::optional<std::string> tunables = tunablesWithAdvice(current);
+    if (!tunables || !kernelGivesHugePages(kernelMode()))
+        return;
+    if (::setenv(tunablesVariable, tunables->c_str(), 1) != 0)
+        return;
+    ::execv("/proc/self/exe", argv);
+    // Still here: the restart failed, and the program runs on as it is, without the advice.
+    if (original)
+        ::setenv(tunablesVariable, original->c_str(), 1);
+    else
+        ::unsetenv(tunablesVariable);
+}
