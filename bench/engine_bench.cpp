@@ -12,6 +12,10 @@
 // it used (all threads) and the parallelism it reached (processor time / wall time). Processor
 // time that grows with the pool shows contention inside the process; parallelism far below the
 // pool with unchanged processor time shows the machine's other load.
+//
+// TESSARY_BENCH_ONLY=single or =automatic runs one side alone (for a profiler). An empty or new
+// TESSARY_BENCH_FOLDER receives the generated photographs and keeps them for later runs.
+// TESSARY_LARGE_PAGES=0 measures without huge pages for the big buffers.
 
 #include "BrevixCore/Engine/CompressionEngine.h"
 #include "BrevixCore/Engine/MachineResources.h"
@@ -142,7 +146,6 @@ void WholeBatch(benchmark::State& state)
     QTemporaryDir scratch;
     const QStringList files = batch(scratch);
     for (auto _ : state) {
-        // TESSARY_BENCH_ONLY=single or =automatic runs one side alone, for a profiler.
         const QByteArray only = qgetenv("TESSARY_BENCH_ONLY");
         const Run single = only == "automatic" ? Run{} : runBatch(files, 1);
         const qint64 peakSingle = peakResidentBytes();

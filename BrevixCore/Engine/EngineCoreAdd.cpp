@@ -2,6 +2,7 @@
 
 #include "BrevixCore/Engine/EngineFiles.h"
 #include "Platform/Files/FilePaths.h"
+#include "Platform/ImageIO/SourceBytes.h"
 
 namespace {
 
@@ -39,6 +40,8 @@ QStringList EngineCore::add(const QStringList& files, const QHash<QString, QStri
             continue;
         }
 
+        // The probe, the diagnosis and the format name below all read this one file.
+        const SourceBytes::ReuseScope readOnce;
         const QString signature = EngineFiles::fileSignature(file);
         if (m_signatures.contains(signature)) {
             // The same file after a stop takes up its cancelled item again.

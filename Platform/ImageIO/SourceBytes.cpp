@@ -7,8 +7,49 @@
 #include <QFile>
 
 #include <cerrno>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+struct ReadFile
+{
+    QString path;
+    struct stat info {};
+    std::shared_ptr<const SourceBytes> bytes;
+
+    bool isSameAs(const QString& otherPath, const struct stat& other) const
+    {
+        return path == otherPath && info.st_dev == other.st_dev && info.st_ino == other.st_ino
+            && info.st_size == other.st_size && info.st_mtim.tv_sec == other.st_mtim.tv_sec
+            && info.st_mtim.tv_nsec == other.st_mtim.tv_nsec && info.st_ctim.tv_sec == other.st_ctim.tv_sec
+            && info.st_ctim.tv_nsec == other.st_ctim.tv_nsec;
+    }
+};
+
+// The reuse scopes of this thread: how deep they nest, and the last file read inside them. One
+// file is enough for the questions asked of one picture, and holds no more memory than that.
+struct Reuse
+{
+    int depth = 0;
+    std::optional<ReadFile> last;
+};
+
+thread_local Reuse reuse;
+
+} // namespace
+
+SourceBytes::ReuseScope::ReuseScope()
+{
+    ++reuse.depth;
+}
+
+SourceBytes::ReuseScope::~ReuseScope()
+{
+    if (--reuse.depth == 0)
+        reuse.last.reset();
+}
 
 std::shared_ptr<const SourceBytes> SourceBytes::openFile(const QString& path, OpenError* error)
 {
@@ -32,6 +73,11 @@ std::shared_ptr<const SourceBytes> SourceBytes::openFile(const QString& path, Op
         return fail(OpenError::empty);
     if (size > ImageLimits::kMaxSourceBytes)
         return fail(OpenError::tooLarge);
+    if (reuse.depth > 0 && reuse.last && reuse.last->isSameAs(path, info)) {
+        if (error)
+            *error = OpenError::none;
+        return reuse.last->bytes;
+    }
     // Read, not mapped: a file that another program truncates while we decode must not turn into a
     // SIGBUS in the middle of a decoder.
     QByteArray data(size, Qt::Uninitialized);
@@ -53,6 +99,8 @@ std::shared_ptr<const SourceBytes> SourceBytes::openFile(const QString& path, Op
     bytes->m_size = done;
     if (error)
         *error = OpenError::none;
+    if (reuse.depth > 0)
+        reuse.last = ReadFile{path, info, bytes};
     return bytes;
 }
 

@@ -16,6 +16,18 @@ public:
     static std::shared_ptr<const SourceBytes> openFile(const QString& path, OpenError* error = nullptr);
     static std::shared_ptr<const SourceBytes> fromData(const QByteArray& data);
 
+    // While one is alive on a thread, openFile on that thread hands back the bytes it already read
+    // for the same unchanged file (same path, device, inode, size and modification and change
+    // times) instead of reading it again: adding a picture asks several questions of one file.
+    // Scopes nest; the bytes are let go when the outermost one ends.
+    class ReuseScope {
+    public:
+        ReuseScope();
+        ~ReuseScope();
+        ReuseScope(const ReuseScope&) = delete;
+        ReuseScope& operator=(const ReuseScope&) = delete;
+    };
+
     ~SourceBytes();
     SourceBytes(const SourceBytes&) = delete;
     SourceBytes& operator=(const SourceBytes&) = delete;
