@@ -19,7 +19,7 @@
 
 #include "BrevixCore/Engine/CompressionEngine.h"
 #include "BrevixCore/Engine/MachineResources.h"
-#include "Platform/Process/LargePages.h"
+#include "Platform/Process/PictureMemory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -190,7 +190,7 @@ BENCHMARK(WholeBatch)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 // (TESSARY_LARGE_PAGES=0 measures without them).
 int main(int argc, char** argv)
 {
-    LargePages::restartWithLargePages(argv);
+    PictureMemory::restartWithHugePages(argv);
     std::printf("huge pages for big buffers: %s\n",
                 qEnvironmentVariable("GLIBC_TUNABLES").contains(QStringLiteral("hugetlb=1")) ? "yes" : "no");
     benchmark::Initialize(&argc, argv);

@@ -1,7 +1,7 @@
 // The `tessary` executable. The command line is read before any window exists; until the
 // interface lands, it names the program and its modes and exits.
 #include "Platform/Bundle/AppIdentity.h"
-#include "Platform/Process/LargePages.h"
+#include "Platform/Process/PictureMemory.h"
 #include "main/CompressCommand.h"
 #include "main/SelfTest.h"
 
@@ -29,7 +29,7 @@ void printUsage(QTextStream& out)
 int main(int argc, char** argv)
 {
     // Before anything else: this may start the program afresh with its big buffers on huge pages.
-    LargePages::restartWithLargePages(argv);
+    PictureMemory::restartWithHugePages(argv);
     // Headless: decided before any application object exists.
     if (argc > 1 && qstrcmp(argv[1], "compress") == 0)
         return CompressCommand::main(argc, argv);

@@ -1,5 +1,7 @@
 #include "BrevixCore/Engine/CompressionEngine.h"
 
+#include "Platform/Process/PictureMemory.h"
+
 #include <QDir>
 
 namespace {
@@ -14,6 +16,7 @@ CompressionEngine::CompressionEngine(const CompressionSettings& settings, Option
     , m_encoder(options.encoder ? std::move(options.encoder) : defaultPictureEncoder())
 {
     qRegisterMetaType<BatchSnapshotPtr>();
+    PictureMemory::keepFreedBuffers();
     const std::optional<QString> stagingParent = options.stagingParent ? options.stagingParent : defaultStagingParent();
     if (stagingParent) {
         if (auto held = WorkFolders::createHeldFolder(*stagingParent, stagingPrefix)) {
@@ -81,6 +84,7 @@ void CompressionEngine::launch(PictureJob job)
             m_context,
             [this, completion = std::move(completion)] {
                 m_core->finish(completion);
+                m_memoryToGiveBack = true;
                 afterOperation();
             },
             Qt::QueuedConnection);
@@ -95,6 +99,7 @@ void CompressionEngine::launchHeadroom(EngineCore::HeadroomCheck check)
             m_context,
             [this, id = check.id, version = check.settingsVersion, answer] {
                 m_core->finishHeadroom(id, version, answer);
+                m_memoryToGiveBack = true;
                 afterOperation();
             },
             Qt::QueuedConnection);
@@ -103,6 +108,12 @@ void CompressionEngine::launchHeadroom(EngineCore::HeadroomCheck check)
 
 void CompressionEngine::afterOperation()
 {
+    // Freed picture memory is kept for the next picture while work goes on (see PictureMemory),
+    // and given back once nothing runs.
+    if (m_memoryToGiveBack && m_core->isIdle() && !m_core->isMeasuringHeadroom()) {
+        m_memoryToGiveBack = false;
+        PictureMemory::giveBackFreedBuffers();
+    }
     if (m_idleWaiters.empty() || !m_core->isIdle())
         return;
     for (const auto& waiter : m_idleWaiters)

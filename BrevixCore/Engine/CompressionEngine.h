@@ -127,6 +127,8 @@ private:
     QString m_stagingDir;
     std::unique_ptr<EngineCore> m_core;
     std::vector<std::shared_ptr<QPromise<void>>> m_idleWaiters;
+    // A job or a check finished since the memory it freed was last given back.
+    bool m_memoryToGiveBack = false;
     QHash<quint64, SnapshotSender*> m_senders;
     std::atomic<quint64> m_nextSubscriber = 0;
 };

@@ -107,6 +107,7 @@ public:
     // No job runs and none can start.
     bool isIdle() const;
     bool isRunningQueuedBatch() const { return m_runningQueuedBatch; }
+    bool isMeasuringHeadroom() const { return m_headroomBusy; }
 
     // Snapshots.
     BatchSnapshot snapshot() const;

@@ -1,10 +1,12 @@
-#include "Platform/Process/LargePages.h"
+#include "Platform/Process/PictureMemory.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
+#include <malloc.h>
+#include <mutex>
 #include <sys/auxv.h>
 #include <unistd.h>
 
@@ -21,7 +23,23 @@ std::string kernelMode()
 
 } // namespace
 
-std::optional<std::string> LargePages::tunablesWithAdvice(const char* current)
+void PictureMemory::keepFreedBuffers()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Fixed thresholds: the library's own sliding ones give a freed picture's memory back to the
+        // kernel after every picture, and the next one faults it in, zeroed, all over again.
+        ::mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        ::mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    });
+}
+
+void PictureMemory::giveBackFreedBuffers()
+{
+    ::malloc_trim(0);
+}
+
+std::optional<std::string> PictureMemory::tunablesWithAdvice(const char* current)
 {
     if (!current || !*current)
         return std::string(advice);
@@ -32,12 +50,12 @@ std::optional<std::string> LargePages::tunablesWithAdvice(const char* current)
     return std::string(current) + ':' + advice;
 }
 
-bool LargePages::kernelGivesHugePages(const std::string& mode)
+bool PictureMemory::kernelGivesHugePages(const std::string& mode)
 {
     return mode.find("[always]") != std::string::npos || mode.find("[madvise]") != std::string::npos;
 }
 
-void LargePages::restartWithLargePages(char** argv)
+void PictureMemory::restartWithHugePages(char** argv)
 {
     const char* skip = std::getenv("TESSARY_LARGE_PAGES");
     if ((skip && std::strcmp(skip, "0") == 0) || !argv || !argv[0])

@@ -1,0 +1,39 @@
+#pragma once
+// How the process holds the big buffers of pictures.
+//
+// A 15-megapixel photograph is 60 MB once decoded, and each encoder keeps whole-picture buffers
+// of its own. Fresh memory costs a page fault per page and comes zeroed by the kernel; when
+// several pictures run at once those faults, the zeroing and the TLB misses of the codecs' sweeps
+// make every worker slower. Two remedies:
+// - huge pages: the C library hands its large blocks to the kernel's transparent huge pages only
+//   when told so at start-up, through its environment, so the program starts itself once more
+//   with that advice added;
+// - reuse: blocks up to 32 MB stay with the C library when freed, for the next picture, instead of
+//   going back to the kernel; once the engine is idle they are given back.
+
+#include <optional>
+#include <string>
+
+namespace PictureMemory {
+
+// Keeps freed blocks up to 32 MB for reuse (once per process; later calls do nothing).
+void keepFreedBuffers();
+
+// Gives the kept free memory back to the kernel.
+void giveBackFreedBuffers();
+
+// Call first in main(). Returns at once when the advice is already there, when the kernel keeps no
+// huge pages, when TESSARY_LARGE_PAGES=0 asks to skip it, or when the restart is not possible;
+// otherwise it does not return.
+void restartWithHugePages(char** argv);
+
+// The C library's tunables with the huge-page advice added to `current` (the environment's value,
+// or none); none when `current` already says how to use huge pages.
+std::optional<std::string> tunablesWithAdvice(const char* current);
+
+// Whether the kernel's transparent huge page mode (the text of
+// /sys/kernel/mm/transparent_hugepage/enabled, e.g. "always [madvise] never") gives huge pages
+// to a program that asks for them.
+bool kernelGivesHugePages(const std::string& mode);
+
+} // namespace PictureMemory
