@@ -31,6 +31,10 @@ void PictureMemory::keepFreedBuffers()
         // kernel after every picture, and the next one faults it in, zeroed, all over again.
         ::mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
         ::mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+        // One pool of memory for every thread: a block one worker frees serves the next picture on
+        // any worker, so a new worker does not fault in a picture's worth of fresh pages first.
+        // The codecs allocate few, large blocks, so the shared lock is seldom contended.
+        ::mallopt(M_ARENA_MAX, 1);
     });
 }
 
