@@ -4,9 +4,9 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 
 #include <malloc.h>
-#include <mutex>
 #include <sys/auxv.h>
 #include <unistd.h>
 
