@@ -88,17 +88,32 @@ void setSamplingFactors(jpeg_compress_struct& info, int32_t code)
     }
 }
 
+// 8-bit RGB with one ignored byte after each pixel (RGBA, RGBX) is the layout of every decoded
+// 8-bit picture; jpegli reads it in place, so those rows are never copied.
+bool readsInPlace(const JpegliEncodeRequest& request, const PixelLayout& layout)
+{
+    return request.components == 3 && !layout.sixteenBits && layout.stride == 4;
+}
+
+template <uint64_t pixelSize>
+void packPixels(const uint8_t* source, uint8_t* target, uint64_t width, uint64_t stride)
+{
+    for (uint64_t x = 0; x < width; ++x, target += pixelSize, source += stride)
+        std::memcpy(target, source, pixelSize);
+}
+
 const uint8_t* packedRow(const JpegliEncodeRequest& request, const PixelLayout& layout,
                          uint8_t* rowBuffer, uint64_t rowIndex)
 {
     const uint8_t* source = request.pixels + rowIndex * request.bytesPerRow;
     if (!rowBuffer)
         return source;
-    uint8_t* target = rowBuffer;
-    for (uint64_t x = 0; x < request.width; ++x) {
-        std::memcpy(target, source, layout.pixelSize);
-        target += layout.pixelSize;
-        source += layout.stride;
+    // A fixed size per case lets each pixel's copy be a couple of moves instead of a call.
+    switch (layout.pixelSize) {
+    case 1: packPixels<1>(source, rowBuffer, request.width, layout.stride); break;
+    case 2: packPixels<2>(source, rowBuffer, request.width, layout.stride); break;
+    case 3: packPixels<3>(source, rowBuffer, request.width, layout.stride); break;
+    default: packPixels<6>(source, rowBuffer, request.width, layout.stride); break;
     }
     return rowBuffer;
 }
@@ -119,8 +134,13 @@ const char* compress(const JpegliEncodeRequest& request, const PixelLayout& layo
     jpegli_mem_dest(&info, &session.output, &session.outputLength);
     info.image_width = dimension(request.width);
     info.image_height = dimension(request.height);
-    info.input_components = int(request.components);
-    info.in_color_space = request.components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    if (readsInPlace(request, layout)) {
+        info.input_components = 4;
+        info.in_color_space = JCS_EXT_RGBX;
+    } else {
+        info.input_components = int(request.components);
+        info.in_color_space = request.components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    }
     jpegli_set_defaults(&info);
     if (layout.sixteenBits)
         jpegli_set_input_format(&info, JPEGLI_TYPE_UINT16, JPEGLI_NATIVE_ENDIAN);
@@ -163,7 +183,7 @@ extern "C" int jpegli_bridge_encode(const JpegliEncodeRequest* request, uint8_t*
     }
 
     EncodeSession session {};
-    if (layout.stride != layout.pixelSize) {
+    if (layout.stride != layout.pixelSize && !readsInPlace(*request, layout)) {
         session.row = static_cast<uint8_t*>(std::malloc(request->width * layout.pixelSize));
         if (!session.row) {
             copyErrorText("out of memory", error, error_size);

@@ -45,12 +45,30 @@ qsizetype headerEnd(QByteArrayView jpeg)
     return qMin(at, jpeg.size());
 }
 
+// The first FF D9 at or after `from`, or -1. Every marker starts with FF, which is rare in
+// entropy-coded data, so memchr's wide steps skip most of a photograph's scan.
+qsizetype endOfImageMarker(QByteArrayView jpeg, qsizetype from)
+{
+    const char* bytes = jpeg.data();
+    const qsizetype last = jpeg.size() - 1; // an FF here has no byte after it
+    for (qsizetype at = from; at < last;) {
+        const void* found = std::memchr(bytes + at, 0xFF, size_t(last - at));
+        if (!found)
+            return -1;
+        at = static_cast<const char*>(found) - bytes;
+        if (uchar(bytes[at + 1]) == 0xD9)
+            return at;
+        ++at;
+    }
+    return -1;
+}
+
 // The bytes after the first end-of-image marker that closes the primary's scan, when they start
 // another JPEG: the multi-picture layout keeps the gain map there.
 std::optional<QByteArrayView> secondPicture(QByteArrayView jpeg)
 {
     const qsizetype scan = headerEnd(jpeg);
-    const qsizetype end = jpeg.indexOf(QByteArrayView("\xFF\xD9", 2), scan);
+    const qsizetype end = endOfImageMarker(jpeg, scan);
     if (end < 0)
         return std::nullopt;
     const QByteArrayView rest = jpeg.sliced(end + 2);

@@ -25,17 +25,23 @@ std::optional<Picture> Picture::allocate(int width, int height, Depth depth)
 
 bool Picture::hasTransparency() const
 {
+    // A whole row's alpha is folded together before it is looked at: a loop without an early way
+    // out is one the compiler turns into vector instructions, and a photograph is all rows.
     for (int y = 0; y < height; ++y) {
         if (depth == Depth::sixteen) {
             const quint16* p = row16(y);
+            quint16 all = 0xffff;
             for (int x = 0; x < width; ++x)
-                if (p[4 * x + 3] != 0xffff)
-                    return true;
+                all &= p[4 * x + 3];
+            if (all != 0xffff)
+                return true;
         } else {
             const uchar* p = row(y);
+            uchar all = 0xff;
             for (int x = 0; x < width; ++x)
-                if (p[4 * x + 3] != 0xff)
-                    return true;
+                all &= p[4 * x + 3];
+            if (all != 0xff)
+                return true;
         }
     }
     return false;

@@ -183,6 +183,33 @@ TEST(JpegliBridge, EncodesEveryPixelLayoutBackToTheSourcePicture)
     }
 }
 
+// 8-bit pixels with a fourth byte are read in place rather than packed first: the file must be the
+// very one that packed RGB gives, whatever the fourth byte holds, at every sampling.
+TEST(JpegliBridge, AFourthByteNeitherChangesNorReachesTheFile)
+{
+    const std::vector<uint8_t> packed = makeTestPicture(kWidth, kHeight, 3);
+    std::vector<uint8_t> withAlpha(size_t(kWidth) * kHeight * 4);
+    for (size_t i = 0; i < size_t(kWidth) * kHeight; ++i) {
+        std::memcpy(&withAlpha[4 * i], &packed[3 * i], 3);
+        withAlpha[4 * i + 3] = uint8_t(i * 37);
+    }
+    for (const int chroma : {0, 1, 2}) {
+        for (const int progressive : {0, 2}) {
+            JpegliEncodeRequest request = requestFor(packed, kWidth, kHeight, 3);
+            request.chromaSubsampling = chroma;
+            request.progressiveLevel = progressive;
+            const Outcome fromPacked = encode(&request);
+            request.pixels = withAlpha.data();
+            request.sourceBytesPerPixel = 4;
+            request.bytesPerRow = 4 * kWidth;
+            const Outcome fromFour = encode(&request);
+            ASSERT_EQ(fromPacked.status, 1) << fromPacked.error;
+            ASSERT_EQ(fromFour.status, 1) << fromFour.error;
+            EXPECT_EQ(fromFour.bytes, fromPacked.bytes) << "chroma " << chroma << ", progressive " << progressive;
+        }
+    }
+}
+
 TEST(JpegliBridge, ChromaCodeSetsTheSamplingOfTheFirstComponent)
 {
     const std::vector<uint8_t> rgb = makeTestPicture(kWidth, kHeight, 3);

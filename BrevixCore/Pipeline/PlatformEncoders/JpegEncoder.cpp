@@ -56,7 +56,10 @@ bool compress(const Picture& picture, const JpegEncoder::Options& options, const
 {
     jpeg_compress_struct info {};
     ErrorManager errors {};
-    std::vector<uchar> rgb(size_t(picture.width) * 3);
+    // An opaque 8-bit picture is read in place, its fourth byte skipped; anything else is converted
+    // a row at a time (flattened onto white, rounded to 8 bits).
+    const bool inPlace = picture.depth == Picture::Depth::eight && !picture.hasTransparency();
+    std::vector<uchar> rgb(inPlace ? 0 : size_t(picture.width) * 3);
     const auto [h, v] = JpegEncoder::samplingFactors(options.chroma, options.quality);
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = onError;
@@ -70,8 +73,8 @@ bool compress(const Picture& picture, const JpegEncoder::Options& options, const
     jpeg_mem_dest(&info, buffer, size);
     info.image_width = JDIMENSION(picture.width);
     info.image_height = JDIMENSION(picture.height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
+    info.input_components = inPlace ? 4 : 3;
+    info.in_color_space = inPlace ? JCS_EXT_RGBX : JCS_RGB;
     jpeg_set_defaults(&info);
     const int quality = options.fixedLibjpegQuality > 0 ? std::min(options.fixedLibjpegQuality, 100)
                                                         : JpegEncoder::libjpegQuality(options.quality);
@@ -88,8 +91,13 @@ bool compress(const Picture& picture, const JpegEncoder::Options& options, const
     jpeg_start_compress(&info, TRUE);
     writeMetadata(&info, blocks, icc);
     while (info.next_scanline < info.image_height) {
-        PixelRows::rgbOnWhite(picture, int(info.next_scanline), rgb.data());
-        JSAMPROW row = rgb.data();
+        JSAMPROW row;
+        if (inPlace) {
+            row = const_cast<uchar*>(picture.row(int(info.next_scanline)));
+        } else {
+            PixelRows::rgbOnWhite(picture, int(info.next_scanline), rgb.data());
+            row = rgb.data();
+        }
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);

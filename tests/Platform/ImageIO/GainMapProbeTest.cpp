@@ -37,6 +37,8 @@ TEST(GainMapProbe, JpegNeedsASecondPictureAndADeclaration)
         {"a second picture that is no gain map", plain + plain, false},
         {"a declaration inside the scan data does not count", plain.first(plain.size() - 2) + adobe + "\xFF\xD9" + plain, false},
         {"cut short after the header", withXmp(plain, adobe).first(80), false},
+        {"a fill byte before the primary's end", withXmp(plain, adobe).chopped(2) + "\xFF\xFF\xD9" + plain, true},
+        {"ends on a lone FF", withXmp(plain, adobe).chopped(2) + "\xFF", false},
         {"PNG", PictureFixtures::png(PictureFixtures::quadrants(8, 8)), false},
         {"empty", QByteArray(), false},
     };

@@ -47,6 +47,34 @@ TEST(Picture, PremultiplyAndBack)
     EXPECT_NEAR(back.row(0)[1], 100, 1);
 }
 
+// One pixel a shade short of opaque, anywhere in the picture and at either depth, makes it
+// see-through; a picture opaque to the last pixel does not.
+TEST(Picture, TransparencyIsFoundInAnyPixel)
+{
+    for (const Picture::Depth depth : { Picture::Depth::eight, Picture::Depth::sixteen }) {
+        const int opaque = depth == Picture::Depth::eight ? 0xff : 0xffff;
+        const QPoint places[] = { { 0, 0 }, { 36, 0 }, { 17, 11 }, { 0, 22 }, { 36, 22 } };
+        for (const QPoint place : places) {
+            Picture picture = *Picture::allocate(37, 23, depth);
+            for (int y = 0; y < picture.height; ++y)
+                for (int x = 0; x < picture.width; ++x)
+                    for (int c = 0; c < 4; ++c) {
+                        const int value = c == 3 ? opaque : (x * 7 + y * 3 + c) % 250;
+                        if (depth == Picture::Depth::eight)
+                            picture.row(y)[4 * x + c] = uchar(value);
+                        else
+                            picture.row16(y)[4 * x + c] = quint16(value);
+                    }
+            EXPECT_FALSE(picture.hasTransparency()) << int(depth);
+            if (depth == Picture::Depth::eight)
+                picture.row(place.y())[4 * place.x() + 3] = 0xfe;
+            else
+                picture.row16(place.y())[4 * place.x() + 3] = 0xfffe;
+            EXPECT_TRUE(picture.hasTransparency()) << int(depth) << " at " << place.x() << "," << place.y();
+        }
+    }
+}
+
 TEST(Resampler, FittedSizeRoundsHalvesAwayAndNeverEnlarges)
 {
     struct Case { int w, h, max, ew, eh; };

@@ -76,6 +76,28 @@ TEST(JpegEncoder, SeeThroughPixelsAreFlattenedOntoWhite)
     EXPECT_GE(decoded->row(8)[4 * 8], 250);
 }
 
+// An opaque 8-bit picture is read in place; a 16-bit one goes through the row conversion. The same
+// pixels must make the very same file either way, premultiplied or not.
+TEST(JpegEncoder, AnOpaquePictureMakesOneFileWhicheverWayItIsRead)
+{
+    const Picture eight = Picture::fromQImage(PictureFixtures::quadrants(64, 48));
+    ASSERT_EQ(eight.depth, Picture::Depth::eight);
+    ASSERT_FALSE(eight.hasTransparency());
+    Picture sixteen = *Picture::allocate(eight.width, eight.height, Picture::Depth::sixteen);
+    for (int y = 0; y < eight.height; ++y)
+        for (int x = 0; x < 4 * eight.width; ++x)
+            sixteen.row16(y)[x] = quint16(eight.row(y)[x] * 257);
+    Picture premultiplied = eight;
+    premultiplied.premultiplied = true;
+    for (const bool progressive : { false, true }) {
+        const JpegEncoder::Options options { 0.6, progressive, ChromaSubsampling::half };
+        const QByteArray fromEight = JpegEncoder::encode(eight, options, {});
+        ASSERT_FALSE(fromEight.isEmpty());
+        EXPECT_EQ(JpegEncoder::encode(sixteen, options, {}), fromEight) << progressive;
+        EXPECT_EQ(JpegEncoder::encode(premultiplied, options, {}), fromEight) << progressive;
+    }
+}
+
 TEST(JpegEncoder, NothingForANullPicture)
 {
     EXPECT_TRUE(JpegEncoder::encode(Picture {}, {}, {}).isEmpty());

@@ -1,0 +1,88 @@
+// Where one photograph's time goes on the JPEG road at the default settings: the source decode,
+// the transparency scan, the platform encode, jpegli's encode and the look check that decides
+// between the two files. Run with TESSARY_BENCH_PHOTO=path to time a real photo instead of the
+// generated one.
+#include "BrevixCore/Pipeline/Jpeg/JpegliCodec.h"
+#include "BrevixCore/Pipeline/PlatformEncoders/JpegEncoder.h"
+#include "Platform/ImageIO/ImageSource.h"
+
+#include "BenchPhotos.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+
+#include <cstdlib>
+
+namespace {
+
+const QByteArray& photo()
+{
+    static const QByteArray bytes = [] {
+        if (const char* path = std::getenv("TESSARY_BENCH_PHOTO")) {
+            QFile file(QString::fromLocal8Bit(path));
+            if (file.open(QIODevice::ReadOnly))
+                return file.readAll();
+        }
+        return BenchPhotos::largeJpeg();
+    }();
+    return bytes;
+}
+
+const Picture& decoded()
+{
+    static const Picture picture = *ImageSource::fromData(photo())->decode();
+    return picture;
+}
+
+JpegEncoder::Options defaults()
+{
+    JpegEncoder::Options options;
+    options.chroma = JpegliCodec::chroma(decoded(), ChromaSubsampling::automatic);
+    return options;
+}
+
+const QByteArray& platformFile()
+{
+    static const QByteArray bytes = JpegEncoder::encode(decoded(), defaults(), {});
+    return bytes;
+}
+
+void SourceDecode(benchmark::State& state)
+{
+    const auto source = ImageSource::fromData(photo());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(source->decode());
+}
+BENCHMARK(SourceDecode)->Unit(benchmark::kMillisecond);
+
+void TransparencyScan(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(decoded().hasTransparency());
+}
+BENCHMARK(TransparencyScan)->Unit(benchmark::kMillisecond);
+
+void PlatformEncode(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(JpegEncoder::encode(decoded(), defaults(), {}));
+}
+BENCHMARK(PlatformEncode)->Unit(benchmark::kMillisecond);
+
+void JpegliEncode(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(JpegliCodec::encode(decoded(), true, defaults().chroma, 0.6));
+}
+BENCHMARK(JpegliEncode)->Unit(benchmark::kMillisecond);
+
+void LookCheck(benchmark::State& state)
+{
+    const QByteArray candidate = *JpegliCodec::encode(decoded(), true, defaults().chroma, 0.6);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(JpegliCodec::looksTheSame(candidate, platformFile(), decoded()));
+}
+BENCHMARK(LookCheck)->Unit(benchmark::kMillisecond);
+
+}
