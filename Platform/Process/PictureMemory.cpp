@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <mutex>
 
 #include <malloc.h>
@@ -27,10 +28,14 @@ void PictureMemory::keepFreedBuffers()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        // Fixed thresholds: the library's own sliding ones give a freed picture's memory back to the
-        // kernel after every picture, and the next one faults it in, zeroed, all over again.
-        ::mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        ::mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+        // Every block comes from the library's heap, however large, and a freed one stays there.
+        // Blocks mapped on their own (the library's choice above 32 MB, a decoded photograph among
+        // them) go back to the kernel when freed and come back zeroed, a page fault per page, for
+        // the next picture; with several pictures at once that zeroing was a tenth of the work.
+        ::mallopt(M_MMAP_MAX, 0);
+        // Nor is the top of the heap cut back while pictures come and go; giveBackFreedBuffers
+        // returns it all once the engine is idle.
+        ::mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
         // One pool of memory for every thread: a block one worker frees serves the next picture on
         // any worker, so a new worker does not fault in a picture's worth of fresh pages first.
         // The codecs allocate few, large blocks, so the shared lock is seldom contended.

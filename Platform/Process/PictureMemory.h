@@ -8,15 +8,15 @@
 // - huge pages: the C library hands its large blocks to the kernel's transparent huge pages only
 //   when told so at start-up, through its environment, so the program starts itself once more
 //   with that advice added;
-// - reuse: blocks up to 32 MB stay with the C library when freed, for the next picture on any
-//   thread, instead of going back to the kernel; once the engine is idle they are given back.
+// - reuse: freed blocks of any size stay with the C library, for the next picture on any thread,
+//   instead of going back to the kernel; once the engine is idle they are given back.
 
 #include <optional>
 #include <string>
 
 namespace PictureMemory {
 
-// Keeps freed blocks up to 32 MB for reuse by every thread (once per process; later calls do
+// Keeps freed blocks of any size for reuse by every thread (once per process; later calls do
 // nothing). Threads started after the call share one pool of memory.
 void keepFreedBuffers();
 
