@@ -167,3 +167,29 @@ std::optional<Picture> ImageSource::decode(const DecodeOptions& options) const
         *picture = OrientationTransform::apply(*picture, info.orientation);
     return picture;
 }
+
+std::optional<QList<Picture>> ImageSource::decodeRows(const QList<RowRange>& ranges) const
+{
+    if (!m_state->info || !RowRange::sortedApartWithin(ranges, m_state->info->height))
+        return std::nullopt;
+    if (m_state->format == PictureFormat::jpeg) {
+        try {
+            return Decoders::decodeJpegRows(m_state->bytes->view(), *m_state->info, ranges);
+        } catch (...) {
+            return std::nullopt;
+        }
+    }
+    DecodeOptions asStored;
+    asStored.applyOrientation = false;
+    const std::optional<Picture> whole = decode(asStored);
+    if (!whole || whole->height != m_state->info->height)
+        return std::nullopt;
+    QList<Picture> bands;
+    for (const RowRange& range : ranges) {
+        Picture band = *whole;
+        band.height = range.count;
+        band.pixels = whole->pixels.sliced(range.first * whole->bytesPerLine(), range.count * whole->bytesPerLine());
+        bands.append(std::move(band));
+    }
+    return bands;
+}

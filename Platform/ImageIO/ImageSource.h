@@ -57,6 +57,12 @@ public:
     std::optional<Picture> decode(const DecodeOptions& options) const;
     std::optional<Picture> decode() const { return decode(DecodeOptions {}); }
 
+    // Rows first ... first + count - 1 of picture 0 as stored (not turned upright), at full size,
+    // one picture per range, with the colours decode() gives them. The ranges must be sorted and
+    // apart, each inside the picture; otherwise, or when the picture cannot be decoded, none. A
+    // JPEG decodes only those rows' pixels; other formats are decoded whole and cut.
+    std::optional<QList<Picture>> decodeRows(const QList<RowRange>& ranges) const;
+
     struct State; // internal, shared by copies
 
 private:

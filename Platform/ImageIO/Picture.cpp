@@ -172,3 +172,14 @@ Picture Picture::fromQImage(const QImage& image)
         picture->iccProfile = space.iccProfile();
     return *picture;
 }
+
+bool RowRange::sortedApartWithin(const QList<RowRange>& ranges, int height)
+{
+    int next = 0;
+    for (const RowRange& range : ranges) {
+        if (range.count < 1 || range.first < next || range.first > height - range.count)
+            return false;
+        next = range.first + range.count;
+    }
+    return true;
+}

@@ -11,6 +11,8 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <QList>
+
 #include <optional>
 
 struct Picture {
@@ -54,4 +56,15 @@ struct Picture {
     // Any QImage: 16-bit formats stay 16-bit, everything else becomes 8-bit RGBA. A null image gives
     // a null picture.
     static Picture fromQImage(const QImage& image);
+};
+
+// A band of a picture's rows: first, first + 1, ..., first + count - 1.
+struct RowRange {
+    int first = 0;
+    int count = 0;
+
+    bool operator==(const RowRange&) const = default;
+    // Every range holds a row, lies inside a picture `height` rows tall and ends before the next one
+    // starts.
+    static bool sortedApartWithin(const QList<RowRange>& ranges, int height);
 };

@@ -85,8 +85,14 @@ struct JpegError {
 };
 void jpegFail(j_common_ptr info) { longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
 
+struct JpegLayout {
+    bool progressive = false;
+    int lumaH = 0; // 0 keeps libjpeg's own sampling (2 x 2 for colour)
+    int lumaV = 0;
+};
+
 QByteArray encodeJpeg(int width, int height, int components, J_COLOR_SPACE space, const std::vector<uchar>& pixels, int quality,
-    const QByteArray& icc)
+    const QByteArray& icc, JpegLayout layout = {})
 {
     jpeg_compress_struct cinfo {};
     JpegError error {};
@@ -107,6 +113,12 @@ QByteArray encodeJpeg(int width, int height, int components, J_COLOR_SPACE space
     cinfo.in_color_space = space;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
+    if (layout.lumaH > 0) {
+        cinfo.comp_info[0].h_samp_factor = layout.lumaH;
+        cinfo.comp_info[0].v_samp_factor = layout.lumaV;
+    }
+    if (layout.progressive)
+        jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     if (!icc.isEmpty())
         jpeg_write_icc_profile(&cinfo, reinterpret_cast<const JOCTET*>(icc.constData()), unsigned(icc.size()));
@@ -136,6 +148,15 @@ QByteArray jpeg(const QImage& image, int quality, const QByteArray& icc)
     for (int y = 0; y < rgb.height(); ++y)
         std::memcpy(&pixels[size_t(y) * size_t(rgb.width()) * 3], rgb.constScanLine(y), size_t(rgb.width()) * 3);
     return encodeJpeg(rgb.width(), rgb.height(), 3, JCS_RGB, pixels, quality, icc);
+}
+
+QByteArray jpegLaidOut(const QImage& image, bool progressive, int lumaH, int lumaV)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    std::vector<uchar> pixels(size_t(rgb.width()) * size_t(rgb.height()) * 3);
+    for (int y = 0; y < rgb.height(); ++y)
+        std::memcpy(&pixels[size_t(y) * size_t(rgb.width()) * 3], rgb.constScanLine(y), size_t(rgb.width()) * 3);
+    return encodeJpeg(rgb.width(), rgb.height(), 3, JCS_RGB, pixels, 90, {}, { progressive, lumaH, lumaV });
 }
 
 QByteArray jpegCmyk(int width, int height, int c, int m, int y, int k)

@@ -21,6 +21,8 @@ QColor quadrantColour(const QImage& image, int quadrant); // 0 TL, 1 TR, 2 BL, 3
 QImage storedForOrientation(const QImage& upright, int orientation);
 
 QByteArray jpeg(const QImage& image, int quality = 95, const QByteArray& icc = {});
+// A colour JPEG at quality 90, progressive or not, with the luma sampling factors given (chroma 1 x 1).
+QByteArray jpegLaidOut(const QImage& image, bool progressive, int lumaH, int lumaV);
 // A CMYK JPEG in the inverted convention of Adobe's writers, filled with one ink mix (0...255 ink).
 QByteArray jpegCmyk(int width, int height, int c, int m, int y, int k);
 QByteArray png(const QImage& image, bool sixteenBit = false, const QByteArray& icc = {});

@@ -19,22 +19,42 @@ std::optional<Picture> patchImage(const Picture& picture, QRect rect)
     return SRGBBitmap::flattened(picture, rect, SRGBBitmap::Background::white);
 }
 
+// The rows the patches cover, as few apart bands as possible, top to bottom.
+QList<RowRange> bandsOf(const QList<QRect>& rects)
+{
+    QList<RowRange> bands;
+    QList<QRect> byTop = rects;
+    std::sort(byTop.begin(), byTop.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+    for (const QRect& rect : std::as_const(byTop)) {
+        if (!bands.isEmpty() && rect.top() <= bands.last().first + bands.last().count)
+            bands.last().count = std::max(bands.last().count, rect.top() + rect.height() - bands.last().first);
+        else
+            bands.append({ rect.top(), rect.height() });
+    }
+    return bands;
+}
+
 // One score per patch against the reference patches; none where either side has no image. A
-// file that does not decode to exactly the picture's size gives no scores at all.
+// file that does not decode to exactly the picture's size gives no scores at all. Only the rows
+// under the patches are decoded.
 std::optional<Scores> scoresOf(const QByteArray& file, const QList<QRect>& rects,
                                const QList<std::optional<Picture>>& references, QSize size)
 {
     const std::optional<ImageSource> source = ImageSource::fromData(file);
-    if (!source || source->count() < 1)
+    if (!source || source->count() < 1 || QSize(source->pixelWidth(), source->pixelHeight()) != size)
         return std::nullopt;
-    ImageSource::DecodeOptions options;
-    options.applyOrientation = false; // the first image as stored, like the reference picture
-    const std::optional<Picture> decoded = source->decode(options);
-    if (!decoded || QSize(decoded->width, decoded->height) != size)
+    const QList<RowRange> bands = bandsOf(rects);
+    const std::optional<QList<Picture>> decoded = source->decodeRows(bands); // as stored, like the reference
+    if (!decoded)
         return std::nullopt;
     Scores scores;
     for (qsizetype i = 0; i < rects.size(); ++i) {
-        const std::optional<Picture> patch = references[i] ? patchImage(*decoded, rects[i]) : std::nullopt;
+        const auto band = std::find_if(bands.cbegin(), bands.cend(), [&](const RowRange& b) {
+            return rects[i].top() >= b.first && rects[i].top() + rects[i].height() <= b.first + b.count;
+        });
+        const Picture& rows = (*decoded)[band - bands.cbegin()];
+        const std::optional<Picture> patch =
+            references[i] ? patchImage(rows, rects[i].translated(0, -band->first)) : std::nullopt;
         scores.append(patch ? ImageQuality::ssim(*references[i], *patch) : std::nullopt);
     }
     return scores;

@@ -51,6 +51,10 @@ DecoderEntry forFormat(PictureFormat format);
 
 std::optional<SourceInfo> probeJpeg(QByteArrayView bytes);
 std::optional<Picture> decodeJpeg(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
+// Only the given rows of a JPEG at full size, one picture per range (sorted, apart, inside the
+// picture): the rows between them are skipped before the inverse DCT, and decoding stops after
+// the last range. The rows are those a full decode gives.
+std::optional<QList<Picture>> decodeJpegRows(QByteArrayView bytes, const SourceInfo& info, const QList<RowRange>& ranges);
 std::optional<SourceInfo> probePng(QByteArrayView bytes);
 std::optional<Picture> decodePng(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
 std::optional<SourceInfo> probeGif(QByteArrayView bytes);

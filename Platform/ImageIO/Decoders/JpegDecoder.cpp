@@ -159,6 +159,44 @@ bool readPixels(Session& s, const SourceInfo& info, int minLongEdge, DecodeTarge
     return true;
 }
 
+// The rows of each range at full size, into bands allocated beforehand (one per range, of the
+// picture's width); libjpeg skips the rows between them without their inverse DCT, upsampling or
+// colour conversion, and the rows after the last range are never produced.
+bool readRows(Session& s, const QList<RowRange>& ranges, QList<Picture>* bands, DecodeTarget target)
+{
+    if (setjmp(s.error.jump))
+        return false;
+    jpeg_read_header(&s.cinfo, TRUE);
+    const bool cmyk = s.cinfo.jpeg_color_space == JCS_CMYK || s.cinfo.jpeg_color_space == JCS_YCCK;
+    s.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+    s.cinfo.dct_method = JDCT_ISLOW;
+    jpeg_calc_output_dimensions(&s.cinfo);
+    s.error.refuseDamage = qint64(s.cinfo.output_width) * s.cinfo.output_height > kMaxInventedPixels;
+    if (cmyk) {
+        *target.cmykRow = QByteArray(qsizetype(s.cinfo.output_width) * 4, Qt::Uninitialized);
+        target.cmyk->setInverted(s.cinfo.saw_Adobe_marker);
+    }
+    jpeg_start_decompress(&s.cinfo);
+    for (qsizetype i = 0; i < ranges.size(); ++i) {
+        const RowRange range = ranges[i];
+        Picture& band = (*bands)[i];
+        if (range.first + range.count > int(s.cinfo.output_height) || band.width != int(s.cinfo.output_width))
+            return false;
+        const JDIMENSION skip = JDIMENSION(range.first) - s.cinfo.output_scanline;
+        if (skip > 0 && jpeg_skip_scanlines(&s.cinfo, skip) != skip)
+            return false;
+        for (int y = 0; y < range.count; ++y) {
+            JSAMPROW row = cmyk ? reinterpret_cast<JSAMPROW>(target.cmykRow->data()) : band.row(y);
+            if (jpeg_read_scanlines(&s.cinfo, &row, 1) != 1)
+                return false;
+            if (cmyk)
+                target.cmyk->convertRow(reinterpret_cast<const uchar*>(target.cmykRow->constData()), band.row(y), band.width);
+        }
+    }
+    jpeg_abort_decompress(&s.cinfo);
+    return true;
+}
+
 }
 
 std::optional<SourceInfo> Decoders::probeJpeg(QByteArrayView bytes)
@@ -184,4 +222,26 @@ std::optional<Picture> Decoders::decodeJpeg(QByteArrayView bytes, const SourceIn
     if (info.colorModel == QLatin1String("RGB"))
         picture.iccProfile = rgbProfileOnly(info.iccProfile);
     return picture;
+}
+
+std::optional<QList<Picture>> Decoders::decodeJpegRows(QByteArrayView bytes, const SourceInfo& info, const QList<RowRange>& ranges)
+{
+    if (!ImageLimits::fits(info.width, info.height) || !RowRange::sortedApartWithin(ranges, info.height))
+        return std::nullopt;
+    QList<Picture> bands;
+    for (const RowRange& range : ranges) {
+        auto band = Picture::allocate(info.width, range.count, Picture::Depth::eight);
+        if (!band)
+            return std::nullopt;
+        bands.append(std::move(*band));
+    }
+    Session session(bytes);
+    QByteArray cmykRow;
+    CmykToRgb cmyk(info.colorModel == QLatin1String("CMYK") ? info.iccProfile : QByteArray());
+    if (!readRows(session, ranges, &bands, { nullptr, &cmykRow, &cmyk }))
+        return std::nullopt;
+    if (info.colorModel == QLatin1String("RGB"))
+        for (Picture& band : bands)
+            band.iccProfile = rgbProfileOnly(info.iccProfile);
+    return bands;
 }

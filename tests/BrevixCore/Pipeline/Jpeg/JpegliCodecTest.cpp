@@ -194,6 +194,22 @@ TEST(JpegliCodecLookCheck, ComparesAgainstThePictureAndNeedsItsSize)
     EXPECT_FALSE(JpegliCodec::looksTheSame(narrowFile, narrowFile, narrow));
 }
 
+// A tall picture's patches lie in three bands of rows, decoded apart: a flaw in the last band alone
+// is seen, and a sound file still passes.
+TEST(JpegliCodecLookCheck, EveryBandOfATallPictureCounts)
+{
+    const Picture p = photo(400, 1100);
+    const QByteArray good = platformJPEG(p, 92);
+    Picture flawed = p;
+    for (int y = 1100 - 320; y < 1100; ++y)
+        for (int x = 0; x < 4 * 400; ++x)
+            if (x % 4 != 3)
+                flawed.row(y)[x] = 128;
+    EXPECT_TRUE(JpegliCodec::looksTheSame(good, good, p));
+    EXPECT_FALSE(JpegliCodec::looksTheSame(platformJPEG(flawed, 92), good, p));
+    EXPECT_TRUE(JpegliCodec::looksTheSame(good, platformJPEG(flawed, 92), p));
+}
+
 TEST(JpegliCodecReencode, APhotoComesOutSmallerAndLooksAsGood)
 {
     const Picture p = photo(640, 480);
