@@ -52,6 +52,8 @@ std::optional<Scores> scoresOf(const QByteArray& file, const QList<QRect>& rects
         const auto band = std::find_if(bands.cbegin(), bands.cend(), [&](const RowRange& b) {
             return rects[i].top() >= b.first && rects[i].top() + rects[i].height() <= b.first + b.count;
         });
+        if (band == bands.cend())
+            return std::nullopt;
         const Picture& rows = (*decoded)[band - bands.cbegin()];
         const std::optional<Picture> patch =
             references[i] ? patchImage(rows, rects[i].translated(0, -band->first)) : std::nullopt;
