@@ -133,6 +133,16 @@ QByteArray encodeJpeg(int width, int height, int components, J_COLOR_SPACE space
     return out;
 }
 
+// The image's pixels as rows of 8-bit RGB without padding.
+std::vector<uchar> packedRgb(const QImage& image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    std::vector<uchar> pixels(size_t(rgb.width()) * size_t(rgb.height()) * 3);
+    for (int y = 0; y < rgb.height(); ++y)
+        std::memcpy(&pixels[size_t(y) * size_t(rgb.width()) * 3], rgb.constScanLine(y), size_t(rgb.width()) * 3);
+    return pixels;
+}
+
 }
 
 QByteArray jpeg(const QImage& image, int quality, const QByteArray& icc)
@@ -143,20 +153,12 @@ QByteArray jpeg(const QImage& image, int quality, const QByteArray& icc)
             std::memcpy(&grey[size_t(y) * size_t(image.width())], image.constScanLine(y), size_t(image.width()));
         return encodeJpeg(image.width(), image.height(), 1, JCS_GRAYSCALE, grey, quality, icc);
     }
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    std::vector<uchar> pixels(size_t(rgb.width()) * size_t(rgb.height()) * 3);
-    for (int y = 0; y < rgb.height(); ++y)
-        std::memcpy(&pixels[size_t(y) * size_t(rgb.width()) * 3], rgb.constScanLine(y), size_t(rgb.width()) * 3);
-    return encodeJpeg(rgb.width(), rgb.height(), 3, JCS_RGB, pixels, quality, icc);
+    return encodeJpeg(image.width(), image.height(), 3, JCS_RGB, packedRgb(image), quality, icc);
 }
 
 QByteArray jpegLaidOut(const QImage& image, bool progressive, int lumaH, int lumaV)
 {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    std::vector<uchar> pixels(size_t(rgb.width()) * size_t(rgb.height()) * 3);
-    for (int y = 0; y < rgb.height(); ++y)
-        std::memcpy(&pixels[size_t(y) * size_t(rgb.width()) * 3], rgb.constScanLine(y), size_t(rgb.width()) * 3);
-    return encodeJpeg(rgb.width(), rgb.height(), 3, JCS_RGB, pixels, 90, {}, { progressive, lumaH, lumaV });
+    return encodeJpeg(image.width(), image.height(), 3, JCS_RGB, packedRgb(image), 90, {}, { progressive, lumaH, lumaV });
 }
 
 QByteArray jpegCmyk(int width, int height, int c, int m, int y, int k)

@@ -124,6 +124,35 @@ struct DecodeTarget {
     CmykToRgb* cmyk;
 };
 
+// The output colour space, the inverse DCT and the damage rule for the size being decoded; a CMYK
+// file also gets its row buffer. Called between reading the header and starting the decompressor,
+// from the functions below (it may jump back into them). True for CMYK.
+bool chooseOutput(Session& s, DecodeTarget target)
+{
+    const bool cmyk = s.cinfo.jpeg_color_space == JCS_CMYK || s.cinfo.jpeg_color_space == JCS_YCCK;
+    s.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+    s.cinfo.dct_method = JDCT_ISLOW;
+    jpeg_calc_output_dimensions(&s.cinfo);
+    s.error.refuseDamage = qint64(s.cinfo.output_width) * s.cinfo.output_height > kMaxInventedPixels;
+    if (cmyk) {
+        *target.cmykRow = QByteArray(qsizetype(s.cinfo.output_width) * 4, Qt::Uninitialized);
+        // Adobe's writers store CMYK inverted and say so in their APP14 marker.
+        target.cmyk->setInverted(s.cinfo.saw_Adobe_marker);
+    }
+    return cmyk;
+}
+
+// The next output row into `out` (RGBA, output_width pixels).
+bool readRow(Session& s, DecodeTarget target, bool cmyk, uchar* out)
+{
+    JSAMPROW row = cmyk ? reinterpret_cast<JSAMPROW>(target.cmykRow->data()) : out;
+    if (jpeg_read_scanlines(&s.cinfo, &row, 1) != 1)
+        return false;
+    if (cmyk)
+        target.cmyk->convertRow(reinterpret_cast<const uchar*>(target.cmykRow->constData()), out, int(s.cinfo.output_width));
+    return true;
+}
+
 bool readPixels(Session& s, const SourceInfo& info, int minLongEdge, DecodeTarget target)
 {
     if (setjmp(s.error.jump))
@@ -131,30 +160,15 @@ bool readPixels(Session& s, const SourceInfo& info, int minLongEdge, DecodeTarge
     jpeg_read_header(&s.cinfo, TRUE);
     s.cinfo.scale_num = unsigned(scaleNumerator(info.width, info.height, minLongEdge));
     s.cinfo.scale_denom = 8;
-    const bool cmyk = s.cinfo.jpeg_color_space == JCS_CMYK || s.cinfo.jpeg_color_space == JCS_YCCK;
-    s.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
-    s.cinfo.dct_method = JDCT_ISLOW;
-    jpeg_calc_output_dimensions(&s.cinfo);
-    s.error.refuseDamage = qint64(s.cinfo.output_width) * s.cinfo.output_height > kMaxInventedPixels;
+    const bool cmyk = chooseOutput(s, target);
     auto allocated = Picture::allocate(int(s.cinfo.output_width), int(s.cinfo.output_height), Picture::Depth::eight);
     if (!allocated)
         return false;
     *target.picture = std::move(*allocated);
-    if (cmyk) {
-        *target.cmykRow = QByteArray(qsizetype(s.cinfo.output_width) * 4, Qt::Uninitialized);
-        // Adobe's writers store CMYK inverted and say so in their APP14 marker.
-        target.cmyk->setInverted(s.cinfo.saw_Adobe_marker);
-    }
     jpeg_start_decompress(&s.cinfo);
-    while (s.cinfo.output_scanline < s.cinfo.output_height) {
-        const int y = int(s.cinfo.output_scanline);
-        JSAMPROW row = cmyk ? reinterpret_cast<JSAMPROW>(target.cmykRow->data()) : target.picture->row(y);
-        if (jpeg_read_scanlines(&s.cinfo, &row, 1) != 1)
+    while (s.cinfo.output_scanline < s.cinfo.output_height)
+        if (!readRow(s, target, cmyk, target.picture->row(int(s.cinfo.output_scanline))))
             return false;
-        if (cmyk)
-            target.cmyk->convertRow(reinterpret_cast<const uchar*>(target.cmykRow->constData()), target.picture->row(y),
-                target.picture->width);
-    }
     jpeg_finish_decompress(&s.cinfo);
     return true;
 }
@@ -167,15 +181,7 @@ bool readRows(Session& s, const QList<RowRange>& ranges, QList<Picture>* bands, 
     if (setjmp(s.error.jump))
         return false;
     jpeg_read_header(&s.cinfo, TRUE);
-    const bool cmyk = s.cinfo.jpeg_color_space == JCS_CMYK || s.cinfo.jpeg_color_space == JCS_YCCK;
-    s.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
-    s.cinfo.dct_method = JDCT_ISLOW;
-    jpeg_calc_output_dimensions(&s.cinfo);
-    s.error.refuseDamage = qint64(s.cinfo.output_width) * s.cinfo.output_height > kMaxInventedPixels;
-    if (cmyk) {
-        *target.cmykRow = QByteArray(qsizetype(s.cinfo.output_width) * 4, Qt::Uninitialized);
-        target.cmyk->setInverted(s.cinfo.saw_Adobe_marker);
-    }
+    const bool cmyk = chooseOutput(s, target);
     jpeg_start_decompress(&s.cinfo);
     for (qsizetype i = 0; i < ranges.size(); ++i) {
         const RowRange range = ranges[i];
@@ -185,13 +191,9 @@ bool readRows(Session& s, const QList<RowRange>& ranges, QList<Picture>* bands, 
         const JDIMENSION skip = JDIMENSION(range.first) - s.cinfo.output_scanline;
         if (skip > 0 && jpeg_skip_scanlines(&s.cinfo, skip) != skip)
             return false;
-        for (int y = 0; y < range.count; ++y) {
-            JSAMPROW row = cmyk ? reinterpret_cast<JSAMPROW>(target.cmykRow->data()) : band.row(y);
-            if (jpeg_read_scanlines(&s.cinfo, &row, 1) != 1)
+        for (int y = 0; y < range.count; ++y)
+            if (!readRow(s, target, cmyk, band.row(y)))
                 return false;
-            if (cmyk)
-                target.cmyk->convertRow(reinterpret_cast<const uchar*>(target.cmykRow->constData()), band.row(y), band.width);
-        }
     }
     jpeg_abort_decompress(&s.cinfo);
     return true;
