@@ -554,19 +554,26 @@ private:
 template<typename T, typename Apply>
 void AppModel::afterEngine(QFuture<T> future, Apply apply)
 {
-    // The application object is the context rather than the model: it outlives every model, so
-    // an answer that comes after the model has gone is dropped here, by the guard.
-    QObject* mainThread = QCoreApplication::instance();
+    // The answer is always applied on a later turn of the main thread's event loop, never inside
+    // the operation that asked, even when the engine was quick; and it is dropped when the model
+    // has gone meanwhile (a continuation bound to the model itself must not outlive it).
     QPointer<AppModel> model(this);
+    const auto onMainThread = [model](auto step) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [model, step = std::move(step)]() mutable {
+                if (model)
+                    step();
+            },
+            Qt::QueuedConnection);
+    };
     if constexpr (std::is_void_v<T>) {
-        future.then(mainThread, [model, apply = std::move(apply)]() mutable {
-            if (model)
-                apply();
+        future.then(QtFuture::Launch::Sync, [onMainThread, apply = std::move(apply)]() mutable {
+            onMainThread(std::move(apply));
         });
     } else {
-        future.then(mainThread, [model, apply = std::move(apply)](const T& answer) mutable {
-            if (model)
-                apply(answer);
+        future.then(QtFuture::Launch::Sync, [onMainThread, apply = std::move(apply)](const T& answer) mutable {
+            onMainThread([apply = std::move(apply), answer]() mutable { apply(answer); });
         });
     }
 }

@@ -175,3 +175,18 @@ TEST_F(AppModelSnapshotTest, RetryingAFailedPictureCompressesItAgain)
 
     EXPECT_TRUE(waitFor([&] { return model->snapshot().items.first().status.is(ItemStatus::Kind::ready); }));
 }
+
+TEST_F(AppModelSnapshotTest, AnEngineAnswerAfterTheModelHasGoneIsDropped)
+{
+    const auto engine = makeEngine();
+    const QString path = pictures(1, QStringLiteral("bad")).first();
+    {
+        const auto model = liveModel({QStringLiteral("tessary")}, CompressionSettings(), engine);
+        ASSERT_TRUE(runBatch(*model, {path}));
+        model->retry(model->snapshot().items.first().id);
+        model->add({QUrl::fromLocalFile(pictures(1).first())});
+    }
+    ASSERT_TRUE(finishes(engine->waitUntilIdle()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(resultOf(engine->snapshot()).items.size(), 2) << "the engine carried on without the model";
+}
