@@ -1,0 +1,164 @@
+// The app model's construction and its small core operations: the watermark migration, the
+// open-panel requests, the Settings opener and the ready count of the selection.
+
+#include "BrevixUI/AppModel/AppModel.h"
+
+#include "BrevixUI/AppModel/MemoryPresetStore.h"
+
+#include "BrevixCore/Engine/SnapshotStream.h"
+#include "BrevixCore/Watermark/MemoryWatermarkStore.h"
+#include "BrevixCore/Watermark/WatermarkLibrary.h"
+#include "Platform/Defaults/DefaultsStore.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+AppModel::AppModel(std::shared_ptr<CompressionEngine> engine, std::shared_ptr<CustomPresetStoring> presetStore,
+                   std::shared_ptr<WatchFolderStoring> watchStore, std::shared_ptr<WatermarkStoring> watermarkStore,
+                   SessionHistory::Store history, const CompressionSettings& settings, Services services,
+                   const QStringList& arguments, QObject* parent)
+    : QObject(parent)
+{
+    MainThread::require("AppModel::AppModel");
+    setUp(std::move(services));
+    m_engine = engine ? std::move(engine) : std::make_shared<CompressionEngine>(CompressionSettings());
+    m_presetStore = presetStore ? std::move(presetStore) : std::make_shared<MemoryPresetStore>();
+    m_watchStore = watchStore ? std::move(watchStore) : std::make_shared<DefaultsWatchFolderStore>(defaults());
+    m_watermarkStore = watermarkStore ? std::move(watermarkStore) : std::make_shared<MemoryWatermarkStore>();
+    m_history = std::move(history);
+
+    setCustomPresets(m_presetStore->load());
+    setSavedWatermarks(m_watermarkStore->load());
+    applySettings(settings);
+    setQualityBaselineSettings(settings);
+    migrateWatermarkLibrary();
+    followSnapshots();
+    const QList<QUrl> urls = openArguments(arguments);
+    if (!urls.isEmpty())
+        add(urls);
+}
+
+AppModel::AppModel(const QList<BatchItem>& items, const CompressionSettings& settings,
+                   const QList<CustomPreset>& customPresets, std::shared_ptr<WatchFolderStoring> watchStore,
+                   const QList<SavedWatermark>& savedWatermarks, bool followsEngine, Services services,
+                   QObject* parent)
+    : QObject(parent)
+{
+    MainThread::require("AppModel::AppModel");
+    setUp(std::move(services));
+    // The given settings reach the engine through applySettings below.
+    m_engine = std::make_shared<CompressionEngine>(CompressionSettings(), m_services.engineOptions);
+    m_watchStore = watchStore ? std::move(watchStore) : std::make_shared<DefaultsWatchFolderStore>(defaults());
+    m_presetStore = std::make_shared<MemoryPresetStore>(customPresets);
+    m_watermarkStore = std::make_shared<MemoryWatermarkStore>(savedWatermarks, true);
+    m_history = SessionHistory::Store::inMemory();
+
+    setCustomPresets(customPresets);
+    setSavedWatermarks(savedWatermarks);
+    BatchSnapshot given;
+    given.items = items;
+    given.isProcessing = std::any_of(items.cbegin(), items.cend(), [](const BatchItem& item) {
+        return item.status.is(ItemStatus::Kind::processing);
+    });
+    given.outputsInTheSet = int(settings.outputs.size());
+    setSnapshot(given);
+    applySettings(settings);
+    setQualityBaselineSettings(settings);
+    if (followsEngine)
+        followSnapshots();
+}
+
+AppModel::~AppModel()
+{
+    // The subscription ends first, so that no snapshot arrives while the model comes apart.
+    delete m_stream;
+}
+
+void AppModel::setUp(Services services)
+{
+    m_services = std::move(services);
+    if (!m_services.defaults)
+        m_services.defaults = std::make_shared<MemoryDefaultsStore>();
+    m_chooseDestination = [this] { return pickDestination(); };
+    m_openSettings = [this] { openSettingsWindow(); };
+}
+
+DefaultsStore& AppModel::defaults() const
+{
+    return *m_services.defaults;
+}
+
+QList<QUrl> AppModel::openArguments(const QStringList& arguments)
+{
+    // The first argument is the program itself.
+    const qsizetype open = arguments.indexOf(QStringLiteral("--open"), 1);
+    QList<QUrl> urls;
+    if (open < 0)
+        return urls;
+    const QDir here = QDir::current();
+    for (qsizetype i = open + 1; i < arguments.size(); ++i) {
+        // An empty argument would name the current folder itself, which nobody meant to open.
+        if (arguments[i].isEmpty())
+            continue;
+        urls.append(QUrl::fromLocalFile(here.absoluteFilePath(arguments[i])));
+    }
+    return urls;
+}
+
+void AppModel::migrateWatermarkLibrary()
+{
+    MainThread::require("AppModel::migrateWatermarkLibrary");
+    if (m_watermarkStore->migrated())
+        return;
+    QList<std::optional<Watermark>> inUse{m_settings.watermark};
+    for (const CustomPreset& preset : std::as_const(m_customPresets))
+        inUse.append(preset.settings.watermark);
+    // Refused folders are still stored and may be mended; their marks are in use all the same.
+    const WatchFolderStore::Loaded watched = m_watchStore->load();
+    for (const WatchFolder& folder : watched.folders)
+        inUse.append(folder.settings.watermark);
+    for (const WatchFolderStore::Refusal& refusal : watched.refused)
+        inUse.append(refusal.folder.settings.watermark);
+
+    const QList<SavedWatermark> library = WatermarkLibrary::absorb(inUse, m_savedWatermarks);
+    if (library != m_savedWatermarks) {
+        setSavedWatermarks(library);
+        m_watermarkStore->save(library);
+    }
+    if (m_settings.watermark) {
+        if (const std::optional<SavedWatermark> row = WatermarkLibrary::row(*m_settings.watermark, m_savedWatermarks))
+            editSettings([&row](CompressionSettings& settings) { settings.watermark->libraryID = row->id; });
+    }
+    m_watermarkStore->markMigrated();
+}
+
+void AppModel::openSettingsWindow()
+{
+    MainThread::require("AppModel::openSettingsWindow");
+    // Nothing to send it to: there is no responder chain here. The main window sets
+    // `openSettings` to its own opener.
+}
+
+void AppModel::requestOpenPanel()
+{
+    MainThread::require("AppModel::requestOpenPanel");
+    setOpenPanelRequests(m_openPanelRequests + 1);
+}
+
+bool AppModel::answerOpenPanelRequest()
+{
+    MainThread::require("AppModel::answerOpenPanelRequest");
+    if (m_openPanelRequestsAnswered == m_openPanelRequests)
+        return false;
+    setOpenPanelRequestsAnswered(m_openPanelRequests);
+    return true;
+}
+
+int AppModel::selectedReadyCount() const
+{
+    MainThread::require("AppModel::selectedReadyCount");
+    const QList<BatchItem> selected = selectedItems();
+    return int(std::count_if(selected.cbegin(), selected.cend(),
+                             [](const BatchItem& item) { return item.status.is(ItemStatus::Kind::ready); }));
+}

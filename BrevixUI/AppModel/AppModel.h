@@ -1,0 +1,579 @@
+#pragma once
+// The app model: the one object through which the interface works on the batch. It lives on the
+// main thread for the life of the process, holds the batch as the compression engine last
+// published it, owns what the interface edits (settings, presets, watermarks, crop session,
+// preview, selection, search and sort, save flow, the one-line notice) and is the only path from
+// the interface to the engine.
+//
+// One class, one header, one source per area, so that the areas grow side by side:
+//   AppModel.cpp            construction, watermark migration, open panel, Settings opener
+//   AppModelProperties.cpp  the writers of the stored properties
+//   AppModelSnapshot.cpp    engine calls, the snapshot flow, notices, retry
+//   AppModelLaterAreas.cpp  what other areas own, in the simplest form the core needs meanwhile
+// Settings and undo, pictures and saving, the queue, the open picture, presets and watermarks,
+// and framing each add their own AppModel<Area>.cpp and a section below.
+//
+// Observation: every observed property has a change signal, emitted only when the stored value
+// really changes (see ObservedValue.h); the two closures emit on every assignment; an in-place
+// change of part of a property emits once. Every entry point checks that it runs on the main
+// thread and stops the process otherwise.
+//
+// Engine calls: main-thread work first, then one engine call whose answer is applied back on the
+// main thread (afterEngine); nothing waits for the engine or for the next snapshot.
+
+#include "BrevixUI/AppModel/AppModelTypes.h"
+#include "BrevixUI/AppModel/GridSizes.h"
+#include "BrevixUI/AppModel/MainThread.h"
+#include "BrevixUI/AppModel/ObservedValue.h"
+#include "BrevixUI/AppModel/RailScope.h"
+#include "BrevixUI/AppModel/SortKey.h"
+#include "BrevixUI/AppModel/ViewSegment.h"
+#include "BrevixUI/AppModel/WatermarkEditing.h"
+
+#include "BrevixCore/Batch/BatchSnapshot.h"
+#include "BrevixCore/Engine/CompressionEngine.h"
+#include "BrevixCore/History/SessionHistory.h"
+#include "BrevixCore/Presets/CustomPreset.h"
+#include "BrevixCore/Presets/CustomPresetStoring.h"
+#include "BrevixCore/Preview/PreviewZoom.h"
+#include "BrevixCore/Settings/CompressionSettings.h"
+#include "BrevixCore/Troubles/Trouble.h"
+#include "BrevixCore/WatchFolders/WatchFolderStore.h"
+#include "BrevixCore/Watermark/SavedWatermark.h"
+#include "BrevixCore/Watermark/WatermarkStoring.h"
+#include "Platform/SecurityScope/ScopedAccess.h"
+
+#include <QCoreApplication>
+#include <QFuture>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+
+class BatchNotifier;
+class DefaultsStore;
+class DockProgress;
+class SnapshotStream;
+
+// What the model reaches outside itself besides the engine and the stores. Unset members keep to
+// the model: a throw-away preferences store of its own, nothing shown on the desktop, nothing
+// posted. The application sets them all; tests and proofs set what they watch.
+struct AppModelServices
+{
+    std::shared_ptr<DefaultsStore> defaults;
+    std::shared_ptr<DockProgress> dockProgress;
+    std::shared_ptr<BatchNotifier> batchNotifier;
+    // How the initialiser over given pictures builds its own engine (tests give a fast encoder).
+    CompressionEngine::Options engineOptions;
+};
+
+class AppModel final : public QObject
+{
+    Q_OBJECT
+public:
+    using ArrowPress = AppModelTypes::ArrowPress;
+    using RecipeDefaults = AppModelTypes::RecipeDefaults;
+    using BatchTotals = AppModelTypes::BatchTotals;
+    using SearchFilter = AppModelTypes::SearchFilter;
+    using WatermarkProblem = AppModelTypes::WatermarkProblem;
+    using SizeRecipe = AppModelTypes::SizeRecipe;
+    using FramingSnapshot = AppModelTypes::FramingSnapshot;
+    using PrimaryAction = AppModelTypes::PrimaryAction;
+    using CropMove = AppModelTypes::CropMove;
+    using LiveStraighten = AppModelTypes::LiveStraighten;
+    using GestureStart = AppModelTypes::GestureStart;
+    using GestureBox = AppModelTypes::GestureBox;
+    using TaskHandle = AppModelTypes::TaskHandle;
+    using AskedWorkProgress = AppModelTypes::AskedWorkProgress;
+    using Services = AppModelServices;
+    // Supplies the folder to save into, or none when the user chose none.
+    using DestinationChooser = std::function<std::optional<QString>()>;
+
+    // The live model, built once per process by the application: presets and saved watermarks
+    // come from their stores, the starting settings are applied, marks in use are brought into the
+    // library once, the engine's snapshots are followed, and every process argument after the
+    // first "--open" is added as a file.
+    AppModel(std::shared_ptr<CompressionEngine> engine, std::shared_ptr<CustomPresetStoring> presetStore,
+             std::shared_ptr<WatchFolderStoring> watchStore, std::shared_ptr<WatermarkStoring> watermarkStore,
+             SessionHistory::Store history, const CompressionSettings& settings, Services services = {},
+             const QStringList& arguments = QCoreApplication::arguments(), QObject* parent = nullptr);
+    // A model around given pictures (proofs, screen snapshots): its own engine, presets and marks
+    // kept in memory, the user's preferences never touched. With `followsEngine` it behaves like
+    // the live model from its engine's first snapshot on; without, it keeps the given pictures.
+    AppModel(const QList<BatchItem>& items, const CompressionSettings& settings, const QList<CustomPreset>& customPresets,
+             std::shared_ptr<WatchFolderStoring> watchStore, const QList<SavedWatermark>& savedWatermarks,
+             bool followsEngine, Services services = {}, QObject* parent = nullptr);
+    ~AppModel() override;
+
+    // The paths the arguments name after the first "--open", each made absolute against the
+    // current folder, in order and whatever they look like; an empty argument names nothing.
+    static QList<QUrl> openArguments(const QStringList& arguments);
+
+    // The preferences the model and its areas read and write.
+    DefaultsStore& defaults() const;
+
+    // ---- Core: construction (AppModel.cpp) ----
+
+    // Once per watermark store: every mark in use (the batch's, the user presets', the watch
+    // folders') gets a row in the library, and the batch's mark is linked to its row.
+    void migrateWatermarkLibrary();
+    // The default of `openSettings`: nothing here; the main window sets its own opener.
+    void openSettingsWindow();
+    // Asks the main window to show its open panel.
+    void requestOpenPanel();
+    // Marks the pending open-panel requests answered; true when one was pending.
+    bool answerOpenPanelRequest();
+    // The selected pictures that are ready to save.
+    int selectedReadyCount() const;
+
+    // ---- Core: the engine bridge, snapshots and notices (AppModelSnapshot.cpp) ----
+
+    // Replaces the notice (observers told only when the text differs); none clears it.
+    void post(const std::optional<QString>& notice);
+    // Subscribes to the engine's snapshots and assigns each one, in order, on the main thread.
+    void followSnapshots();
+    // Derives the model's state from a new snapshot; runs after every assignment, equal or not.
+    void snapshotDidChange(bool wasProcessing);
+    // Sends one failed or cancelled picture back to be compressed again.
+    void retry(int id);
+
+    // ---- Settings and undo ----
+
+    // The setter of `settings`: observers are told when it differs; settingsDidChange runs always.
+    void applySettings(const CompressionSettings& settings);
+    // The follow-up of every settings change.
+    void settingsDidChange();
+    // Changes part of `settings` in place: observers told once, then settingsDidChange.
+    void editSettings(const std::function<void(CompressionSettings&)>& edit);
+
+    // ---- Pictures and saving ----
+
+    // Every way of giving the application files ends here.
+    void add(const QList<QUrl>& urls);
+    // The default of `chooseDestination`.
+    std::optional<QString> pickDestination();
+
+    // ---- The queue ----
+
+    void pruneToBatch();
+    void rebuildSortRank();
+    // The ticked pictures, in batch order.
+    QList<BatchItem> selectedItems() const;
+
+    // ---- The open picture, measuring and totals ----
+
+    // The snapshot as the user should see it: pictures compressed only to be looked at show as
+    // still queued.
+    BatchSnapshot maskedSnapshot(const BatchSnapshot& snapshot) const;
+    // Done, total and working over the pictures that are the user's own work.
+    AskedWorkProgress askedWorkProgress() const;
+    void updateLastBatchTotals();
+    void measureForGridSizes();
+
+    // ---- Presets and watermarks ----
+
+    // ---- Framing ----
+
+    // ---- Stored properties, in declaration order ----
+    // The undo manager and its observers, between `liveStraighten` and `pendingFlyout`, come with
+    // the undo area.
+
+    const BatchSnapshot& snapshot() const { return use(m_snapshot); }
+    const std::optional<QString>& notice() const { return use(m_notice); }
+    const std::optional<int>& previewItemID() const { return use(m_previewItemID); }
+    const std::optional<int>& croppingItemID() const { return use(m_croppingItemID); }
+    RailScope railScope() const { return use(m_railScope); }
+    const QHash<int, PictureSettings>& heldOwnSettings() const { return use(m_heldOwnSettings); }
+    const std::optional<QString>& selectedPresetID() const { return use(m_selectedPresetID); }
+    const std::optional<BatchItem>& lastRemoved() const { return use(m_lastRemoved); }
+    const QList<BatchItem>& lastCleared() const { return use(m_lastCleared); }
+    bool applyingPreset() const { return use(m_applyingPreset); }
+    bool isAdjusting() const { return use(m_isAdjusting); }
+    const CompressionSettings& settings() const { return use(m_settings); }
+    const std::optional<QString>& selectedOutputID() const { return use(m_selectedOutputID); }
+    const std::optional<QString>& cropShapeID() const { return use(m_cropShapeID); }
+    const QList<CustomPreset>& customPresets() const { return use(m_customPresets); }
+    const std::shared_ptr<CustomPresetStoring>& presetStore() const { return use(m_presetStore); }
+    const QList<SavedWatermark>& savedWatermarks() const { return use(m_savedWatermarks); }
+    const std::shared_ptr<WatermarkStoring>& watermarkStore() const { return use(m_watermarkStore); }
+    const std::shared_ptr<WatchFolderStoring>& watchStore() const { return use(m_watchStore); }
+    const std::optional<QString>& lastAppliedPresetID() const { return use(m_lastAppliedPresetID); }
+    const CompressionSettings& qualityBaselineSettings() const { return use(m_qualityBaselineSettings); }
+    const std::shared_ptr<CompressionEngine>& engine() const { return use(m_engine); }
+    ScopedAccess& access() { return use(m_access); }
+    const std::optional<QString>& editorFontPreview() const { return use(m_editorFontPreview); }
+    const std::optional<WatermarkEditing>& editingWatermark() const { return use(m_editingWatermark); }
+    const std::optional<WatermarkProblem>& watermarkProblem() const { return use(m_watermarkProblem); }
+    ScopedAccess& saveScope() { return use(m_saveScope); }
+    const DestinationChooser& chooseDestination() const { return use(m_chooseDestination); }
+    const std::optional<FramingSnapshot>& cropSessionStart() const { return use(m_cropSessionStart); }
+    const std::optional<SizeRecipe>& longEdgeBeforeDrag() const { return use(m_longEdgeBeforeDrag); }
+    const std::optional<double>& qualityBeforeDrag() const { return use(m_qualityBeforeDrag); }
+    const QHash<QString, int>& keptLongEdge() const { return use(m_keptLongEdge); }
+    const std::optional<LiveStraighten>& liveStraighten() const { return use(m_liveStraighten); }
+    const std::optional<QString>& pendingFlyout() const { return use(m_pendingFlyout); }
+    bool canUndo() const { return use(m_canUndo); }
+    bool canRedo() const { return use(m_canRedo); }
+    const std::optional<QString>& flyout() const { return use(m_flyout); }
+    const QString& searchText() const { return use(m_searchText); }
+    int searchFocusRequests() const { return use(m_searchFocusRequests); }
+    bool searchFocused() const { return use(m_searchFocused); }
+    SearchFilter searchFilter() const { return use(m_searchFilter); }
+    const TaskHandle& cropKeyRun() const { return use(m_cropKeyRun); }
+    const std::optional<CropChoice>& cropKeyLatest() const { return use(m_cropKeyLatest); }
+    const std::optional<GestureStart>& gestureStart() const { return use(m_gestureStart); }
+    const std::optional<GestureBox>& gestureLatestBox() const { return use(m_gestureLatestBox); }
+    const std::optional<double>& gestureLatestStraighten() const { return use(m_gestureLatestStraighten); }
+    const std::optional<CropChoice>& gestureLatest() const { return use(m_gestureLatest); }
+    const QSet<int>& measuringNow() const { return use(m_measuringNow); }
+    bool liveSizesWhenOpened() const { return use(m_liveSizesWhenOpened); }
+    GridSizes gridSizes() const { return use(m_gridSizes); }
+    SortKey sortKey() const { return use(m_sortKey); }
+    bool sortReversed() const { return use(m_sortReversed); }
+    const QHash<int, int>& sortRank() const { return use(m_sortRank); }
+    const std::shared_ptr<DefaultsStore>& viewPreferences() const { return use(m_viewPreferences); }
+    std::chrono::milliseconds liveSettle() const { return use(m_liveSettle); }
+    const TaskHandle& liveMeasureTask() const { return use(m_liveMeasureTask); }
+    const QSet<int>& liveAsks() const { return use(m_liveAsks); }
+    const TaskHandle& askChain() const { return use(m_askChain); }
+    const std::optional<BatchTotals>& lastBatchTotals() const { return use(m_lastBatchTotals); }
+    bool askedWorkSeen() const { return use(m_askedWorkSeen); }
+    const SessionHistory::Store& history() const { return use(m_history); }
+    const std::optional<bool>& pushedOnDrop() const { return use(m_pushedOnDrop); }
+    const std::optional<RecipeDefaults>& recipeDefaultsOnOpen() const { return use(m_recipeDefaultsOnOpen); }
+    const std::optional<Trouble>& trouble() const { return use(m_trouble); }
+    const std::function<void()>& openSettings() const { return use(m_openSettings); }
+    const QSet<int>& lookedAtOnly() const { return use(m_lookedAtOnly); }
+    const QSet<int>& changedSinceLooked() const { return use(m_changedSinceLooked); }
+    const QSet<int>& selection() const { return use(m_selection); }
+    bool isSelecting() const { return use(m_isSelecting); }
+    const std::optional<int>& selectionAnchor() const { return use(m_selectionAnchor); }
+    bool selectionBarAnimates() const { return use(m_selectionBarAnimates); }
+    bool chromeAnimates() const { return use(m_chromeAnimates); }
+    bool layoutIsGrid() const { return use(m_layoutIsGrid); }
+    int openPanelRequests() const { return use(m_openPanelRequests); }
+    int openPanelRequestsAnswered() const { return use(m_openPanelRequestsAnswered); }
+    const PreviewZoom& previewZoom() const { return use(m_previewZoom); }
+    bool previewComparing() const { return use(m_previewComparing); }
+    const std::optional<int>& renameRequestID() const { return use(m_renameRequestID); }
+    const std::optional<int>& keyboardPictureID() const { return use(m_keyboardPictureID); }
+    const std::optional<ArrowPress>& arrowPress() const { return use(m_arrowPress); }
+    int arrowSerial() const { return use(m_arrowSerial); }
+    bool showsKeyboardCursor() const { return use(m_showsKeyboardCursor); }
+    ViewSegment previewSegment() const { return use(m_previewSegment); }
+    bool cropLocksAspect() const { return use(m_cropLocksAspect); }
+    double previewFitScale() const { return use(m_previewFitScale); }
+
+    // Writers (observed ones tell observers only of a real change; see the top of the file).
+    void setSnapshot(const BatchSnapshot& snapshot);
+    void setNotice(std::optional<QString> value);
+    void setPreviewItemID(std::optional<int> value);
+    void setCroppingItemID(std::optional<int> value);
+    void setRailScope(RailScope value);
+    void setHeldOwnSettings(QHash<int, PictureSettings> value);
+    void setSelectedPresetID(std::optional<QString> value);
+    void setLastRemoved(std::optional<BatchItem> value);
+    void setLastCleared(QList<BatchItem> value);
+    void setApplyingPreset(bool value);
+    void setIsAdjusting(bool value);
+    void setSelectedOutputID(std::optional<QString> value);
+    void setCropShapeID(std::optional<QString> value);
+    void setCustomPresets(QList<CustomPreset> value);
+    void setSavedWatermarks(QList<SavedWatermark> value);
+    void setLastAppliedPresetID(std::optional<QString> value);
+    void setQualityBaselineSettings(CompressionSettings value);
+    void setEditorFontPreview(std::optional<QString> value);
+    void setEditingWatermark(std::optional<WatermarkEditing> value);
+    void setWatermarkProblem(std::optional<WatermarkProblem> value);
+    void setChooseDestination(DestinationChooser value);
+    void setCropSessionStart(std::optional<FramingSnapshot> value);
+    void setLongEdgeBeforeDrag(std::optional<SizeRecipe> value);
+    void setQualityBeforeDrag(std::optional<double> value);
+    void setKeptLongEdge(QHash<QString, int> value);
+    void setLiveStraighten(std::optional<LiveStraighten> value);
+    void setPendingFlyout(std::optional<QString> value);
+    void setCanUndo(bool value);
+    void setCanRedo(bool value);
+    void setFlyout(std::optional<QString> value);
+    void setSearchText(QString value);
+    void setSearchFocusRequests(int value);
+    void setSearchFocused(bool value);
+    void setSearchFilter(SearchFilter value);
+    void setCropKeyRun(TaskHandle value);
+    void setCropKeyLatest(std::optional<CropChoice> value);
+    void setGestureStart(std::optional<GestureStart> value);
+    void setGestureLatestBox(std::optional<GestureBox> value);
+    void setGestureLatestStraighten(std::optional<double> value);
+    void setGestureLatest(std::optional<CropChoice> value);
+    void setMeasuringNow(QSet<int> value);
+    void setLiveSizesWhenOpened(bool value);
+    void setGridSizes(GridSizes value);
+    void setSortKey(SortKey value);
+    void setSortReversed(bool value);
+    void setSortRank(QHash<int, int> value);
+    void setViewPreferences(std::shared_ptr<DefaultsStore> value);
+    void setLiveSettle(std::chrono::milliseconds value);
+    void setLiveMeasureTask(TaskHandle value);
+    void setLiveAsks(QSet<int> value);
+    void setAskChain(TaskHandle value);
+    void setLastBatchTotals(std::optional<BatchTotals> value);
+    void setAskedWorkSeen(bool value);
+    void setPushedOnDrop(std::optional<bool> value);
+    void setRecipeDefaultsOnOpen(std::optional<RecipeDefaults> value);
+    void setTrouble(std::optional<Trouble> value);
+    void setOpenSettings(std::function<void()> value);
+    void setLookedAtOnly(QSet<int> value);
+    void setChangedSinceLooked(QSet<int> value);
+    void setSelection(QSet<int> value);
+    void setIsSelecting(bool value);
+    void setSelectionAnchor(std::optional<int> value);
+    void setSelectionBarAnimates(bool value);
+    void setChromeAnimates(bool value);
+    void setLayoutIsGrid(bool value);
+    void setOpenPanelRequests(int value);
+    void setOpenPanelRequestsAnswered(int value);
+    void setPreviewZoom(PreviewZoom value);
+    void setPreviewComparing(bool value);
+    void setRenameRequestID(std::optional<int> value);
+    void setKeyboardPictureID(std::optional<int> value);
+    void setArrowPress(std::optional<ArrowPress> value);
+    void setArrowSerial(int value);
+    void setShowsKeyboardCursor(bool value);
+    void setPreviewSegment(ViewSegment value);
+    void setCropLocksAspect(bool value);
+    void setPreviewFitScale(double value);
+
+    // Changes part of `snapshot` in place: observers told once, then snapshotDidChange with the
+    // snapshot's own, unchanged isProcessing.
+    void editSnapshot(const std::function<void(BatchSnapshot&)>& edit);
+
+signals:
+    void snapshotChanged();
+    void noticeChanged();
+    void previewItemIDChanged();
+    void croppingItemIDChanged();
+    void railScopeChanged();
+    void heldOwnSettingsChanged();
+    void selectedPresetIDChanged();
+    void lastRemovedChanged();
+    void lastClearedChanged();
+    void applyingPresetChanged();
+    void isAdjustingChanged();
+    void settingsChanged();
+    void selectedOutputIDChanged();
+    void cropShapeIDChanged();
+    void customPresetsChanged();
+    void savedWatermarksChanged();
+    void lastAppliedPresetIDChanged();
+    void qualityBaselineSettingsChanged();
+    void editorFontPreviewChanged();
+    void editingWatermarkChanged();
+    void watermarkProblemChanged();
+    void chooseDestinationChanged();
+    void cropSessionStartChanged();
+    void longEdgeBeforeDragChanged();
+    void keptLongEdgeChanged();
+    void liveStraightenChanged();
+    void pendingFlyoutChanged();
+    void canUndoChanged();
+    void canRedoChanged();
+    void flyoutChanged();
+    void searchTextChanged();
+    void searchFocusRequestsChanged();
+    void searchFocusedChanged();
+    void searchFilterChanged();
+    void gestureStartChanged();
+    void gestureLatestBoxChanged();
+    void gestureLatestStraightenChanged();
+    void gestureLatestChanged();
+    void measuringNowChanged();
+    void liveSizesWhenOpenedChanged();
+    void gridSizesChanged();
+    void sortKeyChanged();
+    void sortReversedChanged();
+    void sortRankChanged();
+    void viewPreferencesChanged();
+    void liveSettleChanged();
+    void liveMeasureTaskChanged();
+    void liveAsksChanged();
+    void askChainChanged();
+    void lastBatchTotalsChanged();
+    void askedWorkSeenChanged();
+    void pushedOnDropChanged();
+    void recipeDefaultsOnOpenChanged();
+    void troubleChanged();
+    void openSettingsChanged();
+    void lookedAtOnlyChanged();
+    void changedSinceLookedChanged();
+    void selectionChanged();
+    void isSelectingChanged();
+    void selectionAnchorChanged();
+    void selectionBarAnimatesChanged();
+    void chromeAnimatesChanged();
+    void layoutIsGridChanged();
+    void openPanelRequestsChanged();
+    void openPanelRequestsAnsweredChanged();
+    void previewZoomChanged();
+    void previewComparingChanged();
+    void renameRequestIDChanged();
+    void keyboardPictureIDChanged();
+    void arrowPressChanged();
+    void arrowSerialChanged();
+    void showsKeyboardCursorChanged();
+    void previewSegmentChanged();
+    void cropLocksAspectChanged();
+    void previewFitScaleChanged();
+
+private:
+    // Reads go through here so that every accessor checks its thread.
+    template<typename T>
+    T& use(T& field) const
+    {
+        MainThread::require("AppModel");
+        return field;
+    }
+    template<typename T, typename V>
+    bool assign(T& field, V&& value, void (AppModel::*changed)())
+    {
+        MainThread::require("AppModel");
+        return assignObserved(*this, field, std::forward<V>(value), changed);
+    }
+
+    // The engine-call pattern: `apply` runs with the engine's answer on the main thread, unless
+    // the model has gone meanwhile. Nothing waits for it.
+    template<typename T, typename Apply>
+    void afterEngine(QFuture<T> future, Apply apply);
+
+    void setUp(Services services);
+    // The steps of snapshotDidChange that are the core's own.
+    void settleLiveStraighten();
+    void narrowMeasuringNow();
+    void noteAskedWork();
+    void finishBatch();
+
+    Services m_services;
+    SnapshotStream* m_stream = nullptr;
+
+    BatchSnapshot m_snapshot;
+    std::optional<QString> m_notice;
+    std::optional<int> m_previewItemID;
+    std::optional<int> m_croppingItemID;
+    RailScope m_railScope{RailScope::batch};
+    QHash<int, PictureSettings> m_heldOwnSettings;
+    std::optional<QString> m_selectedPresetID;
+    std::optional<BatchItem> m_lastRemoved;
+    QList<BatchItem> m_lastCleared;
+    bool m_applyingPreset{false};
+    bool m_isAdjusting{false};
+    CompressionSettings m_settings;
+    std::optional<QString> m_selectedOutputID;
+    std::optional<QString> m_cropShapeID;
+    QList<CustomPreset> m_customPresets;
+    std::shared_ptr<CustomPresetStoring> m_presetStore;
+    QList<SavedWatermark> m_savedWatermarks;
+    std::shared_ptr<WatermarkStoring> m_watermarkStore;
+    std::shared_ptr<WatchFolderStoring> m_watchStore;
+    std::optional<QString> m_lastAppliedPresetID;
+    CompressionSettings m_qualityBaselineSettings;
+    std::shared_ptr<CompressionEngine> m_engine;
+    ScopedAccess m_access;
+    std::optional<QString> m_editorFontPreview;
+    std::optional<WatermarkEditing> m_editingWatermark;
+    std::optional<WatermarkProblem> m_watermarkProblem;
+    ScopedAccess m_saveScope;
+    DestinationChooser m_chooseDestination;
+    std::optional<FramingSnapshot> m_cropSessionStart;
+    std::optional<SizeRecipe> m_longEdgeBeforeDrag;
+    std::optional<double> m_qualityBeforeDrag;
+    QHash<QString, int> m_keptLongEdge;
+    std::optional<LiveStraighten> m_liveStraighten;
+    std::optional<QString> m_pendingFlyout;
+    bool m_canUndo{false};
+    bool m_canRedo{false};
+    std::optional<QString> m_flyout;
+    QString m_searchText;
+    int m_searchFocusRequests{0};
+    bool m_searchFocused{false};
+    SearchFilter m_searchFilter{SearchFilter::all};
+    TaskHandle m_cropKeyRun;
+    std::optional<CropChoice> m_cropKeyLatest;
+    std::optional<GestureStart> m_gestureStart;
+    std::optional<GestureBox> m_gestureLatestBox;
+    std::optional<double> m_gestureLatestStraighten;
+    std::optional<CropChoice> m_gestureLatest;
+    QSet<int> m_measuringNow;
+    bool m_liveSizesWhenOpened{true};
+    GridSizes m_gridSizes{GridSizes::off};
+    SortKey m_sortKey{SortKey::added};
+    bool m_sortReversed{false};
+    QHash<int, int> m_sortRank;
+    std::shared_ptr<DefaultsStore> m_viewPreferences;
+    std::chrono::milliseconds m_liveSettle{330};
+    TaskHandle m_liveMeasureTask;
+    QSet<int> m_liveAsks;
+    TaskHandle m_askChain;
+    std::optional<BatchTotals> m_lastBatchTotals;
+    bool m_askedWorkSeen{false};
+    SessionHistory::Store m_history;
+    std::optional<bool> m_pushedOnDrop;
+    std::optional<RecipeDefaults> m_recipeDefaultsOnOpen;
+    std::optional<Trouble> m_trouble;
+    std::function<void()> m_openSettings;
+    QSet<int> m_lookedAtOnly;
+    QSet<int> m_changedSinceLooked;
+    QSet<int> m_selection;
+    bool m_isSelecting{false};
+    std::optional<int> m_selectionAnchor;
+    bool m_selectionBarAnimates{true};
+    bool m_chromeAnimates{true};
+    bool m_layoutIsGrid{true};
+    int m_openPanelRequests{0};
+    int m_openPanelRequestsAnswered{0};
+    PreviewZoom m_previewZoom;
+    bool m_previewComparing{false};
+    std::optional<int> m_renameRequestID;
+    std::optional<int> m_keyboardPictureID;
+    std::optional<ArrowPress> m_arrowPress;
+    int m_arrowSerial{0};
+    bool m_showsKeyboardCursor{false};
+    ViewSegment m_previewSegment{ViewSegment::split};
+    bool m_cropLocksAspect{true};
+    double m_previewFitScale{1.0};
+};
+
+template<typename T, typename Apply>
+void AppModel::afterEngine(QFuture<T> future, Apply apply)
+{
+    // The answer is always applied on a later turn of the main thread's event loop, never inside
+    // the operation that asked, even when the engine was quick; and it is dropped when the model
+    // has gone meanwhile (a continuation bound to the model itself must not outlive it).
+    QPointer<AppModel> model(this);
+    const auto onMainThread = [model](auto step) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [model, step = std::move(step)]() mutable {
+                if (model)
+                    step();
+            },
+            Qt::QueuedConnection);
+    };
+    if constexpr (std::is_void_v<T>) {
+        future.then(QtFuture::Launch::Sync, [onMainThread, apply = std::move(apply)]() mutable {
+            onMainThread(std::move(apply));
+        });
+    } else {
+        future.then(QtFuture::Launch::Sync, [onMainThread, apply = std::move(apply)](const T& answer) mutable {
+            onMainThread([apply = std::move(apply), answer]() mutable { apply(answer); });
+        });
+    }
+}

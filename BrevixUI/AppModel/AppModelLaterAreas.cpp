@@ -1,0 +1,109 @@
+// Operations that other areas of the model own, in the simplest form the core needs until each
+// area is built: the snapshot flow, the initialisers and the ready count already call them. An
+// area that builds one moves it into its own source and deletes it here.
+
+#include "BrevixUI/AppModel/AppModel.h"
+
+#include <algorithm>
+
+// ---- Settings and undo ----
+
+void AppModel::settingsDidChange()
+{
+    MainThread::require("AppModel::settingsDidChange");
+    // Until the settings area brings the rest (forgetting the preset, the output count, the
+    // re-measure), the settings at least reach the engine, once a continuous edit is over.
+    if (!m_isAdjusting)
+        afterEngine(m_engine->apply(m_settings), [] {});
+}
+
+// ---- Pictures and saving ----
+
+void AppModel::add(const QList<QUrl>& urls)
+{
+    MainThread::require("AppModel::add");
+    // Until the adding area brings folders, preset files and the notice, local files go to the
+    // engine as they are; it refuses what it cannot read.
+    QStringList files;
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile())
+            files.append(url.toLocalFile());
+    }
+    if (!files.isEmpty())
+        afterEngine(m_engine->add(files), [](const QStringList&) {});
+}
+
+std::optional<QString> AppModel::pickDestination()
+{
+    MainThread::require("AppModel::pickDestination");
+    return std::nullopt;
+}
+
+// ---- The queue ----
+
+void AppModel::pruneToBatch()
+{
+    MainThread::require("AppModel::pruneToBatch");
+}
+
+void AppModel::rebuildSortRank()
+{
+    MainThread::require("AppModel::rebuildSortRank");
+}
+
+QList<BatchItem> AppModel::selectedItems() const
+{
+    MainThread::require("AppModel::selectedItems");
+    QList<BatchItem> selected;
+    std::copy_if(m_snapshot.items.cbegin(), m_snapshot.items.cend(), std::back_inserter(selected),
+                 [this](const BatchItem& item) { return m_selection.contains(item.id); });
+    return selected;
+}
+
+// ---- The open picture, measuring and totals ----
+
+BatchSnapshot AppModel::maskedSnapshot(const BatchSnapshot& snapshot) const
+{
+    MainThread::require("AppModel::maskedSnapshot");
+    if (m_lookedAtOnly.isEmpty())
+        return snapshot;
+    BatchSnapshot masked = snapshot;
+    for (BatchItem& item : masked.items) {
+        if (!m_lookedAtOnly.contains(item.id) || item.status.is(ItemStatus::Kind::saved) || item.hasEarlierSave)
+            continue;
+        item.status = ItemStatus::queued();
+        item.compressedBytes.reset();
+        item.outputs.clear();
+    }
+    masked.isProcessing = std::any_of(masked.items.cbegin(), masked.items.cend(), [](const BatchItem& item) {
+        return item.status.is(ItemStatus::Kind::processing);
+    });
+    return masked;
+}
+
+AppModel::AskedWorkProgress AppModel::askedWorkProgress() const
+{
+    MainThread::require("AppModel::askedWorkProgress");
+    AskedWorkProgress progress;
+    for (const BatchItem& item : std::as_const(m_snapshot.items)) {
+        const bool counts = item.status.is(ItemStatus::Kind::saved) || item.hasEarlierSave
+                         || !m_lookedAtOnly.contains(item.id);
+        if (!counts)
+            continue;
+        ++progress.total;
+        if (!item.status.isQueuedOrProcessing())
+            ++progress.done;
+    }
+    progress.working = maskedSnapshot(m_snapshot).isProcessing && progress.total > 0;
+    return progress;
+}
+
+void AppModel::updateLastBatchTotals()
+{
+    MainThread::require("AppModel::updateLastBatchTotals");
+}
+
+void AppModel::measureForGridSizes()
+{
+    MainThread::require("AppModel::measureForGridSizes");
+}

@@ -1,0 +1,422 @@
+// The writers of the model's stored properties. Observed ones tell observers only of a real change
+// (ObservedValue.h); the `snapshot` and `settings` writers run their change handlers always.
+
+#include "BrevixUI/AppModel/AppModel.h"
+
+void AppModel::setSnapshot(const BatchSnapshot& snapshot)
+{
+    MainThread::require("AppModel::setSnapshot");
+    const bool wasProcessing = m_snapshot.isProcessing;
+    assignObserved(*this, m_snapshot, snapshot, &AppModel::snapshotChanged);
+    snapshotDidChange(wasProcessing);
+}
+
+void AppModel::editSnapshot(const std::function<void(BatchSnapshot&)>& edit)
+{
+    MainThread::require("AppModel::editSnapshot");
+    editObserved(*this, m_snapshot, edit, &AppModel::snapshotChanged);
+    snapshotDidChange(m_snapshot.isProcessing);
+}
+
+void AppModel::applySettings(const CompressionSettings& settings)
+{
+    MainThread::require("AppModel::applySettings");
+    assignObserved(*this, m_settings, settings, &AppModel::settingsChanged);
+    settingsDidChange();
+}
+
+void AppModel::editSettings(const std::function<void(CompressionSettings&)>& edit)
+{
+    MainThread::require("AppModel::editSettings");
+    editObserved(*this, m_settings, edit, &AppModel::settingsChanged);
+    settingsDidChange();
+}
+
+void AppModel::setNotice(std::optional<QString> value)
+{
+    assign(m_notice, std::move(value), &AppModel::noticeChanged);
+}
+
+void AppModel::setPreviewItemID(std::optional<int> value)
+{
+    assign(m_previewItemID, std::move(value), &AppModel::previewItemIDChanged);
+}
+
+void AppModel::setCroppingItemID(std::optional<int> value)
+{
+    assign(m_croppingItemID, std::move(value), &AppModel::croppingItemIDChanged);
+}
+
+void AppModel::setRailScope(RailScope value)
+{
+    assign(m_railScope, std::move(value), &AppModel::railScopeChanged);
+}
+
+void AppModel::setHeldOwnSettings(QHash<int, PictureSettings> value)
+{
+    assign(m_heldOwnSettings, std::move(value), &AppModel::heldOwnSettingsChanged);
+}
+
+void AppModel::setSelectedPresetID(std::optional<QString> value)
+{
+    assign(m_selectedPresetID, std::move(value), &AppModel::selectedPresetIDChanged);
+}
+
+void AppModel::setLastRemoved(std::optional<BatchItem> value)
+{
+    assign(m_lastRemoved, std::move(value), &AppModel::lastRemovedChanged);
+}
+
+void AppModel::setLastCleared(QList<BatchItem> value)
+{
+    assign(m_lastCleared, std::move(value), &AppModel::lastClearedChanged);
+}
+
+void AppModel::setApplyingPreset(bool value)
+{
+    assign(m_applyingPreset, std::move(value), &AppModel::applyingPresetChanged);
+}
+
+void AppModel::setIsAdjusting(bool value)
+{
+    assign(m_isAdjusting, std::move(value), &AppModel::isAdjustingChanged);
+}
+
+void AppModel::setSelectedOutputID(std::optional<QString> value)
+{
+    assign(m_selectedOutputID, std::move(value), &AppModel::selectedOutputIDChanged);
+}
+
+void AppModel::setCropShapeID(std::optional<QString> value)
+{
+    assign(m_cropShapeID, std::move(value), &AppModel::cropShapeIDChanged);
+}
+
+void AppModel::setCustomPresets(QList<CustomPreset> value)
+{
+    assign(m_customPresets, std::move(value), &AppModel::customPresetsChanged);
+}
+
+void AppModel::setSavedWatermarks(QList<SavedWatermark> value)
+{
+    assign(m_savedWatermarks, std::move(value), &AppModel::savedWatermarksChanged);
+}
+
+void AppModel::setLastAppliedPresetID(std::optional<QString> value)
+{
+    assign(m_lastAppliedPresetID, std::move(value), &AppModel::lastAppliedPresetIDChanged);
+}
+
+void AppModel::setQualityBaselineSettings(CompressionSettings value)
+{
+    assign(m_qualityBaselineSettings, std::move(value), &AppModel::qualityBaselineSettingsChanged);
+}
+
+void AppModel::setEditorFontPreview(std::optional<QString> value)
+{
+    assign(m_editorFontPreview, std::move(value), &AppModel::editorFontPreviewChanged);
+}
+
+void AppModel::setEditingWatermark(std::optional<WatermarkEditing> value)
+{
+    assign(m_editingWatermark, std::move(value), &AppModel::editingWatermarkChanged);
+}
+
+void AppModel::setWatermarkProblem(std::optional<WatermarkProblem> value)
+{
+    assign(m_watermarkProblem, std::move(value), &AppModel::watermarkProblemChanged);
+}
+
+void AppModel::setChooseDestination(DestinationChooser value)
+{
+    MainThread::require("AppModel::setChooseDestination");
+    // A closure has no equality: every assignment is a change.
+    m_chooseDestination = std::move(value);
+    emit chooseDestinationChanged();
+}
+
+void AppModel::setCropSessionStart(std::optional<FramingSnapshot> value)
+{
+    assign(m_cropSessionStart, std::move(value), &AppModel::cropSessionStartChanged);
+}
+
+void AppModel::setLongEdgeBeforeDrag(std::optional<SizeRecipe> value)
+{
+    assign(m_longEdgeBeforeDrag, std::move(value), &AppModel::longEdgeBeforeDragChanged);
+}
+
+void AppModel::setQualityBeforeDrag(std::optional<double> value)
+{
+    MainThread::require("AppModel::setQualityBeforeDrag");
+    m_qualityBeforeDrag = std::move(value);
+}
+
+void AppModel::setKeptLongEdge(QHash<QString, int> value)
+{
+    assign(m_keptLongEdge, std::move(value), &AppModel::keptLongEdgeChanged);
+}
+
+void AppModel::setLiveStraighten(std::optional<LiveStraighten> value)
+{
+    assign(m_liveStraighten, std::move(value), &AppModel::liveStraightenChanged);
+}
+
+void AppModel::setPendingFlyout(std::optional<QString> value)
+{
+    assign(m_pendingFlyout, std::move(value), &AppModel::pendingFlyoutChanged);
+}
+
+void AppModel::setCanUndo(bool value)
+{
+    assign(m_canUndo, std::move(value), &AppModel::canUndoChanged);
+}
+
+void AppModel::setCanRedo(bool value)
+{
+    assign(m_canRedo, std::move(value), &AppModel::canRedoChanged);
+}
+
+void AppModel::setFlyout(std::optional<QString> value)
+{
+    assign(m_flyout, std::move(value), &AppModel::flyoutChanged);
+}
+
+void AppModel::setSearchText(QString value)
+{
+    assign(m_searchText, std::move(value), &AppModel::searchTextChanged);
+}
+
+void AppModel::setSearchFocusRequests(int value)
+{
+    assign(m_searchFocusRequests, std::move(value), &AppModel::searchFocusRequestsChanged);
+}
+
+void AppModel::setSearchFocused(bool value)
+{
+    assign(m_searchFocused, std::move(value), &AppModel::searchFocusedChanged);
+}
+
+void AppModel::setSearchFilter(SearchFilter value)
+{
+    assign(m_searchFilter, std::move(value), &AppModel::searchFilterChanged);
+}
+
+void AppModel::setCropKeyRun(TaskHandle value)
+{
+    MainThread::require("AppModel::setCropKeyRun");
+    m_cropKeyRun = std::move(value);
+}
+
+void AppModel::setCropKeyLatest(std::optional<CropChoice> value)
+{
+    MainThread::require("AppModel::setCropKeyLatest");
+    m_cropKeyLatest = std::move(value);
+}
+
+void AppModel::setGestureStart(std::optional<GestureStart> value)
+{
+    assign(m_gestureStart, std::move(value), &AppModel::gestureStartChanged);
+}
+
+void AppModel::setGestureLatestBox(std::optional<GestureBox> value)
+{
+    assign(m_gestureLatestBox, std::move(value), &AppModel::gestureLatestBoxChanged);
+}
+
+void AppModel::setGestureLatestStraighten(std::optional<double> value)
+{
+    assign(m_gestureLatestStraighten, std::move(value), &AppModel::gestureLatestStraightenChanged);
+}
+
+void AppModel::setGestureLatest(std::optional<CropChoice> value)
+{
+    assign(m_gestureLatest, std::move(value), &AppModel::gestureLatestChanged);
+}
+
+void AppModel::setMeasuringNow(QSet<int> value)
+{
+    assign(m_measuringNow, std::move(value), &AppModel::measuringNowChanged);
+}
+
+void AppModel::setLiveSizesWhenOpened(bool value)
+{
+    assign(m_liveSizesWhenOpened, std::move(value), &AppModel::liveSizesWhenOpenedChanged);
+}
+
+void AppModel::setGridSizes(GridSizes value)
+{
+    assign(m_gridSizes, std::move(value), &AppModel::gridSizesChanged);
+}
+
+void AppModel::setSortKey(SortKey value)
+{
+    assign(m_sortKey, std::move(value), &AppModel::sortKeyChanged);
+}
+
+void AppModel::setSortReversed(bool value)
+{
+    assign(m_sortReversed, std::move(value), &AppModel::sortReversedChanged);
+}
+
+void AppModel::setSortRank(QHash<int, int> value)
+{
+    assign(m_sortRank, std::move(value), &AppModel::sortRankChanged);
+}
+
+void AppModel::setViewPreferences(std::shared_ptr<DefaultsStore> value)
+{
+    assign(m_viewPreferences, std::move(value), &AppModel::viewPreferencesChanged);
+}
+
+void AppModel::setLiveSettle(std::chrono::milliseconds value)
+{
+    assign(m_liveSettle, std::move(value), &AppModel::liveSettleChanged);
+}
+
+void AppModel::setLiveMeasureTask(TaskHandle value)
+{
+    assign(m_liveMeasureTask, std::move(value), &AppModel::liveMeasureTaskChanged);
+}
+
+void AppModel::setLiveAsks(QSet<int> value)
+{
+    assign(m_liveAsks, std::move(value), &AppModel::liveAsksChanged);
+}
+
+void AppModel::setAskChain(TaskHandle value)
+{
+    assign(m_askChain, std::move(value), &AppModel::askChainChanged);
+}
+
+void AppModel::setLastBatchTotals(std::optional<BatchTotals> value)
+{
+    assign(m_lastBatchTotals, std::move(value), &AppModel::lastBatchTotalsChanged);
+}
+
+void AppModel::setAskedWorkSeen(bool value)
+{
+    assign(m_askedWorkSeen, std::move(value), &AppModel::askedWorkSeenChanged);
+}
+
+void AppModel::setPushedOnDrop(std::optional<bool> value)
+{
+    assign(m_pushedOnDrop, std::move(value), &AppModel::pushedOnDropChanged);
+}
+
+void AppModel::setRecipeDefaultsOnOpen(std::optional<RecipeDefaults> value)
+{
+    assign(m_recipeDefaultsOnOpen, std::move(value), &AppModel::recipeDefaultsOnOpenChanged);
+}
+
+void AppModel::setTrouble(std::optional<Trouble> value)
+{
+    assign(m_trouble, std::move(value), &AppModel::troubleChanged);
+}
+
+void AppModel::setOpenSettings(std::function<void()> value)
+{
+    MainThread::require("AppModel::setOpenSettings");
+    // A closure has no equality: every assignment is a change.
+    m_openSettings = std::move(value);
+    emit openSettingsChanged();
+}
+
+void AppModel::setLookedAtOnly(QSet<int> value)
+{
+    assign(m_lookedAtOnly, std::move(value), &AppModel::lookedAtOnlyChanged);
+}
+
+void AppModel::setChangedSinceLooked(QSet<int> value)
+{
+    assign(m_changedSinceLooked, std::move(value), &AppModel::changedSinceLookedChanged);
+}
+
+void AppModel::setSelection(QSet<int> value)
+{
+    assign(m_selection, std::move(value), &AppModel::selectionChanged);
+}
+
+void AppModel::setIsSelecting(bool value)
+{
+    assign(m_isSelecting, std::move(value), &AppModel::isSelectingChanged);
+}
+
+void AppModel::setSelectionAnchor(std::optional<int> value)
+{
+    assign(m_selectionAnchor, std::move(value), &AppModel::selectionAnchorChanged);
+}
+
+void AppModel::setSelectionBarAnimates(bool value)
+{
+    assign(m_selectionBarAnimates, std::move(value), &AppModel::selectionBarAnimatesChanged);
+}
+
+void AppModel::setChromeAnimates(bool value)
+{
+    assign(m_chromeAnimates, std::move(value), &AppModel::chromeAnimatesChanged);
+}
+
+void AppModel::setLayoutIsGrid(bool value)
+{
+    assign(m_layoutIsGrid, std::move(value), &AppModel::layoutIsGridChanged);
+}
+
+void AppModel::setOpenPanelRequests(int value)
+{
+    assign(m_openPanelRequests, std::move(value), &AppModel::openPanelRequestsChanged);
+}
+
+void AppModel::setOpenPanelRequestsAnswered(int value)
+{
+    assign(m_openPanelRequestsAnswered, std::move(value), &AppModel::openPanelRequestsAnsweredChanged);
+}
+
+void AppModel::setPreviewZoom(PreviewZoom value)
+{
+    assign(m_previewZoom, std::move(value), &AppModel::previewZoomChanged);
+}
+
+void AppModel::setPreviewComparing(bool value)
+{
+    assign(m_previewComparing, std::move(value), &AppModel::previewComparingChanged);
+}
+
+void AppModel::setRenameRequestID(std::optional<int> value)
+{
+    assign(m_renameRequestID, std::move(value), &AppModel::renameRequestIDChanged);
+}
+
+void AppModel::setKeyboardPictureID(std::optional<int> value)
+{
+    assign(m_keyboardPictureID, std::move(value), &AppModel::keyboardPictureIDChanged);
+}
+
+void AppModel::setArrowPress(std::optional<ArrowPress> value)
+{
+    assign(m_arrowPress, std::move(value), &AppModel::arrowPressChanged);
+}
+
+void AppModel::setArrowSerial(int value)
+{
+    assign(m_arrowSerial, std::move(value), &AppModel::arrowSerialChanged);
+}
+
+void AppModel::setShowsKeyboardCursor(bool value)
+{
+    assign(m_showsKeyboardCursor, std::move(value), &AppModel::showsKeyboardCursorChanged);
+}
+
+void AppModel::setPreviewSegment(ViewSegment value)
+{
+    assign(m_previewSegment, std::move(value), &AppModel::previewSegmentChanged);
+}
+
+void AppModel::setCropLocksAspect(bool value)
+{
+    assign(m_cropLocksAspect, std::move(value), &AppModel::cropLocksAspectChanged);
+}
+
+void AppModel::setPreviewFitScale(double value)
+{
+    assign(m_previewFitScale, std::move(value), &AppModel::previewFitScaleChanged);
+}

@@ -1,0 +1,118 @@
+// The engine bridge: following the engine's snapshots, deriving the model's state from each one,
+// the one-line notice and the one-picture retry.
+
+#include "BrevixUI/AppModel/AppModel.h"
+
+#include "BrevixUI/AppModel/BatchNotifier.h"
+#include "BrevixUI/AppModel/DockProgress.h"
+
+#include "BrevixCore/Engine/SnapshotStream.h"
+
+#include <algorithm>
+
+namespace {
+
+const BatchItem* findItem(const BatchSnapshot& snapshot, int id)
+{
+    const auto found = std::find_if(snapshot.items.cbegin(), snapshot.items.cend(),
+                                    [id](const BatchItem& item) { return item.id == id; });
+    return found == snapshot.items.cend() ? nullptr : &*found;
+}
+
+} // namespace
+
+void AppModel::post(const std::optional<QString>& notice)
+{
+    MainThread::require("AppModel::post");
+    setNotice(notice);
+}
+
+void AppModel::followSnapshots()
+{
+    MainThread::require("AppModel::followSnapshots");
+    // One subscription per model: following again replaces the old one.
+    delete m_stream;
+    m_stream = m_engine->snapshots(this);
+    // The stream delivers on this thread, in the order the engine published, nothing merged.
+    connect(m_stream, &SnapshotStream::received, this, [this](const BatchSnapshotPtr& snapshot) {
+        if (snapshot)
+            setSnapshot(*snapshot);
+    });
+}
+
+void AppModel::retry(int id)
+{
+    MainThread::require("AppModel::retry");
+    afterEngine(m_engine->retry(id), [] {});
+}
+
+void AppModel::snapshotDidChange(bool wasProcessing)
+{
+    MainThread::require("AppModel::snapshotDidChange");
+    settleLiveStraighten();
+    const AskedWorkProgress progress = askedWorkProgress();
+    if (m_services.dockProgress)
+        m_services.dockProgress->show(progress.done, progress.total, progress.working);
+    pruneToBatch();
+    // Ranks hold still during a run, so that tiles do not jump under the pointer.
+    if (!m_snapshot.isProcessing)
+        rebuildSortRank();
+    narrowMeasuringNow();
+    updateLastBatchTotals();
+    measureForGridSizes();
+    noteAskedWork();
+    if (wasProcessing && !m_snapshot.isProcessing && !m_snapshot.items.isEmpty())
+        finishBatch();
+}
+
+void AppModel::settleLiveStraighten()
+{
+    if (!m_liveStraighten)
+        return;
+    const BatchItem* item = findItem(m_snapshot, m_liveStraighten->id);
+    // Exact equality: the engine stores the very angle the live marker shows once it has it.
+    if (item && item->straighten == m_liveStraighten->angle)
+        setLiveStraighten(std::nullopt);
+}
+
+void AppModel::narrowMeasuringNow()
+{
+    if (m_measuringNow.isEmpty())
+        return;
+    const auto keepOnly = [this](const std::function<bool(const ItemStatus&)>& keeps) {
+        editObserved(*this, m_measuringNow, [&](QSet<int>& ids) {
+            QSet<int> kept;
+            for (const BatchItem& item : std::as_const(m_snapshot.items)) {
+                if (ids.contains(item.id) && keeps(item.status))
+                    kept.insert(item.id);
+            }
+            ids = kept;
+        }, &AppModel::measuringNowChanged);
+    };
+    keepOnly([](const ItemStatus& status) { return status.isQueuedOrProcessing(); });
+    if (!m_snapshot.isProcessing)
+        keepOnly([](const ItemStatus& status) { return status.is(ItemStatus::Kind::processing); });
+}
+
+void AppModel::noteAskedWork()
+{
+    const bool seen = std::any_of(m_snapshot.items.cbegin(), m_snapshot.items.cend(), [this](const BatchItem& item) {
+        return item.status.is(ItemStatus::Kind::processing)
+            && (!m_lookedAtOnly.contains(item.id) || item.hasEarlierSave);
+    });
+    if (seen)
+        setAskedWorkSeen(true);
+}
+
+void AppModel::finishBatch()
+{
+    // A batch of pictures compressed only to be looked at is no batch the user ran.
+    if (!m_askedWorkSeen)
+        return;
+    const BatchSnapshot masked = maskedSnapshot(m_snapshot);
+    // Only pictures with a result count: a batch stopped after 2 of 100 compressed 2.
+    const int compressed = masked.readyCount() + masked.savedCount();
+    if (m_services.batchNotifier)
+        m_services.batchNotifier->notifyIfWanted(compressed, masked.savedBytes(), masked.savedPercent());
+    setAskedWorkSeen(false);
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The batch's progress outside the window (the launcher's badge and bar): the model hands over the
+// pictures done, the total and whether work is running after every snapshot; the desktop side
+// decides how to show it. Called on the main thread.
+
+class DockProgress
+{
+public:
+    virtual ~DockProgress() = default;
+
+    // While working with a total above 0: show total − done (never below 0) and done ÷ total;
+    // otherwise clear what is shown.
+    virtual void show(int done, int total, bool working) = 0;
+};

@@ -1,0 +1,192 @@
+#include "AppModelFixture.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+BatchItem item(int id, const ItemStatus& status, qint64 original = 1000, std::optional<qint64> compressed = {})
+{
+    BatchItem i;
+    i.id = id;
+    i.fileName = QStringLiteral("p%1.jpg").arg(id);
+    i.originalBytes = original;
+    i.status = status;
+    i.compressedBytes = compressed;
+    return i;
+}
+
+BatchSnapshot snapshotOf(QList<BatchItem> items, bool processing)
+{
+    BatchSnapshot s;
+    s.items = std::move(items);
+    s.isProcessing = processing;
+    return s;
+}
+
+} // namespace
+
+using AppModelSnapshotTest = AppModelFixture;
+
+TEST_F(AppModelSnapshotTest, AnEqualSnapshotTellsNoObserverButStillRunsTheHandler)
+{
+    AppModel model({item(1, ItemStatus::queued())}, CompressionSettings(), {}, watchStore, {}, false, services());
+    QSignalSpy changed(&model, &AppModel::snapshotChanged);
+    const std::size_t dockCalls = dock->calls.size();
+
+    model.setSnapshot(model.snapshot());
+
+    EXPECT_EQ(changed.count(), 0);
+    ASSERT_EQ(dock->calls.size(), dockCalls + 1);
+    EXPECT_EQ(dock->calls.back(), std::make_tuple(0, 1, false));
+
+    model.setSnapshot(snapshotOf({item(1, ItemStatus::processing())}, true));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(dock->calls.back(), std::make_tuple(0, 1, true));
+}
+
+TEST_F(AppModelSnapshotTest, ABatchOfTwentyFinishedPicturesIsAnnouncedWithTwenty)
+{
+    const auto model = liveModel();
+    ASSERT_TRUE(runBatch(*model, pictures(20)));
+
+    ASSERT_EQ(notifier->calls.size(), 1u);
+    EXPECT_EQ(notifier->calls[0].compressed, 20);
+    EXPECT_GT(notifier->calls[0].savedBytes, 0);
+    EXPECT_EQ(notifier->calls[0].savedPercent, 100) << "3 bytes of about a thousand";
+    EXPECT_FALSE(model->askedWorkSeen());
+    EXPECT_EQ(dock->calls.back(), std::make_tuple(20, 20, false));
+}
+
+TEST_F(AppModelSnapshotTest, FailedPicturesAreNotCountedAsCompressed)
+{
+    const auto model = liveModel();
+    ASSERT_TRUE(runBatch(*model, pictures(15) + pictures(10, QStringLiteral("bad"))));
+
+    ASSERT_EQ(notifier->calls.size(), 1u);
+    EXPECT_EQ(notifier->calls[0].compressed, 15);
+}
+
+TEST_F(AppModelSnapshotTest, AStoppedBatchCountsOnlyThePicturesThatGotAResult)
+{
+    QList<BatchItem> running, stopped;
+    for (int id = 1; id <= 100; ++id) {
+        running.append(item(id, id <= 2 ? ItemStatus::processing() : ItemStatus::queued()));
+        stopped.append(id <= 2 ? item(id, ItemStatus::ready(), 1000, 400) : item(id, ItemStatus::cancelled()));
+    }
+    AppModel model({}, CompressionSettings(), {}, watchStore, {}, false, services());
+
+    model.setSnapshot(snapshotOf(running, true));
+    model.setSnapshot(snapshotOf(stopped, false));
+
+    ASSERT_EQ(notifier->calls.size(), 1u);
+    EXPECT_EQ(notifier->calls[0].compressed, 2);
+    EXPECT_EQ(notifier->calls[0].savedBytes, 1200);
+    EXPECT_EQ(notifier->calls[0].savedPercent, 60);
+}
+
+TEST_F(AppModelSnapshotTest, PicturesCompressedOnlyToBeLookedAtAnnounceNothing)
+{
+    AppModel model({}, CompressionSettings(), {}, watchStore, {}, false, services());
+    model.setLookedAtOnly({1, 2});
+
+    model.setSnapshot(snapshotOf({item(1, ItemStatus::processing()), item(2, ItemStatus::queued())}, true));
+    EXPECT_FALSE(model.askedWorkSeen());
+    EXPECT_EQ(dock->calls.back(), std::make_tuple(0, 0, false)) << "looked-at pictures are not the user's work";
+    model.setSnapshot(
+        snapshotOf({item(1, ItemStatus::ready(), 1000, 10), item(2, ItemStatus::ready(), 1000, 10)}, false));
+
+    EXPECT_TRUE(notifier->calls.empty());
+    EXPECT_FALSE(model.askedWorkSeen());
+}
+
+TEST_F(AppModelSnapshotTest, AskedWorkBesideLookedAtPicturesCountsOnlyTheAskedOnes)
+{
+    AppModel model({}, CompressionSettings(), {}, watchStore, {}, false, services());
+    model.setLookedAtOnly({1});
+
+    model.setSnapshot(snapshotOf({item(1, ItemStatus::processing()), item(2, ItemStatus::processing())}, true));
+    EXPECT_TRUE(model.askedWorkSeen());
+    model.setSnapshot(
+        snapshotOf({item(1, ItemStatus::ready(), 1000, 10), item(2, ItemStatus::ready(), 1000, 500)}, false));
+
+    ASSERT_EQ(notifier->calls.size(), 1u);
+    EXPECT_EQ(notifier->calls[0].compressed, 1) << "the looked-at picture shows as still queued";
+    EXPECT_EQ(notifier->calls[0].savedBytes, 500);
+    EXPECT_EQ(notifier->calls[0].savedPercent, 50);
+}
+
+TEST_F(AppModelSnapshotTest, ANoticePostedTwiceTellsObserversOnce)
+{
+    AppModel model({}, CompressionSettings(), {}, watchStore, {}, false, services());
+    QSignalSpy changed(&model, &AppModel::noticeChanged);
+
+    model.post(QStringLiteral("Added 2 pictures."));
+    model.post(QStringLiteral("Added 2 pictures."));
+    EXPECT_EQ(changed.count(), 1);
+    model.post(std::nullopt);
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_FALSE(model.notice().has_value());
+}
+
+TEST_F(AppModelSnapshotTest, TheLiveStraighteningMarkerGoesWithTheFirstSnapshotCarryingItsAngle)
+{
+    AppModel model({item(1, ItemStatus::ready())}, CompressionSettings(), {}, watchStore, {}, false, services());
+    model.setLiveStraighten(AppModel::LiveStraighten{1, 4.5});
+
+    BatchItem straightened = item(1, ItemStatus::queued());
+    straightened.straighten = 4.4;
+    model.setSnapshot(snapshotOf({straightened}, true));
+    EXPECT_TRUE(model.liveStraighten().has_value());
+
+    straightened.straighten = 4.5;
+    model.setSnapshot(snapshotOf({straightened}, true));
+    EXPECT_FALSE(model.liveStraighten().has_value());
+}
+
+TEST_F(AppModelSnapshotTest, MeasuringNowKeepsPicturesInWorkAndEmptiesWhenTheEngineIsIdle)
+{
+    AppModel model({}, CompressionSettings(), {}, watchStore, {}, false, services());
+    model.setMeasuringNow({1, 2, 3});
+    QSignalSpy changed(&model, &AppModel::measuringNowChanged);
+
+    model.setSnapshot(snapshotOf({item(1, ItemStatus::processing()), item(2, ItemStatus::ready()),
+                                  item(3, ItemStatus::queued())},
+                                 true));
+    EXPECT_EQ(model.measuringNow(), (QSet<int>{1, 3}));
+    EXPECT_EQ(changed.count(), 1);
+
+    model.setSnapshot(snapshotOf({item(1, ItemStatus::processing()), item(3, ItemStatus::queued())}, false));
+    EXPECT_EQ(model.measuringNow(), QSet<int>{1});
+    EXPECT_EQ(changed.count(), 3) << "each reduction tells observers once, even when it removes nothing";
+}
+
+TEST_F(AppModelSnapshotTest, RetryingAFailedPictureCompressesItAgain)
+{
+    const auto model = liveModel();
+    const QString path = pictures(1, QStringLiteral("bad")).first();
+    ASSERT_TRUE(runBatch(*model, {path}));
+    ASSERT_TRUE(model->snapshot().items.first().status.is(ItemStatus::Kind::failed));
+
+    QFile file(path); // mended: the encoder now takes it
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(1000, 'j'));
+    file.close();
+    model->retry(model->snapshot().items.first().id);
+
+    EXPECT_TRUE(waitFor([&] { return model->snapshot().items.first().status.is(ItemStatus::Kind::ready); }));
+}
+
+TEST_F(AppModelSnapshotTest, AnEngineAnswerAfterTheModelHasGoneIsDropped)
+{
+    const auto engine = makeEngine();
+    const QString path = pictures(1, QStringLiteral("bad")).first();
+    {
+        const auto model = liveModel({QStringLiteral("tessary")}, CompressionSettings(), engine);
+        ASSERT_TRUE(runBatch(*model, {path}));
+        model->retry(model->snapshot().items.first().id);
+        model->add({QUrl::fromLocalFile(pictures(1).first())});
+    }
+    ASSERT_TRUE(finishes(engine->waitUntilIdle()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(resultOf(engine->snapshot()).items.size(), 2) << "the engine carried on without the model";
+}
