@@ -33,6 +33,7 @@
 #include "BrevixCore/Batch/BatchSnapshot.h"
 #include "BrevixCore/Engine/CompressionEngine.h"
 #include "BrevixCore/History/SessionHistory.h"
+#include "BrevixCore/Input/Diagnosis.h"
 #include "BrevixCore/Presets/CustomPreset.h"
 #include "BrevixCore/Presets/CustomPresetStoring.h"
 #include "BrevixCore/Preview/PreviewZoom.h"
@@ -42,6 +43,7 @@
 #include "BrevixCore/Watermark/SavedWatermark.h"
 #include "BrevixCore/Watermark/WatermarkStoring.h"
 #include "Platform/SecurityScope/ScopedAccess.h"
+#include "Platform/Undo/UndoManager.h"
 
 #include <QCoreApplication>
 #include <QFuture>
@@ -151,10 +153,81 @@ public:
 
     // The setter of `settings`: observers are told when it differs; settingsDidChange runs always.
     void applySettings(const CompressionSettings& settings);
-    // The follow-up of every settings change.
+    // The follow-up of every settings change: forgets the preset (unless one is being applied),
+    // writes the output count into the snapshot and, unless a continuous edit runs, pushes.
     void settingsDidChange();
     // Changes part of `settings` in place: observers told once, then settingsDidChange.
     void editSettings(const std::function<void(CompressionSettings&)>& edit);
+
+    // Undo, the rail's setters and size recipes (AppModelUndo.cpp, AppModelSettings.cpp,
+    // AppModelSizeRecipe.cpp).
+    // Files one undo step: `action` runs with the model when the step is undone. Steps filed in
+    // one turn of the event loop are undone together.
+    void registerUndo(const QString& actionName, std::function<void(AppModel&)> action);
+    // The window's undo manager replaces the model's own; the observers are installed afresh
+    // even when it is the same one.
+    void setUndoManager(std::shared_ptr<UndoManager> manager);
+    void installUndoObservers();
+    // canUndo and canRedo as the undo manager answers now.
+    void syncUndoState();
+    // "Undo Format", "Undo"; none when there is nothing to undo. Likewise for redo.
+    std::optional<QString> undoMenuTitle() const;
+    std::optional<QString> redoMenuTitle() const;
+
+    // Hands a copy of the settings to the engine.
+    void pushSettingsToEngine();
+    // setIsAdjusting(false) after true hands over what the continuous edit held back.
+    void endAdjusting();
+    // The settings as the rail sees them through the selected output row, and their write-back.
+    CompressionSettings outputView() const;
+    void updateSelectedOutput(const CompressionSettings& view);
+    // The rail's setters, each one undo step ("Crop start", "Format", "Effort", "Quality",
+    // "Resize"); the current value changes nothing, except that the long edge is always written.
+    void setCropAnchor(std::optional<CropAnchor> anchor);
+    void setFormat(OutputFormat format);
+    void setEffort(EncoderEffort effort);
+    void setQuality(double quality);
+    void setLongEdge(int longEdge); // below 640: no limit; at most 8192
+    // A drag between these is one undo step, none when it ends where it began.
+    void beginQualityDrag();
+    void endQualityDrag();
+    void beginLongEdgeDrag();
+    void endLongEdgeDrag();
+    // Starts the rows afresh from the starters, or drops them; no undo step.
+    void setSeveralOutputs(bool on);
+    // What turning several outputs on puts on hold: "Own settings on 2 pictures paused", ...
+    std::optional<QString> outputsPausedNotice() const;
+    // On the batch itself, unclamped, with the notice "<title> applied to the batch."
+    void applyRemedy(const Remedy& remedy);
+    // The settings a picture is shown and cropped with (the crop output row's when one is being
+    // edited), the exact box in effect (none when automatic), and results above the batch's target.
+    CompressionSettings effectiveSettings(const std::optional<BatchItem>& item) const;
+    std::optional<PixelBox> effectiveBox(const std::optional<BatchItem>& item) const;
+    int itemsOverTarget() const;
+
+    static SizeRecipe sizeRecipe(const CompressionSettings& settings);
+    // The output row whose crop the crop stage edits; none without rows.
+    std::optional<QString> cropOutputID() const;
+    // Writes a size recipe into an output row's view as one undoable step under `actionName`.
+    void applySizeRecipe(SizeRecipe recipe, const std::optional<QString>& output, const QString& actionName);
+    void restoreSizeRecipe(const SizeRecipe& recipe); // the selected row, under "Resize"
+
+    // ---- Launch preferences and recipe defaults (AppModelLaunchPrefs.cpp) ----
+
+    // "compressOnDrop": true unless it holds the Boolean false.
+    static bool compressOnDropPreference(const DefaultsStore& store);
+    bool compressOnDropPreference() const;
+    // Records the value in pushedOnDrop, then hands it to the engine.
+    QFuture<void> pushCompressOnDrop(bool on);
+    QFuture<void> pushMeasuresHeadroom(bool on);
+    // A fixed "imagesAtOnce" goes to the engine; 0 (automatic) leaves the pool as it is.
+    void applyImagesAtOnce();
+    // The recipe preferences as stored now; the application keeps them in recipeDefaultsOnOpen
+    // while the Settings window is open.
+    RecipeDefaults recipeDefaultsNow() const;
+    // Folds into the batch the recipe preferences that changed since Settings opened (all of
+    // them at launch); no undo step.
+    void applyRecipeDefaults();
 
     // ---- Pictures and saving ----
 
@@ -185,8 +258,6 @@ public:
     // ---- Framing ----
 
     // ---- Stored properties, in declaration order ----
-    // The undo manager and its observers, between `liveStraighten` and `pendingFlyout`, come with
-    // the undo area.
 
     const BatchSnapshot& snapshot() const { return use(m_snapshot); }
     const std::optional<QString>& notice() const { return use(m_notice); }
@@ -221,6 +292,8 @@ public:
     const std::optional<double>& qualityBeforeDrag() const { return use(m_qualityBeforeDrag); }
     const QHash<QString, int>& keptLongEdge() const { return use(m_keptLongEdge); }
     const std::optional<LiveStraighten>& liveStraighten() const { return use(m_liveStraighten); }
+    const std::shared_ptr<UndoManager>& undoManager() const { return use(m_undoManager); }
+    const QList<QMetaObject::Connection>& undoObservers() const { return use(m_undoObservers); }
     const std::optional<QString>& pendingFlyout() const { return use(m_pendingFlyout); }
     bool canUndo() const { return use(m_canUndo); }
     bool canRedo() const { return use(m_canRedo); }
@@ -384,6 +457,8 @@ signals:
     void longEdgeBeforeDragChanged();
     void keptLongEdgeChanged();
     void liveStraightenChanged();
+    void undoManagerChanged();
+    void undoObserversChanged();
     void pendingFlyoutChanged();
     void canUndoChanged();
     void canRedoChanged();
@@ -497,6 +572,8 @@ private:
     std::optional<double> m_qualityBeforeDrag;
     QHash<QString, int> m_keptLongEdge;
     std::optional<LiveStraighten> m_liveStraighten;
+    std::shared_ptr<UndoManager> m_undoManager = std::make_shared<UndoManager>();
+    QList<QMetaObject::Connection> m_undoObservers; // none until first needed
     std::optional<QString> m_pendingFlyout;
     bool m_canUndo{false};
     bool m_canRedo{false};

@@ -6,17 +6,6 @@
 
 #include <algorithm>
 
-// ---- Settings and undo ----
-
-void AppModel::settingsDidChange()
-{
-    MainThread::require("AppModel::settingsDidChange");
-    // Until the settings area brings the rest (forgetting the preset, the output count, the
-    // re-measure), the settings at least reach the engine, once a continuous edit is over.
-    if (!m_isAdjusting)
-        afterEngine(m_engine->apply(m_settings), [] {});
-}
-
 // ---- Pictures and saving ----
 
 void AppModel::add(const QList<QUrl>& urls)

@@ -77,11 +77,6 @@ void AppModel::setApplyingPreset(bool value)
     assign(m_applyingPreset, std::move(value), &AppModel::applyingPresetChanged);
 }
 
-void AppModel::setIsAdjusting(bool value)
-{
-    assign(m_isAdjusting, std::move(value), &AppModel::isAdjustingChanged);
-}
-
 void AppModel::setSelectedOutputID(std::optional<QString> value)
 {
     assign(m_selectedOutputID, std::move(value), &AppModel::selectedOutputIDChanged);
