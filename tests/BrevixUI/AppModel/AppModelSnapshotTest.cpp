@@ -42,6 +42,11 @@ TEST_F(AppModelSnapshotTest, AnEqualSnapshotTellsNoObserverButStillRunsTheHandle
     model.setSnapshot(snapshotOf({item(1, ItemStatus::processing())}, true));
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(dock->calls.back(), std::make_tuple(0, 1, true));
+
+    model.editSnapshot([](BatchSnapshot& s) { s.outputsInTheSet = 2; });
+    EXPECT_EQ(changed.count(), 2) << "an in-place change tells observers once";
+    EXPECT_EQ(dock->calls.size(), dockCalls + 3);
+    EXPECT_EQ(model.snapshot().outputsInTheSet, 2);
 }
 
 TEST_F(AppModelSnapshotTest, ABatchOfTwentyFinishedPicturesIsAnnouncedWithTwenty)
