@@ -10,7 +10,13 @@ UndoManager::UndoManager(QObject* parent)
 {
 }
 
-UndoManager::~UndoManager() = default;
+UndoManager::~UndoManager()
+{
+    // A target going with this manager (the manager itself, or one of its children) must not
+    // reach back into it while it is half destroyed.
+    for (const QMetaObject::Connection& connection : std::as_const(m_watched))
+        disconnect(connection);
+}
 
 void UndoManager::checkThread() const
 {

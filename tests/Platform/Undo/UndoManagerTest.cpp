@@ -280,6 +280,17 @@ TEST(UndoManager, ADestroyedTargetsStepsAreDropped)
     EXPECT_FALSE(undo.canUndo());
 }
 
+TEST(UndoManager, TargetsThatGoWithTheManagerDoNotReachBackIntoIt)
+{
+    // Under the sanitizers, a call into the half-destroyed manager would fail here.
+    auto undo = std::make_unique<UndoManager>();
+    undo->registerUndo(undo.get(), [] {});
+    undo->registerUndo(new QObject(undo.get()), [] {}); // a child goes in the manager's destructor
+    undo->closeTurnGroup();
+    ASSERT_EQ(undo->undoCount(), 1);
+    undo.reset();
+}
+
 TEST(UndoManager, ATargetDestroyedDuringAnUndoIsNotCalledAfterwards)
 {
     UndoManager undo;
