@@ -2,13 +2,13 @@
 
 #include "DesignKit/Environment/EnvironmentRegistry.h"
 #include "DesignKit/Environment/EnvironmentWatcher.h"
+#include "DesignKit/MainThread.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QHash>
 #include <QList>
 #include <QPointer>
-#include <QThread>
 #include <QWidget>
 
 namespace {
@@ -96,7 +96,7 @@ void refreshWatchers(const QList<QPointer<QWidget>>& widgets, bool repaint)
 template <typename T>
 void set(QWidget* widget, Slot<T> slot, std::optional<T> value, const T& builtIn)
 {
-    DesignEnvironment::Registry::requireMainThread("The design environment");
+    DesignKit::requireMainThread("The design environment");
     const T before = resolve(widget, slot, builtIn);
     nodeFor(widget).overrides.*slot = std::move(value);
     if (resolve(widget, slot, builtIn) == before)
@@ -160,6 +160,8 @@ EnvironmentValues values(const QWidget* widget)
     v.designKitTheme = resolve(widget, &EnvironmentOverrides::designKitTheme, builtIn.designKitTheme);
     v.colorScheme = resolve(widget, &EnvironmentOverrides::colorScheme, builtIn.colorScheme);
     v.designKitDensity = resolve(widget, &EnvironmentOverrides::designKitDensity, builtIn.designKitDensity);
+    v.reduceMotion = resolve(widget, &EnvironmentOverrides::reduceMotion, builtIn.reduceMotion);
+    v.reduceTransparency = resolve(widget, &EnvironmentOverrides::reduceTransparency, builtIn.reduceTransparency);
     return v;
 }
 
@@ -184,13 +186,23 @@ void setDesignKitDensity(QWidget* widget, std::optional<DKDensity> density)
     set(widget, &EnvironmentOverrides::designKitDensity, density, EnvironmentValues{}.designKitDensity);
 }
 
+void setReduceMotion(QWidget* widget, std::optional<bool> reduce)
+{
+    set(widget, &EnvironmentOverrides::reduceMotion, reduce, EnvironmentValues{}.reduceMotion);
+}
+
+void setReduceTransparency(QWidget* widget, std::optional<bool> reduce)
+{
+    set(widget, &EnvironmentOverrides::reduceTransparency, reduce, EnvironmentValues{}.reduceTransparency);
+}
+
 }
 
 namespace DesignEnvironment::Registry {
 
 void addWatcher(const QWidget* view, EnvironmentWatcher* watcher)
 {
-    requireMainThread("EnvironmentWatcher");
+    DesignKit::requireMainThread("EnvironmentWatcher");
     ensureParentChangeFilter();
     nodeFor(view).watchers.append(watcher);
 }
@@ -200,12 +212,6 @@ void removeWatcher(const QWidget* view, EnvironmentWatcher* watcher)
     auto& table = nodes();
     if (auto found = table.find(view); found != table.end())
         found->watchers.removeAll(watcher);
-}
-
-void requireMainThread(const char* what)
-{
-    if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread())
-        qFatal("%s used off the main thread", what);
 }
 
 }

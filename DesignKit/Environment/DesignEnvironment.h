@@ -23,5 +23,7 @@ EnvironmentOverrides overrides(const QWidget* widget);
 void setDesignKitTheme(QWidget* widget, std::optional<Theme> theme);
 void setColorScheme(QWidget* widget, std::optional<ColorScheme> scheme);
 void setDesignKitDensity(QWidget* widget, std::optional<DKDensity> density);
+void setReduceMotion(QWidget* widget, std::optional<bool> reduce);
+void setReduceTransparency(QWidget* widget, std::optional<bool> reduce);
 
 }

@@ -7,5 +7,4 @@ class QWidget;
 namespace DesignEnvironment::Registry {
 void addWatcher(const QWidget* view, EnvironmentWatcher* watcher);
 void removeWatcher(const QWidget* view, EnvironmentWatcher* watcher);
-void requireMainThread(const char* what);
 }

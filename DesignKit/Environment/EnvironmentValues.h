@@ -18,6 +18,9 @@ struct EnvironmentValues
     // shown before the appearance preference applies already looks as it will.
     ColorScheme colorScheme = ColorScheme::dark;
     DKDensity designKitDensity = DKDensity::content;
+    // The desktop's accessibility wishes, set application-wide by the application's look.
+    bool reduceMotion = false;
+    bool reduceTransparency = false;
 
     bool operator==(const EnvironmentValues&) const = default;
 
@@ -32,4 +35,6 @@ struct EnvironmentOverrides
     std::optional<Theme> designKitTheme;
     std::optional<ColorScheme> colorScheme;
     std::optional<DKDensity> designKitDensity;
+    std::optional<bool> reduceMotion;
+    std::optional<bool> reduceTransparency;
 };
