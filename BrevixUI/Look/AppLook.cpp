@@ -3,6 +3,7 @@
 #include "BrevixUI/Look/AppearancePref.h"
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/Look/UIFont.h"
 #include "Platform/Appearance/DesktopAppearance.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
@@ -13,9 +14,12 @@
 AppLook::AppLook(DefaultsStore& store, DesktopAppearance& desktop, QObject* parent)
     : QObject(parent), m_store(store), m_desktop(desktop)
 {
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())
-        && QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
-        QApplication::setStyle(QStringLiteral("Fusion"));
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+            QApplication::setStyle(QStringLiteral("Fusion"));
+        // Stock widgets (menus, dialogs, fields) in the UI font at the desktop's usual 13 px.
+        QApplication::setFont(UIFont(defaultFontSize).widgetFont());
+    }
     for (QLatin1String key : {DefaultsKeys::appearance, DefaultsKeys::accent, DefaultsKeys::useSystemAccent})
         m_store.observe(key, this, [this] { applyNow(); });
     connect(&m_desktop, &DesktopAppearance::lookChanged, this, &AppLook::applyNow);

@@ -1,5 +1,5 @@
 // The application's look, applied to the whole application and kept live: the Fusion style
-// with the palette of the application's theme, and the design environment's application-wide
+// with the palette of the application's theme and the UI font, and the design environment's application-wide
 // theme, scheme, reduced motion and reduced transparency. Applies at once, and again whenever
 // "appearance", "accent" or "useSystemAccent" change or the desktop's look does.
 #pragma once
@@ -16,6 +16,8 @@ class AppLook : public QObject {
     Q_OBJECT
 
 public:
+    static constexpr double defaultFontSize = 13;
+
     AppLook(DefaultsStore& store, DesktopAppearance& desktop, QObject* parent = nullptr);
 
     const Theme& theme() const { return m_theme; }

@@ -67,6 +67,7 @@ TEST_F(AppLookTest, NothingStoredIsDark)
     EXPECT_EQ(DesignEnvironment::values(nullptr).colorScheme, ColorScheme::dark);
     EXPECT_EQ(DesignEnvironment::values(nullptr).designKitTheme.palette.name, "brevix");
     EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
+    EXPECT_EQ(QApplication::font().family(), "Noto Sans");
 }
 
 TEST_F(AppLookTest, OtherNamesFollowTheDesktopLive)
