@@ -1,7 +1,29 @@
 #include "DesignKit/ViewPattern/FieldEcho.h"
 
+#include "DesignKit/ViewPattern/PlanRefresh.h"
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+
+namespace {
+
+class FocusOutRefresh : public QObject {
+public:
+    FocusOutRefresh(QWidget* field, PlanRefresh* refresh) : QObject(field), m_refresh(refresh) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut && m_refresh)
+            m_refresh->request();
+        return false;
+    }
+
+private:
+    QPointer<PlanRefresh> m_refresh;
+};
+
+}
 
 namespace FieldEcho {
 
@@ -11,6 +33,11 @@ bool isBeingEdited(const QWidget* field)
         return false;
     const QWidget* focus = field->window()->focusWidget();
     return focus && (focus == field || field->isAncestorOf(focus));
+}
+
+void refreshOnFocusOut(QWidget* field, PlanRefresh* refresh)
+{
+    field->installEventFilter(new FocusOutRefresh(field, refresh));
 }
 
 bool setText(QLineEdit* field, const QString& text)

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class PlanRefresh;
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
@@ -18,6 +19,10 @@ bool isBeingEdited(const QWidget* field);
 // Write the text unless the field is being edited or already shows it; says whether it wrote.
 bool setText(QLineEdit* field, const QString& text);
 bool setPlainText(QPlainTextEdit* field, const QString& text);
+
+// Asks the view for a new plan when the field loses focus, so the model's value (which the
+// field skipped while it was edited) is shown again.
+void refreshOnFocusOut(QWidget* field, PlanRefresh* refresh);
 
 // The same rule for any other field: `write` runs only when the field is not being edited.
 template <typename Write>

@@ -129,4 +129,12 @@ TEST(FieldEcho, AFocusedFieldKeepsWhatTheUserTyped)
     EXPECT_FALSE(wrote);
     EXPECT_TRUE(FieldEcho::writeUnlessEditing(other, [&] { wrote = true; }));
     EXPECT_TRUE(wrote);
+
+    // Leaving the field asks for a plan, which then writes the model's value.
+    auto* refresh = new PlanRefresh(&window, [&] { FieldEcho::setPlainText(notes, "model notes"); });
+    FieldEcho::refreshOnFocusOut(notes, refresh);
+    other->setFocus();
+    EXPECT_TRUE(refresh->isPending());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(notes->toPlainText(), "model notes");
 }
