@@ -45,14 +45,7 @@ quint32 scannedHex(QString text)
         i += 2;
     quint64 value = 0;
     for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        int digit = -1;
-        if (c >= u'0' && c <= u'9')
-            digit = c - u'0';
-        else if (c >= u'a' && c <= u'f')
-            digit = c - u'a' + 10;
-        else if (c >= u'A' && c <= u'F')
-            digit = c - u'A' + 10;
+        const int digit = Color::hexDigit(text[i]);
         if (digit < 0)
             break;
         value = std::min<quint64>(value * 16 + digit, std::numeric_limits<quint32>::max());

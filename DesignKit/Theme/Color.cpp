@@ -10,6 +10,10 @@ bool isTrimmedSpace(QChar c)
     return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
 }
 
+}
+
+namespace Color {
+
 int hexDigit(QChar c)
 {
     const char16_t u = c.unicode();
@@ -21,10 +25,6 @@ int hexDigit(QChar c)
         return u - u'A' + 10;
     return -1;
 }
-
-}
-
-namespace Color {
 
 std::optional<HexChannels> hexChannels(QStringView text)
 {

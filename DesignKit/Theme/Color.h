@@ -28,6 +28,9 @@ struct HexChannels
 // than a tab at the ends, are refused before any parsing.
 std::optional<HexChannels> hexChannels(QStringView text);
 
+// The value of one ASCII hexadecimal digit (either case), -1 for anything else.
+int hexDigit(QChar c);
+
 // The sRGB colour of a hex string, none when it does not parse.
 std::optional<QColor> hex(QStringView text);
 
