@@ -1,3 +1,20 @@
+# With Ninja, moc runs again only when a file it has already scanned changes, so a file newly
+# found by a glob (a header with Q_OBJECT, a source including its .moc) would go unscanned in an
+# existing build folder and its signals would not link. When the list of files changes, the
+# target's moc step is made to run again.
+function(tessary_rescan_moc_on_new_files name sources)
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_moc_sources.txt)
+  string(JOIN "\n" listed ${sources})
+  set(previous "")
+  if(EXISTS ${list_file})
+    file(READ ${list_file} previous)
+  endif()
+  if(NOT previous STREQUAL listed)
+    file(WRITE ${list_file} "${listed}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
+  endif()
+endfunction()
+
 # A module is one folder and one static library: every source below the folder belongs to it,
 # so adding a file needs no edit here.
 function(tessary_module name)
@@ -17,6 +34,7 @@ function(tessary_module name)
   endif()
   add_library(${name} STATIC ${sources})
   set_target_properties(${name} PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON)
+  tessary_rescan_moc_on_new_files(${name} "${sources}")
   # Includes name their module: #include "BrevixCore/Settings/OutputFormat.h".
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${M_LINKS})
@@ -32,6 +50,7 @@ function(tessary_tests name)
   endif()
   add_executable(${name} ${sources})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  tessary_rescan_moc_on_new_files(${name} "${sources}")
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LINKS} tessary_test_support GTest::gmock)
   gtest_discover_tests(${name}

@@ -1,0 +1,39 @@
+#include "BrevixUI/Look/AppLook.h"
+
+#include "BrevixUI/Look/AppearancePref.h"
+#include "BrevixUI/Look/BrevixTokens.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/Look/UIFont.h"
+#include "Platform/Appearance/DesktopAppearance.h"
+#include "Platform/Defaults/DefaultsKeys.h"
+#include "Platform/Defaults/DefaultsStore.h"
+
+#include <QApplication>
+#include <QStyle>
+
+AppLook::AppLook(DefaultsStore& store, DesktopAppearance& desktop, QObject* parent)
+    : QObject(parent), m_store(store), m_desktop(desktop)
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+            QApplication::setStyle(QStringLiteral("Fusion"));
+        // Stock widgets (menus, dialogs, fields) in the UI font at the desktop's usual 13 px.
+        QApplication::setFont(UIFont(defaultFontSize).widgetFont());
+    }
+    for (QLatin1String key : {DefaultsKeys::appearance, DefaultsKeys::accent, DefaultsKeys::useSystemAccent})
+        m_store.observe(key, this, [this] { applyNow(); });
+    connect(&m_desktop, &DesktopAppearance::lookChanged, this, &AppLook::applyNow);
+    applyNow();
+}
+
+void AppLook::applyNow()
+{
+    const DesktopLook& desktop = m_desktop.look();
+    const QString name = AppearancePref::storedName(m_store);
+    m_theme = BrevixTokens::theme(std::nullopt, m_store, desktop.accent);
+    m_scheme = AppearancePref::effectiveScheme(name, desktop.dark);
+    AppearancePref::apply(name, m_theme, desktop.dark);
+    DesignEnvironment::setReduceMotion(nullptr, desktop.reduceMotion);
+    DesignEnvironment::setReduceTransparency(nullptr, desktop.reduceTransparency);
+    emit applied();
+}

@@ -1,0 +1,89 @@
+#include "BrevixUI/Look/TextScale.h"
+
+#include "DesignKit/MainThread.h"
+#include "Platform/Defaults/DefaultsStore.h"
+
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+
+std::optional<double>& overrideSlot()
+{
+    static std::optional<double> percent;
+    return percent;
+}
+
+}
+
+namespace TextScale {
+
+std::optional<double> harnessOverride()
+{
+    DesignKit::requireMainThread("TextScale::harnessOverride");
+    return overrideSlot();
+}
+
+void setHarnessOverride(std::optional<double> percent)
+{
+    DesignKit::requireMainThread("TextScale::setHarnessOverride");
+    if (overrideSlot() == percent)
+        return;
+    overrideSlot() = percent;
+    emit notifier().overrideChanged();
+}
+
+double effectivePercent(double stored)
+{
+    const double percent = overrideSlot().value_or(stored);
+    // NaN fails every comparison and would pass a plain clamp into every font size.
+    if (std::isnan(percent) || percent <= 100)
+        return 100;
+    return percent > 200 ? 200 : percent;
+}
+
+double storedPercent(const DefaultsStore& store)
+{
+    const QVariant value = store.value(key);
+    return value.isValid() ? store.doubleValue(key) : 100.0;
+}
+
+UIFont appFont(double size, Tokens::FontWeight weight, bool monospacedDigits, const DefaultsStore& store)
+{
+    return UIFont(size * effectivePercent(storedPercent(store)) / 100.0, weight, monospacedDigits);
+}
+
+Notifier& notifier()
+{
+    static Notifier* instance = new Notifier; // lives as long as the process
+    return *instance;
+}
+
+}
+
+AppFont* AppFont::apply(QWidget* widget, double size, DefaultsStore& store, Tokens::FontWeight weight,
+                        bool monospacedDigits)
+{
+    return new AppFont(widget, size, store, weight, monospacedDigits);
+}
+
+AppFont::AppFont(QWidget* widget, double size, DefaultsStore& store, Tokens::FontWeight weight,
+                 bool monospacedDigits)
+    : QObject(widget), m_widget(widget), m_store(store), m_size(size), m_weight(weight),
+      m_monospacedDigits(monospacedDigits)
+{
+    m_store.observe(TextScale::key, this, [this] { refresh(); });
+    connect(&TextScale::notifier(), &TextScale::Notifier::overrideChanged, this, &AppFont::refresh);
+    refresh();
+}
+
+UIFont AppFont::font() const
+{
+    return TextScale::appFont(m_size, m_weight, m_monospacedDigits, m_store);
+}
+
+void AppFont::refresh()
+{
+    m_widget->setFont(font().widgetFont());
+}
