@@ -40,6 +40,28 @@ qsizetype sequenceLength(QByteArrayView bytes, qsizetype at)
     return 0;
 }
 
+// The character of a well-formed sequence of `length` bytes at `at`. Decoded here rather than by
+// QString::fromUtf8, which drops a byte order mark at the start of what it is given.
+char32_t codePoint(QByteArrayView bytes, qsizetype at, qsizetype length)
+{
+    static constexpr uchar leadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t value = uchar(bytes[at]) & leadMask[length];
+    for (qsizetype i = 1; i < length; ++i)
+        value = (value << 6) | (uchar(bytes[at + i]) & 0x3F);
+    return value;
+}
+
+// Never through QString::fromUcs4, which takes a leading U+FEFF for a byte order mark too.
+void append(QString& text, char32_t value)
+{
+    if (QChar::requiresSurrogates(value)) {
+        text += QChar(QChar::highSurrogate(value));
+        text += QChar(QChar::lowSurrogate(value));
+    } else {
+        text += QChar(char16_t(value));
+    }
+}
+
 bool isEscape(const QString& text, qsizetype i)
 {
     const char16_t c = text.at(i).unicode();
@@ -52,18 +74,19 @@ QString decode(QByteArrayView bytes)
 {
     QString text;
     text.reserve(bytes.size());
-    qsizetype plainFrom = 0;
     for (qsizetype at = 0; at < bytes.size();) {
         const qsizetype length = sequenceLength(bytes, at);
-        if (length > 0) {
-            at += length;
+        if (length == 1) {
+            text += QLatin1Char(bytes[at]);
+        } else if (length > 1) {
+            append(text, codePoint(bytes, at, length));
+        } else {
+            text += QChar(char16_t(firstEscape - 0x80 + uchar(bytes[at])));
+            ++at;
             continue;
         }
-        text += QString::fromUtf8(bytes.sliced(plainFrom, at - plainFrom));
-        text += QChar(char16_t(firstEscape - 0x80 + uchar(bytes[at])));
-        plainFrom = ++at;
+        at += length;
     }
-    text += QString::fromUtf8(bytes.sliced(plainFrom));
     return text;
 }
 
@@ -106,9 +129,9 @@ QString printable(const QString& text)
         const uchar byte = uchar(raw[at]);
         const qsizetype length = sequenceLength(raw, at);
         if (length > 1) {
-            const QString character = QString::fromUtf8(raw.sliced(at, length));
-            if (character.at(0).isPrint() || character.size() == 2) {
-                quoted += character;
+            const char32_t character = codePoint(raw, at, length);
+            if (QChar::isPrint(character)) {
+                append(quoted, character);
                 at += length;
                 continue;
             }

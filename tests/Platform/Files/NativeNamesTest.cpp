@@ -19,24 +19,27 @@ namespace {
 
 TEST(NativeNames, EveryByteSequenceGoesBackUnchanged)
 {
-    const QByteArray names[] = {
-        "plain.jpg",
-        "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x93\xB7.jpg", // valid UTF-8 up to four bytes
-        "a\xFF\xFE" "b.jpg",                             // bytes that never start UTF-8
-        "overlong\xC0\x80",                              // an overlong NUL
-        "surrogate\xED\xA0\x80",                         // an encoded surrogate
-        "cut\xE2\x82",                                   // a sequence cut short at the end
-        "cut\xE2\x82x",                                  // and in the middle
-        "above\xF4\x90\x80\x80",                         // above U+10FFFF
-        "\x80\xBF\xF5\xF8\xFF",                          // stray continuations and dead leads
+    const std::pair<QByteArray, bool> names[] = { // the name, whether it is UTF-8
+        {"plain.jpg", true},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x93\xB7.jpg", true}, // valid UTF-8 up to four bytes
+        {"\xEF\xBB\xBF" "bom.jpg", true},                        // a leading U+FEFF is part of the name
+        {"a\xFF\xFE" "b.jpg", false},                             // bytes that never start UTF-8
+        {"a\xFF\xEF\xBB\xBF", false},                            // U+FEFF right after an escaped byte
+        {"overlong\xC0\x80", false},                              // an overlong NUL
+        {"surrogate\xED\xA0\x80", false},                         // an encoded surrogate
+        {"cut\xE2\x82", false},                                   // a sequence cut short at the end
+        {"cut\xE2\x82x", false},                                  // and in the middle
+        {"above\xF4\x90\x80\x80", false},                         // above U+10FFFF
+        {"\x80\xBF\xF5\xF8\xFF", false},                          // stray continuations and dead leads
     };
-    for (const QByteArray& name : names) {
+    for (const auto& [name, isUtf8] : names) {
         const QString text = NativeNames::decode(name);
         EXPECT_EQ(NativeNames::encode(text), name) << name.toHex().toStdString();
-        EXPECT_EQ(NativeNames::holdsRawBytes(text), QString::fromUtf8(name).toUtf8() != name) << name.toHex().toStdString();
+        EXPECT_EQ(NativeNames::holdsRawBytes(text), !isUtf8) << name.toHex().toStdString();
     }
-    // Valid names decode as Qt decodes them, so the rest of the system sees ordinary text.
-    EXPECT_EQ(NativeNames::decode(names[1]), QString::fromUtf8(names[1]));
+    // Valid names decode to the same characters as Qt decodes them, so the rest of the system
+    // sees ordinary text.
+    EXPECT_EQ(NativeNames::decode(names[1].first), QString::fromUtf8(names[1].first));
     // A real character outside the basic plane is never taken for escaped bytes.
     EXPECT_FALSE(NativeNames::holdsRawBytes(QString::fromUtf8("\xF0\x9F\x93\xB7")));
 }
