@@ -30,7 +30,7 @@ that is taken gets " (2)", " (3)", ... before its extension. A file that would
 come out no smaller in its own format is left as it was (copied unchanged when
 the output folder is not its own). Animated pictures are left as they were.
 An original is never kept in place of a result that does what the preset
-asks besides compressing: when the preset drops location and camera details,
+asks besides compressing: when the preset drops details such as the location,
 resizes or crops, the result is written even if it comes out larger.
 Runs without a display, and neither reads nor changes your Tessary settings.
 

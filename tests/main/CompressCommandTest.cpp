@@ -273,7 +273,7 @@ TEST_F(CompressCommandTest, HelpAndPresetListGoToStandardOutput)
     const Outcome help = tessary({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* part : {"Usage: tessary compress --preset ID", "--output-dir DIR", "--list-presets", "Exit status:",
-                             "  0  every FILE", "  3  nothing was done", "drops location and camera details",
+                             "  0  every FILE", "  3  nothing was done", "drops details such as the location",
                              "the result is written even if it comes out larger", "printed quoted as $'...'"})
         EXPECT_TRUE(help.out.contains(part)) << part;
     EXPECT_EQ(tessary({"-h", "--preset", "nope"}).out, help.out);
