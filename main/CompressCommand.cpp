@@ -1,14 +1,16 @@
 #include "main/CompressCommand.h"
 
+#include "BrevixCore/Engine/EngineFiles.h"
 #include "BrevixCore/Input/CompressImagesIntent.h"
 #include "BrevixCore/Input/ShortcutRun.h"
 #include "BrevixCore/Presets/Preset.h"
 #include "BrevixCore/Text/Bytes.h"
+#include "main/CompressReasons.h"
 #include "Platform/Files/FilePaths.h"
+#include "Platform/Files/NativeNames.h"
 #include "Platform/Files/SafeFileOps.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 #include <cstdio>
 #include <optional>
@@ -27,6 +29,9 @@ The originals are never changed and no existing file is ever replaced: a name
 that is taken gets " (2)", " (3)", ... before its extension. A file that would
 come out no smaller in its own format is left as it was (copied unchanged when
 the output folder is not its own). Animated pictures are left as they were.
+An original is never kept in place of a result that does what the preset
+asks besides compressing: when the preset drops details such as the location,
+resizes or crops, the result is written even if it comes out larger.
 Runs without a display, and neither reads nor changes your Tessary settings.
 
 Options:
@@ -41,7 +46,9 @@ Options:
 Output:
   One line per file written, then a summary line such as
   "Compressed 3 · 1 left as they were · 2 couldn’t be read."
-  Files that cannot be read or written are named on standard error.
+  Files that cannot be read or written are named on standard error, each with
+  the reason. Names holding control characters or bytes that are not UTF-8
+  are printed quoted as $'...', the way a shell reads them back.
 
 Exit status:
   0  every FILE was compressed or left as it was
@@ -141,19 +148,22 @@ public:
     {
     }
 
-    void write(const QString& input, const ShortcutRun::Run& run)
+    void write(const QString& input, const ShortcutRun::Run& run, const CompressReasons::Recorder& reasons)
     {
         for (const ShortcutRun::Output& output : run.outputs)
             output.keptOriginal ? keep(input, output) : save(input, output);
         for (qsizetype i = 0; i < run.unreadable.size(); ++i) {
             ++m_tally.unreadable;
-            m_err << commandName << ": " << input << QStringLiteral(": couldn\u2019t be read\n");
+            m_err << commandName << ": " << shown(input) << QStringLiteral(": couldn\u2019t be read. ")
+                  << reasons.reason(input) << '\n';
         }
     }
 
     const CompressImagesIntent::Tally& tally() const { return m_tally; }
 
 private:
+    static QString shown(const QString& name) { return NativeNames::printable(name); }
+
     // The original already stands in the output folder under its own name: no second copy.
     bool isInItsOwnFolder(const QString& input) const
     {
@@ -165,13 +175,13 @@ private:
         if (isInItsOwnFolder(input)) {
             ++m_tally.keptAsTheyWere;
             if (!m_options.quiet)
-                m_out << input << QStringLiteral(": left as it was\n");
+                m_out << shown(input) << QStringLiteral(": left as it was\n");
             return;
         }
         if (const auto written = writeBytes(output)) {
             ++m_tally.keptAsTheyWere;
             if (!m_options.quiet)
-                m_out << input << QStringLiteral(" \u2192 ") << *written << QStringLiteral(" (left as it was)\n");
+                m_out << shown(input) << QStringLiteral(" \u2192 ") << shown(*written) << QStringLiteral(" (left as it was)\n");
         }
     }
 
@@ -180,7 +190,7 @@ private:
         if (const auto written = writeBytes(output)) {
             ++m_tally.compressed;
             if (!m_options.quiet)
-                m_out << input << QStringLiteral(" \u2192 ") << *written << " (" << Bytes::shortText(QFileInfo(input).size())
+                m_out << shown(input) << QStringLiteral(" \u2192 ") << shown(*written) << " (" << Bytes::shortText(EngineFiles::fileSize(input))
                       << QStringLiteral(" \u2192 ") << Bytes::shortText(output.data.size()) << ")\n";
         }
     }
@@ -190,7 +200,7 @@ private:
         // Names come from the command line: only ever one component inside the output folder.
         if (!FilePaths::isSinglePathComponent(output.fileName)) {
             ++m_tally.unwritten;
-            m_err << commandName << ": " << output.fileName << QStringLiteral(": not a usable file name\n");
+            m_err << commandName << ": " << shown(output.fileName) << QStringLiteral(": not a usable file name\n");
             return std::nullopt;
         }
         const QString wanted = m_options.outputDir + QLatin1Char('/') + output.fileName;
@@ -252,14 +262,16 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
     }
 
     Writer writer(options, out, err);
+    CompressReasons::Recorder reasons;
     // One file at a time, written as soon as it is done: memory stays bounded by one picture.
     for (const QString& file : options.files) {
-        const ShortcutRun::Result result = ShortcutRun::run({file}, options.presetID);
+        reasons.reset();
+        const ShortcutRun::Result result = ShortcutRun::run({file}, options.presetID, reasons.encoder());
         if (const auto* refusal = std::get_if<ShortcutRun::UnknownPreset>(&result)) {
             err << CompressImagesIntent::unknownPresetMessage(refusal->id) << '\n';
             return usageError;
         }
-        writer.write(file, std::get<ShortcutRun::Run>(result));
+        writer.write(file, std::get<ShortcutRun::Run>(result), reasons);
         out.flush();
         err.flush();
     }
@@ -273,7 +285,11 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const int status = run(QCoreApplication::arguments().mid(2), out, err);
+    // Byte-exact: Qt's own arguments() would turn a name's bytes that are not UTF-8 into U+FFFD.
+    QStringList arguments;
+    for (int i = 2; i < argc; ++i)
+        arguments.append(NativeNames::decode(argv[i]));
+    const int status = run(arguments, out, err);
     out.flush();
     err.flush();
     return status;

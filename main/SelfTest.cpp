@@ -4,12 +4,11 @@
 
 #include "BrevixCore/Engine/CompressionEngine.h"
 #include "Platform/Files/FilePaths.h"
+#include "Platform/Files/NativeNames.h"
 #include "Platform/Files/SafeFileOps.h"
 #include "Platform/Files/WorkFolders.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <memory>
@@ -25,14 +24,15 @@ QString joined(const QString& folder, const QString& name)
     return folder + QLatin1Char('/') + name;
 }
 
-// Every entry of the folder not starting with ".", in plain string order.
+// Every entry of the folder not starting with ".", in plain string order, names byte for byte.
 std::optional<QStringList> listedNames(const QString& folder)
 {
-    const QFileInfo info(folder);
-    if (!info.isDir() || !info.isReadable())
+    if (!FilePaths::isDirectory(folder))
         return std::nullopt;
-    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                               QDir::NoSort);
+    std::optional<QStringList> listed = FilePaths::entryNames(folder);
+    if (!listed)
+        return std::nullopt;
+    QStringList& names = *listed;
     names.erase(std::remove_if(names.begin(), names.end(), [](const QString& n) { return n.startsWith(QLatin1Char('.')); }),
                 names.end());
     std::sort(names.begin(), names.end());
@@ -50,7 +50,7 @@ QStringList copyInto(const QString& work, const QStringList& pictures)
     QStringList copies;
     for (const QString& picture : pictures) {
         const QString copy = joined(work, FilePaths::lastComponent(picture));
-        if (!SafeFileOps::copy(picture, copy) && QFileInfo::exists(copy))
+        if (!SafeFileOps::copy(picture, copy) && FilePaths::exists(copy))
             copies.append(copy);
     }
     return copies;
@@ -67,10 +67,10 @@ struct Choice
 std::optional<Choice> chooseSettings()
 {
     if (qEnvironmentVariableIsSet("SELFTEST_RECIPE")) {
-        QFile recipe(qEnvironmentVariable("SELFTEST_RECIPE"));
-        if (!recipe.open(QIODevice::ReadOnly))
+        const std::optional<QByteArray> recipe = readAll(NativeNames::decode(qgetenv("SELFTEST_RECIPE")));
+        if (!recipe)
             return std::nullopt;
-        const auto settings = decodeRecipe(recipe.readAll());
+        const auto settings = decodeRecipe(*recipe);
         if (!settings)
             return std::nullopt;
         return Choice{*settings, 1};
@@ -86,25 +86,38 @@ std::optional<Choice> chooseSettings()
 
 void copyTree(const QString& from, const QString& to)
 {
-    if (!QFileInfo(from).isDir()) {
+    if (!FilePaths::isDirectory(from)) {
         SafeFileOps::copy(from, to); // never replaces; a failure only leaves the file out
         return;
     }
     if (SafeFileOps::createFolder(to))
         return;
-    for (const QString& name : QDir(from).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+    for (const QString& name : FilePaths::entryNames(from).value_or(QStringList()))
         copyTree(joined(from, name), joined(to, name));
+}
+
+bool keepsResults()
+{
+    return qEnvironmentVariableIsSet("SELFTEST_KEEP");
 }
 
 void keepNewFiles(const QString& work, const QMap<QString, QString>& digests)
 {
-    if (!qEnvironmentVariableIsSet("SELFTEST_KEEP"))
+    if (!keepsResults())
         return;
-    const QString keep = qEnvironmentVariable("SELFTEST_KEEP");
+    const QString keep = NativeNames::decode(qgetenv("SELFTEST_KEEP"));
     SafeFileOps::createFolder(keep);
-    for (const QString& name : QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+    for (const QString& name : FilePaths::entryNames(work).value_or(QStringList()))
         if (!digests.contains(name))
             copyTree(joined(work, name), joined(keep, name));
+}
+
+// The run's copies and outputs go with the run, unless SELFTEST_KEEP asked to look at them later.
+int finished(const QString& work, int status)
+{
+    if (!keepsResults())
+        WorkFolders::removeTree(work);
+    return status;
 }
 
 template<typename T>
@@ -119,7 +132,7 @@ int run(const QString& folder, QTextStream& out)
 {
     const std::optional<QStringList> names = listedNames(folder);
     if (!names) {
-        out << "cannot read " << folder << Qt::endl;
+        out << "cannot read " << NativeNames::printable(folder) << Qt::endl;
         return 1;
     }
     QStringList pictures;
@@ -127,27 +140,34 @@ int run(const QString& folder, QTextStream& out)
         if (isTaken(joined(folder, name)))
             pictures.append(joined(folder, name));
     if (pictures.isEmpty()) {
-        out << "no images in " << folder << Qt::endl;
+        out << "no images in " << NativeNames::printable(folder) << Qt::endl;
         return 1;
     }
 
+    // Only a folder of its own: a fixed shared name could hold another run's files, or another
+    // user's.
     const auto created = WorkFolders::createUniqueFolder(QDir::tempPath(), workPrefix);
-    const QString work = created ? created.value() : joined(QDir::tempPath(), workPrefix);
+    if (!created) {
+        out << "cannot make a work folder in " << NativeNames::printable(QDir::tempPath()) << ": " << created.error().text
+            << Qt::endl;
+        return 1;
+    }
+    const QString work = created.value();
     Run state;
     state.copies = copyInto(work, pictures);
     out << "SELF TEST: " << state.copies.size() << " files, working on a copy in " << FilePaths::lastComponent(work)
         << Qt::endl;
     for (const QString& copy : std::as_const(state.copies)) {
-        QFile file(copy);
         const QString name = FilePaths::lastComponent(copy);
-        state.digests.insert(name, file.open(QIODevice::ReadOnly) ? sha256(file.readAll()) : QStringLiteral("unreadable"));
+        const std::optional<QByteArray> bytes = readAll(copy);
+        state.digests.insert(name, bytes ? sha256(*bytes) : QStringLiteral("unreadable"));
         state.sizes.insert(name, fileSize(copy));
     }
 
     const std::optional<Choice> choice = chooseSettings();
     if (!choice) {
         out << "SELFTEST_RECIPE could not be read as a recipe" << Qt::endl;
-        return 1;
+        return finished(work, 1);
     }
     state.settings = choice->settings;
     CompressionEngine::Options options;
@@ -160,7 +180,7 @@ int run(const QString& folder, QTextStream& out)
     state.snapshot = awaited(engine->snapshot());
     engine.reset(); // its staging folder goes with it
     keepNewFiles(work, state.digests);
-    return verify(state, out);
+    return finished(work, verify(state, out));
 }
 
 }

@@ -3,8 +3,8 @@
 // folder and checks the result the way a suspicious user would: every original byte for byte the
 // same, every saved output a real image that our own decoders read, no two outputs on one path,
 // none named like an input, and nothing grown where the original could have been kept. It works
-// in a fresh private folder in the temporary directory, prints a short report and answers the
-// exit status (0 pass, 1 fail or unusable input). Headless; it touches no preferences and no
+// in a fresh private folder in the temporary directory (removed at the end unless SELFTEST_KEEP
+// is set), prints a short report and answers the exit status (0 pass, 1 fail or unusable input). Headless; it touches no preferences and no
 // file outside its work folder (and the SELFTEST_KEEP folder, when asked).
 //
 // Environment: SELFTEST_FORMAT (jpeg, png, webp, avif, heic or jxl) with SELFTEST_QUALITY
@@ -28,6 +28,8 @@ int run(const QString& folder, QTextStream& out);
 std::optional<CompressionSettings> decodeRecipe(const QByteArray& bytes);
 // Lower-case hexadecimal SHA-256.
 QString sha256(const QByteArray& bytes);
+// The file's bytes, names byte for byte; none when it cannot be read.
+std::optional<QByteArray> readAll(const QString& path);
 // From the file's attributes; 0 when they cannot be read.
 qint64 fileSize(const QString& path);
 // Whether our own decoders read the file as a picture.

@@ -3,10 +3,11 @@
 
 #include "SelfTest.h"
 
+#include "Platform/Files/FilePaths.h"
 #include "Platform/ImageIO/ImageSource.h"
+#include "Platform/ImageIO/SourceBytes.h"
 
 #include <QCryptographicHash>
-#include <QFileInfo>
 #include <QStringList>
 
 #include <nlohmann/json.hpp>
@@ -76,10 +77,20 @@ QString sha256(const QByteArray& bytes)
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
+std::optional<QByteArray> readAll(const QString& path)
+{
+    // Only regular files, never held whole beyond the source limit: a FIFO never blocks the run.
+    const auto bytes = SourceBytes::openFile(path);
+    if (bytes)
+        return bytes->view().toByteArray();
+    const bool empty = FilePaths::isRegularFile(path) && FilePaths::stamp(path).value_or(FilePaths::FileStamp{}).size == 0;
+    return empty ? std::optional<QByteArray>(QByteArray()) : std::nullopt;
+}
+
 qint64 fileSize(const QString& path)
 {
-    const QFileInfo info(path);
-    return info.exists() ? info.size() : 0;
+    const std::optional<FilePaths::FileStamp> stamp = FilePaths::stamp(path);
+    return stamp ? stamp->size : 0;
 }
 
 bool loadsAsImage(const QString& path)

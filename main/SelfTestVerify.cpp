@@ -2,13 +2,11 @@
 
 #include "SelfTest.h"
 
-#include "BrevixCore/Engine/OriginalKeeping.h"
+#include "main/SelfTestExemption.h"
 #include "Platform/Files/FilePaths.h"
-#include "Platform/ImageIO/ImageSource.h"
+#include "Platform/Files/NativeNames.h"
 #include "Platform/Text/ByteCountFormatter.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
@@ -17,16 +15,11 @@ namespace SelfTest {
 
 namespace {
 
-// Whether the engine had to write this output even though it came out larger: the settings ask
-// for something besides a re-encode (the engine's own rule for keeping an original).
-bool asksForChange(const Run& run, const BatchItem& item, const QString& outputPath)
+// Names as a terminal shows them safely (quoted when they hold control characters or bytes that
+// are not UTF-8).
+QString shown(const QString& name)
 {
-    const CompressionSettings settings = item.effectiveSettings(run.settings);
-    if (settings.hasWatermark())
-        return true;
-    const std::optional<ImageSource> written = ImageSource::open(outputPath);
-    const QSize size = written ? QSize(written->pixelWidth(), written->pixelHeight()) : QSize();
-    return OriginalKeeping::asksForChange(item.sourceURL, settings, item.orientation, item.straighten, size);
+    return NativeNames::printable(name);
 }
 
 constexpr int problemsShown = 40;
@@ -51,16 +44,14 @@ QString label(const char* word)
 void checkOriginals(const Run& run, Tally& tally)
 {
     for (const QString& copy : run.copies) {
-        if (!QFileInfo::exists(copy))
+        if (!FilePaths::exists(copy))
             continue;
-        QFile file(copy);
         const QString name = FilePaths::lastComponent(copy);
-        const std::optional<QString> digest =
-            file.open(QIODevice::ReadOnly) ? std::optional<QString>(sha256(file.readAll())) : std::nullopt;
-        if (digest && *digest == run.digests.value(name))
+        const std::optional<QByteArray> bytes = readAll(copy);
+        if (bytes && sha256(*bytes) == run.digests.value(name))
             ++tally.intact;
         else
-            tally.problems.append(QStringLiteral("ORIGINAL CHANGED: ") + name);
+            tally.problems.append(QStringLiteral("ORIGINAL CHANGED: ") + shown(name));
         tally.copyPaths.insert(FilePaths::canonicalPath(copy));
     }
     if (tally.intact != run.copies.size())
@@ -75,13 +66,14 @@ void checkOutput(const Run& run, const BatchItem& item, const ItemOutput& output
         ++tally.kept;
         return;
     }
-    const QString outputName = FilePaths::lastComponent(path);
-    if (!QFileInfo::exists(path)) {
-        tally.problems.append(item.fileName + arrow + outputName + QStringLiteral(" is not on disk"));
+    const QString outputName = shown(FilePaths::lastComponent(path));
+    const QString itemName = shown(item.fileName);
+    if (!FilePaths::exists(path)) {
+        tally.problems.append(itemName + arrow + outputName + QStringLiteral(" is not on disk"));
         return;
     }
     if (!loadsAsImage(path)) {
-        tally.problems.append(item.fileName + arrow + outputName + QStringLiteral(" is not a decodable image"));
+        tally.problems.append(itemName + arrow + outputName + QStringLiteral(" is not a decodable image"));
         return;
     }
     const QString canonical = FilePaths::canonicalPath(path);
@@ -105,43 +97,44 @@ void checkOutput(const Run& run, const BatchItem& item, const ItemOutput& output
     if (differsFromExtension(output.format, sourceExtension)) {
         // A format change writes the format asked for, bigger or not; only a same-format output
         // could have given way to its original.
-        out << "  bigger  " << item.fileName << ": " << sizes << ", written as " << ::label(output.format)
+        out << "  bigger  " << itemName << ": " << sizes << ", written as " << ::label(output.format)
             << " as asked" << Qt::endl;
         return;
     }
-    if (asksForChange(run, item, path)) {
-        // A mark, a new size or dropped metadata is what was asked for: the original, though
+    if (const std::optional<QString> change = changeAskedFor(item, run.settings, path)) {
+        // A mark, a new size or dropped details is what was asked for: the original, though
         // smaller, would not have done it.
-        out << "  bigger  " << item.fileName << ": " << sizes << ", changed as asked" << Qt::endl;
+        out << "  bigger  " << itemName << ": " << sizes << ", changed as asked (" << *change << ')' << Qt::endl;
         return;
     }
-    tally.problems.append(item.fileName + QStringLiteral(" got BIGGER: ") + sizes
+    tally.problems.append(itemName + QStringLiteral(" got BIGGER: ") + sizes
                           + QStringLiteral(", and the engine must never do this"));
 }
 
 void checkItem(const Run& run, const BatchItem& item, Tally& tally, QTextStream& out)
 {
+    const QString itemName = shown(item.fileName);
     switch (item.status.kind) {
     case ItemStatus::Kind::queued:
     case ItemStatus::Kind::processing:
-        tally.problems.append(item.fileName + QStringLiteral(" is still ")
+        tally.problems.append(itemName + QStringLiteral(" is still ")
                               + QString::fromLatin1(item.status.is(ItemStatus::Kind::queued) ? "queued" : "processing")
                               + QStringLiteral(" after drain"));
         return;
     case ItemStatus::Kind::ready:
-        tally.problems.append(item.fileName + QStringLiteral(" never saved"));
+        tally.problems.append(itemName + QStringLiteral(" never saved"));
         return;
     case ItemStatus::Kind::cancelled:
-        tally.problems.append(item.fileName + QStringLiteral(" was cancelled"));
+        tally.problems.append(itemName + QStringLiteral(" was cancelled"));
         return;
     case ItemStatus::Kind::failed:
-        out << "  failed  " << item.fileName << ": " << item.status.reason << Qt::endl;
+        out << "  failed  " << itemName << ": " << item.status.reason << Qt::endl;
         return;
     case ItemStatus::Kind::saved:
         break;
     }
     if (!item.outputURL) {
-        tally.problems.append(item.fileName + QStringLiteral(" says saved with no file"));
+        tally.problems.append(itemName + QStringLiteral(" says saved with no file"));
         return;
     }
     for (const ItemOutput& output : item.outputs)

@@ -1,24 +1,22 @@
 #include "BrevixCore/Engine/EngineFiles.h"
 
+#include "Platform/Files/FilePaths.h"
 #include "Platform/ImageIO/ImageSource.h"
-
-#include <QFileInfo>
 
 namespace EngineFiles {
 
 QString fileSignature(const QString& path)
 {
-    const QFileInfo info(path);
-    const bool readable = info.exists();
-    const qint64 size = readable ? info.size() : 0;
-    const double seconds = readable ? double(info.lastModified().toMSecsSinceEpoch()) / 1000.0 : 0.0;
+    const std::optional<FilePaths::FileStamp> stamp = FilePaths::stamp(path);
+    const qint64 size = stamp ? stamp->size : 0;
+    const double seconds = stamp ? double(stamp->modifiedMsecs) / 1000.0 : 0.0;
     return path + QLatin1Char('|') + QString::number(size) + QLatin1Char('|') + QString::number(seconds, 'g', 17);
 }
 
 qint64 fileSize(const QString& path)
 {
-    const QFileInfo info(path);
-    return info.exists() ? info.size() : 0;
+    const std::optional<FilePaths::FileStamp> stamp = FilePaths::stamp(path);
+    return stamp ? stamp->size : 0;
 }
 
 std::optional<qint64> pixelCount(const QString& path)

@@ -2,6 +2,7 @@
 
 #include "BrevixCore/Engine/CodecFileChecks.h"
 #include "Platform/Files/FilePaths.h"
+#include "Platform/Files/NativeNames.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -97,7 +98,9 @@ std::optional<QString> FinderService::outsidePath(const QString& text)
         const QUrl url(text, QUrl::StrictMode);
         if (!url.isValid() || !url.isLocalFile() || !url.host().isEmpty())
             return std::nullopt;
-        path = url.toLocalFile();
+        // Byte-exact: a name that is not UTF-8 travels percent-encoded, and Qt's own decoding
+        // would turn its bytes into U+FFFD.
+        path = NativeNames::decode(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
     }
     if (!path.startsWith(QLatin1Char('/')))
         return std::nullopt;

@@ -39,7 +39,7 @@ FinderServiceBus::Handover FinderServiceBus::handToRunningInstance(QDBusConnecti
         return {};
     QStringList absolute;
     for (const QString& path : paths)
-        absolute.append(QDir::current().absoluteFilePath(path));
+        absolute.append(path.startsWith(QLatin1String("file:")) ? path : QDir::current().absoluteFilePath(path));
     QDBusMessage call = QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, FinderService::message);
     call << absolute;
     const QDBusMessage reply = connection.call(call);

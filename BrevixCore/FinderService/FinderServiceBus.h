@@ -29,7 +29,7 @@ public:
 
     // What `tessary --open FILE...` does first: hand the files to the instance that holds the
     // bus name. Relative paths are made absolute against the current folder, since the service
-    // refuses them. `reached` is false when no instance answers (start one instead); `error` is
+    // refuses them; "file:" URLs (the way a name that is not UTF-8 travels) go as they are. `reached` is false when no instance answers (start one instead); `error` is
     // the instance's refusal text, such as "No images in the selection.".
     struct Handover
     {

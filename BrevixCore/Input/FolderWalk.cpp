@@ -1,6 +1,7 @@
 #include "BrevixCore/Input/FolderWalk.h"
 
 #include "Platform/Files/FilePaths.h"
+#include "Platform/Files/NativeNames.h"
 
 #include <QFile>
 
@@ -40,7 +41,7 @@ std::optional<QList<Entry>> listFolder(const QString& folder)
         struct stat info {};
         if (::fstatat(::dirfd(dir), item->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
             continue; // vanished or unreadable: passed over
-        entries.append({QFile::decodeName(name), info.st_mode});
+        entries.append({NativeNames::decode(name), info.st_mode});
     }
     ::closedir(dir);
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });

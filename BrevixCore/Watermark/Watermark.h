@@ -63,6 +63,10 @@ struct Watermark
     static constexpr Range spacingRange{1, 4};
     static constexpr double spacingStep = 0.25;
     static constexpr double defaultInset = 0.035;
+    // What a stored record's width share is held to when read: a repeated mark narrower than a
+    // hundredth of the picture is drawn hundreds of thousands of times (seconds per picture, more
+    // as it shrinks), and one wider than the picture only costs memory.
+    static constexpr Range drawableWidthShareRange{0.01, 1.0};
     static constexpr int logoMaxWidth = 2400;
     static constexpr int minimumMarkWidth = 120;
     static QString defaultFontName() { return QStringLiteral("HelveticaNeue-Medium"); }

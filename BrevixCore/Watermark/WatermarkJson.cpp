@@ -2,6 +2,8 @@
 
 #include "BrevixCore/Json/JsonReader.h"
 
+#include <algorithm>
+
 nlohmann::json Watermark::toJson() const
 {
     nlohmann::json json = {
@@ -51,5 +53,8 @@ std::optional<Watermark> Watermark::fromJson(const nlohmann::json& value)
     in.read("initials", m.initials).read("initialsFont", m.initialsFont).read("libraryID", m.libraryID);
     if (!in.ok())
         return std::nullopt;
+    // Files come from anywhere: numbers the drawing's cost depends on are held to what can be drawn.
+    m.widthShare = std::clamp(m.widthShare, drawableWidthShareRange.lower, drawableWidthShareRange.upper);
+    m.spacing = std::clamp(m.spacing, spacingRange.lower, spacingRange.upper);
     return m;
 }

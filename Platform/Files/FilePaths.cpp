@@ -1,6 +1,7 @@
 #include "Platform/Files/FilePaths.h"
 
 #include "Platform/Files/FileErrors.h"
+#include "Platform/Files/NativeNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -34,7 +36,7 @@ QString resolvedExisting(const QString& path)
     char* resolved = ::realpath(native.constData(), nullptr);
     if (!resolved)
         return {};
-    const QString result = QFile::decodeName(resolved);
+    const QString result = NativeNames::decode(resolved);
     std::free(resolved);
     return result;
 }
@@ -45,7 +47,7 @@ QByteArray nativePath(const QString& path)
 {
     if (path.contains(QChar(0)))
         return {};
-    return QFile::encodeName(path);
+    return NativeNames::encode(path);
 }
 
 QString standardized(const QString& path)
@@ -117,7 +119,7 @@ bool isSinglePathComponent(const QString& name)
         return false;
     if (name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
         return false;
-    return QFile::encodeName(name).size() <= NAME_MAX;
+    return NativeNames::encode(name).size() <= NAME_MAX;
 }
 
 std::optional<FileIdentity> identity(const QString& path)
@@ -144,6 +146,30 @@ bool isRegularFile(const QString& path)
 {
     struct stat info {};
     return statPath(path, info) && S_ISREG(info.st_mode);
+}
+
+std::optional<FileStamp> stamp(const QString& path)
+{
+    struct stat info {};
+    if (!statPath(path, info))
+        return std::nullopt;
+    return FileStamp{qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000};
+}
+
+std::optional<QStringList> entryNames(const QString& folder)
+{
+    const QByteArray native = nativePath(folder);
+    DIR* dir = native.isEmpty() ? nullptr : ::opendir(native.constData());
+    if (!dir)
+        return std::nullopt;
+    QStringList names;
+    while (const dirent* item = ::readdir(dir)) {
+        const QByteArrayView name(item->d_name);
+        if (name != "." && name != "..")
+            names.append(NativeNames::decode(name));
+    }
+    ::closedir(dir);
+    return names;
 }
 
 int openRegularFile(const QString& path, UniqueFd& fd)

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -59,6 +60,18 @@ std::optional<FileIdentity> identity(const QString& path);
 bool exists(const QString& path);         // follows symbolic links: a dangling link is missing
 bool isDirectory(const QString& path);    // follows symbolic links
 bool isRegularFile(const QString& path);  // follows symbolic links; no FIFOs, devices or sockets
+
+// Size and last modification (milliseconds since the epoch), following symbolic links; none when
+// nothing is there. Byte-exact names welcome, unlike QFileInfo.
+struct FileStamp {
+    qint64 size = 0;
+    qint64 modifiedMsecs = 0;
+};
+std::optional<FileStamp> stamp(const QString& path);
+
+// The names in a folder (no "." or ".."), byte-exact, in the order the file system gives them;
+// none when the folder cannot be listed.
+std::optional<QStringList> entryNames(const QString& folder);
 
 // Opens a regular file for reading. Never blocks on a FIFO and never opens a device.
 FileResult<UniqueFd> openRegularFile(const QString& path);

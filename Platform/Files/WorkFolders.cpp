@@ -13,7 +13,9 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -142,6 +144,23 @@ int sweepStaleFolders(const QString& parent, const QString& prefix, qint64 older
             ++removed;
     }
     return removed;
+}
+
+bool removeTree(const QString& folder)
+{
+    const QByteArray native = FilePaths::nativePath(folder);
+    if (native.isEmpty())
+        return false;
+    static thread_local bool failed = false;
+    failed = false;
+    const auto removeOne = [](const char* path, const struct stat*, int, struct FTW*) {
+        if (::remove(path) != 0)
+            failed = true;
+        return 0; // go on: remove as much as can be removed
+    };
+    if (::nftw(native.constData(), removeOne, 16, FTW_DEPTH | FTW_PHYS) != 0)
+        return false;
+    return !failed;
 }
 
 }

@@ -45,4 +45,9 @@ FileResult<HeldFolder> createHeldFolder(const QString& parent, const QString& pr
 // it removed; failures are skipped.
 int sweepStaleFolders(const QString& parent, const QString& prefix, qint64 olderThanSeconds);
 
+// Removes a folder of ours with everything in it, names byte for byte (QDir's removal cannot
+// reach a name that is not UTF-8). Symbolic links inside are removed as links, never followed.
+// False when something could not be removed.
+bool removeTree(const QString& folder);
+
 }

@@ -1,6 +1,8 @@
 // `tessary compress` run as the built program, the way a user or a script runs it: without a
 // display, with a home and configuration folder of its own that must stay untouched.
 
+#include "Platform/Files/WorkFolders.h"
+
 #include "support/PictureFixtures.h"
 
 #include <QDir>
@@ -11,7 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +43,41 @@ protected:
 
     Outcome tessary(const QStringList& arguments, const QString& workingFolder = {})
     {
+        return run(TESSARY_BINARY, QStringList{"compress"} + arguments, workingFolder);
+    }
+
+    // Through the shell, for arguments that are bytes rather than text (QProcess passes only
+    // text): the script runs in the test's folder with the program as $0.
+    Outcome tessaryInShell(const QString& script)
+    {
+        return run("/bin/sh", {"-c", script, TESSARY_BINARY});
+    }
+
+    // A file under a name given as bytes.
+    static void writeRaw(const QByteArray& path, const QByteArray& bytes)
+    {
+        QFile file;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0) << path.toStdString();
+        ASSERT_TRUE(file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    // A folder's names as the kernel has them.
+    static QList<QByteArray> rawEntries(const QByteArray& folder)
+    {
+        QList<QByteArray> names;
+        if (DIR* listed = ::opendir(folder.constData())) {
+            while (const dirent* entry = ::readdir(listed))
+                if (entry->d_name[0] != '.')
+                    names.append(entry->d_name);
+            ::closedir(listed);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    Outcome run(const QString& program, const QStringList& arguments, const QString& workingFolder = {})
+    {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS"})
             environment.remove(name);
@@ -45,7 +86,7 @@ protected:
         QProcess process;
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(workingFolder.isEmpty() ? dir.path() : workingFolder);
-        process.start(TESSARY_BINARY, QStringList{"compress"} + arguments);
+        process.start(program, arguments);
         // A generous bound: a hang (say, on a FIFO) fails the test instead of stopping the suite.
         if (!process.waitForFinished(120000)) {
             process.kill();
@@ -136,15 +177,52 @@ TEST_F(CompressCommandTest, NothingReadableEndsWithStatus3AndNeverHangs)
     const QString text = input("notes.txt", "not a picture\n");
     const QByteArray jpeg = PictureFixtures::jpeg(PictureFixtures::quadrants(64, 48));
     const QString cut = input("cut.jpg", jpeg.left(jpeg.size() / 2));
+    const QString empty = input("empty.png", "");
+    // Sparse: over the size a source may have, without using the disk.
+    const QString huge = input("huge.tif", "II*\0");
+    ASSERT_EQ(::truncate(QFile::encodeName(huge).constData(), (qint64(1) << 30) + 1), 0);
+    ASSERT_EQ(::symlink("nowhere.jpg", QFile::encodeName(QDir(in).filePath("dangling.jpg")).constData()), 0);
 
     const Outcome run = tessary({"--preset", "email", "-o", out, fifo, QDir(in).filePath("folder.png"), text, cut,
-                                 QDir(in).filePath("missing.png")});
+                                 QDir(in).filePath("missing.png"), empty, huge, QDir(in).filePath("dangling.jpg")});
 
     EXPECT_EQ(run.status, 3);
-    EXPECT_EQ(lastLine(run.out), QString::fromUtf8("5 couldn\u2019t be read."));
-    for (const char* name : {"pipe.jpg", "folder.png", "notes.txt", "cut.jpg", "missing.png"})
-        EXPECT_TRUE(run.err.contains(QString(name) + QString::fromUtf8(": couldn\u2019t be read"))) << name;
+    EXPECT_EQ(lastLine(run.out), QString::fromUtf8("8 couldn\u2019t be read."));
+    // Each failure line says why, in the words the application uses for the same trouble.
+    const std::pair<const char*, const char*> reasons[] = {
+        {"pipe.jpg", "It is not a regular file, so it was not opened."},
+        {"folder.png", "It is a folder, not a picture."},
+        {"notes.txt", "This file is not a decodable image."},
+        {"cut.jpg", "This file is incomplete. Some of it is missing."},
+        {"missing.png", "There is no such file."},
+        {"empty.png", "The file is empty."},
+        {"huge.tif", "The file is too large: pictures over 1.07 GB are not opened."},
+        {"dangling.jpg", "It is a link to a file that is not there."},
+    };
+    for (const auto& [name, reason] : reasons)
+        EXPECT_TRUE(run.err.contains(QString(name) + QString::fromUtf8(": couldn\u2019t be read. ") + QString::fromUtf8(reason) + '\n'))
+            << name << "\n" << run.err.toStdString();
     EXPECT_TRUE(entries(out).isEmpty());
+}
+
+// Linux names are bytes: a name that is not UTF-8 is read, written and printed byte-exactly, and
+// a name holding control characters is printed quoted so that the terminal shows it safely.
+TEST_F(CompressCommandTest, NamesThatAreNotUtf8AreCarriedByteForByte)
+{
+    const QByteArray photo = PictureFixtures::png(PictureFixtures::quadrants(64, 48));
+    writeRaw(QFile::encodeName(in) + "/a\xFF\xFE.png", photo);
+    writeRaw(QFile::encodeName(in) + "/b\nline\xFF.txt", "not a picture");
+
+    const Outcome run = tessaryInShell("exec \"$0\" compress --preset web -o out in/*");
+
+    EXPECT_EQ(run.status, 1) << run.err.toStdString();
+    EXPECT_EQ(rawEntries(QFile::encodeName(out)), QList<QByteArray>{"a\xFF\xFE-web.jpg"});
+    EXPECT_TRUE(run.out.startsWith(QString::fromUtf8("$'in/a\\xff\\xfe.png' \u2192 $'out/a\\xff\\xfe-web.jpg' (")))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8("$'in/b\\nline\\xff.txt': couldn\u2019t be read. This file is not a decodable image.")))
+        << run.err.toStdString();
+    EXPECT_EQ(rawEntries(QFile::encodeName(in)), (QList<QByteArray>{"a\xFF\xFE.png", "b\nline\xFF.txt"}));
+    WorkFolders::removeTree(dir.path()); // QTemporaryDir cannot reach names that are not UTF-8
 }
 
 TEST_F(CompressCommandTest, OutputNamesStayInsideTheOutputFolder)
@@ -195,7 +273,8 @@ TEST_F(CompressCommandTest, HelpAndPresetListGoToStandardOutput)
     const Outcome help = tessary({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* part : {"Usage: tessary compress --preset ID", "--output-dir DIR", "--list-presets", "Exit status:",
-                             "  0  every FILE", "  3  nothing was done"})
+                             "  0  every FILE", "  3  nothing was done", "drops details such as the location",
+                             "the result is written even if it comes out larger", "printed quoted as $'...'"})
         EXPECT_TRUE(help.out.contains(part)) << part;
     EXPECT_EQ(tessary({"-h", "--preset", "nope"}).out, help.out);
 

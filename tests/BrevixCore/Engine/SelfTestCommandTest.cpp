@@ -1,17 +1,23 @@
 // `tessary --selftest FOLDER`, run as the built program with a private temporary, home and
 // configuration folder, so that the tests also see what the run leaves behind.
 
+#include "Platform/Files/WorkFolders.h"
 #include "Platform/ImageIO/ImageSource.h"
 
 #include "support/PictureFixtures.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -123,16 +129,45 @@ TEST_F(SelfTestCommandTest, PicturesOfEverySourceFormatPassAndNothingOutsideTheW
     EXPECT_TRUE(run.output.endsWith(
         QStringLiteral("PASS. Every original intact, every output a real image, nothing overwritten.\n")));
 
-    // The folder given is only read; the run's files stay in its work folder.
+    // The folder given is only read; the run's files go with its work folder.
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
         QFile f(QDir(pictures).filePath(it.key()));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), it.value()) << it.key().toStdString();
     }
     EXPECT_EQ(QDir(pictures).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), before.size());
-    EXPECT_EQ(QDir(temporary).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
+    EXPECT_TRUE(QDir(temporary).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_TRUE(QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
-    EXPECT_TRUE(QFileInfo::exists(QDir(workFolder()).filePath(QStringLiteral("a-web.jpg"))));
+}
+
+// Linux names are bytes: a picture whose name is not UTF-8 is copied, compressed and checked under
+// its own bytes, and its output carries them too.
+TEST_F(SelfTestCommandTest, ANameThatIsNotUtf8IsTestedByteForByte)
+{
+    const QByteArray name("caf\xFF\xFE.jpg");
+    const QByteArray jpeg = PictureFixtures::jpeg(PictureFixtures::quadrants(160, 120), 98);
+    {
+        const int fd = ::open((QFile::encodeName(pictures) + '/' + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, jpeg.constData(), size_t(jpeg.size())), jpeg.size());
+        ::close(fd);
+    }
+    const QString keep = dir.filePath(QStringLiteral("keep"));
+    const Finished run = selfTestWith({{QStringLiteral("SELFTEST_KEEP"), keep}});
+    EXPECT_EQ(run.status, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.startsWith(QStringLiteral("SELF TEST: 1 files"))) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("\n  smaller             1\n"))) << run.output.toStdString();
+    DIR* kept = ::opendir(QFile::encodeName(keep).constData());
+    ASSERT_TRUE(kept);
+    QList<QByteArray> names;
+    while (const dirent* entry = ::readdir(kept))
+        if (entry->d_name[0] != '.')
+            names.append(entry->d_name);
+    ::closedir(kept);
+    EXPECT_EQ(names, QList<QByteArray>{QByteArray("caf\xFF\xFE-web.jpg")});
+    // Asked to keep its results, the run leaves its work folder in place.
+    EXPECT_FALSE(workFolder().isEmpty());
+    WorkFolders::removeTree(dir.path()); // QTemporaryDir cannot reach names that are not UTF-8
 }
 
 TEST_F(SelfTestCommandTest, AJunkTiffGetsAFailedLineAndOnlyJunkFails)
@@ -186,6 +221,14 @@ TEST_F(SelfTestCommandTest, UnusableInputEndsWithStatusOne)
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.output.endsWith(QStringLiteral("SELFTEST_RECIPE could not be read as a recipe\n")));
 
+    // No fixed shared name in place of its own folder: without one there is no run.
+    const QString notAFolder = PictureFixtures::write(dir.filePath(QStringLiteral("plain-file")), "x");
+    run = selfTestWith({{QStringLiteral("TMPDIR"), notAFolder}});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.output.startsWith(QStringLiteral("cannot make a work folder in ") + notAFolder + QStringLiteral(": ")))
+        << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains(QStringLiteral("SELF TEST")));
+
     run = selfTest({QStringLiteral("--selftest")}, {});
     EXPECT_EQ(run.status, 0) << "without a folder there is no self test";
     EXPECT_FALSE(run.output.contains(QStringLiteral("SELF TEST")));
@@ -203,7 +246,7 @@ TEST_F(SelfTestCommandTest, ARecipeWithATextWatermarkDrawsItWithoutADisplay)
     const Finished run = selfTestWith({{QStringLiteral("SELFTEST_RECIPE"), recipe}, {QStringLiteral("SELFTEST_KEEP"), keep},
         {QStringLiteral("QT_QPA_PLATFORM"), QString()}}); // no platform named: the run picks one without a display
     EXPECT_EQ(run.status, 0) << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains(QStringLiteral(", changed as asked\n"))) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral(", changed as asked (a watermark)\n"))) << run.output.toStdString();
     const QStringList kept = QDir(keep).entryList(QDir::Files);
     ASSERT_EQ(kept.size(), 1) << run.output.toStdString();
     const auto marked = ImageSource::open(QDir(keep).filePath(kept.first()));

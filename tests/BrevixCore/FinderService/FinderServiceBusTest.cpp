@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtConcurrent>
 
+#include "support/PrivateSessionBus.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,16 +26,9 @@ class FinderServiceBusTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty())
-            GTEST_SKIP() << "no dbus-daemon: no session bus to test on";
-        m_daemon.start(daemon, {"--session", "--nofork", "--print-address=1"});
-        QDeadlineTimer deadline(10000);
-        while (m_daemon.state() != QProcess::NotRunning && !m_daemon.canReadLine() && !deadline.hasExpired())
-            m_daemon.waitForReadyRead(100);
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-        if (m_address.isEmpty())
-            GTEST_SKIP() << "the session bus daemon did not start";
+        if (const QString failure = m_busDaemon.start(); !failure.isEmpty())
+            GTEST_SKIP() << failure.toStdString();
+        m_address = m_busDaemon.address();
         m_server = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(m_address, "finder-server"));
         if (!m_server->isConnected())
             GTEST_SKIP() << "no connection to the private session bus";
@@ -51,10 +46,6 @@ protected:
             m_server->unregisterService(FinderServiceBus::serviceName);
             m_server->unregisterObject(FinderServiceBus::objectPath);
             QDBusConnection::disconnectFromBus("finder-server");
-        }
-        if (m_daemon.state() != QProcess::NotRunning) {
-            m_daemon.terminate();
-            m_daemon.waitForFinished(5000);
         }
     }
 
@@ -112,7 +103,7 @@ protected:
     int activations = 0;
 
 private:
-    QProcess m_daemon;
+    PrivateSessionBus m_busDaemon;
     QString m_address;
     std::unique_ptr<QDBusConnection> m_server;
     FinderServiceBus m_bus;

@@ -1,4 +1,5 @@
 #include "BrevixCore/FinderService/FinderService.h"
+#include "Platform/Files/NativeNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,6 +105,11 @@ TEST(FinderServicePaths, NamesFromOutsideBecomeSafePathsOrAreRefused)
         {"/home//u/a.jpg", QString("/home/u/a.jpg")},
         {"/home/u/Album/", QString("/home/u/Album")},
         {"file:///home/u/a%20b.jpg", QString("/home/u/a b.jpg")},
+        // Byte-exact: a name that is not UTF-8 travels percent-encoded and arrives as its own bytes.
+        {"file:///home/u/a%FF%FE.jpg", NativeNames::decode("/home/u/a\xFF\xFE.jpg")},
+        {"file:///home/u/caf%C3%A9.jpg", QString::fromUtf8("/home/u/caf\xC3\xA9.jpg")},
+        {"file:///home/u/%2E%2E/x.jpg", std::nullopt},
+        {"file:///home/u/a%00.jpg", std::nullopt},
         {"a.jpg", std::nullopt},
         {"", std::nullopt},
         {"/", std::nullopt},

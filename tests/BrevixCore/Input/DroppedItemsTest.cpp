@@ -1,4 +1,5 @@
 #include "BrevixCore/Input/DroppedItems.h"
+#include "Platform/Files/NativeNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -66,6 +69,23 @@ TEST(DroppedItems, FolderPicturesComeSortedAcrossSubfoldersWithTheirSubpaths)
     EXPECT_TRUE(flat.skipped.isEmpty());
     EXPECT_TRUE(flat.subpaths.isEmpty());
     EXPECT_EQ(flat.foldersWalked, 1);
+}
+
+// A name that is not UTF-8 stays the file's own: found in a folder, it leads back to those bytes.
+TEST(DroppedItems, NamesThatAreNotUtf8ArriveByteForByte)
+{
+    Tree t;
+    const QString pics = t.folder("Pics");
+    const QByteArray raw = QFile::encodeName(pics) + "/a\xFF\xFE.jpg";
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+
+    const DroppedItems::Resolved found = DroppedItems::resolve({pics}, true);
+    ASSERT_EQ(found.images.size(), 1);
+    EXPECT_EQ(NativeNames::encode(found.images.first()), raw);
+    EXPECT_EQ(DroppedItems::resolve({found.images.first()}, true).images, found.images) << "dropped on its own";
+    ::unlink(raw.constData()); // QTemporaryDir cannot reach names that are not UTF-8
 }
 
 TEST(DroppedItems, EachPictureIsTakenOnceAndTheFirstOccurrenceWins)

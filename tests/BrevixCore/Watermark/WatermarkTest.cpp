@@ -68,6 +68,29 @@ TEST(Watermark, NullsTakeDefaultsAndBadValuesFailTheRecord)
         EXPECT_FALSE(Watermark::fromJson(json::parse(text))) << text;
 }
 
+// A record from a file cannot ask for a drawing that takes minutes: a repeat width share of
+// 0.0003 would place tens of millions of marks on a photograph.
+TEST(Watermark, ReadingHoldsCostlyNumbersToWhatCanBeDrawn)
+{
+    struct Case
+    {
+        const char* json;
+        double widthShare;
+        double spacing;
+    };
+    const Case cases[] = {
+        {R"({"widthShare": 0.0003, "spacing": 0.001})", 0.01, 1.0},
+        {R"({"widthShare": -2, "spacing": -1e308})", 0.01, 1.0},
+        {R"({"widthShare": 40, "spacing": 1e308})", 1.0, 4.0},
+        {R"({"widthShare": 0.25, "spacing": 2.5})", 0.25, 2.5},
+    };
+    for (const Case& c : cases) {
+        const Watermark m = *Watermark::fromJson(json::parse(c.json));
+        EXPECT_EQ(m.widthShare, c.widthShare) << c.json;
+        EXPECT_EQ(m.spacing, c.spacing) << c.json;
+    }
+}
+
 TEST(Watermark, JsonRoundTrip)
 {
     Watermark plain = Watermark::starter(Kind::text);

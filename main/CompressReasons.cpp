@@ -1,0 +1,66 @@
+#include "main/CompressReasons.h"
+
+#include "Platform/Files/FilePaths.h"
+#include "Platform/ImageIO/ImageLimits.h"
+#include "Platform/Text/ByteCountFormatter.h"
+
+#include <cstring>
+#include <sys/stat.h>
+
+namespace CompressReasons {
+
+namespace {
+
+bool isDanglingLink(const QString& path)
+{
+    struct stat info {};
+    const QByteArray native = FilePaths::nativePath(path);
+    return !native.isEmpty() && ::lstat(native.constData(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+}
+
+std::optional<QString> fileProblem(const QString& path)
+{
+    if (!FilePaths::exists(path))
+        return isDanglingLink(path) ? QStringLiteral("It is a link to a file that is not there.")
+                                    : QStringLiteral("There is no such file.");
+    if (FilePaths::isDirectory(path))
+        return QStringLiteral("It is a folder, not a picture.");
+    if (!FilePaths::isRegularFile(path))
+        return QStringLiteral("It is not a regular file, so it was not opened.");
+    UniqueFd fd;
+    if (const int error = FilePaths::openRegularFile(path, fd))
+        return QStringLiteral("The file could not be read: ") + QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char('.');
+    const std::optional<FilePaths::FileStamp> stamp = FilePaths::stamp(path);
+    if (stamp && stamp->size == 0)
+        return QStringLiteral("The file is empty.");
+    if (stamp && stamp->size > ImageLimits::kMaxSourceBytes)
+        return QStringLiteral("The file is too large: pictures over ") + ByteCountFormatter::fileString(ImageLimits::kMaxSourceBytes)
+            + QStringLiteral(" are not opened.");
+    return std::nullopt;
+}
+
+ShortcutRun::Encoder Recorder::encoder()
+{
+    return [this](const QString& path, const CompressionSettings& settings) {
+        CodecOutcome<Codec::Result> outcome = m_inner(path, settings);
+        if (!outcome)
+            m_last = outcome.error();
+        return outcome;
+    };
+}
+
+QString Recorder::reason(const QString& path) const
+{
+    if (const auto problem = fileProblem(path))
+        return *problem;
+    if (!m_last)
+        return CodecError::encodingFailed().description();
+    // The bytes could be read, so a file without an image source holds no picture we know.
+    if (m_last->kind == CodecError::Kind::unreadable)
+        return CodecError::undecodable().description();
+    return m_last->description();
+}
+
+}

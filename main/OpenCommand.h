@@ -1,0 +1,15 @@
+#pragma once
+// `tessary --open FILE...`: what the desktop file's actions run. Hands the files to the running
+// instance over the session bus; with none running, says so plainly and fails, since this build
+// has no window of its own to open them in.
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace OpenCommand {
+
+// `files` as given (byte-exact). Problems go to `err`; answers the exit status: 0 handed over,
+// 1 no instance or nothing acceptable, 2 no FILE.
+int run(const QStringList& files, QTextStream& err);
+
+}

@@ -1,0 +1,196 @@
+// The `tessary` entry point run as the built program: its options, `--open` with and without a
+// running instance on a private session bus, what library chatter reaches the terminal, and the
+// desktop file that starts it.
+
+#include "BrevixCore/FinderService/FinderService.h"
+#include "BrevixCore/FinderService/FinderServiceBus.h"
+#include "Platform/Files/NativeNames.h"
+
+#include "support/PictureFixtures.h"
+#include "support/PrivateSessionBus.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+struct Outcome
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+class EntryCommandTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+
+    // Runs the program, serving this thread's events meanwhile so that a bus service registered
+    // here can answer it. No user bus: only the one given, if any. A null value in `extra` unsets
+    // the variable.
+    Outcome tessary(const QStringList& arguments, const QMap<QString, QString>& extra = {},
+                    const QString& program = TESSARY_BINARY)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "TESSARY_DEBUG", "QT_LOGGING_RULES"})
+            environment.remove(name);
+        environment.insert("HOME", dir.filePath("home"));
+        environment.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+        for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+            it.value().isNull() ? environment.remove(it.key()) : environment.insert(it.key(), it.value());
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(dir.path());
+        process.start(program, arguments);
+        QDeadlineTimer deadline(60000);
+        while (!process.waitForFinished(10) && process.state() != QProcess::NotRunning && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+            ADD_FAILURE() << "tessary did not finish";
+            return {};
+        }
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    QString picture(const QString& name)
+    {
+        return PictureFixtures::write(dir.filePath(name), PictureFixtures::png(PictureFixtures::quadrants(16, 16)));
+    }
+};
+
+TEST_F(EntryCommandTest, UnknownOptionsAndStrayArgumentsEndWithStatus2AndTheUsageOnStandardError)
+{
+    const std::pair<QStringList, const char*> cases[] = {
+        {{"--bogus"}, "tessary: unknown option --bogus\n"},
+        {{"--version", "-x"}, "tessary: unknown option -x\n"},
+        {{"photo.jpg"}, "tessary: unexpected argument photo.jpg"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        const Outcome run = tessary(arguments);
+        EXPECT_EQ(run.status, 2) << message;
+        EXPECT_TRUE(run.err.startsWith(message)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("Usage: tessary")) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    }
+    for (const QStringList& arguments : {QStringList{}, QStringList{"--help"}}) {
+        const Outcome run = tessary(arguments);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.out.contains("tessary --open FILE...")) << run.out.toStdString();
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    }
+}
+
+TEST_F(EntryCommandTest, OpenWithoutARunningInstanceSaysSoAndFails)
+{
+    const QString photo = picture("photo.png");
+    Outcome run = tessary({"--open", photo});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.startsWith("tessary --open: Tessary is not running")) << run.err.toStdString();
+
+    PrivateSessionBus bus;
+    if (const QString failure = bus.start(); !failure.isEmpty())
+        GTEST_SKIP() << failure.toStdString();
+    run = tessary({"--open", photo}, {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.startsWith("tessary --open: Tessary is not running")) << run.err.toStdString();
+
+    run = tessary({"--open"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.contains("no FILE given")) << run.err.toStdString();
+}
+
+TEST_F(EntryCommandTest, OpenHandsTheFilesToTheRunningInstance)
+{
+    PrivateSessionBus bus;
+    if (const QString failure = bus.start(); !failure.isEmpty())
+        GTEST_SKIP() << failure.toStdString();
+    QDBusConnection connection = QDBusConnection::connectToBus(bus.address(), "entry-test");
+    FinderService::resetForTesting();
+    QList<QStringList> calls;
+    FinderService::setHandler([&](const QStringList& paths) { calls.append(paths); });
+    FinderServiceBus service;
+    ASSERT_TRUE(service.registerOn(connection));
+    const QString photo = picture("photo.png");
+    const QString notes = PictureFixtures::write(dir.filePath("notes.txt"), "not a picture");
+    const QMap<QString, QString> onBus{{"DBUS_SESSION_BUS_ADDRESS", bus.address()}};
+
+    Outcome run = tessary({"--open", "photo.png", notes}, onBus);
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    EXPECT_EQ(calls, QList<QStringList>{{QDir(dir.path()).canonicalPath() + "/photo.png"}});
+
+    run = tessary({"--open", notes}, onBus);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "tessary --open: No images in the selection.\n");
+    EXPECT_EQ(calls.size(), 1);
+
+    // A name that is not UTF-8 reaches the instance as its own bytes. The shell passes it, since
+    // QProcess passes only text.
+    const QByteArray raw = QFile::encodeName(QDir(dir.path()).canonicalPath()) + "/b\xFF\xFE.png";
+    QFile(QDir(dir.path()).filePath("photo.png")).copy(QFile::decodeName(QFile::encodeName(dir.path()) + "/staging.png"));
+    ASSERT_EQ(::rename((QFile::encodeName(dir.path()) + "/staging.png").constData(), raw.constData()), 0);
+    run = tessary({"-c", "exec \"$0\" --open b*.png", TESSARY_BINARY}, onBus, "/bin/sh");
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls.last().size(), 1);
+    EXPECT_EQ(NativeNames::encode(calls.last().value(0)), raw);
+    ::unlink(raw.constData()); // QTemporaryDir cannot reach names that are not UTF-8
+
+    connection.unregisterService(FinderServiceBus::serviceName);
+    connection.unregisterObject(FinderServiceBus::objectPath);
+    QDBusConnection::disconnectFromBus("entry-test");
+    FinderService::resetForTesting();
+}
+
+// Qt's notes for developers (here the one about a missing runtime folder, which the graphical side
+// of Qt gives when a self test's recipe needs fonts) stay off the terminal unless asked for.
+TEST_F(EntryCommandTest, LibraryChatterIsQuietUnlessAskedFor)
+{
+    const QStringList arguments{"--selftest", dir.filePath("missing")};
+    QMap<QString, QString> chatty{{"XDG_RUNTIME_DIR", QString()}, {"SELFTEST_RECIPE", dir.filePath("recipe.json")}};
+    Outcome run = tessary(arguments, chatty);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.out.startsWith("cannot read ")) << run.out.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+
+    chatty.insert("TESSARY_DEBUG", "1");
+    run = tessary(arguments, chatty);
+    EXPECT_TRUE(run.err.contains("tessary [qt ")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("XDG_RUNTIME_DIR")) << run.err.toStdString();
+}
+
+TEST(DesktopFile, PassesTheDesktopEntryCheckAndOpensNoFolders)
+{
+    const QString path = QStringLiteral(TESSARY_SOURCE_DIR "/packaging/tessary.desktop");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_FALSE(text.contains("inode/directory")) << "Tessary would become a folder opener";
+    EXPECT_TRUE(text.contains("Exec=tessary --open %F"));
+
+    const QString validate = QStandardPaths::findExecutable("desktop-file-validate");
+    if (validate.isEmpty())
+        GTEST_SKIP() << "desktop-file-validate is not installed (desktop-file-utils)";
+    QProcess check;
+    check.start(validate, {path});
+    ASSERT_TRUE(check.waitForFinished(30000));
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString() << check.readAllStandardError().toStdString();
+    EXPECT_TRUE(check.readAllStandardOutput().isEmpty()) << "no hints either";
+}
+
+}

@@ -1,0 +1,23 @@
+#pragma once
+// A session bus daemon of the test's own, so that nothing claims a name on the user's bus.
+
+#include <QProcess>
+#include <QString>
+
+class PrivateSessionBus
+{
+public:
+    PrivateSessionBus() = default;
+    PrivateSessionBus(const PrivateSessionBus&) = delete;
+    PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
+    ~PrivateSessionBus();
+
+    // Starts the daemon; the reason it could not (for a skip) when it fails.
+    QString start();
+    // The address to connect to, as DBUS_SESSION_BUS_ADDRESS takes it.
+    const QString& address() const { return m_address; }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+};
