@@ -1,6 +1,7 @@
 #include "Platform/Files/FilePaths.h"
 
 #include "Platform/Files/FileErrors.h"
+#include "Platform/Files/FileNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +35,7 @@ QString resolvedExisting(const QString& path)
     char* resolved = ::realpath(native.constData(), nullptr);
     if (!resolved)
         return {};
-    const QString result = QFile::decodeName(resolved);
+    const QString result = FileNames::decode(resolved);
     std::free(resolved);
     return result;
 }
@@ -45,7 +46,7 @@ QByteArray nativePath(const QString& path)
 {
     if (path.contains(QChar(0)))
         return {};
-    return QFile::encodeName(path);
+    return FileNames::encode(path);
 }
 
 QString standardized(const QString& path)
