@@ -299,9 +299,11 @@ TEST_F(WatchResumeTest, AKilledRunnerRedoesAtMostTheFileInProgress)
 TEST_F(WatchResumeTest, FilesSettlingWhenTheProcessIsKilledAreCompressedAfterTheRestart)
 {
     folder.waitUntilStable = true;
+    quint64 initialMark = 0;
     {
         FileDefaultsStore first(preferences);
-        WatchWatermarks(first).advance(WatchWatermarks(first).currentEventID(), folder.id);
+        initialMark = WatchWatermarks(first).currentEventID();
+        WatchWatermarks(first).advance(initialMark, folder.id);
     }
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -317,6 +319,11 @@ TEST_F(WatchResumeTest, FilesSettlingWhenTheProcessIsKilledAreCompressedAfterThe
     const QString copied = arrive("copied.jpg", false, 7);
     const QString moved = arrive("moved.jpg", true, 8);
     ASSERT_TRUE(waitFor([&] { return heard("busy 2"); }));
+    // The marks the child keeps while the two settle have reached the file: the kill finds them.
+    ASSERT_TRUE(waitFor([&] {
+        FileDefaultsStore onDisk(preferences);
+        return WatchWatermarks(onDisk).mark(folder.id).value_or(0) > initialMark;
+    }));
     ::kill(pid_t(child.processId()), SIGKILL);
     ASSERT_TRUE(child.waitForFinished(10000));
 
