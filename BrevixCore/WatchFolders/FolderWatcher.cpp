@@ -4,6 +4,7 @@
 #include "BrevixCore/WatchFolders/WatchWatermarks.h"
 #include "Platform/FileEvents/EventIdClock.h"
 #include "Platform/FileEvents/FileEventStream.h"
+#include "Platform/FileEvents/TreeScan.h"
 #include "Platform/Files/FilePaths.h"
 
 #include <QTimer>
@@ -71,6 +72,8 @@ std::optional<WatchFolder::Problem> FolderWatcher::watch(const QList<WatchFolder
         m_retried.clear();
         m_highestSeen = 0;
         m_stopped = false;
+        m_done.clear();
+        m_awaitingReplay = false;
         start();
     });
     return std::nullopt;
@@ -98,6 +101,7 @@ void FolderWatcher::start()
         if (!m_watermarks)
             continue;
         lowest = lowest ? std::min(*lowest, floor) : floor;
+        restoreDone(folder);
         const QSet<QString> retry = m_watermarks->pathsToRetry(folder.id);
         const auto finished = m_watermarks->finished(folder.id);
         for (auto it = finished.constBegin(); it != finished.constEnd(); ++it)
@@ -120,8 +124,28 @@ void FolderWatcher::start()
     options.latencyMs = m_timing.latencyMs;
     options.pollIntervalMs = m_timing.pollIntervalMs;
     options.polling = m_timing.polling;
+    m_awaitingReplay = options.since != FileEventStream::sinceNow;
     m_stream = new FileEventStream(options, [this](const FileEventBatch& batch) { handleBatch(batch); }, m_context);
     m_stream->start();
+}
+
+// The done records follow the files still in the folder (outside "Done" and the destination,
+// which are never handed over); the rest are forgotten.
+void FolderWatcher::restoreDone(const WatchFolder& folder)
+{
+    if (m_watermarks->done(folder.id).isEmpty())
+        return;
+    const QString doneFolder = folder.folder + QLatin1Char('/') + WatchFolderRules::doneFolderName;
+    QHash<QString, QString> present;
+    for (const ScannedFile& file : TreeScan::files(folder.folder)) {
+        if (isWithin(file.path, doneFolder) || isWithin(file.path, folder.destination))
+            continue;
+        present.insert(QStringLiteral("%1-%2").arg(file.inode).arg(file.size), file.path);
+    }
+    m_watermarks->pruneDone(folder.id, present);
+    QSet<QString>& signatures = m_done[folder.id];
+    for (const QString& signature : m_watermarks->done(folder.id))
+        signatures.insert(signature);
 }
 
 void FolderWatcher::stop()

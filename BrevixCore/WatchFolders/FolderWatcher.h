@@ -12,6 +12,11 @@
 // synchronous ones block until it has answered, so they must not be called from `onFound`'s
 // continuation or the callbacks). `onPending` and `onRootLost` are called on that thread.
 //
+// Resume: a file in flight holds the marks below its change time (the time the start-up replay
+// compares), so a file not finished when the watcher stops, is reconfigured or the process dies is
+// brought back by the next start; what was done meanwhile is known by its signature
+// (WatchWatermarks' finished and done records) and not done again.
+//
 // Retry rule: a file whose hand-over ends with its first failed attempt (one failure counted in
 // the watermarks) is handed over once more after it has settled again; the second failure gives
 // it up until the file changes.
@@ -100,9 +105,13 @@ private:
     void start();
     void handleBatch(const FileEventBatch& events);
     void rootsLost(const QStringList& roots);
-    QList<std::pair<QString, quint64>> catchUpScan(const std::optional<QDateTime>& at);
-    void handle(const QList<std::pair<QString, quint64>>& events, quint64 highest);
+    QList<FileEvent> catchUpScan(const std::optional<QDateTime>& at);
+    void handle(const QList<FileEvent>& events, quint64 highest);
     bool accepts(const WatchFolder& folder, quint64 floor, const QString& path, quint64 id) const;
+    void restoreDone(const WatchFolder& folder);
+    // The id a file of this report holds the marks below: its id, or its change time when that
+    // is lower (never 0).
+    static quint64 resumeID(const FileEvent& event);
     void settle(const QStringList& files, const WatchFolder& folder, const Counts& missing, const Counts& steady);
     void recheck(const QStringList& files, const WatchFolder& folder, const Sizes& before, const Counts& missing,
         const Counts& steady);
@@ -134,5 +143,11 @@ private:
     bool m_stopped = false;
     QHash<QUuid, QDateTime> m_lastLooked;
     QHash<QUuid, quint64> m_floors;
+    // Signatures of the files done in each folder (WatchWatermarks::done): a renamed file or one
+    // whose attributes alone changed is the same picture.
+    QHash<QUuid, QSet<QString>> m_done;
+    // Set while the start-up replay has not been delivered: until then events from now on could
+    // move the marks past files only the replay brings back.
+    bool m_awaitingReplay = false;
     QList<std::shared_ptr<QPromise<void>>> m_idleWaiters;
 };

@@ -6,6 +6,7 @@
 #include "BrevixCore/WatchFolders/WatchFolderRules.h"
 #include "BrevixCore/WatchFolders/WatchWatermarks.h"
 #include "Platform/FileEvents/EventIdClock.h"
+#include "Platform/FileEvents/TreeScan.h"
 #include "Platform/Files/FilePaths.h"
 
 #include <QDir>
@@ -14,8 +15,7 @@
 namespace {
 
 // Regular files below `folder` modified at or after `since`; hidden files and folders skipped.
-void collectModified(const QString& folder, const QDateTime& since, quint64 id,
-    QList<std::pair<QString, quint64>>& out)
+void collectModified(const QString& folder, const QDateTime& since, quint64 id, QList<FileEvent>& out)
 {
     const QFileInfoList entries = QDir(folder).entryInfoList(
         QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
@@ -28,16 +28,23 @@ void collectModified(const QString& folder, const QDateTime& since, quint64 id,
         }
         const QDateTime modified = entry.lastModified();
         if (FilePaths::isRegularFile(entry.filePath()) && modified.isValid() && modified >= since)
-            out.append({entry.filePath(), id});
+            out.append({entry.filePath(), id, FileEvent::none, TreeScan::changeMicros(entry.filePath())});
     }
 }
 
 }
 
+quint64 FolderWatcher::resumeID(const FileEvent& event)
+{
+    if (event.changed == 0 || event.path.isEmpty())
+        return event.id;
+    return std::max<quint64>(1, std::min(event.id, event.changed));
+}
+
 void FolderWatcher::handleBatch(const FileEventBatch& events)
 {
     QStringList roots;
-    QList<std::pair<QString, quint64>> records;
+    QList<FileEvent> records;
     quint32 flags = 0;
     quint64 highest = 0;
     for (const FileEvent& event : events) {
@@ -45,12 +52,14 @@ void FolderWatcher::handleBatch(const FileEventBatch& events)
             roots.append(event.path);
             continue;
         }
-        if (event.flags & FileEvent::historyDone)
+        if (event.flags & FileEvent::historyDone) {
+            m_awaitingReplay = false;
             continue;
+        }
         if (!event.path.isEmpty())
-            records.append({event.path, event.id});
+            records.append(event);
         flags |= event.flags;
-        highest = std::max(highest, event.id);
+        highest = std::max(highest, resumeID(event));
     }
     if (!roots.isEmpty())
         rootsLost(roots);
@@ -80,11 +89,11 @@ void FolderWatcher::rootsLost(const QStringList& roots)
 // files already handed over are told apart by their signatures.
 constexpr qint64 fileTimeSlackMs = 2000;
 
-QList<std::pair<QString, quint64>> FolderWatcher::catchUpScan(const std::optional<QDateTime>& at)
+QList<FileEvent> FolderWatcher::catchUpScan(const std::optional<QDateTime>& at)
 {
     const QDateTime now = at.value_or(m_clock());
     const quint64 current = EventIdClock::now();
-    QList<std::pair<QString, quint64>> records;
+    QList<FileEvent> records;
     for (const WatchFolder& folder : std::as_const(m_folders)) {
         const QDateTime since = m_lastLooked.value(folder.id, now);
         m_lastLooked.insert(folder.id, now);
@@ -105,11 +114,14 @@ bool FolderWatcher::accepts(const WatchFolder& folder, quint64 floor, const QStr
         return false;
     if (m_inFlight.contains(path) || !m_fileSize(path))
         return false;
+    const QString current = signature(path);
     const auto seen = m_seen.constFind(path);
-    return seen == m_seen.constEnd() || *seen != signature(path);
+    if (seen != m_seen.constEnd() && *seen == current)
+        return false;
+    return !m_done.value(folder.id).contains(current);
 }
 
-void FolderWatcher::handle(const QList<std::pair<QString, quint64>>& events, quint64 highest)
+void FolderWatcher::handle(const QList<FileEvent>& events, quint64 highest)
 {
     if (m_stopped)
         return;
@@ -122,21 +134,28 @@ void FolderWatcher::handle(const QList<std::pair<QString, quint64>>& events, qui
         const quint64 floor = m_floors.value(folder.id, 0);
         QStringList order;
         QHash<QString, quint64> ids;
-        for (const auto& [path, id] : events) {
+        QHash<QString, quint64> resume;
+        for (const FileEvent& event : events) {
+            const QString& path = event.path;
+            const quint64 id = event.id;
             if (id == 0 || !accepts(folder, floor, path, id))
                 continue;
             const auto kept = ids.find(path);
             if (kept == ids.end()) {
                 order.append(path);
                 ids.insert(path, id);
+                resume.insert(path, resumeID(event));
             } else if (id > *kept) {
                 *kept = id;
+                resume.insert(path, resumeID(event));
             }
         }
         if (order.isEmpty())
             continue;
+        // In flight under its change time, not the time it was heard of: the marks then stay
+        // below what the start-up replay compares, and a file not finished is replayed.
         for (const QString& path : std::as_const(order))
-            m_inFlight.insert(path, ids.value(path));
+            m_inFlight.insert(path, resume.value(path));
         if (folder.waitUntilStable)
             settle(order, folder, {}, {});
         else

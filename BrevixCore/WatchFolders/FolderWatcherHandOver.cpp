@@ -91,8 +91,11 @@ void FolderWatcher::finish(const QStringList& files, const QHash<QString, QStrin
             continue;
         const quint64 id = *inFlight;
         m_inFlight.erase(inFlight);
-        if (m_watermarks)
+        if (m_watermarks) {
             m_watermarks->recordFinished(file, id, fileSignature, folder.id);
+            if (m_watermarks->doneSignature(file, folder.id) == fileSignature)
+                m_done[folder.id].insert(fileSignature);
+        }
         if (!m_stopped && retriesOnce(file, id, folder))
             again.append(file);
     }
@@ -116,7 +119,7 @@ bool FolderWatcher::retriesOnce(const QString& path, quint64 id, const WatchFold
 
 void FolderWatcher::advanceMarks()
 {
-    if (!m_watermarks || m_highestSeen == 0)
+    if (!m_watermarks || m_highestSeen == 0 || m_awaitingReplay)
         return;
     quint64 mark = m_highestSeen;
     for (const quint64 id : std::as_const(m_inFlight))

@@ -84,7 +84,10 @@ QFuture<void> WatchRunner::stopNow()
         m_draining.erase(std::remove_if(m_draining.begin(), m_draining.end(),
                              [draining](const auto& watcher) { return watcher.get() == draining; }),
             m_draining.end());
-        m_access.clear();
+        m_access.endAll();
+        // Whatever the files in flight recorded reaches the disk before the stop is over.
+        if (m_watermarks)
+            m_watermarks->sync();
         if (m_busy != 0) {
             m_busy = 0;
             if (m_callbacks.onBusy)
@@ -169,7 +172,7 @@ QFuture<QList<WatchFolder>> WatchRunner::rebookmarked()
 
 QFuture<int> WatchRunner::openScopeCount()
 {
-    return onActor([this] { return int(m_access.size()); });
+    return onActor([this] { return m_access.openCount(); });
 }
 
 QFuture<QList<WatchRunner::Run>> WatchRunner::runs()

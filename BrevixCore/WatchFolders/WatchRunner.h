@@ -3,6 +3,10 @@
 // the folder's own settings into its destination, one file and one delivery at a time for all
 // folders together. Afterwards the original stays or moves into the folder's "Done" folder.
 // Every outcome becomes a record, reported through the callbacks and kept for the runner's life.
+// Each file's progress (the outputs written, the file done) goes into WatchWatermarks and onto
+// disk as the file ends, so a file already done is passed over when it is handed over again and a
+// retry never writes an output twice. An original is kept instead of an output by the engine's
+// rule (OriginalKeeping). Access to the folders goes through one ScopedAccess, ended at each stop.
 //
 // The runner is an actor: a QObject on its own thread whose state is touched only there. Every
 // operation is posted to that thread and answered with a QFuture; callbacks run on that thread.
@@ -15,6 +19,8 @@
 #include "BrevixCore/WatchFolders/FolderWatcher.h"
 #include "BrevixCore/WatchFolders/WatchFolder.h"
 #include "BrevixCore/WatchFolders/WatchRunnerRecords.h"
+#include "BrevixCore/Pipeline/Codec.h"
+#include "Platform/SecurityScope/ScopedAccess.h"
 
 #include <QFuture>
 #include <QList>
@@ -88,12 +94,26 @@ private:
     std::shared_ptr<FolderWatcher> makeWatcher(int generation);
     std::optional<WatchFolder> prepare(const WatchFolder& folder);
 
+    enum class Outcome { succeeded, failed, givenUp };
+    // One file being processed: its version when its processing began and the outputs an
+    // earlier attempt already wrote for that version (delivery id -> path).
+    struct Attempt {
+        QString file;
+        QString signature;
+        QHash<QString, QString> written;
+    };
+
     void handleNow(const QStringList& files, const WatchFolder& folder);
-    void process(const QString& file, const Delivery& delivery, const Delivery& last, const NamingRule& naming,
+    bool isDone(const QString& file, const QString& signature, const WatchFolder& folder) const;
+    Outcome process(const Attempt& attempt, const Delivery& delivery, const Delivery& last, const NamingRule& naming,
         const WatchFolder& folder);
-    std::optional<QString> keepOriginal(const QString& file, const Delivery& delivery, const Delivery& last,
+    static bool keepsOriginal(const QString& file, const CompressionSettings& settings, const Codec::Result& result,
+        qint64 originalBytes);
+    Outcome finishWritten(const Attempt& attempt, const Delivery& delivery, const Delivery& last,
+        const WatchFolder& folder, const QString& output, qint64 originalBytes, qint64 outputBytes);
+    std::optional<QString> keepOriginal(const Attempt& attempt, const Delivery& delivery, const Delivery& last,
         const NamingRule& naming, const WatchFolder& folder);
-    void recordFailure(Failure failure);
+    Outcome recordFailure(Failure failure);
     void recordKept(const Kept& kept);
 
     WatchWatermarks* m_watermarks;
@@ -104,7 +124,7 @@ private:
     // Touched only on m_thread.
     std::shared_ptr<FolderWatcher> m_watcher;
     std::vector<std::shared_ptr<FolderWatcher>> m_draining; // stopped, finishing their hand-overs
-    QStringList m_access;
+    ScopedAccess m_access; // the watched folders and destinations of the current watch
     QList<Run> m_runs;
     QList<Failure> m_failures;
     QList<Kept> m_kepts;

@@ -3,6 +3,7 @@
 // thread.
 #include "BrevixCore/WatchFolders/WatchRunner.h"
 
+#include "BrevixCore/Engine/OriginalKeeping.h"
 #include "BrevixCore/Naming/Naming.h"
 #include "BrevixCore/Pipeline/Codec.h"
 #include "BrevixCore/Settings/Delivery.h"
@@ -90,7 +91,7 @@ std::optional<WatchFolder> WatchRunner::prepare(const WatchFolder& folder)
             m_unreachable.append({folder.id, folder.folder, false});
             return std::nullopt;
         }
-        m_access.append(*resolved);
+        m_access.begin(*resolved);
         ready.folder = *resolved;
     }
     if (folder.destinationBookmark) {
@@ -99,12 +100,16 @@ std::optional<WatchFolder> WatchRunner::prepare(const WatchFolder& folder)
             m_unreachable.append({folder.id, folder.destination, true});
             return std::nullopt;
         }
-        m_access.append(*resolved);
+        m_access.begin(*resolved);
         ready.destination = *resolved;
     }
     return ready;
 }
 
+// Progress is recorded file by file and put on disk before the next file starts: whatever stops
+// the process, only the file in progress is done again. A file already done (handed over once
+// more after a reconfiguration, say) is passed over; an output already written for it is not
+// written a second time.
 void WatchRunner::handleNow(const QStringList& files, const WatchFolder& folder)
 {
     const QList<Delivery> deliveries = Delivery::all(folder.settings);
@@ -112,86 +117,136 @@ void WatchRunner::handleNow(const QStringList& files, const WatchFolder& folder)
         return;
     const NamingRule naming = folder.settings.hasOutputs() ? OutputRows::forOutputs(folder.settings.naming)
                                                            : folder.settings.naming;
-    for (const QString& file : files)
-        for (const Delivery& delivery : deliveries)
-            process(file, delivery, deliveries.last(), naming, folder);
+    for (const QString& file : files) {
+        const QString signature = FolderWatcher::signature(file);
+        if (isDone(file, signature, folder))
+            continue;
+        Attempt attempt{file, signature, m_watermarks ? m_watermarks->written(file, signature, folder.id)
+                                                      : QHash<QString, QString>()};
+        bool succeeded = true;
+        bool givenUp = false;
+        for (const Delivery& delivery : deliveries) {
+            const Outcome outcome = process(attempt, delivery, deliveries.last(), naming, folder);
+            succeeded = succeeded && outcome == Outcome::succeeded;
+            givenUp = givenUp || outcome == Outcome::givenUp;
+        }
+        if (!m_watermarks)
+            continue;
+        if (succeeded || givenUp)
+            m_watermarks->recordDone(file, signature, folder.id);
+        m_watermarks->sync();
+    }
 }
 
-void WatchRunner::process(const QString& file, const Delivery& delivery, const Delivery& last,
+bool WatchRunner::isDone(const QString& file, const QString& signature, const WatchFolder& folder) const
+{
+    if (!m_watermarks)
+        return false;
+    const std::optional<QString> done = m_watermarks->doneSignature(file, folder.id);
+    // Gone from its place after it was done: filed into "Done" by the earlier hand-over.
+    return done && (*done == signature || !FilePaths::exists(file));
+}
+
+WatchRunner::Outcome WatchRunner::process(const Attempt& attempt, const Delivery& delivery, const Delivery& last,
     const NamingRule& naming, const WatchFolder& folder)
 {
+    const QString& file = attempt.file;
     const qint64 originalBytes = sizeOf(file);
+    const QString earlier = attempt.written.value(delivery.id);
+    if (!earlier.isEmpty() && FilePaths::exists(earlier))
+        return finishWritten(attempt, delivery, last, folder, earlier, originalBytes, sizeOf(earlier));
     const CompressionSettings& settings = delivery.settings;
     Codec::Stamp stamp;
     stamp.fileName = FilePaths::splitName(FilePaths::lastComponent(file)).base;
     const CodecOutcome<Codec::Result> encoded
         = Codec::encode(file, settings, CropChoice::centred(), Orientation::upright(), stamp, 0.0);
     if (!encoded) {
-        if (encoded.error().kind != CodecError::Kind::wouldLoseFrames) {
-            recordFailure({folder.id, file, encoded.error().description(), false});
-        } else if (const auto error = keepOriginal(file, delivery, last, naming, folder)) {
-            recordFailure({folder.id, file, *error, false});
-        } else {
-            recordKept({folder.id, file, Kept::Reason::animation});
-        }
-        return;
+        if (encoded.error().kind != CodecError::Kind::wouldLoseFrames)
+            return recordFailure({folder.id, file, encoded.error().description(), false});
+        if (const auto error = keepOriginal(attempt, delivery, last, naming, folder))
+            return recordFailure({folder.id, file, *error, false});
+        recordKept({folder.id, file, Kept::Reason::animation});
+        return Outcome::succeeded;
     }
-    const QByteArray& bytes = encoded.value().data;
-    const bool sameFormat = !differsFromExtension(settings.format, extensionOf(file));
-    if (sameFormat && !drawsMark(settings) && originalBytes != 0 && bytes.size() >= originalBytes) {
-        if (const auto error = keepOriginal(file, delivery, last, naming, folder))
-            recordFailure({folder.id, file, *error, false});
-        else
-            recordKept({folder.id, file, Kept::Reason::alreadySmallest});
-        return;
+    const Codec::Result& result = encoded.value();
+    const QByteArray& bytes = result.data;
+    if (keepsOriginal(file, settings, result, originalBytes)) {
+        if (const auto error = keepOriginal(attempt, delivery, last, naming, folder))
+            return recordFailure({folder.id, file, *error, false});
+        recordKept({folder.id, file, Kept::Reason::alreadySmallest});
+        return Outcome::succeeded;
     }
-    if (bytes.isEmpty()) {
-        recordFailure({folder.id, file, CodecError::encodingFailed().description(), false});
-        return;
-    }
+    if (bytes.isEmpty())
+        return recordFailure({folder.id, file, CodecError::encodingFailed().description(), false});
     const FileResult<QString> out = outputFolder(delivery, folder);
-    if (!out) {
-        recordFailure({folder.id, file, out.error().text, false});
-        return;
-    }
+    if (!out)
+        return recordFailure({folder.id, file, out.error().text, false});
     // The write claims the first free name itself, so a name taken meanwhile is never replaced.
     const QString extension = fileExtension(settings.format);
     const FileResult<QString> written
         = SafeFileOps::writeToFreeName(bytes, joined(out.value(), outputName(file, delivery, naming, extension)));
-    if (!written) {
-        recordFailure({folder.id, file, written.error().text, false});
-        return;
-    }
+    if (!written)
+        return recordFailure({folder.id, file, written.error().text, false});
+    if (m_watermarks)
+        m_watermarks->recordWritten(file, attempt.signature, delivery.id, written.value(), folder.id);
+    return finishWritten(attempt, delivery, last, folder, written.value(), originalBytes, qint64(bytes.size()));
+}
+
+// The original gives way only when the output would change nothing the user asked for besides
+// the encoding, by the same rule as the engine and the command line: a same-format output that
+// is no smaller, from settings that draw nothing and drop none of the metadata the original holds.
+bool WatchRunner::keepsOriginal(const QString& file, const CompressionSettings& settings, const Codec::Result& result,
+    qint64 originalBytes)
+{
+    if (differsFromExtension(settings.format, extensionOf(file)) || drawsMark(settings) || originalBytes == 0
+        || result.data.size() < originalBytes)
+        return false;
+    return !OriginalKeeping::asksForChange(file, settings, Orientation::upright(), 0.0,
+        QSize(result.pixelWidth, result.pixelHeight));
+}
+
+// After the output is in place: the original into "Done" after the last delivery, and the run.
+WatchRunner::Outcome WatchRunner::finishWritten(const Attempt& attempt, const Delivery& delivery,
+    const Delivery& last, const WatchFolder& folder, const QString& output, qint64 originalBytes, qint64 outputBytes)
+{
+    const QString& file = attempt.file;
     if (folder.afterwards == WatchFolder::Afterwards::moveToDone && delivery.id == last.id) {
         const FileResult<QString> moved = WatchFolderRules::moveToDone(file, folder.folder);
-        if (!moved) {
-            recordFailure({folder.id, file, moved.error().text, false});
-            return;
-        }
+        if (!moved)
+            return recordFailure({folder.id, file, moved.error().text, false});
     }
-    const Run run{folder.id, file, written.value(), originalBytes, qint64(bytes.size())};
+    const Run run{folder.id, file, output, originalBytes, outputBytes};
     if (m_watermarks)
         m_watermarks->clearFailure(file, folder.id);
     m_runs.append(run);
     if (m_callbacks.onRun)
         m_callbacks.onRun(run);
+    return Outcome::succeeded;
 }
 
-std::optional<QString> WatchRunner::keepOriginal(const QString& file, const Delivery& delivery, const Delivery& last,
-    const NamingRule& naming, const WatchFolder& folder)
+std::optional<QString> WatchRunner::keepOriginal(const Attempt& attempt, const Delivery& delivery,
+    const Delivery& last, const NamingRule& naming, const WatchFolder& folder)
 {
+    const QString& file = attempt.file;
     if (folder.afterwards != WatchFolder::Afterwards::moveToDone)
         return std::nullopt;
-    const FileResult<QString> out = outputFolder(delivery, folder);
-    if (!out)
-        return out.error().text;
-    const QString extension = extensionOf(file);
-    const QString name = extension.isEmpty()
-        ? Naming::baseName(file, naming, std::nullopt, delivery.suffix)
-        : outputName(file, delivery, naming, extension);
-    const FileResult<QString> copied = SafeFileOps::copyToFreeName(file, joined(out.value(), name));
-    if (!copied)
-        return copied.error().text;
+    // A copy made by an earlier attempt whose move into "Done" failed is not made again.
+    const QString keptKey = QStringLiteral("kept:") + delivery.id;
+    const QString earlier = attempt.written.value(keptKey);
+    if (earlier.isEmpty() || !FilePaths::exists(earlier)) {
+        const FileResult<QString> out = outputFolder(delivery, folder);
+        if (!out)
+            return out.error().text;
+        const QString extension = extensionOf(file);
+        const QString name = extension.isEmpty()
+            ? Naming::baseName(file, naming, std::nullopt, delivery.suffix)
+            : outputName(file, delivery, naming, extension);
+        const FileResult<QString> copied = SafeFileOps::copyToFreeName(file, joined(out.value(), name));
+        if (!copied)
+            return copied.error().text;
+        if (m_watermarks)
+            m_watermarks->recordWritten(file, attempt.signature, keptKey, copied.value(), folder.id);
+    }
     if (delivery.id == last.id) {
         const FileResult<QString> moved = WatchFolderRules::moveToDone(file, folder.folder);
         if (!moved)
@@ -200,13 +255,14 @@ std::optional<QString> WatchRunner::keepOriginal(const QString& file, const Deli
     return std::nullopt;
 }
 
-void WatchRunner::recordFailure(Failure failure)
+WatchRunner::Outcome WatchRunner::recordFailure(Failure failure)
 {
     if (m_watermarks)
         failure.givenUp = m_watermarks->recordFailure(failure.source, failure.folderID) > 1;
     m_failures.append(failure);
     if (m_callbacks.onFailure)
         m_callbacks.onFailure(failure);
+    return failure.givenUp ? Outcome::givenUp : Outcome::failed;
 }
 
 void WatchRunner::recordKept(const Kept& kept)

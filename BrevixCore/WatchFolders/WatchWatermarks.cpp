@@ -3,6 +3,7 @@
 #include "BrevixCore/WatchFolders/WatchFolder.h"
 
 #include "Platform/Defaults/DefaultsStore.h"
+#include "Platform/Defaults/FileDefaultsStore.h"
 #include "Platform/FileEvents/EventIdClock.h"
 
 #include <QMutex>
@@ -84,6 +85,36 @@ bool isIntegerDictionary(const QVariant& value)
 QVariantMap marks(const DefaultsStore& d) { return readDictionary(d, WatchWatermarks::marksKey, isNumber); }
 QVariantMap finishedRecords(const DefaultsStore& d) { return readDictionary(d, WatchWatermarks::finishedKey, isTextDictionary); }
 QVariantMap failures(const DefaultsStore& d) { return readDictionary(d, WatchWatermarks::failedKey, isIntegerDictionary); }
+QVariantMap doneRecords(const DefaultsStore& d) { return readDictionary(d, WatchWatermarks::doneKey, isTextDictionary); }
+
+// Per path: {"signature": text, "outputs": {delivery id: output path}}.
+bool isWrittenDictionary(const QVariant& value)
+{
+    if (value.typeId() != QMetaType::QVariantMap)
+        return false;
+    for (const QVariant& inner : value.toMap()) {
+        if (inner.typeId() != QMetaType::QVariantMap)
+            return false;
+        const QVariantMap record = inner.toMap();
+        if (record.value(QStringLiteral("signature")).typeId() != QMetaType::QString
+            || !isTextDictionary(record.value(QStringLiteral("outputs"))))
+            return false;
+    }
+    return true;
+}
+
+QVariantMap writtenRecords(const DefaultsStore& d) { return readDictionary(d, WatchWatermarks::writtenKey, isWrittenDictionary); }
+
+// Replaces one folder's inner dictionary, removing the folder when it is empty.
+void storeInner(DefaultsStore& defaults, const QString& name, QVariantMap stored, const QString& folder,
+    const QVariantMap& inner)
+{
+    if (inner.isEmpty())
+        stored.remove(folder);
+    else
+        stored.insert(folder, inner);
+    defaults.setDictionary(name, stored);
+}
 
 std::optional<quint64> parseEventID(QStringView text)
 {
@@ -242,6 +273,97 @@ QSet<QString> WatchWatermarks::pathsToRetry(const QUuid& folder) const
     return paths;
 }
 
+void WatchWatermarks::recordDone(const QString& path, const QString& signature, const QUuid& folder)
+{
+    QMutexLocker guard(&lock());
+    const QVariantMap stored = doneRecords(*m_defaults);
+    QVariantMap records = stored.value(key(folder)).toMap();
+    if (records.value(path).toString() != signature || !records.contains(path)) {
+        records.insert(path, signature);
+        storeInner(*m_defaults, doneKey, stored, key(folder), records);
+    }
+    const QVariantMap writtenStored = writtenRecords(*m_defaults);
+    QVariantMap writtenFiles = writtenStored.value(key(folder)).toMap();
+    if (writtenFiles.remove(path))
+        storeInner(*m_defaults, writtenKey, writtenStored, key(folder), writtenFiles);
+}
+
+QHash<QString, QString> WatchWatermarks::done(const QUuid& folder) const
+{
+    QMutexLocker guard(&lock());
+    QHash<QString, QString> result;
+    const QVariantMap records = doneRecords(*m_defaults).value(key(folder)).toMap();
+    for (auto it = records.constBegin(); it != records.constEnd(); ++it)
+        result.insert(it.key(), it.value().toString());
+    return result;
+}
+
+std::optional<QString> WatchWatermarks::doneSignature(const QString& path, const QUuid& folder) const
+{
+    QMutexLocker guard(&lock());
+    const QVariantMap records = doneRecords(*m_defaults).value(key(folder)).toMap();
+    const auto found = records.constFind(path);
+    if (found == records.constEnd())
+        return std::nullopt;
+    return found->toString();
+}
+
+void WatchWatermarks::pruneDone(const QUuid& folder, const QHash<QString, QString>& present)
+{
+    QMutexLocker guard(&lock());
+    const QVariantMap stored = doneRecords(*m_defaults);
+    const QVariantMap records = stored.value(key(folder)).toMap();
+    if (records.isEmpty())
+        return;
+    QVariantMap kept;
+    for (auto it = records.constBegin(); it != records.constEnd(); ++it) {
+        const QString signature = it.value().toString();
+        const auto at = present.constFind(signature);
+        if (at != present.constEnd())
+            kept.insert(*at, signature);
+    }
+    if (kept != records)
+        storeInner(*m_defaults, doneKey, stored, key(folder), kept);
+}
+
+void WatchWatermarks::recordWritten(const QString& path, const QString& signature, const QString& deliveryID,
+    const QString& output, const QUuid& folder)
+{
+    QMutexLocker guard(&lock());
+    const QVariantMap stored = writtenRecords(*m_defaults);
+    QVariantMap files = stored.value(key(folder)).toMap();
+    QVariantMap record = files.value(path).toMap();
+    QVariantMap outputs;
+    // Outputs of an earlier version of the file are of no use for this one.
+    if (record.value(QStringLiteral("signature")).toString() == signature)
+        outputs = record.value(QStringLiteral("outputs")).toMap();
+    outputs.insert(deliveryID, output);
+    record.insert(QStringLiteral("signature"), signature);
+    record.insert(QStringLiteral("outputs"), outputs);
+    files.insert(path, record);
+    storeInner(*m_defaults, writtenKey, stored, key(folder), files);
+}
+
+QHash<QString, QString> WatchWatermarks::written(const QString& path, const QString& signature,
+    const QUuid& folder) const
+{
+    QMutexLocker guard(&lock());
+    QHash<QString, QString> result;
+    const QVariantMap record = writtenRecords(*m_defaults).value(key(folder)).toMap().value(path).toMap();
+    if (record.value(QStringLiteral("signature")).toString() != signature)
+        return result;
+    const QVariantMap outputs = record.value(QStringLiteral("outputs")).toMap();
+    for (auto it = outputs.constBegin(); it != outputs.constEnd(); ++it)
+        result.insert(it.key(), it.value().toString());
+    return result;
+}
+
+void WatchWatermarks::sync()
+{
+    if (auto* file = qobject_cast<FileDefaultsStore*>(m_defaults))
+        file->flush();
+}
+
 namespace {
 
 // Keeps the entries whose key is the text of a UUID in `keep`; writes only when one went.
@@ -272,6 +394,8 @@ void WatchWatermarks::prune(const QSet<QUuid>& keep)
     QMutexLocker guard(&lock());
     pruneFinished(keep);
     pruneKey(*m_defaults, marksKey, marks(*m_defaults), keep);
+    pruneKey(*m_defaults, doneKey, doneRecords(*m_defaults), keep);
+    pruneKey(*m_defaults, writtenKey, writtenRecords(*m_defaults), keep);
 }
 
 void WatchWatermarks::forget(const QUuid& folder)
@@ -287,6 +411,12 @@ void WatchWatermarks::forget(const QUuid& folder)
     QVariantMap finishedStored = finishedRecords(*m_defaults);
     if (finishedStored.remove(key(folder)))
         m_defaults->setDictionary(finishedKey, finishedStored);
+    QVariantMap doneStored = doneRecords(*m_defaults);
+    if (doneStored.remove(key(folder)))
+        m_defaults->setDictionary(doneKey, doneStored);
+    QVariantMap writtenStored = writtenRecords(*m_defaults);
+    if (writtenStored.remove(key(folder)))
+        m_defaults->setDictionary(writtenKey, writtenStored);
 }
 
 quint64 WatchWatermarks::currentEventID() const

@@ -3,7 +3,12 @@
 //   - the mark: the file-event id up to which every event of the folder has been dealt with;
 //   - files finished above the mark (finished while an earlier event was still in flight), known
 //     again after a restart by path and file signature;
-//   - failed attempts per file: one retry, then the file is given up.
+//   - failed attempts per file: one retry, then the file is given up;
+//   - progress per file, recorded by the runner as each file ends: the files done (compressed,
+//     kept or given up) that are still in the watched folder, by path and file signature, and
+//     the outputs already written for a file that is not done yet. A file renamed, moved within
+//     the folder or only changed in its attributes keeps its signature and is not done again; a
+//     retry or a restart never writes an output a second time.
 //
 // Every operation reads the stored dictionary, changes it and writes it back; nothing is cached.
 // The watcher's queue, the runner's thread and the main thread all call in, so every operation
@@ -24,6 +29,8 @@ public:
     static inline const QString marksKey = QStringLiteral("watchFolderWatermarks");
     static inline const QString finishedKey = QStringLiteral("watchFolderFinishedSinceMark");
     static inline const QString failedKey = QStringLiteral("watchFolderFailedAttempts");
+    static inline const QString doneKey = QStringLiteral("watchFolderDone");
+    static inline const QString writtenKey = QStringLiteral("watchFolderWritten");
 
     struct Finished {
         quint64 eventID = 0;
@@ -51,7 +58,25 @@ public:
     // The paths that failed fewer than two times.
     QSet<QString> pathsToRetry(const QUuid& folder) const;
 
-    // Marks and finished records of every folder not in `keep` go; failure counts stay.
+    // A file's end: done with this signature; its written outputs are no longer needed.
+    void recordDone(const QString& path, const QString& signature, const QUuid& folder);
+    // Path -> signature of the done files.
+    QHash<QString, QString> done(const QUuid& folder) const;
+    std::optional<QString> doneSignature(const QString& path, const QUuid& folder) const;
+    // Keeps the done records whose signature is among `present` (signature -> the path it is at
+    // now), under that path: renamed files are followed, files gone from the folder forgotten.
+    void pruneDone(const QUuid& folder, const QHash<QString, QString>& present);
+    // One output of a file not done yet, written for one delivery.
+    void recordWritten(const QString& path, const QString& signature, const QString& deliveryID,
+        const QString& output, const QUuid& folder);
+    // Delivery id -> output already written for this version of the file.
+    QHash<QString, QString> written(const QString& path, const QString& signature, const QUuid& folder) const;
+
+    // Puts what was recorded on disk now, when the preferences live in a file: progress must
+    // survive the process being killed right after.
+    void sync();
+
+    // Marks, finished records and progress of every folder not in `keep` go; failure counts stay.
     void prune(const QSet<QUuid>& keep);
     void pruneFinished(const QSet<QUuid>& keep);
     void forget(const QUuid& folder);

@@ -110,10 +110,16 @@ void FileDefaultsStore::storedValuesChanged()
         QMutexLocker lock(&m_writeMutex);
         m_dirty = true;
     }
+    // A running timer is left to run: restarting it at every change would put the write off for
+    // as long as changes keep coming (a watch folder recording each file of a long burst).
+    auto schedule = [this] {
+        if (!m_writeTimer.isActive())
+            m_writeTimer.start();
+    };
     if (QThread::currentThread() == thread())
-        m_writeTimer.start();
+        schedule();
     else
-        QMetaObject::invokeMethod(&m_writeTimer, qOverload<>(&QTimer::start), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&m_writeTimer, schedule, Qt::QueuedConnection);
 }
 
 std::optional<PlatformError> FileDefaultsStore::setUnreadableFileAside()

@@ -1,6 +1,7 @@
 // The user's preferences kept as one JSON object in a file of our own, by default
 // $XDG_CONFIG_HOME/tessary/preferences.json. Changes are written shortly after they are made
-// (and at the latest when the store goes away), each time as a whole new file put in place in
+// (at most the write delay after the first unwritten change, however many follow, and at the
+// latest when the store goes away), each time as a whole new file put in place in
 // one step, so the file is never half-written.
 //
 // A file that cannot be read, or is not a JSON object, reads as no stored values and is left as

@@ -1,6 +1,7 @@
 #include "Platform/FileEvents/FileEventStream.h"
 
 #include "Platform/FileEvents/EventIdClock.h"
+#include "Platform/Files/NativeNames.h"
 #include "Platform/Files/FilePaths.h"
 
 #include <QSocketNotifier>
@@ -51,6 +52,7 @@ FileEventBatch coalesced(const FileEventBatch& batch)
             out.append(event);
         } else {
             out[*found].id = std::max(out[*found].id, event.id);
+            out[*found].changed = std::max(out[*found].changed, event.changed);
         }
     }
     return out;
@@ -175,7 +177,8 @@ void FileEventStream::readInotify()
             break;
         for (ssize_t at = 0; at + ssize_t(sizeof(inotify_event)) <= got;) {
             const auto* record = reinterpret_cast<const inotify_event*>(buffer + at);
-            const QString name = record->len ? QString::fromUtf8(record->name) : QString();
+            // Names are bytes: decoded so that encoding gives the same bytes back.
+            const QString name = record->len ? NativeNames::decode(record->name) : QString();
             handleRecord(record->wd, record->mask, name, batch);
             at += sizeof(inotify_event) + record->len;
         }
@@ -218,7 +221,7 @@ void FileEventStream::handleRecord(int wd, quint32 mask, const QString& name, Fi
         m_written.insert(path);
     const bool wroteAndClosed = (mask & IN_CLOSE_WRITE) && m_written.remove(path);
     if ((mask & (IN_CREATE | IN_MOVED_TO | IN_MODIFY)) || wroteAndClosed)
-        batch.append({path, EventIdClock::nextNow(), FileEvent::none});
+        batch.append({path, EventIdClock::nextNow(), FileEvent::none, TreeScan::changeMicros(path)});
     if (mask & (IN_DELETE | IN_MOVED_FROM))
         m_written.remove(path);
 }
@@ -227,8 +230,11 @@ void FileEventStream::addFolder(const QString& folder, FileEventBatch& batch)
 {
     // Watch first, then list: a file landing in between is reported twice rather than never.
     const InotifyWatches::Added added = m_watches.addTree(folder);
+    // Files that came in with the folder keep their old times: the folder's own change time is
+    // the one a replay would find them by.
+    const quint64 folderChanged = TreeScan::changeMicros(folder);
     for (const ScannedFile& file : TreeScan::files(folder))
-        batch.append({file.path, EventIdClock::nextNow(), FileEvent::none});
+        batch.append({file.path, EventIdClock::nextNow(), FileEvent::none, std::max(file.changeMicros, folderChanged)});
     if (added == InotifyWatches::Added::outOfWatches)
         fallBackToPolling();
 }
@@ -272,7 +278,7 @@ void FileEventStream::poll()
                 const bool changed = before == m_snapshot.constEnd() || before->size != version.size
                     || before->inode != version.inode;
                 if (changed)
-                    batch.append({file.path, EventIdClock::nextNow(), FileEvent::none});
+                    batch.append({file.path, EventIdClock::nextNow(), FileEvent::none, file.changeMicros});
                 now.insert(file.path, version);
             }
         }
@@ -301,12 +307,13 @@ void FileEventStream::replay(quint64 since)
     for (const Root& root : std::as_const(m_roots)) {
         if (root.lost)
             continue;
-        for (const ScannedFile& file : TreeScan::files(root.path)) {
-            if (file.changeMicros <= since)
-                continue;
-            // The change time is the id: a file already covered by a folder's mark stays below it.
-            const quint64 id = std::max(since + 1, std::min(file.changeMicros, now));
-            batch.append({file.path, id, FileEvent::none});
+        for (const ScannedFile& file : TreeScan::changedSince(root.path, since)) {
+            // The id follows the change time, so that a folder whose own mark lies above the
+            // change skips the file; a change at the mark itself is included (file times are
+            // coarse, and a file changed in the same tick as the last one dealt with may not
+            // have been), and the finished records keep it from being done twice.
+            const quint64 id = std::max(since + 1, std::min(file.changeMicros + 1, now));
+            batch.append({file.path, id, FileEvent::none, file.changeMicros});
         }
     }
     batch.append({QString(), EventIdClock::nextNow(), FileEvent::historyDone});

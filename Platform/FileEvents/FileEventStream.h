@@ -7,10 +7,15 @@
 // for the latency (0.6 s) and delivered together, each path once with its latest id. Ids come
 // from EventIdClock.
 //
-// Start-up replay: asked to start from an earlier id, the stream first reports every file below
-// the roots whose modification or status-change time lies after that id's moment (so a file
-// moved in with an old modification time is still found), with its change time as id, and then
-// one "history done" report.
+// Start-up replay: asked to start from an earlier id, the stream first reports what changed below
+// the roots from that id's moment on (TreeScan::changedSince: files written, files and whole
+// folders moved in or renamed, but no status change alone), with ids that follow the change
+// times, and then one "history done" report.
+//
+// Every file report carries the file's change time as the file system has it. The ids order the
+// reports; the change time is what a replay compares, so a resume mark kept below a file's
+// change time is sure to bring the file back after a restart, whatever the file system's clock
+// granularity.
 //
 // Lost events (a kernel queue overflow) are one "must scan" report; a root that is deleted,
 // moved away or unmounted is one "root changed" report carrying the root's path. Where watches

@@ -1,5 +1,6 @@
 #include "Platform/FileEvents/TreeScan.h"
 
+#include "Platform/Files/NativeNames.h"
 #include "Platform/Files/FilePaths.h"
 
 #include <dirent.h>
@@ -23,7 +24,7 @@ quint64 changeOf(const struct stat& info)
 
 QString joined(const QString& folder, const char* name)
 {
-    const QString component = QString::fromUtf8(name);
+    const QString component = NativeNames::decode(name);
     return folder.endsWith(QLatin1Char('/')) ? folder + component : folder + QLatin1Char('/') + component;
 }
 
@@ -63,9 +64,69 @@ QList<ScannedFile> files(const QString& folder)
     QList<ScannedFile> found;
     auto visit = [&found](const QString& path, const struct stat& info) {
         if (S_ISREG(info.st_mode))
-            found.append({path, changeOf(info), qint64(info.st_size), quint64(info.st_ino)});
+            found.append({path, changeOf(info), micros(info.st_mtim), qint64(info.st_size), quint64(info.st_ino)});
     };
     walk(folder, visit);
+    return found;
+}
+
+namespace {
+
+// One folder of the replay walk: whether its entries changed, and the change time of the nearest
+// folder at or above it that came in whole (0 when none did).
+void replayWalk(const QString& folder, quint64 since, bool entriesChanged, quint64 cameInWhole,
+    QList<ScannedFile>& found, int depth)
+{
+    if (depth > 256)
+        return;
+    DIR* dir = ::opendir(FilePaths::nativePath(folder).constData());
+    if (!dir)
+        return;
+    QList<std::pair<QString, struct stat>> subfolders;
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        const QString path = joined(folder, name);
+        struct stat info {};
+        if (::lstat(FilePaths::nativePath(path).constData(), &info) != 0)
+            continue;
+        if (S_ISDIR(info.st_mode)) {
+            subfolders.append({path, info});
+            continue;
+        }
+        if (!S_ISREG(info.st_mode))
+            continue;
+        const quint64 change = changeOf(info);
+        const bool written = micros(info.st_mtim) >= since;
+        const bool arrived = change >= since && entriesChanged;
+        if (written || arrived || cameInWhole)
+            found.append({path, std::max(change, cameInWhole), micros(info.st_mtim), qint64(info.st_size),
+                quint64(info.st_ino)});
+    }
+    ::closedir(dir);
+    for (const auto& [path, info] : subfolders) {
+        const quint64 entries = micros(info.st_mtim);
+        const quint64 status = micros(info.st_ctim);
+        // Moved or renamed: its status changed later than its entries did (a folder that only
+        // gained entries has both times alike), while its parent gained an entry.
+        quint64 whole = cameInWhole;
+        if (entriesChanged && status >= since && status > entries)
+            whole = std::max(whole, status);
+        const bool ownEntriesChanged = entries >= since;
+        replayWalk(path, since, ownEntriesChanged, whole, found, depth + 1);
+    }
+}
+
+}
+
+QList<ScannedFile> changedSince(const QString& root, quint64 since)
+{
+    QList<ScannedFile> found;
+    struct stat info {};
+    if (::stat(FilePaths::nativePath(root).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return found;
+    replayWalk(root, since, micros(info.st_mtim) >= since, 0, found, 0);
     return found;
 }
 

@@ -10,6 +10,7 @@
 struct ScannedFile {
     QString path;
     quint64 changeMicros = 0; // the later of the modification and the status-change time
+    quint64 modifiedMicros = 0; // the modification time alone
     qint64 size = 0;
     quint64 inode = 0;
     bool operator==(const ScannedFile&) const = default;
@@ -21,6 +22,18 @@ namespace TreeScan {
 // followed nor listed, so a link cannot lead the scan out of the tree or round in a circle.
 // Folders that cannot be read contribute nothing.
 QList<ScannedFile> files(const QString& folder);
+
+// What changed below `root` from `since` on (microseconds since 1970, the moment itself
+// included), as the start-up replay reports it, each file with the change time that brought it:
+//   - a file whose content was written from then on;
+//   - a file whose status changed then in a folder that gained or lost an entry then (moved or
+//     linked in, or renamed); a status change alone (chmod, chown, a touch to an old date) in a
+//     folder whose entries stayed as they were is not a change of the picture;
+//   - every file below a folder that was moved in or renamed then (its status changed then, later
+//     than its entries last did, while its parent gained an entry), with that folder's change
+//     time: its files keep their old times. A folder moved in and then given more files while
+//     closed looks like one that only gained files: of its files only those new ones are found.
+QList<ScannedFile> changedSince(const QString& root, quint64 since);
 
 // Every folder at any depth below `folder` (not `folder` itself), parents before children.
 QStringList folders(const QString& folder);

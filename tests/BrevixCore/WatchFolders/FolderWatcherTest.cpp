@@ -180,6 +180,26 @@ TEST_F(FolderWatcherTest, MarksStopBelowTheOldestFileInFlight)
         << "mark " << marks.mark(folder.id).value_or(0) - base << ", pending " << lastPending();
 }
 
+// A file heard of after it changed holds the marks below its change time, the time the start-up
+// replay compares: a mark at the time it was heard of would let a restart pass it by.
+TEST_F(FolderWatcherTest, AFileInFlightHoldsTheMarksBelowItsChangeTime)
+{
+    const QString a = make(in("a.jpg"));
+    const QString b = make(in("b.jpg"));
+    startWatching(&marks);
+    const quint64 base = EventIdClock::now() + 1000;
+    holdHandOvers = true;
+    watcher->receive({FileEvent{a, base + 700, FileEvent::none, base + 400}, FileEvent{b, base + 800, FileEvent::none, 0}});
+    ASSERT_TRUE(waitFor([&] { return marks.mark(folder.id) == base + 399; }));
+    {
+        QMutexLocker guard(&lock);
+        held.takeFirst()->finish();
+    }
+    // Of what was delivered, the latest change time is as far as the marks may go.
+    ASSERT_TRUE(waitFor([&] { return lastPending() == 0; }));
+    EXPECT_EQ(marks.mark(folder.id), base + 800);
+}
+
 TEST_F(FolderWatcherTest, SettlingHandsOverSteadyFilesAndGivesUpVanishedOnes)
 {
     folder.waitUntilStable = true;

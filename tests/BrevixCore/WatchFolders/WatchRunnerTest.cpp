@@ -283,6 +283,7 @@ TEST_F(WatchRunnerTest, OriginalsThatWouldNotGetSmallerAreKept)
         SCOPED_TRACE(int(afterwards));
         folder.afterwards = afterwards;
         QDir(folder.destination).removeRecursively();
+        marks.forget(folder.id); // the same file again: done the first time
         const QString original = write(watched("ROUGH.JPG"), rough);
         makeRunner();
         ASSERT_TRUE(finishes(runner->handle({original}, folder)));

@@ -181,3 +181,29 @@ TEST_F(WatchWatermarksTest, ConcurrentWritersLoseNoUpdate)
         thread.join();
     EXPECT_EQ(marks.failureCount("/w/shared", folder), 400);
 }
+
+TEST_F(WatchWatermarksTest, ProgressFollowsTheFileAndEndsWithIt)
+{
+    // Outputs of one version of a file; another version starts again.
+    marks.recordWritten("/w/a.jpg", "10-100", "main", "/out/a-web.jpg", folder);
+    marks.recordWritten("/w/a.jpg", "10-100", "kept:small", "/out/a-small.jpg", folder);
+    EXPECT_EQ(marks.written("/w/a.jpg", "10-100", folder),
+        (QHash<QString, QString>{{"main", "/out/a-web.jpg"}, {"kept:small", "/out/a-small.jpg"}}));
+    EXPECT_TRUE(marks.written("/w/a.jpg", "11-100", folder).isEmpty());
+    marks.recordWritten("/w/a.jpg", "11-100", "main", "/out/a-web (2).jpg", folder);
+    EXPECT_EQ(marks.written("/w/a.jpg", "11-100", folder), (QHash<QString, QString>{{"main", "/out/a-web (2).jpg"}}));
+
+    // Done: the outputs are no longer kept; renamed files are followed, vanished ones forgotten.
+    marks.recordDone("/w/a.jpg", "11-100", folder);
+    marks.recordDone("/w/b.jpg", "12-200", folder);
+    marks.recordDone("/w/c.jpg", "13-300", folder);
+    EXPECT_TRUE(stored(WatchWatermarks::writtenKey).isEmpty());
+    marks.pruneDone(folder, {{"11-100", "/w/a.jpg"}, {"12-200", "/w/sub/b renamed.jpg"}});
+    EXPECT_EQ(marks.done(folder), (QHash<QString, QString>{{"/w/a.jpg", "11-100"}, {"/w/sub/b renamed.jpg", "12-200"}}));
+    EXPECT_EQ(marks.doneSignature("/w/c.jpg", folder), std::nullopt);
+
+    // Progress of a folder no longer listed goes with its marks.
+    marks.prune({other});
+    EXPECT_TRUE(marks.done(folder).isEmpty());
+    EXPECT_FALSE(defaults.dictionaryValue(WatchWatermarks::doneKey).value_or(QVariantMap()).contains(key));
+}

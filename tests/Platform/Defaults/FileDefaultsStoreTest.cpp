@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,23 @@ TEST_F(FileDefaultsStoreTest, WritesSoonAfterAChangeIntoAPrivateFile)
     ::stat(QFile::encodeName(QFileInfo(storePath()).path()).constData(), &info);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_EQ(QDir(QFileInfo(storePath()).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"preferences.json"});
+}
+
+// Changes that keep coming (a watch folder recording each file of a long burst) do not put the
+// write off: it comes the write delay after the first unwritten change.
+TEST_F(FileDefaultsStoreTest, ASteadyStreamOfChangesIsStillWrittenSoon)
+{
+    FileDefaultsStore store(storePath());
+    store.setWriteDelay(100);
+    QDeadlineTimer deadline(5000);
+    qint64 changes = 0;
+    while (!QFile::exists(storePath()) && !deadline.hasExpired()) {
+        store.setInteger(DefaultsKeys::imagesAtOnce, ++changes);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(10); // the pace of the changes, shorter than the delay
+    }
+    ASSERT_TRUE(QFile::exists(storePath()));
+    EXPECT_LT(changes, 100);
 }
 
 TEST_F(FileDefaultsStoreTest, AChangeFromAnotherThreadIsWrittenToo)

@@ -1,5 +1,6 @@
 #include "Platform/FileEvents/EventIdClock.h"
 #include "Platform/FileEvents/FileEventStream.h"
+#include "Platform/Files/NativeNames.h"
 
 #include "support/WaitFor.h"
 
@@ -9,7 +10,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <sys/time.h>
 
 #include <memory>
@@ -102,6 +105,28 @@ TEST_P(FileEventStreamTest, ReportsFilesAtAnyDepthIncludingFoldersMadeOrMovedInL
             last = std::max(last, event.id);
     }
     EXPECT_LE(last, EventIdClock::current());
+}
+
+// Names are bytes: one that is no UTF-8 arrives so that it encodes back to the very same bytes,
+// and every report says when its file changed.
+TEST_P(FileEventStreamTest, NamesArriveByteForByteWithTheirChangeTimes)
+{
+    start();
+    const QByteArray name = NativeNames::encode(root) + "/snap\xff\xfe.jpg";
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "data", 4), 4);
+    ::close(fd);
+    ASSERT_TRUE(waitFor([&] {
+        for (const FileEvent& event : all())
+            if (NativeNames::encode(event.path) == name)
+                return true;
+        return false;
+    }));
+    for (const FileEvent& event : all()) {
+        if (!event.path.isEmpty() && event.flags == FileEvent::none)
+            EXPECT_GT(event.changed, 0u) << event.path.toStdString();
+    }
 }
 
 TEST_P(FileEventStreamTest, AttributeChangesAreNotReported)
