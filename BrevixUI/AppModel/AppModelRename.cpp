@@ -96,11 +96,14 @@ QStringList AppModel::outputNamesPreview(const NamingRule& rule, int limit) cons
         }
         return names;
     }
+    // Made safe as the save will make it, so that a typed "/" or leading dot never shows as a
+    // name no file will carry.
     const QString extension = fileExtension(m_settings.format);
     for (const BatchItem& item : selected) {
         if (names.size() >= limit)
             break;
-        names.append(Naming::outputBaseName(rule, item.sourceURL, item.customName) + QLatin1Char('.') + extension);
+        names.append(Naming::safeFileName(Naming::outputBaseName(rule, item.sourceURL, item.customName))
+                     + QLatin1Char('.') + extension);
     }
     return names;
 }

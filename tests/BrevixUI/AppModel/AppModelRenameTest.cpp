@@ -117,6 +117,23 @@ TEST_F(AppModelRename, PreviewNamesEachSelectedPictureInTheBatchFormat)
     EXPECT_EQ(preview->outputNamesPreview(rule(NamingRule::Style::prefix, "x-"), 1), (QStringList{"x-a.webp"}));
 }
 
+TEST_F(AppModelRename, PreviewShowsTypedNamesAsTheSaveWillWriteThem)
+{
+    BatchItem dotted = item(1, "a.jpg");
+    dotted.customName = QStringLiteral("..hidden");
+    BatchItem slashed = item(2, "b.jpg");
+    slashed.customName = QStringLiteral("up/down");
+    BatchItem dots = item(3, "c.jpg");
+    dots.customName = QStringLiteral("...");
+    const auto preview = modelOf({dotted, slashed, dots});
+    for (int id : {1, 2, 3})
+        preview->toggleSelection(id);
+    EXPECT_EQ(preview->outputNamesPreview(rule(NamingRule::Style::suffix), 3),
+              (QStringList{"hidden.jpg", "up:down.jpg", "image.jpg"}));
+    EXPECT_EQ(preview->outputNamesPreview(rule(NamingRule::Style::original), 3),
+              (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
+}
+
 TEST_F(AppModelRename, PreviewWithOutputRowsNamesOneFilePerTickedRow)
 {
     const auto preview = modelOf({item(1, "photo.jpg")});
