@@ -23,6 +23,7 @@
 
 #include "BrevixUI/AppModel/AppModelTypes.h"
 #include "BrevixUI/AppModel/GridSizes.h"
+#include "BrevixUI/AppModel/MainWindowLayout.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/AppModel/ObservedValue.h"
 #include "BrevixUI/AppModel/RailScope.h"
@@ -49,6 +50,7 @@
 #include <QFuture>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -236,12 +238,80 @@ public:
     // The default of `chooseDestination`.
     std::optional<QString> pickDestination();
 
-    // ---- The queue ----
+    // ---- The queue: search, filter and sort (AppModelQueue.cpp) ----
 
-    void pruneToBatch();
+    // The filters in the order the filter menu lists them, and their stored names ("all",
+    // "needsAttention", "kept", "compressed").
+    static QList<SearchFilter> allSearchFilters();
+    static QString rawValue(SearchFilter filter);
+    static std::optional<SearchFilter> searchFilterFromRawValue(const QString& raw);
+    // Whether the filter lets the picture through, whatever its name.
+    static bool admits(SearchFilter filter, const BatchItem& item);
+    // Whether the name matches the search text as typed: spaces and tabs at the ends do not
+    // count, and letters match whatever their case or accents, in no particular locale.
+    static bool nameMatches(const QString& displayName, const QString& searchText);
+    // True unless the search text is empty once spaces and tabs at its ends are gone.
+    bool isSearching() const;
+    // The snapshot's pictures the filter lets through, in batch order; the search is ignored.
+    QList<BatchItem> items(SearchFilter matching) const;
+    // The pictures the queue shows: narrowed by the filter and the search, in the ranked order,
+    // pictures without a rank last in batch order. Computed afresh on every call.
+    QList<BatchItem> visibleItems(const QList<BatchItem>& items) const;
+    QList<BatchItem> visibleItems() const { return visibleItems(m_snapshot.items); }
+    // The ranks of the snapshot's pictures under the sort key; empty for batch order.
     void rebuildSortRank();
-    // The ticked pictures, in batch order.
+    // A click on a column header: a new key ascending, the same key reversed, then batch order.
+    void setSort(SortKey key);
+    // The "Find a Picture" command: the search field takes focus.
+    void requestSearchFocus();
+
+    // ---- The queue: selection and the keyboard cursor (AppModelSelection.cpp) ----
+
+    // The ticked pictures the queue shows, in its order; ticked pictures hidden by the search or
+    // the filter are left out.
     QList<BatchItem> selectedItems() const;
+    // The ids of selectedItems: what the main button, saving, renaming and removing act on.
+    QSet<int> scopeIDs() const;
+    QSet<int> visibleIDs() const;
+    void toggleSelection(int id);
+    // Ticks the shown run from the anchor to the picture; a range never unticks.
+    void extendSelection(int to);
+    void selectVisible();
+    // Select All: unticks the shown pictures when all are ticked, else ticks them all.
+    void selectAllVisible();
+    void selectOnly(int id);
+    void clearSelection();
+    void setSelecting(bool on);
+    // Escape on the queue; true when it ended a selection.
+    bool cancelSelection();
+    // A click moves the cursor and hides its ring.
+    void setKeyboardPicture(int id);
+    // An arrow key on the queue; true when it was used. The list moves the cursor here; the grid
+    // gets the press in `arrowPress` and answers with arrowLanded.
+    bool handleArrowPress(TileMove direction, bool extend);
+    // The list's cursor move, -1 up or +1 down; an arrow alone selects where it lands.
+    void moveKeyboardCursor(int step, bool extend);
+    void arrowLanded(int on, std::optional<int> from, bool extend);
+    // Return on the queue in the grid: opens the picture under the ring; true when it did.
+    bool openPictureAtCursor();
+    // The main window's layout preference changed.
+    void setLayout(MainWindowLayout layout);
+    // Forgets what pointed at pictures that left the batch; runs after every snapshot.
+    void pruneToBatch();
+
+    // ---- The queue: renaming outputs (AppModelRename.cpp) ----
+
+    // One picture's own name (none or spaces: back to the naming rule); one "Rename" step.
+    void renameItem(int id, const std::optional<QString>& name);
+    // Sets these pictures' own names one after another, filing the names they had as the next
+    // undo step under `actionName`: the undo and redo of both renames.
+    void restoreCustomNames(const QMap<int, std::optional<QString>>& names, const QString& actionName);
+    // The rename bar's Apply: every picture of the scope named under the rule, one "Rename" step.
+    void renameSelected(const NamingRule& rule);
+    // Example file names of the selection under the rule, at most `limit`.
+    QStringList outputNamesPreview(const NamingRule& rule, int limit) const;
+    // Return on the queue: starts the in-place rename of the one selected picture in the list.
+    bool requestRenameOnReturn(bool inList, bool renaming);
 
     // ---- The open picture, measuring and totals ----
 

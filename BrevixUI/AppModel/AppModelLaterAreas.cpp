@@ -28,27 +28,6 @@ std::optional<QString> AppModel::pickDestination()
     return std::nullopt;
 }
 
-// ---- The queue ----
-
-void AppModel::pruneToBatch()
-{
-    MainThread::require("AppModel::pruneToBatch");
-}
-
-void AppModel::rebuildSortRank()
-{
-    MainThread::require("AppModel::rebuildSortRank");
-}
-
-QList<BatchItem> AppModel::selectedItems() const
-{
-    MainThread::require("AppModel::selectedItems");
-    QList<BatchItem> selected;
-    std::copy_if(m_snapshot.items.cbegin(), m_snapshot.items.cend(), std::back_inserter(selected),
-                 [this](const BatchItem& item) { return m_selection.contains(item.id); });
-    return selected;
-}
-
 // ---- The open picture, measuring and totals ----
 
 BatchSnapshot AppModel::maskedSnapshot(const BatchSnapshot& snapshot) const

@@ -245,12 +245,15 @@ void AppModel::setGridSizes(GridSizes value)
 
 void AppModel::setSortKey(SortKey value)
 {
-    assign(m_sortKey, std::move(value), &AppModel::sortKeyChanged);
+    // A new order is ranked at once; the same key again changes nothing.
+    if (assign(m_sortKey, std::move(value), &AppModel::sortKeyChanged))
+        rebuildSortRank();
 }
 
 void AppModel::setSortReversed(bool value)
 {
-    assign(m_sortReversed, std::move(value), &AppModel::sortReversedChanged);
+    if (assign(m_sortReversed, std::move(value), &AppModel::sortReversedChanged))
+        rebuildSortRank();
 }
 
 void AppModel::setSortRank(QHash<int, int> value)
