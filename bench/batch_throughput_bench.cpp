@@ -15,11 +15,13 @@
 // The batch: the files of TESSARY_BENCH_FOLDER, or 28 generated pictures (TESSARY_BENCH_PICTURES
 // sets another count) from 2.5 to 15 megapixels, alternately a JPEG photograph and a smoother PNG
 // wallpaper. An empty or new TESSARY_BENCH_FOLDER receives the generated pictures and keeps them.
-// TESSARY_BENCH_ONLY=engine, cli or vips runs one side alone (for a profiler);
+// TESSARY_BENCH_ONLY=engine, cli or vips runs one side alone (for a profiler), =adding only adds
+// the files to the engine, without compressing them;
 // TESSARY_BENCH_ROUNDS=N runs the sides N times, interleaved.
 
 #include "BenchPhotos.h"
 #include "BrevixCore/Engine/CompressionEngine.h"
+#include "BrevixCore/Engine/MachineResources.h"
 #include "BrevixCore/Input/ShortcutRun.h"
 #include "Platform/Process/PictureMemory.h"
 
@@ -204,10 +206,18 @@ int engineSide(int argc, char** argv)
     for (int i = 3; i < argc; ++i)
         files.append(QString::fromLocal8Bit(argv[i]));
     CompressionEngine engine(*ShortcutRun::presetSettings(QStringLiteral("web")));
+    // TESSARY_BENCH_ONLY=adding: only the reading of the drop, with no picture compressed.
+    const bool addingOnly = qEnvironmentVariable("TESSARY_BENCH_ONLY") == QLatin1String("adding");
+    if (addingOnly)
+        engine.setCompressesOnDrop(false).waitForFinished();
     QElapsedTimer timer;
     timer.start();
     engine.add(files).waitForFinished();
     const double adding = timer.nsecsElapsed() / 1e9;
+    if (addingOnly) {
+        std::printf("  engine: adding %lld files alone took %.2f s\n", static_cast<long long>(files.size()), adding);
+        return 0;
+    }
     engine.waitUntilIdle().waitForFinished();
     const SaveOutcome saved = engine.save(destination, false).result();
     const BatchSnapshot snapshot = engine.snapshot().result();
@@ -232,6 +242,20 @@ void printRow(const char* name, const Measure& m, int outputs)
     const double mib = 1024.0 * 1024.0;
     std::printf("  %-14s %8.2f s %10.1f s %9.2f %10.0f MiB %6d%s\n", name, m.wall, m.processor, m.busyCores(),
                 m.peakBytes / mib, outputs, m.failures ? "  (a process failed)" : "");
+}
+
+// The goals, read off one round with all three sides: busy cores against the pool, the engine
+// against vips, the command line against the engine, and peak memory against the budget.
+void printTargets(const Measure* engine, const Measure* cli, const Measure* vips)
+{
+    if (!engine || !cli || !vips)
+        return;
+    const int pool = MachineResources::automaticPoolSize(MachineResources::activeProcessors());
+    const double budget = double(MachineResources::automaticMemoryBudget());
+    std::printf("  goals: engine busy cores %.2f of pool %d (goal %.1f); engine / vips wall %.2f (goal <= 1); "
+                "command line / engine wall %.2f (goal <= 1.1); engine peak %.0f%% of its budget\n",
+                engine->busyCores(), pool, 0.8 * pool, engine->wall / vips->wall, cli->wall / engine->wall,
+                100.0 * engine->peakBytes / budget);
 }
 
 } // namespace
@@ -271,7 +295,7 @@ int main(int argc, char** argv)
             int outputs;
         };
         std::vector<Row> rows;
-        if (only.isEmpty() || only == QLatin1String("engine")) {
+        if (only.isEmpty() || only == QLatin1String("engine") || only == QLatin1String("adding")) {
             QTemporaryDir out;
             std::vector<std::string> command{self, engineSideArgument, text(out.path())};
             for (const QString& file : files)
@@ -304,6 +328,8 @@ int main(int argc, char** argv)
         std::printf("  %-14s %10s %12s %9s %14s %6s\n", "side", "wall", "processor", "busy", "peak memory", "files");
         for (const Row& row : rows)
             printRow(row.name, row.measure, row.outputs);
+        printTargets(rows.size() == 3 ? &rows[0].measure : nullptr, rows.size() == 3 ? &rows[1].measure : nullptr,
+                     rows.size() == 3 ? &rows[2].measure : nullptr);
         std::fflush(stdout);
     }
     return 0;

@@ -13,6 +13,22 @@ constexpr int maximumPoolThreads = 32;
 
 } // namespace
 
+// What the readers of one drop share: the files, what they are read with, and the next to take.
+struct CompressionEngine::Adding
+{
+    struct Readers
+    {
+        QStringList files;
+        CompressionSettings settings;
+        EngineCore::Services services;
+        std::atomic<qsizetype> next = 0;
+    };
+    std::shared_ptr<Readers> readers;
+    std::vector<std::optional<EngineCore::FileFacts>> read; // read, and not yet handed to the engine
+    qsizetype next = 0;                                    // the next file the engine takes
+    std::shared_ptr<QPromise<QStringList>> promise;
+};
+
 CompressionEngine::CompressionEngine(const CompressionSettings& settings, Options options, QObject* parent)
     : QObject(parent)
     , m_encoder(options.encoder ? std::move(options.encoder) : defaultPictureEncoder())
@@ -173,22 +189,6 @@ QFuture<QStringList> CompressionEngine::add(const QStringList& files, const QHas
         Qt::QueuedConnection);
     return future;
 }
-
-// What the readers of one drop share: the files, what they are read with, and the next to take.
-struct CompressionEngine::Adding
-{
-    struct Readers
-    {
-        QStringList files;
-        CompressionSettings settings;
-        EngineCore::Services services;
-        std::atomic<qsizetype> next = 0;
-    };
-    std::shared_ptr<Readers> readers;
-    std::vector<std::optional<EngineCore::FileFacts>> read; // read, and not yet handed to the engine
-    qsizetype next = 0;                                    // the next file the engine takes
-    std::shared_ptr<QPromise<QStringList>> promise;
-};
 
 void CompressionEngine::runOperation(std::function<void()> operation)
 {

@@ -2,7 +2,9 @@
 // The compression engine: the single owner of the live batch. It lives on a thread of its own;
 // every operation is posted there and answered through a QFuture, so callers never block on it
 // and never see a half-done change. Picture jobs run on the engine's own thread pool and report
-// back to it; snapshots reach each subscriber's SnapshotStream in order.
+// back to it; snapshots reach each subscriber's SnapshotStream in order. The files of a drop are
+// read (probed and diagnosed) on reader threads and taken by the engine in input order, so that
+// jobs start and finish while the rest of the drop is still being read.
 //
 // Staging: each engine makes one private folder "brevix-staging-<UUID>" inside this user's 0700
 // work folder and holds a lock on it for its lifetime, so that a sweep by another instance never
