@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace {
 
 // Waits for a future while the test thread keeps delivering queued snapshots; never a sleep.
@@ -124,6 +126,27 @@ TEST_F(EngineAddingTest, ADropCompressesAsItIsReadAndEndsIdle)
     for (const BatchItem& item : batch.items)
         EXPECT_TRUE(item.status.is(ItemStatus::Kind::ready)) << item.fileName.toStdString();
     EXPECT_FALSE(batch.isProcessing);
+}
+
+TEST_F(EngineAddingTest, AFileWhoseReadingThrowsGoesInAsUnreadableAndTheDropGoesOn)
+{
+    CompressionEngine::Options o = options();
+    o.services.diagnose = [](const QString& path, const CompressionSettings&, qint64) -> std::optional<Diagnosis> {
+        if (path.contains(QStringLiteral("d01")))
+            throw std::runtime_error("library failure");
+        return Diagnosis{Diagnosis::Verdict::none, QStringLiteral("Nothing to save"), std::nullopt, false};
+    };
+    CompressionEngine engine(CompressionSettings(), o);
+    waitFor(engine.setCompressesOnDrop(false));
+    const QStringList drop = pictures(QStringLiteral("d"), 3);
+    EXPECT_TRUE(resultOf(engine.add(drop)).isEmpty());
+    const BatchSnapshot batch = resultOf(engine.snapshot());
+    ASSERT_EQ(batch.items.size(), 3);
+    for (const BatchItem& item : batch.items)
+        EXPECT_TRUE(item.status.is(ItemStatus::Kind::queued)) << item.fileName.toStdString();
+    EXPECT_EQ(batch.items[0].diagnosis->finding, QStringLiteral("Nothing to save"));
+    EXPECT_EQ(batch.items[1].diagnosis, Diagnosis::unreadable());
+    EXPECT_EQ(batch.items[2].diagnosis->finding, QStringLiteral("Nothing to save"));
 }
 
 } // namespace
