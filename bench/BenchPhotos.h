@@ -1,8 +1,11 @@
-// The benchmarks' shared source picture: a 5120x2880 photo-like JPEG (smooth gradients with fine
-// noise, so the DCT has real work to do), written once per process at libjpeg quality 90.
+// The benchmarks' shared source pictures: a 5120x2880 photo-like JPEG (smooth gradients with fine
+// noise, so the DCT has real work to do), written once per process at libjpeg quality 90, and
+// photo-like pictures of any size for whole batches.
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
+#include <QRandomGenerator>
 
 #include <cstdio>
 #include <jpeglib.h>
@@ -14,6 +17,25 @@
 #include <vector>
 
 namespace BenchPhotos {
+
+// Smooth gradients with fine noise (`noise` levels either way): compresses like a photograph, not
+// like a flat test card; a small `noise` gives the smoother look of a rendered wallpaper.
+inline QImage photograph(int width, int height, quint32 seed, int noise = 12)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int grain = int(random.bounded(quint32(2 * noise))) - noise;
+            const int r = int(127 + 100 * std::sin(x * 0.002 + seed)) + grain;
+            const int g = int(127 + 100 * std::cos(y * 0.003)) + grain;
+            const int b = (x ^ y) % 256 / 2 + 64 + grain;
+            row[x] = qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
+        }
+    }
+    return image;
+}
 
 constexpr int kLargeWidth = 5120;
 constexpr int kLargeHeight = 2880;

@@ -17,6 +17,7 @@
 // TESSARY_BENCH_FOLDER receives the generated photographs and keeps them for later runs.
 // TESSARY_LARGE_PAGES=0 measures without huge pages for the big buffers.
 
+#include "BenchPhotos.h"
 #include "BrevixCore/Engine/CompressionEngine.h"
 #include "BrevixCore/Engine/MachineResources.h"
 #include "Platform/Process/PictureMemory.h"
@@ -27,12 +28,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
 
-#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -44,24 +43,6 @@ QCoreApplication& application()
     static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
     return app;
-}
-
-// Smooth gradients with fine noise: compresses like a photograph, not like a flat test card.
-QImage photograph(int width, int height, quint32 seed)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    QRandomGenerator random(seed);
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const int noise = int(random.bounded(24u)) - 12;
-            const int r = int(127 + 100 * std::sin(x * 0.002 + seed)) + noise;
-            const int g = int(127 + 100 * std::cos(y * 0.003)) + noise;
-            const int b = (x ^ y) % 256 / 2 + 64 + noise;
-            row[x] = qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
-        }
-    }
-    return image;
 }
 
 QStringList batch(QTemporaryDir& scratch)
@@ -86,7 +67,7 @@ QStringList batch(QTemporaryDir& scratch)
     for (int i = 0; i < count; ++i) {
         const int width = 4000 + 32 * (i % 16); // 4000 × 3000 (12 MP) up to 4480 × 3360 (15 MP)
         const QString path = destination.filePath(QStringLiteral("photo-%1.jpg").arg(i, 3, 10, QLatin1Char('0')));
-        photograph(width, width * 3 / 4, quint32(i)).save(path, "JPEG", 92);
+        BenchPhotos::photograph(width, width * 3 / 4, quint32(i)).save(path, "JPEG", 92);
         files.append(path);
     }
     return files;

@@ -1,6 +1,7 @@
 #include "main/CompressCommand.h"
 
 #include "BrevixCore/Engine/EngineFiles.h"
+#include "BrevixCore/Input/CompressBatch.h"
 #include "BrevixCore/Input/CompressImagesIntent.h"
 #include "BrevixCore/Input/ShortcutRun.h"
 #include "BrevixCore/Presets/Preset.h"
@@ -263,17 +264,18 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
 
     Writer writer(options, out, err);
     CompressReasons::Recorder reasons;
-    // One file at a time, written as soon as it is done: memory stays bounded by one picture.
-    for (const QString& file : options.files) {
-        reasons.reset();
-        const ShortcutRun::Result result = ShortcutRun::run({file}, options.presetID, reasons.encoder());
-        if (const auto* refusal = std::get_if<ShortcutRun::UnknownPreset>(&result)) {
-            err << CompressImagesIntent::unknownPresetMessage(refusal->id) << '\n';
-            return usageError;
-        }
-        writer.write(file, std::get<ShortcutRun::Run>(result), reasons);
+    CompressBatch::Options batch;
+    batch.encoder = reasons.encoder();
+    // Several files at once, as the engine runs them; each is written as soon as it and the files
+    // before it are done, so lines and files keep the order of the command line.
+    const auto refusal = CompressBatch::run(options.files, options.presetID, [&](const QString& file, const ShortcutRun::Run& run) {
+        writer.write(file, run, reasons);
         out.flush();
         err.flush();
+    }, batch);
+    if (refusal) {
+        err << CompressImagesIntent::unknownPresetMessage(refusal->id) << '\n';
+        return usageError;
     }
     out << CompressImagesIntent::summary(writer.tally()) << '\n';
     return exitStatus(writer.tally());

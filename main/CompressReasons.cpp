@@ -45,8 +45,10 @@ ShortcutRun::Encoder Recorder::encoder()
 {
     return [this](const QString& path, const CompressionSettings& settings) {
         CodecOutcome<Codec::Result> outcome = m_inner(path, settings);
-        if (!outcome)
-            m_last = outcome.error();
+        if (!outcome) {
+            const std::lock_guard<std::mutex> hold(m_lock);
+            m_failures.insert(path, outcome.error());
+        }
         return outcome;
     };
 }
@@ -55,12 +57,18 @@ QString Recorder::reason(const QString& path) const
 {
     if (const auto problem = fileProblem(path))
         return *problem;
-    if (!m_last)
+    std::optional<CodecError> failure;
+    {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        if (const auto found = m_failures.constFind(path); found != m_failures.constEnd())
+            failure = *found;
+    }
+    if (!failure)
         return CodecError::encodingFailed().description();
     // The bytes could be read, so a file without an image source holds no picture we know.
-    if (m_last->kind == CodecError::Kind::unreadable)
+    if (failure->kind == CodecError::Kind::unreadable)
         return CodecError::undecodable().description();
-    return m_last->description();
+    return failure->description();
 }
 
 }

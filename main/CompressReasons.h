@@ -7,6 +7,9 @@
 
 #include <QString>
 
+#include <QHash>
+
+#include <mutex>
 #include <optional>
 
 namespace CompressReasons {
@@ -18,15 +21,15 @@ class Recorder
 public:
     explicit Recorder(ShortcutRun::Encoder inner = ShortcutRun::pipelineEncoder()) : m_inner(std::move(inner)) {}
 
+    // Safe to call from several threads at once: files are compressed side by side.
     ShortcutRun::Encoder encoder();
-    // Forgets what the previous file left behind.
-    void reset() { m_last.reset(); }
     // The reason `path` gave nothing.
     QString reason(const QString& path) const;
 
 private:
     ShortcutRun::Encoder m_inner;
-    std::optional<CodecError> m_last;
+    mutable std::mutex m_lock;
+    QHash<QString, CodecError> m_failures; // the last failure of each file, by path
 };
 
 // The reason a file is not there to be read as a picture, or none when it can be opened.

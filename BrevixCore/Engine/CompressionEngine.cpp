@@ -1,5 +1,7 @@
 #include "BrevixCore/Engine/CompressionEngine.h"
 
+#include "BrevixCore/Engine/EngineFiles.h"
+#include "BrevixCore/Engine/MachineResources.h"
 #include "Platform/Process/PictureMemory.h"
 
 #include <QDir>
@@ -10,6 +12,22 @@ namespace {
 constexpr int maximumPoolThreads = 32;
 
 } // namespace
+
+// What the readers of one drop share: the files, what they are read with, and the next to take.
+struct CompressionEngine::Adding
+{
+    struct Readers
+    {
+        QStringList files;
+        CompressionSettings settings;
+        EngineCore::Services services;
+        std::atomic<qsizetype> next = 0;
+    };
+    std::shared_ptr<Readers> readers;
+    std::vector<std::optional<EngineCore::FileFacts>> read; // read, and not yet handed to the engine
+    qsizetype next = 0;                                    // the next file the engine takes
+    std::shared_ptr<QPromise<QStringList>> promise;
+};
 
 CompressionEngine::CompressionEngine(const CompressionSettings& settings, Options options, QObject* parent)
     : QObject(parent)
@@ -28,6 +46,7 @@ CompressionEngine::CompressionEngine(const CompressionSettings& settings, Option
                                           m_stagingDir);
     m_pool.setMaxThreadCount(std::max(maximumPoolThreads, m_core->poolSize()));
     m_core->setJobLauncher([this](PictureJob job) { launch(std::move(job)); });
+    m_readers.setMaxThreadCount(MachineResources::automaticPoolSize(MachineResources::activeProcessors()));
     m_headroomPool.setMaxThreadCount(1);
     m_headroomPool.setThreadPriority(QThread::IdlePriority);
     m_core->setHeadroomLauncher([this](EngineCore::HeadroomCheck check) { launchHeadroom(std::move(check)); });
@@ -49,6 +68,7 @@ CompressionEngine::~CompressionEngine()
     QMetaObject::invokeMethod(
         m_context,
         [this] {
+            m_readers.waitForDone();
             m_pool.waitForDone();
             m_headroomPool.waitForDone();
             qDeleteAll(m_senders);
@@ -158,7 +178,95 @@ SnapshotStream* CompressionEngine::snapshots(QObject* parent)
 
 QFuture<QStringList> CompressionEngine::add(const QStringList& files, const QHash<QString, QString>& subpaths)
 {
-    return onEngine([files, subpaths](EngineCore& core) { return core.add(files, subpaths); });
+    auto promise = std::make_shared<QPromise<QStringList>>();
+    QFuture<QStringList> future = promise->future();
+    promise->start();
+    QMetaObject::invokeMethod(
+        m_context,
+        [this, files, subpaths, promise] {
+            runOperation([this, files, subpaths, promise] { startAdding(files, subpaths, promise); });
+        },
+        Qt::QueuedConnection);
+    return future;
+}
+
+void CompressionEngine::runOperation(std::function<void()> operation)
+{
+    if (m_adding)
+        m_waitingOperations.push_back(std::move(operation));
+    else
+        operation();
+}
+
+void CompressionEngine::startAdding(const QStringList& files, const QHash<QString, QString>& subpaths,
+                                    std::shared_ptr<QPromise<QStringList>> promise)
+{
+    m_adding = std::make_unique<Adding>();
+    m_adding->promise = std::move(promise);
+    m_adding->read.resize(size_t(files.size()));
+    auto readers = std::make_shared<Adding::Readers>();
+    readers->files = files;
+    readers->settings = m_core->addSettings();
+    readers->services = m_core->services();
+    m_adding->readers = readers;
+    m_core->beginAdd(subpaths);
+    if (files.isEmpty()) {
+        finishAdding();
+        return;
+    }
+    // Each reader takes the next file in input order, so the first pictures are ready first.
+    const int count = int(std::min<qsizetype>(files.size(), m_readers.maxThreadCount()));
+    for (int i = 0; i < count; ++i) {
+        m_readers.start([this, readers] {
+            for (qsizetype index = readers->next++; index < readers->files.size(); index = readers->next++) {
+                EngineCore::FileFacts facts;
+                try {
+                    facts = EngineCore::readFile(readers->files.at(index), readers->settings, readers->services);
+                } catch (...) {
+                    // A library that throws on this file: it goes in as a picture that cannot be
+                    // read, and its job reports why.
+                    facts = EngineCore::FileFacts{};
+                    facts.path = readers->files.at(index);
+                    facts.isPicture = true;
+                    facts.signature = EngineFiles::fileSignature(facts.path);
+                    facts.bytes = EngineFiles::fileSize(facts.path);
+                    facts.diagnosis = Diagnosis::unreadable();
+                }
+                QMetaObject::invokeMethod(
+                    m_context, [this, index, facts = std::move(facts)]() mutable { fileRead(index, std::move(facts)); },
+                    Qt::QueuedConnection);
+            }
+        });
+    }
+}
+
+void CompressionEngine::fileRead(qsizetype index, EngineCore::FileFacts facts)
+{
+    Adding& adding = *m_adding;
+    adding.read[size_t(index)] = std::move(facts);
+    while (adding.next < qsizetype(adding.read.size()) && adding.read[size_t(adding.next)]) {
+        m_core->addFile(*adding.read[size_t(adding.next)]);
+        adding.read[size_t(adding.next)].reset();
+        ++adding.next;
+    }
+    if (adding.next == qsizetype(adding.read.size()))
+        finishAdding();
+}
+
+void CompressionEngine::finishAdding()
+{
+    const std::shared_ptr<QPromise<QStringList>> promise = m_adding->promise;
+    m_adding.reset();
+    promise->addResult(m_core->endAdd());
+    promise->finish();
+    afterOperation();
+    // The operations that came during the drop, in the order they came, until one of them starts
+    // another drop.
+    while (!m_adding && !m_waitingOperations.empty()) {
+        std::function<void()> operation = std::move(m_waitingOperations.front());
+        m_waitingOperations.pop_front();
+        operation();
+    }
 }
 
 QFuture<int> CompressionEngine::queue(const std::optional<QSet<int>>& ids)

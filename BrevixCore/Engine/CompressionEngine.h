@@ -2,7 +2,9 @@
 // The compression engine: the single owner of the live batch. It lives on a thread of its own;
 // every operation is posted there and answered through a QFuture, so callers never block on it
 // and never see a half-done change. Picture jobs run on the engine's own thread pool and report
-// back to it; snapshots reach each subscriber's SnapshotStream in order.
+// back to it; snapshots reach each subscriber's SnapshotStream in order. The files of a drop are
+// read (probed and diagnosed) on reader threads and taken by the engine in input order, so that
+// jobs start and finish while the rest of the drop is still being read.
 //
 // Staging: each engine makes one private folder "brevix-staging-<UUID>" inside this user's 0700
 // work folder and holds a lock on it for its lifetime, so that a sweep by another instance never
@@ -20,6 +22,8 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -113,6 +117,14 @@ public:
     auto onEngine(Work work) -> QFuture<std::invoke_result_t<Work, EngineCore&>>;
 
 private:
+    struct Adding;
+    // Runs an operation on the engine's thread now or, while a drop is still being read, once it
+    // has been added: no operation comes between two files of a drop. Job completions do.
+    void runOperation(std::function<void()> operation);
+    void startAdding(const QStringList& files, const QHash<QString, QString>& subpaths,
+                     std::shared_ptr<QPromise<QStringList>> promise);
+    void fileRead(qsizetype index, EngineCore::FileFacts facts);
+    void finishAdding();
     void launch(PictureJob job);
     void launchHeadroom(EngineCore::HeadroomCheck check);
     void afterOperation();
@@ -122,6 +134,11 @@ private:
     QThreadPool m_pool;
     // One quality-headroom check at a time, at the lowest priority, below every picture job.
     QThreadPool m_headroomPool;
+    // Reads the files of a drop (probe, diagnosis, format) ahead of the engine, which takes them
+    // in input order.
+    QThreadPool m_readers;
+    std::unique_ptr<Adding> m_adding;
+    std::deque<std::function<void()>> m_waitingOperations;
     PictureEncoder m_encoder;
     WorkFolders::HeldFolder m_staging;
     QString m_stagingDir;
@@ -143,13 +160,15 @@ auto CompressionEngine::onEngine(Work work) -> QFuture<std::invoke_result_t<Work
     QMetaObject::invokeMethod(
         m_context,
         [this, promise, work = std::move(work)]() mutable {
-            if constexpr (std::is_void_v<Result>) {
-                work(*m_core);
-            } else {
-                promise->addResult(work(*m_core));
-            }
-            promise->finish();
-            afterOperation();
+            runOperation([this, promise, work = std::move(work)]() mutable {
+                if constexpr (std::is_void_v<Result>) {
+                    work(*m_core);
+                } else {
+                    promise->addResult(work(*m_core));
+                }
+                promise->finish();
+                afterOperation();
+            });
         },
         Qt::QueuedConnection);
     return future;

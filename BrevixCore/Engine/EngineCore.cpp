@@ -54,16 +54,10 @@ void EngineCore::setPoolSize(int size)
 
 bool EngineCore::admits(int id) const
 {
-    if (m_running < 1)
-        return true;
-    qint64 pixels = m_pixels.value(id, 0);
+    qint64 runningPixels = 0;
     for (const qint64 running : m_runningPixels)
-        pixels += running;
-    // Pixel counts are bounded by the probe (at most 2^32 each), so only a sum over absurdly many
-    // running jobs could overflow the product; saturate rather than wrap to a small number.
-    if (pixels > m_memoryBudget / bytesPerPixel + 1)
-        return false;
-    return m_memoryBudget >= bytesPerPixel * pixels;
+        runningPixels += running;
+    return MachineResources::admits(m_running, runningPixels, m_pixels.value(id, 0), m_memoryBudget);
 }
 
 void EngineCore::setCompressesOnDrop(bool on)

@@ -5,6 +5,7 @@
 // blocks or waits, and nothing here is safe to call from two threads at once.
 
 #include "BrevixCore/Batch/BatchSnapshot.h"
+#include "BrevixCore/Engine/MachineResources.h"
 #include "BrevixCore/Engine/PictureJob.h"
 #include "BrevixCore/Engine/SaveOutcome.h"
 #include "BrevixCore/Settings/CompressionSettings.h"
@@ -67,7 +68,7 @@ public:
         static Services standard();
     };
 
-    static constexpr qint64 bytesPerPixel = 16;
+    static constexpr qint64 bytesPerPixel = MachineResources::bytesPerPixel;
     static constexpr int addProgressEvery = 24;
 
     // A missing pool size or budget is automatic; a given pool size is kept as it is.
@@ -94,6 +95,33 @@ public:
     // Adding pictures: returns the names of the files refused as already in the batch. `subpaths`
     // maps a file's standardized path to its folder below the dropped folder.
     QStringList add(const QStringList& files, const QHash<QString, QString>& subpaths = {});
+
+    // What adding reads of one file: everything that needs no engine state, so that readers on
+    // other threads can gather it for many files at once while the engine takes them in order.
+    struct FileFacts
+    {
+        QString path;
+        bool isPicture = false;
+        QString signature;       // pictures only
+        qint64 bytes = 0;
+        std::optional<qint64> pixels;
+        std::optional<Diagnosis> diagnosis;
+        std::optional<QString> sourceFormat;
+    };
+    // Safe on any thread; `settings` are those the drop is diagnosed under (addSettings()).
+    static FileFacts readFile(const QString& path, const CompressionSettings& settings, const Services& services);
+    const Services& services() const { return m_services; }
+
+    // `add` in steps, for a caller that reads the files elsewhere: begin, the facts of every file
+    // in input order, end (which publishes, runs the pump and returns the refused names). Between
+    // the steps the engine may finish jobs; pictures that wear a watermark wait for the end, and
+    // the engine is not idle.
+    void beginAdd(const QHash<QString, QString>& subpaths);
+    void addFile(const FileFacts& facts);
+    QStringList endAdd();
+    bool isAdding() const { return m_adding.has_value(); }
+    // The batch settings the files of a drop are diagnosed under.
+    const CompressionSettings& addSettings() const { return m_settings; }
 
     // The pump and queued batches.
     void pump();
@@ -223,4 +251,14 @@ private:
     QSet<int> m_headroomAsked;
     bool m_headroomBusy = false;
     bool m_measuresHeadroom = false;
+
+    // A drop being added: its subfolders, the names refused so far, and the files handled since
+    // the last progress snapshot.
+    struct AddRun
+    {
+        QHash<QString, QString> subpaths;
+        QStringList duplicates;
+        int sinceSnapshot = 0;
+    };
+    std::optional<AddRun> m_adding;
 };

@@ -19,66 +19,97 @@ BatchItem newItem(int id, const QString& file, qint64 bytes, const ItemStatus& s
 
 } // namespace
 
+EngineCore::FileFacts EngineCore::readFile(const QString& path, const CompressionSettings& settings,
+                                           const Services& services)
+{
+    FileFacts facts;
+    facts.path = path;
+    facts.isPicture = services.isPicture(path);
+    if (!facts.isPicture) {
+        facts.bytes = EngineFiles::fileSize(path);
+        return facts;
+    }
+    // The probe, the diagnosis and the format name below all read this one file.
+    const SourceBytes::ReuseScope readOnce;
+    facts.signature = EngineFiles::fileSignature(path);
+    facts.bytes = EngineFiles::fileSize(path);
+    facts.pixels = services.pixelProbe(path);
+    facts.diagnosis = services.diagnose(path, settings, facts.bytes);
+    facts.sourceFormat = services.sourceFormat(path);
+    return facts;
+}
+
 QStringList EngineCore::add(const QStringList& files, const QHash<QString, QString>& subpaths)
 {
-    QStringList duplicates;
-    int sinceSnapshot = 0;
-    for (const QString& file : files) {
-        // A long drop shows its progress every few files rather than only at the end.
-        if (sinceSnapshot == addProgressEvery) {
-            publish();
-            sinceSnapshot = 0;
-        }
-        ++sinceSnapshot;
+    beginAdd(subpaths);
+    for (const QString& file : files)
+        addFile(readFile(file, m_settings, m_services));
+    return endAdd();
+}
 
-        if (!m_services.isPicture(file)) {
-            BatchItem item = newItem(++m_nextId, file, EngineFiles::fileSize(file),
-                                     ItemStatus::failed(ItemStatus::unsupportedReason()));
-            item.diagnosis = Diagnosis::unreadable();
-            m_items.insert(item.id, item);
-            m_order.append(item.id);
-            continue;
-        }
+void EngineCore::beginAdd(const QHash<QString, QString>& subpaths)
+{
+    m_adding = AddRun{subpaths, {}, 0};
+}
 
-        // The probe, the diagnosis and the format name below all read this one file.
-        const SourceBytes::ReuseScope readOnce;
-        const QString signature = EngineFiles::fileSignature(file);
-        if (m_signatures.contains(signature)) {
-            // The same file after a stop takes up its cancelled item again.
-            bool resumed = false;
-            for (const int id : std::as_const(m_order)) {
-                const auto found = m_items.constFind(id);
-                if (found != m_items.cend() && found->status.is(ItemStatus::Kind::cancelled)
-                    && EngineFiles::fileSignature(found->sourceURL) == signature) {
-                    resume(id);
-                    resumed = true;
-                    break;
-                }
-            }
-            if (!resumed)
-                duplicates.append(FilePaths::lastComponent(file));
-            continue;
-        }
-
-        m_signatures.insert(signature);
-        const int id = ++m_nextId;
-        const qint64 bytes = EngineFiles::fileSize(file);
-        if (const auto pixels = m_services.pixelProbe(file))
-            m_pixels.insert(id, *pixels);
-        else
-            m_pixels.remove(id);
-        BatchItem item = newItem(id, file, bytes, ItemStatus::queued());
-        item.diagnosis = m_services.diagnose(file, m_settings, bytes);
-        const auto subpath = subpaths.constFind(FilePaths::standardized(file));
-        if (subpath != subpaths.cend())
-            item.subpath = *subpath;
-        item.sourceFormat = m_services.sourceFormat(file);
-        m_items.insert(id, item);
-        m_order.append(id);
-        m_queue.append(id);
-        pumpWhileAdding();
+void EngineCore::addFile(const FileFacts& facts)
+{
+    AddRun& run = *m_adding;
+    const QString& file = facts.path;
+    // A long drop shows its progress every few files rather than only at the end.
+    if (run.sinceSnapshot == addProgressEvery) {
+        publish();
+        run.sinceSnapshot = 0;
     }
+    ++run.sinceSnapshot;
+
+    if (!facts.isPicture) {
+        BatchItem item = newItem(++m_nextId, file, facts.bytes, ItemStatus::failed(ItemStatus::unsupportedReason()));
+        item.diagnosis = Diagnosis::unreadable();
+        m_items.insert(item.id, item);
+        m_order.append(item.id);
+        return;
+    }
+
+    if (m_signatures.contains(facts.signature)) {
+        // The same file after a stop takes up its cancelled item again.
+        for (const int id : std::as_const(m_order)) {
+            const auto found = m_items.constFind(id);
+            if (found != m_items.cend() && found->status.is(ItemStatus::Kind::cancelled)
+                && EngineFiles::fileSignature(found->sourceURL) == facts.signature) {
+                resume(id);
+                return;
+            }
+        }
+        run.duplicates.append(FilePaths::lastComponent(file));
+        return;
+    }
+
+    m_signatures.insert(facts.signature);
+    const int id = ++m_nextId;
+    if (facts.pixels)
+        m_pixels.insert(id, *facts.pixels);
+    else
+        m_pixels.remove(id);
+    BatchItem item = newItem(id, file, facts.bytes, ItemStatus::queued());
+    item.diagnosis = facts.diagnosis;
+    const auto subpath = run.subpaths.constFind(FilePaths::standardized(file));
+    if (subpath != run.subpaths.cend())
+        item.subpath = *subpath;
+    item.sourceFormat = facts.sourceFormat;
+    m_items.insert(id, item);
+    m_order.append(id);
+    m_queue.append(id);
+    pumpWhileAdding();
+}
+
+QStringList EngineCore::endAdd()
+{
+    const QStringList duplicates = m_adding ? m_adding->duplicates : QStringList();
+    m_adding.reset();
     publish();
     pump();
+    // Jobs that ended while the files were read left their checks for now.
+    runHeadroomChecks();
     return duplicates;
 }

@@ -18,7 +18,7 @@ void EngineCore::setMeasuresHeadroom(bool on)
 
 void EngineCore::runHeadroomChecks()
 {
-    if (!m_measuresHeadroom || m_headroomBusy || m_running != 0 || !m_queue.isEmpty())
+    if (!m_measuresHeadroom || m_headroomBusy || m_running != 0 || !m_queue.isEmpty() || isAdding())
         return;
     const auto due = std::find_if(m_order.cbegin(), m_order.cend(), [this](int id) {
         const auto found = m_items.constFind(id);

@@ -42,6 +42,12 @@ void EngineCore::pump()
 {
     if (!m_compressesOnDrop && !m_runningQueuedBatch)
         return;
+    // While a drop is still being read, a queued batch is not over yet: the rest of the drop may
+    // belong to it.
+    if (isAdding()) {
+        pumpWhileAdding();
+        return;
+    }
     for (;;) {
         startWaitingJobs(false);
         if (!m_runningQueuedBatch || m_running != 0 || anyEligibleQueued())
@@ -135,5 +141,5 @@ void EngineCore::unqueue(const QSet<int>& ids)
 
 bool EngineCore::isIdle() const
 {
-    return m_running < 1 && (m_queue.isEmpty() || (!m_compressesOnDrop && !m_runningQueuedBatch));
+    return !isAdding() && m_running < 1 && (m_queue.isEmpty() || (!m_compressesOnDrop && !m_runningQueuedBatch));
 }

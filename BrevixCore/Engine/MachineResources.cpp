@@ -70,4 +70,16 @@ qint64 automaticMemoryBudget()
     return usable >> 1;
 }
 
+bool admits(int running, qint64 runningPixels, qint64 pixels, qint64 budget)
+{
+    if (running < 1)
+        return true;
+    // Pixel counts are bounded by the probe (at most 2^32 each), so only a sum over absurdly many
+    // running jobs could overflow the product; saturate rather than wrap to a small number.
+    const qint64 total = runningPixels + pixels;
+    if (total > budget / bytesPerPixel + 1)
+        return false;
+    return budget >= bytesPerPixel * total;
+}
+
 }

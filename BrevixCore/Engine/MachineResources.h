@@ -22,4 +22,11 @@ std::optional<qint64> cgroupMemoryLimit();
 // Half of the smaller of physical memory and the cgroup limit.
 qint64 automaticMemoryBudget();
 
+// Bytes a picture job is counted to claim for each pixel of its picture.
+constexpr qint64 bytesPerPixel = 16;
+// Whether a picture of `pixels` (0 when unknown) may start beside `running` jobs whose pictures
+// hold `runningPixels` together: always when nothing runs, however large; otherwise only while
+// 16 bytes a pixel of all of them fit in `budget`.
+bool admits(int running, qint64 runningPixels, qint64 pixels, qint64 budget);
+
 }

@@ -44,6 +44,7 @@ std::optional<qint64> integerProperty(const QVariantMap& properties, QLatin1Stri
 struct Facts
 {
     const ImageSource& source;
+    const Diagnostician::Thumbnail& thumbnail;
     const QVariantMap& properties;
     OutputFormat format;
     qint64 longEdge;
@@ -86,7 +87,7 @@ std::optional<Diagnosis> sizeFinding(const Facts& f, const CompressionSettings& 
 
 std::optional<Diagnosis> colourFinding(const Facts& f)
 {
-    const std::optional<int> colours = Diagnostician::distinctColours(f.source, kThumbnailEdge);
+    const std::optional<int> colours = Diagnostician::distinctColours(f.thumbnail);
     if (!colours)
         return std::nullopt;
     if (*colours <= 256)
@@ -153,7 +154,8 @@ Diagnosis Diagnostician::generalDiagnosis(const QString& path, const Compression
     const auto height = integerProperty(*properties, ImageProperty::pixelHeight);
     if (!width || !height || *width < 1 || *height < 1)
         return Diagnosis::unreadable();
-    const Facts facts{*source, *properties, settings.format, qMax(*width, *height)};
+    const Thumbnail thumbnail(*source, kThumbnailEdge);
+    const Facts facts{*source, thumbnail, *properties, settings.format, qMax(*width, *height)};
     const bool isPNG = isPNGType(source->typeIdentifier());
 
     if (source->count() >= 2)
@@ -161,7 +163,7 @@ Diagnosis Diagnostician::generalDiagnosis(const QString& path, const Compression
     if (facts.format == OutputFormat::webp && facts.longEdge > kWebPLimit)
         return win(QStringLiteral("Too wide for WebP"), Remedy::resize(kWebPLimit), true);
     if (facts.format == OutputFormat::jpeg && properties->value(ImageProperty::hasAlpha).toBool()
-        && hasTransparentPixels(*source, kThumbnailEdge))
+        && hasTransparentPixels(thumbnail))
         return win(QStringLiteral("Transparency turns white in JPEG"), Remedy::useWebP(), true);
     if (auto found = hdrFinding(facts, settings))
         return *found;

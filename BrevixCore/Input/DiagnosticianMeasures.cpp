@@ -14,20 +14,6 @@ namespace {
 
 constexpr qint64 kMetadataScanBytes = 4194304;
 
-// Picture 0 at most maxPixelSize on its long edge, as stored, in 8-bit premultiplied sRGB: the
-// bitmap the colour and transparency measures look at.
-std::optional<Picture> thumbnail(const ImageSource& source, int maxPixelSize)
-{
-    const std::optional<Picture> picture = source.decode({maxPixelSize, false});
-    if (!picture)
-        return std::nullopt;
-    const std::optional<Picture> small
-        = picture->iccProfile.isEmpty() ? std::optional(picture->to8Bit()) : ColourProfiles::toSRGB(*picture);
-    if (!small)
-        return std::nullopt;
-    return small->premultipliedCopy();
-}
-
 // At most `count` bytes from the start of a regular file; none when it cannot be opened or read.
 std::optional<QByteArray> fileHead(const QString& path, qint64 count)
 {
@@ -64,11 +50,25 @@ bool Diagnostician::isPNGType(const QString& typeIdentifier)
     return typeIdentifier == UniformType::png;
 }
 
-bool Diagnostician::hasTransparentPixels(const ImageSource& source, int maxPixelSize)
+const std::optional<Picture>& Diagnostician::Thumbnail::picture() const
 {
-    if (!source.hasAlpha())
+    if (!m_picture) {
+        m_picture.emplace();
+        if (const std::optional<Picture> decoded = m_source.decode({m_maxPixelSize, false})) {
+            const std::optional<Picture> small
+                = decoded->iccProfile.isEmpty() ? std::optional(decoded->to8Bit()) : ColourProfiles::toSRGB(*decoded);
+            if (small)
+                *m_picture = small->premultipliedCopy();
+        }
+    }
+    return *m_picture;
+}
+
+bool Diagnostician::hasTransparentPixels(const Thumbnail& thumbnail)
+{
+    if (!thumbnail.source().hasAlpha())
         return false;
-    const std::optional<Picture> picture = thumbnail(source, maxPixelSize);
+    const std::optional<Picture>& picture = thumbnail.picture();
     if (!picture)
         return false;
     for (int y = 0; y < picture->height; ++y) {
@@ -81,9 +81,9 @@ bool Diagnostician::hasTransparentPixels(const ImageSource& source, int maxPixel
     return false;
 }
 
-std::optional<int> Diagnostician::distinctColours(const ImageSource& source, int maxPixelSize)
+std::optional<int> Diagnostician::distinctColours(const Thumbnail& thumbnail)
 {
-    const std::optional<Picture> picture = thumbnail(source, maxPixelSize);
+    const std::optional<Picture>& picture = thumbnail.picture();
     if (!picture)
         return std::nullopt;
     QSet<quint32> seen;

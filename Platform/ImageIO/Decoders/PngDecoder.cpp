@@ -1,5 +1,7 @@
 // PNG and APNG through libpng. libpng reads the still picture (for an APNG, its default image);
 // the frame count of an APNG comes from its acTL chunk, which we find by walking the chunks ourselves.
+// A picture wanted at a fraction of its size is averaged down by a whole factor while its rows are
+// read, the way a JPEG scales in its DCT.
 #include "Platform/ImageIO/Decoders/Decoder.h"
 #include "Platform/ImageIO/ImageLimits.h"
 
@@ -7,6 +9,7 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -107,30 +110,115 @@ bool readHeader(Session& s, SourceInfo* out)
     return true;
 }
 
-bool readPixels(Session& s, Picture* picture, const SourceInfo& info)
+// How libpng hands over the rows once its transforms are set: RGBA, 8 or 16 bits.
+struct Layout {
+    bool sixteen = false;
+    int passes = 1;
+    size_t rowBytes = 0;
+};
+
+bool prepare(Session& s, Layout* layout)
 {
     if (setjmp(png_jmpbuf(s.png)))
         return false;
     png_read_info(s.png, s.info);
     const int colorType = png_get_color_type(s.png, s.info);
-    const bool sixteen = png_get_bit_depth(s.png, s.info) == 16;
+    layout->sixteen = png_get_bit_depth(s.png, s.info) == 16;
     png_set_expand(s.png);
     if (!(colorType & PNG_COLOR_MASK_COLOR))
         png_set_gray_to_rgb(s.png);
     if (!(colorType & PNG_COLOR_MASK_ALPHA))
-        png_set_add_alpha(s.png, sixteen ? 0xffff : 0xff, PNG_FILLER_AFTER);
-    if (sixteen && QSysInfo::ByteOrder == QSysInfo::LittleEndian)
+        png_set_add_alpha(s.png, layout->sixteen ? 0xffff : 0xff, PNG_FILLER_AFTER);
+    if (layout->sixteen && QSysInfo::ByteOrder == QSysInfo::LittleEndian)
         png_set_swap(s.png);
-    const int passes = png_set_interlace_handling(s.png);
+    layout->passes = png_set_interlace_handling(s.png);
     png_read_update_info(s.png, s.info);
-    auto allocated = Picture::allocate(info.width, info.height, sixteen ? Picture::Depth::sixteen : Picture::Depth::eight);
-    if (!allocated || png_get_rowbytes(s.png, s.info) != size_t(allocated->bytesPerLine()))
+    layout->rowBytes = png_get_rowbytes(s.png, s.info);
+    return true;
+}
+
+bool readAllRows(Session& s, int passes, Picture* picture)
+{
+    if (setjmp(png_jmpbuf(s.png)))
         return false;
-    *picture = std::move(*allocated);
     for (int pass = 0; pass < passes; ++pass)
         for (int y = 0; y < picture->height; ++y)
             png_read_row(s.png, picture->row(y), nullptr);
     return true;
+}
+
+bool readOneRow(Session& s, uchar* row)
+{
+    if (setjmp(png_jmpbuf(s.png)))
+        return false;
+    png_read_row(s.png, row, nullptr);
+    return true;
+}
+
+// The largest whole factor that keeps the long edge at least minLongEdge; 1 for full size.
+int shrinkFactor(int width, int height, int minLongEdge)
+{
+    const int longSide = qMax(width, height);
+    if (minLongEdge < 1 || minLongEdge >= longSide)
+        return 1;
+    return longSide / minLongEdge;
+}
+
+// Reads the rows one by one and averages each k x k block into one pixel (the blocks at the right
+// and bottom edges may be smaller), so a picture wanted far smaller than it is never lies in memory
+// whole. Colour is averaged weighted by alpha, so transparent pixels lend no colour.
+template<typename Sample>
+bool readShrunk(Session& s, const Layout& layout, int k, Picture* picture, const SourceInfo& info)
+{
+    std::vector<uchar> row(layout.rowBytes);
+    std::vector<quint64> sums(size_t(picture->width) * 4);
+    constexpr quint64 max = sizeof(Sample) == 2 ? 65535 : 255;
+    for (int outY = 0; outY < picture->height; ++outY) {
+        std::fill(sums.begin(), sums.end(), 0);
+        const int rows = qMin(k, info.height - outY * k);
+        for (int r = 0; r < rows; ++r) {
+            if (!readOneRow(s, row.data()))
+                return false;
+            const auto* p = reinterpret_cast<const Sample*>(row.data());
+            for (int outX = 0, x = 0; outX < picture->width; ++outX) {
+                quint64* sum = &sums[size_t(outX) * 4];
+                for (const int end = qMin(x + k, info.width); x < end; ++x, p += 4) {
+                    const quint64 a = p[3];
+                    sum[0] += p[0] * a;
+                    sum[1] += p[1] * a;
+                    sum[2] += p[2] * a;
+                    sum[3] += a;
+                }
+            }
+        }
+        auto* out = reinterpret_cast<Sample*>(picture->row(outY));
+        for (int outX = 0; outX < picture->width; ++outX) {
+            const quint64* sum = &sums[size_t(outX) * 4];
+            const quint64 count = quint64(rows) * quint64(qMin(k, info.width - outX * k));
+            Sample* p = out + 4 * outX;
+            p[3] = Sample((sum[3] + count / 2) / count);
+            for (int c = 0; c < 3; ++c)
+                p[c] = sum[3] == 0 ? 0 : Sample(qMin<quint64>(max, (sum[c] + sum[3] / 2) / sum[3]));
+        }
+    }
+    return true;
+}
+
+bool readPixels(Session& s, Picture* picture, const SourceInfo& info, int minLongEdge)
+{
+    Layout layout;
+    if (!prepare(s, &layout))
+        return false;
+    const Picture::Depth depth = layout.sixteen ? Picture::Depth::sixteen : Picture::Depth::eight;
+    // Interlaced rows come in seven passes over the whole picture: those are read whole.
+    const int k = layout.passes == 1 ? shrinkFactor(info.width, info.height, minLongEdge) : 1;
+    auto allocated = Picture::allocate((info.width + k - 1) / k, (info.height + k - 1) / k, depth);
+    if (!allocated || layout.rowBytes != size_t(info.width) * size_t(allocated->bytesPerPixel()))
+        return false;
+    *picture = std::move(*allocated);
+    if (k == 1)
+        return readAllRows(s, layout.passes, picture);
+    return layout.sixteen ? readShrunk<quint16>(s, layout, k, picture, info) : readShrunk<uchar>(s, layout, k, picture, info);
 }
 
 }
@@ -146,13 +234,13 @@ std::optional<SourceInfo> Decoders::probePng(QByteArrayView bytes)
     return info;
 }
 
-std::optional<Picture> Decoders::decodePng(QByteArrayView bytes, const SourceInfo& info, int)
+std::optional<Picture> Decoders::decodePng(QByteArrayView bytes, const SourceInfo& info, int minLongEdge)
 {
     if (!ImageLimits::fits(info.width, info.height))
         return std::nullopt;
     Session session(bytes);
     Picture picture;
-    if (!session.ok() || !readPixels(session, &picture, info))
+    if (!session.ok() || !readPixels(session, &picture, info, minLongEdge))
         return std::nullopt;
     if (info.colorModel == QLatin1String("RGB"))
         picture.iccProfile = rgbProfileOnly(info.iccProfile);

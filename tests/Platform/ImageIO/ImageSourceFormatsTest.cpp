@@ -2,6 +2,7 @@
 // quadrants land where they belong.
 #include "Platform/ImageIO/ImageProperties.h"
 #include "Platform/ImageIO/ImageSource.h"
+#include "Platform/ImageIO/Resampler.h"
 #include "support/PictureFixtures.h"
 
 #include <QColorSpace>
@@ -175,6 +176,56 @@ TEST(ImageSourcePng, PaletteGreyAndTransparencyChunksExpandToRgba)
         EXPECT_EQ(out.pixelColor(0, 0), image.pixelColor(0, 0));
         EXPECT_EQ(out.pixelColor(3, 1).alpha(), image.pixelColor(3, 1).alpha());
     }
+}
+
+// A PNG wanted at a fraction of its size is averaged down while its rows are read, by the largest
+// whole factor that keeps it at least as large as asked; see-through pixels lend no colour.
+TEST(ImageSourcePng, ABoundedDecodeAveragesWholeBlocksWeightedByAlpha)
+{
+    QImage image(400, 300, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, x < 201 ? qRgba(255, 0, 0, 0) : qRgba(0, 0, 255, 255));
+    for (const bool sixteen : { false, true }) {
+        const auto source = ImageSource::fromData(PictureFixtures::png(image, sixteen));
+        ASSERT_TRUE(source);
+        const auto picture = source->decode({ 100, false });
+        ASSERT_TRUE(picture);
+        ASSERT_EQ(picture->width, 100);
+        ASSERT_EQ(picture->height, 75);
+        EXPECT_EQ(picture->depth, sixteen ? Picture::Depth::sixteen : Picture::Depth::eight);
+        EXPECT_FALSE(picture->premultiplied);
+        // Column 50 averages x = 200 (see-through red) with three opaque blue pixels.
+        const int max = sixteen ? 65535 : 255;
+        auto at = [&](int x, int c) { return sixteen ? int(picture->row16(10)[4 * x + c]) : int(picture->row(10)[4 * x + c]); };
+        EXPECT_EQ(at(10, 3), 0);
+        EXPECT_EQ(at(80, 2), max);
+        EXPECT_EQ(at(80, 3), max);
+        EXPECT_EQ(at(50, 0), 0);
+        EXPECT_EQ(at(50, 2), max);
+        EXPECT_EQ(at(50, 3), (3 * max + 2) / 4);
+    }
+}
+
+TEST(ImageSourcePng, ABoundedDecodeLooksLikeTheWholeDecodeBroughtDown)
+{
+    QImage image(333, 250, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 255 / 332, y * 255 / 249, (x + y) % 64 * 4));
+    const auto source = ImageSource::fromData(PictureFixtures::png(image));
+    ASSERT_TRUE(source);
+    const auto bounded = source->decode({ 100, false });
+    const auto whole = source->decode();
+    ASSERT_TRUE(bounded && whole);
+    const auto reference = Resampler::resize(*whole, bounded->width, bounded->height);
+    ASSERT_TRUE(reference);
+    ASSERT_EQ(QSize(bounded->width, bounded->height), QSize(100, 75));
+    double difference = 0;
+    for (int y = 0; y < bounded->height; ++y)
+        for (int i = 0; i < bounded->width * 4; ++i)
+            difference += std::abs(int(bounded->row(y)[i]) - int(reference->row(y)[i]));
+    EXPECT_LT(difference / (bounded->width * bounded->height * 4), 4.0);
 }
 
 }

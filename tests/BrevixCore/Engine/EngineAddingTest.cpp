@@ -1,0 +1,152 @@
+// Adding a drop through the engine actor: its files are read on other threads, ahead of the
+// engine, and taken in input order; operations sent meanwhile wait for the whole drop.
+#include "BrevixCore/Engine/CompressionEngine.h"
+
+#include "support/PictureFixtures.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+// Waits for a future while the test thread keeps delivering queued snapshots; never a sleep.
+template<typename T>
+void waitFor(const QFuture<T>& future)
+{
+    QDeadlineTimer deadline(20000);
+    while (!future.isFinished() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(future.isFinished());
+}
+
+template<typename T>
+T resultOf(const QFuture<T>& future)
+{
+    waitFor(future);
+    return future.result();
+}
+
+class EngineAddingTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+
+    CompressionEngine::Options options()
+    {
+        const QString parent = dir.filePath(QStringLiteral("work"));
+        QDir().mkpath(parent);
+        QFile::setPermissions(parent, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        CompressionEngine::Options o;
+        o.stagingParent = parent;
+        return o;
+    }
+
+    // Small real pictures, each of its own size, so that the probe and the diagnosis have work.
+    QStringList pictures(const QString& prefix, int count)
+    {
+        QStringList paths;
+        for (int i = 0; i < count; ++i)
+            paths.append(PictureFixtures::write(dir.filePath(QStringLiteral("%1%2.png").arg(prefix).arg(i, 2, 10, QLatin1Char('0'))),
+                                                PictureFixtures::png(PictureFixtures::quadrants(8 + i, 8))));
+        return paths;
+    }
+};
+
+TEST_F(EngineAddingTest, ADropKeepsItsOrderIdsAndProgressSnapshotsWhileItsFilesAreReadElsewhere)
+{
+    CompressionEngine engine(CompressionSettings(), options());
+    waitFor(engine.setCompressesOnDrop(false));
+    std::vector<BatchSnapshotPtr> seen;
+    SnapshotStream* stream = engine.snapshots();
+    QObject::connect(stream, &SnapshotStream::received, [&](const BatchSnapshotPtr& s) { seen.push_back(s); });
+    waitFor(engine.publish()); // the stream's first snapshot has arrived
+    seen.clear();
+
+    QStringList drop = pictures(QStringLiteral("p"), 48);
+    drop.insert(10, PictureFixtures::write(dir.filePath(QStringLiteral("notes.txt")), "not a picture"));
+    drop.insert(30, drop.at(3)); // the same file again
+    const QStringList refused = resultOf(engine.add(drop));
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(refused, QStringList{QFileInfo(drop.at(3)).fileName()});
+    const BatchSnapshot batch = resultOf(engine.snapshot());
+    ASSERT_EQ(batch.items.size(), 49);
+    QStringList expected = drop;
+    expected.removeAt(30);
+    for (qsizetype i = 0; i < batch.items.size(); ++i) {
+        EXPECT_EQ(batch.items[i].id, i + 1);
+        EXPECT_EQ(batch.items[i].sourceURL, expected[i]);
+        EXPECT_TRUE(batch.items[i].diagnosis.has_value());
+    }
+    EXPECT_TRUE(batch.items[10].status.is(ItemStatus::Kind::failed));
+    EXPECT_EQ(batch.items[11].sourceFormat, QStringLiteral("PNG"));
+    // 50 files: a snapshot before the 25th and the 49th, and one at the end.
+    std::vector<qsizetype> sizes;
+    for (const BatchSnapshotPtr& s : seen)
+        sizes.push_back(s->items.size());
+    EXPECT_EQ(sizes, (std::vector<qsizetype>{24, 47, 49}));
+    delete stream;
+}
+
+TEST_F(EngineAddingTest, OperationsSentWhileADropIsReadWaitForAllOfIt)
+{
+    CompressionEngine engine(CompressionSettings(), options());
+    waitFor(engine.setCompressesOnDrop(false));
+    const QStringList first = pictures(QStringLiteral("a"), 30);
+    const QStringList second = pictures(QStringLiteral("b"), 5);
+    // Sent together: each waits for the drop before it.
+    const QFuture<QStringList> adding = engine.add(first);
+    const QFuture<BatchSnapshot> during = engine.snapshot();
+    const QFuture<QStringList> again = engine.add(second + first.mid(0, 1));
+    const QFuture<BatchSnapshot> after = engine.snapshot();
+
+    EXPECT_TRUE(resultOf(adding).isEmpty());
+    EXPECT_EQ(resultOf(during).items.size(), 30);
+    EXPECT_EQ(resultOf(again), QStringList{QFileInfo(first.at(0)).fileName()});
+    const BatchSnapshot batch = resultOf(after);
+    ASSERT_EQ(batch.items.size(), 35);
+    EXPECT_EQ(batch.items.last().id, 35);
+    EXPECT_EQ(batch.items.last().sourceURL, second.last());
+}
+
+TEST_F(EngineAddingTest, ADropCompressesAsItIsReadAndEndsIdle)
+{
+    CompressionEngine engine(CompressionSettings(), options());
+    EXPECT_TRUE(resultOf(engine.add(pictures(QStringLiteral("c"), 12))).isEmpty());
+    waitFor(engine.waitUntilIdle());
+    const BatchSnapshot batch = resultOf(engine.snapshot());
+    ASSERT_EQ(batch.items.size(), 12);
+    for (const BatchItem& item : batch.items)
+        EXPECT_TRUE(item.status.is(ItemStatus::Kind::ready)) << item.fileName.toStdString();
+    EXPECT_FALSE(batch.isProcessing);
+}
+
+TEST_F(EngineAddingTest, AFileWhoseReadingThrowsGoesInAsUnreadableAndTheDropGoesOn)
+{
+    CompressionEngine::Options o = options();
+    o.services.diagnose = [](const QString& path, const CompressionSettings&, qint64) -> std::optional<Diagnosis> {
+        if (path.contains(QStringLiteral("d01")))
+            throw std::runtime_error("library failure");
+        return Diagnosis{Diagnosis::Verdict::none, QStringLiteral("Nothing to save"), std::nullopt, false};
+    };
+    CompressionEngine engine(CompressionSettings(), o);
+    waitFor(engine.setCompressesOnDrop(false));
+    const QStringList drop = pictures(QStringLiteral("d"), 3);
+    EXPECT_TRUE(resultOf(engine.add(drop)).isEmpty());
+    const BatchSnapshot batch = resultOf(engine.snapshot());
+    ASSERT_EQ(batch.items.size(), 3);
+    for (const BatchItem& item : batch.items)
+        EXPECT_TRUE(item.status.is(ItemStatus::Kind::queued)) << item.fileName.toStdString();
+    EXPECT_EQ(batch.items[0].diagnosis->finding, QStringLiteral("Nothing to save"));
+    EXPECT_EQ(batch.items[1].diagnosis, Diagnosis::unreadable());
+    EXPECT_EQ(batch.items[2].diagnosis->finding, QStringLiteral("Nothing to save"));
+}
+
+} // namespace
