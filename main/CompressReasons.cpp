@@ -53,6 +53,12 @@ ShortcutRun::Encoder Recorder::encoder()
     };
 }
 
+void Recorder::reset()
+{
+    const std::lock_guard<std::mutex> hold(m_lock);
+    m_failures.clear();
+}
+
 QString Recorder::reason(const QString& path) const
 {
     if (const auto problem = fileProblem(path))

@@ -23,6 +23,8 @@ public:
 
     // Safe to call from several threads at once: files are compressed side by side.
     ShortcutRun::Encoder encoder();
+    // Forgets what earlier files left behind.
+    void reset();
     // The reason `path` gave nothing.
     QString reason(const QString& path) const;
 
