@@ -70,3 +70,34 @@ void PixelRows::rgb8(const Picture& p, int y, uchar* out)
             out[3 * x + k] = uchar(px[k]);
     }
 }
+
+bool PixelRows::isGreyscale(const Picture& p)
+{
+    if (p.isNull() || !p.iccProfile.isEmpty())
+        return false;
+    for (int y = 0; y < p.height; ++y) {
+        if (p.depth == Picture::Depth::sixteen) {
+            const quint16* s = p.row16(y);
+            for (int x = 0; x < p.width; ++x, s += 4)
+                if (s[0] != s[1] || s[0] != s[2])
+                    return false;
+        } else {
+            const uchar* s = p.row(y);
+            for (int x = 0; x < p.width; ++x, s += 4)
+                if (s[0] != s[1] || s[0] != s[2])
+                    return false;
+        }
+    }
+    return true;
+}
+
+void PixelRows::greyOnWhite(const Picture& p, int y, uchar* out)
+{
+    const uchar* r8 = p.row(y);
+    const quint16* r16 = p.depth == Picture::Depth::sixteen ? p.row16(y) : nullptr;
+    for (int x = 0; x < p.width; ++x) {
+        int px[4];
+        straight8(p, r8, r16, x, px);
+        out[x] = uchar((px[0] * px[3] + 255 * (255 - px[3]) + 127) / 255);
+    }
+}
