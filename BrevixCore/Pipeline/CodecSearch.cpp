@@ -43,6 +43,26 @@ std::optional<Codec::Result> repackedWhole(const QString& file, const ImageSourc
     return result;
 }
 
+// The start of every file encode, behind the picture's barrier: a file that cannot be opened is
+// unreadable, one cut short is damaged, a JPEG kept whole in JPEG XL is done by the repack (which
+// asks for no target size, so it is never part of a search); otherwise `run` encodes the source
+// with the stamp named after the file.
+template <typename Run>
+CodecOutcome<Codec::Result> fromCheckedFile(const QString& file, const CompressionSettings& settings,
+    const CropChoice& crop, const Orientation& orientation, const Codec::Stamp& stamp, double straighten, Run run)
+{
+    return caughtAsCodecError([&]() -> CodecOutcome<Codec::Result> {
+        const std::optional<ImageSource> source = ImageSource::open(file);
+        if (!source)
+            return CodecError::unreadable();
+        if (Codec::isTruncated(file) || source->isCutShort())
+            return CodecError::damaged();
+        if (auto repacked = repackedWhole(file, *source, settings, crop, orientation, straighten))
+            return std::move(*repacked);
+        return run(*source, stamped(file, stamp));
+    });
+}
+
 }
 
 CodecOutcome<Codec::Result> Codec::searchTargetSize(const CompressionSettings& settings, const CoreRun& run)
@@ -85,20 +105,12 @@ CodecOutcome<Codec::Result> Codec::searchTargetSize(const CompressionSettings& s
 CodecOutcome<Codec::Result> Codec::encode(const QString& file, const CompressionSettings& settings, const CropChoice& crop,
     const Orientation& orientation, const Stamp& stamp, double straighten)
 {
-    return caughtAsCodecError([&]() -> CodecOutcome<Result> {
-        const std::optional<ImageSource> source = ImageSource::open(file);
-        if (!source)
-            return CodecError::unreadable();
-        if (isTruncated(file) || source->isCutShort())
-            return CodecError::damaged();
-        // The repack asks for no target size, so it is never part of a search.
-        if (auto repacked = repackedWhole(file, *source, settings, crop, orientation, straighten))
-            return std::move(*repacked);
-        const Stamp named = stamped(file, stamp);
-        return searchTargetSize(settings, [&](const CompressionSettings& s) {
-            return encode(*source, s, crop, orientation, named, straighten);
+    return fromCheckedFile(file, settings, crop, orientation, stamp, straighten,
+        [&](const ImageSource& source, const Stamp& named) {
+            return searchTargetSize(settings, [&](const CompressionSettings& s) {
+                return encode(source, s, crop, orientation, named, straighten);
+            });
         });
-    });
 }
 
 CodecOutcome<Codec::Result> Codec::encode(const QByteArray& data, const CompressionSettings& settings, const CropChoice& crop,
@@ -128,14 +140,8 @@ CodecOutcome<Codec::Result> Codec::encodeOnce(const QByteArray& data, const Comp
 CodecOutcome<Codec::Result> Codec::encodeOnce(const QString& file, const CompressionSettings& settings, const CropChoice& crop,
     const Orientation& orientation, const Stamp& stamp, double straighten)
 {
-    return caughtAsCodecError([&]() -> CodecOutcome<Result> {
-        const std::optional<ImageSource> source = ImageSource::open(file);
-        if (!source)
-            return CodecError::unreadable();
-        if (isTruncated(file) || source->isCutShort())
-            return CodecError::damaged();
-        if (auto repacked = repackedWhole(file, *source, settings, crop, orientation, straighten))
-            return std::move(*repacked);
-        return encode(*source, settings, crop, orientation, stamped(file, stamp), straighten);
-    });
+    return fromCheckedFile(file, settings, crop, orientation, stamp, straighten,
+        [&](const ImageSource& source, const Stamp& named) {
+            return encode(source, settings, crop, orientation, named, straighten);
+        });
 }

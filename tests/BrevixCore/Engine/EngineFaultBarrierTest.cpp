@@ -6,9 +6,8 @@
 #include "Platform/Process/FaultPoints.h"
 
 #include "support/PictureFixtures.h"
+#include "support/WaitFor.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -19,23 +18,6 @@
 #include <new>
 
 namespace {
-
-template<typename T>
-bool waitFor(const QFuture<T>& future, int milliseconds = 60000)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!future.isFinished() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::processEvents();
-    return future.isFinished();
-}
-
-template<typename T>
-T resultOf(const QFuture<T>& future)
-{
-    EXPECT_TRUE(waitFor(future));
-    return future.result();
-}
 
 // The named place fails once, the first time any picture passes it.
 std::atomic<const char*> armedSite{nullptr};
@@ -98,12 +80,12 @@ TEST_P(EngineFaultBarrierTest, AFailureInsideOnePicturesWorkFailsOnlyThatPicture
 
     armedSite = c.site;
     resultOf(engine.add({picture(QStringLiteral("a.jpg")), picture(QStringLiteral("b.jpg"))}));
-    ASSERT_TRUE(waitFor(engine.waitUntilIdle()));
+    ASSERT_TRUE(finishes(engine.waitUntilIdle(), 60000));
     ASSERT_EQ(failures.load(), 1) << "the place was never reached: " << c.site;
 
     // The engine took the failure in its stride: the next picture is admitted and made.
     resultOf(engine.add({picture(QStringLiteral("c.jpg"))}));
-    ASSERT_TRUE(waitFor(engine.waitUntilIdle()));
+    ASSERT_TRUE(finishes(engine.waitUntilIdle(), 60000));
     const BatchSnapshot last = resultOf(engine.snapshot());
     ASSERT_EQ(last.items.size(), 3);
     int failed = 0;
@@ -157,16 +139,14 @@ TEST(EngineFaultBarrier, AHeadroomCheckThatThrowsHasNoAnswerAndTheEngineGoesOn)
         throw std::bad_alloc();
     };
     CompressionEngine engine(CompressionSettings(), options);
-    waitFor(engine.setMeasuresHeadroom(true));
+    finishes(engine.setMeasuresHeadroom(true));
     QStringList files;
     for (int i = 0; i < 2; ++i) {
         files.append(dir.filePath(QStringLiteral("p%1.jpg").arg(i)));
         PictureFixtures::write(files.last(), QByteArray(100, 'j'));
     }
     resultOf(engine.add(files));
-    QDeadlineTimer deadline(20000);
-    while (asked.load() < 2 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    waitFor([&asked] { return asked.load() >= 2; });
     EXPECT_EQ(asked.load(), 2) << "after the first check threw, the next one still ran";
     for (const BatchItem& item : resultOf(engine.snapshot()).items) {
         EXPECT_EQ(item.status, ItemStatus::ready());
