@@ -99,7 +99,14 @@ int CompressionEngine::clearStaging(const QString& folder, qint64 olderThanSecon
 void CompressionEngine::launch(PictureJob job)
 {
     m_pool.start([this, job = std::move(job), encoder = m_encoder] {
-        JobCompletion completion = JobCompletion::of(job, runJob(job, encoder));
+        // runJob keeps its own failures; what is left (copying the result) must still reach the
+        // engine, or the picture would count as running for ever.
+        JobCompletion completion;
+        try {
+            completion = JobCompletion::of(job, runJob(job, encoder));
+        } catch (...) {
+            completion = JobCompletion::of(job, JobFailure{CodecError::fromCurrentException().description()});
+        }
         QMetaObject::invokeMethod(
             m_context,
             [this, completion = std::move(completion)] {
@@ -114,7 +121,13 @@ void CompressionEngine::launch(PictureJob job)
 void CompressionEngine::launchHeadroom(EngineCore::HeadroomCheck check)
 {
     m_headroomPool.start([this, check = std::move(check)] {
-        const std::optional<Diagnosis> answer = check.measure(check.source, check.settings);
+        // A check that throws (a picture too large for the memory left) simply has no answer.
+        std::optional<Diagnosis> answer;
+        try {
+            answer = check.measure(check.source, check.settings);
+        } catch (...) {
+            answer.reset();
+        }
         QMetaObject::invokeMethod(
             m_context,
             [this, id = check.id, version = check.settingsVersion, answer] {

@@ -62,9 +62,11 @@ QString stagedFileName(int itemID, const QString& deliveryID, OutputFormat forma
         + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QLatin1Char('.') + fileExtension(format);
 }
 
-JobResult runJob(const PictureJob& job, const PictureEncoder& encoder)
+namespace {
+
+JobResult runDeliveries(const PictureJob& job, const PictureEncoder& encoder, QList<ItemOutput>& outputs,
+                        std::optional<QString>& pending)
 {
-    QList<ItemOutput> outputs;
     for (qsizetype t = 0; t < job.deliveries.size(); ++t) {
         const Delivery& delivery = job.deliveries.at(t);
         const CropChoice crop = t < job.crops.size() ? job.crops.at(t) : job.crop;
@@ -89,10 +91,30 @@ JobResult runJob(const PictureJob& job, const PictureEncoder& encoder)
             removeStaged(outputs);
             return JobFailure{written.error().text, writeProblemFrom(written.error())};
         }
+        pending = written.value();
         output.stagedURL = written.value();
         output.bytes = encoded.value().data.size();
         output.alreadyOptimal = givesWayToOriginal(job, delivery, *output.bytes, encoded.value());
         outputs.append(output);
+        pending.reset();
     }
     return outputs;
+}
+
+} // namespace
+
+JobResult runJob(const PictureJob& job, const PictureEncoder& encoder)
+{
+    // The barrier of one picture: whatever its work throws (an encoder, a geometry step, a list
+    // that cannot grow) becomes this picture's failure, and the files it already staged go.
+    QList<ItemOutput> outputs;
+    std::optional<QString> pending; // staged but not yet listed in outputs
+    try {
+        return runDeliveries(job, encoder, outputs, pending);
+    } catch (...) {
+        removeStaged(outputs);
+        if (pending)
+            QFile::remove(*pending);
+        return JobFailure{CodecError::fromCurrentException().description(), WriteProblem::refused};
+    }
 }

@@ -1,5 +1,8 @@
 #include "BrevixCore/Pipeline/CodecError.h"
 
+#include <exception>
+#include <new>
+
 QString CodecError::description() const
 {
     switch (kind) {
@@ -19,6 +22,19 @@ QString CodecError::description() const
         return QStringLiteral("This file is incomplete. Some of it is missing.");
     case Kind::encoderLibrary:
         return libraryText;
+    case Kind::outOfMemory:
+        return QStringLiteral("There was not enough memory for this picture. Try again with fewer pictures at once.");
     }
     return {};
+}
+
+CodecError CodecError::fromCurrentException()
+{
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
+    } catch (...) {
+        return encodingFailed();
+    }
 }

@@ -15,6 +15,7 @@ struct CodecError {
         encodingFailed,
         damaged,
         encoderLibrary,    // a failure of an encoding library, passed on with its own text
+        outOfMemory,       // the picture's work ran out of memory (an allocation threw)
     };
 
     Kind kind = Kind::encodingFailed;
@@ -28,6 +29,10 @@ struct CodecError {
     static CodecError encodingFailed() { return {Kind::encodingFailed, 0, {}}; }
     static CodecError damaged() { return {Kind::damaged, 0, {}}; }
     static CodecError encoderLibrary(const QString& text) { return {Kind::encoderLibrary, 0, text}; }
+    static CodecError outOfMemory() { return {Kind::outOfMemory, 0, {}}; }
+    // The exception being handled, as the failure of the one picture it came from: an allocation
+    // that failed is outOfMemory, anything else encodingFailed. Call only inside a catch block.
+    static CodecError fromCurrentException();
 
     QString description() const;
 
@@ -35,6 +40,21 @@ struct CodecError {
 };
 
 // A value, or the CodecError that prevented it.
+template <typename T>
+class CodecOutcome;
+
+// Runs one picture's work behind a barrier: whatever it throws ends as that picture's CodecError,
+// never as an exception that reaches a thread pool or takes the program down.
+template <typename F>
+auto caughtAsCodecError(F&& work) -> decltype(work())
+{
+    try {
+        return work();
+    } catch (...) {
+        return CodecError::fromCurrentException();
+    }
+}
+
 template <typename T>
 class CodecOutcome {
 public:

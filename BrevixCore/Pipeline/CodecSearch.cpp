@@ -25,6 +25,44 @@ Codec::Stamp stamped(const QString& file, Codec::Stamp stamp)
     return stamp;
 }
 
+// A JPEG that is neither reframed nor changed in any other way keeps its JPEG data whole inside a
+// JPEG XL file (the repack's own conditions: JPEG XL at the highest quality, every kind of metadata
+// kept, no resize, watermark, colour conversion or turn), which decodes to the JPEG's own pixels.
+std::optional<Codec::Result> repackedWhole(const QString& file, const ImageSource& source,
+    const CompressionSettings& settings, const CropChoice& crop, const Orientation& orientation, double straighten)
+{
+    if (!Codec::isCentredCrop(crop) || !orientation.isIdentity() || straighten != 0)
+        return std::nullopt;
+    auto repacked = JXLCodec::repackAsJPEGXL(file, source, settings);
+    if (!repacked)
+        return std::nullopt;
+    Codec::Result result;
+    result.data = std::move(repacked->data);
+    result.pixelWidth = repacked->pixelWidth;
+    result.pixelHeight = repacked->pixelHeight;
+    return result;
+}
+
+// The start of every file encode, behind the picture's barrier: a file that cannot be opened is
+// unreadable, one cut short is damaged, a JPEG kept whole in JPEG XL is done by the repack (which
+// asks for no target size, so it is never part of a search); otherwise `run` encodes the source
+// with the stamp named after the file.
+template <typename Run>
+CodecOutcome<Codec::Result> fromCheckedFile(const QString& file, const CompressionSettings& settings,
+    const CropChoice& crop, const Orientation& orientation, const Codec::Stamp& stamp, double straighten, Run run)
+{
+    return caughtAsCodecError([&]() -> CodecOutcome<Codec::Result> {
+        const std::optional<ImageSource> source = ImageSource::open(file);
+        if (!source)
+            return CodecError::unreadable();
+        if (Codec::isTruncated(file) || source->isCutShort())
+            return CodecError::damaged();
+        if (auto repacked = repackedWhole(file, *source, settings, crop, orientation, straighten))
+            return std::move(*repacked);
+        return run(*source, stamped(file, stamp));
+    });
+}
+
 }
 
 CodecOutcome<Codec::Result> Codec::searchTargetSize(const CompressionSettings& settings, const CoreRun& run)
@@ -67,54 +105,43 @@ CodecOutcome<Codec::Result> Codec::searchTargetSize(const CompressionSettings& s
 CodecOutcome<Codec::Result> Codec::encode(const QString& file, const CompressionSettings& settings, const CropChoice& crop,
     const Orientation& orientation, const Stamp& stamp, double straighten)
 {
-    const std::optional<ImageSource> source = ImageSource::open(file);
-    if (!source)
-        return CodecError::unreadable();
-    if (isTruncated(file))
-        return CodecError::damaged();
-    const Stamp named = stamped(file, stamp);
-    return searchTargetSize(settings, [&](const CompressionSettings& s) {
-        return encode(*source, s, crop, orientation, named, straighten);
-    });
+    return fromCheckedFile(file, settings, crop, orientation, stamp, straighten,
+        [&](const ImageSource& source, const Stamp& named) {
+            return searchTargetSize(settings, [&](const CompressionSettings& s) {
+                return encode(source, s, crop, orientation, named, straighten);
+            });
+        });
 }
 
 CodecOutcome<Codec::Result> Codec::encode(const QByteArray& data, const CompressionSettings& settings, const CropChoice& crop,
     const Orientation& orientation, const Stamp& stamp, double straighten)
 {
-    const std::optional<ImageSource> source = ImageSource::fromData(data);
-    if (!source)
-        return CodecError::unreadable();
-    return searchTargetSize(settings, [&](const CompressionSettings& s) {
-        return encode(*source, s, crop, orientation, stamp, straighten);
+    return caughtAsCodecError([&]() -> CodecOutcome<Result> {
+        const std::optional<ImageSource> source = ImageSource::fromData(data);
+        if (!source)
+            return CodecError::unreadable();
+        return searchTargetSize(settings, [&](const CompressionSettings& s) {
+            return encode(*source, s, crop, orientation, stamp, straighten);
+        });
     });
 }
 
 CodecOutcome<Codec::Result> Codec::encodeOnce(const QByteArray& data, const CompressionSettings& settings, const CropChoice& crop,
     const Orientation& orientation, const Stamp& stamp, double straighten)
 {
-    const std::optional<ImageSource> source = ImageSource::fromData(data);
-    if (!source)
-        return CodecError::unreadable();
-    return encode(*source, settings, crop, orientation, stamp, straighten);
+    return caughtAsCodecError([&]() -> CodecOutcome<Result> {
+        const std::optional<ImageSource> source = ImageSource::fromData(data);
+        if (!source)
+            return CodecError::unreadable();
+        return encode(*source, settings, crop, orientation, stamp, straighten);
+    });
 }
 
 CodecOutcome<Codec::Result> Codec::encodeOnce(const QString& file, const CompressionSettings& settings, const CropChoice& crop,
     const Orientation& orientation, const Stamp& stamp, double straighten)
 {
-    const std::optional<ImageSource> source = ImageSource::open(file);
-    if (!source)
-        return CodecError::unreadable();
-    if (isTruncated(file))
-        return CodecError::damaged();
-    // A picture that is not reframed may keep its JPEG data whole inside a JPEG XL file.
-    if (isCentredCrop(crop) && orientation.isIdentity() && straighten == 0) {
-        if (auto repacked = JXLCodec::repackAsJPEGXL(file, *source, settings)) {
-            Result result;
-            result.data = std::move(repacked->data);
-            result.pixelWidth = repacked->pixelWidth;
-            result.pixelHeight = repacked->pixelHeight;
-            return result;
-        }
-    }
-    return encode(*source, settings, crop, orientation, stamped(file, stamp), straighten);
+    return fromCheckedFile(file, settings, crop, orientation, stamp, straighten,
+        [&](const ImageSource& source, const Stamp& named) {
+            return encode(source, settings, crop, orientation, named, straighten);
+        });
 }

@@ -166,3 +166,40 @@ QByteArray ExifWriter::tiffStructure(const QVariantMap& properties)
         return {};
     }
 }
+
+namespace {
+
+void putIfAbsent(Exiv2::ExifData& data, const char* name, Exiv2::TypeId type, const char* text)
+{
+    if (data.findKey(Exiv2::ExifKey(name)) == data.end())
+        put(data, name, QString::fromLatin1(text), type);
+}
+
+} // namespace
+
+QByteArray ExifWriter::completedForJpeg(const QByteArray& tiffStructure, int width, int height)
+{
+    if (tiffStructure.isEmpty() || width < 1 || height < 1)
+        return tiffStructure;
+    Exiv2Setup::ensure();
+    try {
+        Exiv2::ExifData data;
+        Exiv2::ExifParser::decode(data, reinterpret_cast<const Exiv2::byte*>(tiffStructure.constData()),
+            uint32_t(tiffStructure.size()));
+        if (data.empty())
+            return tiffStructure;
+        putIfAbsent(data, "Exif.Photo.ExifVersion", Exiv2::undefined, "48 50 51 50");       // "0232"
+        putIfAbsent(data, "Exif.Photo.ComponentsConfiguration", Exiv2::undefined, "1 2 3 0"); // Y Cb Cr
+        putIfAbsent(data, "Exif.Photo.FlashpixVersion", Exiv2::undefined, "48 49 48 48");     // "0100"
+        putIfAbsent(data, "Exif.Image.YCbCrPositioning", Exiv2::unsignedShort, "1");          // centred
+        data["Exif.Photo.PixelXDimension"] = uint32_t(width);
+        data["Exif.Photo.PixelYDimension"] = uint32_t(height);
+        Exiv2::Blob blob;
+        Exiv2::ExifParser::encode(blob, Exiv2::littleEndian, data);
+        if (blob.size() < 8)
+            return tiffStructure;
+        return QByteArray(reinterpret_cast<const char*>(blob.data()), qsizetype(blob.size()));
+    } catch (const Exiv2::AnyError&) {
+        return tiffStructure;
+    }
+}

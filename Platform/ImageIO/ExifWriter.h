@@ -13,4 +13,10 @@ namespace ExifWriter {
 // empty when no field of the dictionary can be written. Resolution comes from {TIFF}, or from
 // the top-level DPI when {TIFF} has none. Pure and safe from any thread.
 QByteArray tiffStructure(const QVariantMap& properties);
+
+// A block for a JPEG file of width x height pixels: the given TIFF structure with the fields every
+// EXIF JPEG must carry (ExifVersion, ComponentsConfiguration, FlashpixVersion, YCbCrPositioning,
+// kept when present) and the pixel dimensions of the written picture. Empty stays empty; a block
+// Exiv2 cannot read comes back unchanged.
+QByteArray completedForJpeg(const QByteArray& tiffStructure, int width, int height);
 }

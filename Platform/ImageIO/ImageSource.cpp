@@ -113,6 +113,12 @@ int ImageSource::orientation() const { return m_state->info ? m_state->info->ori
 bool ImageSource::hasAlpha() const { return m_state->info && m_state->info->hasAlpha; }
 int ImageSource::bitDepth() const { return m_state->info ? m_state->info->bitDepth : 0; }
 
+bool ImageSource::isCutShort() const
+{
+    const DecoderEntry decoder = Decoders::forFormat(m_state->format);
+    return decoder.cutShort && m_state->bytes && decoder.cutShort(m_state->bytes->view());
+}
+
 bool ImageSource::hasGainMap() const
 {
     return m_state->info && m_state->bytes && GainMapProbe::hasGainMap(m_state->bytes->view());

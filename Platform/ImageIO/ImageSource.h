@@ -7,7 +7,7 @@
 //
 // Errors follow the pipeline's words: a source that cannot be made is "unreadable" (missing, not a
 // regular file, empty, unreadable, too large); a source whose count is 0 or whose decode gives none is
-// "undecodable". Whether a file is cut short is the caller's separate question.
+// "undecodable". Whether a file is cut short is the caller's separate question (isCutShort()).
 
 #include "Platform/ImageIO/Picture.h"
 #include "Platform/ImageIO/PictureFormat.h"
@@ -43,6 +43,10 @@ public:
     int orientation() const;
     bool hasAlpha() const;
     int bitDepth() const;
+    // The file's own structure shows it ends before its picture data does (GIF, BMP, WebP; the
+    // JPEG and PNG check is the pipeline's). Such a file is not decoded: its missing rows would
+    // come out blank or black.
+    bool isCutShort() const;
     // Picture 0 carries an HDR gain map beside it (GainMapProbe.h); nothing is decoded to tell.
     bool hasGainMap() const;
 

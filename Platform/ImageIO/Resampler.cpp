@@ -1,6 +1,7 @@
 #include "Platform/ImageIO/Resampler.h"
 
 #include "Platform/ImageIO/ImageLimits.h"
+#include "Platform/Process/FaultPoints.h"
 
 #include <cmath>
 #include <algorithm>
@@ -134,6 +135,7 @@ std::optional<Picture> Resampler::resize(const Picture& picture, int width, int 
     auto out = Picture::allocate(width, height, picture.depth);
     if (!out)
         return std::nullopt;
+    FaultPoints::at("resample");
     out->premultiplied = picture.premultiplied;
     out->iccProfile = picture.iccProfile;
 

@@ -15,11 +15,25 @@ namespace {
 
 constexpr const char* tunablesVariable = "GLIBC_TUNABLES";
 constexpr const char* advice = "glibc.malloc.hugetlb=1";
+// Set for the restarted program only: that it is the restart, and the tunables from before it,
+// so that it can put the environment back as the user had it.
+constexpr const char* restartedVariable = "TESSARY_RESTARTED_FOR_LARGE_PAGES";
+constexpr const char* earlierTunablesVariable = "TESSARY_TUNABLES_BEFORE_RESTART";
 
 std::string kernelMode()
 {
     std::ifstream file("/sys/kernel/mm/transparent_hugepage/enabled");
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void restoreEnvironment(const std::optional<std::string>& original)
+{
+    if (original)
+        ::setenv(tunablesVariable, original->c_str(), 1);
+    else
+        ::unsetenv(tunablesVariable);
+    ::unsetenv(earlierTunablesVariable);
+    ::unsetenv(restartedVariable);
 }
 
 } // namespace
@@ -64,8 +78,27 @@ bool PictureMemory::kernelGivesHugePages(const std::string& mode)
     return mode.find("[always]") != std::string::npos || mode.find("[madvise]") != std::string::npos;
 }
 
+void PictureMemory::settleAfterRestart()
+{
+    if (!std::getenv(restartedVariable))
+        return;
+    // The C library read its tunables when this program started and never reads them again; left
+    // in the environment they would reach every program started from here (a file manager, a
+    // mail client) and change how that one allocates.
+    if (const char* earlier = std::getenv(earlierTunablesVariable))
+        ::setenv(tunablesVariable, earlier, 1);
+    else
+        ::unsetenv(tunablesVariable);
+    ::unsetenv(earlierTunablesVariable);
+    ::unsetenv(restartedVariable);
+}
+
 void PictureMemory::restartWithHugePages(char** argv)
 {
+    if (std::getenv(restartedVariable)) {
+        settleAfterRestart();
+        return;
+    }
     const char* skip = std::getenv("TESSARY_LARGE_PAGES");
     if ((skip && std::strcmp(skip, "0") == 0) || !argv || !argv[0])
         return;
@@ -77,12 +110,12 @@ void PictureMemory::restartWithHugePages(char** argv)
     const std::optional<std::string> tunables = tunablesWithAdvice(current);
     if (!tunables || !kernelGivesHugePages(kernelMode()))
         return;
-    if (::setenv(tunablesVariable, tunables->c_str(), 1) != 0)
+    if (::setenv(tunablesVariable, tunables->c_str(), 1) != 0 || ::setenv(restartedVariable, "1", 1) != 0
+        || (original && ::setenv(earlierTunablesVariable, original->c_str(), 1) != 0)) {
+        restoreEnvironment(original);
         return;
+    }
     ::execv("/proc/self/exe", argv);
     // Still here: the restart failed, and the program runs on as it is, without the advice.
-    if (original)
-        ::setenv(tunablesVariable, original->c_str(), 1);
-    else
-        ::unsetenv(tunablesVariable);
+    restoreEnvironment(original);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// How the process holds the big buffers of pictures.
+// How the process holds the big buffers of pictures: the one place for the program's allocator
+// policy and its reasons (no other code calls mallopt or sets the C library's tunables).
 //
 // A 15-megapixel photograph is 60 MB once decoded, and each encoder keeps whole-picture buffers
 // of its own. Fresh memory costs a page fault per page and comes zeroed by the kernel; when
@@ -25,8 +26,14 @@ void giveBackFreedBuffers();
 
 // Call first in main(). Returns at once when the advice is already there, when the kernel keeps no
 // huge pages, when TESSARY_LARGE_PAGES=0 asks to skip it, or when the restart is not possible;
-// otherwise it does not return.
+// otherwise it does not return. The restarted program comes back here and returns with the
+// environment as it was before the restart (settleAfterRestart).
 void restartWithHugePages(char** argv);
+
+// In the restarted program: puts GLIBC_TUNABLES back as it was before the restart (removed when
+// there was none) and removes the restart's own marks, so child processes inherit nothing of it.
+// Does nothing in a program that was not restarted.
+void settleAfterRestart();
 
 // The C library's tunables with the huge-page advice added to `current` (the environment's value,
 // or none); none when `current` already says how to use huge pages.

@@ -23,6 +23,7 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace PictureFixtures {
@@ -318,22 +319,35 @@ QByteArray tiff(const QImage& image, bool sixteenBit, int pages, const QByteArra
     return file.readAll();
 }
 
-QByteArray dng(int width, int height, int orientation)
+namespace {
+
+// The quadrant pattern as an RGGB mosaic: one sample per pixel, of the colour its place in the
+// 2 x 2 pattern filters for, 8-bit values times `scale`.
+std::vector<uint16_t> quadrantMosaic(int width, int height, int scale)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("f.dng"));
-    TIFF* t = TIFFOpen(QFile::encodeName(path).constData(), "w");
-    if (!t)
-        return {};
     const QImage colours = quadrants(width, height);
+    std::vector<uint16_t> mosaic;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const QColor c = colours.pixelColor(x, y);
+            const int channel = (y % 2 == 0) ? (x % 2 == 0 ? 0 : 1) : (x % 2 == 0 ? 1 : 2);
+            mosaic.push_back(uint16_t((channel == 0 ? c.red() : channel == 1 ? c.green() : c.blue()) * scale));
+        }
+    return mosaic;
+}
+
+// The tags of a minimal DNG with one strip of the whole mosaic.
+void setDngTags(TIFF* t, int width, int height, int bits, int orientation)
+{
     TIFFSetField(t, TIFFTAG_SUBFILETYPE, 0);
     TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(width));
     TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(height));
-    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(16));
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(bits));
     TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, uint16_t(1));
     TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_CFA);
     TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(height));
     TIFFSetField(t, TIFFTAG_ORIENTATION, uint16_t(orientation));
     TIFFSetField(t, TIFFTAG_MAKE, "Tessary");
     TIFFSetField(t, TIFFTAG_MODEL, "Test");
@@ -347,21 +361,105 @@ QByteArray dng(int width, int height, int orientation)
     TIFFSetField(t, TIFFTAG_COLORMATRIX1, 9, matrix);
     const float neutral[] = { 1, 1, 1 };
     TIFFSetField(t, TIFFTAG_ASSHOTNEUTRAL, 3, neutral);
-    std::vector<uint16_t> row(static_cast<size_t>(width));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const QColor c = colours.pixelColor(x, y);
-            const int channel = (y % 2 == 0) ? (x % 2 == 0 ? 0 : 1) : (x % 2 == 0 ? 1 : 2);
-            const int value = channel == 0 ? c.red() : channel == 1 ? c.green() : c.blue();
-            row[size_t(x)] = uint16_t(value * 257);
-        }
-        TIFFWriteScanline(t, row.data(), uint32_t(y), 0);
-    }
+}
+
+QByteArray writtenDng(int width, int height, int bits, int orientation, const std::function<void(TIFF*)>& writeStrip)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f.dng"));
+    TIFF* t = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!t)
+        return {};
+    setDngTags(t, width, height, bits, orientation);
+    writeStrip(t);
     TIFFWriteDirectory(t);
     TIFFClose(t);
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     return file.readAll();
+}
+
+// A lossless JPEG (SOF3, one component, predictor 1) of `samples`, as DNG files carry their
+// mosaic: every difference category has a five-bit code, the difference's bits follow.
+QByteArray losslessJpeg(const std::vector<uint16_t>& samples, int width, int height, int bits)
+{
+    const auto segment = [](QByteArray& out, int marker, const QByteArray& body) {
+        out.append('\xFF').append(char(marker)).append(char((body.size() + 2) >> 8)).append(char(body.size() + 2));
+        out.append(body);
+    };
+    QByteArray file("\xFF\xD8", 2);
+    QByteArray table(1, '\0'); // DC table 0
+    for (int length = 1; length <= 16; ++length)
+        table.append(char(length == 5 ? 17 : 0));
+    for (int category = 0; category <= 16; ++category)
+        table.append(char(category));
+    segment(file, 0xC4, table);
+    QByteArray frame;
+    frame.append(char(bits)).append(char(height >> 8)).append(char(height)).append(char(width >> 8)).append(char(width));
+    frame.append(char(1)).append(char(1)).append(char(0x11)).append(char(0));
+    segment(file, 0xC3, frame);
+    segment(file, 0xDA, QByteArray("\x01\x01\x00\x01\x00\x00", 6));
+    quint32 pending = 0;
+    int pendingBits = 0;
+    const auto put = [&](quint32 value, int count) {
+        for (int i = count - 1; i >= 0; --i) {
+            pending = pending << 1 | ((value >> i) & 1);
+            if (++pendingBits == 8) {
+                file.append(char(pending));
+                if (pending == 0xFF)
+                    file.append('\0');
+                pending = 0;
+                pendingBits = 0;
+            }
+        }
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int at = y * width + x;
+            const int predicted = x > 0 ? samples[at - 1] : y > 0 ? samples[at - width] : 1 << (bits - 1);
+            const int difference = samples[at] - predicted;
+            int category = 0;
+            while ((1 << category) <= std::abs(difference))
+                ++category;
+            put(quint32(category), 5);
+            if (category > 0)
+                put(quint32(difference > 0 ? difference : difference + (1 << category) - 1), category);
+        }
+    while (pendingBits != 0)
+        put(1, 1);
+    return file.append("\xFF\xD9", 2);
+}
+
+} // namespace
+
+QByteArray dng(int width, int height, int orientation)
+{
+    const std::vector<uint16_t> mosaic = quadrantMosaic(width, height, 257);
+    return writtenDng(width, height, 16, orientation, [&](TIFF* t) {
+        for (int y = 0; y < height; ++y)
+            TIFFWriteScanline(t, const_cast<uint16_t*>(mosaic.data()) + size_t(y) * size_t(width), uint32_t(y), 0);
+    });
+}
+
+QByteArray losslessDng(int width, int height, double share)
+{
+    constexpr int bits = 12;
+    QByteArray strip = losslessJpeg(quadrantMosaic(width, height, 16), width, height, bits);
+    strip.truncate(qsizetype(double(strip.size()) * share));
+    QByteArray dng = writtenDng(width, height, bits, 1, [&](TIFF* t) { TIFFWriteRawStrip(t, 0, strip.data(), strip.size()); });
+    // Written uncompressed, then marked as lossless JPEG (7), which libtiff would not write raw.
+    if (dng.size() < 8 || !dng.startsWith("II"))
+        return {};
+    const auto u16 = [&dng](qsizetype at) { return quint32(uchar(dng[at])) | quint32(uchar(dng[at + 1])) << 8; };
+    const qsizetype ifd = qsizetype(u16(4) | u16(6) << 16);
+    for (quint32 entry = 0; entry < u16(ifd); ++entry) {
+        const qsizetype at = ifd + 2 + 12 * entry;
+        if (u16(at) == 259) {
+            dng[at + 8] = 7;
+            return dng;
+        }
+    }
+    return {};
 }
 
 QByteArray bmp(const QImage& image)

@@ -46,6 +46,9 @@ QByteArray exifBlock(const QString& make, const QString& dateTimeOriginal);
 QByteArray jxl(const QImage& image, int orientation = 1);
 // A minimal DNG (16-bit RGGB mosaic, even-sized) of the quadrant pattern, with a TIFF orientation.
 QByteArray dng(int width, int height, int orientation = 1);
+// The same mosaic (12-bit) as one lossless JPEG strip, as cameras write DNG files; a share below 1
+// keeps only that part of the strip, in front of a whole directory.
+QByteArray losslessDng(int width, int height, double share = 1);
 
 struct Metadata {
     std::optional<int> orientation;

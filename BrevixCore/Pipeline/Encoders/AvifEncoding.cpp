@@ -1,6 +1,7 @@
 #include "BrevixCore/Pipeline/Encoders/AvifEncoding.h"
 
 #include "Platform/ImageIO/ColourProfiles.h"
+#include "Platform/Process/FaultPoints.h"
 
 #include <avif/avif.h>
 
@@ -97,8 +98,12 @@ CodecOutcome<QByteArray> AvifEncoding::encodeAVIF(const Picture& picture, int sp
         avifRWDataFree(&output);
         return libraryError(result, encoder.get());
     }
+    struct FreeOutput {
+        avifRWData* data;
+        ~FreeOutput() { avifRWDataFree(data); }
+    } freeOutput { &output };
+    FaultPoints::at("avif.write");
     QByteArray bytes(reinterpret_cast<const char*>(output.data), qsizetype(output.size));
-    avifRWDataFree(&output);
     if (bytes.isEmpty())
         return CodecError::encodingFailed();
     return blankEncoderXMP(std::move(bytes));

@@ -1,12 +1,14 @@
 #include "BrevixCore/Pipeline/Encoders/JXLCodec.h"
 
 #include "Platform/ImageIO/ColourProfiles.h"
+#include "Platform/Process/FaultPoints.h"
 #include "bridges/jxl_bridge.h"
 
 #include <QThread>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <limits>
 #include <mutex>
 
@@ -125,12 +127,13 @@ std::optional<QByteArray> JXLCodec::encode(const Picture& picture, int effort, c
     uint8_t* output = nullptr;
     uint64_t length = 0;
     std::optional<QByteArray> result;
-    if (jxl_bridge_encode(&request, &output, &length, error, sizeof error) == 1 && output && length >= 1
-        && length <= quint64(std::numeric_limits<qsizetype>::max()))
+    const int ok = jxl_bridge_encode(&request, &output, &length, error, sizeof error);
+    const std::unique_ptr<uint8_t, void (*)(uint8_t*)> owned(output, jxl_bridge_free);
+    FaultPoints::at("jxl.write");
+    if (ok == 1 && output && length >= 1 && length <= quint64(std::numeric_limits<qsizetype>::max()))
         result = QByteArray(reinterpret_cast<const char*>(output), qsizetype(length));
     else
         keepError(error);
-    jxl_bridge_free(output);
     return result;
 }
 

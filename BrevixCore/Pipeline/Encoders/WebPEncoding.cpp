@@ -1,6 +1,7 @@
 #include "BrevixCore/Pipeline/Encoders/WebPEncoding.h"
 
 #include "Platform/ImageIO/ColourProfiles.h"
+#include "Platform/Process/FaultPoints.h"
 
 #include <webp/encode.h>
 #include <webp/mux.h>
@@ -30,10 +31,11 @@ QByteArray plainWebP(const uchar* rgba, int width, int height, double quality)
     const float q = float(std::clamp(quality, 0.0, 1.0) * 100.0);
     uint8_t* output = nullptr;
     const size_t size = WebPEncodeRGBA(rgba, width, height, width * 4, q, &output);
+    const std::unique_ptr<uint8_t, void (*)(void*)> owned(output, WebPFree);
+    FaultPoints::at("webp.write");
     QByteArray bytes;
     if (size > 0 && output)
         bytes = QByteArray(reinterpret_cast<const char*>(output), qsizetype(size));
-    WebPFree(output);
     return bytes;
 }
 

@@ -1,5 +1,7 @@
 #include "BrevixCore/Pipeline/Geometry/Sharpen.h"
 
+#include "Platform/Process/FaultPoints.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -120,6 +122,7 @@ Picture Sharpen::apply(const Picture& picture, double radius, double intensity)
     auto out = Picture::allocate(in.width, in.height, in.depth);
     if (!out)
         return picture;
+    FaultPoints::at("sharpen");
     out->premultiplied = in.premultiplied;
     out->iccProfile = in.iccProfile;
     const std::vector<float> kernel = gaussian(radius);

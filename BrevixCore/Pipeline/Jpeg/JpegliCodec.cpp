@@ -1,12 +1,15 @@
 #include "BrevixCore/Pipeline/Jpeg/JpegliCodec.h"
 
+#include "BrevixCore/Pipeline/PlatformEncoders/PixelRows.h"
 #include "BrevixCore/Pipeline/Quality/SRGBBitmap.h"
 #include "BrevixCore/Settings/Rounding.h"
+#include "Platform/Process/FaultPoints.h"
 #include "bridges/jpegli_bridge.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <cstring>
 #include <unordered_set>
 
@@ -134,7 +137,7 @@ std::optional<QByteArray> JpegliCodec::encode(const Picture& picture, bool progr
     request.pixels = reinterpret_cast<const uint8_t*>(source.pixels.constData());
     request.width = uint64_t(source.width);
     request.height = uint64_t(source.height);
-    request.components = 3;
+    request.components = PixelRows::isGreyscale(source) ? 1 : 3; // the red samples of a grey picture
     request.sourceBytesPerPixel = uint64_t(source.bytesPerPixel());
     request.bytesPerRow = uint64_t(source.bytesPerLine());
     request.distance = distance(quality);
@@ -147,10 +150,11 @@ std::optional<QByteArray> JpegliCodec::encode(const Picture& picture, bool progr
     uint64_t length = 0;
     char error[512] = {};
     const int ok = jpegli_bridge_encode(&request, &output, &length, error, sizeof error);
+    const std::unique_ptr<uint8_t, void (*)(uint8_t*)> owned(output, jpegli_bridge_free);
+    FaultPoints::at("jpegli.write");
     std::optional<QByteArray> bytes;
     if (ok == 1 && output && length >= 1 && length <= uint64_t(std::numeric_limits<qsizetype>::max()))
         bytes = QByteArray(reinterpret_cast<const char*>(output), qsizetype(length));
-    jpegli_bridge_free(output);
     return bytes;
 }
 

@@ -3,11 +3,13 @@
 #include "BrevixCore/Pipeline/PlatformEncoders/MetadataBlocks.h"
 #include "BrevixCore/Pipeline/PlatformEncoders/PixelRows.h"
 #include "Platform/ImageIO/ColourProfiles.h"
+#include "Platform/Process/FaultPoints.h"
 
 #include <libheif/heif.h>
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <memory>
 
 namespace {
@@ -28,9 +30,24 @@ struct OptionsDeleter {
     void operator()(heif_encoding_options* o) const { heif_encoding_options_free(o); }
 };
 
+// libheif calls the writer from behind its C interface: an exception must not cross it. A failed
+// append is reported through the writer's own error result, and the exception is kept to be
+// thrown again once libheif has returned (HeicEncoder::encode).
+struct Sink {
+    QByteArray bytes;
+    std::exception_ptr error;
+};
+
 heif_error appendBytes(heif_context*, const void* data, size_t size, void* userdata)
 {
-    static_cast<QByteArray*>(userdata)->append(static_cast<const char*>(data), qsizetype(size));
+    auto* sink = static_cast<Sink*>(userdata);
+    try {
+        FaultPoints::at("heic.write");
+        sink->bytes.append(static_cast<const char*>(data), qsizetype(size));
+    } catch (...) {
+        sink->error = std::current_exception();
+        return heif_error { heif_error_Encoding_error, heif_suberror_Cannot_write_output_data, "the file could not grow" };
+    }
     return heif_error { heif_error_Ok, heif_suberror_Unspecified, "" };
 }
 
@@ -108,6 +125,8 @@ QByteArray HeicEncoder::encode(const Picture& picture, const Options& options, c
     describeColour(img.get(), ColourProfiles::embeddable(picture.iccProfile));
 
     std::unique_ptr<heif_encoding_options, OptionsDeleter> encoding(heif_encoding_options_alloc());
+    if (!encoding)
+        return {};
     encoding->save_alpha_channel = alpha ? 1 : 0;
     heif_image_handle* rawHandle = nullptr;
     if (heif_context_encode_image(context.get(), img.get(), rawEncoder, encoding.get(), &rawHandle).code != heif_error_Ok || !rawHandle)
@@ -120,11 +139,14 @@ QByteArray HeicEncoder::encode(const Picture& picture, const Options& options, c
     if (!blocks.xmp.isEmpty())
         heif_context_add_XMP_metadata(context.get(), rawHandle, blocks.xmp.constData(), int(blocks.xmp.size()));
 
-    QByteArray bytes;
+    Sink sink;
     heif_writer writer {};
     writer.writer_api_version = 1;
     writer.write = appendBytes;
-    if (heif_context_write(context.get(), &writer, &bytes).code != heif_error_Ok)
+    const heif_error written = heif_context_write(context.get(), &writer, &sink);
+    if (sink.error)
+        std::rethrow_exception(sink.error); // the picture's own failure, such as running out of memory
+    if (written.code != heif_error_Ok)
         return {};
-    return bytes;
+    return std::move(sink.bytes);
 }

@@ -4,6 +4,8 @@
 #include "BrevixCore/Pipeline/PlatformEncoders/MetadataBlocks.h"
 #include "BrevixCore/Pipeline/PlatformEncoders/PixelRows.h"
 #include "Platform/ImageIO/ColourProfiles.h"
+#include "Platform/ImageIO/ExifWriter.h"
+#include "Platform/Process/FaultPoints.h"
 
 #include <algorithm>
 #include <array>
@@ -51,15 +53,34 @@ void writeMetadata(jpeg_compress_struct* info, const MetadataBlocks& blocks, con
 
 // Everything libjpeg touches between setjmp and a possible longjmp lives in this frame, prepared
 // before the jump point, so no C++ object is skipped over.
-bool compress(const Picture& picture, const JpegEncoder::Options& options, const MetadataBlocks& blocks, const QByteArray& icc,
-    unsigned char** buffer, unsigned long* size)
+// How the picture's rows reach libjpeg. An opaque 8-bit picture is read in place, its fourth byte
+// skipped; anything else is converted a row at a time (flattened onto white, rounded to 8 bits).
+// A greyscale picture is written as one component.
+struct RowLayout {
+    bool grey = false;
+    bool inPlace = false;
+
+    static RowLayout of(const Picture& picture)
+    {
+        RowLayout layout;
+        layout.grey = PixelRows::isGreyscale(picture);
+        layout.inPlace = !layout.grey && picture.depth == Picture::Depth::eight && !picture.hasTransparency();
+        return layout;
+    }
+};
+
+bool compress(const Picture& picture, const RowLayout& layout, const JpegEncoder::Options& options,
+    const MetadataBlocks& blocks, const QByteArray& icc, unsigned char** buffer, unsigned long* size)
 {
     jpeg_compress_struct info {};
+    // Released however compress() ends, an exception of our own code between libjpeg calls too
+    // (destroying twice is harmless).
+    struct Release {
+        jpeg_compress_struct* info;
+        ~Release() { jpeg_destroy_compress(info); }
+    } release { &info };
     ErrorManager errors {};
-    // An opaque 8-bit picture is read in place, its fourth byte skipped; anything else is converted
-    // a row at a time (flattened onto white, rounded to 8 bits).
-    const bool inPlace = picture.depth == Picture::Depth::eight && !picture.hasTransparency();
-    std::vector<uchar> rgb(inPlace ? 0 : size_t(picture.width) * 3);
+    std::vector<uchar> rgb(layout.inPlace ? 0 : size_t(picture.width) * (layout.grey ? 1 : 3));
     const auto [h, v] = JpegEncoder::samplingFactors(options.chroma, options.quality);
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = onError;
@@ -73,8 +94,8 @@ bool compress(const Picture& picture, const JpegEncoder::Options& options, const
     jpeg_mem_dest(&info, buffer, size);
     info.image_width = JDIMENSION(picture.width);
     info.image_height = JDIMENSION(picture.height);
-    info.input_components = inPlace ? 4 : 3;
-    info.in_color_space = inPlace ? JCS_EXT_RGBX : JCS_RGB;
+    info.input_components = layout.grey ? 1 : layout.inPlace ? 4 : 3;
+    info.in_color_space = layout.grey ? JCS_GRAYSCALE : layout.inPlace ? JCS_EXT_RGBX : JCS_RGB;
     jpeg_set_defaults(&info);
     const int quality = options.fixedLibjpegQuality > 0 ? std::min(options.fixedLibjpegQuality, 100)
                                                         : JpegEncoder::libjpegQuality(options.quality);
@@ -82,7 +103,7 @@ bool compress(const Picture& picture, const JpegEncoder::Options& options, const
     info.optimize_coding = TRUE;
     info.comp_info[0].h_samp_factor = h;
     info.comp_info[0].v_samp_factor = v;
-    for (int c = 1; c < 3; ++c)
+    for (int c = 1; c < info.num_components; ++c)
         info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
     // A file with EXIF identifies itself by it; JFIF and EXIF in one file confuse some readers.
     info.write_JFIF_header = blocks.exif.isEmpty() ? TRUE : FALSE;
@@ -92,12 +113,16 @@ bool compress(const Picture& picture, const JpegEncoder::Options& options, const
     writeMetadata(&info, blocks, icc);
     while (info.next_scanline < info.image_height) {
         JSAMPROW row;
-        if (inPlace) {
+        if (layout.inPlace) {
             row = const_cast<uchar*>(picture.row(int(info.next_scanline)));
+        } else if (layout.grey) {
+            PixelRows::greyOnWhite(picture, int(info.next_scanline), rgb.data());
+            row = rgb.data();
         } else {
             PixelRows::rgbOnWhite(picture, int(info.next_scanline), rgb.data());
             row = rgb.data();
         }
+        FaultPoints::at("jpeg.write");
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
@@ -148,14 +173,18 @@ QByteArray JpegEncoder::encode(const Picture& picture, const Options& options, c
 {
     if (picture.isNull())
         return {};
-    const MetadataBlocks blocks = MetadataBlocks::from(metadata);
+    MetadataBlocks blocks = MetadataBlocks::from(metadata);
+    blocks.exif = ExifWriter::completedForJpeg(blocks.exif, picture.width, picture.height);
     const QByteArray icc = ColourProfiles::embeddable(picture.iccProfile);
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
-    const bool ok = compress(picture, options, blocks, icc, &buffer, &size);
+    struct FreeBuffer {
+        unsigned char** buffer;
+        ~FreeBuffer() { std::free(*buffer); }
+    } freeBuffer { &buffer };
+    const bool ok = compress(picture, RowLayout::of(picture), options, blocks, icc, &buffer, &size);
     QByteArray bytes;
     if (ok && buffer && size > 0)
         bytes = QByteArray(reinterpret_cast<const char*>(buffer), qsizetype(size));
-    std::free(buffer);
     return bytes;
 }

@@ -33,18 +33,25 @@ inline void straight8(const Picture& p, const uchar* row8, const quint16* row16,
     out[3] = a;
 }
 
-}
-
-void PixelRows::rgbOnWhite(const Picture& p, int y, uchar* out)
+// Row y as straight 8-bit samples flattened onto white: `channels` samples of each pixel (1: the
+// red one of a grey picture, 3: red, green and blue).
+void onWhite(const Picture& p, int y, int channels, uchar* out)
 {
     const uchar* r8 = p.row(y);
     const quint16* r16 = p.depth == Picture::Depth::sixteen ? p.row16(y) : nullptr;
     for (int x = 0; x < p.width; ++x) {
         int px[4];
         straight8(p, r8, r16, x, px);
-        for (int k = 0; k < 3; ++k)
-            out[3 * x + k] = uchar((px[k] * px[3] + 255 * (255 - px[3]) + 127) / 255);
+        for (int k = 0; k < channels; ++k)
+            out[channels * x + k] = uchar((px[k] * px[3] + 255 * (255 - px[3]) + 127) / 255);
     }
+}
+
+}
+
+void PixelRows::rgbOnWhite(const Picture& p, int y, uchar* out)
+{
+    onWhite(p, y, 3, out);
 }
 
 void PixelRows::rgba8(const Picture& p, int y, uchar* out)
@@ -69,4 +76,29 @@ void PixelRows::rgb8(const Picture& p, int y, uchar* out)
         for (int k = 0; k < 3; ++k)
             out[3 * x + k] = uchar(px[k]);
     }
+}
+
+bool PixelRows::isGreyscale(const Picture& p)
+{
+    if (p.isNull() || !p.iccProfile.isEmpty())
+        return false;
+    for (int y = 0; y < p.height; ++y) {
+        if (p.depth == Picture::Depth::sixteen) {
+            const quint16* s = p.row16(y);
+            for (int x = 0; x < p.width; ++x, s += 4)
+                if (s[0] != s[1] || s[0] != s[2])
+                    return false;
+        } else {
+            const uchar* s = p.row(y);
+            for (int x = 0; x < p.width; ++x, s += 4)
+                if (s[0] != s[1] || s[0] != s[2])
+                    return false;
+        }
+    }
+    return true;
+}
+
+void PixelRows::greyOnWhite(const Picture& p, int y, uchar* out)
+{
+    onWhite(p, y, 1, out);
 }

@@ -2,9 +2,11 @@
 
 #include "BrevixCore/Pipeline/PlatformEncoders/MetadataBlocks.h"
 #include "Platform/ImageIO/ColourProfiles.h"
+#include "Platform/Process/FaultPoints.h"
 
 #include <cmath>
 #include <csetjmp>
+#include <exception>
 #include <vector>
 
 #include <png.h>
@@ -18,9 +20,25 @@ void onError(png_structp png, png_const_charp)
 
 void onWarning(png_structp, png_const_charp) { }
 
+// Where the file grows. libpng calls append from C: an exception must never unwind through its
+// frames, so a failed append is noted here and reported through libpng's own error path.
+// The exception is kept and thrown again once libpng is left behind (PngEncoder::encode).
+struct Sink {
+    QByteArray* out = nullptr;
+    std::exception_ptr error;
+};
+
 void append(png_structp png, png_bytep data, png_size_t length)
 {
-    static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), qsizetype(length));
+    auto* sink = static_cast<Sink*>(png_get_io_ptr(png));
+    try {
+        FaultPoints::at("png.write");
+        sink->out->append(reinterpret_cast<const char*>(data), qsizetype(length));
+    } catch (...) {
+        sink->error = std::current_exception();
+    }
+    if (sink->error)
+        png_error(png, "the file could not grow"); // jumps back to write(), outside any catch block
 }
 
 void flush(png_structp) { }
@@ -62,20 +80,29 @@ struct Prepared {
     bool alpha = false;
 };
 
-bool write(const Picture& picture, const Prepared& prep, QByteArray* out)
+// Releases libpng's structures however write() ends: returning, failing through libpng's jump,
+// or leaving by an exception of our own code between the libpng calls.
+struct WriteStructs {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~WriteStructs() { png_destroy_write_struct(&png, info ? &info : nullptr); }
+};
+
+bool write(const Picture& picture, const Prepared& prep, Sink& sink)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
-    if (!png)
+    WriteStructs structs;
+    structs.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
+    if (!structs.png)
         return false;
-    png_infop info = png_create_info_struct(png);
+    png_structp png = structs.png;
+    structs.info = png_create_info_struct(png);
+    png_infop info = structs.info;
     const int channels = prep.alpha ? 4 : 3;
     std::vector<uchar> row(size_t(picture.width) * size_t(channels) * size_t(picture.bytesPerChannel()));
     png_text xmpText {};
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
+    if (!info || setjmp(png_jmpbuf(png)))
         return false;
-    }
-    png_set_write_fn(png, out, append, flush);
+    png_set_write_fn(png, &sink, append, flush);
     png_set_benign_errors(png, 1);
     png_set_option(png, PNG_SKIP_sRGB_CHECK_PROFILE, PNG_OPTION_ON);
     png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8 * picture.bytesPerChannel(),
@@ -104,9 +131,10 @@ bool write(const Picture& picture, const Prepared& prep, QByteArray* out)
         fileRow(picture, y, prep.alpha, row.data());
         png_write_row(png, row.data());
     }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    // Every chunk was written before the image data; given the info again, libpng would write the
+    // EXIF a second time after it, and a PNG may hold only one eXIf chunk, before the first IDAT.
+    png_write_end(png, nullptr);
+    return !sink.error;
 }
 
 }
@@ -121,7 +149,12 @@ QByteArray PngEncoder::encode(const Picture& picture, const QVariantMap& metadat
     prep.dpi = MetadataBlocks::dpi(metadata);
     prep.alpha = picture.hasTransparency();
     QByteArray bytes;
-    if (!write(picture, prep, &bytes))
+    Sink sink;
+    sink.out = &bytes;
+    const bool written = write(picture, prep, sink);
+    if (sink.error)
+        std::rethrow_exception(sink.error); // the picture's own failure, such as running out of memory
+    if (!written)
         return {};
     return bytes;
 }

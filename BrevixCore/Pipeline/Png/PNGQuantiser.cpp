@@ -1,6 +1,7 @@
 #include "BrevixCore/Pipeline/Png/PNGQuantiser.h"
 
 #include "BrevixCore/Pipeline/Png/PNGRepacker.h"
+#include "Platform/Process/FaultPoints.h"
 
 #include <QColorSpace>
 #include <QHash>
@@ -62,6 +63,7 @@ std::optional<Indexed> palette(const Picture& picture)
     // The same straight colour the platform file was written from, so both files hold the same
     // pixels. No conversion: the carried profile still describes them.
     const Picture straight = picture.unpremultipliedCopy();
+    FaultPoints::at("png.palette");
 
     Indexed indexed;
     indexed.indices.reserve(size_t(straight.width) * size_t(straight.height));

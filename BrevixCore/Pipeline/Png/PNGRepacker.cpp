@@ -185,6 +185,7 @@ PNGWriter::CarriedChunks carriedChunks(const QByteArray& png)
 {
     PNGWriter::CarriedChunks carried;
     bool seenImageData = false;
+    bool seenExif = false;
     const bool clean = PngChunks::walk(png, [&](const PngChunks::Chunk& chunk) {
         if (chunk.type == "IDAT") {
             seenImageData = true;
@@ -192,6 +193,12 @@ PNGWriter::CarriedChunks carriedChunks(const QByteArray& png)
         }
         if (!PngChunks::hasValidCrc(chunk))
             return true;
+        // A PNG holds at most one eXIf, and only before its image data: any other is left behind.
+        if (chunk.type == "eXIf") {
+            if (seenImageData || seenExif)
+                return true;
+            seenExif = true;
+        }
         QByteArray* place = nullptr;
         if (!seenImageData && isColourChunk(chunk.type))
             place = &carried.beforePalette;

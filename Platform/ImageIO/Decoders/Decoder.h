@@ -43,6 +43,10 @@ struct SourceInfo {
 struct DecoderEntry {
     std::optional<SourceInfo> (*probe)(QByteArrayView bytes);
     std::optional<Picture> (*decode)(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
+    // True only when the file's own structure shows it stops before its picture data ends (a
+    // writer still at work, a download cut off). Null for formats whose decoder refuses such a
+    // file by itself.
+    bool (*cutShort)(QByteArrayView bytes) = nullptr;
 };
 
 namespace Decoders {
@@ -59,12 +63,15 @@ std::optional<SourceInfo> probePng(QByteArrayView bytes);
 std::optional<Picture> decodePng(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
 std::optional<SourceInfo> probeGif(QByteArrayView bytes);
 std::optional<Picture> decodeGif(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
+bool gifCutShort(QByteArrayView bytes);
 std::optional<SourceInfo> probeTiff(QByteArrayView bytes);
 std::optional<Picture> decodeTiff(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
 std::optional<SourceInfo> probeBmp(QByteArrayView bytes);
 std::optional<Picture> decodeBmp(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
+bool bmpCutShort(QByteArrayView bytes);
 std::optional<SourceInfo> probeWebp(QByteArrayView bytes);
 std::optional<Picture> decodeWebp(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
+bool webpCutShort(QByteArrayView bytes);
 std::optional<SourceInfo> probeAvif(QByteArrayView bytes);
 std::optional<Picture> decodeAvif(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
 std::optional<SourceInfo> probeHeif(QByteArrayView bytes);

@@ -6,10 +6,10 @@ DecoderEntry Decoders::forFormat(PictureFormat format)
     switch (format) {
     case PictureFormat::jpeg: return { probeJpeg, decodeJpeg };
     case PictureFormat::png: return { probePng, decodePng };
-    case PictureFormat::gif: return { probeGif, decodeGif };
+    case PictureFormat::gif: return { probeGif, decodeGif, gifCutShort };
     case PictureFormat::tiff: return { probeTiff, decodeTiff };
-    case PictureFormat::bmp: return { probeBmp, decodeBmp };
-    case PictureFormat::webp: return { probeWebp, decodeWebp };
+    case PictureFormat::bmp: return { probeBmp, decodeBmp, bmpCutShort };
+    case PictureFormat::webp: return { probeWebp, decodeWebp, webpCutShort };
     case PictureFormat::avif: return { probeAvif, decodeAvif };
     case PictureFormat::heic:
     case PictureFormat::heif: return { probeHeif, decodeHeif };

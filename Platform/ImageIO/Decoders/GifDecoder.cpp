@@ -16,6 +16,7 @@ struct Walk {
     int frames = 0;
     bool firstFrameTransparent = false;
     bool firstFrameCoversScreen = true;
+    bool cutShort = false; // the bytes end inside a block, before the trailer
 };
 
 // Skips a run of data sub-blocks; returns the position after the terminator, or -1.
@@ -44,23 +45,32 @@ std::optional<Walk> walk(QByteArrayView bytes)
     if (data[10] & 0x80)
         at += 3 * (qsizetype(1) << ((data[10] & 7) + 1));
     bool pendingTransparency = false;
+    result.cutShort = at > size;
     while (at < size && result.frames < ImageLimits::kMaxFrameCount) {
         const uchar kind = data[at];
         if (kind == 0x3B)
             break;
         if (kind == 0x21) {
-            if (at + 2 > size)
+            if (at + 2 > size) {
+                result.cutShort = true;
                 break;
+            }
             const uchar label = data[at + 1];
             if (label == 0xF9 && at + 4 < size && data[at + 2] >= 4)
                 pendingTransparency = data[at + 3] & 1;
             at = skipSubBlocks(data, size, at + 2);
-            if (at < 0)
+            if (at < 0) {
+                result.cutShort = true;
                 break;
+            }
             continue;
         }
-        if (kind != 0x2C || at + 10 > size)
+        if (kind != 0x2C)
             break;
+        if (at + 10 > size) {
+            result.cutShort = true;
+            break;
+        }
         const int left = data[at + 1] | (data[at + 2] << 8);
         const int top = data[at + 3] | (data[at + 4] << 8);
         const int width = data[at + 5] | (data[at + 6] << 8);
@@ -76,8 +86,10 @@ std::optional<Walk> walk(QByteArrayView bytes)
         if (flags & 0x80)
             at += 3 * (qsizetype(1) << ((flags & 7) + 1));
         at = skipSubBlocks(data, size, at + 1); // after the LZW code size
-        if (at < 0)
+        if (at < 0) {
+            result.cutShort = true;
             break;
+        }
     }
     return result;
 }
@@ -151,7 +163,7 @@ bool readFirstFrame(GifFileType* gif, Picture& canvas)
         }
         for (int y : rows) {
             if (DGifGetLine(gif, line.data(), desc.Width) != GIF_OK)
-                return y > 0; // a frame cut short keeps what arrived
+                return false; // a frame cut short is no picture: its missing rows would be blank
             const int cy = desc.Top + y;
             if (cy < 0 || cy >= canvas.height)
                 continue;
@@ -207,4 +219,10 @@ std::optional<Picture> Decoders::decodeGif(QByteArrayView bytes, const SourceInf
     if (!readFirstFrame(file.gif, *canvas))
         return std::nullopt;
     return canvas;
+}
+
+bool Decoders::gifCutShort(QByteArrayView bytes)
+{
+    const auto structure = walk(bytes);
+    return structure && structure->cutShort;
 }

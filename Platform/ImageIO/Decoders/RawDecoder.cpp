@@ -1,7 +1,12 @@
 // Camera RAW through LibRaw: developed with the camera's white balance into 16-bit sRGB, at half
 // size when the caller wants a picture no larger than that. LibRaw is told not to turn the picture:
 // its orientation is reported and applied later with every other format's.
+//
+// LibRaw reports damaged image data (a cut file, a broken strip) only through its data-error
+// callback: its return codes still say success and the missing data becomes bands of white and
+// black. Such a file is no decodable picture. Its messages go to our log, never to stderr.
 #include "Platform/ImageIO/Decoders/Decoder.h"
+#include "Platform/ImageIO/DecoderLog.h"
 #include "Platform/ImageIO/ImageLimits.h"
 
 #include <libraw/libraw.h>
@@ -11,12 +16,31 @@
 
 namespace {
 
-std::unique_ptr<LibRaw> openRaw(QByteArrayView bytes)
+struct Raw {
+    LibRaw lib { LIBRAW_OPTIONS_NONE };
+    bool damaged = false;
+};
+
+void onDataError(void* data, const char*, const int offset)
 {
-    auto raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
-    raw->imgdata.params.max_raw_memory_mb = 2048;
-    raw->imgdata.params.user_flip = 0;
-    if (raw->open_buffer(const_cast<char*>(bytes.data()), size_t(bytes.size())) != LIBRAW_SUCCESS)
+    static_cast<Raw*>(data)->damaged = true;
+    qCInfo(decoderLog, "camera RAW: damaged image data at offset %d", offset);
+}
+
+void onMemoryError(void* data, const char*, const char* where)
+{
+    static_cast<Raw*>(data)->damaged = true;
+    qCInfo(decoderLog, "camera RAW: out of memory in %s", where ? where : "?");
+}
+
+std::unique_ptr<Raw> openRaw(QByteArrayView bytes)
+{
+    auto raw = std::make_unique<Raw>();
+    raw->lib.set_dataerror_handler(onDataError, raw.get());
+    raw->lib.set_memerror_handler(onMemoryError, raw.get());
+    raw->lib.imgdata.params.max_raw_memory_mb = 2048;
+    raw->lib.imgdata.params.user_flip = 0;
+    if (raw->lib.open_buffer(const_cast<char*>(bytes.data()), size_t(bytes.size())) != LIBRAW_SUCCESS)
         return nullptr;
     return raw;
 }
@@ -54,9 +78,10 @@ QString typeOfMaker(const LibRaw& raw, QByteArrayView head)
 
 std::optional<SourceInfo> Decoders::probeRaw(QByteArrayView bytes)
 {
-    auto raw = openRaw(bytes);
-    if (!raw)
+    auto opened = openRaw(bytes);
+    if (!opened)
         return std::nullopt;
+    const LibRaw* raw = &opened->lib;
     const auto& sizes = raw->imgdata.sizes;
     SourceInfo info;
     info.width = sizes.width;
@@ -75,15 +100,17 @@ std::optional<Picture> Decoders::decodeRaw(QByteArrayView bytes, const SourceInf
 {
     if (!ImageLimits::fits(info.width, info.height))
         return std::nullopt;
-    auto raw = openRaw(bytes);
-    if (!raw)
+    auto opened = openRaw(bytes);
+    if (!opened)
         return std::nullopt;
+    LibRaw* raw = &opened->lib;
     auto& params = raw->imgdata.params;
     params.output_bps = 16;
     params.output_color = 1; // sRGB
     params.use_camera_wb = 1;
     params.half_size = minLongEdge > 0 && qint64(minLongEdge) * 2 <= qMax(info.width, info.height);
-    if (raw->unpack() != LIBRAW_SUCCESS || raw->dcraw_process() != LIBRAW_SUCCESS)
+    if (raw->unpack() != LIBRAW_SUCCESS || opened->damaged || raw->dcraw_process() != LIBRAW_SUCCESS
+        || opened->damaged)
         return std::nullopt;
     int error = 0;
     libraw_processed_image_t* image = raw->dcraw_make_mem_image(&error);

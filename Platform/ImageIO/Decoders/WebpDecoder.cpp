@@ -104,3 +104,13 @@ std::optional<Picture> Decoders::decodeWebp(QByteArrayView bytes, const SourceIn
     picture->iccProfile = rgbProfileOnly(info.iccProfile);
     return picture;
 }
+
+bool Decoders::webpCutShort(QByteArrayView bytes)
+{
+    // The RIFF header states the file's length; a file that stops before it was cut off.
+    if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.sliced(8, 4) != QByteArrayView("WEBP"))
+        return false;
+    const auto* p = reinterpret_cast<const uchar*>(bytes.data()) + 4;
+    const quint64 riffSize = quint64(p[0]) | (quint64(p[1]) << 8) | (quint64(p[2]) << 16) | (quint64(p[3]) << 24);
+    return quint64(bytes.size()) < riffSize + 8;
+}

@@ -25,6 +25,37 @@ TEST(PictureMemoryTest, OnlyAKernelThatGivesHugePagesIsWorthARestart)
     EXPECT_FALSE(PictureMemory::kernelGivesHugePages("")) << "no such file: a kernel without huge pages";
 }
 
+TEST(PictureMemoryTest, TheRestartedProgramPutsTheTunablesBackSoChildProcessesInheritNone)
+{
+    // What restartWithHugePages leaves for the restarted program: its advice, and the marks.
+    struct Case {
+        const char* before; // the user's own tunables; null: none
+    };
+    for (const Case c : {Case{nullptr}, Case{"glibc.malloc.arena_max=2"}}) {
+        const std::optional<std::string> advised = PictureMemory::tunablesWithAdvice(c.before);
+        ASSERT_TRUE(advised);
+        ::setenv("GLIBC_TUNABLES", advised->c_str(), 1);
+        ::setenv("TESSARY_RESTARTED_FOR_LARGE_PAGES", "1", 1);
+        if (c.before)
+            ::setenv("TESSARY_TUNABLES_BEFORE_RESTART", c.before, 1);
+        PictureMemory::restartWithHugePages(nullptr); // the restarted program's first call
+
+        const char* now = std::getenv("GLIBC_TUNABLES");
+        if (c.before)
+            EXPECT_STREQ(now, c.before);
+        else
+            EXPECT_EQ(now, nullptr);
+        EXPECT_EQ(std::getenv("TESSARY_RESTARTED_FOR_LARGE_PAGES"), nullptr);
+        EXPECT_EQ(std::getenv("TESSARY_TUNABLES_BEFORE_RESTART"), nullptr);
+        ::unsetenv("GLIBC_TUNABLES");
+    }
+    // A program that was not restarted leaves the user's tunables alone.
+    ::setenv("GLIBC_TUNABLES", "glibc.malloc.arena_max=2", 1);
+    PictureMemory::settleAfterRestart();
+    EXPECT_STREQ(std::getenv("GLIBC_TUNABLES"), "glibc.malloc.arena_max=2");
+    ::unsetenv("GLIBC_TUNABLES");
+}
+
 namespace {
 
 // Page faults of the calling thread so far.

@@ -127,18 +127,22 @@ TEST(PngRepacker, RecompressionReadsTheExpectedSizeFromTheHeader)
 
 TEST(PngRepacker, CarriedChunksAreTheColourAndMetadataChunksWithIntactCrcs)
 {
+    // A PNG may hold one eXIf, before its image data: a second one, or one after the data, stays
+    // behind.
     QByteArray png = file({{"IHDR", ihdr(2, 2, 8, 6)}, {"iCCP", QByteArray("p\0\0xyz", 6)}, {"pHYs", QByteArray(9, '\1')},
-                           {"bKGD", QByteArray(6, '\0')}, {"tEXt", QByteArray("a\0b", 3)}, {"IDAT", deflate(rgbaRaw(2, 2), 9)},
+                           {"bKGD", QByteArray(6, '\0')}, {"tEXt", QByteArray("a\0b", 3)}, {"eXIf", QByteArray("MM\0*", 4)},
+                           {"eXIf", QByteArray("II*\0", 4)}, {"IDAT", deflate(rgbaRaw(2, 2), 9)},
                            {"tIME", QByteArray(7, '\1')}, {"zTXt", QByteArray("c\0\0x", 4)}, {"eXIf", QByteArray("MM\0*", 4)},
                            {"IEND", {}}});
     const auto carried = PNGRepacker::carriedChunks(png);
     EXPECT_EQ(chunkTypes(QByteArray(PngChunks::signature, 8) + carried.beforePalette), (std::vector<QByteArray>{"iCCP"}));
     EXPECT_EQ(chunkTypes(QByteArray(PngChunks::signature, 8) + carried.beforeData),
-              (std::vector<QByteArray>{"pHYs", "tEXt"}));
+              (std::vector<QByteArray>{"pHYs", "tEXt", "eXIf"}));
+    EXPECT_TRUE(carried.beforeData.contains("MM\0*")) << "the first eXIf is the one kept";
     EXPECT_EQ(chunkTypes(QByteArray(PngChunks::signature, 8) + carried.afterData),
-              (std::vector<QByteArray>{"zTXt", "eXIf"}));
+              (std::vector<QByteArray>{"zTXt"}));
 
     png[png.indexOf("tEXt") + 5] ^= 1; // damaged text is left behind
-    EXPECT_EQ(PNGRepacker::carriedChunks(png).beforeData.size(), 21);
+    EXPECT_EQ(PNGRepacker::carriedChunks(png).beforeData.size(), 21 + 16);
     EXPECT_TRUE(PNGRepacker::carriedChunks(png.first(png.size() - 2)).isEmpty());
 }

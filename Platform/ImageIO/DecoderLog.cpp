@@ -1,0 +1,3 @@
+#include "Platform/ImageIO/DecoderLog.h"
+
+Q_LOGGING_CATEGORY(decoderLog, "tessary.decoders", QtWarningMsg)
