@@ -1,4 +1,5 @@
 #include "BrevixUI/Signals/RevealDelegate.h"
+#include "Platform/Desktop/LauncherEntry.h"
 #include "Platform/Notifications/DBusNotificationCenter.h"
 
 #include "support/PrivateSessionBus.h"
@@ -173,6 +174,36 @@ TEST_F(NotificationBusTest, NoServerMeansDeniedAndNothingPosted)
     center->currentAuthorization([&](int s) { served = s; });
     ASSERT_TRUE(waitFor([&] { return served != -1; }, 5000));
     EXPECT_EQ(served, NotificationAuthorization::authorized);
+}
+
+// Listens for the launcher's Update signal.
+class LauncherListener : public QObject {
+    Q_OBJECT
+
+public:
+    QString uri;
+    QVariantMap properties;
+
+public slots:
+    void onUpdate(const QString& appUri, const QVariantMap& props)
+    {
+        uri = appUri;
+        properties = props;
+    }
+};
+
+TEST_F(NotificationBusTest, TheLauncherHearsTheCountAndProgress)
+{
+    LauncherListener listener;
+    ASSERT_TRUE(server.connect(QString(), "/org/tessary/Tessary/LauncherEntry", "com.canonical.Unity.LauncherEntry", "Update", &listener,
+                               SLOT(onUpdate(QString, QVariantMap))));
+    DBusLauncherEntry launcher(client);
+    launcher.update({7, true, 0.25, true});
+    ASSERT_TRUE(waitFor([&] { return !listener.uri.isEmpty(); }, 5000));
+    EXPECT_EQ(listener.uri, "application://tessary.desktop");
+    EXPECT_EQ(listener.properties.value("count").toLongLong(), 7);
+    EXPECT_EQ(listener.properties.value("progress").toDouble(), 0.25);
+    EXPECT_TRUE(listener.properties.value("progress-visible").toBool());
 }
 
 TEST(NotificationCenterWithoutBusTest, AnswersDeniedWithoutWaiting)
