@@ -36,27 +36,26 @@ void DesktopBatchNotifier::record(int status)
     emit authorizationChanged(status);
 }
 
-void DesktopBatchNotifier::requestPermissionIfNeeded()
+std::function<void(int)> DesktopBatchNotifier::recordLater()
 {
-    if (!canNotify() || !m_center)
-        return;
+    // The answer may come from wherever the centre lives: hop to the main thread to record it.
     QPointer<DesktopBatchNotifier> self(this);
-    m_center->requestAuthorization([self](int status) {
-        // Hop to the main thread: the answer may come from wherever the centre lives.
+    return [self](int status) {
         if (self)
             QMetaObject::invokeMethod(self, [self, status] { if (self) self->record(status); }, Qt::QueuedConnection);
-    });
+    };
+}
+
+void DesktopBatchNotifier::requestPermissionIfNeeded()
+{
+    if (canNotify() && m_center)
+        m_center->requestAuthorization(recordLater());
 }
 
 void DesktopBatchNotifier::refreshAuthorization()
 {
-    if (!canNotify() || !m_center)
-        return;
-    QPointer<DesktopBatchNotifier> self(this);
-    m_center->currentAuthorization([self](int status) {
-        if (self)
-            QMetaObject::invokeMethod(self, [self, status] { if (self) self->record(status); }, Qt::QueuedConnection);
-    });
+    if (canNotify() && m_center)
+        m_center->currentAuthorization(recordLater());
 }
 
 void DesktopBatchNotifier::post(const NotificationContent& content)

@@ -54,6 +54,7 @@ signals:
 
 private:
     void record(int status);
+    std::function<void(int)> recordLater();
 
     QPointer<NotificationCenter> m_center;
     DefaultsStore& m_defaults;
