@@ -38,6 +38,24 @@ public slots:
     }
 };
 
+// A server that answers with the wrong types.
+class BrokenNotificationServer : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    int notified = 0;
+
+public slots:
+    int GetCapabilities() { return 7; }
+    QString Notify(const QString&, uint, const QString&, const QString&, const QString&, const QStringList&,
+                   const QVariantMap&, int)
+    {
+        ++notified;
+        return "not an id";
+    }
+};
+
 // Stands in for the file manager.
 class FakeFileManager : public QObject {
     Q_OBJECT
@@ -174,6 +192,20 @@ TEST_F(NotificationBusTest, NoServerMeansDeniedAndNothingPosted)
     center->currentAuthorization([&](int s) { served = s; });
     ASSERT_TRUE(waitFor([&] { return served != -1; }, 5000));
     EXPECT_EQ(served, NotificationAuthorization::authorized);
+}
+
+TEST_F(NotificationBusTest, AMalformedServerCountsAsNone)
+{
+    BrokenNotificationServer broken;
+    server.unregisterObject(notifyPath);
+    ASSERT_TRUE(server.registerObject(notifyPath, &broken, QDBusConnection::ExportAllSlots));
+    int status = -1;
+    center->currentAuthorization([&](int s) { status = s; });
+    ASSERT_TRUE(waitFor([&] { return status != -1; }, 5000));
+    EXPECT_EQ(status, NotificationAuthorization::denied);
+    center->add({"t", "b", false, QString("/tmp/a.jpg")});
+    settle();
+    EXPECT_EQ(broken.notified, 0);
 }
 
 // Listens for the launcher's Update signal.
