@@ -1,5 +1,7 @@
 #include "Platform/Bundle/AppIdentity.h"
 
+#include <QStandardPaths>
+
 #ifndef TESSARY_VERSION
 #define TESSARY_VERSION "0.0.0"
 #endif
@@ -13,5 +15,10 @@ QString name() { return QStringLiteral("Tessary"); }
 QString version() { return QStringLiteral(TESSARY_VERSION); }
 QString buildNumber() { return QStringLiteral(TESSARY_BUILD_NUMBER); }
 QString identifier() { return QStringLiteral("org.tessary.Tessary"); }
+
+bool isInstalled()
+{
+    return !QStandardPaths::locate(QStandardPaths::ApplicationsLocation, QStringLiteral("tessary.desktop")).isEmpty();
+}
 
 }

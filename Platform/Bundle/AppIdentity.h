@@ -10,5 +10,8 @@ QString name();
 QString version();
 QString buildNumber();
 QString identifier();
+// Whether our desktop entry is installed where the desktop finds it (the XDG data folders): the
+// desktop attributes notifications and launcher progress to the application only then.
+bool isInstalled();
 
 }

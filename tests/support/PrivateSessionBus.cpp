@@ -5,6 +5,8 @@
 
 PrivateSessionBus::~PrivateSessionBus()
 {
+    for (const QString& name : std::as_const(m_names))
+        QDBusConnection::disconnectFromBus(name);
     if (m_daemon.state() != QProcess::NotRunning) {
         m_daemon.terminate();
         m_daemon.waitForFinished(5000);
@@ -22,4 +24,10 @@ QString PrivateSessionBus::start()
         m_daemon.waitForReadyRead(100);
     m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
     return m_address.isEmpty() ? QStringLiteral("the session bus daemon did not start") : QString();
+}
+
+QDBusConnection PrivateSessionBus::connect(const QString& name)
+{
+    m_names << name;
+    return QDBusConnection::connectToBus(m_address, name);
 }

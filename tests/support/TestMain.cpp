@@ -1,4 +1,6 @@
 #include <QGuiApplication>
+#include "Platform/Process/TestRunner.h"
+
 #include <gtest/gtest.h>
 
 // Every test executable runs with a (headless) application object, because QImage text drawing,
@@ -7,6 +9,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
+    TestRunner::markRunning();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include "Platform/Process/TestRunner.h"
+
 #include <gtest/gtest.h>
 
 // Tests of widgets need a QApplication (headless unless told otherwise).
@@ -7,6 +9,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    TestRunner::markRunning();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,110 @@
+#include "BrevixUI/Signals/LauncherDockProgress.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double eps = 1e-9;
+
+TEST(DockTileViewTest, PlacesTheTrackOnA128PixelTile)
+{
+    const QRectF track = DockTileView::track({128, 128});
+    EXPECT_NEAR(track.left(), 10.24, eps);
+    EXPECT_NEAR(track.width(), 107.52, eps);
+    EXPECT_NEAR(track.height(), 11.52, eps);
+    // 0.1 of the height above the bottom edge.
+    EXPECT_NEAR(track.bottom(), 128 - 12.8, eps);
+}
+
+TEST(DockTileViewTest, FillsOnlyPastTheBarsHeightAndClamps)
+{
+    struct Case {
+        double fraction;
+        std::optional<double> width;
+    } cases[] = {
+        {0.05, std::nullopt}, // 5.376 px, under the 11.52 px bar
+        {0.107142857, std::nullopt}, // 11.52 exactly: still a stub
+        {0.5, 53.76},
+        {-1, std::nullopt},
+        {2, 107.52},
+        {std::nan(""), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto fill = DockTileView::fill({128, 128}, c.fraction);
+        ASSERT_EQ(fill.has_value(), c.width.has_value()) << c.fraction;
+        if (fill)
+            EXPECT_NEAR(fill->width(), *c.width, 1e-6) << c.fraction;
+    }
+    EXPECT_NEAR(DockTileView::track({128, 128}).width() * 0.05, 5.376, eps);
+}
+
+TEST(DockTileViewTest, PaintsTheDarkTrackAndTheAccentFill)
+{
+    QImage icon(16, 16, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::white);
+    DockTileView view(icon, QColor(255, 0, 0));
+    view.fraction = 0.05;
+    QImage tile = view.render(128);
+    const QPoint inTrack(64, int(128 - 12.8 - 5.76));
+    // Black at 0.55 over white: about 115 in each channel; no red stub at the start.
+    EXPECT_NEAR(qRed(tile.pixel(inTrack)), 115, 3);
+    EXPECT_NEAR(qRed(tile.pixel(16, inTrack.y())), 115, 3);
+    EXPECT_EQ(tile.pixel(64, 20), qRgb(255, 255, 255));
+    view.fraction = 0.5;
+    tile = view.render(128);
+    EXPECT_EQ(tile.pixel(40, inTrack.y()), qRgb(255, 0, 0));
+    EXPECT_NEAR(qRed(tile.pixel(100, inTrack.y())), 115, 3);
+}
+
+class LauncherDockProgressTest : public ::testing::Test {
+protected:
+    LauncherDockProgress::Tile tile()
+    {
+        LauncherDockProgress::Tile t;
+        t.accent = [] { return QColor(Qt::red); };
+        t.showIcon = [this](const QImage& image) { icons.append(image); };
+        return t;
+    }
+
+    MemoryLauncherEntry launcher;
+    QList<QImage> icons;
+    LauncherDockProgress progress{launcher, tile()};
+};
+
+TEST_F(LauncherDockProgressTest, ShowsTheRemainingCountAndShare)
+{
+    progress.show(3, 12, true);
+    ASSERT_EQ(launcher.updates.size(), 1);
+    EXPECT_EQ(launcher.updates[0], (LauncherState{9, true, 0.25, true}));
+    ASSERT_EQ(icons.size(), 1);
+    EXPECT_EQ(icons[0].size(), QSize(128, 128));
+}
+
+TEST_F(LauncherDockProgressTest, MoreDoneThanTotalShowsZeroAndAFullBar)
+{
+    progress.show(15, 12, true);
+    EXPECT_EQ(launcher.updates.last(), (LauncherState{0, true, 1.0, true}));
+    ASSERT_NE(progress.currentView(), nullptr);
+    EXPECT_TRUE(DockTileView::fill({128, 128}, progress.currentView()->fraction).has_value());
+}
+
+TEST_F(LauncherDockProgressTest, ReusesOneViewWhileRunningAndStartsAfreshAfterClearing)
+{
+    progress.show(1, 10, true);
+    const DockTileView* first = progress.currentView();
+    progress.show(2, 10, true);
+    EXPECT_EQ(progress.currentView(), first);
+    EXPECT_DOUBLE_EQ(first->fraction, 0.2);
+
+    progress.show(2, 0, true); // an empty batch clears, even while running
+    EXPECT_EQ(progress.currentView(), nullptr);
+    EXPECT_EQ(launcher.updates.last(), LauncherState{});
+    EXPECT_TRUE(icons.last().isNull()); // the plain icon is back
+
+    progress.show(0, 10, false);
+    EXPECT_EQ(launcher.updates.size(), 3); // nothing more to clear
+    progress.show(1, 10, true);
+    EXPECT_NE(progress.currentView(), nullptr);
+}
+
+}
