@@ -1,6 +1,7 @@
 // `tessary compress` run as the built program, the way a user or a script runs it: without a
 // display, with a home and configuration folder of its own that must stay untouched.
 
+#include "main/BuiltProgram.h"
 #include "support/PictureFixtures.h"
 
 #include <QDir>
@@ -15,12 +16,7 @@
 
 namespace {
 
-struct Outcome
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
+using BuiltProgram::Outcome;
 
 class CompressCommandTest : public ::testing::Test {
 protected:
@@ -37,25 +33,8 @@ protected:
 
     Outcome tessary(const QStringList& arguments, const QString& workingFolder = {})
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS"})
-            environment.remove(name);
-        environment.insert("HOME", dir.filePath("home"));
-        environment.insert("XDG_CONFIG_HOME", config);
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(workingFolder.isEmpty() ? dir.path() : workingFolder);
-        process.start(TESSARY_BINARY, QStringList{"compress"} + arguments);
-        // A generous bound: a hang (say, on a FIFO) fails the test instead of stopping the suite.
-        if (!process.waitForFinished(120000)) {
-            process.kill();
-            process.waitForFinished();
-            ADD_FAILURE() << "tessary compress did not finish";
-            return {};
-        }
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return BuiltProgram::run(QStringList{"compress"} + arguments, dir.filePath("home"), config,
+                                 workingFolder.isEmpty() ? dir.path() : workingFolder);
     }
 
     QString input(const QString& name, const QByteArray& bytes) { return PictureFixtures::write(QDir(in).filePath(name), bytes); }

@@ -1,6 +1,8 @@
 // `tessary --snapshot DIR` run as the built program: no display, a configuration folder of its
 // own whose preferences file must come out byte for byte as it went in.
 
+#include "main/BuiltProgram.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,12 +13,7 @@
 
 namespace {
 
-struct Outcome
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
+using BuiltProgram::Outcome;
 
 class SnapshotModeTest : public ::testing::Test {
 protected:
@@ -35,24 +32,7 @@ protected:
 
     Outcome tessary(const QStringList& arguments)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS"})
-            environment.remove(name);
-        environment.insert("HOME", dir.filePath("home"));
-        environment.insert("XDG_CONFIG_HOME", config);
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(dir.path());
-        process.start(TESSARY_BINARY, arguments);
-        if (!process.waitForFinished(120000)) {
-            process.kill();
-            process.waitForFinished();
-            ADD_FAILURE() << "tessary --snapshot did not finish";
-            return {};
-        }
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return BuiltProgram::run(arguments, dir.filePath("home"), config, dir.path());
     }
 
     QByteArray prefsNow() const
