@@ -7,6 +7,7 @@
 #include "main/CompressCommand.h"
 #include "main/OpenCommand.h"
 #include "main/SelfTest.h"
+#include "main/SnapshotMode.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -75,6 +76,8 @@ int main(int argc, char** argv)
     // Headless: decided before any application object exists.
     if (argc > 1 && qstrcmp(argv[1], "compress") == 0)
         return CompressCommand::main(argc, argv);
+    if (SnapshotMode::isAsked(argc, argv))
+        return SnapshotMode::main(argc, argv);
     // Only a self test's recipe can carry a text or QR watermark, whose fonts need the GUI side of
     // Qt; it then runs on the offscreen platform so that it still needs no display. Without a
     // recipe nothing draws text, and no platform is started.

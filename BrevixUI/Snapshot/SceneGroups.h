@@ -1,0 +1,21 @@
+// The registration functions of the proof scene groups, one source per family of views, so that
+// each view's work adds its scenes in its own file. proofScenes() calls them in the run's order.
+#pragma once
+
+#include "BrevixUI/Snapshot/ProofScene.h"
+
+namespace Snapshotter::SceneGroups {
+
+void addSplitSettingsFeatureScenes(SceneRegistry& registry); // split canvas, Settings, features
+void addMenuBarHelpScenes(SceneRegistry& registry);          // panels; the split preview opened
+void addRailScenes(SceneRegistry& registry);                 // the rail, plain and its variants
+void addWatermarkEditorScenes(SceneRegistry& registry);
+void addSplitPreviewScenes(SceneRegistry& registry);
+void addCropScenes(SceneRegistry& registry);
+void addHelpHistoryAboutScenes(SceneRegistry& registry);
+void addHeroContactSheetScenes(SceneRegistry& registry);
+void addSheetsBarsTroubleScenes(SceneRegistry& registry);    // selection, sheets, trouble, rename
+void addQueueListFilmstripScenes(SceneRegistry& registry);   // list, filmstrip, queue rows
+void addMainWindowScenes(SceneRegistry& registry);           // watch-folder row, main window
+
+}

@@ -1,0 +1,6 @@
+#include "BrevixUI/Snapshot/SceneGroups.h"
+
+// Filled when these views land.
+void Snapshotter::SceneGroups::addHeroContactSheetScenes(SceneRegistry&)
+{
+}

@@ -1,0 +1,122 @@
+#include "BrevixUI/Snapshot/SnapshotRun.h"
+
+#include "BrevixUI/Look/AppLook.h"
+#include "BrevixUI/Look/BrevixTokens.h"
+#include "BrevixUI/Snapshot/PreferenceBracket.h"
+#include "BrevixUI/Snapshot/ProofRenderer.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/Look/UIFont.h"
+#include "DesignKit/Tokens/Tokens.h"
+#include "Platform/Defaults/DefaultsStore.h"
+#include "Platform/Defaults/FileDefaultsStore.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QTextStream>
+#include <QWidget>
+
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// The folder with its parents; an existing folder is reused. The reason when it cannot be made.
+std::optional<QString> makeFolder(const QString& folder)
+{
+    if (folder.isEmpty())
+        return QStringLiteral("no folder was given");
+    std::error_code error;
+    const std::filesystem::path path(folder.toStdString());
+    std::filesystem::create_directories(path, error);
+    if (error)
+        return QString::fromStdString(error.message());
+    if (!std::filesystem::is_directory(path, error))
+        return QStringLiteral("it is not a folder");
+    return std::nullopt;
+}
+
+// Stock widgets in the Fusion style and the UI font, as the application draws them.
+void useApplicationLook()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+        QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setFont(UIFont(AppLook::defaultFontSize).widgetFont());
+}
+
+std::optional<QByteArray> renderScene(const Snapshotter::Scene& scene, Snapshotter::SceneContext& context)
+{
+    if (!scene.build)
+        return std::nullopt;
+    const std::unique_ptr<QWidget> view = scene.build(context);
+    if (!view)
+        return std::nullopt;
+    DesignEnvironment::setDesignKitTheme(view.get(), Snapshotter::proofTheme());
+    const bool dark = scene.scheme == ColorScheme::dark;
+    if (scene.size)
+        return Snapshotter::render(*view, dark, scene.size->width(), scene.size->height());
+    return Snapshotter::renderFitting(*view, dark);
+}
+
+}
+
+namespace Snapshotter {
+
+const Theme& proofTheme()
+{
+    static const Theme theme{BrevixTokens::palette(), Tokens::blueAccent(), std::nullopt, std::nullopt};
+    return theme;
+}
+
+bool runScene(const Scene& scene, SceneContext& context, QTextStream& out, QTextStream& err)
+{
+    std::optional<QByteArray> png;
+    // A scene's own failure (a library's exception included) is that scene's failure alone.
+    try {
+        if (scene.setUp)
+            scene.setUp(context);
+        png = renderScene(scene, context);
+    } catch (const std::exception&) {
+        png.reset();
+    }
+    const bool written = write(png, context.folder, scene.name, out, err);
+    try {
+        if (scene.undo)
+            scene.undo(context);
+    } catch (const std::exception& e) {
+        err << "scene not undone: " << scene.name << ": " << e.what() << '\n';
+        err.flush();
+        return false;
+    }
+    return written;
+}
+
+int run(const QString& folder, const QList<Scene>& scenes, const QString& userPreferencesPath, QTextStream& out,
+        QTextStream& err)
+{
+    bool allWritten = true;
+    if (const std::optional<QString> problem = makeFolder(folder)) {
+        err << "cannot use the snapshot folder " << folder << ": " << *problem << '\n';
+        err.flush();
+        allWritten = false;
+    }
+    useApplicationLook();
+    const std::unique_ptr<DefaultsStore> store = userValuesCopy(userPreferencesPath);
+    const PreferenceCapture capture = stageDefaults(*store);
+    SceneContext context{*store, folder};
+    for (const Scene& scene : scenes)
+        allWritten = runScene(scene, context, out, err) && allWritten;
+    restoreDefaults(*store, capture);
+    return allWritten ? 0 : 1;
+}
+
+int run(const QString& folder)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return run(folder, proofScenes().scenes(), FileDefaultsStore::userStorePath(), out, err);
+}
+
+}

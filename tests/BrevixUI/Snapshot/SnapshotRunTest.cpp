@@ -1,0 +1,169 @@
+#include "BrevixUI/Snapshot/PreferenceBracket.h"
+#include "BrevixUI/Snapshot/ProofWidgets.h"
+#include "BrevixUI/Snapshot/SnapshotRun.h"
+
+#include "BrevixUI/Look/BrevixTokens.h"
+#include "Platform/Defaults/DefaultsStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <stdexcept>
+
+namespace {
+
+using Snapshotter::Scene;
+using Snapshotter::SceneContext;
+
+Scene cardScene(const QString& name, ColorScheme scheme, std::optional<QSizeF> size = QSizeF(200, 80))
+{
+    Scene scene;
+    scene.name = name;
+    scene.scheme = scheme;
+    scene.size = size;
+    scene.build = [](SceneContext&) { return std::make_unique<TokenCard>(); };
+    return scene;
+}
+
+class SnapshotRunTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString prefs = dir.filePath("config/tessary/preferences.json");
+    QByteArray prefsBytes = R"({"appearance": "light", "naming": "prefix", "sheetDensity": "compact"})";
+    QString outText;
+    QString errText;
+    QTextStream out{&outText};
+    QTextStream err{&errText};
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(prefs).path()));
+        QFile file(prefs);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(prefsBytes);
+    }
+
+    QByteArray prefsNow() const
+    {
+        QFile file(prefs);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
+
+    int run(const QString& folder, const QList<Scene>& scenes) { return Snapshotter::run(folder, scenes, prefs, out, err); }
+};
+
+}
+
+TEST(ProofScenes, GroupsRunInTheTablesOrder)
+{
+    Snapshotter::SceneRegistry registry;
+    registry.add(Snapshotter::SceneGroup::mainWindow, cardScene("last", ColorScheme::dark));
+    registry.add(Snapshotter::SceneGroup::splitCanvas, cardScene("first", ColorScheme::dark));
+    registry.add(Snapshotter::SceneGroup::cropStage, cardScene("middle", ColorScheme::dark));
+    QStringList names;
+    for (const Scene& scene : registry.scenes())
+        names << scene.name;
+    EXPECT_EQ(names, (QStringList{"first", "middle", "last"}));
+    EXPECT_EQ(Snapshotter::sceneGroupCount, 18);
+}
+
+TEST(ProofScenes, ProofThemeIsTheApplicationsPaletteInBlue)
+{
+    EXPECT_EQ(Snapshotter::proofTheme().palette, BrevixTokens::palette());
+    EXPECT_EQ(Snapshotter::proofTheme().accent, Tokens::blueAccent());
+    EXPECT_FALSE(Snapshotter::proofTheme().onBrandDark);
+    EXPECT_FALSE(Snapshotter::proofTheme().onBrandLight);
+}
+
+TEST_F(SnapshotRunTest, MakesTheFolderWritesEveryScenePerSchemeAndReplacesOnRerun)
+{
+    const QString folder = dir.filePath("a/b/c");
+    const QList<Scene> scenes{cardScene("card-dark", ColorScheme::dark), cardScene("card-light", ColorScheme::light),
+                              cardScene("card-fitting-light", ColorScheme::light, std::nullopt)};
+    ASSERT_EQ(run(folder, scenes), 0);
+    EXPECT_EQ(errText, "");
+    EXPECT_EQ(outText.count("wrote "), 3);
+    EXPECT_TRUE(outText.contains("wrote " + folder + "/card-dark.png\n"));
+    const QImage dark(folder + "/card-dark.png");
+    const QImage light(folder + "/card-light.png");
+    EXPECT_EQ(dark.size(), QSize(400, 160));
+    EXPECT_EQ(QImage(folder + "/card-fitting-light.png").size(), QSize(320, 120));
+    // Drawn in the proof theme and the scene's scheme.
+    EXPECT_EQ(dark.pixelColor(2, 2).rgb(), Snapshotter::proofTheme().color("canvas", true).rgb());
+    EXPECT_EQ(light.pixelColor(2, 2).rgb(), Snapshotter::proofTheme().color("canvas", false).rgb());
+
+    QFile::resize(folder + "/card-dark.png", 3);
+    ASSERT_EQ(run(folder, scenes), 0);
+    EXPECT_EQ(QImage(folder + "/card-dark.png").size(), QSize(400, 160));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+TEST_F(SnapshotRunTest, AFailingSceneIsReportedTheRestWrittenAndTheStatusIsOne)
+{
+    Scene noView = cardScene("no-view-dark", ColorScheme::dark);
+    noView.build = [](SceneContext&) { return std::unique_ptr<QWidget>(); };
+    Scene throwing = cardScene("throws-light", ColorScheme::light);
+    bool undone = false;
+    throwing.build = [](SceneContext&) -> std::unique_ptr<QWidget> { throw std::runtime_error("no picture"); };
+    throwing.undo = [&undone](SceneContext&) { undone = true; };
+    const QList<Scene> scenes{cardScene("before-dark", ColorScheme::dark), noView, throwing,
+                              cardScene("after-light", ColorScheme::light)};
+    EXPECT_EQ(run(dir.path(), scenes), 1);
+    EXPECT_EQ(errText, "render failed: no-view-dark\nrender failed: throws-light\n");
+    EXPECT_TRUE(undone);
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.png"}), (QStringList{"after-light.png", "before-dark.png"}));
+}
+
+TEST_F(SnapshotRunTest, AnUnusableFolderIsSaidOnceAndEveryWriteFails)
+{
+    QFile file(dir.filePath("plain-file"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_EQ(run(file.fileName(), {cardScene("card-dark", ColorScheme::dark)}), 1);
+    EXPECT_TRUE(errText.startsWith("cannot use the snapshot folder " + file.fileName() + ": ")) << errText.toStdString();
+    EXPECT_TRUE(errText.contains("write failed: " + file.fileName() + "/card-dark.png: "));
+    EXPECT_EQ(outText, "");
+}
+
+TEST_F(SnapshotRunTest, ScenesSeeDefaultsForStagedKeysAndTheUsersFileStaysAsItWas)
+{
+    Scene reading = cardScene("reads-dark", ColorScheme::dark);
+    std::optional<QString> appearance, naming, density;
+    reading.setUp = [&](SceneContext& context) {
+        appearance = context.store.stringValue("appearance");
+        naming = context.store.hasStoredValue("naming") ? context.store.stringValue("naming") : std::nullopt;
+        density = context.store.stringValue("sheetDensity");
+        context.store.setString("appearance", "dark");
+        context.store.setString("saveLocationMode", "custom");
+    };
+    reading.undo = [](SceneContext& context) { context.store.remove("saveLocationMode"); };
+    const QDateTime modified = QFileInfo(prefs).lastModified();
+    ASSERT_EQ(run(dir.filePath("out"), {reading}), 0);
+    EXPECT_NE(appearance, "light");
+    EXPECT_FALSE(naming);
+    EXPECT_EQ(density, "compact") << "preferences outside the bracket keep the user's value";
+    EXPECT_EQ(prefsNow(), prefsBytes);
+    EXPECT_EQ(QFileInfo(prefs).lastModified(), modified);
+    EXPECT_EQ(QDir(QFileInfo(prefs).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"preferences.json"});
+}
+
+TEST_F(SnapshotRunTest, TheUsersFileSurvivesARunKilledMidway)
+{
+    Scene killed = cardScene("killed-dark", ColorScheme::dark);
+    killed.setUp = [](SceneContext& context) { context.store.setString("layout", "list"); };
+    killed.build = [](SceneContext&) -> std::unique_ptr<QWidget> {
+        std::raise(SIGKILL);
+        return nullptr;
+    };
+    const QList<Scene> scenes{cardScene("first-dark", ColorScheme::dark), killed};
+    EXPECT_EXIT(run(dir.filePath("out"), scenes), ::testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(prefsNow(), prefsBytes);
+}

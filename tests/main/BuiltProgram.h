@@ -1,0 +1,44 @@
+// Runs the built `tessary` the way a user or a script does: without a display or session bus,
+// with a home and configuration folder of the test's own.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace BuiltProgram {
+
+struct Outcome
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+inline Outcome run(const QStringList& arguments, const QString& home, const QString& config,
+                   const QString& workingFolder)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS"})
+        environment.remove(name);
+    environment.insert("HOME", home);
+    environment.insert("XDG_CONFIG_HOME", config);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingFolder);
+    process.start(TESSARY_BINARY, arguments);
+    // A generous bound: a hang (say, on a FIFO) fails the test instead of stopping the suite.
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "tessary " << arguments.join(' ').toStdString() << " did not finish";
+        return {};
+    }
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+}
