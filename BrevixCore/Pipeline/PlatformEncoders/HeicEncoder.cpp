@@ -88,7 +88,7 @@ namespace {
 // on gave HEIC files well below the JPEG's look up to 0.6 and well above it from 0.85 on.
 constexpr std::array<std::pair<double, int>, 11> kX265BySetting { {
     { 0.0, 5 }, { 0.3, 27 }, { 0.5, 39 }, { 0.6, 45 }, { 0.7, 47 }, { 0.75, 47 }, { 0.8, 49 }, { 0.85, 53 },
-    { 0.9, 59 }, { 0.95, 68 }, { 1.0, 80 } } };
+    { 0.9, 59 }, { 0.95, 68 }, { 1.0, 85 } } };
 
 }
 
