@@ -1,13 +1,16 @@
 #include "BrevixCore/Pipeline/PlatformEncoders/HeicEncoder.h"
 
+#include "BrevixCore/Pipeline/Codec.h"
 #include "BrevixCore/Pipeline/PlatformEncoders/MetadataBlocks.h"
 #include "BrevixCore/Pipeline/PlatformEncoders/PixelRows.h"
+#include "BrevixCore/Pipeline/PlatformEncoders/SettingTable.h"
 #include "Platform/ImageIO/ColourProfiles.h"
 #include "Platform/Process/FaultPoints.h"
 
 #include <libheif/heif.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <memory>
@@ -93,6 +96,24 @@ void describeColour(heif_image* img, const QByteArray& icc)
 
 }
 
+namespace {
+
+// x265 quality by quality setting, measured on photographs (bench/jpeg_size_bench,
+// BM_HeicEqualLook): at each setting, the median over the photo set of the lowest x265 quality
+// whose HEIC file scores at least jpegli's JPEG at that setting by SSIMULACRA2, so that a setting
+// means one perceived quality whichever format is written. Passing the platform quality straight
+// on gave HEIC files well below the JPEG's look up to 0.6 and well above it from 0.85 on.
+constexpr std::array<std::pair<double, int>, 11> kX265BySetting { {
+    { 0.0, 5 }, { 0.3, 27 }, { 0.5, 39 }, { 0.6, 45 }, { 0.7, 47 }, { 0.75, 47 }, { 0.8, 49 }, { 0.85, 53 },
+    { 0.9, 59 }, { 0.95, 68 }, { 1.0, 85 } } };
+
+}
+
+int HeicEncoder::x265Quality(double quality)
+{
+    return SettingTable::lookUp(kX265BySetting, Codec::settingForImageIOQuality(quality));
+}
+
 QString HeicEncoder::x265Preset(EncoderEffort effort)
 {
     switch (effort) {
@@ -114,7 +135,7 @@ QByteArray HeicEncoder::encode(const Picture& picture, const Options& options, c
     if (heif_context_get_encoder_for_format(context.get(), heif_compression_HEVC, &rawEncoder).code != heif_error_Ok || !rawEncoder)
         return {};
     std::unique_ptr<heif_encoder, EncoderDeleter> encoder(rawEncoder);
-    const int quality = std::clamp(int(std::lround(options.quality * 100)), 0, 100);
+    const int quality = options.fixedX265Quality > 0 ? std::min(options.fixedX265Quality, 100) : x265Quality(options.quality);
     heif_encoder_set_lossy_quality(rawEncoder, quality);
     heif_encoder_set_parameter_string(rawEncoder, "preset", x265Preset(options.effort).toLatin1().constData());
 

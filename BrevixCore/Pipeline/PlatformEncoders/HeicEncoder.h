@@ -15,7 +15,15 @@ struct Options {
     double quality = 0.4; // the platform quality 0...1
     // x265's preset: "faster", "medium" or "slow" for fast, balanced and thorough.
     EncoderEffort effort = EncoderEffort::balanced;
+    // An x265 quality (1...100) to encode at instead of the one mapped from `quality`; 0 maps.
+    // For measuring the mapping itself (bench/).
+    int fixedX265Quality = 0;
 };
+
+// libheif's x265 quality (1...100) for a platform quality, through the setting it was mapped from
+// (Codec::settingForImageIOQuality) and a table measured against jpegli's JPEG at that setting.
+// Rises with the setting.
+int x265Quality(double quality);
 
 QString x265Preset(EncoderEffort effort);
 

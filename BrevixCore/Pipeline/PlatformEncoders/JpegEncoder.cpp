@@ -3,6 +3,7 @@
 #include "BrevixCore/Pipeline/Codec.h"
 #include "BrevixCore/Pipeline/PlatformEncoders/MetadataBlocks.h"
 #include "BrevixCore/Pipeline/PlatformEncoders/PixelRows.h"
+#include "BrevixCore/Pipeline/PlatformEncoders/SettingTable.h"
 #include "Platform/ImageIO/ColourProfiles.h"
 #include "Platform/ImageIO/ExifWriter.h"
 #include "Platform/Process/FaultPoints.h"
@@ -147,15 +148,7 @@ constexpr std::array<std::pair<double, int>, 14> kLibjpegBySetting { {
 
 int JpegEncoder::libjpegQuality(double quality)
 {
-    const double setting = Codec::settingForImageIOQuality(quality);
-    for (size_t i = 1; i < kLibjpegBySetting.size(); ++i) {
-        const auto [s1, q1] = kLibjpegBySetting[i];
-        if (setting <= s1) {
-            const auto [s0, q0] = kLibjpegBySetting[i - 1];
-            return std::clamp(int(std::lround(q0 + (q1 - q0) * (setting - s0) / (s1 - s0))), 1, 100);
-        }
-    }
-    return kLibjpegBySetting.back().second;
+    return SettingTable::lookUp(kLibjpegBySetting, Codec::settingForImageIOQuality(quality));
 }
 
 std::pair<int, int> JpegEncoder::samplingFactors(ChromaSubsampling chroma, double quality)

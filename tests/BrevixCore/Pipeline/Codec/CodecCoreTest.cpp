@@ -1,6 +1,7 @@
 #include "BrevixCore/Pipeline/Codec.h"
 
 #include "BrevixCore/Pipeline/Jpeg/JpegliCodec.h"
+#include "BrevixCore/Pipeline/PlatformEncoders/HeicEncoder.h"
 #include "BrevixCore/Pipeline/PlatformEncoders/JpegEncoder.h"
 #include "Platform/ImageIO/ImageProperties.h"
 #include "Platform/ImageIO/ImageSource.h"
@@ -303,6 +304,20 @@ TEST(CodecCore, JpegliCandidateNeverLooksWorseThanThePlatformFile)
         const std::optional<QByteArray> spliced = JpegliCodec::splice(platform, *candidate);
         ASSERT_TRUE(spliced) << quality;
         EXPECT_TRUE(JpegliCodec::looksTheSame(*spliced, platform, photo)) << quality;
+    }
+}
+
+// The HEIC encoder's quality follows the setting, so the target-size search, which bisects on the
+// setting, never gets a larger file from a lower setting's encode of the same picture.
+TEST(CodecCore, HeicQualityRisesWithTheSetting)
+{
+    int previous = 0;
+    for (int i = 0; i <= 1000; ++i) {
+        const int q = HeicEncoder::x265Quality(Codec::imageIOQuality(i / 1000.0));
+        EXPECT_GE(q, previous) << i;
+        EXPECT_GE(q, 1) << i;
+        EXPECT_LE(q, 100) << i;
+        previous = q;
     }
 }
 

@@ -1,0 +1,443 @@
+// How small the kept files are at equal SSIMULACRA2 on photographs, against the encoders people
+// already use, and the measurements behind our own quality mappings.
+//
+// Photo set: the photographs scikit-image ships in its data folder (python3-skimage) and every
+// picture in TESSARY_BENCH_FOLDER, each first brought to at most 2560 px on its long side (a
+// lossless PNG, the reference of every score), so that only the encoders differ.
+//
+// - BM_KeptJpegAgainstTools: the pipeline (Codec::encode) at a setting, or the web preset; for each
+//   kept JPEG, libjpeg-turbo's cjpeg (-optimize -progressive), cjpegli (4:2:0) and, where the
+//   npm package sharp is found (TESSARY_BENCH_SHARP=folder holding node_modules/sharp), MozJPEG are
+//   bisected to their lowest quality scoring at least the kept file's SSIMULACRA2. Printed: the
+//   geometric-mean byte ratio kept / tool, and how often each of our encoders was kept.
+// - BM_JpegEqualLook: at a setting, the libjpeg quality at which our platform encoder's file
+//   scores jpegli's file's SSIMULACRA2 at that setting (the Linux mapping's table is made of these
+//   medians), beside the mapped one.
+// - BM_HeicEqualLook: at a setting, the x265 quality at which our HEIC file scores what jpegli's
+//   JPEG scores at that setting (the HEIC mapping's table), beside the mapped one.
+// - BM_OtherFormatsAgainstTools: WebP, AVIF and JPEG XL through the pipeline against cwebp,
+//   avifenc and cjxl at equal SSIMULACRA2.
+// Everything runs on one thread; the outside tools are asked for one thread too.
+#include "BrevixCore/Pipeline/Codec.h"
+#include "BrevixCore/Pipeline/Jpeg/JpegliCodec.h"
+#include "BrevixCore/Pipeline/PlatformEncoders/HeicEncoder.h"
+#include "BrevixCore/Pipeline/PlatformEncoders/JpegEncoder.h"
+#include "BrevixCore/Presets/Preset.h"
+
+#include "JpegSizeTools.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+using namespace JpegSizeTools;
+
+constexpr int kLongEdge = 2560;
+
+struct Photo {
+    QString name;
+    QString png; // the reference: at most kLongEdge px, lossless
+    QString ppm; // the same pixels for cjpeg
+    Picture picture;
+};
+
+QTemporaryDir& work()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// scikit-image's photographs (its drawings, scans of text and test patterns are left out).
+QStringList skimagePhotos()
+{
+    static const char* names[] = {"astronaut.png", "chelsea.png", "coffee.png", "rocket.jpg", "motorcycle_left.png",
+        "motorcycle_right.png", "hubble_deep_field.jpg", "ihc.png", "retina.jpg", "camera.png", "coins.png",
+        "clock_motion.png", "moon.png", "brick.png", "grass.png", "gravel.png"};
+    QStringList folders;
+    const Run r = run(QStringLiteral("python3"),
+        {QStringLiteral("-c"), QStringLiteral("import os, skimage; print(os.path.join(os.path.dirname(skimage.__file__), 'data'))")});
+    if (r.ok)
+        folders << QString::fromLocal8Bit(r.output.trimmed());
+    folders << QStringLiteral("/usr/lib/python3/dist-packages/skimage/data");
+    QStringList files;
+    for (const QString& folder : folders) {
+        for (const char* name : names) {
+            const QString path = folder + QLatin1Char('/') + QLatin1String(name);
+            if (QFileInfo::exists(path) && !files.contains(path))
+                files << path;
+        }
+        if (!files.isEmpty())
+            break;
+    }
+    return files;
+}
+
+QStringList benchFolderPhotos()
+{
+    const char* folder = std::getenv("TESSARY_BENCH_FOLDER");
+    if (!folder || !*folder)
+        return {};
+    QStringList files;
+    const QDir dir(QString::fromLocal8Bit(folder));
+    for (const QFileInfo& info : dir.entryInfoList(QDir::Files, QDir::Name))
+        files << info.absoluteFilePath();
+    return files;
+}
+
+const std::vector<Photo>& photos()
+{
+    static const std::vector<Photo> set = [] {
+        std::vector<Photo> out;
+        CompressionSettings reference;
+        reference.format = OutputFormat::png;
+        reference.maxLongEdge = kLongEdge;
+        reference.sharpenAfterResize = false;
+        reference.reducePNGColours = false;
+        reference.effort = EncoderEffort::fast;
+        reference.colour = ColourHandling::convertToSRGB;
+        reference.metadata = {false, false, false};
+        int index = 0;
+        for (const QString& file : skimagePhotos() + benchFolderPhotos()) {
+            const auto png = Codec::encode(file, reference, CropChoice::centred(), {}, {}, 0);
+            if (!png)
+                continue;
+            Photo p;
+            p.name = QFileInfo(file).completeBaseName();
+            p.png = work().filePath(QStringLiteral("photo%1.png").arg(index));
+            p.ppm = work().filePath(QStringLiteral("photo%1.ppm").arg(index++));
+            const auto source = ImageSource::fromData(png.value().data);
+            const auto picture = source ? source->decode() : std::nullopt;
+            if (!picture || !write(p.png, png.value().data) || !writePpm(*picture, p.ppm))
+                continue;
+            p.picture = *picture;
+            out.push_back(std::move(p));
+        }
+        std::printf("photo set: %zu photographs at most %d px\n", out.size(), kLongEdge);
+        return out;
+    }();
+    return set;
+}
+
+QString scratch(const char* name) { return work().filePath(QString::fromLatin1(name)); }
+
+// One encoder's file for one photo at one quality is scored once per run: the bisections of the
+// different settings and benchmarks meet the same points again and again.
+std::optional<Scored> cached(const QString& key, const std::function<std::optional<Scored>()>& measure)
+{
+    static std::map<QString, std::optional<Scored>> scores;
+    const auto found = scores.find(key);
+    if (found != scores.end())
+        return found->second;
+    return scores[key] = measure();
+}
+
+// Our own file written to the scratch folder and scored.
+std::optional<Scored> scoreBytes(const Photo& photo, const QByteArray& bytes, const char* name, bool decodeFirst)
+{
+    const QString path = scratch(name);
+    if (bytes.isEmpty() || !write(path, bytes))
+        return std::nullopt;
+    const auto score = ssimulacra2(photo.png, path, decodeFirst);
+    if (!score)
+        return std::nullopt;
+    return Scored{bytes.size(), *score, 0};
+}
+
+// An outside encoder run at a quality and scored.
+std::optional<Scored> scoreTool(const Photo& photo, const QString& program, const QStringList& arguments,
+    const QString& output, bool decodeFirst)
+{
+    return cached(program + arguments.join(QLatin1Char('|')), [&]() -> std::optional<Scored> {
+        if (!run(program, arguments).ok)
+            return std::nullopt;
+        const auto score = ssimulacra2(photo.png, output, decodeFirst);
+        if (!score)
+            return std::nullopt;
+        return Scored{QFileInfo(output).size(), *score, 0};
+    });
+}
+
+QString settingName(int setting) { return setting == 0 ? QStringLiteral("web") : QString::number(setting / 100.0); }
+
+CompressionSettings jpegSettings(int setting)
+{
+    CompressionSettings s;
+    s.format = OutputFormat::jpeg;
+    if (setting == 0)
+        Preset::withID(QStringLiteral("web"))->apply(s);
+    else
+        s.quality = setting / 100.0;
+    return s;
+}
+
+// MozJPEG through the npm package sharp, where the bench was pointed at it.
+QString sharpScript()
+{
+    const char* folder = std::getenv("TESSARY_BENCH_SHARP");
+    if (!folder || !*folder || tool(QStringLiteral("node")).isEmpty())
+        return {};
+    return QStringLiteral("const s=require('%1/node_modules/sharp');s.concurrency(1);"
+                          "s(process.argv[1]).jpeg({quality:+process.argv[3],mozjpeg:true}).toFile(process.argv[2])"
+                          ".catch(()=>process.exit(1));")
+        .arg(QString::fromLocal8Bit(folder));
+}
+
+void BM_KeptJpegAgainstTools(benchmark::State& state)
+{
+    const int setting = int(state.range(0));
+    const QString cjpeg = tool(QStringLiteral("cjpeg"));
+    const QString cjpegli = tool(QStringLiteral("cjpegli"));
+    const QString node = tool(QStringLiteral("node"));
+    const QString sharp = sharpScript();
+    if (tool(QStringLiteral("ssimulacra2")).isEmpty() || photos().empty()) {
+        state.SkipWithError("needs ssimulacra2 and photographs: run scripts/install-deps --bench");
+        return;
+    }
+    GeoMean vsTurbo, vsJpegli, vsMoz, keptOverPlatform;
+    int keptJpegli = 0, n = 0, platformBelowJpegli = 0;
+    double keptScores = 0;
+    for (auto _ : state) {
+        for (const Photo& photo : photos()) {
+            const CompressionSettings settings = jpegSettings(setting);
+            const auto result = Codec::encode(photo.png, settings, CropChoice::centred(), {}, {}, 0);
+            if (!result)
+                continue;
+            const auto kept = scoreBytes(photo, result.value().data, "kept.jpg", false);
+            if (!kept)
+                continue;
+            ++n;
+            keptJpegli += result.value().usedJpegli ? 1 : 0;
+            keptScores += kept->score;
+            // The platform file alone, as the pipeline would have written it.
+            JpegEncoder::Options options;
+            options.quality = Codec::imageIOQuality(settings.quality);
+            options.progressive = settings.progressiveJPEG;
+            options.chroma = JpegliCodec::chroma(photo.picture, settings.chromaSubsampling);
+            if (const auto platform = scoreBytes(photo, JpegEncoder::encode(photo.picture, options, {}), "platform.jpg", false)) {
+                keptOverPlatform.add(double(kept->bytes) / double(platform->bytes));
+                platformBelowJpegli += kept->score < platform->score ? 1 : 0;
+            }
+            const QString out = scratch("tool.jpg");
+            if (!cjpeg.isEmpty()) {
+                const auto t = lowestReaching(1, 100, kept->score, [&](int q) {
+                    return scoreTool(photo, cjpeg, {QStringLiteral("-quality"), QString::number(q), QStringLiteral("-optimize"),
+                        QStringLiteral("-progressive"), QStringLiteral("-outfile"), out, photo.ppm}, out, false);
+                });
+                if (t)
+                    vsTurbo.add(double(kept->bytes) / double(t->bytes));
+            }
+            if (!cjpegli.isEmpty()) {
+                const auto t = lowestReaching(1, 100, kept->score, [&](int q) {
+                    return scoreTool(photo, cjpegli, {photo.png, out, QStringLiteral("-q"), QString::number(q),
+                        QStringLiteral("--chroma_subsampling=420"), QStringLiteral("-p"), QStringLiteral("2")}, out, false);
+                });
+                if (t)
+                    vsJpegli.add(double(kept->bytes) / double(t->bytes));
+            }
+            if (!sharp.isEmpty()) {
+                const auto t = lowestReaching(1, 100, kept->score, [&](int q) {
+                    return scoreTool(photo, node, {QStringLiteral("-e"), sharp, photo.png, out, QString::number(q)}, out, false);
+                });
+                if (t)
+                    vsMoz.add(double(kept->bytes) / double(t->bytes));
+            }
+        }
+    }
+    state.counters["photos"] = n;
+    state.counters["kept_jpegli"] = keptJpegli;
+    state.counters["vs_libjpeg_turbo"] = vsTurbo.value();
+    state.counters["vs_cjpegli"] = vsJpegli.value();
+    state.counters["vs_mozjpeg"] = vsMoz.value();
+    std::printf("JPEG %-4s: jpegli kept %d of %d, platform kept %d; mean SSIMULACRA2 %.1f; kept/platform %.3f;"
+                " bytes vs libjpeg-turbo %.3f (%d), vs cjpegli %.3f (%d), vs MozJPEG %s (%d); kept scores below the"
+                " platform file's: %d\n",
+        qPrintable(settingName(setting)), keptJpegli, n, n - keptJpegli, n ? keptScores / n : 0.0, keptOverPlatform.value(),
+        vsTurbo.value(), vsTurbo.count, vsJpegli.value(), vsJpegli.count,
+        sharp.isEmpty() ? "not measured" : qPrintable(QString::number(vsMoz.value(), 'f', 3)), vsMoz.count, platformBelowJpegli);
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t m = values.size() / 2;
+    return values.size() % 2 ? values[m] : (values[m - 1] + values[m]) / 2;
+}
+
+// jpegli's file at a setting as the pipeline makes it, and its score.
+std::optional<Scored> jpegliAt(const Photo& photo, double setting, ChromaSubsampling chroma)
+{
+    return cached(QStringLiteral("jpegli|%1|%2|%3").arg(photo.png).arg(setting).arg(int(chroma)), [&] {
+        const auto file = JpegliCodec::encode(photo.picture, true, chroma, setting);
+        return file ? scoreBytes(photo, *file, "jpegli.jpg", false) : std::nullopt;
+    });
+}
+
+void BM_JpegEqualLook(benchmark::State& state)
+{
+    const double setting = state.range(0) / 100.0;
+    if (tool(QStringLiteral("ssimulacra2")).isEmpty() || photos().empty()) {
+        state.SkipWithError("needs ssimulacra2 and photographs: run scripts/install-deps --bench");
+        return;
+    }
+    std::vector<double> qualities, jpegliScores, mappedScores;
+    GeoMean jpegliOverPlatform;
+    for (auto _ : state) {
+        for (const Photo& photo : photos()) {
+            const ChromaSubsampling chroma = JpegliCodec::chroma(photo.picture, ChromaSubsampling::automatic);
+            const auto jpegli = jpegliAt(photo, setting, chroma);
+            if (!jpegli)
+                continue;
+            JpegEncoder::Options options;
+            options.quality = Codec::imageIOQuality(setting);
+            options.chroma = chroma;
+            const auto platformAt = [&](int q) {
+                if (q == 0)
+                    q = JpegEncoder::libjpegQuality(options.quality);
+                return cached(QStringLiteral("platform|%1|%2|%3").arg(photo.png).arg(q).arg(int(chroma)), [&] {
+                    options.fixedLibjpegQuality = q;
+                    return scoreBytes(photo, JpegEncoder::encode(photo.picture, options, {}), "platform.jpg", false);
+                });
+            };
+            const auto equal = lowestReaching(1, 100, jpegli->score, platformAt);
+            qualities.push_back(equal ? equal->quality : 100);
+            jpegliScores.push_back(jpegli->score);
+            if (equal)
+                jpegliOverPlatform.add(double(jpegli->bytes) / double(equal->bytes));
+            if (const auto mapped = platformAt(0))
+                mappedScores.push_back(mapped->score);
+        }
+    }
+    state.counters["equal_look_q"] = median(qualities);
+    state.counters["mapped_q"] = JpegEncoder::libjpegQuality(Codec::imageIOQuality(setting));
+    std::printf("JPEG equal look at %.2f: libjpeg quality median %.0f (min %.0f, max %.0f), mapped %d; median SSIMULACRA2"
+                " jpegli %.1f, platform as mapped %.1f; jpegli bytes / platform bytes at equal look %.3f\n",
+        setting, median(qualities), qualities.empty() ? 0.0 : *std::min_element(qualities.begin(), qualities.end()),
+        qualities.empty() ? 0.0 : *std::max_element(qualities.begin(), qualities.end()),
+        JpegEncoder::libjpegQuality(Codec::imageIOQuality(setting)), median(jpegliScores), median(mappedScores),
+        jpegliOverPlatform.value());
+}
+
+void BM_HeicEqualLook(benchmark::State& state)
+{
+    const double setting = state.range(0) / 100.0;
+    if (tool(QStringLiteral("ssimulacra2")).isEmpty() || photos().empty()) {
+        state.SkipWithError("needs ssimulacra2 and photographs: run scripts/install-deps --bench");
+        return;
+    }
+    std::vector<double> qualities, targets, mappedScores;
+    for (auto _ : state) {
+        for (const Photo& photo : photos()) {
+            const auto jpegli = jpegliAt(photo, setting, JpegliCodec::chroma(photo.picture, ChromaSubsampling::automatic));
+            if (!jpegli)
+                continue;
+            HeicEncoder::Options options;
+            options.quality = Codec::imageIOQuality(setting);
+            const auto heicAt = [&](int q) {
+                if (q == 0)
+                    q = HeicEncoder::x265Quality(options.quality);
+                return cached(QStringLiteral("heic|%1|%2").arg(photo.png).arg(q), [&] {
+                    options.fixedX265Quality = q;
+                    return scoreBytes(photo, HeicEncoder::encode(photo.picture, options, {}), "heic.heic", true);
+                });
+            };
+            const auto equal = lowestReaching(1, 100, jpegli->score, heicAt);
+            qualities.push_back(equal ? equal->quality : 100);
+            targets.push_back(jpegli->score);
+            if (const auto mapped = heicAt(0))
+                mappedScores.push_back(mapped->score);
+        }
+    }
+    state.counters["equal_look_q"] = median(qualities);
+    state.counters["mapped_q"] = HeicEncoder::x265Quality(Codec::imageIOQuality(setting));
+    std::printf("HEIC equal look at %.2f: x265 quality median %.0f (min %.0f, max %.0f), mapped %d; median SSIMULACRA2"
+                " of jpegli's JPEG %.1f, HEIC as mapped %.1f\n",
+        setting, median(qualities), qualities.empty() ? 0.0 : *std::min_element(qualities.begin(), qualities.end()),
+        qualities.empty() ? 0.0 : *std::max_element(qualities.begin(), qualities.end()),
+        HeicEncoder::x265Quality(Codec::imageIOQuality(setting)), median(targets), median(mappedScores));
+}
+
+void BM_OtherFormatsAgainstTools(benchmark::State& state)
+{
+    const auto format = OutputFormat(state.range(0));
+    const int setting = int(state.range(1));
+    if (tool(QStringLiteral("ssimulacra2")).isEmpty() || photos().empty()) {
+        state.SkipWithError("needs ssimulacra2 and photographs: run scripts/install-deps --bench");
+        return;
+    }
+    QString program, out = scratch(format == OutputFormat::webp ? "tool.webp" : format == OutputFormat::avif ? "tool.avif" : "tool.jxl");
+    std::function<QStringList(const Photo&, int)> arguments;
+    switch (format) {
+    case OutputFormat::webp:
+        program = tool(QStringLiteral("cwebp"));
+        arguments = [&](const Photo& p, int q) { return QStringList{QStringLiteral("-quiet"), QStringLiteral("-q"), QString::number(q), p.png, QStringLiteral("-o"), out}; };
+        break;
+    case OutputFormat::avif:
+        program = tool(QStringLiteral("avifenc"));
+        arguments = [&](const Photo& p, int q) {
+            const int quantizer = ((100 - q) * 63 + 50) / 100;
+            return QStringList{QStringLiteral("-j"), QStringLiteral("1"), QStringLiteral("-s"), QStringLiteral("6"),
+                QStringLiteral("--min"), QString::number(quantizer), QStringLiteral("--max"), QString::number(quantizer), p.png, out};
+        };
+        break;
+    default:
+        program = tool(QStringLiteral("cjxl"));
+        arguments = [&](const Photo& p, int q) {
+            return QStringList{p.png, out, QStringLiteral("-q"), QString::number(q), QStringLiteral("-e"), QStringLiteral("7"),
+                QStringLiteral("--num_threads=0"), QStringLiteral("--quiet")};
+        };
+        break;
+    }
+    if (program.isEmpty()) {
+        state.SkipWithError("the format's own command-line encoder is not installed");
+        return;
+    }
+    const bool decodeFirst = format != OutputFormat::jxl;
+    GeoMean ratio;
+    double ours = 0;
+    int n = 0;
+    for (auto _ : state) {
+        for (const Photo& photo : photos()) {
+            CompressionSettings s;
+            s.format = format;
+            s.quality = setting / 100.0;
+            const auto result = Codec::encode(photo.png, s, CropChoice::centred(), {}, {}, 0);
+            if (!result)
+                continue;
+            const auto kept = scoreBytes(photo, result.value().data, "ours.out", decodeFirst);
+            if (!kept)
+                continue;
+            ++n;
+            ours += kept->score;
+            const auto t = lowestReaching(1, 100, kept->score,
+                [&](int q) { return scoreTool(photo, program, arguments(photo, q), out, decodeFirst); });
+            if (t)
+                ratio.add(double(kept->bytes) / double(t->bytes));
+        }
+    }
+    state.counters["vs_tool"] = ratio.value();
+    std::printf("%s %.2f: mean SSIMULACRA2 %.1f over %d photos; bytes vs %s %.3f (%d reached)\n",
+        qPrintable(OutputFormat(format) == OutputFormat::webp ? QStringLiteral("WebP") : format == OutputFormat::avif ? QStringLiteral("AVIF") : QStringLiteral("JPEG XL")),
+        setting / 100.0, n ? ours / n : 0.0, n, qPrintable(QFileInfo(program).fileName()), ratio.value(), ratio.count);
+}
+
+}
+
+// 0 stands for the web preset.
+BENCHMARK(BM_KeptJpegAgainstTools)->ArgName("setting")->Arg(50)->Arg(60)->Arg(70)->Arg(75)->Arg(80)->Arg(85)->Arg(90)->Arg(0)
+    ->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_JpegEqualLook)->ArgName("setting")->DenseRange(30, 100, 10)->Arg(75)->Arg(85)->Arg(95)
+    ->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_HeicEqualLook)->ArgName("setting")->Arg(50)->Arg(60)->Arg(70)->Arg(75)->Arg(80)->Arg(85)->Arg(90)->Arg(95)->Arg(100)
+    ->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_OtherFormatsAgainstTools)->ArgNames({"format", "setting"})
+    ->ArgsProduct({{int(OutputFormat::webp), int(OutputFormat::avif), int(OutputFormat::jxl)}, {60, 75, 90}})
+    ->Iterations(1)->Unit(benchmark::kSecond);
