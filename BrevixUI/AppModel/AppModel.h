@@ -9,6 +9,8 @@
 //   AppModel.cpp            construction, watermark migration, open panel, Settings opener
 //   AppModelProperties.cpp  the writers of the stored properties
 //   AppModelSnapshot.cpp    engine calls, the snapshot flow, notices, retry
+//   AppModelPictures.cpp    adding, removing and clearing pictures
+//   AppModelSaving.cpp      the main button and the save flow
 //   AppModelLaterAreas.cpp  what other areas own, in the simplest form the core needs meanwhile
 // Settings and undo, pictures and saving, the queue, the open picture, presets and watermarks,
 // and framing each add their own AppModel<Area>.cpp and a section below.
@@ -38,6 +40,7 @@
 #include "BrevixCore/Presets/CustomPresetStoring.h"
 #include "BrevixCore/Preview/PreviewZoom.h"
 #include "BrevixCore/Settings/CompressionSettings.h"
+#include "BrevixCore/Troubles/ItemTrouble.h"
 #include "BrevixCore/Troubles/Trouble.h"
 #include "BrevixCore/WatchFolders/WatchFolderStore.h"
 #include "BrevixCore/Watermark/SavedWatermark.h"
@@ -55,6 +58,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVariant>
 
 #include <chrono>
 #include <functional>
@@ -65,6 +69,9 @@
 class BatchNotifier;
 class DefaultsStore;
 class DockProgress;
+class FileReveal;
+class ModelDialogs;
+class Pasteboard;
 class SnapshotStream;
 
 // What the model reaches outside itself besides the engine and the stores. Unset members keep to
@@ -77,6 +84,12 @@ struct AppModelServices
     std::shared_ptr<BatchNotifier> batchNotifier;
     // How the initialiser over given pictures builds its own engine (tests give a fast encoder).
     CompressionEngine::Options engineOptions;
+
+    // Pictures in and out: the clipboard Paste reads, the alerts and the save-folder panel, and
+    // the file manager that shows saved files.
+    std::shared_ptr<Pasteboard> pasteboard;
+    std::shared_ptr<ModelDialogs> dialogs;
+    std::shared_ptr<FileReveal> fileReveal;
 };
 
 class AppModel final : public QObject
@@ -229,10 +242,41 @@ public:
     // them at launch); no undo step.
     void applyRecipeDefaults();
 
-    // ---- Pictures and saving ----
+    // ---- Pictures in and out (AppModelPictures.cpp) ----
 
-    // Every way of giving the application files ends here.
+    // Every way of giving the application files ends here: preset files are imported (a warning
+    // alert for each that fails), folders are walked, one notice says what was found and skipped,
+    // and the pictures go to the engine in one call, which names the duplicates it refused.
     void add(const QList<QUrl>& urls);
+    // Adds the files copied on the clipboard, or says why there is nothing to add.
+    void pasteFromClipboard();
+    // Every value as a URL, in order; none as soon as one is not a URL.
+    static std::optional<QList<QUrl>> fileURLs(const QList<QVariant>& values);
+    // One picture out, undoable under "Remove"; its undo puts it back under its own id.
+    void removeItem(int id);
+    void restoreRemoved(const BatchItem& item);
+    // The pictures in scope out, undoable under "Remove" once the engine has answered; the undo
+    // and redo of that step.
+    void removeSelected();
+    void restoreRemovedSelection(const QList<BatchItem>& items);
+    void removeSelectionAgain(const QList<BatchItem>& items);
+    // Every picture out, undoable under "Clear All".
+    void clearAll();
+    void restoreCleared();
+    // Stops all work of the batch, keeping its pictures.
+    QFuture<void> cancelCompression();
+    // The picture of the batch with that id.
+    std::optional<BatchItem> item(int id) const;
+    // The picture being cropped, else the one previewed, while it is still in the batch.
+    std::optional<int> focusedPictureID() const;
+    // The trouble of the first failed picture, in batch order.
+    std::optional<ItemTrouble> itemTrouble() const;
+
+    // ---- Saving (AppModelSaving.cpp) ----
+
+    // What the main button, saving and removing the selection act on: the ids of selectedItems.
+    QSet<int> scopeIDs() const;
+
     // The default of `chooseDestination`.
     std::optional<QString> pickDestination();
 
@@ -254,6 +298,9 @@ public:
     void measureForGridSizes();
 
     // ---- Presets and watermarks ----
+
+    // Imports one preset file; the text to show in a warning alert when it could not be.
+    std::optional<QString> importPreset(const QString& path);
 
     // ---- Framing ----
 
