@@ -276,7 +276,24 @@ public:
 
     // What the main button, saving and removing the selection act on: the ids of selectedItems.
     QSet<int> scopeIDs() const;
-
+    // What the main button does now, read afresh on every call, and its two titles.
+    PrimaryAction primaryAction() const;
+    QString primaryActionTitle() const;
+    QString primaryActionSpokenTitle() const;
+    // A press of the main button: ends a drag, logs one line under "primary-action", then says
+    // why there is nothing to do, saves on the next turn, or queues the pictures in scope.
+    void performPrimaryAction();
+    // Saves those pictures (all of them) into a folder from `chooseDestination`, unless it is a
+    // watched one; the outcome is reported when the engine answers.
+    void saveSelected(const QSet<int>& ids);
+    void saveAll();
+    // Holds access to the folder for this save alone while the engine saves, then records the
+    // batch in the history.
+    QFuture<SaveOutcome> saveResults(const std::optional<QSet<int>>& ids, const QString& folder);
+    // Trouble for failures, and one notice line of what the save did.
+    void reportSave(const SaveOutcome& outcome);
+    // False, after posting why, when the folder is watched or lies inside a watched one.
+    bool refuseWatchFolderDestination(const QString& folder);
     // The default of `chooseDestination`.
     std::optional<QString> pickDestination();
 
