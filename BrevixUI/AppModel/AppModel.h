@@ -294,6 +294,12 @@ public:
     void reportSave(const SaveOutcome& outcome);
     // False, after posting why, when the folder is watched or lies inside a watched one.
     bool refuseWatchFolderDestination(const QString& folder);
+    // An action of the trouble banner or of a picture's failure block.
+    void performTroubleAction(Trouble::Action action);
+    // Shows the pictures' saved files (their sources when never saved) in the file manager.
+    void revealInFinder(const QList<BatchItem>& items);
+    // The saved files of the batch, in batch order.
+    QStringList savedOutputURLs() const;
     // The default of `chooseDestination`.
     std::optional<QString> pickDestination();
 
@@ -594,6 +600,8 @@ private:
     void afterEngine(QFuture<T> future, Apply apply);
 
     void setUp(Services services);
+    // Shows the pictures' own files, saved or not, in the file manager.
+    void revealSources(const QList<BatchItem>& items);
     // The steps of snapshotDidChange that are the core's own.
     void settleLiveStraighten();
     void narrowMeasuringNow();

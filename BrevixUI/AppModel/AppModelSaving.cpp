@@ -3,6 +3,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 
+#include "BrevixUI/AppModel/FileReveal.h"
 #include "BrevixUI/Preferences/DropPrefs.h"
 
 #include "BrevixCore/WatchFolders/WatchFolderRules.h"
@@ -12,6 +13,8 @@
 #include <QLoggingCategory>
 #include <QPromise>
 #include <QTimer>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(primaryActionLog, "primary-action")
 
@@ -270,4 +273,73 @@ std::optional<QString> AppModel::pickDestination()
 {
     MainThread::require("AppModel::pickDestination");
     return std::nullopt;
+}
+
+void AppModel::performTroubleAction(Trouble::Action action)
+{
+    MainThread::require("AppModel::performTroubleAction");
+    const auto firstFailed = std::find_if(m_snapshot.items.cbegin(), m_snapshot.items.cend(), [](const BatchItem& item) {
+        return item.status.is(ItemStatus::Kind::failed);
+    });
+    const bool anyFailed = firstFailed != m_snapshot.items.cend();
+    switch (action) {
+    case Trouble::Action::chooseAnotherFolder:
+        setTrouble(std::nullopt);
+        if (m_openSettings)
+            m_openSettings();
+        return;
+    case Trouble::Action::showInFinder:
+        if (anyFailed)
+            revealSources({*firstFailed});
+        else if (!m_snapshot.items.isEmpty())
+            revealSources({m_snapshot.items.first()});
+        return;
+    case Trouble::Action::tryTheRest:
+    case Trouble::Action::tryAgain:
+        setTrouble(std::nullopt);
+        for (const BatchItem& item : std::as_const(m_snapshot.items)) {
+            if (item.status.is(ItemStatus::Kind::failed))
+                afterEngine(m_engine->retry(item.id), [] {});
+        }
+        return;
+    case Trouble::Action::removeFromQueue:
+        if (anyFailed)
+            removeItem(firstFailed->id);
+        return;
+    case Trouble::Action::locate:
+        if (anyFailed)
+            removeItem(firstFailed->id);
+        requestOpenPanel();
+        return;
+    }
+}
+
+void AppModel::revealSources(const QList<BatchItem>& items)
+{
+    QStringList paths;
+    for (const BatchItem& item : items)
+        paths.append(item.sourceURL);
+    if (!paths.isEmpty() && m_services.fileReveal)
+        m_services.fileReveal->reveal(paths);
+}
+
+void AppModel::revealInFinder(const QList<BatchItem>& items)
+{
+    MainThread::require("AppModel::revealInFinder");
+    QStringList paths;
+    for (const BatchItem& item : items)
+        paths.append(item.outputURL.value_or(item.sourceURL));
+    if (!paths.isEmpty() && m_services.fileReveal)
+        m_services.fileReveal->reveal(paths);
+}
+
+QStringList AppModel::savedOutputURLs() const
+{
+    MainThread::require("AppModel::savedOutputURLs");
+    QStringList paths;
+    for (const BatchItem& item : m_snapshot.items) {
+        if (item.status.is(ItemStatus::Kind::saved) && item.outputURL)
+            paths.append(*item.outputURL);
+    }
+    return paths;
 }

@@ -249,4 +249,40 @@ TEST_F(AppModelSaving, TheReportOfASaveNamesWhatHappenedAndRaisesTrouble)
     EXPECT_EQ(model->trouble(), Trouble::destinationUnwritable("Shared"));
 }
 
+TEST_F(AppModelSaving, TroubleActionsAndShowInFileManagerFindTheRightPicture)
+{
+    BatchItem savedOne = picture(1, ItemStatus::saved());
+    savedOne.outputURL = "/out/p1.jpg";
+    const BatchItem failedOne = picture(2, ItemStatus::failed("Broken"));
+    const BatchItem waiting = picture(3, ItemStatus::queued());
+
+    const auto model = given({savedOne, failedOne, waiting});
+    int settingsOpened = 0;
+    model->setOpenSettings([&] { ++settingsOpened; });
+    model->setTrouble(Trouble::destinationUnwritable("Shared"));
+
+    model->performTroubleAction(Trouble::Action::showInFinder);
+    EXPECT_EQ(reveal->calls, QList<QStringList>{{"/pictures/p2.jpg"}});
+    EXPECT_TRUE(model->trouble());
+    model->performTroubleAction(Trouble::Action::chooseAnotherFolder);
+    EXPECT_EQ(settingsOpened, 1);
+    EXPECT_FALSE(model->trouble());
+    model->performTroubleAction(Trouble::Action::locate);
+    EXPECT_EQ(model->openPanelRequests(), 1);
+    EXPECT_EQ(model->undoMenuTitle(), "Undo Remove");
+
+    model->revealInFinder({savedOne, waiting});
+    EXPECT_EQ(reveal->calls.last(), (QStringList{"/out/p1.jpg", "/pictures/p3.jpg"}));
+    EXPECT_EQ(model->savedOutputURLs(), QStringList{"/out/p1.jpg"});
+
+    // Without a failed picture the first one is shown; locate only asks for the open panel.
+    const auto quiet = given({waiting});
+    quiet->performTroubleAction(Trouble::Action::showInFinder);
+    EXPECT_EQ(reveal->calls.last(), QStringList{"/pictures/p3.jpg"});
+    quiet->performTroubleAction(Trouble::Action::locate);
+    EXPECT_EQ(quiet->openPanelRequests(), 1);
+    EXPECT_FALSE(quiet->canUndo());
+    EXPECT_TRUE(quiet->savedOutputURLs().isEmpty());
+}
+
 } // namespace
