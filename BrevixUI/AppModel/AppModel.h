@@ -300,8 +300,12 @@ public:
     void revealInFinder(const QList<BatchItem>& items);
     // The saved files of the batch, in batch order.
     QStringList savedOutputURLs() const;
-    // The default of `chooseDestination`.
+    // The default of `chooseDestination`: the fixed save folder, else the folder panel; the folder
+    // is recorded among the recent save folders as soon as it is chosen.
     std::optional<QString> pickDestination();
+    // The folder panel with its "Always save here" box; writes "saveLocationPath",
+    // "saveLocationBookmark" and, when ticked, "saveLocationMode" = "fixed".
+    std::optional<QString> chooseSaveLocation();
 
     // ---- The queue ----
 

@@ -4,10 +4,15 @@
 #include "BrevixUI/AppModel/AppModel.h"
 
 #include "BrevixUI/AppModel/FileReveal.h"
+#include "BrevixUI/AppModel/ModelDialogs.h"
+#include "BrevixUI/Preferences/RecentDestinations.h"
+#include "BrevixUI/Preferences/SaveLocation.h"
 #include "BrevixUI/Preferences/DropPrefs.h"
 
 #include "BrevixCore/WatchFolders/WatchFolderRules.h"
+#include "Platform/Defaults/DefaultsStore.h"
 #include "Platform/Files/FilePaths.h"
+#include "Platform/SecurityScope/SecurityScope.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>
@@ -272,7 +277,37 @@ bool AppModel::refuseWatchFolderDestination(const QString& folder)
 std::optional<QString> AppModel::pickDestination()
 {
     MainThread::require("AppModel::pickDestination");
-    return std::nullopt;
+    std::optional<QString> folder = SaveLocation::fixedFolder(defaults());
+    if (!folder)
+        folder = chooseSaveLocation();
+    if (!folder)
+        return std::nullopt;
+    // Remembered at once, before the watch-folder check: a refused folder is still a recent one.
+    RecentDestinations::record(*folder, defaults(), QDateTime::currentDateTimeUtc());
+    return folder;
+}
+
+std::optional<QString> AppModel::chooseSaveLocation()
+{
+    MainThread::require("AppModel::chooseSaveLocation");
+    if (!m_services.dialogs)
+        return std::nullopt;
+    DefaultsStore& store = defaults();
+    const std::optional<QString> storedPath = store.stringValue(QStringLiteral("saveLocationPath"));
+    const bool ticked = SaveLocation::mode(store) == SaveLocation::Mode::fixed || !storedPath || storedPath->isEmpty();
+    const std::optional<ModelDialogs::FolderChoice> choice =
+        m_services.dialogs->chooseSaveFolder(SaveLocation::refreshedURL(store), ticked);
+    if (!choice || choice->path.isEmpty())
+        return std::nullopt;
+    store.setString(QStringLiteral("saveLocationPath"), choice->path);
+    const std::optional<QByteArray> bookmark = SecurityScope::bookmark(choice->path);
+    if (bookmark)
+        store.setData(QStringLiteral("saveLocationBookmark"), *bookmark);
+    else if (choice->alwaysSaveHere)
+        store.remove(QStringLiteral("saveLocationBookmark"));
+    if (choice->alwaysSaveHere)
+        store.setString(QStringLiteral("saveLocationMode"), QStringLiteral("fixed"));
+    return choice->path;
 }
 
 void AppModel::performTroubleAction(Trouble::Action action)

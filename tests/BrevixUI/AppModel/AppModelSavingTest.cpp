@@ -1,5 +1,7 @@
 #include "AppModelFixture.h"
 
+#include "BrevixUI/Preferences/RecentDestinations.h"
+
 #include <QDir>
 #include <QUuid>
 
@@ -283,6 +285,79 @@ TEST_F(AppModelSaving, TroubleActionsAndShowInFileManagerFindTheRightPicture)
     EXPECT_EQ(quiet->openPanelRequests(), 1);
     EXPECT_FALSE(quiet->canUndo());
     EXPECT_TRUE(quiet->savedOutputURLs().isEmpty());
+}
+
+TEST_F(AppModelSaving, TheDestinationIsTheFixedFolderOrThePanelsAndIsRememberedEvenWhenRefused)
+{
+    const QString inbox = dir.filePath("Inbox");
+    const QString elsewhere = dir.filePath("Elsewhere");
+    QDir().mkpath(inbox);
+    QDir().mkpath(elsewhere);
+    WatchFolder watch;
+    watch.id = QUuid::createUuid();
+    watch.folder = inbox;
+    watch.destination = elsewhere;
+    watchStore->save({watch});
+    const auto model = given({picture(1, ItemStatus::ready())});
+
+    // Cancelled: nothing written.
+    EXPECT_FALSE(model->pickDestination());
+    ASSERT_EQ(dialogs->panels.size(), 1u);
+    EXPECT_TRUE(dialogs->panels[0].alwaysSaveHere); // no path stored yet
+    EXPECT_FALSE(defaults->hasStoredValue("saveLocationPath"));
+    EXPECT_FALSE(defaults->hasStoredValue(RecentDestinations::key));
+
+    // Unticked: the path and bookmark are kept, the mode is not; the refused folder is still recent.
+    dialogs->answers.push_back(ModelDialogs::FolderChoice{inbox, false});
+    model->saveAll();
+    EXPECT_EQ(model->notice(),
+              "“Inbox” is a watch folder, so anything saved there would be compressed again. Pick somewhere else.");
+    EXPECT_EQ(defaults->stringValue("saveLocationPath"), inbox);
+    EXPECT_TRUE(defaults->dataValue("saveLocationBookmark"));
+    EXPECT_FALSE(defaults->hasStoredValue("saveLocationMode"));
+    const QList<RecentDestinations::Entry> recent = RecentDestinations::existing(*defaults);
+    ASSERT_EQ(recent.size(), 1);
+    EXPECT_EQ(recent[0].path, inbox);
+
+    // Ticked: the folder becomes the fixed one, and the next save asks nothing.
+    dialogs->answers.push_back(ModelDialogs::FolderChoice{elsewhere, true});
+    EXPECT_EQ(model->pickDestination(), elsewhere);
+    EXPECT_FALSE(dialogs->panels.back().alwaysSaveHere); // a path was stored, the mode was ask
+    EXPECT_EQ(dialogs->panels.back().startFolder, inbox);
+    EXPECT_EQ(defaults->stringValue("saveLocationMode"), "fixed");
+    EXPECT_EQ(model->pickDestination(), elsewhere);
+    EXPECT_EQ(dialogs->panels.size(), 3u);
+    EXPECT_EQ(RecentDestinations::existing(*defaults).first().path, elsewhere);
+
+    // A fixed folder that has gone: the panel again.
+    QDir(elsewhere).removeRecursively();
+    EXPECT_FALSE(model->pickDestination());
+    EXPECT_EQ(dialogs->panels.size(), 4u);
+    EXPECT_TRUE(dialogs->panels.back().alwaysSaveHere);
+}
+
+TEST(RecentDestinations, KeepsFiveNewestFirstAndReadsEntryByEntry)
+{
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+    QList<RecentDestinations::Entry> list;
+    for (int i = 0; i < 6; ++i)
+        list = RecentDestinations::inserting(QStringLiteral("/f%1").arg(i), std::nullopt, at, list);
+    list = RecentDestinations::inserting("/f3", QByteArray("mark"), at, list);
+    QStringList paths;
+    for (const auto& entry : list)
+        paths.append(entry.path);
+    EXPECT_EQ(paths, (QStringList{"/f3", "/f5", "/f4", "/f2", "/f1"}));
+    EXPECT_EQ(RecentDestinations::decode(RecentDestinations::encode(list)), list);
+
+    const QByteArray mixed = R"([{"path":"/a","lastUsed":10.5},{"path":7},{"path":"/b","bookmark":"!!"},)"
+                             R"({"path":"/c","bookmark":null},"text"])";
+    const QList<RecentDestinations::Entry> read = RecentDestinations::decode(mixed);
+    ASSERT_EQ(read.size(), 2);
+    EXPECT_EQ(read[0].path, "/a");
+    EXPECT_EQ(read[0].lastUsed, QDateTime(QDate(2001, 1, 1), QTime(0, 0, 10, 500), Qt::UTC));
+    EXPECT_EQ(read[1].path, "/c");
+    EXPECT_FALSE(read[1].bookmark);
+    EXPECT_TRUE(RecentDestinations::decode("{}").isEmpty());
 }
 
 } // namespace
