@@ -4,6 +4,8 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 
+#include "BrevixUI/AppModel/CountedNoun.h"
+
 #include "BrevixUI/AppModel/ModelDialogs.h"
 #include "BrevixUI/Preferences/DropPrefs.h"
 
@@ -14,11 +16,6 @@
 #include <QFileInfo>
 
 namespace {
-
-QString plural(qsizetype count, const QString& noun)
-{
-    return QStringLiteral("%1 %2%3").arg(count).arg(noun, count == 1 ? QString() : QStringLiteral("s"));
-}
 
 // "a, b, c" or "a, b, c and 2 more".
 QString namesWithTail(const QStringList& names)
@@ -35,7 +32,7 @@ std::optional<QString> resolvedNotice(const DroppedItems::Resolved& resolved)
     QStringList parts;
     if (resolved.foldersWalked >= 1) {
         parts.append((resolved.foldersWalked == 1 ? QStringLiteral("Folder") : QStringLiteral("Folders"))
-                     + QStringLiteral(" added ") + plural(resolved.images.size(), QStringLiteral("image")));
+                     + QStringLiteral(" added ") + countedNoun(resolved.images.size(), QStringLiteral("image")));
     }
     if (!resolved.skipped.isEmpty())
         parts.append(QStringLiteral("skipped ") + namesWithTail(resolved.skipped));
@@ -46,7 +43,7 @@ std::optional<QString> resolvedNotice(const DroppedItems::Resolved& resolved)
 
 QString removedNotice(qsizetype count)
 {
-    return QStringLiteral("Removed ") + plural(count, QStringLiteral("image")) + QLatin1Char('.');
+    return QStringLiteral("Removed ") + countedNoun(count, QStringLiteral("image")) + QLatin1Char('.');
 }
 
 QSet<int> idsOf(const QList<BatchItem>& items)
@@ -94,7 +91,7 @@ void AppModel::add(const QList<QUrl>& urls)
     afterEngine(m_engine->add(resolved.images, resolved.subpaths), [this](const QStringList& duplicates) {
         if (duplicates.isEmpty())
             return;
-        post(QStringLiteral("Skipped ") + plural(duplicates.size(), QStringLiteral("duplicate")) + QStringLiteral(" (")
+        post(QStringLiteral("Skipped ") + countedNoun(duplicates.size(), QStringLiteral("duplicate")) + QStringLiteral(" (")
              + namesWithTail(duplicates) + QStringLiteral(")."));
     });
 }
@@ -204,7 +201,7 @@ void AppModel::clearAll()
         if (cleared.isEmpty())
             return;
         setLastCleared(cleared);
-        post(QStringLiteral("Cleared ") + plural(cleared.size(), QStringLiteral("image")) + QLatin1Char('.'));
+        post(QStringLiteral("Cleared ") + countedNoun(cleared.size(), QStringLiteral("image")) + QLatin1Char('.'));
     });
 }
 

@@ -3,6 +3,8 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 
+#include "BrevixUI/AppModel/CountedNoun.h"
+
 #include "BrevixUI/AppModel/FileReveal.h"
 #include "BrevixUI/AppModel/ModelDialogs.h"
 #include "BrevixUI/Preferences/RecentDestinations.h"
@@ -24,11 +26,6 @@
 Q_LOGGING_CATEGORY(primaryActionLog, "primary-action")
 
 namespace {
-
-QString counted(int count, const QString& noun)
-{
-    return QStringLiteral("%1 %2%3").arg(count).arg(noun, count == 1 ? QString() : QStringLiteral("s"));
-}
 
 QString statusName(const ItemStatus& status)
 {
@@ -62,11 +59,11 @@ std::optional<QString> saveNotice(const SaveOutcome& outcome)
 {
     QStringList parts;
     if (outcome.written >= 1)
-        parts.append(QStringLiteral("Saved ") + counted(outcome.written, QStringLiteral("file")));
+        parts.append(QStringLiteral("Saved ") + countedNoun(outcome.written, QStringLiteral("file")));
     if (const int kept = outcome.keptOriginal - outcome.keptAnimated; kept > 0)
-        parts.append(QStringLiteral("kept ") + counted(kept, QStringLiteral("original")) + QStringLiteral(" (already smallest)"));
+        parts.append(QStringLiteral("kept ") + countedNoun(kept, QStringLiteral("original")) + QStringLiteral(" (already smallest)"));
     if (outcome.keptAnimated > 0)
-        parts.append(QStringLiteral("kept ") + counted(outcome.keptAnimated, QStringLiteral("animated file")) + QStringLiteral(" whole"));
+        parts.append(QStringLiteral("kept ") + countedNoun(outcome.keptAnimated, QStringLiteral("animated file")) + QStringLiteral(" whole"));
     if (outcome.skipped > 0)
         parts.append(QStringLiteral("%1 had nothing to save, so compress %2 again")
                          .arg(outcome.skipped)
@@ -76,7 +73,7 @@ std::optional<QString> saveNotice(const SaveOutcome& outcome)
     else if (outcome.earlierUnderPlainName.size() >= 2)
         parts.append(QStringLiteral("%1 earlier files are still there under their plain names").arg(outcome.earlierUnderPlainName.size()));
     if (outcome.renamed > 0) {
-        QString part = QStringLiteral("renamed ") + counted(outcome.renamed, QStringLiteral("file"));
+        QString part = QStringLiteral("renamed ") + countedNoun(outcome.renamed, QStringLiteral("file"));
         if (outcome.renamedInto)
             part += QStringLiteral(" into ") + *outcome.renamedInto;
         parts.append(part);
@@ -145,9 +142,9 @@ QString AppModel::primaryActionSpokenTitle() const
     const PrimaryAction action = primaryAction();
     switch (action.kind) {
     case PrimaryAction::Kind::compress:
-        return QStringLiteral("Compress ") + counted(action.count, QStringLiteral("image"));
+        return QStringLiteral("Compress ") + countedNoun(action.count, QStringLiteral("image"));
     case PrimaryAction::Kind::save:
-        return QStringLiteral("Save ") + counted(action.count, QStringLiteral("image"));
+        return QStringLiteral("Save ") + countedNoun(action.count, QStringLiteral("image"));
     case PrimaryAction::Kind::nothing:
         break;
     }
