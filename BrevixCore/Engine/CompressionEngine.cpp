@@ -77,6 +77,11 @@ CompressionEngine::~CompressionEngine()
         Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
+    // Completions already queued when the wait above returned ran before the thread ended and may
+    // have launched further jobs; those post to the context when they end, so it must outlive
+    // them. Their completions are dropped with the context.
+    m_pool.waitForDone();
+    m_headroomPool.waitForDone();
     delete m_context; // its thread has ended: nothing can be running on it
     m_core.reset();
     if (!m_stagingDir.isEmpty())

@@ -9,6 +9,8 @@
 //   AppModel.cpp            construction, watermark migration, open panel, Settings opener
 //   AppModelProperties.cpp  the writers of the stored properties
 //   AppModelSnapshot.cpp    engine calls, the snapshot flow, notices, retry
+//   AppModelPictures.cpp    adding, removing and clearing pictures
+//   AppModelSaving.cpp      the main button and the save flow
 //   AppModelLaterAreas.cpp  what other areas own, in the simplest form the core needs meanwhile
 // Settings and undo, pictures and saving, the queue, the open picture, presets and watermarks,
 // and framing each add their own AppModel<Area>.cpp and a section below.
@@ -39,6 +41,7 @@
 #include "BrevixCore/Presets/CustomPresetStoring.h"
 #include "BrevixCore/Preview/PreviewZoom.h"
 #include "BrevixCore/Settings/CompressionSettings.h"
+#include "BrevixCore/Troubles/ItemTrouble.h"
 #include "BrevixCore/Troubles/Trouble.h"
 #include "BrevixCore/WatchFolders/WatchFolderStore.h"
 #include "BrevixCore/Watermark/SavedWatermark.h"
@@ -57,6 +60,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVariant>
 
 #include <chrono>
 #include <functional>
@@ -67,6 +71,9 @@
 class BatchNotifier;
 class DefaultsStore;
 class DockProgress;
+class FileReveal;
+class ModelDialogs;
+class Pasteboard;
 class SnapshotStream;
 
 // What the model reaches outside itself besides the engine and the stores. Unset members keep to
@@ -79,6 +86,12 @@ struct AppModelServices
     std::shared_ptr<BatchNotifier> batchNotifier;
     // How the initialiser over given pictures builds its own engine (tests give a fast encoder).
     CompressionEngine::Options engineOptions;
+
+    // Pictures in and out: the clipboard Paste reads, the alerts and the save-folder panel, and
+    // the file manager that shows saved files.
+    std::shared_ptr<Pasteboard> pasteboard;
+    std::shared_ptr<ModelDialogs> dialogs;
+    std::shared_ptr<FileReveal> fileReveal;
 };
 
 class AppModel final : public QObject
@@ -231,12 +244,68 @@ public:
     // them at launch); no undo step.
     void applyRecipeDefaults();
 
-    // ---- Pictures and saving ----
+    // ---- Pictures in and out (AppModelPictures.cpp) ----
 
-    // Every way of giving the application files ends here.
+    // Every way of giving the application files ends here: preset files are imported (a warning
+    // alert for each that fails), folders are walked, one notice says what was found and skipped,
+    // and the pictures go to the engine in one call, which names the duplicates it refused.
     void add(const QList<QUrl>& urls);
-    // The default of `chooseDestination`.
+    // Adds the files copied on the clipboard, or says why there is nothing to add.
+    void pasteFromClipboard();
+    // Every value as a URL, in order; none as soon as one is not a URL.
+    static std::optional<QList<QUrl>> fileURLs(const QList<QVariant>& values);
+    // One picture out, undoable under "Remove"; its undo puts it back under its own id.
+    void removeItem(int id);
+    void restoreRemoved(const BatchItem& item);
+    // The pictures in scope out, undoable under "Remove" once the engine has answered; the undo
+    // and redo of that step.
+    void removeSelected();
+    void restoreRemovedSelection(const QList<BatchItem>& items);
+    void removeSelectionAgain(const QList<BatchItem>& items);
+    // Every picture out, undoable under "Clear All".
+    void clearAll();
+    void restoreCleared();
+    // Stops all work of the batch, keeping its pictures.
+    QFuture<void> cancelCompression();
+    // The picture of the batch with that id.
+    std::optional<BatchItem> item(int id) const;
+    // The picture being cropped, else the one previewed, while it is still in the batch.
+    std::optional<int> focusedPictureID() const;
+    // The trouble of the first failed picture, in batch order.
+    std::optional<ItemTrouble> itemTrouble() const;
+
+    // ---- Saving (AppModelSaving.cpp) ----
+
+    // What the main button does now, read afresh on every call, and its two titles.
+    PrimaryAction primaryAction() const;
+    QString primaryActionTitle() const;
+    QString primaryActionSpokenTitle() const;
+    // A press of the main button: ends a drag, logs one line under "primary-action", then says
+    // why there is nothing to do, saves on the next turn, or queues the pictures in scope.
+    void performPrimaryAction();
+    // Saves those pictures (all of them) into a folder from `chooseDestination`, unless it is a
+    // watched one; the outcome is reported when the engine answers.
+    void saveSelected(const QSet<int>& ids);
+    void saveAll();
+    // Holds access to the folder for this save alone while the engine saves, then records the
+    // batch in the history.
+    QFuture<SaveOutcome> saveResults(const std::optional<QSet<int>>& ids, const QString& folder);
+    // Trouble for failures, and one notice line of what the save did.
+    void reportSave(const SaveOutcome& outcome);
+    // False, after posting why, when the folder is watched or lies inside a watched one.
+    bool refuseWatchFolderDestination(const QString& folder);
+    // An action of the trouble banner or of a picture's failure block.
+    void performTroubleAction(Trouble::Action action);
+    // Shows the pictures' saved files (their sources when never saved) in the file manager.
+    void revealInFinder(const QList<BatchItem>& items);
+    // The saved files of the batch, in batch order.
+    QStringList savedOutputURLs() const;
+    // The default of `chooseDestination`: the fixed save folder, else the folder panel; the folder
+    // is recorded among the recent save folders as soon as it is chosen.
     std::optional<QString> pickDestination();
+    // The folder panel with its "Always save here" box; writes "saveLocationPath",
+    // "saveLocationBookmark" and, when ticked, "saveLocationMode" = "fixed".
+    std::optional<QString> chooseSaveLocation();
 
     // ---- The queue: search, filter and sort (AppModelQueue.cpp) ----
 
@@ -324,6 +393,9 @@ public:
     void measureForGridSizes();
 
     // ---- Presets and watermarks ----
+
+    // Imports one preset file; the text to show in a warning alert when it could not be.
+    std::optional<QString> importPreset(const QString& path);
 
     // ---- Framing ----
 
@@ -600,6 +672,8 @@ private:
     void afterEngine(QFuture<T> future, Apply apply);
 
     void setUp(Services services);
+    // Shows the pictures' own files, saved or not, in the file manager.
+    void revealSources(const QList<BatchItem>& items);
     // The steps of snapshotDidChange that are the core's own.
     void settleLiveStraighten();
     void narrowMeasuringNow();

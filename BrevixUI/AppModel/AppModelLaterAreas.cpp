@@ -4,27 +4,20 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 
+#include "BrevixCore/Presets/PresetFile.h"
+
 #include <algorithm>
 
-// ---- Pictures and saving ----
+// ---- Presets and watermarks ----
 
-void AppModel::add(const QList<QUrl>& urls)
+std::optional<QString> AppModel::importPreset(const QString& path)
 {
-    MainThread::require("AppModel::add");
-    // Until the adding area brings folders, preset files and the notice, local files go to the
-    // engine as they are; it refuses what it cannot read.
-    QStringList files;
-    for (const QUrl& url : urls) {
-        if (url.isLocalFile())
-            files.append(url.toLocalFile());
-    }
-    if (!files.isEmpty())
-        afterEngine(m_engine->add(files), [](const QStringList&) {});
-}
-
-std::optional<QString> AppModel::pickDestination()
-{
-    MainThread::require("AppModel::pickDestination");
+    MainThread::require("AppModel::importPreset");
+    // Until the presets area keeps imported presets, a file is only checked, so that a broken one
+    // is still named to the user.
+    const auto read = PresetFile::read(path);
+    if (const auto* problem = std::get_if<PresetFile::Problem>(&read))
+        return PresetFile::text(*problem);
     return std::nullopt;
 }
 

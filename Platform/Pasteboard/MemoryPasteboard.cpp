@@ -1,5 +1,7 @@
 #include "Platform/Pasteboard/MemoryPasteboard.h"
 
+#include <QUrl>
+
 std::optional<QStringList> MemoryPasteboard::types() const
 {
     if (m_empty)
@@ -53,4 +55,28 @@ void MemoryPasteboard::ownChange()
         ++m_lateChanges;
     else
         ++m_changeCount;
+}
+
+QStringList MemoryPasteboard::filePaths() const
+{
+    QStringList paths;
+    const auto found = m_items.constFind(PasteboardType::fileURL);
+    if (found == m_items.constEnd())
+        return paths;
+    for (const QByteArray& line : found->split('\n')) {
+        const QUrl url(QString::fromUtf8(line.trimmed()));
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    return paths;
+}
+
+bool MemoryPasteboard::offersImage() const
+{
+    for (const QString& type : {PasteboardType::png, PasteboardType::jpeg, PasteboardType::tiff,
+                                QStringLiteral("public.image")}) {
+        if (m_items.contains(type))
+            return true;
+    }
+    return false;
 }

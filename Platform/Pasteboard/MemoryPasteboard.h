@@ -17,6 +17,10 @@ public:
     bool setData(const QByteArray& data, const QString& type) override;
     bool holdsOwnWrite() const override { return m_ownWrite; }
     Access access() const override { return m_access; }
+    // From the file-URL entry read as a URI list ("file:///a.jpg\r\n...").
+    QStringList filePaths() const override;
+    // Any type that names a picture: PNG, JPEG, TIFF or "public.image" itself.
+    bool offersImage() const override;
 
     // Another application puts these types on the pasteboard (an empty map offers nothing).
     void copy(const Items& items);

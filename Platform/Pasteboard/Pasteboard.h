@@ -41,4 +41,9 @@ public:
     // change later than the write that caused it; this tells such a notice from a new copy.
     virtual bool holdsOwnWrite() const = 0;
     virtual Access access() const = 0;
+
+    // Paste: the local paths of a copied file list, in order (web addresses and other non-file
+    // entries left out), and whether a picture's own bytes are offered under some image type.
+    virtual QStringList filePaths() const = 0;
+    virtual bool offersImage() const = 0;
 };

@@ -109,3 +109,33 @@ bool SystemPasteboard::isFocusOnlySession(const QString& platformName, const QBy
         return false;
     return !waylandDisplay.isEmpty();
 }
+
+QStringList SystemPasteboard::filePaths() const
+{
+    QStringList paths;
+    const QMimeData* mime = m_clipboard->mimeData();
+    if (!mime)
+        return paths;
+    QList<QUrl> urls = mime->urls();
+    // GNOME's own mark: "copy" or "cut" on the first line, one URL a line after it.
+    if (urls.isEmpty() && mime->hasFormat(copiedFilesTypes.first())) {
+        const QList<QByteArray> lines = mime->data(copiedFilesTypes.first()).split('\n');
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            urls.append(QUrl(QString::fromUtf8(lines[i].trimmed())));
+    }
+    for (const QUrl& url : std::as_const(urls)) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    return paths;
+}
+
+bool SystemPasteboard::offersImage() const
+{
+    const QMimeData* mime = m_clipboard->mimeData();
+    if (!mime)
+        return false;
+    const QStringList formats = mime->formats();
+    return mime->hasImage()
+        || std::any_of(formats.begin(), formats.end(), [](const QString& f) { return f.startsWith(QLatin1String("image/")); });
+}

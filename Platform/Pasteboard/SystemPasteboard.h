@@ -30,6 +30,9 @@ public:
     bool setData(const QByteArray& data, const QString& type) override;
     bool holdsOwnWrite() const override;
     Access access() const override;
+    QStringList filePaths() const override;
+    // Any "image/..." format, which is how desktops offer a copied picture's bytes.
+    bool offersImage() const override;
 
     // Whether a session shows the clipboard to focused windows only: a Wayland platform plugin,
     // or a Wayland display with no X11 plugin in use. The headless plugins have a clipboard of

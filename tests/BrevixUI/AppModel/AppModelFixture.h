@@ -6,10 +6,13 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/BatchNotifier.h"
 #include "BrevixUI/AppModel/DockProgress.h"
+#include "BrevixUI/AppModel/FileReveal.h"
+#include "BrevixUI/AppModel/ModelDialogs.h"
 
 #include "BrevixCore/Presets/DefaultsCustomPresetStore.h"
 #include "BrevixCore/Watermark/DefaultsWatermarkStore.h"
 #include "Platform/Defaults/DefaultsStore.h"
+#include "Platform/Pasteboard/MemoryPasteboard.h"
 #include "support/WaitFor.h"
 
 #include <QDir>
@@ -47,6 +50,38 @@ public:
     std::vector<Call> calls;
 };
 
+// Records every alert and answers the save-folder panel with what the test queued (a cancel when
+// nothing is queued).
+class RecordingDialogs : public ModelDialogs
+{
+public:
+    struct PanelCall
+    {
+        std::optional<QString> startFolder;
+        bool alwaysSaveHere = false;
+    };
+    void warn(const QString& text) override { warnings.append(text); }
+    std::optional<FolderChoice> chooseSaveFolder(const std::optional<QString>& startFolder, bool alwaysSaveHere) override
+    {
+        panels.push_back({startFolder, alwaysSaveHere});
+        if (answers.empty())
+            return std::nullopt;
+        std::optional<FolderChoice> answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
+    QStringList warnings;
+    std::vector<PanelCall> panels;
+    std::vector<std::optional<FolderChoice>> answers;
+};
+
+class RecordingReveal : public FileReveal
+{
+public:
+    void reveal(const QStringList& paths) override { calls.append(paths); }
+    QList<QStringList> calls;
+};
+
 class AppModelFixture : public ::testing::Test
 {
 protected:
@@ -57,6 +92,9 @@ protected:
     std::shared_ptr<DefaultsWatermarkStore> watermarkStore = std::make_shared<DefaultsWatermarkStore>(*defaults);
     std::shared_ptr<RecordingDockProgress> dock = std::make_shared<RecordingDockProgress>();
     std::shared_ptr<RecordingBatchNotifier> notifier = std::make_shared<RecordingBatchNotifier>();
+    std::shared_ptr<MemoryPasteboard> pasteboard = std::make_shared<MemoryPasteboard>();
+    std::shared_ptr<RecordingDialogs> dialogs = std::make_shared<RecordingDialogs>();
+    std::shared_ptr<RecordingReveal> reveal = std::make_shared<RecordingReveal>();
 
     // Every picture compresses to 3 bytes at once, except files that begin with "bad", which fail.
     static PictureEncoder fastEncoder()
@@ -88,6 +126,9 @@ protected:
         s.defaults = defaults;
         s.dockProgress = dock;
         s.batchNotifier = notifier;
+        s.pasteboard = pasteboard;
+        s.dialogs = dialogs;
+        s.fileReveal = reveal;
         if (withEngineOptions)
             s.engineOptions = engineOptions();
         return s;

@@ -54,6 +54,24 @@ TEST(SystemPasteboard, ReadsWritesAndCountsTheApplicationClipboard)
     EXPECT_EQ(pasteboard.access(), Pasteboard::Access::granted);
 }
 
+TEST(SystemPasteboard, PasteReadsTheLocalFilesOfACopiedListAndSeesAPicturesBytes)
+{
+    SystemPasteboard pasteboard;
+    copyElsewhere({ { "text/uri-list", "file:///home/me/a.jpg\r\nhttps://example.org/b.png\r\nfile:///home/me/c%20d.png\r\n" } });
+    EXPECT_EQ(pasteboard.filePaths(), QStringList({ "/home/me/a.jpg", "/home/me/c d.png" }));
+    EXPECT_FALSE(pasteboard.offersImage());
+
+    copyElsewhere({ { "x-special/gnome-copied-files", "copy\nfile:///home/me/a.png\nfile:///home/me/b.png" } });
+    EXPECT_EQ(pasteboard.filePaths(), QStringList({ "/home/me/a.png", "/home/me/b.png" }));
+
+    copyElsewhere({ { "image/webp", "pretend" } });
+    EXPECT_TRUE(pasteboard.filePaths().isEmpty());
+    EXPECT_TRUE(pasteboard.offersImage());
+
+    QGuiApplication::clipboard()->setText("just words");
+    EXPECT_FALSE(pasteboard.offersImage());
+}
+
 TEST(SystemPasteboard, OnlyAWaylandSessionHidesTheClipboardInTheBackground)
 {
     struct Row {
