@@ -3,6 +3,9 @@
 #include "Platform/Notifications/DBusNotificationCenter.h"
 
 #include "support/PrivateSessionBus.h"
+#include "support/WaitFor.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
