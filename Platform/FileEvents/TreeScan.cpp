@@ -28,29 +28,41 @@ QString joined(const QString& folder, const char* name)
     return folder.endsWith(QLatin1Char('/')) ? folder + component : folder + QLatin1Char('/') + component;
 }
 
-// Calls `visit` with each entry's path and lstat data, descending into real folders.
-template <typename Visit>
-void walk(const QString& folder, Visit& visit, int depth = 0)
+using Entry = std::pair<QString, struct stat>;
+
+// One folder's entries (not "." or "..") with their lstat data; an entry that vanishes while the
+// folder is read is left out.
+QList<Entry> entriesOf(const QString& folder)
 {
-    if (depth > 256)
-        return;
+    QList<Entry> entries;
     DIR* dir = ::opendir(FilePaths::nativePath(folder).constData());
     if (!dir)
-        return;
-    QStringList subfolders;
+        return entries;
     while (const dirent* entry = ::readdir(dir)) {
         const char* name = entry->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
         const QString path = joined(folder, name);
         struct stat info {};
-        if (::lstat(FilePaths::nativePath(path).constData(), &info) != 0)
-            continue;
+        if (::lstat(FilePaths::nativePath(path).constData(), &info) == 0)
+            entries.append({path, info});
+    }
+    ::closedir(dir);
+    return entries;
+}
+
+// Calls `visit` with each entry's path and lstat data, descending into real folders.
+template <typename Visit>
+void walk(const QString& folder, Visit& visit, int depth = 0)
+{
+    if (depth > 256)
+        return;
+    QStringList subfolders;
+    for (const auto& [path, info] : entriesOf(folder)) {
         visit(path, info);
         if (S_ISDIR(info.st_mode))
             subfolders.append(path);
     }
-    ::closedir(dir);
     for (const QString& sub : subfolders)
         walk(sub, visit, depth + 1);
 }
@@ -79,18 +91,8 @@ void replayWalk(const QString& folder, quint64 since, bool entriesChanged, quint
 {
     if (depth > 256)
         return;
-    DIR* dir = ::opendir(FilePaths::nativePath(folder).constData());
-    if (!dir)
-        return;
-    QList<std::pair<QString, struct stat>> subfolders;
-    while (const dirent* entry = ::readdir(dir)) {
-        const char* name = entry->d_name;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-            continue;
-        const QString path = joined(folder, name);
-        struct stat info {};
-        if (::lstat(FilePaths::nativePath(path).constData(), &info) != 0)
-            continue;
+    QList<Entry> subfolders;
+    for (const auto& [path, info] : entriesOf(folder)) {
         if (S_ISDIR(info.st_mode)) {
             subfolders.append({path, info});
             continue;
@@ -104,7 +106,6 @@ void replayWalk(const QString& folder, quint64 since, bool entriesChanged, quint
             found.append({path, std::max(change, cameInWhole), micros(info.st_mtim), qint64(info.st_size),
                 quint64(info.st_ino)});
     }
-    ::closedir(dir);
     for (const auto& [path, info] : subfolders) {
         const quint64 entries = micros(info.st_mtim);
         const quint64 status = micros(info.st_ctim);
