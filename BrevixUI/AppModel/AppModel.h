@@ -71,7 +71,7 @@
 class BatchNotifier;
 class DefaultsStore;
 class DockProgress;
-class FileReveal;
+class FileRevealer;
 class ModelDialogs;
 class Pasteboard;
 class SnapshotStream;
@@ -91,7 +91,7 @@ struct AppModelServices
     // the file manager that shows saved files.
     std::shared_ptr<Pasteboard> pasteboard;
     std::shared_ptr<ModelDialogs> dialogs;
-    std::shared_ptr<FileReveal> fileReveal;
+    std::shared_ptr<FileRevealer> fileReveal;
 };
 
 class AppModel final : public QObject

@@ -5,7 +5,7 @@
 
 #include "BrevixUI/AppModel/CountedNoun.h"
 
-#include "BrevixUI/AppModel/FileReveal.h"
+#include "Platform/Desktop/FileReveal.h"
 #include "BrevixUI/AppModel/ModelDialogs.h"
 #include "BrevixUI/Preferences/RecentDestinations.h"
 #include "BrevixUI/Preferences/SaveLocation.h"

@@ -51,12 +51,12 @@ MotionTransition transition(const MotionTransition& wanted, const EnvironmentVal
 QAbstractAnimation* animate(QObject* target, const QByteArray& property, const QVariant& to,
                             const std::optional<MotionSpec>& wanted, const EnvironmentValues& env)
 {
-    const auto spec = animation(wanted, env);
-    if (!spec || spec->durationMs <= 0) {
+    const auto chosen = animation(wanted, env);
+    if (!chosen || chosen->durationMs <= 0) {
         target->setProperty(property.constData(), to);
         return nullptr;
     }
-    auto* a = propertyAnimation(target, property, target->property(property.constData()), to, *spec, target);
+    auto* a = propertyAnimation(target, property, target->property(property.constData()), to, *chosen, target);
     a->start(QAbstractAnimation::DeleteWhenStopped);
     return a;
 }

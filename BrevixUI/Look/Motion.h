@@ -43,7 +43,7 @@ std::optional<MotionSpec> animation(const std::optional<MotionSpec>& wanted, con
 // The transition to use: the caller's, or a plain fade with the caller's timing.
 MotionTransition transition(const MotionTransition& wanted, const EnvironmentValues& env);
 
-// Moves `target`'s property to `to`: animated by the caller's spec, or at once when there is
+// Moves `target`'s property to `to`: animated by the caller's timing, or at once when there is
 // none or motion is reduced (then gives nullptr).
 QAbstractAnimation* animate(QObject* target, const QByteArray& property, const QVariant& to,
                             const std::optional<MotionSpec>& wanted, const EnvironmentValues& env);

@@ -13,5 +13,5 @@ void RevealDelegate::handle(const QString& action, const std::optional<QString>&
         return;
     if (!revealPath || revealPath->isEmpty())
         return;
-    m_revealer.reveal(*revealPath);
+    m_revealer.reveal({*revealPath});
 }

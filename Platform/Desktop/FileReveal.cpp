@@ -20,20 +20,26 @@ DBusFileRevealer::DBusFileRevealer(const QDBusConnection& bus)
 {
 }
 
-void DBusFileRevealer::reveal(const QString& path)
+void DBusFileRevealer::reveal(const QStringList& paths)
 {
+    if (paths.isEmpty())
+        return;
+    const QString first = paths.first();
     if (!m_bus.isConnected()) {
-        openFolder(path);
+        openFolder(first);
         return;
     }
+    QStringList uris;
+    for (const QString& path : paths)
+        uris.append(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded));
     auto call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
                                                QStringLiteral("/org/freedesktop/FileManager1"),
                                                QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    call.setArguments({QStringList{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)}, QString()});
+    call.setArguments({uris, QString()});
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), &m_context);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &m_context, [path](QDBusPendingCallWatcher* w) {
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &m_context, [first](QDBusPendingCallWatcher* w) {
         w->deleteLater();
         if (w->isError())
-            openFolder(path);
+            openFolder(first);
     });
 }

@@ -6,7 +6,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/BatchNotifier.h"
 #include "BrevixUI/AppModel/DockProgress.h"
-#include "BrevixUI/AppModel/FileReveal.h"
+#include "Platform/Desktop/FileReveal.h"
 #include "BrevixUI/AppModel/ModelDialogs.h"
 
 #include "BrevixCore/Presets/DefaultsCustomPresetStore.h"
@@ -75,7 +75,7 @@ public:
     std::vector<std::optional<FolderChoice>> answers;
 };
 
-class RecordingReveal : public FileReveal
+class RecordingReveal : public FileRevealer
 {
 public:
     void reveal(const QStringList& paths) override { calls.append(paths); }
