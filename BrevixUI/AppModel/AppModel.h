@@ -39,6 +39,7 @@
 #include "BrevixCore/Input/Diagnosis.h"
 #include "BrevixCore/Presets/CustomPreset.h"
 #include "BrevixCore/Presets/CustomPresetStoring.h"
+#include "BrevixCore/Presets/Preset.h"
 #include "BrevixCore/Preview/PreviewZoom.h"
 #include "BrevixCore/Settings/CompressionSettings.h"
 #include "BrevixCore/Troubles/ItemTrouble.h"
@@ -392,10 +393,43 @@ public:
     void updateLastBatchTotals();
     void measureForGridSizes();
 
-    // ---- Presets and watermarks ----
+    // ---- Presets (AppModelPresets.cpp) ----
+    // None of these files an undo step. The user's presets are written to `presetStore` whole
+    // after every change; watch folders hold copies of settings, so a folder "uses" a preset when
+    // its settings equal the preset's exactly.
 
-    // Imports one preset file; the text to show in a warning alert when it could not be.
+    // Applies a built-in preset (only the fields it names change) or a user preset (the whole
+    // settings); either way the preset becomes selected and the last applied, and the sliders'
+    // baseline is reset. The settings reach the engine unless a continuous edit runs.
+    void applyPreset(const Preset& preset);
+    void applyCustomPreset(const CustomPreset& preset);
+    // The user preset applied last, when the settings were edited away from it since.
+    std::optional<CustomPreset> modifiedCustomPreset() const;
+    // Writes the current settings into that preset and selects it again.
+    void updatePreset();
+    // Adds a preset of the current settings under the trimmed name; the problem when refused.
+    std::optional<CustomPresets::Problem> newPresetFromSettings(const QString& name);
+    // The preset editor's Save: renames and re-sets the user preset with the id, or adds a new one
+    // (no id, or an unknown one). A blank name does nothing; names are not checked for duplicates.
+    void savePreset(const std::optional<QString>& id, const QString& name, const CompressionSettings& settings);
+    // The accepted watch folders whose settings equal the preset's, in stored order.
+    QList<WatchFolder> watchFolders(const CustomPreset& preset) const;
+    // The confirmation text for deleting a preset that `count` watch folders use.
+    static QString watchFolderWarning(const QString& name, int count);
+    // Deletes the user preset with the id. With a replacement preset that exists, the accepted
+    // folders that used the deleted one take the replacement's settings; refused folders are kept
+    // unchanged after them.
+    void deletePreset(const QString& id, const std::optional<QString>& replacementID);
+    // The selected user preset, else the one applied last.
+    std::optional<CustomPreset> lastAppliedCustomPreset() const;
+    // Imports one preset file under a new id and applies it; the text to show in a warning alert
+    // when it could not be.
     std::optional<QString> importPreset(const QString& path);
+    // The menu commands "Import Preset…" and "Export Preset…" with their panels and alerts.
+    void importPresetFile();
+    void exportPreset();
+    // The file name export suggests: the preset's name made safe for one file name.
+    static QString exportFileName(const CustomPreset& preset);
 
     // ---- Framing ----
 

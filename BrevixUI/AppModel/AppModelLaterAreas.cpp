@@ -4,22 +4,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 
-#include "BrevixCore/Presets/PresetFile.h"
-
 #include <algorithm>
-
-// ---- Presets and watermarks ----
-
-std::optional<QString> AppModel::importPreset(const QString& path)
-{
-    MainThread::require("AppModel::importPreset");
-    // Until the presets area keeps imported presets, a file is only checked, so that a broken one
-    // is still named to the user.
-    const auto read = PresetFile::read(path);
-    if (const auto* problem = std::get_if<PresetFile::Problem>(&read))
-        return PresetFile::text(*problem);
-    return std::nullopt;
-}
 
 // ---- The open picture, measuring and totals ----
 

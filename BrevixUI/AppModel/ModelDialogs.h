@@ -1,9 +1,12 @@
 #pragma once
-// The modal questions the model puts to the user: a warning alert and the panel that chooses a
-// save folder with its "Always save here" check box. The window gives the widget version; without
-// one nothing is shown and no folder is chosen. Called on the main thread.
+// The modal questions the model puts to the user: a warning alert, the panel that chooses a save
+// folder with its "Always save here" check box, the panel that opens one file (a preset file, a
+// logo picture) and the panel that names a file to write (an exported preset). The window gives
+// the widget version; without one nothing is shown and no folder or file is chosen. Called on
+// the main thread.
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -16,6 +19,29 @@ public:
         bool alwaysSaveHere = false; // the check box as the panel closed
     };
 
+    // One file to open: the types offered (type identifiers, as PresetFile::contentType gives
+    // them), the button's word and the line above the files.
+    struct OpenFileRequest
+    {
+        QStringList contentTypes;
+        QString prompt;
+        QString message;
+    };
+
+    // A file to write: the name offered and the types it may be saved as.
+    struct SaveFileRequest
+    {
+        QString suggestedName;
+        QStringList contentTypes;
+    };
+    struct SaveFileChoice
+    {
+        QString path;
+        // The user chose a file that is there and agreed to replace it. Without this, a file that
+        // appears under the name meanwhile is never written over.
+        bool replaceAgreed = false;
+    };
+
     virtual ~ModelDialogs() = default;
 
     // A modal alert in the warning style whose message is `text`; returns when it is closed.
@@ -24,4 +50,9 @@ public:
     // `alwaysSaveHere` says. None when the user cancelled it.
     virtual std::optional<FolderChoice> chooseSaveFolder(const std::optional<QString>& startFolder,
                                                          bool alwaysSaveHere) = 0;
+    // Runs an open panel for one regular file; none when cancelled. Without a panel of the
+    // window's own, nothing is chosen.
+    virtual std::optional<QString> chooseFileToOpen(const OpenFileRequest&) { return std::nullopt; }
+    // Runs a save panel, which asks before a file that is there is replaced; none when cancelled.
+    virtual std::optional<SaveFileChoice> chooseFileToSave(const SaveFileRequest&) { return std::nullopt; }
 };

@@ -111,7 +111,7 @@ TEST_F(AppModelPictures, PresetFilesAreSplitOffAndABrokenOneWarnsWithoutStopping
     const QString picture = write("photo.jpg");
 
     model->add(urls({broken}));
-    EXPECT_EQ(dialogs->warnings, QStringList{"It is not a preset file."});
+    EXPECT_EQ(dialogs->warnings, QStringList{"That isn’t a preset this app can read. It is not a preset file."});
     EXPECT_FALSE(model->notice());
     settle();
     EXPECT_TRUE(model->snapshot().items.isEmpty());

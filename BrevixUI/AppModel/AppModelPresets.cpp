@@ -1,0 +1,254 @@
+// Presets in the model: applying a built-in or a user preset, keeping which one is selected and
+// which was applied last, updating, adding, saving and deleting user presets (and the watch
+// folders that use one), and preset files in and out. Nothing here files an undo step.
+
+#include "BrevixUI/AppModel/AppModel.h"
+
+#include "BrevixUI/AppModel/ModelDialogs.h"
+#include "BrevixUI/Preferences/WatchFoldersList.h"
+
+#include "BrevixCore/Naming/Naming.h"
+#include "BrevixCore/Presets/PresetFile.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// What an error with no words of its own says after "That preset couldn’t be added. ".
+const QString genericFailure = QStringLiteral("The operation couldn’t be completed.");
+
+std::optional<CustomPreset> presetWithID(const QList<CustomPreset>& presets, const std::optional<QString>& id)
+{
+    if (!id)
+        return std::nullopt;
+    for (const CustomPreset& preset : presets) {
+        if (preset.id == *id)
+            return preset;
+    }
+    return std::nullopt;
+}
+
+}
+
+void AppModel::applyPreset(const Preset& preset)
+{
+    MainThread::require("AppModel::applyPreset");
+    // The bracket keeps settingsDidChange from forgetting the preset being applied.
+    setApplyingPreset(true);
+    editSettings([&preset](CompressionSettings& settings) {
+        if (preset.apply)
+            preset.apply(settings);
+    });
+    setSelectedPresetID(preset.id);
+    setLastAppliedPresetID(preset.id);
+    setApplyingPreset(false);
+    setQualityBaselineSettings(m_settings);
+}
+
+void AppModel::applyCustomPreset(const CustomPreset& preset)
+{
+    MainThread::require("AppModel::applyCustomPreset");
+    setApplyingPreset(true);
+    applySettings(preset.settings);
+    setSelectedPresetID(preset.id);
+    setLastAppliedPresetID(preset.id);
+    setApplyingPreset(false);
+    setQualityBaselineSettings(m_settings);
+}
+
+std::optional<CustomPreset> AppModel::modifiedCustomPreset() const
+{
+    MainThread::require("AppModel::modifiedCustomPreset");
+    if (m_selectedPresetID)
+        return std::nullopt;
+    const std::optional<CustomPreset> preset = presetWithID(m_customPresets, m_lastAppliedPresetID);
+    if (!preset || preset->settings == m_settings)
+        return std::nullopt;
+    return preset;
+}
+
+void AppModel::updatePreset()
+{
+    MainThread::require("AppModel::updatePreset");
+    const std::optional<CustomPreset> modified = modifiedCustomPreset();
+    if (!modified)
+        return;
+    QList<CustomPreset> presets = m_customPresets;
+    const auto entry = std::find_if(presets.begin(), presets.end(),
+                                    [&modified](const CustomPreset& preset) { return preset.id == modified->id; });
+    if (entry == presets.end())
+        return;
+    entry->settings = m_settings;
+    setCustomPresets(presets);
+    m_presetStore->save(m_customPresets);
+    setSelectedPresetID(modified->id);
+    setQualityBaselineSettings(m_settings);
+}
+
+std::optional<CustomPresets::Problem> AppModel::newPresetFromSettings(const QString& name)
+{
+    MainThread::require("AppModel::newPresetFromSettings");
+    const CustomPreset candidate{CustomPreset::freshID(), name, m_settings, CustomPreset::currentAppVersion()};
+    auto added = CustomPresets::add(candidate, m_customPresets);
+    if (const auto* problem = std::get_if<CustomPresets::Problem>(&added))
+        return *problem;
+    setCustomPresets(std::get<QList<CustomPreset>>(std::move(added)));
+    m_presetStore->save(m_customPresets);
+    setSelectedPresetID(candidate.id);
+    setLastAppliedPresetID(candidate.id);
+    setQualityBaselineSettings(m_settings);
+    return std::nullopt;
+}
+
+void AppModel::savePreset(const std::optional<QString>& id, const QString& name, const CompressionSettings& settings)
+{
+    MainThread::require("AppModel::savePreset");
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    const auto index = id ? std::find_if(m_customPresets.cbegin(), m_customPresets.cend(),
+                                         [&id](const CustomPreset& preset) { return preset.id == *id; })
+                                - m_customPresets.cbegin()
+                          : m_customPresets.size();
+    if (index < m_customPresets.size()) {
+        // Two changes, as the editor makes them: the name, then the settings.
+        QList<CustomPreset> presets = m_customPresets;
+        presets[index].name = trimmed;
+        setCustomPresets(presets);
+        presets[index].settings = settings;
+        setCustomPresets(presets);
+    } else {
+        QList<CustomPreset> presets = m_customPresets;
+        presets.append(CustomPreset{CustomPreset::freshID(), trimmed, settings, CustomPreset::currentAppVersion()});
+        setCustomPresets(presets);
+    }
+    m_presetStore->save(m_customPresets);
+}
+
+QList<WatchFolder> AppModel::watchFolders(const CustomPreset& preset) const
+{
+    MainThread::require("AppModel::watchFolders");
+    QList<WatchFolder> using_;
+    for (const WatchFolder& folder : m_watchStore->load().folders) {
+        if (folder.settings == preset.settings)
+            using_.append(folder);
+    }
+    return using_;
+}
+
+QString AppModel::watchFolderWarning(const QString& name, int count)
+{
+    if (count < 1)
+        return QStringLiteral("This can’t be undone.");
+    const QString lead = count == 1 ? QStringLiteral("1 watch folder uses")
+                                    : QString::number(count) + QStringLiteral(" watch folders use");
+    return lead + QStringLiteral(" these settings. They keep working as they are, but their Compress with ")
+         + QStringLiteral("menu will say Custom instead of “") + name
+         + QStringLiteral("”. You can switch them to another ") + QStringLiteral("preset instead. This can’t be undone.");
+}
+
+void AppModel::deletePreset(const QString& id, const std::optional<QString>& replacementID)
+{
+    MainThread::require("AppModel::deletePreset");
+    QList<CustomPreset> remaining = m_customPresets;
+    remaining.removeIf([&id](const CustomPreset& preset) { return preset.id == id; });
+
+    const std::optional<CustomPreset> deleted = presetWithID(m_customPresets, id);
+    if (replacementID && deleted) {
+        if (const std::optional<CompressionSettings> replacement = WatchFoldersList::settings(*replacementID, remaining)) {
+            WatchFolderStore::Loaded loaded = m_watchStore->load();
+            bool changed = false;
+            for (WatchFolder& folder : loaded.folders) {
+                if (folder.settings == deleted->settings) {
+                    folder.settings = *replacement;
+                    changed = true;
+                }
+            }
+            // The list is stored whole: refused folders follow unchanged, so nothing stored is lost.
+            if (changed) {
+                QList<WatchFolder> all = loaded.folders;
+                for (const WatchFolderStore::Refusal& refusal : std::as_const(loaded.refused))
+                    all.append(refusal.folder);
+                m_watchStore->save(all);
+            }
+        }
+    }
+
+    setCustomPresets(remaining);
+    m_presetStore->save(m_customPresets);
+    if (m_selectedPresetID == id)
+        setSelectedPresetID(std::nullopt);
+}
+
+std::optional<CustomPreset> AppModel::lastAppliedCustomPreset() const
+{
+    MainThread::require("AppModel::lastAppliedCustomPreset");
+    return presetWithID(m_customPresets, m_selectedPresetID ? m_selectedPresetID : m_lastAppliedPresetID);
+}
+
+std::optional<QString> AppModel::importPreset(const QString& path)
+{
+    MainThread::require("AppModel::importPreset");
+    const auto read = PresetFile::read(path);
+    if (const auto* problem = std::get_if<PresetFile::Problem>(&read))
+        return QStringLiteral("That isn’t a preset this app can read. ") + PresetFile::text(*problem);
+    const CustomPreset& file = std::get<CustomPreset>(read);
+    // The file's own id and version are not kept: an imported preset is a new one of this
+    // application, and a file imported twice must not give two presets one id.
+    const CustomPreset candidate{CustomPreset::freshID(), file.name, file.settings, CustomPreset::currentAppVersion()};
+    auto added = CustomPresets::add(candidate, m_customPresets);
+    if (const auto* problem = std::get_if<CustomPresets::Problem>(&added)) {
+        if (problem->kind == CustomPresets::Problem::Kind::duplicateName)
+            return QStringLiteral("You already have a preset called “") + problem->name
+                 + QStringLiteral("”. Rename one of them first.");
+        return QStringLiteral("That preset couldn’t be added. ") + genericFailure;
+    }
+    setCustomPresets(std::get<QList<CustomPreset>>(std::move(added)));
+    m_presetStore->save(m_customPresets);
+    applyCustomPreset(m_customPresets.last());
+    return std::nullopt;
+}
+
+void AppModel::importPresetFile()
+{
+    MainThread::require("AppModel::importPresetFile");
+    if (!m_services.dialogs)
+        return;
+    ModelDialogs::OpenFileRequest request;
+    request.contentTypes = {PresetFile::contentType(), QStringLiteral("public.json")};
+    request.contentTypes.removeDuplicates();
+    request.prompt = QStringLiteral("Open");
+    request.message = QStringLiteral("Choose a preset file");
+    const std::optional<QString> path = m_services.dialogs->chooseFileToOpen(request);
+    if (!path)
+        return;
+    if (const std::optional<QString> problem = importPreset(*path))
+        m_services.dialogs->warn(*problem);
+}
+
+QString AppModel::exportFileName(const CustomPreset& preset)
+{
+    // An imported preset's name may hold "/" or be only dots; it must still name one file.
+    QString base = Naming::cleanedName(preset.name);
+    if (base.isEmpty())
+        base = QStringLiteral("Preset");
+    return base + QStringLiteral(".") + PresetFile::fileExtension;
+}
+
+void AppModel::exportPreset()
+{
+    MainThread::require("AppModel::exportPreset");
+    const std::optional<CustomPreset> preset = lastAppliedCustomPreset();
+    if (!preset || !m_services.dialogs)
+        return;
+    ModelDialogs::SaveFileRequest request;
+    request.suggestedName = exportFileName(*preset);
+    request.contentTypes = {PresetFile::contentType()};
+    const std::optional<ModelDialogs::SaveFileChoice> choice = m_services.dialogs->chooseFileToSave(request);
+    if (!choice)
+        return;
+    // Whole or not at all; a file is replaced only when the user agreed to it in the panel.
+    const auto existing = choice->replaceAgreed ? PresetFile::Existing::replace : PresetFile::Existing::keep;
+    if (const std::optional<PlatformError> error = PresetFile::write(*preset, choice->path, existing))
+        m_services.dialogs->warn(QStringLiteral("Couldn’t write that file. ") + error->text);
+}

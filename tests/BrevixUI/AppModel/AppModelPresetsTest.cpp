@@ -1,0 +1,413 @@
+#include "AppModelFixture.h"
+#include "FileDialogs.h"
+
+#include "BrevixCore/Presets/PresetFile.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+// Watch folders as a test lays them out, and every list saved, whole.
+class ListedWatchStore : public WatchFolderStoring
+{
+public:
+    WatchFolderStore::Loaded load() const override { return loaded; }
+    void save(const QList<WatchFolder>& folders) override { saves.append(folders); }
+    void updateBookmarks(const QList<WatchFolder>&) override {}
+
+    WatchFolderStore::Loaded loaded;
+    QList<QList<WatchFolder>> saves;
+};
+
+class CountingPresetStore : public CustomPresetStoring
+{
+public:
+    QList<CustomPreset> load() const override { return stored; }
+    void save(const QList<CustomPreset>& presets) override
+    {
+        stored = presets;
+        ++saves;
+    }
+    QList<CustomPreset> stored;
+    int saves = 0;
+};
+
+// A preset file's contents: a name and the default settings.
+CustomPreset named(const QString& name)
+{
+    return CustomPreset{QStringLiteral("x"), name, CompressionSettings(), QStringLiteral("0.0.0")};
+}
+
+CompressionSettings withQuality(double quality)
+{
+    CompressionSettings settings;
+    settings.quality = quality;
+    return settings;
+}
+
+WatchFolder folderWith(const QString& path, const CompressionSettings& settings)
+{
+    WatchFolder folder;
+    folder.id = QUuid::createUuid();
+    folder.folder = path;
+    folder.destination = path + QStringLiteral("-out");
+    folder.settings = settings;
+    return folder;
+}
+
+class AppModelPresets : public AppModelFixture
+{
+protected:
+    std::shared_ptr<FileDialogs> files = std::make_shared<FileDialogs>();
+    std::shared_ptr<CountingPresetStore> presets = std::make_shared<CountingPresetStore>();
+    std::shared_ptr<ListedWatchStore> watched = std::make_shared<ListedWatchStore>();
+    std::unique_ptr<AppModel> model;
+
+    void SetUp() override
+    {
+        dialogs = files;
+        presets->stored = {CustomPreset{QStringLiteral("P1"), QStringLiteral("web"), withQuality(0.5), QStringLiteral("1.0")},
+                           CustomPreset{QStringLiteral("P2"), QStringLiteral("Print"), withQuality(0.9), QStringLiteral("1.0")}};
+        model = std::make_unique<AppModel>(makeEngine(), presets, watched, watermarkStore,
+                                           SessionHistory::Store::inMemory(), CompressionSettings(), services(false),
+                                           QStringList{QStringLiteral("tessary")});
+    }
+
+    const CustomPreset& preset(int index) { return model->customPresets().at(index); }
+    CompressionSettings engineSettings() { return resultOf(model->engine()->currentSettings()); }
+
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    QString presetFile(const QString& name, const CustomPreset& preset)
+    {
+        return writeFile(name, PresetFile::data(preset));
+    }
+};
+
+TEST_F(AppModelPresets, ABuiltInPresetChangesOnlyItsFieldsAndStaysSelectedUntilTheNextEdit)
+{
+    CompressionSettings start;
+    start.progressiveJPEG = false;
+    start.naming.affix = QStringLiteral("-mine");
+    model->applySettings(start);
+    const Preset builtIn = Preset::builtIn().first();
+    CompressionSettings expected = start;
+    builtIn.apply(expected);
+
+    model->applyPreset(builtIn);
+    EXPECT_EQ(model->settings(), expected);
+    EXPECT_EQ(model->selectedPresetID(), builtIn.id);
+    EXPECT_EQ(model->lastAppliedPresetID(), builtIn.id);
+    EXPECT_EQ(model->qualityBaselineSettings(), expected);
+    EXPECT_FALSE(model->applyingPreset());
+    EXPECT_FALSE(model->canUndo());
+    EXPECT_EQ(engineSettings(), expected);
+
+    model->setQuality(0.33);
+    EXPECT_FALSE(model->selectedPresetID());
+    EXPECT_EQ(model->lastAppliedPresetID(), builtIn.id);
+    // A built-in preset is no user preset: nothing to update or export.
+    EXPECT_FALSE(model->modifiedCustomPreset());
+    EXPECT_FALSE(model->lastAppliedCustomPreset());
+}
+
+TEST_F(AppModelPresets, AUserPresetEqualToTheSettingsTellsNoObserverButIsStillApplied)
+{
+    model->applySettings(preset(0).settings);
+    model->setQualityBaselineSettings(CompressionSettings());
+    QSignalSpy settingsChanged(model.get(), &AppModel::settingsChanged);
+
+    model->applyCustomPreset(preset(0));
+    EXPECT_EQ(settingsChanged.count(), 0);
+    EXPECT_EQ(model->selectedPresetID(), "P1");
+    EXPECT_EQ(model->lastAppliedPresetID(), "P1");
+    EXPECT_EQ(model->qualityBaselineSettings(), preset(0).settings);
+    EXPECT_EQ(engineSettings(), preset(0).settings);
+}
+
+TEST_F(AppModelPresets, AnEditedUserPresetIsOfferedForUpdateUntilUpdatedOrEditedBack)
+{
+    model->applyCustomPreset(preset(0));
+    EXPECT_FALSE(model->modifiedCustomPreset());
+
+    model->setQuality(0.7);
+    ASSERT_TRUE(model->modifiedCustomPreset());
+    EXPECT_EQ(model->modifiedCustomPreset()->id, "P1");
+    EXPECT_EQ(model->lastAppliedCustomPreset()->id, "P1");
+
+    const int savesBefore = presets->saves;
+    model->updatePreset();
+    EXPECT_FALSE(model->modifiedCustomPreset());
+    EXPECT_EQ(model->selectedPresetID(), "P1");
+    EXPECT_EQ(preset(0).settings.quality, 0.7);
+    EXPECT_EQ(preset(0).name, "web");
+    EXPECT_EQ(presets->saves, savesBefore + 1);
+    EXPECT_EQ(presets->stored, model->customPresets());
+    EXPECT_EQ(model->qualityBaselineSettings().quality, 0.7);
+
+    // Back to the preset's value by hand: nothing to update, and no preset is selected.
+    model->setQuality(0.2);
+    model->setQuality(0.7);
+    EXPECT_FALSE(model->modifiedCustomPreset());
+    EXPECT_FALSE(model->selectedPresetID());
+    model->updatePreset();
+    EXPECT_EQ(presets->saves, savesBefore + 1);
+}
+
+TEST_F(AppModelPresets, ANewPresetIsRefusedForABlankOrTakenNameAndOtherwiseSelected)
+{
+    const std::pair<const char*, std::optional<CustomPresets::Problem>> rows[] = {
+        {" Web ", CustomPresets::Problem::duplicateName(QStringLiteral("Web"))},
+        {"\n  \t", CustomPresets::Problem::emptyName()},
+        {"   ", CustomPresets::Problem::emptyName()},
+    };
+    for (const auto& [name, problem] : rows) {
+        EXPECT_EQ(model->newPresetFromSettings(QString::fromUtf8(name)), problem) << name;
+        EXPECT_EQ(model->customPresets().size(), 2);
+    }
+    EXPECT_EQ(presets->saves, 0);
+
+    model->setQuality(0.42);
+    EXPECT_FALSE(model->newPresetFromSettings(QStringLiteral("  Social  ")));
+    ASSERT_EQ(model->customPresets().size(), 3);
+    const CustomPreset added = preset(2);
+    EXPECT_EQ(added.name, "Social");
+    EXPECT_EQ(added.settings.quality, 0.42);
+    EXPECT_EQ(added.createdAtAppVersion, CustomPreset::currentAppVersion());
+    EXPECT_EQ(model->selectedPresetID(), added.id);
+    EXPECT_EQ(model->lastAppliedPresetID(), added.id);
+    EXPECT_EQ(presets->stored, model->customPresets());
+}
+
+TEST_F(AppModelPresets, TheEditorSavesUnderAnyNameButNeverABlankOne)
+{
+    const CompressionSettings edited = withQuality(0.25);
+    model->savePreset(QStringLiteral("P2"), QStringLiteral("  "), edited);
+    EXPECT_EQ(presets->saves, 0);
+
+    // No duplicate check here: "WEB" beside "web" is accepted.
+    model->savePreset(QStringLiteral("P2"), QStringLiteral(" WEB "), edited);
+    EXPECT_EQ(preset(1).name, "WEB");
+    EXPECT_EQ(preset(1).settings, edited);
+    EXPECT_EQ(preset(1).id, "P2");
+    EXPECT_EQ(preset(1).createdAtAppVersion, "1.0");
+
+    model->savePreset(QStringLiteral("gone"), QStringLiteral("Fresh"), edited);
+    model->savePreset(std::nullopt, QStringLiteral("Fresher"), edited);
+    ASSERT_EQ(model->customPresets().size(), 4);
+    EXPECT_EQ(preset(2).name, "Fresh");
+    EXPECT_NE(preset(2).id, "gone");
+    EXPECT_EQ(preset(3).name, "Fresher");
+    EXPECT_EQ(presets->stored, model->customPresets());
+    // The batch and the preset state are the editor's business no more than before.
+    EXPECT_EQ(model->settings(), CompressionSettings());
+    EXPECT_FALSE(model->selectedPresetID());
+    EXPECT_FALSE(model->lastAppliedPresetID());
+}
+
+TEST_F(AppModelPresets, WatchFoldersUseAPresetWhenTheirSettingsEqualItsOwn)
+{
+    const WatchFolder usesIt = folderWith(dir.filePath("a"), preset(0).settings);
+    const WatchFolder other = folderWith(dir.filePath("b"), preset(1).settings);
+    const WatchFolder refused = folderWith(dir.filePath("c"), preset(0).settings);
+    watched->loaded.folders = {usesIt, other};
+    watched->loaded.refused = {{refused, WatchFolder::Problem::overlapsAnotherWatchedFolder}};
+
+    EXPECT_EQ(model->watchFolders(preset(0)), QList<WatchFolder>{usesIt});
+    EXPECT_TRUE(model->watchFolders(CustomPreset{QStringLiteral("x"), QStringLiteral("x"), withQuality(0.01), QStringLiteral("0.0.0")}).isEmpty());
+}
+
+TEST_F(AppModelPresets, TheDeleteWarningNamesTheFolders)
+{
+    EXPECT_EQ(AppModel::watchFolderWarning(QStringLiteral("Web"), 0), QStringLiteral("This can’t be undone."));
+    EXPECT_EQ(AppModel::watchFolderWarning(QStringLiteral("Web"), -1), QStringLiteral("This can’t be undone."));
+    EXPECT_EQ(AppModel::watchFolderWarning(QStringLiteral("Web"), 1),
+              QStringLiteral("1 watch folder uses these settings. They keep working as they are, but their Compress "
+                             "with menu will say Custom instead of “Web”. You can switch them to another preset "
+                             "instead. This can’t be undone."));
+    EXPECT_TRUE(AppModel::watchFolderWarning(QStringLiteral("Web"), 3).startsWith(QStringLiteral("3 watch folders use these settings.")));
+}
+
+TEST_F(AppModelPresets, DeletingWithAReplacementSwitchesOnlyAcceptedFoldersThatUsedIt)
+{
+    const WatchFolder usesIt = folderWith(dir.filePath("a"), preset(0).settings);
+    const WatchFolder other = folderWith(dir.filePath("b"), withQuality(0.11));
+    const WatchFolder refused = folderWith(dir.filePath("c"), preset(0).settings);
+    watched->loaded.folders = {usesIt, other};
+    watched->loaded.refused = {{refused, WatchFolder::Problem::overlapsAnotherWatchedFolder}};
+    model->applyCustomPreset(preset(0));
+
+    model->deletePreset(QStringLiteral("P1"), QStringLiteral("P2"));
+    ASSERT_EQ(watched->saves.size(), 1);
+    WatchFolder switched = usesIt;
+    switched.settings = withQuality(0.9);
+    EXPECT_EQ(watched->saves.first(), (QList<WatchFolder>{switched, other, refused}));
+    EXPECT_EQ(model->customPresets().size(), 1);
+    EXPECT_EQ(presets->stored, model->customPresets());
+    EXPECT_FALSE(model->selectedPresetID());
+    EXPECT_EQ(model->lastAppliedPresetID(), "P1");
+    EXPECT_FALSE(model->lastAppliedCustomPreset());
+}
+
+TEST_F(AppModelPresets, ABuiltInReplacementGivesTheDefaultsWithThatPresetApplied)
+{
+    watched->loaded.folders = {folderWith(dir.filePath("a"), preset(1).settings)};
+    const Preset builtIn = Preset::builtIn().last();
+    model->deletePreset(QStringLiteral("P2"), builtIn.id);
+    CompressionSettings expected;
+    builtIn.apply(expected);
+    ASSERT_EQ(watched->saves.size(), 1);
+    EXPECT_EQ(watched->saves.first().first().settings, expected);
+}
+
+TEST_F(AppModelPresets, DeletingWithoutAUsableReplacementLeavesTheFoldersAlone)
+{
+    watched->loaded.folders = {folderWith(dir.filePath("a"), preset(0).settings)};
+    model->applyCustomPreset(preset(1));
+
+    // The deleted preset cannot stand in for itself; an unknown id stands for nothing.
+    model->deletePreset(QStringLiteral("P1"), QStringLiteral("P1"));
+    model->deletePreset(QStringLiteral("P2"), QStringLiteral("nobody"));
+    EXPECT_TRUE(watched->saves.isEmpty());
+    EXPECT_TRUE(model->customPresets().isEmpty());
+    EXPECT_FALSE(model->selectedPresetID());
+
+    // An id no preset has still writes the list.
+    const int saves = presets->saves;
+    model->deletePreset(QStringLiteral("nobody"), std::nullopt);
+    EXPECT_EQ(presets->saves, saves + 1);
+}
+
+TEST_F(AppModelPresets, AnImportedPresetIsNewAndApplied)
+{
+    const CustomPreset inFile{QStringLiteral("FILE-ID"), QStringLiteral("Client"), withQuality(0.66), QStringLiteral("9.9.9")};
+    const QString path = presetFile(QStringLiteral("client.brevixpreset"), inFile);
+
+    EXPECT_FALSE(model->importPreset(path));
+    ASSERT_EQ(model->customPresets().size(), 3);
+    const CustomPreset imported = preset(2);
+    EXPECT_NE(imported.id, "FILE-ID");
+    EXPECT_EQ(imported.createdAtAppVersion, CustomPreset::currentAppVersion());
+    EXPECT_EQ(imported.name, "Client");
+    EXPECT_EQ(model->settings(), inFile.settings);
+    EXPECT_EQ(model->selectedPresetID(), imported.id);
+    EXPECT_EQ(presets->stored, model->customPresets());
+
+    // The same file again: its name is taken now.
+    EXPECT_EQ(model->importPreset(path), QStringLiteral("You already have a preset called “Client”. Rename one of them first."));
+    EXPECT_EQ(model->customPresets().size(), 3);
+}
+
+TEST_F(AppModelPresets, ImportRefusalsSayWhy)
+{
+    const QString prefix = QStringLiteral("That isn’t a preset this app can read. ");
+    const struct {
+        QString path;
+        QString text;
+    } rows[] = {
+        {dir.filePath("missing.brevixpreset"), prefix + QStringLiteral("The file could not be read.")},
+        {dir.path(), prefix + QStringLiteral("The file could not be read.")},
+        {writeFile("list.json", "[1, 2]"), prefix + QStringLiteral("It is not a preset file.")},
+        {writeFile("broken.json", "{\"name\": "), prefix + QStringLiteral("It is not a preset file.")},
+        {presetFile("taken.brevixpreset", named(QStringLiteral("WEB"))),
+         QStringLiteral("You already have a preset called “WEB”. Rename one of them first.")},
+        {presetFile("blank.brevixpreset", named(QStringLiteral(" \n "))),
+         QStringLiteral("That preset couldn’t be added. The operation couldn’t be completed.")},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(model->importPreset(row.path), row.text) << row.path.toStdString();
+    EXPECT_EQ(model->customPresets().size(), 2);
+    EXPECT_EQ(presets->saves, 0);
+    EXPECT_FALSE(model->selectedPresetID());
+}
+
+TEST_F(AppModelPresets, TheImportCommandAsksForOneFileAndWarnsWhenItFails)
+{
+    model->importPresetFile(); // cancelled
+    ASSERT_EQ(files->openRequests.size(), 1u);
+    EXPECT_EQ(files->openRequests[0].prompt, "Open");
+    EXPECT_EQ(files->openRequests[0].message, "Choose a preset file");
+    EXPECT_TRUE(files->openRequests[0].contentTypes.contains(PresetFile::contentType()));
+    EXPECT_TRUE(files->openRequests[0].contentTypes.contains(QStringLiteral("public.json")));
+    EXPECT_TRUE(files->warnings.isEmpty());
+
+    files->openAnswers = {dir.filePath("nothing-here"),
+                          presetFile("ok.brevixpreset", named(QStringLiteral("Fine")))};
+    model->importPresetFile();
+    EXPECT_EQ(files->warnings, QStringList{QStringLiteral("That isn’t a preset this app can read. The file could not be read.")});
+    model->importPresetFile();
+    EXPECT_EQ(files->warnings.size(), 1);
+    EXPECT_EQ(model->customPresets().last().name, "Fine");
+}
+
+TEST_F(AppModelPresets, ExportSuggestsACleanNameAndDoesNothingWithoutAUserPreset)
+{
+    model->exportPreset();
+    EXPECT_TRUE(files->saveRequests.empty());
+
+    const std::pair<QString, QString> rows[] = {
+        {QStringLiteral("Web"), QStringLiteral("Web.brevixpreset")},
+        {QStringLiteral(" a/b:c "), QStringLiteral("a-b-c.brevixpreset")},
+        {QStringLiteral(".."), QStringLiteral("Preset.brevixpreset")},
+        {QString(), QStringLiteral("Preset.brevixpreset")},
+    };
+    for (const auto& [name, file] : rows)
+        EXPECT_EQ(AppModel::exportFileName(named(name)), file) << name.toStdString();
+
+    model->applyCustomPreset(preset(1));
+    model->exportPreset();
+    ASSERT_EQ(files->saveRequests.size(), 1u);
+    EXPECT_EQ(files->saveRequests[0].suggestedName, "Print.brevixpreset");
+    EXPECT_EQ(files->saveRequests[0].contentTypes, QStringList{PresetFile::contentType()});
+}
+
+TEST_F(AppModelPresets, ExportWritesThePresetAndReplacesOnlyWhatTheUserAgreedTo)
+{
+    model->applyCustomPreset(preset(1));
+    const QString path = dir.filePath("print.brevixpreset");
+    files->saveAnswers = {ModelDialogs::SaveFileChoice{path, false}};
+    model->exportPreset();
+    EXPECT_TRUE(files->warnings.isEmpty());
+    const auto read = PresetFile::read(path);
+    ASSERT_TRUE(std::holds_alternative<CustomPreset>(read));
+    EXPECT_EQ(std::get<CustomPreset>(read), preset(1));
+
+    // A file that appeared under the name without the panel's question is never written over.
+    const QString theirs = writeFile("theirs.brevixpreset", "keep me");
+    files->saveAnswers = {ModelDialogs::SaveFileChoice{theirs, false}, ModelDialogs::SaveFileChoice{theirs, true}};
+    model->exportPreset();
+    ASSERT_EQ(files->warnings.size(), 1);
+    EXPECT_TRUE(files->warnings[0].startsWith(QStringLiteral("Couldn’t write that file. "))) << files->warnings[0].toStdString();
+    QFile kept(theirs);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "keep me");
+    kept.close();
+
+    model->exportPreset();
+    EXPECT_EQ(files->warnings.size(), 1);
+    EXPECT_TRUE(std::holds_alternative<CustomPreset>(PresetFile::read(theirs)));
+}
+
+TEST_F(AppModelPresets, AFolderThatCannotBeWrittenGivesTheAlertAndLeavesNothingBehind)
+{
+    // A file where the folder should be refuses the write whoever runs the test.
+    const QString notAFolder = writeFile("plain", "x");
+    model->applyCustomPreset(preset(0));
+    files->saveAnswers = {ModelDialogs::SaveFileChoice{notAFolder + QStringLiteral("/web.brevixpreset"), false},
+                          ModelDialogs::SaveFileChoice{notAFolder + QStringLiteral("/web.brevixpreset"), true}};
+    model->exportPreset();
+    model->exportPreset();
+    ASSERT_EQ(files->warnings.size(), 2);
+    for (const QString& warning : std::as_const(files->warnings))
+        EXPECT_TRUE(warning.startsWith(QStringLiteral("Couldn’t write that file. "))) << warning.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("plain"), QStringLiteral("work")}));
+}
+
+}
