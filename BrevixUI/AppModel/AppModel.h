@@ -32,6 +32,7 @@
 #include "BrevixUI/AppModel/SortKey.h"
 #include "BrevixUI/AppModel/ViewSegment.h"
 #include "BrevixUI/AppModel/WatermarkEditing.h"
+#include "BrevixUI/WatermarkPicker/WatermarkMenuRow.h"
 
 #include "BrevixCore/Batch/BatchSnapshot.h"
 #include "BrevixCore/Engine/CompressionEngine.h"
@@ -93,6 +94,12 @@ struct AppModelServices
     std::shared_ptr<Pasteboard> pasteboard;
     std::shared_ptr<ModelDialogs> dialogs;
     std::shared_ptr<FileRevealer> fileReveal;
+
+    // Presets and watermarks: the design system's snap feedback (Haptics.snapped(), which reads
+    // "trackpadFeedback" itself; nothing plays when unset), and the watermark editor's sample
+    // photos for an empty batch (watermarkSampleItems() when unset).
+    std::function<void()> snapped;
+    std::function<QList<BatchItem>()> watermarkSamples;
 };
 
 class AppModel final : public QObject
@@ -430,6 +437,82 @@ public:
     void exportPreset();
     // The file name export suggests: the preset's name made safe for one file name.
     static QString exportFileName(const CustomPreset& preset);
+
+    // ---- Watermarks: the library and the batch's choice (AppModelWatermarks.cpp) ----
+    // A mark taken from the library carries its row's id (libraryID): saving a row updates every
+    // mark in use with that id, deleting it takes those marks off. Every change of the library,
+    // the batch's mark and a picture's own mark is undoable; the library is stored whole.
+
+    // The batch's menu: none takes the mark off; a row's id puts on its mark; an unknown id does
+    // nothing. Undoable as "Pick Watermark".
+    void pickWatermark(const std::optional<QUuid>& id);
+    // Sets the batch's mark, ending a slider drag first; undo and redo alternate under the name.
+    void setBatchWatermark(const std::optional<Watermark>& mark, const QString& actionName);
+    // Replaces the library and stores it; undo and redo alternate under the name.
+    void setSavedWatermarks(const QList<SavedWatermark>& library, const QString& actionName);
+    // The library row the batch's mark is (by its link, else by design); none for no or a custom mark.
+    std::optional<SavedWatermark> batchSavedWatermark() const;
+    QList<WatermarkMenuRow> batchWatermarkRows() const;
+    // Deletes a row; the batch's mark and pictures' own marks taken from it go too (a picture
+    // keeps an own choice of no mark). One "Delete Watermark" step.
+    void deleteWatermark(const QUuid& id);
+    // The open panel for a logo picture; the file chosen, none when cancelled.
+    std::optional<QString> chooseWatermarkLogo();
+    // A picture's place in the batch for the counter token: its index (0 when absent) and the
+    // number of pictures, at least 1.
+    Watermark::BatchPlace position(int id) const;
+
+    // ---- Watermarks: the editing session (AppModelWatermarkEditing.cpp) ----
+
+    // Openers: a new text mark, a saved row, a copy of a row (added only when saved), and the
+    // "Watermark…" command's mark in effect (nothing while a session is open). Each completes
+    // the session through openWatermarkEditing, which links the mark to its row, starts on the
+    // picture in view and edits that picture's own mark when the rail is on it.
+    void newWatermark();
+    void editWatermark(const QUuid& id);
+    void duplicateWatermark(const QUuid& id);
+    void editCurrentWatermark();
+    void openWatermarkEditing(WatermarkEditing editing);
+    // Runs after every real change of the session: a shown problem is cleared.
+    void editingWatermarkDidChange(const std::optional<WatermarkEditing>& old);
+    // The index of the previewed picture (else the cropping one) in the batch; 0 otherwise.
+    int defaultEditingPhotoIndex() const;
+    bool isEditingWatermark() const;
+    // The session's photos: the batch's pictures, or the sample photos while it is empty.
+    QList<BatchItem> editingPhotos() const;
+
+    // The session's edits with rules of their own; each does nothing without a session.
+    void setEditingKind(Watermark::Kind kind);
+    void setEditingName(const QString& name);
+    void setEditingQRLabel(const QString& label); // kept only when it fits under the code
+    void setEditingPosition(Watermark::Position position);
+    void dropEditingMark(double unitX, double unitY);
+    void setEditingAcross(bool across);
+    void turnEditingMark(int degrees);
+    void showEditingPhoto(int id);
+    void stepEditingPhoto(int step);
+
+    // What the editor shows: the photo, its token values, and the mark the stage draws (with the
+    // font the font menu points at).
+    std::optional<BatchItem> editingWatermarkPreviewItem() const;
+    Watermark::TokenValues editingWatermarkTokens() const;
+    std::optional<Watermark> editorStageMark() const;
+
+    // Checks and saves the session as a library row, puts the saved mark on the batch (or on the
+    // picture it was opened for) and on every picture wearing the row, and closes the session;
+    // one "Watermark" step. A refusal is shown through watermarkProblem and keeps it open.
+    void saveEditedWatermark();
+
+    // ---- The open picture: stand-ins (AppModelOpenPictureShim.cpp) ----
+    // The open-picture area's members that presets and watermarks call, in their simplest form.
+    // The open-picture area owns them; its own versions replace these whole.
+    std::optional<BatchItem> focusedPicture() const;
+    bool isPictureScope() const;
+    std::optional<CompressionSettings> pictureScopeSettings() const;
+    std::optional<SavedWatermark> ownSavedWatermark() const;
+    void setOwnWatermark(const PictureSettings::OwnWatermark& mark, int id, const QString& actionName);
+    void holdOwnSettings(const PictureSettings& own, int id);
+    // ---- end of the open-picture stand-ins ----
 
     // ---- Framing ----
 

@@ -114,7 +114,9 @@ void AppModel::setEditorFontPreview(std::optional<QString> value)
 
 void AppModel::setEditingWatermark(std::optional<WatermarkEditing> value)
 {
-    assign(m_editingWatermark, std::move(value), &AppModel::editingWatermarkChanged);
+    const std::optional<WatermarkEditing> old = m_editingWatermark;
+    if (assign(m_editingWatermark, std::move(value), &AppModel::editingWatermarkChanged))
+        editingWatermarkDidChange(old);
 }
 
 void AppModel::setWatermarkProblem(std::optional<WatermarkProblem> value)

@@ -1,0 +1,427 @@
+#include "AppModelFixture.h"
+#include "FileDialogs.h"
+
+#include "BrevixCore/Watermark/WatermarkLibrary.h"
+#include "Platform/Undo/UndoManager.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+BatchItem picture(int id)
+{
+    BatchItem item;
+    item.id = id;
+    item.sourceURL = QStringLiteral("/pictures/photo-%1.jpg").arg(id);
+    item.fileName = QStringLiteral("photo-%1.jpg").arg(id);
+    item.status = ItemStatus::ready();
+    return item;
+}
+
+Watermark textMark(const QString& text)
+{
+    Watermark mark = Watermark::starter(Watermark::Kind::text);
+    mark.text = text;
+    return mark;
+}
+
+// The mark a row holds once linked to it.
+Watermark linked(Watermark mark, const QUuid& id)
+{
+    mark.libraryID = id;
+    return mark;
+}
+
+std::optional<Watermark> ownMark(const AppModel& model, int id)
+{
+    const PictureSettings own = model.heldOwnSettings().value(id);
+    if (!own.watermark)
+        return std::nullopt;
+    return own.watermark->watermark();
+}
+
+class AppModelWatermarks : public AppModelFixture
+{
+protected:
+    std::shared_ptr<FileDialogs> files = std::make_shared<FileDialogs>();
+    const SavedWatermark studio{QUuid::createUuid(), QStringLiteral("Studio"), textMark(QStringLiteral("© Studio")), QStringLiteral("1.0")};
+    const SavedWatermark client{QUuid::createUuid(), QStringLiteral("Client"), textMark(QStringLiteral("© Client")), QStringLiteral("1.0")};
+    int snaps = 0;
+    QList<BatchItem> samples{picture(-1), picture(-2)};
+    std::unique_ptr<AppModel> model;
+
+    void SetUp() override
+    {
+        dialogs = files;
+        model = modelOver({});
+    }
+
+    std::unique_ptr<AppModel> modelOver(const QList<BatchItem>& items, const CompressionSettings& settings = {})
+    {
+        AppModel::Services s = services();
+        s.snapped = [this] { ++snaps; };
+        s.watermarkSamples = [this] { return samples; };
+        return std::make_unique<AppModel>(items, settings, QList<CustomPreset>{}, watchStore,
+                                          QList<SavedWatermark>{studio, client}, false, s);
+    }
+    CompressionSettings wearing(const Watermark& mark)
+    {
+        CompressionSettings settings;
+        settings.watermark = mark;
+        return settings;
+    }
+    bool undo()
+    {
+        model->undoManager()->closeTurnGroup();
+        return model->undoManager()->undo();
+    }
+    // Writes into the session's mark as the editor does, through the session's setter.
+    void editMark(const std::function<void(Watermark&)>& edit)
+    {
+        WatermarkEditing editing = *model->editingWatermark();
+        edit(editing.mark);
+        model->setEditingWatermark(editing);
+    }
+};
+
+TEST_F(AppModelWatermarks, TheBatchMenuTicksNoneARowOrNothingForACustomMark)
+{
+    using Row = WatermarkMenuRow;
+    EXPECT_EQ(model->batchWatermarkRows(),
+              (QList<Row>{Row::none(true), Row::separator(), Row::heading(QStringLiteral("Your watermarks")),
+                          Row::mark(studio.id, "Studio", false), Row::mark(client.id, "Client", false), Row::separator(),
+                          Row::newMark()}));
+
+    // A mark of the same design counts as the row even without its link.
+    model->applySettings(wearing(textMark(QStringLiteral("© Client"))));
+    EXPECT_EQ(model->batchSavedWatermark(), client);
+    EXPECT_EQ(model->batchWatermarkRows()[0], Row::none(false));
+    EXPECT_EQ(model->batchWatermarkRows()[4], Row::mark(client.id, "Client", true));
+
+    model->applySettings(wearing(textMark(QStringLiteral("© Someone else"))));
+    EXPECT_FALSE(model->batchSavedWatermark());
+    for (const Row& row : model->batchWatermarkRows())
+        EXPECT_FALSE(row.isPicked);
+
+    const auto empty = std::make_unique<AppModel>(QList<BatchItem>{}, CompressionSettings(), QList<CustomPreset>{},
+                                                  watchStore, QList<SavedWatermark>{}, false, services());
+    EXPECT_EQ(empty->batchWatermarkRows(), (QList<Row>{Row::none(true), Row::separator(), Row::newMark()}));
+}
+
+TEST_F(AppModelWatermarks, PickingAMarkIsOneStepAndUndoAndRedoAlternate)
+{
+    model->pickWatermark(QUuid::createUuid());
+    EXPECT_FALSE(model->settings().watermark);
+    EXPECT_FALSE(model->canUndo());
+
+    model->setIsAdjusting(true);
+    model->pickWatermark(studio.id);
+    EXPECT_FALSE(model->isAdjusting());
+    EXPECT_EQ(model->settings().watermark, studio.mark);
+    EXPECT_EQ(resultOf(model->engine()->currentSettings()).watermark, studio.mark);
+    EXPECT_EQ(model->undoMenuTitle(), "Undo Pick Watermark");
+
+    ASSERT_TRUE(undo());
+    EXPECT_FALSE(model->settings().watermark);
+    ASSERT_TRUE(model->undoManager()->redo());
+    EXPECT_EQ(model->settings().watermark, studio.mark);
+    model->pickWatermark(std::nullopt);
+    EXPECT_FALSE(model->settings().watermark);
+    ASSERT_TRUE(undo());
+    EXPECT_EQ(model->settings().watermark, studio.mark);
+}
+
+TEST_F(AppModelWatermarks, SavingRefusesInTheOrderTheEditorShowsAndKeepsTheSession)
+{
+    const struct {
+        const char* text;
+        const char* name;
+        AppModel::WatermarkProblem problem;
+    } rows[] = {
+        {"  ", "  ", AppModel::WatermarkProblem::content("A watermark needs some text or a logo.")},
+        {"© Me", " \n", AppModel::WatermarkProblem::name("A watermark needs a name.")},
+        {"© Me", "cLIENT", AppModel::WatermarkProblem::name("You already have one with this name.")},
+    };
+    for (const auto& row : rows) {
+        model->newWatermark();
+        editMark([&](Watermark& mark) { mark.text = QString::fromUtf8(row.text); });
+        model->setEditingName(QString::fromUtf8(row.name));
+        model->saveEditedWatermark();
+        EXPECT_EQ(model->watermarkProblem(), row.problem) << row.name;
+        EXPECT_TRUE(model->isEditingWatermark());
+        EXPECT_EQ(model->savedWatermarks(), (QList<SavedWatermark>{studio, client}));
+        EXPECT_FALSE(model->canUndo());
+        // The next change of the session clears the problem.
+        model->setEditingName(QStringLiteral("Anything"));
+        EXPECT_FALSE(model->watermarkProblem());
+    }
+
+    // A row keeps its own name, in any case.
+    model->editWatermark(client.id);
+    model->setEditingName(QStringLiteral("CLIENT"));
+    model->saveEditedWatermark();
+    EXPECT_FALSE(model->watermarkProblem());
+    EXPECT_EQ(model->savedWatermarks()[1].name, "CLIENT");
+}
+
+TEST_F(AppModelWatermarks, SavingARowUpdatesEveryMarkTakenFromItAndOneUndoRestoresThem)
+{
+    model = modelOver({picture(1), picture(2), picture(3)}, wearing(studio.mark));
+    model->setOwnWatermark(PictureSettings::OwnWatermark::mark(studio.mark), 1, QStringLiteral("x"));
+    model->setOwnWatermark(PictureSettings::OwnWatermark::mark(studio.mark), 2, QStringLiteral("x"));
+    model->setOwnWatermark(PictureSettings::OwnWatermark::mark(client.mark), 3, QStringLiteral("x"));
+    model->undoManager()->closeTurnGroup();
+    const QHash<int, PictureSettings> heldBefore = model->heldOwnSettings();
+
+    model->editWatermark(studio.id);
+    EXPECT_EQ(model->editingWatermark()->opened, studio.mark);
+    EXPECT_FALSE(model->editingWatermark()->forPicture);
+    editMark([&](Watermark& mark) { mark.text = QStringLiteral("© Studio 2026"); });
+    model->setEditorFontPreview(QStringLiteral("Noto Serif"));
+    model->saveEditedWatermark();
+
+    const Watermark edited = linked(textMark(QStringLiteral("© Studio 2026")), studio.id);
+    EXPECT_EQ(model->savedWatermarks()[0].mark, edited);
+    EXPECT_EQ(model->watermarkStore()->load(), model->savedWatermarks());
+    EXPECT_EQ(model->settings().watermark, edited);
+    EXPECT_EQ(ownMark(*model, 1), edited);
+    EXPECT_EQ(ownMark(*model, 2), edited);
+    EXPECT_EQ(ownMark(*model, 3), client.mark);
+    EXPECT_FALSE(model->isEditingWatermark());
+    EXPECT_FALSE(model->editorFontPreview());
+
+    EXPECT_EQ(model->undoMenuTitle(), "Undo Watermark");
+    ASSERT_TRUE(undo());
+    EXPECT_EQ(model->savedWatermarks()[0], studio);
+    EXPECT_EQ(model->settings().watermark, studio.mark);
+    EXPECT_EQ(model->heldOwnSettings(), heldBefore);
+}
+
+TEST_F(AppModelWatermarks, ARowOpenedFromTheBatchMenuBecomesTheBatchMarkWhenSaved)
+{
+    model->applySettings(wearing(client.mark));
+    model->editWatermark(studio.id);
+    model->saveEditedWatermark();
+    EXPECT_EQ(model->settings().watermark, studio.mark);
+    ASSERT_EQ(model->savedWatermarks().size(), 2);
+    EXPECT_EQ(model->savedWatermarks()[0].mark, studio.mark);
+    EXPECT_EQ(model->savedWatermarks()[0].name, studio.name);
+}
+
+TEST_F(AppModelWatermarks, APictureSessionMarksThatPictureAndNeverTheBatchOnceThePictureHasGone)
+{
+    model = modelOver({picture(1), picture(2)}, wearing(client.mark));
+    model->setPreviewItemID(2);
+    model->setRailScope(RailScope::picture);
+    model->newWatermark();
+    EXPECT_EQ(model->editingWatermark()->forPicture, 2);
+    EXPECT_EQ(model->editingWatermark()->photoIndex, 1);
+    editMark([&](Watermark& mark) { mark.text = QStringLiteral("© Two"); });
+    model->saveEditedWatermark();
+    ASSERT_EQ(model->savedWatermarks().size(), 3);
+    const SavedWatermark added = model->savedWatermarks().last();
+    EXPECT_EQ(added.name, "Watermark");
+    EXPECT_EQ(ownMark(*model, 2), added.mark);
+    EXPECT_EQ(model->settings().watermark, client.mark);
+
+    model->newWatermark();
+    editMark([&](Watermark& mark) { mark.text = QStringLiteral("© Gone"); });
+    BatchSnapshot left = model->snapshot();
+    left.items.removeLast();
+    model->setSnapshot(left);
+    model->saveEditedWatermark();
+    EXPECT_EQ(model->savedWatermarks().size(), 4);
+    EXPECT_EQ(model->savedWatermarks().last().name, "Watermark 2");
+    EXPECT_EQ(model->settings().watermark, client.mark);
+    EXPECT_FALSE(model->isEditingWatermark());
+}
+
+TEST_F(AppModelWatermarks, ACustomBatchMarkOpensUnderItsOwnNameAndSavesAsANewRow)
+{
+    model->applySettings(wearing(textMark(QStringLiteral("© {Year} Jo"))));
+    model->editCurrentWatermark();
+    ASSERT_TRUE(model->isEditingWatermark());
+    EXPECT_EQ(model->editingWatermark()->name, "© Year Jo");
+    EXPECT_FALSE(model->editingWatermark()->rowID);
+
+    // A second command while a session is open changes nothing.
+    model->setEditingName(QStringLiteral("Jo"));
+    model->editCurrentWatermark();
+    EXPECT_EQ(model->editingWatermark()->name, "Jo");
+
+    model->saveEditedWatermark();
+    ASSERT_EQ(model->savedWatermarks().size(), 3);
+    EXPECT_EQ(model->batchSavedWatermark(), model->savedWatermarks().last());
+
+    // The batch now wears a row: the command edits that row; with no mark, a new one.
+    model->editCurrentWatermark();
+    EXPECT_EQ(model->editingWatermark()->rowID, model->savedWatermarks().last().id);
+    model->setEditingWatermark(std::nullopt);
+    model->pickWatermark(std::nullopt);
+    model->editCurrentWatermark();
+    EXPECT_EQ(model->editingWatermark()->name, "Watermark");
+    EXPECT_EQ(model->editingWatermark()->mark, Watermark::starter(Watermark::Kind::text));
+}
+
+TEST_F(AppModelWatermarks, ADuplicateIsASessionOnACopyUntilSaved)
+{
+    model->duplicateWatermark(QUuid::createUuid());
+    EXPECT_FALSE(model->isEditingWatermark());
+    model->duplicateWatermark(studio.id);
+    EXPECT_EQ(model->editingWatermark()->name, "Studio copy");
+    EXPECT_FALSE(model->editingWatermark()->rowID);
+    EXPECT_FALSE(model->editingWatermark()->mark.libraryID);
+    EXPECT_EQ(model->savedWatermarks().size(), 2);
+    model->saveEditedWatermark();
+    EXPECT_EQ(model->savedWatermarks().size(), 3);
+    EXPECT_NE(model->savedWatermarks().last().id, studio.id);
+}
+
+TEST_F(AppModelWatermarks, DeletingARowTakesItsMarksOffAndUndoBringsThemBack)
+{
+    model = modelOver({picture(1), picture(2)}, wearing(studio.mark));
+    model->setOwnWatermark(PictureSettings::OwnWatermark::mark(studio.mark), 1, QStringLiteral("x"));
+    model->undoManager()->closeTurnGroup();
+
+    model->deleteWatermark(studio.id);
+    EXPECT_EQ(model->savedWatermarks(), QList<SavedWatermark>{client});
+    EXPECT_EQ(model->watermarkStore()->load(), QList<SavedWatermark>{client});
+    EXPECT_FALSE(model->settings().watermark);
+    EXPECT_EQ(model->heldOwnSettings().value(1).watermark, PictureSettings::OwnWatermark::noMark());
+    EXPECT_FALSE(model->heldOwnSettings().value(2).watermark);
+    EXPECT_EQ(model->undoMenuTitle(), "Undo Delete Watermark");
+
+    ASSERT_TRUE(undo());
+    EXPECT_EQ(model->savedWatermarks(), (QList<SavedWatermark>{studio, client}));
+    EXPECT_EQ(model->settings().watermark, studio.mark);
+    EXPECT_EQ(ownMark(*model, 1), studio.mark);
+}
+
+TEST_F(AppModelWatermarks, TheKindSwitchSetsSizesAndFonts)
+{
+    model->newWatermark();
+    editMark([&](Watermark& mark) { mark.widthShare = 0.3; });
+    editMark([&](Watermark& mark) { mark.opacity = 0.2; });
+    editMark([&](Watermark& mark) { mark.isAcross = true; });
+    model->setEditingKind(Watermark::Kind::qr);
+    EXPECT_EQ(model->editingWatermark()->mark.widthShare, 0.12);
+    EXPECT_EQ(model->editingWatermark()->mark.opacity, 1.0);
+    EXPECT_FALSE(model->editingWatermark()->mark.isAcross);
+    EXPECT_EQ(model->editingWatermark()->mark.initialsFont, "Didot-Bold");
+
+    model->setEditingKind(Watermark::Kind::text);
+    EXPECT_EQ(model->editingWatermark()->mark.widthShare, 0.18);
+    EXPECT_EQ(model->editingWatermark()->mark.opacity, 0.7);
+
+    editMark([&](Watermark& mark) { mark.widthShare = 0.3; });
+    model->setEditingKind(Watermark::Kind::image);
+    EXPECT_EQ(model->editingWatermark()->mark.kind, Watermark::Kind::image);
+    EXPECT_EQ(model->editingWatermark()->mark.widthShare, 0.3);
+}
+
+TEST_F(AppModelWatermarks, TheQRLabelIsTakenOnlyWhenItFits)
+{
+    model->newWatermark();
+    model->setEditingKind(Watermark::Kind::qr);
+    editMark([&](Watermark& mark) { mark.address = QStringLiteral("https://example.org"); });
+    model->setEditingQRLabel(QStringLiteral("Studio"));
+    EXPECT_EQ(model->editingWatermark()->mark.label, "Studio");
+    model->setEditingQRLabel(QStringLiteral("Supercalifragilisticexpialidocious"));
+    EXPECT_EQ(model->editingWatermark()->mark.label, "Studio");
+}
+
+TEST_F(AppModelWatermarks, DroppingSnapsWithFeedbackOnlyWhenThePlaceChanges)
+{
+    model->dropEditingMark(0.1, 0.1); // no session
+    model->newWatermark();
+    editMark([&](Watermark& mark) { mark.position = Watermark::Position::bottomRight; });
+
+    model->dropEditingMark(0.9, 0.95);
+    EXPECT_EQ(snaps, 0);
+    model->dropEditingMark(0.1, 0.1);
+    EXPECT_EQ(snaps, 1);
+    EXPECT_EQ(model->editingWatermark()->mark.position, Watermark::Position::topLeft);
+
+    // A text mark across the picture cannot be dropped; a QR mark is never across.
+    model->setEditingAcross(true);
+    model->dropEditingMark(0.9, 0.9);
+    EXPECT_EQ(snaps, 1);
+    EXPECT_EQ(model->editingWatermark()->mark.position, Watermark::Position::topLeft);
+    EXPECT_TRUE(model->editingWatermark()->mark.isAcross);
+    editMark([&](Watermark& mark) { mark.kind = Watermark::Kind::qr; });
+    model->dropEditingMark(0.1, 0.1);
+    EXPECT_EQ(snaps, 2);
+    EXPECT_FALSE(model->editingWatermark()->mark.isAcross);
+    model->setEditingAcross(true);
+    EXPECT_FALSE(model->editingWatermark()->mark.isAcross);
+}
+
+TEST_F(AppModelWatermarks, TurnsStayWithinAWholeCircle)
+{
+    model->newWatermark();
+    const std::pair<int, int> rows[] = {{-90, 270}, {450, 90}, {-720, 0}, {359, 359}};
+    for (const auto& [step, turn] : rows) {
+        editMark([&](Watermark& mark) { mark.turn = 0; });
+        model->turnEditingMark(step);
+        EXPECT_EQ(model->editingWatermark()->mark.turn, turn) << step;
+    }
+}
+
+TEST_F(AppModelWatermarks, PhotosAreTheBatchOrTheSamplesAndSteppingWraps)
+{
+    model->newWatermark();
+    EXPECT_EQ(model->editingPhotos(), samples);
+    EXPECT_EQ(model->defaultEditingPhotoIndex(), 0);
+    EXPECT_EQ(model->editingWatermarkPreviewItem()->id, -1);
+    model->showEditingPhoto(-2);
+    EXPECT_EQ(model->editingWatermark()->photoIndex, 1);
+    model->setEditingWatermark(std::nullopt);
+
+    model = modelOver({picture(1), picture(2), picture(3), picture(4), picture(5)});
+    model->setCroppingItemID(4);
+    EXPECT_EQ(model->defaultEditingPhotoIndex(), 3);
+    model->setPreviewItemID(2);
+    EXPECT_EQ(model->defaultEditingPhotoIndex(), 1);
+    model->setPreviewItemID(99);
+    EXPECT_EQ(model->defaultEditingPhotoIndex(), 0);
+
+    model->newWatermark();
+    model->stepEditingPhoto(-1);
+    EXPECT_EQ(model->editingWatermarkPreviewItem()->id, 5);
+    model->stepEditingPhoto(12);
+    EXPECT_EQ(model->editingWatermark()->photoIndex, 1);
+    model->showEditingPhoto(42);
+    EXPECT_EQ(model->editingWatermark()->photoIndex, 1);
+
+    const Watermark::TokenValues tokens = model->editingWatermarkTokens();
+    EXPECT_EQ(tokens.value(Watermark::Token::file), "photo-2");
+    EXPECT_EQ(tokens.value(Watermark::Token::counter), "2 of 5");
+    EXPECT_EQ(model->position(3), (Watermark::BatchPlace{2, 5}));
+    EXPECT_EQ(model->position(42), (Watermark::BatchPlace{0, 5}));
+}
+
+TEST_F(AppModelWatermarks, TheStageShowsTheFontThatIsPointedAt)
+{
+    EXPECT_FALSE(model->editorStageMark());
+    model->newWatermark();
+    model->setEditorFontPreview(QStringLiteral("Noto Serif"));
+    EXPECT_EQ(model->editorStageMark()->font, "Noto Serif");
+    EXPECT_EQ(model->editingWatermark()->mark.font, "");
+    model->setEditingKind(Watermark::Kind::qr);
+    EXPECT_EQ(model->editorStageMark()->initialsFont, "Noto Serif");
+    EXPECT_EQ(model->editorStageMark()->font, "");
+}
+
+TEST_F(AppModelWatermarks, TheLogoPanelOffersPicturesAndGivesTheChoice)
+{
+    files->openAnswers = {QStringLiteral("/logos/mark.svg")};
+    EXPECT_EQ(model->chooseWatermarkLogo(), "/logos/mark.svg");
+    EXPECT_FALSE(model->chooseWatermarkLogo());
+    ASSERT_EQ(files->openRequests.size(), 2u);
+    EXPECT_EQ(files->openRequests[0].prompt, "Choose");
+    EXPECT_EQ(files->openRequests[0].message, "Pick the picture to use as your mark. An SVG, a PDF or a PNG with a "
+                                              "transparent background works best.");
+    EXPECT_EQ(files->openRequests[0].contentTypes, Watermark::logoContentTypes());
+}
+
+}
