@@ -236,6 +236,26 @@ TEST_F(AppModelWatermarks, APictureSessionMarksThatPictureAndNeverTheBatchOnceTh
     EXPECT_FALSE(model->isEditingWatermark());
 }
 
+TEST_F(AppModelWatermarks, InThePictureScopeTheCommandEditsThePicturesRowAndTheBatchFollowsItsRow)
+{
+    model = modelOver({picture(1), picture(2)}, wearing(studio.mark));
+    model->setOwnWatermark(PictureSettings::OwnWatermark::mark(studio.mark), 1, QStringLiteral("x"));
+    model->setPreviewItemID(1);
+    model->setRailScope(RailScope::picture);
+
+    model->editCurrentWatermark();
+    ASSERT_TRUE(model->isEditingWatermark());
+    EXPECT_EQ(model->editingWatermark()->rowID, studio.id);
+    EXPECT_EQ(model->editingWatermark()->forPicture, 1);
+    editMark([](Watermark& mark) { mark.text = QStringLiteral("© Studio, new"); });
+    model->saveEditedWatermark();
+
+    // Every mark taken from the row follows it, the batch's too.
+    const Watermark edited = linked(textMark(QStringLiteral("© Studio, new")), studio.id);
+    EXPECT_EQ(ownMark(*model, 1), edited);
+    EXPECT_EQ(model->settings().watermark, edited);
+}
+
 TEST_F(AppModelWatermarks, ACustomBatchMarkOpensUnderItsOwnNameAndSavesAsANewRow)
 {
     model->applySettings(wearing(textMark(QStringLiteral("© {Year} Jo"))));
