@@ -242,6 +242,8 @@ void AppModel::turnEditingMark(int degrees)
 void AppModel::showEditingPhoto(int id)
 {
     MainThread::require("AppModel::showEditingPhoto");
+    if (!m_editingWatermark)
+        return;
     const int index = indexOf(editingPhotos(), id);
     if (index < 0)
         return;
@@ -251,6 +253,8 @@ void AppModel::showEditingPhoto(int id)
 void AppModel::stepEditingPhoto(int step)
 {
     MainThread::require("AppModel::stepEditingPhoto");
+    if (!m_editingWatermark)
+        return;
     const qint64 count = editingPhotos().size();
     if (count == 0)
         return;
@@ -262,25 +266,44 @@ void AppModel::stepEditingPhoto(int step)
 
 // ---- What the editor shows ----
 
+namespace {
+
+// The index of the photo shown: the session's, held inside the list (the batch may have shrunk
+// since it was set); none without a session or photos.
+std::optional<int> shownIndex(const std::optional<WatermarkEditing>& editing, const QList<BatchItem>& photos)
+{
+    if (!editing || photos.isEmpty())
+        return std::nullopt;
+    return std::clamp(editing->photoIndex, 0, int(photos.size()) - 1);
+}
+
+}
+
 std::optional<BatchItem> AppModel::editingWatermarkPreviewItem() const
 {
     MainThread::require("AppModel::editingWatermarkPreviewItem");
+    // Checked first: without a session, the sample photos need not be drawn.
     if (!m_editingWatermark)
         return std::nullopt;
     const QList<BatchItem> photos = editingPhotos();
-    if (photos.isEmpty())
+    const std::optional<int> index = shownIndex(m_editingWatermark, photos);
+    if (!index)
         return std::nullopt;
-    return photos.at(std::clamp(m_editingWatermark->photoIndex, 0, int(photos.size()) - 1));
+    return photos.at(*index);
 }
 
 Watermark::TokenValues AppModel::editingWatermarkTokens() const
 {
     MainThread::require("AppModel::editingWatermarkTokens");
-    const std::optional<BatchItem> photo = editingWatermarkPreviewItem();
-    if (!photo)
+    if (!m_editingWatermark)
         return {};
-    const Watermark::BatchPlace place{m_editingWatermark->photoIndex, int(editingPhotos().size())};
-    return Watermark::tokenValues(photo->sourceURL, place, QDateTime::currentDateTime());
+    const QList<BatchItem> photos = editingPhotos();
+    const std::optional<int> index = shownIndex(m_editingWatermark, photos);
+    if (!index)
+        return {};
+    // The counter counts the photo shown among the photos, as the export would count it.
+    const Watermark::BatchPlace place{*index, int(photos.size())};
+    return Watermark::tokenValues(photos.at(*index).sourceURL, place, QDateTime::currentDateTime());
 }
 
 std::optional<Watermark> AppModel::editorStageMark() const
