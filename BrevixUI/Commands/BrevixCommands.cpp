@@ -100,6 +100,24 @@ QAction* BrevixCommands::add(QMenu* menu, const QString& name, const QString& ti
     return action;
 }
 
+BrevixCommands::Picker BrevixCommands::addPicker(QMenu* parent, const QString& name, const QString& title)
+{
+    QMenu* menu = parent->addMenu(title);
+    menu->menuAction()->setObjectName(name);
+    m_actions.insert(name, menu->menuAction());
+    return {menu, new QActionGroup(menu)};
+}
+
+QAction* BrevixCommands::addChoice(const Picker& picker, const QString& name, const QString& title,
+                                   std::function<void()> run, const QList<QKeySequence>& keys)
+{
+    // An exclusive group: choosing the checked item again leaves it checked.
+    QAction* action = add(picker.menu, name, title, std::move(run), keys);
+    action->setCheckable(true);
+    picker.group->addAction(action);
+    return action;
+}
+
 void BrevixCommands::build()
 {
     QMenuBar* bar = m_window.menuBar();
@@ -173,8 +191,7 @@ void BrevixCommands::buildEdit(QMenu* edit)
 
 void BrevixCommands::buildView(QMenu* view)
 {
-    auto* layouts = new QActionGroup(view);
-    layouts->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    const Picker layouts{view, new QActionGroup(view)};
     const auto choose = [this](MainWindowLayout layout) {
         DefaultsStore& store = m_model->defaults();
         // Choosing the layout shown changes nothing, and it stays checked.
@@ -186,42 +203,28 @@ void BrevixCommands::buildView(QMenu* view)
          {std::tuple{"grid", "Grid", MainWindowLayout::grid, Qt::Key_1},
           std::tuple{"list", "List", MainWindowLayout::list, Qt::Key_2}}) {
         const MainWindowLayout chosen = layout;
-        QAction* action = add(view, QString::fromLatin1(name), QString::fromLatin1(title),
-                              [choose, chosen] { choose(chosen); }, {ctrl(key)});
-        action->setCheckable(true);
-        layouts->addAction(action);
+        addChoice(layouts, QString::fromLatin1(name), QString::fromLatin1(title), [choose, chosen] { choose(chosen); },
+                  {ctrl(key)});
     }
     view->addSeparator();
     QAction* live = add(view, QStringLiteral("liveSizesWhenOpened"), QStringLiteral("Live Sizes When Opened"),
                         [this] { m_model->setLiveSizesWhenOpened(!m_model->liveSizesWhenOpened()); });
     live->setCheckable(true);
 
-    QMenu* sizes = view->addMenu(QStringLiteral("Sizes in Grid"));
-    sizes->menuAction()->setObjectName(QStringLiteral("sizesInGrid"));
-    m_actions.insert(QStringLiteral("sizesInGrid"), sizes->menuAction());
-    auto* sizeGroup = new QActionGroup(sizes);
+    const Picker sizes = addPicker(view, QStringLiteral("sizesInGrid"), QStringLiteral("Sizes in Grid"));
     for (const GridSizesCase& entry : gridSizesCases) {
         const GridSizes value = entry.value;
-        QAction* action = add(sizes, QStringLiteral("sizesInGrid.") + QLatin1String(entry.name),
-                              QString::fromLatin1(entry.title), [this, value] { m_model->setGridSizes(value); });
-        action->setCheckable(true);
-        sizeGroup->addAction(action);
+        addChoice(sizes, QStringLiteral("sizesInGrid.") + QLatin1String(entry.name), QString::fromLatin1(entry.title),
+                  [this, value] { m_model->setGridSizes(value); });
     }
-
-    QMenu* sort = view->addMenu(QStringLiteral("Sort By"));
-    sort->menuAction()->setObjectName(QStringLiteral("sortBy"));
-    m_actions.insert(QStringLiteral("sortBy"), sort->menuAction());
-    auto* sortGroup = new QActionGroup(sort);
+    const Picker sort = addPicker(view, QStringLiteral("sortBy"), QStringLiteral("Sort By"));
     for (const SortCase& entry : sortCases) {
         const SortKey key = entry.value;
-        QAction* action = add(sort, QStringLiteral("sortBy.") + SortKeys::rawValue(key), QString::fromLatin1(entry.title),
-                              [this, key] {
-                                  // A key chosen here reads in its normal direction.
-                                  m_model->setSortReversed(false);
-                                  m_model->setSortKey(key);
-                              });
-        action->setCheckable(true);
-        sortGroup->addAction(action);
+        addChoice(sort, QStringLiteral("sortBy.") + SortKeys::rawValue(key), QString::fromLatin1(entry.title), [this, key] {
+            // A key chosen here reads in its normal direction.
+            m_model->setSortReversed(false);
+            m_model->setSortKey(key);
+        });
     }
     view->addSeparator();
     const auto step = [this](int direction) {

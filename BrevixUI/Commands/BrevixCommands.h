@@ -26,6 +26,7 @@
 
 class AppModel;
 class QAction;
+class QActionGroup;
 class QMainWindow;
 class QMenu;
 
@@ -74,6 +75,15 @@ public slots:
 private:
     QAction* add(QMenu* menu, const QString& name, const QString& title, std::function<void()> run,
                  const QList<QKeySequence>& keys = {});
+    // A submenu of exclusive check items; its own item is listed under `name`.
+    struct Picker
+    {
+        QMenu* menu;
+        QActionGroup* group;
+    };
+    Picker addPicker(QMenu* parent, const QString& name, const QString& title);
+    QAction* addChoice(const Picker& picker, const QString& name, const QString& title, std::function<void()> run,
+                       const QList<QKeySequence>& keys = {});
     void build();
     void buildFile(QMenu* file);
     void buildEdit(QMenu* edit);
