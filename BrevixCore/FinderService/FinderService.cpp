@@ -1,6 +1,7 @@
 #include "BrevixCore/FinderService/FinderService.h"
 
 #include "BrevixCore/Engine/CodecFileChecks.h"
+#include "BrevixCore/Presets/PresetFile.h"
 #include "Platform/Files/FilePaths.h"
 #include "Platform/Files/NativeNames.h"
 
@@ -15,6 +16,7 @@ struct ServiceState
     FinderService::Handler handler;
     QStringList pending;
     std::function<void()> activator;
+    FinderService::Opener opener;
 };
 
 ServiceState& state()
@@ -54,6 +56,32 @@ void FinderService::setActivator(std::function<void()> activator)
     state().activator = std::move(activator);
 }
 
+void FinderService::setOpener(Opener opener)
+{
+    state().opener = std::move(opener);
+}
+
+void FinderService::open(const QStringList& paths)
+{
+    if (const Opener& opener = state().opener) {
+        opener(paths);
+        return;
+    }
+    deliver(splitPresets(paths).others);
+}
+
+FinderService::Split FinderService::splitPresets(const QStringList& paths)
+{
+    Split split;
+    for (const QString& path : paths) {
+        const QString name = path.section(QLatin1Char('/'), -1);
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        const bool preset = dot > 0 && name.mid(dot + 1).toLower() == PresetFile::fileExtension;
+        (preset ? split.presets : split.others).append(path);
+    }
+    return split;
+}
+
 QStringList FinderService::acceptedURLs(const QStringList& paths)
 {
     QStringList accepted;
@@ -84,7 +112,7 @@ QStringList FinderService::deliver(const QStringList& paths)
 QStringList FinderService::checkedPaths(const QStringList& texts)
 {
     QStringList checked;
-    for (const QString& text : texts) {
+    for (const QString& text : texts.mid(0, maximumPaths)) {
         if (const std::optional<QString> path = outsidePath(text))
             checked.append(*path);
     }
@@ -102,7 +130,9 @@ std::optional<QString> FinderService::outsidePath(const QString& text)
         // would turn its bytes into U+FFFD.
         path = NativeNames::decode(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
     }
-    if (!path.startsWith(QLatin1Char('/')))
+    // PATH_MAX counts bytes; a longer name cannot be opened, and is not worth splitting.
+    constexpr qsizetype longestPath = 4096;
+    if (!path.startsWith(QLatin1Char('/')) || NativeNames::encode(path).size() >= longestPath)
         return std::nullopt;
     // Every component must be one real name: a "." or ".." would make the path stand for another
     // item than the one it seems to name, and the root alone names no item to compress.

@@ -32,20 +32,42 @@ public:
     // What brings the application to the front (the interface installs it; none in the core).
     static void setActivator(std::function<void()> activator);
 
+    // Files another program asks the application to open, preset files among them (the bus
+    // handover of `tessary --open`). The interface installs the opener, which imports the presets
+    // and delivers the rest; without one the presets wait for nothing and only the rest is
+    // delivered.
+    using Opener = std::function<void(const QStringList&)>;
+    static void setOpener(Opener opener);
+    static void open(const QStringList& paths);
+
+    // Preset files (extension "brevixpreset" in any case) and everything else, each in the given
+    // order.
+    struct Split
+    {
+        QStringList presets;
+        QStringList others;
+    };
+    static Split splitPresets(const QStringList& paths);
+
+    // How many names one request from another program may carry; the rest are left out.
+    static constexpr qsizetype maximumPaths = 10000;
+
     // The paths that pass the filter, in order: an existing folder, or a regular file that the
     // picture test accepts. Links are not resolved here.
     static QStringList acceptedURLs(const QStringList& paths);
     // Filters, and when something passes, activates the application and hands the accepted paths
     // to the handler or queues them. Returns the accepted paths.
     static QStringList deliver(const QStringList& paths);
-    // Paths named by another program, each made safe (outsidePath) or left out.
+    // Paths named by another program, each made safe (outsidePath) or left out; at most
+    // maximumPaths of them.
     static QStringList checkedPaths(const QStringList& texts);
 
     // A path named by another program made safe to use: a local absolute path or "file:" URL
     // whose every component is one real name (not ".", ".." or holding NUL), with duplicate
-    // slashes dropped. None for anything else, the root included.
+    // slashes dropped, no longer than the system takes a path. None for anything else, the root
+    // included.
     static std::optional<QString> outsidePath(const QString& text);
 
-    // For tests: back to no handler, no queue, no activator.
+    // For tests: back to no handler, no queue, no activator, no opener.
     static void resetForTesting();
 };

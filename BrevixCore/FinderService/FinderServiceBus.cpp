@@ -1,6 +1,7 @@
 #include "BrevixCore/FinderService/FinderServiceBus.h"
 
 #include "BrevixCore/FinderService/FinderService.h"
+#include "Platform/Files/FilePaths.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -32,6 +33,25 @@ QStringList FinderServiceBus::CompressImages(const QStringList& paths)
     return accepted;
 }
 
+QStringList FinderServiceBus::OpenFiles(const QStringList& paths)
+{
+    const QStringList checked = FinderService::checkedPaths(paths);
+    const FinderService::Split split = FinderService::splitPresets(checked);
+    QStringList taken;
+    for (const QString& preset : split.presets) {
+        if (FilePaths::isRegularFile(preset))
+            taken.append(preset);
+    }
+    taken.append(FinderService::acceptedURLs(split.others));
+    if (taken.isEmpty()) {
+        if (calledFromDBus())
+            sendErrorReply(noImagesError, FinderService::nothingAccepted);
+        return taken;
+    }
+    FinderService::open(checked);
+    return taken;
+}
+
 FinderServiceBus::Handover FinderServiceBus::handToRunningInstance(QDBusConnection connection, const QStringList& paths)
 {
     if (!connection.isConnected() || !connection.interface()
@@ -40,7 +60,7 @@ FinderServiceBus::Handover FinderServiceBus::handToRunningInstance(QDBusConnecti
     QStringList absolute;
     for (const QString& path : paths)
         absolute.append(path.startsWith(QLatin1String("file:")) ? path : QDir::current().absoluteFilePath(path));
-    QDBusMessage call = QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, FinderService::message);
+    QDBusMessage call = QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, openMethod);
     call << absolute;
     const QDBusMessage reply = connection.call(call);
     if (reply.type() == QDBusMessage::ReplyMessage)

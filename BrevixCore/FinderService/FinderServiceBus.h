@@ -2,8 +2,13 @@
 // The file-manager service on the session bus: the method CompressImages(as paths) on the object
 // /org/tessary/Tessary under the application's bus name org.tessary.Tessary. It answers the
 // accepted paths, or the error org.tessary.Tessary.Error.NoImages with the text "No images in the
-// selection." when none was accepted. The desktop file's "Compress with Tessary" action reaches
-// it through `tessary --open`, which hands its files to the running instance.
+// selection." when none was accepted.
+//
+// OpenFiles(as paths) takes any files, preset files among them: `tessary --open` (the desktop
+// file's actions, a second launch) hands its files to the running instance through it. The
+// presets go to the preset import and the rest to the batch, as when the desktop opens files with
+// the application; it answers the presets and accepted pictures, or the same error when there is
+// neither.
 
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -38,6 +43,9 @@ public:
     };
     static Handover handToRunningInstance(QDBusConnection connection, const QStringList& paths);
 
+    static inline const QString openMethod = QStringLiteral("OpenFiles");
+
 public slots:
     QStringList CompressImages(const QStringList& paths);
+    QStringList OpenFiles(const QStringList& paths);
 };

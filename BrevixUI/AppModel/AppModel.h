@@ -514,6 +514,28 @@ public:
     void holdOwnSettings(const PictureSettings& own, int id);
     // ---- end of the open-picture stand-ins ----
 
+    // ---- Menu commands and the quit question: members other areas build ----
+    // The menus and the quit question call these by their final names. Until the open-picture,
+    // presets, watermark and Quick Look areas land, AppModelMenuStandIns.cpp holds the simplest
+    // form of each; an area that builds one deletes it here and there.
+    std::optional<BatchItem> previewItem() const;
+    // A picture with a result that is not already optimal.
+    bool canCompareBeforeAfter() const;
+    std::optional<BatchItem> nextComparableItem(int direction) const;
+    bool hasNextComparableItem() const;
+    void toggleCompare();
+    void zoomPreviewIn();
+    void zoomPreviewOut();
+    void showActualPixels();
+    // Pictures being compressed or ready that are the user's own work.
+    int unsavedCount() const;
+    QList<BatchItem> quickLookItems() const;
+    bool toggleQuickLook();
+    std::optional<CustomPreset> lastAppliedCustomPreset() const;
+    void importPresetFile();
+    void exportPreset();
+    void editCurrentWatermark();
+
     // ---- Framing ----
 
     // ---- Stored properties, in declaration order ----

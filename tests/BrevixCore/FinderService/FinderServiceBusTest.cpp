@@ -72,12 +72,12 @@ protected:
         return reply.result();
     }
 
-    QDBusMessage call(const QStringList& paths)
+    QDBusMessage call(const QStringList& paths, const QString& method = FinderService::message)
     {
-        return fromAnotherProgram([paths](QDBusConnection& client) {
+        return fromAnotherProgram([paths, method](QDBusConnection& client) {
             QDBusInterface service(FinderServiceBus::serviceName, FinderServiceBus::objectPath,
                                    FinderServiceBus::interfaceName, client);
-            return service.isValid() ? service.call(FinderService::message, paths)
+            return service.isValid() ? service.call(method, paths)
                                      : QDBusMessage::createError(service.lastError());
         });
     }
@@ -167,6 +167,26 @@ TEST_F(FinderServiceBusTest, OpenHandsFilesToTheRunningInstance)
     releaseName();
     EXPECT_FALSE(handOver({photo}).reached) << "no instance: the caller starts one";
     EXPECT_EQ(calls.size(), 1);
+}
+
+TEST_F(FinderServiceBusTest, OpenFilesTakesPresetsTooAndSplitsThem)
+{
+    QList<QStringList> opened;
+    FinderService::setOpener([&](const QStringList& paths) { opened.append(paths); });
+    const QString preset = file("Web.BREVIXPRESET");
+    const QString photo = file("photo.jpg");
+    const QDBusMessage reply = call({preset, "relative.brevixpreset", photo, file("notes.txt")}, FinderServiceBus::openMethod);
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    EXPECT_EQ(reply.arguments().value(0).toStringList(), QStringList({preset, photo}));
+    EXPECT_EQ(opened, QList<QStringList>({{preset, photo, root + "/notes.txt"}})) << "checked paths, in order";
+
+    const QDBusMessage refused = call({root + "/missing.brevixpreset", file("a.txt")}, FinderServiceBus::openMethod);
+    EXPECT_EQ(refused.errorName(), FinderServiceBus::noImagesError);
+    EXPECT_EQ(opened.size(), 1);
+
+    // `tessary --open` goes through it, so a preset reaches a running instance.
+    EXPECT_TRUE(handOver({preset}).error.isEmpty());
+    EXPECT_EQ(opened.last(), QStringList({preset}));
 }
 
 }

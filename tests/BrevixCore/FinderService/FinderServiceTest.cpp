@@ -121,11 +121,43 @@ TEST(FinderServicePaths, NamesFromOutsideBecomeSafePathsOrAreRefused)
         {"https://example.org/a.jpg", std::nullopt},
         {"file:relative.jpg", std::nullopt},
         {"/home/u/" + QString(256, 'x') + ".jpg", std::nullopt},
+        // Short names, but longer together than the system takes a path.
+        {QString("/abc").repeated(1024) + "/a.jpg", std::nullopt},
+        {QString("/abc").repeated(1000) + "/a.jpg", QString("/abc").repeated(1000) + "/a.jpg"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_EQ(FinderService::outsidePath(c.text), c.path);
     }
+}
+
+TEST(FinderServicePaths, OneRequestCarriesABoundedNumberOfNames)
+{
+    const QStringList many(FinderService::maximumPaths + 5, QStringLiteral("/home/u/a.jpg"));
+    EXPECT_EQ(FinderService::checkedPaths(many).size(), FinderService::maximumPaths);
+}
+
+TEST(FinderServicePaths, PresetFilesAreSplitOffByTheirExtensionInAnyCase)
+{
+    const FinderService::Split split = FinderService::splitPresets(
+        {"/a/x.jpg", "/a/A.BREVIXPRESET", "/a/b.brevixpreset", "/a/.brevixpreset", "/a/brevixpreset", "/a.brevixpreset/y.png"});
+    EXPECT_EQ(split.presets, QStringList({"/a/A.BREVIXPRESET", "/a/b.brevixpreset"}));
+    EXPECT_EQ(split.others, QStringList({"/a/x.jpg", "/a/.brevixpreset", "/a/brevixpreset", "/a.brevixpreset/y.png"}));
+}
+
+TEST_F(FinderServiceTest, OpenedFilesGoToTheOpenerElseOnlyThePicturesAreDelivered)
+{
+    FinderService::setHandler(recorder());
+    const QString photo = file("a.jpg");
+    const QString preset = file("p.brevixpreset");
+    FinderService::open({preset, photo});
+    EXPECT_EQ(calls, QList<QStringList>({{photo}})) << "no opener: the preset waits for nothing";
+
+    QList<QStringList> opened;
+    FinderService::setOpener([&](const QStringList& paths) { opened.append(paths); });
+    FinderService::open({preset, photo});
+    EXPECT_EQ(opened, QList<QStringList>({{preset, photo}}));
+    EXPECT_EQ(calls.size(), 1);
 }
 
 }

@@ -1,0 +1,69 @@
+#include "BrevixUI/About/AboutWindowController.h"
+
+#include "BrevixUI/About/AboutView.h"
+#include "BrevixUI/Look/BrevixTokens.h"
+
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/MainThread.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace {
+
+QPointer<QWidget>& held()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+QWidget* make(const DefaultsStore& store, std::optional<QColor> systemAccent)
+{
+    auto* window = new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                            | Qt::WindowCloseButtonHint);
+    window->setObjectName(QStringLiteral("about"));
+    window->setWindowTitle(QString::fromLatin1(AboutWindowController::windowTitle));
+    // Closing hides the window; the next request shows the same one where it was left.
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    // The theme as the preferences choose it now, without an accent of its own.
+    DesignEnvironment::setDesignKitTheme(window, BrevixTokens::theme(std::nullopt, store, systemAccent));
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new AboutView(window));
+    // The view's own size, fixed.
+    window->setFixedSize(window->sizeHint());
+    return window;
+}
+
+}
+
+namespace AboutWindowController {
+
+void show(const DefaultsStore& store, std::optional<QColor> systemAccent)
+{
+    DesignKit::requireMainThread("AboutWindowController::show");
+    QPointer<QWidget>& window = held();
+    const bool made = !window;
+    if (made)
+        window = make(store, systemAccent);
+    window->show();
+    // Centred once, when made, by its frame: the desktop's frame is known only once it is shown.
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); made && screen) {
+        QRect frame = window->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        window->move(frame.topLeft());
+    }
+    window->raise();
+    window->activateWindow();
+}
+
+QWidget* window()
+{
+    DesignKit::requireMainThread("AboutWindowController::window");
+    return held().data();
+}
+
+}

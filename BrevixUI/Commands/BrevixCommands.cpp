@@ -1,0 +1,459 @@
+#include "BrevixUI/Commands/BrevixCommands.h"
+
+#include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/MainThread.h"
+#include "BrevixUI/Quit/MainWindows.h"
+
+#include "Platform/Bundle/AppIdentity.h"
+#include "Platform/Defaults/DefaultsKeys.h"
+#include "Platform/Defaults/DefaultsStore.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWindow>
+
+namespace {
+
+const QString gridWord = QStringLiteral("grid");
+const QString listWord = QStringLiteral("list");
+
+struct GridSizesCase
+{
+    GridSizes value;
+    const char* name;
+    const char* title;
+};
+constexpr GridSizesCase gridSizesCases[] = {
+    {GridSizes::off, "off", "Off"},
+    {GridSizes::batchTotal, "batchTotal", "Batch Total"},
+    {GridSizes::everyTile, "everyTile", "Every Tile"},
+};
+
+struct SortCase
+{
+    SortKey value;
+    const char* title;
+};
+constexpr SortCase sortCases[] = {
+    {SortKey::added, "Order Added"}, {SortKey::name, "Name"},   {SortKey::original, "Original"},
+    {SortKey::compressed, "Compressed"}, {SortKey::saved, "Saved"}, {SortKey::status, "Status"},
+};
+
+QKeySequence ctrl(Qt::Key key)
+{
+    return QKeySequence(Qt::CTRL | key);
+}
+
+QKeySequence ctrlShift(Qt::Key key)
+{
+    return QKeySequence(Qt::CTRL | Qt::SHIFT | key);
+}
+
+// The stored "layout": grid unless it says "list".
+MainWindowLayout storedLayout(const DefaultsStore& store)
+{
+    return store.stringValue(DefaultsKeys::layout) == listWord ? MainWindowLayout::list : MainWindowLayout::grid;
+}
+
+}
+
+BrevixCommands::BrevixCommands(QMainWindow& window, AppModel& model, BrevixCommandHooks hooks)
+    : QObject(&window)
+    , m_window(window)
+    , m_model(&model)
+    , m_hooks(std::move(hooks))
+{
+    MainThread::require("BrevixCommands");
+    build();
+    follow();
+    refresh();
+}
+
+QAction* BrevixCommands::action(const QString& name) const
+{
+    return m_actions.value(name);
+}
+
+bool BrevixCommands::showsCropMenu() const
+{
+    return m_window.menuBar()->actions().contains(m_cropMenu->menuAction());
+}
+
+QAction* BrevixCommands::add(QMenu* menu, const QString& name, const QString& title, std::function<void()> run,
+                             const QList<QKeySequence>& keys)
+{
+    auto* action = new QAction(title, menu);
+    action->setObjectName(name);
+    if (!keys.isEmpty())
+        action->setShortcuts(keys);
+    connect(action, &QAction::triggered, this, [this, run = std::move(run)] {
+        MainThread::require("BrevixCommands action");
+        if (run && m_model)
+            run();
+    });
+    menu->addAction(action);
+    m_actions.insert(name, action);
+    return action;
+}
+
+BrevixCommands::Picker BrevixCommands::addPicker(QMenu* parent, const QString& name, const QString& title)
+{
+    QMenu* menu = parent->addMenu(title);
+    menu->menuAction()->setObjectName(name);
+    m_actions.insert(name, menu->menuAction());
+    return {menu, new QActionGroup(menu)};
+}
+
+QAction* BrevixCommands::addChoice(const Picker& picker, const QString& name, const QString& title,
+                                   std::function<void()> run, const QList<QKeySequence>& keys)
+{
+    // An exclusive group: choosing the checked item again leaves it checked.
+    QAction* action = add(picker.menu, name, title, std::move(run), keys);
+    action->setCheckable(true);
+    picker.group->addAction(action);
+    return action;
+}
+
+void BrevixCommands::build()
+{
+    QMenuBar* bar = m_window.menuBar();
+    auto* file = bar->addMenu(QStringLiteral("File"));
+    file->setObjectName(QStringLiteral("fileMenu"));
+    buildFile(file);
+    auto* edit = bar->addMenu(QStringLiteral("Edit"));
+    edit->setObjectName(QStringLiteral("editMenu"));
+    buildEdit(edit);
+    auto* view = bar->addMenu(QStringLiteral("View"));
+    view->setObjectName(QStringLiteral("viewMenu"));
+    buildView(view);
+    // Made now, put into the bar only while cropping (before Help).
+    m_cropMenu = new QMenu(QStringLiteral("Crop"), bar);
+    m_cropMenu->setObjectName(QStringLiteral("cropMenu"));
+    m_helpMenu = bar->addMenu(QStringLiteral("Help"));
+    m_helpMenu->setObjectName(QStringLiteral("helpMenu"));
+    buildHelp(m_helpMenu);
+}
+
+void BrevixCommands::buildFile(QMenu* file)
+{
+    add(file, QStringLiteral("open"), QStringLiteral("Open…"), [this] { openFiles(); }, {ctrl(Qt::Key_O)});
+    file->addSeparator();
+    add(file, QStringLiteral("saveAll"), QStringLiteral("Save All"), [this] { m_model->saveAll(); }, {ctrl(Qt::Key_S)});
+    add(file, QStringLiteral("saveSelected"), QStringLiteral("Save Selected"),
+        [this] { m_model->saveSelected(m_model->scopeIDs()); }, {ctrlShift(Qt::Key_S)});
+    add(file, QStringLiteral("showInFileManager"), QStringLiteral("Show in File Manager"), [this] { revealSaved(); },
+        {ctrl(Qt::Key_R)});
+    add(file, QStringLiteral("quickLook"), QStringLiteral("Quick Look"), [this] { m_model->toggleQuickLook(); });
+    file->addSeparator();
+    add(file, QStringLiteral("history"), QStringLiteral("History…"), m_hooks.showHistory, {ctrl(Qt::Key_Y)});
+    file->addSeparator();
+    add(file, QStringLiteral("clearAll"), QStringLiteral("Clear All"), [this] { m_model->clearAll(); },
+        {ctrlShift(Qt::Key_K)});
+    file->addSeparator();
+    add(file, QStringLiteral("importPreset"), QStringLiteral("Import Preset…"), [this] { m_model->importPresetFile(); });
+    add(file, QStringLiteral("exportPreset"), QStringLiteral("Export Preset…"), [this] { m_model->exportPreset(); });
+    file->addSeparator();
+    add(file, QStringLiteral("closeWindow"), QStringLiteral("Close Window"), m_hooks.closeWindow, {ctrl(Qt::Key_W)});
+    add(file, QStringLiteral("quit"), QStringLiteral("Quit"), m_hooks.quit, {ctrl(Qt::Key_Q)});
+}
+
+void BrevixCommands::buildEdit(QMenu* edit)
+{
+    add(edit, QStringLiteral("undo"), QStringLiteral("Undo"),
+        [this] { EditForwarding::perform(EditCommand::undo, m_model.data()); }, {ctrl(Qt::Key_Z)});
+    add(edit, QStringLiteral("redo"), QStringLiteral("Redo"),
+        [this] { EditForwarding::perform(EditCommand::redo, m_model.data()); }, {ctrlShift(Qt::Key_Z)});
+    edit->addSeparator();
+    add(edit, QStringLiteral("deselect"), QStringLiteral("Deselect"), [this] { m_model->clearSelection(); },
+        {ctrlShift(Qt::Key_A)});
+    add(edit, QStringLiteral("removeSelected"), QStringLiteral("Remove Selected"), [this] { m_model->removeSelected(); },
+        {ctrl(Qt::Key_Backspace)});
+    edit->addSeparator();
+    add(edit, QStringLiteral("cut"), QStringLiteral("Cut"), [this] { editText("cut"); }, {ctrl(Qt::Key_X)});
+    add(edit, QStringLiteral("copy"), QStringLiteral("Copy"), [this] { editText("copy"); }, {ctrl(Qt::Key_C)});
+    add(edit, QStringLiteral("paste"), QStringLiteral("Paste"),
+        [this] { EditForwarding::perform(EditCommand::paste, m_model.data()); }, {ctrl(Qt::Key_V)});
+    add(edit, QStringLiteral("selectAll"), QStringLiteral("Select All"),
+        [this] { EditForwarding::perform(EditCommand::selectAll, m_model.data()); }, {ctrl(Qt::Key_A)});
+    edit->addSeparator();
+    add(edit, QStringLiteral("findPicture"), QStringLiteral("Find a Picture"), [this] { m_model->requestSearchFocus(); },
+        {ctrl(Qt::Key_F)});
+    add(edit, QStringLiteral("watermark"), QStringLiteral("Watermark…"), [this] { m_model->editCurrentWatermark(); });
+    edit->addSeparator();
+    add(edit, QStringLiteral("settings"), QStringLiteral("Settings…"), m_hooks.openSettings, {ctrl(Qt::Key_Comma)});
+    // The platform would validate its own items as the menu opens; focus may have moved since.
+    connect(edit, &QMenu::aboutToShow, this, &BrevixCommands::refreshEdit);
+}
+
+void BrevixCommands::buildView(QMenu* view)
+{
+    const Picker layouts{view, new QActionGroup(view)};
+    const auto choose = [this](MainWindowLayout layout) {
+        DefaultsStore& store = m_model->defaults();
+        // Choosing the layout shown changes nothing, and it stays checked.
+        if (storedLayout(store) != layout)
+            store.setString(DefaultsKeys::layout, layout == MainWindowLayout::grid ? gridWord : listWord);
+        refreshLayout();
+    };
+    for (const auto& [name, title, layout, key] :
+         {std::tuple{"grid", "Grid", MainWindowLayout::grid, Qt::Key_1},
+          std::tuple{"list", "List", MainWindowLayout::list, Qt::Key_2}}) {
+        const MainWindowLayout chosen = layout;
+        addChoice(layouts, QString::fromLatin1(name), QString::fromLatin1(title), [choose, chosen] { choose(chosen); },
+                  {ctrl(key)});
+    }
+    view->addSeparator();
+    QAction* live = add(view, QStringLiteral("liveSizesWhenOpened"), QStringLiteral("Live Sizes When Opened"),
+                        [this] { m_model->setLiveSizesWhenOpened(!m_model->liveSizesWhenOpened()); });
+    live->setCheckable(true);
+
+    const Picker sizes = addPicker(view, QStringLiteral("sizesInGrid"), QStringLiteral("Sizes in Grid"));
+    for (const GridSizesCase& entry : gridSizesCases) {
+        const GridSizes value = entry.value;
+        addChoice(sizes, QStringLiteral("sizesInGrid.") + QLatin1String(entry.name), QString::fromLatin1(entry.title),
+                  [this, value] { m_model->setGridSizes(value); });
+    }
+    const Picker sort = addPicker(view, QStringLiteral("sortBy"), QStringLiteral("Sort By"));
+    for (const SortCase& entry : sortCases) {
+        const SortKey key = entry.value;
+        addChoice(sort, QStringLiteral("sortBy.") + SortKeys::rawValue(key), QString::fromLatin1(entry.title), [this, key] {
+            // A key chosen here reads in its normal direction.
+            m_model->setSortReversed(false);
+            m_model->setSortKey(key);
+        });
+    }
+    view->addSeparator();
+    const auto step = [this](int direction) {
+        if (const std::optional<BatchItem> next = m_model->nextComparableItem(direction))
+            m_model->setPreviewItemID(next->id);
+    };
+    add(view, QStringLiteral("nextImage"), QStringLiteral("Next Image"), [step] { step(1); }, {ctrl(Qt::Key_Right)});
+    add(view, QStringLiteral("previousImage"), QStringLiteral("Previous Image"), [step] { step(-1); },
+        {ctrl(Qt::Key_Left)});
+    view->addSeparator();
+    add(view, QStringLiteral("beforeAfter"), QStringLiteral("Before / After"), [this] { m_model->toggleCompare(); },
+        {ctrl(Qt::Key_Backslash)});
+    view->addSeparator();
+    add(view, QStringLiteral("zoomIn"), QStringLiteral("Zoom In"), [this] { m_model->zoomPreviewIn(); },
+        {ctrl(Qt::Key_Plus), ctrl(Qt::Key_Equal)});
+    add(view, QStringLiteral("zoomOut"), QStringLiteral("Zoom Out"), [this] { m_model->zoomPreviewOut(); },
+        {ctrl(Qt::Key_Minus)});
+    add(view, QStringLiteral("actualPixels"), QStringLiteral("Actual Pixels"), [this] { m_model->showActualPixels(); },
+        {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_0)});
+    add(view, QStringLiteral("fitOnScreen"), QStringLiteral("Fit on Screen"),
+        [this] {
+            PreviewZoom zoom = m_model->previewZoom();
+            zoom.fit();
+            m_model->setPreviewZoom(zoom);
+        },
+        {ctrl(Qt::Key_0)});
+}
+
+void BrevixCommands::buildHelp(QMenu* help)
+{
+    const auto features = [this](FeaturesTab tab) -> std::function<void()> {
+        if (!m_hooks.showFeatures)
+            return {};
+        return [show = m_hooks.showFeatures, tab] { show(tab); };
+    };
+    add(help, QStringLiteral("guide"), AppIdentity::name() + QStringLiteral(" Guide"), features(FeaturesTab::guide),
+        {QKeySequence(Qt::CTRL | Qt::Key_Question)});
+    add(help, QStringLiteral("allFeatures"), QStringLiteral("All Features"), features(FeaturesTab::features));
+    add(help, QStringLiteral("whatsNew"), QStringLiteral("What's New"), features(FeaturesTab::whatsNew));
+    help->addSeparator();
+    if (m_hooks.checkForUpdates)
+        add(help, QStringLiteral("checkForUpdates"), QStringLiteral("Check for Updates…"), m_hooks.checkForUpdates);
+    add(help, QStringLiteral("about"), QStringLiteral("About ") + AppIdentity::name(), m_hooks.showAbout);
+    connect(help, &QMenu::aboutToShow, this, &BrevixCommands::updaterStateChanged);
+}
+
+void BrevixCommands::follow()
+{
+    using Signal = void (AppModel::*)();
+    for (const Signal changed :
+         {&AppModel::editingWatermarkChanged, &AppModel::snapshotChanged, &AppModel::selectionChanged,
+          &AppModel::searchTextChanged, &AppModel::searchFilterChanged, &AppModel::sortRankChanged,
+          &AppModel::previewItemIDChanged, &AppModel::croppingItemIDChanged, &AppModel::keyboardPictureIDChanged,
+          &AppModel::customPresetsChanged, &AppModel::selectedPresetIDChanged, &AppModel::lastAppliedPresetIDChanged,
+          &AppModel::liveSizesWhenOpenedChanged, &AppModel::gridSizesChanged, &AppModel::sortKeyChanged,
+          &AppModel::canUndoChanged, &AppModel::canRedoChanged})
+        connect(m_model.data(), changed, this, &BrevixCommands::refresh);
+    connect(m_model.data(), &AppModel::undoManagerChanged, this, &BrevixCommands::followUndoManager);
+    followUndoManager();
+    m_model->defaults().observe(DefaultsKeys::layout, this, [this] { refreshLayout(); });
+    // The focused field decides what the editing items do.
+    connect(qApp, &QApplication::focusChanged, this, &BrevixCommands::refreshEdit);
+    // So does the active window: another window takes nothing to the model.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &BrevixCommands::refreshEdit);
+}
+
+void BrevixCommands::followUndoManager()
+{
+    if (!m_model)
+        return;
+    for (const QMetaObject::Connection& connection : std::as_const(m_undoConnections))
+        disconnect(connection);
+    // The titles change with every step filed, undone or redone, even while canUndo stays true.
+    UndoManager* undo = m_model->undoManager().get();
+    m_undoConnections = {
+        connect(undo, &UndoManager::checkpoint, this, &BrevixCommands::refreshEdit),
+        connect(undo, &UndoManager::didCloseGroup, this, &BrevixCommands::refreshEdit),
+        connect(undo, &UndoManager::didUndo, this, &BrevixCommands::refreshEdit),
+        connect(undo, &UndoManager::didRedo, this, &BrevixCommands::refreshEdit),
+    };
+    refreshEdit();
+}
+
+void BrevixCommands::setEnabled(const QString& name, bool on)
+{
+    if (QAction* found = m_actions.value(name))
+        found->setEnabled(on);
+}
+
+void BrevixCommands::refresh()
+{
+    MainThread::require("BrevixCommands::refresh");
+    if (!m_model)
+        return; // the model went first: the menus stay as they were
+    const bool free = !m_model->editingWatermark();
+    const bool cropping = m_model->croppingItemID().has_value();
+    const bool previewing = m_model->previewItem().has_value();
+    const BatchSnapshot& snapshot = m_model->snapshot();
+    const bool someSelected = !m_model->selectedItems().isEmpty();
+
+    setEnabled(QStringLiteral("open"), free);
+    setEnabled(QStringLiteral("saveAll"), free && snapshot.readyCount() > 0);
+    setEnabled(QStringLiteral("saveSelected"), free && m_model->selectedReadyCount() > 0);
+    setEnabled(QStringLiteral("showInFileManager"), free && snapshot.savedCount() > 0);
+    setEnabled(QStringLiteral("quickLook"), free && !m_model->quickLookItems().isEmpty());
+    setEnabled(QStringLiteral("history"), bool(m_hooks.showHistory));
+    setEnabled(QStringLiteral("clearAll"), free && !snapshot.items.isEmpty());
+    setEnabled(QStringLiteral("importPreset"), free);
+    setEnabled(QStringLiteral("exportPreset"), free && m_model->lastAppliedCustomPreset().has_value());
+    setEnabled(QStringLiteral("closeWindow"), bool(m_hooks.closeWindow));
+    setEnabled(QStringLiteral("quit"), bool(m_hooks.quit));
+
+    setEnabled(QStringLiteral("deselect"), free && someSelected);
+    setEnabled(QStringLiteral("removeSelected"), free && someSelected);
+    setEnabled(QStringLiteral("findPicture"), free);
+    setEnabled(QStringLiteral("watermark"), free);
+    setEnabled(QStringLiteral("settings"), bool(m_hooks.openSettings));
+
+    setEnabled(QStringLiteral("grid"), free);
+    setEnabled(QStringLiteral("list"), free);
+    m_actions.value(QStringLiteral("liveSizesWhenOpened"))->setChecked(m_model->liveSizesWhenOpened());
+    for (const GridSizesCase& entry : gridSizesCases)
+        m_actions.value(QStringLiteral("sizesInGrid.") + QLatin1String(entry.name))
+            ->setChecked(m_model->gridSizes() == entry.value);
+    setEnabled(QStringLiteral("sortBy"), free);
+    for (const SortCase& entry : sortCases)
+        m_actions.value(QStringLiteral("sortBy.") + SortKeys::rawValue(entry.value))
+            ->setChecked(m_model->sortKey() == entry.value);
+    const bool stepping = free && !cropping && m_model->hasNextComparableItem();
+    setEnabled(QStringLiteral("nextImage"), stepping);
+    setEnabled(QStringLiteral("previousImage"), stepping);
+    setEnabled(QStringLiteral("beforeAfter"), free && !cropping && m_model->canCompareBeforeAfter());
+    for (const char* zoom : {"zoomIn", "zoomOut", "actualPixels", "fitOnScreen"})
+        setEnabled(QString::fromLatin1(zoom), free && previewing);
+
+    setEnabled(QStringLiteral("guide"), bool(m_hooks.showFeatures));
+    setEnabled(QStringLiteral("allFeatures"), bool(m_hooks.showFeatures));
+    setEnabled(QStringLiteral("whatsNew"), bool(m_hooks.showFeatures));
+    setEnabled(QStringLiteral("about"), bool(m_hooks.showAbout));
+    updaterStateChanged();
+
+    refreshLayout();
+    refreshEdit();
+    refreshCropMenu();
+}
+
+void BrevixCommands::updaterStateChanged()
+{
+    setEnabled(QStringLiteral("checkForUpdates"), !m_hooks.canCheckForUpdates || m_hooks.canCheckForUpdates());
+}
+
+void BrevixCommands::refreshLayout()
+{
+    if (!m_model)
+        return;
+    const MainWindowLayout layout = storedLayout(m_model->defaults());
+    m_actions.value(QStringLiteral("grid"))->setChecked(layout == MainWindowLayout::grid);
+    m_actions.value(QStringLiteral("list"))->setChecked(layout == MainWindowLayout::list);
+}
+
+void BrevixCommands::refreshEdit()
+{
+    if (!m_model)
+        return;
+    for (const auto& [name, command] : {std::pair{"undo", EditCommand::undo}, std::pair{"redo", EditCommand::redo},
+                                        std::pair{"paste", EditCommand::paste},
+                                        std::pair{"selectAll", EditCommand::selectAll}}) {
+        const EditForwarding::ItemState state = EditForwarding::validate(command, m_model.data());
+        QAction* item = m_actions.value(QString::fromLatin1(name));
+        item->setText(state.title);
+        item->setEnabled(state.enabled);
+    }
+    const bool text = EditForwarding::focusedText() != nullptr;
+    setEnabled(QStringLiteral("cut"), text);
+    setEnabled(QStringLiteral("copy"), text);
+}
+
+void BrevixCommands::refreshCropMenu()
+{
+    if (!m_model)
+        return;
+    const bool cropping = m_model->croppingItemID().has_value();
+    if (cropping == showsCropMenu())
+        return;
+    QMenuBar* bar = m_window.menuBar();
+    if (!cropping) {
+        bar->removeAction(m_cropMenu->menuAction());
+        return;
+    }
+    m_cropMenu->clear();
+    if (m_hooks.fillCropMenu)
+        m_hooks.fillCropMenu(*m_cropMenu, *m_model);
+    bar->insertMenu(m_helpMenu->menuAction(), m_cropMenu);
+}
+
+void BrevixCommands::openFiles()
+{
+    if (m_hooks.open) {
+        m_hooks.open();
+        return;
+    }
+    if (m_window.isVisible()) {
+        m_window.raise();
+        m_window.activateWindow();
+    } else {
+        MainWindows::bringUp([this]() -> QWidget* {
+            if (!m_hooks.newMainWindow)
+                return &m_window;
+            m_hooks.newMainWindow();
+            return nullptr;
+        });
+    }
+    m_model->requestOpenPanel();
+}
+
+void BrevixCommands::revealSaved()
+{
+    // The saved files the model lists, in batch order; nothing when there are none.
+    QList<BatchItem> saved;
+    for (const BatchItem& item : m_model->snapshot().items) {
+        if (item.status.is(ItemStatus::Kind::saved) && item.outputURL)
+            saved.append(item);
+    }
+    if (!saved.isEmpty())
+        m_model->revealInFinder(saved);
+}
+
+void BrevixCommands::editText(const char* slot)
+{
+    if (QWidget* text = EditForwarding::focusedText())
+        QMetaObject::invokeMethod(text, slot);
+}

@@ -1,0 +1,306 @@
+#include "BrevixUI/Quit/QuitGuard.h"
+
+#include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/MainThread.h"
+#include "BrevixUI/Look/TextKeysFirst.h"
+#include "BrevixUI/Quit/MainWindows.h"
+#include "BrevixUI/Quit/QuitAlerts.h"
+#include "BrevixUI/Quit/QuitQuestion.h"
+#include "BrevixUI/Quit/TerminationSignals.h"
+
+#include "BrevixCore/Engine/CompressionEngine.h"
+#include "BrevixCore/FinderService/FinderService.h"
+#include "Platform/Defaults/DefaultsKeys.h"
+#include "Platform/Defaults/DefaultsStore.h"
+
+#include <QApplication>
+#include <QFileOpenEvent>
+#include <QScreen>
+#include <QSessionManager>
+#include <QTimer>
+#include <QWidget>
+#include <QtConcurrent>
+
+namespace {
+
+QuitGuard::ModelSlot& modelSlot()
+{
+    static QuitGuard::ModelSlot slot;
+    return slot;
+}
+
+QuitGuard::WatchSlot& watchSlot()
+{
+    static QuitGuard::WatchSlot slot;
+    return slot;
+}
+
+// A window with a title bar: not a popup, tool tip, splash or frameless window.
+bool isTitled(const QWidget* window)
+{
+    const Qt::WindowType type = window->windowType();
+    return (type == Qt::Window || type == Qt::Dialog) && !(window->windowFlags() & Qt::FramelessWindowHint);
+}
+
+}
+
+void QuitGuard::setModel(ModelSlot slot)
+{
+    MainThread::require("QuitGuard::setModel");
+    modelSlot() = std::move(slot);
+}
+
+void QuitGuard::setWatch(WatchSlot slot)
+{
+    MainThread::require("QuitGuard::setWatch");
+    watchSlot() = std::move(slot);
+}
+
+AppModel* QuitGuard::model()
+{
+    MainThread::require("QuitGuard::model");
+    return modelSlot() ? modelSlot()() : nullptr;
+}
+
+std::optional<QuitGuard::WatchHand> QuitGuard::watch()
+{
+    MainThread::require("QuitGuard::watch");
+    return watchSlot() ? watchSlot()() : std::nullopt;
+}
+
+QuitGuard::QuitGuard(QApplication& application, DefaultsStore& store, Options options, QObject* parent)
+    : QObject(parent)
+    , m_application(application)
+    , m_store(store)
+    , m_options(std::move(options))
+    , m_alerts(m_options.alerts ? m_options.alerts : std::make_shared<WidgetQuitAlerts>())
+{
+    MainThread::require("QuitGuard");
+    application.installEventFilter(this);
+    connect(&application, &QCoreApplication::aboutToQuit, this, &QuitGuard::willTerminate);
+    connect(&application, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        // Asking allowsInteraction() requests the interaction; release() hands it back.
+        const bool interactive = manager.allowsInteraction();
+        const bool ends = sessionEnds(interactive);
+        if (interactive)
+            manager.release();
+        if (!ends)
+            manager.cancel();
+    });
+    FinderService::setOpener([guard = QPointer<QuitGuard>(this)](const QStringList& paths) {
+        if (guard)
+            guard->openFiles(paths);
+        else
+            FinderService::deliver(FinderService::splitPresets(paths).others);
+    });
+}
+
+QuitGuard::~QuitGuard()
+{
+    FinderService::setOpener({});
+}
+
+void QuitGuard::launch()
+{
+    MainThread::require("QuitGuard::launch");
+    if (m_launched)
+        return;
+    m_launched = true;
+
+    // The sweep touches only the file system; nothing waits for it.
+    const std::optional<QString> folder = m_options.stagingFolder;
+    m_sweep = QtConcurrent::run([folder] {
+        const std::optional<QString> parent = folder ? folder : CompressionEngine::defaultStagingParent();
+        return parent ? sweepStaging(*parent) : 0;
+    });
+
+    TextKeysFirst::install();
+
+    if (!m_store.boolValue(DefaultsKeys::hasOpenedOnce)) {
+        m_store.setBool(DefaultsKeys::hasOpenedOnce, true);
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect available = screen->availableGeometry();
+            QTimer::singleShot(0, this, [available] { sizeFirstWindow(available); });
+        }
+    }
+
+    m_signals = new TerminationSignals(this);
+    connect(m_signals, &TerminationSignals::requested, this, &QuitGuard::terminateUnasked);
+}
+
+int QuitGuard::sweepStaging(const QString& folder)
+{
+    return CompressionEngine::clearStaging(folder, stagingAgeLimitSeconds);
+}
+
+void QuitGuard::sizeFirstWindow(const QRect& available)
+{
+    MainThread::require("QuitGuard::sizeFirstWindow");
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || !isTitled(window))
+            continue;
+        // The frame is the desktop's; the window's own area is what is left inside it.
+        const QRect frame = window->frameGeometry();
+        const QRect inner = window->geometry();
+        window->setGeometry(available.adjusted(inner.left() - frame.left(), inner.top() - frame.top(),
+                                               inner.right() - frame.right(), inner.bottom() - frame.bottom()));
+        return;
+    }
+}
+
+bool QuitGuard::shouldTerminate()
+{
+    MainThread::require("QuitGuard::shouldTerminate");
+    QuitQuestion::Facts facts;
+    if (AppModel* live = model()) {
+        facts.hasModel = true;
+        facts.isProcessing = live->snapshot().isProcessing;
+        facts.pendingCount = live->snapshot().activeCount();
+        facts.unsaved = live->unsavedCount();
+    }
+    if (const std::optional<WatchHand> centre = watch(); centre && centre->inFlight)
+        facts.inHand = centre->inFlight();
+    const std::optional<QuitQuestion> question = QuitQuestion::compose(facts);
+    return !question || m_alerts->confirmQuit(*question);
+}
+
+void QuitGuard::requestQuit()
+{
+    if (shouldTerminate())
+        endRun();
+}
+
+void QuitGuard::terminateUnasked()
+{
+    endRun();
+}
+
+bool QuitGuard::sessionEnds(bool allowsInteraction)
+{
+    if (!m_decided && allowsInteraction && !shouldTerminate())
+        return false;
+    // The session quits the application itself later; nothing more is asked on that way out.
+    m_decided = true;
+    return true;
+}
+
+void QuitGuard::endRun()
+{
+    m_decided = true;
+    if (m_options.endRun)
+        m_options.endRun();
+    else
+        QCoreApplication::quit();
+    // When the run goes on after all (a window refused to close), the next request asks again.
+    QTimer::singleShot(0, this, [this] { m_decided = false; });
+}
+
+void QuitGuard::willTerminate()
+{
+    if (m_flushed)
+        return;
+    m_flushed = true;
+    if (const std::optional<WatchHand> centre = watch(); centre && centre->flushPending)
+        centre->flushPending();
+}
+
+void QuitGuard::openFiles(const QStringList& paths)
+{
+    MainThread::require("QuitGuard::openFiles");
+    const FinderService::Split split = FinderService::splitPresets(paths);
+    if (AppModel* live = model()) {
+        for (const QString& preset : split.presets) {
+            if (const std::optional<QString> problem = live->importPreset(preset))
+                m_alerts->warn(*problem);
+        }
+    }
+    if (!split.others.isEmpty())
+        FinderService::deliver(split.others);
+
+    QList<QPointer<QWidget>> remembered;
+    for (QWidget* window : mainWindows())
+        remembered.append(window);
+    for (const std::chrono::milliseconds delay : m_options.passDelays)
+        QTimer::singleShot(delay, this, [remembered] { mainWindowPass(remembered); });
+}
+
+QList<QWidget*> QuitGuard::mainWindows()
+{
+    return MainWindows::visible();
+}
+
+void QuitGuard::mainWindowPass(const QList<QPointer<QWidget>>& remembered)
+{
+    const QList<QWidget*> current = mainWindows();
+    if (current.size() < 2)
+        return;
+    QWidget* keeper = current.first();
+    for (const QPointer<QWidget>& window : remembered) {
+        if (window && current.contains(window.data())) {
+            keeper = window.data();
+            break;
+        }
+    }
+    for (QWidget* window : current) {
+        if (window != keeper)
+            window->close();
+    }
+    keeper->raise();
+    keeper->activateWindow();
+}
+
+void QuitGuard::forward(EditCommand command)
+{
+    EditForwarding::perform(command, model());
+}
+
+bool QuitGuard::closesLastMainWindow(QWidget* window) const
+{
+    if (!MainWindows::isMain(window) || !window->isVisible())
+        return false;
+    const QList<QWidget*> shown = mainWindows();
+    if (shown != QList<QWidget*>{window})
+        return false;
+    return m_options.lastMainWindowEndsRun ? m_options.lastMainWindowEndsRun()
+                                           : QGuiApplication::quitOnLastWindowClosed();
+}
+
+bool QuitGuard::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+            MainWindows::number(static_cast<QWidget*>(watched));
+        break;
+    case QEvent::Close:
+        if (!m_decided && watched->isWidgetType() && closesLastMainWindow(static_cast<QWidget*>(watched))) {
+            if (!shouldTerminate()) {
+                event->ignore();
+                return true;
+            }
+            // The window closes as asked; the run ends right after, whatever else is open.
+            m_decided = true;
+            QTimer::singleShot(0, this, &QuitGuard::endRun);
+        }
+        break;
+    case QEvent::Quit:
+        if (!m_decided && watched == &m_application) {
+            if (!shouldTerminate()) {
+                event->ignore();
+                return true;
+            }
+            m_decided = true;
+            QTimer::singleShot(0, this, [this] { m_decided = false; });
+        }
+        break;
+    case QEvent::FileOpen:
+        if (watched == &m_application) {
+            openFiles({static_cast<QFileOpenEvent*>(event)->file()});
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}

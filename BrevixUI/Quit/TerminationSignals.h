@@ -1,0 +1,27 @@
+#pragma once
+// SIGTERM and SIGINT (a logout that kills, `kill`, Ctrl+C in a terminal) end the application in
+// order, without a question: the handler only writes a byte to a socket pair, and the main
+// thread's notifier turns it into the `requested` signal, where normal quitting can run.
+
+#include <QObject>
+
+class QSocketNotifier;
+
+class TerminationSignals : public QObject
+{
+    Q_OBJECT
+public:
+    // Installs the handlers once per process; a second object stays silent. Main thread.
+    explicit TerminationSignals(QObject* parent = nullptr);
+    ~TerminationSignals() override;
+
+    bool isInstalled() const { return m_notifier != nullptr; }
+
+signals:
+    void requested(int signalNumber);
+
+private:
+    void readPending();
+
+    QSocketNotifier* m_notifier = nullptr;
+};

@@ -1,0 +1,18 @@
+#include "BrevixUI/Quit/QuitAlerts.h"
+
+#include <QMessageBox>
+
+#include <memory>
+
+bool WidgetQuitAlerts::confirmQuit(const QuitQuestion& question)
+{
+    std::unique_ptr<QMessageBox> box(question.makeBox());
+    box->exec();
+    return QuitQuestion::confirms(*box);
+}
+
+void WidgetQuitAlerts::warn(const QString& message)
+{
+    QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::Ok);
+    box.exec();
+}

@@ -1,0 +1,57 @@
+#include "BrevixUI/About/AboutView.h"
+#include "BrevixUI/About/AboutWindowController.h"
+
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "Platform/Defaults/DefaultsKeys.h"
+#include "Platform/Defaults/DefaultsStore.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The window lives for the whole run, so these run in order on one window.
+TEST(AboutWindow, OneWindowForTheRunWithTheAccentReadOnce)
+{
+    MemoryDefaultsStore store;
+    store.setBool(DefaultsKeys::useSystemAccent, false);
+    store.setString(DefaultsKeys::accent, QStringLiteral("green"));
+    EXPECT_EQ(AboutWindowController::window(), nullptr);
+
+    AboutWindowController::show(store);
+    QWidget* window = AboutWindowController::window();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("About Tessary"));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(DesignEnvironment::values(window).designKitTheme.accent.name, QStringLiteral("green"));
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "not resizable";
+    EXPECT_EQ(window->frameGeometry().center(), QGuiApplication::primaryScreen()->availableGeometry().center());
+
+    window->move(window->pos() + QPoint(10, 10));
+    const QPoint moved = window->pos();
+    window->close();
+    store.setString(DefaultsKeys::accent, QStringLiteral("pink"));
+    AboutWindowController::show(store);
+    EXPECT_EQ(AboutWindowController::window(), window) << "the same window again";
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->pos(), moved) << "where it was left";
+    EXPECT_EQ(DesignEnvironment::values(window).designKitTheme.accent.name, QStringLiteral("green"))
+        << "the theme is read once";
+}
+
+TEST(AboutView, VersionLine)
+{
+    EXPECT_EQ(AboutView::versionLine("1.2", "34"), QStringLiteral("Version 1.2 (34)"));
+    EXPECT_EQ(AboutView::versionLine("1.2", ""), QStringLiteral("Version 1.2"));
+    EXPECT_EQ(AboutView::versionLine("", "34"), QStringLiteral("Development build"));
+}
+
+}
