@@ -516,7 +516,7 @@ public:
 
     // ---- Menu commands and the quit question: members other areas build ----
     // The menus and the quit question call these by their final names. Until the open-picture,
-    // presets, watermark and Quick Look areas land, AppModelMenuStandIns.cpp holds the simplest
+    // and Quick Look areas land, AppModelMenuStandIns.cpp holds the simplest
     // form of each; an area that builds one deletes it here and there.
     std::optional<BatchItem> previewItem() const;
     // A picture with a result that is not already optimal.
@@ -531,10 +531,6 @@ public:
     int unsavedCount() const;
     QList<BatchItem> quickLookItems() const;
     bool toggleQuickLook();
-    std::optional<CustomPreset> lastAppliedCustomPreset() const;
-    void importPresetFile();
-    void exportPreset();
-    void editCurrentWatermark();
 
     // ---- Framing ----
 

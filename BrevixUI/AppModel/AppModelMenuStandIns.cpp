@@ -1,6 +1,6 @@
 // What the menus and the quit question call on areas of the model that are still being built,
 // in the simplest form that keeps the menus' enabling rules true: the open picture's stepping and
-// zoom, the unsaved count, Quick Look's choice, and the preset and watermark commands. An area
+// zoom, the unsaved count and Quick Look's choice. An area
 // that builds one of these deletes it here and in the header's block.
 
 #include "BrevixUI/AppModel/AppModel.h"
@@ -119,30 +119,4 @@ bool AppModel::toggleQuickLook()
 {
     MainThread::require("AppModel::toggleQuickLook");
     return false; // no preview window yet
-}
-
-std::optional<CustomPreset> AppModel::lastAppliedCustomPreset() const
-{
-    MainThread::require("AppModel::lastAppliedCustomPreset");
-    const std::optional<QString> id = m_selectedPresetID ? m_selectedPresetID : m_lastAppliedPresetID;
-    if (!id)
-        return std::nullopt;
-    const auto preset = std::find_if(m_customPresets.cbegin(), m_customPresets.cend(),
-                                     [&](const CustomPreset& p) { return p.id == *id; });
-    return preset != m_customPresets.cend() ? std::optional<CustomPreset>(*preset) : std::nullopt;
-}
-
-void AppModel::importPresetFile()
-{
-    MainThread::require("AppModel::importPresetFile");
-}
-
-void AppModel::exportPreset()
-{
-    MainThread::require("AppModel::exportPreset");
-}
-
-void AppModel::editCurrentWatermark()
-{
-    MainThread::require("AppModel::editCurrentWatermark");
 }
