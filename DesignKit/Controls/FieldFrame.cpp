@@ -2,6 +2,7 @@
 
 #include "DesignKit/Controls/ControlEnvironment.h"
 #include "DesignKit/Controls/ControlPaint.h"
+#include "DesignKit/Controls/FocusRepaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 
 #include <QEvent>
@@ -28,7 +29,7 @@ void DKFieldFrame::setEditor(QWidget* editor)
 {
     m_editor = editor;
     setFocusProxy(editor);
-    editor->installEventFilter(this);
+    FocusRepaint::follow(editor, this);
     if (m_multiline)
         editor->setMinimumHeight(int(multilineEditorHeight));
     ControlEnvironment::follow(this, [this](const EnvironmentValues& env) {
@@ -60,15 +61,18 @@ void DKFieldFrame::setLabel(const QString& label)
 void DKFieldFrame::setHint(std::optional<QString> hint)
 {
     m_hint = std::move(hint);
-    describe();
-    updateGeometry();
-    placeContent();
-    update();
+    belowChanged();
 }
 
 void DKFieldFrame::setError(std::optional<QString> error)
 {
     m_error = std::move(error);
+    belowChanged();
+}
+
+// The line below, the border and the editor's description follow the hint and the error.
+void DKFieldFrame::belowChanged()
+{
     describe();
     updateGeometry();
     placeContent();
@@ -141,13 +145,6 @@ void DKFieldFrame::paintEvent(QPaintEvent*)
 void DKFieldFrame::resizeEvent(QResizeEvent*)
 {
     placeContent();
-}
-
-bool DKFieldFrame::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_editor && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-        update();
-    return QWidget::eventFilter(watched, event);
 }
 
 bool DKFieldFrame::event(QEvent* event)

@@ -43,13 +43,13 @@ protected:
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
     FieldFramePlan planFor(double width, double height) const;
     void placeContent();
     void describe();
+    void belowChanged();
 
     QString m_label;
     std::optional<QString> m_hint;

@@ -115,11 +115,11 @@ void DKSegment::keyPressEvent(QKeyEvent* event)
         return;
     case Qt::Key_Left:
     case Qt::Key_Up:
-        focusPreviousChild();
+        m_control->focusNeighbour(m_value, -1);
         return;
     case Qt::Key_Right:
     case Qt::Key_Down:
-        focusNextChild();
+        m_control->focusNeighbour(m_value, 1);
         return;
     default:
         QAbstractButton::keyPressEvent(event);
@@ -159,6 +159,16 @@ void DKSegmentedControl::setSelection(const QString& selection)
     placeSegments();
     for (DKSegment* segment : std::as_const(m_order))
         segment->update();
+}
+
+void DKSegmentedControl::focusNeighbour(const QString& value, int direction)
+{
+    const auto at = std::find_if(m_order.cbegin(), m_order.cend(), [&](DKSegment* s) { return s->value() == value; });
+    if (at == m_order.cend())
+        return;
+    const qsizetype next = (at - m_order.cbegin()) + direction;
+    if (next >= 0 && next < m_order.size())
+        m_order[next]->setFocus(direction < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
 }
 
 void DKSegmentedControl::press(const QString& value)

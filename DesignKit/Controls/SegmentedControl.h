@@ -3,8 +3,9 @@
 // the selection (selectionWritten fires each time); nothing animates.
 //
 // Keyboard: each segment is a Tab stop (a click never takes focus), Space or Enter presses it and
-// the arrows move to the neighbouring segment. Accessibility: the well is a group named by the
-// label; each segment a button with the option's label, the chosen one marked selected.
+// the arrows move to the neighbouring segment, stopping at the ends. Accessibility: the well is a
+// group named by the label; each segment a button with the option's label, the chosen one marked
+// selected.
 #pragma once
 
 #include "DesignKit/Controls/SegmentedPlan.h"
@@ -53,6 +54,8 @@ public:
     DKSegment* segment(const QString& value) const { return m_segments.widget(value); }
     // Presses the segment of `value` as a click would.
     void press(const QString& value);
+    // Moves the keyboard to the segment before (-1) or after (1) that of `value`; none past the ends.
+    void focusNeighbour(const QString& value, int direction);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -2,6 +2,7 @@
 
 #include "DesignKit/Controls/ControlEnvironment.h"
 #include "DesignKit/Controls/ControlPaint.h"
+#include "DesignKit/Controls/FocusRepaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 
 #include <QApplication>
@@ -41,7 +42,7 @@ DKSlider::DKSlider(std::optional<QString> label, double value, double lower, dou
     m_slider->setSingleStep(SliderScale::steps / 100);
     m_slider->setPageStep(SliderScale::steps / 10);
     m_slider->setTickPosition(QSlider::NoTicks);
-    m_slider->installEventFilter(this);
+    FocusRepaint::follow(m_slider, this);
     connect(m_slider, &QSlider::valueChanged, this, &DKSlider::userMoved);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusProxy(m_slider);
@@ -137,11 +138,4 @@ void DKSlider::paintEvent(QPaintEvent*)
 void DKSlider::resizeEvent(QResizeEvent*)
 {
     placeSlider();
-}
-
-bool DKSlider::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_slider && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-        update();
-    return QWidget::eventFilter(watched, event);
 }

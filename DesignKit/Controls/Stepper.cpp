@@ -3,6 +3,7 @@
 #include "DesignKit/Controls/ControlAccessibility.h"
 #include "DesignKit/Controls/ControlEnvironment.h"
 #include "DesignKit/Controls/ControlPaint.h"
+#include "DesignKit/Controls/FocusRepaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 
 #include <QAccessible>
@@ -77,6 +78,7 @@ DKStepper::DKStepper(const QString& label, std::int64_t value, std::int64_t min,
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     ControlEnvironment::follow(this);
+    FocusRepaint::follow(this, this);
 }
 
 QString DKStepper::formattedValue() const
@@ -190,18 +192,6 @@ void DKStepper::keyPressEvent(QKeyEvent* event)
     default:
         QWidget::keyPressEvent(event);
     }
-}
-
-void DKStepper::focusInEvent(QFocusEvent* event)
-{
-    update();
-    QWidget::focusInEvent(event);
-}
-
-void DKStepper::focusOutEvent(QFocusEvent* event)
-{
-    update();
-    QWidget::focusOutEvent(event);
 }
 
 void DKStepper::paintButton(QPainter& painter, const QRectF& box, const QString& sign, bool enabled,

@@ -3,6 +3,7 @@
 #include "DesignKit/Controls/ControlAccessibility.h"
 #include "DesignKit/Controls/ControlEnvironment.h"
 #include "DesignKit/Controls/ControlPaint.h"
+#include "DesignKit/Controls/FocusRepaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 
 #include <QAccessible>
@@ -69,6 +70,7 @@ DKToggle::DKToggle(const QString& label, std::optional<QString> description, boo
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     ControlEnvironment::follow(this);
+    FocusRepaint::follow(this, this);
 }
 
 void DKToggle::setOn(bool on)
@@ -131,18 +133,6 @@ void DKToggle::keyPressEvent(QKeyEvent* event)
     default:
         QWidget::keyPressEvent(event);
     }
-}
-
-void DKToggle::focusInEvent(QFocusEvent* event)
-{
-    update();
-    QWidget::focusInEvent(event);
-}
-
-void DKToggle::focusOutEvent(QFocusEvent* event)
-{
-    update();
-    QWidget::focusOutEvent(event);
 }
 
 void DKToggle::paintEvent(QPaintEvent*)

@@ -2,6 +2,7 @@
 #include "DesignKit/Controls/PercentInput.h"
 #include "DesignKit/Controls/TextField.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
+#include "support/widgets/KeyboardFocus.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -26,11 +27,7 @@ EnvironmentValues environment(DKDensity density)
 // Shown in an active window with the keyboard in `field`'s editor.
 bool focus(DKFieldFrame& field)
 {
-    field.show();
-    if (!QTest::qWaitForWindowActive(&field))
-        return false;
-    field.editor()->setFocus(Qt::TabFocusReason);
-    return field.editor()->hasFocus();
+    return giveKeyboardFocus(field, field.editor());
 }
 
 }

@@ -1,4 +1,5 @@
 #include "DesignKit/Controls/SegmentedControl.h"
+#include "support/widgets/KeyboardFocus.h"
 
 #include <QAccessible>
 #include <QSignalSpy>
@@ -88,6 +89,20 @@ TEST(DKSegmentedControl, APressWritesTheValueEvenWhenAlreadySelected)
     QTest::keyClick(control.segment("s"), Qt::Key_Space);
     EXPECT_EQ(control.selection(), "s");
     EXPECT_EQ(written.count(), 3);
+}
+
+TEST(DKSegmentedControl, ArrowsMoveBetweenSegmentsAndStopAtTheEnds)
+{
+    QWidget window;
+    auto* control = new DKSegmentedControl("Size", sizes, "s", &window);
+    ASSERT_TRUE(giveKeyboardFocus(window, control->segment("m")));
+    QTest::keyClick(control->segment("m"), Qt::Key_Right);
+    EXPECT_TRUE(control->segment("l")->hasFocus());
+    QTest::keyClick(control->segment("l"), Qt::Key_Right);
+    EXPECT_TRUE(control->segment("l")->hasFocus());
+    QTest::keyClick(control->segment("l"), Qt::Key_Left);
+    EXPECT_TRUE(control->segment("m")->hasFocus());
+    EXPECT_EQ(control->selection(), "s"); // moving is not choosing
 }
 
 TEST(DKSegmentedControl, OptionsThatStayKeepTheirSegment)

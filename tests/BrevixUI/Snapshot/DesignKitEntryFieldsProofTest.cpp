@@ -3,8 +3,8 @@
 #include "DesignKit/Controls/PercentInput.h"
 #include "DesignKit/Controls/TextField.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
+#include "support/widgets/KeyboardFocus.h"
 
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -35,11 +35,7 @@ BoxMeasure measureBox(const QImage& image, const DKFieldFrame& field)
 bool focusIn(DKFieldFrame& field)
 {
     field.resize(320, field.sizeHint().height());
-    field.show();
-    if (!QTest::qWaitForWindowActive(&field))
-        return false;
-    field.editor()->setFocus(Qt::TabFocusReason);
-    return field.editor()->hasFocus();
+    return giveKeyboardFocus(field, field.editor());
 }
 
 }

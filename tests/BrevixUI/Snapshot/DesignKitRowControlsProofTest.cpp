@@ -7,11 +7,11 @@
 #include "DesignKit/Controls/Stepper.h"
 #include "DesignKit/Controls/Toggle.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
+#include "support/widgets/KeyboardFocus.h"
 
 #include <QImage>
 #include <QLabel>
 #include <QSlider>
-#include <QTest>
 #include <QTextStream>
 
 #include <gtest/gtest.h>
@@ -128,11 +128,7 @@ namespace {
 QImage focusedProof(QWidget& control, const QString& name)
 {
     control.resize(320, control.sizeHint().height());
-    control.show();
-    if (!QTest::qWaitForWindowActive(&control))
-        return {};
-    control.setFocus(Qt::TabFocusReason);
-    if (!control.hasFocus())
+    if (!giveKeyboardFocus(control, &control))
         return {};
     return proof(control, true, 320, name);
 }
