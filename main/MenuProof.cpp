@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QTextStream>
 #include <QTimer>
+#include <QWindow>
 
 namespace MenuProof {
 
@@ -53,8 +54,10 @@ QString shownTitle(const QString& text)
 
 bool isWindowEntry(const QAction& action)
 {
-    const QWidget* window = action.data().value<QWidget*>();
-    return window && window->isWindow();
+    const QObject* target = action.data().value<QObject*>();
+    if (const auto* widget = qobject_cast<const QWidget*>(target))
+        return widget->isWindow();
+    return qobject_cast<const QWindow*>(target) != nullptr;
 }
 
 QString itemLine(const QAction& action)

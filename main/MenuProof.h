@@ -10,7 +10,7 @@
 // Items are indented by two spaces and a submenu's by two more; "---" is a separator, and a
 // menu's trailing separators are dropped. Hidden items are left out (hiding is how an item is
 // absent here), and so are the entries of a window list: items whose data() is a window (a
-// QWidget for which isWindow() holds).
+// QWindow, or a QWidget for which isWindow() holds).
 #pragma once
 
 #include <QKeySequence>

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,8 @@ TEST(MenuProof, PrintsTitlesItemsKeysAndStatesAndDropsTrailingSeparators)
     // A window list's entry names its window and is left out.
     QWidget window;
     item(view, "Untitled")->setData(QVariant::fromValue(&window));
+    QWindow surface;
+    item(view, "Untitled 2")->setData(QVariant::fromValue(&surface));
     QWidget inside(&window);
     item(view, "Not a window")->setData(QVariant::fromValue(&inside));
 
