@@ -30,15 +30,21 @@ QString orNone(const std::optional<QString>& value)
     return value ? *value : QStringLiteral("(none)");
 }
 
-// The file manager offers "Compress with Tessary" from the action our desktop file declares.
-QString fileManagerAction(const std::optional<DesktopEntryFile>& entry)
+// The file manager offers "Compress with Tessary" from the action our desktop file declares,
+// and only while the desktop shows the entry at all: its TryExec program must be found.
+QString fileManagerAction(const std::optional<QString>& desktopFile, const std::optional<DesktopEntryFile>& entry)
 {
-    if (!entry)
+    if (!desktopFile)
         return QStringLiteral("NO, the desktop file is not installed in the XDG data folders");
-    const QString actions = entry->value(QStringLiteral("Desktop Entry"), QStringLiteral("Actions")).value_or(QString());
+    if (!entry)
+        return QStringLiteral("NO, the installed desktop file cannot be read");
+    const QString entryGroup = QStringLiteral("Desktop Entry");
+    const QString actions = entry->value(entryGroup, QStringLiteral("Actions")).value_or(QString());
     const bool declared = actions.split(QLatin1Char(';')).contains(QStringLiteral("compress"));
     if (!declared || entry->value(QStringLiteral("Desktop Action compress"), QStringLiteral("Exec")).value_or(QString()).isEmpty())
         return QStringLiteral("NO, the installed desktop file has no \"Compress with Tessary\" action");
+    if (const auto program = entry->value(entryGroup, QStringLiteral("TryExec")); program && QStandardPaths::findExecutable(*program).isEmpty())
+        return QStringLiteral("NO, its program %1 is not found on the PATH, so the desktop hides it").arg(*program);
     return QStringLiteral("yes");
 }
 
@@ -90,7 +96,7 @@ Facts gather()
     facts.canNotify = Notifier::canNotify();
     facts.sandboxed = qEnvironmentVariableIsSet("FLATPAK_ID");
     facts.home = QDir::homePath();
-    facts.fileManagerAction = fileManagerAction(entry);
+    facts.fileManagerAction = fileManagerAction(facts.desktopFile, entry);
     facts.securityScope = securityScopeRows(facts.home);
     return facts;
 }

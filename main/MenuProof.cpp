@@ -122,6 +122,17 @@ QStringList printout(const QMenuBar& bar)
     return result;
 }
 
+int print(const QMenuBar* bar, QTextStream& out)
+{
+    if (!bar) {
+        out << "no main menu\n";
+        return 1;
+    }
+    for (const QString& line : printout(*bar))
+        out << line << '\n';
+    return 0;
+}
+
 int dump(int argc, char** argv)
 {
     DeveloperSetting::preferOffscreen();
@@ -134,14 +145,7 @@ int dump(int argc, char** argv)
     // building the application queued.
     QTimer::singleShot(0, &application, [&bar] {
         QTextStream out(stdout);
-        if (!bar) {
-            out << "no main menu\n";
-            QCoreApplication::exit(1);
-            return;
-        }
-        for (const QString& line : printout(*bar))
-            out << line << '\n';
-        QCoreApplication::exit(0);
+        QCoreApplication::exit(print(bar, out));
     });
     return application.exec();
 }

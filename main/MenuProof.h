@@ -15,6 +15,7 @@
 
 #include <QKeySequence>
 #include <QStringList>
+#include <QTextStream>
 
 class QMenu;
 class QMenuBar;
@@ -31,6 +32,9 @@ QStringList lines(const QMenu* menu);
 
 // Every top-level title, each followed by the lines of its menu.
 QStringList printout(const QMenuBar& bar);
+
+// Writes the printout of `bar` to `out` and answers 0, or "no main menu" and 1 without a bar.
+int print(const QMenuBar* bar, QTextStream& out);
 
 // The process mode: builds the application's menus offscreen on throw-away preferences, prints
 // them on the event loop's first turn and answers 0, or prints "no main menu" and answers 1.

@@ -48,6 +48,12 @@ void write(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
+// Where the built `tessary` is, for a PATH that finds it.
+QString programFolder()
+{
+    return QFileInfo(TESSARY_BINARY).absolutePath();
+}
+
 QByteArray packagedDesktopFile()
 {
     QFile file(TESSARY_SOURCE_DIR "/packaging/tessary.desktop");
@@ -60,6 +66,10 @@ TEST(BundleReport, RowsPadOrCutTheLabelSoEveryValueStartsInColumn30)
     EXPECT_EQ(BundleReport::row("a label that is far longer than the column", "v"), "  a label that is far longer v");
 
     BundleReport::Facts facts;
+    facts.executablePath = "/opt/tessary";
+    facts.versionLine = "Development build";
+    facts.builtFor = facts.machine = "riscv64";
+    facts.home = "/home/a";
     facts.fileManagerAction = "NO, why";
     facts.securityScope = {BundleReport::row("bookmark made", "NO, the folder is gone")};
     const QStringList lines = BundleReport::lines(facts);
@@ -67,7 +77,7 @@ TEST(BundleReport, RowsPadOrCutTheLabelSoEveryValueStartsInColumn30)
     for (const QString& line : lines) {
         if (headings.contains(line))
             continue;
-        EXPECT_TRUE(line.startsWith("  ") && line.at(28) == ' ' && line.at(29) != ' ') << line.toStdString();
+        EXPECT_TRUE(line.size() > 29 && line.startsWith("  ") && line.at(28) == ' ' && line.at(29) != ' ') << line.toStdString();
     }
     EXPECT_EQ(lines.filter(QRegularExpression("^(bundle|architecture|what this unlocks|security scope)$")), headings);
     // Without an identifier: "(none)", which is not ours.
@@ -79,7 +89,8 @@ TEST(BundleReport, RowsPadOrCutTheLabelSoEveryValueStartsInColumn30)
 TEST(BundleReport, ReadsIconCategoryAndTheFileManagerActionFromTheInstalledDesktopFile)
 {
     QTemporaryDir dir;
-    const EnvironmentFor environment{{"XDG_DATA_HOME", dir.filePath("data")}, {"XDG_DATA_DIRS", dir.filePath("none")}};
+    const EnvironmentFor environment{{"XDG_DATA_HOME", dir.filePath("data")}, {"XDG_DATA_DIRS", dir.filePath("none")},
+                                     {"PATH", programFolder()}};
     BundleReport::Facts facts = BundleReport::gather();
     EXPECT_EQ(facts.desktopFile, std::nullopt);
     EXPECT_FALSE(facts.canNotify);
@@ -95,6 +106,12 @@ TEST(BundleReport, ReadsIconCategoryAndTheFileManagerActionFromTheInstalledDeskt
     EXPECT_EQ(facts.category, "Graphics;2DGraphics;");
     EXPECT_EQ(facts.fileManagerAction, "yes");
     EXPECT_EQ(facts.identifier, BundleReport::expectedIdentifier);
+    {
+        // The desktop hides an entry whose TryExec program it cannot find, and its action with it.
+        const EnvironmentFor elsewhere{{"PATH", dir.filePath("none")}};
+        EXPECT_EQ(BundleReport::gather().fileManagerAction,
+                  "NO, its program tessary is not found on the PATH, so the desktop hides it");
+    }
 
     QFile::remove(installed);
     write(installed, "[Desktop Entry]\nType=Application\nName=Tessary\nExec=tessary\n"
@@ -141,13 +158,14 @@ TEST(BundleReport, TheAuthorisationLineComesAtOnceWhenNothingCanBePostedElseFrom
     EXPECT_TRUE(printed.endsWith(BundleReport::authorisationLine(std::nullopt) + "\n"));
 
     facts.canNotify = true;
-    printed.clear();
+    QString asked;
+    QTextStream askedOut(&asked);
     done = 0;
-    BundleReport::dump(out, facts, &center, [&done] { ++done; });
+    BundleReport::dump(askedOut, facts, &center, [&done] { ++done; });
     EXPECT_EQ(done, 0);
     ASSERT_TRUE(waitFor([&done] { return done > 0; }));
     EXPECT_EQ(done, 1);
-    EXPECT_EQ(printed, BundleReport::lines(facts).join('\n') + "\n" + BundleReport::authorisationLine(2) + "\n");
+    EXPECT_EQ(asked, BundleReport::lines(facts).join('\n') + "\n" + BundleReport::authorisationLine(2) + "\n");
 }
 
 class BundleReportRun : public ::testing::Test
@@ -160,6 +178,7 @@ protected:
     {
         extra.insert("XDG_DATA_HOME", dir.filePath("data"));
         extra.insert("XDG_DATA_DIRS", dir.filePath("none"));
+        extra.insert("PATH", programFolder());
         return BuiltProgram::run({"--bundle-report", "--bogus"}, home, dir.filePath("config"), dir.path(), TESSARY_BINARY, extra);
     }
 };

@@ -120,10 +120,10 @@ TEST(LinkedSDK, AProgramWithAnOldOrDamagedLabelRefusesTheProofModes)
         {20, QByteArray("\x00\x03\x06\x00", 4), {"--snapshot", dir.filePath("proofs")}, "✗ " + *LinkedSDK::refusal(Version{6, 3}) + "\n"},
         {12, "Tessarx", {"--spec-diff"}, "✗ " + *LinkedSDK::refusal(std::nullopt) + "\n"},
     };
+    // One copy, patched further for each case (the damaged owner hides the old label too).
     const QString copy = dir.filePath("tessary");
+    ASSERT_TRUE(QFile::copy(TESSARY_BINARY, copy));
     for (const Case& c : cases) {
-        QFile::remove(copy);
-        ASSERT_TRUE(QFile::copy(TESSARY_BINARY, copy));
         QFile file(copy);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.seek(at + c.offset));

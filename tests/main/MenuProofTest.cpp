@@ -73,6 +73,17 @@ TEST(MenuProof, PrintsTitlesItemsKeysAndStatesAndDropsTrailingSeparators)
                                             "Help",
                                         }).join("\n").toStdString());
     EXPECT_TRUE(MenuProof::lines(nullptr).isEmpty());
+
+    QString printed;
+    QTextStream out(&printed);
+    EXPECT_EQ(MenuProof::print(&bar, out), 0);
+    out.flush();
+    EXPECT_EQ(printed, MenuProof::printout(bar).join('\n') + '\n');
+    QString none;
+    QTextStream noneOut(&none);
+    EXPECT_EQ(MenuProof::print(nullptr, noneOut), 1);
+    noneOut.flush();
+    EXPECT_EQ(none, "no main menu\n");
 }
 
 TEST(MenuProof, KeyTextPutsModifiersInOrderAndNamesSpecialKeys)
