@@ -204,11 +204,18 @@ TEST_F(BundleReportRun, NotInstalledAndWithoutAHomeItSaysSoAndEndsAtOnceWithStat
 
 TEST_F(BundleReportRun, InstalledItAsksTheNotificationServiceAndReportsNoServerAsDenied)
 {
+    write(dir.filePath("data/applications/tessary.desktop"), packagedDesktopFile());
+    QDir().mkpath(dir.filePath("home"));
+    QDir().mkpath(dir.filePath("runtime"));
+    // No session bus at all (none named, none in the runtime folder): the answer comes before the
+    // event loop runs, and the report still ends.
+    const BuiltProgram::Outcome alone = report(dir.filePath("home"), {{"XDG_RUNTIME_DIR", dir.filePath("runtime")}});
+    EXPECT_EQ(alone.status, 0) << alone.err.toStdString();
+    EXPECT_TRUE(alone.out.endsWith(BundleReport::authorisationLine(1) + "\n")) << alone.out.toStdString();
+
     PrivateSessionBus bus;
     if (const QString failure = bus.start(); !failure.isEmpty())
         GTEST_SKIP() << failure.toStdString();
-    write(dir.filePath("data/applications/tessary.desktop"), packagedDesktopFile());
-    QDir().mkpath(dir.filePath("home"));
     const BuiltProgram::Outcome run = report(dir.filePath("home"), {{"DBUS_SESSION_BUS_ADDRESS", bus.address()},
                                                                     {"FLATPAK_ID", "org.tessary.Tessary"}});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
