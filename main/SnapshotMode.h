@@ -2,11 +2,12 @@
 // ends with the run's status. Decided before any application object exists.
 #pragma once
 
+#include <QString>
+
 namespace SnapshotMode {
 
-// True when the command line asks for the snapshot run.
-bool isAsked(int argc, char** argv);
-// Runs it: 0 when every scene was written, 1 otherwise (or without a folder).
-int main(int argc, char** argv);
+// Runs it into `folder`, as given: 0 when every scene was written, 1 otherwise (or for an empty
+// folder name).
+int run(int argc, char** argv, const QString& folder);
 
 }

@@ -1,7 +1,8 @@
 // Runs the built `tessary` the way a user or a script does: without a display or session bus,
-// with a home and configuration folder of the test's own.
+// with a home and configuration folder of the test's own, and whatever else the test adds.
 #pragma once
 
+#include <QMap>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -18,17 +19,20 @@ struct Outcome
 };
 
 inline Outcome run(const QStringList& arguments, const QString& home, const QString& config,
-                   const QString& workingFolder)
+                   const QString& workingFolder, const QString& program = TESSARY_BINARY,
+                   const QMap<QString, QString>& extra = {})
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS"})
         environment.remove(name);
     environment.insert("HOME", home);
     environment.insert("XDG_CONFIG_HOME", config);
+    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+        environment.insert(it.key(), it.value());
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(workingFolder);
-    process.start(TESSARY_BINARY, arguments);
+    process.start(program, arguments);
     // A generous bound: a hang (say, on a FIFO) fails the test instead of stopping the suite.
     if (!process.waitForFinished(120000)) {
         process.kill();

@@ -14,6 +14,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -73,26 +74,35 @@ protected:
     }
 };
 
-TEST_F(EntryCommandTest, UnknownOptionsAndStrayArgumentsEndWithStatus2AndTheUsageOnStandardError)
+TEST_F(EntryCommandTest, HelpAndVersionAnswerOnStandardOutputAndUnknownWordsAreIgnored)
 {
-    const std::pair<QStringList, const char*> cases[] = {
-        {{"--bogus"}, "tessary: unknown option --bogus\n"},
-        {{"--version", "-x"}, "tessary: unknown option -x\n"},
-        {{"photo.jpg"}, "tessary: unexpected argument photo.jpg"},
-    };
-    for (const auto& [arguments, message] : cases) {
-        const Outcome run = tessary(arguments);
-        EXPECT_EQ(run.status, 2) << message;
-        EXPECT_TRUE(run.err.startsWith(message)) << run.err.toStdString();
-        EXPECT_TRUE(run.err.contains("Usage: tessary")) << run.err.toStdString();
-        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
-    }
-    for (const QStringList& arguments : {QStringList{}, QStringList{"--help"}}) {
+    for (const QStringList& arguments : {QStringList{}, QStringList{"--help"}, QStringList{"--bogus", "-h", "photo.jpg"}}) {
         const Outcome run = tessary(arguments);
         EXPECT_EQ(run.status, 0);
         EXPECT_TRUE(run.out.contains("tessary --open FILE...")) << run.out.toStdString();
         EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     }
+    const Outcome run = tessary({"--version", "-x"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.startsWith("Tessary ") && run.out.count('\n') == 1) << run.out.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+}
+
+// The menus and the design-contract check are not part of this build: each says so and fails,
+// and neither starts the application in its place. Both pass the toolkit gate first, which a
+// "--snapshot" anywhere asks for.
+TEST_F(EntryCommandTest, ModesNotYetBuiltSaySoInOneLineAndEndWithStatus1)
+{
+    Outcome run = tessary({"--dump-menu", "--selftest", dir.filePath("pictures"), "--snapshot"});
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "no main menu\n");
+    // Whatever the dump builds, it builds on preferences of its own.
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("config/tessary")));
+    run = tessary({"--spec-diff", "--spec-facts"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "tessary: the design-contract check (--spec-diff) is not part of this build\n");
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
 }
 
 TEST_F(EntryCommandTest, OpenWithoutARunningInstanceSaysSoAndFails)

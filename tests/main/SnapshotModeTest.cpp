@@ -59,8 +59,7 @@ TEST_F(SnapshotModeTest, BadFolderArgumentsSaySoAndEndWithOne)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     struct Case { QStringList arguments; QString says; };
-    for (const Case& c : {Case{{"--snapshot"}, "--snapshot needs a folder"},
-                          Case{{"--snapshot", ""}, "--snapshot needs a folder"},
+    for (const Case& c : {Case{{"--snapshot", ""}, "--snapshot needs a folder"},
                           Case{{"--snapshot", "a-file"}, "cannot use the snapshot folder a-file: "}}) {
         const Outcome outcome = tessary(c.arguments);
         EXPECT_EQ(outcome.status, 1) << c.arguments.join(' ').toStdString();

@@ -1,0 +1,41 @@
+// What this process is, decided from its arguments and environment before any application object,
+// window or model exists. A pure decision, so that the order of the words is checked as a table.
+//
+// Option words are compared whole and exactly; an option's value is the argument right after its
+// first occurrence (none when that is the last argument). Words this decision does not know are
+// ignored. The first rule that applies wins:
+//   "compress" as the first argument     the headless compress command
+//   "--snapshot" with a value            screen proofs into that folder
+//   "--dump-menu"                        the menu dump
+//   "--selftest" with a value            the engine's self test on that folder
+//   "--spec-diff"                        the design-contract check ("--spec-facts" value: its filter)
+//   "--bundle-report"                    the bundle report
+//   "--help" or "-h", then "--version"   the usage text, the version
+//   XCTestBundlePath in the environment  a bare host for unit tests
+//   otherwise                            the application (which reads "--open" itself)
+// Whenever "--snapshot" or "--spec-diff" appears, valued or not, the toolkit gate is asked first.
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+struct EntryMode
+{
+    enum class Kind { compress, snapshot, menuDump, selfTest, specDiff, bundleReport, usage, version, testHost, application };
+
+    Kind kind = Kind::application;
+    // The proof modes ask the toolkit gate before anything else runs.
+    bool checksToolkit = false;
+    // The folder of "--snapshot" or "--selftest", exactly as given.
+    QString folder;
+    // The facts filter of "--spec-diff".
+    std::optional<QString> facts;
+
+    bool operator==(const EntryMode&) const = default;
+
+    // `arguments` are those after the program's path.
+    static EntryMode decide(const QStringList& arguments, const QProcessEnvironment& environment);
+};

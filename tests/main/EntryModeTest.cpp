@@ -1,0 +1,67 @@
+// Which mode a command line and environment select, and what the mode is handed.
+
+#include "main/EntryMode.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = EntryMode::Kind;
+
+struct Case
+{
+    const char* why;
+    QStringList arguments;
+    Kind kind;
+    bool gate = false;
+    QString folder = {};
+    std::optional<QString> facts = std::nullopt;
+    bool testEnvironment = false;
+};
+
+TEST(EntryMode, TheFirstRuleThatAppliesWins)
+{
+    const Case cases[] = {
+        {"nothing given", {}, Kind::application},
+        {"unknown words are ignored", {"--bogus", "photo.jpg", "-x"}, Kind::application},
+        {"--open is read by the application", {"--open", "a.png", "b.png"}, Kind::application},
+        {"compress only as the first word", {"compress", "--snapshot", "x"}, Kind::compress},
+        {"compress elsewhere is a stray word", {"--version", "compress"}, Kind::version},
+        {"snapshot takes the word after it", {"--snapshot", "proofs"}, Kind::snapshot, true, "proofs"},
+        {"snapshot beats every other word", {"--dump-menu", "--snapshot", "A", "--selftest", "B"}, Kind::snapshot, true, "A"},
+        {"the first occurrence's value counts", {"--snapshot", "A", "--snapshot", "B"}, Kind::snapshot, true, "A"},
+        {"a value is whatever follows", {"--snapshot", "--dump-menu"}, Kind::snapshot, true, "--dump-menu"},
+        {"an empty value is a value", {"--snapshot", ""}, Kind::snapshot, true, ""},
+        {"valueless snapshot: gate, then the dump", {"--dump-menu", "--snapshot"}, Kind::menuDump, true},
+        {"valueless snapshot alone: gate, then the application", {"--snapshot"}, Kind::application, true},
+        {"words are whole and exact", {"--snapshot=x", "--Dump-menu", "--selftes", "x"}, Kind::application},
+        {"dump beats the self test", {"--selftest", "F", "--dump-menu"}, Kind::menuDump},
+        {"self test takes its folder unchanged", {"--selftest", "./pics/../pics "}, Kind::selfTest, false, "./pics/../pics "},
+        {"self test as the last word: the application", {"--selftest"}, Kind::application},
+        {"self test beats the contract check", {"--spec-diff", "--selftest", "F"}, Kind::selfTest, true, "F"},
+        {"contract check with a facts filter", {"--spec-diff", "--spec-facts", "toolbar"}, Kind::specDiff, true, {}, "toolbar"},
+        {"facts word as the last word: no filter", {"--spec-diff", "--spec-facts"}, Kind::specDiff, true},
+        {"facts without the check are ignored", {"--spec-facts", "x"}, Kind::application},
+        {"the check beats the bundle report", {"--bundle-report", "--spec-diff"}, Kind::specDiff, true},
+        {"bundle report", {"--bundle-report"}, Kind::bundleReport},
+        {"developer modes beat the test host", {"--bundle-report"}, Kind::bundleReport, false, {}, {}, true},
+        {"test host", {}, Kind::testHost, false, {}, {}, true},
+        {"help beats the version", {"--version", "-h"}, Kind::usage},
+        {"help", {"--help"}, Kind::usage},
+        {"a developer mode beats help", {"--help", "--bundle-report"}, Kind::bundleReport},
+    };
+    for (const Case& c : cases) {
+        QProcessEnvironment environment;
+        if (c.testEnvironment)
+            environment.insert("XCTestBundlePath", "");
+        const EntryMode mode = EntryMode::decide(c.arguments, environment);
+        EntryMode expected;
+        expected.kind = c.kind;
+        expected.checksToolkit = c.gate;
+        expected.folder = c.folder;
+        expected.facts = c.facts;
+        EXPECT_EQ(mode, expected) << c.why;
+    }
+}
+
+}
