@@ -4,6 +4,7 @@
 #include "Platform/Files/NativeNames.h"
 #include "Platform/Process/LibraryMessages.h"
 #include "Platform/Process/PictureMemory.h"
+#include "main/ApplicationMode.h"
 #include "main/CompressCommand.h"
 #include "main/OpenCommand.h"
 #include "main/SelfTest.h"
@@ -78,6 +79,9 @@ int main(int argc, char** argv)
         return CompressCommand::main(argc, argv);
     if (SnapshotMode::isAsked(argc, argv))
         return SnapshotMode::main(argc, argv);
+    // A bare start is the application itself.
+    if (argc == 1)
+        return runApplication(argc, argv);
     // Only a self test's recipe can carry a text or QR watermark, whose fonts need the GUI side of
     // Qt; it then runs on the offscreen platform so that it still needs no display. Without a
     // recipe nothing draws text, and no platform is started.

@@ -1,0 +1,65 @@
+#include "main/ApplicationMode.h"
+
+#include "main/OpenCommand.h"
+
+#include "BrevixUI/App/AppInstanceBus.h"
+#include "BrevixUI/App/DesktopAssembly.h"
+#include "BrevixUI/App/ImageBrevixApp.h"
+#include "Platform/Bundle/AppIdentity.h"
+#include "Platform/Files/NativeNames.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QTextStream>
+
+namespace {
+
+// The files named after the first "--open", byte-exact; none when there is no "--open".
+QStringList openedFiles(int argc, char** argv)
+{
+    QStringList files;
+    bool after = false;
+    for (int i = 1; i < argc; ++i) {
+        if (after)
+            files.append(NativeNames::decode(argv[i]));
+        else
+            after = qstrcmp(argv[i], "--open") == 0;
+    }
+    files.removeAll(QString());
+    return files;
+}
+
+// What a second start does when Tessary already runs in this session: none when it should start
+// after all (no instance answered).
+std::optional<int> handToRunningInstance(const QStringList& files)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!AppInstanceBus::anotherInstanceRuns(bus))
+        return std::nullopt;
+    if (!files.isEmpty()) {
+        QTextStream err(stderr);
+        return OpenCommand::handOver(files, err);
+    }
+    if (AppInstanceBus::raiseRunningInstance(bus))
+        return 0;
+    return std::nullopt;
+}
+
+}
+
+int runApplication(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QCoreApplication::setApplicationName(AppIdentity::name());
+    QCoreApplication::setApplicationVersion(AppIdentity::version());
+    QGuiApplication::setApplicationDisplayName(AppIdentity::name());
+    // The desktop entry the window manager and the launcher match our windows with.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tessary"));
+    if (const std::optional<int> status = handToRunningInstance(openedFiles(argc, argv)))
+        return *status;
+
+    DesktopAssembly assembly;
+    ImageBrevixApp app(assembly);
+    app.newMainWindow();
+    return application.exec();
+}
