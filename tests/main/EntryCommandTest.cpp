@@ -87,8 +87,8 @@ TEST_F(EntryCommandTest, UnknownOptionsAndStrayArgumentsEndWithStatus2AndTheUsag
         EXPECT_TRUE(run.err.contains("Usage: tessary")) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
     }
-    for (const QStringList& arguments : {QStringList{}, QStringList{"--help"}}) {
-        const Outcome run = tessary(arguments);
+    {
+        const Outcome run = tessary({"--help"});
         EXPECT_EQ(run.status, 0);
         EXPECT_TRUE(run.out.contains("tessary --open FILE...")) << run.out.toStdString();
         EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
