@@ -9,6 +9,7 @@
 #include "support/WaitFor.h"
 
 #include <QDBusConnectionInterface>
+#include <QDir>
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -66,6 +67,9 @@ protected:
 TEST_F(ApplicationModeTest, OneTessaryPerSessionTakesTheFilesOfLaterStarts)
 {
     QDBusConnection watcher = bus.connect("application-mode-test");
+    // A preferences file spoiled by hand reads as no preferences: the start goes on with defaults.
+    QDir(dir.path()).mkpath("config/tessary");
+    PictureFixtures::write(dir.filePath("config/tessary/preferences.json"), "{\"appearance\": ");
     QProcess first;
     launch(first, {});
     ASSERT_TRUE(first.waitForStarted(10000));

@@ -216,6 +216,7 @@ TEST_F(ImageBrevixAppTest, TheLaunchHandsOverTheStoredPreferencesOnce)
     EXPECT_TRUE(waitFor([this] { return app->model().snapshot().items.size() == 1; }));
     EXPECT_EQ(poolSize(), automaticPool); // "imagesAtOnce" 0
     EXPECT_TRUE(FinderService::hasHandler());
+    EXPECT_EQ(app->instanceBus(), nullptr); // no session bus: the start went on without the service
     EXPECT_EQ(assembly.steps.count("notificationSettings"), 1);
     EXPECT_EQ(assembly.steps.count("watch.refresh"), 1);
 
