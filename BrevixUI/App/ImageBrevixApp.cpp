@@ -27,6 +27,8 @@ ImageBrevixApp::ImageBrevixApp(AppAssembly& assembly, QObject* parent)
     // The Fusion style, the theme's palette and the UI font, before any window exists.
     m_look = std::make_unique<AppLook>(*m_defaults, assembly.desktopAppearance());
     build();
+    // What the model's own "Settings…" requests open.
+    m_model->setOpenSettings([this] { showSettings(); });
     // Closing windows never ends the application by itself: with a tray it goes on, without one
     // the last main window's close asks the quit question (MainWindowHost).
     QApplication::setQuitOnLastWindowClosed(false);

@@ -35,7 +35,7 @@ public:
 
     QStringList steps;
     std::shared_ptr<MemoryDefaultsStore> store = std::make_shared<MemoryDefaultsStore>();
-    MemoryAppearance appearance{DesktopLook{true}};
+    MemoryAppearance appearance{DesktopLook{true, std::nullopt, false, false}};
     MemoryPasteboard board;
     QDBusConnection bus{QStringLiteral("tessary-test-no-bus")};
     QProcessEnvironment processEnvironment;

@@ -227,11 +227,26 @@ TEST_F(ImageBrevixAppTest, TheLaunchHandsOverTheStoredPreferencesOnce)
     EXPECT_EQ(assembly.steps.count("watch.refresh"), 1);
 }
 
+TEST_F(ImageBrevixAppTest, AfterAnUpdateWhatsNewIsShownOnce)
+{
+    assembly.store->setString("whatsNewSeenVersion", "0.0.1");
+    assembly.catalogue = {WhatsNew::Release{WhatsNew::currentVersion(), {"Something new."}}};
+    start();
+    app->newMainWindow();
+    EXPECT_EQ(assembly.whatsNewShown, QList<QList<WhatsNew::Release>>{assembly.catalogue});
+
+    app.reset(); // the next launch
+    start();
+    app->newMainWindow();
+    EXPECT_EQ(assembly.whatsNewShown.size(), 1);
+}
+
 TEST_F(ImageBrevixAppTest, ClosingSettingsHandsOverWhatChangedInOrder)
 {
     start();
     app->newMainWindow();
     const int automaticPool = poolSize();
+    app->model().openSettings()(); // the model's own request opens the same window
     app->showSettings();
     SettingsWindowHost* settings = app->settingsWindow();
     ASSERT_NE(settings, nullptr);
