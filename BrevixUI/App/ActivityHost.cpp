@@ -7,14 +7,16 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
-ActivityHost::ActivityHost(bool withTray, std::function<void()> openMainWindow, QObject* parent)
-    : QObject(parent), m_openMainWindow(std::move(openMainWindow))
+ActivityHost::ActivityHost(bool withTray, std::function<void()> openMainWindow, std::function<void()> quit,
+                           QObject* parent)
+    : QObject(parent), m_openMainWindow(std::move(openMainWindow)), m_quit(std::move(quit))
 {
     if (!withTray)
         return;
@@ -48,6 +50,12 @@ QWidget* ActivityHost::makePanel()
     note->setWordWrap(true);
     layout->addWidget(note);
     layout->addWidget(new OpenMainWindowButton(QStringLiteral("Open Tessary"), m_openMainWindow, panel));
+    auto* quit = new QPushButton(QStringLiteral("Quit Tessary"), panel);
+    connect(quit, &QPushButton::clicked, this, [this] {
+        if (m_quit)
+            m_quit();
+    });
+    layout->addWidget(quit);
     panel->resize(320, 160);
     return panel;
 }

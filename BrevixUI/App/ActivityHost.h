@@ -3,7 +3,8 @@
 // the panel as a popup beside it, and closing the main window leaves Tessary running (watch folders
 // and the clipboard go on). Where it has none: the same panel in an "Activity" window, shown on
 // request, and closing the last main window quits. The panel's content comes with the watch
-// centre; until then it says so and offers to open the main window.
+// centre; until then it says so and offers to open the main window or to quit (with a tray, the
+// window's close leaves no other way out until the menu bar lands).
 
 #include <QObject>
 #include <QPointer>
@@ -24,7 +25,8 @@ public:
     static inline const QString objectID = QStringLiteral("activity");
 
     // `withTray`: whether the desktop offers a tray (QSystemTrayIcon::isSystemTrayAvailable).
-    ActivityHost(bool withTray, std::function<void()> openMainWindow, QObject* parent = nullptr);
+    ActivityHost(bool withTray, std::function<void()> openMainWindow, std::function<void()> quit,
+                 QObject* parent = nullptr);
     ~ActivityHost() override;
 
     bool hasTray() const { return m_tray != nullptr; }
@@ -40,6 +42,7 @@ private:
     QWidget* makePanel();
 
     std::function<void()> m_openMainWindow;
+    std::function<void()> m_quit;
     std::unique_ptr<QSystemTrayIcon> m_tray;
     QPointer<QWidget> m_panel;
 };

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 ImageBrevixApp::ImageBrevixApp(AppAssembly& assembly, QObject* parent)
     : QObject(parent), m_assembly(assembly)
@@ -33,7 +34,7 @@ ImageBrevixApp::ImageBrevixApp(AppAssembly& assembly, QObject* parent)
     // the last main window's close asks the quit question (MainWindowHost).
     QApplication::setQuitOnLastWindowClosed(false);
     m_activity = std::make_unique<ActivityHost>(QSystemTrayIcon::isSystemTrayAvailable(),
-                                                [this] { openMainWindowAndActivate(); });
+                                                [this] { openMainWindowAndActivate(); }, [this] { quit(); });
 }
 
 ImageBrevixApp::~ImageBrevixApp()
@@ -169,6 +170,16 @@ void ImageBrevixApp::quit()
     if (m_quitQuestion && !m_quitQuestion())
         return;
     QCoreApplication::quit();
+}
+
+bool ImageBrevixApp::mainWindowMayClose(QMainWindow* closing)
+{
+    if (!closingLastMainWindowQuits(closing))
+        return true;
+    if (m_quitQuestion && !m_quitQuestion())
+        return false;
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    return true;
 }
 
 bool ImageBrevixApp::closingLastMainWindowQuits(QMainWindow* closing) const

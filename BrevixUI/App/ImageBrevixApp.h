@@ -93,6 +93,9 @@ public:
     void quit();
     // The question asked before quitting; true lets the application end. None: always ends.
     void setQuitQuestion(std::function<bool()> question) { m_quitQuestion = std::move(question); }
+    // A main window is closing: false when that would quit and the quit question says no. When it
+    // quits, the application ends once the window is gone.
+    bool mainWindowMayClose(QMainWindow* closing);
     // The preset editor for a user preset's id (none: a new preset); one window per id value,
     // raised when it is already open.
     QWidget* openPresetEditor(const std::optional<QString>& presetID);
@@ -121,7 +124,6 @@ private:
     void runLaunchSteps();
     void offerTheServiceOnTheBus();
     bool closingLastMainWindowQuits(QMainWindow* closing) const;
-    friend class MainWindowHost;
 
     AppAssembly& m_assembly;
     std::shared_ptr<DefaultsStore> m_defaults;

@@ -13,7 +13,6 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QTimer>
 
 MainWindowHost::MainWindowHost(ImageBrevixApp& app, const QString& id)
     : m_app(app)
@@ -58,12 +57,9 @@ void MainWindowHost::showEvent(QShowEvent* event)
 
 void MainWindowHost::closeEvent(QCloseEvent* event)
 {
-    if (m_app.closingLastMainWindowQuits(this)) {
-        if (m_app.m_quitQuestion && !m_app.m_quitQuestion()) {
-            event->ignore();
-            return;
-        }
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    if (!m_app.mainWindowMayClose(this)) {
+        event->ignore();
+        return;
     }
     QMainWindow::closeEvent(event);
 }
