@@ -1,29 +1,65 @@
 #include "main/ApplicationMode.h"
 
 #include "main/OpenCommand.h"
-#include "main/Usage.h"
 
+#include "BrevixUI/App/AppInstanceBus.h"
+#include "BrevixUI/App/DesktopAssembly.h"
+#include "BrevixUI/App/ImageBrevixApp.h"
 #include "Platform/Bundle/AppIdentity.h"
 #include "Platform/Files/NativeNames.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDBusConnection>
 #include <QTextStream>
 
-// Until the windows land, a bare start names the program and its modes, and "--open" hands the
-// files to a running instance.
+namespace {
+
+// The files named after the first "--open", byte-exact; none when there is no "--open".
+QStringList openedFiles(int argc, char** argv)
+{
+    QStringList files;
+    bool after = false;
+    for (int i = 1; i < argc; ++i) {
+        if (after)
+            files.append(NativeNames::decode(argv[i]));
+        else
+            after = qstrcmp(argv[i], "--open") == 0;
+    }
+    files.removeAll(QString());
+    return files;
+}
+
+// What a second start does when Tessary already runs in this session: none when it should start
+// after all (no instance answered).
+std::optional<int> handToRunningInstance(const QStringList& files)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!AppInstanceBus::anotherInstanceRuns(bus))
+        return std::nullopt;
+    if (!files.isEmpty()) {
+        QTextStream err(stderr);
+        return OpenCommand::handOver(files, err);
+    }
+    if (AppInstanceBus::raiseRunningInstance(bus))
+        return 0;
+    return std::nullopt;
+}
+
+}
+
 int runApplication(int argc, char** argv)
 {
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.append(NativeNames::decode(argv[i]));
-    if (const qsizetype at = arguments.indexOf(QStringLiteral("--open")); at >= 0) {
-        QCoreApplication application(argc, argv);
-        QCoreApplication::setApplicationName(AppIdentity::name());
-        QCoreApplication::setApplicationVersion(AppIdentity::version());
-        QTextStream err(stderr);
-        return OpenCommand::run(arguments.mid(at + 1), err);
-    }
-    QTextStream out(stdout);
-    Usage::print(out);
-    return 0;
+    QApplication application(argc, argv);
+    QCoreApplication::setApplicationName(AppIdentity::name());
+    QCoreApplication::setApplicationVersion(AppIdentity::version());
+    QGuiApplication::setApplicationDisplayName(AppIdentity::name());
+    // The desktop entry the window manager and the launcher match our windows with.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tessary"));
+    if (const std::optional<int> status = handToRunningInstance(openedFiles(argc, argv)))
+        return *status;
+
+    DesktopAssembly assembly;
+    ImageBrevixApp app(assembly);
+    app.newMainWindow();
+    return application.exec();
 }

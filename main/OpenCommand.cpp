@@ -21,6 +21,15 @@ int run(const QStringList& files, QTextStream& err)
             << "Usage: tessary --open FILE...\n";
         return 2;
     }
+    if (const std::optional<int> status = handOver(files, err))
+        return *status;
+    err << commandName << ": Tessary is not running, and this version has no window to open the files in.\n"
+        << "To compress them from the command line: tessary compress --preset ID FILE...\n";
+    return 1;
+}
+
+std::optional<int> handOver(const QStringList& files, QTextStream& err)
+{
     // The bus carries names as UTF-8 text: a name with other bytes travels as a "file:" URL with
     // those bytes percent-encoded, which the service decodes back to the same bytes.
     QStringList sendable;
@@ -32,11 +41,8 @@ int run(const QStringList& files, QTextStream& err)
             sendable.append(file);
     }
     const FinderServiceBus::Handover handover = FinderServiceBus::handToRunningInstance(QDBusConnection::sessionBus(), sendable);
-    if (!handover.reached) {
-        err << commandName << ": Tessary is not running, and this version has no window to open the files in.\n"
-            << "To compress them from the command line: tessary compress --preset ID FILE...\n";
-        return 1;
-    }
+    if (!handover.reached)
+        return std::nullopt;
     if (!handover.error.isEmpty()) {
         err << commandName << ": " << handover.error << '\n';
         return 1;

@@ -6,10 +6,16 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <optional>
+
 namespace OpenCommand {
 
 // `files` as given (byte-exact). Problems go to `err`; answers the exit status: 0 handed over,
 // 1 no instance or nothing acceptable, 2 no FILE.
 int run(const QStringList& files, QTextStream& err);
+
+// Hands non-empty `files` to the running instance: its exit status (0 handed over, 1 refused, the
+// reason on `err`), or none when no instance answered.
+std::optional<int> handOver(const QStringList& files, QTextStream& err);
 
 }

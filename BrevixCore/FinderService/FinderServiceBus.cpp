@@ -6,6 +6,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDir>
+#include <QFileInfo>
 
 FinderServiceBus::FinderServiceBus(QObject* parent)
     : QObject(parent)
@@ -52,6 +53,28 @@ QStringList FinderServiceBus::OpenFiles(const QStringList& paths)
     return taken;
 }
 
+namespace {
+
+// A path the user typed, made absolute and free of "." and ".." the way the file system reads it,
+// since the service refuses both. Only the folders are resolved: a link to a picture keeps its own
+// name, which is the one its output is named after.
+QString resolvedArgument(const QString& path)
+{
+    const QString absolute = QDir::current().absoluteFilePath(path);
+    const QFileInfo info(absolute);
+    const QString name = info.fileName();
+    if (name == QLatin1String(".") || name == QLatin1String("..") || name.isEmpty()) {
+        const QString folder = info.canonicalFilePath();
+        return folder.isEmpty() ? QDir::cleanPath(absolute) : folder;
+    }
+    const QString parent = QFileInfo(info.path()).canonicalFilePath();
+    if (parent.isEmpty())
+        return QDir::cleanPath(absolute);
+    return parent == QLatin1String("/") ? parent + name : parent + QLatin1Char('/') + name;
+}
+
+}
+
 FinderServiceBus::Handover FinderServiceBus::handToRunningInstance(QDBusConnection connection, const QStringList& paths)
 {
     if (!connection.isConnected() || !connection.interface()
@@ -59,7 +82,7 @@ FinderServiceBus::Handover FinderServiceBus::handToRunningInstance(QDBusConnecti
         return {};
     QStringList absolute;
     for (const QString& path : paths)
-        absolute.append(path.startsWith(QLatin1String("file:")) ? path : QDir::current().absoluteFilePath(path));
+        absolute.append(path.startsWith(QLatin1String("file:")) ? path : resolvedArgument(path));
     QDBusMessage call = QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, openMethod);
     call << absolute;
     const QDBusMessage reply = connection.call(call);

@@ -76,7 +76,7 @@ protected:
 
 TEST_F(EntryCommandTest, HelpAndVersionAnswerOnStandardOutputAndUnknownWordsAreIgnored)
 {
-    for (const QStringList& arguments : {QStringList{}, QStringList{"--help"}, QStringList{"--bogus", "-h", "photo.jpg"}}) {
+    for (const QStringList& arguments : {QStringList{"--help"}, QStringList{"--bogus", "-h", "photo.jpg"}}) {
         const Outcome run = tessary(arguments);
         EXPECT_EQ(run.status, 0);
         EXPECT_TRUE(run.out.contains("tessary --open FILE...")) << run.out.toStdString();

@@ -160,6 +160,16 @@ TEST_F(FinderServiceBusTest, OpenHandsFilesToTheRunningInstance)
     EXPECT_TRUE(relative.error.isEmpty());
     EXPECT_EQ(calls, QList<QStringList>({{photo}})) << "a relative name is made absolute by the caller";
 
+    // The service refuses "." and ".."; the caller resolves them in the user's own arguments.
+    QDir(root).mkpath("Album");
+    QDir::setCurrent(root + "/Album");
+    const FinderServiceBus::Handover upwards = handOver({"../photo.jpg", ".", root + "/Album/../Album/.."});
+    QDir::setCurrent(previous);
+    EXPECT_TRUE(upwards.reached && upwards.error.isEmpty()) << upwards.error.toStdString();
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls.last(), (QStringList{photo, root + "/Album", root}));
+    calls.removeLast();
+
     const FinderServiceBus::Handover refused = handOver({file("notes.txt")});
     EXPECT_TRUE(refused.reached);
     EXPECT_EQ(refused.error, QStringLiteral("No images in the selection."));

@@ -1,0 +1,77 @@
+#include "BrevixUI/App/AppAssembly.h"
+
+#include "BrevixUI/App/ImageBrevixApp.h"
+#include "BrevixUI/App/UpdaterFactory.h"
+#include "BrevixUI/Preferences/DropPrefs.h"
+#include "BrevixUI/Signals/WhatsNewView.h"
+
+#include "BrevixCore/Clipboard/ClipboardCenter.h"
+#include "BrevixCore/FinderService/FinderServiceBus.h"
+#include "BrevixCore/History/SessionHistory.h"
+#include "BrevixCore/Presets/DefaultsCustomPresetStore.h"
+#include "BrevixCore/WatchFolders/WatchFolderStore.h"
+#include "BrevixCore/Watermark/DefaultsWatermarkStore.h"
+#include "Platform/Bundle/AppIdentity.h"
+#include "Platform/Defaults/DefaultsKeys.h"
+#include "Platform/Defaults/DefaultsStore.h"
+
+std::unique_ptr<FinderServiceBus> AppAssembly::makeFinderService()
+{
+    return std::make_unique<FinderServiceBus>();
+}
+
+void AppAssembly::declarePreferences(DefaultsStore& defaults)
+{
+    defaults.registerDefaults({
+        {DefaultsKeys::appearance, QStringLiteral("dark")},
+        {DefaultsKeys::useSystemAccent, true},
+        {DefaultsKeys::accent, QStringLiteral("blue")},
+        {DefaultsKeys::layout, QStringLiteral("grid")},
+        {DefaultsKeys::sheetDensity, QStringLiteral("auto")},
+        {DefaultsKeys::rowDensity, QStringLiteral("compact")},
+    });
+}
+
+CompressionSettings AppAssembly::startingSettings(DefaultsStore& defaults)
+{
+    return DropPrefs::startingRecipe(defaults, DefaultsCustomPresetStore(defaults).load());
+}
+
+std::shared_ptr<CompressionEngine> AppAssembly::makeEngine()
+{
+    return ImageBrevixApp::makeEngine();
+}
+
+std::unique_ptr<AppModel> AppAssembly::makeModel(std::shared_ptr<CompressionEngine> engine,
+                                                 const CompressionSettings& settings)
+{
+    const std::shared_ptr<DefaultsStore> store = defaults();
+    return std::make_unique<AppModel>(std::move(engine), std::make_shared<DefaultsCustomPresetStore>(*store),
+                                      std::make_shared<DefaultsWatchFolderStore>(*store),
+                                      std::make_shared<DefaultsWatermarkStore>(*store),
+                                      SessionHistory::Store(store.get()), settings, modelServices());
+}
+
+std::unique_ptr<ClipboardCenter> AppAssembly::makeClipboard(DefaultsStore& defaults)
+{
+    return std::make_unique<ClipboardCenter>(pasteboard(), defaults);
+}
+
+std::unique_ptr<AppUpdater> AppAssembly::makeUpdater()
+{
+    // No update reader is built into this version: even a configured feed gives no updater yet.
+    return UpdaterFactory::makeUpdater(AppIdentity::isInstalled(), UpdaterFactory::configuredFeed(), {});
+}
+
+void AppAssembly::showWhatsNew(const QList<WhatsNew::Release>& releases)
+{
+    auto* view = new WhatsNewView(*defaults(), this->releases(), releases);
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    view->setWindowTitle(QStringLiteral("What’s New"));
+    view->show();
+}
+
+QProcessEnvironment AppAssembly::environment()
+{
+    return QProcessEnvironment::systemEnvironment();
+}

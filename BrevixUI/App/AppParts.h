@@ -1,0 +1,38 @@
+#pragma once
+// What the application object needs of the long-lived objects that other parts of the interface
+// build: the watch centre, the crash-report offer and the updater. Each is optional: the
+// application runs without it, and the part that builds it supplies an implementation through the
+// application's assembly (AppAssembly.h).
+
+#include <QString>
+
+// The watch centre, as the application drives it: reload the folders after Settings closes and at
+// launch.
+class AppWatch
+{
+public:
+    virtual ~AppWatch() = default;
+    // Recounts the enabled folders and starts or stops watching each, unless watching is paused.
+    virtual void refresh() = 0;
+};
+
+// Reports left by earlier runs that crashed, and the question whether to send them.
+class AppCrashOffer
+{
+public:
+    virtual ~AppCrashOffer() = default;
+    virtual int pendingCount() const = 0;
+    // Asks whether to send the pending reports (and sends or discards them); nothing when none.
+    virtual void offerIfNeeded() = 0;
+};
+
+// The software updater, made only for an installed application whose build names a feed.
+class AppUpdater
+{
+public:
+    virtual ~AppUpdater() = default;
+    virtual bool automaticallyChecksForUpdates() const = 0;
+    virtual void setAutomaticallyChecksForUpdates(bool on) = 0;
+    virtual bool canCheckForUpdates() const = 0;
+    virtual void checkForUpdates() = 0;
+};

@@ -1,0 +1,117 @@
+#include "BrevixUI/App/DesktopAssembly.h"
+
+#include "BrevixUI/App/ActivityHost.h"
+#include "BrevixUI/App/ImageBrevixApp.h"
+#include "BrevixUI/Signals/DesktopBatchNotifier.h"
+#include "BrevixUI/Signals/LauncherDockProgress.h"
+#include "BrevixUI/Signals/RevealDelegate.h"
+#include "BrevixUI/Views/App/WidgetModelDialogs.h"
+
+#include "Platform/Appearance/PortalAppearance.h"
+#include "Platform/Defaults/FileDefaultsStore.h"
+#include "Platform/Desktop/FileReveal.h"
+#include "Platform/Desktop/LauncherEntry.h"
+#include "Platform/Notifications/DBusNotificationCenter.h"
+#include "Platform/Pasteboard/SystemPasteboard.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QPalette>
+
+DesktopAssembly::DesktopAssembly()
+    : m_defaults(std::make_shared<FileDefaultsStore>(FileDefaultsStore::userStorePath()))
+    // Before the application sets a palette of its own: the platform theme's highlight is the
+    // accent where the desktop names none.
+    , m_appearance(std::make_unique<PortalAppearance>(sessionBus()))
+    , m_pasteboard(std::make_shared<SystemPasteboard>())
+    , m_notifications(std::make_unique<DBusNotificationCenter>(sessionBus()))
+    , m_launcher(std::make_unique<DBusLauncherEntry>(sessionBus()))
+    , m_revealer(std::make_shared<DBusFileRevealer>(sessionBus()))
+    , m_dialogs(std::make_shared<WidgetModelDialogs>())
+{
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(applicationIcon(128))));
+    m_notifier = std::make_shared<DesktopBatchNotifier>(*m_notifications, *m_defaults);
+    LauncherDockProgress::Tile tile;
+    tile.icon = applicationIcon(128);
+    tile.accent = [appearance = m_appearance.get()] {
+        return appearance->look().accent.value_or(QApplication::palette().color(QPalette::Highlight));
+    };
+    tile.showIcon = [](const QImage& image) {
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(image.isNull() ? applicationIcon(128) : image)));
+    };
+    m_dock = std::make_shared<LauncherDockProgress>(*m_launcher, tile);
+}
+
+DesktopAssembly::~DesktopAssembly()
+{
+    m_defaults->flush();
+}
+
+std::shared_ptr<DefaultsStore> DesktopAssembly::defaults()
+{
+    return m_defaults;
+}
+
+DesktopAppearance& DesktopAssembly::desktopAppearance()
+{
+    return *m_appearance;
+}
+
+Pasteboard& DesktopAssembly::pasteboard()
+{
+    return *m_pasteboard;
+}
+
+AppModelServices DesktopAssembly::modelServices()
+{
+    AppModelServices services;
+    services.defaults = m_defaults;
+    services.dockProgress = m_dock;
+    services.batchNotifier = m_notifier;
+    services.pasteboard = m_pasteboard;
+    services.dialogs = m_dialogs;
+    services.fileReveal = m_revealer;
+    return services;
+}
+
+QDBusConnection DesktopAssembly::sessionBus()
+{
+    return QDBusConnection::sessionBus();
+}
+
+void DesktopAssembly::activate()
+{
+    // The desktop decides whether a window may take the focus; asking is all an application can do.
+    if (QWidget* window = QApplication::activeWindow())
+        window->raise();
+}
+
+void DesktopAssembly::requestNotificationPermission()
+{
+    if (!m_notifier->canNotify())
+        return;
+    // A click on a notification, or on its "Show", reveals the file it names.
+    m_revealDelegate = std::make_unique<RevealDelegate>(*m_notifications, *m_revealer);
+    m_notifier->requestPermissionIfNeeded();
+}
+
+void DesktopAssembly::refreshNotificationAuthorization()
+{
+    m_notifier->refreshAuthorization();
+}
+
+QImage DesktopAssembly::applicationIcon(int pixels)
+{
+    QImage icon(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::transparent);
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x16, 0x16, 0x18));
+    painter.drawRoundedRect(QRectF(0, 0, pixels, pixels), pixels * 0.22, pixels * 0.22);
+    const int inset = pixels / 6;
+    painter.drawImage(QRect(inset, inset, pixels - 2 * inset, pixels - 2 * inset),
+                      ActivityHost::symbol(pixels - 2 * inset, QColor(0xEB, 0xEB, 0xEB)));
+    return icon;
+}

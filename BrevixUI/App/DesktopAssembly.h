@@ -1,0 +1,50 @@
+#pragma once
+// The application as the desktop runs it: the user's preferences file, the desktop's look through
+// the settings portal, the clipboard, the notification service and the launcher entry on the
+// session bus, the file manager's reveal, and the dialogs as widgets. Needs a QApplication; made
+// before the application object, which it outlives.
+
+#include "BrevixUI/App/AppAssembly.h"
+
+class DBusFileRevealer;
+class DBusLauncherEntry;
+class DBusNotificationCenter;
+class DesktopBatchNotifier;
+class FileDefaultsStore;
+class LauncherDockProgress;
+class PortalAppearance;
+class RevealDelegate;
+class SystemPasteboard;
+class WidgetModelDialogs;
+
+class DesktopAssembly : public AppAssembly
+{
+public:
+    DesktopAssembly();
+    ~DesktopAssembly() override;
+
+    std::shared_ptr<DefaultsStore> defaults() override;
+    DesktopAppearance& desktopAppearance() override;
+    Pasteboard& pasteboard() override;
+    AppModelServices modelServices() override;
+    QDBusConnection sessionBus() override;
+
+    void activate() override;
+    void requestNotificationPermission() override;
+    void refreshNotificationAuthorization() override;
+
+    // The application's icon: the painted symbol until the application has art of its own.
+    static QImage applicationIcon(int pixels);
+
+private:
+    std::shared_ptr<FileDefaultsStore> m_defaults;
+    std::unique_ptr<PortalAppearance> m_appearance;
+    std::shared_ptr<SystemPasteboard> m_pasteboard;
+    std::unique_ptr<DBusNotificationCenter> m_notifications;
+    std::shared_ptr<DesktopBatchNotifier> m_notifier;
+    std::unique_ptr<DBusLauncherEntry> m_launcher;
+    std::shared_ptr<LauncherDockProgress> m_dock;
+    std::shared_ptr<DBusFileRevealer> m_revealer;
+    std::shared_ptr<WidgetModelDialogs> m_dialogs;
+    std::unique_ptr<RevealDelegate> m_revealDelegate;
+};

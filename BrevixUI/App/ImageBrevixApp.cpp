@@ -1,0 +1,230 @@
+#include "BrevixUI/App/ImageBrevixApp.h"
+
+#include "BrevixUI/App/ActivityHost.h"
+#include "BrevixUI/App/AppInstanceBus.h"
+#include "BrevixUI/App/MainWindowHost.h"
+#include "BrevixUI/App/PresetEditorWindowHost.h"
+#include "BrevixUI/App/SettingsWindowHost.h"
+#include "BrevixUI/Look/AppLook.h"
+#include "BrevixUI/Look/AppearancePref.h"
+
+#include "BrevixCore/Clipboard/ClipboardCenter.h"
+#include "BrevixCore/FinderService/FinderService.h"
+#include "BrevixCore/FinderService/FinderServiceBus.h"
+#include "Platform/Defaults/DefaultsStore.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+ImageBrevixApp::ImageBrevixApp(AppAssembly& assembly, QObject* parent)
+    : QObject(parent), m_assembly(assembly)
+{
+    MainThread::require("ImageBrevixApp");
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        qFatal("ImageBrevixApp needs a QApplication");
+    m_defaults = assembly.defaults();
+    // The Fusion style, the theme's palette and the UI font, before any window exists.
+    m_look = std::make_unique<AppLook>(*m_defaults, assembly.desktopAppearance());
+    build();
+    // What the model's own "Settings…" requests open.
+    m_model->setOpenSettings([this] { showSettings(); });
+    // Closing windows never ends the application by itself: with a tray it goes on, without one
+    // the last main window's close asks the quit question (MainWindowHost).
+    QApplication::setQuitOnLastWindowClosed(false);
+    m_activity = std::make_unique<ActivityHost>(QSystemTrayIcon::isSystemTrayAvailable(),
+                                                [this] { openMainWindowAndActivate(); }, [this] { quit(); });
+}
+
+ImageBrevixApp::~ImageBrevixApp()
+{
+    // Windows first: their duties reach the model and the preferences.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName().startsWith(mainWindowID) || window == m_settings.data())
+            delete window;
+    }
+    for (const QPointer<QWidget>& editor : std::as_const(m_presetEditors))
+        delete editor.data();
+    m_activity.reset();
+    if (m_launchTaskRan) {
+        // Files that arrive from now on wait for the next handler.
+        FinderService::setHandler({});
+        FinderService::setActivator({});
+    }
+    if (m_instanceBus) {
+        m_instanceBus->withdrawFrom(m_assembly.sessionBus());
+        m_assembly.sessionBus().unregisterService(FinderServiceBus::serviceName);
+        m_assembly.sessionBus().unregisterObject(FinderServiceBus::objectPath);
+    }
+}
+
+void ImageBrevixApp::build()
+{
+    m_finderService = m_assembly.makeFinderService();                                  // 1
+    m_updater.reset();                                                                 // 2
+    m_assembly.declarePreferences(*m_defaults);                                        // 3
+    m_assembly.installQuitGuard();                                                     // 4
+    m_crashes = m_assembly.makeCrashOffer();                                           // 5
+    const CompressionSettings starting = m_assembly.startingSettings(*m_defaults);     // 6
+    m_engine = m_assembly.makeEngine();                                                // 7
+    m_model = m_assembly.makeModel(m_engine, starting);                                // 8
+    m_watch = m_assembly.makeWatch(*m_defaults);                                       // 9
+    m_clipboard = m_assembly.makeClipboard(*m_defaults);                               // 10
+    // 11: the three are the application's from here on.
+    m_assembly.activate();                                                             // 12
+    m_assembly.fillQuitGuardSlots([this] { return m_model.get(); }, [this] { return m_watch.get(); }); // 13
+    m_updater = m_assembly.makeUpdater();                                              // 14
+    m_assembly.requestNotificationPermission();                                        // 15
+}
+
+std::shared_ptr<CompressionEngine> ImageBrevixApp::makeEngine(CompressionEngine::Options options)
+{
+    // Pool size and memory budget stay automatic unless a caller fixes them.
+    return std::make_shared<CompressionEngine>(CompressionSettings(), std::move(options));
+}
+
+std::optional<ColorScheme> ImageBrevixApp::colorScheme() const
+{
+    return AppearancePref::scheme(AppearancePref::storedName(*m_defaults));
+}
+
+QMainWindow* ImageBrevixApp::newMainWindow()
+{
+    MainThread::require("ImageBrevixApp::newMainWindow");
+    ++m_mainWindowsMade;
+    const QString id = m_mainWindowsMade == 1 ? mainWindowID : mainWindowID + QLatin1Char('-') + QString::number(m_mainWindowsMade);
+    auto* window = new MainWindowHost(*this, id);
+    decorateMainWindow(*window);
+    window->show();
+    return window;
+}
+
+void ImageBrevixApp::decorateMainWindow(QMainWindow& window)
+{
+    // The menu bar and its commands are installed here; their targets are this object's public
+    // operations (newMainWindow, showSettings, closeWindow, quit, openFiles).
+    Q_UNUSED(window);
+}
+
+QMainWindow* ImageBrevixApp::visibleMainWindow() const
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName().startsWith(mainWindowID) && window->isVisible() && !window->isMinimized())
+            if (auto* main = qobject_cast<QMainWindow*>(window))
+                return main;
+    }
+    return nullptr;
+}
+
+QMainWindow* ImageBrevixApp::bringUpMainWindow()
+{
+    MainThread::require("ImageBrevixApp::bringUpMainWindow");
+    if (QMainWindow* window = visibleMainWindow()) {
+        window->raise();
+        return window;
+    }
+    return newMainWindow();
+}
+
+void ImageBrevixApp::openFiles()
+{
+    MainThread::require("ImageBrevixApp::openFiles");
+    bringUpMainWindow();
+    m_model->requestOpenPanel();
+}
+
+void ImageBrevixApp::openMainWindowAndActivate()
+{
+    MainThread::require("ImageBrevixApp::openMainWindowAndActivate");
+    QMainWindow* window = bringUpMainWindow();
+    window->activateWindow();
+    m_assembly.activate();
+}
+
+void ImageBrevixApp::showSettings()
+{
+    MainThread::require("ImageBrevixApp::showSettings");
+    if (!m_settings)
+        m_settings = new SettingsWindowHost(*this);
+    m_settings->show();
+    m_settings->raise();
+    m_settings->activateWindow();
+}
+
+SettingsWindowHost* ImageBrevixApp::settingsWindow() const
+{
+    return m_settings;
+}
+
+void ImageBrevixApp::closeWindow()
+{
+    MainThread::require("ImageBrevixApp::closeWindow");
+    if (QWidget* window = QApplication::activeWindow())
+        window->close();
+}
+
+void ImageBrevixApp::quit()
+{
+    MainThread::require("ImageBrevixApp::quit");
+    if (m_quitQuestion && !m_quitQuestion())
+        return;
+    QCoreApplication::quit();
+}
+
+bool ImageBrevixApp::mainWindowMayClose(QMainWindow* closing)
+{
+    if (!closingLastMainWindowQuits(closing))
+        return true;
+    if (m_quitQuestion && !m_quitQuestion())
+        return false;
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    return true;
+}
+
+bool ImageBrevixApp::closingLastMainWindowQuits(QMainWindow* closing) const
+{
+    if (m_activity && m_activity->hasTray())
+        return false;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != closing && window->objectName().startsWith(mainWindowID) && window->isVisible())
+            return false;
+    }
+    return true;
+}
+
+QWidget* ImageBrevixApp::openPresetEditor(const std::optional<QString>& presetID)
+{
+    MainThread::require("ImageBrevixApp::openPresetEditor");
+    m_presetEditors.removeIf([](const QPointer<QWidget>& window) { return window.isNull(); });
+    for (const QPointer<QWidget>& window : std::as_const(m_presetEditors)) {
+        // A window that was closed is on its way out, even before it is deleted.
+        auto* editor = static_cast<PresetEditorWindowHost*>(window.data());
+        if (editor->isVisible() && editor->presetID() == presetID) {
+            editor->show();
+            editor->raise();
+            editor->activateWindow();
+            return editor;
+        }
+    }
+    auto* editor = new PresetEditorWindowHost(*m_model, presetID);
+    m_presetEditors.append(editor);
+    editor->show();
+    return editor;
+}
+
+QList<QWidget*> ImageBrevixApp::presetEditorWindows() const
+{
+    QList<QWidget*> open;
+    for (const QPointer<QWidget>& window : m_presetEditors) {
+        if (window && window->isVisible())
+            open.append(window);
+    }
+    return open;
+}
+
+void ImageBrevixApp::showActivity()
+{
+    MainThread::require("ImageBrevixApp::showActivity");
+    m_activity->show();
+}

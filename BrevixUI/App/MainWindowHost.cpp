@@ -1,0 +1,78 @@
+#include "BrevixUI/App/MainWindowHost.h"
+
+#include "BrevixUI/App/ImageBrevixApp.h"
+#include "BrevixUI/App/MainWindowSize.h"
+#include "BrevixUI/App/ModelCalls.h"
+#include "BrevixUI/App/WindowChrome.h"
+#include "BrevixUI/Look/AppLook.h"
+#include "BrevixUI/Preferences/DropPrefs.h"
+
+#include "Platform/Defaults/DefaultsKeys.h"
+#include "Platform/Defaults/DefaultsStore.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPainter>
+
+MainWindowHost::MainWindowHost(ImageBrevixApp& app, const QString& id)
+    : m_app(app)
+{
+    setObjectName(id);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(ImageBrevixApp::title);
+    WindowChrome::apply(*this);
+    setCentralWidget(new MainWindowCanvas(app, this));
+    const std::optional<QSize> area = availableArea();
+    setMinimumSize(MainWindowSize::minimumSize(area));
+    resize(MainWindowSize::defaultSize(area));
+
+    // Changes only: the values the window opens with are not acted on.
+    app.defaults().observe(DefaultsKeys::layout, this, [this] { storedLayoutChanged(); });
+    connect(&app.model(), &AppModel::settingsChanged, this,
+            [this] { DropPrefs::setLastRecipe(m_app.defaults(), m_app.model().settings()); });
+}
+
+std::optional<QSize> MainWindowHost::availableArea()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        return screen->availableSize();
+    return std::nullopt;
+}
+
+void MainWindowHost::storedLayoutChanged()
+{
+    // The list has no room for the crop stage or the comparison.
+    if (m_app.defaults().stringValue(DefaultsKeys::layout) != QLatin1String("list"))
+        return;
+    ModelCalls::leaveCompare(m_app.model());
+    m_app.model().setCroppingItemID(std::nullopt);
+}
+
+void MainWindowHost::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_app.launchTaskRan())
+        m_app.launchTask();
+}
+
+void MainWindowHost::closeEvent(QCloseEvent* event)
+{
+    if (!m_app.mainWindowMayClose(this)) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+MainWindowCanvas::MainWindowCanvas(const ImageBrevixApp& app, QWidget* parent)
+    : QWidget(parent), m_app(app)
+{
+    connect(&app.look(), &AppLook::applied, this, qOverload<>(&QWidget::update));
+}
+
+void MainWindowCanvas::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const AppLook& look = m_app.look();
+    painter.fillRect(rect(), look.theme().color(QStringLiteral("canvas"), look.scheme() == ColorScheme::dark));
+}

@@ -1,0 +1,60 @@
+#include "BrevixUI/App/SettingsWindowHost.h"
+
+#include "BrevixUI/App/ImageBrevixApp.h"
+#include "BrevixUI/Signals/Notifier.h"
+
+#include "BrevixCore/Clipboard/ClipboardCenter.h"
+#include "Platform/Defaults/DefaultsKeys.h"
+
+#include <QHideEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <tuple>
+
+SettingsWindowHost::SettingsWindowHost(ImageBrevixApp& app, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_app(app)
+{
+    setObjectName(ImageBrevixApp::settingsWindowID);
+    setWindowTitle(title);
+    auto* layout = new QVBoxLayout(this);
+    auto* placeholder = new QLabel(QStringLiteral("Settings are not built into this version yet."), this);
+    placeholder->setAlignment(Qt::AlignCenter);
+    layout->addWidget(placeholder);
+    resize(640, 480);
+}
+
+void SettingsWindowHost::appeared()
+{
+    AppModel& model = m_app.model();
+    model.setRecipeDefaultsOnOpen(model.recipeDefaultsNow());
+}
+
+void SettingsWindowHost::disappeared()
+{
+    AppModel& model = m_app.model();
+    if (AppWatch* watch = m_app.watch())
+        watch->refresh();
+    m_app.clipboard().refreshWatching();
+    // Read strictly: only a stored Boolean counts; anything else takes the default.
+    std::ignore = model.pushCompressOnDrop(model.compressOnDropPreference());
+    std::ignore = model.pushMeasuresHeadroom(
+        Notifier::boolValue(DefaultsKeys::measuresQualityHeadroom, false, m_app.defaults()));
+    model.applyImagesAtOnce();
+    model.applyRecipeDefaults();
+}
+
+void SettingsWindowHost::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        appeared();
+}
+
+void SettingsWindowHost::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // A minimised window has not gone away.
+    if (!event->spontaneous())
+        disappeared();
+}

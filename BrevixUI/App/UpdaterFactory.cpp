@@ -1,0 +1,25 @@
+#include "BrevixUI/App/UpdaterFactory.h"
+
+#ifndef TESSARY_UPDATE_FEED
+#define TESSARY_UPDATE_FEED ""
+#endif
+
+namespace UpdaterFactory {
+
+QString configuredFeed()
+{
+    return QStringLiteral(TESSARY_UPDATE_FEED).trimmed();
+}
+
+std::unique_ptr<AppUpdater> makeUpdater(bool installed, const QString& feed, const Maker& make)
+{
+    if (!installed || feed.isEmpty() || !make)
+        return nullptr;
+    // Updates are fetched over HTTPS only: a feed named any other way is no feed.
+    const QUrl url(feed, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty())
+        return nullptr;
+    return make(url);
+}
+
+}

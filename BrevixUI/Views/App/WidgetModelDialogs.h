@@ -1,0 +1,34 @@
+#pragma once
+// The app model's questions as widgets: a QMessageBox in the warning style, and Qt's own folder
+// dialog (not the desktop's, which cannot carry an extra control) with the "Always save here"
+// check box below the file list. Both are modal; main thread only.
+
+#include "BrevixUI/AppModel/ModelDialogs.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QCheckBox;
+class QFileDialog;
+
+class WidgetModelDialogs : public ModelDialogs
+{
+public:
+    static inline const QString saveFolderMessage = QStringLiteral("Choose where to save the compressed images.");
+    static inline const QString saveFolderPrompt = QStringLiteral("Save");
+    static inline const QString alwaysSaveHereTitle = QStringLiteral("Always save here");
+
+    // `parent`: the window the dialogs belong to; none centres them on the screen.
+    explicit WidgetModelDialogs(QWidget* parent = nullptr);
+
+    void warn(const QString& text) override;
+    std::optional<FolderChoice> chooseSaveFolder(const std::optional<QString>& startFolder, bool alwaysSaveHere) override;
+
+    // The panel as chooseSaveFolder runs it, for a test to drive: its check box is found by the
+    // object name "alwaysSaveHere".
+    static QFileDialog* makeSaveFolderPanel(const std::optional<QString>& startFolder, bool alwaysSaveHere,
+                                            QWidget* parent);
+
+private:
+    QPointer<QWidget> m_parent;
+};

@@ -1,0 +1,309 @@
+// The application object over stand-ins: the order it builds things in, the scheme it forces, its
+// main-window duties, the preset editors, "Open…", the Settings window's hand-overs and the launch
+// task, which runs once per process.
+
+#include "AppTestAssembly.h"
+
+#include "BrevixUI/App/ActivityHost.h"
+#include "BrevixUI/App/MainWindowHost.h"
+#include "BrevixUI/App/MainWindowSize.h"
+#include "BrevixUI/App/PresetEditorWindowHost.h"
+#include "BrevixUI/App/SettingsWindowHost.h"
+#include "BrevixUI/Preferences/DropPrefs.h"
+#include "BrevixUI/Signals/WhatsNewRules.h"
+
+#include "BrevixCore/FinderService/FinderService.h"
+#include "support/PictureFixtures.h"
+#include "support/WaitFor.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QStyle>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ImageBrevixAppTest : public ::testing::Test
+{
+protected:
+    AppTestAssembly assembly;
+    std::unique_ptr<ImageBrevixApp> app;
+
+    void SetUp() override { FinderService::resetForTesting(); }
+    void TearDown() override
+    {
+        app.reset();
+        FinderService::resetForTesting();
+    }
+
+    ImageBrevixApp& start()
+    {
+        app = std::make_unique<ImageBrevixApp>(assembly);
+        return *app;
+    }
+    int poolSize() { return resultOf(app->model().engine()->poolSize()); }
+    int visibleMainWindows()
+    {
+        int count = 0;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            count += window->objectName().startsWith("main") && window->isVisible() ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(ImageBrevixAppTest, BuildsEverythingOnceInItsOrderWithTheLookApplied)
+{
+    start();
+    EXPECT_EQ(assembly.steps, (QStringList{"finderService", "preferences", "quitGuard", "crashOffer", "startingSettings",
+                                           "engine", "model", "watch", "clipboard", "activate", "quitGuardSlots",
+                                           "updater", "notificationPermission"}));
+    EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
+    EXPECT_EQ(app->updater(), nullptr); // not installed, no feed
+    EXPECT_FALSE(app->launchTaskRan()); // nothing waits on a window yet
+    EXPECT_FALSE(app->clipboard().isRunning());
+}
+
+TEST_F(ImageBrevixAppTest, ForcesOnlyTheExactLightOrDarkAndStartsDark)
+{
+    start();
+    EXPECT_EQ(app->colorScheme(), ColorScheme::dark); // nothing stored
+    const std::pair<QString, std::optional<ColorScheme>> cases[] = {
+        {"light", ColorScheme::light}, {"dark", ColorScheme::dark}, {"Light", std::nullopt},
+        {"Dark", std::nullopt},        {"", std::nullopt},          {"system", std::nullopt},
+    };
+    for (const auto& [stored, scheme] : cases) {
+        assembly.store->setString("appearance", stored);
+        EXPECT_EQ(app->colorScheme(), scheme) << stored.toStdString();
+    }
+}
+
+TEST(MainWindowSize, FillsTheAvailableAreaAndNeverExceedsIt)
+{
+    using MainWindowSize::defaultSize;
+    using MainWindowSize::minimumSize;
+    EXPECT_EQ(defaultSize(QSize(1920, 1040)), QSize(1920, 1040));
+    EXPECT_EQ(defaultSize(QSize(1000, 500)), QSize(1000, 500));
+    EXPECT_EQ(minimumSize(QSize(1000, 500)), QSize(1000, 500));
+    EXPECT_EQ(defaultSize(QSize(1400, 500)), QSize(1400, 500));
+    EXPECT_EQ(minimumSize(QSize(1400, 500)), QSize(1281, 500));
+    EXPECT_EQ(defaultSize(std::nullopt), QSize(1281, 960));
+    EXPECT_EQ(minimumSize(std::nullopt), QSize(1281, 560));
+}
+
+TEST_F(ImageBrevixAppTest, TheMainWindowIsTitledAndSizedFromTheScreen)
+{
+    start();
+    QMainWindow* window = app->newMainWindow();
+    EXPECT_EQ(window->windowTitle(), "Tessary");
+    EXPECT_EQ(window->objectName(), "main");
+    const std::optional<QSize> area = MainWindowHost::availableArea();
+    ASSERT_TRUE(area);
+    EXPECT_EQ(window->size(), MainWindowSize::defaultSize(area));
+    EXPECT_EQ(window->minimumSize(), MainWindowSize::minimumSize(area));
+    EXPECT_FALSE(window->windowFlags() & Qt::FramelessWindowHint); // the desktop's own frame
+    EXPECT_EQ(app->newMainWindow()->objectName(), "main-2");
+}
+
+TEST_F(ImageBrevixAppTest, SwitchingToTheListClosesTheCropAndLeavesTheComparison)
+{
+    start();
+    app->newMainWindow();
+    AppModel& model = app->model();
+    auto cropAndCompare = [&model] {
+        model.setCroppingItemID(4);
+        model.setPreviewComparing(true);
+        model.setPreviewSegment(ViewSegment::before);
+    };
+    cropAndCompare();
+    assembly.store->setString("layout", "list");
+    EXPECT_EQ(model.croppingItemID(), std::nullopt);
+    EXPECT_FALSE(model.previewComparing());
+    EXPECT_EQ(model.previewSegment(), ViewSegment::split);
+
+    cropAndCompare();
+    assembly.store->setString("layout", "grid");
+    EXPECT_EQ(model.croppingItemID(), 4);
+    EXPECT_TRUE(model.previewComparing());
+}
+
+TEST_F(ImageBrevixAppTest, ChangedBatchSettingsAreStoredAsTheLastRecipe)
+{
+    start();
+    app->newMainWindow();
+    CompressionSettings changed = app->model().settings();
+    changed.quality = 0.31;
+    app->model().applySettings(changed);
+    ASSERT_TRUE(DropPrefs::lastRecipe(*assembly.store));
+    EXPECT_EQ(DropPrefs::lastRecipe(*assembly.store)->quality, 0.31);
+}
+
+TEST_F(ImageBrevixAppTest, APresetEditorForAVanishedPresetStartsANewOneAndClosesOnlyItself)
+{
+    start();
+    CompressionSettings stored;
+    stored.quality = 0.4;
+    app->model().setCustomPresets({CustomPreset{"KEPT", "Kept", stored}});
+    CompressionSettings current = app->model().settings();
+    current.quality = 0.9;
+    app->model().applySettings(current);
+
+    auto* gone = static_cast<PresetEditorWindowHost*>(app->openPresetEditor(QStringLiteral("GONE")));
+    EXPECT_EQ(gone->scene().name(), "New preset");
+    EXPECT_EQ(gone->scene().settings(), current);
+    EXPECT_FALSE(gone->scene().editsStoredPreset());
+    auto* kept = static_cast<PresetEditorWindowHost*>(app->openPresetEditor(QStringLiteral("KEPT")));
+    EXPECT_EQ(kept->scene().name(), "Kept");
+    EXPECT_EQ(kept->scene().settings(), stored);
+    EXPECT_EQ(kept->size(), ImageBrevixApp::presetEditorSize);
+    // One window per id value.
+    EXPECT_EQ(app->openPresetEditor(QStringLiteral("KEPT")), kept);
+    EXPECT_EQ(app->presetEditorWindows().size(), 2);
+
+    kept->scene().cancel();
+    EXPECT_FALSE(kept->isVisible());
+    EXPECT_TRUE(gone->isVisible());
+    EXPECT_EQ(app->model().customPresets().size(), 1);
+
+    gone->scene().save(" Evening ", gone->scene().settings());
+    EXPECT_FALSE(gone->isVisible());
+    const QList<CustomPreset> presets = app->model().customPresets();
+    ASSERT_EQ(presets.size(), 2);
+    EXPECT_EQ(presets[1].name, "Evening");
+    EXPECT_NE(presets[1].id, "GONE");
+    EXPECT_EQ(presets[1].settings, current);
+    EXPECT_EQ(app->model().presetStore()->load(), presets);
+    EXPECT_EQ(app->model().settings(), current);
+}
+
+TEST_F(ImageBrevixAppTest, OpenWithOnlyAMinimisedMainWindowOpensANewOneAndAsksOnce)
+{
+    start();
+    QMainWindow* first = app->newMainWindow();
+    first->showMinimized();
+    ASSERT_TRUE(first->isMinimized());
+    app->openFiles();
+    QMainWindow* raised = app->visibleMainWindow();
+    ASSERT_NE(raised, nullptr);
+    EXPECT_NE(raised, first);
+    EXPECT_EQ(app->model().openPanelRequests(), 1);
+    // With a visible main window no new one is made.
+    app->openFiles();
+    EXPECT_EQ(app->visibleMainWindow(), raised);
+    EXPECT_EQ(app->model().openPanelRequests(), 2);
+    EXPECT_EQ(visibleMainWindows(), 2); // the minimised one counts as visible, but is not raised
+}
+
+TEST_F(ImageBrevixAppTest, TheLaunchHandsOverTheStoredPreferencesOnce)
+{
+    assembly.store->setString("compressOnDrop", "no"); // not a Boolean: true
+    assembly.catalogue = {WhatsNew::Release{"9.9", {"Something new."}}};
+    const QString picture = PictureFixtures::write(assembly.work.filePath("early.png"),
+                                                   PictureFixtures::png(PictureFixtures::quadrants(8, 8)));
+    // Delivered through the file-manager service before the window is up: kept until the handler.
+    EXPECT_EQ(FinderService::deliver({picture}), QStringList{picture});
+    start();
+    const int automaticPool = poolSize();
+    EXPECT_TRUE(app->model().snapshot().items.isEmpty());
+
+    app->newMainWindow();
+    ASSERT_TRUE(app->launchTaskRan());
+    EXPECT_TRUE(waitFor([this] { return app->model().pushedOnDrop() == true; }));
+    EXPECT_TRUE(resultOf(app->model().engine()->compressesOnDrop()));
+    // First run: the version is recorded, nothing is shown.
+    EXPECT_EQ(WhatsNew::seenVersion(*assembly.store), WhatsNew::currentVersion());
+    EXPECT_TRUE(assembly.whatsNewShown.isEmpty());
+    EXPECT_TRUE(waitFor([this] { return app->model().snapshot().items.size() == 1; }));
+    EXPECT_EQ(poolSize(), automaticPool); // "imagesAtOnce" 0
+    EXPECT_TRUE(FinderService::hasHandler());
+    EXPECT_EQ(app->instanceBus(), nullptr); // no session bus: the start went on without the service
+    EXPECT_EQ(assembly.steps.count("notificationSettings"), 1);
+    EXPECT_EQ(assembly.steps.count("watch.refresh"), 1);
+
+    // A main window opened again runs nothing.
+    app->visibleMainWindow()->close();
+    app->newMainWindow();
+    EXPECT_EQ(assembly.steps.count("notificationSettings"), 1);
+    EXPECT_EQ(assembly.steps.count("watch.refresh"), 1);
+}
+
+TEST_F(ImageBrevixAppTest, AfterAnUpdateWhatsNewIsShownOnce)
+{
+    assembly.store->setString("whatsNewSeenVersion", "0.0.1");
+    assembly.catalogue = {WhatsNew::Release{WhatsNew::currentVersion(), {"Something new."}}};
+    start();
+    app->newMainWindow();
+    EXPECT_EQ(assembly.whatsNewShown, QList<QList<WhatsNew::Release>>{assembly.catalogue});
+
+    app.reset(); // the next launch
+    start();
+    app->newMainWindow();
+    EXPECT_EQ(assembly.whatsNewShown.size(), 1);
+}
+
+TEST_F(ImageBrevixAppTest, ClosingSettingsHandsOverWhatChangedInOrder)
+{
+    start();
+    app->newMainWindow();
+    const int automaticPool = poolSize();
+    app->model().openSettings()(); // the model's own request opens the same window
+    app->showSettings();
+    SettingsWindowHost* settings = app->settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->windowTitle(), "Settings");
+    EXPECT_TRUE(app->model().recipeDefaultsOnOpen());
+    assembly.steps.clear();
+
+    assembly.store->setInteger("imagesAtOnce", 4);
+    assembly.store->setString("naming", "prefix");
+    assembly.store->setBool("compressOnDrop", false);
+    settings->close();
+    EXPECT_EQ(assembly.steps.value(0), "watch.refresh");
+    EXPECT_FALSE(app->model().recipeDefaultsOnOpen());
+    EXPECT_EQ(app->model().settings().naming.style, NamingRule::Style::prefix);
+    EXPECT_TRUE(waitFor([this] { return poolSize() == 4; }));
+    EXPECT_NE(automaticPool, 0);
+    EXPECT_FALSE(resultOf(app->model().engine()->compressesOnDrop()));
+}
+
+TEST_F(ImageBrevixAppTest, TheCrashOfferWaitsAMomentAndNeverComesUnderATestConfiguration)
+{
+    assembly.crashesPending = 1;
+    assembly.processEnvironment.insert(ImageBrevixApp::testConfigurationVariable, "");
+    start().setCrashOfferDelay(0);
+    app->newMainWindow();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(assembly.crashes->offers, 0);
+
+    app.reset();
+    assembly.processEnvironment = QProcessEnvironment();
+    assembly.processEnvironment.insert("HOME", "/tmp");
+    start().setCrashOfferDelay(0);
+    QMainWindow* window = app->newMainWindow();
+    window->close(); // closing the window does not withdraw it
+    EXPECT_TRUE(waitFor([this] { return assembly.crashes->offers == 1; }, 5000));
+}
+
+TEST_F(ImageBrevixAppTest, WithoutATrayThePanelIsAnActivityWindowAndClosingTheLastWindowAsks)
+{
+    start();
+    ASSERT_FALSE(app->activity().hasTray()); // the offscreen platform has none
+    app->showActivity();
+    QWidget* panel = app->activity().panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->windowTitle(), "Activity");
+    EXPECT_TRUE(panel->isWindow() && panel->isVisible());
+
+    QMainWindow* window = app->newMainWindow();
+    int asked = 0;
+    app->setQuitQuestion([&asked] {
+        ++asked;
+        return false;
+    });
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(window->isVisible());
+}
+
+}

@@ -1,0 +1,71 @@
+// The model's dialogs as widgets, driven the way a user answers them.
+
+#include "BrevixUI/Views/App/WidgetModelDialogs.h"
+
+#include "support/WaitFor.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Answers the next modal dialog with `answer` once it is up.
+template <typename Dialog>
+void whenShown(std::function<void(Dialog&)> answer)
+{
+    QTimer::singleShot(0, [answer] {
+        Dialog* dialog = nullptr;
+        waitFor([&dialog] { return (dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) != nullptr; }, 5000);
+        if (dialog)
+            answer(*dialog);
+    });
+}
+
+TEST(WidgetModelDialogs, TheFolderPanelReturnsTheFolderAndTheBoxAsItClosed)
+{
+    QTemporaryDir dir;
+    WidgetModelDialogs dialogs;
+    whenShown<QFileDialog>([&dir](QFileDialog& panel) {
+        EXPECT_EQ(panel.windowTitle(), "Choose where to save the compressed images.");
+        EXPECT_EQ(panel.labelText(QFileDialog::Accept), "Save");
+        EXPECT_TRUE(panel.testOption(QFileDialog::DontUseNativeDialog));
+        auto* box = panel.findChild<QCheckBox*>("alwaysSaveHere");
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), "Always save here");
+        EXPECT_FALSE(box->isChecked());
+        box->setChecked(true);
+        panel.selectFile(dir.path());
+        static_cast<QDialog&>(panel).accept();
+    });
+    const auto choice = dialogs.chooseSaveFolder(dir.path(), false);
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(QDir(choice->path).canonicalPath(), QDir(dir.path()).canonicalPath());
+    EXPECT_TRUE(choice->alwaysSaveHere);
+
+    whenShown<QFileDialog>([](QFileDialog& panel) {
+        EXPECT_TRUE(panel.findChild<QCheckBox*>("alwaysSaveHere")->isChecked());
+        panel.reject();
+    });
+    EXPECT_EQ(dialogs.chooseSaveFolder(std::nullopt, true), std::nullopt);
+}
+
+TEST(WidgetModelDialogs, AWarningIsAModalAlertInTheWarningStyle)
+{
+    WidgetModelDialogs dialogs;
+    QString shown;
+    whenShown<QMessageBox>([&shown](QMessageBox& alert) {
+        EXPECT_EQ(alert.icon(), QMessageBox::Warning);
+        shown = alert.text();
+        alert.accept();
+    });
+    dialogs.warn("That preset couldn’t be added.");
+    EXPECT_EQ(shown, "That preset couldn’t be added.");
+}
+
+}

@@ -1,0 +1,101 @@
+// The application as a user starts it: `tessary` with no arguments opens the window and offers
+// itself on the session bus; a second start hands its "--open" files to it, or asks it to bring up
+// its window, and ends. Real processes on a private session bus, headless.
+
+#include "BrevixCore/FinderService/FinderServiceBus.h"
+
+#include "support/PictureFixtures.h"
+#include "support/PrivateSessionBus.h"
+#include "support/WaitFor.h"
+
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ApplicationModeTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    PrivateSessionBus bus;
+
+    void SetUp() override
+    {
+        if (const QString failure = bus.start(); !failure.isEmpty())
+            GTEST_SKIP() << failure.toStdString();
+    }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "TESSARY_DEBUG"})
+            environment.remove(name);
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
+        environment.insert("HOME", dir.filePath("home"));
+        environment.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+        return environment;
+    }
+
+    void launch(QProcess& process, const QStringList& arguments)
+    {
+        process.setProcessEnvironment(environment());
+        process.setWorkingDirectory(dir.path());
+        process.start(TESSARY_BINARY, arguments);
+    }
+
+    // A second start: it must end by itself.
+    std::pair<int, QString> secondStart(const QStringList& arguments)
+    {
+        QProcess process;
+        launch(process, arguments);
+        if (!process.waitForFinished(30000)) {
+            process.kill();
+            process.waitForFinished();
+            ADD_FAILURE() << "the second start did not end";
+            return {-1, {}};
+        }
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+    }
+};
+
+TEST_F(ApplicationModeTest, OneTessaryPerSessionTakesTheFilesOfLaterStarts)
+{
+    QDBusConnection watcher = bus.connect("application-mode-test");
+    // A preferences file spoiled by hand reads as no preferences: the start goes on with defaults.
+    QDir(dir.path()).mkpath("config/tessary");
+    PictureFixtures::write(dir.filePath("config/tessary/preferences.json"), "{\"appearance\": ");
+    QProcess first;
+    launch(first, {});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    const bool offered = waitFor([&] {
+        return first.state() != QProcess::Running
+            || watcher.interface()->isServiceRegistered(FinderServiceBus::serviceName).value();
+    }, 30000);
+    ASSERT_TRUE(offered && first.state() == QProcess::Running)
+        << "the first start did not come up: " << first.readAllStandardError().toStdString();
+
+    const QString photo = PictureFixtures::write(dir.filePath("a.png"), PictureFixtures::png(PictureFixtures::quadrants(8, 8)));
+    QDir(dir.path()).mkpath("sub");
+    const auto [opened, openErr] = secondStart({"--open", "a.png", "sub/../a.png"});
+    EXPECT_EQ(opened, 0) << openErr.toStdString();
+    const auto [missing, missingErr] = secondStart({"--open", "missing.png"});
+    EXPECT_EQ(missing, 1);
+    EXPECT_TRUE(missingErr.contains("No images in the selection.")) << missingErr.toStdString();
+    const auto [raised, raiseErr] = secondStart({});
+    EXPECT_EQ(raised, 0) << raiseErr.toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    first.terminate();
+    if (!first.waitForFinished(10000)) {
+        first.kill();
+        first.waitForFinished();
+    }
+}
+
+}
