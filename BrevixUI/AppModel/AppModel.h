@@ -878,6 +878,9 @@ private:
     ViewSegment m_previewSegment{ViewSegment::split};
     bool m_cropLocksAspect{true};
     double m_previewFitScale{1.0};
+    // The open picture: the own settings last handed to the engine per picture, so that a value
+    // going back to the published one while an earlier request is still on its way is sent too.
+    QHash<int, PictureSettings> m_ownSettingsSent;
 };
 
 template<typename T, typename Apply>

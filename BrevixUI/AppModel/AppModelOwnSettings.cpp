@@ -144,8 +144,15 @@ void AppModel::pushOwnSettings()
     for (const int id : std::as_const(ids)) {
         const PictureSettings own = m_heldOwnSettings.value(id);
         const std::optional<BatchItem> published = item(id);
-        if (!published || published->ownSettings == own)
+        if (!published)
             continue;
+        // The published value lags behind requests still on their way: going back to it after
+        // another value was sent must be sent too, or the engine keeps the other one. Sending a
+        // value the engine already has changes nothing there.
+        const auto sent = m_ownSettingsSent.constFind(id);
+        if (published->ownSettings == own && (sent == m_ownSettingsSent.cend() || *sent == own))
+            continue;
+        m_ownSettingsSent.insert(id, own);
         // Behind the ask chain, so a picture's measuring and its change reach the engine in the
         // order they were made; the answer is dropped once the model is gone.
         QPointer<AppModel> model(this);
