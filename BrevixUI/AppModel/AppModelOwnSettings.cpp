@@ -53,6 +53,19 @@ void changeOwn(AppModel& model, int id, const PictureSettings& before, const Pic
     model.holdOwnSettings(after, id);
 }
 
+// A picture menu's choice for the picture it was opened on, needing no scope; refused while the
+// batch's extra outputs put own settings on hold.
+void menuChoice(AppModel& model, const BatchItem& item, const QString& actionName,
+                const std::function<void(PictureSettings&)>& choose)
+{
+    if (model.settings().hasOutputs())
+        return;
+    const PictureSettings before = model.currentOwnSettings(item);
+    PictureSettings after = before;
+    choose(after);
+    changeOwn(model, item.id, before, after, actionName);
+}
+
 } // namespace
 
 std::optional<BatchItem> AppModel::focusedPicture() const
@@ -297,23 +310,13 @@ bool AppModel::cropStageOffersShapes() const
 void AppModel::setOwnFormat(std::optional<OutputFormat> format, const BatchItem& item, const QString& actionName)
 {
     MainThread::require("AppModel::setOwnFormat");
-    if (m_settings.hasOutputs())
-        return;
-    const PictureSettings before = currentOwnSettings(item);
-    PictureSettings after = before;
-    after.format = format;
-    changeOwn(*this, item.id, before, after, actionName);
+    menuChoice(*this, item, actionName, [format](PictureSettings& own) { own.format = format; });
 }
 
 void AppModel::setOwnQuality(std::optional<double> quality, const BatchItem& item, const QString& actionName)
 {
     MainThread::require("AppModel::setOwnQuality");
-    if (m_settings.hasOutputs())
-        return;
-    const PictureSettings before = currentOwnSettings(item);
-    PictureSettings after = before;
-    after.quality = quality;
-    changeOwn(*this, item.id, before, after, actionName);
+    menuChoice(*this, item, actionName, [quality](PictureSettings& own) { own.quality = quality; });
 }
 
 void AppModel::openOwnSettings(const BatchItem& item)

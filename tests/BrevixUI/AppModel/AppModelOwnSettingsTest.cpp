@@ -212,7 +212,7 @@ TEST_F(AppModelPictureScope, OwnSettingsOutsideThePictureScopeAreRefused)
     model->pickOwnWatermark(std::nullopt);
     EXPECT_TRUE(model->heldOwnSettings().isEmpty());
     EXPECT_FALSE(model->keepsOwnShape(1));
-    EXPECT_TRUE(model->cropStageOffersShapes() == false); // the batch's shape applies to all
+    EXPECT_FALSE(model->cropStageOffersShapes()); // the batch's shape applies to all
     // The picture menu needs no scope: it acts on the picture it was opened on.
     model->setOwnFormat(OutputFormat::webp, *model->item(2), QStringLiteral("Format"));
     EXPECT_EQ(model->heldOwnSettings().value(2).format, OutputFormat::webp);
@@ -237,7 +237,9 @@ TEST_F(AppModelPictureScope, ThePicturesOwnWatermark)
     model->setRailScope(RailScope::picture);
     EXPECT_EQ(model->ownSavedWatermark(), saved);
     model->pickOwnWatermark(QUuid::createUuid()); // not a saved one: nothing
+    model->setOwnWatermark(PictureSettings::OwnWatermark::noMark(), 99, QStringLiteral("Pick Watermark")); // gone
     EXPECT_TRUE(model->heldOwnSettings().isEmpty());
+    EXPECT_FALSE(model->canUndo());
 
     model->pickOwnWatermark(std::nullopt);
     EXPECT_EQ(model->undoMenuTitle(), "Undo Pick Watermark");
