@@ -9,7 +9,6 @@
 #include "BrevixUI/App/ImageBrevixApp.h"
 
 #include "BrevixUI/App/AppInstanceBus.h"
-#include "BrevixUI/App/ModelCalls.h"
 #include "BrevixUI/Signals/Notifier.h"
 #include "BrevixUI/Signals/WhatsNewRules.h"
 
@@ -40,7 +39,7 @@ void ImageBrevixApp::runLaunchSteps()
     // 1. Compress on drop: only a stored Boolean counts; handed over without waiting.
     std::ignore = model.pushCompressOnDrop(model.compressOnDropPreference());
     // 2. The main window's view preferences.
-    ModelCalls::loadViewPreferences(model, m_defaults);
+    model.loadViewPreferences(m_defaults);
     // 3. The quality-headroom test, false unless the Boolean true is stored.
     std::ignore = model.pushMeasuresHeadroom(Notifier::boolValue(DefaultsKeys::measuresQualityHeadroom, false, *m_defaults));
     // 4. A fixed number of pictures at once; 0 keeps the automatic pool.

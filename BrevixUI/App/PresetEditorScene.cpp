@@ -1,6 +1,5 @@
 #include "BrevixUI/App/PresetEditorScene.h"
 
-#include "BrevixUI/App/ModelCalls.h"
 #include "BrevixUI/AppModel/AppModel.h"
 
 PresetEditorScene::PresetEditorScene(AppModel& model, std::optional<QString> presetID, std::function<void()> dismiss)
@@ -25,7 +24,7 @@ void PresetEditorScene::save(const QString& name, const CompressionSettings& set
 {
     MainThread::require("PresetEditorScene::save");
     // An id that names no preset any more makes a new one.
-    ModelCalls::savePreset(m_model, m_presetID, name, settings);
+    m_model.savePreset(m_presetID, name, settings);
     if (m_dismiss)
         m_dismiss();
 }

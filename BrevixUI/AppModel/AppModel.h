@@ -11,7 +11,6 @@
 //   AppModelSnapshot.cpp    engine calls, the snapshot flow, notices, retry
 //   AppModelPictures.cpp    adding, removing and clearing pictures
 //   AppModelSaving.cpp      the main button and the save flow
-//   AppModelLaterAreas.cpp  what other areas own, in the simplest form the core needs meanwhile
 // Settings and undo, pictures and saving, the queue, the open picture, presets and watermarks,
 // and framing each add their own AppModel<Area>.cpp and a section below.
 //
@@ -29,6 +28,7 @@
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/AppModel/ObservedValue.h"
 #include "BrevixUI/AppModel/RailScope.h"
+#include "BrevixUI/AppModel/ResultHold.h"
 #include "BrevixUI/AppModel/SortKey.h"
 #include "BrevixUI/AppModel/ViewSegment.h"
 #include "BrevixUI/AppModel/WatermarkEditing.h"
@@ -390,15 +390,121 @@ public:
     // Return on the queue: starts the in-place rename of the one selected picture in the list.
     bool requestRenameOnReturn(bool inList, bool renaming);
 
-    // ---- The open picture, measuring and totals ----
+    // ---- The open picture: view preferences, live measuring and totals (AppModelViewPrefs.cpp,
+    // AppModelMeasuring.cpp) ----
 
+    // Reads the four view preferences from the store (absent or unreadable values take their
+    // defaults), running each one's follow-up without writing anything back; from then on every
+    // change of one is written to the store.
+    void loadViewPreferences(std::shared_ptr<DefaultsStore> store);
+    // The value last handed to the engine, else the stored preference (true unless a Boolean false).
+    bool compressOnDropInForce() const;
+    // Measures the open picture (cropping, else previewed) once it has stayed open for liveSettle;
+    // a new call replaces the pending one.
+    void scheduleLiveMeasure();
+    // Asks the engine to compress a queued, unmeasured picture only to show its size.
+    void askLiveMeasure(int id);
+    // Takes back the live ask of a picture closed before its compression started.
+    void withdrawLiveAsk(int id);
+    // Measures the picture the user looks at (stepping or comparing), whatever the preferences.
+    void markMeasured(int id);
+    // Every queued picture at once, while the grid shows sizes.
+    void measureForGridSizes();
+    // Whether a picture the engine just took a change of is measured again (the open picture, or
+    // any while the grid shows sizes).
+    bool wantsRemeasure(int id) const;
     // The snapshot as the user should see it: pictures compressed only to be looked at show as
     // still queued.
     BatchSnapshot maskedSnapshot(const BatchSnapshot& snapshot) const;
+    // Pictures being compressed or ready that are the user's work: what quitting would lose.
+    int unsavedCount() const;
     // Done, total and working over the pictures that are the user's own work.
     AskedWorkProgress askedWorkProgress() const;
+    // Keeps the totals of the finished batch until its set of pictures changes.
     void updateLastBatchTotals();
-    void measureForGridSizes();
+
+    // ---- The open picture: preview and compare (AppModelPreview.cpp) ----
+
+    // The previewed picture while it is in the batch.
+    std::optional<BatchItem> previewItem() const;
+    // Opens a picture in the preview (zoom back to fit), or moves an open crop session to it; the
+    // picture takes the keyboard cursor.
+    void openPicture(int id);
+    // Leaves the preview: no picture, fitted, no compare, split view.
+    void closePreview();
+    // The neighbouring shown picture, wrapping round (+1 next, -1 previous); in a crop session the
+    // session moves instead.
+    void stepPreview(int by);
+    // Some picture has a result that is not its original.
+    bool canCompareBeforeAfter() const;
+    // The nearest such picture after (direction >= 0) or before the previewed one, in batch order,
+    // wrapping.
+    std::optional<BatchItem> nextComparableItem(int direction) const;
+    bool hasNextComparableItem() const;
+    // "Before / After": closes an open preview, else opens the first comparable picture comparing.
+    void toggleCompare();
+    // One step of the zoom ladder, actual pixels (the pan kept), or any edit of the zoom, each one
+    // observed change.
+    void zoomPreviewIn();
+    void zoomPreviewOut();
+    void showActualPixels();
+    void editPreviewZoom(const std::function<void(PreviewZoom&)>& edit);
+    // The look of the picture's result as it is now, and whether a new result is on its way.
+    ResultHold splitPreviewHold(const BatchItem& item) const;
+    // Runs whenever the previewed or the cropping picture really changes: takes back the live ask
+    // of a picture no longer open, turns the rail to follow, and schedules the live measure.
+    void openedPictureDidChange(std::optional<int> from);
+
+    // ---- The open picture: its own settings (AppModelOwnSettings.cpp) ----
+
+    // The picture the rail's picture scope acts on: the cropping one, else the previewed one,
+    // while it is in the batch.
+    std::optional<BatchItem> focusedPicture() const;
+    // A focused picture exists and the batch has no extra outputs (which put own settings on hold).
+    bool pictureScopeAvailable() const;
+    bool isPictureScope() const;
+    // The model's held entry of the picture, else its own settings as the engine published them.
+    PictureSettings currentOwnSettings(const BatchItem& item) const;
+    PictureSettings focusedOwnSettings() const;
+    // What the rail shows in the picture scope: the focused picture's own settings over the batch's.
+    std::optional<CompressionSettings> pictureScopeSettings() const;
+    // The rail's edits of one own field; a picture's first own value is one "Own Settings" step,
+    // whose undo returns it to the batch with every own edit made since.
+    void setOwnFormat(OutputFormat format);
+    void setOwnQuality(double quality);
+    void setOwnTargetBytes(qint64 bytes);
+    void setOwnLongEdge(int longEdge);
+    void setOwnEffort(EncoderEffort effort);
+    // "Fit under a size": the own target is the bytes when on, 0 (no target at all) when off.
+    void setOwnFitsUnder(bool on, qint64 bytes);
+    // Holds the value for the picture and hands it to the engine at once; no undo step.
+    void holdOwnSettings(const PictureSettings& own, int id);
+    // Hands every held entry the engine does not have yet to it, one request after the other.
+    void pushOwnSettings();
+    // Back to the batch's value of one field ("Use Batch"), or of everything ("Use Batch Settings").
+    void useBatchSettings(PictureSettings::Field field);
+    void useBatchSettings();
+    // One picture's own watermark under the given undo name, whatever the scope.
+    void setOwnWatermark(const PictureSettings::OwnWatermark& watermark, int id, const QString& actionName);
+    // The picture scope's watermark menu: none for no watermark on this picture, or a saved one.
+    void pickOwnWatermark(const std::optional<QUuid>& savedID);
+    std::optional<SavedWatermark> ownSavedWatermark() const;
+    QList<WatermarkMenuRow> ownWatermarkRows() const;
+    // "None", the saved watermark's name, or "Custom".
+    QString batchWatermarkLabel() const;
+    // "· 3 pictures have their own format", or "… are on hold" while the batch has extra outputs.
+    std::optional<QString> ownSettingsSummary(const QString& subject, const QList<PictureSettings::Field>& fields,
+                                              bool includesShape) const;
+    // Whether crop box edits of the picture are its own.
+    bool keepsOwnShape(int id) const;
+    bool cropStageOffersShapes() const;
+    // A picture menu's format and quality (none: "Same as All") under the given undo name.
+    void setOwnFormat(std::optional<OutputFormat> format, const BatchItem& item, const QString& actionName);
+    void setOwnQuality(std::optional<double> quality, const BatchItem& item, const QString& actionName);
+    // A picture menu's "Other…": opens the picture with the rail on its own settings.
+    void openOwnSettings(const BatchItem& item);
+    // After the engine took a change of the picture: measures it again when live measuring applies.
+    void remeasure(int id);
 
     // ---- Presets (AppModelPresets.cpp) ----
     // None of these files an undo step. The user's presets are written to `presetStore` whole
@@ -503,32 +609,9 @@ public:
     // one "Watermark" step. A refusal is shown through watermarkProblem and keeps it open.
     void saveEditedWatermark();
 
-    // ---- The open picture: stand-ins (AppModelOpenPictureShim.cpp) ----
-    // The open-picture area's members that presets and watermarks call, in their simplest form.
-    // The open-picture area owns them; its own versions replace these whole.
-    std::optional<BatchItem> focusedPicture() const;
-    bool isPictureScope() const;
-    std::optional<CompressionSettings> pictureScopeSettings() const;
-    std::optional<SavedWatermark> ownSavedWatermark() const;
-    void setOwnWatermark(const PictureSettings::OwnWatermark& mark, int id, const QString& actionName);
-    void holdOwnSettings(const PictureSettings& own, int id);
-    // ---- end of the open-picture stand-ins ----
-
-    // ---- Menu commands and the quit question: members other areas build ----
-    // The menus and the quit question call these by their final names. Until the open-picture,
-    // and Quick Look areas land, AppModelMenuStandIns.cpp holds the simplest
-    // form of each; an area that builds one deletes it here and there.
-    std::optional<BatchItem> previewItem() const;
-    // A picture with a result that is not already optimal.
-    bool canCompareBeforeAfter() const;
-    std::optional<BatchItem> nextComparableItem(int direction) const;
-    bool hasNextComparableItem() const;
-    void toggleCompare();
-    void zoomPreviewIn();
-    void zoomPreviewOut();
-    void showActualPixels();
-    // Pictures being compressed or ready that are the user's own work.
-    int unsavedCount() const;
+    // ---- Quick Look: stand-ins (AppModelQuickLook.cpp) ----
+    // The menus call these by their final names; until the preview window lands they hold the
+    // simplest form.
     QList<BatchItem> quickLookItems() const;
     bool toggleQuickLook();
 
@@ -905,6 +988,9 @@ private:
     ViewSegment m_previewSegment{ViewSegment::split};
     bool m_cropLocksAspect{true};
     double m_previewFitScale{1.0};
+    // The open picture: the own settings last handed to the engine per picture, so that a value
+    // going back to the published one while an earlier request is still on its way is sent too.
+    QHash<int, PictureSettings> m_ownSettingsSent;
 };
 
 template<typename T, typename Apply>

@@ -1,7 +1,12 @@
 // The writers of the model's stored properties. Observed ones tell observers only of a real change
-// (ObservedValue.h); the `snapshot` and `settings` writers run their change handlers always.
+// (ObservedValue.h); the `snapshot` and `settings` writers run their change handlers always, the
+// opened pictures' writers theirs on a real change, and the view preferences' writers write the
+// preference, once it has a store, before their follow-up.
 
 #include "BrevixUI/AppModel/AppModel.h"
+
+#include "BrevixUI/AppModel/ViewPreferenceKeys.h"
+#include "Platform/Defaults/DefaultsStore.h"
 
 void AppModel::setSnapshot(const BatchSnapshot& snapshot)
 {
@@ -39,12 +44,17 @@ void AppModel::setNotice(std::optional<QString> value)
 
 void AppModel::setPreviewItemID(std::optional<int> value)
 {
-    assign(m_previewItemID, std::move(value), &AppModel::previewItemIDChanged);
+    const std::optional<int> old = m_previewItemID;
+    if (assign(m_previewItemID, std::move(value), &AppModel::previewItemIDChanged))
+        openedPictureDidChange(old);
 }
 
 void AppModel::setCroppingItemID(std::optional<int> value)
 {
-    assign(m_croppingItemID, std::move(value), &AppModel::croppingItemIDChanged);
+    // The crop session's own start is recorded here too once framing is built, before the hook.
+    const std::optional<int> old = m_croppingItemID;
+    if (assign(m_croppingItemID, std::move(value), &AppModel::croppingItemIDChanged))
+        openedPictureDidChange(old);
 }
 
 void AppModel::setRailScope(RailScope value)
@@ -237,25 +247,39 @@ void AppModel::setMeasuringNow(QSet<int> value)
 
 void AppModel::setLiveSizesWhenOpened(bool value)
 {
-    assign(m_liveSizesWhenOpened, std::move(value), &AppModel::liveSizesWhenOpenedChanged);
+    if (!assign(m_liveSizesWhenOpened, value, &AppModel::liveSizesWhenOpenedChanged))
+        return;
+    if (m_viewPreferences)
+        m_viewPreferences->setBool(ViewPreferenceKeys::liveSizesWhenOpened, value);
+    scheduleLiveMeasure();
 }
 
 void AppModel::setGridSizes(GridSizes value)
 {
-    assign(m_gridSizes, std::move(value), &AppModel::gridSizesChanged);
+    if (!assign(m_gridSizes, value, &AppModel::gridSizesChanged))
+        return;
+    if (m_viewPreferences)
+        m_viewPreferences->setString(ViewPreferenceKeys::gridSizes, storedNameText(value));
+    measureForGridSizes();
 }
 
 void AppModel::setSortKey(SortKey value)
 {
     // A new order is ranked at once; the same key again changes nothing.
-    if (assign(m_sortKey, std::move(value), &AppModel::sortKeyChanged))
-        rebuildSortRank();
+    if (!assign(m_sortKey, value, &AppModel::sortKeyChanged))
+        return;
+    if (m_viewPreferences)
+        m_viewPreferences->setString(ViewPreferenceKeys::sortKey, SortKeys::rawValue(value));
+    rebuildSortRank();
 }
 
 void AppModel::setSortReversed(bool value)
 {
-    if (assign(m_sortReversed, std::move(value), &AppModel::sortReversedChanged))
-        rebuildSortRank();
+    if (!assign(m_sortReversed, value, &AppModel::sortReversedChanged))
+        return;
+    if (m_viewPreferences)
+        m_viewPreferences->setBool(ViewPreferenceKeys::sortReversed, value);
+    rebuildSortRank();
 }
 
 void AppModel::setSortRank(QHash<int, int> value)

@@ -211,8 +211,7 @@ bool AppModel::openPictureAtCursor()
     if (std::none_of(m_snapshot.items.cbegin(), m_snapshot.items.cend(),
                      [id](const BatchItem& item) { return item.id == id; }))
         return false;
-    // Opening a picture is previewing it while no crop is open.
-    setPreviewItemID(id);
+    openPicture(id);
     return true;
 }
 
@@ -233,7 +232,7 @@ void AppModel::setLayout(MainWindowLayout layout)
             model->setChromeAnimates(true);
     });
     setLayoutIsGrid(layout == MainWindowLayout::grid);
-    setPreviewItemID(std::nullopt);
+    closePreview();
     setCroppingItemID(std::nullopt);
 }
 
@@ -247,7 +246,7 @@ void AppModel::pruneToBatch()
     if (m_croppingItemID && !batch.contains(*m_croppingItemID))
         setCroppingItemID(std::nullopt);
     if (m_previewItemID && !batch.contains(*m_previewItemID))
-        setPreviewItemID(std::nullopt);
+        closePreview();
     // Each set is written only when it loses a member.
     const auto keepInBatch = [&batch](const QSet<int>& ids) {
         QSet<int> kept = ids;

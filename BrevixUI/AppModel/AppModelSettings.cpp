@@ -43,10 +43,13 @@ void AppModel::pushSettingsToEngine()
 {
     MainThread::require("AppModel::pushSettingsToEngine");
     // A copy: later edits never change what this push sends. Pushes are neither merged nor
-    // cancelled; the engine takes them in order. (The picture in view is measured again once the
-    // picture-scope area brings its re-measure.)
+    // cancelled; the engine takes them in order. The picture in view then is measured again.
     const CompressionSettings copy = m_settings;
-    afterEngine(m_engine->apply(copy), [] {});
+    const std::optional<int> inView = m_previewItemID ? m_previewItemID : m_croppingItemID;
+    afterEngine(m_engine->apply(copy), [this, inView] {
+        if (inView)
+            remeasure(*inView);
+    });
 }
 
 void AppModel::setIsAdjusting(bool value)
@@ -55,10 +58,12 @@ void AppModel::setIsAdjusting(bool value)
     const bool ends = m_isAdjusting && !value;
     if (!assign(m_isAdjusting, value, &AppModel::isAdjustingChanged))
         return;
-    // What a continuous edit held back reaches the engine once, at its end. (Held own settings
-    // follow once the picture-scope area brings pushOwnSettings.)
-    if (ends)
+    // What a continuous edit held back reaches the engine once, at its end: the batch settings,
+    // then the held own settings.
+    if (ends) {
         pushSettingsToEngine();
+        pushOwnSettings();
+    }
 }
 
 void AppModel::endAdjusting()

@@ -1,0 +1,303 @@
+#include "QueueItems.h"
+
+#include "BrevixUI/AppModel/PictureCountTitle.h"
+#include "BrevixUI/WatermarkPicker/WatermarkPopupRows.h"
+
+#include "BrevixCore/Settings/OutputRows.h"
+#include "Platform/Undo/UndoManager.h"
+
+using namespace QueueItems;
+using Field = PictureSettings::Field;
+
+namespace {
+
+Watermark textMark(const QString& text)
+{
+    Watermark mark = Watermark::starter(Watermark::Kind::text);
+    mark.text = text;
+    return mark;
+}
+
+// A live model over the real engine, with one picture open in the preview and the rail on it.
+class AppModelOwnSettings : public AppModelFixture
+{
+protected:
+    std::shared_ptr<CompressionEngine> engine = makeEngine();
+    std::unique_ptr<AppModel> model = liveModel({QStringLiteral("tessary")}, CompressionSettings(), engine);
+    int id = 0;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(runBatch(*model, pictures(2)));
+        id = model->snapshot().items[0].id;
+        model->setPreviewItemID(id);
+        model->setRailScope(RailScope::picture);
+        ASSERT_TRUE(model->isPictureScope());
+    }
+    UndoManager& undo() { return *model->undoManager(); }
+    // The picture's own settings as the engine holds them, once the model's requests are answered.
+    PictureSettings engineOwn()
+    {
+        waitFor([&] { return !model->askChain() || model->askChain()->isFinished(); });
+        const BatchSnapshot published = resultOf(engine->snapshot());
+        return published.items[0].ownSettings;
+    }
+};
+
+TEST_F(AppModelOwnSettings, TheFirstOwnValueIsOneStepWhoseUndoReturnsToTheBatch)
+{
+    model->setOwnQuality(0.4);
+    EXPECT_EQ(model->undoMenuTitle(), "Undo Own Settings");
+    undo().closeTurnGroup();
+    model->setOwnFormat(OutputFormat::png);
+    model->setOwnFormat(OutputFormat::png); // the value it has: nothing
+    undo().closeTurnGroup();
+    EXPECT_EQ(undo().undoCount(), 1);
+    EXPECT_EQ(engineOwn().quality, 0.4);
+    EXPECT_EQ(engineOwn().format, OutputFormat::png);
+    EXPECT_EQ(model->pictureScopeSettings()->format, OutputFormat::png);
+
+    ASSERT_TRUE(undo().undo());
+    EXPECT_TRUE(model->focusedOwnSettings().isEmpty());
+    EXPECT_TRUE(engineOwn().isEmpty());
+    EXPECT_FALSE(model->canRedo());
+}
+
+TEST_F(AppModelOwnSettings, FitUnderOffIsAnOwnZeroAndUseBatchEmptiesIt)
+{
+    model->setOwnFitsUnder(true, 50'000);
+    EXPECT_EQ(model->focusedOwnSettings().targetBytes, 50'000);
+    model->setOwnFitsUnder(false, 50'000);
+    EXPECT_EQ(model->focusedOwnSettings().targetBytes, 0); // no target, even with the batch's
+    undo().closeTurnGroup();
+
+    model->useBatchSettings(Field::quality); // no own value there: nothing
+    EXPECT_EQ(undo().undoCount(), 1);
+    model->useBatchSettings(Field::targetBytes);
+    EXPECT_EQ(model->undoMenuTitle(), "Undo Use Batch");
+    EXPECT_FALSE(model->focusedOwnSettings().targetBytes);
+    EXPECT_FALSE(engineOwn().targetBytes);
+}
+
+TEST_F(AppModelOwnSettings, ADragHandsOverOnlyItsLastValue)
+{
+    model->setIsAdjusting(true);
+    model->setOwnQuality(0.3);
+    model->setOwnQuality(0.35);
+    EXPECT_EQ(model->heldOwnSettings().value(id).quality, 0.35);
+    EXPECT_FALSE(model->askChain()); // nothing sent yet
+    model->endAdjusting();
+    EXPECT_EQ(engineOwn().quality, 0.35);
+}
+
+TEST_F(AppModelOwnSettings, UseBatchSettingsIsOneGroupAndUndoRestoresEverything)
+{
+    model->useBatchSettings(); // nothing of its own yet: no step
+    EXPECT_EQ(undo().undoCount(), 0);
+    EXPECT_FALSE(model->canUndo());
+
+    model->setOwnQuality(0.5);
+    model->setOwnEffort(EncoderEffort::thorough);
+    undo().closeTurnGroup();
+    model->useBatchSettings();
+    undo().closeTurnGroup();
+    EXPECT_EQ(model->undoMenuTitle(), "Undo Use Batch Settings");
+    EXPECT_TRUE(engineOwn().isEmpty());
+
+    ASSERT_TRUE(undo().undo());
+    EXPECT_EQ(model->focusedOwnSettings().quality, 0.5);
+    EXPECT_EQ(model->focusedOwnSettings().effort, EncoderEffort::thorough);
+    EXPECT_EQ(engineOwn().effort, EncoderEffort::thorough);
+}
+
+TEST_F(AppModelOwnSettings, ASavedPictureThatChangesSaysItsFileKeepsTheOldSettings)
+{
+    const QString folder = dir.filePath(QStringLiteral("out"));
+    QDir().mkpath(folder);
+    resultOf(model->saveResults(QSet<int>{id}, folder));
+    ASSERT_TRUE(waitFor([&] { return model->item(id)->status.is(ItemStatus::Kind::saved); }));
+
+    model->setOwnQuality(0.3);
+    ASSERT_TRUE(waitFor([&] { return model->notice().has_value(); }));
+    EXPECT_EQ(model->notice(), "Changed. The saved file keeps the old settings until you save again.");
+
+    // The other picture was never saved: no notice.
+    model->post(std::nullopt);
+    const BatchItem other = model->snapshot().items[1];
+    model->setOwnQuality(0.3, other, QStringLiteral("Quality"));
+    waitFor([&] { return model->askChain()->isFinished(); });
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(model->notice());
+}
+
+TEST_F(AppModelOwnSettings, AnAnswerAfterTheModelHasGoneIsDropped)
+{
+    model->setOwnQuality(0.2);
+    model.reset();
+    // The engine answers and publishes into nothing.
+    ASSERT_TRUE(finishes(engine->waitUntilIdle()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(resultOf(engine->snapshot()).items[0].ownSettings.quality, 0.2);
+}
+
+class AppModelPictureScope : public QueueFixture
+{
+protected:
+    std::unique_ptr<AppModel> model = modelOf({item(1, "a.jpg"), item(2, "b.jpg"), item(3, "c.jpg")});
+
+    void withOwnQuality(int id, double quality)
+    {
+        QList<BatchItem> items = model->snapshot().items;
+        for (BatchItem& i : items) {
+            if (i.id == id)
+                i.ownSettings.quality = quality;
+        }
+        model->setSnapshot(snapshotOf(items));
+    }
+    void withOutputs()
+    {
+        model->editSettings([](CompressionSettings& settings) { settings.outputs = OutputRows::starters(); });
+    }
+};
+
+TEST_F(AppModelPictureScope, TheRailFollowsTheOpenPicture)
+{
+    withOwnQuality(2, 0.5);
+    model->setPreviewItemID(1); // no own values: the rail stays
+    EXPECT_EQ(model->railScope(), RailScope::batch);
+    model->setPreviewItemID(2);
+    EXPECT_EQ(model->railScope(), RailScope::picture);
+    model->setPreviewItemID(1); // stays on the picture
+    EXPECT_EQ(model->railScope(), RailScope::picture);
+
+    // A cropping picture that left the batch passes the focus to the previewed one.
+    model->setCroppingItemID(9);
+    EXPECT_EQ(model->focusedPicture()->id, 1);
+    model->setCroppingItemID(std::nullopt);
+    model->setPreviewItemID(std::nullopt);
+    EXPECT_EQ(model->railScope(), RailScope::batch);
+
+    // "Other…" opens the picture with the rail on it.
+    model->openOwnSettings(*model->item(3));
+    EXPECT_EQ(model->previewItemID(), 3);
+    EXPECT_EQ(model->railScope(), RailScope::picture);
+}
+
+TEST_F(AppModelPictureScope, ExtraOutputsPutOwnSettingsOnHold)
+{
+    withOwnQuality(1, 0.5);
+    withOwnQuality(2, 0.6);
+    model->setPreviewItemID(3);
+    model->setRailScope(RailScope::picture);
+    withOutputs();
+    EXPECT_EQ(model->railScope(), RailScope::picture);
+    EXPECT_FALSE(model->pictureScopeAvailable());
+    EXPECT_FALSE(model->isPictureScope());
+
+    model->setOwnQuality(0.9);
+    model->pickOwnWatermark(std::nullopt);
+    model->setOwnFormat(OutputFormat::webp, *model->item(3), QStringLiteral("Format"));
+    model->setOwnQuality(0.1, *model->item(3), QStringLiteral("Quality"));
+    EXPECT_TRUE(model->heldOwnSettings().isEmpty());
+    EXPECT_FALSE(model->canUndo());
+    EXPECT_FALSE(model->keepsOwnShape(3));
+    EXPECT_FALSE(model->cropStageOffersShapes());
+    EXPECT_EQ(model->ownSettingsSummary(QStringLiteral("quality"), {Field::quality, Field::targetBytes}, false),
+              "· 2 pictures’ own quality are on hold");
+}
+
+TEST_F(AppModelPictureScope, OwnSettingsOutsideThePictureScopeAreRefused)
+{
+    model->setPreviewItemID(1); // the rail stays on the batch
+    model->setOwnQuality(0.9);
+    model->pickOwnWatermark(std::nullopt);
+    EXPECT_TRUE(model->heldOwnSettings().isEmpty());
+    EXPECT_FALSE(model->keepsOwnShape(1));
+    EXPECT_FALSE(model->cropStageOffersShapes()); // the batch's shape applies to all
+    // The picture menu needs no scope: it acts on the picture it was opened on.
+    model->setOwnFormat(OutputFormat::webp, *model->item(2), QStringLiteral("Format"));
+    EXPECT_EQ(model->heldOwnSettings().value(2).format, OutputFormat::webp);
+    EXPECT_EQ(model->undoMenuTitle(), "Undo Format");
+    model->setRailScope(RailScope::picture);
+    EXPECT_TRUE(model->keepsOwnShape(1));
+    EXPECT_TRUE(model->cropStageOffersShapes());
+}
+
+TEST_F(AppModelPictureScope, ThePicturesOwnWatermark)
+{
+    const Watermark batchMark = textMark("© Batch");
+    const SavedWatermark saved(QUuid::createUuid(), QStringLiteral("Signature"), textMark("© Ada"), "1.0");
+    model->setSavedWatermarks({saved});
+    EXPECT_EQ(model->batchWatermarkLabel(), "None");
+    model->editSettings([&](CompressionSettings& settings) { settings.watermark = batchMark; });
+    EXPECT_EQ(model->batchWatermarkLabel(), "Custom");
+    model->editSettings([&](CompressionSettings& settings) { settings.watermark = saved.mark; });
+    EXPECT_EQ(model->batchWatermarkLabel(), "Signature");
+
+    model->setPreviewItemID(1);
+    model->setRailScope(RailScope::picture);
+    EXPECT_EQ(model->ownSavedWatermark(), saved);
+    model->pickOwnWatermark(QUuid::createUuid()); // not a saved one: nothing
+    model->setOwnWatermark(PictureSettings::OwnWatermark::noMark(), 99, QStringLiteral("Pick Watermark")); // gone
+    EXPECT_TRUE(model->heldOwnSettings().isEmpty());
+    EXPECT_FALSE(model->canUndo());
+
+    model->pickOwnWatermark(std::nullopt);
+    EXPECT_EQ(model->undoMenuTitle(), "Undo Pick Watermark");
+    EXPECT_EQ(model->focusedOwnSettings().watermark, PictureSettings::OwnWatermark::noMark());
+    EXPECT_FALSE(model->pictureScopeSettings()->watermark); // none on this picture
+    EXPECT_FALSE(model->ownSavedWatermark());
+    EXPECT_EQ(model->ownWatermarkRows(),
+              (QList<WatermarkMenuRow>{WatermarkMenuRow::none(true), WatermarkMenuRow::separator(),
+                                       WatermarkMenuRow::heading("Your watermarks"),
+                                       WatermarkMenuRow::mark(saved.id, "Signature", false),
+                                       WatermarkMenuRow::separator(), WatermarkMenuRow::newMark()}));
+
+    model->pickOwnWatermark(saved.id);
+    EXPECT_EQ(model->ownWatermarkRows()[3], WatermarkMenuRow::mark(saved.id, "Signature", true));
+    EXPECT_FALSE(model->ownWatermarkRows()[0].isPicked);
+}
+
+TEST_F(AppModelPictureScope, NotesCountThePicturesWithOwnValues)
+{
+    EXPECT_FALSE(model->ownSettingsSummary(QStringLiteral("format"), {Field::format}, false));
+    model->setOwnQuality(0.2, *model->item(1), QStringLiteral("Quality"));
+    EXPECT_EQ(model->ownSettingsSummary(QStringLiteral("quality"), {Field::quality, Field::targetBytes}, false),
+              "· 1 picture has its own quality");
+    for (const int id : {1, 2, 3})
+        model->setOwnFormat(OutputFormat::avif, *model->item(id), QStringLiteral("Format"));
+    EXPECT_EQ(model->ownSettingsSummary(QStringLiteral("format"), {Field::format}, false),
+              "· 3 pictures have their own format");
+
+    // A picture that owns its shape counts for the size while the shape applies to all.
+    QList<BatchItem> items = model->snapshot().items;
+    items[0].ownsShape = true;
+    items[1].ownsShape = true;
+    model->setSnapshot(snapshotOf(items));
+    withOutputs();
+    EXPECT_EQ(model->ownSettingsSummary(QStringLiteral("size"), {Field::maxLongEdge}, true),
+              "· 2 pictures’ own size are on hold");
+    EXPECT_EQ(model->ownSettingsSummary(QStringLiteral("size"), {Field::maxLongEdge}, false), std::nullopt);
+}
+
+TEST(PictureMenuTitles, CountTheMoreThanOnePicture)
+{
+    EXPECT_EQ(pictureCountTitle("Rename", 3, true), "Rename 3 Pictures…");
+    EXPECT_EQ(pictureCountTitle("Rename", 1, true), "Rename…");
+    EXPECT_EQ(pictureCountTitle("Save", 1, false), "Save");
+    EXPECT_EQ(pictureCountTitle("Remove", 12, false), "Remove 12 Pictures");
+}
+
+TEST(WatermarkPopupRows, AnEmptyLibraryGivesThreeRows)
+{
+    EXPECT_EQ(WatermarkPopup::rows({}, std::nullopt, false),
+              (QList<WatermarkMenuRow>{WatermarkMenuRow::none(true), WatermarkMenuRow::separator(),
+                                       WatermarkMenuRow::newMark()}));
+    // A mark that matches no saved one ticks nothing.
+    const SavedWatermark saved(QUuid::createUuid(), QStringLiteral("One"), textMark("1"), "1.0");
+    const QList<WatermarkMenuRow> rows = WatermarkPopup::rows({saved}, std::nullopt, true);
+    EXPECT_EQ(rows.size(), 6);
+    EXPECT_TRUE(std::none_of(rows.cbegin(), rows.cend(), [](const WatermarkMenuRow& r) { return r.isPicked; }));
+}
+
+} // namespace

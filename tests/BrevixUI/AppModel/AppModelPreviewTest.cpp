@@ -1,0 +1,228 @@
+#include "QueueItems.h"
+
+#include "BrevixCore/Settings/OutputRows.h"
+#include "Platform/Defaults/DefaultsStore.h"
+
+#include <QSignalSpy>
+
+using namespace QueueItems;
+
+namespace {
+
+class AppModelPreview : public QueueFixture
+{
+protected:
+    // 2 and 4 are "dog" pictures (a search for "dog" hides 1, 3 and 5); 1 and 3 have results, 3
+    // only its original back.
+    std::unique_ptr<AppModel> model = modelOf({item(1, "cat-1.jpg", 1000, ItemStatus::ready(), 400),
+                                               item(2, "dog-2.jpg"), item(3, "cat-3.jpg", 1000, ItemStatus::ready(), 1000),
+                                               item(4, "dog-4.jpg"), item(5, "cat-5.jpg")});
+
+    void SetUp() override
+    {
+        QList<BatchItem> items = model->snapshot().items;
+        items[2].alreadyOptimal = true;
+        model->setSnapshot(snapshotOf(items));
+    }
+};
+
+TEST_F(AppModelPreview, ZoomStepsFollowTheLadderAndTheFitScale)
+{
+    const auto scaled = [](double scale, QSizeF offset = {}) {
+        PreviewZoom zoom;
+        zoom.mode = PreviewZoom::Mode::scale(scale);
+        zoom.lastScale = scale;
+        zoom.offset = offset;
+        return zoom;
+    };
+    struct Case
+    {
+        const char* name;
+        PreviewZoom start;
+        double fitScale;
+        void (AppModel::*step)();
+        std::optional<double> scale; // none: fit
+    };
+    const Case cases[] = {
+        {"in from fit", PreviewZoom(), 0.3, &AppModel::zoomPreviewIn, 1},
+        {"in from 1", scaled(1), 0.3, &AppModel::zoomPreviewIn, 2},
+        {"in at the top", scaled(16), 0.3, &AppModel::zoomPreviewIn, 16},
+        {"out from 2 above fit", scaled(2), 0.5, &AppModel::zoomPreviewOut, 1},
+        {"out from 1 to fit", scaled(1, {30, 20}), 0.5, &AppModel::zoomPreviewOut, std::nullopt},
+        {"out past a step under fit", scaled(2, {30, 20}), 1.5, &AppModel::zoomPreviewOut, std::nullopt},
+        {"actual pixels from fit", PreviewZoom(), 0.3, &AppModel::showActualPixels, 1},
+    };
+    for (const Case& c : cases) {
+        model->setPreviewZoom(c.start);
+        model->setPreviewFitScale(c.fitScale);
+        QSignalSpy changed(model.get(), &AppModel::previewZoomChanged);
+        (model.get()->*c.step)();
+        EXPECT_EQ(changed.count(), 1) << c.name;
+        const PreviewZoom& zoom = model->previewZoom();
+        if (c.scale) {
+            EXPECT_EQ(zoom.mode, PreviewZoom::Mode::scale(*c.scale)) << c.name;
+        } else {
+            EXPECT_TRUE(zoom.isFit()) << c.name;
+            EXPECT_EQ(zoom.offset, QSizeF(0, 0)) << c.name; // fitting clears the pan
+        }
+    }
+
+    model->setPreviewZoom(scaled(4, {30, 20}));
+    model->showActualPixels();
+    EXPECT_EQ(model->previewZoom(), scaled(1, {30, 20})); // the pan is kept
+}
+
+TEST_F(AppModelPreview, SteppingWrapsThroughTheShownPictures)
+{
+    struct Case
+    {
+        const char* name;
+        QString search;
+        std::optional<int> open;
+        int by;
+        std::optional<int> expected;
+    };
+    const Case cases[] = {
+        {"previous of the first is the last", "", 1, -1, 5},
+        {"next of the last is the first", "", 5, +1, 1},
+        {"next", "", 2, +1, 3},
+        {"wrapping within the search", "dog", 4, +1, 2},
+        {"a hidden picture starts from the top", "dog", 3, -1, 2},
+        {"nothing open, next", "", std::nullopt, +1, 1},
+        {"nothing open, previous", "dog", std::nullopt, -1, 4},
+        {"nothing shown: nothing happens", "bird", 3, +1, 3},
+    };
+    for (const Case& c : cases) {
+        model->setSearchText(c.search);
+        model->setPreviewItemID(c.open);
+        model->stepPreview(c.by);
+        EXPECT_EQ(model->previewItemID(), c.expected) << c.name;
+    }
+}
+
+TEST_F(AppModelPreview, SteppingKeepsTheViewAndMeasuresWhileComparing)
+{
+    defaults->setBool("compressOnDrop", false);
+    model->setPreviewItemID(1);
+    model->setPreviewComparing(true);
+    model->setPreviewSegment(ViewSegment::after);
+    model->zoomPreviewIn();
+    const PreviewZoom zoom = model->previewZoom();
+
+    model->stepPreview(+1);
+    EXPECT_EQ(model->previewItemID(), 2);
+    EXPECT_TRUE(model->previewComparing());
+    EXPECT_EQ(model->previewSegment(), ViewSegment::after);
+    EXPECT_EQ(model->previewZoom(), zoom);
+    // Looked at on purpose: measured even with live sizes off.
+    EXPECT_TRUE(model->measuringNow().contains(2));
+    EXPECT_TRUE(model->lookedAtOnly().contains(2));
+
+    // In a crop session the session moves and the preview is left alone.
+    model->closePreview();
+    model->setCroppingItemID(4);
+    model->stepPreview(+1);
+    EXPECT_EQ(model->croppingItemID(), 5);
+    EXPECT_FALSE(model->previewItemID());
+}
+
+TEST_F(AppModelPreview, NextComparableLooksOnlyAtTheOthersAndWraps)
+{
+    model->setPreviewItemID(2);
+    EXPECT_EQ(model->nextComparableItem(+1)->id, 1); // 3 kept its original: passed over
+    EXPECT_EQ(model->nextComparableItem(-1)->id, 1);
+    model->setPreviewItemID(1);
+    EXPECT_FALSE(model->nextComparableItem(+1)); // it never lands on itself with several
+    EXPECT_FALSE(model->hasNextComparableItem());
+
+    // Two pictures: only the other one is looked at.
+    model->setSnapshot(snapshotOf({item(1, "a.jpg", 1000, ItemStatus::ready(), 400), item(2, "b.jpg")}));
+    model->setPreviewItemID(1);
+    EXPECT_FALSE(model->nextComparableItem(+1));
+    model->setPreviewItemID(2);
+    EXPECT_EQ(model->nextComparableItem(-1)->id, 1);
+    // One picture: itself, when it is comparable.
+    model->setSnapshot(snapshotOf({item(1, "a.jpg", 1000, ItemStatus::ready(), 400)}));
+    model->setPreviewItemID(1);
+    EXPECT_EQ(model->nextComparableItem(+1)->id, 1);
+    EXPECT_TRUE(model->canCompareBeforeAfter());
+}
+
+TEST_F(AppModelPreview, BeforeAfterOpensTheFirstComparableAndClosesWhatIsOpen)
+{
+    model->toggleCompare();
+    EXPECT_EQ(model->previewItemID(), 1);
+    EXPECT_TRUE(model->previewComparing());
+
+    model->setPreviewSegment(ViewSegment::before);
+    model->zoomPreviewIn();
+    model->toggleCompare();
+    EXPECT_FALSE(model->previewItemID());
+    EXPECT_FALSE(model->previewComparing());
+    EXPECT_EQ(model->previewSegment(), ViewSegment::split);
+    EXPECT_EQ(model->previewZoom(), PreviewZoom());
+
+    model->setSnapshot(snapshotOf({item(1, "a.jpg"), item(2, "b.jpg", 1000, ItemStatus::failed("x"))}));
+    EXPECT_FALSE(model->canCompareBeforeAfter());
+    model->toggleCompare();
+    EXPECT_FALSE(model->previewItemID());
+    EXPECT_FALSE(model->previewComparing());
+}
+
+TEST_F(AppModelPreview, APreviewedPictureThatLeftIsClosedAndTheRailReturns)
+{
+    model->setPreviewItemID(5);
+    model->setPreviewComparing(true);
+    model->setRailScope(RailScope::picture);
+    model->setSnapshot(snapshotOf({item(1, "cat-1.jpg")}));
+    EXPECT_FALSE(model->previewItemID());
+    EXPECT_FALSE(model->previewComparing());
+    EXPECT_EQ(model->railScope(), RailScope::batch);
+}
+
+TEST_F(AppModelPreview, TheHoldCarriesTheLookAndWhetherANewResultIsComing)
+{
+    Watermark blank = Watermark::starter(Watermark::Kind::text);
+    blank.text = QStringLiteral("   ");
+    CompressionSettings settings;
+    settings.watermark = blank;
+    model->applySettings(settings);
+
+    BatchItem picture = item(7, "p.jpg", 1000, ItemStatus::processing());
+    picture.crop = CropChoice::clamped(0.2, 0.7, CropChoice::Fit::fill, 0.5);
+    picture.orientation = Orientation(1, true);
+    picture.straighten = 2.25;
+    ResultHold hold = model->splitPreviewHold(picture);
+    EXPECT_EQ(hold.key.crop, picture.crop);
+    EXPECT_EQ(hold.key.orientation, Orientation(1, true));
+    EXPECT_DOUBLE_EQ(hold.key.straighten, 2.3);
+    EXPECT_FALSE(hold.key.mark); // a blank mark draws nothing
+    EXPECT_EQ(hold.key.boxWidth, 0); // no exact size
+    EXPECT_EQ(hold.key.boxHeight, 0);
+    EXPECT_TRUE(hold.isActive);
+
+    Watermark mark = blank;
+    mark.text = QStringLiteral("© Ada");
+    settings.watermark = mark;
+    settings.apply(SizeShape::custom);
+    settings.resizeWidth = 800;
+    settings.resizeHeight = 600;
+    model->applySettings(settings);
+    hold = model->splitPreviewHold(picture);
+    EXPECT_EQ(hold.key.mark, mark);
+    EXPECT_EQ(hold.key.boxWidth, 800);
+    EXPECT_EQ(hold.key.boxHeight, 600);
+
+    // A queued picture: active only when something will compress it.
+    picture.status = ItemStatus::queued();
+    EXPECT_TRUE(model->splitPreviewHold(picture).isActive); // compress-on-drop, absent, is on
+    defaults->setBool("compressOnDrop", false);
+    model->setLiveSizesWhenOpened(false);
+    EXPECT_FALSE(model->splitPreviewHold(picture).isActive);
+    model->setMeasuringNow({7});
+    EXPECT_TRUE(model->splitPreviewHold(picture).isActive);
+    picture.status = ItemStatus::ready();
+    EXPECT_FALSE(model->splitPreviewHold(picture).isActive);
+}
+
+} // namespace
