@@ -21,7 +21,7 @@ std::optional<QCursor> cursorOfWindow(QWidget* window)
 {
     if (!window)
         return std::nullopt;
-    return window->testAttribute(Qt::WA_SetCursor) ? window->cursor() : QCursor(Qt::ArrowCursor);
+    return window->cursor(); // the arrow once unset
 }
 
 bool anyButtonDown()

@@ -54,6 +54,9 @@ TipWindow* TipWindow::ifMade()
 TipWindow::TipWindow()
     : QObject(QCoreApplication::instance()), m_clock(monotonicSeconds)
 {
+    m_restoreAgain.setSingleShot(true);
+    m_restoreAgain.setInterval(restoreAgainMs);
+    connect(&m_restoreAgain, &QTimer::timeout, this, [] { restorePointer(); });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state != Qt::ApplicationActive && m_showingText)
             hide();
@@ -74,6 +77,7 @@ void TipWindow::setClock(Clock clock)
 void TipWindow::reset()
 {
     hide();
+    m_restoreAgain.stop();
     m_closedAt = std::numeric_limits<double>::lowest();
     m_clock = monotonicSeconds;
 }
@@ -116,8 +120,7 @@ void TipWindow::show(const QString& text, const std::optional<QString>& shortcut
     const int margin = m_bubble->margin();
     m_panel->setGeometry(int(std::floor(placement.topLeft.x())) - margin, int(std::floor(placement.topLeft.y())) - margin,
                          m_bubble->width(), m_bubble->height());
-    m_panel->show();
-    m_panel->raise();
+    m_panel->show(); // a tip window stays above the others by its kind
 
     if (!m_watching)
         watchInput(true);
@@ -125,7 +128,7 @@ void TipWindow::show(const QString& text, const std::optional<QString>& shortcut
     restorePointer();
     // Once more when the window has surely appeared, so the pointer claimed under the mouse
     // comes back even where the window system reset it on mapping the window.
-    QTimer::singleShot(restoreAgainMs, this, [] { restorePointer(); });
+    m_restoreAgain.start();
 }
 
 void TipWindow::hide(const std::optional<QString>& text)

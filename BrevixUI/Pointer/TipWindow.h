@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <QRect>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <limits>
@@ -73,4 +74,5 @@ private:
     double m_closedAt = std::numeric_limits<double>::lowest();
     bool m_watching = false;
     Clock m_clock;
+    QTimer m_restoreAgain; // the second pointer restore after a show, one at a time
 };
