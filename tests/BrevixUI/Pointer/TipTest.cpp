@@ -210,6 +210,22 @@ TEST(Tip, LeavingEitherOfTwoControlsWithTheSameTextHidesItButNeverAnothersText)
     EXPECT_EQ(s.showing(), "Crop");
 }
 
+TEST(Tip, NewWordsWhileItsTipShowsHideTheOldOnesInsteadOfLeavingThemBehind)
+{
+    TipStage s;
+    s.enter(s.crop);
+    s.host(s.crop).runPendingNow();
+    // A control whose words change under the mouse ("Pause" becoming "Resume"): its old tip would
+    // otherwise stay on screen, since leaving hides only the text the control has now.
+    Tip::of(s.crop)->setSpec({QStringLiteral("Crop Again")});
+    EXPECT_FALSE(s.showing());
+    Tip::of(s.rotate)->setSpec({QStringLiteral("Rotate Left")}); // another control's words: no effect
+    s.enter(s.crop);
+    s.host(s.crop).runPendingNow();
+    Tip::of(s.rotate)->setSpec({QStringLiteral("Rotate Right")});
+    EXPECT_EQ(s.showing(), "Crop Again");
+}
+
 TEST(Tip, ThePreferenceIsFollowedLiveAndTheDescriptionStays)
 {
     TipStage s;
