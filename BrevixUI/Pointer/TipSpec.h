@@ -3,6 +3,7 @@
 // it in Linux words ("Ctrl+Shift+Z"), or instead an exemption, a sentence for developers that
 // says why the control has no tip and is never shown. Suppressed turns the tip off for a while.
 
+#include <QKeySequence>
 #include <QString>
 
 #include <optional>
@@ -17,4 +18,7 @@ struct TipSpec
     bool operator==(const TipSpec&) const = default;
 
     static TipSpec exempt(const QString& why) { return {QString(), std::nullopt, why, false}; }
+
+    // A shortcut as the tip shows it, in Linux words: "Ctrl+Shift+Z", "Alt+Left".
+    static QString shortcutText(const QKeySequence& keys) { return keys.toString(QKeySequence::PortableText); }
 };

@@ -55,6 +55,8 @@ TEST(TipBubbleLayout, OneLineIs37HighAndLongTextsWrapToTwoLinesAndAreCut)
     EXPECT_DOUBLE_EQ(one.size().height(), 37); // 14 + 6 + 6 + 11
     EXPECT_DOUBLE_EQ(one.size().width(), one.font.advance(QStringLiteral("Crop")) + 24);
 
+    EXPECT_EQ(TipSpec::shortcutText(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)), "Ctrl+Shift+Z");
+    EXPECT_EQ(TipSpec::shortcutText(QKeySequence(Qt::ALT | Qt::Key_Left)), "Alt+Left");
     const TipBubbleLayout keyed = TipBubbleLayout::make(QStringLiteral("Crop"), QStringLiteral("Ctrl+K"), 100);
     EXPECT_DOUBLE_EQ(keyed.size().width(), one.size().width() + 8 + keyed.font.advance(QStringLiteral("Ctrl+K")));
 
