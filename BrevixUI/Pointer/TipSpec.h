@@ -10,6 +10,13 @@
 
 struct TipSpec
 {
+    TipSpec() = default;
+    TipSpec(QString text, std::optional<QString> shortcut = std::nullopt, std::optional<QString> exemption = std::nullopt,
+            bool suppressed = false)
+        : text(std::move(text)), shortcut(std::move(shortcut)), exemption(std::move(exemption)), suppressed(suppressed)
+    {
+    }
+
     QString text;
     std::optional<QString> shortcut;
     std::optional<QString> exemption;

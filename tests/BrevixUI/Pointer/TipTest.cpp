@@ -172,6 +172,11 @@ TEST(Tip, AnInactiveWindowShowsNoneAndAPressKeyOrWheelOrDeactivationHides)
     s.enter(s.crop);
     EXPECT_FALSE(s.host(s.crop).pendingDelay());
     QApplication::setActiveWindow(&s.window);
+    TipWindow::shared().show(QStringLiteral("Crop"), std::nullopt, nullptr, QRect(0, 0, 10, 10), 100); // no screen
+    EXPECT_FALSE(s.showing());
+    QWidget unshown;
+    Tip::attach(&unshown, {QStringLiteral("Nowhere")}, s.store)->host().showNow(); // in no shown window
+    EXPECT_FALSE(s.showing());
 
     const auto showCrop = [&] {
         s.enter(s.crop);

@@ -38,8 +38,9 @@ TEST(SwitchPrefs, OnlyAStoredFalseSwitchesOff)
     for (const auto& c : cases) {
         for (const QLatin1String key : {HapticPrefs::key, HoverLabelPrefs::key}) {
             MemoryDefaultsStore store;
-            if (c.stored.isValid())
+            if (c.stored.isValid()) {
                 ASSERT_TRUE(store.setValue(key, c.stored));
+            }
             const bool on = key == HapticPrefs::key ? HapticPrefs::isEnabled(store) : HoverLabelPrefs::isEnabled(store);
             EXPECT_EQ(on, c.on) << c.what << " under " << key.data();
         }
