@@ -3,6 +3,7 @@
 #include "BrevixUI/Pointer/PointerArbiter.h"
 #include "BrevixUI/Pointer/TipBubble.h"
 #include "BrevixUI/Pointer/TipPlacement.h"
+#include "BrevixUI/Pointer/WindowTranslucency.h"
 #include "DesignKit/MainThread.h"
 
 #include <QApplication>
@@ -78,6 +79,7 @@ void TipWindow::reset()
 {
     hide();
     m_restoreAgain.stop();
+    m_translucent.reset();
     m_closedAt = std::numeric_limits<double>::lowest();
     m_clock = monotonicSeconds;
 }
@@ -120,6 +122,11 @@ void TipWindow::show(const QString& text, const std::optional<QString>& shortcut
     const int margin = m_bubble->margin();
     m_panel->setGeometry(int(std::floor(placement.topLeft.x())) - margin, int(std::floor(placement.topLeft.y())) - margin,
                          m_bubble->width(), m_bubble->height());
+    // Without blending, whatever the window leaves clear would show black: cut it to the bubble.
+    if (m_translucent.value_or(WindowTranslucency::available()))
+        m_panel->clearMask();
+    else
+        m_panel->setMask(QRegion(m_bubble->shape().path(m_bubble->bubbleRect()).toFillPolygon().toPolygon()));
     m_panel->show(); // a tip window stays above the others by its kind
 
     if (!m_watching)

@@ -55,6 +55,10 @@ public:
     // Back to a fresh window: hidden, never closed, the real clock (tests).
     void reset();
 
+    // Whether the tip window may be translucent; none asks the window system at each show (tests
+    // set it).
+    void setTranslucentWindows(std::optional<bool> translucent) { m_translucent = translucent; }
+
     QWidget* panel() const { return m_panel; }
     TipBubbleView* bubble() const { return m_bubble; }
     bool isWatchingInput() const { return m_watching; }
@@ -74,5 +78,6 @@ private:
     double m_closedAt = std::numeric_limits<double>::lowest();
     bool m_watching = false;
     Clock m_clock;
+    std::optional<bool> m_translucent;
     QTimer m_restoreAgain; // the second pointer restore after a show, one at a time
 };

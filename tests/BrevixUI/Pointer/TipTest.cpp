@@ -161,6 +161,17 @@ TEST(Tip, TheBubbleSits8PxAboveItsControlInTheSharedWindow)
     EXPECT_NEAR(onScreen.left() + *bubble->beakX(), control.left() + control.width() / 2.0, 1);
     EXPECT_EQ(bubble->layout().shortcut, "Ctrl+K");
     EXPECT_NE(QApplication::activeWindow(), panel);
+    EXPECT_TRUE(panel->mask().isEmpty()); // the offscreen platform blends
+
+    // Where the window system does not blend, the window is cut to the bubble: no black frame.
+    TipWindow::shared().setTranslucentWindows(false);
+    s.enter(s.rotate);
+    s.host(s.rotate).runPendingNow();
+    const QRegion mask = panel->mask();
+    const QRectF drawn = TipWindow::shared().bubble()->bubbleRect();
+    EXPECT_TRUE(mask.contains(drawn.center().toPoint()));
+    EXPECT_FALSE(mask.contains(QPoint(2, 2)));
+    EXPECT_LE(mask.boundingRect().bottom(), drawn.bottom() + 1);
 }
 
 TEST(Tip, AnInactiveWindowShowsNoneAndAPressKeyOrWheelOrDeactivationHides)
