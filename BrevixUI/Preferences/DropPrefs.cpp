@@ -2,6 +2,7 @@
 
 #include "BrevixCore/Json/JsonText.h"
 #include "BrevixCore/Presets/Preset.h"
+#include "BrevixUI/Preferences/StrictBool.h"
 
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
@@ -26,8 +27,7 @@ E storedCase(const DefaultsStore& store, QLatin1String key, E fallback)
 
 bool flag(const DefaultsStore& store, QLatin1String key)
 {
-    const QVariant value = store.value(key);
-    return value.typeId() == QMetaType::Bool ? value.toBool() : true;
+    return Preferences::strictBool(store, key, true);
 }
 
 } // namespace

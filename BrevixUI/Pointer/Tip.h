@@ -1,0 +1,57 @@
+// A control's hover tip, attached to the control's widget: the tip shows after resting on it
+// (see TipHost), follows the "showsHoverLabels" preference live, and sets the control's
+// accessible description to the tip text (empty for an exempt control). A forced tip drawn in
+// place instead: a parent names a tip's text with setForcedTip(), and the tip with exactly that
+// text under it draws its bubble 8 px above its control, whatever the preference (for proofs).
+#pragma once
+
+#include "BrevixUI/Pointer/TipBubble.h"
+#include "BrevixUI/Pointer/TipSpec.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <optional>
+
+class DefaultsStore;
+class QWidget;
+class TipBubbleView;
+class TipHost;
+
+class Tip : public QObject {
+    Q_OBJECT
+
+public:
+    // How far a forced bubble sits above its control: a one-line bubble (37 px) plus the 8 px
+    // gap, fixed whatever the text scale, so the beak's tip ends 8 px above the control.
+    static constexpr int forcedOffset = 45;
+
+    // Attaches to `control` (a child of it), or updates the tip it has.
+    static Tip* attach(QWidget* control, const TipSpec& spec, DefaultsStore& store);
+    static Tip* of(const QWidget* control);
+
+    // Names the tip drawn in place for `scope` and everything inside it; none clears it.
+    static void setForcedTip(QWidget* scope, std::optional<QString> text);
+    static std::optional<QString> forcedTip(const QWidget* widget);
+
+    void setSpec(const TipSpec& spec);
+    const TipSpec& spec() const { return m_spec; }
+    bool labelsEnabled() const;
+    TipHost& host() const { return *m_host; }
+    // The bubble drawn in place, when forced.
+    TipBubbleView* forcedBubble() const { return m_forced; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Tip(QWidget* control, DefaultsStore& store);
+    void apply();
+    void placeForcedBubble();
+
+    QWidget* m_control;
+    DefaultsStore& m_store;
+    TipSpec m_spec;
+    TipHost* m_host;
+    QPointer<TipBubbleView> m_forced;
+};

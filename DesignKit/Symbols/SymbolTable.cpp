@@ -1,0 +1,65 @@
+#include "DesignKit/Symbols/SymbolTable.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace SymbolTable {
+
+namespace {
+
+// Adwaita draws filled 16-unit shapes at a single weight; ours are stroked and follow the weight.
+const QList<Entry> table = [] {
+    QList<Entry> list{
+        // Drawn pointers
+        {"arrow.clockwise", Source::adwaita, "actions/view-refresh-symbolic.svg"},
+        // Adwaita has one diagonal pair (outward to the top right and bottom left) and not its
+        // mirror; a resize pointer pair must mirror each other exactly, so both are ours.
+        {"arrow.up.left.and.arrow.down.right", Source::ours, "arrow.up.left.and.arrow.down.right.svg"},
+        {"arrow.up.right.and.arrow.down.left", Source::ours, "arrow.up.right.and.arrow.down.left.svg"},
+        // Adwaita's zoom-in is a plus in a square, not a magnifying glass.
+        {"plus.magnifyingglass", Source::ours, "plus.magnifyingglass.svg"},
+    };
+    std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return qstrcmp(a.name, b.name) < 0; });
+    return list;
+}();
+
+}
+
+const QList<Entry>& entries()
+{
+    return table;
+}
+
+QStringList names()
+{
+    QStringList list;
+    for (const Entry& entry : table)
+        list.append(QString::fromLatin1(entry.name));
+    return list;
+}
+
+std::optional<Entry> find(const QString& name)
+{
+    for (const Entry& entry : table)
+        if (name == QLatin1String(entry.name))
+            return entry;
+    return std::nullopt;
+}
+
+std::optional<QString> filePath(const QString& name)
+{
+    const std::optional<Entry> entry = find(name);
+    if (!entry)
+        return std::nullopt;
+    if (entry->source == Source::ours)
+        return QStringLiteral(":/designkit/symbols/") + QString::fromLatin1(entry->file);
+    const QString path = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+        QStringLiteral("icons/Adwaita/scalable/") + QString::fromLatin1(entry->file));
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+}

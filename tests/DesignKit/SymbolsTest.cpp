@@ -1,0 +1,90 @@
+#include "DesignKit/Symbols/SymbolImage.h"
+#include "DesignKit/Symbols/SymbolTable.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+namespace {
+
+using Tokens::FontWeight;
+
+// Pixels with any coverage, and whether every one of them is exactly the tint.
+struct Ink
+{
+    int pixels = 0;
+    qint64 coverage = 0;
+    bool allTinted = true;
+};
+
+Ink inkOf(const QImage& image, QColor tint)
+{
+    Ink ink;
+    const QImage straight = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < straight.height(); ++y) {
+        for (int x = 0; x < straight.width(); ++x) {
+            const QColor c = straight.pixelColor(x, y);
+            if (c.alpha() == 0)
+                continue;
+            ++ink.pixels;
+            ink.coverage += c.alpha();
+            // Un-premultiplying rounds a little at low coverage.
+            if (c.alpha() > 64 && (std::abs(c.red() - tint.red()) > 4 || std::abs(c.green() - tint.green()) > 4
+                                   || std::abs(c.blue() - tint.blue()) > 4))
+                ink.allTinted = false;
+        }
+    }
+    return ink;
+}
+
+TEST(SymbolTable, EveryNameHasItsFileAndDraws)
+{
+    ASSERT_FALSE(SymbolTable::entries().isEmpty());
+    for (const QString& name : SymbolTable::names()) {
+        const std::optional<QString> path = SymbolTable::filePath(name);
+        ASSERT_TRUE(path) << qPrintable(name) << ": not installed (is adwaita-icon-theme there?)";
+        EXPECT_TRUE(QFileInfo::exists(*path)) << qPrintable(*path);
+        const QImage image = SymbolImage::make(name, 16, FontWeight::regular, Qt::black);
+        EXPECT_GT(inkOf(image, Qt::black).pixels, 16) << qPrintable(name) << " draws nothing";
+    }
+}
+
+TEST(SymbolTable, TheNamesViewsUseAreInIt)
+{
+    for (const char* name : {"plus.magnifyingglass", "arrow.up.left.and.arrow.down.right",
+                             "arrow.up.right.and.arrow.down.left", "arrow.clockwise"})
+        EXPECT_TRUE(SymbolTable::find(QString::fromLatin1(name))) << name;
+    EXPECT_FALSE(SymbolTable::find(QStringLiteral("Arrow.clockwise"))); // names are case-sensitive
+}
+
+TEST(SymbolImage, IsTintedAtItsSizeAndRatio)
+{
+    const QColor tint(200, 40, 90);
+    for (const char* name : {"arrow.clockwise", "plus.magnifyingglass"}) { // one of Adwaita's, one of ours
+        const QImage image = SymbolImage::make(QString::fromLatin1(name), 16, FontWeight::semibold, tint, 2);
+        ASSERT_FALSE(image.isNull()) << name;
+        EXPECT_EQ(image.size(), QSize(32, 32));
+        EXPECT_EQ(image.deviceIndependentSize(), QSizeF(16, 16));
+        const Ink ink = inkOf(image, tint);
+        EXPECT_GT(ink.pixels, 50) << name;
+        EXPECT_TRUE(ink.allTinted) << name;
+    }
+}
+
+TEST(SymbolImage, OurSymbolsGetHeavierWithTheWeight)
+{
+    const QString name = QStringLiteral("arrow.up.left.and.arrow.down.right");
+    const qint64 regular = inkOf(SymbolImage::make(name, 16, FontWeight::regular, Qt::black), Qt::black).coverage;
+    const qint64 semibold = inkOf(SymbolImage::make(name, 16, FontWeight::semibold, Qt::black), Qt::black).coverage;
+    EXPECT_GT(semibold, regular * 1.2);
+}
+
+TEST(SymbolImage, UnknownNamesAndUnusableSizesGiveNoImage)
+{
+    EXPECT_TRUE(SymbolImage::make(QStringLiteral("no.such.symbol"), 16, FontWeight::regular, Qt::black).isNull());
+    for (double size : {0.0, -4.0, std::nan(""), 1e9})
+        EXPECT_TRUE(SymbolImage::make(QStringLiteral("arrow.clockwise"), size, FontWeight::regular, Qt::black).isNull())
+            << size;
+}
+
+}
