@@ -209,7 +209,7 @@ TEST_F(ThumbnailCacheTest, EachTierDropsItsLeastRecentlyUsedPicturesPastItsBudge
     EXPECT_EQ(cache->heldCount(Tier::thumb), 3);
 
     // A picture larger than the whole budget stays, alone.
-    cache->store(ofMiB(200), 9, Tier::thumb);
+    cache->store(ofMiB(70), 9, Tier::thumb);
     EXPECT_EQ(cache->heldCount(Tier::thumb), 1);
     EXPECT_TRUE(cache->holds(9, Tier::thumb));
 }
