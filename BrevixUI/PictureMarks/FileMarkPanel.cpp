@@ -2,12 +2,53 @@
 
 #include "BrevixUI/Look/TextScale.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/Environment/EnvironmentWatcher.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+// A text button drawn as plain text in the accent's ink, flush with the message above it.
+class RemedyButton : public QAbstractButton {
+public:
+    RemedyButton(const QString& label, DefaultsStore& defaults, QWidget* parent)
+        : QAbstractButton(parent), m_font(AppFont::apply(this, 13, defaults, Tokens::FontWeight::semibold))
+    {
+        setText(label);
+        setFocusPolicy(Qt::TabFocus);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+    QSize sizeHint() const override
+    {
+        const UIFont font = m_font->font();
+        return QSize(int(std::ceil(font.advance(text()))), int(std::ceil(font.height())));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const UIFont font = m_font->font();
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        QColor ink = DesignEnvironment::values(this).colors().accent();
+        if (isDown())
+            ink.setAlphaF(0.7f);
+        painter.setPen(ink);
+        font.draw(painter, QPointF(0, font.ascent()), text());
+    }
+
+private:
+    AppFont* m_font;
+};
+
+}
 
 FileMarkPanel::FileMarkPanel(DefaultsStore& defaults, const QString& message,
                              const std::optional<QString>& remedyLabel, std::function<void()> onRemedy,
@@ -16,7 +57,6 @@ FileMarkPanel::FileMarkPanel(DefaultsStore& defaults, const QString& message,
 {
     setObjectName(QStringLiteral("queue.row.mark.panel"));
     setFixedWidth(panelWidth);
-    const ThemedColor colours = DesignEnvironment::values(parent).colors();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(padding, padding, padding, padding);
     layout->setSpacing(spacing);
@@ -27,22 +67,21 @@ FileMarkPanel::FileMarkPanel(DefaultsStore& defaults, const QString& message,
     m_message->setTextFormat(Qt::PlainText);
     m_message->setFixedWidth(panelWidth - 2 * padding);
     AppFont::apply(m_message, 13, defaults);
-    QPalette text = m_message->palette();
-    text.setColor(QPalette::WindowText, colours("text1"));
-    m_message->setPalette(text);
+    // The message's ink follows the scheme, which may be set on the panel after it is made.
+    const auto inkMessage = [this](const EnvironmentValues& values) {
+        QPalette text = m_message->palette();
+        text.setColor(QPalette::WindowText, values.colors()("text1"));
+        m_message->setPalette(text);
+    };
+    auto* watcher = new EnvironmentWatcher(this);
+    connect(watcher, &EnvironmentWatcher::changed, this, inkMessage);
+    inkMessage(watcher->values());
     layout->addWidget(m_message, 0, Qt::AlignLeft);
 
     if (remedyLabel) {
-        m_remedy = new QPushButton(*remedyLabel, this);
-        m_remedy->setFlat(true);
-        m_remedy->setFocusPolicy(Qt::TabFocus);
-        m_remedy->setCursor(Qt::PointingHandCursor);
+        m_remedy = new RemedyButton(*remedyLabel, defaults, this);
         m_remedy->setAccessibleDescription(QStringLiteral("Changes every file that shares this"));
-        AppFont::apply(m_remedy, 13, defaults, Tokens::FontWeight::semibold);
-        QPalette ink = m_remedy->palette();
-        ink.setColor(QPalette::ButtonText, colours.accent());
-        m_remedy->setPalette(ink);
-        connect(m_remedy, &QPushButton::clicked, this, [this] {
+        connect(m_remedy, &QAbstractButton::clicked, this, [this] {
             close(); // first the panel goes, then the remedy runs
             if (m_onRemedy)
                 m_onRemedy();

@@ -10,7 +10,7 @@
 
 class DefaultsStore;
 class QLabel;
-class QPushButton;
+class QAbstractButton;
 
 class FileMarkPanel : public QWidget {
     Q_OBJECT
@@ -24,7 +24,7 @@ public:
                   std::function<void()> onRemedy, QWidget* parent = nullptr);
 
     QLabel* messageLabel() const { return m_message; }
-    QPushButton* remedyButton() const { return m_remedy; } // none without a remedy label
+    QAbstractButton* remedyButton() const { return m_remedy; } // none without a remedy label
 
     // A click outside the panel on this widget closes the panel and goes no further: the mark's
     // own button, whose click would otherwise open the panel again at once.
@@ -37,7 +37,7 @@ protected:
 
 private:
     QLabel* m_message = nullptr;
-    QPushButton* m_remedy = nullptr;
+    QAbstractButton* m_remedy = nullptr;
     std::function<void()> m_onRemedy;
     QWidget* m_opener = nullptr;
 };

@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -63,7 +63,7 @@ TEST(FileMarkButton, AClickOpensThePanelBelowAndAnotherClosesIt)
 TEST(FileMarkButton, TheRemedyClosesThePanelAndThenRuns)
 {
     Opened byClick(QStringLiteral("Use JPEG · 3 files"));
-    QPushButton* remedy = byClick.button->panel()->remedyButton();
+    QAbstractButton* remedy = byClick.button->panel()->remedyButton();
     ASSERT_TRUE(remedy);
     EXPECT_EQ(remedy->text(), QStringLiteral("Use JPEG · 3 files"));
     EXPECT_EQ(remedy->accessibleDescription(), QStringLiteral("Changes every file that shares this"));
