@@ -5,6 +5,7 @@
 #include "DesignKit/Theme/Color.h"
 #include "DesignKit/Theme/Theme.h"
 #include "Platform/Defaults/DefaultsStore.h"
+#include "SamplePictures.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -126,15 +127,8 @@ TEST(DiagnosisPip, KeepsItsEightPointBoxAndSaysItsVerdict)
 TEST(TileSizePlate, NarrowingFallsBackToTheResultThenTheBadge)
 {
     MemoryDefaultsStore defaults;
-    TileSizeLine line;
-    line.originalFormat = QStringLiteral("PNG");
-    line.format = QStringLiteral("JPEG");
-    line.showsOutput = true;
-    line.original = QStringLiteral("4.82 MB");
-    line.result = QStringLiteral("1.11 MB");
-    line.percent = QStringLiteral("−77%");
     TileSizePlate plate(defaults);
-    plate.setLine(line);
+    plate.setLine(TileSizeLine(pngShrunkToJpeg(), QStringLiteral("JPEG"), false));
     plate.resize(plate.sizeHint());
     EXPECT_EQ(plate.plan().sizes, TileSizePlatePlan::Sizes::withOriginal);
     plate.resize(plate.sizeHint().width() - 1, plate.height());

@@ -6,6 +6,7 @@
 #include "BrevixUI/PictureMarks/TileSizePlate.h"
 #include "BrevixUI/Snapshot/SnapshotRun.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
+#include "SamplePictures.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -19,25 +20,13 @@
 
 namespace {
 
-TileSizeLine pngToJpeg()
-{
-    TileSizeLine line;
-    line.originalFormat = QStringLiteral("PNG");
-    line.format = QStringLiteral("JPEG");
-    line.showsOutput = true;
-    line.original = QStringLiteral("4.82 MB");
-    line.result = QStringLiteral("1.11 MB");
-    line.percent = QStringLiteral("−77%");
-    return line;
-}
-
 // A picture tile stand-in: a photo-like gradient with the plate at its foot and a pip on it.
 class Tile : public QWidget {
 public:
     Tile(DefaultsStore& store, int width) : plate(new TileSizePlate(store, this)), pip(new DiagnosisPip(Diagnosis::Verdict::win, true, this))
     {
         resize(width, 180);
-        plate->setLine(pngToJpeg());
+        plate->setLine(TileSizeLine(pngShrunkToJpeg(), QStringLiteral("JPEG"), false));
         plate->setName(QStringLiteral("harbour-at-dusk.png"));
         plate->setShowsName(true);
         plate->setNameOpacity(1);

@@ -1,6 +1,8 @@
 #include "BrevixUI/PictureMarks/TileSizeLine.h"
 #include "BrevixUI/PictureMarks/TileSizePlatePlan.h"
 
+#include "SamplePictures.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,9 +25,7 @@ ItemOutput output(qint64 bytes)
 
 TEST(TileSizeLine, ComparesTheResultWithTheOriginal)
 {
-    BatchItem item = png(4'820'000, ItemStatus::ready());
-    item.compressedBytes = 1'110'000;
-    const TileSizeLine line(item, QStringLiteral("JPEG"), false);
+    const TileSizeLine line(pngShrunkToJpeg(), QStringLiteral("JPEG"), false);
     EXPECT_EQ(line.originalFormat, QStringLiteral("PNG"));
     EXPECT_EQ(line.format, QStringLiteral("JPEG"));
     EXPECT_TRUE(line.showsOutput) << "a result shows its output side";
