@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -118,6 +119,16 @@ TEST_F(ThumbnailCacheTest, OnlyTheNewestStateIsStoredWhicheverDecodeEndsFirst)
         EXPECT_EQ(cache->image(item, Tier::thumb).size(), QSize(60, 45));
         EXPECT_EQ(executor->works.size(), 2);
     }
+}
+
+TEST_F(ThumbnailCacheTest, AStateHoldingANaNStillMatchesThePictureMadeFromIt)
+{
+    BatchItem item = picture(1);
+    item.straighten = std::numeric_limits<double>::quiet_NaN(); // as read from a damaged record
+    item.crop.scale = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_FALSE(decoded(item).isNull()) << "its result is kept";
+    cache->image(item, Tier::thumb);
+    EXPECT_EQ(executor->works.size(), 1) << "and no paint starts another decode";
 }
 
 TEST_F(ThumbnailCacheTest, APinnedPictureIsServedWhateverTheStateAndNeverDecoded)
