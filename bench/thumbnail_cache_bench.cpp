@@ -2,7 +2,7 @@
 // grid would when thousands of pictures arrive, and the decode pool works through them. Reports
 // pictures a second and what memory stayed bounded: the most decoded-source bytes the pool
 // admitted at once, and the thumbs held at the end. Timing on a shared machine is noisy: compare
-// runs side by side.
+// runs side by side. CPU time is the main thread's alone: the decodes run on the pool's threads.
 #include "BrevixUI/Thumbnails/PictureThumbnailDecoder.h"
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
 #include "BrevixUI/Thumbnails/ThumbnailDecodePool.h"
@@ -54,12 +54,13 @@ void ThumbnailsOfABigDrop(benchmark::State& state)
         }
         for (const BatchItem& item : items)
             cache.image(item, ThumbnailTier::thumb);
-        int pending = count;
-        while (pending > 0) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-            pending = 0;
-            for (const BatchItem& item : items)
-                pending += cache.isPending(item.id, ThumbnailTier::thumb) ? 1 : 0;
+        // Sleeps until results arrive, so the waiting takes no core from the decodes.
+        QList<int> waiting;
+        for (const BatchItem& item : items)
+            waiting.append(item.id);
+        while (!waiting.isEmpty()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            waiting.removeIf([&](int id) { return !cache.isPending(id, ThumbnailTier::thumb); });
         }
         peakAdmitted = pool->budget().peakAdmittedBytes();
         heldThumbs = cache.heldBytes(ThumbnailTier::thumb);
