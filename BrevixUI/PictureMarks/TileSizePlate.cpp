@@ -155,7 +155,7 @@ void TileSizePlate::paintEvent(QPaintEvent*)
     if (m_nameOpacity > 0) {
         painter.setOpacity(m_nameOpacity);
         drawShadowed(painter, nameFont, QPointF(0, nameFont.ascent()),
-                     nameFont.elided(m_name, Qt::ElideMiddle, width()), Qt::white);
+                     nameFont.elided(m_name, Qt::ElideRight, width()), Qt::white);
         painter.setOpacity(1);
     }
     double y = nameFont.height() + Plan::rowSpacing;
