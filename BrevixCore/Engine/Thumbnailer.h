@@ -4,6 +4,8 @@
 
 #include "Platform/ImageIO/Picture.h"
 
+class ImageSource;
+
 #include <QString>
 
 #include <optional>
@@ -15,4 +17,7 @@ constexpr int previewMaxPixel = 1600; // the large preview
 // Picture 0 of the file with its long edge at most maxPixel (never enlarged), upright; none when
 // the file cannot be read or decoded.
 std::optional<Picture> thumbnail(const QString& path, int maxPixel);
+// The same from a source already open, for a caller that looks at the picture's declared size
+// before paying for the decode.
+std::optional<Picture> thumbnail(const ImageSource& source, int maxPixel);
 }

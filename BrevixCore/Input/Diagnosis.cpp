@@ -36,6 +36,15 @@ QString Remedy::title() const
     return {};
 }
 
+std::optional<QString> Diagnosis::remedyLine(int count) const
+{
+    if (!remedy)
+        return std::nullopt;
+    if (count < 2)
+        return remedy->title();
+    return remedy->title() + QStringLiteral(" · ") + QString::number(count) + QStringLiteral(" files");
+}
+
 CompressionSettings Remedy::apply(const CompressionSettings& settings) const
 {
     CompressionSettings changed = settings;

@@ -54,6 +54,12 @@ struct Diagnosis
 
     bool operator==(const Diagnosis&) const = default;
 
+    // A list row offers the remedy only for a picture not yet processed.
+    bool offersRemedy(bool processed) const { return remedy.has_value() && !processed; }
+    // The remedy button's words for a row whose settings `count` files share: the remedy's title,
+    // with " · 3 files" from two files up; none without a remedy.
+    std::optional<QString> remedyLine(int count) const;
+
     // What the engine records for a file that is not a picture at all.
     static Diagnosis unreadable() { return {Verdict::fail, QStringLiteral("Couldn’t be read"), std::nullopt, false}; }
 };

@@ -81,3 +81,18 @@ TEST(Diagnosis, VerdictStoredNamesInOrder)
 }
 
 } // namespace
+
+TEST(Diagnosis, RemedyIsOfferedForUnprocessedPicturesAndWordedWithTheFilesSharingIt)
+{
+    const Diagnosis resize {Diagnosis::Verdict::win, QStringLiteral("Very large"), Remedy::resize(2048), false};
+    const Diagnosis plain {Diagnosis::Verdict::win, QStringLiteral("Big savings"), std::nullopt, false};
+    EXPECT_TRUE(resize.offersRemedy(false));
+    EXPECT_FALSE(resize.offersRemedy(true));
+    EXPECT_FALSE(plain.offersRemedy(false));
+
+    EXPECT_EQ(resize.remedyLine(0), QStringLiteral("Resize"));
+    EXPECT_EQ(resize.remedyLine(1), QStringLiteral("Resize"));
+    EXPECT_EQ(resize.remedyLine(2), QStringLiteral("Resize · 2 files"));
+    EXPECT_EQ(resize.remedyLine(3), QStringLiteral("Resize · 3 files"));
+    EXPECT_EQ(plain.remedyLine(3), std::nullopt);
+}

@@ -1,0 +1,240 @@
+#include "BrevixUI/Thumbnails/ThumbnailCache.h"
+
+#include "BrevixUI/Thumbnails/PictureThumbnailDecoder.h"
+#include "BrevixUI/Thumbnails/ThumbnailDecodePool.h"
+#include "DesignKit/MainThread.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <cmath>
+
+namespace {
+
+// Exactly equal, with a NaN equal to itself: a state that holds one must still match the picture
+// made from it, or every paint would start a decode whose result is never kept.
+bool same(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+bool sameCrop(const CropChoice& a, const CropChoice& b)
+{
+    return same(a.anchorX, b.anchorX) && same(a.anchorY, b.anchorY) && a.fit == b.fit && same(a.scale, b.scale);
+}
+
+quint64 nextSerial()
+{
+    static std::atomic<quint64> serial {0};
+    return ++serial;
+}
+
+size_t tierIndex(ThumbnailTier tier)
+{
+    return tier == ThumbnailTier::thumb ? 0 : 1;
+}
+
+qint64 bytesOf(const QImage& image)
+{
+    return qint64(image.bytesPerLine()) * image.height();
+}
+
+}
+
+bool ThumbnailCache::Version::operator==(const Version& other) const
+{
+    return url == other.url && bytes == other.bytes && sameCrop(crop, other.crop) && boxWidth == other.boxWidth
+        && boxHeight == other.boxHeight && orientation == other.orientation && same(straighten, other.straighten);
+}
+
+ThumbnailCache::ThumbnailCache(QObject* parent)
+    : ThumbnailCache(std::make_shared<PictureThumbnailDecoder>(), ThumbnailDecodePool::shared(), parent)
+{
+}
+
+ThumbnailCache::ThumbnailCache(std::shared_ptr<const ThumbnailDecoder> decoder,
+                               std::shared_ptr<ThumbnailExecutor> executor, QObject* parent)
+    : QObject(parent), m_decoder(std::move(decoder)), m_executor(std::move(executor)), m_serial(nextSerial())
+{
+}
+
+ThumbnailCache::~ThumbnailCache()
+{
+    // Nothing queued for this cache needs to run any more; what runs already is dropped on arrival.
+    for (const Pending& pending : std::as_const(m_pending))
+        pending.withdrawn->store(true);
+}
+
+QString ThumbnailCache::pictureURL(const BatchItem& item)
+{
+    // A result shows as the engine wrote it, except one carrying a watermark: its source is shown
+    // with the edits applied instead.
+    const std::optional<QString> result = item.revealURL();
+    if (!result || *result == item.sourceURL || item.wearsWatermark)
+        return item.sourceURL;
+    return *result;
+}
+
+ThumbnailCache::Version ThumbnailCache::wantedVersion(const BatchItem& item, std::optional<QSize> box)
+{
+    Version version;
+    version.url = pictureURL(item);
+    version.bytes = item.compressedBytes.value_or(-1);
+    version.crop = item.crop;
+    version.boxWidth = box ? box->width() : 0;
+    version.boxHeight = box ? box->height() : 0;
+    version.orientation = item.orientation;
+    version.straighten = item.straighten;
+    return version;
+}
+
+QImage ThumbnailCache::image(const BatchItem& item, Tier tier, std::optional<QSize> box)
+{
+    DesignKit::requireMainThread("ThumbnailCache");
+    const Key key {item.id, tier};
+    const Version wanted = wantedVersion(item, box);
+    const auto held = m_images.constFind(key);
+    if (held != m_images.constEnd() && (!held->version || *held->version == wanted)) {
+        markUsed(key);
+        return held->image;
+    }
+    if (item.diagnosis && item.diagnosis->verdict == Diagnosis::Verdict::fail)
+        return {};
+
+    QImage answer;
+    if (held != m_images.constEnd()) {
+        answer = held->image; // out of date, shown until the new one comes; not marked used
+    } else if (tier == Tier::preview) {
+        const Key thumb {item.id, Tier::thumb};
+        if (const auto small = m_images.constFind(thumb); small != m_images.constEnd()) {
+            answer = small->image;
+            markUsed(thumb);
+        }
+    }
+
+    const auto pending = m_pending.constFind(key);
+    if (pending != m_pending.constEnd() && pending->version == wanted) {
+        // Already being made; asked again, so it is in view: it goes ahead of older asks.
+        m_executor->promote(jobKey(key));
+        return answer;
+    }
+    startDecode(key, item, box, wanted);
+    return answer;
+}
+
+void ThumbnailCache::startDecode(const Key& key, const BatchItem& item, std::optional<QSize> box,
+                                 const Version& version)
+{
+    if (const auto older = m_pending.constFind(key); older != m_pending.constEnd())
+        older->withdrawn->store(true); // its result could no longer be stored
+    auto withdrawn = std::make_shared<std::atomic<bool>>(false);
+    m_pending.insert(key, Pending {version, withdrawn});
+
+    ThumbnailRequest request;
+    request.path = version.url;
+    request.maxPixel = ThumbnailTiers::maxPixel(key.tier);
+    request.appliesEdits = version.url == item.sourceURL;
+    request.orientation = item.orientation;
+    request.straighten = item.straighten;
+    request.crop = item.crop;
+    request.box = box;
+
+    ThumbnailWork work;
+    work.key = jobKey(key);
+    work.withdrawn = withdrawn;
+    work.run = [decoder = m_decoder, request, cache = QPointer<ThumbnailCache>(this), key,
+                version](const DecodeAdmission& admit) {
+        QImage picture = decoder->decode(request, admit);
+        // Delivered through the application object, which outlives every cache: the cache may be
+        // gone by the time the result arrives, and then the result is dropped.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [cache, key, version, picture = std::move(picture)] {
+                if (cache)
+                    cache->finishDecode(key, version, picture);
+            },
+            Qt::QueuedConnection);
+    };
+    m_executor->submit(std::move(work));
+}
+
+void ThumbnailCache::finishDecode(const Key& key, const Version& version, const QImage& picture)
+{
+    const auto pending = m_pending.constFind(key);
+    if (pending == m_pending.constEnd() || !(pending->version == version))
+        return; // a newer state was asked for meanwhile
+    m_pending.erase(pending);
+    if (!picture.isNull())
+        store(picture, version, key);
+    // A decode that gave nothing is not remembered: the next ask tries again.
+}
+
+void ThumbnailCache::store(const QImage& picture, int id, Tier tier)
+{
+    DesignKit::requireMainThread("ThumbnailCache");
+    store(picture, std::nullopt, Key {id, tier});
+}
+
+void ThumbnailCache::store(const QImage& picture, std::optional<Version> version, const Key& key)
+{
+    qint64& total = m_heldBytes[tierIndex(key.tier)];
+    if (const auto held = m_images.constFind(key); held != m_images.constEnd())
+        total -= bytesOf(held->image);
+    m_images.insert(key, Held {picture, std::move(version)});
+    total += bytesOf(picture);
+    markUsed(key);
+    emit changed();
+    evict(key.tier);
+}
+
+void ThumbnailCache::markUsed(const Key& key)
+{
+    std::list<Key>& order = m_recency[tierIndex(key.tier)];
+    if (const auto place = m_recencyPlace.constFind(key); place != m_recencyPlace.constEnd())
+        order.erase(*place);
+    order.push_back(key);
+    m_recencyPlace.insert(key, std::prev(order.end()));
+}
+
+void ThumbnailCache::evict(Tier tier)
+{
+    const size_t index = tierIndex(tier);
+    std::list<Key>& order = m_recency[index];
+    // A tier exactly at its budget keeps everything, and its last picture stays however large.
+    while (m_heldBytes[index] > ThumbnailTiers::budget(tier) && order.size() >= 2) {
+        const Key oldest = order.front();
+        order.pop_front();
+        m_recencyPlace.remove(oldest);
+        const auto held = m_images.constFind(oldest);
+        if (held == m_images.constEnd())
+            continue;
+        m_heldBytes[index] -= bytesOf(held->image);
+        m_images.erase(held);
+        emit changed();
+    }
+}
+
+ThumbnailJobKey ThumbnailCache::jobKey(const Key& key) const
+{
+    return {m_serial, key.id, int(key.tier)};
+}
+
+qint64 ThumbnailCache::heldBytes(Tier tier) const
+{
+    return m_heldBytes[tierIndex(tier)];
+}
+
+int ThumbnailCache::heldCount(Tier tier) const
+{
+    return int(m_recency[tierIndex(tier)].size());
+}
+
+bool ThumbnailCache::holds(int id, Tier tier) const
+{
+    return m_images.contains(Key {id, tier});
+}
+
+bool ThumbnailCache::isPending(int id, Tier tier) const
+{
+    return m_pending.contains(Key {id, tier});
+}

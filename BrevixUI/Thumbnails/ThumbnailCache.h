@@ -1,0 +1,108 @@
+#pragma once
+// The decoded pictures of a window's batch items, for every view that draws them small: grid
+// tiles, filmstrip tiles and list rows. A view asks while it paints and is answered at once, never
+// waiting: the picture held for the item's current state, or, while a newer one is being made,
+// the older one (a large tile gets the small thumb until its preview arrives), or nothing. Asking
+// for a state not held starts one background decode; each store and each eviction emits changed(),
+// after which the views paint and ask again.
+//
+// Pictures are held in two tiers, each within its own byte budget (ThumbnailTier.h); past it the
+// tier's least recently used pictures go, never its last one. A picture stored by store() is pinned:
+// served whatever the item's state and never decoded. An item whose advice says it cannot be read
+// gets nothing and is never decoded.
+//
+// One cache per window, on the main thread. Decodes run on a shared pool (ThumbnailDecodePool.h);
+// a result whose state is no longer the one asked for, or that arrives after its cache is gone,
+// is dropped.
+
+#include "BrevixCore/Batch/BatchItem.h"
+#include "BrevixUI/Thumbnails/ThumbnailDecoder.h"
+#include "BrevixUI/Thumbnails/ThumbnailExecutor.h"
+#include "BrevixUI/Thumbnails/ThumbnailTier.h"
+
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QSize>
+
+#include <array>
+#include <list>
+#include <memory>
+#include <optional>
+
+class ThumbnailCache : public QObject {
+    Q_OBJECT
+
+public:
+    using Tier = ThumbnailTier;
+
+    // Decodes picture files on the application's shared pool.
+    explicit ThumbnailCache(QObject* parent = nullptr);
+    ThumbnailCache(std::shared_ptr<const ThumbnailDecoder> decoder, std::shared_ptr<ThumbnailExecutor> executor,
+                   QObject* parent = nullptr);
+    ~ThumbnailCache() override;
+
+    // The picture to draw for the item now (a null image: none). `box` is the pixel box the view
+    // frames the item's crop for; none frames to the picture's own proportions.
+    QImage image(const BatchItem& item, Tier tier, std::optional<QSize> box = std::nullopt);
+    // Pins a picture under the item id: the snapshot mode's sample pictures.
+    void store(const QImage& picture, int id, Tier tier);
+
+    // Bytes per row × height of the tier's held pictures, and how many there are.
+    qint64 heldBytes(Tier tier) const;
+    int heldCount(Tier tier) const;
+    bool holds(int id, Tier tier) const;
+    // A decode was started for the key and has not come back.
+    bool isPending(int id, Tier tier) const;
+
+signals:
+    // A picture was stored or dropped; once for each.
+    void changed();
+
+private:
+    struct Key {
+        int id = 0;
+        Tier tier = Tier::thumb;
+        bool operator==(const Key&) const = default;
+    };
+    friend size_t qHash(const Key& key, size_t seed) { return qHashMulti(seed, key.id, int(key.tier)); }
+
+    // Everything that decides what a picture looks like.
+    struct Version {
+        QString url;
+        qint64 bytes = -1; // the result's size, -1 without one
+        CropChoice crop;
+        int boxWidth = 0;
+        int boxHeight = 0;
+        Orientation orientation;
+        double straighten = 0;
+        bool operator==(const Version& other) const;
+    };
+    struct Held {
+        QImage image;
+        std::optional<Version> version; // none: pinned
+    };
+    struct Pending {
+        Version version;
+        std::shared_ptr<std::atomic<bool>> withdrawn;
+    };
+
+    static QString pictureURL(const BatchItem& item);
+    static Version wantedVersion(const BatchItem& item, std::optional<QSize> box);
+    void startDecode(const Key& key, const BatchItem& item, std::optional<QSize> box, const Version& version);
+    void finishDecode(const Key& key, const Version& version, const QImage& picture);
+    void store(const QImage& picture, std::optional<Version> version, const Key& key);
+    void markUsed(const Key& key);
+    void evict(Tier tier);
+    ThumbnailJobKey jobKey(const Key& key) const;
+
+    std::shared_ptr<const ThumbnailDecoder> m_decoder;
+    std::shared_ptr<ThumbnailExecutor> m_executor;
+    const quint64 m_serial; // tells this cache's work from other caches' in a shared pool
+    QHash<Key, Held> m_images;
+    // Per tier, held keys least recently used first; the tiers are evicted apart.
+    std::array<std::list<Key>, 2> m_recency;
+    QHash<Key, std::list<Key>::iterator> m_recencyPlace;
+    std::array<qint64, 2> m_heldBytes {0, 0};
+    QHash<Key, Pending> m_pending;
+};

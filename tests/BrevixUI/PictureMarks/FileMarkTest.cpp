@@ -1,0 +1,77 @@
+#include "BrevixUI/PictureMarks/FileMark.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using Kind = FileMark::Kind;
+using Verdict = Diagnosis::Verdict;
+
+Diagnosis advice(Verdict verdict, const char* finding, bool isWarning = false,
+                 std::optional<Remedy> remedy = std::nullopt)
+{
+    return {verdict, QString::fromUtf8(finding), remedy, isWarning};
+}
+
+TEST(FileMark, TheFirstRuleThatAppliesDecides)
+{
+    struct Case {
+        const char* what;
+        ItemStatus status;
+        std::function<void(BatchItem&)> set;
+        std::optional<FileMark> mark;
+    };
+    const auto failed = [](const char* message) { return FileMark {Kind::failed, QString::fromUtf8(message), {}}; };
+    const Diagnosis damaged = advice(Verdict::fail, "Damaged file");
+    const Diagnosis tooWide = advice(Verdict::none, "Too wide for WebP", true, Remedy::useJPEG());
+    const Case cases[] {
+        {"failed while saving, even when damaged", ItemStatus::failed("disk"),
+         [&](BatchItem& i) { i.compressedBytes = 10; i.diagnosis = damaged; }, failed("It couldn’t be saved.")},
+        {"failed and damaged", ItemStatus::failed("x"), [&](BatchItem& i) { i.diagnosis = damaged; },
+         failed("This file is damaged.")},
+        {"failed without advice; the reason is not shown", ItemStatus::failed("Not a JPEG"), [](BatchItem&) {},
+         failed("This file can’t be opened.")},
+        {"cancelled but unreadable", ItemStatus::cancelled(), [&](BatchItem& i) { i.diagnosis = damaged; },
+         failed("This file is damaged.")},
+        {"the finding must match exactly", ItemStatus::queued(),
+         [](BatchItem& i) { i.diagnosis = advice(Verdict::fail, "damaged file"); }, failed("This file can’t be opened.")},
+        {"cancelled and already optimal", ItemStatus::cancelled(), [](BatchItem& i) { i.alreadyOptimal = true; },
+         FileMark {Kind::skipped, QStringLiteral("Already as small as it gets. The original is kept."), {}}},
+        {"cancelled", ItemStatus::cancelled(), [](BatchItem& i) { i.diagnosis = advice(Verdict::win, "Big"); },
+         std::nullopt},
+        {"ready without advice", ItemStatus::ready(), [](BatchItem&) {}, std::nullopt},
+        {"a warning on a saved picture keeps its remedy", ItemStatus::saved(),
+         [&](BatchItem& i) { i.diagnosis = tooWide; },
+         FileMark {Kind::warning, QStringLiteral("Too wide for WebP."), Remedy::useJPEG()}},
+        {"savings ahead", ItemStatus::processing(), [](BatchItem& i) { i.diagnosis = advice(Verdict::win, "Big"); },
+         FileMark {Kind::good, QStringLiteral("Nothing will be lost."), {}}},
+        {"savings made", ItemStatus::saved(), [](BatchItem& i) { i.diagnosis = advice(Verdict::win, "Big"); },
+         FileMark {Kind::good, QStringLiteral("Compressed. Nothing lost."), {}}},
+        {"nothing to gain, done", ItemStatus::ready(),
+         [](BatchItem& i) { i.diagnosis = advice(Verdict::none, "Nothing to save", false, Remedy::stripExtras()); },
+         FileMark {Kind::good, QStringLiteral("Compressed. Nothing lost."), {}}},
+        {"nothing to gain, queued", ItemStatus::queued(),
+         [](BatchItem& i) { i.diagnosis = advice(Verdict::none, "Animated, kept as is"); },
+         FileMark {Kind::skipped, QStringLiteral("Animated, kept as is."), {}}},
+    };
+    for (const Case& c : cases) {
+        BatchItem item;
+        item.status = c.status;
+        c.set(item);
+        EXPECT_EQ(FileMark::of(item), c.mark) << c.what;
+    }
+}
+
+TEST(FileMark, MarksDifferingOnlyInTheirRemedyDiffer)
+{
+    const FileMark resize {Kind::warning, QStringLiteral("Very large."), Remedy::resize(2048)};
+    EXPECT_NE(resize, (FileMark {Kind::warning, resize.message, Remedy::resize(4096)}));
+    EXPECT_NE(resize, (FileMark {Kind::warning, resize.message, std::nullopt}));
+    EXPECT_EQ(resize, (FileMark {Kind::warning, resize.message, Remedy::resize(2048)}));
+    EXPECT_EQ((FileMark {Kind::failed, QStringLiteral("This file is damaged."), {}}).spokenText(),
+              QStringLiteral("Failed. This file is damaged."));
+}
+
+}

@@ -1,0 +1,282 @@
+#include "BrevixUI/Thumbnails/ThumbnailCache.h"
+#include "ThumbnailTestDoubles.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+
+namespace {
+
+using Tier = ThumbnailCache::Tier;
+
+const QString source = QStringLiteral("/pictures/beach.png");
+const QString result = QStringLiteral("/staging/beach.jpg");
+
+BatchItem picture(int id)
+{
+    BatchItem item;
+    item.id = id;
+    item.sourceURL = source;
+    item.fileName = QStringLiteral("beach.png");
+    item.status = ItemStatus::queued();
+    return item;
+}
+
+// A picture of exactly this many MiB: 1024 pixels of 4 bytes a row, 256 rows a MiB.
+QImage ofMiB(int mebibytes)
+{
+    return QImage(1024, 256 * mebibytes, QImage::Format_ARGB32_Premultiplied);
+}
+
+constexpr qint64 MiB = qint64(1) << 20;
+
+class ThumbnailCacheTest : public ::testing::Test {
+protected:
+    ThumbnailCacheTest()
+    {
+        decoder->sizes.insert(source, QSize(120, 90));
+        decoder->sizes.insert(result, QSize(60, 45));
+    }
+
+    // Asks, then lets the decode started by that ask come back.
+    QImage decoded(const BatchItem& item, Tier tier = Tier::thumb)
+    {
+        cache->image(item, tier);
+        executor->run(executor->works.size() - 1);
+        return cache->image(item, tier);
+    }
+
+    std::shared_ptr<FakeDecoder> decoder = std::make_shared<FakeDecoder>();
+    std::shared_ptr<ManualExecutor> executor = std::make_shared<ManualExecutor>();
+    std::unique_ptr<ThumbnailCache> cache = std::make_unique<ThumbnailCache>(decoder, executor);
+};
+
+TEST_F(ThumbnailCacheTest, AnswersAtOnceAndDecodesOneStateOnce)
+{
+    QSignalSpy changed(cache.get(), &ThumbnailCache::changed);
+    const BatchItem item = picture(1);
+    EXPECT_TRUE(cache->image(item, Tier::thumb).isNull());
+    EXPECT_TRUE(cache->image(item, Tier::thumb).isNull());
+    ASSERT_EQ(executor->works.size(), 1);
+    EXPECT_EQ(executor->promoted.size(), 1) << "asked again while being made: it goes first";
+    EXPECT_TRUE(cache->isPending(1, Tier::thumb));
+
+    executor->run(0);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_FALSE(cache->isPending(1, Tier::thumb));
+    EXPECT_EQ(cache->image(item, Tier::thumb).size(), QSize(120, 90));
+    EXPECT_EQ(executor->works.size(), 1);
+}
+
+TEST_F(ThumbnailCacheTest, AnyChangeOfStateShowsTheOlderPictureWhileOneNewDecodeRuns)
+{
+    const QList<std::pair<const char*, std::function<void(BatchItem&)>>> changes {
+        {"crop", [](BatchItem& i) { i.crop.anchorX = 0.2; }},
+        {"turn", [](BatchItem& i) { i.orientation = i.orientation.turnedRight(); }},
+        {"straighten", [](BatchItem& i) { i.straighten = 3.5; }},
+        {"result size", [](BatchItem& i) { i.compressedBytes = 1234; }},
+        {"result file", [](BatchItem& i) { i.stagedURL = result; }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        executor->works.clear();
+        cache = std::make_unique<ThumbnailCache>(decoder, executor);
+        BatchItem item = picture(1);
+        const QImage first = decoded(item);
+        change(item);
+        EXPECT_EQ(cache->image(item, Tier::thumb).cacheKey(), first.cacheKey());
+        EXPECT_EQ(cache->image(item, Tier::thumb).cacheKey(), first.cacheKey());
+        EXPECT_EQ(executor->works.size(), 2);
+    }
+    // A different box is a different state as well.
+    const BatchItem item = picture(2);
+    const QImage unboxed = decoded(item);
+    EXPECT_EQ(cache->image(item, Tier::thumb, QSize(1080, 1080)).cacheKey(), unboxed.cacheKey());
+    EXPECT_EQ(executor->works.last().key.id, 2);
+    EXPECT_EQ(decoder->requests().size(), 6);
+}
+
+TEST_F(ThumbnailCacheTest, OnlyTheNewestStateIsStoredWhicheverDecodeEndsFirst)
+{
+    for (bool predecessorLast : {true, false}) {
+        SCOPED_TRACE(predecessorLast ? "predecessor last" : "predecessor first");
+        executor->works.clear();
+        cache = std::make_unique<ThumbnailCache>(decoder, executor);
+        QSignalSpy changed(cache.get(), &ThumbnailCache::changed);
+        BatchItem item = picture(1);
+        cache->image(item, Tier::thumb);
+        item.stagedURL = result; // a result arrives while the source is being decoded
+        cache->image(item, Tier::thumb);
+        ASSERT_EQ(executor->works.size(), 2);
+        EXPECT_TRUE(executor->works[0].isWithdrawn()) << "its result can no longer be kept";
+
+        executor->run(predecessorLast ? 1 : 0);
+        executor->run(predecessorLast ? 0 : 1);
+        EXPECT_EQ(changed.count(), 1);
+        EXPECT_EQ(cache->image(item, Tier::thumb).size(), QSize(60, 45));
+        EXPECT_EQ(executor->works.size(), 2);
+    }
+}
+
+TEST_F(ThumbnailCacheTest, AStateHoldingANaNStillMatchesThePictureMadeFromIt)
+{
+    BatchItem item = picture(1);
+    item.straighten = std::numeric_limits<double>::quiet_NaN(); // as read from a damaged record
+    item.crop.scale = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_FALSE(decoded(item).isNull()) << "its result is kept";
+    cache->image(item, Tier::thumb);
+    EXPECT_EQ(executor->works.size(), 1) << "and no paint starts another decode";
+}
+
+TEST_F(ThumbnailCacheTest, APinnedPictureIsServedWhateverTheStateAndNeverDecoded)
+{
+    const QImage sample = ofMiB(1);
+    cache->store(sample, 7, Tier::thumb);
+    BatchItem item = picture(7);
+    item.crop.scale = 0.5;
+    item.straighten = 10;
+    item.stagedURL = result;
+    item.diagnosis = Diagnosis::unreadable();
+    EXPECT_EQ(cache->image(item, Tier::thumb).cacheKey(), sample.cacheKey());
+    EXPECT_TRUE(executor->works.isEmpty());
+}
+
+TEST_F(ThumbnailCacheTest, AnUnreadablePictureGetsNothingAndIsNeverDecoded)
+{
+    BatchItem item = picture(1);
+    const QImage held = decoded(item);
+    item.diagnosis = Diagnosis::unreadable();
+    EXPECT_EQ(cache->image(item, Tier::thumb).cacheKey(), held.cacheKey()) << "up to date: still shown";
+
+    item.straighten = 2; // out of date now
+    EXPECT_TRUE(cache->image(item, Tier::thumb).isNull());
+    EXPECT_TRUE(cache->image(item, Tier::preview).isNull());
+    EXPECT_EQ(executor->works.size(), 1);
+}
+
+TEST_F(ThumbnailCacheTest, APreviewFallsBackToTheThumbUntilItsOwnArrives)
+{
+    const BatchItem item = picture(1);
+    const QImage thumb = decoded(item, Tier::thumb);
+    EXPECT_EQ(cache->image(item, Tier::preview).cacheKey(), thumb.cacheKey());
+    ASSERT_EQ(executor->works.size(), 2);
+    executor->run(1);
+    EXPECT_EQ(decoder->requests().last().maxPixel, 1600);
+    EXPECT_EQ(decoder->requests().first().maxPixel, 512);
+    const QImage preview = cache->image(item, Tier::preview);
+    EXPECT_NE(preview.cacheKey(), thumb.cacheKey());
+
+    // An out-of-date preview beats the thumb; neither tier's ask starts the other's decode.
+    BatchItem turned = item;
+    turned.orientation = turned.orientation.turnedLeft();
+    EXPECT_EQ(cache->image(turned, Tier::preview).cacheKey(), preview.cacheKey());
+    ASSERT_EQ(executor->works.size(), 3);
+    EXPECT_EQ(executor->works.last().key.tier, int(Tier::preview));
+}
+
+TEST_F(ThumbnailCacheTest, TheThumbShownForAPreviewCountsAsUsed)
+{
+    cache->store(ofMiB(30), 1, Tier::thumb);
+    cache->store(ofMiB(30), 2, Tier::thumb);
+    cache->image(picture(1), Tier::preview); // shows thumb 1
+    cache->store(ofMiB(10), 3, Tier::thumb);
+    EXPECT_TRUE(cache->holds(1, Tier::thumb));
+    EXPECT_FALSE(cache->holds(2, Tier::thumb));
+}
+
+TEST_F(ThumbnailCacheTest, AFailedDecodeIsForgottenAndTriedAgainOnTheNextAsk)
+{
+    decoder->sizes.remove(source);
+    const BatchItem item = picture(1);
+    cache->image(item, Tier::thumb);
+    executor->run(0);
+    EXPECT_FALSE(cache->isPending(1, Tier::thumb));
+    EXPECT_TRUE(cache->image(item, Tier::thumb).isNull());
+    EXPECT_EQ(executor->works.size(), 2);
+}
+
+TEST_F(ThumbnailCacheTest, EachTierDropsItsLeastRecentlyUsedPicturesPastItsBudget)
+{
+    QSignalSpy changed(cache.get(), &ThumbnailCache::changed);
+    cache->store(ofMiB(30), 1, Tier::thumb);
+    cache->store(ofMiB(30), 2, Tier::thumb);
+    cache->store(ofMiB(10), 3, Tier::thumb);
+    EXPECT_FALSE(cache->holds(1, Tier::thumb));
+    EXPECT_EQ(cache->heldBytes(Tier::thumb), 40 * MiB);
+    EXPECT_EQ(changed.count(), 4) << "three stores and one eviction";
+
+    cache->store(ofMiB(24), 4, Tier::thumb); // exactly 64 MiB
+    EXPECT_EQ(cache->heldCount(Tier::thumb), 3);
+    EXPECT_EQ(cache->heldBytes(Tier::thumb), 64 * MiB);
+
+    // Previews have a budget of their own and never push thumbs out.
+    cache->store(ofMiB(100), 1, Tier::preview);
+    cache->store(ofMiB(60), 2, Tier::preview);
+    cache->store(ofMiB(20), 3, Tier::preview);
+    EXPECT_EQ(cache->heldBytes(Tier::preview), 80 * MiB);
+    EXPECT_EQ(cache->heldCount(Tier::thumb), 3);
+
+    // A picture larger than the whole budget stays, alone.
+    cache->store(ofMiB(70), 9, Tier::thumb);
+    EXPECT_EQ(cache->heldCount(Tier::thumb), 1);
+    EXPECT_TRUE(cache->holds(9, Tier::thumb));
+}
+
+TEST_F(ThumbnailCacheTest, StoringOverAHeldPictureCountsTheDifferenceAndMakesItTheNewest)
+{
+    cache->store(ofMiB(30), 1, Tier::thumb);
+    cache->store(ofMiB(20), 2, Tier::thumb);
+    cache->store(ofMiB(10), 1, Tier::thumb);
+    EXPECT_EQ(cache->heldBytes(Tier::thumb), 30 * MiB);
+    cache->store(ofMiB(40), 3, Tier::thumb); // 70 MiB: the oldest is now 2
+    EXPECT_TRUE(cache->holds(1, Tier::thumb));
+    EXPECT_FALSE(cache->holds(2, Tier::thumb));
+    EXPECT_EQ(cache->heldBytes(Tier::thumb), 50 * MiB);
+}
+
+TEST_F(ThumbnailCacheTest, DecodesTheResultAsItIsOrTheSourceWithTheEdits)
+{
+    struct Case {
+        const char* what;
+        std::function<void(BatchItem&)> set;
+        QString path;
+        bool appliesEdits;
+    };
+    const QList<Case> cases {
+        {"no result", [](BatchItem&) {}, source, true},
+        {"staged result", [](BatchItem& i) { i.stagedURL = result; }, result, false},
+        {"saved result", [](BatchItem& i) { i.status = ItemStatus::saved(); i.outputURL = result; }, result, false},
+        {"watermarked result", [](BatchItem& i) { i.stagedURL = result; i.wearsWatermark = true; }, source, true},
+        {"result is the source", [](BatchItem& i) { i.outputURL = source; }, source, true},
+        {"being redone", [](BatchItem& i) { i.outputURL = result; i.hasEarlierSave = true; }, source, true},
+    };
+    int id = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BatchItem item = picture(++id);
+        item.orientation = Orientation(1, false);
+        c.set(item);
+        cache->image(item, Tier::thumb, QSize(1080, 1080));
+        executor->run(executor->works.size() - 1);
+        const ThumbnailRequest request = decoder->requests().last();
+        EXPECT_EQ(request.path, c.path);
+        EXPECT_EQ(request.appliesEdits, c.appliesEdits);
+        EXPECT_EQ(request.orientation, item.orientation);
+        EXPECT_EQ(request.box, QSize(1080, 1080));
+    }
+}
+
+TEST_F(ThumbnailCacheTest, AResultArrivingAfterItsCacheIsGoneIsDropped)
+{
+    cache->image(picture(1), Tier::thumb);
+    cache->image(picture(2), Tier::preview);
+    cache.reset();
+    EXPECT_TRUE(executor->works[0].isWithdrawn());
+    EXPECT_TRUE(executor->works[1].isWithdrawn());
+    executor->run(0); // the decode had started: it still ends, and its result goes nowhere
+}
+
+}
