@@ -5,6 +5,8 @@
 #include "BrevixUI/App/AppInstanceBus.h"
 #include "BrevixUI/App/DesktopAssembly.h"
 #include "BrevixUI/App/ImageBrevixApp.h"
+#include "BrevixCore/FinderService/FinderService.h"
+#include "BrevixCore/FinderService/FinderServiceBus.h"
 #include "Platform/Bundle/AppIdentity.h"
 #include "Platform/Files/NativeNames.h"
 
@@ -61,5 +63,9 @@ int runApplication(int argc, char** argv)
     DesktopAssembly assembly;
     ImageBrevixApp app(assembly);
     app.newMainWindow();
+    // Files named with "--open" when no Tessary ran: they wait for the launch task's handler like
+    // files from the file manager, preset files among them going to the preset import.
+    if (const QStringList files = openedFiles(argc, argv); !files.isEmpty())
+        FinderService::open(FinderService::checkedPaths(FinderServiceBus::resolvedArguments(files)));
     return application.exec();
 }

@@ -75,14 +75,20 @@ QString resolvedArgument(const QString& path)
 
 }
 
+QStringList FinderServiceBus::resolvedArguments(const QStringList& paths)
+{
+    QStringList absolute;
+    for (const QString& path : paths)
+        absolute.append(path.startsWith(QLatin1String("file:")) ? path : resolvedArgument(path));
+    return absolute;
+}
+
 FinderServiceBus::Handover FinderServiceBus::handToRunningInstance(QDBusConnection connection, const QStringList& paths)
 {
     if (!connection.isConnected() || !connection.interface()
         || !connection.interface()->isServiceRegistered(serviceName).value())
         return {};
-    QStringList absolute;
-    for (const QString& path : paths)
-        absolute.append(path.startsWith(QLatin1String("file:")) ? path : resolvedArgument(path));
+    const QStringList absolute = resolvedArguments(paths);
     QDBusMessage call = QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, openMethod);
     call << absolute;
     const QDBusMessage reply = connection.call(call);

@@ -42,6 +42,9 @@ public:
         QString error;
     };
     static Handover handToRunningInstance(QDBusConnection connection, const QStringList& paths);
+    // Paths as the user typed them, made absolute against the working folder with "." and ".."
+    // resolved (the service refuses both); "file:" addresses pass unchanged.
+    static QStringList resolvedArguments(const QStringList& paths);
 
     static inline const QString openMethod = QStringLiteral("OpenFiles");
 

@@ -2,6 +2,7 @@
 
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "Platform/Bundle/AppIdentity.h"
+#include "Platform/Bundle/VersionLine.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -29,12 +30,7 @@ AboutView::AboutView(QWidget* parent)
 
 QString AboutView::versionLine(const QString& version, const QString& build)
 {
-    if (version.isEmpty())
-        return QStringLiteral("Development build");
-    QString line = QStringLiteral("Version ") + version;
-    if (!build.isEmpty())
-        line += QStringLiteral(" (") + build + QLatin1Char(')');
-    return line;
+    return VersionLine::of(version, build);
 }
 
 void AboutView::changeEvent(QEvent* event)

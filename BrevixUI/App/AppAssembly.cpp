@@ -1,5 +1,7 @@
 #include "BrevixUI/App/AppAssembly.h"
 
+#include <QCoreApplication>
+
 #include "BrevixUI/App/ImageBrevixApp.h"
 #include "BrevixUI/App/UpdaterFactory.h"
 #include "BrevixUI/Preferences/DropPrefs.h"
@@ -74,4 +76,9 @@ void AppAssembly::showWhatsNew(const QList<WhatsNew::Release>& releases)
 QProcessEnvironment AppAssembly::environment()
 {
     return QProcessEnvironment::systemEnvironment();
+}
+
+void AppAssembly::endRun()
+{
+    QCoreApplication::quit();
 }

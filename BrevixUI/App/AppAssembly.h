@@ -68,6 +68,12 @@ public:
     virtual void activate() {}
     // 13. Where the quit question finds the live model and watch centre.
     virtual void fillQuitGuardSlots(std::function<AppModel*()>, std::function<AppWatch*()>) {}
+    // The quit question, when one is due: true lets the application end.
+    virtual bool askToQuit() { return true; }
+    // Ends the run once it was decided (nothing more is asked on the way out).
+    virtual void endRun();
+    // The guard's own launch work, once the first main window is up.
+    virtual void launchQuitGuard() {}
     // 14. The updater, or none.
     virtual std::unique_ptr<AppUpdater> makeUpdater();
     // 15. Asks the desktop whether notifications may be shown, when the application can post any.

@@ -2,6 +2,8 @@
 
 #include "BrevixUI/App/ActivityHost.h"
 #include "BrevixUI/App/ImageBrevixApp.h"
+#include "BrevixUI/Preferences/Haptics.h"
+#include "BrevixUI/Quit/QuitGuard.h"
 #include "BrevixUI/Signals/DesktopBatchNotifier.h"
 #include "BrevixUI/Signals/LauncherDockProgress.h"
 #include "BrevixUI/Signals/RevealDelegate.h"
@@ -72,6 +74,7 @@ AppModelServices DesktopAssembly::modelServices()
     services.pasteboard = m_pasteboard;
     services.dialogs = m_dialogs;
     services.fileReveal = m_revealer;
+    services.snapped = [defaults = m_defaults] { Haptics::snapped(*defaults); };
     return services;
 }
 
@@ -114,4 +117,38 @@ QImage DesktopAssembly::applicationIcon(int pixels)
     painter.drawImage(QRect(inset, inset, pixels - 2 * inset, pixels - 2 * inset),
                       ActivityHost::symbol(pixels - 2 * inset, QColor(0xEB, 0xEB, 0xEB)));
     return icon;
+}
+
+void DesktopAssembly::installQuitGuard()
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!application)
+        return;
+    m_quitGuard = std::make_unique<QuitGuard>(*application, *m_defaults);
+}
+
+void DesktopAssembly::fillQuitGuardSlots(std::function<AppModel*()> model, std::function<AppWatch*()>)
+{
+    QuitGuard::setModel(std::move(model));
+    // No watch centre is driven from the interface yet: no watched picture is ever in hand.
+    QuitGuard::setWatch([] { return std::optional<QuitGuard::WatchHand>(); });
+}
+
+bool DesktopAssembly::askToQuit()
+{
+    return m_quitGuard ? m_quitGuard->shouldTerminate() : true;
+}
+
+void DesktopAssembly::endRun()
+{
+    if (m_quitGuard)
+        m_quitGuard->terminateUnasked();
+    else
+        AppAssembly::endRun();
+}
+
+void DesktopAssembly::launchQuitGuard()
+{
+    if (m_quitGuard)
+        m_quitGuard->launch();
 }

@@ -13,6 +13,7 @@ class DesktopBatchNotifier;
 class FileDefaultsStore;
 class LauncherDockProgress;
 class PortalAppearance;
+class QuitGuard;
 class RevealDelegate;
 class SystemPasteboard;
 class WidgetModelDialogs;
@@ -32,6 +33,11 @@ public:
     void activate() override;
     void requestNotificationPermission() override;
     void refreshNotificationAuthorization() override;
+    void installQuitGuard() override;
+    void fillQuitGuardSlots(std::function<AppModel*()> model, std::function<AppWatch*()> watch) override;
+    bool askToQuit() override;
+    void endRun() override;
+    void launchQuitGuard() override;
 
     // The application's icon: the painted symbol until the application has art of its own.
     static QImage applicationIcon(int pixels);
@@ -47,4 +53,5 @@ private:
     std::shared_ptr<DBusFileRevealer> m_revealer;
     std::shared_ptr<WidgetModelDialogs> m_dialogs;
     std::unique_ptr<RevealDelegate> m_revealDelegate;
+    std::unique_ptr<QuitGuard> m_quitGuard;
 };

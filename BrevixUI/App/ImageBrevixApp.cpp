@@ -5,12 +5,15 @@
 #include "BrevixUI/App/MainWindowHost.h"
 #include "BrevixUI/App/PresetEditorWindowHost.h"
 #include "BrevixUI/App/SettingsWindowHost.h"
+#include "BrevixUI/About/AboutWindowController.h"
+#include "BrevixUI/Commands/BrevixCommands.h"
 #include "BrevixUI/Look/AppLook.h"
 #include "BrevixUI/Look/AppearancePref.h"
 
 #include "BrevixCore/Clipboard/ClipboardCenter.h"
 #include "BrevixCore/FinderService/FinderService.h"
 #include "BrevixCore/FinderService/FinderServiceBus.h"
+#include "Platform/Appearance/DesktopAppearance.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
 #include <QApplication>
@@ -39,11 +42,15 @@ ImageBrevixApp::ImageBrevixApp(AppAssembly& assembly, QObject* parent)
 
 ImageBrevixApp::~ImageBrevixApp()
 {
-    // Windows first: their duties reach the model and the preferences.
+    // Windows first: their duties reach the model and the preferences. Deleting one deletes the
+    // top-level widgets it owns (its menus), so the list is held as guarded pointers.
+    QList<QPointer<QWidget>> closing;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->objectName().startsWith(mainWindowID) || window == m_settings.data())
-            delete window;
+            closing.append(window);
     }
+    for (const QPointer<QWidget>& window : std::as_const(closing))
+        delete window.data();
     for (const QPointer<QWidget>& editor : std::as_const(m_presetEditors))
         delete editor.data();
     m_activity.reset();
@@ -102,9 +109,18 @@ QMainWindow* ImageBrevixApp::newMainWindow()
 
 void ImageBrevixApp::decorateMainWindow(QMainWindow& window)
 {
-    // The menu bar and its commands are installed here; their targets are this object's public
-    // operations (newMainWindow, showSettings, closeWindow, quit, openFiles).
-    Q_UNUSED(window);
+    // The menu bar and its commands; their targets are this object's public operations. The
+    // commands live as long as the window.
+    BrevixCommandHooks hooks;
+    hooks.openSettings = [this] { showSettings(); };
+    hooks.showAbout = [this] {
+        AboutWindowController::show(*m_defaults, m_assembly.desktopAppearance().look().accent);
+    };
+    hooks.closeWindow = [this] { closeWindow(); };
+    hooks.quit = [this] { quit(); };
+    hooks.open = [this] { openFiles(); };
+    hooks.newMainWindow = [this] { newMainWindow(); };
+    new BrevixCommands(window, *m_model, std::move(hooks));
 }
 
 QMainWindow* ImageBrevixApp::visibleMainWindow() const
@@ -167,18 +183,23 @@ void ImageBrevixApp::closeWindow()
 void ImageBrevixApp::quit()
 {
     MainThread::require("ImageBrevixApp::quit");
-    if (m_quitQuestion && !m_quitQuestion())
+    if (!mayQuit())
         return;
-    QCoreApplication::quit();
+    m_assembly.endRun();
+}
+
+bool ImageBrevixApp::mayQuit()
+{
+    return m_quitQuestion ? m_quitQuestion() : m_assembly.askToQuit();
 }
 
 bool ImageBrevixApp::mainWindowMayClose(QMainWindow* closing)
 {
     if (!closingLastMainWindowQuits(closing))
         return true;
-    if (m_quitQuestion && !m_quitQuestion())
+    if (!mayQuit())
         return false;
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QTimer::singleShot(0, this, [this] { m_assembly.endRun(); });
     return true;
 }
 

@@ -91,7 +91,7 @@ public:
     void closeWindow();
     // "Quit": asks the quit question, when one is set, then ends the application.
     void quit();
-    // The question asked before quitting; true lets the application end. None: always ends.
+    // The question asked before quitting; true lets the application end. None: the assembly's.
     void setQuitQuestion(std::function<bool()> question) { m_quitQuestion = std::move(question); }
     // A main window is closing: false when that would quit and the quit question says no. When it
     // quits, the application ends once the window is gone.
@@ -124,6 +124,8 @@ private:
     void runLaunchSteps();
     void offerTheServiceOnTheBus();
     bool closingLastMainWindowQuits(QMainWindow* closing) const;
+    // The quit question: the one a test set, else the assembly's.
+    bool mayQuit();
 
     AppAssembly& m_assembly;
     std::shared_ptr<DefaultsStore> m_defaults;

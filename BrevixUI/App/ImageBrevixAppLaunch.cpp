@@ -36,6 +36,8 @@ void ImageBrevixApp::launchTask()
 void ImageBrevixApp::runLaunchSteps()
 {
     AppModel& model = *m_model;
+    // The quit guard's sweep of old staging folders, its key monitor and the first window's size.
+    m_assembly.launchQuitGuard();
     // 1. Compress on drop: only a stored Boolean counts; handed over without waiting.
     std::ignore = model.pushCompressOnDrop(model.compressOnDropPreference());
     // 2. The main window's view preferences.

@@ -70,8 +70,10 @@ TEST_F(ApplicationModeTest, OneTessaryPerSessionTakesTheFilesOfLaterStarts)
     // A preferences file spoiled by hand reads as no preferences: the start goes on with defaults.
     QDir(dir.path()).mkpath("config/tessary");
     PictureFixtures::write(dir.filePath("config/tessary/preferences.json"), "{\"appearance\": ");
+    // With no Tessary running, "--open" starts one (with the file) rather than failing.
+    PictureFixtures::write(dir.filePath("a.png"), PictureFixtures::png(PictureFixtures::quadrants(8, 8)));
     QProcess first;
-    launch(first, {});
+    launch(first, {"--open", "a.png"});
     ASSERT_TRUE(first.waitForStarted(10000));
     const bool offered = waitFor([&] {
         return first.state() != QProcess::Running
@@ -80,7 +82,6 @@ TEST_F(ApplicationModeTest, OneTessaryPerSessionTakesTheFilesOfLaterStarts)
     ASSERT_TRUE(offered && first.state() == QProcess::Running)
         << "the first start did not come up: " << first.readAllStandardError().toStdString();
 
-    const QString photo = PictureFixtures::write(dir.filePath("a.png"), PictureFixtures::png(PictureFixtures::quadrants(8, 8)));
     QDir(dir.path()).mkpath("sub");
     const auto [opened, openErr] = secondStart({"--open", "a.png", "sub/../a.png"});
     EXPECT_EQ(opened, 0) << openErr.toStdString();

@@ -88,40 +88,23 @@ TEST_F(EntryCommandTest, HelpAndVersionAnswerOnStandardOutputAndUnknownWordsAreI
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
 }
 
-// The menus and the design-contract check are not part of this build: each says so and fails,
-// and neither starts the application in its place. Both pass the toolkit gate first, which a
-// "--snapshot" anywhere asks for.
-TEST_F(EntryCommandTest, ModesNotYetBuiltSaySoInOneLineAndEndWithStatus1)
+// The menu dump prints the real menus of an empty batch, on preferences of its own; the
+// design-contract check is not part of this build: it says so and fails, and does not start the
+// application in its place. Both pass the toolkit gate first, which a "--snapshot" anywhere asks for.
+TEST_F(EntryCommandTest, TheMenuDumpPrintsTheMenusAndTheDesignCheckSaysItIsMissing)
 {
     Outcome run = tessary({"--dump-menu", "--selftest", dir.filePath("pictures"), "--snapshot"});
-    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "no main menu\n");
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith("File\n")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("\n  Save All  [Ctrl+S]  (disabled)\n")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("[Ctrl+Alt+0]")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("\n    Order Added")) << run.out.toStdString();
     // Whatever the dump builds, it builds on preferences of its own.
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("config/tessary")));
     run = tessary({"--spec-diff", "--spec-facts"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "tessary: the design-contract check (--spec-diff) is not part of this build\n");
     EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
-}
-
-TEST_F(EntryCommandTest, OpenWithoutARunningInstanceSaysSoAndFails)
-{
-    const QString photo = picture("photo.png");
-    Outcome run = tessary({"--open", photo});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.err.startsWith("tessary --open: Tessary is not running")) << run.err.toStdString();
-
-    PrivateSessionBus bus;
-    if (const QString failure = bus.start(); !failure.isEmpty())
-        GTEST_SKIP() << failure.toStdString();
-    run = tessary({"--open", photo}, {{"DBUS_SESSION_BUS_ADDRESS", bus.address()}});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.err.startsWith("tessary --open: Tessary is not running")) << run.err.toStdString();
-
-    run = tessary({"--open"});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_TRUE(run.err.contains("no FILE given")) << run.err.toStdString();
 }
 
 TEST_F(EntryCommandTest, OpenHandsTheFilesToTheRunningInstance)

@@ -1,7 +1,10 @@
 #include "BrevixUI/Views/App/WidgetModelDialogs.h"
 
+#include "Platform/Types/UniformType.h"
+
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -60,4 +63,58 @@ std::optional<ModelDialogs::FolderChoice> WidgetModelDialogs::chooseSaveFolder(c
         return std::nullopt;
     const auto* box = panel->findChild<QCheckBox*>(QStringLiteral("alwaysSaveHere"));
     return FolderChoice{chosen.first(), box && box->isChecked()};
+}
+
+QString WidgetModelDialogs::nameFilter(const QStringList& contentTypes)
+{
+    QStringList patterns;
+    for (const QString& type : contentTypes) {
+        const QString extension = UniformType::preferredFilenameExtension(type);
+        if (extension.isEmpty())
+            continue;
+        patterns.append(QStringLiteral("*.") + extension);
+        if (extension == QLatin1String("jpeg"))
+            patterns.append(QStringLiteral("*.jpg"));
+        else if (extension == QLatin1String("tiff"))
+            patterns.append(QStringLiteral("*.tif"));
+    }
+    patterns.removeDuplicates();
+    return patterns.isEmpty() ? QString() : QStringLiteral("(") + patterns.join(QLatin1Char(' ')) + QStringLiteral(")");
+}
+
+std::optional<QString> WidgetModelDialogs::chooseFileToOpen(const OpenFileRequest& request)
+{
+    QFileDialog panel(m_parent, request.message);
+    panel.setOption(QFileDialog::DontUseNativeDialog);
+    panel.setAcceptMode(QFileDialog::AcceptOpen);
+    panel.setFileMode(QFileDialog::ExistingFile);
+    if (!request.prompt.isEmpty())
+        panel.setLabelText(QFileDialog::Accept, request.prompt);
+    if (const QString filter = nameFilter(request.contentTypes); !filter.isEmpty())
+        panel.setNameFilter(filter);
+    if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString path = panel.selectedFiles().constFirst();
+    // Only a regular file is opened: a folder, a FIFO or a device chosen by name is not.
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    return path;
+}
+
+std::optional<ModelDialogs::SaveFileChoice> WidgetModelDialogs::chooseFileToSave(const SaveFileRequest& request)
+{
+    QFileDialog panel(m_parent);
+    panel.setOption(QFileDialog::DontUseNativeDialog);
+    panel.setAcceptMode(QFileDialog::AcceptSave);
+    panel.setFileMode(QFileDialog::AnyFile);
+    if (const QString filter = nameFilter(request.contentTypes); !filter.isEmpty())
+        panel.setNameFilter(filter);
+    if (!request.contentTypes.isEmpty())
+        panel.setDefaultSuffix(UniformType::preferredFilenameExtension(request.contentTypes.constFirst()));
+    panel.selectFile(request.suggestedName);
+    // The panel asks before an existing file is replaced; a yes is what replaceAgreed records.
+    if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString path = panel.selectedFiles().constFirst();
+    return SaveFileChoice{path, QFileInfo::exists(path)};
 }

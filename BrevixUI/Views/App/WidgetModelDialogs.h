@@ -1,7 +1,8 @@
 #pragma once
-// The app model's questions as widgets: a QMessageBox in the warning style, and Qt's own folder
+// The app model's questions as widgets: a QMessageBox in the warning style, Qt's own folder
 // dialog (not the desktop's, which cannot carry an extra control) with the "Always save here"
-// check box below the file list. Both are modal; main thread only.
+// check box below the file list, and Qt's file panels for one file to open or to write. All are
+// modal; main thread only.
 
 #include "BrevixUI/AppModel/ModelDialogs.h"
 
@@ -23,6 +24,12 @@ public:
 
     void warn(const QString& text) override;
     std::optional<FolderChoice> chooseSaveFolder(const std::optional<QString>& startFolder, bool alwaysSaveHere) override;
+    std::optional<QString> chooseFileToOpen(const OpenFileRequest& request) override;
+    std::optional<SaveFileChoice> chooseFileToSave(const SaveFileRequest& request) override;
+
+    // The name filter of a panel offering the types: their file extensions, "*.jpg" beside
+    // "*.jpeg" and "*.tif" beside "*.tiff"; empty when no type has one.
+    static QString nameFilter(const QStringList& contentTypes);
 
     // The panel as chooseSaveFolder runs it, for a test to drive: its check box is found by the
     // object name "alwaysSaveHere".

@@ -228,10 +228,8 @@ TEST_F(SelfTestCommandTest, UnusableInputEndsWithStatusOne)
     EXPECT_TRUE(run.output.startsWith(QStringLiteral("cannot make a work folder in ") + notAFolder + QStringLiteral(": ")))
         << run.output.toStdString();
     EXPECT_FALSE(run.output.contains(QStringLiteral("SELF TEST")));
-
-    run = selfTest({QStringLiteral("--selftest")}, {});
-    EXPECT_EQ(run.status, 0) << "without a folder there is no self test";
-    EXPECT_FALSE(run.output.contains(QStringLiteral("SELF TEST")));
+    // "--selftest" with no folder after it is no self test: the process entry's decision table
+    // starts the application instead.
 }
 
 TEST_F(SelfTestCommandTest, ARecipeWithATextWatermarkDrawsItWithoutADisplay)
