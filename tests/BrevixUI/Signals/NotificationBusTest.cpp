@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QDBusMessage>
+#include <QElapsedTimer>
 #include <QUrl>
 
 namespace {
@@ -233,8 +234,17 @@ TEST_F(NotificationBusTest, TheLauncherHearsTheCountAndProgress)
     ASSERT_TRUE(server.connect(QString(), "/org/tessary/Tessary/LauncherEntry", "com.canonical.Unity.LauncherEntry", "Update", &listener,
                                SLOT(onUpdate(QString, QVariantMap))));
     DBusLauncherEntry launcher(client);
-    launcher.update({7, true, 0.25, true});
-    ASSERT_TRUE(waitFor([&] { return !listener.uri.isEmpty(); }, 5000));
+    // The listener's match rule reaches the bus on its own time; a signal sent before it is in
+    // place is lost, so the same state goes out again until it is heard (the launcher takes a
+    // repeated state as it takes the first).
+    QElapsedTimer sinceSent;
+    ASSERT_TRUE(waitFor([&] {
+        if (!sinceSent.isValid() || sinceSent.elapsed() > 200) {
+            launcher.update({7, true, 0.25, true});
+            sinceSent.start();
+        }
+        return !listener.uri.isEmpty();
+    }, 10000));
     EXPECT_EQ(listener.uri, "application://tessary.desktop");
     EXPECT_EQ(listener.properties.value("count").toLongLong(), 7);
     EXPECT_EQ(listener.properties.value("progress").toDouble(), 0.25);
