@@ -1,0 +1,113 @@
+// The shape pills rendered at 2x into the build folder's "proofs", to be opened and looked at,
+// and measured where the numbers matter: the picture's pixels are twice the plan's.
+#include "BrevixUI/Look/BrevixTokens.h"
+#include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/RailControls/RailShapePills.h"
+#include "BrevixUI/SettingsRail/RailInkSurface.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/Tokens/Tokens.h"
+#include "Platform/Defaults/DefaultsStore.h"
+
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "../Snapshot/DesignKitProof.h"
+
+using namespace DesignKitProof;
+
+namespace {
+
+// The control 8 points inside a host drawn in the application's palette.
+struct Framed
+{
+    QWidget host;
+    MemoryDefaultsStore store;
+    explicit Framed(QWidget* control)
+    {
+        DesignEnvironment::setDesignKitTheme(&host, BrevixTokens::theme(Tokens::blueAccent(), store, std::nullopt));
+        auto* layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(8, 8, 8, 8);
+        layout->addWidget(control);
+    }
+    QImage proof(bool dark, double width, double height, const QString& name)
+    {
+        host.ensurePolished();
+        const std::optional<QByteArray> png = Snapshotter::render(host, dark, width, height);
+        QDir().mkpath(TESSARY_PROOF_FOLDER);
+        Snapshotter::write(png, TESSARY_PROOF_FOLDER, name);
+        return png ? QImage::fromData(*png, "PNG") : QImage();
+    }
+};
+
+// Pixels from the first to the last that is not `fill`, along row `y` between x0 and x1.
+int inkSpan(const QImage& image, int y, int x0, int x1, const QColor& fill)
+{
+    int first = -1, last = -1;
+    for (int x = x0; x <= x1; ++x)
+        if (!near(image.pixelColor(x, y), fill, 12)) {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+int inkSpanDown(const QImage& image, int x, int y0, int y1, const QColor& fill)
+{
+    int first = -1, last = -1;
+    for (int y = y0; y <= y1; ++y)
+        if (!near(image.pixelColor(x, y), fill, 12)) {
+            if (first < 0)
+                first = y;
+            last = y;
+        }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+}
+
+TEST(RailControlsProof, ShapePillsDrawTheirOutlinesAtTheirExactSizes)
+{
+    const Theme theme = BrevixTokens::theme(Tokens::blueAccent(), MemoryDefaultsStore(), std::nullopt);
+    MemoryDefaultsStore store;
+    SizeShape shape = SizeShape::fourFive;
+    for (bool dark : {true, false}) {
+        const QString scheme = dark ? "dark" : "light";
+        auto* pills = new RailShapePills({[&] { return shape; }, [&](const SizeShape& s) { shape = s; }}, store);
+        Framed framed(pills);
+        const QImage image = framed.proof(dark, 300, pills->heightForWidth(284) + 16, "rail-shape-pills-" + scheme);
+        ASSERT_FALSE(image.isNull());
+        const ShapePillsPlan plan = pills->plan();
+        const QPointF at(8, 8);
+        for (const ShapePillFace& face : plan.pills) {
+            if (face.symbol.size())
+                continue;
+            const QColor fill = face.state == ShapePillState::selected ? theme.brandColor() : theme.color("controlRest", dark);
+            const QRect box = QRectF(pixel(at + face.glyphBox.topLeft()), QSizeF(40, 40)).toRect();
+            const QPoint centre = box.center();
+            EXPECT_NEAR(inkSpan(image, centre.y(), box.left(), box.right(), fill), face.outline.width() * 2, 1)
+                << face.word.toStdString() << " " << scheme.toStdString();
+            EXPECT_NEAR(inkSpanDown(image, centre.x(), box.top(), box.bottom(), fill), face.outline.height() * 2, 1)
+                << face.word.toStdString() << " " << scheme.toStdString();
+        }
+        const QPointF selectedCorner = at + plan.pills[3].rect.topLeft() + QPointF(plan.pills[3].rect.width() / 2, 3);
+        EXPECT_TRUE(near(image.pixelColor(pixel(selectedCorner)), theme.brandColor()));
+    }
+
+    // On a surface that is not quiet, the unselected glyphs are "text2".
+    auto* onCard = new RailShapePills({[&] { return shape; }, [&](const SizeShape& s) { shape = s; }}, store);
+    Framed framed(onCard);
+    RailInkSurface::set(&framed.host, QString("card"));
+    const QImage card = framed.proof(true, 300, 90, "rail-shape-pills-on-card");
+    const ShapePillFace square = onCard->plan().pills[2];
+    // The middle of the outline's left stroke.
+    const QPoint stroke = pixel(QPointF(8, 8) + QPointF(square.outline.left() + 0.7, square.outline.center().y()));
+    EXPECT_TRUE(near(card.pixelColor(stroke), theme.color("text2", true), 12)) << card.pixelColor(stroke).name().toStdString();
+
+    TextScale::setHarnessOverride(200);
+    auto* large = new RailShapePills({[&] { return shape; }, [&](const SizeShape& s) { shape = s; }}, store);
+    Framed largeFrame(large);
+    largeFrame.proof(true, 300, large->heightForWidth(284) + 16, "rail-shape-pills-200");
+    TextScale::setHarnessOverride(std::nullopt);
+}
