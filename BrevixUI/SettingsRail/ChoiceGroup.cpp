@@ -69,11 +69,18 @@ public:
         return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
     }
 
-    QStringList actionNames() const override { return {pressAction()}; }
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction()} + (isValid() ? groupOf(m_control)->choiceActions(m_index) : QStringList());
+    }
     void doAction(const QString& action) override
     {
-        if (action == pressAction() && isValid() && m_control->isEnabled())
+        if (!isValid() || !m_control->isEnabled())
+            return;
+        if (action == pressAction())
             groupOf(m_control)->pressChoice(m_index);
+        else
+            groupOf(m_control)->doChoiceAction(m_index, action);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 

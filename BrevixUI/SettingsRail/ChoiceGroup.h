@@ -5,6 +5,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class ChoiceGroup {
 public:
@@ -20,6 +21,9 @@ public:
     virtual int focusedChoice() const = 0;
     // What a click on the choice does.
     virtual void pressChoice(int index) = 0;
+    // More named actions of a choice than pressing it, and doing one.
+    virtual QStringList choiceActions(int) const { return {}; }
+    virtual void doChoiceAction(int, const QString&) {}
 };
 
 namespace ChoiceGroupAccessible {

@@ -28,6 +28,16 @@ UIFont RailChoiceControl::wordFont(double size) const
     return TextScale::appFont(size, Tokens::FontWeight::medium, false, m_store);
 }
 
+void RailChoiceControl::setWords(const QStringList& words)
+{
+    m_words = words;
+    m_hover.clear();
+    m_under = -1;
+    m_pressed = -1;
+    m_cursor = hasFocus() ? selectedIndex().value_or(words.isEmpty() ? -1 : 0) : -1;
+    update();
+}
+
 void RailChoiceControl::selectionDidChange()
 {
     update();
@@ -50,14 +60,18 @@ void RailChoiceControl::pressChoice(int index)
 
 void RailChoiceControl::hoverEntered(int index)
 {
-    if (m_hover.enter(index))
+    if (m_hover.enter(index)) {
         update();
+        hoverDidChange();
+    }
 }
 
 void RailChoiceControl::hoverLeft(int index)
 {
-    if (m_hover.leave(index))
+    if (m_hover.leave(index)) {
         update();
+        hoverDidChange();
+    }
 }
 
 void RailChoiceControl::refreshRegions()
@@ -72,7 +86,9 @@ void RailChoiceControl::refreshRegions()
         region.control = PointerCensus::Kind::button;
         regions.append(region);
     }
-    m_regions->setRegions(regions);
+    // Buttons inside a choice come first: the census answers for a point with the first region
+    // that holds it.
+    m_regions->setRegions(extraRegions() + regions);
 }
 
 int RailChoiceControl::choiceAt(QPointF point) const
@@ -95,8 +111,10 @@ void RailChoiceControl::pointerAt(std::optional<QPointF> point)
         m_under = under;
     }
     // Out of the control altogether, no choice can still be under the pointer.
-    if (!point && m_hover.clear())
+    if (!point && m_hover.clear()) {
         update();
+        hoverDidChange();
+    }
 }
 
 bool RailChoiceControl::event(QEvent* event)

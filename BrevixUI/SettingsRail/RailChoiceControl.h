@@ -9,6 +9,7 @@
 // label. Accessibility: a group named by the label holding one button per choice (ChoiceGroup).
 #pragma once
 
+#include "BrevixUI/Pointer/PaintedRegions.h"
 #include "BrevixUI/SettingsRail/ChoiceGroup.h"
 #include "BrevixUI/SettingsRail/HoverClaim.h"
 
@@ -19,7 +20,6 @@
 #include <optional>
 
 class DefaultsStore;
-class PaintedRegions;
 class UIFont;
 
 class RailChoiceControl : public QWidget, public ChoiceGroup {
@@ -52,6 +52,8 @@ protected:
     RailChoiceControl(const QString& label, const QStringList& words, DefaultsStore& store, QWidget* parent);
 
     DefaultsStore& store() const { return m_store; }
+    // New choices: hover and the keyboard start afresh, as positions now mean other choices.
+    void setWords(const QStringList& words);
     // The word font at `size` points scaled by the text scale, medium.
     UIFont wordFont(double size) const;
     // Where each choice is, for the widget's current width.
@@ -62,6 +64,11 @@ protected:
     // Called whenever the words change or the width does, before regions are handed over.
     void refreshRegions();
     bool showsFocusOn(int index) const { return hasFocus() && m_cursor == index; }
+    int choiceAt(QPointF point) const;
+    // Extra painted regions of the subclass (buttons inside a choice), handed over with the choices'.
+    virtual QList<PaintedRegion> extraRegions() const { return {}; }
+    // The hovered choice changed (after the repaint is asked for).
+    virtual void hoverDidChange() {}
 
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -72,7 +79,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    int choiceAt(QPointF point) const;
     void pointerAt(std::optional<QPointF> point);
 
     QString m_label;

@@ -23,7 +23,7 @@ const QList<Entry> table = [] {
         // Shape pills: Adwaita has neither a crop mark nor a magic wand.
         {"crop", Source::ours, "crop.svg"},
         {"wand.and.rays", Source::ours, "wand.and.rays.svg"},
-        // Preset pills' delete button: ours thickens with the bold weight it is drawn at.
+        // Preset pills' delete button: ours thickens with the weight it is drawn at.
         {"xmark", Source::ours, "xmark.svg"},
     };
     std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return qstrcmp(a.name, b.name) < 0; });

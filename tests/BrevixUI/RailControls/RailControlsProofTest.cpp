@@ -2,6 +2,7 @@
 // and measured where the numbers matter: the picture's pixels are twice the plan's.
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/RailControls/CustomPresetPills.h"
 #include "BrevixUI/RailControls/RailShapePills.h"
 #include "BrevixUI/SettingsRail/RailInkSurface.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
@@ -110,4 +111,37 @@ TEST(RailControlsProof, ShapePillsDrawTheirOutlinesAtTheirExactSizes)
     Framed largeFrame(large);
     largeFrame.proof(true, 300, large->heightForWidth(284) + 16, "rail-shape-pills-200");
     TextScale::setHarnessOverride(std::nullopt);
+}
+
+TEST(RailControlsProof, PresetPillsWithTheDeleteButtonOnTheHoveredCorner)
+{
+    const Theme theme = BrevixTokens::theme(Tokens::blueAccent(), MemoryDefaultsStore(), std::nullopt);
+    MemoryDefaultsStore store;
+    QList<CustomPreset> presets;
+    for (const char* name : {"Web", "Print & <b>press</b>", "Web", "Archive"}) {
+        CustomPreset preset;
+        preset.id = CustomPreset::freshID();
+        preset.name = QString::fromUtf8(name);
+        presets.append(preset);
+    }
+    for (bool dark : {true, false}) {
+        const QString scheme = dark ? "dark" : "light";
+        auto* pills = new CustomPresetPills(presets, presets[0].id, {}, {}, {}, store);
+        Framed framed(pills);
+        pills->hoverEntered(0);
+        const QImage image = framed.proof(dark, 300, pills->heightForWidth(284) + 16, "rail-preset-pills-" + scheme);
+        ASSERT_FALSE(image.isNull());
+        const PresetPillsPlan plan = pills->plan();
+        const QPointF at(8, 8);
+        ASSERT_TRUE(plan.pills[0].deleteButton);
+        const QRectF button = *plan.pills[0].deleteButton;
+        EXPECT_EQ(button.topLeft(), plan.pills[0].rect.topRight() + QPointF(-12, -4));
+        const QColor danger = theme.color("danger", dark);
+        for (const QPointF& probe : {QPointF(-6, 0), QPointF(6, 0), QPointF(0, -6), QPointF(0, 6)})
+            EXPECT_TRUE(near(image.pixelColor(pixel(at + button.center() + probe)), danger))
+                << image.pixelColor(pixel(at + button.center() + probe)).name().toStdString();
+        // The selected dot: on-brand at 65 % over the brand fill.
+        const QColor dot = image.pixelColor(pixel(at + plan.pills[0].dot.center()));
+        EXPECT_TRUE(near(dot, blend(theme.onBrandColor(dark), theme.brandColor(), 0.65), 6)) << dot.name().toStdString();
+    }
 }
