@@ -41,35 +41,18 @@ class RailSegmented : public RailSegmentedView {
 public:
     RailSegmented(const QString& label, const QList<RailOption<T>>& options, RailBinding<T> selection, bool isEnabled,
                   const QString& track, bool hugsContent, DefaultsStore& store, QWidget* parent = nullptr)
-        : RailSegmentedView(label, wordsOf(options), isEnabled, track, hugsContent, store, parent),
-          m_options(options), m_selection(std::move(selection))
+        : RailSegmentedView(label, RailChoices<T>(options, {}).words(), isEnabled, track, hugsContent, store, parent),
+          m_choices(options, std::move(selection))
     {
         refreshRegions();
     }
 
-    const QList<RailOption<T>>& options() const { return m_options; }
-
-    std::optional<int> selectedIndex() const override
-    {
-        const T current = m_selection.get();
-        for (qsizetype i = 0; i < m_options.size(); ++i)
-            if (m_options[i].value == current)
-                return int(i);
-        return std::nullopt;
-    }
+    const QList<RailOption<T>>& options() const { return m_choices.options(); }
+    std::optional<int> selectedIndex() const override { return m_choices.selectedIndex(); }
 
 protected:
-    void writeChoice(int index) override { m_selection.set(m_options[index].value); }
+    void writeChoice(int index) override { m_choices.write(index); }
 
 private:
-    static QStringList wordsOf(const QList<RailOption<T>>& options)
-    {
-        QStringList words;
-        for (const RailOption<T>& option : options)
-            words.append(option.label);
-        return words;
-    }
-
-    QList<RailOption<T>> m_options;
-    RailBinding<T> m_selection;
+    RailChoices<T> m_choices;
 };

@@ -1,45 +1,20 @@
 // The shape pills rendered at 2x into the build folder's "proofs", to be opened and looked at,
 // and measured where the numbers matter: the picture's pixels are twice the plan's.
-#include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/RailControls/CustomPresetPills.h"
 #include "BrevixUI/RailControls/RailShapePills.h"
 #include "BrevixUI/SettingsRail/RailInkSurface.h"
-#include "DesignKit/Environment/DesignEnvironment.h"
-#include "DesignKit/Tokens/Tokens.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
-#include "../Snapshot/DesignKitProof.h"
+#include "../SettingsRail/RailProof.h"
 
 using namespace DesignKitProof;
+using namespace RailProof;
 
 namespace {
-
-// The control 8 points inside a host drawn in the application's palette.
-struct Framed
-{
-    QWidget host;
-    MemoryDefaultsStore store;
-    explicit Framed(QWidget* control)
-    {
-        DesignEnvironment::setDesignKitTheme(&host, BrevixTokens::theme(Tokens::blueAccent(), store, std::nullopt));
-        auto* layout = new QVBoxLayout(&host);
-        layout->setContentsMargins(8, 8, 8, 8);
-        layout->addWidget(control);
-    }
-    QImage proof(bool dark, double width, double height, const QString& name)
-    {
-        host.ensurePolished();
-        const std::optional<QByteArray> png = Snapshotter::render(host, dark, width, height);
-        QDir().mkpath(TESSARY_PROOF_FOLDER);
-        Snapshotter::write(png, TESSARY_PROOF_FOLDER, name);
-        return png ? QImage::fromData(*png, "PNG") : QImage();
-    }
-};
 
 // Pixels from the first to the last that is not `fill`, along row `y` between x0 and x1.
 int inkSpan(const QImage& image, int y, int x0, int x1, const QColor& fill)
@@ -70,7 +45,7 @@ int inkSpanDown(const QImage& image, int x, int y0, int y1, const QColor& fill)
 
 TEST(RailControlsProof, ShapePillsDrawTheirOutlinesAtTheirExactSizes)
 {
-    const Theme theme = BrevixTokens::theme(Tokens::blueAccent(), MemoryDefaultsStore(), std::nullopt);
+    const Theme theme = appTheme();
     MemoryDefaultsStore store;
     SizeShape shape = SizeShape::fourFive;
     for (bool dark : {true, false}) {
@@ -115,7 +90,7 @@ TEST(RailControlsProof, ShapePillsDrawTheirOutlinesAtTheirExactSizes)
 
 TEST(RailControlsProof, PresetPillsWithTheDeleteButtonOnTheHoveredCorner)
 {
-    const Theme theme = BrevixTokens::theme(Tokens::blueAccent(), MemoryDefaultsStore(), std::nullopt);
+    const Theme theme = appTheme();
     MemoryDefaultsStore store;
     QList<CustomPreset> presets;
     for (const char* name : {"Web", "Print & <b>press</b>", "Web", "Archive"}) {

@@ -3,19 +3,16 @@
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/SettingsRail/RailPills.h"
 #include "BrevixUI/SettingsRail/RailSegmented.h"
-#include "BrevixUI/Look/BrevixTokens.h"
-#include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/Theme/Theme.h"
-#include "DesignKit/Tokens/Tokens.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
-#include "../Snapshot/DesignKitProof.h"
+#include "RailProof.h"
 
 using namespace DesignKitProof;
+using namespace RailProof;
 
 namespace {
 
@@ -28,43 +25,6 @@ RailBinding<int> fixed(int value)
     return {[value] { return value; }, [](const int&) {}};
 }
 
-// The control 8 points inside a plain host, so the window's own background surrounds it.
-struct Framed
-{
-    QWidget host;
-    MemoryDefaultsStore store;
-    explicit Framed(QWidget* control)
-    {
-        // The application's palette: "controlRest" is one of its own tokens.
-        DesignEnvironment::setDesignKitTheme(&host, BrevixTokens::theme(Tokens::blueAccent(), store, std::nullopt));
-        auto* layout = new QVBoxLayout(&host);
-        layout->setContentsMargins(8, 8, 8, 8);
-        layout->addWidget(control, 0, Qt::AlignLeft | Qt::AlignTop);
-    }
-    QPointF offset() const { return {8, 8}; }
-};
-
-QImage framedProof(Framed& framed, bool dark, double width, double height, const QString& name)
-{
-    framed.host.ensurePolished();
-    const std::optional<QByteArray> png = Snapshotter::render(framed.host, dark, width, height);
-    QDir().mkpath(TESSARY_PROOF_FOLDER);
-    Snapshotter::write(png, TESSARY_PROOF_FOLDER, name);
-    return png ? QImage::fromData(*png, "PNG") : QImage();
-}
-
-// The run of pixels through `from` near `colour`, across or down.
-int runOf(const QImage& image, QPoint from, const QColor& colour, Qt::Orientation direction)
-{
-    const QPoint step = direction == Qt::Horizontal ? QPoint(1, 0) : QPoint(0, 1);
-    int run = 1;
-    for (QPoint p = from - step; image.valid(p) && near(image.pixelColor(p), colour); p -= step)
-        ++run;
-    for (QPoint p = from + step; image.valid(p) && near(image.pixelColor(p), colour); p += step)
-        ++run;
-    return run;
-}
-
 // How far a corner of radius r cuts into a line `depth` points in from the shape's edge.
 double capsuleCut(double r, double depth)
 {
@@ -75,16 +35,16 @@ double capsuleCut(double r, double depth)
 
 TEST(RailChoicesProof, SegmentedPlateTrackAndDisabledFade)
 {
-    const Theme theme = BrevixTokens::theme(Tokens::blueAccent(), MemoryDefaultsStore(), std::nullopt);
+    const Theme theme = appTheme();
     MemoryDefaultsStore store;
     for (bool dark : {true, false}) {
         const QString scheme = dark ? "dark" : "light";
         auto* hugging = new RailSegmented<int>("Effort", efforts, fixed(1), true, "controlRest", true, store);
-        Framed framed(hugging);
-        const QImage image = framedProof(framed, dark, 320, 50, "rail-segmented-hugging-" + scheme);
+        Framed framed(hugging, Qt::AlignLeft | Qt::AlignTop);
+        const QImage image = framed.proof(dark, 320, 50, "rail-segmented-hugging-" + scheme);
         ASSERT_FALSE(image.isNull());
         const RailSegmentedPlan plan = hugging->plan();
-        const QPointF at = framed.offset();
+        const QPointF at = Framed::offset;
         // The track, 34 high, measured in the first segment's padding, clear of corners and word.
         const QPoint trackProbe = pixel(at + QPointF(8, plan.track.center().y()));
         const QColor track = theme.color("controlRest", dark);
@@ -99,8 +59,7 @@ TEST(RailChoicesProof, SegmentedPlateTrackAndDisabledFade)
 
         auto* disabled = new RailSegmented<int>("Effort", efforts, fixed(1), false, "controlRest", false, store);
         Framed fadedFrame(disabled);
-        fadedFrame.host.layout()->setAlignment(disabled, {});
-        const QImage faded = framedProof(fadedFrame, dark, 320, 50, "rail-segmented-disabled-" + scheme);
+        const QImage faded = fadedFrame.proof(dark, 320, 50, "rail-segmented-disabled-" + scheme);
         const QColor fadedBackground = faded.pixelColor(1, 1);
         const QPoint fadedProbe = pixel(at + QPointF(1, 17));
         EXPECT_TRUE(near(faded.pixelColor(fadedProbe), blend(theme.color("controlRest", dark), fadedBackground, 0.4)))
@@ -108,32 +67,30 @@ TEST(RailChoicesProof, SegmentedPlateTrackAndDisabledFade)
 
         auto* stretched = new RailSegmented<int>("Effort", efforts, fixed(0), true, "controlRest", false, store);
         Framed stretchedFrame(stretched);
-        stretchedFrame.host.layout()->setAlignment(stretched, {});
-        framedProof(stretchedFrame, dark, 300, 50, "rail-segmented-stretched-" + scheme);
+        stretchedFrame.proof(dark, 300, 50, "rail-segmented-stretched-" + scheme);
     }
     TextScale::setHarnessOverride(200);
     auto* large = new RailSegmented<int>("Effort", efforts, fixed(2), true, "canvas", true, store);
-    Framed framed(large);
-    framedProof(framed, true, 400, 70, "rail-segmented-hugging-200");
+    Framed framed(large, Qt::AlignLeft | Qt::AlignTop);
+    framed.proof(true, 400, 70, "rail-segmented-hugging-200");
     EXPECT_GT(large->plan().track.height(), 34);
     TextScale::setHarnessOverride(std::nullopt);
 }
 
 TEST(RailChoicesProof, PillsWrapAndTheSelectedOneIsBrand)
 {
-    const Theme theme = BrevixTokens::theme(Tokens::blueAccent(), MemoryDefaultsStore(), std::nullopt);
+    const Theme theme = appTheme();
     MemoryDefaultsStore store;
     for (bool dark : {true, false}) {
         const QString scheme = dark ? "dark" : "light";
         auto* pills = new RailPills<int>("Format", formats, fixed(1), store);
         Framed framed(pills);
-        framed.host.layout()->setAlignment(pills, {});
-        const QImage image = framedProof(framed, dark, 260, 90, "rail-pills-" + scheme);
+        const QImage image = framed.proof(dark, 260, 90, "rail-pills-" + scheme);
         ASSERT_FALSE(image.isNull());
         const RailPillsPlan plan = pills->plan();
         ASSERT_GT(plan.pills.last().rect.top(), 0); // wrapped onto a second line
         EXPECT_DOUBLE_EQ(plan.pills.last().rect.top(), 38);
-        const QPointF at = framed.offset();
+        const QPointF at = Framed::offset;
         // Above the word: the selected pill is brand, the others "controlRest"; capsules 32 high.
         const QRectF selected = plan.pills[1].rect;
         const QPoint selectedProbe = pixel(at + selected.topLeft() + QPointF(selected.width() / 2, 8.25));
@@ -150,7 +107,6 @@ TEST(RailChoicesProof, PillsWrapAndTheSelectedOneIsBrand)
     TextScale::setHarnessOverride(200);
     auto* large = new RailPills<int>("Format", formats, fixed(4), store);
     Framed framed(large);
-    framed.host.layout()->setAlignment(large, {});
-    framedProof(framed, true, 300, 160, "rail-pills-200");
+    framed.proof(true, 300, 160, "rail-pills-200");
     TextScale::setHarnessOverride(std::nullopt);
 }
