@@ -20,6 +20,11 @@ const QList<Entry> table = [] {
         {"arrow.up.right.and.arrow.down.left", Source::ours, "arrow.up.right.and.arrow.down.left.svg"},
         // Adwaita's zoom-in is a plus in a square, not a magnifying glass.
         {"plus.magnifyingglass", Source::ours, "plus.magnifyingglass.svg"},
+        // Shape pills: Adwaita has neither a crop mark nor a magic wand.
+        {"crop", Source::ours, "crop.svg"},
+        {"wand.and.rays", Source::ours, "wand.and.rays.svg"},
+        // Preset pills' delete button: ours thickens with the weight it is drawn at.
+        {"xmark", Source::ours, "xmark.svg"},
     };
     std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return qstrcmp(a.name, b.name) < 0; });
     return list;

@@ -52,7 +52,7 @@ TEST(SymbolTable, EveryNameHasItsFileAndDraws)
 TEST(SymbolTable, TheNamesViewsUseAreInIt)
 {
     for (const char* name : {"plus.magnifyingglass", "arrow.up.left.and.arrow.down.right",
-                             "arrow.up.right.and.arrow.down.left", "arrow.clockwise"})
+                             "arrow.up.right.and.arrow.down.left", "arrow.clockwise", "crop", "wand.and.rays", "xmark"})
         EXPECT_TRUE(SymbolTable::find(QString::fromLatin1(name))) << name;
     EXPECT_FALSE(SymbolTable::find(QStringLiteral("Arrow.clockwise"))); // names are case-sensitive
 }

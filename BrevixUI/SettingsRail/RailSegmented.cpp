@@ -1,0 +1,88 @@
+#include "BrevixUI/SettingsRail/RailSegmented.h"
+
+#include "DesignKit/Controls/ControlPaint.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/Look/Shadow.h"
+#include "DesignKit/Tokens/Tokens.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace {
+
+// The small shadow under a plate: the token's colour spread over its blur radius, offset by
+// the token's offset, as a few widening layers whose opacities add up to the token's.
+void smallShadow(QPainter& painter, const QRectF& plate, double radius, const Tokens::ShadowSpec& spec)
+{
+    const QColor colour = Shadow::color(spec);
+    const double blur = Shadow::blurRadius(spec);
+    const QRectF moved = plate.translated(Shadow::offset(spec));
+    constexpr int layers = 3;
+    for (int i = layers; i >= 1; --i) {
+        const double grow = blur * double(i) / layers;
+        QColor layer = colour;
+        layer.setAlphaF(colour.alphaF() / layers);
+        ControlPaint::fillRounded(painter, moved.adjusted(-grow, -grow, grow, grow), radius + grow, layer);
+    }
+}
+
+}
+
+RailSegmentedView::RailSegmentedView(const QString& label, const QStringList& words, bool isEnabled,
+                                     const QString& track, bool hugsContent, DefaultsStore& store, QWidget* parent)
+    : RailChoiceControl(label, words, store, parent), m_track(track), m_hugsContent(hugsContent)
+{
+    setEnabled(isEnabled);
+    setSizePolicy(hugsContent ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
+    ChoiceGroupAccessible::add("RailSegmentedView");
+}
+
+RailSegmentedPlan RailSegmentedView::plan() const
+{
+    return planRailSegmented(words(), wordFont(RailSegmentedPlan::wordSize), selectedIndex(), hovered(), m_hugsContent,
+                             width());
+}
+
+QList<QRectF> RailSegmentedView::choiceRects() const
+{
+    QList<QRectF> rects;
+    for (const RailSegmentFace& face : plan().segments)
+        rects.append(face.rect);
+    return rects;
+}
+
+QSize RailSegmentedView::sizeHint() const
+{
+    const QSizeF ideal = plan().idealSize;
+    return {int(std::ceil(ideal.width())), int(std::ceil(ideal.height()))};
+}
+
+QSize RailSegmentedView::minimumSizeHint() const
+{
+    if (m_hugsContent)
+        return sizeHint();
+    return {int(2 * RailSegmentedPlan::padding), sizeHint().height()};
+}
+
+void RailSegmentedView::paintEvent(QPaintEvent*)
+{
+    const ThemedColor colors = DesignEnvironment::values(this).colors();
+    const RailSegmentedPlan layout = plan();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        painter.setOpacity(Tokens::opacityDisabled);
+    ControlPaint::fillRounded(painter, layout.track, RailSegmentedPlan::trackRadius, colors(m_track));
+    for (qsizetype i = 0; i < layout.segments.size(); ++i) {
+        const RailSegmentFace& face = layout.segments[i];
+        if (face.plate) {
+            smallShadow(painter, face.rect, RailSegmentedPlan::plateRadius, colors.shadow(Tokens::e1Shadow));
+            ControlPaint::fillRounded(painter, face.rect, RailSegmentedPlan::plateRadius, colors(QStringLiteral("panel")));
+        }
+        ControlPaint::textLine(painter, face.font, face.rect, face.text, colors(face.textToken), true);
+        if (showsFocusOn(int(i)))
+            ControlPaint::focusRing(painter, face.rect, RailSegmentedPlan::plateRadius, colors.accent());
+    }
+}

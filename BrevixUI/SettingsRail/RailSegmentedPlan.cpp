@@ -1,0 +1,58 @@
+#include "BrevixUI/SettingsRail/RailSegmentedPlan.h"
+
+#include <algorithm>
+
+std::pair<UIFont, QString> fitWord(const QString& word, const UIFont& font, double available)
+{
+    const double natural = font.advance(word);
+    if (natural <= available)
+        return {font, word};
+    const double room = std::max(0.0, available);
+    // Glyph advances do not shrink exactly in proportion (hinting, whole-pixel faces), so the
+    // scale is corrected on the measured width a few times before anything is cut.
+    double scale = 1;
+    UIFont shrunk = font;
+    for (int attempt = 0; attempt < 4 && scale > RailSegmentedPlan::smallestScale; ++attempt) {
+        const double measured = shrunk.advance(word);
+        if (measured <= room)
+            break;
+        scale = std::max(RailSegmentedPlan::smallestScale, scale * room / measured * 0.999);
+        shrunk = UIFont(font.pixelSize() * scale, Tokens::FontWeight::medium);
+    }
+    return {shrunk, shrunk.elided(word, Qt::ElideRight, room)};
+}
+
+RailSegmentedPlan planRailSegmented(const QStringList& words, const UIFont& font, std::optional<qsizetype> selected,
+                                    std::optional<qsizetype> hovered, bool hugsContent, double width)
+{
+    using P = RailSegmentedPlan;
+    const qsizetype count = words.size();
+    const double inner = hugsContent ? P::hugPadding : 0;
+    const double height = std::max(P::minimumHeight, font.height());
+    const double gaps = count > 1 ? P::gap * double(count - 1) : 0;
+
+    QList<double> natural;
+    double sum = 0;
+    for (const QString& word : words) {
+        natural.append(font.advance(word) + 2 * inner);
+        sum += natural.last();
+    }
+
+    RailSegmentedPlan plan;
+    plan.idealSize = QSizeF(sum + gaps + 2 * P::padding, height + 2 * P::padding);
+    const double trackWidth = hugsContent ? plan.idealSize.width() : std::max(width, 2 * P::padding);
+    plan.track = QRectF(0, 0, trackWidth, plan.idealSize.height());
+
+    const double share = count > 0 ? std::max(0.0, (trackWidth - 2 * P::padding - gaps) / double(count)) : 0;
+    double x = P::padding;
+    for (qsizetype i = 0; i < count; ++i) {
+        const double segmentWidth = hugsContent ? natural[i] : share;
+        const auto [wordFont, text] = fitWord(words[i], font, segmentWidth - 2 * inner);
+        const bool isSelected = selected == i;
+        const bool lifted = isSelected || hovered == i;
+        plan.segments.append({QRectF(x, P::padding, segmentWidth, height), text, wordFont,
+                              lifted ? QStringLiteral("text1") : QStringLiteral("text2"), isSelected});
+        x += segmentWidth + P::gap;
+    }
+    return plan;
+}

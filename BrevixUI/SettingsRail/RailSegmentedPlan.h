@@ -1,0 +1,50 @@
+// Where a segmented choice draws what. Segments sit 2 apart inside 2 of padding on a track of
+// radius 8; each is at least 30 high and as tall as its word's line. Hugging, a segment is its
+// word plus 12 each side and the track hugs the segments; stretched, the segments share the
+// width equally and a word too wide for its segment first shrinks, to half its size at most, then
+// is cut with "…" (never wrapped). The selected word and, otherwise, the hovered one are "text1",
+// the rest "text2"; only the selected segment gets the raised plate. Pure.
+#pragma once
+
+#include "DesignKit/Look/UIFont.h"
+
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+struct RailSegmentFace
+{
+    QRectF rect;
+    QString text;      // the word as drawn: whole, or cut to fit
+    UIFont font;       // the word's font, shrunk when it had to
+    QString textToken; // "text1" or "text2"
+    bool plate = false;
+};
+
+struct RailSegmentedPlan
+{
+    static constexpr double padding = 2;      // around the segments
+    static constexpr double gap = 2;          // between segments
+    static constexpr double minimumHeight = 30;
+    static constexpr double hugPadding = 12;  // each side of a hugging word
+    static constexpr double trackRadius = 8;
+    static constexpr double plateRadius = 4;
+    static constexpr double wordSize = 13;    // at 100 %, medium
+    static constexpr double smallestScale = 0.5;
+
+    QRectF track;
+    QList<RailSegmentFace> segments;
+    QSizeF idealSize;
+};
+
+// `font` is the word font already scaled by the text scale; `width` is what a stretched control
+// is given (a hugging one keeps its ideal width).
+RailSegmentedPlan planRailSegmented(const QStringList& words, const UIFont& font, std::optional<qsizetype> selected,
+                                    std::optional<qsizetype> hovered, bool hugsContent, double width);
+
+// The word in a box `available` wide: shrunk to fit, to `smallestScale` of its size at most, then
+// cut with "…"; the font and text to draw.
+std::pair<UIFont, QString> fitWord(const QString& word, const UIFont& font, double available);

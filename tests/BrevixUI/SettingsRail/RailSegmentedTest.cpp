@@ -1,0 +1,224 @@
+#include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/Pointer/PointerCensus.h"
+#include "BrevixUI/SettingsRail/RailSegmented.h"
+#include "Platform/Defaults/DefaultsStore.h"
+#include "support/widgets/KeyboardFocus.h"
+
+#include <QAccessible>
+#include <QHoverEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+enum class Effort { fast, balanced, thorough };
+
+const QList<RailOption<Effort>> effortOptions{
+    {Effort::fast, "Fast", "Saves quickly."},
+    {Effort::balanced, "Balanced", "A fair trade."},
+    {Effort::thorough, "Thorough", "Smallest files."},
+};
+
+// The owner's side of the binding: the value and every write, repeats included.
+struct Owner
+{
+    Effort value = Effort::balanced;
+    QList<Effort> writes;
+
+    RailBinding<Effort> binding()
+    {
+        return {[this] { return value; }, [this](const Effort& v) {
+                    value = v;
+                    writes.append(v);
+                }};
+    }
+};
+
+UIFont words(double percent = 100)
+{
+    return UIFont(RailSegmentedPlan::wordSize * percent / 100, Tokens::FontWeight::medium);
+}
+
+void hover(QWidget& widget, std::optional<QPointF> at)
+{
+    QHoverEvent event(at ? QEvent::HoverMove : QEvent::HoverLeave, at.value_or(QPointF(-1, -1)), QPointF(-1, -1),
+                      QPointF(-1, -1));
+    QCoreApplication::sendEvent(&widget, &event);
+}
+
+QStringList tokens(const RailSegmentedPlan& plan)
+{
+    QStringList list;
+    for (const RailSegmentFace& face : plan.segments)
+        list.append(face.textToken);
+    return list;
+}
+
+}
+
+TEST(RailSegmentedPlan, HuggingSegmentsAreTheirWordsPlusPadding)
+{
+    const QStringList labels{"Fast", "Balanced", "Thorough"};
+    const RailSegmentedPlan plan = planRailSegmented(labels, words(), 1, std::nullopt, true, 500);
+    double sum = 0;
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        EXPECT_DOUBLE_EQ(plan.segments[i].rect.width(), words().advance(labels[i]) + 24);
+        EXPECT_EQ(plan.segments[i].text, labels[i]);
+        sum += plan.segments[i].rect.width();
+    }
+    EXPECT_DOUBLE_EQ(plan.track.width(), sum + 2 * 2 + 4);
+    EXPECT_GE(plan.track.height(), 34);
+    EXPECT_DOUBLE_EQ(plan.segments[0].rect.height(), 30);
+    EXPECT_EQ(plan.segments[1].rect.left(), plan.segments[0].rect.right() + 2);
+    // Only the selected segment has a plate.
+    EXPECT_EQ(QList<bool>({plan.segments[0].plate, plan.segments[1].plate, plan.segments[2].plate}),
+              QList<bool>({false, true, false}));
+}
+
+TEST(RailSegmentedPlan, WordsAtTwiceTheSizeMakeTallerSegments)
+{
+    const RailSegmentedPlan plan = planRailSegmented({"Fast", "Balanced"}, words(200), 0, std::nullopt, false, 400);
+    EXPECT_DOUBLE_EQ(plan.segments[0].font.pixelSize(), 26);
+    EXPECT_GT(plan.segments[0].rect.height(), 30);
+    EXPECT_DOUBLE_EQ(plan.track.height(), plan.segments[0].rect.height() + 4);
+}
+
+TEST(RailSegmentedPlan, StretchedSegmentsShareTheWidthAndLongWordsShrinkThenCut)
+{
+    const QString longWord = "Considerably longer";
+    const double natural = words().advance(longWord);
+    // Room for three quarters of the word: it shrinks and stays whole.
+    const double roomy = natural * 0.75;
+    RailSegmentedPlan plan = planRailSegmented({"A", longWord}, words(), 0, std::nullopt, false, 2 * roomy + 2 + 4);
+    EXPECT_DOUBLE_EQ(plan.segments[0].rect.width(), plan.segments[1].rect.width());
+    EXPECT_EQ(plan.segments[1].text, longWord);
+    EXPECT_NEAR(plan.segments[1].font.pixelSize(), 13 * 0.75, 0.25);
+    EXPECT_LE(plan.segments[1].font.advance(longWord), roomy + 0.01);
+
+    // Room for a third: half size at most, then cut with an ellipsis, on one line.
+    const double tight = natural / 3;
+    plan = planRailSegmented({"A", longWord}, words(), 0, std::nullopt, false, 2 * tight + 2 + 4);
+    EXPECT_DOUBLE_EQ(plan.segments[1].font.pixelSize(), 6.5);
+    EXPECT_TRUE(plan.segments[1].text.endsWith(QChar(0x2026))) << plan.segments[1].text.toStdString();
+    EXPECT_FALSE(plan.segments[1].text.contains('\n'));
+    EXPECT_LE(plan.segments[1].font.advance(plan.segments[1].text), tight + 0.01);
+}
+
+TEST(RailSegmentedPlan, SelectedThenHoveredWordsAreText1)
+{
+    const QStringList labels{"A", "B", "C"};
+    EXPECT_EQ(tokens(planRailSegmented(labels, words(), 0, 2, false, 300)), QStringList({"text1", "text2", "text1"}));
+    EXPECT_EQ(tokens(planRailSegmented(labels, words(), 0, 0, false, 300)), QStringList({"text1", "text2", "text2"}));
+    // A selection that matches no option leaves every segment unselected.
+    const RailSegmentedPlan none = planRailSegmented(labels, words(), std::nullopt, std::nullopt, false, 300);
+    EXPECT_EQ(tokens(none), QStringList({"text2", "text2", "text2"}));
+    for (const RailSegmentFace& face : none.segments)
+        EXPECT_FALSE(face.plate);
+}
+
+TEST(RailSegmented, AClickWritesEvenTheSelectedValueAndNothingWhenDisabled)
+{
+    MemoryDefaultsStore store;
+    Owner owner;
+    RailSegmented<Effort> control("Effort", effortOptions, owner.binding(), true, "controlRest", false, store);
+    control.resize(300, control.sizeHint().height());
+    const RailSegmentedPlan plan = control.plan();
+
+    QTest::mouseClick(&control, Qt::LeftButton, {}, plan.segments[1].rect.center().toPoint());
+    QTest::mouseClick(&control, Qt::LeftButton, {}, plan.segments[2].rect.center().toPoint());
+    // A press on one segment released on another is no click.
+    QTest::mousePress(&control, Qt::LeftButton, {}, plan.segments[0].rect.center().toPoint());
+    QTest::mouseRelease(&control, Qt::LeftButton, {}, plan.segments[1].rect.center().toPoint());
+    EXPECT_EQ(owner.writes, QList<Effort>({Effort::balanced, Effort::thorough}));
+    EXPECT_FALSE(control.hasFocus());
+
+    RailSegmented<Effort> disabled("Effort", effortOptions, owner.binding(), false, "controlRest", false, store);
+    disabled.resize(300, disabled.sizeHint().height());
+    QTest::mouseClick(&disabled, Qt::LeftButton, {}, disabled.plan().segments[0].rect.center().toPoint());
+    EXPECT_EQ(owner.writes.size(), 2);
+    EXPECT_EQ(disabled.focusPolicy() & Qt::TabFocus, Qt::TabFocus); // a Tab stop again once enabled
+}
+
+TEST(RailSegmented, HoverFollowsThePointerAndLeavingReturnsTheWordsToText2)
+{
+    MemoryDefaultsStore store;
+    Owner owner;
+    owner.value = Effort::fast;
+    RailSegmented<Effort> control("Effort", effortOptions, owner.binding(), true, "controlRest", false, store);
+    control.resize(300, control.sizeHint().height());
+    const QList<RailSegmentFace> faces = control.plan().segments;
+
+    hover(control, faces[1].rect.center());
+    hover(control, faces[2].rect.center());
+    EXPECT_EQ(tokens(control.plan()), QStringList({"text1", "text2", "text1"}));
+    // The same straight move reported leave-late: the newer enter still wins.
+    control.hoverEntered(1);
+    control.hoverLeft(2);
+    EXPECT_EQ(control.hovered(), 1);
+    hover(control, std::nullopt);
+    EXPECT_EQ(tokens(control.plan()), QStringList({"text1", "text2", "text2"}));
+}
+
+TEST(RailSegmented, OneTabStopWhoseArrowsMoveAndSpacePresses)
+{
+    MemoryDefaultsStore store;
+    Owner owner;
+    QWidget window;
+    auto* control = new RailSegmented<Effort>("Effort", effortOptions, owner.binding(), true, "controlRest", false, store,
+                                              &window);
+    control->resize(300, control->sizeHint().height());
+    ASSERT_TRUE(giveKeyboardFocus(window, control));
+    EXPECT_EQ(control->focusedChoice(), 1); // starts on the selection
+    QTest::keyClick(control, Qt::Key_Right);
+    QTest::keyClick(control, Qt::Key_Right); // stops at the end
+    QTest::keyClick(control, Qt::Key_Space);
+    QTest::keyClick(control, Qt::Key_Left);
+    QTest::keyClick(control, Qt::Key_Return);
+    EXPECT_EQ(owner.writes, QList<Effort>({Effort::thorough, Effort::balanced}));
+}
+
+TEST(RailSegmented, SpokenAsAGroupOfButtonsAndCensusedWithTheirExemption)
+{
+    MemoryDefaultsStore store;
+    Owner owner;
+    RailSegmented<Effort> control("Effort", effortOptions, owner.binding(), true, "controlRest", false, store);
+    control.resize(300, control.sizeHint().height());
+    control.show(); // the regions follow the size the widget is shown at
+
+    QAccessibleInterface* group = QAccessible::queryAccessibleInterface(&control);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->role(), QAccessible::Grouping);
+    EXPECT_EQ(group->text(QAccessible::Name), "Effort");
+    ASSERT_EQ(group->childCount(), 3);
+    QAccessibleInterface* thorough = group->child(2);
+    EXPECT_EQ(thorough->role(), QAccessible::Button);
+    EXPECT_EQ(thorough->text(QAccessible::Name), "Thorough");
+    EXPECT_TRUE(group->child(1)->state().checked);
+    EXPECT_FALSE(thorough->state().checked);
+    thorough->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(owner.writes, QList<Effort>({Effort::thorough}));
+    EXPECT_TRUE(thorough->state().checked);
+    EXPECT_EQ(group->indexOfChild(thorough), 2);
+
+    const QList<PointerCensus::Control> census = PointerCensus::controls(&control);
+    ASSERT_EQ(census.size(), 3);
+    for (qsizetype i = 0; i < census.size(); ++i) {
+        EXPECT_EQ(census[i].exemption, QString("the segment's own word is its name"));
+        EXPECT_FALSE(census[i].tip);
+        EXPECT_EQ(census[i].frame, control.plan().segments[i].rect);
+    }
+}
+
+TEST(RailSegmented, FollowsTheTextScale)
+{
+    MemoryDefaultsStore store;
+    Owner owner;
+    RailSegmented<Effort> control("Effort", effortOptions, owner.binding(), true, "canvas", true, store);
+    const int normal = control.sizeHint().height();
+    EXPECT_EQ(normal, 34);
+    TextScale::setHarnessOverride(200);
+    EXPECT_GT(control.sizeHint().height(), normal);
+    EXPECT_DOUBLE_EQ(control.plan().segments[0].font.pixelSize(), 26);
+    TextScale::setHarnessOverride(std::nullopt);
+}
