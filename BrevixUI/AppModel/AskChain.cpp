@@ -12,7 +12,9 @@ AskChain::Handle AskChain::append(const Handle& before, std::weak_ptr<Compressio
     auto start = [engine = std::move(engine), request = std::move(request), promise] {
         const auto done = [promise] { promise->finish(); };
         const std::shared_ptr<CompressionEngine> held = engine.lock();
-        if (!held) {
+        // The application going away cancels the link before it; nothing is asked then, since a
+        // request's answer has no main thread left to come back to.
+        if (!held || !QCoreApplication::instance() || QCoreApplication::closingDown()) {
             done();
             return;
         }
@@ -20,10 +22,18 @@ AskChain::Handle AskChain::append(const Handle& before, std::weak_ptr<Compressio
         // so that the requests behind it are not held forever.
         request(*held).then(QtFuture::Launch::Sync, done).onCanceled(done);
     };
-    QObject* mainThread = QCoreApplication::instance();
+    // Each link starts on the main thread. It is posted to the application by hand rather than
+    // through a continuation with the application as context: at the end of the run a link
+    // still waiting is cancelled after the application is gone, and a context continuation
+    // then has no object left to run in. Posted to no application, the link is dropped, and
+    // its unfinished promise cancels the links behind it the same way.
+    auto onMainThread = [start] {
+        if (QCoreApplication* application = QCoreApplication::instance())
+            QMetaObject::invokeMethod(application, start, Qt::QueuedConnection);
+    };
     if (before)
-        before->then(mainThread, start).onCanceled(mainThread, start);
+        before->then(QtFuture::Launch::Sync, onMainThread).onCanceled(onMainThread);
     else
-        QMetaObject::invokeMethod(mainThread, start, Qt::QueuedConnection);
+        onMainThread();
     return handle;
 }
