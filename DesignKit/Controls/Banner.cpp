@@ -25,7 +25,7 @@ DKBanner::DKBanner(Tone tone, const QString& title, std::optional<QString> messa
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StaticText);
     });
     setAccessibleName(bannerAccessibleLabel(m_tone, m_title, m_message));
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     ControlEnvironment::follow(this);

@@ -33,6 +33,12 @@ ButtonPlan planButton(const DKMetrics& metrics, DKButtonSize size, const QString
     plan.focusRing = QRectF(QPointF(0, 0), widget);
     plan.fill = plan.focusRing.adjusted(ButtonPlan::ringOutset, ButtonPlan::ringOutset, -ButtonPlan::ringOutset,
                                         -ButtonPlan::ringOutset);
+    // Widgets have whole sizes: the part of a pixel the natural size rounds up goes to the ring's
+    // margin, so the padding stays exact; a button stretched further fills what it is given.
+    if (plan.fill.width() - fill.width() < 1)
+        plan.fill.adjust((plan.fill.width() - fill.width()) / 2, 0, -(plan.fill.width() - fill.width()) / 2, 0);
+    if (plan.fill.height() - fill.height() < 1)
+        plan.fill.adjust(0, (plan.fill.height() - fill.height()) / 2, 0, -(plan.fill.height() - fill.height()) / 2);
     return plan;
 }
 
