@@ -37,7 +37,7 @@ SystemStateRow::SystemStateRow(const QString& title, const QString& explanation,
     if (action)
         connect(m_button, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
     Tip::attach(m_button, TipSpec::exempt(buttonExemption()), store);
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     ControlEnvironment::follow(this, [this](const EnvironmentValues&) { relayout(); });
@@ -101,7 +101,9 @@ void SystemStateRow::paintEvent(QPaintEvent*)
     const ThemedColor colors = DesignEnvironment::values(this).colors();
     const SystemStateRowPlan layout = plan();
     QPainter painter(this);
-    ControlPaint::fillRounded(painter, rect(), SystemStateRowPlan::radius, colors(QStringLiteral("well")));
+    // A layout may give more height than the texts need; the row stays as tall as they are.
+    ControlPaint::fillRounded(painter, QRectF(QPointF(0, 0), layout.size), SystemStateRowPlan::radius,
+                              colors(QStringLiteral("well")));
     layout.title.paint(painter, layout.titleTopLeft, colors(QStringLiteral("text1")));
     layout.explanation.paint(painter, layout.explanationTopLeft, colors(QStringLiteral("text3")));
     painter.setPen(systemStateWordColor(m_isOn, colors));

@@ -25,7 +25,7 @@ DKBanner::DKBanner(Tone tone, const QString& title, std::optional<QString> messa
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StaticText);
     });
     setAccessibleName(bannerAccessibleLabel(m_tone, m_title, m_message));
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     ControlEnvironment::follow(this);
@@ -63,7 +63,8 @@ void DKBanner::paintEvent(QPaintEvent*)
     tint.setAlphaF(float(tone.alphaF() * BannerPlan::tint));
     const BannerPlan layout = plan();
     QPainter painter(this);
-    ControlPaint::fillRounded(painter, rect(), BannerPlan::radius, tint);
+    // A layout may give more height than the texts need; the banner stays as tall as they are.
+    ControlPaint::fillRounded(painter, QRectF(QPointF(0, 0), layout.size), BannerPlan::radius, tint);
     painter.setPen(tone);
     layout.tagFont.draw(painter, layout.tagBaseline, layout.tag);
     layout.title.paint(painter, layout.titleTopLeft, tone);

@@ -29,7 +29,7 @@ DKEmptyState::DKEmptyState(const QString& title, const QString& message, std::op
     setAccessibleDescription(message);
     if (actionLabel)
         m_button = new DKButton(*actionLabel, DKButton::Kind::primary, DKButton::Size::regular, std::move(action), this);
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     ControlEnvironment::follow(this, [this](const EnvironmentValues&) { placeButton(); });

@@ -141,9 +141,11 @@ TEST(DesignKitBasicsProof, BannersInEveryToneWrapTheirTexts)
         layout->addWidget(new DKBanner(DKBannerTone::critical, "The folder cannot be written", "Choose another folder."));
         DesignEnvironment::setDesignKitDensity(&column, density);
         const bool chrome = density == DKDensity::chrome;
-        column.resize(420, column.heightForWidth(420) > 0 ? column.heightForWidth(420) : column.sizeHint().height());
-        const QImage image = proof(column, true, 420, chrome ? "dk-banners-chrome" : "dk-banners-content");
+        const QImage image = proofForWidth(column, true, 420, chrome ? "dk-banners-chrome" : "dk-banners-content");
         ASSERT_FALSE(image.isNull());
+        // Each banner as tall as its texts need at the width it is given.
+        for (auto* banner : column.findChildren<DKBanner*>())
+            EXPECT_EQ(banner->height(), banner->heightForWidth(banner->width()));
         auto* first = column.findChild<DKBanner*>();
         const BannerPlan plan = first->plan();
         EXPECT_EQ(plan.titleTopLeft.y(), chrome ? 12 : 20);
@@ -186,8 +188,7 @@ TEST(DesignKitBasicsProof, EmptyStatesCentreTheirColumnAndWrapAt420)
                            QString("Open Pictures"), [] {});
         DesignEnvironment::setDesignKitDensity(&state, density);
         const bool chrome = density == DKDensity::chrome;
-        state.resize(640, state.heightForWidth(640));
-        const QImage image = proof(state, true, 640, chrome ? "dk-empty-chrome" : "dk-empty-content");
+        const QImage image = proofForWidth(state, true, 640, chrome ? "dk-empty-chrome" : "dk-empty-content");
         ASSERT_FALSE(image.isNull());
         const EmptyStatePlan plan = state.plan();
         EXPECT_EQ(plan.title.font.pixelSize(), chrome ? 17 : 22);
