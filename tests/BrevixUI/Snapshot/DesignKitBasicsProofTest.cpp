@@ -8,6 +8,7 @@
 #include "DesignKit/Controls/EmptyState.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/Tokens/Tokens.h"
+#include "support/widgets/KeyboardFocus.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -101,6 +102,22 @@ TEST(DesignKitBasicsProof, QuietButtonBorderDimsWhenDisabledAndGivesWayToTheHove
     EXPECT_TRUE(near(tinted.pixelColor(inside), blend(ink, canvas, 0.10)))
         << tinted.pixelColor(inside).name().toStdString();
     EXPECT_TRUE(near(tinted.pixelColor(edge), blend(ink, canvas, 0.10))) << "no border while hovering";
+}
+
+TEST(DesignKitBasicsProof, TabFocusDrawsTheAccentRingOutsideTheFill)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* button = new DKButton("Compress", DKButton::Kind::primary, DKButton::Size::regular);
+    layout->addWidget(button);
+    ASSERT_TRUE(giveKeyboardFocus(window, button));
+    const QImage image = proof(*button, true, button->sizeHint().width(), "dk-button-focused");
+    ASSERT_FALSE(image.isNull());
+    // The ring's 2 px at the widget's left edge, halfway down; then the 1 px gap; then the fill.
+    const int middle = image.height() / 2;
+    EXPECT_TRUE(near(image.pixelColor(1, middle), Theme::defaultTheme().accentInk(true)))
+        << image.pixelColor(1, middle).name().toStdString();
+    EXPECT_TRUE(near(image.pixelColor(4, middle), canvasOf(image)));
 }
 
 TEST(DesignKitBasicsProof, BadgesInBothSchemesAndDensities)
