@@ -24,6 +24,17 @@ inline QImage proof(QWidget& control, bool dark, double width, const QString& na
     return png ? QImage::fromData(*png, "PNG") : QImage();
 }
 
+// The same at `width` points and the height the control needs at that width.
+inline QImage proofForWidth(QWidget& control, bool dark, int width, const QString& name)
+{
+    control.ensurePolished();
+    const int height = control.hasHeightForWidth() ? control.heightForWidth(width) : control.sizeHint().height();
+    const std::optional<QByteArray> png = Snapshotter::render(control, dark, width, std::max(1, height));
+    QDir().mkpath(TESSARY_PROOF_FOLDER);
+    Snapshotter::write(png, TESSARY_PROOF_FOLDER, name);
+    return png ? QImage::fromData(*png, "PNG") : QImage();
+}
+
 inline QPoint pixel(QPointF point)
 {
     return {int(std::floor(point.x() * 2)), int(std::floor(point.y() * 2))};
