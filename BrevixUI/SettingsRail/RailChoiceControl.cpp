@@ -41,7 +41,10 @@ void RailChoiceControl::setWords(const QStringList& words)
 void RailChoiceControl::selectionDidChange()
 {
     update();
-    QAccessibleEvent changed(this, QAccessible::StateChanged);
+    // A state change travels in its own event type, which says which state changed.
+    QAccessible::State checked;
+    checked.checked = true;
+    QAccessibleStateChangeEvent changed(this, checked);
     QAccessible::updateAccessibility(&changed);
 }
 
