@@ -83,7 +83,10 @@ BatchSnapshot EngineCore::snapshot() const
         if (found != m_items.cend())
             snapshot.items.append(*found);
     }
-    snapshot.isProcessing = m_running > 0 || (!m_queue.isEmpty() && (m_compressesOnDrop || m_runningQueuedBatch));
+    // A drop still being read belongs to the batch that compresses it: between two of its files
+    // nothing may be running, yet the batch has not ended (it would be announced once per wave).
+    const bool compressing = m_compressesOnDrop || m_runningQueuedBatch;
+    snapshot.isProcessing = m_running > 0 || ((!m_queue.isEmpty() || isAdding()) && compressing);
     snapshot.outputsInTheSet = int(m_settings.outputs.size());
     snapshot.renamePending = renamePending();
     return snapshot;

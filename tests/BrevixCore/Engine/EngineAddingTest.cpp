@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,39 @@ TEST_F(EngineAddingTest, ADropCompressesAsItIsReadAndEndsIdle)
     for (const BatchItem& item : batch.items)
         EXPECT_TRUE(item.status.is(ItemStatus::Kind::ready)) << item.fileName.toStdString();
     EXPECT_FALSE(batch.isProcessing);
+}
+
+// Between two files of a drop nothing may be running, yet the batch that compresses the drop has
+// not ended: told otherwise, the interface would announce one finished batch per wave.
+TEST_F(EngineAddingTest, ADropBeingReadKeepsItsBatchProcessingUntilItsLastPicture)
+{
+    CompressionEngine::Options o = options();
+    // Reading is the slow side here, so the pictures read so far are done before the next one comes.
+    o.services.diagnose = [](const QString&, const CompressionSettings&, qint64) -> std::optional<Diagnosis> {
+        QThread::msleep(40);
+        return std::nullopt;
+    };
+    CompressionEngine engine(CompressionSettings(), o);
+    std::vector<BatchSnapshotPtr> seen;
+    SnapshotStream* stream = engine.snapshots();
+    QObject::connect(stream, &SnapshotStream::received, [&](const BatchSnapshotPtr& s) { seen.push_back(s); });
+    waitFor(engine.publish());
+    seen.clear();
+
+    EXPECT_TRUE(resultOf(engine.add(pictures(QStringLiteral("w"), 30))).isEmpty());
+    waitFor(engine.waitUntilIdle());
+    waitFor(engine.publish());
+    int ends = 0;
+    bool processing = false;
+    for (const BatchSnapshotPtr& s : seen) {
+        if (processing && !s->isProcessing)
+            ++ends;
+        processing = s->isProcessing;
+        if (s->items.size() < 30)
+            EXPECT_TRUE(s->isProcessing) << "a snapshot of " << s->items.size() << " pictures while the drop was read";
+    }
+    EXPECT_EQ(ends, 1);
+    delete stream;
 }
 
 TEST_F(EngineAddingTest, AFileWhoseReadingThrowsGoesInAsUnreadableAndTheDropGoesOn)
