@@ -99,7 +99,7 @@ void PaintedRegions::applyTip(const PaintedRegion& region, State& state)
             this, [this, rectOf] { return TipAnchors::of(m_view, rectOf()); },
             [this] { return TipAnchors::inActiveWindow(m_view); }, [this] { return TipAnchors::textScale(m_store); });
     }
-    const TipSpec& tip = *region.tip;
+    const TipContent& tip = *region.tip;
     state.tip->update(tip.text, tip.shortcut, HoverLabelPrefs::isEnabled(m_store) && !tip.suppressed, tip.exemption);
 }
 

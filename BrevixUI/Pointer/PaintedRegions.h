@@ -5,7 +5,7 @@
 #pragma once
 
 #include "BrevixUI/Pointer/PointerCensus.h"
-#include "BrevixUI/Pointer/TipSpec.h"
+#include "BrevixUI/Pointer/TipContent.h"
 
 #include <QCursor>
 #include <QHash>
@@ -26,7 +26,7 @@ struct PaintedRegion
     QRectF rect;                             // in the view's coordinates
     std::optional<QCursor> cursor;           // the pointer asked for while over it
     qint64 depth = 0;                        // nesting among the view's regions (0: directly in it)
-    std::optional<TipSpec> tip;
+    std::optional<TipContent> tip;
     std::optional<PointerCensus::Kind> control;
 };
 

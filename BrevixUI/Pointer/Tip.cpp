@@ -18,13 +18,13 @@ constexpr const char* forcedProperty = "tessaryForcedTip";
 
 }
 
-Tip* Tip::attach(QWidget* control, const TipSpec& spec, DefaultsStore& store)
+Tip* Tip::attach(QWidget* control, const TipContent& content, DefaultsStore& store)
 {
     DesignKit::requireMainThread("Tip");
     Tip* tip = of(control);
     if (!tip)
         tip = new Tip(control, store);
-    tip->setSpec(spec);
+    tip->setContent(content);
     return tip;
 }
 
@@ -65,9 +65,9 @@ std::optional<QString> Tip::forcedTip(const QWidget* widget)
     return std::nullopt;
 }
 
-void Tip::setSpec(const TipSpec& spec)
+void Tip::setContent(const TipContent& content)
 {
-    m_spec = spec;
+    m_content = content;
     apply();
 }
 
@@ -78,11 +78,11 @@ bool Tip::labelsEnabled() const
 
 void Tip::apply()
 {
-    m_host->update(m_spec.text, m_spec.shortcut, labelsEnabled() && !m_spec.suppressed, m_spec.exemption);
-    m_control->setAccessibleDescription(m_spec.exemption ? QString() : m_spec.text);
+    m_host->update(m_content.text, m_content.shortcut, labelsEnabled() && !m_content.suppressed, m_content.exemption);
+    m_control->setAccessibleDescription(m_content.exemption ? QString() : m_content.text);
 
     const std::optional<QString> forced = forcedTip(m_control);
-    const bool drawsForced = forced && *forced == m_spec.text && !m_spec.text.isEmpty();
+    const bool drawsForced = forced && *forced == m_content.text && !m_content.text.isEmpty();
     if (!drawsForced) {
         delete m_forced;
         return;
@@ -91,7 +91,7 @@ void Tip::apply()
         m_forced = new TipBubbleView(m_control->window());
         m_forced->setObjectName(QStringLiteral("forcedTip"));
     }
-    m_forced->setBubble(TipBubbleLayout::make(m_spec.text, m_spec.shortcut, TipAnchors::textScale(m_store)),
+    m_forced->setBubble(TipBubbleLayout::make(m_content.text, m_content.shortcut, TipAnchors::textScale(m_store)),
                         PopoverBubble::Edge::bottom, std::nullopt);
     placeForcedBubble();
 }

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "BrevixUI/Pointer/TipBubble.h"
-#include "BrevixUI/Pointer/TipSpec.h"
+#include "BrevixUI/Pointer/TipContent.h"
 
 #include <QObject>
 #include <QPointer>
@@ -27,15 +27,15 @@ public:
     static constexpr int forcedOffset = 45;
 
     // Attaches to `control` (a child of it), or updates the tip it has.
-    static Tip* attach(QWidget* control, const TipSpec& spec, DefaultsStore& store);
+    static Tip* attach(QWidget* control, const TipContent& content, DefaultsStore& store);
     static Tip* of(const QWidget* control);
 
     // Names the tip drawn in place for `scope` and everything inside it; none clears it.
     static void setForcedTip(QWidget* scope, std::optional<QString> text);
     static std::optional<QString> forcedTip(const QWidget* widget);
 
-    void setSpec(const TipSpec& spec);
-    const TipSpec& spec() const { return m_spec; }
+    void setContent(const TipContent& content);
+    const TipContent& content() const { return m_content; }
     bool labelsEnabled() const;
     TipHost& host() const { return *m_host; }
     // The bubble drawn in place, when forced.
@@ -51,7 +51,7 @@ private:
 
     QWidget* m_control;
     DefaultsStore& m_store;
-    TipSpec m_spec;
+    TipContent m_content;
     TipHost* m_host;
     QPointer<TipBubbleView> m_forced;
 };

@@ -100,7 +100,7 @@ QList<PaintedRegion> CustomPresetPills::extraRegions() const
             region.id = QStringLiteral("delete.") + face.id;
             region.rect = *face.deleteButton;
             region.depth = 1;
-            region.tip = TipSpec::exempt(QString::fromLatin1(deleteExemption));
+            region.tip = TipContent::exempt(QString::fromLatin1(deleteExemption));
             region.control = PointerCensus::Kind::button;
             regions.append(region);
         }

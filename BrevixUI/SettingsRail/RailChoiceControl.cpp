@@ -85,7 +85,7 @@ void RailChoiceControl::refreshRegions()
         PaintedRegion region;
         region.id = QStringLiteral("choice.%1").arg(i);
         region.rect = rects[i];
-        region.tip = TipSpec::exempt(exemption());
+        region.tip = TipContent::exempt(exemption());
         region.control = PointerCensus::Kind::button;
         regions.append(region);
     }

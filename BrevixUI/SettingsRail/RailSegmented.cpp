@@ -14,11 +14,11 @@ namespace {
 
 // The small shadow under a plate: the token's colour spread over its blur radius, offset by
 // the token's offset, as a few widening layers whose opacities add up to the token's.
-void smallShadow(QPainter& painter, const QRectF& plate, double radius, const Tokens::ShadowSpec& spec)
+void smallShadow(QPainter& painter, const QRectF& plate, double radius, const Tokens::ShadowSpec& shadow)
 {
-    const QColor colour = Shadow::color(spec);
-    const double blur = Shadow::blurRadius(spec);
-    const QRectF moved = plate.translated(Shadow::offset(spec));
+    const QColor colour = Shadow::color(shadow);
+    const double blur = Shadow::blurRadius(shadow);
+    const QRectF moved = plate.translated(Shadow::offset(shadow));
     constexpr int layers = 3;
     for (int i = layers; i >= 1; --i) {
         const double grow = blur * double(i) / layers;

@@ -105,16 +105,16 @@ QList<BatchItem> queuedSamples(QList<BatchItem> items)
     return items;
 }
 
-BatchItem sampleItem(BatchItem item, const QList<OutputSpec>& specs)
+BatchItem sampleItem(BatchItem item, const QList<OutputSpec>& rows)
 {
     if (!item.status.isReadyOrSaved())
         return item;
     QList<ItemOutput> outputs;
-    for (const OutputSpec& spec : specs) {
+    for (const OutputSpec& row : rows) {
         ItemOutput output;
-        output.id = spec.id;
-        output.name = spec.name;
-        output.format = spec.format;
+        output.id = row.id;
+        output.name = row.name;
+        output.format = row.format;
         output.bytes = share(item.originalBytes, outputs.isEmpty() ? 0.83 : 0.28);
         outputs.append(output);
     }
@@ -122,10 +122,10 @@ BatchItem sampleItem(BatchItem item, const QList<OutputSpec>& specs)
     return item;
 }
 
-QList<BatchItem> mapSamples(QList<BatchItem> items, const QList<OutputSpec>& specs)
+QList<BatchItem> mapSamples(QList<BatchItem> items, const QList<OutputSpec>& rows)
 {
     for (BatchItem& item : items)
-        item = sampleItem(std::move(item), specs);
+        item = sampleItem(std::move(item), rows);
     return items;
 }
 
@@ -158,10 +158,10 @@ std::optional<Preset> clientPreset(const QList<Preset>& presets)
     return std::nullopt;
 }
 
-QList<OutputSpec> outputsOn(const QList<OutputSpec>& specs)
+QList<OutputSpec> outputsOn(const QList<OutputSpec>& rows)
 {
     QList<OutputSpec> on;
-    std::copy_if(specs.cbegin(), specs.cend(), std::back_inserter(on), [](const OutputSpec& spec) { return spec.isOn; });
+    std::copy_if(rows.cbegin(), rows.cend(), std::back_inserter(on), [](const OutputSpec& row) { return row.isOn; });
     return on;
 }
 

@@ -31,10 +31,10 @@ QList<BatchItem> processedSamples(QList<BatchItem> items);
 QList<BatchItem> savedSamples(QList<BatchItem> items);
 // Every item that has not failed becomes queued; every item loses its compressed size.
 QList<BatchItem> queuedSamples(QList<BatchItem> items);
-// A ready or saved item gets one output per spec: 83 % of the original for the first, 28 % for
+// A ready or saved item gets one output per row: 83 % of the original for the first, 28 % for
 // each further one; other items come back as they are.
-BatchItem sampleItem(BatchItem item, const QList<OutputSpec>& specs);
-QList<BatchItem> mapSamples(QList<BatchItem> items, const QList<OutputSpec>& specs);
+BatchItem sampleItem(BatchItem item, const QList<OutputSpec>& rows);
+QList<BatchItem> mapSamples(QList<BatchItem> items, const QList<OutputSpec>& rows);
 
 using PlacedItem = std::pair<int, BatchItem>;
 // The items at positions 0, 2, 4 ... with their positions.
@@ -43,7 +43,7 @@ QList<int> sampleIDs(const QList<PlacedItem>& placed);
 void appendSample(QList<BatchItem>& list, const BatchItem& item);
 
 std::optional<Preset> clientPreset(const QList<Preset>& presets);
-QList<OutputSpec> outputsOn(const QList<OutputSpec>& specs);
+QList<OutputSpec> outputsOn(const QList<OutputSpec>& rows);
 
 // The names the rule gives sample pictures saved as JPEG.
 QStringList renamePreviewThree(const NamingRule& rule); // hero-shot, team-photo, studio-wide

@@ -36,7 +36,7 @@ SystemStateRow::SystemStateRow(const QString& title, const QString& explanation,
     m_button->setEnabled(bool(action));
     if (action)
         connect(m_button, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
-    Tip::attach(m_button, TipSpec::exempt(buttonExemption()), store);
+    Tip::attach(m_button, TipContent::exempt(buttonExemption()), store);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);

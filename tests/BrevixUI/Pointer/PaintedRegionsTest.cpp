@@ -31,7 +31,7 @@ struct PaintedStage
         regions = PaintedRegions::attach(sheet, store);
         regions->setRegions({
             {QStringLiteral("tile.1"), QRectF(10, 10, 100, 100), QCursor(Qt::PointingHandCursor), 0,
-             TipSpec{QStringLiteral("Open")}, PointerCensus::Kind::button},
+             TipContent{QStringLiteral("Open")}, PointerCensus::Kind::button},
             {QStringLiteral("tile.1.mark"), QRectF(80, 10, 30, 30), QCursor(Qt::ArrowCursor), 1, std::nullopt, std::nullopt},
         });
         stage.show();

@@ -70,7 +70,7 @@ TEST(PointerCensus, InnerWordsBeatAnOuterExemptionInEitherOrder)
     QWidget root;
     auto* group = new QWidget(&root);
     group->setGeometry(0, 0, 300, 100);
-    Tip::attach(group, TipSpec::exempt(QStringLiteral("the group explains itself")), store);
+    Tip::attach(group, TipContent::exempt(QStringLiteral("the group explains itself")), store);
     auto* button = new QPushButton(group);
     button->setGeometry(10, 10, 80, 24);
     Tip::attach(button, {QStringLiteral("Save")}, store);
@@ -81,9 +81,9 @@ TEST(PointerCensus, InnerWordsBeatAnOuterExemptionInEitherOrder)
     auto* painted = new QWidget(&root);
     painted->setGeometry(0, 100, 300, 100);
     const PaintedRegion outer{QStringLiteral("outer"), QRectF(0, 0, 300, 100), std::nullopt, 0,
-                              TipSpec::exempt(QStringLiteral("decoration")), std::nullopt};
+                              TipContent::exempt(QStringLiteral("decoration")), std::nullopt};
     const PaintedRegion inner{QStringLiteral("inner"), QRectF(10, 10, 80, 24), std::nullopt, 1,
-                              TipSpec{QStringLiteral("Remove")}, Kind::button};
+                              TipContent{QStringLiteral("Remove")}, Kind::button};
     PaintedRegions::attach(painted, store)->setRegions({inner, outer});
 
     QList<PointerCensus::Control> found = PointerCensus::controls(&root);

@@ -55,8 +55,8 @@ TEST(TipBubbleLayout, OneLineIs37HighAndLongTextsWrapToTwoLinesAndAreCut)
     EXPECT_DOUBLE_EQ(one.size().height(), 37); // 14 + 6 + 6 + 11
     EXPECT_DOUBLE_EQ(one.size().width(), one.font.advance(QStringLiteral("Crop")) + 24);
 
-    EXPECT_EQ(TipSpec::shortcutText(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)), "Ctrl+Shift+Z");
-    EXPECT_EQ(TipSpec::shortcutText(QKeySequence(Qt::ALT | Qt::Key_Left)), "Alt+Left");
+    EXPECT_EQ(TipContent::shortcutText(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)), "Ctrl+Shift+Z");
+    EXPECT_EQ(TipContent::shortcutText(QKeySequence(Qt::ALT | Qt::Key_Left)), "Alt+Left");
     const TipBubbleLayout keyed = TipBubbleLayout::make(QStringLiteral("Crop"), QStringLiteral("Ctrl+K"), 100);
     EXPECT_DOUBLE_EQ(keyed.size().width(), one.size().width() + 8 + keyed.font.advance(QStringLiteral("Ctrl+K")));
 
@@ -215,13 +215,13 @@ TEST(Tip, AnInactiveWindowShowsNoneAndAPressKeyOrWheelOrDeactivationHides)
 TEST(Tip, LeavingEitherOfTwoControlsWithTheSameTextHidesItButNeverAnothersText)
 {
     TipStage s;
-    Tip::of(s.rotate)->setSpec({QStringLiteral("Crop")});
+    Tip::of(s.rotate)->setContent({QStringLiteral("Crop")});
     s.enter(s.crop);
     s.host(s.crop).runPendingNow();
     s.leave(s.rotate);
     EXPECT_FALSE(s.showing());
 
-    Tip::of(s.rotate)->setSpec({QStringLiteral("Rotate")});
+    Tip::of(s.rotate)->setContent({QStringLiteral("Rotate")});
     s.enter(s.crop);
     s.host(s.crop).runPendingNow();
     s.leave(s.rotate);
@@ -235,12 +235,12 @@ TEST(Tip, NewWordsWhileItsTipShowsHideTheOldOnesInsteadOfLeavingThemBehind)
     s.host(s.crop).runPendingNow();
     // A control whose words change under the mouse ("Pause" becoming "Resume"): its old tip would
     // otherwise stay on screen, since leaving hides only the text the control has now.
-    Tip::of(s.crop)->setSpec({QStringLiteral("Crop Again")});
+    Tip::of(s.crop)->setContent({QStringLiteral("Crop Again")});
     EXPECT_FALSE(s.showing());
-    Tip::of(s.rotate)->setSpec({QStringLiteral("Rotate Left")}); // another control's words: no effect
+    Tip::of(s.rotate)->setContent({QStringLiteral("Rotate Left")}); // another control's words: no effect
     s.enter(s.crop);
     s.host(s.crop).runPendingNow();
-    Tip::of(s.rotate)->setSpec({QStringLiteral("Rotate Right")});
+    Tip::of(s.rotate)->setContent({QStringLiteral("Rotate Right")});
     EXPECT_EQ(s.showing(), "Crop Again");
 }
 
@@ -257,11 +257,11 @@ TEST(Tip, ThePreferenceIsFollowedLiveAndTheDescriptionStays)
     EXPECT_EQ(s.crop->accessibleDescription(), "Crop");
 
     s.store.setBool(HoverLabelPrefs::key, true);
-    Tip::of(s.rotate)->setSpec({QStringLiteral("Rotate"), std::nullopt, std::nullopt, true}); // suppressed
+    Tip::of(s.rotate)->setContent({QStringLiteral("Rotate"), std::nullopt, std::nullopt, true}); // suppressed
     s.enter(s.rotate);
     EXPECT_FALSE(s.host(s.rotate).pendingDelay());
 
-    Tip::attach(s.rotate, TipSpec::exempt(QStringLiteral("the row explains itself")), s.store);
+    Tip::attach(s.rotate, TipContent::exempt(QStringLiteral("the row explains itself")), s.store);
     EXPECT_EQ(s.rotate->accessibleDescription(), "");
     s.enter(s.rotate);
     EXPECT_FALSE(s.host(s.rotate).pendingDelay()); // no words: never a bubble
@@ -302,8 +302,8 @@ TEST(Tip, AForcedTipIsDrawnInPlaceAboveItsControlWhateverThePreference)
     EXPECT_NEAR(drawn.center().x(), 130, 0.5);
 
     // Two lines move up by the same 45 px, reaching down over the control's top.
-    tip->setSpec({QStringLiteral("Crop to the aspect ratio of the first picture of the batch, keeping its centre")});
-    Tip::setForcedTip(&scene, tip->spec().text);
+    tip->setContent({QStringLiteral("Crop to the aspect ratio of the first picture of the batch, keeping its centre")});
+    Tip::setForcedTip(&scene, tip->content().text);
     const QRectF twoLines = tip->forcedBubble()->bubbleRect().translated(tip->forcedBubble()->pos());
     EXPECT_NEAR(twoLines.top(), 120 - 45, 0.5);
     EXPECT_GT(twoLines.bottom(), 120);

@@ -92,7 +92,7 @@ TEST(SystemStateRow, WithoutAnActionTheButtonIsDisabledAndTheRowIsOneLabelledEle
     row.button()->click();
     EXPECT_EQ(opened, 1);
     ASSERT_NE(Tip::of(row.button()), nullptr);
-    EXPECT_EQ(Tip::of(row.button())->spec().exemption, SystemStateRow::buttonExemption());
+    EXPECT_EQ(Tip::of(row.button())->content().exemption, SystemStateRow::buttonExemption());
 
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&row);
     ASSERT_NE(accessible, nullptr);

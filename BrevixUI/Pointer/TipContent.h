@@ -8,10 +8,10 @@
 
 #include <optional>
 
-struct TipSpec
+struct TipContent
 {
-    TipSpec() = default;
-    TipSpec(QString text, std::optional<QString> shortcut = std::nullopt, std::optional<QString> exemption = std::nullopt,
+    TipContent() = default;
+    TipContent(QString text, std::optional<QString> shortcut = std::nullopt, std::optional<QString> exemption = std::nullopt,
             bool suppressed = false)
         : text(std::move(text)), shortcut(std::move(shortcut)), exemption(std::move(exemption)), suppressed(suppressed)
     {
@@ -22,9 +22,9 @@ struct TipSpec
     std::optional<QString> exemption;
     bool suppressed = false;
 
-    bool operator==(const TipSpec&) const = default;
+    bool operator==(const TipContent&) const = default;
 
-    static TipSpec exempt(const QString& why) { return {QString(), std::nullopt, why, false}; }
+    static TipContent exempt(const QString& why) { return {QString(), std::nullopt, why, false}; }
 
     // A shortcut as the tip shows it, in Linux words: "Ctrl+Shift+Z", "Alt+Left".
     static QString shortcutText(const QKeySequence& keys) { return keys.toString(QKeySequence::PortableText); }
