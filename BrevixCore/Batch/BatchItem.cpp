@@ -1,5 +1,6 @@
 #include "BrevixCore/Batch/BatchItem.h"
 
+#include "BrevixCore/Batch/SaturatedAdd.h"
 #include "BrevixCore/Batch/SavedPercent.h"
 #include "BrevixCore/Settings/CompressionSettings.h"
 #include "Platform/Files/FilePaths.h"
@@ -92,7 +93,7 @@ std::optional<qint64> BatchItem::resultBytes() const
     for (const ItemOutput& output : outputs) {
         if (!output.bytes)
             return std::nullopt;
-        sum += output.alreadyOptimal ? originalBytes : *output.bytes;
+        sum = saturatedAdd(sum, output.alreadyOptimal ? originalBytes : *output.bytes);
     }
     return sum;
 }

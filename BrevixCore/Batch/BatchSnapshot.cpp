@@ -1,5 +1,6 @@
 #include "BrevixCore/Batch/BatchSnapshot.h"
 
+#include "BrevixCore/Batch/SaturatedAdd.h"
 #include "BrevixCore/Settings/Rounding.h"
 
 #include <QStringList>
@@ -56,7 +57,7 @@ qint64 BatchSnapshot::outputCount() const
     qint64 count = 0;
     for (const BatchItem& item : items) {
         if (item.isFinished())
-            count += item.outputCount();
+            count = saturatedAdd(count, item.outputCount());
     }
     return count;
 }
@@ -82,7 +83,7 @@ qint64 BatchSnapshot::totalOriginalBytes() const
 {
     qint64 sum = 0;
     for (const auto& [original, result] : finishedPairs())
-        sum += original;
+        sum = saturatedAdd(sum, original);
     return sum;
 }
 
@@ -90,7 +91,7 @@ qint64 BatchSnapshot::totalResultBytes() const
 {
     qint64 sum = 0;
     for (const auto& [original, result] : finishedPairs())
-        sum += result;
+        sum = saturatedAdd(sum, result);
     return sum;
 }
 
@@ -98,8 +99,9 @@ qint64 BatchSnapshot::savedBytes() const
 {
     qint64 sum = 0;
     for (const auto& [original, result] : finishedPairs()) {
-        if (result < original)
-            sum += original - result;
+        // A negative size is damage, not a saving; left out, the difference cannot overflow.
+        if (result >= 0 && result < original)
+            sum = saturatedAdd(sum, original - result);
     }
     return sum;
 }
@@ -118,7 +120,7 @@ qint64 BatchSnapshot::originalBytesInPlay() const
     qint64 sum = 0;
     for (const BatchItem& item : items) {
         if (!failedWithoutResult(item))
-            sum += item.originalBytes;
+            sum = saturatedAdd(sum, item.originalBytes);
     }
     return sum;
 }

@@ -1,4 +1,5 @@
 #include "BrevixCore/History/SessionHistory.h"
+#include "BrevixCore/Batch/SaturatedAdd.h"
 
 #include "BrevixCore/Json/JsonReader.h"
 #include "BrevixCore/Json/StoredRecords.h"
@@ -18,14 +19,6 @@ constexpr qint64 referenceMSecsSinceEpoch = 978307200000;
 // About 30,000 years either way: beyond any real finishing time, and well inside what QDateTime
 // and a 64-bit millisecond count can hold.
 constexpr double furthestSeconds = 1e12;
-
-qint64 saturatedAdd(qint64 a, qint64 b)
-{
-    qint64 sum = 0;
-    if (__builtin_add_overflow(a, b, &sum))
-        return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-    return sum;
-}
 
 double secondsSinceReference(const QDateTime& time)
 {

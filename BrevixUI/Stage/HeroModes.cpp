@@ -1,0 +1,61 @@
+#include "BrevixUI/Stage/HeroModes.h"
+
+#include "BrevixUI/Stage/BatchTally.h"
+#include "BrevixUI/Stage/HeroTexts.h"
+#include "BrevixUI/Stage/StageActions.h"
+
+#include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/MainThread.h"
+
+#include "BrevixCore/Settings/OutputRows.h"
+
+Stage::PreviewLookups Stage::PreviewLookups::ownResultOnly()
+{
+    PreviewLookups lookups;
+    lookups.result = [](const BatchItem& item, const ResultHold&) -> std::optional<qint64> {
+        if (!item.revealURL())
+            return std::nullopt;
+        return item.resultBytes();
+    };
+    lookups.held = [](const BatchItem&) -> std::optional<qint64> { return std::nullopt; };
+    return lookups;
+}
+
+QString Stage::shownFormatName(const AppModel& model)
+{
+    return HeroTexts::formatName(OutputRows::selected(model.selectedOutputID(), model.settings()).format);
+}
+
+HeroBlock::Mode Stage::stageHeroMode(const AppModel& model, const PreviewLookups& previews)
+{
+    MainThread::require("Stage::stageHeroMode");
+    const std::optional<BatchItem> picture = model.focusedPicture();
+    if (!picture)
+        return batchTally(model.maskedSnapshot(model.snapshot()));
+    const QString format = shownFormatName(model);
+    if (const std::optional<qint64> bytes = previews.result(*picture, model.splitPreviewHold(*picture)))
+        return filesLine(*picture, format, bytes, false, false);
+    const bool working = isWorking(model, *picture);
+    if (working) {
+        if (const std::optional<qint64> held = previews.held(*picture))
+            return filesLine(*picture, format, held, true, false);
+    }
+    return filesLine(*picture, format, std::nullopt, false, working);
+}
+
+HeroBlock::Mode Stage::queueHeroMode(const AppModel& model)
+{
+    MainThread::require("Stage::queueHeroMode");
+    const BatchSnapshot shown = model.maskedSnapshot(model.snapshot());
+    if (model.gridSizes() == GridSizes::batchTotal)
+        return batchTotalMode(model.snapshot(), shownFormatName(model), shown.isProcessing, model.lastBatchTotals());
+    return batchTally(shown);
+}
+
+bool Stage::showsFailBlock(const AppModel& model)
+{
+    MainThread::require("Stage::showsFailBlock");
+    if (model.trouble() || !model.itemTrouble())
+        return false;
+    return model.previewItem().has_value() || model.snapshot().items.size() == 1;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The hero's mode over the app model: over an open picture (its own line, or the batch's tally
+// when nothing is open), over the grid (the batch total or the tally), and whether the failure
+// block of one picture is shown. Main thread only; each call reads the model afresh.
+
+#include "BrevixUI/Stage/HeroBlockMode.h"
+
+#include "BrevixUI/AppModel/ResultHold.h"
+
+#include "BrevixCore/Batch/BatchItem.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class AppModel;
+
+namespace Stage {
+
+// What the split preview's caches know of a picture's result: the bytes to show for it under a
+// hold, and the bytes of the previous result held while a new one is made.
+struct PreviewLookups
+{
+    std::function<std::optional<qint64>(const BatchItem&, const ResultHold&)> result;
+    std::function<std::optional<qint64>(const BatchItem&)> held;
+
+    // Without the preview's caches: a picture's own result while it has a result file other than
+    // its source (staged, or saved and not being redone), and nothing held.
+    static PreviewLookups ownResultOnly();
+};
+
+// The name of the format the selected output row (or the batch without rows) writes.
+QString shownFormatName(const AppModel& model);
+
+HeroBlock::Mode stageHeroMode(const AppModel& model, const PreviewLookups& previews = PreviewLookups::ownResultOnly());
+HeroBlock::Mode queueHeroMode(const AppModel& model);
+// The first failed picture's block: only without a batch-wide trouble, and only while a picture
+// is previewed or the batch holds exactly that one picture.
+bool showsFailBlock(const AppModel& model);
+
+}

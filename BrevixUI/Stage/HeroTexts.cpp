@@ -1,0 +1,30 @@
+#include "BrevixUI/Stage/HeroTexts.h"
+
+namespace {
+
+const QChar minusSign(0x2212);
+
+}
+
+QString HeroTexts::saving(int percent)
+{
+    return QString(minusSign) + QString::number(percent) + QLatin1Char('%');
+}
+
+QString HeroTexts::signedPercent(int percent)
+{
+    if (percent >= 0)
+        return saving(percent);
+    // Negating the smallest int would overflow; its magnitude is written from 64 bits.
+    return QLatin1Char('+') + QString::number(-qint64(percent)) + QLatin1Char('%');
+}
+
+QString HeroTexts::notYet()
+{
+    return QString(QChar(0x2014));
+}
+
+QString HeroTexts::formatName(OutputFormat format)
+{
+    return label(format);
+}

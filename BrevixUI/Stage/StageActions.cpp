@@ -1,0 +1,111 @@
+#include "BrevixUI/Stage/StageActions.h"
+
+#include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/MainThread.h"
+
+void Stage::toggleCrop(AppModel& model, const BatchItem& item)
+{
+    MainThread::require("Stage::toggleCrop");
+    if (model.croppingItemID() == item.id)
+        model.setCroppingItemID(std::nullopt);
+    else
+        model.setCroppingItemID(item.id);
+}
+
+bool Stage::isWorking(const AppModel& model, const BatchItem& item)
+{
+    // The split preview's hold is active by exactly this rule; one place keeps it.
+    return model.splitPreviewHold(item).isActive;
+}
+
+bool Stage::isMeasuring(const AppModel& model, const BatchItem& item)
+{
+    MainThread::require("Stage::isMeasuring");
+    switch (item.status.kind) {
+    case ItemStatus::Kind::processing:
+        return true;
+    case ItemStatus::Kind::queued:
+        return model.measuringNow().contains(item.id) || model.snapshot().isProcessing;
+    default:
+        return false;
+    }
+}
+
+bool Stage::isTicked(const AppModel& model, const BatchItem& item)
+{
+    return model.selection().contains(item.id);
+}
+
+void Stage::pick(AppModel& model, const BatchItem& item, bool extend)
+{
+    MainThread::require("Stage::pick");
+    if (extend)
+        model.extendSelection(item.id);
+    else
+        model.toggleSelection(item.id);
+    model.setKeyboardPicture(item.id);
+}
+
+void Stage::pickInSelectMode(AppModel& model, const BatchItem& item, bool extend)
+{
+    model.setIsSelecting(true);
+    pick(model, item, extend);
+}
+
+void Stage::open(AppModel& model, const BatchItem& item)
+{
+    toggleCrop(model, item);
+}
+
+std::optional<PixelBox> Stage::cropBox(const AppModel& model, const BatchItem& item)
+{
+    return model.effectiveBox(item);
+}
+
+void Stage::step(AppModel& model, int by)
+{
+    model.stepPreview(by);
+}
+
+Stage::ShapeGoesTo Stage::shapeGoesTo(const AppModel& model)
+{
+    return model.isPictureScope() && model.focusedPicture() ? ShapeGoesTo::ownSettings : ShapeGoesTo::cropOfItem;
+}
+
+void Stage::BarActions::spring(const std::function<void()>& change) const
+{
+    MainThread::require("Stage::BarActions::spring");
+    if ((reducesMotion && reducesMotion()) || !animate)
+        change();
+    else
+        animate(Spring(), change);
+}
+
+void Stage::BarActions::done() const
+{
+    spring([this] { model->setCroppingItemID(std::nullopt); });
+}
+
+void Stage::BarActions::back(const std::function<void()>& cancelCrop) const
+{
+    spring(cancelCrop);
+}
+
+void Stage::BarActions::cropPreviewed() const
+{
+    const std::optional<int> previewed = model->previewItemID();
+    if (!previewed)
+        return;
+    spring([this, id = *previewed] { model->setCroppingItemID(id); });
+}
+
+void Stage::BarActions::measurePreviewed() const
+{
+    if (const std::optional<int> previewed = model->previewItemID())
+        model->markMeasured(*previewed);
+}
+
+void Stage::BarActions::closePreview() const
+{
+    model->closePreview();
+}

@@ -1,0 +1,126 @@
+#include "BrevixUI/Stage/StagePlan.h"
+
+#include "BrevixUI/Stage/StageActions.h"
+
+#include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/MainThread.h"
+
+namespace {
+
+bool impliesCustomShape(const AppModel& model, const BatchItem& item)
+{
+    return model.effectiveSettings(item).sizeShape() == SizeShape::custom;
+}
+
+Stage::CropStagePlan cropStage(const AppModel& model, const BatchItem& item, const Stage::WindowState& window)
+{
+    Stage::CropStagePlan plan;
+    plan.identity = item.id;
+    plan.item = item;
+    plan.fixedBox = Stage::cropBox(model, item);
+    plan.boxFollowsFrame = impliesCustomShape(model, item);
+    plan.lockAspect = plan.boxFollowsFrame ? model.cropLocksAspect() : true;
+    plan.orientation = item.orientation;
+    plan.overlay = window.cropOverlay;
+    return plan;
+}
+
+Stage::SplitPreviewPlan splitPreview(const AppModel& model, const BatchItem& item, const Stage::WindowState& window)
+{
+    Stage::SplitPreviewPlan plan;
+    plan.item = item;
+    plan.mark = item.effectiveSettings(model.settings()).watermark;
+    plan.batchPlace = model.position(item.id);
+    plan.zoom = model.previewZoom();
+    plan.comparing = model.previewComparing();
+    plan.segment = model.previewSegment();
+    plan.cropBox = Stage::cropBox(model, item);
+    plan.hold = model.splitPreviewHold(item);
+    plan.showsOverlays = window.showsOverlays;
+    return plan;
+}
+
+} // namespace
+
+Stage::StageContentPlan Stage::stageContent(const AppModel& model, const WindowState& window)
+{
+    MainThread::require("Stage::stageContent");
+    StageContentPlan plan;
+    if (const std::optional<int> cropping = model.croppingItemID()) {
+        if (const std::optional<BatchItem> item = model.item(*cropping)) {
+            plan.crop = cropStage(model, *item, window);
+            return plan;
+        }
+    }
+    if (const std::optional<BatchItem> previewed = model.previewItem())
+        plan.preview = splitPreview(model, *previewed, window);
+    return plan;
+}
+
+std::optional<Stage::PreviewChromePlan> Stage::previewChrome(const AppModel& model)
+{
+    MainThread::require("Stage::previewChrome");
+    if (model.croppingItemID() && model.item(*model.croppingItemID()))
+        return std::nullopt;
+    const std::optional<BatchItem> previewed = model.previewItem();
+    if (!previewed)
+        return std::nullopt;
+    PreviewChromePlan plan;
+    plan.item = *previewed;
+    plan.zoom = model.previewZoom();
+    plan.comparing = model.previewComparing();
+    plan.segment = model.previewSegment();
+    plan.measuring = isMeasuring(model, *previewed);
+    plan.hold = model.splitPreviewHold(*previewed);
+    return plan;
+}
+
+Stage::HeroPlan Stage::stageHero(const AppModel& model, const WindowState& window, const PreviewLookups& previews)
+{
+    HeroPlan plan;
+    plan.mode = stageHeroMode(model, previews);
+    plan.compact = true;
+    plan.showsOverlays = window.showsOverlays;
+    plan.showsHeroNumber = window.showsHeroNumber;
+    return plan;
+}
+
+TileSizeLine Stage::sizeLine(const AppModel& model, const BatchItem& item)
+{
+    return TileSizeLine(item, shownFormatName(model), isWorking(model, item));
+}
+
+Stage::QueueAreaPlan Stage::queueArea(const AppModel& model, const WindowState& window)
+{
+    MainThread::require("Stage::queueArea");
+    QueueAreaPlan plan;
+    plan.layout = window.layout;
+    if (window.layout == MainWindowLayout::list) {
+        plan.list = QueueListPlan{window.interactive, window.renaming};
+        return plan;
+    }
+    HeroPlan hero;
+    hero.mode = queueHeroMode(model);
+    hero.stepsAside = window.sheetHovered && !model.isSelecting();
+    hero.hidesHero = model.gridSizes() == GridSizes::everyTile;
+    hero.showsOverlays = window.showsOverlays;
+    hero.showsHeroNumber = window.showsHeroNumber;
+    plan.hero = hero;
+
+    ContactSheetPlan sheet;
+    sheet.items = model.visibleItems();
+    sheet.isWorking = model.snapshot().isProcessing;
+    sheet.isSelecting = model.isSelecting();
+    sheet.ticked = model.selection();
+    sheet.cursorID = model.keyboardPictureID();
+    sheet.showsCursor = model.showsKeyboardCursor();
+    sheet.arrowPress = model.arrowPress();
+    if (model.gridSizes() == GridSizes::everyTile) {
+        QHash<int, TileSizeLine> lines;
+        for (const BatchItem& item : std::as_const(sheet.items))
+            lines.insert(item.id, sizeLine(model, item));
+        sheet.sizeLines = lines;
+    }
+    plan.sheet = sheet;
+    return plan;
+}
