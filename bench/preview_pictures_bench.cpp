@@ -6,6 +6,8 @@
 #include "BrevixUI/PreviewPictures/PreviewImages.h"
 #include "BrevixUI/PreviewPictures/ZoomedPicturePainter.h"
 
+#include "Platform/ImageIO/ImageSource.h"
+
 #include "BenchPhotos.h"
 
 #include <benchmark/benchmark.h>
@@ -55,6 +57,20 @@ void DisplayPictureOf48MegapixelJpeg(benchmark::State& state)
     }
 }
 BENCHMARK(DisplayPictureOf48MegapixelJpeg)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The decoder's share of the above, side by side: what is left is colour handling and copies.
+void DecodeOf48MegapixelJpeg(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QStringList paths = photoFiles(dir, 1);
+    if (paths.isEmpty()) {
+        state.SkipWithError("cannot write the photo");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ImageSource::open(paths.first())->decode());
+}
+BENCHMARK(DecodeOf48MegapixelJpeg)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void RepaintOf48MegapixelPicture(benchmark::State& state)
 {

@@ -4,8 +4,6 @@
 #include "BrevixCore/Pipeline/Geometry/ColourConversion.h"
 #include "Platform/ImageIO/ImageSource.h"
 
-#include <QColorSpace>
-
 std::optional<QImage> DisplayPicture::read(const QString& path)
 {
     const std::optional<ImageSource> source = ImageSource::open(path); // regular files only
@@ -25,9 +23,10 @@ std::optional<QImage> DisplayPicture::fromPicture(const Picture& picture)
     // None from the conversion means already sRGB or a profile lcms2 cannot read: shown as sRGB.
     std::optional<Picture> inSRGB = ColourConversion::toSRGB(picture);
     const Picture shown = inSRGB ? std::move(*inSRGB) : picture.to8Bit();
-    QImage image = shown.toQImage();
-    image.setColorSpace(QColorSpace()); // the pixels are sRGB now; no profile travels
-    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Read in place and converted in one pass: a 48-megapixel picture is 192 MB a copy.
+    const QImage pixels(reinterpret_cast<const uchar*>(shown.pixels.constData()), shown.width, shown.height,
+        shown.bytesPerLine(), shown.premultiplied ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_RGBA8888);
+    const QImage image = pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return std::nullopt;
     return image;

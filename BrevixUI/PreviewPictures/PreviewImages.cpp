@@ -25,6 +25,12 @@ std::optional<QByteArray> markBytes(const Watermark& mark)
     }
 }
 
+FramingKey framingKey(const QString& url, const CropChoice& crop, std::optional<QSize> box, const Orientation& orientation,
+    double straighten)
+{
+    return FramingKey{url, crop, box ? box->width() : 0, box ? box->height() : 0, orientation, Straighten::clamped(straighten)};
+}
+
 bool samePath(const QString& a, const QString& b)
 {
     return QDir::cleanPath(a) == QDir::cleanPath(b);
@@ -66,7 +72,7 @@ std::optional<QImage> Service::cropped(const QString& url, const CropChoice& cro
         return std::nullopt;
     if (box && (box->width() < 1 || box->height() < 1))
         return std::nullopt;
-    const CropKey key{url, crop, box ? box->width() : 0, box ? box->height() : 0, orientation, Straighten::clamped(straighten)};
+    const CropKey key = framingKey(url, crop, box, orientation, straighten); // a fill crop: fit left above
     if (const QImage* hit = m_cropped.find(key))
         return *hit;
 
@@ -93,8 +99,7 @@ std::optional<QImage> Service::marked(const QString& url, const CropChoice& crop
     const std::optional<QByteArray> bytes = markBytes(mark);
     if (!bytes)
         return std::nullopt;
-    const MarkKey key{url, crop, box ? box->width() : 0, box ? box->height() : 0, orientation,
-        Straighten::clamped(straighten), *bytes, place.index, place.count};
+    const MarkKey key{framingKey(url, crop, box, orientation, straighten), *bytes, place.index, place.count};
     if (const QImage* hit = m_marked.find(key))
         return *hit;
 

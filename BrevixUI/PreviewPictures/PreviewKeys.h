@@ -34,9 +34,9 @@ QDateTime unknownDate();
 // be looked at still gets a key, with -1 and the unknown date.
 Key fileKey(const QString& url);
 
-// A framed original. The crop is always a fill crop here (a fit crop is never framed), the box
-// 0 by 0 when there is none, the angle already clamped.
-struct CropKey
+// How an original is framed: turned, straightened and cropped for a box (0 by 0 when there is
+// none), the angle already clamped.
+struct FramingKey
 {
     QString url;
     CropChoice crop;
@@ -45,19 +45,17 @@ struct CropKey
     Orientation orientation;
     double straighten = 0;
 
-    bool operator==(const CropKey&) const = default;
+    bool operator==(const FramingKey&) const = default;
 };
+
+// A framed original. The crop is always a fill crop here: a fit crop is never framed.
+using CropKey = FramingKey;
 
 // A watermarked original: the framing as it was asked for (fit kept, the box as given), the mark
 // as its JSON text and the picture's place in the batch, which the counter token shows.
 struct MarkKey
 {
-    QString url;
-    CropChoice crop;
-    int boxWidth = 0;
-    int boxHeight = 0;
-    Orientation orientation;
-    double straighten = 0;
+    FramingKey framing;
     QByteArray mark;
     int index = 0;
     int count = 0;
