@@ -1,0 +1,30 @@
+#pragma once
+// Draws a picture by its ZoomedPicturePlan. Fitted, it draws a smooth copy made with our
+// high-quality resampler at exactly the device pixels it covers, once per picture and size, so a
+// repaint is a plain copy. At a scale it draws each image pixel as a hard-edged block, from the
+// part of the picture inside the painter's visible area only, with its corner on a device pixel so
+// every block has the same size.
+
+#include "BrevixUI/PreviewPictures/ZoomedPicturePlan.h"
+
+#include <QImage>
+#include <QPainter>
+
+class ZoomedPicturePainter
+{
+public:
+    // The picture drawn into the painter's viewport, whose top-left corner is the painter's
+    // origin; `displayScale` is the device's pixels per point.
+    void paint(QPainter& painter, const QImage& image, const PreviewZoom& zoom, QSizeF viewport, double displayScale,
+        std::optional<QSizeF> geometry = std::nullopt);
+
+    // The smooth copy for a picture at a device size (the picture itself at its own size); kept
+    // until another picture or size is asked for.
+    const QImage& fitCopy(const QImage& image, QSize deviceSize);
+
+private:
+    void paintBlocks(QPainter& painter, const QImage& image, const QRectF& rect, double displayScale);
+
+    QImage m_fitCopy;
+    qint64 m_fitSource = 0;
+};
