@@ -4,13 +4,13 @@
 #include "BrevixUI/Pointer/PointerCursor.h"
 #include "BrevixUI/Pointer/Tip.h"
 #include "BrevixUI/RailControls/RailField.h"
+#include "BrevixUI/SpecProbe/SpecProbe.h"
 #include "DesignKit/Controls/ControlAccessibility.h"
 #include "DesignKit/Controls/ControlPaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/MainThread.h"
 #include "DesignKit/Symbols/SymbolImage.h"
 #include "DesignKit/ViewPattern/FieldEcho.h"
-#include "DesignKit/ViewPattern/SpecProbe.h"
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>

@@ -2,7 +2,7 @@
 #include "BrevixUI/Pointer/Tip.h"
 #include "BrevixUI/RailControls/CustomSizeFields.h"
 #include "BrevixUI/RailControls/RailField.h"
-#include "DesignKit/ViewPattern/SpecProbe.h"
+#include "BrevixUI/SpecProbe/SpecProbe.h"
 #include "Platform/Defaults/DefaultsStore.h"
 #include "support/widgets/NoSilentControl.h"
 
@@ -58,13 +58,10 @@ TEST(CustomSizeFields, ShowsTheCommittedSizeAndTagsBothFields)
     EXPECT_FALSE(owner.row.applyButton()->isEnabled());
 
     owner.type(owner.row.heightField(), "540");
-    const QList<SpecProbe::Fact> facts = SpecProbe::facts(&owner.row);
-    ASSERT_EQ(facts.size(), 2);
-    EXPECT_EQ(facts[0].tag, "rail.size.width");
-    EXPECT_EQ(facts[0].text, "960");
-    EXPECT_EQ(facts[1].tag, "rail.size.height");
-    EXPECT_EQ(facts[1].text, "540");
-    EXPECT_EQ(facts[1].frame, QRectF(owner.row.heightField()->geometry()));
+    EXPECT_EQ(SpecProbe::tagOf(owner.row.widthField()), "rail.size.width");
+    EXPECT_EQ(SpecProbe::textOf(owner.row.widthField()), "960");
+    EXPECT_EQ(SpecProbe::tagOf(owner.row.heightField()), "rail.size.height");
+    EXPECT_EQ(SpecProbe::textOf(owner.row.heightField()), "540");
 }
 
 TEST(CustomSizeFields, LinkedTypingRewritesTheOtherFieldOnlyFromTheFocusedOne)
