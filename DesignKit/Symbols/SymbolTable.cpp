@@ -25,6 +25,8 @@ const QList<Entry> table = [] {
         {"wand.and.rays", Source::ours, "wand.and.rays.svg"},
         // Preset pills' delete button: ours thickens with the weight it is drawn at.
         {"xmark", Source::ours, "xmark.svg"},
+        // The custom size's link toggle: Adwaita's insert-link is a bar between two caps, not a chain.
+        {"link", Source::ours, "link.svg"},
     };
     std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return qstrcmp(a.name, b.name) < 0; });
     return list;

@@ -1,0 +1,77 @@
+// A stock horizontal slider over the owner's double that a double-click sends home. The knob
+// moves over whole positions (SliderSnap) and every move writes the value through the owner's
+// binding, while dragging too; after each write the knob is put where the owner's value is, so
+// a value the owner snaps puts the knob onto its step. A left click sets the knob where it lands.
+//
+// Editing reports bracket tracked presses only: onEditingChanged(true) at a press,
+// onEditingChanged(false) at its release (or when the slider hides mid-drag), never for keys or
+// the home action. A double-click's second click runs the home action instead of tracking: with a
+// home value, the value held inside the range is written unless it is already the value, after
+// the alignment tap when "trackpadFeedback" is on. A third click tracks like a first one.
+//
+// The owner says when its value or range changed (valueDidChange, setRange). Assistive
+// technology reads a slider named by its accessible name with the value spokenValue() gives.
+// Main thread.
+#pragma once
+
+#include "BrevixUI/SettingsRail/RailBinding.h"
+
+#include <QSlider>
+
+#include <functional>
+#include <optional>
+
+class DefaultsStore;
+
+class HomingSlider : public QSlider {
+    Q_OBJECT
+
+public:
+    using EditingChanged = std::function<void(bool)>;
+
+    HomingSlider(RailBinding<double> value, double lower, double upper, std::optional<double> resetsTo,
+                 EditingChanged onEditingChanged, DefaultsStore& store, QWidget* parent = nullptr);
+
+    double lower() const { return m_lower; }
+    double upper() const { return m_upper; }
+    void setRange(double lower, double upper);
+    std::optional<double> resetsTo() const { return m_resetsTo; }
+    void setResetsTo(std::optional<double> home) { m_resetsTo = home; }
+    void setOnEditingChanged(EditingChanged report) { m_onEditingChanged = std::move(report); }
+
+    // The owner's value; puts the knob on it when it is elsewhere.
+    double currentValue() const;
+    void valueDidChange();
+    // Writes through the owner's binding, as a move of the knob does.
+    void write(double value);
+
+    // The double-click's home action.
+    void goHome();
+
+    virtual QString spokenValue() const;
+
+protected:
+    // The step the keys move by; none moves by the slider's own fractions.
+    void setKeyStep(std::optional<double> step);
+
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void moved(int position);
+    void placeKnob();
+    void endTracking();
+
+    RailBinding<double> m_value;
+    double m_lower;
+    double m_upper;
+    std::optional<double> m_resetsTo;
+    EditingChanged m_onEditingChanged;
+    DefaultsStore& m_store;
+    std::optional<double> m_keyStep;
+    int m_positions = 1;
+    bool m_tracking = false;
+    bool m_placing = false;
+};

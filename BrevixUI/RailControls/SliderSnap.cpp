@@ -1,0 +1,73 @@
+#include "BrevixUI/RailControls/SliderSnap.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace SliderSnap {
+
+bool isUsable(double lower, double upper)
+{
+    return std::isfinite(lower) && std::isfinite(upper) && lower <= upper;
+}
+
+double clamped(double value, double lower, double upper)
+{
+    double s = value;
+    if (s <= lower)
+        s = lower;
+    if (upper < s)
+        s = upper;
+    return s;
+}
+
+double snapped(double value, double step, double lower, double upper)
+{
+    // std::round takes halves away from zero.
+    return clamped(std::round(value / step) * step, lower, upper);
+}
+
+bool snaps(std::optional<double> step)
+{
+    return step && *step > 0;
+}
+
+int positions(double lower, double upper, std::optional<double> step)
+{
+    if (!isUsable(lower, upper) || lower == upper)
+        return 1;
+    if (!snaps(step))
+        return basePositions;
+    const double perStep = std::ceil((upper - lower) / *step * 4);
+    if (!std::isfinite(perStep))
+        return mostPositions;
+    return int(std::clamp<double>(perStep, basePositions, mostPositions));
+}
+
+int position(double value, double lower, double upper, int positions)
+{
+    if (!isUsable(lower, upper) || lower == upper || std::isnan(value))
+        return 0;
+    const double fraction = std::clamp((value - lower) / (upper - lower), 0.0, 1.0);
+    return int(std::lround(fraction * positions));
+}
+
+std::optional<double> value(int position, double lower, double upper, int positions)
+{
+    if (!isUsable(lower, upper))
+        return std::nullopt;
+    if (position <= 0 || lower == upper)
+        return lower;
+    if (position >= positions)
+        return upper;
+    return lower + (upper - lower) * double(position) / double(positions);
+}
+
+int positionsPerStep(double step, double lower, double upper, int positions)
+{
+    if (!isUsable(lower, upper) || lower == upper)
+        return 1;
+    const double perStep = std::ceil(step / (upper - lower) * positions);
+    return int(std::clamp<double>(perStep, 1, positions));
+}
+
+}

@@ -1,0 +1,98 @@
+#include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/Pointer/Tip.h"
+#include "BrevixUI/RailControls/RailField.h"
+#include "Platform/Defaults/DefaultsStore.h"
+#include "support/widgets/NoSilentControl.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Owner
+{
+    QString text;
+    int writes = 0;
+    RailBinding<QString> binding()
+    {
+        return {[this] { return text; }, [this](const QString& t) {
+                    text = t;
+                    ++writes;
+                }};
+    }
+};
+
+}
+
+TEST(RailField, ShowsThePlaceholderAndWritesEveryKeystrokeAtOnce)
+{
+    MemoryDefaultsStore store;
+    Owner owner;
+    RailField field("Preset name", "Portfolio JPEG", owner.binding(), std::nullopt, store);
+    EXPECT_EQ(field.editor()->placeholderText(), "Portfolio JPEG");
+    EXPECT_TRUE(field.editor()->text().isEmpty());
+    QTest::keyClicks(field.editor(), "Web");
+    EXPECT_EQ(owner.text, "Web");
+    EXPECT_EQ(owner.writes, 3);
+    // Return reports nothing of its own.
+    QTest::keyClick(field.editor(), Qt::Key_Return);
+    EXPECT_EQ(owner.writes, 3);
+
+    // The owner's own change is shown; its echo of what is shown writes nothing.
+    owner.text = "Print";
+    field.textDidChange();
+    EXPECT_EQ(field.editor()->text(), "Print");
+    field.editor()->setCursorPosition(2);
+    field.textDidChange();
+    EXPECT_EQ(field.editor()->cursorPosition(), 2);
+}
+
+TEST(RailField, TheNameIsOnlySpokenAndNoHoverLabelShows)
+{
+    MemoryDefaultsStore store;
+    store.setBool("showsHoverLabels", true);
+    Owner owner;
+    RailField field("Watermark label", "© You", owner.binding(), std::nullopt, store);
+    EXPECT_EQ(field.editor()->accessibleName(), "Watermark label");
+    EXPECT_TRUE(field.editor()->accessibleDescription().isEmpty());
+    ASSERT_TRUE(Tip::of(&field));
+    EXPECT_TRUE(Tip::of(&field)->content().text.isEmpty());
+    EXPECT_EQ(Tip::of(&field)->content().exemption, RailField::exemption);
+    EXPECT_TRUE(noSilentControlHere(&field));
+}
+
+TEST(RailField, StaysThirtyHighAtAnyTextScaleAndAFixedWidthIncludesItsPadding)
+{
+    MemoryDefaultsStore store;
+    Owner owner;
+    for (auto [stored, pixels] : {std::pair(100, 13), {50, 13}, {200, 26}}) {
+        store.setInteger(TextScale::key, stored);
+        RailField field("Width", "1920", owner.binding(), 62.0, store);
+        field.show();
+        EXPECT_EQ(field.editor()->font().pixelSize(), pixels) << stored;
+        EXPECT_EQ(field.height(), 30);
+        EXPECT_EQ(field.width(), 62);
+        EXPECT_EQ(field.editor()->geometry(), QRect(8, 0, 46, 30));
+    }
+    RailField stretching("Find", "IMG_", owner.binding(), std::nullopt, store);
+    EXPECT_EQ(stretching.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+    stretching.resize(300, 30);
+    stretching.show();
+    EXPECT_EQ(stretching.editor()->width(), 284);
+}
+
+TEST(RailField, APasteKeepsOneLine)
+{
+    MemoryDefaultsStore store;
+    Owner owner;
+    RailField field("Find", "IMG_", owner.binding(), std::nullopt, store);
+    QApplication::clipboard()->setText(QStringLiteral("holiday\nphotos\t2026\r\u2028x"));
+    field.editor()->paste();
+    EXPECT_EQ(field.editor()->text(), "holidayphotos2026x");
+    EXPECT_EQ(owner.text, "holidayphotos2026x");
+    EXPECT_EQ(field.editor()->cursorPosition(), 18);
+}

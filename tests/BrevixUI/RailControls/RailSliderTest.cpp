@@ -1,0 +1,223 @@
+#include "BrevixUI/Pointer/Tip.h"
+#include "BrevixUI/Preferences/Haptics.h"
+#include "BrevixUI/RailControls/RailSlider.h"
+#include "BrevixUI/RailControls/SliderSnap.h"
+#include "Platform/Defaults/DefaultsStore.h"
+#include "support/widgets/NoSilentControl.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The owner's value, what was written into it and the editing reports.
+struct Owner
+{
+    double value = 0;
+    QList<double> writes;
+    QList<bool> editing;
+    MemoryDefaultsStore store;
+
+    RailBinding<double> binding()
+    {
+        return {[this] { return value; }, [this](const double& v) {
+                    value = v;
+                    writes.append(v);
+                }};
+    }
+    RailSlider::EditingChanged report()
+    {
+        return [this](bool on) { editing.append(on); };
+    }
+};
+
+void send(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// A double-click as the window system delivers it: press, release, double-click, release.
+void doubleClick(QWidget* widget, QPoint at)
+{
+    send(widget, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    send(widget, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    send(widget, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+    send(widget, QEvent::MouseButtonRelease, at, Qt::NoButton);
+}
+
+struct HapticCount
+{
+    int plays = 0;
+    HapticCount()
+    {
+        Haptics::setPerformer([this](Haptics::Pattern) { ++plays; });
+    }
+    ~HapticCount() { Haptics::setPerformer({}); }
+};
+
+}
+
+int knobFor(const RailSlider& slider, double value)
+{
+    return SliderSnap::position(value, slider.lower(), slider.upper(), slider.maximum());
+}
+
+TEST(RailSlider, EveryWriteGoesThroughTheSnappingBindingEveryTime)
+{
+    Owner owner;
+    RailSlider slider("Long edge", "0 pixels", owner.binding(), 0, 100, 2.0, owner.report(), std::nullopt, owner.store);
+    for (auto [dragged, stored] : {std::pair(7.0, 8.0), {5.0, 6.0}, {6.0, 6.0}}) {
+        slider.write(dragged);
+        EXPECT_DOUBLE_EQ(owner.writes.last(), stored);
+        EXPECT_EQ(slider.value(), knobFor(slider, stored)); // the knob sits on the stored step
+    }
+    EXPECT_EQ(owner.writes.size(), 3); // also when the value was already 6
+    EXPECT_TRUE(owner.editing.isEmpty());
+
+    for (std::optional<double> none : {std::optional<double>(), std::optional(0.0), std::optional(-1.0)}) {
+        Owner plain;
+        RailSlider exact("Opacity", "", plain.binding(), 0, 1, none, plain.report(), std::nullopt, plain.store);
+        exact.write(0.123456);
+        EXPECT_DOUBLE_EQ(plain.value, 0.123456);
+    }
+}
+
+TEST(RailSlider, TheEndsOfASteppedRangeStoreTheBoundOrTheLastWholeStep)
+{
+    Owner owner;
+    owner.value = 0.5;
+    RailSlider slider("Quality", "50 %", owner.binding(), 0.1, 1, 0.3, owner.report(), std::nullopt, owner.store);
+    slider.resize(200, 20);
+    slider.show();
+    send(&slider, QEvent::MouseButtonPress, QPoint(0, 10), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(owner.value, 0.1);
+    send(&slider, QEvent::MouseButtonRelease, QPoint(0, 10), Qt::NoButton);
+    send(&slider, QEvent::MouseButtonPress, QPoint(199, 10), Qt::LeftButton);
+    EXPECT_NEAR(owner.value, 0.9, 1e-12);
+    send(&slider, QEvent::MouseButtonRelease, QPoint(199, 10), Qt::NoButton);
+    EXPECT_EQ(owner.editing, QList<bool>({true, false, true, false}));
+}
+
+TEST(RailSlider, KeysMoveAtLeastOneStepAndPageKeysTenWithoutEditingReports)
+{
+    Owner owner;
+    owner.value = 50;
+    RailSlider slider("Long edge", "", owner.binding(), 0, 100, 2.0, owner.report(), std::nullopt, owner.store);
+    QTest::keyClick(&slider, Qt::Key_Right);
+    EXPECT_DOUBLE_EQ(owner.value, 52);
+    QTest::keyClick(&slider, Qt::Key_PageUp);
+    EXPECT_DOUBLE_EQ(owner.value, 72);
+    QTest::keyClick(&slider, Qt::Key_Left);
+    EXPECT_DOUBLE_EQ(owner.value, 70);
+
+    // A step that does not divide the range still moves the value with every key.
+    Owner odd;
+    odd.value = 0.1;
+    RailSlider quality("Quality", "", odd.binding(), 0.1, 1, 0.3, odd.report(), std::nullopt, odd.store);
+    for (double expected : {0.3, 0.6, 0.9}) {
+        QTest::keyClick(&quality, Qt::Key_Right);
+        EXPECT_NEAR(odd.value, expected, 1e-12);
+    }
+    EXPECT_TRUE(owner.editing.isEmpty());
+    EXPECT_TRUE(odd.editing.isEmpty());
+}
+
+TEST(RailSlider, ADoubleClickGoesHomeThroughTheSnappingBindingAfterOneTrackedClick)
+{
+    HapticCount haptics;
+    struct Case
+    {
+        std::optional<double> step;
+        double lower, upper, value;
+        std::optional<double> home;
+        std::optional<double> stored; // none: no write, no tap
+    };
+    for (const Case& c : {Case{std::nullopt, 0, 1, 0.3, 2.0, 1.0}, Case{0.1, 0, 1, 0.3, 0.62, 0.6},
+                          Case{std::nullopt, 0, 1, 1.0, 2.0, std::nullopt},
+                          Case{std::nullopt, 0, 1, 0.4, 0.4, std::nullopt},
+                          Case{std::nullopt, 0, 1, 0.4, std::nullopt, std::nullopt}}) {
+        Owner owner;
+        owner.value = c.value;
+        RailSlider slider("Quality", "", owner.binding(), c.lower, c.upper, c.step, owner.report(), c.home, owner.store);
+        slider.resize(200, 20);
+        const int before = haptics.plays;
+        send(&slider, QEvent::MouseButtonDblClick, QPoint(100, 10), Qt::LeftButton);
+        send(&slider, QEvent::MouseButtonRelease, QPoint(100, 10), Qt::NoButton);
+        if (c.stored) {
+            ASSERT_EQ(owner.writes.size(), 1);
+            EXPECT_NEAR(owner.writes[0], *c.stored, 1e-12);
+            EXPECT_EQ(haptics.plays, before + 1);
+            EXPECT_EQ(slider.value(), knobFor(slider, *c.stored));
+        } else {
+            EXPECT_TRUE(owner.writes.isEmpty());
+            EXPECT_EQ(haptics.plays, before);
+        }
+        EXPECT_TRUE(owner.editing.isEmpty()); // the home action is not tracked
+    }
+
+    // With the tap switched off the value still goes home.
+    Owner quiet;
+    quiet.store.setBool("trackpadFeedback", false);
+    RailSlider slider("Quality", "", quiet.binding(), 0, 1, std::nullopt, quiet.report(), 0.6, quiet.store);
+    const int before = haptics.plays;
+    slider.goHome();
+    EXPECT_DOUBLE_EQ(quiet.value, 0.6);
+    EXPECT_EQ(haptics.plays, before);
+}
+
+TEST(RailSlider, ADoubleClickSendsOnePairAndAThirdClickTracksAgain)
+{
+    Owner owner;
+    RailSlider slider("Quality", "", owner.binding(), 0, 1, std::nullopt, owner.report(), 0.6, owner.store);
+    slider.resize(200, 20);
+    slider.show();
+    doubleClick(&slider, QPoint(20, 10));
+    EXPECT_EQ(owner.editing, QList<bool>({true, false}));
+    EXPECT_DOUBLE_EQ(owner.value, 0.6);
+    send(&slider, QEvent::MouseButtonPress, QPoint(20, 10), Qt::LeftButton);
+    send(&slider, QEvent::MouseButtonRelease, QPoint(20, 10), Qt::NoButton);
+    EXPECT_EQ(owner.editing, QList<bool>({true, false, true, false}));
+
+    // A drag cut short by hiding still closes its bracket.
+    send(&slider, QEvent::MouseButtonPress, QPoint(20, 10), Qt::LeftButton);
+    slider.hide();
+    EXPECT_EQ(owner.editing, QList<bool>({true, false, true, false, true, false}));
+}
+
+TEST(RailSlider, SpokenAndLookedAtAsItsOwnerSays)
+{
+    Owner owner;
+    owner.value = 0.8;
+    QWidget surroundings;
+    auto* slider = new RailSlider("Quality", "80 percent, high", owner.binding(), 0.1, 1, std::nullopt,
+                                  owner.report(), std::nullopt, owner.store, &surroundings);
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(slider);
+    ASSERT_TRUE(spoken);
+    EXPECT_EQ(spoken->role(), QAccessible::Slider);
+    EXPECT_EQ(spoken->text(QAccessible::Name), "Quality");
+    EXPECT_EQ(spoken->text(QAccessible::Value), "80 percent, high");
+    slider->setSpoken("60 percent, balanced");
+    EXPECT_EQ(spoken->text(QAccessible::Value), "60 percent, balanced");
+    ASSERT_TRUE(spoken->valueInterface());
+    EXPECT_DOUBLE_EQ(spoken->valueInterface()->currentValue().toDouble(), 0.8);
+
+    EXPECT_EQ(slider->height(), 20);
+    EXPECT_EQ(Tip::of(slider)->content().exemption, RailSlider::exemption);
+    EXPECT_TRUE(noSilentControlHere(&surroundings));
+
+    surroundings.setEnabled(false);
+    EXPECT_FALSE(slider->isEnabled());
+    surroundings.setEnabled(true);
+
+    // A new range moves the knob to where the value now is.
+    const int before = slider->value();
+    slider->setRange(0, 2);
+    EXPECT_NE(slider->value(), before);
+    EXPECT_EQ(slider->value(), knobFor(*slider, 0.8));
+    EXPECT_TRUE(owner.writes.isEmpty());
+}
