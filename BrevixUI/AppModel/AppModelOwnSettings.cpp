@@ -201,13 +201,16 @@ void AppModel::useBatchSettings()
     if (!focused)
         return;
     const PictureSettings before = currentOwnSettings(*focused);
-    // A picture that owns only its shape gets its shape back with framing's picture-shape step,
-    // filed in this same group; until then there is nothing here to go back from.
-    if (before.isEmpty())
+    const bool owned = focused->ownsShape;
+    if (before.isEmpty() && !owned)
         return;
+    const int id = focused->id;
     UndoManager& undo = *m_undoManager;
     undo.beginGroup(useBatchSettingsStep);
-    changeOwn(*this, focused->id, before, PictureSettings(), useBatchSettingsStep);
+    changeOwn(*this, id, before, PictureSettings(), useBatchSettingsStep);
+    // The shape goes back to the batch's too, keeping the picture's custom box for a later return.
+    if (owned)
+        requestPictureShape(std::nullopt, focused->customBox, false, id, useBatchSettingsStep);
     undo.setActionName(useBatchSettingsStep);
     undo.endGroup();
 }

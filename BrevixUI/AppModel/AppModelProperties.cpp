@@ -51,10 +51,9 @@ void AppModel::setPreviewItemID(std::optional<int> value)
 
 void AppModel::setCroppingItemID(std::optional<int> value)
 {
-    // The crop session's own start is recorded here too once framing is built, before the hook.
     const std::optional<int> old = m_croppingItemID;
     if (assign(m_croppingItemID, std::move(value), &AppModel::croppingItemIDChanged))
-        openedPictureDidChange(old);
+        croppingItemDidChange(old);
 }
 
 void AppModel::setRailScope(RailScope value)

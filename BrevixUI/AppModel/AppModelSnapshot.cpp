@@ -50,6 +50,7 @@ void AppModel::snapshotDidChange(bool wasProcessing)
 {
     MainThread::require("AppModel::snapshotDidChange");
     settleLiveStraighten();
+    settleLiveOrientation();
     const AskedWorkProgress progress = askedWorkProgress();
     if (m_services.dockProgress)
         m_services.dockProgress->show(progress.done, progress.total, progress.working);

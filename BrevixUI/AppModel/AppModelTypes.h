@@ -102,6 +102,27 @@ struct FramingSnapshot
     bool operator==(const FramingSnapshot&) const = default;
 };
 
+// One picture's crop and shape as they were before its framing was applied to all pictures.
+struct FramingRecord
+{
+    int id = 0;
+    CropChoice crop;
+    std::optional<SizeShape> shape;
+    std::optional<PixelBox> box;
+    bool owns = false;
+
+    bool operator==(const FramingRecord&) const = default;
+};
+
+// Turns and mirroring just sent for a picture and not yet seen in a published snapshot.
+struct LiveOrientation
+{
+    int id = 0;
+    Orientation orientation;
+
+    bool operator==(const LiveOrientation&) const = default;
+};
+
 // What the main button does now.
 struct PrimaryAction
 {

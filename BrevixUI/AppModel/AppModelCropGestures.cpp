@@ -1,0 +1,168 @@
+// Continuous framing edits of the cropping picture: a drag, a pinch, the straighten slider or a run
+// of keyboard nudges is bracketed into one gesture, which files one undo step and measures the
+// picture once when it ends. Nudges end their gesture themselves after a pause.
+
+#include "BrevixUI/AppModel/AppModel.h"
+
+#include "BrevixCore/Settings/OutputRows.h"
+
+#include <QPromise>
+#include <QTimer>
+
+void AppModel::beginCropGesture()
+{
+    MainThread::require("AppModel::beginCropGesture");
+    if (m_gestureStart || !m_croppingItemID)
+        return;
+    const std::optional<BatchItem> cropping = item(*m_croppingItemID);
+    if (!cropping)
+        return;
+    GestureStart start;
+    start.id = cropping->id;
+    start.output = cropOutputID();
+    start.crop = editedCrop();
+    start.shape = cropping->shapeOverride;
+    start.box = cropping->customBox;
+    start.owns = cropping->ownsShape;
+    start.size = sizeRecipe(OutputRows::selected(start.output, m_settings));
+    start.straighten = currentStraighten(*cropping);
+    setGestureStart(start);
+    setGestureLatest(std::nullopt);
+    setGestureLatestBox(std::nullopt);
+    setGestureLatestStraighten(std::nullopt);
+    // Batch sizes changed by the gesture reach the engine once, at its end.
+    setIsAdjusting(true);
+}
+
+void AppModel::commitCropGesture()
+{
+    MainThread::require("AppModel::commitCropGesture");
+    if (!m_gestureStart)
+        return;
+    const GestureStart start = *m_gestureStart;
+    setGestureStart(std::nullopt);
+    const CropChoice crop = m_gestureLatest.value_or(editedCrop());
+    setGestureLatest(std::nullopt);
+    const std::optional<GestureBox> request = m_gestureLatestBox;
+    setGestureLatestBox(std::nullopt);
+    const SizeRecipe current = sizeRecipe(OutputRows::selected(start.output, m_settings));
+    setIsAdjusting(false);
+
+    const bool cropChanged = crop != start.crop;
+    bool shapeChanged = false;
+    if (request) {
+        if (request->shape != start.shape || request->box != start.box)
+            shapeChanged = true;
+        else
+            shapeChanged = request->owns && *request->owns != start.owns;
+    }
+    const bool sizeChanged = current != start.size;
+    const double angle = m_gestureLatestStraighten.value_or(start.straighten);
+    setGestureLatestStraighten(std::nullopt);
+    const bool angleChanged = angle != start.straighten;
+    if (!cropChanged && !shapeChanged && !sizeChanged && !angleChanged)
+        return;
+
+    const int id = start.id;
+    if (angleChanged) {
+        // Sent after the gesture's crops and shapes, so the engine ends with this angle.
+        startStraightenTask(angle, id);
+        if (!cropChanged && !shapeChanged && !sizeChanged) {
+            const double back = start.straighten;
+            registerUndo(QStringLiteral("Straighten"), [back, id](AppModel& model) { model.straighten(back, id); });
+            return;
+        }
+    }
+    registerUndo(QStringLiteral("Crop"), [start, angleChanged, cropChanged, shapeChanged, sizeChanged](AppModel& model) {
+        model.undoCropGesture(start, angleChanged, cropChanged, shapeChanged, sizeChanged);
+    });
+    QPointer<AppModel> model(this);
+    QMetaObject::invokeMethod(
+        this,
+        [model, id] {
+            if (model)
+                model->remeasure(id);
+        },
+        Qt::QueuedConnection);
+}
+
+void AppModel::undoCropGesture(const GestureStart& start, bool angleChanged, bool cropChanged, bool shapeChanged,
+                               bool sizeChanged)
+{
+    MainThread::require("AppModel::undoCropGesture");
+    const QString step = QStringLiteral("Crop");
+    UndoManager& undo = *m_undoManager;
+    undo.beginGroup(step);
+    if (angleChanged)
+        straighten(start.straighten, start.id);
+    // Into the row the gesture was made in; none is the main crop.
+    if (cropChanged)
+        setCropExactly(start.crop, start.id, start.output);
+    if (shapeChanged)
+        requestPictureShape(start.shape, start.box, start.owns, start.id, step);
+    if (sizeChanged)
+        applySizeRecipe(start.size, start.output, step);
+    // Each step filed its own inverse: together they are the redo of the whole gesture.
+    undo.setActionName(step);
+    undo.endGroup();
+}
+
+void AppModel::nudgeCrop(const std::function<CropChoice(const CropChoice&)>& move)
+{
+    MainThread::require("AppModel::nudgeCrop");
+    if (!m_croppingItemID || !item(*m_croppingItemID))
+        return;
+    const int id = *m_croppingItemID;
+    const CropChoice from = m_cropKeyLatest.value_or(editedCrop());
+    const CropChoice to = move(from);
+    if (to == from)
+        return;
+    if (!m_cropKeyRun)
+        beginCropGesture();
+    if (m_cropKeyRun)
+        m_cropKeyRun->cancel();
+    // Every nudge restarts the wait; only the last one of a run commits. The timer belongs to the
+    // model, so a model that is gone commits nothing.
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    auto task = std::make_shared<QFuture<void>>(promise->future());
+    QTimer::singleShot(std::max(m_cropKeySettle, std::chrono::milliseconds(0)), this, [this, task, promise] {
+        if (!task->isCanceled() && m_cropKeyRun == task)
+            endCropKeyRun();
+        promise->finish();
+    });
+    setCropKeyRun(task);
+    setCropKeyLatest(to);
+    setCrop(to, id);
+}
+
+void AppModel::endCropKeyRun()
+{
+    MainThread::require("AppModel::endCropKeyRun");
+    if (!m_cropKeyRun)
+        return;
+    m_cropKeyRun->cancel();
+    setCropKeyRun(nullptr);
+    setCropKeyLatest(std::nullopt);
+    commitCropGesture();
+}
+
+void AppModel::resetCrop()
+{
+    MainThread::require("AppModel::resetCrop");
+    if (!croppingItem() || editedCrop() == CropChoice::centred())
+        return;
+    endCropKeyRun();
+    setCrop(CropChoice::centred(), *m_croppingItemID);
+}
+
+std::chrono::milliseconds AppModel::cropKeySettle() const
+{
+    return use(m_cropKeySettle);
+}
+
+void AppModel::setCropKeySettle(std::chrono::milliseconds settle)
+{
+    MainThread::require("AppModel::setCropKeySettle");
+    m_cropKeySettle = settle;
+}

@@ -1,0 +1,167 @@
+// Shapes outside the crop stage's own edits: the rail's shape and custom size for the batch (or
+// the output row it edits) and its switch whether that shape applies to every picture; the picture
+// scope's own shape; and one picture's framing handed to every picture of the batch.
+
+#include "BrevixUI/AppModel/AppModel.h"
+
+#include "BrevixCore/Engine/EngineCore.h"
+
+namespace {
+
+const QString applyToAllStep = QStringLiteral("Apply to all");
+
+// The number of pictures whose crop or shape differs between two states of the batch.
+int picturesReframed(const BatchSnapshot& before, const BatchSnapshot& after)
+{
+    QHash<int, const BatchItem*> old;
+    for (const BatchItem& item : before.items)
+        old.insert(item.id, &item);
+    int count = 0;
+    for (const BatchItem& item : after.items) {
+        const BatchItem* was = old.value(item.id);
+        if (was
+            && (was->crop != item.crop || was->shapeOverride != item.shapeOverride || was->customBox != item.customBox
+                || was->ownsShape != item.ownsShape))
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+void AppModel::setBatchShape(SizeShape shape)
+{
+    MainThread::require("AppModel::setBatchShape");
+    CompressionSettings view = outputView();
+    // A custom size starts from the picture's own.
+    if (shape == SizeShape::custom && view.sizeShape() == SizeShape::automatic) {
+        if (const std::optional<QSize> size = cropTargetSize()) {
+            view.resizeWidth = size->width();
+            view.resizeHeight = size->height();
+        }
+    }
+    view.apply(shape);
+    applySizeRecipe(sizeRecipe(view), m_selectedOutputID, QStringLiteral("Crop"));
+}
+
+void AppModel::setBatchCustomSize(int width, int height)
+{
+    MainThread::require("AppModel::setBatchCustomSize");
+    CompressionSettings view = outputView();
+    view.resizeWidth = width;
+    view.resizeHeight = height;
+    applySizeRecipe(SizeRecipe{view.sizeShape(), width, height, view.maxLongEdge}, m_selectedOutputID,
+                    QStringLiteral("Crop"));
+}
+
+void AppModel::setAppliesShapeToAll(bool on)
+{
+    MainThread::require("AppModel::setAppliesShapeToAll");
+    CompressionSettings view = outputView();
+    if (view.appliesShapeToAll == on)
+        return;
+    const bool old = view.appliesShapeToAll;
+    registerUndo(applyToAllStep, [old](AppModel& model) { model.setAppliesShapeToAll(old); });
+    view.appliesShapeToAll = on;
+    updateSelectedOutput(view);
+}
+
+void AppModel::setShape(SizeShape shape)
+{
+    MainThread::require("AppModel::setShape");
+    const std::optional<BatchItem> focused = focusedPicture();
+    if (!isPictureScope() || !focused)
+        return;
+    const CompressionSettings effective = focused->effectiveSettings(m_settings);
+    std::optional<PixelBox> box = focused->customBox;
+    // Custom starts from the size in effect: the fixed shape's, or the picture's own under Auto.
+    if (shape == SizeShape::custom && effective.sizeShape() != SizeShape::custom) {
+        if (effective.sizeShape() != SizeShape::automatic) {
+            box = PixelBox{effective.resizeWidth, effective.resizeHeight};
+        } else if (const std::optional<QSize> size = cropTargetSize()) {
+            box = PixelBox{size->width(), size->height()};
+        }
+    }
+    requestPictureShape(shape, box, shapeOwnership(), focused->id, QStringLiteral("Shape"));
+}
+
+void AppModel::setOwnCustomSize(int width, int height)
+{
+    MainThread::require("AppModel::setOwnCustomSize");
+    const std::optional<BatchItem> focused = focusedPicture();
+    if (!isPictureScope() || !focused)
+        return;
+    requestPictureShape(SizeShape::custom, PixelBox{width, height}, shapeOwnership(), focused->id,
+                        QStringLiteral("Crop"));
+}
+
+void AppModel::useBatchShape()
+{
+    MainThread::require("AppModel::useBatchShape");
+    const std::optional<BatchItem> focused = focusedPicture();
+    if (!focused || !focused->ownsShape)
+        return;
+    requestPictureShape(std::nullopt, focused->customBox, false, focused->id, QStringLiteral("Use Batch"));
+}
+
+void AppModel::applyFramingToAll(const CropChoice& crop, const BatchItem& from)
+{
+    MainThread::require("AppModel::applyFramingToAll");
+    QList<FramingRecord> records;
+    for (const BatchItem& item : std::as_const(m_snapshot.items))
+        records.append(FramingRecord{item.id, item.crop, item.shapeOverride, item.customBox, item.ownsShape});
+    const bool shapeToAll = from.ownsShape && m_settings.appliesShapeToAll && !m_settings.hasOutputs();
+    const SizeRecipe recipe = sizeRecipe(m_settings);
+    // Filed before the batch settings change, so the one step puts both back.
+    if (!records.isEmpty()) {
+        registerUndo(applyToAllStep, [records, shapeToAll, recipe](AppModel& model) {
+            model.restoreFramings(records, shapeToAll, recipe);
+        });
+    }
+    if (shapeToAll) {
+        // The batch takes the picture's shape and size; below, every picture gives up its own.
+        const CompressionSettings effective = from.effectiveSettings(m_settings);
+        CompressionSettings batch = m_settings;
+        batch.apply(effective.sizeShape());
+        batch.resizeWidth = effective.resizeWidth;
+        batch.resizeHeight = effective.resizeHeight;
+        batch.maxLongEdge = effective.maxLongEdge;
+        applySettings(batch);
+    }
+    const std::optional<SizeShape> shape = shapeToAll ? std::nullopt : from.shapeOverride;
+    const std::optional<PixelBox> box = shapeToAll ? std::nullopt : from.customBox;
+    // The engine's own answer counts a picture given both a crop and a shape twice; the notice
+    // counts pictures, so they are counted here, around the change, on the engine's thread.
+    const QFuture<int> reframed = m_engine->onEngine([crop, shape, box](EngineCore& core) {
+        const BatchSnapshot before = core.snapshot();
+        core.applyFramingToAll(crop, shape, box);
+        return picturesReframed(before, core.snapshot());
+    });
+    const int id = from.id;
+    afterEngine(reframed, [this, id](int count) {
+        remeasure(id);
+        if (count < 1) {
+            post(std::nullopt);
+            return;
+        }
+        post(QStringLiteral("Applied the framing to %1 image%2.").arg(count).arg(count == 1 ? QString() : QStringLiteral("s")));
+    });
+}
+
+void AppModel::restoreFramings(const QList<FramingRecord>& records, bool shapeToAll, const SizeRecipe& recipe)
+{
+    MainThread::require("AppModel::restoreFramings");
+    UndoManager& undo = *m_undoManager;
+    undo.beginGroup(applyToAllStep);
+    for (const FramingRecord& record : records) {
+        // The main crop, named as such: with extra outputs a crop without a row would land in the
+        // row the stage edits.
+        setCropExactly(record.crop, record.id, std::nullopt);
+        requestPictureShape(record.shape, record.box, record.owns, record.id, applyToAllStep);
+    }
+    if (shapeToAll)
+        applySizeRecipe(recipe, std::nullopt, applyToAllStep);
+    // The steps filed inside are its redo.
+    undo.setActionName(applyToAllStep);
+    undo.endGroup();
+}

@@ -1,0 +1,219 @@
+#include "FramingFixture.h"
+
+#include <QSignalSpy>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using AppModelFraming = FramingFixture;
+
+TEST_F(AppModelFraming, OpeningTheCroppedPictureKeepsItsStartAndAnotherMovesTheSession)
+{
+    model->openCrop(a);
+    ASSERT_TRUE(model->cropSessionStart());
+    EXPECT_EQ(model->cropSessionStart()->id, a);
+    QSignalSpy started(model.get(), &AppModel::cropSessionStartChanged);
+
+    model->openCrop(a);
+    model->openPicture(a);
+    EXPECT_EQ(started.count(), 0);
+
+    model->openPicture(b);
+    EXPECT_EQ(model->croppingItemID(), b);
+    EXPECT_EQ(model->cropSessionStart()->id, b);
+    EXPECT_EQ(model->keyboardPictureID(), b);
+}
+
+TEST_F(AppModelFraming, CancelPutsBackTurnCropAndAngleAsOneStepWhoseUndoBringsThemBack)
+{
+    model->openCrop(a);
+    model->cancelCrop(); // nothing changed: just closes
+    EXPECT_FALSE(model->croppingItemID());
+    EXPECT_FALSE(model->cropSessionStart());
+    EXPECT_EQ(steps(), 0);
+
+    model->openCrop(a);
+    model->setOrientation(1, false, a);
+    model->setCrop(cropAt(0.2, 0.3), a);
+    model->straighten(7.5, a);
+    ASSERT_TRUE(sync());
+    undo().closeTurnGroup();
+    const int before = undo().undoCount();
+
+    model->cancelCrop();
+    EXPECT_FALSE(model->croppingItemID());
+    EXPECT_EQ(steps(), before + 1);
+    EXPECT_EQ(model->undoMenuTitle(), "Undo Cancel crop");
+    ASSERT_TRUE(sync());
+    BatchItem back = onEngine(a);
+    EXPECT_EQ(back.orientation, Orientation());
+    EXPECT_EQ(back.crop, CropChoice::centred());
+    EXPECT_EQ(back.straighten, 0);
+
+    ASSERT_TRUE(undo().undo());
+    ASSERT_TRUE(sync());
+    back = onEngine(a);
+    EXPECT_EQ(back.orientation, Orientation(1, false));
+    EXPECT_EQ(back.crop, cropAt(0.2, 0.3));
+    EXPECT_EQ(back.straighten, 7.5);
+}
+
+TEST_F(AppModelFraming, StraighteningStoresTheClampedAngle)
+{
+    struct Case
+    {
+        double given;
+        double stored;
+    };
+    for (const Case& c : {Case{0.2, 0}, Case{50, 45}, Case{-12.34, -12.3},
+                          Case{std::numeric_limits<double>::quiet_NaN(), 0}}) {
+        model->straighten(30, a);
+        model->straighten(c.given, a);
+        EXPECT_EQ(model->liveStraighten()->angle, c.stored) << c.given;
+        ASSERT_TRUE(sync());
+        EXPECT_EQ(onEngine(a).straighten, c.stored) << c.given;
+    }
+}
+
+TEST_F(AppModelFraming, TurnsAndMirroringNameTheirStepAndQuickPressesEachCount)
+{
+    model->setOrientation(1, false, a);
+    EXPECT_EQ(model->undoMenuTitle(), "Undo Turn");
+    model->setOrientation(2, true, a);
+    EXPECT_EQ(model->undoMenuTitle(), "Undo Flip");
+    ASSERT_TRUE(sync());
+    undo().closeTurnGroup();
+    ASSERT_TRUE(undo().undo());
+    ASSERT_TRUE(sync());
+
+    // Two presses before any snapshot carries the first: two turns, two steps.
+    model->openCrop(b);
+    const int before = steps();
+    model->turnCroppingPicture(1);
+    undo().closeTurnGroup();
+    model->turnCroppingPicture(1);
+    EXPECT_EQ(model->shownOrientation(b).turns, 2);
+    EXPECT_EQ(steps(), before + 2);
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(onEngine(b).orientation.turns, 2);
+    EXPECT_FALSE(model->liveOrientation());
+    ASSERT_TRUE(undo().undo());
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(onEngine(b).orientation.turns, 1);
+}
+
+TEST_F(AppModelFraming, ARowsCropIsUndoneIntoThatRowAndCancelNamesTheMainCrop)
+{
+    model->applySettings(withRows({row(QStringLiteral("wide"), true, 0, 0), row(QStringLiteral("tall"), false, 1080, 1350)}));
+    model->setCropShapeID(QStringLiteral("wide"));
+    model->openCrop(a);
+    model->setCrop(cropAt(0.1, 0.1), a);
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(onEngine(a).crops.value(QStringLiteral("wide")), cropAt(0.1, 0.1));
+
+    model->setCropShapeID(QStringLiteral("tall"));
+    undo().closeTurnGroup();
+    ASSERT_TRUE(undo().undo());
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(onEngine(a).crops.value(QStringLiteral("wide")), CropChoice::centred());
+    EXPECT_FALSE(onEngine(a).crops.contains(QStringLiteral("tall")));
+
+    // A main crop changed during the session goes back to the main crop, not into the edited row;
+    // the row's crop gained in the session stays.
+    model->setCropShapeID(QStringLiteral("wide"));
+    model->setCropExactly(cropAt(0.9, 0.9), a, std::nullopt);
+    model->setCrop(cropAt(0.4, 0.4), a, QStringLiteral("tall"));
+    ASSERT_TRUE(sync());
+    model->cancelCrop();
+    ASSERT_TRUE(sync());
+    const BatchItem after = onEngine(a);
+    EXPECT_EQ(after.crop, CropChoice::centred());
+    EXPECT_EQ(after.crops.value(QStringLiteral("wide")), CropChoice::centred());
+    EXPECT_EQ(after.crops.value(QStringLiteral("tall")), cropAt(0.4, 0.4));
+}
+
+TEST_F(AppModelFraming, ASavedPictureSaysItWasReframedAnUnsavedOneSaysNothing)
+{
+    const QString folder = dir.filePath(QStringLiteral("out"));
+    QDir().mkpath(folder);
+    resultOf(model->saveResults(QSet<int>{a}, folder));
+    ASSERT_TRUE(waitFor([&] { return model->item(a)->status.is(ItemStatus::Kind::saved); }));
+    model->post(std::nullopt);
+
+    model->setCrop(cropAt(0.3, 0.3), b);
+    ASSERT_TRUE(sync());
+    EXPECT_FALSE(model->notice());
+
+    model->setCrop(cropAt(0.3, 0.3), a);
+    ASSERT_TRUE(waitFor([&] { return model->notice().has_value(); }));
+    EXPECT_EQ(model->notice(), "Reframed. Save again to write the new crop.");
+}
+
+TEST_F(AppModelFraming, TheOutputSwitcherShowsEachRowsSize)
+{
+    model->openCrop(a);
+    EXPECT_TRUE(model->cropShapes().isEmpty());
+    EXPECT_FALSE(model->cropOutputID());
+
+    model->applySettings(withRows({row(QStringLiteral("wide"), true, 1080, 1350), row(QStringLiteral("tall"), false, 1080, 1350)}));
+    model->setCropShapeID(QStringLiteral("gone")); // names no row: the first is edited
+    model->setCrop(cropAt(0.2, 0.2), a);
+    ASSERT_TRUE(sync());
+    const QList<CropStageShape> shapes = model->cropShapes();
+    ASSERT_EQ(shapes.size(), 2);
+    EXPECT_EQ(shapes[0], (CropStageShape{QStringLiteral("wide"), QStringLiteral("WIDE"), QStringLiteral("Auto"), true, true}));
+    EXPECT_EQ(shapes[1], (CropStageShape{QStringLiteral("tall"), QStringLiteral("TALL"), QStringLiteral("1080 × 1350"), false, false}));
+}
+
+TEST_F(AppModelFraming, TheFrameLocksItsAspectUnlessTheShapeIsCustom)
+{
+    const BatchItem picture = *model->item(a);
+    model->setBatchShape(SizeShape::square);
+    EXPECT_TRUE(model->locksAspect(picture));
+    model->setBatchShape(SizeShape::automatic);
+    EXPECT_TRUE(model->locksAspect(picture));
+    model->setBatchShape(SizeShape::custom);
+    EXPECT_TRUE(model->locksAspect(picture));
+    model->setCropLocksAspect(false);
+    EXPECT_FALSE(model->locksAspect(picture));
+}
+
+TEST_F(AppModelFraming, TheTargetSizeIsThePicturesAfterItsTurns)
+{
+    model->openCrop(a);
+    EXPECT_EQ(model->cropTargetSize(), QSize(40, 30));
+    model->setOrientation(1, false, a);
+    EXPECT_EQ(model->cropTargetSize(), QSize(30, 40));
+    model->openCrop(b); // not a picture file: no size
+    EXPECT_FALSE(model->cropTargetSize());
+}
+
+TEST_F(AppModelFraming, AutoGetsItsLongEdgeBackAndAnEqualRecipeFilesNothing)
+{
+    model->setLongEdge(2560);
+    const int before = steps();
+    model->setBatchShape(SizeShape::square);
+    EXPECT_EQ(model->settings().maxLongEdge, 0);
+    undo().closeTurnGroup();
+    model->setBatchShape(SizeShape::automatic);
+    EXPECT_EQ(model->settings().maxLongEdge, 2560);
+    EXPECT_EQ(steps(), before + 2);
+    model->applySizeRecipe(AppModel::sizeRecipe(model->settings()), std::nullopt, QStringLiteral("Crop"));
+    EXPECT_EQ(steps(), before + 2);
+}
+
+TEST_F(AppModelFraming, UnknownPicturesChangeAndPostNothing)
+{
+    model->setCrop(cropAt(0.1, 0.1), 999);
+    model->setOrientation(1, true, 999);
+    model->straighten(10, 999);
+    model->setCropShape(SizeShape::square, 999);
+    model->setPictureShape(SizeShape::square, std::nullopt, true, 999, QStringLiteral("Shape"));
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(steps(), 0);
+    EXPECT_FALSE(model->notice());
+}
+
+} // namespace
