@@ -25,6 +25,8 @@ const QList<Entry> table = [] {
         {"wand.and.rays", Source::ours, "wand.and.rays.svg"},
         // Preset pills' delete button: ours thickens with the weight it is drawn at.
         {"xmark", Source::ours, "xmark.svg"},
+        // The own-settings marker: Adwaita has no row of sliders.
+        {"slider.horizontal.3", Source::ours, "slider.horizontal.3.svg"},
     };
     std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return qstrcmp(a.name, b.name) < 0; });
     return list;
