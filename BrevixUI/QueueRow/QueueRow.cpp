@@ -3,7 +3,7 @@
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/PictureMarks/FileMarkButton.h"
 #include "BrevixUI/PictureMarks/FileMarkPanel.h"
-#include "BrevixUI/PictureMarks/OwnSettingsTag.h"
+#include "BrevixUI/PictureMarks/OwnSettingsMarkers.h"
 #include "BrevixUI/Pointer/Tip.h"
 #include "BrevixUI/QueueRow/QueueRowParts.h"
 #include "BrevixUI/QueueRow/RenameableName.h"
@@ -56,12 +56,7 @@ QueueRow::QueueRow(DefaultsStore& store, const QueueRowValues& values, QueueRowA
             m_actions.onToggle();
     });
     ControlEnvironment::follow(this, [this](const EnvironmentValues&) { refresh(); });
-    const auto rescale = [this] { refresh(); };
-    connect(&TextScale::notifier(), &TextScale::Notifier::overrideChanged, this, rescale);
-    connect(&store, &DefaultsStore::valueChanged, this, [rescale](const QString& key) {
-        if (key == TextScale::key)
-            rescale();
-    });
+    TextScale::onChange(this, store, [this] { refresh(); });
     rebuildChildren(m_values, true);
     setActions(m_actions);
 }

@@ -72,15 +72,10 @@ RenameableName::RenameableName(DefaultsStore& store, Commit onRename, std::funct
     connect(m_field, &QLineEdit::returnPressed, this, &RenameableName::commit);
     Tip::attach(this, TipContent::exempt(exemption()), store);
     ControlEnvironment::follow(this, [this](const EnvironmentValues&) { placeField(); });
-    const auto rescale = [this] {
+    TextScale::onChange(this, store, [this] {
         placeField();
         updateGeometry();
         update();
-    };
-    connect(&TextScale::notifier(), &TextScale::Notifier::overrideChanged, this, rescale);
-    connect(&store, &DefaultsStore::valueChanged, this, [rescale](const QString& key) {
-        if (key == TextScale::key)
-            rescale();
     });
     placeField();
 }

@@ -1,6 +1,6 @@
 // The queue rows' design proof: the nine samples under its four switches, and its eight scenes
 // rendered at 2x into the build folder's "proofs", to be opened and looked at.
-#include "BrevixUI/PictureMarks/OwnSettingsTag.h"
+#include "BrevixUI/PictureMarks/OwnSettingsMarkers.h"
 #include "BrevixUI/QueueProof/QueueProof.h"
 #include "BrevixUI/QueueRow/QueueRow.h"
 #include "BrevixUI/Snapshot/ProofScene.h"

@@ -2,7 +2,7 @@
 // absent actions turn their gestures off, and the row updates in place.
 #include "BrevixUI/PictureMarks/FileMarkButton.h"
 #include "BrevixUI/PictureMarks/FileMarkPanel.h"
-#include "BrevixUI/PictureMarks/OwnSettingsTag.h"
+#include "BrevixUI/PictureMarks/OwnSettingsMarkers.h"
 #include "BrevixUI/QueueRow/QueueRow.h"
 #include "BrevixUI/QueueRow/QueueRowParts.h"
 #include "BrevixUI/QueueRow/RenameableName.h"
