@@ -60,6 +60,15 @@ Notifier& notifier()
     return *instance;
 }
 
+void onChange(QObject* receiver, DefaultsStore& store, std::function<void()> changed)
+{
+    QObject::connect(&notifier(), &Notifier::overrideChanged, receiver, changed);
+    QObject::connect(&store, &DefaultsStore::valueChanged, receiver, [changed](const QString& changedKey) {
+        if (changedKey == key)
+            changed();
+    });
+}
+
 }
 
 AppFont* AppFont::apply(QWidget* widget, double size, DefaultsStore& store, Tokens::FontWeight weight,

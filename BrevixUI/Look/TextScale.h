@@ -9,6 +9,7 @@
 #include <QObject>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class DefaultsStore;
@@ -39,6 +40,10 @@ signals:
     void overrideChanged();
 };
 Notifier& notifier();
+
+// Calls `changed` while `receiver` lives, whenever the scale in effect may have changed: the
+// override was set or cleared, or the stored preference changed.
+void onChange(QObject* receiver, DefaultsStore& store, std::function<void()> changed);
 
 }
 

@@ -27,6 +27,8 @@ const QList<Entry> table = [] {
         {"xmark", Source::ours, "xmark.svg"},
         // The custom size's link toggle: Adwaita's insert-link is a bar between two caps, not a chain.
         {"link", Source::ours, "link.svg"},
+        // The own-settings marker: Adwaita has no row of sliders.
+        {"slider.horizontal.3", Source::ours, "slider.horizontal.3.svg"},
     };
     std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return qstrcmp(a.name, b.name) < 0; });
     return list;

@@ -1,0 +1,177 @@
+#include "BrevixUI/QueueRow/QueueRowParts.h"
+
+#include "BrevixUI/Look/BrevixTokens.h"
+#include "BrevixUI/QueueRow/SingleLine.h"
+#include "DesignKit/Controls/ControlAccessibility.h"
+#include "DesignKit/Controls/ControlPaint.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+
+#include <QAccessibleWidget>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+class ThumbnailAccessible : public QAccessibleWidget {
+public:
+    explicit ThumbnailAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Graphic) {}
+
+    RowThumbnail* thumbnail() const { return static_cast<RowThumbnail*>(widget()); }
+    QAccessible::Role role() const override { return thumbnail()->canOpen() ? QAccessible::Button : QAccessible::Graphic; }
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name ? thumbnail()->accessibleLabel() : QAccessibleWidget::text(kind);
+    }
+    QStringList actionNames() const override
+    {
+        return thumbnail()->canOpen() ? QStringList{pressAction()} : QStringList{};
+    }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction())
+            thumbnail()->open();
+    }
+};
+
+}
+
+RowTickBox::RowTickBox(QWidget* parent) : QCheckBox(parent)
+{
+    // A click never takes focus from where the keyboard is; Tab still reaches the box.
+    setFocusPolicy(Qt::TabFocus);
+}
+
+QRectF RowTickBox::boxRect() const
+{
+    return QRectF((width() - side) / 2, (height() - side) / 2, side, side);
+}
+
+bool RowTickBox::hitButton(const QPoint& pos) const
+{
+    return rect().contains(pos);
+}
+
+void RowTickBox::paintEvent(QPaintEvent*)
+{
+    const ThemedColor colours = DesignEnvironment::values(this).colors();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        painter.setOpacity(0.4);
+    const QRectF box = boxRect();
+    if (isChecked()) {
+        ControlPaint::fillRounded(painter, box, radius, BrevixTokens::controlOn());
+        QPainterPath tick;
+        tick.moveTo(box.left() + 4, box.center().y());
+        tick.lineTo(box.left() + 7, box.bottom() - 4.5);
+        tick.lineTo(box.right() - 3.5, box.top() + 4.5);
+        painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(tick);
+    } else {
+        ControlPaint::fillRounded(painter, box, radius, colours(QStringLiteral("fieldSurface")));
+        ControlPaint::strokeInside(painter, box, radius, 1, colours(QStringLiteral("fieldBorder")));
+    }
+    if (hasFocus())
+        ControlPaint::focusRing(painter, box.adjusted(-3, -3, 3, 3), radius + 2, colours.accent());
+}
+
+RowThumbnail::RowThumbnail(QWidget* parent) : QWidget(parent)
+{
+    ControlAccessibility::add("RowThumbnail",
+                              [](QObject* object) -> QAccessibleInterface* { return new ThumbnailAccessible(static_cast<QWidget*>(object)); });
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void RowThumbnail::setImage(const std::optional<QImage>& image)
+{
+    m_image = image;
+    update();
+}
+
+void RowThumbnail::setFileName(const QString& fileName)
+{
+    m_fileName = fileName;
+}
+
+void RowThumbnail::setActions(std::function<void()> onOpen, std::function<void(Qt::KeyboardModifiers)> onClick)
+{
+    m_onOpen = std::move(onOpen);
+    m_onClick = std::move(onClick);
+    setFocusPolicy(m_onOpen ? Qt::TabFocus : Qt::NoFocus);
+    if (m_onOpen)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+}
+
+QString RowThumbnail::accessibleLabel() const
+{
+    return m_onOpen ? QStringLiteral("Open ") + singleLine(m_fileName) : QString();
+}
+
+void RowThumbnail::open()
+{
+    if (m_onOpen)
+        m_onOpen();
+}
+
+void RowThumbnail::keyPressEvent(QKeyEvent* event)
+{
+    const bool opens = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+    if (opens && m_onOpen && event->modifiers() == Qt::NoModifier) {
+        m_onOpen();
+        return;
+    }
+    event->ignore();
+}
+
+// The thumbnail takes its clicks, so the line under it never sees them.
+void RowThumbnail::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        event->ignore();
+}
+
+void RowThumbnail::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    if (rect().contains(event->position().toPoint()) && m_onClick)
+        m_onClick(event->modifiers());
+}
+
+// The second click of a double-click is taken and ignored: the first already opened.
+void RowThumbnail::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        event->ignore();
+}
+
+void RowThumbnail::paintEvent(QPaintEvent*)
+{
+    const ThemedColor colours = DesignEnvironment::values(this).colors();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF square(rect());
+    QPainterPath clip;
+    clip.addRoundedRect(square, radius, radius);
+    painter.setClipPath(clip);
+    painter.fillRect(square, colours(QStringLiteral("photoMat")));
+    if (m_image && !m_image->isNull()) {
+        // Fill the square, the aspect ratio kept and the overflow cropped.
+        const QSizeF image = m_image->size();
+        const double scale = std::max(square.width() / image.width(), square.height() / image.height());
+        const QSizeF drawn = image * scale;
+        painter.drawImage(QRectF(square.center().x() - drawn.width() / 2, square.center().y() - drawn.height() / 2,
+                                 drawn.width(), drawn.height()),
+                          *m_image);
+    }
+    painter.setClipping(false);
+    if (hasFocus())
+        ControlPaint::focusRing(painter, square, radius, colours.accent());
+}

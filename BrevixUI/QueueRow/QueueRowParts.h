@@ -1,0 +1,68 @@
+// The two controls of a list row that take keyboard focus: the tick box and the thumbnail.
+#pragma once
+
+#include <QCheckBox>
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+// The row's tick box: the design system's green when ticked (the desktop has no standard green),
+// disabled without an action, spoken "Select " and the file name. Clicking reports through
+// `clicked`; the box keeps showing what its owner sets until the owner sets the new state.
+class RowTickBox : public QCheckBox {
+    Q_OBJECT
+
+public:
+    static constexpr double side = 16;
+    static constexpr double radius = 4;
+    static QString exemption()
+    {
+        return QStringLiteral("a universal glyph a professional reads at a glance (owner, 2026-09-16)");
+    }
+
+    explicit RowTickBox(QWidget* parent = nullptr);
+
+    QRectF boxRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool hitButton(const QPoint& pos) const override;
+};
+
+// The row's thumbnail: the picture filling a rounded square over "photoMat". With an open
+// action it is a button ("Open " and the file name) that takes focus and opens on a click,
+// Return or Space; without one it is a picture that takes no focus and ignores those keys.
+class RowThumbnail : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr double radius = 4;
+    static QString exemption() { return QStringLiteral("a thumbnail opens its picture, and the pointer says it can be clicked"); }
+
+    explicit RowThumbnail(QWidget* parent = nullptr);
+
+    void setImage(const std::optional<QImage>& image);
+    void setFileName(const QString& fileName);
+    // onOpen for a plain click, Return, Space and the accessible press; onClick gets the
+    // modifiers of a click and decides (the row routes toggles and Meta-clicks).
+    void setActions(std::function<void()> onOpen, std::function<void(Qt::KeyboardModifiers)> onClick);
+
+    bool canOpen() const { return bool(m_onOpen); }
+    QString accessibleLabel() const;
+    void open();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    std::optional<QImage> m_image;
+    QString m_fileName;
+    std::function<void()> m_onOpen;
+    std::function<void(Qt::KeyboardModifiers)> m_onClick;
+};

@@ -1,0 +1,84 @@
+#include "BrevixUI/QueueRow/RowDensity.h"
+
+#include "BrevixUI/Look/TextScale.h"
+#include "Platform/Defaults/DefaultsKeys.h"
+#include "Platform/Defaults/DefaultsStore.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace RowDensities {
+
+Measures measures(RowDensity density)
+{
+    switch (density) {
+    case RowDensity::compact:
+        return {32, 44, 49};
+    case RowDensity::medium:
+        return {72, 84, 88};
+    case RowDensity::large:
+        return {104, 116, 120};
+    }
+    return {32, 44, 49};
+}
+
+QString title(RowDensity density)
+{
+    switch (density) {
+    case RowDensity::compact:
+        return QStringLiteral("Compact");
+    case RowDensity::medium:
+        return QStringLiteral("Medium");
+    case RowDensity::large:
+        return QStringLiteral("Large");
+    }
+    return QStringLiteral("Compact");
+}
+
+QString rawValue(RowDensity density)
+{
+    switch (density) {
+    case RowDensity::compact:
+        return QStringLiteral("compact");
+    case RowDensity::medium:
+        return QStringLiteral("medium");
+    case RowDensity::large:
+        return QStringLiteral("large");
+    }
+    return QStringLiteral("compact");
+}
+
+std::optional<RowDensity> fromRawValue(const QString& raw)
+{
+    for (RowDensity density : {RowDensity::compact, RowDensity::medium, RowDensity::large})
+        if (rawValue(density) == raw)
+            return density;
+    return std::nullopt;
+}
+
+RowDensity stored(const DefaultsStore& store)
+{
+    const std::optional<QString> raw = store.stringValue(DefaultsKeys::rowDensity);
+    return raw ? fromRawValue(*raw).value_or(RowDensity::compact) : RowDensity::compact;
+}
+
+}
+
+namespace QueueColumns {
+
+double statusWidth(double percent)
+{
+    if (!(percent > 100))
+        return figures;
+    // The product before the division: 150 x 80 / 100 is exactly 120, where 150 / 100 x 80 may
+    // land a hair above and round up to 121.
+    const double scaled = std::ceil(std::min(percent, 200.0) * 80 / 100);
+    return std::max(figures, scaled + cellInset + 4);
+}
+
+double statusWidth(const DefaultsStore& store)
+{
+    return statusWidth(TextScale::effectivePercent(TextScale::storedPercent(store)));
+}
+
+}

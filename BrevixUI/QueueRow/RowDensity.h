@@ -1,0 +1,46 @@
+// The sizes of list rows, chosen in the deck's size menu and kept as the "rowDensity" preference,
+// and the fixed measures of the list's columns.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class DefaultsStore;
+
+enum class RowDensity { compact, medium, large };
+
+namespace RowDensities {
+
+
+struct Measures
+{
+    double thumbSide;   // the square thumbnail
+    double thumbColumn; // the thumbnail plus its leading inset of 12
+    double rowHeight;   // the least height of a row line (49 at compact: the hairline sits under 48)
+};
+
+Measures measures(RowDensity density);
+QString title(RowDensity density); // "Compact", "Medium", "Large"
+QString rawValue(RowDensity density); // "compact", "medium", "large"
+// The case named exactly so; none for any other text.
+std::optional<RowDensity> fromRawValue(const QString& raw);
+// The stored "rowDensity"; compact when it is absent or names no case.
+RowDensity stored(const DefaultsStore& store);
+
+}
+
+namespace QueueColumns {
+
+inline constexpr double tickBox = 40;
+inline constexpr double figures = 116; // Original, Compressed, Saved; and the least Status width
+inline constexpr double cellInset = 12;
+inline constexpr double proofWidth = 932;
+
+// The Status column for a text scale in per cent (already clamped to 100...200 by the caller or
+// not): 116 up to 125 %, then ceil(s x 80 / 100) + 12 + 4, the scale capped at 200.
+double statusWidth(double percent);
+// The same for the scale in effect: the harness override, else the stored "textScalePercent".
+double statusWidth(const DefaultsStore& store);
+
+}

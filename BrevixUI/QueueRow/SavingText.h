@@ -1,0 +1,25 @@
+// The saving texts of the queue: a saving is "−" (U+2212) before its whole per cent, growth "+",
+// and a missing value the ASCII "-". Per cents come from byte counts in double precision,
+// rounded to the nearest whole number with halves away from zero.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// 37 -> "−37%", 0 -> "−0%", −12 -> "+12%". The hero lines and the rows share it.
+QString signedPercent(int percent);
+
+// The whole per cent saved when the result is smaller than the original (a saving under half a
+// per cent gives 0); none when there is no result, no original or no saving.
+std::optional<int> savedPercent(qint64 originalBytes, std::optional<qint64> compressedBytes);
+
+// The Saved cell of a row: signedPercent of the saving, else "-".
+QString savedCellText(qint64 originalBytes, std::optional<qint64> compressedBytes);
+
+// An output line's per cent: empty while unknown, "−12%" for a saving, "0%" for none and "+5%"
+// for growth.
+QString outputPercentText(std::optional<int> percent);
+
+// The ASCII hyphen that stands for a missing value.
+inline QString missingValue() { return QStringLiteral("-"); }
