@@ -3,7 +3,10 @@
 #include "BrevixUI/MainWindow/MainWindow.h"
 #include "BrevixUI/MainWindow/MainWindowStage.h"
 #include "BrevixUI/MainWindow/UndoNoticeTimer.h"
+#include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Snapshot/ProofSamples.h"
+#include "BrevixUI/Snapshot/SceneGroups.h"
+#include "BrevixUI/Snapshot/SnapshotRun.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
@@ -11,7 +14,9 @@
 #include <QElapsedTimer>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
 
 #include <gtest/gtest.h>
 
@@ -255,4 +260,52 @@ TEST(DropHighlightTest, ATintedFrameTwelveInFromTheEdges)
         stroked += qAlpha(picture.pixel(13, y)) > 200;
     EXPECT_GT(stroked, 10);
     EXPECT_LT(stroked, 50);
+}
+
+namespace {
+
+QImage proof(const QString& folder, const QString& name)
+{
+    return QImage(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+}
+
+TEST(MainWindowScenesTest, EveryWindowSceneRendersAndLeavesNoStagedState)
+{
+    Snapshotter::SceneRegistry registry;
+    Snapshotter::SceneGroups::addMainWindowScenes(registry);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    MemoryDefaultsStore store;
+    Snapshotter::SceneContext context{store, folder.path()};
+    QString log;
+    QTextStream out(&log);
+    for (const Snapshotter::Scene& scene : registry.group(Snapshotter::SceneGroup::mainWindow))
+        EXPECT_TRUE(Snapshotter::runScene(scene, context, out, out)) << scene.name.toStdString();
+    EXPECT_FALSE(store.hasStoredValue("layout"));
+    EXPECT_FALSE(TextScale::harnessOverride());
+
+    // The window at 2x: the 1-wide rule, then the 300-wide rail at the trailing edge.
+    const QImage empty = proof(folder.path(), "empty-dark");
+    ASSERT_EQ(empty.size(), QSize(2562, 1920));
+    const int y = 960;
+    EXPECT_NE(empty.pixel(1959, y), empty.pixel(1960, y));
+    EXPECT_EQ(empty.pixel(1960, y), empty.pixel(1961, y));
+    EXPECT_NE(empty.pixel(1961, y), empty.pixel(1962, y));
+    EXPECT_EQ(empty.pixel(1962, y), empty.pixel(2561, y));
+
+    // Dragged over with tiles the invitation gives way entirely; with fan the title stays.
+    const auto inked = [](const QImage& image) {
+        const QRgb canvas = image.pixel(0, 0);
+        int count = 0;
+        for (int yy = 0; yy < image.height(); yy += 2)
+            for (int x = 0; x < image.width(); x += 2)
+                count += image.pixel(x, yy) != canvas;
+        return count;
+    };
+    const QImage tiles = proof(folder.path(), "empty-drag-dark");
+    ASSERT_EQ(tiles.size(), QSize(1800, 1240));
+    EXPECT_EQ(inked(tiles), 0);
+    EXPECT_GT(inked(proof(folder.path(), "drop-fan-dark")), 1000);
 }
