@@ -82,7 +82,7 @@ void DropTargetButton::setOpacity(double opacity)
 
 QSize DropTargetButton::sizeHint() const
 {
-    return {int(std::ceil(m_font.advance(text()))), int(std::ceil(m_font.height()))};
+    return {int(std::ceil(m_font.advance(text()))) + 2 * ringRoom, int(std::ceil(m_font.height())) + 2 * ringRoom};
 }
 
 void DropTargetButton::paintEvent(QPaintEvent*)
@@ -91,9 +91,12 @@ void DropTargetButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setOpacity(m_opacity);
     painter.setPen(env.colors().accent());
-    m_font.draw(painter, QPointF(0, m_font.ascent()), text());
-    if (hasFocus())
-        ControlPaint::focusRing(painter, QRectF(rect()).adjusted(-2, -1, 2, 1), 4, env.colors().accent());
+    m_font.draw(painter, QPointF(ringRoom, ringRoom + m_font.ascent()), text());
+    // The ring is drawn inside the button: a child cannot paint beyond its own rectangle.
+    if (hasFocus()) {
+        painter.setOpacity(1);
+        ControlPaint::focusRing(painter, QRectF(rect()).adjusted(1, 1, -1, -1), 4, env.colors().accent());
+    }
 }
 
 DropTarget::DropTarget(std::function<void()> onPick, DefaultsStore& store, QWidget* parent)
@@ -208,7 +211,8 @@ void DropTarget::relayout()
         static_cast<DropTargetIcon*>(m_iconView)->setPicture(m_icon, m_look.iconTitleOpacity);
     }
     m_button->setFont(layout.buttonFont);
-    m_button->setGeometry(outward(layout.buttonRect));
+    const double room = DropTargetButton::ringRoom;
+    m_button->setGeometry(outward(layout.buttonRect.adjusted(-room, -room, room, room)));
     m_button->setOpacity(m_look.restOpacity);
     update();
 }

@@ -24,6 +24,9 @@ class DropTargetButton : public QAbstractButton
     Q_OBJECT
 
 public:
+    // Room around the text for the focus ring; the text itself sits where the plan puts it.
+    static constexpr int ringRoom = 4;
+
     explicit DropTargetButton(QWidget* parent = nullptr);
 
     void setFont(const UIFont& font);
