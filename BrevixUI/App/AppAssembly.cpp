@@ -4,6 +4,7 @@
 
 #include "BrevixUI/App/ImageBrevixApp.h"
 #include "BrevixUI/App/UpdaterFactory.h"
+#include "BrevixUI/MainWindow/ImageFileChooser.h"
 #include "BrevixUI/Preferences/DropPrefs.h"
 #include "BrevixUI/Signals/WhatsNewView.h"
 
@@ -57,6 +58,11 @@ std::unique_ptr<AppModel> AppAssembly::makeModel(std::shared_ptr<CompressionEngi
 std::unique_ptr<ClipboardCenter> AppAssembly::makeClipboard(DefaultsStore& defaults)
 {
     return std::make_unique<ClipboardCenter>(pasteboard(), defaults);
+}
+
+std::shared_ptr<ImageFileChooser> AppAssembly::makeImageFileChooser()
+{
+    return std::make_shared<WidgetImageFileChooser>();
 }
 
 std::unique_ptr<AppUpdater> AppAssembly::makeUpdater()

@@ -21,6 +21,7 @@
 class ClipboardCenter;
 class DefaultsStore;
 class DesktopAppearance;
+class ImageFileChooser;
 class FinderServiceBus;
 class Pasteboard;
 
@@ -89,4 +90,9 @@ public:
     virtual void showWhatsNew(const QList<WhatsNew::Release>& releases);
     // The process's environment, which the crash offer's test-configuration check reads.
     virtual QProcessEnvironment environment();
+
+    // ---- What each main window is given ----
+
+    // The file chooser of a main window (its "Choose files…" button and the Open command).
+    virtual std::shared_ptr<ImageFileChooser> makeImageFileChooser();
 };

@@ -70,6 +70,7 @@ public:
     AppUpdater* updater() const { return m_updater.get(); }
     FinderServiceBus& finderService() const { return *m_finderService; }
     const AppLook& look() const { return *m_look; }
+    AppAssembly& assembly() const { return m_assembly; }
 
     // ---- Windows, and the targets of the menu commands ----
 

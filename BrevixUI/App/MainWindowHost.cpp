@@ -4,7 +4,7 @@
 #include "BrevixUI/App/MainWindowSize.h"
 #include "BrevixUI/App/ModelCalls.h"
 #include "BrevixUI/App/WindowChrome.h"
-#include "BrevixUI/Look/AppLook.h"
+#include "BrevixUI/MainWindow/MainWindow.h"
 #include "BrevixUI/Preferences/DropPrefs.h"
 
 #include "Platform/Defaults/DefaultsKeys.h"
@@ -12,7 +12,6 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QPainter>
 
 MainWindowHost::MainWindowHost(ImageBrevixApp& app, const QString& id)
     : m_app(app)
@@ -21,7 +20,8 @@ MainWindowHost::MainWindowHost(ImageBrevixApp& app, const QString& id)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(ImageBrevixApp::title);
     WindowChrome::apply(*this);
-    setCentralWidget(new MainWindowCanvas(app, this));
+    setCentralWidget(new MainWindow(app.model(), app.defaults(), true, app.assembly().makeImageFileChooser(),
+                                    MainWindowSlots::placeholders(), this));
     const std::optional<QSize> area = availableArea();
     setMinimumSize(MainWindowSize::minimumSize(area));
     resize(MainWindowSize::defaultSize(area));
@@ -62,17 +62,4 @@ void MainWindowHost::closeEvent(QCloseEvent* event)
         return;
     }
     QMainWindow::closeEvent(event);
-}
-
-MainWindowCanvas::MainWindowCanvas(const ImageBrevixApp& app, QWidget* parent)
-    : QWidget(parent), m_app(app)
-{
-    connect(&app.look(), &AppLook::applied, this, qOverload<>(&QWidget::update));
-}
-
-void MainWindowCanvas::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    const AppLook& look = m_app.look();
-    painter.fillRect(rect(), look.theme().color(QStringLiteral("canvas"), look.scheme() == ColorScheme::dark));
 }

@@ -1,7 +1,7 @@
 #pragma once
-// A main window: titled "Tessary", sized from the screen's available area, painted on the theme's
-// canvas until the main window's own view fills it. Its content keeps the application's duties:
-// switching the stored layout to the list closes the crop and leaves the comparison; every change
+// A main window: titled "Tessary", sized from the screen's available area, showing the main
+// window's view (MainWindow) over the application's model and preferences. It keeps the
+// application's duties: switching the stored layout to the list closes the crop and leaves the comparison; every change
 // of the batch settings is stored as the last recipe; the first main window shown runs the launch
 // task. Closing the last one quits, through the quit question, where the desktop has no tray.
 
@@ -30,19 +30,4 @@ private:
     void storedLayoutChanged();
 
     ImageBrevixApp& m_app;
-};
-
-// The window's empty content: the theme's canvas, repainted whenever the look changes.
-class MainWindowCanvas : public QWidget
-{
-    Q_OBJECT
-
-public:
-    explicit MainWindowCanvas(const ImageBrevixApp& app, QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    const ImageBrevixApp& m_app;
 };

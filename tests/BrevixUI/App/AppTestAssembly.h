@@ -4,6 +4,7 @@
 // and launch hand-over in the order they happen.
 
 #include "BrevixUI/App/AppAssembly.h"
+#include "BrevixUI/MainWindow/ImageFileChooser.h"
 #include "BrevixUI/App/ImageBrevixApp.h"
 
 #include "BrevixCore/Clipboard/ClipboardCenter.h"
@@ -115,6 +116,18 @@ public:
         return AppAssembly::makeUpdater();
     }
     void requestNotificationPermission() override { steps << "notificationPermission"; }
+    // The main windows' file chooser: counts the times it is opened and is always cancelled.
+    struct CancellingChooser : ImageFileChooser
+    {
+        QList<QUrl> chooseImages(QWidget*) override
+        {
+            ++opened;
+            return {};
+        }
+        int opened = 0;
+    };
+    std::shared_ptr<ImageFileChooser> makeImageFileChooser() override { return chooser; }
+    std::shared_ptr<CancellingChooser> chooser = std::make_shared<CancellingChooser>();
     void refreshNotificationAuthorization() override { steps << "notificationSettings"; }
     QList<WhatsNew::Release> releases() override { return catalogue; }
     void showWhatsNew(const QList<WhatsNew::Release>& releases) override { whatsNewShown.append(releases); }

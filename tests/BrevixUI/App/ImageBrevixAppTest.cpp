@@ -187,10 +187,12 @@ TEST_F(ImageBrevixAppTest, OpenWithOnlyAMinimisedMainWindowOpensANewOneAndAsksOn
     ASSERT_NE(raised, nullptr);
     EXPECT_NE(raised, first);
     EXPECT_EQ(app->model().openPanelRequests(), 1);
+    EXPECT_EQ(assembly.chooser->opened, 1); // by one window only
     // With a visible main window no new one is made.
     app->openFiles();
     EXPECT_EQ(app->visibleMainWindow(), raised);
     EXPECT_EQ(app->model().openPanelRequests(), 2);
+    EXPECT_EQ(assembly.chooser->opened, 2);
     EXPECT_EQ(visibleMainWindows(), 2); // the minimised one counts as visible, but is not raised
 }
 

@@ -1,0 +1,320 @@
+#include "BrevixUI/MainWindow/MainWindow.h"
+
+#include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/Look/Motion.h"
+#include "BrevixUI/MainWindow/DropTarget.h"
+#include "BrevixUI/MainWindow/MainWindowStage.h"
+#include "BrevixUI/MainWindow/UndoNoticeTimer.h"
+#include "BrevixUI/Thumbnails/ThumbnailCache.h"
+#include "DesignKit/Controls/ControlEnvironment.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/ViewPattern/PlanRefresh.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// A region that only paints one colour token (the rule, the window's canvas).
+class TokenFill : public QWidget
+{
+public:
+    TokenFill(QString token, QWidget* parent) : QWidget(parent), m_token(std::move(token)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), DesignEnvironment::values(this).colors()(m_token));
+    }
+
+private:
+    QString m_token;
+};
+
+// The thin line under the stage while the batch is worked on: the settled share in the brand
+// colour over the "well".
+class ProgressLine : public QWidget
+{
+public:
+    explicit ProgressLine(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("slot.workLine"));
+        setFixedHeight(MainWindow::progressLineHeight);
+    }
+    void setFraction(double fraction)
+    {
+        fraction = std::clamp(fraction, 0.0, 1.0);
+        if (fraction == m_fraction)
+            return;
+        m_fraction = fraction;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const ThemedColor colors = DesignEnvironment::values(this).colors();
+        QPainter painter(this);
+        painter.fillRect(rect(), colors(QStringLiteral("well")));
+        painter.fillRect(QRectF(0, 0, width() * m_fraction, height()), colors.brand());
+    }
+
+private:
+    double m_fraction = 0;
+};
+
+MotionSpec noticeTiming()
+{
+    return MotionSpec{MainWindow::noticeMotionMs, QEasingCurve::OutQuad};
+}
+
+// Every slot the caller left empty takes its placeholder.
+MainWindowSlots completed(MainWindowSlots regions)
+{
+    const MainWindowSlots fallback = MainWindowSlots::placeholders();
+    const auto fill = [](auto& slot, const auto& standIn) {
+        if (!slot)
+            slot = standIn;
+    };
+    fill(regions.topBar, fallback.topBar);
+    fill(regions.rail, fallback.rail);
+    fill(regions.deck, fallback.deck);
+    fill(regions.filmstrip, fallback.filmstrip);
+    fill(regions.watermarkEditor, fallback.watermarkEditor);
+    fill(regions.stageContent, fallback.stageContent);
+    fill(regions.troubleBanner, fallback.troubleBanner);
+    fill(regions.failBlock, fallback.failBlock);
+    fill(regions.undoFlyout, fallback.undoFlyout);
+    fill(regions.showsFailBlock, fallback.showsFailBlock);
+    fill(regions.appIcon, fallback.appIcon);
+    return regions;
+}
+
+}
+
+MainWindow::MainWindow(AppModel& model, DefaultsStore& store, bool interactive,
+                       std::shared_ptr<ImageFileChooser> chooser, MainWindowSlots regions, QWidget* parent)
+    : QWidget(parent), m_model(model), m_store(store), m_interactive(interactive), m_chooser(std::move(chooser)),
+      m_regions(completed(std::move(regions))), m_addFiles([&model](const QList<QUrl>& files) { model.add(files); }),
+      m_prefs(new MainWindowPreferences(store, this)), m_thumbnails(new ThumbnailCache(this)),
+      m_undoTimer(new UndoNoticeTimer(model, this)), m_refresh(new PlanRefresh(this, [this] { apply(); }))
+{
+    setObjectName(QStringLiteral("mainWindowView"));
+    build();
+
+    const auto request = [this] { m_refresh->request(); };
+    for (auto changed : {&AppModel::snapshotChanged, &AppModel::editingWatermarkChanged,
+                         &AppModel::croppingItemIDChanged, &AppModel::previewItemIDChanged,
+                         &AppModel::troubleChanged, &AppModel::flyoutChanged})
+        connect(&model, changed, this, request);
+    connect(m_prefs, &MainWindowPreferences::layoutChanged, this, request);
+    connect(m_prefs, &MainWindowPreferences::dropMotionChanged, this, request);
+    connect(&model, &AppModel::openPanelRequestsChanged, this, [this] {
+        if (isOnScreen())
+            answerOpenPanelRequest();
+    });
+    connect(m_stage, &MainWindowStage::targetedChanged, this, &MainWindow::setDropTargeted);
+    connect(m_stage, &MainWindowStage::dropped, this, [this](const QList<QUrl>& files) { m_addFiles(files); });
+    ControlEnvironment::follow(this);
+    apply();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::build()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_mainPage = new QWidget(this);
+    outer->addWidget(m_mainPage);
+
+    auto* page = new QVBoxLayout(m_mainPage);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    m_topBar = m_regions.topBar(m_mainPage);
+    page->addWidget(m_topBar);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    page->addLayout(row, 1);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(0);
+    row->addLayout(column, 1);
+    m_stage = new MainWindowStage(m_mainPage);
+    column->addWidget(m_stage, 1);
+    m_progressLine = new ProgressLine(m_mainPage);
+    column->addWidget(m_progressLine);
+    m_deck = m_regions.deck(m_mainPage);
+    column->addWidget(m_deck);
+    m_filmstrip = m_regions.filmstrip(m_mainPage);
+    column->addWidget(m_filmstrip);
+
+    m_rule = new TokenFill(QStringLiteral("borderStrong"), m_mainPage);
+    m_rule->setFixedWidth(ruleWidth);
+    row->addWidget(m_rule);
+    m_rail = m_regions.rail(m_mainPage);
+    m_rail->setFixedWidth(railWidth);
+    row->addWidget(m_rail);
+}
+
+DropTarget* MainWindow::dropTarget() const
+{
+    return qobject_cast<DropTarget*>(m_stage->content());
+}
+
+void MainWindow::refreshNow()
+{
+    m_refresh->request();
+    m_refresh->flush();
+}
+
+void MainWindow::apply()
+{
+    const bool failBlockAllowed = m_regions.showsFailBlock(m_model);
+    const MainWindowPlan plan =
+        planMainWindow(mainWindowInputs(m_model, m_prefs->values().layout, m_dropTargeted, failBlockAllowed));
+    m_plan = plan;
+
+    const bool editing = plan.stage == StageContent::watermarkEditor;
+    if (editing && !m_watermarkEditor) {
+        m_watermarkEditor = m_regions.watermarkEditor(this);
+        layout()->addWidget(m_watermarkEditor);
+    } else if (!editing && m_watermarkEditor) {
+        // Closing the editor gives back the main layout as it was.
+        delete m_watermarkEditor;
+    }
+    m_mainPage->setVisible(!editing);
+    if (editing)
+        return;
+
+    m_topBar->setVisible(plan.showsTopBar);
+    m_deck->setVisible(plan.showsDeck);
+    m_filmstrip->setVisible(plan.showsFilmstrip);
+    m_rule->setVisible(plan.showsRule);
+    m_rail->setVisible(plan.showsRail);
+    m_progressLine->setVisible(plan.progress.has_value());
+    if (plan.progress)
+        static_cast<ProgressLine*>(m_progressLine)->setFraction(*plan.progress);
+    applyStage(plan);
+    applyNotices(plan);
+}
+
+void MainWindow::applyStage(const MainWindowPlan& plan)
+{
+    if (plan.stage == StageContent::dropTarget) {
+        if (m_shownStage != StageContent::dropTarget) {
+            auto* target = new DropTarget([this] { presentImporter(); }, m_store);
+            target->setIcon(m_regions.appIcon());
+            m_stage->setContent(target);
+        }
+        DropTarget* target = dropTarget();
+        target->setMotion(m_prefs->values().dropMotion);
+        target->setTargeted(m_dropTargeted);
+    } else if (m_shownStage != plan.stage) {
+        m_stage->setContent(m_regions.stageContent(plan.stage, m_stage));
+    }
+    m_shownStage = plan.stage;
+}
+
+void MainWindow::applyNotices(const MainWindowPlan& plan)
+{
+    // Notices come in with their motion only on screen: a proof draws them where they end.
+    const EnvironmentValues env = DesignEnvironment::values(this);
+    const bool moves = isVisible();
+
+    if (plan.showsDropHighlight != bool(m_stage->dropHighlight()))
+        m_stage->setDropHighlight(plan.showsDropHighlight ? new DropHighlight : nullptr);
+
+    const std::optional<Trouble>& trouble = m_model.trouble();
+    if (!plan.troubleBanner) {
+        m_stage->setTroubleBanner(nullptr, BannerPlacement::bottomTrailing);
+    } else if (m_shownTrouble != trouble || !m_stage->troubleBanner()) {
+        QWidget* banner = m_regions.troubleBanner(
+            *trouble, [this](Trouble::Action action) { troubleAction(action); },
+            [this] { m_model.setTrouble(std::nullopt); }, m_stage);
+        m_stage->setTroubleBanner(banner, *plan.troubleBanner);
+        if (moves)
+            Motion::showWith(banner, MotionTransition{true, Qt::BottomEdge, noticeTiming()}, env);
+    } else {
+        m_stage->setBannerPlacement(*plan.troubleBanner);
+    }
+    m_shownTrouble = plan.troubleBanner ? trouble : std::nullopt;
+
+    const std::optional<ItemTrouble> itemTrouble = plan.showsFailBlock ? m_model.itemTrouble() : std::nullopt;
+    if (!itemTrouble)
+        m_stage->setFailBlock(nullptr);
+    else if (m_shownItemTrouble != itemTrouble || !m_stage->failBlock())
+        m_stage->setFailBlock(m_regions.failBlock(
+            *itemTrouble, [this](Trouble::Action action) { troubleAction(action); }, m_stage));
+    m_shownItemTrouble = itemTrouble;
+
+    const std::optional<QString> flyout = plan.showsUndoNotice ? m_model.flyout() : std::nullopt;
+    if (!flyout) {
+        m_stage->setUndoNotice(nullptr);
+    } else if (m_shownFlyout != flyout || !m_stage->undoNotice()) {
+        QWidget* notice = m_regions.undoFlyout(*flyout, m_stage);
+        m_stage->setUndoNotice(notice);
+        if (moves)
+            Motion::showWith(notice, MotionTransition::fade(noticeTiming()), env);
+    }
+    m_shownFlyout = flyout;
+}
+
+void MainWindow::troubleAction(Trouble::Action action)
+{
+    m_model.performTroubleAction(action);
+}
+
+void MainWindow::setDropTargeted(bool targeted)
+{
+    if (targeted == m_dropTargeted)
+        return;
+    m_dropTargeted = targeted;
+    // The invitation's hover look and the highlight follow the drag at once.
+    refreshNow();
+}
+
+void MainWindow::presentImporter()
+{
+    if (m_importerShown || !m_chooser)
+        return;
+    m_importerShown = true;
+    QPointer<MainWindow> self(this);
+    const QList<QUrl> files = m_chooser->chooseImages(this);
+    if (!self)
+        return;
+    m_importerShown = false;
+    if (!files.isEmpty())
+        m_addFiles(files);
+}
+
+void MainWindow::answerOpenPanelRequest()
+{
+    if (m_model.answerOpenPanelRequest())
+        presentImporter();
+}
+
+bool MainWindow::isOnScreen() const
+{
+    return isVisible() && !window()->isMinimized();
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A request made while no window was on screen is answered once the window is shown.
+    QTimer::singleShot(0, this, [this] {
+        if (isOnScreen())
+            answerOpenPanelRequest();
+    });
+}
+
+void MainWindow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), DesignEnvironment::values(this).colors()(QStringLiteral("canvas")));
+}

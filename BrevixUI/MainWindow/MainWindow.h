@@ -1,0 +1,124 @@
+#pragma once
+// The view of the application's batch window, over the one app model. From the top: the top bar,
+// then a row on the "canvas" colour holding the main column (the stage, the progress line while
+// the batch is worked on, the deck and, in the grid layout, the filmstrip), a 1-wide
+// "borderStrong" rule and the 300-wide rail. While a watermark is edited its editor fills the
+// window alone. MainWindowPlan decides what shows; this widget places the regions, fills them
+// from its slots (MainWindowSlots), and routes drops and picked files to the model.
+//
+// The stage takes dragged local files: the drop invitation while the batch is empty, the drop
+// highlight over a batch with pictures; a drop hands the files to the model's add in one call.
+// The window owns the file chooser that the invitation's button and the model's open-panel
+// requests open, its six view preferences, one thumbnail cache for its life, and the undo
+// notice's wait. Trouble actions go to the model's trouble action. Main thread.
+
+#include "BrevixUI/MainWindow/ImageFileChooser.h"
+#include "BrevixUI/MainWindow/MainWindowPlan.h"
+#include "BrevixUI/MainWindow/MainWindowPrefs.h"
+#include "BrevixUI/MainWindow/MainWindowSlots.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppModel;
+class DefaultsStore;
+class DropTarget;
+class MainWindowStage;
+class PlanRefresh;
+class ThumbnailCache;
+class UndoNoticeTimer;
+
+class MainWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int railWidth = 300;
+    static constexpr int ruleWidth = 1;
+    static constexpr int progressLineHeight = 3;
+    // Trouble and undo notices come and go in 0.12 s, easing out.
+    static constexpr int noticeMotionMs = 120;
+
+    using AddFiles = std::function<void(const QList<QUrl>& files)>;
+
+    // `store` holds the view preferences (the application's, or a throw-away one for proofs and
+    // tests). With `interactive` false the window is drawn for a proof.
+    MainWindow(AppModel& model, DefaultsStore& store, bool interactive, std::shared_ptr<ImageFileChooser> chooser,
+               MainWindowSlots regions = MainWindowSlots::placeholders(), QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Where dropped and chosen files go: the model's add unless replaced.
+    void setAddFiles(AddFiles add) { m_addFiles = std::move(add); }
+
+    // Opens the file chooser (once at a time); its files go to add in one call.
+    void presentImporter();
+    bool importerShown() const { return m_importerShown; }
+
+    const MainWindowPlan& plan() const { return m_plan; }
+    // Brings the regions up to the model now instead of at the next event-loop turn.
+    void refreshNow();
+
+    bool isInteractive() const { return m_interactive; }
+    MainWindowPreferences& preferences() const { return *m_prefs; }
+    ThumbnailCache& thumbnails() const { return *m_thumbnails; }
+    UndoNoticeTimer& undoNoticeTimer() const { return *m_undoTimer; }
+    MainWindowStage& stage() const { return *m_stage; }
+    DropTarget* dropTarget() const;
+
+    // The regions as the window holds them (for the views that fill them and for tests).
+    QWidget* topBar() const { return m_topBar; }
+    QWidget* rail() const { return m_rail; }
+    QWidget* deck() const { return m_deck; }
+    QWidget* filmstrip() const { return m_filmstrip; }
+    QWidget* rule() const { return m_rule; }
+    QWidget* progressLine() const { return m_progressLine; }
+    QWidget* watermarkEditor() const { return m_watermarkEditor; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void build();
+    void apply();
+    void applyStage(const MainWindowPlan& plan);
+    void applyNotices(const MainWindowPlan& plan);
+    void answerOpenPanelRequest();
+    bool isOnScreen() const; // shown and its window not minimised
+    void setDropTargeted(bool targeted);
+    void troubleAction(Trouble::Action action);
+
+    AppModel& m_model;
+    DefaultsStore& m_store;
+    bool m_interactive;
+    std::shared_ptr<ImageFileChooser> m_chooser;
+    MainWindowSlots m_regions;
+    AddFiles m_addFiles;
+
+    MainWindowPreferences* m_prefs;
+    ThumbnailCache* m_thumbnails;
+    UndoNoticeTimer* m_undoTimer;
+    PlanRefresh* m_refresh;
+    MainWindowPlan m_plan;
+    bool m_applied = false;
+    bool m_dropTargeted = false;
+    bool m_importerShown = false;
+    std::optional<StageContent> m_shownStage;
+    std::optional<Trouble> m_shownTrouble;
+    std::optional<ItemTrouble> m_shownItemTrouble;
+    std::optional<QString> m_shownFlyout;
+
+    QWidget* m_mainPage = nullptr;
+    QWidget* m_topBar = nullptr;
+    QWidget* m_rail = nullptr;
+    QWidget* m_deck = nullptr;
+    QWidget* m_filmstrip = nullptr;
+    QWidget* m_rule = nullptr;
+    QWidget* m_progressLine = nullptr;
+    QPointer<QWidget> m_watermarkEditor;
+    MainWindowStage* m_stage = nullptr;
+};

@@ -1,0 +1,123 @@
+#include "BrevixUI/MainWindow/MainWindowSlots.h"
+
+#include "DesignKit/Controls/ControlPaint.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+class PanelWidget : public QWidget
+{
+public:
+    PanelWidget(double radius, QWidget* parent) : QWidget(parent), m_radius(radius) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const ThemedColor colors = DesignEnvironment::values(this).colors();
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (m_radius > 0)
+            ControlPaint::fillRounded(painter, QRectF(rect()), m_radius, colors(QStringLiteral("panel")));
+        else
+            painter.fillRect(rect(), colors(QStringLiteral("panel")));
+    }
+
+private:
+    double m_radius;
+};
+
+QWidget* sized(QWidget* widget, int height)
+{
+    widget->setFixedHeight(height);
+    return widget;
+}
+
+}
+
+namespace MainWindowPlaceholder {
+
+QWidget* region(const QString& name, QWidget* parent)
+{
+    auto* widget = new PanelWidget(0, parent);
+    widget->setObjectName(QStringLiteral("slot.") + name);
+    return widget;
+}
+
+QWidget* notice(const QString& name, const QString& title, const QString& detail,
+                const QList<std::pair<QString, std::function<void()>>>& buttons, QWidget* parent)
+{
+    auto* panel = new PanelWidget(12, parent);
+    panel->setObjectName(QStringLiteral("slot.") + name);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(4);
+    column->addWidget(new QLabel(title, panel));
+    if (!detail.isEmpty())
+        column->addWidget(new QLabel(detail, panel));
+    if (!buttons.isEmpty()) {
+        auto* row = new QHBoxLayout;
+        row->addStretch();
+        for (const auto& [word, action] : buttons) {
+            auto* button = new QPushButton(word, panel);
+            button->setAutoDefault(false);
+            QObject::connect(button, &QPushButton::clicked, panel, action);
+            row->addWidget(button);
+        }
+        column->addLayout(row);
+    }
+    return panel;
+}
+
+}
+
+MainWindowSlots MainWindowSlots::placeholders()
+{
+    MainWindowSlots regions;
+    regions.topBar = [](QWidget* parent) {
+        return sized(MainWindowPlaceholder::region(QStringLiteral("topBar"), parent), MainWindowPlaceholder::topBarHeight);
+    };
+    regions.rail = [](QWidget* parent) { return MainWindowPlaceholder::region(QStringLiteral("rail"), parent); };
+    regions.deck = [](QWidget* parent) {
+        return sized(MainWindowPlaceholder::region(QStringLiteral("deck"), parent), MainWindowPlaceholder::deckHeight);
+    };
+    regions.filmstrip = [](QWidget* parent) {
+        return sized(MainWindowPlaceholder::region(QStringLiteral("filmstrip"), parent),
+                     MainWindowPlaceholder::filmstripHeight);
+    };
+    regions.watermarkEditor = [](QWidget* parent) {
+        return MainWindowPlaceholder::region(QStringLiteral("watermarkEditor"), parent);
+    };
+    regions.stageContent = [](StageContent, QWidget* parent) {
+        auto* widget = new QWidget(parent);
+        widget->setObjectName(QStringLiteral("slot.stageContent"));
+        return widget;
+    };
+    regions.troubleBanner = [](const Trouble& trouble, TroubleAction onAction, std::function<void()> onClose,
+                             QWidget* parent) {
+        QList<std::pair<QString, std::function<void()>>> buttons;
+        for (Trouble::Action action : trouble.actions())
+            buttons.append({Trouble::title(action), [onAction, action] { onAction(action); }});
+        buttons.append({QStringLiteral("Close"), onClose});
+        return MainWindowPlaceholder::notice(QStringLiteral("troubleBanner"), trouble.title(), trouble.detail(),
+                                             buttons, parent);
+    };
+    regions.failBlock = [](const ItemTrouble& trouble, TroubleAction onAction, QWidget* parent) {
+        QList<std::pair<QString, std::function<void()>>> buttons;
+        for (Trouble::Action action : trouble.actions())
+            buttons.append({Trouble::title(action), [onAction, action] { onAction(action); }});
+        return MainWindowPlaceholder::notice(QStringLiteral("failBlock"), trouble.title(), trouble.detail(), buttons,
+                                             parent);
+    };
+    regions.undoFlyout = [](const QString& text, QWidget* parent) {
+        return MainWindowPlaceholder::notice(QStringLiteral("undoFlyout"), text, QString(), {}, parent);
+    };
+    regions.showsFailBlock = [](const AppModel&) { return false; };
+    regions.appIcon = [] { return QPixmap(); };
+    return regions;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The regions of the main window that other views fill, each a named slot: the top bar, the rail,
+// the deck, the filmstrip, the stage's content once the batch has pictures (the hero over the
+// crop stage or the split preview, the grid, the list), the watermark editor, and the three
+// notices over the stage (trouble banner, fail block, undo notice). Each slot makes its widget
+// for the window; the window places it, shows and hides it, and animates the notices.
+//
+// placeholders() fills every slot with a plain stand-in named "slot.<region>": the bars and the
+// rail as empty panels, the notices as a rounded panel with their texts and buttons.
+
+#include "BrevixCore/Troubles/ItemTrouble.h"
+#include "BrevixCore/Troubles/Trouble.h"
+#include "BrevixUI/MainWindow/MainWindowPlan.h"
+
+#include <QPixmap>
+#include <QString>
+
+#include <functional>
+
+class AppModel;
+class QWidget;
+
+struct MainWindowSlots
+{
+    using Region = std::function<QWidget*(QWidget* parent)>;
+    using TroubleAction = std::function<void(Trouble::Action)>;
+
+    Region topBar;
+    Region rail;
+    Region deck;
+    Region filmstrip;
+    Region watermarkEditor;
+    // Made again whenever the stage's kind of content changes (never for the drop invitation).
+    std::function<QWidget*(StageContent content, QWidget* parent)> stageContent;
+    std::function<QWidget*(const Trouble& trouble, TroubleAction onAction, std::function<void()> onClose,
+                           QWidget* parent)>
+        troubleBanner;
+    std::function<QWidget*(const ItemTrouble& trouble, TroubleAction onAction, QWidget* parent)> failBlock;
+    std::function<QWidget*(const QString& text, QWidget* parent)> undoFlyout;
+    // The hero's rule for showing a failed picture's block; none shows it never.
+    std::function<bool(const AppModel& model)> showsFailBlock;
+    // The application's icon for the drop invitation; none, or a null pixmap, shows no icon.
+    std::function<QPixmap()> appIcon;
+
+    static MainWindowSlots placeholders();
+};
+
+namespace MainWindowPlaceholder {
+
+// Heights and widths the stand-ins take until their views land.
+inline constexpr int topBarHeight = 52;
+inline constexpr int deckHeight = 44;
+inline constexpr int filmstripHeight = 76;
+
+// An empty region in the "panel" colour, named "slot.<name>".
+QWidget* region(const QString& name, QWidget* parent);
+// A rounded "panel" notice: its title, its detail when there is one, and one button per action.
+QWidget* notice(const QString& name, const QString& title, const QString& detail,
+                const QList<std::pair<QString, std::function<void()>>>& buttons, QWidget* parent);
+
+}

@@ -1,0 +1,154 @@
+#include "BrevixUI/MainWindow/MainWindowStage.h"
+
+#include "BrevixUI/MainWindow/DropPayload.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+
+namespace {
+
+QSize fitting(const QWidget* widget, const QSize& room)
+{
+    return widget->sizeHint().boundedTo(room).expandedTo(QSize(1, 1));
+}
+
+}
+
+MainWindowStage::MainWindowStage(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("stage"));
+    setAcceptDrops(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void MainWindowStage::replace(QPointer<QWidget>& slot, QWidget* widget)
+{
+    if (slot == widget)
+        return;
+    delete slot;
+    slot = widget;
+    if (widget) {
+        widget->setParent(this);
+        widget->show();
+    }
+    stackNotices();
+    relayout();
+}
+
+void MainWindowStage::setContent(QWidget* content)
+{
+    replace(m_content, content);
+}
+
+void MainWindowStage::setDropHighlight(QWidget* highlight)
+{
+    replace(m_highlight, highlight);
+}
+
+void MainWindowStage::setTroubleBanner(QWidget* banner, BannerPlacement placement)
+{
+    m_placement = placement;
+    replace(m_banner, banner);
+}
+
+void MainWindowStage::setBannerPlacement(BannerPlacement placement)
+{
+    if (placement == m_placement)
+        return;
+    m_placement = placement;
+    relayout();
+}
+
+void MainWindowStage::setFailBlock(QWidget* block)
+{
+    replace(m_failBlock, block);
+}
+
+void MainWindowStage::setUndoNotice(QWidget* notice)
+{
+    replace(m_undoNotice, notice);
+}
+
+void MainWindowStage::stackNotices()
+{
+    // Each later notice lies above the earlier ones, all above the content.
+    for (QWidget* widget : {m_highlight.data(), m_banner.data(), m_failBlock.data(), m_undoNotice.data()})
+        if (widget)
+            widget->raise();
+}
+
+void MainWindowStage::relayout()
+{
+    const QRect area = rect();
+    if (m_content)
+        m_content->setGeometry(area);
+    if (m_highlight)
+        m_highlight->setGeometry(area);
+    if (m_banner) {
+        const QRect room = area.adjusted(bannerPadding, bannerPadding, -bannerPadding, -bannerPadding);
+        const QSize size = fitting(m_banner, room.size());
+        const int x = m_placement == BannerPlacement::bottomCentre ? room.left() + (room.width() - size.width()) / 2
+                                                                    : room.right() + 1 - size.width();
+        m_banner->setGeometry(x, room.bottom() + 1 - size.height(), size.width(), size.height());
+    }
+    if (m_failBlock) {
+        const QSize size = fitting(m_failBlock, area.size());
+        m_failBlock->setGeometry((area.width() - size.width()) / 2, area.height() - size.height(), size.width(),
+                                 size.height());
+    }
+    if (m_undoNotice) {
+        const QSize size = fitting(m_undoNotice, area.size());
+        m_undoNotice->setGeometry((area.width() - size.width()) / 2, (area.height() - size.height()) / 2,
+                                  size.width(), size.height());
+    }
+}
+
+void MainWindowStage::resizeEvent(QResizeEvent*)
+{
+    relayout();
+}
+
+void MainWindowStage::setTargeted(bool targeted)
+{
+    if (targeted == m_targeted)
+        return;
+    m_targeted = targeted;
+    emit targetedChanged(targeted);
+}
+
+void MainWindowStage::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (DropPayload::localFiles(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    setTargeted(true);
+}
+
+void MainWindowStage::dragMoveEvent(QDragMoveEvent* event)
+{
+    // The drop location is not used: the whole stage takes the files.
+    if (DropPayload::localFiles(event->mimeData()).isEmpty())
+        event->ignore();
+    else
+        event->acceptProposedAction();
+}
+
+void MainWindowStage::dragLeaveEvent(QDragLeaveEvent*)
+{
+    setTargeted(false);
+}
+
+void MainWindowStage::dropEvent(QDropEvent* event)
+{
+    setTargeted(false);
+    const QList<QUrl> files = DropPayload::localFiles(event->mimeData());
+    if (files.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    emit dropped(files);
+}

@@ -1,0 +1,311 @@
+#include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/MainWindow/DropTarget.h"
+#include "BrevixUI/MainWindow/MainWindow.h"
+#include "BrevixUI/MainWindow/MainWindowStage.h"
+#include "BrevixUI/MainWindow/UndoNoticeTimer.h"
+#include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/Snapshot/ProofSamples.h"
+#include "BrevixUI/Snapshot/SceneGroups.h"
+#include "BrevixUI/Snapshot/SnapshotRun.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "Platform/Defaults/DefaultsStore.h"
+
+#include <QDragEnterEvent>
+#include <QElapsedTimer>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingChooser : public ImageFileChooser
+{
+public:
+    QList<QUrl> chooseImages(QWidget*) override
+    {
+        ++opened;
+        return answer;
+    }
+    QList<QUrl> answer;
+    int opened = 0;
+};
+
+QList<QUrl> files(std::initializer_list<const char*> paths)
+{
+    QList<QUrl> urls;
+    for (const char* path : paths)
+        urls.append(QUrl::fromLocalFile(QString::fromUtf8(path)));
+    return urls;
+}
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void make(const QList<BatchItem>& items)
+    {
+        AppModelServices services;
+        services.defaults = store;
+        model = std::make_unique<AppModel>(items, CompressionSettings(), QList<CustomPreset>(), nullptr,
+                                           QList<SavedWatermark>(), false, services);
+        window = std::make_unique<MainWindow>(*model, *store, true, chooser);
+        window->setAddFiles([this](const QList<QUrl>& urls) { added.append(urls); });
+        window->resize(1281, 960);
+    }
+
+    // Sends a drag of `data` over the stage and, when `drop`, lets it go; answers whether the
+    // stage took the drag.
+    bool drag(const QMimeData& data, bool drop)
+    {
+        MainWindowStage& stage = window->stage();
+        const QPoint at = stage.rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&stage, &enter);
+        if (!drop)
+            return enter.isAccepted();
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&stage, &dropped);
+        return dropped.isAccepted();
+    }
+
+    std::shared_ptr<DefaultsStore> store = std::make_shared<MemoryDefaultsStore>();
+    std::shared_ptr<RecordingChooser> chooser = std::make_shared<RecordingChooser>();
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<MainWindow> window;
+    QList<QList<QUrl>> added;
+};
+
+}
+
+TEST_F(MainWindowTest, AnEmptyBatchInvitesAndItsButtonOpensTheChooser)
+{
+    make({});
+    DropTarget* target = window->dropTarget();
+    ASSERT_NE(target, nullptr);
+    EXPECT_FALSE(window->filmstrip()->isVisibleTo(window.get()));
+    EXPECT_TRUE(window->rail()->isVisibleTo(window.get()));
+    EXPECT_EQ(window->rail()->width(), 300);
+
+    chooser->answer = files({"/p/one.jpg", "/p/two.png"});
+    QTest::mouseClick(target->button(), Qt::LeftButton);
+    EXPECT_EQ(chooser->opened, 1);
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_EQ(added[0], chooser->answer);
+    EXPECT_FALSE(window->importerShown());
+
+    // Cancelled (or failed): nothing is added.
+    chooser->answer.clear();
+    QTest::mouseClick(target->button(), Qt::LeftButton);
+    EXPECT_EQ(chooser->opened, 2);
+    EXPECT_EQ(added.size(), 1);
+}
+
+TEST_F(MainWindowTest, DropsOfLocalFilesReachAddInOneCallAndOthersAreRefused)
+{
+    make({});
+    QMimeData three;
+    three.setUrls(files({"/p/c.jpg", "/p/a b.jpg", "/p/b.heic"}));
+    EXPECT_TRUE(drag(three, true));
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_EQ(added[0], three.urls());
+
+    QMimeData remote;
+    remote.setUrls({QUrl(QStringLiteral("https://example.org/x.jpg")), QUrl(QStringLiteral("trash:/y.jpg"))});
+    QMimeData text;
+    text.setText(QStringLiteral("/p/c.jpg"));
+    for (const QMimeData* refused : {&remote, &text}) {
+        EXPECT_FALSE(drag(*refused, false));
+        EXPECT_FALSE(window->stage().isTargeted());
+        EXPECT_FALSE(drag(*refused, true));
+    }
+    EXPECT_EQ(added.size(), 1);
+}
+
+TEST_F(MainWindowTest, TheTargetedFlagFollowsTheDrag)
+{
+    make({});
+    QMimeData one;
+    one.setUrls(files({"/p/a.jpg"}));
+    drag(one, false);
+    EXPECT_TRUE(window->dropTarget()->isTargeted());
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(&window->stage(), &leave);
+    EXPECT_FALSE(window->dropTarget()->isTargeted());
+    EXPECT_EQ(window->stage().dropHighlight(), nullptr); // never over an empty batch
+
+    // Over a batch with pictures the highlight shows instead, and lets the pointer through.
+    make(Snapshotter::samples());
+    EXPECT_EQ(window->dropTarget(), nullptr);
+    drag(one, false);
+    QWidget* highlight = window->stage().dropHighlight();
+    ASSERT_NE(highlight, nullptr);
+    EXPECT_TRUE(highlight->testAttribute(Qt::WA_TransparentForMouseEvents));
+    drag(one, true);
+    EXPECT_EQ(window->stage().dropHighlight(), nullptr);
+}
+
+TEST_F(MainWindowTest, TheBannerMovesWithTheLayoutAndItsActionsGoToTheModel)
+{
+    store->setString("layout", "list");
+    make(Snapshotter::samples());
+    model->setTrouble(Trouble::destinationUnwritable(QStringLiteral("Out")));
+    window->refreshNow();
+    QWidget* banner = window->stage().troubleBanner();
+    ASSERT_NE(banner, nullptr);
+    const QRect stage = window->stage().rect();
+    EXPECT_EQ(banner->geometry().center().x(), stage.center().x());
+    EXPECT_EQ(banner->geometry().bottom(), stage.bottom() - 20);
+
+    model->setPreviewItemID(Snapshotter::samples().first().id);
+    window->refreshNow();
+    EXPECT_EQ(window->stage().troubleBanner(), banner); // the same banner, moved
+    EXPECT_EQ(banner->geometry().right(), stage.right() - 20);
+
+    // "Choose Another Folder" is the model's trouble action (it clears the trouble), not a reveal.
+    const QString word = Trouble::title(Trouble::Action::chooseAnotherFolder);
+    QPushButton* button = nullptr;
+    for (QPushButton* candidate : banner->findChildren<QPushButton*>())
+        if (candidate->text() == word)
+            button = candidate;
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_FALSE(model->trouble());
+    window->refreshNow();
+    EXPECT_EQ(window->stage().troubleBanner(), nullptr);
+}
+
+TEST_F(MainWindowTest, EditingAWatermarkShowsTheEditorAloneAndClosingItGivesTheLayoutBack)
+{
+    make(Snapshotter::samples());
+    QWidget* topBar = window->topBar();
+    QWidget* stageContent = window->stage().content();
+    model->setEditingWatermark(WatermarkEditing{});
+    window->refreshNow();
+    ASSERT_NE(window->watermarkEditor(), nullptr);
+    EXPECT_FALSE(window->topBar()->isVisibleTo(window.get()));
+    EXPECT_FALSE(window->rail()->isVisibleTo(window.get()));
+
+    model->setEditingWatermark(std::nullopt);
+    window->refreshNow();
+    EXPECT_EQ(window->watermarkEditor(), nullptr);
+    EXPECT_EQ(window->topBar(), topBar);
+    EXPECT_TRUE(topBar->isVisibleTo(window.get()));
+    EXPECT_TRUE(window->rail()->isVisibleTo(window.get()));
+    EXPECT_EQ(window->stage().content(), stageContent);
+}
+
+TEST_F(MainWindowTest, ASecondUndoTextStaysTheFullWaitFromItsOwnArrival)
+{
+    make(Snapshotter::samples());
+    constexpr int wait = 300;
+    window->undoNoticeTimer().setDelay(wait);
+    model->setFlyout(QStringLiteral("Undo Format"));
+    window->refreshNow();
+    EXPECT_NE(window->stage().undoNotice(), nullptr);
+    QTest::qWait(wait / 2);
+    model->setFlyout(QStringLiteral("Undo Quality"));
+    QElapsedTimer second;
+    second.start();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !model->flyout(); }, 5000));
+    // Had the first wait run on, the notice would have gone half a wait after the second text.
+    EXPECT_GE(second.elapsed(), wait - 20);
+    window->refreshNow();
+    EXPECT_EQ(window->stage().undoNotice(), nullptr);
+}
+
+TEST_F(MainWindowTest, ADragEndsInTheSameLookWithReducedMotionAtOnce)
+{
+    MemoryDefaultsStore prefs;
+    DropTarget target([] {}, prefs);
+    target.resize(900, 620);
+    target.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&target));
+
+    // With motion the look moves there over time.
+    target.setMotion(DropMotion::fan);
+    target.setTargeted(true);
+    EXPECT_EQ(target.restOpacity(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(target.iconTitleOffset(), 34.0, 3000);
+    EXPECT_EQ(target.restOpacity(), 0);
+    EXPECT_EQ(target.iconTitleOpacity(), 1);
+
+    DesignEnvironment::setReduceMotion(&target, true);
+    target.setTargeted(false);
+    EXPECT_EQ(target.iconTitleOffset(), 0);
+    EXPECT_EQ(target.restOpacity(), 1);
+    target.setMotion(DropMotion::breath);
+    target.setTargeted(true);
+    EXPECT_EQ(target.iconTitleOpacity(), 0);
+    EXPECT_EQ(target.iconTitleOffset(), 0);
+    EXPECT_EQ(target.restOpacity(), 0);
+}
+
+TEST(DropHighlightTest, ATintedFrameTwelveInFromTheEdges)
+{
+    DropHighlight highlight;
+    highlight.resize(200, 120);
+    DesignEnvironment::setColorScheme(&highlight, ColorScheme::dark);
+    QImage picture(highlight.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    highlight.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_EQ(qAlpha(picture.pixel(6, 60)), 0);   // outside the frame
+    EXPECT_EQ(qAlpha(picture.pixel(100, 6)), 0);
+    EXPECT_NEAR(qAlpha(picture.pixel(100, 60)), 26, 2); // the brand colour at 0.1
+    // Along the left edge the stroke alternates: some pixels are the full brand colour.
+    int stroked = 0;
+    for (int y = 30; y < 90; ++y)
+        stroked += qAlpha(picture.pixel(13, y)) > 200;
+    EXPECT_GT(stroked, 10);
+    EXPECT_LT(stroked, 50);
+}
+
+namespace {
+
+QImage proof(const QString& folder, const QString& name)
+{
+    return QImage(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+}
+
+TEST(MainWindowScenesTest, EveryWindowSceneRendersAndLeavesNoStagedState)
+{
+    Snapshotter::SceneRegistry registry;
+    Snapshotter::SceneGroups::addMainWindowScenes(registry);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    MemoryDefaultsStore store;
+    Snapshotter::SceneContext context{store, folder.path()};
+    QString log;
+    QTextStream out(&log);
+    for (const Snapshotter::Scene& scene : registry.group(Snapshotter::SceneGroup::mainWindow))
+        EXPECT_TRUE(Snapshotter::runScene(scene, context, out, out)) << scene.name.toStdString();
+    EXPECT_FALSE(store.hasStoredValue("layout"));
+    EXPECT_FALSE(TextScale::harnessOverride());
+
+    // The window at 2x: the 1-wide rule, then the 300-wide rail at the trailing edge.
+    const QImage empty = proof(folder.path(), "empty-dark");
+    ASSERT_EQ(empty.size(), QSize(2562, 1920));
+    const int y = 960;
+    EXPECT_NE(empty.pixel(1959, y), empty.pixel(1960, y));
+    EXPECT_EQ(empty.pixel(1960, y), empty.pixel(1961, y));
+    EXPECT_NE(empty.pixel(1961, y), empty.pixel(1962, y));
+    EXPECT_EQ(empty.pixel(1962, y), empty.pixel(2561, y));
+
+    // Dragged over with tiles the invitation gives way entirely; with fan the title stays.
+    const auto inked = [](const QImage& image) {
+        const QRgb canvas = image.pixel(0, 0);
+        int count = 0;
+        for (int yy = 0; yy < image.height(); yy += 2)
+            for (int x = 0; x < image.width(); x += 2)
+                count += image.pixel(x, yy) != canvas;
+        return count;
+    };
+    const QImage tiles = proof(folder.path(), "empty-drag-dark");
+    ASSERT_EQ(tiles.size(), QSize(1800, 1240));
+    EXPECT_EQ(inked(tiles), 0);
+    EXPECT_GT(inked(proof(folder.path(), "drop-fan-dark")), 1000);
+}
