@@ -25,6 +25,11 @@ const QList<Entry> table = [] {
         {"wand.and.rays", Source::ours, "wand.and.rays.svg"},
         // Preset pills' delete button: ours thickens with the weight it is drawn at.
         {"xmark", Source::ours, "xmark.svg"},
+        // The Save button's download mark, the ⓘ of a control's help and the rail's header icon:
+        // Adwaita's are a folder, a filled disc and a bare plus.
+        {"arrow.down.to.line", Source::ours, "arrow.down.to.line.svg"},
+        {"info.circle", Source::ours, "info.circle.svg"},
+        {"plus.circle", Source::ours, "plus.circle.svg"},
     };
     std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return qstrcmp(a.name, b.name) < 0; });
     return list;

@@ -1,0 +1,30 @@
+// A tag for the design-contract check: the tag becomes the widget's accessibility identifier
+// (its object name), and the text the view shows there is kept beside it, so the check can read
+// a key element's frame and words without knowing the view. Main thread.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+namespace SpecProbe {
+
+inline constexpr const char* textProperty = "specProbeText";
+
+inline void tag(QWidget* widget, const QString& tag, const QString& text)
+{
+    widget->setObjectName(tag);
+    widget->setProperty(textProperty, text);
+}
+
+inline QString tagOf(const QWidget* widget)
+{
+    return widget->objectName();
+}
+
+inline QString textOf(const QWidget* widget)
+{
+    return widget->property(textProperty).toString();
+}
+
+}
