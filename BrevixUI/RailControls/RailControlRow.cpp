@@ -58,6 +58,10 @@ RailRowName::RailRowName(const QString& label, bool marked, DefaultsStore& store
     }
     m_text = new RailTextLine(label, {RailControlRow::labelSize}, RailTextLine::Ink::text1, store, this);
     row->addWidget(m_text, 0, Qt::AlignVCenter);
+    // The name is the system's own few words; when the row is short of room the owner's value
+    // gives way first (it shrinks, then shortens), not the name.
+    setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    m_text->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
 }
 
 RailControlRow::RailControlRow(const QString& label, std::optional<ControlHelp> help, bool marked, QWidget* trailing,
