@@ -1,5 +1,6 @@
 // The rail's sections rendered at 2x into the build folder's "proofs", in both appearances, to
 // be opened and looked at, and measured where the numbers matter (pixels are twice points).
+#include "BrevixUI/ControlHelp/InfoPanel.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/RailControls/RailControlRow.h"
 #include "BrevixUI/RailControls/RailGhostButton.h"
@@ -174,5 +175,31 @@ TEST(RailSectionsProof, HoveredGhostAndHeaderIcon)
         const QImage image = framed.proof(dark, 200, 46, QString("rail-ghost-hovered-") + (dark ? "dark" : "light"));
         const QPoint fill = pixel(QPointF(ghost->mapTo(&framed.host, QPoint(4, 4))));
         EXPECT_TRUE(near(image.pixelColor(fill), theme.color("controlRest", dark), 4)) << image.pixelColor(fill).name().toStdString();
+    }
+}
+
+TEST(RailSectionsProof, InfoPanelWithItsSentenceAndGuideLink)
+{
+    const Theme theme = appTheme();
+    MemoryDefaultsStore store;
+    for (bool dark : {true, false}) {
+        auto* panel = new InfoPanel(ControlHelp("tip", QString("Below about 60 the loss shows on photographs; above 90 it "
+                                                              "mostly adds bytes."),
+                                                QString("quality")),
+                                    {}, {}, store);
+        Framed framed(panel, {});
+        const QImage image = framed.proof(dark, 252, panel->heightForWidth(236) + 16,
+                                          QString("info-panel-") + (dark ? "dark" : "light"));
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(panel->width(), 236);
+        // The link sits 12 in from the panel's leading edge, in the accent's ink.
+        ASSERT_TRUE(panel->guideLink());
+        EXPECT_EQ(panel->guideLink()->geometry().left(), 12);
+        bool inked = false;
+        const QRect link(panel->guideLink()->mapTo(&framed.host, QPoint(0, 0)), panel->guideLink()->size());
+        for (int x = 2 * link.left(); x < 2 * link.right() && !inked; ++x)
+            for (int y = 2 * link.top(); y < 2 * link.bottom() && !inked; ++y)
+                inked = near(image.pixelColor(x, y), theme.accentInk(dark), 10);
+        EXPECT_TRUE(inked);
     }
 }

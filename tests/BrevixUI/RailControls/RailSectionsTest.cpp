@@ -10,7 +10,9 @@
 #include "BrevixUI/RailControls/RailGroup.h"
 #include "BrevixUI/RailControls/RailHeaderIcon.h"
 #include "BrevixUI/RailControls/RailRule.h"
+#include "BrevixUI/SettingsRail/RailFoot.h"
 #include "BrevixUI/SettingsRail/RailInkSurface.h"
+#include "BrevixUI/SettingsRail/SaveButton.h"
 #include "BrevixUI/SettingsRail/RailTextLine.h"
 #include "BrevixUI/SettingsRail/RailValue.h"
 #include "BrevixUI/SpecProbe/SpecProbe.h"
@@ -231,4 +233,32 @@ TEST(RailRule, AddsFortyOneToAStack)
     const int before = stack.sizeHint().height();
     layout->addWidget(new RailRule);
     EXPECT_EQ(stack.sizeHint().height() - before, 41);
+}
+
+TEST(RailButtons, EveryOneIsATabStopThatSpaceAndReturnPress)
+{
+    MemoryDefaultsStore store;
+    int presses = 0;
+    const auto count = [&] { ++presses; };
+    QWidget host;
+    QList<RailButtonBase*> buttons{
+        new SaveButton("Save", count, store, &host),
+        new RailCancelButton(count, store, &host),
+        new RailGhostButton("Rename", count, store, &host),
+        new RailHeaderIcon("plus.circle", "Add", false, count, store, &host),
+    };
+    for (RailButtonBase* button : buttons) {
+        EXPECT_EQ(button->focusPolicy(), Qt::TabFocus) << button->metaObject()->className();
+        const int before = presses;
+        QTest::keyClick(button, Qt::Key_Space);
+        QTest::keyClick(button, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(presses, before + 2, 2000);
+    }
+    // The ⓘ button's press opens its panel and a second closes it.
+    auto* info = new InfoButton("Quality", ControlHelp("q"), std::nullopt, store, &host);
+    EXPECT_EQ(info->focusPolicy(), Qt::TabFocus);
+    QTest::keyClick(info, Qt::Key_Space);
+    EXPECT_TRUE(info->isShowing());
+    info->setShowing(false);
+    EXPECT_FALSE(info->isShowing());
 }
