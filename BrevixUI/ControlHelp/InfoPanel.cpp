@@ -67,13 +67,11 @@ InfoPanel::InfoPanel(const ControlHelp& help, std::function<void()> onOpenGuide,
                 open(anchor);
         }, m_store, this);
     }
-    const auto rescale = [this] {
+    TextScale::follow(this, m_store, [this] {
         updateGeometry();
         place();
         update();
-    };
-    connect(&TextScale::notifier(), &TextScale::Notifier::overrideChanged, this, rescale);
-    m_store.observe(TextScale::key, this, rescale);
+    });
     place();
 }
 

@@ -60,6 +60,12 @@ Notifier& notifier()
     return *instance;
 }
 
+void follow(QObject* context, DefaultsStore& store, std::function<void()> onChange)
+{
+    QObject::connect(&notifier(), &Notifier::overrideChanged, context, onChange);
+    store.observe(QString(key), context, std::move(onChange));
+}
+
 }
 
 AppFont* AppFont::apply(QWidget* widget, double size, DefaultsStore& store, Tokens::FontWeight weight,

@@ -9,6 +9,7 @@
 #include <QObject>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class DefaultsStore;
@@ -39,6 +40,10 @@ signals:
     void overrideChanged();
 };
 Notifier& notifier();
+
+// Runs `onChange` whenever the percentage in use may have changed (the override or the stored
+// preference), for as long as `context` lives.
+void follow(QObject* context, DefaultsStore& store, std::function<void()> onChange);
 
 }
 

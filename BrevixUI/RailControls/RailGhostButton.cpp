@@ -1,12 +1,10 @@
 #include "BrevixUI/RailControls/RailGhostButton.h"
 
-#include "BrevixUI/Look/Motion.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Pointer/PointerCursor.h"
 #include "DesignKit/Controls/ControlPaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 
-#include <QAbstractAnimation>
 #include <QPainter>
 
 #include <cmath>
@@ -29,10 +27,7 @@ void RailGhostButton::setFillAmount(double amount)
 
 void RailGhostButton::hoverDidChange()
 {
-    if (m_fade)
-        m_fade->stop();
-    m_fade = Motion::animate(this, "fillAmount", isHovering() ? 1.0 : 0.0, MotionSpec{fadeMs, QEasingCurve::OutQuad},
-                             DesignEnvironment::values(this));
+    easeTowardsHover("fillAmount", fadeMs);
 }
 
 QSize RailGhostButton::sizeHint() const

@@ -7,10 +7,6 @@
 
 #include "BrevixUI/SettingsRail/RailButtonBase.h"
 
-#include <QPointer>
-
-class QAbstractAnimation;
-
 class RailGhostButton : public RailButtonBase {
     Q_OBJECT
     Q_PROPERTY(double fillAmount READ fillAmount WRITE setFillAmount)
@@ -37,5 +33,4 @@ protected:
 
 private:
     double m_fill = 0;
-    QPointer<QAbstractAnimation> m_fade;
 };

@@ -1,9 +1,12 @@
 #include "BrevixUI/SettingsRail/RailButtonBase.h"
 
+#include "BrevixUI/Look/Motion.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "DesignKit/Controls/FocusRepaint.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
+#include <QAbstractAnimation>
 #include <QEvent>
 #include <QKeyEvent>
 
@@ -17,8 +20,7 @@ RailButtonBase::RailButtonBase(std::function<void()> action, DefaultsStore& stor
         if (m_action)
             m_action();
     });
-    connect(&TextScale::notifier(), &TextScale::Notifier::overrideChanged, this, [this] { textScaleDidChange(); });
-    m_store.observe(TextScale::key, this, [this] { textScaleDidChange(); });
+    TextScale::follow(this, m_store, [this] { textScaleDidChange(); });
 }
 
 void RailButtonBase::setHovering(bool hovering)
@@ -28,6 +30,14 @@ void RailButtonBase::setHovering(bool hovering)
     m_hovering = hovering;
     hoverDidChange();
     update();
+}
+
+void RailButtonBase::easeTowardsHover(const char* property, int durationMs)
+{
+    if (m_easing)
+        m_easing->stop();
+    m_easing = Motion::animate(this, property, m_hovering ? 1.0 : 0.0, MotionSpec{durationMs, QEasingCurve::OutQuad},
+                               DesignEnvironment::values(this));
 }
 
 void RailButtonBase::textScaleDidChange()

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QPointer>
 
 #include <functional>
 
 class DefaultsStore;
+class QAbstractAnimation;
 
 class RailButtonBase : public QAbstractButton {
     Q_OBJECT
@@ -25,6 +27,9 @@ protected:
 
     // Called after the hover flag changed.
     virtual void hoverDidChange() {}
+    // Moves a 0...1 property towards the hover flag with an ease-out of `durationMs`, at once
+    // with reduced motion; a newer change stops the one still running.
+    void easeTowardsHover(const char* property, int durationMs);
     // Repaints when the text scale changes; sizes follow.
     virtual void textScaleDidChange();
 
@@ -35,4 +40,5 @@ private:
     std::function<void()> m_action;
     DefaultsStore& m_store;
     bool m_hovering = false;
+    QPointer<QAbstractAnimation> m_easing;
 };

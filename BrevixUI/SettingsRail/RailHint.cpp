@@ -17,12 +17,10 @@ RailHint::RailHint(const QString& text, std::optional<QString> strong, DefaultsS
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setAccessibleName(m_text + m_strong.value_or(QString()));
-    const auto rescale = [this] {
+    TextScale::follow(this, m_store, [this] {
         updateGeometry();
         update();
-    };
-    connect(&TextScale::notifier(), &TextScale::Notifier::overrideChanged, this, rescale);
-    m_store.observe(TextScale::key, this, rescale);
+    });
 }
 
 void RailHint::setHint(const QString& text, std::optional<QString> strong)

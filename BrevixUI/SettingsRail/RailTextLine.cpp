@@ -13,12 +13,10 @@ RailTextLine::RailTextLine(const QString& text, Style style, Ink ink, DefaultsSt
     : QWidget(parent), m_text(text), m_style(style), m_ink(ink), m_store(store)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    const auto rescale = [this] {
+    TextScale::follow(this, m_store, [this] {
         updateGeometry();
         update();
-    };
-    connect(&TextScale::notifier(), &TextScale::Notifier::overrideChanged, this, rescale);
-    m_store.observe(TextScale::key, this, rescale);
+    });
 }
 
 void RailTextLine::setText(const QString& text)

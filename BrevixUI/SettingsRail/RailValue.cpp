@@ -65,12 +65,10 @@ RailValue::RailValue(const QString& text, std::optional<QString> note, DefaultsS
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setAccessibleName(m_note ? m_text + QLatin1Char(' ') + noteText(m_note) : m_text);
-    const auto rescale = [this] {
+    TextScale::follow(this, m_store, [this] {
         updateGeometry();
         update();
-    };
-    connect(&TextScale::notifier(), &TextScale::Notifier::overrideChanged, this, rescale);
-    m_store.observe(TextScale::key, this, rescale);
+    });
 }
 
 void RailValue::setValue(const QString& text, std::optional<QString> note)

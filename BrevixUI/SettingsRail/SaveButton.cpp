@@ -1,6 +1,5 @@
 #include "BrevixUI/SettingsRail/SaveButton.h"
 
-#include "BrevixUI/Look/Motion.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "DesignKit/Controls/ControlPaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
@@ -9,7 +8,6 @@
 #include "DesignKit/Symbols/SymbolImage.h"
 #include "DesignKit/Tokens/Tokens.h"
 
-#include <QAbstractAnimation>
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -52,10 +50,7 @@ void SaveButton::setHoverAmount(double amount)
 
 void SaveButton::hoverDidChange()
 {
-    if (m_easing)
-        m_easing->stop();
-    m_easing = Motion::animate(this, "hoverAmount", isHovering() ? 1.0 : 0.0,
-                               MotionSpec{hoverMs, QEasingCurve::OutQuad}, DesignEnvironment::values(this));
+    easeTowardsHover("hoverAmount", hoverMs);
 }
 
 QList<QColor> SaveButton::fillStops() const

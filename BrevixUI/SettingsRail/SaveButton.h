@@ -9,9 +9,6 @@
 #include "BrevixUI/SettingsRail/RailButtonBase.h"
 
 #include <QLinearGradient>
-#include <QPointer>
-
-class QAbstractAnimation;
 
 class SaveButton : public RailButtonBase {
     Q_OBJECT
@@ -50,5 +47,4 @@ private:
     void applyShadow();
 
     double m_hoverAmount = 0;
-    QPointer<QAbstractAnimation> m_easing;
 };
