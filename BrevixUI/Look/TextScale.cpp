@@ -60,13 +60,10 @@ Notifier& notifier()
     return *instance;
 }
 
-void onChange(QObject* receiver, DefaultsStore& store, std::function<void()> changed)
+void follow(QObject* context, DefaultsStore& store, std::function<void()> onChange)
 {
-    QObject::connect(&notifier(), &Notifier::overrideChanged, receiver, changed);
-    QObject::connect(&store, &DefaultsStore::valueChanged, receiver, [changed](const QString& changedKey) {
-        if (changedKey == key)
-            changed();
-    });
+    QObject::connect(&notifier(), &Notifier::overrideChanged, context, onChange);
+    store.observe(QString(key), context, std::move(onChange));
 }
 
 }

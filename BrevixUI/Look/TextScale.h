@@ -41,9 +41,9 @@ signals:
 };
 Notifier& notifier();
 
-// Calls `changed` while `receiver` lives, whenever the scale in effect may have changed: the
-// override was set or cleared, or the stored preference changed.
-void onChange(QObject* receiver, DefaultsStore& store, std::function<void()> changed);
+// Runs `onChange` whenever the percentage in use may have changed (the override or the stored
+// preference), for as long as `context` lives.
+void follow(QObject* context, DefaultsStore& store, std::function<void()> onChange);
 
 }
 

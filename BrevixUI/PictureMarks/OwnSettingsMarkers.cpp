@@ -29,7 +29,7 @@ OwnSettingsLabelMarker::OwnSettingsLabelMarker(Style style, DefaultsStore& store
     setProperty("specProbe", style == Style::tag ? QStringLiteral("queue.row.own") : QStringLiteral("sheet.tile.own"));
     setProperty("specProbeText", word());
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    TextScale::onChange(this, store, [this] {
+    TextScale::follow(this, store, [this] {
         updateGeometry();
         update();
     });

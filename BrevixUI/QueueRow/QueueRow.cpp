@@ -56,7 +56,7 @@ QueueRow::QueueRow(DefaultsStore& store, const QueueRowValues& values, QueueRowA
             m_actions.onToggle();
     });
     ControlEnvironment::follow(this, [this](const EnvironmentValues&) { refresh(); });
-    TextScale::onChange(this, store, [this] { refresh(); });
+    TextScale::follow(this, store, [this] { refresh(); });
     rebuildChildren(m_values, true);
     setActions(m_actions);
 }

@@ -72,7 +72,7 @@ RenameableName::RenameableName(DefaultsStore& store, Commit onRename, std::funct
     connect(m_field, &QLineEdit::returnPressed, this, &RenameableName::commit);
     Tip::attach(this, TipContent::exempt(exemption()), store);
     ControlEnvironment::follow(this, [this](const EnvironmentValues&) { placeField(); });
-    TextScale::onChange(this, store, [this] {
+    TextScale::follow(this, store, [this] {
         placeField();
         updateGeometry();
         update();

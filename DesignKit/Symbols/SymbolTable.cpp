@@ -29,6 +29,11 @@ const QList<Entry> table = [] {
         {"link", Source::ours, "link.svg"},
         // The own-settings marker: Adwaita has no row of sliders.
         {"slider.horizontal.3", Source::ours, "slider.horizontal.3.svg"},
+        // The Save button's download mark, the ⓘ of a control's help and the rail's header icon:
+        // Adwaita's are a folder, a filled disc and a bare plus.
+        {"arrow.down.to.line", Source::ours, "arrow.down.to.line.svg"},
+        {"info.circle", Source::ours, "info.circle.svg"},
+        {"plus.circle", Source::ours, "plus.circle.svg"},
     };
     std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return qstrcmp(a.name, b.name) < 0; });
     return list;

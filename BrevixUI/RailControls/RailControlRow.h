@@ -1,0 +1,59 @@
+// One labelled line of a settings surface, 32 high at every text scale: the name (13 pt, "text1"),
+// after an 8 × 8 dot in the accent's ink when the value is this picture's own (no dot, no gap
+// otherwise), an ⓘ when the row has help, then room, then the trailing control. The name is one
+// spoken element ("Picture quality", or "Picture quality, this picture’s own" when marked; the
+// dot itself is silent). The trailing control needs no hover words: the row names it.
+#pragma once
+
+#include "BrevixUI/ControlHelp/ControlHelp.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class DefaultsStore;
+class InfoButton;
+class RailTextLine;
+
+// The row's name: the optional dot and the words, spoken as one.
+class RailRowName : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int markSide = 8;
+    static constexpr int spacing = 6;
+    static constexpr const char* ownSuffix = ", this picture\u2019s own";
+
+    RailRowName(const QString& label, bool marked, DefaultsStore& store, QWidget* parent = nullptr);
+
+    bool isMarked() const { return m_mark != nullptr; }
+    QWidget* mark() const { return m_mark; }
+    RailTextLine* text() const { return m_text; }
+
+private:
+    QWidget* m_mark = nullptr;
+    RailTextLine* m_text;
+};
+
+class RailControlRow : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int rowHeight = 32;
+    static constexpr int spacing = 12;
+    static constexpr double labelSize = 13;
+    static constexpr const char* trailingExemption = "the row draws this control's name in words beside it";
+
+    // `trailing` is made once by the owner and taken over.
+    RailControlRow(const QString& label, std::optional<ControlHelp> help, bool marked, QWidget* trailing,
+                   DefaultsStore& store, QWidget* parent = nullptr);
+
+    RailRowName* name() const { return m_name; }
+    InfoButton* infoButton() const { return m_info; } // none without help
+    QWidget* trailing() const { return m_trailing; }
+
+private:
+    RailRowName* m_name;
+    InfoButton* m_info = nullptr;
+    QWidget* m_trailing;
+};

@@ -1,0 +1,58 @@
+#include "BrevixUI/RailControls/RailGhostButton.h"
+
+#include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/Pointer/PointerCursor.h"
+#include "DesignKit/Controls/ControlPaint.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+RailGhostButton::RailGhostButton(const QString& title, std::function<void()> action, DefaultsStore& store,
+                                 QWidget* parent)
+    : RailButtonBase(std::move(action), store, parent)
+{
+    setText(title);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFixedHeight(int(buttonHeight));
+    PointerCursor::attach(this, QCursor(Qt::PointingHandCursor));
+}
+
+void RailGhostButton::setFillAmount(double amount)
+{
+    m_fill = amount;
+    update();
+}
+
+void RailGhostButton::hoverDidChange()
+{
+    easeTowardsHover("fillAmount", fadeMs);
+}
+
+QSize RailGhostButton::sizeHint() const
+{
+    const UIFont font = TextScale::appFont(titleSize, Tokens::FontWeight::semibold, false, store());
+    return {int(std::ceil(font.advance(text()) + 2 * sidePadding)), int(buttonHeight)};
+}
+
+void RailGhostButton::paintEvent(QPaintEvent*)
+{
+    const ThemedColor colors = DesignEnvironment::values(this).colors();
+    const UIFont font = TextScale::appFont(titleSize, Tokens::FontWeight::semibold, false, store());
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = rect();
+    if (m_fill > 0) {
+        QColor fill = colors(QStringLiteral("controlRest"));
+        fill.setAlphaF(float(fill.alphaF() * m_fill));
+        ControlPaint::fillRounded(painter, box, radius, fill);
+    }
+    // The platform's plain button dims while pressed; so does this one.
+    painter.setOpacity(isDown() ? 0.7 : 1);
+    ControlPaint::textLine(painter, font, box.adjusted(sidePadding, 0, -sidePadding, 0), text(), colors.accent(), true);
+    painter.setOpacity(1);
+    ControlPaint::strokeInside(painter, box, radius, 1, colors(QStringLiteral("fieldBorder")));
+    if (hasFocus())
+        ControlPaint::focusRing(painter, box, radius, colors.accent());
+}
