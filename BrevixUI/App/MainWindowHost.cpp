@@ -6,12 +6,31 @@
 #include "BrevixUI/App/WindowChrome.h"
 #include "BrevixUI/MainWindow/MainWindow.h"
 #include "BrevixUI/Preferences/DropPrefs.h"
+#include "BrevixUI/Stage/AppIcon.h"
+#include "BrevixUI/Stage/HeroModes.h"
 
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+
+namespace {
+
+// Placeholders for the regions whose views have not landed, with the stage's own rules for when a
+// failed picture's block shows and which icon the drop invitation carries.
+MainWindowSlots windowSlots()
+{
+    MainWindowSlots regions = MainWindowSlots::placeholders();
+    regions.showsFailBlock = [](const AppModel& model) { return Stage::showsFailBlock(model); };
+    regions.appIcon = [] {
+        const std::optional<QIcon> icon = Stage::runsFromAppBundle();
+        return icon ? icon->pixmap(64, 64) : QPixmap();
+    };
+    return regions;
+}
+
+}
 
 MainWindowHost::MainWindowHost(ImageBrevixApp& app, const QString& id)
     : m_app(app)
@@ -21,7 +40,7 @@ MainWindowHost::MainWindowHost(ImageBrevixApp& app, const QString& id)
     setWindowTitle(ImageBrevixApp::title);
     WindowChrome::apply(*this);
     setCentralWidget(new MainWindow(app.model(), app.defaults(), true, app.assembly().makeImageFileChooser(),
-                                    MainWindowSlots::placeholders(), this));
+                                    windowSlots(), this));
     const std::optional<QSize> area = availableArea();
     setMinimumSize(MainWindowSize::minimumSize(area));
     resize(MainWindowSize::defaultSize(area));

@@ -1,5 +1,6 @@
 #include "BrevixUI/PictureMarks/OwnSettingsMarkers.h"
 
+#include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "DesignKit/Controls/ControlPaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
@@ -26,8 +27,7 @@ OwnSettingsLabelMarker::OwnSettingsLabelMarker(Style style, DefaultsStore& store
     : QWidget(parent), m_style(style), m_store(store)
 {
     setAccessibleName(spokenLabel());
-    setProperty("specProbe", style == Style::tag ? QStringLiteral("queue.row.own") : QStringLiteral("sheet.tile.own"));
-    setProperty("specProbeText", word());
+    ContractProbe::tag(this, style == Style::tag ? QStringLiteral("queue.row.own") : QStringLiteral("sheet.tile.own"), word());
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     TextScale::follow(this, store, [this] {
         updateGeometry();

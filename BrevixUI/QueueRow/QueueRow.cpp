@@ -1,5 +1,6 @@
 #include "BrevixUI/QueueRow/QueueRow.h"
 
+#include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/PictureMarks/FileMarkButton.h"
 #include "BrevixUI/PictureMarks/FileMarkPanel.h"
@@ -43,8 +44,7 @@ QueueRow::QueueRow(DefaultsStore& store, const QueueRowValues& values, QueueRowA
     : QWidget(parent), m_store(store), m_values(values), m_actions(std::move(actions)),
       m_tickBox(new RowTickBox(this)), m_thumbnail(new RowThumbnail(this))
 {
-    setProperty("specProbe", QStringLiteral("queue.row"));
-    setProperty("specProbeText", QString());
+    ContractProbe::tag(this, QStringLiteral("queue.row"), QString());
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     Tip::attach(m_tickBox, TipContent::exempt(RowTickBox::exemption()), store);

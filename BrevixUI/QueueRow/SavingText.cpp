@@ -2,21 +2,6 @@
 
 #include <cmath>
 
-namespace {
-
-const QChar minus(0x2212);
-
-}
-
-QString signedPercent(int percent)
-{
-    // Widened first: the magnitude of the smallest int does not fit an int.
-    const qint64 value = percent;
-    if (value >= 0)
-        return minus + QString::number(value) + QLatin1Char('%');
-    return QLatin1Char('+') + QString::number(-value) + QLatin1Char('%');
-}
-
 std::optional<int> savedPercent(qint64 originalBytes, std::optional<qint64> compressedBytes)
 {
     if (!compressedBytes || originalBytes <= 0)

@@ -3,12 +3,11 @@
 // rounded to the nearest whole number with halves away from zero.
 #pragma once
 
+#include "BrevixUI/AppModel/SignedPercent.h"
+
 #include <QString>
 
 #include <optional>
-
-// 37 -> "−37%", 0 -> "−0%", −12 -> "+12%". The hero lines and the rows share it.
-QString signedPercent(int percent);
 
 // The whole per cent saved when the result is smaller than the original (a saving under half a
 // per cent gives 0); none when there is no result, no original or no saving.

@@ -4,7 +4,7 @@
 #include "BrevixUI/Pointer/PointerCursor.h"
 #include "BrevixUI/Pointer/Tip.h"
 #include "BrevixUI/RailControls/RailField.h"
-#include "BrevixUI/SpecProbe/SpecProbe.h"
+#include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "DesignKit/Controls/ControlAccessibility.h"
 #include "DesignKit/Controls/ControlPaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
@@ -204,8 +204,8 @@ void CustomSizeFields::refresh()
     m_apply->setEnabled(layout.canApply);
     m_link->setChecked(layout.linkPlate);
     Tip::attach(m_link, TipContent(layout.linkTip), m_store);
-    SpecProbe::tag(m_widthField, QStringLiteral("rail.size.width"), m_widthText);
-    SpecProbe::tag(m_heightField, QStringLiteral("rail.size.height"), m_heightText);
+    ContractProbe::tag(m_widthField, QStringLiteral("rail.size.width"), m_widthText);
+    ContractProbe::tag(m_heightField, QStringLiteral("rail.size.height"), m_heightText);
     m_link->update();
     m_apply->update();
 }

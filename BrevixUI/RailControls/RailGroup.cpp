@@ -2,7 +2,7 @@
 
 #include "BrevixUI/ControlHelp/InfoButton.h"
 #include "BrevixUI/SettingsRail/RailTextLine.h"
-#include "BrevixUI/SpecProbe/SpecProbe.h"
+#include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "DesignKit/Controls/ControlAccessibility.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/Environment/EnvironmentWatcher.h"
@@ -25,7 +25,7 @@ RailGroup::RailGroup(const QString& title, std::optional<QString> tagOverride, s
     column->setSpacing(0);
 
     m_heading = new QWidget(this);
-    SpecProbe::tag(m_heading, probeTag(title, tagOverride), title);
+    ContractProbe::tag(m_heading, probeTag(title, tagOverride), title);
     auto* row = new QHBoxLayout(m_heading);
     row->setContentsMargins(0, 0, 0, headingGap);
     row->setSpacing(headingSpacing);

@@ -3,7 +3,7 @@
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Pointer/Tip.h"
 #include "BrevixUI/SettingsRail/SaveButton.h"
-#include "BrevixUI/SpecProbe/SpecProbe.h"
+#include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "DesignKit/Controls/ControlPaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 
@@ -78,7 +78,7 @@ void RailFoot::build()
     m_cancel = nullptr;
     if (m_isWorking) {
         m_cancel = new RailCancelButton([this] { if (m_onCancel) m_onCancel(); }, m_store, this);
-        SpecProbe::tag(m_cancel, QString::fromLatin1(cancelTag), QStringLiteral("Cancel"));
+        ContractProbe::tag(m_cancel, QString::fromLatin1(cancelTag), QStringLiteral("Cancel"));
         Tip::attach(m_cancel, TipContent::exempt(QString::fromLatin1(cancelExemption)), m_store);
         layout()->addWidget(m_cancel);
     } else {
@@ -94,7 +94,7 @@ void RailFoot::nameSave()
     if (!m_save)
         return;
     m_save->setText(m_saveTitle);
-    SpecProbe::tag(m_save, QString::fromLatin1(primaryTag), m_saveTitle);
+    ContractProbe::tag(m_save, QString::fromLatin1(primaryTag), m_saveTitle);
     m_save->setAccessibleName(m_spokenTitle.value_or(m_saveTitle));
 }
 

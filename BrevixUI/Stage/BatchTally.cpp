@@ -90,7 +90,7 @@ std::optional<Saved> grown(const BatchSnapshot& snapshot)
     const qint64 result = snapshot.totalResultBytes();
     if (original < 1 || result <= original)
         return std::nullopt;
-    return saved(snapshot, HeroTexts::signedPercent(wholeSaving(original, result)));
+    return saved(snapshot, signedPercent(wholeSaving(original, result)));
 }
 
 Queued queued(const BatchSnapshot& snapshot)
@@ -157,8 +157,8 @@ QString Stage::eachLine(const QList<BatchItem>& items)
     if (!smallest)
         return QStringLiteral("measuring");
     if (*smallest == *largest)
-        return HeroTexts::signedPercent(*largest) + QStringLiteral(" each");
-    return HeroTexts::signedPercent(*largest) + QStringLiteral(" to ") + HeroTexts::signedPercent(*smallest);
+        return signedPercent(*largest) + QStringLiteral(" each");
+    return signedPercent(*largest) + QStringLiteral(" to ") + signedPercent(*smallest);
 }
 
 HeroBlock::Mode Stage::filesLine(const BatchItem& item, const QString& format, std::optional<qint64> resultBytes,

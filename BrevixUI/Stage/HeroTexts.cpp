@@ -11,14 +11,6 @@ QString HeroTexts::saving(int percent)
     return QString(minusSign) + QString::number(percent) + QLatin1Char('%');
 }
 
-QString HeroTexts::signedPercent(int percent)
-{
-    if (percent >= 0)
-        return saving(percent);
-    // Negating the smallest int would overflow; its magnitude is written from 64 bits.
-    return QLatin1Char('+') + QString::number(-qint64(percent)) + QLatin1Char('%');
-}
-
 QString HeroTexts::notYet()
 {
     return QString(QChar(0x2014));

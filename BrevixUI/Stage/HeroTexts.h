@@ -3,6 +3,7 @@
 // "+" ("+12%"), the stand-in for a saving not known yet, and an output format's name.
 
 #include "BrevixCore/Settings/OutputFormat.h"
+#include "BrevixUI/AppModel/SignedPercent.h"
 
 #include <QString>
 
@@ -10,8 +11,6 @@ namespace HeroTexts {
 
 // "−" (U+2212) and the whole number: "−37%". Only for savings of 0 or more.
 QString saving(int percent);
-// "−N%" for N of 0 or more, "+N%" for growth (N below 0).
-QString signedPercent(int percent);
 // U+2014: the saving of a working batch that has saved nothing yet.
 QString notYet();
 // "JPEG", "PNG", "WebP", "AVIF", "HEIC", "JXL".

@@ -2,7 +2,7 @@
 #include "BrevixUI/Pointer/Tip.h"
 #include "BrevixUI/RailControls/CustomSizeFields.h"
 #include "BrevixUI/RailControls/RailField.h"
-#include "BrevixUI/SpecProbe/SpecProbe.h"
+#include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "Platform/Defaults/DefaultsStore.h"
 #include "support/widgets/NoSilentControl.h"
 
@@ -58,10 +58,10 @@ TEST(CustomSizeFields, ShowsTheCommittedSizeAndTagsBothFields)
     EXPECT_FALSE(owner.row.applyButton()->isEnabled());
 
     owner.type(owner.row.heightField(), "540");
-    EXPECT_EQ(SpecProbe::tagOf(owner.row.widthField()), "rail.size.width");
-    EXPECT_EQ(SpecProbe::textOf(owner.row.widthField()), "960");
-    EXPECT_EQ(SpecProbe::tagOf(owner.row.heightField()), "rail.size.height");
-    EXPECT_EQ(SpecProbe::textOf(owner.row.heightField()), "540");
+    EXPECT_EQ(ContractProbe::tagOf(owner.row.widthField()), "rail.size.width");
+    EXPECT_EQ(ContractProbe::textOf(owner.row.widthField()), "960");
+    EXPECT_EQ(ContractProbe::tagOf(owner.row.heightField()), "rail.size.height");
+    EXPECT_EQ(ContractProbe::textOf(owner.row.heightField()), "540");
 }
 
 TEST(CustomSizeFields, LinkedTypingRewritesTheOtherFieldOnlyFromTheFocusedOne)

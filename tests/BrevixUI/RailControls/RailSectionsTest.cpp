@@ -15,7 +15,7 @@
 #include "BrevixUI/SettingsRail/SaveButton.h"
 #include "BrevixUI/SettingsRail/RailTextLine.h"
 #include "BrevixUI/SettingsRail/RailValue.h"
-#include "BrevixUI/SpecProbe/SpecProbe.h"
+#include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
@@ -56,8 +56,8 @@ TEST(RailGroup, HeadingShowsUpperCaseProbesTheTitleAsGivenAndSpeaksAsOneGroup)
     auto* accessory = new QLabel("extra");
     RailGroup group("File name", std::nullopt, std::nullopt, accessory, new QLabel("content"), store);
     EXPECT_EQ(group.headingText()->text(), "FILE NAME");
-    EXPECT_EQ(SpecProbe::tagOf(group.heading()), "rail.group.filename");
-    EXPECT_EQ(SpecProbe::textOf(group.heading()), "File name");
+    EXPECT_EQ(ContractProbe::tagOf(group.heading()), "rail.group.filename");
+    EXPECT_EQ(ContractProbe::textOf(group.heading()), "File name");
     EXPECT_FALSE(group.infoButton());
     EXPECT_EQ(accessory->parentWidget(), group.heading());
     QAccessibleInterface* node = QAccessible::queryAccessibleInterface(&group);

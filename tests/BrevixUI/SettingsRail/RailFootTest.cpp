@@ -4,7 +4,7 @@
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/SettingsRail/RailFoot.h"
 #include "BrevixUI/SettingsRail/SaveButton.h"
-#include "BrevixUI/SpecProbe/SpecProbe.h"
+#include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/Tokens/Tokens.h"
 #include "Platform/Defaults/DefaultsStore.h"
@@ -33,8 +33,8 @@ TEST(RailFoot, SaveIsSpokenByTheSpokenTitleWhileItsProbeReportsTheShownTitle)
     RailFoot withSpoken(false, "Compress images", QString("Compress 3 images"), {}, {}, store);
     ASSERT_TRUE(withSpoken.saveButton());
     EXPECT_EQ(spoken(withSpoken.saveButton()), "Compress 3 images");
-    EXPECT_EQ(SpecProbe::tagOf(withSpoken.saveButton()), "rail.foot.primary");
-    EXPECT_EQ(SpecProbe::textOf(withSpoken.saveButton()), "Compress images");
+    EXPECT_EQ(ContractProbe::tagOf(withSpoken.saveButton()), "rail.foot.primary");
+    EXPECT_EQ(ContractProbe::textOf(withSpoken.saveButton()), "Compress images");
 
     RailFoot plain(false, "Compress images", std::nullopt, {}, {}, store);
     EXPECT_EQ(spoken(plain.saveButton()), "Compress images");
@@ -49,8 +49,8 @@ TEST(RailFoot, WhileWorkingOnlyCancelExistsAndRunsOnCancel)
     EXPECT_FALSE(foot.saveButton());
     ASSERT_TRUE(foot.cancelButton());
     EXPECT_EQ(foot.findChildren<SaveButton*>().size(), 0);
-    EXPECT_EQ(SpecProbe::tagOf(foot.cancelButton()), "rail.foot.cancel");
-    EXPECT_EQ(SpecProbe::textOf(foot.cancelButton()), "Cancel");
+    EXPECT_EQ(ContractProbe::tagOf(foot.cancelButton()), "rail.foot.cancel");
+    EXPECT_EQ(ContractProbe::textOf(foot.cancelButton()), "Cancel");
     foot.cancelButton()->click();
     EXPECT_EQ(cancelled, 1);
     EXPECT_EQ(saved, 0);

@@ -7,9 +7,9 @@
 #include <QVariant>
 #include <QWidget>
 
-namespace SpecProbe {
+namespace ContractProbe {
 
-inline constexpr const char* textProperty = "specProbeText";
+inline constexpr const char* textProperty = "contractProbeText";
 
 inline void tag(QWidget* widget, const QString& tag, const QString& text)
 {
