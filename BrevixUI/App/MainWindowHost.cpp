@@ -4,6 +4,7 @@
 #include "BrevixUI/App/MainWindowSize.h"
 #include "BrevixUI/App/ModelCalls.h"
 #include "BrevixUI/App/WindowChrome.h"
+#include "BrevixUI/CropStage/CropStageView.h"
 #include "BrevixUI/MainWindow/MainWindow.h"
 #include "BrevixUI/Preferences/DropPrefs.h"
 #include "BrevixUI/Stage/AppIcon.h"
@@ -19,9 +20,17 @@ namespace {
 
 // Placeholders for the regions whose views have not landed, with the stage's own rules for when a
 // failed picture's block shows and which icon the drop invitation carries.
-MainWindowSlots windowSlots()
+MainWindowSlots windowSlots(AppModel& model, DefaultsStore& defaults)
 {
     MainWindowSlots regions = MainWindowSlots::placeholders();
+    // The stage's content: each kind of content its own branch, the stand-in for the rest.
+    regions.stageContent = [&model, &defaults, fallback = regions.stageContent](StageContent content,
+                                                                                QWidget* parent) -> QWidget* {
+        // The crop stage while a crop is open.
+        if (content == StageContent::heroOverCrop)
+            return makeCropStageView(model, defaults, parent);
+        return fallback(content, parent);
+    };
     regions.showsFailBlock = [](const AppModel& model) { return Stage::showsFailBlock(model); };
     regions.appIcon = [] {
         const std::optional<QIcon> icon = Stage::runsFromAppBundle();
@@ -40,7 +49,7 @@ MainWindowHost::MainWindowHost(ImageBrevixApp& app, const QString& id)
     setWindowTitle(ImageBrevixApp::title);
     WindowChrome::apply(*this);
     setCentralWidget(new MainWindow(app.model(), app.defaults(), true, app.assembly().makeImageFileChooser(),
-                                    windowSlots(), this));
+                                    windowSlots(app.model(), app.defaults()), this));
     const std::optional<QSize> area = availableArea();
     setMinimumSize(MainWindowSize::minimumSize(area));
     resize(MainWindowSize::defaultSize(area));

@@ -12,6 +12,8 @@ namespace {
 // Adwaita draws filled 16-unit shapes at a single weight; ours are stroked and follow the weight.
 const QList<Entry> table = [] {
     QList<Entry> list{
+        // The crop stage's placeholder while its picture loads.
+        {"photo", Source::adwaita, "mimetypes/image-x-generic-symbolic.svg"},
         // Drawn pointers
         {"arrow.clockwise", Source::adwaita, "actions/view-refresh-symbolic.svg"},
         // Adwaita has one diagonal pair (outward to the top right and bottom left) and not its

@@ -1,0 +1,252 @@
+#include "BrevixUI/CropStage/CropStageView.h"
+
+#include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/MainThread.h"
+#include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/Stage/StageActions.h"
+
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/Symbols/SymbolImage.h"
+
+#include "Platform/Defaults/DefaultsStore.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+QPen guidePen(const QColor& colour, double width)
+{
+    QPen pen(colour, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    pen.setMiterLimit(10);
+    return pen;
+}
+
+QColor white(double opacity)
+{
+    QColor colour(Qt::white);
+    colour.setAlphaF(float(opacity));
+    return colour;
+}
+
+QColor black(double opacity)
+{
+    QColor colour(Qt::black);
+    colour.setAlphaF(float(opacity));
+    return colour;
+}
+
+// A rectangle stroked wholly inside its edge.
+void strokeInside(QPainter& painter, const QRectF& rect, const QColor& colour, double width)
+{
+    const double half = width / 2;
+    if (rect.width() < width || rect.height() < width)
+        return;
+    painter.setPen(guidePen(colour, width));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(half, half, -half, -half));
+}
+
+constexpr double placeholderSize = 32;
+constexpr double readoutSize = 11;
+constexpr double readoutLineHeight = 14;
+
+}
+
+CropStageView::CropStageView(AppModel& model, DefaultsStore& defaults, QWidget* parent)
+    : CropStageView(model, defaults, nullptr, parent)
+{
+}
+
+CropStageView::CropStageView(AppModel& model, DefaultsStore& defaults, CropPictureLoader* loader, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_defaults(defaults)
+    , m_loader(loader ? loader : new CropPictureLoader(this))
+{
+    MainThread::require("CropStageView");
+    setObjectName(QStringLiteral("crop.stage"));
+    if (m_loader->parent() == nullptr)
+        m_loader->setParent(this);
+    connect(m_loader, &CropPictureLoader::loaded, this, &CropStageView::pictureLoaded);
+    follow();
+    refresh();
+}
+
+void CropStageView::follow()
+{
+    const auto refreshNow = [this] { refresh(); };
+    connect(&m_model, &AppModel::croppingItemIDChanged, this, refreshNow);
+    connect(&m_model, &AppModel::snapshotChanged, this, refreshNow);
+    connect(&m_model, &AppModel::liveStraightenChanged, this, refreshNow);
+    connect(&m_model, &AppModel::liveOrientationChanged, this, refreshNow);
+    connect(&m_model, &AppModel::settingsChanged, this, refreshNow);
+    connect(&m_model, &AppModel::selectedOutputIDChanged, this, refreshNow);
+    connect(&m_model, &AppModel::cropShapeIDChanged, this, refreshNow);
+    // A pick in the crop bar's guide menu shows here at once.
+    m_defaults.observe(CropOverlays::storageKey, this, [this] { update(); });
+    m_defaults.observe(TextScale::key, this, [this] { update(); });
+}
+
+void CropStageView::refresh()
+{
+    const std::optional<BatchItem> item = m_model.croppingItem();
+    if (!item) {
+        m_identity.reset();
+        return;
+    }
+    if (m_identity != item->id) {
+        // Another picture: a fresh stage.
+        m_identity = item->id;
+        m_frameFill = 1;
+        m_draftBox.reset();
+        m_freeFrame.reset();
+        m_loadedOrientation.reset();
+        m_picture = QImage();
+        m_pictureSize.reset();
+        emit pictureChanged();
+    }
+    const Orientation orientation = m_model.shownOrientation(item->id);
+    if (m_loadedOrientation != orientation || m_sourcePath != item->sourceURL) {
+        m_loadedOrientation = orientation;
+        m_sourcePath = item->sourceURL;
+        m_loader->load(m_sourcePath, orientation);
+    }
+    m_crop = m_model.editedCrop();
+    m_angle = m_model.shownStraighten();
+    m_fixedBox = Stage::cropBox(m_model, *item);
+    update();
+}
+
+void CropStageView::pictureLoaded(const CropPicture& picture)
+{
+    m_picture = picture.display;
+    m_pictureSize = picture.display.isNull() ? std::nullopt : picture.fullSize;
+    update();
+    emit pictureChanged();
+}
+
+CropOverlay CropStageView::overlay() const
+{
+    return CropOverlays::drawnFor(m_defaults.stringValue(CropOverlays::storageKey).value_or(QStringLiteral("thirds")));
+}
+
+CropStage::Layout CropStageView::currentLayout() const
+{
+    CropStage::Inputs in;
+    in.stage = size();
+    in.pictureSize = m_pictureSize;
+    in.fixedBox = m_fixedBox;
+    in.draftBox = m_draftBox;
+    in.crop = m_crop;
+    in.angle = m_angle;
+    in.frameFill = m_frameFill;
+    in.freeFrame = m_freeFrame;
+    return CropStage::layout(in);
+}
+
+QString CropStageView::accessibilityValue() const
+{
+    return CropStage::accessibilityValue(currentLayout().output, m_crop);
+}
+
+void CropStageView::nudge(int dx, int dy)
+{
+    const CropStage::Layout now = currentLayout();
+    store(CropStage::nudged(m_crop, dx, dy, now.straightened, now.box));
+}
+
+void CropStageView::stepScale(bool tighter)
+{
+    const CropStage::Layout now = currentLayout();
+    store(CropStage::stepped(m_crop, tighter, now.straightened, now.box));
+}
+
+void CropStageView::store(const CropChoice& crop)
+{
+    if (crop == m_crop || !m_identity)
+        return;
+    m_crop = crop;
+    update();
+    m_model.setCrop(crop, *m_identity);
+}
+
+void CropStageView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const ThemedColor colours = DesignEnvironment::values(this).colors();
+    painter.fillRect(rect(), colours(QStringLiteral("photoMat")));
+
+    const CropStage::Layout layout = currentLayout();
+    paintPicture(painter, layout);
+
+    // The surround: the whole stage less the frame, by the even-odd rule.
+    QPainterPath surround;
+    surround.setFillRule(Qt::OddEvenFill);
+    surround.addRect(QRectF(QPointF(0, 0), QSizeF(size())));
+    surround.addRect(layout.frame);
+    painter.fillPath(surround, black(0.62));
+
+    paintFrame(painter, layout.frame);
+    paintReadout(painter, layout);
+}
+
+void CropStageView::paintPicture(QPainter& painter, const CropStage::Layout& layout) const
+{
+    if (m_picture.isNull()) {
+        const double percent = TextScale::effectivePercent(TextScale::storedPercent(m_defaults));
+        const double side = placeholderSize * percent / 100;
+        const QImage symbol = SymbolImage::make(QStringLiteral("photo"), side, Tokens::FontWeight::regular,
+                                                white(0.549), devicePixelRatioF());
+        if (!symbol.isNull())
+            painter.drawImage(QRectF(width() / 2.0 - side / 2, height() / 2.0 - side / 2, side, side), symbol);
+        return;
+    }
+    const QRectF turned = layout.turned;
+    painter.save();
+    painter.translate(turned.center());
+    painter.rotate(layout.angle);
+    painter.drawImage(QRectF(-turned.width() / 2, -turned.height() / 2, turned.width(), turned.height()), m_picture);
+    painter.restore();
+}
+
+void CropStageView::paintFrame(QPainter& painter, const QRectF& frame) const
+{
+    if (!(frame.width() > 0) || !(frame.height() > 0))
+        return;
+    painter.save();
+    painter.translate(frame.topLeft());
+    const QRectF local(QPointF(0, 0), frame.size());
+    strokeInside(painter, local, black(0.5), 3);
+    strokeInside(painter, local, white(0.851), 1);
+    const QList<QLineF> guide = CropOverlays::segments(overlay(), local);
+    for (const auto& [colour, width] : {std::pair{black(0.22), 1.5}, std::pair{white(0.72), 1.0}}) {
+        painter.setPen(guidePen(colour, width));
+        painter.drawLines(guide);
+    }
+    painter.restore();
+}
+
+void CropStageView::paintReadout(QPainter& painter, const CropStage::Layout& layout) const
+{
+    const UIFont font = TextScale::appFont(readoutSize, Tokens::FontWeight::regular, true, m_defaults);
+    const QString text = CropStage::readoutText(layout.output);
+    const double lineHeight = readoutLineHeight * font.pixelSize() / readoutSize;
+    const QSizeF box(font.advance(text) + 16, lineHeight + 8);
+    const QPointF centre = CropStage::readoutCentre(layout.frame);
+    const QRectF plate(centre.x() - box.width() / 2, centre.y() - box.height() / 2, box.width(), box.height());
+    const ThemedColor colours = DesignEnvironment::values(this).colors();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colours(QStringLiteral("onMedia")));
+    painter.drawRoundedRect(plate, 4, 4);
+    painter.setPen(Qt::white);
+    const double baseline = plate.center().y() + (font.ascent() - font.descent()) / 2;
+    font.draw(painter, QPointF(plate.left() + 8, baseline), text);
+}
+
+QWidget* makeCropStageView(AppModel& model, DefaultsStore& defaults, QWidget* parent)
+{
+    return new CropStageView(model, defaults, parent);
+}

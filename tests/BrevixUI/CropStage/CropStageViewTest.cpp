@@ -1,0 +1,160 @@
+// The stage over a model around one real picture file: what it frames, how it follows the model,
+// what its accessibility actions send, and the proof rendered at 2x.
+
+#include "BrevixUI/CropStage/CropStageView.h"
+
+#include "BrevixUI/AppModel/QueueItems.h"
+#include "BrevixUI/Look/BrevixTokens.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "support/PictureFixtures.h"
+#include "support/WaitFor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// 720 × 360: a blue-to-cyan gradient under 20 white stripes.
+QImage stripedPicture()
+{
+    QImage image(720, 360, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 720, 0);
+    gradient.setColorAt(0, QColor(20, 60, 200));
+    gradient.setColorAt(1, QColor(40, 200, 220));
+    painter.fillRect(image.rect(), gradient);
+    for (int i = 0; i < 20; ++i)
+        painter.fillRect(QRect(i * 36, 0, 8, 360), QColor(255, 255, 255, 90));
+    return image;
+}
+
+class CropStageViewFixture : public QueueFixture
+{
+protected:
+    std::unique_ptr<AppModel> model;
+    QString picture;
+
+    void SetUp() override
+    {
+        picture = dir.filePath(QStringLiteral("striped.png"));
+        QFile file(picture);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(PictureFixtures::png(stripedPicture()));
+        file.close();
+        BatchItem first = QueueItems::item(1, QStringLiteral("striped.png"));
+        first.sourceURL = picture;
+        BatchItem second = QueueItems::item(2, QStringLiteral("missing.png"));
+        second.sourceURL = dir.filePath(QStringLiteral("missing.png"));
+        model = modelOf({first, second});
+    }
+
+    std::unique_ptr<CropStageView> openStage(int id)
+    {
+        model->setCroppingItemID(id);
+        auto view = std::make_unique<CropStageView>(*model, *defaults);
+        view->resize(900, 620);
+        return view;
+    }
+
+    static bool loaded(CropStageView& view)
+    {
+        return waitFor([&] { return view.hasPicture(); });
+    }
+};
+
+}
+
+TEST_F(CropStageViewFixture, FramesTheWholePictureOfAFreeCrop)
+{
+    auto view = openStage(1);
+    // Until the picture is there a free crop fills the frame area and reads zero by zero.
+    EXPECT_EQ(view->currentLayout().frame, QRectF(32, 56, 836, 476));
+    ASSERT_TRUE(loaded(*view));
+    const CropStage::Layout layout = view->currentLayout();
+    EXPECT_EQ(layout.straightened, QSizeF(720, 360));
+    EXPECT_EQ(layout.frame, QRectF(32, 85, 836, 418));
+    EXPECT_EQ(view->accessibilityValue(), QStringLiteral("720 by 360, centred"));
+}
+
+TEST_F(CropStageViewFixture, FollowsTheShapeTheTurnAndThePicture)
+{
+    CompressionSettings settings;
+    settings.apply(SizeShape::fourFive);
+    model->applySettings(settings);
+    auto view = openStage(1);
+    ASSERT_TRUE(loaded(*view));
+    EXPECT_EQ(view->currentLayout().box, QSize(1080, 1350));
+    EXPECT_EQ(view->currentLayout().frame, QRectF(259.6, 56, 380.8, 476));
+
+    // A quarter turn reloads the picture with its sides swapped.
+    QSignalSpy changed(view.get(), &CropStageView::pictureChanged);
+    model->setOrientation(1, false, 1);
+    ASSERT_TRUE(waitFor([&] { return view->currentLayout().straightened == QSizeF(360, 720); }));
+
+    // Another picture is a fresh stage: the placeholder until its load fails, and it stays.
+    model->setCroppingItemID(2);
+    EXPECT_FALSE(view->hasPicture());
+    EXPECT_EQ(view->currentLayout().straightened, QSizeF(0, 0));
+}
+
+TEST_F(CropStageViewFixture, AccessibilityMovesGoToTheModel)
+{
+    CompressionSettings settings;
+    settings.apply(SizeShape::square);
+    model->applySettings(settings);
+    auto view = openStage(1);
+    ASSERT_TRUE(loaded(*view));
+    // A full-height square crop cannot move up: nothing is sent.
+    view->nudge(0, -1);
+    EXPECT_EQ(view->crop(), CropChoice::centred());
+    EXPECT_FALSE(model->canUndo());
+    // A move is one "Crop" step in the model.
+    view->nudge(-1, 0);
+    EXPECT_NEAR(view->crop().anchorX, 0.48, 1e-12);
+    EXPECT_TRUE(model->canUndo());
+    view->stepScale(true);
+    EXPECT_NEAR(view->crop().scale, 1 / 1.1, 1e-12);
+    EXPECT_EQ(view->accessibilityValue().section(QStringLiteral(", "), 1), QStringLiteral("moved left"));
+}
+
+TEST_F(CropStageViewFixture, GuideFollowsThePreference)
+{
+    auto view = openStage(1);
+    EXPECT_EQ(view->overlay(), CropOverlay::thirds);
+    defaults->setValue(CropOverlays::storageKey, QStringLiteral("goldenRatio"));
+    EXPECT_EQ(view->overlay(), CropOverlay::goldenRatio);
+    defaults->setValue(CropOverlays::storageKey, QStringLiteral("spiral"));
+    EXPECT_EQ(view->overlay(), CropOverlay::thirds);
+}
+
+TEST_F(CropStageViewFixture, ProofAtTwiceTheSize)
+{
+    CompressionSettings settings;
+    settings.apply(SizeShape::fourFive);
+    model->applySettings(settings);
+    auto view = openStage(1);
+    DesignEnvironment::setDesignKitTheme(view.get(), BrevixTokens::theme(Tokens::blueAccent(), *defaults, std::nullopt));
+    DesignEnvironment::setColorScheme(view.get(), ColorScheme::dark);
+    ASSERT_TRUE(loaded(*view));
+    QImage image(1800, 1240, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    view->render(&image);
+    QDir().mkpath(QStringLiteral(TESSARY_PROOF_FOLDER));
+    EXPECT_TRUE(image.save(QStringLiteral(TESSARY_PROOF_FOLDER "/crop-stage-portrait-thirds@2x.png")));
+
+    // Frame (259.6, 56, 380.8, 476): white border just inside its left edge, dimmed surround just
+    // outside, a thirds line at x = 259.6 + 126.93, none between.
+    const auto at = [&](double x, double y) { return image.pixelColor(int(x * 2), int(y * 2)); };
+    EXPECT_GT(at(260.2, 300).lightness(), 200);
+    const QColor surround = at(200, 300);
+    const QColor inside = at(300, 300);
+    EXPECT_LT(surround.lightness(), inside.lightness() / 2);
+    EXPECT_GT(at(386.6, 300).lightness(), at(380, 300).lightness());
+    EXPECT_GT(at(450, 56 + 476 / 3.0).lightness(), at(450, 56 + 476 / 3.0 + 4).lightness());
+    // The mat below the picture is the dark "photoMat" under the dimming, never the missing-token pink.
+    EXPECT_LT(at(450, 600).red(), 20);
+}
