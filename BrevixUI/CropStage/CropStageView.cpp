@@ -2,6 +2,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/MainThread.h"
+#include "BrevixUI/CropStage/CropStageAccessible.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Stage/StageActions.h"
 
@@ -65,6 +66,7 @@ CropStageView::CropStageView(AppModel& model, DefaultsStore& defaults, CropPictu
     , m_loader(loader ? loader : new CropPictureLoader(this))
 {
     MainThread::require("CropStageView");
+    CropStageAccessible::install();
     setObjectName(QStringLiteral("crop.stage"));
     if (m_loader->parent() == nullptr)
         m_loader->setParent(this);

@@ -9,6 +9,7 @@
 #include "support/PictureFixtures.h"
 #include "support/WaitFor.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -119,6 +120,37 @@ TEST_F(CropStageViewFixture, AccessibilityMovesGoToTheModel)
     view->stepScale(true);
     EXPECT_NEAR(view->crop().scale, 1 / 1.1, 1e-12);
     EXPECT_EQ(view->accessibilityValue().section(QStringLiteral(", "), 1), QStringLiteral("moved left"));
+}
+
+TEST_F(CropStageViewFixture, CropElementNamesItsValueAndActions)
+{
+    CompressionSettings settings;
+    settings.apply(SizeShape::square);
+    model->applySettings(settings);
+    auto view = openStage(1);
+    ASSERT_TRUE(loaded(*view));
+    QAccessibleInterface* stage = QAccessible::queryAccessibleInterface(view.get());
+    ASSERT_TRUE(stage);
+    ASSERT_EQ(stage->childCount(), 1);
+    QAccessibleInterface* crop = stage->child(0);
+    EXPECT_EQ(crop->text(QAccessible::Name), QStringLiteral("Crop"));
+    EXPECT_EQ(crop->text(QAccessible::Value), QStringLiteral("360 by 360, centred"));
+    QAccessibleActionInterface* actions = crop->actionInterface();
+    ASSERT_TRUE(actions);
+    EXPECT_EQ(actions->actionNames(),
+              (QStringList{QStringLiteral("Move Left"), QStringLiteral("Move Right"), QStringLiteral("Move Up"),
+                           QStringLiteral("Move Down"), QAccessibleActionInterface::increaseAction(),
+                           QAccessibleActionInterface::decreaseAction()}));
+    actions->doAction(QStringLiteral("Move Right"));
+    EXPECT_EQ(crop->text(QAccessible::Value), QStringLiteral("360 by 360, moved right"));
+    actions->doAction(QAccessibleActionInterface::increaseAction());
+    EXPECT_NEAR(view->crop().scale, 1 / 1.1, 1e-12);
+    actions->doAction(QAccessibleActionInterface::decreaseAction());
+    EXPECT_NEAR(view->crop().scale, 1, 1e-12);
+    // Other directions are ignored.
+    const CropChoice before = view->crop();
+    actions->doAction(QAccessibleActionInterface::scrollUpAction());
+    EXPECT_EQ(view->crop(), before);
 }
 
 TEST_F(CropStageViewFixture, GuideFollowsThePreference)
