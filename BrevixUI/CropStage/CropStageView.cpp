@@ -4,7 +4,7 @@
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/CropStage/CropStageAccessible.h"
 #include "BrevixUI/Look/TextScale.h"
-#include "BrevixUI/Stage/StageActions.h"
+#include "BrevixUI/Stage/StagePlan.h"
 
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/Symbols/SymbolImage.h"
@@ -46,6 +46,38 @@ void strokeInside(QPainter& painter, const QRectF& rect, const QColor& colour, d
     painter.setPen(guidePen(colour, width));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect.adjusted(half, half, -half, -half));
+}
+
+// An L of two 20 pt arms along the frame's edges, meeting at its corner.
+void paintCornerMark(QPainter& painter, QSizeF frame, bool right, bool top)
+{
+    const double x = right ? frame.width() : 0;
+    const double y = top ? 0 : frame.height();
+    const double dx = right ? -20 : 20;
+    const double dy = top ? 20 : -20;
+    QPainterPath mark;
+    mark.moveTo(x + dx, y);
+    mark.lineTo(x, y);
+    mark.lineTo(x, y + dy);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(guidePen(black(0.5), 5));
+    painter.drawPath(mark);
+    painter.setPen(guidePen(Qt::white, 3));
+    painter.drawPath(mark);
+}
+
+// Two stacked bars centred on an edge's middle, upright on the left and right edges.
+void paintEdgeBar(QPainter& painter, QPointF centre, bool vertical)
+{
+    const auto bar = [&](double length, double thickness) {
+        const QSizeF size = vertical ? QSizeF(thickness, length) : QSizeF(length, thickness);
+        return QRectF(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height());
+    };
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(black(0.5));
+    painter.drawRoundedRect(bar(22, 6), 3, 3);
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(bar(20, 4), 2, 2);
 }
 
 constexpr double placeholderSize = 32;
@@ -116,7 +148,9 @@ void CropStageView::refresh()
     }
     m_crop = m_model.editedCrop();
     m_angle = m_model.shownStraighten();
-    m_fixedBox = Stage::cropBox(m_model, *item);
+    const std::optional<Stage::CropStagePlan> plan = Stage::stageContent(m_model, Stage::WindowState()).crop;
+    m_fixedBox = plan ? plan->fixedBox : std::nullopt;
+    m_lockAspect = plan ? plan->lockAspect : true;
     update();
 }
 
@@ -227,6 +261,18 @@ void CropStageView::paintFrame(QPainter& painter, const QRectF& frame) const
     for (const auto& [colour, width] : {std::pair{black(0.22), 1.5}, std::pair{white(0.72), 1.0}}) {
         painter.setPen(guidePen(colour, width));
         painter.drawLines(guide);
+    }
+    // The handles: corners only for a filling crop, edges only when the aspect is free too.
+    if (m_crop.fit == CropChoice::Fit::fill) {
+        for (const bool top : {true, false})
+            for (const bool right : {false, true})
+                paintCornerMark(painter, local.size(), right, top);
+        if (!m_lockAspect) {
+            paintEdgeBar(painter, {local.width() / 2, 0}, false);
+            paintEdgeBar(painter, {local.width(), local.height() / 2}, true);
+            paintEdgeBar(painter, {local.width() / 2, local.height()}, false);
+            paintEdgeBar(painter, {0, local.height() / 2}, true);
+        }
     }
     painter.restore();
 }

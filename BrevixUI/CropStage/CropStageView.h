@@ -66,6 +66,7 @@ private:
     CropChoice m_crop;
     std::optional<PixelBox> m_fixedBox;
     double m_angle = 0;
+    bool m_lockAspect = true; // edge handles only for a custom shape whose aspect is free
     // Resized by the gestures; reset for every new picture.
     double m_frameFill = 1;
     std::optional<PixelBox> m_draftBox;

@@ -187,6 +187,8 @@ TEST_F(CropStageViewFixture, ProofAtTwiceTheSize)
     EXPECT_LT(surround.lightness(), inside.lightness() / 2);
     EXPECT_GT(at(386.6, 300).lightness(), at(380, 300).lightness());
     EXPECT_GT(at(450, 56 + 476 / 3.0).lightness(), at(450, 56 + 476 / 3.0 + 4).lightness());
+    // The top-left corner handle's white arm runs along the frame's top edge.
+    EXPECT_GT(at(270, 56.5).lightness(), 230);
     // The mat below the picture is the dark "photoMat" under the dimming, never the missing-token pink.
     EXPECT_LT(at(450, 600).red(), 20);
 }
