@@ -61,6 +61,17 @@ protected:
         return view;
     }
 
+    // The stage of the first picture with the batch's shape set, once its picture is in.
+    std::unique_ptr<CropStageView> loadedStage(SizeShape shape)
+    {
+        CompressionSettings settings;
+        settings.apply(shape);
+        model->applySettings(settings);
+        auto view = openStage(1);
+        EXPECT_TRUE(loaded(*view));
+        return view;
+    }
+
     static bool loaded(CropStageView& view)
     {
         return waitFor([&] { return view.hasPicture(); });
@@ -83,11 +94,7 @@ TEST_F(CropStageViewFixture, FramesTheWholePictureOfAFreeCrop)
 
 TEST_F(CropStageViewFixture, FollowsTheShapeTheTurnAndThePicture)
 {
-    CompressionSettings settings;
-    settings.apply(SizeShape::fourFive);
-    model->applySettings(settings);
-    auto view = openStage(1);
-    ASSERT_TRUE(loaded(*view));
+    auto view = loadedStage(SizeShape::fourFive);
     EXPECT_EQ(view->currentLayout().box, QSize(1080, 1350));
     EXPECT_EQ(view->currentLayout().frame, QRectF(259.6, 56, 380.8, 476));
 
@@ -104,11 +111,7 @@ TEST_F(CropStageViewFixture, FollowsTheShapeTheTurnAndThePicture)
 
 TEST_F(CropStageViewFixture, AccessibilityMovesGoToTheModel)
 {
-    CompressionSettings settings;
-    settings.apply(SizeShape::square);
-    model->applySettings(settings);
-    auto view = openStage(1);
-    ASSERT_TRUE(loaded(*view));
+    auto view = loadedStage(SizeShape::square);
     // A full-height square crop cannot move up: nothing is sent.
     view->nudge(0, -1);
     EXPECT_EQ(view->crop(), CropChoice::centred());
@@ -124,11 +127,8 @@ TEST_F(CropStageViewFixture, AccessibilityMovesGoToTheModel)
 
 TEST_F(CropStageViewFixture, CropElementNamesItsValueAndActions)
 {
-    CompressionSettings settings;
-    settings.apply(SizeShape::square);
-    model->applySettings(settings);
-    auto view = openStage(1);
-    ASSERT_TRUE(loaded(*view));
+    auto view = loadedStage(SizeShape::square);
+    ASSERT_TRUE(view->hasPicture());
     QAccessibleInterface* stage = QAccessible::queryAccessibleInterface(view.get());
     ASSERT_TRUE(stage);
     ASSERT_EQ(stage->childCount(), 1);
@@ -165,13 +165,10 @@ TEST_F(CropStageViewFixture, GuideFollowsThePreference)
 
 TEST_F(CropStageViewFixture, ProofAtTwiceTheSize)
 {
-    CompressionSettings settings;
-    settings.apply(SizeShape::fourFive);
-    model->applySettings(settings);
-    auto view = openStage(1);
+    auto view = loadedStage(SizeShape::fourFive);
+    ASSERT_TRUE(view->hasPicture());
     DesignEnvironment::setDesignKitTheme(view.get(), BrevixTokens::theme(Tokens::blueAccent(), *defaults, std::nullopt));
     DesignEnvironment::setColorScheme(view.get(), ColorScheme::dark);
-    ASSERT_TRUE(loaded(*view));
     QImage image(1800, 1240, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2);
     view->render(&image);
