@@ -6,6 +6,7 @@
 #include "BrevixUI/App/WindowChrome.h"
 #include "BrevixUI/MainWindow/MainWindow.h"
 #include "BrevixUI/Preferences/DropPrefs.h"
+#include "BrevixUI/QueueList/QueueList.h"
 #include "BrevixUI/Stage/AppIcon.h"
 #include "BrevixUI/Stage/HeroModes.h"
 
@@ -19,13 +20,21 @@ namespace {
 
 // Placeholders for the regions whose views have not landed, with the stage's own rules for when a
 // failed picture's block shows and which icon the drop invitation carries.
-MainWindowSlots windowSlots()
+MainWindowSlots windowSlots(ImageBrevixApp& app)
 {
     MainWindowSlots regions = MainWindowSlots::placeholders();
     regions.showsFailBlock = [](const AppModel& model) { return Stage::showsFailBlock(model); };
     regions.appIcon = [] {
         const std::optional<QIcon> icon = Stage::runsFromAppBundle();
         return icon ? icon->pixmap(64, 64) : QPixmap();
+    };
+    // The stage's content: each kind the views that have landed make; the rest keep the stand-in.
+    const auto placeholderStage = regions.stageContent;
+    regions.stageContent = [&app, placeholderStage](StageContent content, QWidget* parent) -> QWidget* {
+        // The list layout.
+        if (content == StageContent::list)
+            return makeQueueListView(app.model(), app.defaults(), parent);
+        return placeholderStage ? placeholderStage(content, parent) : nullptr;
     };
     return regions;
 }
@@ -40,7 +49,7 @@ MainWindowHost::MainWindowHost(ImageBrevixApp& app, const QString& id)
     setWindowTitle(ImageBrevixApp::title);
     WindowChrome::apply(*this);
     setCentralWidget(new MainWindow(app.model(), app.defaults(), true, app.assembly().makeImageFileChooser(),
-                                    windowSlots(), this));
+                                    windowSlots(app), this));
     const std::optional<QSize> area = availableArea();
     setMinimumSize(MainWindowSize::minimumSize(area));
     resize(MainWindowSize::defaultSize(area));
