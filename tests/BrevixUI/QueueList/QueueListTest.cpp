@@ -7,8 +7,12 @@
 #include "BrevixUI/QueueList/ScrollIfInteractive.h"
 #include "BrevixUI/QueueRow/QueueRow.h"
 #include "BrevixUI/QueueRow/QueueRowParts.h"
+#include "BrevixUI/Snapshot/SnapshotRun.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
+#include <QDir>
+#include <QImage>
 #include <QScrollBar>
 #include <QTest>
 
@@ -185,4 +189,33 @@ TEST_F(QueueListTest, TickWithShiftExtendsFromTheAnchorAndMovesTheCursor)
     settle();
     EXPECT_EQ(model->selection(), QSet<int>({2, 3, 4}));
     EXPECT_EQ(model->keyboardPictureID(), 4);
+}
+
+// A still render of a sorted list with a selection, written at 2x into the build folder's
+// "proofs" to be looked at beside the numbers: the head's hairline sits under the 26-high
+// headings row plus 8, and the rows start at the top of their area.
+TEST_F(QueueListTest, StillRenderOfASortedListIsDrawnAt2x)
+{
+    QList<BatchItem> items = pictures(6);
+    items[1].status = ItemStatus::ready();
+    items[1].compressedBytes = 700;
+    make(items, false);
+    model->setSort(SortKey::name);
+    model->setSelection({1, 3});
+    DesignEnvironment::setDesignKitTheme(list.get(), Snapshotter::proofTheme());
+    DesignEnvironment::setColorScheme(list.get(), ColorScheme::dark);
+    list->show();
+    settle();
+    QImage image(list->size() * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    list->render(&image);
+    ASSERT_FALSE(image.isNull());
+    QDir().mkpath(TESSARY_PROOF_FOLDER);
+    EXPECT_TRUE(image.save(QStringLiteral(TESSARY_PROOF_FOLDER "/queue.list.still.png")));
+
+    const QueueListHead* head = list->head();
+    const int hairline = head->mapTo(list.get(), QPoint(0, head->height() - 1)).y();
+    EXPECT_EQ(head->height() - head->plan().headings[0].column.height() - QueueListHeadPlan::belowHeadings,
+              head->sizeHint().height() - 34);
+    EXPECT_GT(hairline, 0);
 }
