@@ -7,6 +7,7 @@
 #include "BrevixUI/QueueList/ScrollIfInteractive.h"
 #include "BrevixUI/QueueRow/QueueRow.h"
 #include "BrevixUI/QueueRow/QueueRowParts.h"
+#include "BrevixUI/Snapshot/ProofScene.h"
 #include "BrevixUI/Snapshot/SnapshotRun.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "Platform/Defaults/DefaultsStore.h"
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QImage>
 #include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextStream>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -218,4 +221,25 @@ TEST_F(QueueListTest, StillRenderOfASortedListIsDrawnAt2x)
     EXPECT_EQ(head->height() - head->plan().headings[0].column.height() - QueueListHeadPlan::belowHeadings,
               head->sizeHint().height() - 34);
     EXPECT_GT(hairline, 0);
+}
+
+TEST(QueueListScenes, RendersTheFourListViewScenesAt2x)
+{
+    const QList<Snapshotter::Scene> scenes = Snapshotter::proofScenes().group(Snapshotter::SceneGroup::listAndFilmstrip);
+    QStringList names;
+    for (const Snapshotter::Scene& scene : scenes)
+        if (scene.name.startsWith("listview-"))
+            names << scene.name;
+    EXPECT_EQ(names, (QStringList{"listview-dark", "listview-light", "listview-sorted-dark", "listview-sorted-light"}));
+    QTemporaryDir config;
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    const QString folder = TESSARY_PROOF_FOLDER;
+    QDir().mkpath(folder);
+    ASSERT_EQ(Snapshotter::run(folder, scenes, config.filePath("preferences.json"), out, err), 0)
+        << errText.toStdString();
+    for (const QString& name : names) {
+        const QImage picture(folder + "/" + name + ".png");
+        EXPECT_EQ(picture.size(), QSize(2 * 981, 2 * 560)) << name.toStdString();
+    }
 }
