@@ -4,9 +4,14 @@
 #include "BrevixUI/App/MainWindowSize.h"
 #include "BrevixUI/App/ModelCalls.h"
 #include "BrevixUI/App/WindowChrome.h"
+#include "BrevixUI/ContactSheet/ContactSheetView.h"
 #include "BrevixUI/CropStage/CropStageView.h"
 #include "BrevixUI/MainWindow/MainWindow.h"
+#include "BrevixUI/Notices/FailBlock.h"
+#include "BrevixUI/Notices/TroubleBanner.h"
+#include "BrevixUI/Notices/UndoFlyout.h"
 #include "BrevixUI/Preferences/DropPrefs.h"
+#include "BrevixUI/QueueList/QueueList.h"
 #include "BrevixUI/Stage/AppIcon.h"
 #include "BrevixUI/Stage/HeroModes.h"
 
@@ -18,19 +23,33 @@
 
 namespace {
 
-// Placeholders for the regions whose views have not landed, with the stage's own rules for when a
-// failed picture's block shows and which icon the drop invitation carries.
-MainWindowSlots windowSlots(AppModel& model, DefaultsStore& defaults)
+// The views that have landed in their regions, placeholders for the rest, with the stage's own
+// rules for when a failed picture's block shows and which icon the drop invitation carries.
+MainWindowSlots windowSlots(ImageBrevixApp& app)
 {
     MainWindowSlots regions = MainWindowSlots::placeholders();
-    // The stage's content: each kind of content its own branch, the stand-in for the rest.
-    regions.stageContent = [&model, &defaults, fallback = regions.stageContent](StageContent content,
-                                                                                QWidget* parent) -> QWidget* {
-        // The crop stage while a crop is open.
-        if (content == StageContent::heroOverCrop)
-            return makeCropStageView(model, defaults, parent);
-        return fallback(content, parent);
+    // The stage's content: each landed view takes its own kind, the rest keep the stand-in.
+    regions.stageContent = [&app, fallback = regions.stageContent](StageContent content, QWidget* parent) -> QWidget* {
+        switch (content) {
+        case StageContent::heroOverCrop:
+            return makeCropStageView(app.model(), app.defaults(), parent);
+        case StageContent::grid:
+            return makeContactSheetView(app.model(), app.defaults(), parent);
+        case StageContent::list:
+            return makeQueueListView(app.model(), app.defaults(), parent);
+        default:
+            return fallback(content, parent);
+        }
     };
+    // The notices over the pictures; the close button's tip reads the preferences.
+    DefaultsStore& store = app.defaults();
+    regions.troubleBanner = [&store](const Trouble& trouble, MainWindowSlots::TroubleAction onAction,
+                                     std::function<void()> onClose, QWidget* parent) -> QWidget* {
+        return new TroubleBanner(trouble, std::move(onAction), std::move(onClose), &store, parent);
+    };
+    regions.failBlock = [](const ItemTrouble& trouble, MainWindowSlots::TroubleAction onAction,
+                           QWidget* parent) -> QWidget* { return new FailBlock(trouble, std::move(onAction), parent); };
+    regions.undoFlyout = [](const QString& text, QWidget* parent) -> QWidget* { return new UndoFlyout(text, parent); };
     regions.showsFailBlock = [](const AppModel& model) { return Stage::showsFailBlock(model); };
     regions.appIcon = [] {
         const std::optional<QIcon> icon = Stage::runsFromAppBundle();
@@ -49,7 +68,7 @@ MainWindowHost::MainWindowHost(ImageBrevixApp& app, const QString& id)
     setWindowTitle(ImageBrevixApp::title);
     WindowChrome::apply(*this);
     setCentralWidget(new MainWindow(app.model(), app.defaults(), true, app.assembly().makeImageFileChooser(),
-                                    windowSlots(app.model(), app.defaults()), this));
+                                    windowSlots(app), this));
     const std::optional<QSize> area = availableArea();
     setMinimumSize(MainWindowSize::minimumSize(area));
     resize(MainWindowSize::defaultSize(area));

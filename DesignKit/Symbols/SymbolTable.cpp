@@ -36,6 +36,14 @@ const QList<Entry> table = [] {
         {"arrow.down.to.line", Source::ours, "arrow.down.to.line.svg"},
         {"info.circle", Source::ours, "info.circle.svg"},
         {"plus.circle", Source::ours, "plus.circle.svg"},
+        // The list head's sort arrows and select-all box: Adwaita's arrows are heavy filled
+        // pointers and it has no box with a minus or a filled tick.
+        {"arrow.down", Source::ours, "arrow.down.svg"},
+        {"arrow.up", Source::ours, "arrow.up.svg"},
+        {"arrow.up.arrow.down", Source::ours, "arrow.up.arrow.down.svg"},
+        {"square", Source::ours, "square.svg"},
+        {"minus.square", Source::ours, "minus.square.svg"},
+        {"checkmark.square.fill", Source::ours, "checkmark.square.fill.svg"},
     };
     std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return qstrcmp(a.name, b.name) < 0; });
     return list;

@@ -1,11 +1,47 @@
+#include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/QueueList/QueueList.h"
 #include "BrevixUI/QueueProof/QueueProof.h"
+#include "BrevixUI/Snapshot/ProofSamples.h"
 #include "BrevixUI/Snapshot/SceneGroups.h"
 
 #include <QWidget>
 
-// The list view and the filmstrip are filled when they land; the queue rows' proof is here.
+// The filmstrip is filled when it lands; the list view and the queue rows' proof are here.
 void Snapshotter::SceneGroups::addQueueListFilmstripScenes(SceneRegistry& registry)
 {
+    // The list over the processed samples, still (every row drawn from the top), compact, never
+    // renaming; the sorted scenes sort by saving first. Each scene gets a fresh model on the run's
+    // throw-away preferences, so the sort it writes never reaches the user's.
+    struct ListRow {
+        const char* name;
+        ColorScheme scheme;
+        bool sorted;
+    };
+    const ListRow lists[] = {
+        {"listview-dark", ColorScheme::dark, false},
+        {"listview-light", ColorScheme::light, false},
+        {"listview-sorted-dark", ColorScheme::dark, true},
+        {"listview-sorted-light", ColorScheme::light, true},
+    };
+    for (const ListRow& row : lists) {
+        const bool sorted = row.sorted;
+        registry.add(SceneGroup::listAndFilmstrip,
+                     {QString::fromLatin1(row.name), row.scheme,
+                      [sorted](SceneContext& context) -> std::unique_ptr<QWidget> {
+                          AppModelServices services;
+                          services.defaults = std::shared_ptr<DefaultsStore>(&context.store, [](DefaultsStore*) {});
+                          auto* model = new AppModel(processedSamples(samples()), CompressionSettings(), {}, nullptr,
+                                                     {}, false, services);
+                          if (sorted)
+                              model->setSort(SortKey::saved);
+                          auto list = std::make_unique<QueueList>(*model, context.store, RowDensity::compact, false);
+                          // Last child of the list: it goes after every view that reads it.
+                          model->setParent(list.get());
+                          return list;
+                      },
+                      QSizeF(981, 560), {}, {}});
+    }
+
     struct Row {
         const char* name;
         ColorScheme scheme;

@@ -1,0 +1,233 @@
+#include "BrevixUI/QueueList/QueueList.h"
+
+#include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/QueueList/NoMatchLine.h"
+#include "BrevixUI/QueueList/QueueListHead.h"
+#include "BrevixUI/QueueList/QueueListPlan.h"
+#include "BrevixUI/QueueList/ScrollIfInteractive.h"
+#include "BrevixUI/QueueRow/PictureMenu.h"
+#include "BrevixUI/QueueRow/QueueRow.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "Platform/Defaults/DefaultsStore.h"
+
+#include <QBoxLayout>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QTimer>
+
+QueueList::QueueList(AppModel& model, DefaultsStore& store, RowDensity density, bool interactive, QWidget* parent)
+    : QWidget(parent), m_model(model), m_store(store), m_density(density), m_renameSlot(new QWidget(this)),
+      m_head(new QueueListHead(store, this)), m_rowsBox(new QWidget), m_rowsLayout(new QVBoxLayout(m_rowsBox)),
+      m_noMatch(new NoMatchLine(store, m_rowsBox))
+{
+    setObjectName(QStringLiteral("queue.list"));
+    m_rowsLayout->setContentsMargins(sidePadding, 0, sidePadding, rowsBottom);
+    m_rowsLayout->setSpacing(0);
+    m_rowsLayout->addWidget(m_noMatch);
+    m_rowsLayout->addStretch(1);
+    m_scroller = new ScrollIfInteractive(interactive, Qt::Vertical, m_rowsBox, this);
+
+    // The rename bar plugs in here once it lands; until then its place stays empty.
+    m_renameSlot->setObjectName(QStringLiteral("queue.renameBar"));
+    m_renameSlot->hide();
+
+    auto* headBox = new QWidget(this);
+    auto* headLayout = new QVBoxLayout(headBox);
+    headLayout->setContentsMargins(sidePadding, headTop, sidePadding, 0);
+    headLayout->addWidget(m_head);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_renameSlot);
+    layout->addWidget(headBox);
+    layout->addWidget(m_scroller, 1);
+
+    m_head->setActions({[this] { m_model.selectAllVisible(); }, [this](SortKey key) { m_model.setSort(key); }});
+
+    for (auto changed : {&AppModel::snapshotChanged, &AppModel::selectionChanged, &AppModel::sortKeyChanged,
+                         &AppModel::sortReversedChanged, &AppModel::sortRankChanged, &AppModel::searchTextChanged,
+                         &AppModel::searchFilterChanged, &AppModel::renameRequestIDChanged,
+                         &AppModel::heldOwnSettingsChanged, &AppModel::settingsChanged})
+        connect(&model, changed, this, &QueueList::scheduleRefresh);
+    connect(&model, &AppModel::keyboardPictureIDChanged, this, &QueueList::keyboardPictureMoved);
+    refresh();
+}
+
+void QueueList::setRenaming(bool renaming)
+{
+    if (renaming == m_renaming)
+        return;
+    m_renaming = renaming;
+    scheduleRefresh();
+}
+
+void QueueList::setDensity(RowDensity density)
+{
+    if (density == m_density)
+        return;
+    m_density = density;
+    scheduleRefresh();
+}
+
+QList<QueueRow*> QueueList::rows() const
+{
+    QList<QueueRow*> shown;
+    for (int id : m_order)
+        shown.append(m_rows.value(id));
+    return shown;
+}
+
+void QueueList::scheduleRefresh()
+{
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_refreshPending)
+            refresh();
+    });
+}
+
+void QueueList::refreshNow()
+{
+    refresh();
+}
+
+void QueueList::refresh()
+{
+    m_refreshPending = false;
+    const BatchSnapshot& snapshot = m_model.snapshot();
+    const QList<BatchItem> visible = m_model.visibleItems();
+    const QSet<int>& selection = m_model.selection();
+
+    m_renameSlot->setVisible(m_renaming && !m_model.selectedItems().isEmpty() && m_renameSlot->layout());
+
+    QSet<int> visibleIDs;
+    for (const BatchItem& item : visible)
+        visibleIDs.insert(item.id);
+    m_head->setValues({snapshot, QueueLists::allSelected(snapshot.items.size(), visibleIDs, selection), m_density,
+                       m_model.sortKey(), m_model.sortReversed()});
+
+    const bool noMatch = QueueLists::showsNoMatch(snapshot.items.size(), visible.size());
+    m_noMatch->setVisible(noMatch);
+    if (noMatch)
+        m_noMatch->setText(QueueLists::noMatchText(m_model.searchText()));
+
+    const QHash<int, int> shared = QueueLists::sharedWith(snapshot.items, m_model.heldOwnSettings());
+    const std::optional<int>& requested = m_model.renameRequestID();
+    QList<int> order;
+    order.reserve(visible.size());
+    for (const BatchItem& item : visible) {
+        const QueueRowValues values = QueueLists::rowValues({item, m_model.settings(), selection.contains(item.id),
+                                                             requested == item.id, shared.value(item.id, 1), m_density});
+        const int id = item.id;
+        QueueRowActions actions;
+        actions.onToggle = [this, id] { toggle(id); };
+        actions.onRename = [this, id](const std::optional<QString>& name) { m_model.renameItem(id, name); };
+        actions.onRenameStarted = [this] { m_model.setRenameRequestID(std::nullopt); };
+        actions.onSelectOnly = [this, id] { m_model.selectOnly(id); };
+        actions.onOpen = [this, id] {
+            if (m_model.croppingItemID() == id)
+                m_model.setCroppingItemID(std::nullopt);
+            else
+                m_model.openCrop(id);
+        };
+        if (values.mark && values.mark->remedy)
+            actions.onRemedy = [this, remedy = *values.mark->remedy] { m_model.applyRemedy(remedy); };
+
+        QueueRow* row = m_rows.value(id);
+        if (!row) {
+            row = new QueueRow(m_store, values, std::move(actions), m_rowsBox);
+            row->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(row, &QWidget::customContextMenuRequested, this,
+                    [this, id, row](const QPoint& at) { showMenu(id, row->mapToGlobal(at)); });
+            m_rows.insert(id, row);
+        } else {
+            row->setValues(values);
+            row->setActions(std::move(actions));
+        }
+        order.append(id);
+    }
+
+    // Rows of pictures no longer shown go; the others keep their widgets and move into order.
+    const QSet<int> kept(order.cbegin(), order.cend());
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        if (kept.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        it.value()->hide();
+        it.value()->deleteLater();
+        it = m_rows.erase(it);
+    }
+    if (order != m_order) {
+        for (int id : order)
+            m_rowsLayout->removeWidget(m_rows.value(id));
+        // After the no-match line, before the closing stretch.
+        for (qsizetype i = 0; i < order.size(); ++i)
+            m_rowsLayout->insertWidget(int(i) + 1, m_rows.value(order[i]));
+        m_order = order;
+    }
+    for (int id : m_order)
+        m_rows.value(id)->show();
+}
+
+void QueueList::toggle(int id)
+{
+    // Shift as the click left it extends from the anchor; otherwise the one picture toggles.
+    if (QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier))
+        m_model.extendSelection(id);
+    else
+        m_model.toggleSelection(id);
+    m_model.setKeyboardPicture(id);
+}
+
+void QueueList::keyboardPictureMoved()
+{
+    const std::optional<int>& id = m_model.keyboardPictureID();
+    if (!id)
+        return;
+    if (m_refreshPending)
+        refresh();
+    QueueRow* row = m_rows.value(*id);
+    if (!row)
+        return;
+    m_rowsLayout->activate();
+    m_scroller->ensureVisible(row->geometry());
+}
+
+void QueueList::showMenu(int id, const QPoint& at)
+{
+    const std::optional<BatchItem> item = [&]() -> std::optional<BatchItem> {
+        for (const BatchItem& candidate : m_model.snapshot().items)
+            if (candidate.id == id)
+                return candidate;
+        return std::nullopt;
+    }();
+    if (!item)
+        return;
+    QMenu menu;
+    pictureMenu(m_model, *item, [this, id] { m_model.setRenameRequestID(id); },
+                [this] {
+                    if (onRenameSelection)
+                        onRenameSelection();
+                })
+        .addTo(menu);
+    if (!menu.isEmpty())
+        menu.exec(at);
+}
+
+void QueueList::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), DesignEnvironment::values(this).colors()(QStringLiteral("canvas")));
+}
+
+QWidget* makeQueueListView(AppModel& model, DefaultsStore& store, QWidget* parent)
+{
+    auto* list = new QueueList(model, store, RowDensities::stored(store), true, parent);
+    list->onRenameSelection = [list] { list->setRenaming(true); };
+    return list;
+}

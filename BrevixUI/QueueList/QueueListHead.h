@@ -1,0 +1,79 @@
+// The head over the list's rows: the totals line, then the headings row lined up with the rows'
+// columns (the select-all box, room for the thumbnail, NAME, ORIGINAL, COMPRESSED, SAVED and
+// STATUS) over a hairline. It holds no model: it shows the values it is given and reports the
+// box and the headings through its two actions; an absent action turns its control off.
+#pragma once
+
+#include "BrevixUI/QueueList/QueueListHeadPlan.h"
+#include "DesignKit/Look/UIFont.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <functional>
+
+class DefaultsStore;
+
+struct QueueListHeadValues
+{
+    BatchSnapshot snapshot;
+    std::optional<bool> allSelected;
+    RowDensity density = RowDensity::compact;
+    SortKey sortKey = SortKey::added;
+    bool sortReversed = false;
+
+    bool operator==(const QueueListHeadValues&) const = default;
+};
+
+struct QueueListHeadActions
+{
+    std::function<void()> onToggleAll;
+    std::function<void(SortKey)> onSort;
+};
+
+// A heading or the select-all box as a button: the head paints it, the button takes the click,
+// the key and the spoken words.
+class QueueListHeadButton : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    using QAbstractButton::QAbstractButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+class QueueListHead : public QWidget {
+    Q_OBJECT
+
+public:
+    QueueListHead(DefaultsStore& store, QWidget* parent = nullptr);
+
+    void setValues(const QueueListHeadValues& values);
+    void setActions(QueueListHeadActions actions);
+    QueueListHeadPlan plan() const;
+
+    // The button of a heading (hidden without onSort) and the box (hidden without one).
+    QueueListHeadButton* headingButton(SortKey key) const;
+    QueueListHeadButton* selectAllButton() const { return m_selectAll; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    UIFont figureFont() const;
+    UIFont summaryFont() const;
+    UIFont headingFont() const;
+    double totalsHeight() const;
+    void refresh();
+
+    DefaultsStore& m_store;
+    QueueListHeadValues m_values;
+    QueueListHeadActions m_actions;
+    QueueListHeadButton* m_selectAll;
+    QList<std::pair<SortKey, QueueListHeadButton*>> m_headings;
+};

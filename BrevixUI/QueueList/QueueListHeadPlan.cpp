@@ -1,0 +1,103 @@
+#include "BrevixUI/QueueList/QueueListHeadPlan.h"
+
+#include "BrevixCore/Text/Bytes.h"
+
+namespace {
+
+const QString minus(QChar(0x2212));
+
+}
+
+namespace QueueListHeads {
+
+QList<std::pair<SortKey, QString>> columns()
+{
+    return {{SortKey::name, QStringLiteral("Name")},
+            {SortKey::original, QStringLiteral("Original")},
+            {SortKey::compressed, QStringLiteral("Compressed")},
+            {SortKey::saved, QStringLiteral("Saved")},
+            {SortKey::status, QStringLiteral("Status")}};
+}
+
+QueueListTotals totals(const BatchSnapshot& snapshot)
+{
+    const QString in = Bytes::shortText(snapshot.totalOriginalBytes());
+    const QString out = Bytes::shortText(snapshot.totalResultBytes());
+    if (snapshot.hasSeveralOutputs()) {
+        int finished = 0;
+        for (const BatchItem& item : snapshot.items)
+            finished += item.isFinished() ? 1 : 0;
+        return {QString::number(snapshot.outputCount()) + QStringLiteral(" files"),
+                QStringLiteral("from %1 · %2 in → %3 out").arg(finished).arg(in, out)};
+    }
+    const std::optional<int> percent = snapshot.savedPercent();
+    if (!percent) {
+        const qsizetype count = snapshot.items.size();
+        return {QString::number(count) + (count == 1 ? QStringLiteral(" image") : QStringLiteral(" images")), QString()};
+    }
+    return {minus + QString::number(*percent) + QStringLiteral("%"),
+            Bytes::shortText(snapshot.savedBytes()) + QStringLiteral(" saved · ") + in + QStringLiteral(" → ") + out};
+}
+
+QueueListHeadPlan plan(const QueueListHeadInput& input, const std::function<double(const QString&)>& wordWidth)
+{
+    QueueListHeadPlan plan;
+    plan.totals = totals(input.snapshot);
+    plan.thumbColumn = RowDensities::measures(input.density).thumbColumn;
+
+    if (input.allSelected && input.canToggleAll) {
+        QueueListSelectBox box;
+        if (*input.allSelected) {
+            box.symbol = QStringLiteral("checkmark.square.fill");
+            box.green = true;
+        } else {
+            box.symbol = input.snapshot.items.isEmpty() ? QStringLiteral("square") : QStringLiteral("minus.square");
+        }
+        box.accessibleLabel = *input.allSelected ? QStringLiteral("Deselect all") : QStringLiteral("Select all");
+        plan.selectBox = box;
+    }
+
+    const double h = QueueListHeadPlan::headingsHeight;
+    const double fixed = QueueColumns::tickBox + plan.thumbColumn + 3 * QueueColumns::figures + input.statusWidth;
+    double x = QueueColumns::tickBox + plan.thumbColumn;
+    const double nameWidth = std::max(0.0, input.width - fixed);
+    for (const auto& [key, word] : columns()) {
+        QueueListHeading heading;
+        heading.key = key;
+        heading.word = word;
+        heading.leading = key == SortKey::name;
+        const double width = key == SortKey::name     ? nameWidth
+                             : key == SortKey::status ? input.statusWidth
+                                                      : QueueColumns::figures;
+        heading.column = QRectF(x, 0, width, h);
+        x += width;
+        heading.active = input.canSort && input.sortKey == key;
+        heading.inkToken = heading.active ? QStringLiteral("text1") : QStringLiteral("text3");
+        if (input.canSort) {
+            heading.arrow = !heading.active   ? QStringLiteral("arrow.up.arrow.down")
+                            : input.sortReversed ? QStringLiteral("arrow.up")
+                                                 : QStringLiteral("arrow.down");
+            heading.arrowOpacity = heading.active ? 1 : 0.55;
+        }
+        heading.accessibleLabel = word;
+        if (heading.active)
+            heading.accessibleLabel += QStringLiteral(", sorted ") + SortKeys::directionLabel(key, input.sortReversed);
+        heading.divider = !heading.leading;
+
+        // The trailing headings stop 12 short of their edge with the arrow; without it 11.4, so
+        // that the tracking after the last letter lines the word up with the figures below.
+        const double content = wordWidth(word.toUpper())
+                               + (heading.arrow ? QueueListHeadPlan::arrowSpacing + QueueListHeadPlan::arrowFrame : 0);
+        const double leadingPad = heading.leading ? QueueColumns::cellInset : 0;
+        const double trailingPad = heading.leading ? 0
+                                   : heading.arrow ? QueueColumns::cellInset
+                                                   : QueueColumns::cellInset - QueueListHeadPlan::headingTracking;
+        const double labelWidth = std::min(heading.column.width(), leadingPad + content + trailingPad);
+        heading.label = heading.leading ? QRectF(heading.column.left(), 0, labelWidth, h)
+                                        : QRectF(heading.column.right() - labelWidth, 0, labelWidth, h);
+        plan.headings.append(heading);
+    }
+    return plan;
+}
+
+}

@@ -1,0 +1,36 @@
+#include "BrevixUI/QueueList/ScrollIfInteractive.h"
+
+#include <QBoxLayout>
+#include <QScrollBar>
+
+ScrollIfInteractive::ScrollIfInteractive(std::optional<bool> explicitInteractive, Qt::Orientation axis,
+                                         QWidget* content, QWidget* parent)
+    : QWidget(parent), m_content(content)
+{
+    auto* layout = new QBoxLayout(axis == Qt::Vertical ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (explicitInteractive.value_or(true)) {
+        m_area = new QScrollArea(this);
+        m_area->setFrameShape(QFrame::NoFrame);
+        m_area->setWidgetResizable(true);
+        m_area->setHorizontalScrollBarPolicy(axis == Qt::Horizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        m_area->setVerticalScrollBarPolicy(axis == Qt::Vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        m_area->setAutoFillBackground(false);
+        m_area->viewport()->setAutoFillBackground(false);
+        m_area->setWidget(content);
+        content->setAutoFillBackground(false);
+        layout->addWidget(m_area);
+        return;
+    }
+    layout->addWidget(content, 0, axis == Qt::Vertical ? Qt::AlignTop : Qt::AlignLeft);
+    layout->addStretch(1);
+}
+
+void ScrollIfInteractive::ensureVisible(const QRect& rect)
+{
+    if (!m_area)
+        return;
+    // QScrollArea::ensureVisible with no margins: the least movement that shows the rectangle.
+    m_area->ensureVisible(rect.center().x(), rect.center().y(), rect.width() / 2 + 1, rect.height() / 2 + 1);
+}

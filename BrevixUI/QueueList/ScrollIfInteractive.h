@@ -1,0 +1,29 @@
+// Content in a scroll area with its indicators, or, in a still render (not interactive), the
+// content drawn whole and top-aligned (leading-aligned along a horizontal axis), exactly where
+// the scroll area would have started it.
+#pragma once
+
+#include <QScrollArea>
+#include <QWidget>
+
+#include <optional>
+
+class ScrollIfInteractive : public QWidget {
+    Q_OBJECT
+
+public:
+    // Takes ownership of `content`. None or true for `explicitInteractive` scrolls.
+    ScrollIfInteractive(std::optional<bool> explicitInteractive, Qt::Orientation axis, QWidget* content,
+                        QWidget* parent = nullptr);
+
+    bool scrolls() const { return m_area != nullptr; }
+    QScrollArea* scrollArea() const { return m_area; }
+    QWidget* content() const { return m_content; }
+    // Scrolls by the least amount that shows `rect` (in the content's coordinates); no-op when
+    // not scrolling.
+    void ensureVisible(const QRect& rect);
+
+private:
+    QScrollArea* m_area = nullptr;
+    QWidget* m_content;
+};

@@ -1,0 +1,156 @@
+// What the list and its head show for a batch, worked out without a window.
+#include "BrevixUI/QueueList/QueueListHeadPlan.h"
+#include "BrevixUI/QueueList/QueueListPlan.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString minus(QChar(0x2212));
+
+BatchItem item(int id, ItemStatus status = ItemStatus::queued(), qint64 original = 1000,
+               std::optional<qint64> compressed = std::nullopt)
+{
+    BatchItem made;
+    made.id = id;
+    made.fileName = QStringLiteral("p%1.jpg").arg(id);
+    made.originalBytes = original;
+    made.status = status;
+    made.compressedBytes = compressed;
+    return made;
+}
+
+BatchItem overLimit(int id)
+{
+    BatchItem made = item(id);
+    Diagnosis diagnosis;
+    diagnosis.verdict = Diagnosis::Verdict::win;
+    diagnosis.finding = QStringLiteral("Over your 1350 px limit");
+    diagnosis.remedy = Remedy::resize(1350);
+    made.diagnosis = diagnosis;
+    return made;
+}
+
+}
+
+TEST(QueueListPlan, NoMatchLineNamesTheTrimmedSearchOnOneLine)
+{
+    const struct {
+        QString search, shown;
+    } cases[] = {
+        {"  beach ", u"No file matches \u201Cbeach\u201D."_qs},
+        {"", u"No file matches \u201C\u201D."_qs},
+        {"\tsea\t", u"No file matches \u201Csea\u201D."_qs},
+        {"a\nb", u"No file matches \u201Ca b\u201D."_qs},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QueueLists::noMatchText(c.search), c.shown) << c.search.toStdString();
+    EXPECT_TRUE(QueueLists::showsNoMatch(3, 0));
+    EXPECT_FALSE(QueueLists::showsNoMatch(0, 0));
+    EXPECT_FALSE(QueueLists::showsNoMatch(3, 1));
+}
+
+TEST(QueueListPlan, BoxIsAllSelectedWhenTheSelectionHoldsEveryShownPicture)
+{
+    EXPECT_EQ(QueueLists::allSelected(0, {}, {}), std::nullopt);
+    EXPECT_EQ(QueueLists::allSelected(3, {}, {1}), false);
+    EXPECT_EQ(QueueLists::allSelected(3, {1, 2}, {1}), false);
+    // A hidden tick (3) does not turn the box to "not all".
+    EXPECT_EQ(QueueLists::allSelected(3, {1, 2}, {1, 2, 3}), true);
+}
+
+TEST(QueueListPlan, SharedAdviceCountsOnlyPicturesTheRemedyWouldStillChange)
+{
+    QList<BatchItem> items{overLimit(1), overLimit(2), overLimit(3), item(4), item(5)};
+    QHash<int, int> shared = QueueLists::sharedWith(items, {});
+    EXPECT_EQ(shared.value(1), 3);
+    EXPECT_EQ(shared.value(3), 3);
+    // Without a diagnosis, a row counts every picture without one.
+    EXPECT_EQ(shared.value(4), 2);
+
+    items[1].ownSettings.maxLongEdge = 2000;
+    shared = QueueLists::sharedWith(items, {});
+    EXPECT_EQ(shared.value(1), 2);
+    EXPECT_EQ(shared.value(2), 2);
+
+    // The model's held settings stand in for the item's own: here they clear the long edge.
+    shared = QueueLists::sharedWith(items, {{2, PictureSettings()}});
+    EXPECT_EQ(shared.value(1), 3);
+
+    // A different long edge is different advice.
+    items[2].diagnosis->remedy = Remedy::resize(1000);
+    shared = QueueLists::sharedWith(items, {});
+    EXPECT_EQ(shared.value(1), 1);
+    EXPECT_EQ(shared.value(3), 1);
+}
+
+TEST(QueueListPlan, RemedyAppliesUnlessThePictureOverridesItsField)
+{
+    PictureSettings format;
+    format.format = OutputFormat::jpeg;
+    PictureSettings quality;
+    quality.quality = 0.5;
+    EXPECT_FALSE(QueueLists::remedyApplies(Remedy::resize(10), {}, true));
+    EXPECT_FALSE(QueueLists::remedyApplies(Remedy::useWebP(), format, false));
+    EXPECT_TRUE(QueueLists::remedyApplies(Remedy::useWebP(), quality, false));
+    EXPECT_FALSE(QueueLists::remedyApplies(Remedy::setQuality(0.7), quality, false));
+    EXPECT_TRUE(QueueLists::remedyApplies(Remedy::stripExtras(), format, true));
+}
+
+TEST(QueueListHeadPlan, TotalsTakeOneOfThreeForms)
+{
+    BatchSnapshot snapshot;
+    snapshot.items = {item(1), item(2), item(3)};
+    EXPECT_EQ(QueueListHeads::totals(snapshot).figure, "3 images");
+    EXPECT_TRUE(QueueListHeads::totals(snapshot).summary.isEmpty());
+    snapshot.items = {item(1)};
+    EXPECT_EQ(QueueListHeads::totals(snapshot).figure, "1 image");
+
+    snapshot.items = {item(1, ItemStatus::ready(), 100000, 38000)};
+    const QueueListTotals saved = QueueListHeads::totals(snapshot);
+    EXPECT_EQ(saved.figure, minus + "62%");
+    EXPECT_EQ(saved.summary, "62 KB saved · 100 KB → 38 KB");
+}
+
+TEST(QueueListHeadPlan, HeadingsLineUpWithTheRowColumnsAndSpeakTheirOrder)
+{
+    BatchSnapshot snapshot;
+    snapshot.items = {item(1)};
+    const auto measure = [](const QString& word) { return 8.0 * word.size(); };
+    QueueListHeadPlan sorted = QueueListHeads::plan({snapshot, false, true, RowDensity::compact, SortKey::name, false,
+                                                     true, 932, 116},
+                                                    measure);
+    ASSERT_EQ(sorted.headings.size(), 5);
+    const QueueListHeading& name = sorted.headings[0];
+    EXPECT_EQ(name.inkToken, "text1");
+    EXPECT_EQ(name.arrow, "arrow.down");
+    EXPECT_EQ(name.accessibleLabel, "Name, sorted A to Z");
+    EXPECT_EQ(sorted.headings[1].inkToken, "text3");
+    EXPECT_EQ(sorted.headings[1].arrow, "arrow.up.arrow.down");
+    EXPECT_DOUBLE_EQ(sorted.headings[1].arrowOpacity, 0.55);
+    EXPECT_EQ(sorted.headings[1].accessibleLabel, "Original");
+    EXPECT_EQ(sorted.headings[4].column.right(), 932);
+    EXPECT_EQ(sorted.headings[4].column.width(), 116);
+    EXPECT_EQ(sorted.selectBox->symbol, "minus.square");
+    EXPECT_EQ(sorted.selectBox->accessibleLabel, "Select all");
+
+    // Without sorting: no arrows, nothing active, and trailing words end 11.4 short of the edge.
+    QueueListHeadPlan still = QueueListHeads::plan({snapshot, true, true, RowDensity::large, SortKey::name, true, false,
+                                                    932, 176},
+                                                   measure);
+    EXPECT_FALSE(still.headings[0].active);
+    EXPECT_FALSE(still.headings[2].arrow);
+    EXPECT_DOUBLE_EQ(still.headings[2].label.width(), 8.0 * 10 + 11.4);
+    EXPECT_EQ(still.headings[0].column.left(), 40 + 116);
+    EXPECT_EQ(still.headings[4].column.width(), 176);
+    EXPECT_EQ(still.selectBox->symbol, "checkmark.square.fill");
+    EXPECT_TRUE(still.selectBox->green);
+    EXPECT_EQ(still.selectBox->accessibleLabel, "Deselect all");
+
+    QueueListHeadPlan reversed = QueueListHeads::plan({snapshot, std::nullopt, true, RowDensity::compact, SortKey::status,
+                                                       true, true, 932, 116},
+                                                      measure);
+    EXPECT_EQ(reversed.headings[4].arrow, "arrow.up");
+    EXPECT_EQ(reversed.headings[4].accessibleLabel, "Status, sorted problems last");
+    EXPECT_FALSE(reversed.selectBox);
+}

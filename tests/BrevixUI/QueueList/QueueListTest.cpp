@@ -1,0 +1,245 @@
+// The list against a real app model: rows kept by picture, the head's box and headings, the
+// no-match line, and following the keyboard cursor.
+#include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/QueueList/NoMatchLine.h"
+#include "BrevixUI/QueueList/QueueList.h"
+#include "BrevixUI/QueueList/QueueListHead.h"
+#include "BrevixUI/QueueList/ScrollIfInteractive.h"
+#include "BrevixUI/QueueRow/QueueRow.h"
+#include "BrevixUI/QueueRow/QueueRowParts.h"
+#include "BrevixUI/Snapshot/ProofScene.h"
+#include "BrevixUI/Snapshot/SnapshotRun.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "Platform/Defaults/DefaultsStore.h"
+
+#include <QDir>
+#include <QImage>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QList<BatchItem> pictures(int count)
+{
+    QList<BatchItem> items;
+    for (int i = 1; i <= count; ++i) {
+        BatchItem item;
+        item.id = i;
+        item.fileName = QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+        item.originalBytes = 1000 * i;
+        item.status = ItemStatus::queued();
+        items.append(item);
+    }
+    return items;
+}
+
+class QueueListTest : public ::testing::Test
+{
+protected:
+    void make(const QList<BatchItem>& items, bool interactive = true)
+    {
+        AppModelServices services;
+        services.defaults = store;
+        model = std::make_unique<AppModel>(items, CompressionSettings(), QList<CustomPreset>(), nullptr,
+                                           QList<SavedWatermark>(), false, services);
+        list = std::make_unique<QueueList>(*model, *store, RowDensity::compact, interactive);
+        list->resize(981, 560);
+    }
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        list->refreshNow();
+    }
+    QStringList shownNames() const
+    {
+        QStringList names;
+        for (QueueRow* row : list->rows())
+            names.append(row->values().fileName);
+        return names;
+    }
+
+    std::shared_ptr<DefaultsStore> store = std::make_shared<MemoryDefaultsStore>();
+    std::unique_ptr<AppModel> model;
+    std::unique_ptr<QueueList> list;
+};
+
+}
+
+TEST_F(QueueListTest, RowsAreKeptByPictureAcrossSnapshotsAndSorts)
+{
+    make(pictures(3));
+    ASSERT_EQ(list->rows().size(), 3);
+    QueueRow* second = list->row(2);
+
+    BatchSnapshot next = model->snapshot();
+    next.items[1].fileName = QStringLiteral("renamed.jpg");
+    model->setSnapshot(next);
+    settle();
+    EXPECT_EQ(list->row(2), second);
+    EXPECT_EQ(second->values().fileName, "renamed.jpg");
+
+    // Original clicked three times: biggest first, then smallest first, then the batch order.
+    QueueListHeadButton* original = list->head()->headingButton(SortKey::original);
+    ASSERT_TRUE(original && original->isVisibleTo(list.get()));
+    original->click();
+    settle();
+    EXPECT_EQ(model->sortKey(), SortKey::original);
+    EXPECT_EQ(shownNames(), QStringList({"p03.jpg", "renamed.jpg", "p01.jpg"}));
+    EXPECT_EQ(list->row(2), second);
+    EXPECT_EQ(original->accessibleName(), "Original, sorted biggest first");
+    original->click();
+    settle();
+    EXPECT_TRUE(model->sortReversed());
+    EXPECT_EQ(shownNames(), QStringList({"p01.jpg", "renamed.jpg", "p03.jpg"}));
+    original->click();
+    settle();
+    EXPECT_EQ(model->sortKey(), SortKey::added);
+    EXPECT_FALSE(model->sortReversed());
+
+    // A picture that leaves the batch takes its row with it.
+    next = model->snapshot();
+    next.items.removeAt(0);
+    model->setSnapshot(next);
+    settle();
+    EXPECT_EQ(list->rows().size(), 2);
+    EXPECT_FALSE(list->row(1));
+}
+
+TEST_F(QueueListTest, SelectAllBoxFollowsTheShownPicturesAndTogglesThem)
+{
+    make(pictures(5));
+    QueueListHeadButton* box = list->head()->selectAllButton();
+    ASSERT_TRUE(box->isVisibleTo(list.get()));
+    EXPECT_EQ(box->accessibleName(), "Select all");
+    box->click();
+    settle();
+    EXPECT_EQ(model->selection().size(), 5);
+    EXPECT_EQ(box->accessibleName(), "Deselect all");
+    EXPECT_TRUE(list->row(3)->values().isSelected);
+
+    // Narrowed by a search, the ticked hidden pictures do not make the box read "not all".
+    model->setSearchText(QStringLiteral("p01"));
+    settle();
+    EXPECT_EQ(box->accessibleName(), "Deselect all");
+    box->click();
+    settle();
+    EXPECT_EQ(model->selection(), QSet<int>({2, 3, 4, 5}));
+}
+
+TEST_F(QueueListTest, SearchHidingEveryPictureShowsTheNoMatchLineAndEmptyBatchShowsNoBox)
+{
+    make(pictures(2));
+    EXPECT_FALSE(list->noMatchLine()->isVisibleTo(list.get()));
+    model->setSearchText(QStringLiteral("  beach "));
+    settle();
+    EXPECT_TRUE(list->rows().isEmpty());
+    EXPECT_TRUE(list->noMatchLine()->isVisibleTo(list.get()));
+    EXPECT_EQ(list->noMatchLine()->text(), u"No file matches \u201Cbeach\u201D."_qs);
+
+    make({});
+    EXPECT_FALSE(list->noMatchLine()->isVisibleTo(list.get()));
+    EXPECT_FALSE(list->head()->selectAllButton()->isVisibleTo(list.get()));
+}
+
+TEST_F(QueueListTest, KeyboardCursorScrollsItsRowIntoViewAndNoneDoesNothing)
+{
+    make(pictures(40));
+    list->show();
+    settle();
+    QScrollBar* bar = list->scroller()->scrollArea()->verticalScrollBar();
+    EXPECT_EQ(bar->value(), 0);
+
+    model->setKeyboardPictureID(40);
+    const QRect row = list->row(40)->geometry();
+    const int viewport = list->scroller()->scrollArea()->viewport()->height();
+    // The least movement: the row's bottom just reaches the viewport's bottom.
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_LE(row.bottom() - bar->value(), viewport);
+    EXPECT_GE(row.top() - bar->value(), 0);
+
+    const int before = bar->value();
+    model->setKeyboardPictureID(std::nullopt);
+    EXPECT_EQ(bar->value(), before);
+    model->setKeyboardPictureID(39);
+    EXPECT_EQ(bar->value(), before);
+}
+
+TEST_F(QueueListTest, StillRenderDrawsEveryRowFromTheTop)
+{
+    make(pictures(20), false);
+    EXPECT_FALSE(list->scroller()->scrolls());
+    list->show();
+    settle();
+    EXPECT_EQ(list->rows().first()->geometry().top(), 0);
+}
+
+TEST_F(QueueListTest, TickWithShiftExtendsFromTheAnchorAndMovesTheCursor)
+{
+    make(pictures(5));
+    list->show();
+    settle();
+    list->row(2)->tickBox()->click();
+    settle();
+    EXPECT_EQ(model->selection(), QSet<int>({2}));
+    EXPECT_EQ(model->keyboardPictureID(), 2);
+
+    QTest::mouseClick(list->row(4)->tickBox(), Qt::LeftButton, Qt::ShiftModifier,
+                      list->row(4)->tickBox()->boxRect().center().toPoint());
+    settle();
+    EXPECT_EQ(model->selection(), QSet<int>({2, 3, 4}));
+    EXPECT_EQ(model->keyboardPictureID(), 4);
+}
+
+// A still render of a sorted list with a selection, written at 2x into the build folder's
+// "proofs" to be looked at beside the numbers: the head's hairline sits under the 26-high
+// headings row plus 8, and the rows start at the top of their area.
+TEST_F(QueueListTest, StillRenderOfASortedListIsDrawnAt2x)
+{
+    QList<BatchItem> items = pictures(6);
+    items[1].status = ItemStatus::ready();
+    items[1].compressedBytes = 700;
+    make(items, false);
+    model->setSort(SortKey::name);
+    model->setSelection({1, 3});
+    DesignEnvironment::setDesignKitTheme(list.get(), Snapshotter::proofTheme());
+    DesignEnvironment::setColorScheme(list.get(), ColorScheme::dark);
+    list->show();
+    settle();
+    QImage image(list->size() * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    list->render(&image);
+    ASSERT_FALSE(image.isNull());
+    QDir().mkpath(TESSARY_PROOF_FOLDER);
+    EXPECT_TRUE(image.save(QStringLiteral(TESSARY_PROOF_FOLDER "/queue.list.still.png")));
+
+    const QueueListHead* head = list->head();
+    const int hairline = head->mapTo(list.get(), QPoint(0, head->height() - 1)).y();
+    EXPECT_EQ(head->height() - head->plan().headings[0].column.height() - QueueListHeadPlan::belowHeadings,
+              head->sizeHint().height() - 34);
+    EXPECT_GT(hairline, 0);
+}
+
+TEST(QueueListScenes, RendersTheFourListViewScenesAt2x)
+{
+    const QList<Snapshotter::Scene> scenes = Snapshotter::proofScenes().group(Snapshotter::SceneGroup::listAndFilmstrip);
+    QStringList names;
+    for (const Snapshotter::Scene& scene : scenes)
+        if (scene.name.startsWith("listview-"))
+            names << scene.name;
+    EXPECT_EQ(names, (QStringList{"listview-dark", "listview-light", "listview-sorted-dark", "listview-sorted-light"}));
+    QTemporaryDir config;
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    const QString folder = TESSARY_PROOF_FOLDER;
+    QDir().mkpath(folder);
+    ASSERT_EQ(Snapshotter::run(folder, scenes, config.filePath("preferences.json"), out, err), 0)
+        << errText.toStdString();
+    for (const QString& name : names) {
+        const QImage picture(folder + "/" + name + ".png");
+        EXPECT_EQ(picture.size(), QSize(2 * 981, 2 * 560)) << name.toStdString();
+    }
+}
