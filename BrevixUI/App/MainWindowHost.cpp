@@ -5,6 +5,9 @@
 #include "BrevixUI/App/ModelCalls.h"
 #include "BrevixUI/App/WindowChrome.h"
 #include "BrevixUI/MainWindow/MainWindow.h"
+#include "BrevixUI/Notices/FailBlock.h"
+#include "BrevixUI/Notices/TroubleBanner.h"
+#include "BrevixUI/Notices/UndoFlyout.h"
 #include "BrevixUI/Preferences/DropPrefs.h"
 #include "BrevixUI/Stage/AppIcon.h"
 #include "BrevixUI/Stage/HeroModes.h"
@@ -19,9 +22,17 @@ namespace {
 
 // Placeholders for the regions whose views have not landed, with the stage's own rules for when a
 // failed picture's block shows and which icon the drop invitation carries.
-MainWindowSlots windowSlots()
+MainWindowSlots windowSlots(DefaultsStore& store)
 {
     MainWindowSlots regions = MainWindowSlots::placeholders();
+    // The notices over the pictures; the close button's tip reads the preferences.
+    regions.troubleBanner = [&store](const Trouble& trouble, MainWindowSlots::TroubleAction onAction,
+                                     std::function<void()> onClose, QWidget* parent) -> QWidget* {
+        return new TroubleBanner(trouble, std::move(onAction), std::move(onClose), &store, parent);
+    };
+    regions.failBlock = [](const ItemTrouble& trouble, MainWindowSlots::TroubleAction onAction,
+                           QWidget* parent) -> QWidget* { return new FailBlock(trouble, std::move(onAction), parent); };
+    regions.undoFlyout = [](const QString& text, QWidget* parent) -> QWidget* { return new UndoFlyout(text, parent); };
     regions.showsFailBlock = [](const AppModel& model) { return Stage::showsFailBlock(model); };
     regions.appIcon = [] {
         const std::optional<QIcon> icon = Stage::runsFromAppBundle();
@@ -40,7 +51,7 @@ MainWindowHost::MainWindowHost(ImageBrevixApp& app, const QString& id)
     setWindowTitle(ImageBrevixApp::title);
     WindowChrome::apply(*this);
     setCentralWidget(new MainWindow(app.model(), app.defaults(), true, app.assembly().makeImageFileChooser(),
-                                    windowSlots(), this));
+                                    windowSlots(app.defaults()), this));
     const std::optional<QSize> area = availableArea();
     setMinimumSize(MainWindowSize::minimumSize(area));
     resize(MainWindowSize::defaultSize(area));
