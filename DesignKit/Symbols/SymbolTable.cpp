@@ -34,6 +34,8 @@ const QList<Entry> table = [] {
         {"arrow.down.to.line", Source::ours, "arrow.down.to.line.svg"},
         {"info.circle", Source::ours, "info.circle.svg"},
         {"plus.circle", Source::ours, "plus.circle.svg"},
+        // The save-trouble banner's warning glyph.
+        {"exclamationmark.triangle", Source::adwaita, "status/dialog-warning-symbolic.svg"},
     };
     std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return qstrcmp(a.name, b.name) < 0; });
     return list;

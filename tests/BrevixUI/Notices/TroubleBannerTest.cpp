@@ -3,6 +3,7 @@
 #include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "BrevixUI/Notices/TroubleBanner.h"
 #include "BrevixUI/Pointer/PointerCursor.h"
+#include "DesignKit/Symbols/SymbolImage.h"
 #include "NoticeTestKit.h"
 
 #include <QAbstractButton>
@@ -138,6 +139,13 @@ TEST(TroubleBanner, RedAndShadowAreTheSameInBothSchemesAndPaintedByTheView)
         EXPECT_LT(shade.alpha(), 128);
         EXPECT_EQ(banner.graphicsEffect(), nullptr);
     }
+}
+
+TEST(TroubleBanner, DrawsItsGlyphsFromTheSymbolTable)
+{
+    for (const char* name : {"exclamationmark.triangle", "xmark"})
+        EXPECT_FALSE(SymbolImage::make(QString::fromLatin1(name), 13, Tokens::FontWeight::semibold, Qt::white, 2).isNull())
+            << name;
 }
 
 TEST(TroubleBanner, AnnouncesOnlyWhenItFirstAppears)
