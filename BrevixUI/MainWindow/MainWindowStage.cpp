@@ -5,11 +5,17 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 
+#include <algorithm>
+
 namespace {
 
 QSize fitting(const QWidget* widget, const QSize& room)
 {
-    return widget->sizeHint().boundedTo(room).expandedTo(QSize(1, 1));
+    QSize size = widget->sizeHint().boundedTo(room);
+    // A notice that wraps takes the height its lines need at the width it gets.
+    if (widget->hasHeightForWidth())
+        size.setHeight(std::min(widget->heightForWidth(size.width()), room.height()));
+    return size.expandedTo(QSize(1, 1));
 }
 
 }

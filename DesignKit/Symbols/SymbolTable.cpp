@@ -44,6 +44,8 @@ const QList<Entry> table = [] {
         {"square", Source::ours, "square.svg"},
         {"minus.square", Source::ours, "minus.square.svg"},
         {"checkmark.square.fill", Source::ours, "checkmark.square.fill.svg"},
+        // The save-trouble banner's warning glyph.
+        {"exclamationmark.triangle", Source::adwaita, "status/dialog-warning-symbolic.svg"},
     };
     std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return qstrcmp(a.name, b.name) < 0; });
     return list;
