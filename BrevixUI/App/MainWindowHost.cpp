@@ -4,6 +4,7 @@
 #include "BrevixUI/App/MainWindowSize.h"
 #include "BrevixUI/App/ModelCalls.h"
 #include "BrevixUI/App/WindowChrome.h"
+#include "BrevixUI/ContactSheet/ContactSheetView.h"
 #include "BrevixUI/MainWindow/MainWindow.h"
 #include "BrevixUI/Preferences/DropPrefs.h"
 #include "BrevixUI/Stage/AppIcon.h"
@@ -19,9 +20,16 @@ namespace {
 
 // Placeholders for the regions whose views have not landed, with the stage's own rules for when a
 // failed picture's block shows and which icon the drop invitation carries.
-MainWindowSlots windowSlots()
+MainWindowSlots windowSlots(ImageBrevixApp& app)
 {
     MainWindowSlots regions = MainWindowSlots::placeholders();
+    // The stage's content: each landed view takes its own kind, the rest keep the stand-in.
+    regions.stageContent = [&app, fallback = regions.stageContent](StageContent content, QWidget* parent) -> QWidget* {
+        // -- the contact sheet --
+        if (content == StageContent::grid)
+            return makeContactSheetView(app.model(), app.defaults(), parent);
+        return fallback(content, parent);
+    };
     regions.showsFailBlock = [](const AppModel& model) { return Stage::showsFailBlock(model); };
     regions.appIcon = [] {
         const std::optional<QIcon> icon = Stage::runsFromAppBundle();
@@ -40,7 +48,7 @@ MainWindowHost::MainWindowHost(ImageBrevixApp& app, const QString& id)
     setWindowTitle(ImageBrevixApp::title);
     WindowChrome::apply(*this);
     setCentralWidget(new MainWindow(app.model(), app.defaults(), true, app.assembly().makeImageFileChooser(),
-                                    windowSlots(), this));
+                                    windowSlots(app), this));
     const std::optional<QSize> area = availableArea();
     setMinimumSize(MainWindowSize::minimumSize(area));
     resize(MainWindowSize::defaultSize(area));
