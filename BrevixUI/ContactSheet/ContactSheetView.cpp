@@ -551,7 +551,7 @@ void ContactSheetView::mouseReleaseEvent(QMouseEvent* event)
     if (!panned) {
         if (const std::optional<int> index = indexAt(*m_pressAt)) {
             setFocusedID(m_plan.items.at(*index).id);
-            clickTile(*index, QGuiApplication::queryKeyboardModifiers());
+            clickTile(*index, event->modifiers());
         }
     }
     m_pressAt.reset();
