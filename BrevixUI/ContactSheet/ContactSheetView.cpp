@@ -1,6 +1,7 @@
 #include "BrevixUI/ContactSheet/ContactSheetView.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/ContactSheet/SheetAccessible.h"
 #include "BrevixUI/QueueRow/PictureMenu.h"
 #include "BrevixUI/Stage/StageActions.h"
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
@@ -9,6 +10,7 @@
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLinearGradient>
@@ -89,6 +91,11 @@ ContactSheetView::ContactSheetView(ThumbnailCache& thumbnails, Actions actions, 
     , m_thumbnails(thumbnails)
     , m_actions(std::move(actions))
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(&SheetAccessible::factory);
+        return true;
+    }();
+    Q_UNUSED(installed);
     setObjectName(QStringLiteral("contactSheet"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);

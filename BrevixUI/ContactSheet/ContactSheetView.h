@@ -64,6 +64,8 @@ public:
     bool sheenRuns() const { return m_clock.isActive(); }
     // A tile's picture for this paint, the grey version while in work.
     QImage greyVersion(const QImage& picture);
+    // The accessibility default action: opens, or picks in select mode.
+    void activateForAccessibility(int index) { activate(index); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -8,6 +8,7 @@
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 
+#include <QAccessible>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -218,4 +219,27 @@ TEST(ContactSheetView, proofScenes)
         ASSERT_TRUE(png) << scene.name.toStdString();
         EXPECT_TRUE(Snapshotter::write(png, folder, scene.name)) << scene.name.toStdString();
     }
+}
+
+TEST(ContactSheetView, eachPictureIsAnAccessibleButtonMadeOnDemand)
+{
+    Sheet s(Snapshotter::samples(), QSize(900, 600));
+    QAccessibleInterface* sheet = QAccessible::queryAccessibleInterface(&*s.view);
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(sheet->childCount(), 6);
+    QAccessibleInterface* first = sheet->child(0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(sheet->child(0), first) << "made once";
+    EXPECT_EQ(first->role(), QAccessible::Button);
+    EXPECT_EQ(first->text(QAccessible::Name), SheetTile::spokenLabel(Snapshotter::samples().at(0)));
+    EXPECT_FALSE(first->state().selected);
+
+    Stage::ContactSheetPlan plan = s.view->plan();
+    plan.isSelecting = true;
+    plan.ticked = {1};
+    s.view->setPlan(plan);
+    EXPECT_TRUE(first->state().selected);
+    EXPECT_EQ(first->text(QAccessible::Description), "Selected. Click to unselect.");
+    first->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(s.calls, (QList<QString>{"pick 1 0"}));
 }
