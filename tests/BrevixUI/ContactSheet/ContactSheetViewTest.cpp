@@ -9,6 +9,7 @@
 #include "DesignKit/Environment/DesignEnvironment.h"
 
 #include <QAccessible>
+#include <QDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -185,6 +186,7 @@ TEST(ContactSheetView, greyVersionsAreMadeOncePerPicture)
 TEST(ContactSheetView, proofScenes)
 {
     const QString folder = TESSARY_PROOF_FOLDER;
+    QDir().mkpath(folder);
     const QList<BatchItem> finished = Snapshotter::processedSamples(Snapshotter::samples());
     const QList<BatchItem> waiting = Snapshotter::queuedSamples(Snapshotter::samples());
     const QList<BatchItem> changed = Snapshotter::savedSamples(finished);
