@@ -1,0 +1,702 @@
+#include "BrevixUI/ContactSheet/ContactSheetView.h"
+
+#include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/ContactSheet/SheetAccessible.h"
+#include "BrevixUI/QueueRow/PictureMenu.h"
+#include "BrevixUI/Stage/StageActions.h"
+#include "BrevixUI/Thumbnails/ThumbnailCache.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/Symbols/SymbolImage.h"
+#include "Platform/Defaults/DefaultsKeys.h"
+#include "Platform/Defaults/DefaultsStore.h"
+
+#include <QAccessible>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLinearGradient>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double hoverZoom = 1.03;
+constexpr int sheenMs = 1600;
+constexpr int developMs = 300;
+constexpr double padding = 12;
+// Past this many pixels a press on the strip pans instead of clicking.
+constexpr double panSlop = 4;
+
+QColor white(double opacity)
+{
+    QColor c(Qt::white);
+    c.setAlphaF(opacity);
+    return c;
+}
+
+QColor black(double opacity)
+{
+    QColor c(Qt::black);
+    c.setAlphaF(opacity);
+    return c;
+}
+
+void drawCapsule(QPainter& p, const QRectF& r, const QColor& fill)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+}
+
+// A one-line text on an "onMedia" capsule at a point; gives its rectangle.
+QRectF drawChip(QPainter& p, QPointF topLeft, const QString& text, const QFont& font, const QColor& mat, double hPad)
+{
+    const QFontMetricsF m(font);
+    const QRectF r(topLeft, QSizeF(m.horizontalAdvance(text) + 2 * hPad, m.height() + 4));
+    drawCapsule(p, r, mat);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(r, Qt::AlignCenter, text);
+    return r;
+}
+
+void drawPickMark(QPainter& p, const QRectF& r, bool on, const QColor& green)
+{
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(black(0.5));
+    p.drawEllipse(r.translated(0, 1));
+    p.setBrush(on ? green : black(0.55));
+    p.drawEllipse(r);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(on ? green : QColor(Qt::white), 2));
+    p.drawEllipse(r.adjusted(1, 1, -1, -1));
+    if (on) {
+        const QImage tick = SymbolImage::make(QStringLiteral("checkmark"), r.width() / 2, Tokens::FontWeight::semibold,
+                                              Qt::white, p.device()->devicePixelRatioF());
+        if (!tick.isNull())
+            p.drawImage(QRectF(r.center() - QPointF(r.width() / 4, r.width() / 4), QSizeF(r.width() / 2, r.width() / 2)), tick);
+    }
+    p.restore();
+}
+
+}
+
+ContactSheetView::ContactSheetView(ThumbnailCache& thumbnails, Actions actions, QWidget* parent)
+    : QWidget(parent)
+    , m_thumbnails(thumbnails)
+    , m_actions(std::move(actions))
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(&SheetAccessible::factory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    setObjectName(QStringLiteral("contactSheet"));
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_bar = new QScrollBar(Qt::Horizontal, this);
+    m_bar->setObjectName(QStringLiteral("contactSheet.scrollBar"));
+    m_bar->hide();
+    connect(m_bar, &QScrollBar::valueChanged, this, [this](int value) {
+        if (int(std::lround(m_scroll)) != value)
+            setScrollOffset(value);
+    });
+    connect(&m_thumbnails, &ThumbnailCache::changed, this, qOverload<>(&QWidget::update));
+    m_clock.setInterval(16);
+    connect(&m_clock, &QTimer::timeout, this, [this] {
+        update();
+        updateClock();
+    });
+    m_time.start();
+}
+
+bool ContactSheetView::reducesMotion() const
+{
+    return DesignEnvironment::values(this).reduceMotion;
+}
+
+ContactSheet::SheetGeometry ContactSheetView::geometry() const
+{
+    return ContactSheet::layout(int(m_plan.items.size()), m_density, QSizeF(size()));
+}
+
+void ContactSheetView::setPlan(const Stage::ContactSheetPlan& plan)
+{
+    const bool first = !m_hasPlan;
+    m_plan = plan;
+    m_hasPlan = true;
+    // Remember when pictures leave work, for their develop fade.
+    QHash<int, SheetTile::RunState> states;
+    for (const BatchItem& item : std::as_const(m_plan.items)) {
+        const SheetTile::RunState state = SheetTile::runState(item, m_plan.isWorking);
+        const auto was = m_states.constFind(item.id);
+        if (was != m_states.constEnd() && SheetTile::inWork(*was) && !SheetTile::inWork(state))
+            m_developedAt.insert(item.id, m_time.elapsed());
+        states.insert(item.id, state);
+    }
+    m_states = std::move(states);
+    if (m_hovered && *m_hovered >= m_plan.items.size())
+        m_hovered.reset();
+    setScrollOffset(m_scroll);
+    syncScrollBar();
+    const int serial = m_plan.arrowPress ? m_plan.arrowPress->serial : 0;
+    if (!first && serial != m_lastSerial)
+        applyArrowPress();
+    m_lastSerial = serial;
+    updateClock();
+    update();
+}
+
+void ContactSheetView::setDensity(ContactSheet::Density density)
+{
+    m_density = density;
+    setScrollOffset(m_scroll);
+    syncScrollBar();
+    update();
+}
+
+void ContactSheetView::setShowsOverlays(bool shows)
+{
+    m_showsOverlays = shows;
+    update();
+}
+
+void ContactSheetView::setScrollOffset(double x)
+{
+    const double clamped = std::clamp(x, 0.0, geometry().maxScroll());
+    if (clamped == m_scroll)
+        return;
+    m_scroll = clamped;
+    syncScrollBar();
+    update();
+}
+
+void ContactSheetView::syncScrollBar()
+{
+    const ContactSheet::SheetGeometry g = geometry();
+    const bool scrolls = g.strip && g.maxScroll() > 0;
+    m_bar->setVisible(scrolls);
+    if (!scrolls)
+        return;
+    // Over the tiles' bottom edge: the strip keeps its whole height.
+    const int h = m_bar->sizeHint().height();
+    m_bar->setGeometry(0, height() - h, width(), h);
+    m_bar->setRange(0, int(std::ceil(g.maxScroll())));
+    m_bar->setPageStep(width());
+    m_bar->setValue(int(std::lround(m_scroll)));
+}
+
+QRectF ContactSheetView::tileRect(int index) const
+{
+    return geometry().cellRect(index).translated(-m_scroll, 0);
+}
+
+std::optional<int> ContactSheetView::indexAt(QPointF widgetPoint) const
+{
+    return geometry().indexAt(widgetPoint + QPointF(m_scroll, 0));
+}
+
+int ContactSheetView::indexOfID(std::optional<int> id) const
+{
+    if (!id)
+        return -1;
+    for (int i = 0; i < m_plan.items.size(); ++i)
+        if (m_plan.items.at(i).id == *id)
+            return i;
+    return -1;
+}
+
+void ContactSheetView::updateClock()
+{
+    bool running = false;
+    for (const SheetTile::RunState state : std::as_const(m_states))
+        running = running || state == SheetTile::RunState::running;
+    const qint64 now = m_time.elapsed();
+    bool fading = false;
+    for (const qint64 at : std::as_const(m_developedAt))
+        fading = fading || now - at < developMs;
+    if (!fading)
+        m_developedAt.clear();
+    const bool needed = isVisible() && !reducesMotion() && (running || fading);
+    if (needed && !m_clock.isActive())
+        m_clock.start();
+    else if (!needed && m_clock.isActive())
+        m_clock.stop();
+}
+
+double ContactSheetView::developOpacity(int id, SheetTile::RunState state) const
+{
+    if (SheetTile::inWork(state))
+        return 1;
+    const auto at = m_developedAt.constFind(id);
+    if (at == m_developedAt.constEnd() || reducesMotion())
+        return 0;
+    const double t = double(m_time.elapsed() - *at) / developMs;
+    if (t >= 1)
+        return 0;
+    return std::pow(1 - t, 2); // ease-out
+}
+
+QImage ContactSheetView::greyVersion(const QImage& picture)
+{
+    const auto held = m_grey.constFind(picture.cacheKey());
+    if (held != m_grey.constEnd())
+        return *held;
+    // Saturation 0.12 and brightness −0.2, made once per decoded picture.
+    QImage grey = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < grey.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(grey.scanLine(y));
+        for (int x = 0; x < grey.width(); ++x) {
+            const QRgb px = line[x];
+            const double l = 0.2126 * qRed(px) + 0.7152 * qGreen(px) + 0.0722 * qBlue(px);
+            const auto mix = [&](int c) {
+                const double v = l + 0.12 * (c - l) - 0.2 * qAlpha(px);
+                return std::clamp(int(std::lround(v)), 0, qAlpha(px));
+            };
+            line[x] = qRgba(mix(qRed(px)), mix(qGreen(px)), mix(qBlue(px)), qAlpha(px));
+        }
+    }
+    if (m_grey.size() > 512)
+        m_grey.clear();
+    m_grey.insert(picture.cacheKey(), grey);
+    return grey;
+}
+
+void ContactSheetView::paintEvent(QPaintEvent* event)
+{
+    QPainter p(this);
+    const ThemedColor colours = DesignEnvironment::values(this).colors();
+    p.fillRect(rect(), colours(QStringLiteral("photoMat")));
+    const ContactSheet::SheetGeometry g = geometry();
+    const auto [first, last] = g.visibleRange(m_scroll);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (int i = first; i < last; ++i) {
+        const QRectF r = tileRect(i);
+        if (r.intersects(QRectF(event->rect())))
+            paintTile(p, i, r);
+    }
+}
+
+void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r)
+{
+    const BatchItem& item = m_plan.items.at(index);
+    const ThemedColor colours = DesignEnvironment::values(this).colors();
+    const QColor brand = colours.brand();
+    const QColor onMedia = colours(QStringLiteral("onMedia"));
+    const SheetTile::RunState state = m_states.value(item.id, SheetTile::RunState::developed);
+    const bool hovered = m_hovered == index && m_pointerInside;
+    const bool hasSizeLine = m_plan.sizeLines && m_plan.sizeLines->contains(item.id);
+    const SheetTile::Overlays o = SheetTile::overlays(item, state, m_plan.isSelecting, hasSizeLine, m_showsOverlays,
+                                                      bool(m_actions.onCrop));
+    p.save();
+    p.setClipRect(r);
+
+    // The picture, asked for on every paint.
+    const ThumbnailCache::Tier tier = SheetTile::usesPreviewTier(r.width()) ? ThumbnailCache::Tier::preview
+                                                                              : ThumbnailCache::Tier::thumb;
+    const std::optional<QSize> box = m_actions.cropBox ? m_actions.cropBox(item) : std::nullopt;
+    const QImage picture = m_thumbnails.image(item, tier, box);
+    if (!picture.isNull()) {
+        const double zoom = hovered && !m_plan.isSelecting ? hoverZoom : 1.0;
+        const double scale = std::max(r.width() / picture.width(), r.height() / picture.height()) * zoom;
+        const QSizeF drawn(picture.width() * scale, picture.height() * scale);
+        const QRectF target(r.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn);
+        const double grey = developOpacity(item.id, state);
+        if (grey < 1)
+            p.drawImage(target, picture);
+        if (grey > 0) {
+            p.setOpacity(grey);
+            p.drawImage(target, greyVersion(picture));
+            p.setOpacity(1);
+        }
+    } else {
+        const bool unreadable = item.diagnosis && item.diagnosis->verdict == Diagnosis::Verdict::fail;
+        const QString symbol = unreadable ? QStringLiteral("exclamationmark.triangle") : QStringLiteral("photo");
+        const QImage mark = SymbolImage::make(symbol, 24, Tokens::FontWeight::regular, white(0.549),
+                                              p.device()->devicePixelRatioF());
+        if (!mark.isNull())
+            p.drawImage(QRectF(r.center() - QPointF(12, 12), QSizeF(24, 24)), mark);
+    }
+
+    // Running: the brand line and the sheen from the left.
+    if (state == SheetTile::RunState::running) {
+        p.fillRect(QRectF(r.left(), r.top(), r.width(), 2), brand);
+        if (!reducesMotion()) {
+            const double t = double(m_time.elapsed() % sheenMs) / sheenMs;
+            const double w = 0.6 * r.width();
+            const double x = r.left() - w + t * (r.width() + w);
+            QLinearGradient sheen(x, 0, x + w, 0);
+            sheen.setColorAt(0, white(0));
+            sheen.setColorAt(0.5, white(0.08));
+            sheen.setColorAt(1, white(0));
+            p.fillRect(QRectF(x, r.top(), w, r.height()), sheen);
+        }
+    }
+
+    QFont small = font();
+    small.setPixelSize(11);
+    QFont body = font();
+    body.setPixelSize(13);
+    QFont bodyBold = body;
+    bodyBold.setWeight(QFont::DemiBold);
+    QFont smallBold = small;
+    smallBold.setWeight(QFont::DemiBold);
+
+    const bool labelShows = hovered && !m_plan.isSelecting && !hasSizeLine;
+    if (labelShows) {
+        QLinearGradient backdrop(0, r.bottom(), 0, r.top());
+        backdrop.setColorAt(0, black(0.85));
+        backdrop.setColorAt(1, black(0));
+        p.fillRect(r, backdrop);
+        const QFontMetricsF nameMetrics(bodyBold);
+        const QFontMetricsF sizeMetrics(small);
+        const double textWidth = r.width() - 2 * padding;
+        const QString name = nameMetrics.elidedText(SheetTile::oneLineName(item.fileName), Qt::ElideMiddle, textWidth);
+        const QString sizes = sizeMetrics.elidedText(SheetTile::sizeSummary(item), Qt::ElideRight, textWidth);
+        const double sizeTop = r.bottom() - padding - sizeMetrics.height();
+        const double nameTop = sizeTop - 2 - nameMetrics.height();
+        QTextOption leftToRight(Qt::AlignLeft | Qt::AlignVCenter);
+        leftToRight.setTextDirection(Qt::LeftToRight);
+        leftToRight.setWrapMode(QTextOption::NoWrap);
+        p.setFont(bodyBold);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(r.left() + padding, nameTop, textWidth, nameMetrics.height()), name, leftToRight);
+        p.setFont(small);
+        p.setPen(white(0.851));
+        p.drawText(QRectF(r.left() + padding, sizeTop, textWidth, sizeMetrics.height()), sizes, leftToRight);
+    }
+
+    if (o.filesCapsule && !hovered)
+        drawChip(p, QPointF(r.left() + padding, r.bottom() - padding - QFontMetricsF(small).height() - 4),
+                 QStringLiteral("%1 files").arg(item.outputs.size()), small, onMedia, 6);
+
+    if (o.chips) {
+        QPointF at(r.left() + padding, r.top() + padding);
+        if (o.ownSettingsChip)
+            at.ry() = drawChip(p, at, QStringLiteral("Own settings"), smallBold, onMedia, 8).bottom() + 6;
+        if (o.savingChip && !hovered)
+            at.ry() = drawChip(p, at, SheetTile::savingText(item.savedPercent().value_or(0)), bodyBold, onMedia, 8)
+                          .bottom() + 6;
+        if (o.changedSinceSaved)
+            drawChip(p, at, QStringLiteral("Changed since saved"), smallBold, onMedia, 8);
+    }
+
+    if (o.pickMark)
+        drawPickMark(p, QRectF(r.right() - padding - 24, r.top() + padding, 24, 24),
+                     m_plan.ticked.contains(item.id), QColor(0x34, 0xC7, 0x59));
+    if (o.cropButton) {
+        const QRectF circle(r.right() - padding - 32, r.top() + padding, 32, 32);
+        p.setPen(Qt::NoPen);
+        p.setBrush(brand);
+        p.drawEllipse(circle);
+        const QImage crop = SymbolImage::make(QStringLiteral("crop"), 11, Tokens::FontWeight::semibold, Qt::white,
+                                              p.device()->devicePixelRatioF());
+        if (!crop.isNull())
+            p.drawImage(QRectF(circle.center() - QPointF(5.5, 5.5), QSizeF(11, 11)), crop);
+    }
+
+    // Frames over everything.
+    p.setBrush(Qt::NoBrush);
+    if (m_plan.isSelecting && m_plan.ticked.contains(item.id)) {
+        p.setPen(QPen(brand, 3));
+        p.drawRect(r.adjusted(1.5, 1.5, -1.5, -1.5));
+    }
+    const bool ringed = (m_focusedID == item.id && hasFocus()) || (m_plan.showsCursor && m_plan.cursorID == item.id);
+    if (ringed) {
+        p.setPen(QPen(black(0.55), 5));
+        p.drawRect(r.adjusted(2.5, 2.5, -2.5, -2.5));
+        p.setPen(QPen(brand, 3));
+        p.drawRect(r.adjusted(1.5, 1.5, -1.5, -1.5));
+    }
+    p.restore();
+}
+
+void ContactSheetView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    setScrollOffset(m_scroll);
+    syncScrollBar();
+}
+
+void ContactSheetView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_shown = true;
+    updateClock();
+}
+
+bool ContactSheetView::event(QEvent* event)
+{
+    if (event->type() == QEvent::Hide)
+        m_clock.stop();
+    return QWidget::event(event);
+}
+
+void ContactSheetView::setFocusedID(std::optional<int> id)
+{
+    if (id == m_focusedID)
+        return;
+    m_focusedID = id;
+    update();
+    if (m_shown && m_actions.onFocusChange)
+        m_actions.onFocusChange(id);
+}
+
+void ContactSheetView::landOn(int index, std::optional<int> fromID, bool extend)
+{
+    const int id = m_plan.items.at(index).id;
+    setFocusedID(id);
+    if (m_actions.onArrowLanded)
+        m_actions.onArrowLanded(id, fromID, extend);
+    setScrollOffset(geometry().scrollToShow(index, m_scroll));
+}
+
+void ContactSheetView::applyArrowPress()
+{
+    if (!m_plan.arrowPress)
+        return;
+    QList<int> ids;
+    ids.reserve(m_plan.items.size());
+    for (const BatchItem& item : std::as_const(m_plan.items))
+        ids.append(item.id);
+    const std::optional<ContactSheet::ArrowLanding> landing =
+        ContactSheet::landArrow(geometry(), ids, m_focusedID, m_plan.cursorID, m_plan.arrowPress->direction);
+    if (landing)
+        landOn(landing->index, landing->fromID, m_plan.arrowPress->extend);
+}
+
+void ContactSheetView::moveFocus(int fromIndex, TileMove move, bool extend)
+{
+    if (const std::optional<int> to = ContactSheet::step(geometry(), fromIndex, move))
+        landOn(*to, m_plan.items.at(fromIndex).id, extend);
+}
+
+void ContactSheetView::activate(int index)
+{
+    const BatchItem& item = m_plan.items.at(index);
+    if (m_plan.isSelecting) {
+        if (m_actions.onPick)
+            m_actions.onPick(item, false);
+    } else if (m_actions.onOpen) {
+        m_actions.onOpen(item);
+    }
+}
+
+void ContactSheetView::clickTile(int index, Qt::KeyboardModifiers held)
+{
+    const BatchItem item = m_plan.items.at(index);
+    // The crop button, outside select mode.
+    const QRectF r = tileRect(index);
+    const bool hasSizeLine = m_plan.sizeLines && m_plan.sizeLines->contains(item.id);
+    const SheetTile::Overlays o = SheetTile::overlays(item, m_states.value(item.id), m_plan.isSelecting, hasSizeLine,
+                                                      m_showsOverlays, bool(m_actions.onCrop));
+    const QRectF cropCircle(r.right() - padding - 32, r.top() + padding, 32, 32);
+    if (o.cropButton && cropCircle.contains(m_pressAt.value_or(QPointF()))) {
+        m_actions.onCrop(item);
+        return;
+    }
+    const SheetTile::Click click = SheetTile::click(held, m_plan.isSelecting, bool(m_actions.onModifiedOpen));
+    switch (click.action) {
+    case SheetTile::Click::Action::nothing: return;
+    case SheetTile::Click::Action::open:
+        if (m_actions.onOpen)
+            m_actions.onOpen(item);
+        return;
+    case SheetTile::Click::Action::pick:
+        if (m_actions.onPick)
+            m_actions.onPick(item, click.extend);
+        return;
+    case SheetTile::Click::Action::modifiedOpen: m_actions.onModifiedOpen(item, click.extend); return;
+    }
+}
+
+void ContactSheetView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    m_pressAt = event->position();
+    m_pressScroll = m_scroll;
+    m_panning = false;
+}
+
+void ContactSheetView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_pressAt && geometry().strip) {
+        const double dx = event->position().x() - m_pressAt->x();
+        if (m_panning || std::abs(dx) > panSlop) {
+            m_panning = true;
+            setCursor(Qt::ClosedHandCursor);
+            setScrollOffset(m_pressScroll - dx);
+            return;
+        }
+    }
+    const std::optional<int> hovered = indexAt(event->position());
+    if (hovered != m_hovered) {
+        m_hovered = hovered;
+        update();
+    }
+    setCursor(geometry().strip ? Qt::OpenHandCursor : (hovered ? Qt::PointingHandCursor : Qt::ArrowCursor));
+}
+
+void ContactSheetView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_pressAt)
+        return;
+    const bool panned = m_panning;
+    m_panning = false;
+    if (geometry().strip)
+        setCursor(Qt::OpenHandCursor);
+    if (!panned) {
+        if (const std::optional<int> index = indexAt(*m_pressAt)) {
+            setFocusedID(m_plan.items.at(*index).id);
+            clickTile(*index, event->modifiers());
+        }
+    }
+    m_pressAt.reset();
+}
+
+void ContactSheetView::wheelEvent(QWheelEvent* event)
+{
+    if (!geometry().strip) {
+        event->ignore();
+        return;
+    }
+    const QPoint pixels = event->pixelDelta();
+    const QPoint angle = event->angleDelta();
+    const double dx = !pixels.isNull() ? (std::abs(pixels.x()) >= std::abs(pixels.y()) ? pixels.x() : pixels.y())
+                                       : (std::abs(angle.x()) >= std::abs(angle.y()) ? angle.x() : angle.y()) / 2.0;
+    setScrollOffset(m_scroll - dx);
+    event->accept();
+}
+
+void ContactSheetView::keyPressEvent(QKeyEvent* event)
+{
+    const int focused = indexOfID(m_focusedID);
+    const bool extend = event->modifiers() & Qt::ShiftModifier;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        const TileMove move = event->key() == Qt::Key_Left    ? TileMove::left
+                              : event->key() == Qt::Key_Right ? TileMove::right
+                              : event->key() == Qt::Key_Up    ? TileMove::up
+                                                              : TileMove::down;
+        if (focused >= 0)
+            moveFocus(focused, move, extend);
+        else if (!m_plan.items.isEmpty())
+            landOn(0, std::nullopt, extend); // a focus that left with its picture counts as none
+        event->accept();
+        return;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (focused >= 0) {
+            activate(focused);
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Menu:
+    case Qt::Key_F10:
+        if (focused >= 0 && (event->key() == Qt::Key_Menu || extend) && m_actions.menu) {
+            const QRectF r = tileRect(focused);
+            m_actions.menu(m_plan.items.at(focused), mapToGlobal(r.center().toPoint()));
+            event->accept();
+            return;
+        }
+        break;
+    default: break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ContactSheetView::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    // A menu opened from the sheet keeps the tile's focus.
+    if (event->reason() != Qt::PopupFocusReason)
+        setFocusedID(std::nullopt);
+}
+
+void ContactSheetView::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    m_pointerInside = true;
+    if (m_actions.onHover)
+        m_actions.onHover(true);
+}
+
+void ContactSheetView::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    m_pointerInside = false;
+    m_hovered.reset();
+    update();
+    if (m_actions.onHover)
+        m_actions.onHover(false);
+}
+
+void ContactSheetView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (event->reason() != QContextMenuEvent::Mouse || !m_actions.menu)
+        return;
+    if (const std::optional<int> index = indexAt(event->pos()))
+        m_actions.menu(m_plan.items.at(*index), event->globalPos());
+}
+
+QWidget* makeContactSheetView(AppModel& model, DefaultsStore& defaults, QWidget* parent)
+{
+    // The window's grid keeps its own cache while the view lives.
+    auto* cache = new ThumbnailCache();
+    ContactSheetView::Actions actions;
+    actions.onOpen = [&model](const BatchItem& item) { Stage::open(model, item); };
+    actions.onPick = [&model](const BatchItem& item, bool extend) { Stage::pick(model, item, extend); };
+    actions.onModifiedOpen = [&model](const BatchItem& item, bool extend) {
+        Stage::pickInSelectMode(model, item, extend);
+    };
+    actions.onCrop = [&model](const BatchItem& item) { Stage::toggleCrop(model, item); };
+    actions.cropBox = [&model](const BatchItem& item) -> std::optional<QSize> {
+        if (const std::optional<PixelBox> box = Stage::cropBox(model, item))
+            return QSize(box->width, box->height);
+        return std::nullopt;
+    };
+    actions.menu = [&model](const BatchItem& item, QPoint at) {
+        QMenu menu;
+        pictureMenu(model, item).addTo(menu);
+        if (!menu.isEmpty())
+            menu.exec(at);
+    };
+    actions.onArrowLanded = [&model](int on, std::optional<int> from, bool extend) {
+        model.arrowLanded(on, from, extend);
+    };
+    auto* view = new ContactSheetView(*cache, std::move(actions), parent);
+    cache->setParent(view);
+    const auto refresh = [view, &model, &defaults] {
+        const Stage::QueueAreaPlan area = Stage::queueArea(model, Stage::WindowState{});
+        view->setDensity(ContactSheet::densityFromRaw(defaults.stringValue(DefaultsKeys::sheetDensity).value_or(QString())));
+        view->setShowsOverlays(!defaults.stringValue(DefaultsKeys::showsOverlays) ||
+                               defaults.boolValue(DefaultsKeys::showsOverlays));
+        view->setPlan(area.sheet.value_or(Stage::ContactSheetPlan{}));
+    };
+    refresh();
+    for (auto signal : {&AppModel::snapshotChanged, &AppModel::selectionChanged, &AppModel::isSelectingChanged,
+                        &AppModel::keyboardPictureIDChanged, &AppModel::arrowPressChanged,
+                        &AppModel::showsKeyboardCursorChanged, &AppModel::gridSizesChanged,
+                        &AppModel::searchFilterChanged, &AppModel::sortKeyChanged, &AppModel::sortReversedChanged,
+                        &AppModel::selectedOutputIDChanged})
+        QObject::connect(&model, signal, view, refresh);
+    defaults.observe(DefaultsKeys::sheetDensity, view, refresh);
+    defaults.observe(DefaultsKeys::showsOverlays, view, refresh);
+    return view;
+}

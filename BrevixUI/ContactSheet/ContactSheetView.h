@@ -1,0 +1,128 @@
+#pragma once
+// The contact sheet: one widget that paints the tiles in view (no widget per tile) on the dark
+// mat, fitted or as a sideways strip that pans by dragging, with its scroll bar laid over the
+// tiles so it takes no height. It owns the keyboard focus among its tiles and reports clicks,
+// keys and focus through its actions; it changes nothing itself.
+//
+// Tiles ask the thumbnail cache on every paint and never wait. A picture in work is drawn from a
+// grey version made once per decoded picture and cross-faded into colour when it develops; the
+// running sheen runs on one clock for the whole sheet, stopped when nothing runs and never
+// started under reduced motion.
+
+#include "BrevixUI/ContactSheet/SheetLayout.h"
+#include "BrevixUI/ContactSheet/SheetTilePlan.h"
+#include "BrevixUI/Stage/StagePlan.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QImage>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QScrollBar;
+class ThumbnailCache;
+
+class ContactSheetView : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Actions
+    {
+        std::function<void(const BatchItem&)> onOpen;
+        std::function<void(const BatchItem&, bool extend)> onPick;
+        std::function<void(const BatchItem&, bool extend)> onModifiedOpen; // optional
+        std::function<void(const BatchItem&)> onCrop;                      // optional: no crop buttons
+        std::function<std::optional<QSize>(const BatchItem&)> cropBox;
+        // Shows the picture's context menu at a global point; optional: no menu.
+        std::function<void(const BatchItem&, QPoint globalPos)> menu;
+        std::function<void(std::optional<int>)> onFocusChange;
+        std::function<void(int on, std::optional<int> from, bool extend)> onArrowLanded;
+        // The pointer entered (true) or left (false) the sheet.
+        std::function<void(bool)> onHover;
+    };
+
+    ContactSheetView(ThumbnailCache& thumbnails, Actions actions, QWidget* parent = nullptr);
+
+    // A new arrow press in the plan (by its serial) moves the focus; the press the sheet is
+    // first given is not acted on.
+    void setPlan(const Stage::ContactSheetPlan& plan);
+    void setDensity(ContactSheet::Density density);
+    void setShowsOverlays(bool shows);
+
+    const Stage::ContactSheetPlan& plan() const { return m_plan; }
+    ContactSheet::SheetGeometry geometry() const;
+    double scrollOffset() const { return m_scroll; }
+    void setScrollOffset(double x);
+    std::optional<int> focusedID() const { return m_focusedID; }
+    // The tile's rectangle in widget coordinates.
+    QRectF tileRect(int index) const;
+    std::optional<int> indexAt(QPointF widgetPoint) const;
+    bool sheenRuns() const { return m_clock.isActive(); }
+    // A tile's picture for this paint, the grey version while in work.
+    QImage greyVersion(const QImage& picture);
+    // The accessibility default action: opens, or picks in select mode.
+    void activateForAccessibility(int index) { activate(index); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void paintTile(QPainter& painter, int index, const QRectF& rect);
+    void setFocusedID(std::optional<int> id);
+    void moveFocus(int fromIndex, TileMove move, bool extend);
+    void landOn(int index, std::optional<int> fromID, bool extend);
+    void applyArrowPress();
+    void clickTile(int index, Qt::KeyboardModifiers held);
+    void activate(int index);
+    void updateClock();
+    void syncScrollBar();
+    bool reducesMotion() const;
+    int indexOfID(std::optional<int> id) const;
+    double developOpacity(int id, SheetTile::RunState state) const;
+
+    ThumbnailCache& m_thumbnails;
+    Actions m_actions;
+    Stage::ContactSheetPlan m_plan;
+    ContactSheet::Density m_density = ContactSheet::Density::automatic;
+    bool m_showsOverlays = true;
+    bool m_hasPlan = false;
+    bool m_shown = false;
+    int m_lastSerial = 0;
+    double m_scroll = 0;
+    std::optional<int> m_focusedID;
+    std::optional<int> m_hovered; // index
+    bool m_pointerInside = false;
+    // Drag-to-pan.
+    std::optional<QPointF> m_pressAt;
+    double m_pressScroll = 0;
+    bool m_panning = false;
+    QScrollBar* m_bar = nullptr;
+    // The sheet's one clock for the sheen and the develop fades.
+    QTimer m_clock;
+    QElapsedTimer m_time;
+    QHash<int, SheetTile::RunState> m_states;
+    QHash<int, qint64> m_developedAt; // ms on m_time
+    QHash<qint64, QImage> m_grey;     // by the decoded picture's cache key
+};
+
+// The grid in the main window's stage, fed from the app model: the stage's contact-sheet plan,
+// the shared picture actions, the "sheetDensity" and "showsOverlays" preferences.
+class AppModel;
+class DefaultsStore;
+QWidget* makeContactSheetView(AppModel& model, DefaultsStore& defaults, QWidget* parent);

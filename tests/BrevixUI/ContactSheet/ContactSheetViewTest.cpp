@@ -1,0 +1,247 @@
+// The contact sheet widget: what it reports for clicks, keys and the window's arrow presses,
+// its strip that pans and keeps its height, its one clock, and its proof scenes at 2x.
+#include "BrevixUI/ContactSheet/ContactSheetView.h"
+#include "BrevixUI/Snapshot/ProofPictures.h"
+#include "BrevixUI/Snapshot/ProofRenderer.h"
+#include "BrevixUI/Snapshot/ProofSamples.h"
+#include "BrevixUI/Snapshot/SnapshotRun.h"
+#include "BrevixUI/Thumbnails/ThumbnailCache.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+
+#include <QAccessible>
+#include <QDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+BatchItem numbered(int id)
+{
+    BatchItem item = Snapshotter::samples().at(0);
+    item.id = id;
+    item.fileName = QStringLiteral("picture-%1.jpg").arg(id);
+    return item;
+}
+
+struct Sheet
+{
+    ThumbnailCache cache;
+    QList<QString> calls;
+    std::optional<ContactSheetView> view;
+
+    explicit Sheet(QList<BatchItem> items, QSize size = QSize(1200, 760), bool pin = true)
+    {
+        ContactSheetView::Actions a;
+        a.onOpen = [this](const BatchItem& i) { calls << QStringLiteral("open %1").arg(i.id); };
+        a.onPick = [this](const BatchItem& i, bool e) { calls << QStringLiteral("pick %1 %2").arg(i.id).arg(e); };
+        a.onModifiedOpen = [this](const BatchItem& i, bool e) {
+            calls << QStringLiteral("modified %1 %2").arg(i.id).arg(e);
+        };
+        a.onArrowLanded = [this](int on, std::optional<int> from, bool e) {
+            calls << QStringLiteral("landed %1 from %2 %3").arg(on).arg(from ? QString::number(*from) : "none").arg(e);
+        };
+        view.emplace(cache, a);
+        DesignEnvironment::setDesignKitTheme(&*view, Snapshotter::proofTheme());
+        if (pin)
+            for (int i = 0; i < items.size(); ++i) {
+                const QImage thumb = Snapshotter::thumbnail(i, i % 3 == 2); // every third portrait
+                cache.store(thumb, items.at(i).id, ThumbnailCache::Tier::thumb);
+                cache.store(thumb, items.at(i).id, ThumbnailCache::Tier::preview);
+            }
+        Stage::ContactSheetPlan plan;
+        plan.items = items;
+        view->setPlan(plan);
+        view->resize(size);
+    }
+
+    void press(TileMove move, int serial, bool extend = false)
+    {
+        Stage::ContactSheetPlan plan = view->plan();
+        plan.arrowPress = AppModelTypes::ArrowPress{move, extend, serial};
+        view->setPlan(plan);
+    }
+
+    void clickAt(int index, Qt::KeyboardModifiers held = Qt::NoModifier)
+    {
+        QTest::mouseClick(&*view, Qt::LeftButton, held, view->tileRect(index).center().toPoint());
+    }
+};
+
+QList<BatchItem> numberedItems(int count)
+{
+    QList<BatchItem> items;
+    for (int i = 1; i <= count; ++i)
+        items << numbered(i);
+    return items;
+}
+
+}
+
+TEST(ContactSheetView, theWindowsArrowPressFocusesTheFirstPictureThenSteps)
+{
+    Sheet s(numberedItems(4));
+    s.press(TileMove::right, 1);
+    s.press(TileMove::right, 2);
+    s.press(TileMove::right, 3); // at the row's end: refused
+    s.press(TileMove::down, 4, true);
+    EXPECT_EQ(s.calls, (QList<QString>{"landed 1 from none 0", "landed 2 from 1 0", "landed 4 from 2 1"}));
+    EXPECT_EQ(s.view->focusedID(), 4);
+}
+
+TEST(ContactSheetView, thePressItIsFirstGivenAndARepeatedSerialAreNotActedOn)
+{
+    ThumbnailCache cache;
+    int landed = 0;
+    ContactSheetView::Actions a;
+    a.onArrowLanded = [&](int, std::optional<int>, bool) { ++landed; };
+    ContactSheetView view(cache, a);
+    Stage::ContactSheetPlan plan;
+    plan.items = numberedItems(3);
+    plan.arrowPress = AppModelTypes::ArrowPress{TileMove::right, false, 7};
+    view.setPlan(plan);
+    view.setPlan(plan);
+    EXPECT_EQ(landed, 0);
+}
+
+TEST(ContactSheetView, aFocusWhosePictureLeftLetsTheNextArrowStartAgain)
+{
+    Sheet s(numberedItems(4));
+    s.press(TileMove::right, 1);
+    Stage::ContactSheetPlan plan = s.view->plan();
+    plan.items.removeFirst();
+    s.view->setPlan(plan);
+    s.calls.clear();
+    s.press(TileMove::right, 2);
+    EXPECT_EQ(s.calls, (QList<QString>{"landed 2 from none 0"}));
+}
+
+TEST(ContactSheetView, clicksAndKeysReportByTheTable)
+{
+    Sheet s(numberedItems(4));
+    s.clickAt(0);
+    s.clickAt(1, Qt::MetaModifier);
+    s.clickAt(1, Qt::ControlModifier);
+    s.clickAt(2, Qt::ShiftModifier);
+    EXPECT_EQ(s.calls, (QList<QString>{"open 1", "modified 2 0", "modified 3 1"}));
+
+    s.calls.clear();
+    s.view->setFocus();
+    s.clickAt(0);
+    s.calls.clear();
+    QTest::keyClick(&*s.view, Qt::Key_Right, Qt::ShiftModifier);
+    Stage::ContactSheetPlan plan = s.view->plan();
+    plan.isSelecting = true;
+    s.view->setPlan(plan);
+    QTest::keyClick(&*s.view, Qt::Key_Return);
+    s.clickAt(3, Qt::ShiftModifier);
+    EXPECT_EQ(s.calls, (QList<QString>{"landed 2 from 1 1", "pick 2 0", "pick 4 1"}));
+}
+
+TEST(ContactSheetView, theStripKeepsItsHeightUnderItsScrollBarAndPansByDragging)
+{
+    Sheet s(numberedItems(13));
+    s.view->show();
+    ASSERT_TRUE(s.view->geometry().strip);
+    EXPECT_DOUBLE_EQ(s.view->tileRect(1).bottom(), 760);
+    QTest::mousePress(&*s.view, Qt::LeftButton, {}, QPoint(600, 300));
+    QTest::mouseMove(&*s.view, QPoint(400, 300));
+    QTest::mouseRelease(&*s.view, Qt::LeftButton, {}, QPoint(400, 300));
+    EXPECT_DOUBLE_EQ(s.view->scrollOffset(), 200);
+    EXPECT_TRUE(s.calls.isEmpty()) << "a drag is no click";
+    // Landing on a column out of view scrolls the least that shows it.
+    s.press(TileMove::right, 1);
+    for (int i = 2; i <= 7; ++i)
+        s.press(TileMove::right, i);
+    EXPECT_EQ(s.view->focusedID(), 13);
+    EXPECT_DOUBLE_EQ(s.view->scrollOffset(), s.view->geometry().maxScroll());
+}
+
+TEST(ContactSheetView, theClockRunsOnlyWhileAPictureRunsAndMotionIsAllowed)
+{
+    QList<BatchItem> items = numberedItems(3);
+    Sheet s(items);
+    s.view->show();
+    EXPECT_FALSE(s.view->sheenRuns());
+    Stage::ContactSheetPlan plan = s.view->plan();
+    plan.items[1].status = ItemStatus::processing();
+    s.view->setPlan(plan);
+    EXPECT_TRUE(s.view->sheenRuns());
+    DesignEnvironment::setReduceMotion(&*s.view, true);
+    s.view->setPlan(plan);
+    EXPECT_FALSE(s.view->sheenRuns());
+}
+
+TEST(ContactSheetView, greyVersionsAreMadeOncePerPicture)
+{
+    Sheet s(numberedItems(1));
+    const QImage picture = Snapshotter::thumbnail(0, false);
+    const QImage first = s.view->greyVersion(picture);
+    EXPECT_EQ(s.view->greyVersion(picture).cacheKey(), first.cacheKey());
+    const QRgb px = first.pixel(10, 10);
+    EXPECT_LT(std::abs(qRed(px) - qGreen(px)), 30) << "nearly grey";
+}
+
+// The scenes of the sheet, written as PNGs at 2x to be looked at.
+TEST(ContactSheetView, proofScenes)
+{
+    const QString folder = TESSARY_PROOF_FOLDER;
+    QDir().mkpath(folder);
+    const QList<BatchItem> finished = Snapshotter::processedSamples(Snapshotter::samples());
+    const QList<BatchItem> waiting = Snapshotter::queuedSamples(Snapshotter::samples());
+    const QList<BatchItem> changed = Snapshotter::savedSamples(finished);
+    struct Scene {
+        QString name;
+        bool dark;
+        QList<BatchItem> items;
+        bool working;
+        bool picking;
+        QSize size;
+    };
+    const Scene scenes[] = {
+        {"sheet-queued-dark", true, waiting, true, false, {900, 600}},
+        {"sheet-done-dark", true, finished, false, false, {900, 600}},
+        {"sheet-picking-dark", true, finished, false, true, {900, 600}},
+        {"sheet-picking-light", false, finished, false, true, {900, 600}},
+        {"sheet-changed-dark", true, changed, false, false, {900, 600}},
+        {"sheet-changed-light", false, changed, false, false, {900, 600}},
+        {"sheet-full-dark", true, numberedItems(13), false, false, {1200, 760}},
+        {"sheet-full-light", false, numberedItems(13), false, false, {1200, 760}},
+        {"sheet-seven-dark", true, numberedItems(7), false, false, {1200, 760}},
+    };
+    for (const Scene& scene : scenes) {
+        Sheet s(scene.items, scene.size);
+        Stage::ContactSheetPlan plan = s.view->plan();
+        plan.isWorking = scene.working;
+        plan.isSelecting = scene.picking;
+        plan.ticked = QSet<int>{scene.items.at(0).id, scene.items.at(2).id, scene.items.at(4).id};
+        s.view->setPlan(plan);
+        const std::optional<QByteArray> png =
+            Snapshotter::render(*s.view, scene.dark, scene.size.width(), scene.size.height());
+        ASSERT_TRUE(png) << scene.name.toStdString();
+        EXPECT_TRUE(Snapshotter::write(png, folder, scene.name)) << scene.name.toStdString();
+    }
+}
+
+TEST(ContactSheetView, eachPictureIsAnAccessibleButtonMadeOnDemand)
+{
+    Sheet s(Snapshotter::samples(), QSize(900, 600));
+    QAccessibleInterface* sheet = QAccessible::queryAccessibleInterface(&*s.view);
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(sheet->childCount(), 6);
+    QAccessibleInterface* first = sheet->child(0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(sheet->child(0), first) << "made once";
+    EXPECT_EQ(first->role(), QAccessible::Button);
+    EXPECT_EQ(first->text(QAccessible::Name), SheetTile::spokenLabel(Snapshotter::samples().at(0)));
+    EXPECT_FALSE(first->state().selected);
+
+    Stage::ContactSheetPlan plan = s.view->plan();
+    plan.isSelecting = true;
+    plan.ticked = {1};
+    s.view->setPlan(plan);
+    EXPECT_TRUE(first->state().selected);
+    EXPECT_EQ(first->text(QAccessible::Description), "Selected. Click to unselect.");
+    first->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(s.calls, (QList<QString>{"pick 1 0"}));
+}
