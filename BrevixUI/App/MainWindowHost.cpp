@@ -6,6 +6,7 @@
 #include "BrevixUI/App/WindowChrome.h"
 #include "BrevixUI/MainWindow/MainWindow.h"
 #include "BrevixUI/Preferences/DropPrefs.h"
+#include "BrevixUI/Rail/RailContent.h"
 #include "BrevixUI/Stage/AppIcon.h"
 #include "BrevixUI/Stage/HeroModes.h"
 
@@ -19,9 +20,12 @@ namespace {
 
 // Placeholders for the regions whose views have not landed, with the stage's own rules for when a
 // failed picture's block shows and which icon the drop invitation carries.
-MainWindowSlots windowSlots()
+MainWindowSlots windowSlots(ImageBrevixApp& app)
 {
     MainWindowSlots regions = MainWindowSlots::placeholders();
+    regions.rail = [&app](QWidget* parent) {
+        return new RailContent(app.model(), app.defaults(), true, std::nullopt, parent);
+    };
     regions.showsFailBlock = [](const AppModel& model) { return Stage::showsFailBlock(model); };
     regions.appIcon = [] {
         const std::optional<QIcon> icon = Stage::runsFromAppBundle();
@@ -40,7 +44,7 @@ MainWindowHost::MainWindowHost(ImageBrevixApp& app, const QString& id)
     setWindowTitle(ImageBrevixApp::title);
     WindowChrome::apply(*this);
     setCentralWidget(new MainWindow(app.model(), app.defaults(), true, app.assembly().makeImageFileChooser(),
-                                    windowSlots(), this));
+                                    windowSlots(app), this));
     const std::optional<QSize> area = availableArea();
     setMinimumSize(MainWindowSize::minimumSize(area));
     resize(MainWindowSize::defaultSize(area));
