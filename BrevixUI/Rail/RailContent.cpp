@@ -16,11 +16,13 @@
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -57,6 +59,37 @@ std::optional<ControlHelp> helpOf(RailGroupHelp help)
     return std::nullopt;
 }
 
+// Without a scroll view the column keeps its natural height from the top and is cut at the foot,
+// rather than squeezing its groups or pushing the foot down.
+class ColumnHolder : public QWidget {
+public:
+    ColumnHolder(QWidget* column, QWidget* parent) : QWidget(parent), m_column(column)
+    {
+        column->setParent(this);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+        column->installEventFilter(this);
+    }
+
+    QSize sizeHint() const override { return m_column->sizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            place();
+        return false;
+    }
+
+private:
+    void place()
+    {
+        m_column->setGeometry(0, 0, width(), std::max(height(), m_column->sizeHint().height()));
+    }
+
+    QWidget* m_column;
+};
+
 }
 
 RailContent::RailContent(AppModel& model, DefaultsStore& store, bool interactive,
@@ -87,8 +120,8 @@ RailContent::RailContent(AppModel& model, DefaultsStore& store, bool interactive
         m_scroll->setWidget(m_column);
         outer->addWidget(m_scroll, 1);
     } else {
-        m_column->setParent(this);
-        outer->addWidget(m_column, 1);
+        auto* holder = new ColumnHolder(m_column, this);
+        outer->addWidget(holder, 1);
     }
 
     m_foot = new RailFoot(
@@ -103,6 +136,7 @@ RailContent::RailContent(AppModel& model, DefaultsStore& store, bool interactive
             std::ignore = m_model.cancelCompression();
         },
         store, this);
+    m_foot->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     outer->addWidget(m_foot);
 
     const auto later = [this] { scheduleSync(); };
