@@ -115,9 +115,10 @@ RailContent::RailContent(AppModel& model, DefaultsStore& store, bool interactive
         m_scroll->setWidgetResizable(true);
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        m_scroll->setWidget(m_column);
+        // The rail's own "panel" shows through: the scroll area would fill both with its palette.
         m_scroll->viewport()->setAutoFillBackground(false);
         m_column->setAutoFillBackground(false);
-        m_scroll->setWidget(m_column);
         outer->addWidget(m_scroll, 1);
     } else {
         auto* holder = new ColumnHolder(m_column, this);

@@ -70,3 +70,23 @@ TEST_F(RailProofTest, PaddingsFootAndTrackInset)
         }
     }
 }
+
+TEST_F(RailProofTest, TheScrollingColumnShowsTheRailsPanel)
+{
+    const auto model = modelOf({QueueItems::item(1, "a.jpg")});
+    for (bool dark : {false, true}) {
+        QWidget host;
+        DesignEnvironment::setDesignKitTheme(&host, RailProof::appTheme());
+        auto* layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new RailContent(*model, *defaults, true, std::nullopt));
+        host.ensurePolished();
+        const std::optional<QByteArray> png = Snapshotter::render(host, dark, 300, 500);
+        ASSERT_TRUE(png);
+        const QImage image = QImage::fromData(*png, "PNG");
+        const QColor panel = ThemedColor(RailProof::appTheme(), dark)(QStringLiteral("panel"));
+        // In the side padding of the column, and in the foot.
+        EXPECT_TRUE(near(image.pixelColor(20, 200), panel)) << dark;
+        EXPECT_TRUE(near(image.pixelColor(20, 2 * 500 - 10), panel)) << dark;
+    }
+}
