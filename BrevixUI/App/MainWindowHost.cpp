@@ -12,6 +12,7 @@
 #include "BrevixUI/Notices/UndoFlyout.h"
 #include "BrevixUI/Preferences/DropPrefs.h"
 #include "BrevixUI/QueueList/QueueList.h"
+#include "BrevixUI/Rail/RailContent.h"
 #include "BrevixUI/Stage/AppIcon.h"
 #include "BrevixUI/Stage/HeroModes.h"
 
@@ -28,6 +29,9 @@ namespace {
 MainWindowSlots windowSlots(ImageBrevixApp& app)
 {
     MainWindowSlots regions = MainWindowSlots::placeholders();
+    regions.rail = [&app](QWidget* parent) {
+        return new RailContent(app.model(), app.defaults(), true, std::nullopt, parent);
+    };
     // The stage's content: each landed view takes its own kind, the rest keep the stand-in.
     regions.stageContent = [&app, fallback = regions.stageContent](StageContent content, QWidget* parent) -> QWidget* {
         switch (content) {

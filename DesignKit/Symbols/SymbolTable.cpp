@@ -16,6 +16,8 @@ const QList<Entry> table = [] {
         {"photo", Source::adwaita, "mimetypes/image-x-generic-symbolic.svg"},
         // Drawn pointers
         {"arrow.clockwise", Source::adwaita, "actions/view-refresh-symbolic.svg"},
+        // The rail's "Use batch" notes: the undo arrow turns back to the batch's value.
+        {"arrow.uturn.backward", Source::adwaita, "actions/edit-undo-symbolic.svg"},
         // Adwaita has one diagonal pair (outward to the top right and bottom left) and not its
         // mirror; a resize pointer pair must mirror each other exactly, so both are ours.
         {"arrow.up.left.and.arrow.down.right", Source::ours, "arrow.up.left.and.arrow.down.right.svg"},

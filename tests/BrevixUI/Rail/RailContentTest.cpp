@@ -1,0 +1,220 @@
+// The rail over a model: its scope switch and groups follow the model and the stored layout, the
+// foot follows the batch, and On drop stores and hands over only real changes.
+#include "BrevixUI/AppModel/QueueItems.h"
+#include "BrevixUI/Rail/RailContent.h"
+#include "BrevixUI/Rail/RailOwnLines.h"
+#include "BrevixUI/Rail/RailScopeSwitch.h"
+#include "BrevixUI/RailControls/RailGroup.h"
+#include "BrevixUI/SettingsRail/RailFoot.h"
+#include "BrevixUI/SettingsRail/SaveButton.h"
+#include "BrevixUI/SettingsRail/SettingsSwitch.h"
+#include "Platform/Defaults/DefaultsKeys.h"
+
+#include <QLayout>
+#include <QScrollArea>
+#include <QTest>
+
+namespace {
+
+QList<BatchItem> batchOf(int count)
+{
+    QList<BatchItem> items;
+    for (int i = 1; i <= count; ++i)
+        items.append(QueueItems::item(i, QStringLiteral("photo-%1.jpg").arg(i)));
+    return items;
+}
+
+QStringList groupTitles(const RailContent& rail)
+{
+    QStringList titles;
+    for (QWidget* widget : rail.columnWidgets()) {
+        if (auto* group = qobject_cast<RailGroup*>(widget))
+            titles.append(group->title());
+    }
+    return titles;
+}
+
+}
+
+class RailContentTest : public QueueFixture
+{
+protected:
+    std::unique_ptr<AppModel> modelOf(const QList<BatchItem>& items, const CompressionSettings& settings = {})
+    {
+        return std::make_unique<AppModel>(items, settings, QList<CustomPreset>(), watchStore, QList<SavedWatermark>(),
+                                          false, services());
+    }
+};
+
+TEST_F(RailContentTest, StoredLayoutAndOverrideDecideTheFileNameGroup)
+{
+    const auto model = modelOf(batchOf(2));
+    struct Case
+    {
+        QVariant stored;
+        std::optional<MainWindowLayout> override;
+        bool showsFileName;
+    };
+    const Case cases[] = {
+        {QVariant(), std::nullopt, true},
+        {QStringLiteral("list"), std::nullopt, false},
+        {QStringLiteral("grid"), MainWindowLayout::list, false},
+        {QStringLiteral("list"), MainWindowLayout::grid, true},
+        {QStringLiteral("tiles"), std::nullopt, true}, // unknown words read grid
+        {42, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        if (c.stored.isValid())
+            defaults->setValue(DefaultsKeys::layout, c.stored);
+        else
+            defaults->remove(DefaultsKeys::layout);
+        RailContent rail(*model, *defaults, false, c.override);
+        EXPECT_EQ(groupTitles(rail).contains("File name"), c.showsFileName) << c.stored.toString().toStdString();
+    }
+}
+
+TEST_F(RailContentTest, ALaterLayoutChangeRedrawsOnTheNextTurnKeepingTheOtherWidgets)
+{
+    const auto model = modelOf(batchOf(2));
+    RailContent rail(*model, *defaults, true, std::nullopt);
+    QWidget* format = rail.element("format");
+    ASSERT_NE(format, nullptr);
+    defaults->setString(DefaultsKeys::layout, QStringLiteral("list"));
+    EXPECT_TRUE(waitFor([&] { return rail.element("filename") == nullptr; }));
+    EXPECT_EQ(rail.element("format"), format);
+    EXPECT_EQ(rail.columnWidgets().indexOf(rail.element("watermark")),
+              rail.columnWidgets().indexOf(rail.element("rule.size")) + 1);
+}
+
+TEST_F(RailContentTest, APngOutputTitlesQualityEffort)
+{
+    CompressionSettings settings;
+    settings.format = OutputFormat::png;
+    const auto model = modelOf(batchOf(1), settings);
+    RailContent rail(*model, *defaults, false, std::nullopt);
+    auto* quality = qobject_cast<RailGroup*>(rail.element("quality"));
+    ASSERT_NE(quality, nullptr);
+    EXPECT_EQ(quality->title(), "Effort");
+    EXPECT_EQ(quality->heading()->objectName(), "rail.group.quality");
+}
+
+TEST_F(RailContentTest, TheSwitchChoosesTheScopeAndItsGroups)
+{
+    const auto model = modelOf(batchOf(12));
+    RailContent rail(*model, *defaults, true, std::nullopt);
+    EXPECT_EQ(rail.element("scope"), nullptr);
+
+    model->setPreviewItemID(3);
+    rail.syncNow();
+    auto* scope = qobject_cast<RailScopeSwitch*>(rail.element("scope"));
+    ASSERT_NE(scope, nullptr);
+    EXPECT_EQ(scope->allSegment()->text(), "All 12 pictures");
+    EXPECT_TRUE(scope->allSegment()->isChosen());
+    EXPECT_NE(rail.element("preset"), nullptr);
+
+    QTest::mouseClick(scope->pictureSegment(), Qt::LeftButton);
+    EXPECT_EQ(model->railScope(), RailScope::picture);
+    rail.syncNow();
+    EXPECT_EQ(rail.element("scope"), scope); // the same switch, now on this picture
+    EXPECT_TRUE(scope->pictureSegment()->isChosen());
+    EXPECT_FALSE(scope->nameLine()->isHidden());
+    EXPECT_EQ(scope->nameLine()->fileName(), "photo-3.jpg");
+    EXPECT_EQ(groupTitles(rail), QStringList({"Format", "Quality", "Size", "Watermark"}));
+    EXPECT_EQ(rail.element("usebatch"), nullptr);
+
+    // Extra outputs put the picture scope on hold: no switch, the batch groups, the scope kept.
+    CompressionSettings withOutputs = model->settings();
+    OutputSpec web;
+    web.id = QStringLiteral("web");
+    web.name = QStringLiteral("Web");
+    withOutputs.outputs = {web};
+    model->applySettings(withOutputs);
+    rail.syncNow();
+    EXPECT_EQ(rail.element("scope"), nullptr);
+    EXPECT_NE(rail.element("preset"), nullptr);
+    EXPECT_EQ(model->railScope(), RailScope::picture);
+}
+
+TEST_F(RailContentTest, UseBatchSettingsShowsForAPictureThatOnlyOwnsItsShape)
+{
+    QList<BatchItem> items = batchOf(2);
+    items[1].ownsShape = true;
+    const auto model = modelOf(items);
+    model->setRailScope(RailScope::picture);
+    RailContent rail(*model, *defaults, false, std::nullopt);
+
+    model->setPreviewItemID(1);
+    rail.syncNow();
+    EXPECT_EQ(rail.element("usebatch"), nullptr);
+    model->setPreviewItemID(2);
+    rail.syncNow();
+    ASSERT_NE(rail.element("usebatch"), nullptr);
+    auto* button = rail.element("usebatch")->findChild<RailUseBatchSettings*>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->objectName(), "rail.scope.usebatch");
+}
+
+TEST_F(RailContentTest, CountLinesComeFromTheModelsOwnSettings)
+{
+    const auto model = modelOf(batchOf(3));
+    PictureSettings own;
+    own.format = OutputFormat::webp;
+    model->setHeldOwnSettings({{2, own}});
+    RailContent rail(*model, *defaults, false, std::nullopt);
+    auto* line = qobject_cast<RailOwnCount*>(rail.element("count.format"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->line(), QStringLiteral("\u00b7 1 picture has its own format"));
+    EXPECT_EQ(rail.columnWidgets().indexOf(line), rail.columnWidgets().indexOf(rail.element("format")) + 1);
+}
+
+TEST_F(RailContentTest, TheFootShowsCancelWhileTheBatchWorks)
+{
+    const QList<BatchItem> items = batchOf(2);
+    const auto model = modelOf(items);
+    RailContent rail(*model, *defaults, false, std::nullopt);
+    EXPECT_FALSE(rail.foot()->isWorking());
+    EXPECT_EQ(rail.foot()->saveButton()->text(), model->primaryActionTitle());
+    model->setSnapshot(QueueItems::snapshotOf(items, true));
+    EXPECT_TRUE(waitFor([&] { return rail.foot()->isWorking(); }));
+    EXPECT_NE(rail.foot()->cancelButton(), nullptr);
+}
+
+TEST_F(RailContentTest, OnDropStoresAndHandsOverOnlyChanges)
+{
+    const auto model = modelOf(batchOf(1));
+    defaults->setBool(DefaultsKeys::compressOnDrop, false);
+    RailContent rail(*model, *defaults, false, std::nullopt);
+    QCoreApplication::processEvents();
+    ASSERT_NE(rail.onDropSwitch(), nullptr);
+    EXPECT_FALSE(rail.onDropSwitch()->isOn());
+    EXPECT_EQ(model->pushedOnDrop(), std::nullopt); // the value found at first show is not handed over
+
+    QTest::mouseClick(rail.onDropSwitch(), Qt::LeftButton);
+    EXPECT_TRUE(defaults->boolValue(DefaultsKeys::compressOnDrop));
+    EXPECT_TRUE(waitFor([&] { return model->pushedOnDrop() == true; }));
+
+    // Changed in Settings: the switch follows and the engine gets it.
+    defaults->setBool(DefaultsKeys::compressOnDrop, false);
+    EXPECT_FALSE(rail.onDropSwitch()->isOn());
+    EXPECT_TRUE(waitFor([&] { return model->pushedOnDrop() == false; }));
+}
+
+TEST_F(RailContentTest, ANonBooleanOnDropReadsOn)
+{
+    const auto model = modelOf(batchOf(1));
+    defaults->setString(DefaultsKeys::compressOnDrop, QStringLiteral("no"));
+    RailContent rail(*model, *defaults, false, std::nullopt);
+    EXPECT_TRUE(rail.onDropSwitch()->isOn());
+}
+
+TEST_F(RailContentTest, OnlyAnInteractiveRailScrolls)
+{
+    const auto model = modelOf(batchOf(1));
+    RailContent still(*model, *defaults, false, std::nullopt);
+    EXPECT_EQ(still.scrollArea(), nullptr);
+    RailContent live(*model, *defaults, true, std::nullopt);
+    ASSERT_NE(live.scrollArea(), nullptr);
+    EXPECT_EQ(live.scrollArea()->widget(), live.column());
+    const QMargins padding = live.column()->layout()->contentsMargins();
+    EXPECT_EQ(padding, QMargins(20, 16, 20, 12));
+}
