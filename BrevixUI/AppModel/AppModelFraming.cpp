@@ -196,11 +196,11 @@ QList<CropStageShape> AppModel::cropShapes() const
         shape.id = delivery.id;
         shape.name = delivery.name;
         shape.ratio = QStringLiteral("Auto");
-        const auto spec = std::find_if(m_settings.outputs.cbegin(), m_settings.outputs.cend(),
+        const auto output = std::find_if(m_settings.outputs.cbegin(), m_settings.outputs.cend(),
                                        [&delivery](const OutputSpec& row) { return row.id == delivery.id; });
-        if (spec != m_settings.outputs.cend() && !spec->keepAspectRatio && spec->resizeWidth >= 1
-            && spec->resizeHeight >= 1)
-            shape.ratio = QString::number(spec->resizeWidth) + QStringLiteral(" × ") + QString::number(spec->resizeHeight);
+        if (output != m_settings.outputs.cend() && !output->keepAspectRatio && output->resizeWidth >= 1
+            && output->resizeHeight >= 1)
+            shape.ratio = QString::number(output->resizeWidth) + QStringLiteral(" × ") + QString::number(output->resizeHeight);
         shape.isTouched = cropping->crops.contains(delivery.id);
         shape.isSelected = delivery.id == edited;
         shapes.append(shape);

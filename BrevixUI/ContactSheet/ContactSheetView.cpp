@@ -6,6 +6,7 @@
 #include "BrevixUI/Stage/StageActions.h"
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/Look/Opacity.h"
 #include "DesignKit/Symbols/SymbolImage.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
@@ -31,19 +32,8 @@ constexpr double padding = 12;
 // Past this many pixels a press on the strip pans instead of clicking.
 constexpr double panSlop = 4;
 
-QColor white(double opacity)
-{
-    QColor c(Qt::white);
-    c.setAlphaF(opacity);
-    return c;
-}
-
-QColor black(double opacity)
-{
-    QColor c(Qt::black);
-    c.setAlphaF(opacity);
-    return c;
-}
+using Opacity::black;
+using Opacity::white;
 
 void drawCapsule(QPainter& p, const QRectF& r, const QColor& fill)
 {

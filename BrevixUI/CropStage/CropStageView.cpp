@@ -7,6 +7,7 @@
 #include "BrevixUI/Stage/StagePlan.h"
 
 #include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/Look/Opacity.h"
 #include "DesignKit/Symbols/SymbolImage.h"
 
 #include "Platform/Defaults/DefaultsStore.h"
@@ -23,19 +24,8 @@ QPen guidePen(const QColor& colour, double width)
     return pen;
 }
 
-QColor white(double opacity)
-{
-    QColor colour(Qt::white);
-    colour.setAlphaF(float(opacity));
-    return colour;
-}
-
-QColor black(double opacity)
-{
-    QColor colour(Qt::black);
-    colour.setAlphaF(float(opacity));
-    return colour;
-}
+using Opacity::black;
+using Opacity::white;
 
 // A rectangle stroked wholly inside its edge.
 void strokeInside(QPainter& painter, const QRectF& rect, const QColor& colour, double width)

@@ -4,6 +4,7 @@
 #include "BrevixUI/Look/Motion.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/Look/Opacity.h"
 #include "DesignKit/Look/UIFont.h"
 
 #include <QPainter>
@@ -16,19 +17,8 @@ namespace {
 using Plan = TileSizePlatePlan;
 using Role = Plan::TextRole;
 
-QColor white(double alpha)
-{
-    QColor colour(Qt::white);
-    colour.setAlphaF(float(alpha));
-    return colour;
-}
-
-QColor black(double alpha)
-{
-    QColor colour(Qt::black);
-    colour.setAlphaF(float(alpha));
-    return colour;
-}
+using Opacity::black;
+using Opacity::white;
 
 const QColor badgeGreen = QColor::fromRgbF(0.204f, 0.78f, 0.349f);
 const QColor badgeInk = QColor::fromRgbF(0.102f, 0.102f, 0.102f);

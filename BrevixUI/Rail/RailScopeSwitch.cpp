@@ -7,6 +7,7 @@
 #include "BrevixUI/RailControls/RailGroup.h"
 #include "DesignKit/Controls/ControlPaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/Look/Shadow.h"
 #include "DesignKit/Tokens/Tokens.h"
 
 #include <QHBoxLayout>
@@ -34,11 +35,6 @@ protected:
         ControlPaint::fillRounded(painter, rect(), RailScopeSwitch::trackRadius, colours(QStringLiteral("controlRest")));
     }
 };
-
-QColor shadowColour(const Tokens::ShadowSpec& spec)
-{
-    return QColor::fromRgbF(float(spec.r / 255), float(spec.g / 255), float(spec.b / 255), float(spec.a));
-}
 
 }
 
@@ -105,7 +101,7 @@ void RailScopeSegment::paintEvent(QPaintEvent*)
         // The small shadow: its radius is half the token's blur, drawn as a soft offset edge.
         const Tokens::ShadowSpec& shadow = colours.shadow(Tokens::e1Shadow);
         ControlPaint::fillRounded(painter, box.translated(shadow.x, shadow.y).adjusted(-shadow.blur / 4, 0, shadow.blur / 4, 0),
-                                  tileRadius, shadowColour(shadow));
+                                  tileRadius, Shadow::color(shadow));
         ControlPaint::fillRounded(painter, box.adjusted(0, 0, 0, -shadow.y), tileRadius, colours(QStringLiteral("panel")));
         ink = colours(QStringLiteral("text1"));
     } else if (isChosen()) {
