@@ -5,6 +5,7 @@
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/Rail/RailOwnLines.h"
 #include "BrevixUI/Rail/RailScopeSwitch.h"
+#include "BrevixUI/Rail/SizeSection.h"
 #include "BrevixUI/RailControls/RailControlRow.h"
 #include "BrevixUI/RailControls/RailGroup.h"
 #include "BrevixUI/RailControls/RailRule.h"
@@ -305,6 +306,10 @@ QWidget* RailContent::groupBody(const RailElement& element)
 {
     if (element.id == QLatin1String("compression"))
         return compressionBody();
+    if (element.id == QLatin1String("size") || element.id == QLatin1String("picture.size"))
+        return new SizeSection(element.id == QLatin1String("size") ? SizeSection::Scope::batch
+                                                                   : SizeSection::Scope::picture,
+                               m_model, m_store);
     // Where the group's controls go until they are built.
     auto* body = new RailTextLine(element.title + QStringLiteral(" settings"), {}, RailTextLine::Ink::quiet, m_store);
     body->setObjectName(QStringLiteral("rail.placeholder.") + element.id);

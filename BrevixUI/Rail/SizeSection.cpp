@@ -1,0 +1,472 @@
+#include "BrevixUI/Rail/SizeSection.h"
+
+#include "BrevixCore/Settings/OutputRows.h"
+#include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/MainThread.h"
+#include "BrevixUI/ContractProbe/ContractProbe.h"
+#include "BrevixUI/NinePoint/NinePointGrid.h"
+#include "BrevixUI/Rail/LongEdgeScale.h"
+#include "BrevixUI/Rail/RailOwnLines.h"
+#include "BrevixUI/RailControls/CustomSizeFields.h"
+#include "BrevixUI/RailControls/RailControlRow.h"
+#include "BrevixUI/RailControls/RailShapePills.h"
+#include "BrevixUI/RailControls/RailSlider.h"
+#include "BrevixUI/SettingsRail/RailHint.h"
+#include "BrevixUI/SettingsRail/RailValue.h"
+#include "BrevixUI/SettingsRail/SettingsSwitch.h"
+
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr const char* source = "BrevixUI/Rail";
+const QString guide = QStringLiteral("size-and-crop");
+const QString longEdgeName = QStringLiteral("Limit long edge");
+const QString applyToAllName = QStringLiteral("Apply to all");
+const QString cropStartName = QStringLiteral("Crop from the same spot");
+const QString cropGridID = QStringLiteral("rail.crop.anchor");
+
+ControlHelp applyToAllHelp()
+{
+    return ControlHelp(QStringLiteral("One shape for the batch, or a shape per picture"),
+                       QStringLiteral("On, the shape here is every picture's. Off, the shapes move to the picture "
+                                      "itself. Open any image and give it its own, and the ones you have not touched "
+                                      "keep their own proportions. Switching back on puts this shape on everything "
+                                      "and keeps the ones you set."),
+                       guide);
+}
+
+ControlHelp longEdgeHelp()
+{
+    const QString words = QStringLiteral("The longest side, in pixels");
+    return ControlHelp(words, words, guide);
+}
+
+ControlHelp cropStartHelp()
+{
+    const QString words = QStringLiteral("Every crop starts here instead of the middle. Drag any single image to disagree");
+    return ControlHelp(words, words, guide);
+}
+
+QString labelOrEmpty(const std::optional<QString>& label)
+{
+    return label.value_or(QString());
+}
+
+}
+
+struct SizeSection::Inputs
+{
+    // Batch: the edited settings (the selected output's view). Picture: the settings the picture
+    // is cropped and sized with.
+    CompressionSettings shapeSettings;
+    // Picture: its own settings over the batch's; batch: the same as shapeSettings.
+    CompressionSettings inEffect;
+    CompressionSettings batch;
+    std::optional<BatchItem> item;
+    PictureSettings own;
+    // Where a double-click sends the long-edge slider.
+    double home = 0;
+};
+
+SizeSection::SizeSection(Scope scope, AppModel& model, DefaultsStore& store, QWidget* parent)
+    : QWidget(parent), m_scope(scope), m_model(model), m_store(store)
+{
+    MainThread::require(source);
+    setObjectName(scope == Scope::batch ? QStringLiteral("rail.size") : QStringLiteral("rail.picture.size"));
+    m_stack = new QVBoxLayout(this);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    m_stack->setSpacing(0);
+
+    const auto later = [this] { scheduleSync(); };
+    connect(&model, &AppModel::settingsChanged, this, later);
+    connect(&model, &AppModel::selectedOutputIDChanged, this, later);
+    connect(&model, &AppModel::qualityBaselineSettingsChanged, this, later);
+    connect(&model, &AppModel::cropLocksAspectChanged, this, later);
+    connect(&model, &AppModel::snapshotChanged, this, later);
+    connect(&model, &AppModel::heldOwnSettingsChanged, this, later);
+    connect(&model, &AppModel::previewItemIDChanged, this, later);
+    connect(&model, &AppModel::croppingItemIDChanged, this, later);
+    syncNow();
+}
+
+void SizeSection::openCropStage(AppModel& model, SizeShape shape)
+{
+    MainThread::require(source);
+    if (shape == SizeShape::automatic)
+        return;
+    // The picture whose crop is open, else the previewed one, while still in the batch.
+    if (const std::optional<BatchItem> picture = model.focusedPicture())
+        model.setCroppingItemID(picture->id);
+}
+
+SizeSection::Inputs SizeSection::inputs() const
+{
+    Inputs now;
+    now.batch = m_model.settings();
+    if (m_scope == Scope::batch) {
+        now.shapeSettings = OutputRows::selected(m_model.selectedOutputID(), now.batch);
+        now.inEffect = now.shapeSettings;
+        const CompressionSettings baseline =
+            OutputRows::selected(m_model.selectedOutputID(), m_model.qualityBaselineSettings());
+        now.home = LongEdgeScale::position(baseline.maxLongEdge);
+        return now;
+    }
+    now.item = m_model.focusedPicture();
+    if (now.item) {
+        now.shapeSettings = now.item->effectiveSettings(now.batch);
+        now.own = m_model.currentOwnSettings(*now.item);
+    } else {
+        now.shapeSettings = now.batch;
+    }
+    now.inEffect = m_model.pictureScopeSettings().value_or(now.batch);
+    now.home = LongEdgeScale::position(now.batch.maxLongEdge);
+    return now;
+}
+
+QList<SizeSectionElement> SizeSection::planFor(const Inputs& now) const
+{
+    if (m_scope == Scope::batch) {
+        return SizeSectionPlan::batch({now.shapeSettings.appliesShapeToAll, now.shapeSettings.sizeShape(),
+                                       now.shapeSettings.exactSizeLabel(), now.shapeSettings.cropAnchor.has_value()});
+    }
+    if (!now.item)
+        return {};
+    return SizeSectionPlan::picture({now.shapeSettings.sizeShape(), now.shapeSettings.exactSizeLabel(),
+                                     now.item->ownsShape, now.batch.appliesShapeToAll,
+                                     now.own.isSet(PictureSettings::Field::maxLongEdge)});
+}
+
+// What a part is built with and cannot change later: a different signature makes it anew.
+QString SizeSection::signature(SizeSectionPart part, const Inputs& now) const
+{
+    switch (part) {
+    case SizeSectionPart::longEdgeRow:
+        return now.own.isSet(PictureSettings::Field::maxLongEdge) ? QStringLiteral("own") : QString();
+    case SizeSectionPart::shapeNote:
+        return label(now.batch.sizeShape());
+    case SizeSectionPart::longEdgeNote:
+        return LongEdgeScale::text(now.batch.maxLongEdge);
+    default:
+        return {};
+    }
+}
+
+QWidget* SizeSection::part(SizeSectionPart which) const
+{
+    const auto found = m_widgets.find(which);
+    return found == m_widgets.end() ? nullptr : found->second.data();
+}
+
+SettingsSwitch* SizeSection::applyToAllSwitch() const
+{
+    auto* row = qobject_cast<RailControlRow*>(part(SizeSectionPart::applyToAll));
+    return row ? qobject_cast<SettingsSwitch*>(row->trailing()) : nullptr;
+}
+
+RailShapePills* SizeSection::shapePills() const
+{
+    return qobject_cast<RailShapePills*>(part(SizeSectionPart::shapePills));
+}
+
+RailValue* SizeSection::longEdgeValue() const
+{
+    auto* row = qobject_cast<RailControlRow*>(part(SizeSectionPart::longEdgeRow));
+    return row ? qobject_cast<RailValue*>(row->trailing()) : nullptr;
+}
+
+RailSlider* SizeSection::longEdgeSlider() const
+{
+    return qobject_cast<RailSlider*>(part(SizeSectionPart::longEdgeSlider));
+}
+
+CustomSizeFields* SizeSection::customSizeFields() const
+{
+    return qobject_cast<CustomSizeFields*>(part(SizeSectionPart::customSize));
+}
+
+RailHint* SizeSection::exactSizeHint() const
+{
+    return qobject_cast<RailHint*>(part(SizeSectionPart::sizeHint));
+}
+
+SettingsSwitch* SizeSection::cropStartSwitch() const
+{
+    auto* row = qobject_cast<RailControlRow*>(part(SizeSectionPart::cropStartRow));
+    return row ? qobject_cast<SettingsSwitch*>(row->trailing()) : nullptr;
+}
+
+NinePointGrid* SizeSection::cropStartGrid() const
+{
+    return qobject_cast<NinePointGrid*>(part(SizeSectionPart::cropStartGrid));
+}
+
+void SizeSection::scheduleSync()
+{
+    MainThread::require(source);
+    if (m_syncPending)
+        return;
+    m_syncPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_syncPending)
+            syncNow();
+    });
+}
+
+void SizeSection::syncNow()
+{
+    MainThread::require(source);
+    m_syncPending = false;
+    const Inputs now = inputs();
+    const QList<SizeSectionElement> next = planFor(now);
+
+    std::map<SizeSectionPart, QPointer<QWidget>> kept;
+    bool made = false;
+    for (const SizeSectionElement& element : next) {
+        QPointer<QWidget> widget;
+        if (const auto found = m_widgets.find(element.part); found != m_widgets.end()) {
+            widget = found->second;
+            m_widgets.erase(found);
+        }
+        const QString sign = signature(element.part, now);
+        if (widget && m_signatures[element.part] != sign) {
+            widget->hide();
+            widget->deleteLater();
+            widget = nullptr;
+        }
+        if (!widget) {
+            widget = make(element.part, now);
+            made = true;
+        } else {
+            refresh(element.part, widget, now);
+        }
+        m_signatures[element.part] = sign;
+        kept.emplace(element.part, widget);
+    }
+    // Gone on the next turn: a control may be the one whose press led here.
+    for (auto& [gone, widget] : m_widgets) {
+        if (widget) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        m_signatures.erase(gone);
+    }
+    m_widgets = std::move(kept);
+
+    if (made || next != m_elements) {
+        while (m_stack->count() > 0)
+            delete m_stack->takeAt(0);
+        for (const SizeSectionElement& element : next) {
+            if (element.paddingAbove > 0)
+                m_stack->addSpacing(element.paddingAbove);
+            QWidget* widget = m_widgets[element.part];
+            if (element.part == SizeSectionPart::cropStartGrid)
+                m_stack->addWidget(widget, 0, Qt::AlignLeft);
+            else
+                m_stack->addWidget(widget);
+        }
+    }
+    m_elements = next;
+    watchShownShape(now);
+}
+
+void SizeSection::watchShownShape(const Inputs& now)
+{
+    if (m_scope != Scope::batch)
+        return;
+    if (!SizeSectionPlan::contains(m_elements, SizeSectionPart::shapePills)) {
+        m_shownShape.reset();
+        return;
+    }
+    const SizeShape shown = now.shapeSettings.sizeShape();
+    const std::optional<SizeShape> before = m_shownShape;
+    m_shownShape = shown;
+    if (before && *before != shown)
+        openCropStage(m_model, shown);
+}
+
+QWidget* SizeSection::make(SizeSectionPart which, const Inputs& now)
+{
+    AppModel& model = m_model;
+    const bool batch = m_scope == Scope::batch;
+    QWidget* made = nullptr;
+    switch (which) {
+    case SizeSectionPart::applyToAll: {
+        auto* toggle = new SettingsSwitch(applyToAllName, now.shapeSettings.appliesShapeToAll, [&model](bool on) {
+            MainThread::require(source);
+            model.setAppliesShapeToAll(on);
+        });
+        made = new RailControlRow(applyToAllName, applyToAllHelp(), false, toggle, m_store);
+        break;
+    }
+    case SizeSectionPart::shapePills: {
+        RailBinding<SizeShape> selection;
+        if (batch) {
+            selection.get = [&model] {
+                return OutputRows::selected(model.selectedOutputID(), model.settings()).sizeShape();
+            };
+            // The crop stage follows from watching the shown shape, whatever changed it.
+            selection.set = [&model](const SizeShape& shape) {
+                MainThread::require(source);
+                model.setBatchShape(shape);
+            };
+        } else {
+            selection.get = [&model] {
+                const std::optional<BatchItem> item = model.focusedPicture();
+                return (item ? item->effectiveSettings(model.settings()) : model.settings()).sizeShape();
+            };
+            selection.set = [&model](const SizeShape& shape) {
+                MainThread::require(source);
+                model.setShape(shape);
+                openCropStage(model, shape);
+            };
+        }
+        made = new RailShapePills(std::move(selection), m_store);
+        break;
+    }
+    case SizeSectionPart::shapeNote:
+        made = new RailOwnNote(label(now.batch.sizeShape()), [&model] {
+            MainThread::require(source);
+            model.useBatchShape();
+        }, m_store);
+        break;
+    case SizeSectionPart::longEdgeRow: {
+        const bool own = !batch && now.own.isSet(PictureSettings::Field::maxLongEdge);
+        auto* value = new RailValue(LongEdgeScale::text(now.inEffect.maxLongEdge), std::nullopt, m_store);
+        made = new RailControlRow(longEdgeName, batch ? std::optional<ControlHelp>(longEdgeHelp()) : std::nullopt, own,
+                                  value, m_store);
+        break;
+    }
+    case SizeSectionPart::longEdgeSlider: {
+        RailBinding<double> position;
+        HomingSlider::EditingChanged editing;
+        if (batch) {
+            position.get = [&model] {
+                return LongEdgeScale::position(OutputRows::selected(model.selectedOutputID(), model.settings()).maxLongEdge);
+            };
+            position.set = [&model](const double& t) {
+                MainThread::require(source);
+                model.setLongEdge(LongEdgeScale::longEdge(t));
+            };
+            // One drag, one "Resize" step: the baseline is taken at the start and filed at the end.
+            editing = [&model](bool on) {
+                MainThread::require(source);
+                model.setIsAdjusting(on);
+                if (on)
+                    model.beginLongEdgeDrag();
+                else
+                    model.endLongEdgeDrag();
+            };
+        } else {
+            position.get = [&model] {
+                return LongEdgeScale::position(model.pictureScopeSettings().value_or(model.settings()).maxLongEdge);
+            };
+            position.set = [&model](const double& t) {
+                MainThread::require(source);
+                model.setOwnLongEdge(LongEdgeScale::longEdge(t));
+            };
+            editing = [&model](bool on) {
+                MainThread::require(source);
+                model.setIsAdjusting(on);
+            };
+        }
+        made = new RailSlider(longEdgeName, LongEdgeScale::text(now.inEffect.maxLongEdge), std::move(position), 0, 1,
+                              std::nullopt, std::move(editing), now.home, m_store);
+        break;
+    }
+    case SizeSectionPart::longEdgeNote:
+        made = new RailOwnNote(LongEdgeScale::text(now.batch.maxLongEdge), [&model] {
+            MainThread::require(source);
+            model.useBatchSettings(PictureSettings::Field::maxLongEdge);
+        }, m_store);
+        break;
+    case SizeSectionPart::customSize: {
+        RailBinding<bool> linked{[&model] { return model.cropLocksAspect(); },
+                                 [&model](const bool& on) {
+                                     MainThread::require(source);
+                                     model.setCropLocksAspect(on);
+                                 }};
+        // The fields pass on only two positive sides no larger than a stored setting keeps.
+        CustomSizeFields::Commit commit = [&model, batch](qint64 width, qint64 height) {
+            MainThread::require(source);
+            if (batch)
+                model.setBatchCustomSize(int(width), int(height));
+            else
+                model.setOwnCustomSize(int(width), int(height));
+        };
+        made = new CustomSizeFields(now.shapeSettings.resizeWidth, now.shapeSettings.resizeHeight, std::move(linked),
+                                    std::move(commit), m_store);
+        break;
+    }
+    case SizeSectionPart::sizeHint:
+        made = new RailHint(labelOrEmpty(now.shapeSettings.exactSizeLabel()), std::nullopt, m_store);
+        break;
+    case SizeSectionPart::cropStartRow: {
+        auto* toggle = new SettingsSwitch(cropStartName, now.shapeSettings.cropAnchor.has_value(), [&model](bool on) {
+            MainThread::require(source);
+            model.setCropAnchor(on ? std::optional<CropAnchor>(CropAnchor::topCentre) : std::nullopt);
+        });
+        made = new RailControlRow(cropStartName, cropStartHelp(), false, toggle, m_store);
+        break;
+    }
+    case SizeSectionPart::cropStartGrid: {
+        RailBinding<CropAnchor> anchor{
+            [&model] { return model.settings().cropAnchor.value_or(CropAnchor::topCentre); },
+            [&model](const CropAnchor& chosen) {
+                MainThread::require(source);
+                model.setCropAnchor(chosen);
+            }};
+        made = NinePointGrid::over(std::move(anchor), cropGridID, NinePointGridStyle{std::nullopt, 2, 4, true},
+                                   m_store);
+        ContractProbe::tag(made, cropGridID, title(now.shapeSettings.cropAnchor.value_or(CropAnchor::topCentre)));
+        break;
+    }
+    }
+    made->setParent(this);
+    return made;
+}
+
+void SizeSection::refresh(SizeSectionPart which, QWidget* widget, const Inputs& now)
+{
+    switch (which) {
+    case SizeSectionPart::applyToAll:
+        static_cast<SettingsSwitch*>(static_cast<RailControlRow*>(widget)->trailing())
+            ->setOn(now.shapeSettings.appliesShapeToAll);
+        break;
+    case SizeSectionPart::shapePills:
+        widget->update();
+        break;
+    case SizeSectionPart::longEdgeRow:
+        static_cast<RailValue*>(static_cast<RailControlRow*>(widget)->trailing())
+            ->setValue(LongEdgeScale::text(now.inEffect.maxLongEdge), std::nullopt);
+        break;
+    case SizeSectionPart::longEdgeSlider: {
+        auto* slider = static_cast<RailSlider*>(widget);
+        slider->setResetsTo(now.home);
+        slider->setSpoken(LongEdgeScale::text(now.inEffect.maxLongEdge));
+        slider->valueDidChange();
+        break;
+    }
+    case SizeSectionPart::customSize: {
+        auto* fields = static_cast<CustomSizeFields*>(widget);
+        fields->setCommittedSize(now.shapeSettings.resizeWidth, now.shapeSettings.resizeHeight);
+        fields->linkedDidChange();
+        break;
+    }
+    case SizeSectionPart::sizeHint:
+        static_cast<RailHint*>(widget)->setHint(labelOrEmpty(now.shapeSettings.exactSizeLabel()), std::nullopt);
+        break;
+    case SizeSectionPart::cropStartRow:
+        static_cast<SettingsSwitch*>(static_cast<RailControlRow*>(widget)->trailing())
+            ->setOn(now.shapeSettings.cropAnchor.has_value());
+        break;
+    case SizeSectionPart::cropStartGrid:
+        ContractProbe::tag(widget, cropGridID, title(now.shapeSettings.cropAnchor.value_or(CropAnchor::topCentre)));
+        static_cast<NinePointGrid*>(widget)->selectionDidChange();
+        break;
+    case SizeSectionPart::shapeNote:
+    case SizeSectionPart::longEdgeNote:
+        break;
+    }
+}

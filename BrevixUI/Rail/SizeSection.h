@@ -1,0 +1,83 @@
+// The body of the rail's Size group, for the batch (the selected output's size when the batch has
+// extra outputs; "Apply to all" and the crop start stay the batch's) or for the one picture in
+// view. It keeps no settings: every control reads the app model and writes through its
+// operations, and the section redraws at most once per event-loop turn after the model changes,
+// keeping each control's widget while it stays in the plan (a drag or a typed size survives).
+//
+// A batch drag of the long-edge slider is bracketed by isAdjusting and the model's drag baseline,
+// so it becomes one "Resize" step; a picture's drag only holds its settings back. The batch pills
+// watch the shape they show: a change to anything but Auto while they are shown (a pill, undo, a
+// preset, another output) opens the crop stage on the picture in view, so the new frame shows at
+// once; the shape they first show opens nothing. A picture's pill opens it on every press.
+#pragma once
+
+#include "BrevixCore/Settings/SizeShape.h"
+#include "BrevixUI/Rail/SizeSectionPlan.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <map>
+#include <optional>
+
+class AppModel;
+class CustomSizeFields;
+class DefaultsStore;
+class NinePointGrid;
+class QVBoxLayout;
+class RailHint;
+class RailShapePills;
+class RailSlider;
+class RailValue;
+class SettingsSwitch;
+
+class SizeSection : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Scope { batch, picture };
+
+    SizeSection(Scope scope, AppModel& model, DefaultsStore& store, QWidget* parent = nullptr);
+
+    // After a shape change: opens the crop stage on the picture in view, if there is one and the
+    // shape is not Auto.
+    static void openCropStage(AppModel& model, SizeShape shape);
+
+    Scope scope() const { return m_scope; }
+    const QList<SizeSectionElement>& elements() const { return m_elements; }
+    // The widget of a part while it is shown.
+    QWidget* part(SizeSectionPart part) const;
+
+    SettingsSwitch* applyToAllSwitch() const;
+    RailShapePills* shapePills() const;
+    RailValue* longEdgeValue() const;
+    RailSlider* longEdgeSlider() const;
+    CustomSizeFields* customSizeFields() const;
+    RailHint* exactSizeHint() const;
+    SettingsSwitch* cropStartSwitch() const;
+    NinePointGrid* cropStartGrid() const;
+
+    // Redraws at once instead of on the next turn (tests, proofs).
+    void syncNow();
+
+private:
+    struct Inputs;
+    Inputs inputs() const;
+    QList<SizeSectionElement> planFor(const Inputs& now) const;
+    QString signature(SizeSectionPart part, const Inputs& now) const;
+    QWidget* make(SizeSectionPart part, const Inputs& now);
+    void refresh(SizeSectionPart part, QWidget* widget, const Inputs& now);
+    void watchShownShape(const Inputs& now);
+    void scheduleSync();
+
+    Scope m_scope;
+    AppModel& m_model;
+    DefaultsStore& m_store;
+    QVBoxLayout* m_stack;
+    QList<SizeSectionElement> m_elements;
+    std::map<SizeSectionPart, QPointer<QWidget>> m_widgets;
+    std::map<SizeSectionPart, QString> m_signatures;
+    // The shape the batch pills showed at the last redraw; none while they were not shown.
+    std::optional<SizeShape> m_shownShape;
+    bool m_syncPending = false;
+};

@@ -1,0 +1,332 @@
+// The Size group's body over a real model: what it shows for each shape and switch, what its
+// controls write, the one undo step of a drag, when a shape opens the crop stage, and typed sizes
+// that never reach the model.
+#include "BrevixUI/AppModel/QueueItems.h"
+#include "BrevixUI/NinePoint/NinePointGrid.h"
+#include "BrevixUI/ContractProbe/ContractProbe.h"
+#include "BrevixUI/Rail/LongEdgeScale.h"
+#include "BrevixUI/Rail/RailOwnLines.h"
+#include "BrevixUI/Rail/SizeSection.h"
+#include "BrevixUI/RailControls/CustomSizeFields.h"
+#include "BrevixUI/RailControls/RailControlRow.h"
+#include "BrevixUI/RailControls/RailField.h"
+#include "BrevixUI/RailControls/RailShapePills.h"
+#include "BrevixUI/RailControls/RailSlider.h"
+#include "BrevixUI/SettingsRail/RailHint.h"
+#include "BrevixUI/SettingsRail/RailTextLine.h"
+#include "BrevixUI/SettingsRail/RailValue.h"
+#include "BrevixUI/SettingsRail/SettingsSwitch.h"
+#include "Platform/Undo/UndoManager.h"
+
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+using P = SizeSectionPart;
+
+QList<P> parts(const SizeSection& section)
+{
+    QList<P> list;
+    for (const SizeSectionElement& e : section.elements())
+        list.append(e.part);
+    return list;
+}
+
+void send(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+void press(RailShapePills* pills, SizeShape shape)
+{
+    for (const ShapePillFace& face : pills->plan().pills) {
+        if (face.shape == shape) {
+            QTest::mouseClick(pills, Qt::LeftButton, {}, face.rect.center().toPoint());
+            return;
+        }
+    }
+    FAIL() << "no pill";
+}
+
+}
+
+class SizeSectionTest : public QueueFixture
+{
+protected:
+    std::unique_ptr<AppModel> model;
+    QWidget host;
+    SizeSection* section = nullptr;
+
+    void open(const CompressionSettings& settings = {}, QList<BatchItem> items = {},
+              SizeSection::Scope scope = SizeSection::Scope::batch)
+    {
+        if (items.isEmpty())
+            items = {QueueItems::item(1, "a.jpg"), QueueItems::item(2, "b.jpg")};
+        model = std::make_unique<AppModel>(items, settings, QList<CustomPreset>(), watchStore, QList<SavedWatermark>(),
+                                           false, services());
+        if (scope == SizeSection::Scope::picture) {
+            model->setPreviewItemID(items.first().id);
+            model->setRailScope(RailScope::picture);
+        }
+        auto* layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        section = new SizeSection(scope, *model, *defaults);
+        layout->addWidget(section);
+        layout->addStretch(1);
+        host.resize(260, 400);
+        host.show();
+    }
+
+    CompressionSettings shaped(SizeShape shape)
+    {
+        CompressionSettings settings;
+        settings.apply(shape);
+        return settings;
+    }
+
+    // What the model settles on, then the section redrawn and laid out.
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        section->syncNow();
+        host.layout()->activate();
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(SizeSectionTest, TheLongEdgeReadsAsWordsAndSliderPosition)
+{
+    open();
+    struct Case
+    {
+        int stored;
+        const char* text;
+        double position;
+        int knob; // 0 at the start, 1 at the end, -1 in between
+    };
+    const Case cases[] = {
+        {0, "Original", 0, 0},
+        {2560, "2560 px", 0.5438, -1},
+        {300, "300 px", 0, 0},      // from a preset or a file: shown as stored, the slider at its start
+        {9000, "9000 px", 1.0369, 1}, // ... and held at its end
+    };
+    for (const Case& c : cases) {
+        CompressionSettings settings = model->settings();
+        settings.maxLongEdge = c.stored;
+        model->applySettings(settings);
+        section->syncNow();
+        RailSlider* slider = section->longEdgeSlider();
+        ASSERT_NE(slider, nullptr);
+        EXPECT_EQ(section->longEdgeValue()->text(), c.text);
+        EXPECT_EQ(slider->spokenValue(), c.text);
+        EXPECT_NEAR(slider->currentValue(), c.position, 0.0001) << c.stored;
+        if (c.knob == 0)
+            EXPECT_EQ(slider->value(), slider->minimum()) << c.stored;
+        else if (c.knob == 1)
+            EXPECT_EQ(slider->value(), slider->maximum()) << c.stored;
+    }
+
+    // The slider's writes, through the model's clamp.
+    for (auto [t, stored] : {std::pair(0.5, 2290), {1.0, 8190}, {0.0005, 0}, {0.002, 640}}) {
+        section->longEdgeSlider()->write(t);
+        EXPECT_EQ(model->settings().maxLongEdge, stored) << t;
+    }
+}
+
+TEST_F(SizeSectionTest, OneDragIsOneResizeStepAndTheDoubleClickGoesToTheBaseline)
+{
+    CompressionSettings settings;
+    settings.maxLongEdge = 2560;
+    open(settings);
+    model->setQualityBaselineSettings(model->settings());
+    model->undoManager()->closeTurnGroup();
+    const int before = model->undoManager()->undoCount();
+    RailSlider* slider = section->longEdgeSlider();
+    ASSERT_NE(slider, nullptr);
+    const int y = slider->height() / 2;
+    send(slider, QEvent::MouseButtonPress, QPoint(10, y), Qt::LeftButton);
+    EXPECT_TRUE(model->isAdjusting());
+    for (int x : {40, 80, 120})
+        send(slider, QEvent::MouseMove, QPoint(x, y), Qt::LeftButton);
+    send(slider, QEvent::MouseButtonRelease, QPoint(120, y), Qt::NoButton);
+    EXPECT_FALSE(model->isAdjusting());
+    EXPECT_NE(model->settings().maxLongEdge, 2560);
+    model->undoManager()->closeTurnGroup();
+    EXPECT_EQ(model->undoManager()->undoCount(), before + 1);
+    EXPECT_EQ(model->undoMenuTitle(), "Undo Resize");
+    ASSERT_TRUE(model->undoManager()->undo());
+    EXPECT_EQ(model->settings().maxLongEdge, 2560);
+
+    settings.maxLongEdge = 0;
+    model->applySettings(settings);
+    section->syncNow();
+    section->longEdgeSlider()->goHome();
+    EXPECT_EQ(model->settings().maxLongEdge, 2560);
+}
+
+TEST_F(SizeSectionTest, ApplyToAllOffShowsOnlyTheLongEdgeWhateverTheShape)
+{
+    CompressionSettings settings = shaped(SizeShape::fourFive);
+    settings.appliesShapeToAll = false;
+    settings.cropAnchor = CropAnchor::bottomCentre;
+    open(settings);
+    EXPECT_EQ(parts(*section), QList<P>({P::applyToAll, P::longEdgeRow, P::longEdgeSlider}));
+    EXPECT_FALSE(section->applyToAllSwitch()->isOn());
+
+    QTest::mouseClick(section->applyToAllSwitch(), Qt::LeftButton);
+    EXPECT_TRUE(model->settings().appliesShapeToAll);
+    EXPECT_EQ(model->undoMenuTitle(), "Undo Apply to all");
+    settle();
+    EXPECT_EQ(parts(*section),
+              QList<P>({P::applyToAll, P::shapePills, P::sizeHint, P::cropStartRow, P::cropStartGrid}));
+}
+
+TEST_F(SizeSectionTest, AFixedShapeShowsItsSizeAndTheCropStartSwitchDrivesTheGrid)
+{
+    open(shaped(SizeShape::fourFive));
+    EXPECT_EQ(parts(*section), QList<P>({P::applyToAll, P::shapePills, P::sizeHint, P::cropStartRow}));
+    EXPECT_EQ(section->exactSizeHint()->text(), "1080 × 1350 px");
+    EXPECT_FALSE(section->cropStartSwitch()->isOn());
+
+    QTest::mouseClick(section->cropStartSwitch(), Qt::LeftButton);
+    EXPECT_EQ(model->settings().cropAnchor, CropAnchor::topCentre);
+    settle();
+    NinePointGrid* grid = section->cropStartGrid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(ContractProbe::tagOf(grid), "rail.crop.anchor");
+    EXPECT_EQ(ContractProbe::textOf(grid), "Top");
+    EXPECT_TRUE(grid->cells()[1]->isLit());
+    EXPECT_EQ(grid->size(), QSize(64, 64));
+
+    QTest::mouseClick(grid->cells()[8], Qt::LeftButton);
+    EXPECT_EQ(model->settings().cropAnchor, CropAnchor::bottomRight);
+    EXPECT_EQ(model->undoMenuTitle(), "Undo Crop start");
+    settle();
+    EXPECT_EQ(section->cropStartGrid(), grid); // the same grid, the new spot lit
+    EXPECT_EQ(ContractProbe::textOf(grid), "Bottom right");
+    EXPECT_TRUE(grid->cells()[8]->isLit());
+
+    QTest::mouseClick(section->cropStartSwitch(), Qt::LeftButton);
+    EXPECT_EQ(model->settings().cropAnchor, std::nullopt);
+    settle();
+    EXPECT_EQ(section->cropStartGrid(), nullptr);
+}
+
+TEST_F(SizeSectionTest, AShapeChangeOpensTheCropStageOnlyOnAPreviewedPictureAndARealChange)
+{
+    struct Case
+    {
+        const char* name;
+        std::optional<int> previewed;
+        SizeShape pressed;
+        std::optional<int> cropping;
+        SizeShape stored;
+    };
+    const Case cases[] = {
+        {"square with a picture previewed", 2, SizeShape::square, 2, SizeShape::square},
+        {"auto", 2, SizeShape::automatic, std::nullopt, SizeShape::automatic},
+        {"no picture open", std::nullopt, SizeShape::square, std::nullopt, SizeShape::square},
+        {"the pill already chosen", 2, SizeShape::fourFive, std::nullopt, SizeShape::fourFive},
+    };
+    for (const Case& c : cases) {
+        QLayout* old = host.layout();
+        delete section;
+        delete old;
+        open(shaped(SizeShape::fourFive));
+        model->setPreviewItemID(c.previewed);
+        press(section->shapePills(), c.pressed);
+        settle();
+        EXPECT_EQ(model->croppingItemID(), c.cropping) << c.name;
+        EXPECT_EQ(model->settings().sizeShape(), c.stored) << c.name;
+    }
+
+    // Undo counts as a change of the shown shape too.
+    model->setCroppingItemID(std::nullopt);
+    model->undoManager()->closeTurnGroup();
+    press(section->shapePills(), SizeShape::automatic);
+    settle();
+    model->undoManager()->closeTurnGroup();
+    ASSERT_TRUE(model->undoManager()->undo());
+    settle();
+    EXPECT_EQ(model->settings().sizeShape(), SizeShape::fourFive);
+    EXPECT_EQ(model->croppingItemID(), 2);
+}
+
+TEST_F(SizeSectionTest, TypedSizesReachTheModelOnlyAsTwoPositiveSidesWithinTheStoredRange)
+{
+    CompressionSettings settings = shaped(SizeShape::custom);
+    settings.resizeWidth = 1200;
+    settings.resizeHeight = 800;
+    open(settings);
+    model->setCropLocksAspect(false);
+    CustomSizeFields* fields = section->customSizeFields();
+    ASSERT_NE(fields, nullptr);
+    const auto type = [&](RailField* field, const QString& text) {
+        field->editor()->setFocus();
+        field->editor()->selectAll();
+        QTest::keyClicks(field->editor(), text);
+        QTest::keyClick(field->editor(), Qt::Key_Return);
+    };
+    for (const QString& bad : {QStringLiteral("abc"), QStringLiteral("0"), QStringLiteral("-5"),
+                               QStringLiteral("12345678901234567890"), QStringLiteral("1920x1080"),
+                               QStringLiteral("65536")}) {
+        type(fields->widthField(), bad);
+        EXPECT_EQ(model->settings().resizeWidth, 1200) << bad.toStdString();
+        EXPECT_EQ(model->settings().resizeHeight, 800) << bad.toStdString();
+    }
+    type(fields->widthField(), QStringLiteral("65535"));
+    EXPECT_EQ(model->settings().resizeWidth, 65535);
+    EXPECT_EQ(model->settings().resizeHeight, 800);
+    EXPECT_EQ(model->undoMenuTitle(), "Undo Crop");
+
+    // The link is the model's aspect lock.
+    QTest::mouseClick(fields->linkToggle(), Qt::LeftButton);
+    EXPECT_TRUE(model->cropLocksAspect());
+}
+
+TEST_F(SizeSectionTest, APictureShowsItsOwnShapeAndLongEdgeWithTheBatchsBeside)
+{
+    CompressionSettings settings = shaped(SizeShape::sixteenNine);
+    BatchItem owner = QueueItems::item(1, "a.jpg");
+    owner.shapeOverride = SizeShape::square;
+    owner.ownsShape = true;
+    open(settings, {owner, QueueItems::item(2, "b.jpg")}, SizeSection::Scope::picture);
+    EXPECT_EQ(parts(*section), QList<P>({P::shapePills, P::shapeNote, P::sizeHint}));
+    EXPECT_EQ(section->exactSizeHint()->text(), "1080 × 1080 px");
+    auto* note = qobject_cast<RailOwnNote*>(section->part(P::shapeNote));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(static_cast<RailTextLine*>(note->batchText())->text(), "Batch 16:9");
+
+    // Every press opens the crop stage, the shape already in effect too.
+    press(section->shapePills(), SizeShape::square);
+    EXPECT_EQ(model->croppingItemID(), 1);
+
+    QLayout* old = host.layout();
+    delete section;
+    delete old;
+    BatchItem own = QueueItems::item(1, "a.jpg");
+    own.ownSettings.maxLongEdge = 1200;
+    settings.maxLongEdge = 3000;
+    settings.apply(SizeShape::automatic);
+    open(settings, {own}, SizeSection::Scope::picture);
+    EXPECT_EQ(parts(*section), QList<P>({P::shapePills, P::longEdgeRow, P::longEdgeSlider, P::longEdgeNote}));
+    EXPECT_TRUE(static_cast<RailControlRow*>(section->part(P::longEdgeRow))->name()->isMarked());
+    EXPECT_EQ(section->longEdgeValue()->text(), "1200 px");
+    EXPECT_EQ(section->longEdgeSlider()->resetsTo(), LongEdgeScale::position(3000));
+    auto* edgeNote = qobject_cast<RailOwnNote*>(section->part(P::longEdgeNote));
+    ASSERT_NE(edgeNote, nullptr);
+    EXPECT_EQ(static_cast<RailTextLine*>(edgeNote->batchText())->text(), "Batch 3000 px");
+
+    // A picture's drag only holds its settings back: no drag baseline of the batch's.
+    RailSlider* slider = section->longEdgeSlider();
+    send(slider, QEvent::MouseButtonPress, QPoint(slider->width() / 2, slider->height() / 2), Qt::LeftButton);
+    EXPECT_TRUE(model->isAdjusting());
+    EXPECT_FALSE(model->longEdgeBeforeDrag());
+    send(slider, QEvent::MouseButtonRelease, QPoint(slider->width() / 2, slider->height() / 2), Qt::NoButton);
+    EXPECT_FALSE(model->isAdjusting());
+    EXPECT_EQ(model->settings().maxLongEdge, 3000);
+}
