@@ -266,6 +266,8 @@ void SizeSection::syncNow()
             else
                 m_stack->addWidget(widget);
         }
+        // Height beyond what the controls need stays below them.
+        m_stack->addStretch(1);
     }
     m_elements = next;
     watchShownShape(now);
