@@ -3,6 +3,7 @@
 #include "BrevixCore/Settings/OutputRows.h"
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/MainThread.h"
+#include "BrevixUI/Rail/FormatQualityGroups.h"
 #include "BrevixUI/Rail/RailOwnLines.h"
 #include "BrevixUI/Rail/RailScopeSwitch.h"
 #include "BrevixUI/Rail/SizeSection.h"
@@ -310,6 +311,8 @@ QWidget* RailContent::groupBody(const RailElement& element)
         return new SizeSection(element.id == QLatin1String("size") ? SizeSection::Scope::batch
                                                                    : SizeSection::Scope::picture,
                                m_model, m_store);
+    if (QWidget* section = FormatQualityGroups::body(element.id, m_model, m_store, this))
+        return section;
     // Where the group's controls go until they are built.
     auto* body = new RailTextLine(element.title + QStringLiteral(" settings"), {}, RailTextLine::Ink::quiet, m_store);
     body->setObjectName(QStringLiteral("rail.placeholder.") + element.id);

@@ -46,7 +46,9 @@ TEST_F(RailProofTest, PaddingsFootAndTrackInset)
             // The foot: 108 high at the bottom, under its 1-pt rule.
             EXPECT_EQ(rail->foot()->geometry().top(), 900 - 108);
             EXPECT_FALSE(near(image.pixelColor(300, 2 * (900 - 108)), panel));
-            EXPECT_TRUE(near(image.pixelColor(300, 2 * (900 - 108) - 2), panel));
+            // Just above it the rail's panel, seen in the side padding: the groups may run down
+            // to the foot and be cut there.
+            EXPECT_TRUE(near(image.pixelColor(2 * 10, 2 * (900 - 108) - 2), panel));
 
             // The switch: 20 in from the sides, 16 from the top; segments 2 inside the track.
             auto* scopeSwitch = rail->findChild<RailScopeSwitch*>();

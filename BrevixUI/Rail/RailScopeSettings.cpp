@@ -1,0 +1,21 @@
+#include "BrevixUI/Rail/RailScopeSettings.h"
+
+#include "BrevixUI/AppModel/AppModel.h"
+
+namespace RailScopeSettings {
+
+CompressionSettings inEffect(const AppModel& model, RailScope scope)
+{
+    if (scope == RailScope::picture) {
+        if (const std::optional<CompressionSettings> picture = model.pictureScopeSettings())
+            return *picture;
+    }
+    return model.outputView();
+}
+
+PictureSettings own(const AppModel& model, RailScope scope)
+{
+    return scope == RailScope::picture ? model.focusedOwnSettings() : PictureSettings();
+}
+
+}

@@ -1,0 +1,115 @@
+#include "BrevixUI/Rail/RailSectionBody.h"
+
+#include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/MainThread.h"
+
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* source = "BrevixUI/Rail";
+
+}
+
+RailSectionBody::RailSectionBody(AppModel& model, QWidget* parent) : QWidget(parent), m_model(model)
+{
+    MainThread::require(source);
+    m_stack = new QVBoxLayout(this);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    m_stack->setSpacing(0);
+    const auto later = [this] { scheduleSync(); };
+    connect(&model, &AppModel::settingsChanged, this, later);
+    connect(&model, &AppModel::selectedOutputIDChanged, this, later);
+    connect(&model, &AppModel::railScopeChanged, this, later);
+    connect(&model, &AppModel::previewItemIDChanged, this, later);
+    connect(&model, &AppModel::croppingItemIDChanged, this, later);
+    connect(&model, &AppModel::heldOwnSettingsChanged, this, later);
+    connect(&model, &AppModel::snapshotChanged, this, later);
+    connect(&model, &AppModel::qualityBaselineSettingsChanged, this, later);
+}
+
+void RailSectionBody::scheduleSync()
+{
+    MainThread::require(source);
+    if (m_syncPending)
+        return;
+    m_syncPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_syncPending)
+            syncNow();
+    });
+}
+
+void RailSectionBody::syncNow()
+{
+    MainThread::require(source);
+    m_syncPending = false;
+    willSync();
+    const QList<RailPiece> next = pieces();
+
+    QHash<QString, QPointer<QWidget>> kept;
+    bool made = false;
+    for (const RailPiece& piece : next) {
+        QPointer<QWidget> widget = m_widgets.take(piece.id);
+        const auto before = std::find_if(m_shown.cbegin(), m_shown.cend(),
+                                         [&piece](const RailPiece& shown) { return shown.id == piece.id; });
+        if (widget && (before == m_shown.cend() || before->version != piece.version)) {
+            delete widget.data();
+            widget = nullptr;
+        }
+        if (!widget) {
+            widget = piece.make();
+            widget->setParent(this);
+            made = true;
+        } else if (piece.update) {
+            piece.update(widget);
+        }
+        kept.insert(piece.id, widget);
+    }
+    for (const QPointer<QWidget>& gone : std::as_const(m_widgets))
+        delete gone.data();
+    m_widgets = kept;
+
+    const bool samePlaces = std::equal(next.cbegin(), next.cend(), m_shown.cbegin(), m_shown.cend(),
+                                       [](const RailPiece& a, const RailPiece& b) {
+                                           return a.id == b.id && a.paddingAbove == b.paddingAbove;
+                                       });
+    if (made || !samePlaces) {
+        // The widgets stay; only their places and the room above them are laid out again.
+        while (m_stack->count() > 0)
+            delete m_stack->takeAt(0);
+        for (const RailPiece& piece : next) {
+            if (piece.paddingAbove > 0)
+                m_stack->addSpacing(piece.paddingAbove);
+            QWidget* widget = m_widgets.value(piece.id);
+            m_stack->addWidget(widget);
+            widget->show();
+        }
+    }
+    m_shown = next;
+}
+
+QWidget* RailSectionBody::piece(const QString& id) const
+{
+    return m_widgets.value(id).data();
+}
+
+QStringList RailSectionBody::pieceIDs() const
+{
+    QStringList ids;
+    for (const RailPiece& piece : m_shown)
+        ids.append(piece.id);
+    return ids;
+}
+
+int RailSectionBody::paddingAbove(const QString& id) const
+{
+    for (const RailPiece& piece : m_shown) {
+        if (piece.id == id)
+            return piece.paddingAbove;
+    }
+    return 0;
+}
