@@ -3,6 +3,8 @@
 #include "BrevixCore/Settings/OutputRows.h"
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/MainThread.h"
+#include "BrevixUI/Rail/FileNameSection.h"
+#include "BrevixUI/Rail/OutputsSection.h"
 #include "BrevixUI/Rail/RailOwnLines.h"
 #include "BrevixUI/Rail/RailScopeSwitch.h"
 #include "BrevixUI/RailControls/RailControlRow.h"
@@ -305,6 +307,10 @@ QWidget* RailContent::groupBody(const RailElement& element)
 {
     if (element.id == QLatin1String("compression"))
         return compressionBody();
+    if (element.id == QLatin1String("outputs"))
+        return new OutputsSection(m_model, m_store);
+    if (element.id == QLatin1String("filename"))
+        return new FileNameSection(m_model, m_store);
     // Where the group's controls go until they are built.
     auto* body = new RailTextLine(element.title + QStringLiteral(" settings"), {}, RailTextLine::Ink::quiet, m_store);
     body->setObjectName(QStringLiteral("rail.placeholder.") + element.id);
