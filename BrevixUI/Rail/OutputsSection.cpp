@@ -222,6 +222,9 @@ void OutputsSection::syncRows(const QList<OutputsPlan::Row>& plan)
             if (OutputRow* widget = m_rows.value(id))
                 m_rowStack->addWidget(widget);
         m_rowOrder = order;
+        // The holder's new size is told at once, not only when its layout next runs: the group
+        // above may measure before that (a proof renders without an event-loop turn).
+        m_rowStack->parentWidget()->updateGeometry();
     }
 }
 

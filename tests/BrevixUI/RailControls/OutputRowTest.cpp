@@ -1,6 +1,7 @@
 // The output row: what it says aloud, which gesture runs which action, what it offers when an
 // action is not given, and, rendered at 2x into the build folder's "proofs", its measures.
 #include "BrevixCore/Settings/OutputRows.h"
+#include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/RailControls/OutputRow.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
@@ -178,9 +179,13 @@ TEST(OutputRow, ProofAt2xWithSelectionDimmingAndTheRemoveButton)
         EXPECT_NEAR(runOf(image, fillMiddle, well, Qt::Vertical), fill.height() * 2 - 4, 2);
 
         // The pill: the ending's width plus 6 each side, its height plus 2 above and below.
-        const QRectF pill = selected->pillRect();
-        const QPoint pillLeft = pixel(at + QPointF(pill.left() + 1, pill.center().y()));
-        EXPECT_TRUE(near(image.pixelColor(pillLeft), well, 8));
+        // Measured on the row that is not selected, where the pill stands out from the panel:
+        // 2 below its top no letter reaches, and the radius-8 corners take 8 - sqrt(28) a side.
+        const QRectF pill = hovered->pillRect().translated(hovered->pos());
+        const QPoint pillTop = pixel(at + QPointF(pill.center().x(), pill.top() + 2));
+        EXPECT_NEAR(runOf(image, pillTop, well, Qt::Horizontal), (pill.width() - 2 * (8 - std::sqrt(28.0))) * 2, 2);
+        EXPECT_EQ(pill.height(), std::ceil(TextScale::appFont(11, Tokens::FontWeight::regular, false, store).height())
+                                     + 2 * OutputRow::pillVerticalPadding);
 
         // The remove button: a 16 circle, 32 pixels across at 2x, 4 past the content's right edge.
         const QColor danger = theme.color("danger", dark);
