@@ -2,13 +2,13 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/MainThread.h"
+#include "DesignKit/ViewPattern/PlanRefresh.h"
 #include "BrevixUI/Preferences/DropPrefs.h"
 #include "BrevixUI/Rail/FileNamePlan.h"
 #include "BrevixUI/RailControls/RailField.h"
 #include "BrevixUI/SettingsRail/RailHint.h"
 #include "BrevixUI/SettingsRail/RailSegmented.h"
 
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -42,7 +42,8 @@ FileNameSection::FileNameSection(AppModel& model, DefaultsStore& store, QWidget*
     m_example = new RailHint(FileNamePlan::leadIn, QString(), store, this);
     m_stack->addWidget(m_example);
 
-    const auto later = [this] { scheduleSync(); };
+    m_refresh = new PlanRefresh(this, [this] { syncNow(); });
+    const auto later = [this] { m_refresh->request(); };
     connect(&model, &AppModel::settingsChanged, this, later);
     connect(&model, &AppModel::selectedOutputIDChanged, this, later);
     // Heard at once, not on the next turn: the rule of every change, whoever made it.
@@ -90,22 +91,9 @@ void FileNameSection::remember()
     DropPrefs::setNaming(m_store, rule);
 }
 
-void FileNameSection::scheduleSync()
-{
-    MainThread::require(source);
-    if (m_syncPending)
-        return;
-    m_syncPending = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_syncPending)
-            syncNow();
-    });
-}
-
 void FileNameSection::syncNow()
 {
     MainThread::require(source);
-    m_syncPending = false;
     const CompressionSettings& settings = m_model.settings();
     // Replace comes and goes with the rule, so the choice is made anew when its options change.
     if (FileNamePlan::namingStyleOptions(settings.naming.style).size() != m_styleCount)

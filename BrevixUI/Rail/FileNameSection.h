@@ -14,6 +14,7 @@
 #include <QWidget>
 
 class AppModel;
+class PlanRefresh;
 class DefaultsStore;
 class RailField;
 class RailHint;
@@ -38,7 +39,6 @@ public:
     void syncNow();
 
 private:
-    void scheduleSync();
     void remember();
     void makeStyleChoice();
     void edit(const std::function<void(NamingRule&)>& change);
@@ -52,5 +52,5 @@ private:
     RailField* m_affix;
     RailHint* m_example;
     NamingRule m_lastRule;
-    bool m_syncPending = false;
+    PlanRefresh* m_refresh;
 };

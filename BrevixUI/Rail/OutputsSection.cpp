@@ -3,6 +3,7 @@
 #include "BrevixCore/Settings/OutputRows.h"
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/MainThread.h"
+#include "DesignKit/ViewPattern/PlanRefresh.h"
 #include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Pointer/PointerCursor.h"
@@ -17,7 +18,6 @@
 #include "DesignKit/Environment/DesignEnvironment.h"
 
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -136,7 +136,8 @@ OutputsSection::OutputsSection(AppModel& model, DefaultsStore& store, QWidget* p
     part->addWidget(m_example);
     stack->addWidget(m_outputsPart);
 
-    const auto later = [this] { scheduleSync(); };
+    m_refresh = new PlanRefresh(this, [this] { syncNow(); });
+    const auto later = [this] { m_refresh->request(); };
     connect(&model, &AppModel::settingsChanged, this, later);
     connect(&model, &AppModel::selectedOutputIDChanged, this, later);
     syncNow();
@@ -150,22 +151,9 @@ QList<OutputRow*> OutputsSection::rows() const
     return rows;
 }
 
-void OutputsSection::scheduleSync()
-{
-    MainThread::require(source);
-    if (m_syncPending)
-        return;
-    m_syncPending = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_syncPending)
-            syncNow();
-    });
-}
-
 void OutputsSection::syncNow()
 {
     MainThread::require(source);
-    m_syncPending = false;
     const CompressionSettings& settings = m_model.settings();
     const std::optional<QString> selectedID = m_model.selectedOutputID();
     m_switch->setOn(settings.hasOutputs());

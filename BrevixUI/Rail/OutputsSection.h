@@ -16,6 +16,7 @@
 #include <optional>
 
 class AppModel;
+class PlanRefresh;
 class DefaultsStore;
 class OutputRow;
 class QAbstractButton;
@@ -49,7 +50,6 @@ public:
     void syncNow();
 
 private:
-    void scheduleSync();
     void syncRows(const QList<OutputsPlan::Row>& plan);
     void writeField(OutputsPlan::Field field, const QString& text);
     void select(const QString& id);
@@ -73,5 +73,5 @@ private:
     RailHint* m_example;
     // The output the fields edit, as resolved at the last redraw.
     QString m_fieldID;
-    bool m_syncPending = false;
+    PlanRefresh* m_refresh;
 };
