@@ -4,6 +4,8 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/Rail/FormatQualityGroups.h"
+#include "BrevixUI/Rail/FileNameSection.h"
+#include "BrevixUI/Rail/OutputsSection.h"
 #include "BrevixUI/Rail/RailOwnLines.h"
 #include "BrevixUI/Rail/RailScopeSwitch.h"
 #include "BrevixUI/Rail/SizeSection.h"
@@ -313,6 +315,10 @@ QWidget* RailContent::groupBody(const RailElement& element)
                                m_model, m_store);
     if (QWidget* section = FormatQualityGroups::body(element.id, m_model, m_store, this))
         return section;
+    if (element.id == QLatin1String("outputs"))
+        return new OutputsSection(m_model, m_store);
+    if (element.id == QLatin1String("filename"))
+        return new FileNameSection(m_model, m_store);
     // Where the group's controls go until they are built.
     auto* body = new RailTextLine(element.title + QStringLiteral(" settings"), {}, RailTextLine::Ink::quiet, m_store);
     body->setObjectName(QStringLiteral("rail.placeholder.") + element.id);
