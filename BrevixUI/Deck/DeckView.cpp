@@ -283,7 +283,7 @@ void DeckView::apply()
                                 std::ceil(medium.height()) + 10));
     m_size->setEnabled(m_plan.controlsEnabled);
     m_size->setAccessibleName(m_plan.sizeMenu.tip);
-    m_size->setAccessibleDescription(m_plan.sizeMenu.label);
+    m_size->setProperty(DeckView::spokenValueProperty, m_plan.sizeMenu.label);
     ContractProbe::tag(m_size, QStringLiteral("deck.size"), m_plan.sizeMenu.label);
     m_size->update();
 
@@ -308,7 +308,7 @@ void DeckView::apply()
         const UIFont digits = TextScale::appFont(13, Tokens::FontWeight::medium, true, m_store);
         m_zoom->setIdealSize(QSizeF(std::ceil(digits.advance(*m_plan.zoomLabel)) + menuIndicatorGap + menuIndicator,
                                     std::ceil(digits.height())));
-        m_zoom->setAccessibleDescription(*m_plan.zoomLabel);
+        m_zoom->setProperty(DeckView::spokenValueProperty, *m_plan.zoomLabel);
         ContractProbe::tag(m_zoom, QStringLiteral("deck.zoom"), *m_plan.zoomLabel);
         m_zoom->update();
     }
@@ -316,7 +316,7 @@ void DeckView::apply()
     m_overlay->setVisible(m_plan.overlay.has_value());
     if (m_plan.overlay) {
         m_overlay->setSymbol(DeckOverlay::symbol(*m_plan.overlay));
-        m_overlay->setAccessibleDescription(DeckOverlay::spokenValue(*m_plan.overlay));
+        m_overlay->setProperty(DeckView::spokenValueProperty, DeckOverlay::spokenValue(*m_plan.overlay));
         Tip::attach(m_overlay, TipContent(DeckOverlay::tip(*m_plan.overlay, m_inputs.showsNumber.has_value())), m_store);
     }
 
@@ -369,10 +369,13 @@ void DeckView::place()
     const QSizeF leading = m_leading->sizeHint();
     const QSizeF middle = m_actionsView ? QSizeF(m_actionsView->sizeHint()) : QSizeF(0, 0);
     const DeckRow::Placement p = DeckRow::place(bounds, leading, middle, bounds.height(), DeckRow::deckGap);
+    // Lay the groups out now, shown or not (a proof draws the deck without showing it).
     m_leading->setGeometry(p.leading.toRect());
+    m_leading->layout()->setGeometry(m_leading->rect());
     if (m_actionsView)
         m_actionsView->setGeometry(p.middle.toRect());
     m_trailing->setGeometry(p.trailing.toRect());
+    m_trailing->layout()->setGeometry(m_trailing->rect());
     if (m_centre) {
         const QSize want = m_centre->sizeHint().boundedTo(size());
         m_centre->setGeometry(QRect(QPoint((width() - want.width()) / 2, (height() - want.height()) / 2), want));

@@ -30,6 +30,9 @@ public:
     static constexpr double segmentWidth = 32;
     static constexpr double segmentHeight = 24;
     static constexpr double switchPadding = 2;
+    // The value a control speaks beside its name (the size, the zoom, what is drawn over the
+    // pictures), kept as a property: the description belongs to the hover tip.
+    static constexpr const char* spokenValueProperty = "spokenValue";
 
     struct Actions
     {
