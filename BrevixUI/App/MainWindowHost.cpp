@@ -6,6 +6,8 @@
 #include "BrevixUI/App/WindowChrome.h"
 #include "BrevixUI/ContactSheet/ContactSheetView.h"
 #include "BrevixUI/CropStage/CropStageView.h"
+#include "BrevixUI/Deck/DeckBinding.h"
+#include "BrevixUI/Filmstrip/FilmstripView.h"
 #include "BrevixUI/MainWindow/MainWindow.h"
 #include "BrevixUI/Notices/FailBlock.h"
 #include "BrevixUI/Notices/TroubleBanner.h"
@@ -15,6 +17,7 @@
 #include "BrevixUI/Rail/RailContent.h"
 #include "BrevixUI/Stage/AppIcon.h"
 #include "BrevixUI/Stage/HeroModes.h"
+#include "BrevixUI/Thumbnails/ThumbnailCache.h"
 
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
@@ -44,6 +47,17 @@ MainWindowSlots windowSlots(ImageBrevixApp& app)
         default:
             return fallback(content, parent);
         }
+    };
+    // The strips under the pictures; the filmstrip shares the window's thumbnail cache.
+    regions.deck = [&app](QWidget* parent) { return makeDeckView(app.model(), app.defaults(), parent); };
+    regions.filmstrip = [&app](QWidget* parent) -> QWidget* {
+        auto* window = qobject_cast<MainWindow*>(parent->parentWidget());
+        if (window)
+            return makeFilmstripView(app.model(), app.defaults(), window->thumbnails(), parent);
+        auto* cache = new ThumbnailCache();
+        QWidget* strip = makeFilmstripView(app.model(), app.defaults(), *cache, parent);
+        cache->setParent(strip);
+        return strip;
     };
     // The notices over the pictures; the close button's tip reads the preferences.
     DefaultsStore& store = app.defaults();

@@ -1,6 +1,7 @@
 #include "BrevixUI/ContactSheet/ContactSheetView.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/ContactSheet/PickMark.h"
 #include "BrevixUI/ContactSheet/SheetAccessible.h"
 #include "BrevixUI/QueueRow/PictureMenu.h"
 #include "BrevixUI/Stage/StageActions.h"
@@ -52,26 +53,6 @@ QRectF drawChip(QPainter& p, QPointF topLeft, const QString& text, const QFont& 
     p.setPen(Qt::white);
     p.drawText(r, Qt::AlignCenter, text);
     return r;
-}
-
-void drawPickMark(QPainter& p, const QRectF& r, bool on, const QColor& green)
-{
-    p.save();
-    p.setPen(Qt::NoPen);
-    p.setBrush(black(0.5));
-    p.drawEllipse(r.translated(0, 1));
-    p.setBrush(on ? green : black(0.55));
-    p.drawEllipse(r);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(on ? green : QColor(Qt::white), 2));
-    p.drawEllipse(r.adjusted(1, 1, -1, -1));
-    if (on) {
-        const QImage tick = SymbolImage::make(QStringLiteral("checkmark"), r.width() / 2, Tokens::FontWeight::semibold,
-                                              Qt::white, p.device()->devicePixelRatioF());
-        if (!tick.isNull())
-            p.drawImage(QRectF(r.center() - QPointF(r.width() / 4, r.width() / 4), QSizeF(r.width() / 2, r.width() / 2)), tick);
-    }
-    p.restore();
 }
 
 }
@@ -379,7 +360,7 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r)
     }
 
     if (o.pickMark)
-        drawPickMark(p, QRectF(r.right() - padding - 24, r.top() + padding, 24, 24),
+        PickMark::paint(p, QRectF(r.right() - padding - 24, r.top() + padding, 24, 24),
                      m_plan.ticked.contains(item.id), QColor(0x34, 0xC7, 0x59));
     if (o.cropButton) {
         const QRectF circle(r.right() - padding - 32, r.top() + padding, 32, 32);

@@ -87,11 +87,18 @@ OwnSettingsDot::OwnSettingsDot(QWidget* parent) : QWidget(parent)
 
 void OwnSettingsDot::paintEvent(QPaintEvent*)
 {
-    // The dark ink in both appearances: the dot looks the same on every strip.
-    const QColor ink = DesignEnvironment::values(this).colors().theme.accentInk(true);
     QPainter painter(this);
+    paint(painter, QPointF(0, 0), DesignEnvironment::values(this).colors());
+}
+
+void OwnSettingsDot::paint(QPainter& painter, QPointF topLeft, const ThemedColor& colours)
+{
+    // The dark ink in both appearances: the dot looks the same on every strip.
+    const QColor ink = colours.theme.accentInk(true);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF circle(0, 0, side, side);
+    const QRectF circle(topLeft, QSizeF(side, side));
     ControlPaint::fillRounded(painter, circle, side / 2, ink);
     ControlPaint::strokeInside(painter, circle, side / 2, rim, faded(Qt::black, rimOpacity));
+    painter.restore();
 }

@@ -14,6 +14,8 @@
 
 #include <QWidget>
 
+struct ThemedColor;
+
 class DefaultsStore;
 
 class OwnSettingsLabelMarker : public QWidget {
@@ -71,6 +73,8 @@ public:
 
     explicit OwnSettingsDot(QWidget* parent = nullptr);
     QSize sizeHint() const override { return {int(side), int(side)}; }
+    // The dot with its top-left corner at `topLeft`, for views that paint their tiles themselves.
+    static void paint(QPainter& painter, QPointF topLeft, const ThemedColor& colours);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

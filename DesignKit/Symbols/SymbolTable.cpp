@@ -14,6 +14,19 @@ const QList<Entry> table = [] {
     QList<Entry> list{
         // The crop stage's placeholder while its picture loads.
         {"photo", Source::adwaita, "mimetypes/image-x-generic-symbolic.svg"},
+        // The deck and the filmstrip: the layout switch, the overlay cycle, the receipt, the step
+        // buttons, the menus' indicator and the pick tick. Adwaita has the grid, the list and the
+        // open and crossed eye; the half-closed eye, the ticked circle and thin chevrons are ours.
+        {"square.grid.2x2", Source::adwaita, "actions/view-grid-symbolic.svg"},
+        {"list.bullet", Source::adwaita, "actions/view-list-bullet-symbolic.svg"},
+        {"eye", Source::adwaita, "actions/view-reveal-symbolic.svg"},
+        {"eye.slash", Source::adwaita, "actions/view-conceal-symbolic.svg"},
+        {"eye.half.closed", Source::ours, "eye.half.closed.svg"},
+        {"checkmark.circle", Source::ours, "checkmark.circle.svg"},
+        {"checkmark", Source::ours, "checkmark.svg"},
+        {"chevron.left", Source::ours, "chevron.left.svg"},
+        {"chevron.right", Source::ours, "chevron.right.svg"},
+        {"chevron.down", Source::ours, "chevron.down.svg"},
         // Drawn pointers
         {"arrow.clockwise", Source::adwaita, "actions/view-refresh-symbolic.svg"},
         // The rail's "Use batch" notes: the undo arrow turns back to the batch's value.

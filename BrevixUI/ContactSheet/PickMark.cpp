@@ -1,0 +1,27 @@
+#include "BrevixUI/ContactSheet/PickMark.h"
+
+#include "DesignKit/Look/Opacity.h"
+#include "DesignKit/Symbols/SymbolImage.h"
+
+#include <QPainter>
+
+void PickMark::paint(QPainter& p, const QRectF& r, bool on, const QColor& green)
+{
+    using Opacity::black;
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(black(0.5));
+    p.drawEllipse(r.translated(0, 1));
+    p.setBrush(on ? green : black(0.55));
+    p.drawEllipse(r);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(on ? green : QColor(Qt::white), 2));
+    p.drawEllipse(r.adjusted(1, 1, -1, -1));
+    if (on) {
+        const QImage tick = SymbolImage::make(QStringLiteral("checkmark"), r.width() / 2, Tokens::FontWeight::semibold,
+                                              Qt::white, p.device()->devicePixelRatioF());
+        if (!tick.isNull())
+            p.drawImage(QRectF(r.center() - QPointF(r.width() / 4, r.width() / 4), QSizeF(r.width() / 2, r.width() / 2)), tick);
+    }
+    p.restore();
+}

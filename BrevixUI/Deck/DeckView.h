@@ -1,0 +1,99 @@
+// The deck: the 44-point tool strip under the pictures on "panel" with a 1-point "borderStrong"
+// line over its top. At its leading end the grid/list switch, the size menu and, when the owner
+// gives one, Select/Done; at its trailing end the receipt, the count, match or zoom read-out and
+// the overlay eye; between them the owner's actions, centred; over the middle the owner's centre
+// content. It keeps only hover state: every value comes from its inputs (DeckInputs) and every
+// action leaves through DeckView::Actions. Main thread.
+#pragma once
+
+#include "BrevixUI/Deck/DeckPlan.h"
+#include "DesignKit/Tokens/TokenTypes.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class DeckButton;
+class DeckOverlayButton;
+class DeckReceiptView;
+class DefaultsStore;
+class QLabel;
+class QMenu;
+
+class DeckView : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr double stripHeight = 44;
+    static constexpr double sidePadding = 16;
+    static constexpr double segmentWidth = 32;
+    static constexpr double segmentHeight = 24;
+    static constexpr double switchPadding = 2;
+    // The value a control speaks beside its name (the size, the zoom, what is drawn over the
+    // pictures), kept as a property: the description belongs to the hover tip.
+    static constexpr const char* spokenValueProperty = "spokenValue";
+
+    struct Actions
+    {
+        std::function<void(MainWindowLayout)> setLayout;
+        std::function<void(ContactSheet::Density)> setDensity;
+        std::function<void(RowDensity)> setRowDensity;
+        std::function<void()> onSelect;       // shown only when the inputs say so
+        std::function<void(DeckZoom)> onZoom; // optional: the zoom commands do nothing
+        std::function<void(bool)> setShowsTags;
+        std::function<void(bool)> setShowsNumber;
+        std::function<void()> onDismissReceipt; // shown only when the inputs say so
+    };
+
+    DeckView(DefaultsStore& store, Actions actions, QWidget* parent = nullptr);
+
+    void setInputs(const DeckInputs& inputs);
+    const DeckInputs& inputs() const { return m_inputs; }
+    const DeckPlan& plan() const { return m_plan; }
+    // The owner's actions, centred in the strip (none: a middle of no width).
+    void setActionsView(QWidget* actions);
+    // The owner's view laid over the middle of the strip.
+    void setCentre(QWidget* centre);
+
+    // The zoom commands as the menu gives them.
+    void zoom(DeckZoom command);
+    // The overlay eye's click.
+    void cycleOverlay();
+    // A choice in the size menu, by its entry.
+    void chooseSize(int entry);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void build();
+    void apply();
+    void place();
+    QMenu* sizeMenu();
+    QMenu* zoomMenu();
+    QSizeF textButtonSize(const QString& text, double padX, double padY, Tokens::FontWeight weight) const;
+
+    DefaultsStore& m_store;
+    Actions m_actions;
+    DeckInputs m_inputs;
+    DeckPlan m_plan;
+
+    QWidget* m_leading = nullptr;
+    DeckButton* m_segments[2] = {nullptr, nullptr};
+    QWidget* m_switch = nullptr;
+    DeckButton* m_size = nullptr;
+    DeckButton* m_select = nullptr;
+    QWidget* m_trailing = nullptr;
+    DeckReceiptView* m_receipt = nullptr;
+    QWidget* m_readoutGroup = nullptr;
+    QLabel* m_count = nullptr;
+    DeckButton* m_zoom = nullptr;
+    DeckOverlayButton* m_overlay = nullptr;
+    QPointer<QWidget> m_actionsView;
+    QPointer<QWidget> m_centre;
+};

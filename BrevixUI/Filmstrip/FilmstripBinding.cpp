@@ -1,0 +1,57 @@
+#include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/Filmstrip/FilmstripView.h"
+#include "BrevixUI/QueueRow/PictureMenu.h"
+#include "BrevixUI/Stage/StageActions.h"
+#include "DesignKit/ViewPattern/PlanRefresh.h"
+
+#include <QMenu>
+
+namespace {
+
+// The picture in view: the one being cropped, else the one previewed.
+std::optional<int> pictureInView(const AppModel& model)
+{
+    if (model.croppingItemID() && model.item(*model.croppingItemID()))
+        return model.croppingItemID();
+    if (const std::optional<BatchItem> previewed = model.previewItem())
+        return previewed->id;
+    return std::nullopt;
+}
+
+}
+
+QWidget* makeFilmstripView(AppModel& model, DefaultsStore& store, ThumbnailCache& thumbnails, QWidget* parent)
+{
+    FilmstripView::Actions actions;
+    actions.cropBox = [&model](const BatchItem& item) -> std::optional<QSize> {
+        if (const std::optional<PixelBox> box = Stage::cropBox(model, item))
+            return QSize(box->width, box->height);
+        return std::nullopt;
+    };
+    actions.onOpen = [&model](const BatchItem& item) { Stage::open(model, item); };
+    actions.onStep = [&model](int by) { Stage::step(model, by); };
+    actions.onShowAll = [&model] {
+        model.closePreview();
+        model.setCroppingItemID(std::nullopt);
+    };
+    actions.onRemove = [&model](const BatchItem& item) { model.removeItem(item.id); };
+    actions.menu = [&model](const BatchItem& item, QPoint at) {
+        QMenu menu;
+        pictureMenu(model, item).addTo(menu);
+        if (!menu.isEmpty())
+            menu.exec(at);
+    };
+    actions.isTicked = [&model](const BatchItem& item) { return Stage::isTicked(model, item); };
+    actions.onModifiedPick = [&model](const BatchItem& item, bool extend) {
+        Stage::pickInSelectMode(model, item, extend);
+    };
+    auto* strip = new FilmstripView(thumbnails, store, std::move(actions), parent);
+    auto* refresh = new PlanRefresh(strip, [strip, &model] { strip->setItems(model.visibleItems(), pictureInView(model)); });
+    const auto request = [refresh] { refresh->request(); };
+    for (auto changed : {&AppModel::snapshotChanged, &AppModel::selectionChanged, &AppModel::croppingItemIDChanged,
+                         &AppModel::previewItemIDChanged, &AppModel::searchTextChanged, &AppModel::searchFilterChanged,
+                         &AppModel::sortKeyChanged, &AppModel::sortReversedChanged})
+        QObject::connect(&model, changed, strip, request);
+    strip->setItems(model.visibleItems(), pictureInView(model));
+    return strip;
+}

@@ -1,0 +1,96 @@
+// The filmstrip's rules as plain values: where each 72-point tile lies in the scrolling row, which
+// tiles are in view for a scroll offset (the strip paints only those, however long it is), where
+// the controls sit at the trailing end, the count and the strip's spoken name, what a click does
+// with the modifier keys held, which mark a tile's top-right corner carries, and the work line's
+// fill and spoken value. Pure; FilmstripView paints them.
+#pragma once
+
+#include "BrevixCore/Batch/BatchItem.h"
+
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+namespace Filmstrip {
+
+inline constexpr double height = 108;
+inline constexpr double tileSide = 72;
+inline constexpr double tileRadius = 8;
+inline constexpr double tileGap = 8;
+inline constexpr double rowLeading = 16;
+inline constexpr double rowTrailing = 192;
+inline constexpr double currentBorder = 2;
+inline constexpr double hoverLift = 2;
+inline constexpr int hoverMs = 120;
+inline constexpr double markInset = 4;
+inline constexpr double badgeSide = 20;
+inline constexpr double tickSide = 18;
+inline constexpr double veilOpacity = 0.55;
+inline constexpr double bandShare = 0.45; // nine twentieths of the tile
+inline constexpr double bandOpacity = 0.28;
+// The controls at the trailing end.
+inline constexpr double controlsGap = 12;
+inline constexpr double controlsLeading = 40;
+inline constexpr double controlsTrailing = 16;
+inline constexpr double backdropFade = 40;
+inline constexpr double stepSide = 24;
+inline constexpr double stepGap = 2;
+inline constexpr double stepRadius = 4;
+inline constexpr double disabledOpacity = 0.4;
+
+// The row of tiles, scrolled by `scroll` points.
+struct RowGeometry
+{
+    int count = 0;
+
+    double contentWidth() const;  // padding included
+    double maxScroll(double viewWidth) const;
+    QRectF tileRect(int index, double scroll) const; // in the strip's coordinates, not lifted
+    // The first and one past the last tile that reach into [0, viewWidth).
+    std::pair<int, int> visibleRange(double scroll, double viewWidth) const;
+    std::optional<int> indexAt(QPointF point, double scroll) const;
+};
+
+// "1 image", "N images".
+QString countText(int count);
+// The strip's spoken name: the same count and noun.
+QString spokenName(int count);
+// Steps need two pictures; they never stop at either end.
+bool stepsEnabled(int count);
+
+// A tile click, by the modifiers held: Meta does nothing; Ctrl or Shift picks (extending with
+// Shift) when the owner takes picks; anything else opens.
+struct Click
+{
+    enum class Action { nothing, open, pick };
+    Action action = Action::nothing;
+    bool extend = false;
+
+    bool operator==(const Click&) const = default;
+};
+Click click(Qt::KeyboardModifiers held, bool hasModifiedPick);
+
+// The top-right corner of a tile, the first that applies.
+enum class CornerMark { none, remove, failed, optimal };
+CornerMark cornerMark(const BatchItem& item, bool hovered, bool hasRemove);
+QString badgeText(CornerMark mark); // "!", "=", or empty
+// "Remove <name> from the batch", the name on one line.
+QString removeName(const QString& fileName);
+// A file name for a tip or a spoken name: one line.
+QString oneLine(const QString& fileName);
+
+}
+
+// The thin progress line of a running batch.
+namespace WorkLine {
+inline constexpr double height = 2;
+inline constexpr int motionMs = 120;
+// The fraction drawn: clamped to 0...1, and 0 for one that is not a number.
+double clamped(double fraction);
+double fillWidth(double width, double fraction);
+// "<percent> percent", the percent cut toward zero.
+QString spokenValue(double fraction);
+inline QString spokenName() { return QStringLiteral("Compressing"); }
+}

@@ -1,0 +1,131 @@
+// The filmstrip: one widget on "well" that paints only the 72-point tiles in view, however many
+// pictures the strip holds, with the count, the step buttons and "Show all" at its trailing end on
+// a backdrop that fades in over 40 points. Dragging anywhere pans the row sideways (open hand,
+// closed while dragging); the wheel scrolls it; the strip itself never moves its row. Tiles ask the
+// thumbnail cache on every paint and never wait; hover lifts a tile by 2 points with the larger
+// shadow over 0.12 s (at once under reduced motion). Clicks, steps and removals leave through
+// FilmstripView::Actions; it changes nothing itself. Main thread.
+#pragma once
+
+#include "BrevixUI/Filmstrip/FilmstripPlan.h"
+
+#include <QHash>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class DeckButton;
+class DefaultsStore;
+class QLabel;
+class QScrollBar;
+class ThumbnailCache;
+
+class FilmstripView : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Actions
+    {
+        std::function<std::optional<QSize>(const BatchItem&)> cropBox; // optional: no box
+        std::function<void(const BatchItem&)> onOpen;
+        std::function<void(int by)> onStep;
+        std::function<void()> onShowAll;
+        std::function<void(const BatchItem&)> onRemove;             // optional: no remove control
+        std::function<void(const BatchItem&, QPoint globalPos)> menu; // optional: no context menu
+        std::function<bool(const BatchItem&)> isTicked;             // optional: nothing ticked
+        std::function<void(const BatchItem&, bool extend)> onModifiedPick; // optional: such clicks open
+    };
+
+    FilmstripView(ThumbnailCache& thumbnails, DefaultsStore& store, Actions actions, QWidget* parent = nullptr);
+
+    void setItems(const QList<BatchItem>& items, std::optional<int> currentID);
+    const QList<BatchItem>& items() const { return m_items; }
+    std::optional<int> currentID() const { return m_currentID; }
+
+    Filmstrip::RowGeometry geometry() const { return {int(m_items.size())}; }
+    double scrollOffset() const { return m_scroll; }
+    void setScrollOffset(double x);
+    // A tile's rectangle now, lifted while hovered.
+    QRectF tileRect(int index) const;
+    std::optional<int> hoveredIndex() const { return m_hovered; }
+    // The tiles the last paint drew.
+    int paintedTiles() const { return m_paintedTiles; }
+    QRectF controlsRect() const;
+    QWidget* controls() const { return m_controls; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void build();
+    void placeControls();
+    void syncScrollBar();
+    void setHovered(std::optional<int> index);
+    void stepLift();
+    void updateRegions();
+    QRectF removeRect(const QRectF& tile) const;
+    void paintTile(QPainter& p, int index);
+    const QImage& shadow(bool medium);
+
+    ThumbnailCache& m_thumbnails;
+    DefaultsStore& m_store;
+    Actions m_actions;
+    QList<BatchItem> m_items;
+    std::optional<int> m_currentID;
+    double m_scroll = 0;
+    std::optional<int> m_hovered;
+    QHash<int, double> m_lift; // by item id: 0 resting, 1 lifted
+    QTimer m_liftClock;
+    std::optional<QPointF> m_pressAt;
+    double m_pressScroll = 0;
+    bool m_panning = false;
+    int m_paintedTiles = 0;
+    QScrollBar* m_bar = nullptr;
+    QWidget* m_controls = nullptr;
+    QLabel* m_count = nullptr;
+    DeckButton* m_previous = nullptr;
+    DeckButton* m_next = nullptr;
+    DeckButton* m_showAll = nullptr;
+    QImage m_shadows[2];
+    QString m_shadowKey;
+};
+
+// The work line: a 2-point "borderStrong" track with the settled share in the brand colour from
+// its leading edge, easing to a new share over 0.12 s (at once under reduced motion); spoken as
+// "Compressing" with its percent.
+class WorkLineView : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(double shown READ shown WRITE setShown)
+
+public:
+    explicit WorkLineView(QWidget* parent = nullptr);
+
+    void setFraction(double fraction);
+    double fraction() const { return m_fraction; }
+    double shown() const { return m_shown; }
+    void setShown(double shown);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double m_fraction = 0;
+    double m_shown = 0;
+};
+
+class AppModel;
+// The main window's strip, fed from the app model: its visible pictures, the picture in view, the
+// selection's ticks, and the model's open, step, pick, remove and menu actions.
+QWidget* makeFilmstripView(AppModel& model, DefaultsStore& store, ThumbnailCache& thumbnails, QWidget* parent);

@@ -1,0 +1,182 @@
+// The filmstrip widget: it paints only the tiles in view, reports clicks by modifier keys, shows
+// the remove control on hover, keeps its steps enabled from two pictures up, pans by dragging
+// without clicking, and its proofs at 2x.
+#include "BrevixUI/Deck/DeckControls.h"
+#include "BrevixUI/Filmstrip/FilmstripView.h"
+#include "BrevixUI/Snapshot/ProofPictures.h"
+#include "BrevixUI/Snapshot/ProofRenderer.h"
+#include "BrevixUI/Snapshot/ProofSamples.h"
+#include "BrevixUI/Snapshot/SnapshotRun.h"
+#include "BrevixUI/Thumbnails/ThumbnailCache.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "Platform/Defaults/DefaultsStore.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+BatchItem numbered(int id)
+{
+    BatchItem item = Snapshotter::samples().at(0);
+    item.id = id;
+    item.fileName = QStringLiteral("picture-%1.jpg").arg(id);
+    return item;
+}
+
+QList<BatchItem> numberedItems(int count)
+{
+    QList<BatchItem> items;
+    for (int i = 1; i <= count; ++i)
+        items << numbered(i);
+    return items;
+}
+
+struct Strip
+{
+    MemoryDefaultsStore store;
+    ThumbnailCache cache;
+    QStringList calls;
+    std::optional<FilmstripView> view;
+
+    explicit Strip(const QList<BatchItem>& items, bool removable = true, int width = 900, bool pin = true)
+    {
+        FilmstripView::Actions a;
+        a.onOpen = [this](const BatchItem& i) { calls << QStringLiteral("open %1").arg(i.id); };
+        a.onStep = [this](int by) { calls << QStringLiteral("step %1").arg(by); };
+        a.onShowAll = [this] { calls << QStringLiteral("show all"); };
+        if (removable)
+            a.onRemove = [this](const BatchItem& i) { calls << QStringLiteral("remove %1").arg(i.id); };
+        a.onModifiedPick = [this](const BatchItem& i, bool e) { calls << QStringLiteral("pick %1 %2").arg(i.id).arg(e); };
+        a.isTicked = [](const BatchItem& i) { return i.id == 2; };
+        view.emplace(cache, store, a);
+        DesignEnvironment::setDesignKitTheme(&*view, Snapshotter::proofTheme());
+        if (pin)
+            for (int i = 0; i < items.size() && i < 40; ++i)
+                cache.store(Snapshotter::thumbnail(i, i % 3 == 2), items.at(i).id, ThumbnailCache::Tier::thumb);
+        view->setItems(items, items.isEmpty() ? std::nullopt : std::optional<int>(items.first().id));
+        view->resize(width, int(Filmstrip::height));
+    }
+
+    void paint()
+    {
+        QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
+        view->render(&image);
+    }
+
+    QPoint centre(int index) const { return view->tileRect(index).center().toPoint(); }
+};
+
+}
+
+TEST(FilmstripView, PaintsOnlyTheTilesInViewOfALongStrip)
+{
+    Strip s(numberedItems(5000), true, 800, false);
+    s.paint();
+    EXPECT_GT(s.view->paintedTiles(), 0);
+    EXPECT_LE(s.view->paintedTiles(), 11);
+    s.view->setScrollOffset(250'000);
+    EXPECT_DOUBLE_EQ(s.view->scrollOffset(), 250'000);
+    s.paint();
+    EXPECT_LE(s.view->paintedTiles(), 11);
+}
+
+TEST(FilmstripView, ClicksByModifierKeys)
+{
+    Strip s(numberedItems(3));
+    const Qt::KeyboardModifiers held[] = {Qt::MetaModifier, Qt::ControlModifier, Qt::ShiftModifier,
+                                          Qt::ControlModifier | Qt::ShiftModifier, Qt::AltModifier};
+    for (Qt::KeyboardModifiers keys : held)
+        QTest::mouseClick(&*s.view, Qt::LeftButton, keys, s.centre(1));
+    EXPECT_EQ(s.calls, (QStringList{"pick 2 0", "pick 2 1", "pick 2 1", "open 2"}));
+}
+
+TEST(FilmstripView, HoveredFailedTileOffersRemovalInsteadOfItsBadge)
+{
+    QList<BatchItem> items = numberedItems(2);
+    items[1].status = ItemStatus::failed(QStringLiteral("broken"));
+    for (bool removable : {true, false}) {
+        Strip s(items, removable);
+        const QRectF tile = s.view->tileRect(1);
+        const QPoint corner(int(tile.right() - 4 - 10), int(tile.top() + 4 + 10));
+        QMouseEvent hover(QEvent::MouseMove, QPointF(corner), QPointF(), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&*s.view, &hover);
+        QTest::mouseClick(&*s.view, Qt::LeftButton, Qt::NoModifier, corner);
+        EXPECT_EQ(s.calls, QStringList{removable ? "remove 2" : "open 2"}) << removable;
+    }
+}
+
+TEST(FilmstripView, StepsNeedTwoPicturesAndNeverClamp)
+{
+    Strip one(numberedItems(1));
+    auto* previous = one.view->findChild<DeckButton*>("filmstrip.previous");
+    ASSERT_TRUE(previous);
+    EXPECT_FALSE(previous->isEnabled());
+    EXPECT_EQ(one.view->accessibleName(), "1 image");
+
+    Strip two(numberedItems(2));
+    auto* first = two.view->findChild<DeckButton*>("filmstrip.previous");
+    EXPECT_TRUE(first->isEnabled());
+    first->click(); // on the first picture, still reported
+    two.view->findChild<DeckButton*>("filmstrip.showAll")->click();
+    EXPECT_EQ(two.calls, (QStringList{"step -1", "show all"}));
+}
+
+TEST(FilmstripView, DraggingPansWithoutClickingAndANewCurrentDoesNotScroll)
+{
+    Strip s(numberedItems(30), true, 600);
+    QTest::mousePress(&*s.view, Qt::LeftButton, Qt::NoModifier, s.centre(3));
+    QMouseEvent move(QEvent::MouseMove, QPointF(s.centre(3) - QPoint(200, 0)), QPointF(), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&*s.view, &move);
+    QTest::mouseRelease(&*s.view, Qt::LeftButton, Qt::NoModifier, s.centre(3) - QPoint(200, 0));
+    EXPECT_DOUBLE_EQ(s.view->scrollOffset(), 200);
+    EXPECT_TRUE(s.calls.isEmpty());
+    s.view->setItems(s.view->items(), 29);
+    EXPECT_DOUBLE_EQ(s.view->scrollOffset(), 200);
+}
+
+TEST(FilmstripView, WorkLineFillAndSpokenValue)
+{
+    WorkLineView line;
+    line.resize(200, 2);
+    line.setFraction(1.7);
+    EXPECT_DOUBLE_EQ(line.shown(), 1);
+    EXPECT_EQ(line.accessibleDescription(), "100 percent");
+    line.setFraction(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_DOUBLE_EQ(line.shown(), 0);
+    EXPECT_EQ(line.accessibleName(), "Compressing");
+}
+
+// The strip with 1, 2 and 30 pictures, and the work line, written as PNGs at 2x to be looked at.
+TEST(FilmstripView, proofScenes)
+{
+    const QString folder = TESSARY_PROOF_FOLDER;
+    QDir().mkpath(folder);
+    QList<BatchItem> thirty = numberedItems(30);
+    thirty[2].status = ItemStatus::processing();
+    thirty[3].status = ItemStatus::failed(QStringLiteral("broken"));
+    thirty[4].alreadyOptimal = true;
+    thirty[5].ownsShape = true;
+    struct Scene {
+        QString name;
+        bool dark;
+        QList<BatchItem> items;
+        int width;
+    };
+    const Scene scenes[] = {
+        {"strip-one-dark", true, numberedItems(1), 700},
+        {"strip-two-light", false, numberedItems(2), 700},
+        {"strip-thirty-dark", true, thirty, 1100},
+        {"strip-thirty-light", false, thirty, 1100},
+    };
+    for (const Scene& scene : scenes) {
+        Strip s(scene.items, true, scene.width);
+        const std::optional<QByteArray> png = Snapshotter::render(*s.view, scene.dark, scene.width, Filmstrip::height);
+        ASSERT_TRUE(png) << scene.name.toStdString();
+        EXPECT_TRUE(Snapshotter::write(png, folder, scene.name)) << scene.name.toStdString();
+    }
+}
