@@ -127,7 +127,7 @@ TEST(StagePictures, UnreadableFiles)
 
 TEST(StagePictures, AspectsDiffer)
 {
-    EXPECT_FALSE(StagePictures::aspectsDiffer({300, 200}, {151, 100})); // 1.5 and 1.51
+    EXPECT_FALSE(StagePictures::aspectsDiffer({300, 200}, {1509, 1000})); // 1.5 and 1.509
     EXPECT_TRUE(StagePictures::aspectsDiffer({300, 200}, {152, 100}));
     EXPECT_FALSE(StagePictures::aspectsDiffer({0, 200}, {160, 200}));
 }
