@@ -83,6 +83,12 @@ SplitPreviewStageView::SplitPreviewStageView(DefaultsStore& store, StagePictureL
         refreshCanvas();
         update();
     });
+    m_fade.setStartValue(0.0);
+    m_fade.setEndValue(1.0);
+    m_fade.setDuration(easeMs);
+    m_fade.setEasingCurve(QEasingCurve::OutQuad);
+    connect(&m_fade, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    connect(&m_fade, &QVariantAnimation::finished, this, [this] { m_fadeFrame = QPixmap(); });
     m_pinchEnd.setSingleShot(true);
     m_pinchEnd.setInterval(WheelPinch::burstEndMs);
     connect(&m_pinchEnd, &QTimer::timeout, this, &SplitPreviewStageView::endPinch);
@@ -103,6 +109,8 @@ void SplitPreviewStageView::setDisplayScale(std::optional<double> scale)
 
 void SplitPreviewStageView::setPlan(const Stage::SplitPreviewPlan& plan)
 {
+    const StageLayers::Plan next = layersFor(plan, m_pictures, m_loaded);
+    fadeFromNowIf(next != layers() && next.compare != StageLayers::Compare::split);
     m_plan = plan;
     if (!(plan.zoom == m_zoom)) {
         const PreviewZoom from = m_zoom;
@@ -127,6 +135,12 @@ void SplitPreviewStageView::setPlan(const Stage::SplitPreviewPlan& plan)
 
 void SplitPreviewStageView::picturesLoaded(const StagePictures::Pictures& pictures)
 {
+    const StageLayers::Plan next = layersFor(m_plan, pictures, true);
+    const bool resultChanged = pictures.result.has_value() != m_pictures.result.has_value()
+                            || (m_shownStaged && m_plan && *m_shownStaged != m_plan->item.stagedURL.has_value());
+    fadeFromNowIf(m_loaded && (resultChanged || next != layers()) && next.compare != StageLayers::Compare::split);
+    if (m_plan)
+        m_shownStaged = m_plan->item.stagedURL.has_value();
     m_pictures = pictures;
     m_loaded = true;
     // Measured again only for other files (stepping, a new result), never for a new framing.
@@ -204,18 +218,37 @@ SplitPreviewCanvasView* SplitPreviewStageView::canvas() const
     return m_canvas.data();
 }
 
-StageLayers::Plan SplitPreviewStageView::layers() const
+StageLayers::Plan SplitPreviewStageView::layersFor(const std::optional<Stage::SplitPreviewPlan>& plan,
+    const StagePictures::Pictures& pictures, bool loaded)
 {
     StageLayers::Inputs in;
-    in.originalReadable = !m_loaded || m_pictures.original.has_value();
-    in.hasResult = m_pictures.result.has_value();
-    if (m_plan) {
-        in.comparing = m_plan->comparing;
-        in.segment = m_plan->segment;
-        in.showsTags = m_plan->showsTags;
-        in.showsOverlays = m_plan->showsOverlays;
+    in.originalReadable = !loaded || pictures.original.has_value();
+    in.hasResult = pictures.result.has_value();
+    if (plan) {
+        in.comparing = plan->comparing;
+        in.segment = plan->segment;
+        in.showsTags = plan->showsTags;
+        in.showsOverlays = plan->showsOverlays;
     }
     return StageLayers::plan(in);
+}
+
+StageLayers::Plan SplitPreviewStageView::layers() const
+{
+    return layersFor(m_plan, m_pictures, m_loaded);
+}
+
+void SplitPreviewStageView::fadeFromNowIf(bool changes)
+{
+    // A layer coming or going, or a result replacing the prepared picture, fades over the frame
+    // shown until now. The canvas fades itself in.
+    if (!changes || !isVisible() || size().isEmpty())
+        return;
+    if (!Motion::animation(MotionSpec{easeMs, QEasingCurve::OutQuad}, DesignEnvironment::values(this)))
+        return;
+    m_fadeFrame = grab();
+    m_fade.stop();
+    m_fade.start();
 }
 
 void SplitPreviewStageView::refreshCanvas()
@@ -229,7 +262,11 @@ void SplitPreviewStageView::refreshCanvas()
     if (!m_canvas) {
         m_canvas = new SplitPreviewCanvasView(m_store, SplitCanvas::defaultFraction, this);
         m_canvas->setGeometry(rect());
-        m_canvas->show();
+        if (isVisible())
+            Motion::showWith(m_canvas, MotionTransition::fade(MotionSpec{easeMs, QEasingCurve::OutQuad}),
+                DesignEnvironment::values(this));
+        else
+            m_canvas->show();
     }
     SplitPreviewCanvasView::Inputs in;
     in.original = m_pictures.before.value_or(QImage());
@@ -269,8 +306,10 @@ void SplitPreviewStageView::paintEvent(QPaintEvent*)
     }
     const PreviewZoom zoom = paintedZoom();
     const double scale = displayScale();
-    // The canvas covers the whole stage with the same picture's frame: nothing to draw under it.
-    if (plan.base && plan.compare != StageLayers::Compare::split)
+    // The canvas covers the whole stage with the same picture's frame: nothing to draw under it
+    // once it has faded in.
+    const bool canvasCovers = plan.compare == StageLayers::Compare::split && m_canvas && !m_canvas->graphicsEffect();
+    if (plan.base && !canvasCovers)
         m_basePainter.paint(painter, m_pictures.base(), zoom, QSizeF(size()), scale);
     if (plan.compare == StageLayers::Compare::before && m_pictures.before && m_pictures.result) {
         if (m_pictures.letterbox)
@@ -283,6 +322,10 @@ void SplitPreviewStageView::paintEvent(QPaintEvent*)
         QRectF plate = SplitPaint::tagPlate(font, *plan.tag, QPointF(16, 0), false);
         plate.moveTop((height() - plate.height()) / 2);
         SplitPaint::paintTag(painter, font, *plan.tag, plate, BrevixTokens::color(QStringLiteral("onMedia"), dark));
+    }
+    if (m_fade.state() == QAbstractAnimation::Running && !m_fadeFrame.isNull()) {
+        painter.setOpacity(1 - m_fade.currentValue().toDouble());
+        painter.drawPixmap(rect(), m_fadeFrame);
     }
 }
 

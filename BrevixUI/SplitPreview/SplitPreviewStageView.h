@@ -18,6 +18,7 @@
 #include "BrevixUI/Stage/StagePlan.h"
 
 #include <QElapsedTimer>
+#include <QPixmap>
 #include <QPointer>
 #include <QTimer>
 #include <QVariantAnimation>
@@ -52,6 +53,8 @@ public:
     const StagePictures::Pictures& pictures() const { return m_pictures; }
     bool hasPictures() const { return m_loaded; }
     StageLayers::Plan layers() const;
+    static StageLayers::Plan layersFor(const std::optional<Stage::SplitPreviewPlan>& plan,
+        const StagePictures::Pictures& pictures, bool loaded);
     SplitPreviewCanvasView* canvas() const;
 
 signals:
@@ -82,6 +85,7 @@ private:
     void refreshCanvas();
     void refreshPointer();
     void paintFailure(QPainter& painter);
+    void fadeFromNowIf(bool changes);
 
     DefaultsStore& m_store;
     StagePictureLoader* m_loader;
@@ -100,6 +104,10 @@ private:
     // The eased change: the base picture's frame moves from `m_fromRect` to the zoom's own.
     QVariantAnimation m_ease;
     QRectF m_fromRect;
+    // The frame shown before a layer or the result changed, fading out over the new one.
+    QVariantAnimation m_fade;
+    QPixmap m_fadeFrame;
+    std::optional<bool> m_shownStaged;
 
     std::optional<QPointF> m_pressAt;
     bool m_dragging = false;
