@@ -60,7 +60,12 @@ void PreviewZoom::zoomIn(double fitScale)
 {
     const double x = effectiveScale(fitScale) * above;
     const auto step = std::ranges::find_if(steps, [x](double s) { return s > x; });
-    setScale(step != steps.end() ? *step : maximumScale);
+    const double target = step != steps.end() ? *step : maximumScale;
+    // A picture fitted larger than the ladder's top would shrink: it stays fitted.
+    if (target <= fitScale * above)
+        fit();
+    else
+        setScale(target);
 }
 
 void PreviewZoom::zoomOut(double fitScale)
@@ -79,7 +84,8 @@ void PreviewZoom::zoom(double factor, double fitScale)
     if (!(factor > 0))
         return;
     const double s = factor * effectiveScale(fitScale);
-    if (s <= fitScale * above)
+    // Also past the largest scale: a small picture fitted above it never shrinks by pinching out.
+    if (std::min(s, maximumScale) <= fitScale * above)
         fit();
     else
         setScale(s);

@@ -15,6 +15,7 @@
 #include "BrevixUI/Preferences/DropPrefs.h"
 #include "BrevixUI/QueueList/QueueList.h"
 #include "BrevixUI/Rail/RailContent.h"
+#include "BrevixUI/SplitPreview/SplitPreviewHost.h"
 #include "BrevixUI/Stage/AppIcon.h"
 #include "BrevixUI/Stage/HeroModes.h"
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
@@ -44,6 +45,8 @@ MainWindowSlots windowSlots(ImageBrevixApp& app)
             return makeContactSheetView(app.model(), app.defaults(), parent);
         case StageContent::list:
             return makeQueueListView(app.model(), app.defaults(), parent);
+        case StageContent::heroOverPreview:
+            return makeSplitPreviewView(app.model(), app.defaults(), parent);
         default:
             return fallback(content, parent);
         }

@@ -35,7 +35,8 @@ TEST(PreviewZoom, LadderSteps)
         {"a hair below a step counts as the step", 3.9999999999, 0.3, true, Mode::scale(8)},
         {"a hair above a step counts as the step", 2.0000000001, 0.5, false, Mode::scale(1)},
         {"out from far below 1", 0.5, 0.1, false, Mode::fit()},
-        {"in from fit above the ladder", std::nullopt, 20, true, Mode::scale(16)},
+        {"in from fit above the ladder stays fitted", std::nullopt, 20, true, Mode::fit()},
+        {"in from 8 when the fit is above the ladder", 8, 20, true, Mode::fit()},
         {"out from the top", 16, 0.3, false, Mode::scale(8)},
     };
     for (const Case& c : cases) {
@@ -68,6 +69,10 @@ TEST(PreviewZoom, Pinch)
         {0, 2, 0.5, Mode::scale(2)},  // not positive: unchanged
         {-1, 2, 0.5, Mode::scale(2)},
         {std::nan(""), 2, 0.5, Mode::scale(2)},
+        {2, 3, 3, Mode::scale(6)},     // a small picture fitted at 3 grows from there
+        {0.8, 3, 3, Mode::fit()},
+        {1.5, 20, 20, Mode::fit()},    // past the largest scale it stays fitted, never shrinks to 16
+        {1.5, 12, 20, Mode::fit()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.factor);

@@ -1,0 +1,95 @@
+#include "BrevixUI/SplitPreview/SplitPaint.h"
+
+#include "BrevixUI/Look/BrevixTokens.h"
+#include "BrevixUI/Look/TextScale.h"
+#include "DesignKit/Look/Opacity.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace SplitPaint {
+
+TextSizes textSizes(double percent)
+{
+    const double k = TextScale::effectivePercent(percent) / 100;
+    TextSizes sizes;
+    sizes.chevron *= k;
+    sizes.tag *= k;
+    sizes.segmentWord *= k;
+    return sizes;
+}
+
+TextSizes textSizes(const DefaultsStore& store)
+{
+    return textSizes(TextScale::storedPercent(store));
+}
+
+UIFont tagFont(double size)
+{
+    return UIFont(size, Tokens::FontWeight::regular, false, 0.2);
+}
+
+QRectF tagPlate(const UIFont& font, const QString& word, QPointF corner, bool fromRight)
+{
+    const QSizeF size(font.advance(word) + 24, font.height() + 12);
+    const double left = fromRight ? corner.x() - size.width() : corner.x();
+    return QRectF(QPointF(left, corner.y()), size);
+}
+
+void paintTag(QPainter& painter, const UIFont& font, const QString& word, const QRectF& plate, const QColor& fill)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(plate, 8, 8);
+    painter.setPen(Qt::white);
+    font.draw(painter, QPointF(plate.left() + 12, plate.top() + 6 + font.ascent()), word);
+    painter.restore();
+}
+
+namespace {
+
+// A soft shadow as a few widening rings of falling opacity.
+void paintCircleShadow(QPainter& painter, const QRectF& circle, double opacity, double radius, QPointF offset)
+{
+    const int rings = std::max(1, int(std::ceil(radius * 2)));
+    painter.setPen(Qt::NoPen);
+    for (int i = rings; i >= 1; --i) {
+        const double grow = radius * i / rings;
+        painter.setBrush(Opacity::black(opacity / rings * 1.6 * (1 - double(i - 1) / rings)));
+        painter.drawEllipse(circle.translated(offset).adjusted(-grow, -grow, grow, grow));
+    }
+}
+
+}
+
+void paintHandle(QPainter& painter, const QRectF& circle, double scale, double chevronSize)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QPointF centre = circle.center();
+    painter.translate(centre);
+    painter.scale(scale, scale);
+    painter.translate(-centre);
+    paintCircleShadow(painter, circle, 0.3, 4, QPointF(0, 2));
+    paintCircleShadow(painter, circle, 0.06, 0.5, QPointF(0, 0));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(circle);
+    // Two chevrons pointing apart, in a square of the symbol's size.
+    const double u = chevronSize / 16;
+    QPainterPath chevrons;
+    chevrons.moveTo(centre + QPointF(-2.5 * u, -4.5 * u));
+    chevrons.lineTo(centre + QPointF(-7 * u, 0));
+    chevrons.lineTo(centre + QPointF(-2.5 * u, 4.5 * u));
+    chevrons.moveTo(centre + QPointF(2.5 * u, -4.5 * u));
+    chevrons.lineTo(centre + QPointF(7 * u, 0));
+    chevrons.lineTo(centre + QPointF(2.5 * u, 4.5 * u));
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(BrevixTokens::onMediaChipInk(), 2 * u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(chevrons);
+    painter.restore();
+}
+
+}

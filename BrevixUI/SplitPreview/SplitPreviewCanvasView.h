@@ -1,0 +1,64 @@
+#pragma once
+// The before/after canvas: the original over the whole canvas and the compressed picture right
+// of the divider, both at the stage's zoom and laid out at the compressed picture's pixel size;
+// the white line, the handle and two grips that take the divider drag; the two tags. A press
+// anywhere else is not the canvas's: it passes to the stage under it.
+//
+// One accessible element, "Before and after", whose value is the compressed share and whose
+// increment moves the divider left. The divider lives as long as the canvas: the stage makes a
+// new canvas whenever the comparison is turned on again or the split is chosen again.
+
+#include "BrevixUI/PreviewPictures/ZoomedPicturePainter.h"
+#include "BrevixUI/SplitPreview/SplitCanvas.h"
+
+#include <QImage>
+#include <QWidget>
+
+class DefaultsStore;
+
+class SplitPreviewCanvasView : public QWidget
+{
+    Q_OBJECT
+public:
+    SplitPreviewCanvasView(DefaultsStore& store, double initialFraction, QWidget* parent = nullptr);
+    ~SplitPreviewCanvasView() override;
+
+    struct Inputs
+    {
+        QImage original;
+        QImage compressed;
+        PreviewZoom zoom;
+        bool letterbox = false;
+        bool showsTags = true;
+        double displayScale = 1;
+    };
+    void setInputs(const Inputs& inputs);
+
+    const SplitCanvas::Divider& divider() const { return m_divider; }
+    SplitCanvas::Layout currentLayout() const;
+
+    // The accessible adjustment.
+    void adjust(bool increment);
+
+signals:
+    void dividerMoved();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void paintPane(QPainter& painter, ZoomedPicturePainter& pictures, const QImage& image, bool dark);
+    void release();
+    void updatePointer(QPointF at);
+
+    DefaultsStore& m_store;
+    Inputs m_in;
+    SplitCanvas::Divider m_divider;
+    std::optional<double> m_pressX;
+    bool m_overridesCursor = false;
+    ZoomedPicturePainter m_originalPainter;
+    ZoomedPicturePainter m_compressedPainter;
+};

@@ -1,0 +1,482 @@
+#include "BrevixUI/SplitPreview/SplitPreviewStageView.h"
+
+#include "BrevixUI/AppModel/MainThread.h"
+#include "BrevixUI/Look/BrevixTokens.h"
+#include "BrevixUI/Look/Motion.h"
+#include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/Pointer/DrawnPointers.h"
+#include "BrevixUI/Pointer/PointerCursor.h"
+#include "BrevixUI/Pointer/Tip.h"
+#include "BrevixUI/PreviewPictures/ZoomedPicturePlan.h"
+#include "BrevixUI/Preferences/Haptics.h"
+#include "BrevixUI/SplitPreview/SplitPaint.h"
+#include "BrevixUI/SplitPreview/SplitPreviewCanvasView.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/Look/Opacity.h"
+#include "DesignKit/Symbols/SymbolImage.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QStyleHints>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace {
+
+constexpr int easeMs = 120;
+// How far one wheel notch scrolls the picture.
+constexpr double notchStep = 40;
+
+SplitStage::Key keyOf(int key)
+{
+    switch (key) {
+    case Qt::Key_Space:
+        return SplitStage::Key::space;
+    case Qt::Key_Z:
+        return SplitStage::Key::z;
+    case Qt::Key_Left:
+        return SplitStage::Key::left;
+    case Qt::Key_Right:
+        return SplitStage::Key::right;
+    default:
+        return SplitStage::Key::other;
+    }
+}
+
+QStringList resultURLs(const BatchItem& item)
+{
+    return {item.sourceURL, item.stagedURL.value_or(QString()), item.outputURL.value_or(QString())};
+}
+
+QRectF lerp(const QRectF& a, const QRectF& b, double t)
+{
+    return QRectF(a.x() + (b.x() - a.x()) * t, a.y() + (b.y() - a.y()) * t, a.width() + (b.width() - a.width()) * t,
+        a.height() + (b.height() - a.height()) * t);
+}
+
+}
+
+SplitPreviewStageView::SplitPreviewStageView(DefaultsStore& store, StagePictureLoader* loader, QWidget* parent)
+    : QWidget(parent)
+    , m_store(store)
+    , m_loader(loader ? loader : new StagePictureLoader(this))
+{
+    MainThread::require("SplitPreviewStageView");
+    setObjectName(QStringLiteral("split.stage"));
+    if (!m_loader->parent())
+        m_loader->setParent(this);
+    connect(m_loader, &StagePictureLoader::loaded, this, &SplitPreviewStageView::picturesLoaded);
+    setFocusPolicy(Qt::ClickFocus);
+    setMouseTracking(true);
+    Tip::attach(this, TipContent::exempt(QStringLiteral("it is the photograph; space and z are in the Guide")), store);
+    m_clock.start();
+    m_interaction.opened(m_clock.elapsed());
+
+    m_ease.setStartValue(0.0);
+    m_ease.setEndValue(1.0);
+    m_ease.setDuration(easeMs);
+    m_ease.setEasingCurve(QEasingCurve::OutQuad);
+    connect(&m_ease, &QVariantAnimation::valueChanged, this, [this] {
+        refreshCanvas();
+        update();
+    });
+    m_fade.setStartValue(0.0);
+    m_fade.setEndValue(1.0);
+    m_fade.setDuration(easeMs);
+    m_fade.setEasingCurve(QEasingCurve::OutQuad);
+    connect(&m_fade, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    connect(&m_fade, &QVariantAnimation::finished, this, [this] { m_fadeFrame = QPixmap(); });
+    m_pinchEnd.setSingleShot(true);
+    m_pinchEnd.setInterval(WheelPinch::burstEndMs);
+    connect(&m_pinchEnd, &QTimer::timeout, this, &SplitPreviewStageView::endPinch);
+}
+
+double SplitPreviewStageView::displayScale() const
+{
+    return m_displayScale.value_or(devicePixelRatioF());
+}
+
+void SplitPreviewStageView::setDisplayScale(std::optional<double> scale)
+{
+    m_displayScale = scale;
+    m_interaction.setDisplayScale(displayScale());
+    measure();
+    update();
+}
+
+void SplitPreviewStageView::setPlan(const Stage::SplitPreviewPlan& plan)
+{
+    const StageLayers::Plan next = layersFor(plan, m_pictures, m_loaded);
+    fadeFromNowIf(next != layers() && next.compare != StageLayers::Compare::split);
+    m_plan = plan;
+    if (!(plan.zoom == m_zoom)) {
+        const PreviewZoom from = m_zoom;
+        m_zoom = plan.zoom;
+        showZoom(from, m_zoom, true);
+    }
+    StagePictures::Request request;
+    request.item = plan.item;
+    if (plan.cropBox)
+        request.cropBox = QSize(plan.cropBox->width, plan.cropBox->height);
+    request.mark = plan.mark;
+    request.place = plan.batchPlace;
+    request.hold = plan.hold;
+    if (request != m_requested) {
+        m_requested = request;
+        m_loader->load(request);
+    }
+    refreshCanvas();
+    refreshPointer();
+    update();
+}
+
+void SplitPreviewStageView::picturesLoaded(const StagePictures::Pictures& pictures)
+{
+    const StageLayers::Plan next = layersFor(m_plan, pictures, true);
+    const bool resultChanged = pictures.result.has_value() != m_pictures.result.has_value()
+                            || (m_shownStaged && m_plan && *m_shownStaged != m_plan->item.stagedURL.has_value());
+    fadeFromNowIf(m_loaded && (resultChanged || next != layers()) && next.compare != StageLayers::Compare::split);
+    if (m_plan)
+        m_shownStaged = m_plan->item.stagedURL.has_value();
+    m_pictures = pictures;
+    m_loaded = true;
+    // Measured again only for other files (stepping, a new result), never for a new framing.
+    if (m_plan && m_measuredURLs != resultURLs(m_plan->item))
+        measure();
+    refreshCanvas();
+    refreshPointer();
+    update();
+    emit picturesChanged();
+}
+
+void SplitPreviewStageView::measure()
+{
+    const QImage base = m_pictures.base();
+    if (m_loaded && m_plan)
+        m_measuredURLs = resultURLs(m_plan->item);
+    m_interaction.setDisplayScale(displayScale());
+    PreviewZoom zoom = m_zoom;
+    const double fit = m_interaction.measure(QSizeF(base.size()), QSizeF(size()), zoom);
+    if (m_owner.fitScaleChanged)
+        m_owner.fitScaleChanged(fit);
+    if (!(zoom == m_zoom))
+        commit(zoom, true);
+}
+
+void SplitPreviewStageView::commit(const PreviewZoom& zoom, bool animated)
+{
+    if (zoom == m_zoom)
+        return;
+    const PreviewZoom from = m_zoom;
+    m_zoom = zoom;
+    showZoom(from, zoom, animated);
+    refreshCanvas();
+    refreshPointer();
+    update();
+    if (m_owner.setZoom)
+        m_owner.setZoom(zoom);
+}
+
+void SplitPreviewStageView::showZoom(const PreviewZoom& from, const PreviewZoom& to, bool animated)
+{
+    const QImage base = m_pictures.base();
+    const bool eases = animated && !base.isNull()
+                    && Motion::animation(MotionSpec{easeMs, QEasingCurve::OutQuad}, DesignEnvironment::values(this));
+    if (!eases || from == to) {
+        m_ease.stop();
+        return;
+    }
+    // From wherever the picture stands now, also in the middle of another easing.
+    PreviewZoom shown = m_ease.state() == QAbstractAnimation::Running ? paintedZoom() : from;
+    m_fromRect = ZoomedPicturePlan::make(QSizeF(base.size()), shown, QSizeF(size()), displayScale()).pictureRect;
+    m_ease.stop();
+    m_ease.start();
+}
+
+PreviewZoom SplitPreviewStageView::paintedZoom() const
+{
+    const QImage base = m_pictures.base();
+    if (m_ease.state() != QAbstractAnimation::Running || base.isNull() || m_fromRect.isEmpty())
+        return m_zoom;
+    const QSizeF viewport(size());
+    const QRectF target = ZoomedPicturePlan::make(QSizeF(base.size()), m_zoom, viewport, displayScale()).pictureRect;
+    if (target.isEmpty())
+        return m_zoom;
+    const QRectF now = lerp(m_fromRect, target, m_ease.currentValue().toDouble());
+    PreviewZoom shown = m_zoom;
+    const double density = displayScale() > 0 ? displayScale() : 1;
+    shown.mode = PreviewZoom::Mode::scale(now.width() / base.width() * density);
+    shown.offset = QSizeF(now.center().x() - viewport.width() / 2, now.center().y() - viewport.height() / 2);
+    return shown;
+}
+
+SplitPreviewCanvasView* SplitPreviewStageView::canvas() const
+{
+    return m_canvas.data();
+}
+
+StageLayers::Plan SplitPreviewStageView::layersFor(const std::optional<Stage::SplitPreviewPlan>& plan,
+    const StagePictures::Pictures& pictures, bool loaded)
+{
+    StageLayers::Inputs in;
+    in.originalReadable = !loaded || pictures.original.has_value();
+    in.hasResult = pictures.result.has_value();
+    if (plan) {
+        in.comparing = plan->comparing;
+        in.segment = plan->segment;
+        in.showsTags = plan->showsTags;
+        in.showsOverlays = plan->showsOverlays;
+    }
+    return StageLayers::plan(in);
+}
+
+StageLayers::Plan SplitPreviewStageView::layers() const
+{
+    return layersFor(m_plan, m_pictures, m_loaded);
+}
+
+void SplitPreviewStageView::fadeFromNowIf(bool changes)
+{
+    // A layer coming or going, or a result replacing the prepared picture, fades over the frame
+    // shown until now. The canvas fades itself in.
+    if (!changes || !isVisible() || size().isEmpty())
+        return;
+    if (!Motion::animation(MotionSpec{easeMs, QEasingCurve::OutQuad}, DesignEnvironment::values(this)))
+        return;
+    m_fadeFrame = grab();
+    m_fade.stop();
+    m_fade.start();
+}
+
+void SplitPreviewStageView::refreshCanvas()
+{
+    const StageLayers::Plan plan = layers();
+    if (plan.compare != StageLayers::Compare::split) {
+        // Another segment or no comparison: the divider starts afresh next time.
+        delete m_canvas;
+        return;
+    }
+    if (!m_canvas) {
+        m_canvas = new SplitPreviewCanvasView(m_store, SplitCanvas::defaultFraction, this);
+        m_canvas->setGeometry(rect());
+        if (isVisible())
+            Motion::showWith(m_canvas, MotionTransition::fade(MotionSpec{easeMs, QEasingCurve::OutQuad}),
+                DesignEnvironment::values(this));
+        else
+            m_canvas->show();
+    }
+    SplitPreviewCanvasView::Inputs in;
+    in.original = m_pictures.before.value_or(QImage());
+    in.compressed = m_pictures.result.value_or(QImage());
+    in.zoom = paintedZoom();
+    in.letterbox = m_pictures.letterbox;
+    in.showsTags = plan.tagsOnCanvas;
+    in.displayScale = displayScale();
+    m_canvas->setInputs(in);
+}
+
+void SplitPreviewStageView::refreshPointer()
+{
+    QCursor cursor;
+    switch (m_interaction.pointer(m_zoom)) {
+    case SplitStage::Pointer::openHand:
+        cursor = QCursor(Qt::OpenHandCursor);
+        break;
+    case SplitStage::Pointer::closedHand:
+        cursor = QCursor(Qt::ClosedHandCursor);
+        break;
+    case SplitStage::Pointer::zoomIn:
+        cursor = DrawnPointers::zoomIn();
+        break;
+    }
+    PointerCursor::attach(this, cursor);
+}
+
+void SplitPreviewStageView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), BrevixTokens::color(QStringLiteral("photoMat"), true));
+    const StageLayers::Plan plan = layers();
+    if (plan.failureNotice) {
+        paintFailure(painter);
+        return;
+    }
+    const PreviewZoom zoom = paintedZoom();
+    const double scale = displayScale();
+    // The canvas covers the whole stage with the same picture's frame: nothing to draw under it
+    // once it has faded in.
+    const bool canvasCovers = plan.compare == StageLayers::Compare::split && m_canvas && !m_canvas->graphicsEffect();
+    if (plan.base && !canvasCovers)
+        m_basePainter.paint(painter, m_pictures.base(), zoom, QSizeF(size()), scale);
+    if (plan.compare == StageLayers::Compare::before && m_pictures.before && m_pictures.result) {
+        if (m_pictures.letterbox)
+            painter.fillRect(rect(), BrevixTokens::color(QStringLiteral("photoMat"), true));
+        m_beforePainter.paint(painter, *m_pictures.before, zoom, QSizeF(size()), scale, QSizeF(m_pictures.result->size()));
+    }
+    if (plan.tag) {
+        const bool dark = DesignEnvironment::values(this).isDark();
+        const UIFont font = SplitPaint::tagFont(SplitPaint::textSizes(m_store).tag);
+        QRectF plate = SplitPaint::tagPlate(font, *plan.tag, QPointF(16, 0), false);
+        plate.moveTop((height() - plate.height()) / 2);
+        SplitPaint::paintTag(painter, font, *plan.tag, plate, BrevixTokens::color(QStringLiteral("onMedia"), dark));
+    }
+    if (m_fade.state() == QAbstractAnimation::Running && !m_fadeFrame.isNull()) {
+        painter.setOpacity(1 - m_fade.currentValue().toDouble());
+        painter.drawPixmap(rect(), m_fadeFrame);
+    }
+}
+
+void SplitPreviewStageView::paintFailure(QPainter& painter)
+{
+    const double k = TextScale::effectivePercent(TextScale::storedPercent(m_store)) / 100;
+    const QColor ink = Opacity::white(0.549);
+    const UIFont font(13 * k);
+    const QString text = StageLayers::failureText;
+    const double symbol = 32 * k;
+    const double total = symbol + 8 + font.height();
+    const double top = (height() - total) / 2;
+    const QImage glyph = SymbolImage::make(QStringLiteral("exclamationmark.triangle"), symbol,
+        Tokens::FontWeight::regular, ink, std::max(1.0, displayScale()));
+    painter.drawImage(QRectF((width() - symbol) / 2, top, symbol, symbol), glyph);
+    painter.setPen(ink);
+    font.draw(painter, QPointF((width() - font.advance(text)) / 2, top + symbol + 8 + font.ascent()), text);
+}
+
+void SplitPreviewStageView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_canvas)
+        m_canvas->setGeometry(rect());
+    measure();
+}
+
+void SplitPreviewStageView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Clicks are dropped for a double-click interval from here; the keys reach the stage at once.
+    m_interaction.opened(m_clock.elapsed());
+    setFocus(Qt::OtherFocusReason);
+    measure();
+}
+
+void SplitPreviewStageView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    m_pressAt = event->position();
+    m_dragging = false;
+}
+
+void SplitPreviewStageView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_pressAt)
+        return;
+    const QPointF moved = event->position() - *m_pressAt;
+    if (!m_dragging && std::hypot(moved.x(), moved.y()) < 1)
+        return;
+    m_dragging = true;
+    PreviewZoom zoom = m_zoom;
+    m_interaction.dragChanged(QSizeF(moved.x(), moved.y()), zoom);
+    commit(zoom, false);
+    refreshPointer();
+}
+
+void SplitPreviewStageView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_pressAt)
+        return;
+    const bool wasDrag = m_dragging;
+    m_pressAt.reset();
+    m_dragging = false;
+    m_interaction.dragEnded();
+    refreshPointer();
+    if (wasDrag)
+        return;
+    PreviewZoom zoom = m_zoom;
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    if (m_interaction.tapped(event->position(), m_clock.elapsed(), interval, m_pictures.original.has_value(), zoom))
+        commit(zoom, true);
+}
+
+void SplitPreviewStageView::wheelEvent(QWheelEvent* event)
+{
+    if (event->modifiers() & Qt::ControlModifier) {
+        const double notches = event->angleDelta().y() != 0 ? event->angleDelta().y() / 120.0
+                                                             : event->pixelDelta().y() / 120.0;
+        pinchTo(m_pinch.wheel(notches, m_pinch.isActive() ? m_pinch.startLocation() : event->position()),
+            m_pinch.isActive() ? m_pinch.startLocation() : event->position());
+        m_pinchEnd.start();
+        return;
+    }
+    if (!m_interaction.canPan(m_zoom)) {
+        event->ignore(); // a picture that fits leaves the scroll to the window
+        return;
+    }
+    const QPointF delta = !event->pixelDelta().isNull() ? QPointF(event->pixelDelta())
+                                                         : QPointF(event->angleDelta()) / 120.0 * notchStep;
+    PreviewZoom zoom = m_zoom;
+    m_interaction.scrolled(QSizeF(delta.x(), delta.y()), zoom);
+    commit(zoom, false);
+}
+
+void SplitPreviewStageView::pinchTo(double magnification, QPointF at)
+{
+    PreviewZoom zoom = m_zoom;
+    if (m_interaction.pinchChanged(magnification, at, zoom))
+        Haptics::snapped(m_store);
+    commit(zoom, false);
+}
+
+void SplitPreviewStageView::endPinch()
+{
+    m_pinchEnd.stop();
+    if (m_pinch.end())
+        m_interaction.pinchEnded();
+}
+
+bool SplitPreviewStageView::event(QEvent* event)
+{
+    if (event->type() == QEvent::NativeGesture) {
+        auto* gesture = static_cast<QNativeGestureEvent*>(event);
+        switch (gesture->gestureType()) {
+        case Qt::ZoomNativeGesture:
+            pinchTo(m_pinch.gesture(gesture->value(), m_pinch.isActive() ? m_pinch.startLocation() : gesture->position()),
+                m_pinch.isActive() ? m_pinch.startLocation() : gesture->position());
+            return true;
+        case Qt::EndNativeGesture:
+            endPinch();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void SplitPreviewStageView::keyPressEvent(QKeyEvent* event)
+{
+    PreviewZoom zoom = m_zoom;
+    int step = 0;
+    if (!m_interaction.key(keyOf(event->key()), m_pictures.original.has_value(), bool(m_owner.step), zoom, &step)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (step != 0)
+        m_owner.step(step);
+    else
+        commit(zoom, true);
+}
+
+void SplitPreviewStageView::keyReleaseEvent(QKeyEvent* event)
+{
+    // Letting go of Ctrl ends a wheel pinch at once.
+    if (event->key() == Qt::Key_Control && m_pinch.isActive())
+        endPinch();
+    QWidget::keyReleaseEvent(event);
+}

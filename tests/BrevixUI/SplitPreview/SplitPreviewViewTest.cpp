@@ -1,0 +1,268 @@
+// The stage and canvas widgets: pictures arrive off the main thread (stale ones dropped, none
+// delivered to a loader that is gone), the divider's drag through real mouse events, the stage
+// wired to the app model, and the proof rendered at 2x.
+
+#include "BrevixUI/SplitPreview/SplitPreviewCanvasView.h"
+#include "BrevixUI/SplitPreview/SplitPreviewHost.h"
+#include "BrevixUI/SplitPreview/SplitPreviewStageView.h"
+#include "BrevixUI/SplitPreview/StagePictureLoader.h"
+#include "BrevixUI/SplitPreview/ViewSegControl.h"
+
+#include "BrevixUI/AppModel/QueueItems.h"
+#include "BrevixUI/Look/BrevixTokens.h"
+#include "BrevixUI/PreviewPictures/PreviewImages.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "Platform/Defaults/DefaultsStore.h"
+#include "support/PictureFixtures.h"
+#include "support/WaitFor.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QDir>
+#include <QPainter>
+#include <QSemaphore>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+const QString originalPath = QStringLiteral("/pictures/original.jpg");
+const QString resultPath = QStringLiteral("/pictures/result.jpg");
+
+// A warm original and a cool result of the same 3:2 shape, so each side of the divider shows.
+QImage filled(QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(colour);
+    return image;
+}
+
+StagePictureLoader::Resolve madeUpPictures()
+{
+    return [](const StagePictures::Request& request) {
+        PreviewImages::Service images(
+            [](const QString& path) -> std::optional<QImage> {
+                if (path == originalPath)
+                    return filled({1500, 1000}, QColor(200, 60, 40));
+                if (path == resultPath)
+                    return filled({1500, 1000}, QColor(40, 80, 200));
+                return std::nullopt;
+            },
+            [] { return QDateTime(); });
+        return StagePictures::resolve(request, images);
+    };
+}
+
+Stage::SplitPreviewPlan comparingPlan(ViewSegment segment)
+{
+    Stage::SplitPreviewPlan plan;
+    plan.item.sourceURL = originalPath;
+    plan.item.stagedURL = resultPath;
+    plan.comparing = true;
+    plan.segment = segment;
+    return plan;
+}
+
+StagePictures::Request requestOf(const QString& source)
+{
+    StagePictures::Request request;
+    request.item.sourceURL = source;
+    return request;
+}
+
+}
+
+TEST(StagePictureLoader, OnlyTheNewestRequestDeliversAndAGoneLoaderGetsNothing)
+{
+    auto gate = std::make_shared<QSemaphore>(0);
+    auto finished = std::make_shared<std::atomic<int>>(0);
+    const StagePictureLoader::Resolve gated = [gate, finished](const StagePictures::Request& request) {
+        gate->acquire();
+        StagePictures::Pictures pictures;
+        pictures.original = filled({int(request.item.sourceURL.size()), 1}, Qt::red);
+        ++*finished;
+        return pictures;
+    };
+    {
+        StagePictureLoader loader(gated);
+        QList<int> widths;
+        QObject::connect(&loader, &StagePictureLoader::loaded,
+            [&widths](const StagePictures::Pictures& p) { widths << p.original->width(); });
+        loader.load(requestOf(QStringLiteral("a")));
+        loader.load(requestOf(QStringLiteral("bbb")));
+        gate->release(2);
+        ASSERT_TRUE(waitFor([&] { return !loader.isLoading(); }));
+        EXPECT_EQ(widths, QList<int>{3});
+    }
+    {
+        auto* loader = new StagePictureLoader(gated);
+        bool delivered = false;
+        QObject::connect(loader, &StagePictureLoader::loaded, [&delivered] { delivered = true; });
+        loader->load(requestOf(QStringLiteral("a")));
+        delete loader; // the stage went away while its pictures were being read
+        gate->release();
+        ASSERT_TRUE(waitFor([&] { return finished->load() == 3; }));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(delivered);
+    }
+}
+
+class SplitPreviewViewFixture : public ::testing::Test
+{
+protected:
+    MemoryDefaultsStore store;
+
+    std::unique_ptr<SplitPreviewStageView> stage(ViewSegment segment)
+    {
+        auto view = std::make_unique<SplitPreviewStageView>(store, new StagePictureLoader(madeUpPictures()));
+        DesignEnvironment::setDesignKitTheme(view.get(), BrevixTokens::theme(Tokens::blueAccent(), store, std::nullopt));
+        DesignEnvironment::setColorScheme(view.get(), ColorScheme::dark);
+        view->setDisplayScale(2);
+        view->resize(1000, 600);
+        view->setPlan(comparingPlan(segment));
+        EXPECT_TRUE(waitFor([&] { return view->hasPictures(); }));
+        return view;
+    }
+
+    static QImage rendered(QWidget& view)
+    {
+        QImage image(view.size() * 2, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(2);
+        image.fill(Qt::black);
+        view.render(&image);
+        return image;
+    }
+};
+
+TEST_F(SplitPreviewViewFixture, SplitProofAtTwiceTheSize)
+{
+    auto view = stage(ViewSegment::split);
+    ASSERT_TRUE(view->canvas());
+    EXPECT_DOUBLE_EQ(view->interaction().fitScale(), 1.2);
+    const QImage image = rendered(*view);
+    QDir().mkpath(QStringLiteral(TESSARY_PROOF_FOLDER));
+    EXPECT_TRUE(image.save(QStringLiteral(TESSARY_PROOF_FOLDER "/split-preview-canvas@2x.png")));
+
+    // The white line at device x 1040 (520 pt), the original left of it, the result right.
+    const int y = 300; // 150 pt: clear of the tags and the handle
+    EXPECT_GT(image.pixelColor(1040, y).lightness(), 240);
+    EXPECT_GT(image.pixelColor(1000, y).red(), 150);
+    EXPECT_LT(image.pixelColor(1000, y).blue(), 80);
+    EXPECT_GT(image.pixelColor(1100, y).blue(), 150);
+    EXPECT_LT(image.pixelColor(1100, y).red(), 80);
+    // The handle is white at the middle of the line's height, beside the line.
+    EXPECT_GT(image.pixelColor(1040 - 30, 600).lightness(), 240);
+    // The mat beside the fitted picture (900 × 600 pt from x = 50).
+    EXPECT_LT(image.pixelColor(40, y).lightness(), 30);
+
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(view->canvas());
+    ASSERT_TRUE(element);
+    EXPECT_EQ(element->text(QAccessible::Name), QStringLiteral("Before and after"));
+    EXPECT_EQ(element->text(QAccessible::Value), QStringLiteral("48% compressed"));
+    element->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    EXPECT_EQ(element->text(QAccessible::Value), QStringLiteral("53% compressed"));
+}
+
+TEST_F(SplitPreviewViewFixture, DividerDragAndTheCanvasGoingAway)
+{
+    auto view = stage(ViewSegment::split);
+    view->show();
+    SplitPreviewCanvasView* canvas = view->canvas();
+    ASSERT_TRUE(canvas);
+    QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(520, 100));
+    EXPECT_TRUE(canvas->divider().isHeld());
+    ASSERT_TRUE(QGuiApplication::overrideCursor());
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::ClosedHandCursor);
+    QTest::mouseMove(canvas, QPoint(620, 100));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(620, 100));
+    EXPECT_FALSE(canvas->divider().isHeld());
+    EXPECT_FALSE(QGuiApplication::overrideCursor());
+    EXPECT_NEAR(canvas->divider().fraction(), 0.62, 1e-9);
+
+    // Another segment removes the canvas; split again starts at rest.
+    view->setPlan(comparingPlan(ViewSegment::after));
+    EXPECT_FALSE(view->canvas());
+    view->setPlan(comparingPlan(ViewSegment::split));
+    ASSERT_TRUE(view->canvas());
+    EXPECT_EQ(view->canvas()->divider().fraction(), 0.52);
+}
+
+TEST_F(SplitPreviewViewFixture, BeforeSegmentShowsTheOriginalAndItsTag)
+{
+    auto view = stage(ViewSegment::before);
+    EXPECT_FALSE(view->canvas());
+    EXPECT_EQ(view->layers().tag, QStringLiteral("ORIGINAL"));
+    const QImage image = rendered(*view);
+    EXPECT_TRUE(image.save(QStringLiteral(TESSARY_PROOF_FOLDER "/split-preview-before@2x.png")));
+    EXPECT_GT(image.pixelColor(1400, 300).red(), 150);
+}
+
+TEST_F(SplitPreviewViewFixture, UnreadableOriginalShowsTheNoticeAndLetsSpaceTravelOn)
+{
+    auto view = std::make_unique<SplitPreviewStageView>(store, new StagePictureLoader(madeUpPictures()));
+    view->resize(600, 400);
+    Stage::SplitPreviewPlan plan = comparingPlan(ViewSegment::split);
+    plan.item.sourceURL = QStringLiteral("/pictures/gone.jpg");
+    view->setPlan(plan);
+    ASSERT_TRUE(waitFor([&] { return view->hasPictures(); }));
+    EXPECT_TRUE(view->layers().failureNotice);
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QCoreApplication::sendEvent(view.get(), &space);
+    EXPECT_FALSE(space.isAccepted());
+    const QImage image = rendered(*view);
+    EXPECT_TRUE(image.save(QStringLiteral(TESSARY_PROOF_FOLDER "/split-preview-unreadable@2x.png")));
+}
+
+class SplitPreviewHostFixture : public QueueFixture
+{
+};
+
+TEST_F(SplitPreviewHostFixture, FollowsTheModelAndSendsZoomAndStepsBack)
+{
+    const QString first = PictureFixtures::write(dir.filePath(QStringLiteral("a.png")),
+        PictureFixtures::png(PictureFixtures::quadrants(400, 300)));
+    BatchItem a = QueueItems::item(1, QStringLiteral("a.png"));
+    a.sourceURL = first;
+    BatchItem b = QueueItems::item(2, QStringLiteral("b.png"));
+    b.sourceURL = first;
+    auto model = modelOf({a, b});
+    model->openPicture(1);
+    std::unique_ptr<QWidget> view(makeSplitPreviewView(*model, *defaults, nullptr));
+    auto* stage = static_cast<SplitPreviewStageView*>(view.get());
+    stage->setDisplayScale(1);
+    view->resize(800, 600);
+    ASSERT_TRUE(waitFor([&] { return stage->hasPictures() && stage->interaction().picturePixels().width() > 0; }));
+    EXPECT_DOUBLE_EQ(model->previewFitScale(), 2); // a small picture, drawn enlarged
+
+    QKeyEvent z(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
+    QCoreApplication::sendEvent(stage, &z);
+    EXPECT_EQ(model->previewZoom().mode, PreviewZoom::Mode::scale(1));
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QCoreApplication::sendEvent(stage, &right);
+    EXPECT_TRUE(right.isAccepted());
+    EXPECT_EQ(model->previewItemID(), 2);
+}
+
+TEST(ViewSegControl, PressWritesTheBindingAndTheChosenSegmentIsChecked)
+{
+    MemoryDefaultsStore store;
+    ViewSegment value = ViewSegment::split;
+    ViewSegControl control(store, {[&] { return value; }, [&](ViewSegment s) { value = s; }});
+    EXPECT_TRUE(control.button(ViewSegment::split)->isChecked());
+    control.button(ViewSegment::before)->click();
+    EXPECT_EQ(value, ViewSegment::before);
+    EXPECT_TRUE(control.button(ViewSegment::before)->isChecked());
+    EXPECT_FALSE(control.button(ViewSegment::split)->isChecked());
+    EXPECT_EQ(control.accessibleName(), QStringLiteral("Which version to show"));
+    // Words at 13 pt with 12 and 6 pt around them; 4 pt inside the capsule, 2 pt apart.
+    const QRectF before = control.segmentRect(ViewSegment::before);
+    const QRectF after = control.segmentRect(ViewSegment::after);
+    EXPECT_EQ(before.topLeft(), QPointF(4, 4));
+    EXPECT_DOUBLE_EQ(after.left(), before.right() + 2);
+
+    store.setValue(QStringLiteral("textScalePercent"), 200);
+    EXPECT_GT(control.segmentRect(ViewSegment::before).height(), before.height() + 12);
+}
