@@ -3,6 +3,7 @@
 #include "BrevixCore/Settings/OutputRows.h"
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/MainThread.h"
+#include "BrevixUI/Rail/PresetSection.h"
 #include "BrevixUI/Rail/RailOwnLines.h"
 #include "BrevixUI/Rail/RailScopeSwitch.h"
 #include "BrevixUI/RailControls/RailControlRow.h"
@@ -286,8 +287,9 @@ QWidget* RailContent::make(const RailElement& element)
     case RailElementKind::group:
         break;
     }
-    auto* group = new RailGroup(element.title, element.tagOverride, helpOf(element.help), groupBody(element), m_store,
-                                m_column);
+    QWidget* body = groupBody(element);
+    auto* group = new RailGroup(element.title, element.tagOverride, helpOf(element.help), presetAccessoryOf(body), body,
+                                m_store, m_column);
     return group;
 }
 
@@ -305,6 +307,11 @@ QWidget* RailContent::groupBody(const RailElement& element)
 {
     if (element.id == QLatin1String("compression"))
         return compressionBody();
+    if (QWidget* body = makePresetOrWatermarkBody(element.id, m_model, m_store, [this](const QString& id) {
+            if (m_openPresetEditor)
+                m_openPresetEditor(id);
+        }))
+        return body;
     // Where the group's controls go until they are built.
     auto* body = new RailTextLine(element.title + QStringLiteral(" settings"), {}, RailTextLine::Ink::quiet, m_store);
     body->setObjectName(QStringLiteral("rail.placeholder.") + element.id);
