@@ -6,7 +6,9 @@
 #include "BrevixUI/Rail/PresetSectionPlan.h"
 
 #include <functional>
+#include <memory>
 
+class QMessageBox;
 class QWidget;
 
 struct PresetSectionServices
@@ -19,6 +21,7 @@ namespace PresetDeletionDialog {
 
 // A warning message box: the title always shown (as its text), the warning as its informative
 // text, the buttons in the confirmation's order with Cancel as the escape button.
+std::unique_ptr<QMessageBox> makeBox(const PresetDeleteConfirmation& confirmation, QWidget* parent);
 std::optional<PresetDeletion> ask(const PresetDeleteConfirmation& confirmation, QWidget* parent);
 
 }

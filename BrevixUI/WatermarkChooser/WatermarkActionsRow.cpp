@@ -79,7 +79,8 @@ void WatermarkActionIcon::paintEvent(QPaintEvent*)
     const double glyph = TextScale::appFont(glyphSize, Tokens::FontWeight::regular, false, store()).pixelSize();
     const QImage image = SymbolImage::make(m_symbol, glyph, Tokens::FontWeight::regular, glyphColor(),
                                            painter.device()->devicePixelRatioF());
-    painter.setOpacity(isDown() ? 0.7 : 1);
+    // Disabled, the glyph is dimmed as the platform dims a plain button.
+    painter.setOpacity(!isEnabled() ? 0.4 : isDown() ? 0.7 : 1);
     painter.drawImage(QRectF(side / 2 - glyph / 2, side / 2 - glyph / 2, glyph, glyph), image);
     painter.setOpacity(1);
     if (hasFocus())
