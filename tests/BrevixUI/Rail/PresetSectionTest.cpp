@@ -4,6 +4,9 @@
 #include "BrevixUI/AppModel/QueueItems.h"
 #include "BrevixUI/Rail/PresetNamingForm.h"
 #include "BrevixUI/Rail/PresetSection.h"
+#include "BrevixUI/Rail/RailContent.h"
+#include "BrevixUI/Rail/WatermarkSection.h"
+#include "BrevixUI/RailControls/RailGroup.h"
 #include "BrevixUI/Rail/ReplacementPresetPicker.h"
 #include "BrevixUI/RailControls/CustomPresetPills.h"
 #include "BrevixUI/RailControls/RailField.h"
@@ -260,4 +263,19 @@ TEST_F(PresetSectionTest, TheReplacementHeadingCountsTheFoldersAgainAndWantsACho
     EXPECT_FALSE(picker.switchButton()->isEnabled());
     picker.switchAndDelete();
     EXPECT_EQ(model->customPresets().size(), 2);
+}
+
+TEST_F(PresetSectionTest, TheRailCarriesTheSectionItsAccessoryAndTheEditorOpener)
+{
+    const auto model = modelWith({portfolio});
+    RailContent rail(*model, *defaults, false, std::nullopt);
+    rail.setPresetEditorOpener([this](const QString& id) { opened.append(id); });
+    auto* group = qobject_cast<RailGroup*>(rail.element(QStringLiteral("preset")));
+    ASSERT_TRUE(group);
+    auto* section = qobject_cast<PresetSection*>(group->content());
+    ASSERT_TRUE(section);
+    EXPECT_EQ(group->accessory(), section->accessory());
+    section->pills()->doChoiceAction(0, QStringLiteral("Edit…"));
+    EXPECT_EQ(opened, QStringList{"P"});
+    EXPECT_TRUE(qobject_cast<WatermarkSection*>(qobject_cast<RailGroup*>(rail.element("watermark"))->content()));
 }
