@@ -34,7 +34,9 @@ MainWindowSlots windowSlots(ImageBrevixApp& app)
 {
     MainWindowSlots regions = MainWindowSlots::placeholders();
     regions.rail = [&app](QWidget* parent) {
-        return new RailContent(app.model(), app.defaults(), true, std::nullopt, parent);
+        auto* rail = new RailContent(app.model(), app.defaults(), true, std::nullopt, parent);
+        rail->setPresetEditorOpener([&app](const QString& id) { app.openPresetEditor(id); });
+        return rail;
     };
     // The stage's content: each landed view takes its own kind, the rest keep the stand-in.
     regions.stageContent = [&app, fallback = regions.stageContent](StageContent content, QWidget* parent) -> QWidget* {

@@ -6,6 +6,7 @@
 #include "BrevixUI/Rail/FormatQualityGroups.h"
 #include "BrevixUI/Rail/FileNameSection.h"
 #include "BrevixUI/Rail/OutputsSection.h"
+#include "BrevixUI/Rail/PresetSection.h"
 #include "BrevixUI/Rail/RailOwnLines.h"
 #include "BrevixUI/Rail/RailScopeSwitch.h"
 #include "BrevixUI/Rail/SizeSection.h"
@@ -290,8 +291,9 @@ QWidget* RailContent::make(const RailElement& element)
     case RailElementKind::group:
         break;
     }
-    auto* group = new RailGroup(element.title, element.tagOverride, helpOf(element.help), groupBody(element), m_store,
-                                m_column);
+    QWidget* body = groupBody(element);
+    auto* group = new RailGroup(element.title, element.tagOverride, helpOf(element.help), presetAccessoryOf(body), body,
+                                m_store, m_column);
     return group;
 }
 
@@ -319,6 +321,11 @@ QWidget* RailContent::groupBody(const RailElement& element)
         return new OutputsSection(m_model, m_store);
     if (element.id == QLatin1String("filename"))
         return new FileNameSection(m_model, m_store);
+    if (QWidget* body = makePresetOrWatermarkBody(element.id, m_model, m_store, [this](const QString& id) {
+            if (m_openPresetEditor)
+                m_openPresetEditor(id);
+        }))
+        return body;
     // Where the group's controls go until they are built.
     auto* body = new RailTextLine(element.title + QStringLiteral(" settings"), {}, RailTextLine::Ink::quiet, m_store);
     body->setObjectName(QStringLiteral("rail.placeholder.") + element.id);

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class AppModel;
@@ -49,6 +50,9 @@ public:
     // Redraws at once instead of on the next turn (tests, proofs).
     void syncNow();
 
+    // The preset-editor window for a user preset's id ("Edit…" on a preset pill); none opens nothing.
+    void setPresetEditorOpener(std::function<void(const QString&)> open) { m_openPresetEditor = std::move(open); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -73,4 +77,5 @@ private:
     QHash<QString, QPointer<QWidget>> m_widgets;
     QHash<QString, QString> m_titles;
     bool m_syncPending = false;
+    std::function<void(const QString&)> m_openPresetEditor;
 };

@@ -61,6 +61,10 @@ const QList<Entry> table = [] {
         {"checkmark.square.fill", Source::ours, "checkmark.square.fill.svg"},
         // The save-trouble banner's warning glyph.
         {"exclamationmark.triangle", Source::adwaita, "status/dialog-warning-symbolic.svg"},
+        // The rail's watermark actions: edit, copy and the bin.
+        {"pencil", Source::adwaita, "actions/document-edit-symbolic.svg"},
+        {"square.on.square", Source::adwaita, "actions/edit-copy-symbolic.svg"},
+        {"trash", Source::adwaita, "places/user-trash-symbolic.svg"},
     };
     std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return qstrcmp(a.name, b.name) < 0; });
     return list;

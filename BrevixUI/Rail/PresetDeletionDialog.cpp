@@ -1,0 +1,48 @@
+#include "BrevixUI/Rail/PresetSectionServices.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace PresetDeletionDialog {
+
+namespace {
+
+constexpr const char* choiceProperty = "presetDeletion";
+
+}
+
+std::unique_ptr<QMessageBox> makeBox(const PresetDeleteConfirmation& confirmation, QWidget* parent)
+{
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setIcon(QMessageBox::Warning);
+    box->setWindowTitle(confirmation.title);
+    // Not every desktop shows a dialog's window title: the title is the box's own text too.
+    box->setText(confirmation.title);
+    box->setInformativeText(confirmation.message);
+    for (PresetDeletion choice : confirmation.buttons) {
+        QMessageBox::ButtonRole role = QMessageBox::DestructiveRole;
+        if (choice == PresetDeletion::cancel)
+            role = QMessageBox::RejectRole;
+        else if (choice == PresetDeletion::switchFolders)
+            role = QMessageBox::AcceptRole;
+        QPushButton* button = box->addButton(PresetSectionPlan::deleteButtonTitle(choice), role);
+        button->setProperty(choiceProperty, int(choice));
+        if (choice == PresetDeletion::cancel)
+            box->setEscapeButton(button);
+        if (choice == PresetDeletion::switchFolders)
+            box->setDefaultButton(button);
+    }
+    return box;
+}
+
+std::optional<PresetDeletion> ask(const PresetDeleteConfirmation& confirmation, QWidget* parent)
+{
+    const std::unique_ptr<QMessageBox> box = makeBox(confirmation, parent);
+    box->exec();
+    const QAbstractButton* clicked = box->clickedButton();
+    if (!clicked || !clicked->property(choiceProperty).isValid())
+        return std::nullopt;
+    return PresetDeletion(clicked->property(choiceProperty).toInt());
+}
+
+}

@@ -1,0 +1,63 @@
+#include "BrevixUI/Rail/RailPopover.h"
+
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/Look/PopoverBubble.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QVBoxLayout>
+
+RailPopover::RailPopover(int width, int padding, int spacing, QWidget* parent)
+    : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFixedWidth(width);
+    m_content = new QVBoxLayout(this);
+    m_content->setContentsMargins(padding, padding + int(beakHeight), padding, padding);
+    m_content->setSpacing(spacing);
+    m_content->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void RailPopover::showUnder(QWidget* anchor)
+{
+    adjustSize();
+    QPoint tip = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height()));
+    int x = tip.x() - width() / 2;
+    if (const QScreen* screen = anchor->screen()) {
+        const QRect area = screen->availableGeometry();
+        x = std::clamp(x, area.left(), std::max(area.left(), area.right() - width()));
+    }
+    m_beakX = tip.x() - x;
+    move(x, tip.y());
+    show();
+}
+
+void RailPopover::paintEvent(QPaintEvent*)
+{
+    const ThemedColor colors = DesignEnvironment::values(this).colors();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const PopoverBubble bubble{radius, QSizeF(beakWidth, beakHeight), PopoverBubble::Edge::top,
+                               m_beakX >= 0 ? std::optional<double>(m_beakX) : std::nullopt};
+    const QPainterPath outline = bubble.path(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.fillPath(outline, colors(QStringLiteral("panel")));
+    painter.setPen(QPen(colors(QStringLiteral("border")), 1));
+    painter.drawPath(outline);
+}
+
+void RailPopover::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void RailPopover::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    emit closed();
+}

@@ -1,0 +1,37 @@
+// A small popover of the rail: a Qt::Popup drawn as a "panel" bubble whose beak sits on its top
+// edge and points at the control it opened from. Its content is laid out inside a padding on
+// every edge at a fixed width. A click outside or Escape closes it, and every way of closing it
+// reports closed() once, so the owner can clear the state that keeps it open.
+#pragma once
+
+#include <QWidget>
+
+class QVBoxLayout;
+
+class RailPopover : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr double radius = 10;
+    static constexpr double beakWidth = 18;
+    static constexpr double beakHeight = 8;
+
+    // `width` is the bubble's width, padding and content included.
+    RailPopover(int width, int padding, int spacing, QWidget* parent = nullptr);
+
+    QVBoxLayout* content() const { return m_content; }
+    // Places the beak's tip under the middle of `anchor` and shows the popover.
+    void showUnder(QWidget* anchor);
+
+signals:
+    void closed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    QVBoxLayout* m_content;
+    double m_beakX = -1;
+};

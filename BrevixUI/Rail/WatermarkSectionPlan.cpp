@@ -1,0 +1,43 @@
+#include "BrevixUI/Rail/WatermarkSectionPlan.h"
+
+#include "BrevixUI/AppModel/AppModel.h"
+
+namespace WatermarkSectionPlan {
+
+bool showsSetup(const QList<SavedWatermark>& library, const std::optional<Watermark>& mark)
+{
+    return library.isEmpty() && !mark;
+}
+
+QString label(const std::optional<Watermark>& mark, const std::optional<SavedWatermark>& saved)
+{
+    if (!mark)
+        return QStringLiteral("None");
+    if (saved)
+        return saved->name;
+    return QStringLiteral("Custom");
+}
+
+WatermarkSectionState state(const AppModel& model, WatermarkSectionScope scope)
+{
+    using Field = PictureSettings::Field;
+    WatermarkSectionState state;
+    std::optional<Watermark> mark = model.settings().watermark;
+    if (scope == WatermarkSectionScope::picture) {
+        if (const std::optional<CompressionSettings> shown = model.pictureScopeSettings())
+            mark = shown->watermark;
+        state.inUse = model.ownSavedWatermark();
+        state.rows = model.ownWatermarkRows();
+        if (model.focusedPicture() && model.focusedOwnSettings().isSet(Field::watermark))
+            state.batchLabel = model.batchWatermarkLabel();
+    } else {
+        state.inUse = model.batchSavedWatermark();
+        state.rows = model.batchWatermarkRows();
+        state.countLine = model.ownSettingsSummary(QStringLiteral("watermark"), {Field::watermark}, false);
+    }
+    state.showsSetup = showsSetup(model.savedWatermarks(), mark);
+    state.title = label(mark, state.inUse);
+    return state;
+}
+
+}

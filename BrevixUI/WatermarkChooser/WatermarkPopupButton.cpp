@@ -1,0 +1,73 @@
+#include "BrevixUI/WatermarkChooser/WatermarkPopupButton.h"
+
+#include "BrevixUI/Pointer/Tip.h"
+
+#include <QFontMetrics>
+#include <QMenu>
+
+namespace {
+
+// A very long watermark name would stretch the menu across the screen.
+constexpr int widestEntry = 320;
+
+}
+
+WatermarkPopupButton::WatermarkPopupButton(const QList<WatermarkMenuRow>& rows, const QString& title, Pick onPick,
+                               std::function<void()> onNew, DefaultsStore& store, QWidget* parent)
+    : RailPopUpButton(QStringLiteral("Watermark"), store, parent)
+{
+    setObjectName(QStringLiteral("rail.watermark.picker"));
+    // Low priority both ways: the button takes the width the rail gives it.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    Tip::attach(this, TipContent::exempt(QStringLiteral("the menu shows the watermark's name under the WATERMARK heading")),
+                store);
+    setRows(rows, title, std::move(onPick), std::move(onNew));
+}
+
+void WatermarkPopupButton::setRows(const QList<WatermarkMenuRow>& rows, const QString& title, Pick onPick,
+                            std::function<void()> onNew)
+{
+    m_rows = rows;
+    m_onPick = std::move(onPick);
+    m_onNew = std::move(onNew);
+    setTitle(title);
+    rebuild();
+}
+
+void WatermarkPopupButton::rebuild()
+{
+    m_plan = WatermarkPopupMenu::make(m_rows, title());
+    auto* menu = new QMenu;
+    const QFontMetrics metrics(menu->font());
+    for (int i = 0; i < m_plan.items.size(); ++i) {
+        const WatermarkPopupItem& item = m_plan.items.at(i);
+        if (item.kind == WatermarkPopupItem::Kind::separator) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(metrics.elidedText(item.text, Qt::ElideRight, widestEntry));
+        action->setEnabled(item.enabled);
+        action->setCheckable(item.kind != WatermarkPopupItem::Kind::heading);
+        action->setChecked(m_plan.selected == i);
+        // The callbacks are read when chosen, so a menu always calls those of the latest update.
+        switch (item.kind) {
+        case WatermarkPopupItem::Kind::pick: {
+            const std::optional<QUuid> id = item.id;
+            connect(action, &QAction::triggered, this, [this, id] {
+                if (m_onPick)
+                    m_onPick(id);
+            });
+            break;
+        }
+        case WatermarkPopupItem::Kind::newMark:
+            connect(action, &QAction::triggered, this, [this] {
+                if (m_onNew)
+                    m_onNew();
+            });
+            break;
+        default:
+            break;
+        }
+    }
+    setMenu(menu);
+}

@@ -1,0 +1,88 @@
+#include "BrevixUI/WatermarkChooser/WatermarkSetupButton.h"
+
+#include "BrevixUI/ContractProbe/ContractProbe.h"
+#include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/Pointer/PointerCursor.h"
+#include "BrevixUI/Pointer/Tip.h"
+#include "DesignKit/Controls/ControlPaint.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/Symbols/SymbolImage.h"
+
+#include <QPainter>
+
+namespace {
+
+QColor mix(const QColor& from, const QColor& to, double amount)
+{
+    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * amount),
+                            float(from.greenF() + (to.greenF() - from.greenF()) * amount),
+                            float(from.blueF() + (to.blueF() - from.blueF()) * amount),
+                            float(from.alphaF() + (to.alphaF() - from.alphaF()) * amount));
+}
+
+}
+
+WatermarkSetupButton::WatermarkSetupButton(std::function<void()> action, DefaultsStore& store, QWidget* parent)
+    : RailButtonBase(std::move(action), store, parent)
+{
+    setText(QString::fromUtf8(title));
+    ContractProbe::tag(this, QStringLiteral("rail.watermark.setup"), QString::fromUtf8(title));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    Tip::attach(this, TipContent::exempt(QStringLiteral("the button says what it does, in words")), store);
+    PointerCursor::attach(this, QCursor(Qt::PointingHandCursor));
+}
+
+void WatermarkSetupButton::setHoverAmount(double amount)
+{
+    m_hover = amount;
+    update();
+}
+
+QColor WatermarkSetupButton::fillColor() const
+{
+    const ThemedColor colors = DesignEnvironment::values(this).colors();
+    return mix(colors(QStringLiteral("controlRest")), colors(QStringLiteral("rowLift")), m_hover);
+}
+
+UIFont WatermarkSetupButton::font() const
+{
+    return TextScale::appFont(textSize, Tokens::FontWeight::medium, false, store());
+}
+
+void WatermarkSetupButton::hoverDidChange()
+{
+    easeTowardsHover("hoverAmount", fadeMs);
+}
+
+QSize WatermarkSetupButton::sizeHint() const
+{
+    const double glyph = TextScale::appFont(glyphSize, Tokens::FontWeight::regular, false, store()).pixelSize();
+    return {int(std::ceil(glyph + spacing + font().advance(text()) + 24)), int(buttonHeight)};
+}
+
+QSize WatermarkSetupButton::minimumSizeHint() const
+{
+    return {int(buttonHeight), int(buttonHeight)};
+}
+
+void WatermarkSetupButton::paintEvent(QPaintEvent*)
+{
+    const ThemedColor colors = DesignEnvironment::values(this).colors();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(0, 0, width(), buttonHeight);
+    ControlPaint::fillRounded(painter, box, radius, fillColor());
+    const double glyph = TextScale::appFont(glyphSize, Tokens::FontWeight::regular, false, store()).pixelSize();
+    const UIFont words = font();
+    const double textWidth = std::min(words.advance(text()), std::max(0.0, box.width() - glyph - spacing - 16));
+    const double left = box.center().x() - (glyph + spacing + textWidth) / 2;
+    painter.setOpacity(isDown() ? 0.7 : 1);
+    const QImage image = SymbolImage::make(QStringLiteral("plus.circle"), glyph, Tokens::FontWeight::regular,
+                                           colors(QStringLiteral("text2")), painter.device()->devicePixelRatioF());
+    painter.drawImage(QRectF(left, box.center().y() - glyph / 2, glyph, glyph), image);
+    ControlPaint::textLine(painter, words, QRectF(left + glyph + spacing, 0, textWidth, buttonHeight),
+                           words.elided(text(), Qt::ElideRight, textWidth), colors(QStringLiteral("text1")), false);
+    painter.setOpacity(1);
+    if (hasFocus())
+        ControlPaint::focusRing(painter, box, radius, colors.accent());
+}

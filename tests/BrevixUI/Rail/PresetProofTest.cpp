@@ -1,0 +1,137 @@
+// The Preset and Watermark groups, their popovers and the delete confirmation rendered at 2x into
+// the build folder's "proofs", to be looked at, with the widths that matter measured.
+#include "BrevixUI/AppModel/QueueItems.h"
+#include "BrevixUI/Rail/PresetSection.h"
+#include "BrevixUI/Rail/RailContent.h"
+#include "BrevixUI/Rail/WatermarkSection.h"
+#include "BrevixUI/RailControls/CustomPresetPills.h"
+#include "BrevixUI/SettingsRail/RailPopUpButton.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "../SettingsRail/RailProof.h"
+
+using namespace DesignKitProof;
+
+namespace {
+
+void write(const QString& name, const QByteArray& png)
+{
+    QDir().mkpath(TESSARY_PROOF_FOLDER);
+    QFile file(QDir(TESSARY_PROOF_FOLDER).filePath(name + ".png"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(png);
+}
+
+QImage renderInto(QWidget& widget, bool dark, const QString& name, double width, double height)
+{
+    DesignEnvironment::setDesignKitTheme(&widget, RailProof::appTheme());
+    widget.ensurePolished();
+    const std::optional<QByteArray> png = Snapshotter::render(widget, dark, width, height);
+    if (!png)
+        return {};
+    write(name, *png);
+    return QImage::fromData(*png, "PNG");
+}
+
+Watermark textMark(const QString& text)
+{
+    Watermark mark = Watermark::starter(Watermark::Kind::text);
+    mark.text = text;
+    return mark;
+}
+
+}
+
+class PresetProofTest : public QueueFixture
+{
+protected:
+    std::unique_ptr<AppModel> sample()
+    {
+        const QList<CustomPreset> presets{
+            {QStringLiteral("P"), QStringLiteral("Portfolio JPEG"), CompressionSettings(), QStringLiteral("1.0")},
+            {QStringLiteral("C"), QStringLiteral("Client proofs with a very long name that elides"), CompressionSettings(),
+             QStringLiteral("1.0")}};
+        const QList<SavedWatermark> library{
+            SavedWatermark(QUuid::createUuid(), QStringLiteral("Studio"), textMark(QStringLiteral("© Studio")), "1.0"),
+            SavedWatermark(QUuid::createUuid(), QStringLiteral("Proof"), textMark(QStringLiteral("PROOF")), "1.0")};
+        CompressionSettings settings;
+        settings.watermark = library.at(1).mark;
+        auto model = std::make_unique<AppModel>(QList<BatchItem>{QueueItems::item(1, "harbour.jpg")}, settings, presets,
+                                                watchStore, library, false, services());
+        model->applyCustomPreset(presets.first());
+        model->setQuality(0.42); // edited away from it: Update shows
+        model->pickWatermark(library.at(1).id);
+        return model;
+    }
+};
+
+TEST_F(PresetProofTest, TheRailWithPresetsAndAWatermark)
+{
+    const auto model = sample();
+    for (bool dark : {false, true}) {
+        RailContent rail(*model, *defaults, false, std::nullopt);
+        // The wrapping pills take their height once the column has given them their width.
+        rail.resize(300, 900);
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QImage image = renderInto(rail, dark, QStringLiteral("rail-presets-%1").arg(dark ? "dark" : "light"), 300, 900);
+        EXPECT_EQ(image.width(), 600);
+        auto* section = rail.findChild<PresetSection*>();
+        ASSERT_TRUE(section);
+        EXPECT_TRUE(section->updateButton()->isVisibleTo(&rail));
+        EXPECT_EQ(section->menuButton()->width(), 300 - 2 * 20);
+        // Both pills are there, the long name on a row of its own.
+        EXPECT_GE(section->pills()->height(), section->pills()->heightForWidth(section->pills()->width()));
+    }
+}
+
+TEST_F(PresetProofTest, ThePopoversAndTheConfirmation)
+{
+    const auto model = sample();
+    PresetSection section(*model, *defaults, {});
+    section.openNaming();
+    section.savePreset(); // empty: the problem line shows
+    PresetNamingForm* naming = section.namingForm();
+    naming->hide();
+    const QImage form = renderInto(*naming, false, QStringLiteral("preset-naming"), naming->width(), naming->sizeHint().height());
+    EXPECT_EQ(form.width(), 472);
+
+    ReplacementPresetPicker picker(*model, model->customPresets().first(), [] {}, *defaults);
+    const QImage replacement =
+        renderInto(picker, false, QStringLiteral("preset-replacement"), picker.width(), picker.sizeHint().height());
+    EXPECT_EQ(replacement.width(), 600);
+
+    const std::unique_ptr<QMessageBox> box =
+        PresetDeletionDialog::makeBox(PresetSectionPlan::deleteConfirmation(model->customPresets().first(), 2), nullptr);
+    box->adjustSize();
+    EXPECT_EQ(box->buttons().size(), 3);
+    renderInto(*box, false, QStringLiteral("preset-delete"), box->sizeHint().width(), box->sizeHint().height());
+}
+
+TEST_F(PresetProofTest, TheWatermarkChooserInBothScopes)
+{
+    const auto model = sample();
+    model->setPreviewItemID(1);
+    model->setRailScope(RailScope::picture);
+    model->pickOwnWatermark(std::nullopt);
+    for (WatermarkSectionScope scope : {WatermarkSectionScope::batch, WatermarkSectionScope::picture}) {
+        QWidget host;
+        auto* layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(20, 16, 20, 16);
+        layout->addWidget(new WatermarkSection(*model, *defaults, scope));
+        layout->addStretch(1);
+        const QString name = scope == WatermarkSectionScope::batch ? "watermark-batch" : "watermark-picture";
+        EXPECT_EQ(renderInto(host, false, name, 300, 130).width(), 600);
+    }
+    const auto empty = std::make_unique<AppModel>(QList<BatchItem>(), CompressionSettings(), QList<CustomPreset>(),
+                                                  watchStore, QList<SavedWatermark>(), false, services());
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(20, 16, 20, 16);
+    layout->addWidget(new WatermarkSection(*empty, *defaults, WatermarkSectionScope::batch));
+    layout->addStretch(1);
+    renderInto(host, true, "watermark-setup-dark", 300, 70);
+}
