@@ -40,11 +40,14 @@ void RenameBarKeystroke(benchmark::State& state)
     const auto store = std::make_shared<MemoryDefaultsStore>();
     const std::unique_ptr<AppModel> model = tickedModel(int(state.range(0)), store);
     int asked = 0;
+    qsizetype shown = 0;
     RenameBar bar(
         state.range(0), {QStringLiteral("IMG_1.jpg")},
         [&](const NamingRule& rule) {
             ++asked;
-            return model->outputNamesPreview(rule, 1);
+            const QStringList names = model->outputNamesPreview(rule, 1);
+            shown = names.size();
+            return names;
         },
         [](const NamingRule&) {}, NamingRule::Style::suffix, QStringLiteral("-web"), *store);
     bar.resize(1312, 54);
@@ -56,6 +59,9 @@ void RenameBarKeystroke(benchmark::State& state)
         emit editor->textEdited(typed);
     }
     state.counters["previews"] = asked;
+    state.counters["ticked"] = double(model->selectedItems().size());
+    if (shown != 1)
+        state.SkipWithError("the preview named no picture");
 }
 BENCHMARK(RenameBarKeystroke)->Arg(5000)->Unit(benchmark::kMillisecond);
 
