@@ -7,6 +7,7 @@
 #include "BrevixUI/QueueList/ScrollIfInteractive.h"
 #include "BrevixUI/QueueRow/PictureMenu.h"
 #include "BrevixUI/QueueRow/QueueRow.h"
+#include "BrevixUI/SelectionBars/RenameBar.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
@@ -28,9 +29,16 @@ QueueList::QueueList(AppModel& model, DefaultsStore& store, RowDensity density, 
     m_rowsLayout->addStretch(1);
     m_scroller = new ScrollIfInteractive(interactive, Qt::Vertical, m_rowsBox, this);
 
-    // The rename bar plugs in here once it lands; until then its place stays empty.
+    // The rename bar names the ticked pictures; the example needs only the first one's name.
     m_renameSlot->setObjectName(QStringLiteral("queue.renameBar"));
     m_renameSlot->hide();
+    m_renameBar = new RenameBar(
+        0, {}, [this](const NamingRule& rule) { return m_model.outputNamesPreview(rule, 1); },
+        [this](const NamingRule& rule) { m_model.renameSelected(rule); }, NamingRule::Style::suffix,
+        QStringLiteral("-web"), store, m_renameSlot);
+    auto* renameLayout = new QVBoxLayout(m_renameSlot);
+    renameLayout->setContentsMargins(sidePadding, 0, sidePadding, renameBarBelow);
+    renameLayout->addWidget(m_renameBar);
 
     auto* headBox = new QWidget(this);
     auto* headLayout = new QVBoxLayout(headBox);
@@ -102,7 +110,16 @@ void QueueList::refresh()
     const QList<BatchItem> visible = m_model.visibleItems();
     const QSet<int>& selection = m_model.selection();
 
-    m_renameSlot->setVisible(m_renaming && !m_model.selectedItems().isEmpty() && m_renameSlot->layout());
+    const QList<BatchItem> ticked = m_model.selectedItems();
+    const bool renames = m_renaming && !ticked.isEmpty();
+    if (renames) {
+        QStringList names;
+        names.reserve(ticked.size());
+        for (const BatchItem& item : ticked)
+            names.append(item.displayName());
+        m_renameBar->setPictures(ticked.size(), names);
+    }
+    m_renameSlot->setVisible(renames);
 
     QSet<int> visibleIDs;
     for (const BatchItem& item : visible)

@@ -20,6 +20,7 @@ class DefaultsStore;
 class NoMatchLine;
 class QueueListHead;
 class QueueRow;
+class RenameBar;
 class QVBoxLayout;
 class ScrollIfInteractive;
 
@@ -48,6 +49,7 @@ public:
     QueueListHead* head() const { return m_head; }
     NoMatchLine* noMatchLine() const { return m_noMatch; }
     QWidget* renameBarSlot() const { return m_renameSlot; }
+    RenameBar* renameBar() const { return m_renameBar; }
     ScrollIfInteractive* scroller() const { return m_scroller; }
     // The rows in the order shown.
     QList<QueueRow*> rows() const;
@@ -69,6 +71,7 @@ private:
     bool m_renaming = false;
     bool m_refreshPending = false;
     QWidget* m_renameSlot;
+    RenameBar* m_renameBar;
     QueueListHead* m_head;
     ScrollIfInteractive* m_scroller;
     QWidget* m_rowsBox;

@@ -29,13 +29,19 @@ QRectF trailingBox(double x, double width, const QRectF& band)
 
 }
 
+QColor darkenedInk(const QColor& colour, bool isDark)
+{
+    if (isDark || !colour.isValid())
+        return colour;
+    // A wide colour keeps its components beyond 0...1; every other model converts to sRGB at the
+    // full 16 bits (extended sRGB holds only half floats).
+    const QColor srgb = colour.spec() == QColor::ExtendedRgb ? colour : colour.toRgb();
+    return QColor::fromRgbF(srgb.redF() * 0.8f, srgb.greenF() * 0.8f, srgb.blueF() * 0.8f, srgb.alphaF());
+}
+
 QColor savingInk(const ThemedColor& colours)
 {
-    const QColor ink = colours.accent();
-    if (colours.isDark || !ink.isValid())
-        return ink;
-    const QColor rgb = ink.toRgb();
-    return QColor::fromRgbF(float(rgb.redF() * 0.8), float(rgb.greenF() * 0.8), float(rgb.blueF() * 0.8), rgb.alphaF());
+    return darkenedInk(colours.accent(), colours.isDark);
 }
 
 QueueRowPlan planQueueRow(const QueueRowPlanInput& input)

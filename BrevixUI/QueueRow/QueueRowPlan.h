@@ -132,8 +132,10 @@ struct QueueRowPlanInput
 
 QueueRowPlan planQueueRow(const QueueRowPlanInput& input);
 
-// The ink of an achieved saving: the accent's ink, drawn at 0.8 of its red, green and blue in the
-// light appearance so that it reads on white; its alpha kept.
+// A colour a shade darker for the light appearance: sRGB red, green and blue times 0.8, neither
+// clamped nor rounded, alpha kept; in the dark appearance (or when invalid) the colour itself.
+QColor darkenedInk(const QColor& colour, bool isDark);
+// The ink of an achieved saving: the accent's ink darkened so that it reads on white.
 QColor savingInk(const ThemedColor& colours);
 
 // What a click on the row calls. Linux keys: Ctrl takes the place of Command and toggles; Meta

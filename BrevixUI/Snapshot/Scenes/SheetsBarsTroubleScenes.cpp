@@ -1,10 +1,13 @@
 #include "BrevixUI/Snapshot/SceneGroups.h"
 
+#include "BrevixUI/Snapshot/Scenes/SelectionBarScenes.h"
 #include "BrevixUI/Snapshot/Scenes/TroubleScenes.h"
 
-// The selection bar, the contact sheets and the rename bars are filled when those views land;
-// the trouble banners and fail blocks sit between the sheets and the rename bars.
+// The contact sheets are filled when that view lands; the trouble banners and fail blocks sit
+// between the sheets and the rename bars, which have a group of their own later in the run.
 void Snapshotter::SceneGroups::addSheetsBarsTroubleScenes(SceneRegistry& registry)
 {
+    addSelectionBarScenes(registry);
     addTroubleScenes(registry);
+    addRenameBarScenes(registry);
 }

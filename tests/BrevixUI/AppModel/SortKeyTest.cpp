@@ -3,6 +3,11 @@
 #include "BrevixUI/AppModel/SortKey.h"
 #include "BrevixUI/AppModel/StatusWord.h"
 
+#include <QLocale>
+#include <QSet>
+
+#include <algorithm>
+
 using namespace QueueItems;
 
 namespace {
@@ -91,3 +96,61 @@ TEST(SortKey, RawValuesAndDirectionWords)
 }
 
 } // namespace
+
+namespace {
+
+// Names compare in the user's locale: the tests pin one.
+class PinnedLocale
+{
+public:
+    explicit PinnedLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~PinnedLocale() { QLocale::setDefault(m_was); }
+
+private:
+    QLocale m_was;
+};
+
+QList<BatchItem> named(const QStringList& names)
+{
+    QList<BatchItem> items;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        items.append(item(int(i) + 1, names[i], 100));
+    return items;
+}
+
+TEST(SortKey, NamesByNumberAndWithoutCaseWhateverTheirScriptOrLength)
+{
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German)}) {
+        const PinnedLocale pinned(locale);
+        SCOPED_TRACE(locale.name().toStdString());
+        const QList<BatchItem> digits = named({"IMG_10.jpg", "IMG_2.jpg", QString(40, '9') + ".jpg",
+                                               "1" + QString(40, '0') + ".jpg"});
+        // Digit runs longer than any integer still compare by value.
+        EXPECT_EQ(ids(SortKeys::sorted(SortKey::name, digits, false)), (QList<int>{3, 4, 2, 1}));
+        EXPECT_EQ(ids(SortKeys::sorted(SortKey::name, digits, true)), (QList<int>{1, 2, 4, 3}));
+
+        // Names equal but for case tie, and a tie keeps batch order in both directions.
+        const QList<BatchItem> ties = named({"b.jpg", "a.jpg", "A.jpg"});
+        EXPECT_EQ(ids(SortKeys::sorted(SortKey::name, ties, false)), (QList<int>{2, 3, 1}));
+        EXPECT_EQ(ids(SortKeys::sorted(SortKey::name, ties, true)), (QList<int>{1, 2, 3}));
+
+        // Any script, empty and very long names: each once, and reversed the exact mirror.
+        const QList<BatchItem> mixed = named({QString::fromUtf8("日本.jpg"), QString::fromUtf8("Ωmega.png"),
+                                              QString(20000, 'x'), QString(), QString::fromUtf8("émile.tif"),
+                                              QString::fromUtf8("مرحبا.jpg"), "zeta.jpg"});
+        const QList<int> forward = ids(SortKeys::sorted(SortKey::name, mixed, false));
+        QList<int> backward = ids(SortKeys::sorted(SortKey::name, mixed, true));
+        std::reverse(backward.begin(), backward.end());
+        EXPECT_EQ(forward, backward);
+        EXPECT_EQ(QSet<int>(forward.cbegin(), forward.cend()).size(), mixed.size());
+    }
+}
+
+TEST(SortKey, OneItemComesBackAloneUnderEveryKey)
+{
+    for (SortKey key : SortKeys::allCases())
+        for (bool reversed : {false, true})
+            EXPECT_EQ(ids(SortKeys::sorted(key, {item(7, "a.jpg", 1)}, reversed)), QList<int>{7});
+}
+
+}

@@ -7,6 +7,9 @@
 #include "BrevixUI/QueueList/ScrollIfInteractive.h"
 #include "BrevixUI/QueueRow/QueueRow.h"
 #include "BrevixUI/QueueRow/QueueRowParts.h"
+#include "BrevixUI/AffixField/AffixField.h"
+#include "BrevixUI/RailControls/RailGhostButton.h"
+#include "BrevixUI/SelectionBars/RenameBar.h"
 #include "BrevixUI/Snapshot/ProofScene.h"
 #include "BrevixUI/Snapshot/SnapshotRun.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
@@ -14,6 +17,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -242,4 +246,51 @@ TEST(QueueListScenes, RendersTheFourListViewScenesAt2x)
         const QImage picture(folder + "/" + name + ".png");
         EXPECT_EQ(picture.size(), QSize(2 * 981, 2 * 560)) << name.toStdString();
     }
+}
+
+TEST_F(QueueListTest, TheRenameBarShowsWhileRenamingWithTickedPicturesAndItsNamesStayOneFileEach)
+{
+    QList<BatchItem> items = pictures(3);
+    for (BatchItem& item : items)
+        item.sourceURL = QStringLiteral("/pictures/") + item.fileName;
+    make(items);
+    list->show();
+    list->setRenaming(true);
+    settle();
+    EXPECT_FALSE(list->renameBarSlot()->isVisible()); // nothing ticked
+
+    model->toggleSelection(3);
+    model->toggleSelection(1);
+    settle();
+    ASSERT_TRUE(list->renameBarSlot()->isVisible());
+    RenameBar* bar = list->renameBar();
+    EXPECT_EQ(bar->renameButton()->accessibleName(), "Rename 2 files");
+    EXPECT_EQ(bar->affixField()->plan().sourceText, "p01.jpg → ");
+    EXPECT_EQ(bar->affixField()->plan().resultText, "p01-web.jpg");
+    EXPECT_EQ(bar->geometry().left(), QueueList::sidePadding);
+    EXPECT_EQ(list->renameBarSlot()->height() - bar->geometry().bottom() - 1, QueueList::renameBarBelow);
+
+    // Typed text reaches the rule as typed ...
+    QLineEdit* editor = bar->affixField()->editor();
+    editor->selectAll();
+    QTest::keyClicks(editor, "/../x");
+    EXPECT_EQ(bar->state().rule().affix, "/../x");
+    // ... and whatever it is, each name the preview gives stays one file name in the output folder.
+    for (const QString& typed : {QStringLiteral("/../../etc/x"), QStringLiteral(".."), QStringLiteral("a\nb\x01/"),
+                                 QString(3000, QChar('/')), QString::fromUtf8("\0/x", 3)}) {
+        for (NamingRule::Style style : {NamingRule::Style::suffix, NamingRule::Style::prefix}) {
+            NamingRule rule;
+            rule.style = style;
+            rule.affix = typed;
+            for (const QString& name : model->outputNamesPreview(rule, 10)) {
+                EXPECT_FALSE(name.contains('/')) << name.toStdString();
+                EXPECT_FALSE(name.contains(QChar(0)));
+                EXPECT_FALSE(name.startsWith('.')) << name.toStdString();
+            }
+        }
+    }
+
+    list->setRenaming(false);
+    settle();
+    EXPECT_FALSE(list->renameBarSlot()->isVisible());
 }

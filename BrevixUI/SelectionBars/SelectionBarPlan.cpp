@@ -1,0 +1,77 @@
+#include "BrevixUI/SelectionBars/SelectionBarPlan.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace SelectionBars {
+
+QString countText(qint64 count)
+{
+    return QStringLiteral("%1 selected").arg(count);
+}
+
+QString saveCaption(qint64 savableCount)
+{
+    return QStringLiteral("Save %1").arg(savableCount);
+}
+
+QString revealCaption()
+{
+    return QStringLiteral("Show in File Manager");
+}
+
+QList<SelectionBarItem> items(const SelectionBarValues& values)
+{
+    using P = SelectionBarPart;
+    QList<SelectionBarItem> row;
+    row.append({P::count, countText(values.count)});
+    row.append({P::divider, QString()});
+    if (values.offersSelectAll) {
+        row.append({P::selectAll, values.isAllSelected ? QStringLiteral("Deselect all") : QStringLiteral("Select all")});
+        row.append({P::divider, QString()});
+    }
+    if (values.offersRename)
+        row.append({P::rename, QStringLiteral("Rename…"), true});
+    SelectionBarItem save{P::save, saveCaption(values.savableCount), !values.offersRename};
+    save.enabled = values.savableCount != 0;
+    row.append(save);
+    row.append({P::remove, QStringLiteral("Remove")});
+    row.append({P::reveal, revealCaption()});
+    row.append({P::divider, QString()});
+    row.append({P::deselect, QStringLiteral("Deselect")});
+    return row;
+}
+
+QSizeF layout(QList<SelectionBarItem>& items, const SelectionBarFonts& fonts)
+{
+    const auto size = [&](const SelectionBarItem& item) -> QSizeF {
+        switch (item.part) {
+        case SelectionBarPart::count:
+            return {std::ceil(fonts.count.advance(item.caption)) + 2 * countPadding, std::ceil(fonts.count.height())};
+        case SelectionBarPart::divider:
+            return {dividerWidth + 2 * dividerPadding, dividerHeight};
+        default: {
+            const UIFont& font = item.prominent ? fonts.prominent : fonts.plain;
+            return {std::ceil(font.advance(item.caption)) + 2 * buttonPaddingX,
+                    std::ceil(font.height()) + 2 * buttonPaddingY};
+        }
+        }
+    };
+    double x = 0;
+    double height = 0;
+    QList<QSizeF> sizes;
+    for (const SelectionBarItem& item : std::as_const(items)) {
+        sizes.append(size(item));
+        height = std::max(height, sizes.last().height());
+    }
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            x += spacing;
+        const QSizeF s = sizes[i];
+        items[i].frame = QRectF(x, (height - s.height()) / 2, s.width(), s.height());
+        x += s.width();
+    }
+    return {x, height};
+}
+
+}
