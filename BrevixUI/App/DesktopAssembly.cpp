@@ -3,10 +3,12 @@
 #include "BrevixUI/App/ActivityHost.h"
 #include "BrevixUI/App/ImageBrevixApp.h"
 #include "BrevixUI/Preferences/Haptics.h"
+#include "BrevixUI/QuickLook/QuickLookPreviewWindow.h"
 #include "BrevixUI/Quit/QuitGuard.h"
 #include "BrevixUI/Signals/DesktopBatchNotifier.h"
 #include "BrevixUI/Signals/LauncherDockProgress.h"
 #include "BrevixUI/Signals/RevealDelegate.h"
+#include "BrevixUI/Thumbnails/PictureThumbnailDecoder.h"
 #include "BrevixUI/Views/App/WidgetModelDialogs.h"
 
 #include "Platform/Appearance/PortalAppearance.h"
@@ -75,6 +77,7 @@ AppModelServices DesktopAssembly::modelServices()
     services.dialogs = m_dialogs;
     services.fileReveal = m_revealer;
     services.snapped = [defaults = m_defaults] { Haptics::snapped(*defaults); };
+    services.quickLook = QuickLookPreviewWindow::makePanel(std::make_shared<PictureThumbnailDecoder>());
     return services;
 }
 

@@ -78,6 +78,7 @@ class DockProgress;
 class FileRevealer;
 class ModelDialogs;
 class Pasteboard;
+class QuickLookPanel;
 class SnapshotStream;
 
 // What the model reaches outside itself besides the engine and the stores. Unset members keep to
@@ -102,6 +103,10 @@ struct AppModelServices
     // photos for an empty batch (watermarkSampleItems() when unset).
     std::function<void()> snapped;
     std::function<QList<BatchItem>()> watermarkSamples;
+
+    // Quick Look: the list of originals and the preview window it drives. Unset: the toggle
+    // still answers, and nothing is shown.
+    std::shared_ptr<QuickLookPanel> quickLook;
 };
 
 class AppModel final : public QObject
@@ -613,10 +618,13 @@ public:
     // one "Watermark" step. A refusal is shown through watermarkProblem and keeps it open.
     void saveEditedWatermark();
 
-    // ---- Quick Look: stand-ins (AppModelQuickLook.cpp) ----
-    // The menus call these by their final names; until the preview window lands they hold the
-    // simplest form.
+    // ---- Quick Look (AppModelQuickLook.cpp) ----
+    // The pictures to show: the ticked ones the queue shows, in its order; else the open picture
+    // (the cropping one, else the previewed one) while it is in the batch; else the picture under
+    // the keyboard cursor while it is in the batch; else none.
     QList<BatchItem> quickLookItems() const;
+    // Hands the originals of quickLookItems to the Quick Look panel; false, and the panel left
+    // alone, when there are none. True for a non-empty list even without a panel.
     bool toggleQuickLook();
 
     // ---- Framing ----

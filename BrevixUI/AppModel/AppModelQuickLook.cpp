@@ -1,7 +1,8 @@
-// Quick Look as the menus reach it, in its simplest form until the preview window lands: which
-// pictures it would show, and the toggle that shows none yet.
+// Quick Look: which pictures it shows and the toggle the Space key and the menu call. It always
+// shows the original files, never a staged or saved result.
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/QuickLookPanel.h"
 
 QList<BatchItem> AppModel::quickLookItems() const
 {
@@ -20,5 +21,12 @@ QList<BatchItem> AppModel::quickLookItems() const
 bool AppModel::toggleQuickLook()
 {
     MainThread::require("AppModel::toggleQuickLook");
-    return false; // no preview window yet
+    QList<QUrl> urls;
+    for (const BatchItem& picture : quickLookItems())
+        urls.append(QUrl::fromLocalFile(picture.sourceURL));
+    if (urls.isEmpty())
+        return false;
+    if (m_services.quickLook)
+        m_services.quickLook->toggle(urls);
+    return true;
 }

@@ -3,6 +3,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/Look/Motion.h"
 #include "BrevixUI/MainWindow/DropTarget.h"
+#include "BrevixUI/MainWindow/MainWindowKeys.h"
 #include "BrevixUI/MainWindow/MainWindowStage.h"
 #include "BrevixUI/MainWindow/UndoNoticeTimer.h"
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
@@ -119,6 +120,8 @@ MainWindow::MainWindow(AppModel& model, DefaultsStore& store, bool interactive,
     connect(m_stage, &MainWindowStage::targetedChanged, this, &MainWindow::setDropTargeted);
     connect(m_stage, &MainWindowStage::dropped, this, [this](const QList<QUrl>& files) { m_addFiles(files); });
     ControlEnvironment::follow(this);
+    if (interactive)
+        m_keys = new SelectionEscape(this);
     apply();
 }
 
@@ -174,6 +177,8 @@ void MainWindow::refreshNow()
 
 void MainWindow::apply()
 {
+    if (m_keys)
+        m_keys->update(mainWindowKeys(m_model));
     const bool failBlockAllowed = m_regions.showsFailBlock(m_model);
     const MainWindowPlan plan =
         planMainWindow(mainWindowInputs(m_model, m_prefs->values().layout, m_dropTargeted, failBlockAllowed));

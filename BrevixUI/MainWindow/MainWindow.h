@@ -29,6 +29,7 @@ class DefaultsStore;
 class DropTarget;
 class MainWindowStage;
 class PlanRefresh;
+class SelectionEscape;
 class ThumbnailCache;
 class UndoNoticeTimer;
 
@@ -121,4 +122,6 @@ private:
     QWidget* m_progressLine = nullptr;
     QPointer<QWidget> m_watermarkEditor;
     MainWindowStage* m_stage = nullptr;
+    // The window's own keys (Escape, Return, Space, arrows); interactive windows only.
+    SelectionEscape* m_keys = nullptr;
 };
