@@ -52,7 +52,13 @@ std::unique_ptr<AppModel> AppAssembly::makeModel(std::shared_ptr<CompressionEngi
     return std::make_unique<AppModel>(std::move(engine), std::make_shared<DefaultsCustomPresetStore>(*store),
                                       std::make_shared<DefaultsWatchFolderStore>(*store),
                                       std::make_shared<DefaultsWatermarkStore>(*store),
-                                      SessionHistory::Store(store.get()), settings, modelServices());
+                                      SessionHistory::Store(store.get()), settings, modelServices(),
+                                      // Files named with "--open" reach the batch once, through the
+                                      // file-manager service the launch hands them to (which also
+                                      // sends preset files to the import); given to the model as
+                                      // well, every picture came in twice and was reported as a
+                                      // duplicate of itself.
+                                      QCoreApplication::arguments().mid(0, 1));
 }
 
 std::unique_ptr<ClipboardCenter> AppAssembly::makeClipboard(DefaultsStore& defaults)
