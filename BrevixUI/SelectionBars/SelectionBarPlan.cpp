@@ -24,21 +24,21 @@ QList<SelectionBarItem> items(const SelectionBarValues& values)
 {
     using P = SelectionBarPart;
     QList<SelectionBarItem> row;
-    row.append({P::count, countText(values.count)});
-    row.append({P::divider, QString()});
+    row.append({P::count, countText(values.count), false, true, {}});
+    row.append({P::divider, QString(), false, true, {}});
     if (values.offersSelectAll) {
-        row.append({P::selectAll, values.isAllSelected ? QStringLiteral("Deselect all") : QStringLiteral("Select all")});
-        row.append({P::divider, QString()});
+        row.append({P::selectAll, values.isAllSelected ? QStringLiteral("Deselect all") : QStringLiteral("Select all"),
+                    false, true, {}});
+        row.append({P::divider, QString(), false, true, {}});
     }
     if (values.offersRename)
-        row.append({P::rename, QStringLiteral("Rename…"), true});
-    SelectionBarItem save{P::save, saveCaption(values.savableCount), !values.offersRename};
-    save.enabled = values.savableCount != 0;
+        row.append({P::rename, QStringLiteral("Rename…"), true, true, {}});
+    SelectionBarItem save{P::save, saveCaption(values.savableCount), !values.offersRename, values.savableCount != 0, {}};
     row.append(save);
-    row.append({P::remove, QStringLiteral("Remove")});
-    row.append({P::reveal, revealCaption()});
-    row.append({P::divider, QString()});
-    row.append({P::deselect, QStringLiteral("Deselect")});
+    row.append({P::remove, QStringLiteral("Remove"), false, true, {}});
+    row.append({P::reveal, revealCaption(), false, true, {}});
+    row.append({P::divider, QString(), false, true, {}});
+    row.append({P::deselect, QStringLiteral("Deselect"), false, true, {}});
     return row;
 }
 

@@ -41,7 +41,7 @@ Snapshotter::Scene selectionBarScene(const QString& name, ColorScheme scheme)
             [scheme](Snapshotter::SceneContext& context) {
                 return std::make_unique<SelectionBarOnPanel>(scheme == ColorScheme::dark, context.store);
             },
-            QSizeF(620, 56)};
+            QSizeF(620, 56), {}, {}};
 }
 
 struct RenameRow
@@ -67,7 +67,7 @@ Snapshotter::Scene renameBarScene(const RenameRow& row)
                                                 row.style, row.affix, context.store, view.get()));
                 return view;
             },
-            QSizeF(row.width, 108)};
+            QSizeF(row.width, 108), {}, {}};
 }
 
 }
