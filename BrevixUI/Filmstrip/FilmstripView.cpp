@@ -248,9 +248,9 @@ const QImage& FilmstripView::shadow(bool medium)
     if (key != m_shadowKey) {
         m_shadowKey = key;
         for (int i = 0; i < 2; ++i) {
-            const Tokens::ShadowSpec& spec = env.colors().shadow(i ? Tokens::e2Shadow : Tokens::e1Shadow);
-            m_shadows[i] = NoticeShadow::make(QSize(int(tileSide), int(tileSide)), tileRadius, Shadow::color(spec),
-                                              Shadow::blurRadius(spec), ratio);
+            const Tokens::ShadowSpec& castShadow = env.colors().shadow(i ? Tokens::e2Shadow : Tokens::e1Shadow);
+            m_shadows[i] = NoticeShadow::make(QSize(int(tileSide), int(tileSide)), tileRadius, Shadow::color(castShadow),
+                                              Shadow::blurRadius(castShadow), ratio);
         }
     }
     return m_shadows[medium ? 1 : 0];
@@ -288,10 +288,10 @@ void FilmstripView::paintTile(QPainter& p, int index)
         const double weight = medium ? lift : 1 - lift;
         if (weight <= 0)
             continue;
-        const Tokens::ShadowSpec& spec = colours.shadow(medium ? Tokens::e2Shadow : Tokens::e1Shadow);
+        const Tokens::ShadowSpec& castShadow = colours.shadow(medium ? Tokens::e2Shadow : Tokens::e1Shadow);
         const QImage& image = shadow(medium);
         p.setOpacity(weight);
-        p.drawImage(r.topLeft() + Shadow::offset(spec) + NoticeShadow::origin(Shadow::blurRadius(spec)), image);
+        p.drawImage(r.topLeft() + Shadow::offset(castShadow) + NoticeShadow::origin(Shadow::blurRadius(castShadow)), image);
     }
     p.setOpacity(1);
 
