@@ -1,6 +1,8 @@
 #include "BrevixUI/Deck/DeckBinding.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/Deck/DeckReceiptTimer.h"
+#include "BrevixUI/Deck/DeckSelectionBar.h"
 #include "BrevixUI/Deck/DeckView.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
@@ -79,7 +81,7 @@ void DeckBinding::toggleSelect(AppModel& model)
         model.clearSelection();
 }
 
-QWidget* makeDeckView(AppModel& model, DefaultsStore& store, QWidget* parent)
+QWidget* makeDeckView(AppModel& model, DefaultsStore& store, QWidget* parent, std::function<void()> startRenaming)
 {
     DeckView::Actions actions;
     actions.setLayout = [&store](MainWindowLayout layout) {
@@ -108,5 +110,9 @@ QWidget* makeDeckView(AppModel& model, DefaultsStore& store, QWidget* parent)
                                     DefaultsKeys::showsOverlays, DefaultsKeys::showsHeroNumber})
         store.observe(key, deck, request);
     deck->setInputs(DeckBinding::inputs(model, store));
+
+    // The middle: the selection bar; the receipt: announced, then cleared after its wait.
+    DeckSelectionBar::place(deck, model, store, std::move(startRenaming));
+    new DeckReceiptTimer(model, deck, deck);
     return deck;
 }

@@ -6,6 +6,8 @@
 
 #include "BrevixUI/Deck/DeckPlan.h"
 
+#include <functional>
+
 class AppModel;
 class DefaultsStore;
 class QWidget;
@@ -25,4 +27,6 @@ void toggleSelect(AppModel& model);
 
 }
 
-QWidget* makeDeckView(AppModel& model, DefaultsStore& store, QWidget* parent);
+// `startRenaming` opens the list's rename bar (the selection bar's Rename, list layout only).
+QWidget* makeDeckView(AppModel& model, DefaultsStore& store, QWidget* parent,
+                      std::function<void()> startRenaming = {});

@@ -255,9 +255,12 @@ void DeckView::cycleOverlay()
 
 void DeckView::setInputs(const DeckInputs& inputs)
 {
-    if (inputs == m_inputs && !m_plan.summary.isEmpty())
+    // Whether the middle holds actions is the view's own: the owner places them separately.
+    DeckInputs next = inputs;
+    next.hasActions = m_actionsView != nullptr;
+    if (next == m_inputs && !m_plan.summary.isEmpty())
         return;
-    m_inputs = inputs;
+    m_inputs = next;
     apply();
 }
 

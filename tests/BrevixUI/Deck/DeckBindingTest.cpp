@@ -2,8 +2,15 @@
 // inputs of an empty batch, and Select/Done leaving select mode with an empty selection.
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/Deck/DeckBinding.h"
+#include "BrevixUI/Deck/DeckReceiptTimer.h"
+#include "BrevixUI/Deck/DeckSelectionBar.h"
+#include "BrevixUI/Deck/DeckView.h"
+#include "BrevixUI/Notices/NoticeAnnouncer.h"
 #include "BrevixUI/Snapshot/ProofSamples.h"
 #include "Platform/Defaults/DefaultsStore.h"
+
+#include <QSignalSpy>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -66,4 +73,89 @@ TEST(DeckBinding, DoneLeavesSelectModeWithNothingTicked)
     DeckBinding::toggleSelect(*m.model);
     EXPECT_FALSE(m.model->isSelecting());
     EXPECT_TRUE(m.model->selection().isEmpty());
+}
+
+TEST(DeckBinding, SelectionBarShowsWhileTickedAndNothingOpen)
+{
+    Model m(Snapshotter::processedSamples(Snapshotter::samples()));
+    EXPECT_FALSE(DeckSelectionBar::values(*m.model, MainWindowLayout::grid)) << "nothing ticked";
+
+    m.model->toggleSelection(1);
+    m.model->toggleSelection(2);
+    const auto grid = DeckSelectionBar::values(*m.model, MainWindowLayout::grid);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->count, 2);
+    EXPECT_EQ(grid->savableCount, m.model->selectedReadyCount());
+    EXPECT_FALSE(grid->isAllSelected);
+    EXPECT_FALSE(grid->offersRename) << "the grid has no rename bar";
+    EXPECT_TRUE(DeckSelectionBar::values(*m.model, MainWindowLayout::list)->offersRename);
+
+    m.model->setCroppingItemID(1);
+    EXPECT_FALSE(DeckSelectionBar::values(*m.model, MainWindowLayout::grid)) << "hidden while a picture is open";
+    m.model->setCroppingItemID(std::nullopt);
+    EXPECT_TRUE(DeckSelectionBar::values(*m.model, MainWindowLayout::grid)) << "back once it is closed";
+
+    m.model->selectAllVisible();
+    EXPECT_TRUE(DeckSelectionBar::values(*m.model, MainWindowLayout::grid)->isAllSelected);
+}
+
+TEST(DeckBinding, SelectionBarRenamesOnlyInTheList)
+{
+    Model m(Snapshotter::samples());
+    int started = 0;
+    EXPECT_FALSE(DeckSelectionBar::actions(*m.model, MainWindowLayout::grid, [&] { ++started; }).onRename);
+    const SelectionBarActions list = DeckSelectionBar::actions(*m.model, MainWindowLayout::list, [&] { ++started; });
+    ASSERT_TRUE(list.onRename);
+    list.onRename();
+    EXPECT_EQ(started, 1);
+
+    m.model->toggleSelection(1);
+    list.onDeselect();
+    EXPECT_TRUE(m.model->selection().isEmpty());
+}
+
+TEST(DeckBinding, DeckHoldsTheSelectionBarAcrossRefreshes)
+{
+    Model m(Snapshotter::samples());
+    QWidget host;
+    auto* deck = static_cast<DeckView*>(makeDeckView(*m.model, *m.store, &host));
+    EXPECT_FALSE(deck->findChild<SelectionBar*>());
+    m.model->toggleSelection(1);
+    m.model->toggleSelection(2);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    auto* bar = deck->findChild<SelectionBar*>();
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(deck->inputs().hasActions);
+    m.model->setNotice(QStringLiteral("Saved 2"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(deck->inputs().hasActions) << "new inputs keep the placed actions";
+    m.model->clearSelection();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(deck->inputs().hasActions);
+}
+
+TEST(DeckBinding, ReceiptIsAnnouncedOnceAndClearedAfterItsLatestText)
+{
+    Model m(Snapshotter::samples());
+    QStringList said;
+    const auto previous = NoticeAnnouncer::setRecorder([&](const QString& sentence) { said.append(sentence); });
+    QWidget deck;
+    DeckReceiptTimer timer(*m.model, &deck);
+    timer.setDelay(50);
+
+    m.model->setNotice(QStringLiteral("Removed 1"));
+    m.model->setNotice(QStringLiteral("Removed 2"));
+    EXPECT_EQ(said, (QStringList{"Removed 1", "Removed 2"})) << "each text once";
+    EXPECT_TRUE(timer.isWaiting());
+    QSignalSpy cleared(m.model.get(), &AppModel::noticeChanged);
+    ASSERT_TRUE(cleared.wait(2000));
+    EXPECT_FALSE(m.model->notice());
+    EXPECT_EQ(said.size(), 2) << "clearing says nothing";
+
+    m.model->setNotice(QStringLiteral("Saved"));
+    m.model->setNotice(std::nullopt);
+    EXPECT_FALSE(timer.isWaiting()) << "a dismissed receipt stops its wait";
+    NoticeAnnouncer::setRecorder(previous);
 }

@@ -1,0 +1,99 @@
+#include "BrevixUI/Deck/DeckSelectionBar.h"
+
+#include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/Deck/DeckView.h"
+#include "DesignKit/ViewPattern/PlanRefresh.h"
+#include "Platform/Defaults/DefaultsKeys.h"
+#include "Platform/Defaults/DefaultsStore.h"
+
+#include <QPointer>
+
+std::optional<DeckSelectionBarValues> DeckSelectionBar::values(const AppModel& model, MainWindowLayout layout)
+{
+    const QList<BatchItem> selected = model.selectedItems();
+    const bool cropping = model.croppingItemID() && model.item(*model.croppingItemID());
+    if (selected.isEmpty() || cropping || model.previewItem())
+        return std::nullopt;
+    DeckSelectionBarValues shown;
+    shown.count = selected.size();
+    shown.savableCount = model.selectedReadyCount();
+    const QSet<int> visible = model.visibleIDs();
+    QSet<int> ticked;
+    for (const BatchItem& item : selected)
+        ticked.insert(item.id);
+    shown.isAllSelected = !visible.isEmpty() && ticked.contains(visible);
+    shown.offersRename = layout == MainWindowLayout::list;
+    return shown;
+}
+
+SelectionBarActions DeckSelectionBar::actions(AppModel& model, MainWindowLayout layout,
+                                              std::function<void()> startRenaming)
+{
+    SelectionBarActions actions;
+    actions.onSelectAll = [&model] { model.selectAllVisible(); };
+    if (layout == MainWindowLayout::list)
+        actions.onRename = std::move(startRenaming);
+    actions.onSave = [&model] { model.saveSelected(model.scopeIDs()); };
+    actions.onRemove = [&model] { model.removeSelected(); };
+    actions.onReveal = [&model] { model.revealInFinder(model.selectedItems()); };
+    actions.onDeselect = [&model] { model.clearSelection(); };
+    return actions;
+}
+
+namespace {
+
+// The bar as the deck holds it: made again only when Rename comes or goes, else given new numbers.
+class Placement : public QObject
+{
+public:
+    Placement(DeckView* deck, AppModel& model, DefaultsStore& store, std::function<void()> startRenaming)
+        : QObject(deck), m_deck(deck), m_model(model), m_store(store), m_startRenaming(std::move(startRenaming))
+    {
+    }
+
+    void refresh()
+    {
+        const MainWindowLayout layout = MainWindowLayouts::fromStored(m_store.stringValue(DefaultsKeys::layout));
+        const std::optional<DeckSelectionBarValues> shown = DeckSelectionBar::values(m_model, layout);
+        if (!shown) {
+            if (m_bar) {
+                m_deck->setActionsView(nullptr);
+                delete m_bar;
+            }
+            m_shown.reset();
+            return;
+        }
+        if (m_bar && m_shown && m_shown->offersRename == shown->offersRename) {
+            m_bar->setValues(shown->count, shown->savableCount, shown->isAllSelected);
+        } else {
+            delete m_bar;
+            m_bar = new SelectionBar(shown->count, shown->savableCount, shown->isAllSelected,
+                                     DeckSelectionBar::actions(m_model, layout, m_startRenaming), m_store, m_deck);
+            m_deck->setActionsView(m_bar);
+        }
+        m_shown = shown;
+    }
+
+private:
+    DeckView* m_deck;
+    AppModel& m_model;
+    DefaultsStore& m_store;
+    std::function<void()> m_startRenaming;
+    QPointer<SelectionBar> m_bar;
+    std::optional<DeckSelectionBarValues> m_shown;
+};
+
+}
+
+void DeckSelectionBar::place(DeckView* deck, AppModel& model, DefaultsStore& store,
+                             std::function<void()> startRenaming)
+{
+    auto* placement = new Placement(deck, model, store, std::move(startRenaming));
+    auto* refresh = new PlanRefresh(placement, [placement] { placement->refresh(); });
+    const auto request = [refresh] { refresh->request(); };
+    for (auto changed : {&AppModel::snapshotChanged, &AppModel::selectionChanged, &AppModel::croppingItemIDChanged,
+                         &AppModel::previewItemIDChanged, &AppModel::searchTextChanged, &AppModel::searchFilterChanged})
+        QObject::connect(&model, changed, placement, request);
+    store.observe(DefaultsKeys::layout, placement, request);
+    placement->refresh();
+}
