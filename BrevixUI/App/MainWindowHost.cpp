@@ -25,8 +25,22 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QPointer>
 
 namespace {
+
+// The list's rename bar follows the window's renaming flag; the list's menu raises the flag.
+QWidget* followWindowRenaming(QWidget* view)
+{
+    auto* list = qobject_cast<QueueList*>(view);
+    MainWindow* window = MainWindow::enclosing(view);
+    if (!list || !window)
+        return view;
+    list->setRenaming(window->renaming());
+    list->onRenameSelection = [window] { window->setRenaming(true); };
+    QObject::connect(window, &MainWindow::renamingChanged, list, &QueueList::setRenaming);
+    return view;
+}
 
 // The views that have landed in their regions, placeholders for the rest, with the stage's own
 // rules for when a failed picture's block shows and which icon the drop invitation carries.
@@ -46,7 +60,7 @@ MainWindowSlots windowSlots(ImageBrevixApp& app)
         case StageContent::grid:
             return makeContactSheetView(app.model(), app.defaults(), parent);
         case StageContent::list:
-            return makeQueueListView(app.model(), app.defaults(), parent);
+            return followWindowRenaming(makeQueueListView(app.model(), app.defaults(), parent));
         case StageContent::heroOverPreview:
             return makeSplitPreviewView(app.model(), app.defaults(), parent);
         default:
@@ -54,7 +68,14 @@ MainWindowSlots windowSlots(ImageBrevixApp& app)
         }
     };
     // The strips under the pictures; the filmstrip shares the window's thumbnail cache.
-    regions.deck = [&app](QWidget* parent) { return makeDeckView(app.model(), app.defaults(), parent); };
+    regions.deck = [&app](QWidget* parent) {
+        // The selection bar's Rename opens the list's rename bar through the window's flag.
+        QPointer<MainWindow> window = MainWindow::enclosing(parent);
+        return makeDeckView(app.model(), app.defaults(), parent, [window] {
+            if (window)
+                window->setRenaming(true);
+        });
+    };
     regions.filmstrip = [&app](QWidget* parent) -> QWidget* {
         auto* window = qobject_cast<MainWindow*>(parent->parentWidget());
         if (window)

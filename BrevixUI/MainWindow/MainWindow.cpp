@@ -3,6 +3,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/Look/Motion.h"
 #include "BrevixUI/MainWindow/DropTarget.h"
+#include "BrevixUI/MainWindow/MainWindowHandlers.h"
 #include "BrevixUI/MainWindow/MainWindowKeys.h"
 #include "BrevixUI/MainWindow/MainWindowStage.h"
 #include "BrevixUI/MainWindow/UndoNoticeTimer.h"
@@ -12,6 +13,7 @@
 #include "DesignKit/ViewPattern/PlanRefresh.h"
 
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -101,7 +103,8 @@ MainWindow::MainWindow(AppModel& model, DefaultsStore& store, bool interactive,
     : QWidget(parent), m_model(model), m_store(store), m_interactive(interactive), m_chooser(std::move(chooser)),
       m_regions(completed(std::move(regions))), m_addFiles([&model](const QList<QUrl>& files) { model.add(files); }),
       m_prefs(new MainWindowPreferences(store, this)), m_thumbnails(new ThumbnailCache(this)),
-      m_undoTimer(new UndoNoticeTimer(model, this)), m_refresh(new PlanRefresh(this, [this] { apply(); }))
+      m_undoTimer(new UndoNoticeTimer(model, this)), m_refresh(new PlanRefresh(this, [this] { apply(); })),
+      m_layout(m_prefs->values().layout), m_hasSelection(!model.selection().isEmpty())
 {
     setObjectName(QStringLiteral("mainWindowView"));
     build();
@@ -120,8 +123,11 @@ MainWindow::MainWindow(AppModel& model, DefaultsStore& store, bool interactive,
     connect(m_stage, &MainWindowStage::targetedChanged, this, &MainWindow::setDropTargeted);
     connect(m_stage, &MainWindowStage::dropped, this, [this](const QList<QUrl>& files) { m_addFiles(files); });
     ControlEnvironment::follow(this);
-    if (interactive)
+    if (interactive) {
         m_keys = new SelectionEscape(this);
+        connect(m_prefs, &MainWindowPreferences::layoutChanged, this, &MainWindow::layoutPreferenceChanged);
+        connect(&model, &AppModel::selectionChanged, this, &MainWindow::selectionChanged);
+    }
     apply();
 }
 
@@ -178,7 +184,9 @@ void MainWindow::refreshNow()
 void MainWindow::apply()
 {
     if (m_keys)
-        m_keys->update(mainWindowKeys(m_model));
+        m_keys->update(mainWindowKeys(
+            m_model, {[this] { return m_prefs->values().layout == MainWindowLayout::list; },
+                      [this] { return m_renaming; }, [this](bool renaming) { setRenaming(renaming); }}));
     const bool failBlockAllowed = m_regions.showsFailBlock(m_model);
     const MainWindowPlan plan =
         planMainWindow(mainWindowInputs(m_model, m_prefs->values().layout, m_dropTargeted, failBlockAllowed));
@@ -297,6 +305,51 @@ void MainWindow::presentImporter()
         m_addFiles(files);
 }
 
+void MainWindow::setRenaming(bool renaming)
+{
+    if (renaming == m_renaming)
+        return;
+    m_renaming = renaming;
+    emit renamingChanged(renaming);
+}
+
+MainWindow* MainWindow::enclosing(QWidget* widget)
+{
+    for (QWidget* at = widget; at; at = at->parentWidget())
+        if (auto* window = qobject_cast<MainWindow*>(at))
+            return window;
+    return nullptr;
+}
+
+void MainWindow::layoutPreferenceChanged()
+{
+    const MainWindowLayout layout = m_prefs->values().layout;
+    if (layout == m_layout)
+        return;
+    m_layout = layout;
+    bool renaming = m_renaming;
+    MainWindowHandlers::layoutChanged(m_model, layout, renaming);
+    setRenaming(renaming);
+}
+
+void MainWindow::selectionChanged()
+{
+    const bool hasSelection = !m_model.selection().isEmpty();
+    if (hasSelection == m_hasSelection)
+        return;
+    m_hasSelection = hasSelection;
+    bool renaming = m_renaming;
+    MainWindowHandlers::selectionPresenceChanged(hasSelection, renaming);
+    setRenaming(renaming);
+}
+
+void MainWindow::mousePressEvent(QMouseEvent* event)
+{
+    // Only clicks no inner view took reach here: the bare canvas.
+    MainWindowHandlers::backgroundClicked(this);
+    QWidget::mousePressEvent(event);
+}
+
 void MainWindow::answerOpenPanelRequest()
 {
     if (m_model.answerOpenPanelRequest())
@@ -311,6 +364,8 @@ bool MainWindow::isOnScreen() const
 void MainWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // The model's grid flag follows the layout the window shows (written only when it differs).
+    m_model.setLayoutIsGrid(m_prefs->values().layout == MainWindowLayout::grid);
     // A request made while no window was on screen is answered once the window is shown.
     QTimer::singleShot(0, this, [this] {
         if (isOnScreen())

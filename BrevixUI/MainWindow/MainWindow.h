@@ -59,6 +59,13 @@ public:
     void presentImporter();
     bool importerShown() const { return m_importerShown; }
 
+    // The list's rename bar is open (the selection bar's Rename and the list's menu open it; a
+    // new layout, an emptied selection and Escape close it).
+    bool renaming() const { return m_renaming; }
+    void setRenaming(bool renaming);
+    // The main window a region's widget sits in, if any.
+    static MainWindow* enclosing(QWidget* widget);
+
     const MainWindowPlan& plan() const { return m_plan; }
     // Brings the regions up to the model now instead of at the next event-loop turn.
     void refreshNow();
@@ -79,7 +86,11 @@ public:
     QWidget* progressLine() const { return m_progressLine; }
     QWidget* watermarkEditor() const { return m_watermarkEditor; }
 
+signals:
+    void renamingChanged(bool renaming);
+
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -89,6 +100,8 @@ private:
     void applyStage(const MainWindowPlan& plan);
     void applyNotices(const MainWindowPlan& plan);
     void answerOpenPanelRequest();
+    void layoutPreferenceChanged();
+    void selectionChanged();
     bool isOnScreen() const; // shown and its window not minimised
     void setDropTargeted(bool targeted);
     void troubleAction(Trouble::Action action);
@@ -108,6 +121,9 @@ private:
     bool m_applied = false;
     bool m_dropTargeted = false;
     bool m_importerShown = false;
+    bool m_renaming = false;
+    MainWindowLayout m_layout;
+    bool m_hasSelection;
     std::optional<StageContent> m_shownStage;
     std::optional<Trouble> m_shownTrouble;
     std::optional<ItemTrouble> m_shownItemTrouble;

@@ -11,12 +11,21 @@ bool pictureOpen(const AppModel& model)
 
 }
 
-SelectionEscape::Closures mainWindowKeys(AppModel& model)
+SelectionEscape::Closures mainWindowKeys(AppModel& model, MainWindowKeyState state)
 {
     SelectionEscape::Closures keys;
-    keys.handle = [&model] { return model.cancelSelection(); };
+    keys.handle = [&model, setRenaming = state.setRenaming] {
+        const bool acted = model.cancelSelection();
+        if (acted && setRenaming)
+            setRenaming(false);
+        return acted;
+    };
     keys.fieldFirst = [&model] { return pictureOpen(model); };
-    keys.onReturn = [&model] { return model.openPictureAtCursor(); };
+    keys.onReturn = [&model, inList = state.inList, renaming = state.renaming] {
+        if (model.requestRenameOnReturn(inList && inList(), renaming && renaming()))
+            return true;
+        return model.openPictureAtCursor();
+    };
     keys.onSpace = [&model] { return !pictureOpen(model) && model.toggleQuickLook(); };
     keys.onArrow = [&model](TileMove move, bool extend) { return model.handleArrowPress(move, extend); };
     return keys;

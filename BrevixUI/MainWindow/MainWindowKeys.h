@@ -1,11 +1,23 @@
 #pragma once
 // The main window's answers to its own keys, straight from the app model: Escape ends the
-// selection, Return opens the picture under the keyboard cursor, Space toggles Quick Look while
-// no picture is open, the arrows move the cursor, and Escape in a text field goes to that field
-// alone while a picture is open. Each closure reads the model when the key comes.
+// selection (and closes the rename bar when it did), Return starts renaming the one ticked
+// picture in the list or else opens the picture under the keyboard cursor, Space toggles Quick
+// Look while no picture is open, the arrows move the cursor, and Escape in a text field goes to
+// that field alone while a picture is open. Each closure reads the model and the window's state
+// when the key comes.
 
 #include "BrevixUI/WindowInput/SelectionEscape.h"
 
+#include <functional>
+
 class AppModel;
 
-SelectionEscape::Closures mainWindowKeys(AppModel& model);
+// The window's own state the keys read and write.
+struct MainWindowKeyState
+{
+    std::function<bool()> inList;
+    std::function<bool()> renaming;
+    std::function<void(bool)> setRenaming;
+};
+
+SelectionEscape::Closures mainWindowKeys(AppModel& model, MainWindowKeyState state);
