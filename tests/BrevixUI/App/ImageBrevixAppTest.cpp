@@ -122,9 +122,10 @@ TEST_F(ImageBrevixAppTest, SwitchingToTheListClosesTheCropAndLeavesTheComparison
     EXPECT_EQ(model.previewSegment(), ViewSegment::split);
 
     cropAndCompare();
+    // Any new layout starts from the pictures alone: the grid closes the crop too.
     assembly.store->setString("layout", "grid");
-    EXPECT_EQ(model.croppingItemID(), 4);
-    EXPECT_TRUE(model.previewComparing());
+    EXPECT_EQ(model.croppingItemID(), std::nullopt);
+    EXPECT_FALSE(model.previewComparing());
 }
 
 TEST_F(ImageBrevixAppTest, ChangedBatchSettingsAreStoredAsTheLastRecipe)
