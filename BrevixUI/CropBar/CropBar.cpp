@@ -62,6 +62,7 @@ CropBar::CropBar(CropBarHooks hooks, bool docked, DefaultsStore& store, QWidget*
         if (CropBarButton* apply = button(CropBarPart::apply); apply && apply->isEnabled())
             trigger(CropBarPart::apply);
     });
+    store.observe(CropOverlays::storageKey, this, [this] { refresh(); });
     refresh();
 }
 
@@ -93,11 +94,20 @@ void CropBar::refresh()
         const CropBarItem& item = m_items[i];
         b->setSymbol(item.symbol);
         b->setHelp(item.help);
+        if (item.part == CropBarPart::shapeMenu)
+            b->setAccessibleName(QStringLiteral("Shape this picture"));
         b->setEnabled(item.enabled);
         if (!item.universal)
             Tip::attach(b, TipContent(item.help, std::nullopt, std::nullopt, item.part == CropBarPart::turn && m_turning),
                         m_store);
     }
+    // The menus and the turn control speak their state beside their names.
+    if (CropBarButton* shape = button(CropBarPart::shapeMenu))
+        shape->setProperty(CropBars::spokenValueProperty,
+                           CropBars::shapeValue(m_hooks.ownShape ? m_hooks.ownShape() : std::nullopt));
+    if (CropBarButton* guide = button(CropBarPart::guideMenu))
+        guide->setProperty(CropBars::spokenValueProperty,
+                           CropBars::guideValue(m_store.stringValue(CropOverlays::storageKey).value_or(QString())));
     m_escape->setEnabled(!values().searchIsFocused);
     if (m_panel) {
         if (m_hooks.orientation)
@@ -125,8 +135,6 @@ void CropBar::build()
                 b->setGlyphSize(16);
             if (item.universal)
                 Tip::attach(b, TipContent::exempt(QString::fromLatin1(CropBars::universalExemption)), m_store);
-            if (item.part == CropBarPart::shapeMenu)
-                b->setAccessibleName(QStringLiteral("Shape this picture"));
             w = b;
         }
         m_row->addWidget(w);

@@ -50,6 +50,8 @@ inline constexpr double ruleInset = 4;
 inline constexpr double ruleClear = 2;
 inline constexpr int hoverMs = 120;
 inline constexpr const char* probeTag = "crop.bar";
+// The state a menu speaks beside its name, kept as a property: the description belongs to the tip.
+inline constexpr const char* spokenValueProperty = "spokenValue";
 inline constexpr const char* universalExemption = "the glyph is universal and names its action";
 
 // "Apply to the batch" for exactly one picture, else "Apply to all N".

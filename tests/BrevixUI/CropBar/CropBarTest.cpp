@@ -182,3 +182,24 @@ TEST(TurnPanel, DoubleClickResetsToLevelAndButtonsSendOrientations)
 }
 
 }
+
+namespace {
+
+TEST(CropBar, MenusSpeakTheStoredGuideAndTheShape)
+{
+    MemoryDefaultsStore store;
+    Owner owner;
+    CropBar bar(owner.hooks(true), true, store);
+    const auto spoken = [&](CropBarPart part) {
+        return bar.button(part)->property(CropBars::spokenValueProperty).toString();
+    };
+    EXPECT_EQ(spoken(CropBarPart::guideMenu), "Thirds");
+    EXPECT_EQ(spoken(CropBarPart::shapeMenu), "Custom");
+    EXPECT_EQ(bar.button(CropBarPart::shapeMenu)->accessibleName(), "Shape this picture");
+    store.setString(CropOverlays::storageKey, QStringLiteral("fifths"));
+    EXPECT_EQ(spoken(CropBarPart::guideMenu), "Fifths");
+    store.setString(CropOverlays::storageKey, QStringLiteral("nonsense"));
+    EXPECT_EQ(spoken(CropBarPart::guideMenu), "Thirds");
+}
+
+}
