@@ -6,6 +6,8 @@
 #include "BrevixUI/App/WindowChrome.h"
 #include "BrevixUI/ContactSheet/ContactSheetView.h"
 #include "BrevixUI/CropStage/CropStageView.h"
+#include "BrevixUI/CropBar/CropBarDock.h"
+#include "BrevixUI/Deck/DeckView.h"
 #include "BrevixUI/Deck/DeckBinding.h"
 #include "BrevixUI/Filmstrip/FilmstripView.h"
 #include "BrevixUI/MainWindow/MainWindow.h"
@@ -75,6 +77,11 @@ MainWindowSlots windowSlots(ImageBrevixApp& app)
             if (window)
                 window->setRenaming(true);
         });
+        QWidget* deck = makeDeckView(app.model(), app.defaults(), parent);
+        // The crop bar sits in the deck's middle while a picture's crop is open.
+        if (auto* view = qobject_cast<DeckView*>(deck))
+            view->setCentre(makeDockedCropBar(app.model(), app.defaults(), view));
+        return deck;
     };
     regions.filmstrip = [&app](QWidget* parent) -> QWidget* {
         auto* window = qobject_cast<MainWindow*>(parent->parentWidget());

@@ -1,0 +1,91 @@
+#include "BrevixUI/CropBar/CropBarDock.h"
+
+#include "BrevixUI/AppModel/AppModel.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QTimer>
+
+namespace CropBarDock {
+
+CropBarHooks hooks(AppModel& model)
+{
+    // Every call names the cropping picture at the moment it runs; none runs without one.
+    const auto withItem = [&model](auto&& run) {
+        if (const std::optional<int> id = model.croppingItemID())
+            run(*id);
+    };
+    CropBarHooks h;
+    h.crop = [&model] { return model.editedCrop(); };
+    h.setCrop = [&model, withItem](const CropChoice& crop) { withItem([&](int id) { model.setCrop(crop, id); }); };
+    h.batchCount = [&model] { return int(model.snapshot().items.size()); };
+    h.orientation = [&model] {
+        const std::optional<int> id = model.croppingItemID();
+        return id ? model.shownOrientation(*id) : Orientation();
+    };
+    h.onTurn = [&model, withItem](Orientation o) {
+        withItem([&](int id) { model.setOrientation(o.turns, o.mirrored, id); });
+    };
+    h.straighten = [&model] { return model.shownStraighten(); };
+    h.onStraighten = [&model, withItem](double angle) { withItem([&](int id) { model.straighten(angle, id); }); };
+    h.onStraightenGesture = [&model](bool starts) {
+        if (starts)
+            model.beginCropGesture();
+        else
+            model.commitCropGesture();
+    };
+    h.onBack = [&model] { model.cancelCrop(); };
+    h.ownShape = [&model]() -> std::optional<SizeShape> {
+        const std::optional<BatchItem> item = model.croppingItem();
+        if (!item)
+            return std::nullopt;
+        return model.effectiveSettings(item).sizeShape();
+    };
+    h.onApplyToAll = [&model](const CropChoice& crop) {
+        if (const std::optional<BatchItem> item = model.croppingItem())
+            model.applyFramingToAll(crop, *item);
+    };
+    h.onClose = [&model] { model.setCroppingItemID(std::nullopt); };
+    h.searchIsFocused = [&model] { return model.searchFocused(); };
+    return h;
+}
+
+}
+
+QWidget* makeDockedCropBar(AppModel& model, DefaultsStore& store, QWidget* parent)
+{
+    auto* holder = new QWidget(parent);
+    auto* layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto bar = std::make_shared<QPointer<CropBar>>();
+    const auto follow = [holder, layout, bar, &model, &store] {
+        const bool cropping = model.croppingItemID().has_value();
+        if (cropping && !*bar) {
+            CropBarHooks hooks = CropBarDock::hooks(model);
+            // The shape menu only while the picture may keep settings of its own.
+            if (model.pictureScopeAvailable())
+                hooks.onPickOwnShape = [&model](SizeShape shape) { model.setShape(shape); };
+            *bar = new CropBar(std::move(hooks), true, store, holder);
+            layout->addWidget(*bar, 0, Qt::AlignCenter);
+        } else if (!cropping && *bar) {
+            delete bar->data();
+        } else if (*bar) {
+            (*bar)->refresh();
+        }
+        holder->setVisible(cropping);
+        // Centred in the strip the holder was given; the strip places it again on its resizes.
+        if (QWidget* strip = holder->parentWidget(); strip && cropping) {
+            const QSize want = holder->sizeHint().boundedTo(strip->size());
+            holder->setGeometry(QRect(QPoint((strip->width() - want.width()) / 2, (strip->height() - want.height()) / 2),
+                                      want));
+            holder->raise();
+        }
+    };
+    for (auto changed : {&AppModel::croppingItemIDChanged, &AppModel::snapshotChanged, &AppModel::liveStraightenChanged,
+                         &AppModel::searchFocusedChanged})
+        QObject::connect(&model, changed, holder, follow);
+    follow();
+    // Again once the owner has placed (and shown) the holder.
+    QTimer::singleShot(0, holder, follow);
+    return holder;
+}

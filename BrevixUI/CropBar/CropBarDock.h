@@ -1,0 +1,18 @@
+// The docked crop bar of the main window: shown while the app model has a cropping picture and
+// wired to the model's crop session. Back cancels the crop (putting back the framing it opened
+// with); Apply closes it keeping the new framing; the rest edit the cropping picture. Main thread.
+#pragma once
+
+#include "BrevixUI/CropBar/CropBar.h"
+
+class AppModel;
+class DefaultsStore;
+class QWidget;
+
+namespace CropBarDock {
+// The bar's hooks on the model's crop session.
+CropBarHooks hooks(AppModel& model);
+}
+
+// A holder that is empty without a cropping picture and holds a docked bar while there is one.
+QWidget* makeDockedCropBar(AppModel& model, DefaultsStore& store, QWidget* parent);

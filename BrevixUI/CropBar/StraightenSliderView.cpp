@@ -1,0 +1,143 @@
+#include "BrevixUI/CropBar/StraightenSliderView.h"
+
+#include "BrevixCore/Pipeline/Geometry/Straighten.h"
+#include "BrevixUI/CropBar/TurnPlan.h"
+#include "BrevixUI/Pointer/Tip.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace S = StraightenSlider;
+
+StraightenSliderView::StraightenSliderView(Hooks hooks, DefaultsStore& store, QWidget* parent)
+    : QWidget(parent), m_hooks(std::move(hooks))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(QStringLiteral("Straighten"));
+    Tip::attach(this, TipContent::exempt(QString::fromLatin1(S::exemption)), store);
+    m_keyRun.setSingleShot(true);
+    m_keyRun.setInterval(S::keyRunMs);
+    connect(&m_keyRun, &QTimer::timeout, this, [this] {
+        if (m_hooks.onEditingChanged)
+            m_hooks.onEditingChanged(false);
+    });
+    refreshSpoken();
+}
+
+QSize StraightenSliderView::sizeHint() const
+{
+    return {160, int(S::height)};
+}
+
+QSize StraightenSliderView::minimumSizeHint() const
+{
+    return {int(S::knobSide), int(S::height)};
+}
+
+void StraightenSliderView::refreshSpoken()
+{
+    setAccessibleDescription(Straighten::spokenLabel(m_hooks.value()));
+}
+
+void StraightenSliderView::keyStep(int direction)
+{
+    if (!m_keyRun.isActive() && m_hooks.onEditingChanged)
+        m_hooks.onEditingChanged(true);
+    m_hooks.setValue(S::stepped(m_hooks.value(), direction));
+    m_keyRun.start();
+    refreshSpoken();
+    update();
+}
+
+void StraightenSliderView::adjust(int direction)
+{
+    m_hooks.setValue(S::stepped(m_hooks.value(), direction));
+    refreshSpoken();
+    update();
+}
+
+void StraightenSliderView::dragTo(double x)
+{
+    if (!m_dragging) {
+        m_dragging = true;
+        if (m_hooks.onEditingChanged)
+            m_hooks.onEditingChanged(true);
+    }
+    m_hooks.setValue(S::angleAt(x, width()));
+    refreshSpoken();
+    update();
+}
+
+void StraightenSliderView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        dragTo(event->position().x());
+}
+
+void StraightenSliderView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        dragTo(event->position().x());
+}
+
+void StraightenSliderView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_dragging)
+        return;
+    m_dragging = false;
+    if (m_hooks.onEditingChanged)
+        m_hooks.onEditingChanged(false);
+}
+
+void StraightenSliderView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press moves the knob like any press; the reset then puts it back to level.
+    mousePressEvent(event);
+    if (m_hooks.onReset)
+        m_hooks.onReset();
+    refreshSpoken();
+    update();
+}
+
+void StraightenSliderView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
+        keyStep(event->key() == Qt::Key_Left ? -1 : 1);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void StraightenSliderView::paintEvent(QPaintEvent*)
+{
+    const ThemedColor colors = DesignEnvironment::values(this).colors();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double w = width();
+    const double mid = height() * 0.5;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colors(QStringLiteral("fieldBorder")));
+    painter.drawRoundedRect(QRectF(0, mid - S::trackHeight / 2, w, S::trackHeight), 1, 1);
+    painter.setBrush(colors(QStringLiteral("text3")));
+    painter.drawRect(QRectF(w / 2 - S::tickWidth / 2, mid - S::tickHeight / 2, S::tickWidth, S::tickHeight));
+    const double cx = S::knobCentre(w, m_hooks.value());
+    const double r = S::knobSide / 2;
+    // Two soft shadows under the knob, the wider one further down.
+    for (const auto& [alpha, radius, dy] : {std::tuple{0.14, 3.0, 2.0}, std::tuple{0.26, 1.0, 1.0}}) {
+        painter.setBrush(QColor::fromRgbF(0, 0, 0, float(alpha / 2)));
+        painter.drawEllipse(QPointF(cx, mid + dy), r + radius / 2, r + radius / 2);
+    }
+    painter.setBrush(Qt::white);
+    painter.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.18f), 0.5));
+    painter.drawEllipse(QPointF(cx, mid), r, r);
+    if (hasFocus()) {
+        painter.setPen(QPen(colors.accent(), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QPointF(cx, mid), r + 2, r + 2);
+    }
+}

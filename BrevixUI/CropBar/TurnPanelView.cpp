@@ -1,0 +1,93 @@
+#include "BrevixUI/CropBar/TurnPanelView.h"
+
+#include "BrevixCore/Pipeline/Geometry/Straighten.h"
+#include "BrevixUI/ContractProbe/ContractProbe.h"
+#include "BrevixUI/CropBar/CropBarButton.h"
+#include "BrevixUI/CropBar/StraightenSliderView.h"
+#include "BrevixUI/Pointer/Tip.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+TurnPanelView::TurnPanelView(Orientation orientation, double straighten, Hooks hooks, DefaultsStore& store,
+                             QWidget* parent)
+    : QWidget(parent), m_orientation(orientation), m_angles(straighten), m_hooks(std::move(hooks))
+{
+    setFixedWidth(int(TurnPlan::panelWidth));
+    ContractProbe::tag(this, QString::fromLatin1(TurnPlan::probeTag), QString());
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(int(TurnPlan::inset), int(TurnPlan::inset), int(TurnPlan::inset), int(TurnPlan::inset));
+    column->setSpacing(int(TurnPlan::rowSpacing));
+
+    auto* buttons = new QHBoxLayout();
+    buttons->setSpacing(int(TurnPlan::buttonSpacing));
+    buttons->addStretch();
+    for (const TurnButtonItem& item : TurnPlan::buttons()) {
+        if (item.button == TurnButton::flipHorizontally) {
+            auto* divider = new QFrame(this);
+            divider->setFrameShape(QFrame::VLine);
+            divider->setFixedHeight(int(TurnPlan::dividerHeight));
+            buttons->addWidget(divider);
+        }
+        auto* button = new CropBarButton(item.symbol, item.name, [this, b = item.button] { press(b); }, store, this);
+        Tip::attach(button, TipContent(item.name), store);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    column->addLayout(buttons);
+
+    auto* straightenRow = new QHBoxLayout();
+    straightenRow->setSpacing(int(TurnPlan::straightenSpacing));
+    auto* word = new QLabel(QStringLiteral("Straighten"), this);
+    straightenRow->addWidget(word);
+    StraightenSliderView::Hooks slider;
+    slider.value = [this] { return shownAngle(); };
+    slider.setValue = [this](double angle) { setAngle(angle); };
+    slider.onEditingChanged = [this](bool on) {
+        if (m_hooks.onGesture)
+            m_hooks.onGesture(on);
+    };
+    slider.onReset = [this] { setAngle(0); };
+    m_slider = new StraightenSliderView(std::move(slider), store, this);
+    straightenRow->addWidget(m_slider, 1);
+    m_readout = new QLabel(this);
+    m_readout->setFixedWidth(int(TurnPlan::readoutWidth));
+    m_readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    straightenRow->addWidget(m_readout);
+    column->addLayout(straightenRow);
+    refresh();
+}
+
+void TurnPanelView::press(TurnButton button)
+{
+    m_orientation = TurnPlan::apply(button, m_orientation);
+    if (m_hooks.onTurn)
+        m_hooks.onTurn(m_orientation);
+}
+
+void TurnPanelView::setAngle(double angle)
+{
+    if (const std::optional<double> sent = m_angles.set(angle); sent && m_hooks.onStraighten)
+        m_hooks.onStraighten(*sent);
+    refresh();
+}
+
+void TurnPanelView::setStraighten(double angle)
+{
+    m_angles.ownerChanged(angle);
+    refresh();
+}
+
+QString TurnPanelView::readout() const
+{
+    return Straighten::label(shownAngle());
+}
+
+void TurnPanelView::refresh()
+{
+    m_readout->setText(readout());
+    m_slider->update();
+}

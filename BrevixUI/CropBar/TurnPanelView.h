@@ -1,0 +1,50 @@
+// The turn panel: turn right, turn left, a divider, flip horizontally and vertically; then
+// "Straighten", the slider and the angle's readout. It changes nothing itself: turns and angles
+// go to the owner, and the owner's values come back through setOrientation and setStraighten.
+// While its own angles are on the way it shows the newest of them. 340 wide. Main thread.
+#pragma once
+
+#include "BrevixCore/Pipeline/Orientation.h"
+#include "BrevixUI/CropBar/TurnPlan.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class DefaultsStore;
+class QLabel;
+class StraightenSliderView;
+
+class TurnPanelView : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Hooks
+    {
+        std::function<void(Orientation)> onTurn;
+        std::function<void(double)> onStraighten;
+        std::function<void(bool)> onGesture; // optional
+    };
+
+    TurnPanelView(Orientation orientation, double straighten, Hooks hooks, DefaultsStore& store,
+                  QWidget* parent = nullptr);
+
+    void setOrientation(Orientation orientation) { m_orientation = orientation; }
+    // The owner's angle; settles the pending ones.
+    void setStraighten(double angle);
+    void press(TurnButton button);
+    void setAngle(double angle);
+    double shownAngle() const { return m_angles.shown(); }
+    const TurnAngles& angles() const { return m_angles; }
+    StraightenSliderView* slider() const { return m_slider; }
+    QString readout() const;
+
+private:
+    void refresh();
+
+    Orientation m_orientation;
+    TurnAngles m_angles;
+    Hooks m_hooks;
+    StraightenSliderView* m_slider = nullptr;
+    QLabel* m_readout = nullptr;
+};

@@ -1,0 +1,75 @@
+#include "BrevixUI/CropBar/TurnPlan.h"
+
+#include "BrevixCore/Pipeline/Geometry/Straighten.h"
+
+namespace TurnPlan {
+
+const QList<TurnButtonItem>& buttons()
+{
+    static const QList<TurnButtonItem> list{
+        {TurnButton::turnRight, QStringLiteral("Turn right"), QStringLiteral("arrow.clockwise")},
+        {TurnButton::turnLeft, QStringLiteral("Turn left"), QStringLiteral("arrow.counterclockwise")},
+        {TurnButton::flipHorizontally, QStringLiteral("Flip horizontally"),
+         QStringLiteral("arrow.left.and.right.righttriangle.left.righttriangle.right")},
+        {TurnButton::flipVertically, QStringLiteral("Flip vertically"),
+         QStringLiteral("arrow.up.and.down.righttriangle.up.righttriangle.down")},
+    };
+    return list;
+}
+
+Orientation apply(TurnButton button, const Orientation& from)
+{
+    switch (button) {
+    case TurnButton::turnRight:
+        return from.turnedRight();
+    case TurnButton::turnLeft:
+        return from.turnedLeft();
+    case TurnButton::flipHorizontally:
+        return from.flippedHorizontally();
+    case TurnButton::flipVertically:
+        return from.flippedVertically();
+    }
+    return from;
+}
+
+}
+
+std::optional<double> TurnAngles::set(double angle)
+{
+    const double a = Straighten::clamped(angle);
+    if (a == shown())
+        return std::nullopt;
+    m_authored.record(a);
+    return a;
+}
+
+void TurnAngles::ownerChanged(double angle)
+{
+    m_owner = angle;
+    m_authored.settle(angle);
+}
+
+namespace StraightenSlider {
+
+double knobCentre(double width, double value)
+{
+    const double travel = width - knobSide;
+    return travel * ((Straighten::clamped(value) + 45) / 90) + knobSide / 2;
+}
+
+double angleAt(double x, double width)
+{
+    if (width <= knobSide)
+        return 0;
+    return Straighten::clamped((x - knobSide / 2) / (width - knobSide) * 90 - 45);
+}
+
+double stepped(double value, int direction)
+{
+    const double from = Straighten::clamped(value);
+    if (from == 0)
+        return direction < 0 ? -firstStepFromLevel : firstStepFromLevel;
+    return Straighten::clamped(from + direction * Straighten::step);
+}
+
+}

@@ -1,0 +1,58 @@
+#include "FramingFixture.h"
+
+#include "BrevixUI/CropBar/CropBarButton.h"
+#include "BrevixUI/CropBar/CropBarDock.h"
+
+#include <QTest>
+
+namespace {
+
+using CropBarDockTest = FramingFixture;
+
+CropBar* barIn(QWidget* holder)
+{
+    return holder->findChild<CropBar*>();
+}
+
+TEST_F(CropBarDockTest, ShowsWhileCroppingAndApplyKeepsTheNewFraming)
+{
+    QWidget strip;
+    strip.resize(800, 44);
+    QWidget* holder = makeDockedCropBar(*model, *defaults, &strip);
+    strip.show();
+    EXPECT_FALSE(barIn(holder));
+
+    model->openCrop(a);
+    CropBar* bar = barIn(holder);
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(holder->isVisible());
+    EXPECT_EQ(bar->button(CropBarPart::applyToAll)->accessibleName(), "Apply to all 3");
+    bar->trigger(CropBarPart::reset);
+    bar->trigger(CropBarPart::fitFill);
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(onEngine(a).crop.fit, CropChoice::Fit::fit);
+
+    bar->trigger(CropBarPart::apply);
+    EXPECT_FALSE(model->croppingItemID());
+    EXPECT_FALSE(holder->isVisible());
+    ASSERT_TRUE(waitFor([&] { return !barIn(holder); }, 2000));
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(onEngine(a).crop.fit, CropChoice::Fit::fit);
+}
+
+TEST_F(CropBarDockTest, BackPutsBackTheFramingTheCropOpenedWith)
+{
+    QWidget strip;
+    QWidget* holder = makeDockedCropBar(*model, *defaults, &strip);
+    model->openCrop(a);
+    CropBar* bar = barIn(holder);
+    ASSERT_TRUE(bar);
+    bar->trigger(CropBarPart::fitFill);
+    ASSERT_TRUE(sync());
+    bar->trigger(CropBarPart::back);
+    EXPECT_FALSE(model->croppingItemID());
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(onEngine(a).crop, CropChoice::centred());
+}
+
+}

@@ -1,0 +1,205 @@
+#include "BrevixUI/CropBar/CropBar.h"
+#include "BrevixUI/CropBar/CropBarButton.h"
+#include "BrevixUI/CropBar/StraightenSliderView.h"
+#include "BrevixUI/CropBar/TurnPanelView.h"
+#include "BrevixUI/CropStage/CropOverlay.h"
+#include "BrevixUI/Pointer/Tip.h"
+#include "Platform/Defaults/DefaultsStore.h"
+#include "support/WaitFor.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Owner
+{
+    CropChoice crop{0.2, 0.7, CropChoice::Fit::fit, 0.5};
+    bool searching = false;
+    int backs = 0;
+    int closes = 0;
+    std::optional<CropChoice> appliedToAll;
+    std::optional<SizeShape> picked;
+
+    CropBarHooks hooks(bool offersShape)
+    {
+        CropBarHooks h;
+        h.crop = [this] { return crop; };
+        h.setCrop = [this](const CropChoice& c) { crop = c; };
+        h.batchCount = [] { return 3; };
+        h.onBack = [this] { ++backs; };
+        h.onClose = [this] { ++closes; };
+        h.onApplyToAll = [this](const CropChoice& c) { appliedToAll = c; };
+        h.searchIsFocused = [this] { return searching; };
+        if (offersShape) {
+            h.ownShape = [] { return SizeShape::custom; };
+            h.onPickOwnShape = [this](SizeShape s) { picked = s; };
+        }
+        return h;
+    }
+};
+
+TEST(CropBar, ClicksReachTheOwnerAndEditTheCropItReads)
+{
+    MemoryDefaultsStore store;
+    Owner owner;
+    CropBar bar(owner.hooks(true), true, store);
+    bar.show();
+    QTest::mouseClick(bar.button(CropBarPart::fitFill), Qt::LeftButton);
+    EXPECT_EQ(owner.crop.fit, CropChoice::Fit::fill);
+    EXPECT_EQ(bar.button(CropBarPart::fitFill)->symbol(), "rectangle.fill");
+    QTest::mouseClick(bar.button(CropBarPart::applyToAll), Qt::LeftButton);
+    EXPECT_EQ(owner.appliedToAll, owner.crop);
+    EXPECT_EQ(bar.button(CropBarPart::applyToAll)->accessibleName(), "Apply to all 3");
+    QTest::mouseClick(bar.button(CropBarPart::reset), Qt::LeftButton);
+    EXPECT_EQ(owner.crop, CropChoice::centred());
+    QTest::mouseClick(bar.button(CropBarPart::back), Qt::LeftButton);
+    QTest::mouseClick(bar.button(CropBarPart::apply), Qt::LeftButton);
+    EXPECT_EQ(owner.backs, 1);
+    EXPECT_EQ(owner.closes, 1);
+    EXPECT_EQ(bar.button(CropBarPart::back)->accessibleName(), "Back");
+
+    // Custom sits first and is not choosable: the second row is Auto.
+    bar.pickShape(0);
+    EXPECT_FALSE(owner.picked);
+    bar.pickShape(2);
+    EXPECT_EQ(owner.picked, SizeShape::square);
+    bar.pickGuide(4);
+    EXPECT_EQ(store.stringValue(CropOverlays::storageKey), "diagonal");
+}
+
+TEST(CropBar, EscapeAppliesExceptWhileTheSearchFieldHasFocus)
+{
+    MemoryDefaultsStore store;
+    Owner owner;
+    QWidget window;
+    auto* bar = new CropBar(owner.hooks(false), true, store, &window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_EQ(owner.closes, 1);
+
+    owner.searching = true;
+    bar->refresh();
+    EXPECT_FALSE(bar->button(CropBarPart::apply)->isEnabled());
+    QTest::keyClick(&window, Qt::Key_Escape);
+    bar->trigger(CropBarPart::apply);
+    EXPECT_EQ(owner.closes, 1);
+
+    owner.searching = false;
+    bar->refresh();
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_EQ(owner.closes, 2);
+}
+
+TEST(CropBar, TheTurnControlOpensThePanelAndClosingItEndsTurning)
+{
+    MemoryDefaultsStore store;
+    Owner owner;
+    CropBar bar(owner.hooks(false), true, store);
+    bar.show();
+    QTest::mouseClick(bar.button(CropBarPart::turn), Qt::LeftButton);
+    ASSERT_TRUE(bar.isTurning());
+    ASSERT_TRUE(bar.turnPanel());
+    EXPECT_TRUE(bar.button(CropBarPart::turn)->isOn());
+    EXPECT_EQ(bar.turnPanel()->width(), 340);
+    bar.turnPanel()->window()->close();
+    ASSERT_TRUE(waitFor([&] { return !bar.isTurning(); }, 2000));
+    EXPECT_FALSE(bar.button(CropBarPart::turn)->isOn());
+}
+
+TEST(CropBar, ForcedTipShowsAButtonHot)
+{
+    MemoryDefaultsStore store;
+    Owner owner;
+    CropBar bar(owner.hooks(false), true, store);
+    EXPECT_FALSE(bar.button(CropBarPart::apply)->isHot());
+    Tip::setForcedTip(&bar, QStringLiteral("Apply"));
+    EXPECT_TRUE(bar.button(CropBarPart::apply)->isHot());
+    EXPECT_FALSE(bar.button(CropBarPart::back)->isHot());
+}
+
+struct PanelOwner
+{
+    QList<double> sent;
+    QList<bool> gestures;
+    QList<Orientation> turns;
+
+    TurnPanelView::Hooks hooks()
+    {
+        return {[this](Orientation o) { turns.append(o); }, [this](double a) { sent.append(a); },
+                [this](bool on) { gestures.append(on); }};
+    }
+};
+
+TEST(TurnPanel, KeyRunIsOneGestureAndStepsLeaveLevel)
+{
+    MemoryDefaultsStore store;
+    PanelOwner owner;
+    TurnPanelView panel(Orientation(), 0, owner.hooks(), store);
+    panel.slider()->setKeyRunInterval(150);
+    panel.slider()->keyStep(1);
+    panel.slider()->keyStep(1);
+    EXPECT_EQ(owner.gestures, QList<bool>{true});
+    EXPECT_EQ(owner.sent, (QList<double>{0.3, 0.4}));
+    EXPECT_EQ(panel.readout(), "+ 0.4");
+    ASSERT_TRUE(waitFor([&] { return owner.gestures.size() == 2; }, 3000));
+    EXPECT_EQ(owner.gestures, (QList<bool>{true, false}));
+
+    // A drag overlapping nothing: one start at the press, one end at the release.
+    panel.resize(340, 80);
+    panel.show();
+    StraightenSliderView* slider = panel.slider();
+    QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(2, slider->height() / 2));
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(2, slider->height() / 2));
+    EXPECT_EQ(owner.gestures, (QList<bool>{true, false, true, false}));
+    EXPECT_EQ(owner.sent.last(), -45);
+    EXPECT_EQ(panel.readout(), QString::fromUtf8("\u2212 45.0"));
+
+    // An assistive adjustment moves the angle without a gesture.
+    panel.slider()->adjust(1);
+    EXPECT_EQ(owner.sent.last(), -44.9);
+    EXPECT_EQ(owner.gestures.size(), 4);
+}
+
+TEST(TurnPanel, DoubleClickResetsToLevelAndButtonsSendOrientations)
+{
+    MemoryDefaultsStore store;
+    PanelOwner owner;
+    TurnPanelView panel(Orientation(3, false), 5, owner.hooks(), store);
+    panel.resize(340, 80);
+    panel.show();
+    QTest::mouseDClick(panel.slider(), Qt::LeftButton, {}, QPoint(20, panel.slider()->height() / 2));
+    EXPECT_EQ(panel.shownAngle(), 0);
+    EXPECT_EQ(owner.sent.last(), 0);
+    panel.setStraighten(0);
+    EXPECT_TRUE(panel.angles().authored().pending.isEmpty());
+
+    panel.press(TurnButton::turnRight);
+    EXPECT_EQ(owner.turns.last(), Orientation(0, false));
+}
+
+}
+
+namespace {
+
+TEST(CropBar, MenusSpeakTheStoredGuideAndTheShape)
+{
+    MemoryDefaultsStore store;
+    Owner owner;
+    CropBar bar(owner.hooks(true), true, store);
+    const auto spoken = [&](CropBarPart part) {
+        return bar.button(part)->property(CropBars::spokenValueProperty).toString();
+    };
+    EXPECT_EQ(spoken(CropBarPart::guideMenu), "Thirds");
+    EXPECT_EQ(spoken(CropBarPart::shapeMenu), "Custom");
+    EXPECT_EQ(bar.button(CropBarPart::shapeMenu)->accessibleName(), "Shape this picture");
+    store.setString(CropOverlays::storageKey, QStringLiteral("fifths"));
+    EXPECT_EQ(spoken(CropBarPart::guideMenu), "Fifths");
+    store.setString(CropOverlays::storageKey, QStringLiteral("nonsense"));
+    EXPECT_EQ(spoken(CropBarPart::guideMenu), "Thirds");
+}
+
+}
