@@ -224,6 +224,8 @@ void CropStageView::refresh()
 {
     const std::optional<BatchItem> item = m_model.croppingItem();
     if (!item) {
+        // The picture went away: whatever the pointer had going ends with it.
+        endGestures();
         m_identity.reset();
         return;
     }

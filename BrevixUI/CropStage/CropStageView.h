@@ -2,7 +2,9 @@
 // The crop stage of the app model's cropping picture: the picture under its crop frame, the
 // dimmed surround, the frame's border and composition guide, the output size above the frame,
 // and one accessibility element "Crop" whose actions move and scale the crop. A thin painter of
-// CropStage::layout; the picture comes from CropPictureLoader, never decoded here.
+// CropStage::layout; the picture comes from CropPictureLoader, never decoded here. Pointer,
+// Ctrl+wheel and pinch events go to CropStage::Interaction, whose reports become the model's
+// crop edits inside one gesture.
 //
 // The stage follows the model: a new cropping picture starts a fresh stage (its frame fill and
 // any draft box reset, its picture loaded again), a new orientation reloads the picture, and the
