@@ -4,6 +4,8 @@
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/CropStage/CropStageAccessible.h"
 #include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/Pointer/PointerCursor.h"
+#include "BrevixUI/Preferences/Haptics.h"
 #include "BrevixUI/Stage/StagePlan.h"
 
 #include "DesignKit/Environment/DesignEnvironment.h"
@@ -12,8 +14,14 @@
 
 #include "Platform/Defaults/DefaultsStore.h"
 
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QWheelEvent>
+
+#include <cmath>
 
 namespace {
 
@@ -70,6 +78,53 @@ void paintEdgeBar(QPainter& painter, QPointF centre, bool vertical)
     painter.drawRoundedRect(bar(20, 4), 2, 2);
 }
 
+QCursor rotateCursor()
+{
+    // Made once and kept; the hot spot at the symbol's centre.
+    static const QCursor cursor = [] {
+        const QImage symbol = SymbolImage::make(QStringLiteral("arrow.clockwise"), 20, Tokens::FontWeight::regular,
+                                                Qt::white, 2);
+        if (symbol.isNull())
+            return QCursor(Qt::CrossCursor);
+        QPixmap pixmap = QPixmap::fromImage(symbol);
+        pixmap.setDevicePixelRatio(2);
+        return QCursor(pixmap, -1, -1);
+    }();
+    return cursor;
+}
+
+QCursor qtCursor(CropStage::StageCursor cursor)
+{
+    using C = CropStage::StageCursor;
+    switch (cursor) {
+    case C::arrow:
+        return Qt::ArrowCursor;
+    case C::openHand:
+        return Qt::OpenHandCursor;
+    case C::closedHand:
+        return Qt::ClosedHandCursor;
+    case C::diagonalNWSE:
+        return Qt::SizeFDiagCursor;
+    case C::diagonalNESW:
+        return Qt::SizeBDiagCursor;
+    case C::leftRight:
+        return Qt::SizeHorCursor;
+    case C::upDown:
+        return Qt::SizeVerCursor;
+    case C::rotate:
+        return rotateCursor();
+    }
+    return Qt::ArrowCursor;
+}
+
+// A wheel notch zooms by a tenth; a burst's whole magnification stays within these bounds so a
+// runaway wheel cannot push the arithmetic out of range.
+constexpr double notchFactor = 1.1;
+constexpr double maxNotchesPerStep = 10;
+constexpr double magnificationBounds = 1000;
+constexpr int wheelPinchSettleMs = 300;
+constexpr int easeBackMs = 200;
+
 constexpr double placeholderSize = 32;
 constexpr double readoutSize = 11;
 constexpr double readoutLineHeight = 14;
@@ -86,6 +141,7 @@ CropStageView::CropStageView(AppModel& model, DefaultsStore& defaults, CropPictu
     , m_model(model)
     , m_defaults(defaults)
     , m_loader(loader ? loader : new CropPictureLoader(this))
+    , m_interaction(callbacks())
 {
     MainThread::require("CropStageView");
     CropStageAccessible::install();
@@ -93,8 +149,60 @@ CropStageView::CropStageView(AppModel& model, DefaultsStore& defaults, CropPictu
     if (m_loader->parent() == nullptr)
         m_loader->setParent(this);
     connect(m_loader, &CropPictureLoader::loaded, this, &CropStageView::pictureLoaded);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    m_wheelEnd.setSingleShot(true);
+    m_wheelEnd.setInterval(wheelPinchSettleMs);
+    connect(&m_wheelEnd, &QTimer::timeout, this, &CropStageView::endWheelPinch);
+    m_ease.setDuration(easeBackMs);
+    m_ease.setEasingCurve(QEasingCurve::OutCubic);
+    connect(&m_ease, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_easedFrame = value.toRectF();
+        update();
+    });
+    connect(&m_ease, &QVariantAnimation::finished, this, [this] {
+        m_easedFrame.reset();
+        update();
+    });
+    m_interaction.setStageSize(size());
     follow();
     refresh();
+    showCursor();
+}
+
+CropStageView::~CropStageView()
+{
+    holdCursor(std::nullopt);
+}
+
+CropStage::Interaction::Callbacks CropStageView::callbacks()
+{
+    CropStage::Interaction::Callbacks out;
+    out.onChange = [this](const CropChoice& crop) {
+        update();
+        if (m_identity)
+            m_model.setCrop(crop, *m_identity);
+    };
+    out.onStraighten = [this](double angle) {
+        update();
+        if (m_identity)
+            m_model.straighten(angle, *m_identity);
+    };
+    out.onResizeBox = [this](int width, int height) {
+        update();
+        if (m_identity)
+            m_model.setCropBox(width, height, *m_identity);
+    };
+    out.onGesture = [this](bool begins) {
+        if (begins)
+            m_model.beginCropGesture();
+        else
+            m_model.commitCropGesture();
+    };
+    out.onLevel = [this] { Haptics::snapped(m_defaults); };
+    out.onHoldCursor = [this](std::optional<CropStage::StageCursor> cursor) { holdCursor(cursor); };
+    out.onFrameReleased = [this](bool animated) { m_frameReleased = animated; };
+    return out;
 }
 
 void CropStageView::follow()
@@ -116,18 +224,21 @@ void CropStageView::refresh()
 {
     const std::optional<BatchItem> item = m_model.croppingItem();
     if (!item) {
+        // The picture went away: whatever the pointer had going ends with it.
+        endGestures();
         m_identity.reset();
         return;
     }
     if (m_identity != item->id) {
         // Another picture: a fresh stage.
         m_identity = item->id;
-        m_frameFill = 1;
-        m_draftBox.reset();
-        m_freeFrame.reset();
+        endGestures();
         m_loadedOrientation.reset();
         m_picture = QImage();
-        m_pictureSize.reset();
+        m_interaction.setPictureSize(std::nullopt);
+        const std::optional<Stage::CropStagePlan> plan = Stage::stageContent(m_model, Stage::WindowState()).crop;
+        m_interaction.reset(m_model.editedCrop(), m_model.shownStraighten(),
+                            plan ? plan->fixedBox : std::nullopt);
         emit pictureChanged();
     }
     const Orientation orientation = m_model.shownOrientation(item->id);
@@ -136,18 +247,20 @@ void CropStageView::refresh()
         m_sourcePath = item->sourceURL;
         m_loader->load(m_sourcePath, orientation);
     }
-    m_crop = m_model.editedCrop();
-    m_angle = m_model.shownStraighten();
+    // The model's values: our own coming back, or changes made elsewhere (menu, undo).
     const std::optional<Stage::CropStagePlan> plan = Stage::stageContent(m_model, Stage::WindowState()).crop;
-    m_fixedBox = plan ? plan->fixedBox : std::nullopt;
-    m_lockAspect = plan ? plan->lockAspect : true;
+    m_interaction.setLockAspect(plan ? plan->lockAspect : true);
+    m_interaction.setBoxFollowsFrame(plan && plan->boxFollowsFrame);
+    m_interaction.fixedBoxChanged(plan ? plan->fixedBox : std::nullopt);
+    m_interaction.committedCropChanged(m_model.editedCrop());
+    m_interaction.straightenChanged(m_model.shownStraighten());
     update();
 }
 
 void CropStageView::pictureLoaded(const CropPicture& picture)
 {
     m_picture = picture.display;
-    m_pictureSize = picture.display.isNull() ? std::nullopt : picture.fullSize;
+    m_interaction.setPictureSize(picture.display.isNull() ? std::nullopt : std::optional<QSizeF>(picture.fullSize));
     update();
     emit pictureChanged();
 }
@@ -159,42 +272,204 @@ CropOverlay CropStageView::overlay() const
 
 CropStage::Layout CropStageView::currentLayout() const
 {
-    CropStage::Inputs in;
+    CropStage::Inputs in = m_interaction.inputs();
     in.stage = size();
-    in.pictureSize = m_pictureSize;
-    in.fixedBox = m_fixedBox;
-    in.draftBox = m_draftBox;
-    in.crop = m_crop;
-    in.angle = m_angle;
-    in.frameFill = m_frameFill;
-    in.freeFrame = m_freeFrame;
+    if (m_easedFrame && !in.freeFrame)
+        in.freeFrame = m_easedFrame;
     return CropStage::layout(in);
 }
 
 QString CropStageView::accessibilityValue() const
 {
-    return CropStage::accessibilityValue(currentLayout().output, m_crop);
+    return CropStage::accessibilityValue(currentLayout().output, crop());
 }
 
 void CropStageView::nudge(int dx, int dy)
 {
     const CropStage::Layout now = currentLayout();
-    store(CropStage::nudged(m_crop, dx, dy, now.straightened, now.box));
+    store(CropStage::nudged(crop(), dx, dy, now.straightened, now.box));
 }
 
 void CropStageView::stepScale(bool tighter)
 {
     const CropStage::Layout now = currentLayout();
-    store(CropStage::stepped(m_crop, tighter, now.straightened, now.box));
+    store(CropStage::stepped(crop(), tighter, now.straightened, now.box));
 }
 
 void CropStageView::store(const CropChoice& crop)
 {
-    if (crop == m_crop || !m_identity)
+    if (!m_identity)
         return;
-    m_crop = crop;
+    m_interaction.author(crop);
+}
+
+// ---- The pointer ----
+
+void CropStageView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_interaction.setStageSize(size());
+}
+
+void CropStageView::showCursor()
+{
+    PointerCursor::attach(this, qtCursor(m_interaction.cursor()));
+}
+
+void CropStageView::holdCursor(std::optional<CropStage::StageCursor> cursor)
+{
+    // Held for the drag's whole length over whatever lies under the pointer; always given back.
+    if (cursor) {
+        if (m_holdingCursor)
+            QGuiApplication::changeOverrideCursor(qtCursor(*cursor));
+        else
+            QGuiApplication::setOverrideCursor(qtCursor(*cursor));
+        m_holdingCursor = true;
+    } else if (m_holdingCursor) {
+        QGuiApplication::restoreOverrideCursor();
+        m_holdingCursor = false;
+    }
+}
+
+void CropStageView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_identity) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    m_ease.stop();
+    m_easedFrame.reset();
+    m_interaction.setStageSize(size());
+    m_interaction.press(event->position());
+    showCursor();
     update();
-    m_model.setCrop(crop, *m_identity);
+}
+
+void CropStageView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_interaction.isDragging() && !(event->buttons() & Qt::LeftButton)) {
+        // The release went elsewhere.
+        endGestures();
+    }
+    if (m_interaction.isDragging())
+        m_interaction.move(event->position());
+    else
+        m_interaction.hover(event->position());
+    showCursor();
+    update();
+}
+
+void CropStageView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_interaction.isDragging()) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const QRectF dropped = currentLayout().frame;
+    m_interaction.setReducedMotion(DesignEnvironment::values(this).reduceMotion);
+    m_frameReleased = false;
+    m_interaction.release();
+    if (m_frameReleased)
+        easeFrameBack(dropped);
+    showCursor();
+    update();
+}
+
+void CropStageView::easeFrameBack(const QRectF& from)
+{
+    const QRectF to = currentLayout().frame;
+    m_ease.stop();
+    m_ease.setStartValue(from);
+    m_ease.setEndValue(to);
+    m_easedFrame = from;
+    m_ease.start();
+}
+
+void CropStageView::leaveEvent(QEvent* event)
+{
+    m_interaction.hover(std::nullopt);
+    QWidget::leaveEvent(event);
+}
+
+void CropStageView::hideEvent(QHideEvent* event)
+{
+    endGestures();
+    QWidget::hideEvent(event);
+}
+
+void CropStageView::endGestures()
+{
+    m_interaction.release();
+    endWheelPinch();
+    m_interaction.pinchEnded();
+    holdCursor(std::nullopt);
+}
+
+bool CropStageView::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::WindowDeactivate:
+        endGestures();
+        break;
+    case QEvent::NativeGesture: {
+        auto* gesture = static_cast<QNativeGestureEvent*>(event);
+        if (gesture->gestureType() == Qt::BeginNativeGesture) {
+            m_nativeMagnification = 1;
+        } else if (gesture->gestureType() == Qt::ZoomNativeGesture && m_identity) {
+            const double value = gesture->value();
+            if (std::isfinite(value))
+                m_nativeMagnification = std::clamp(m_nativeMagnification * (1 + value), 1 / magnificationBounds,
+                                                   magnificationBounds);
+            m_interaction.pinchChanged(m_nativeMagnification);
+            update();
+        } else if (gesture->gestureType() == Qt::EndNativeGesture) {
+            m_interaction.pinchEnded();
+        }
+        return true;
+    }
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void CropStageView::wheelEvent(QWheelEvent* event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier) || !m_identity) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    const double notches = std::clamp(event->angleDelta().y() / 120.0, -maxNotchesPerStep, maxNotchesPerStep);
+    if (notches == 0 || !std::isfinite(notches))
+        return;
+    pinchStep(std::pow(notchFactor, notches));
+}
+
+void CropStageView::pinchStep(double factor)
+{
+    const double m = std::clamp(m_wheelMagnification.value_or(1) * factor, 1 / magnificationBounds, magnificationBounds);
+    m_wheelMagnification = m;
+    m_interaction.setStageSize(size());
+    m_interaction.pinchChanged(m);
+    m_wheelEnd.start();
+    update();
+}
+
+void CropStageView::endWheelPinch()
+{
+    m_wheelEnd.stop();
+    if (!m_wheelMagnification)
+        return;
+    m_wheelMagnification.reset();
+    m_interaction.pinchEnded();
+}
+
+void CropStageView::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Control)
+        endWheelPinch();
+    QWidget::keyReleaseEvent(event);
 }
 
 void CropStageView::paintEvent(QPaintEvent*)
@@ -253,11 +528,11 @@ void CropStageView::paintFrame(QPainter& painter, const QRectF& frame) const
         painter.drawLines(guide);
     }
     // The handles: corners only for a filling crop, edges only when the aspect is free too.
-    if (m_crop.fit == CropChoice::Fit::fill) {
+    if (crop().fit == CropChoice::Fit::fill) {
         for (const bool top : {true, false})
             for (const bool right : {false, true})
                 paintCornerMark(painter, local.size(), right, top);
-        if (!m_lockAspect) {
+        if (!m_interaction.lockAspect()) {
             paintEdgeBar(painter, {local.width() / 2, 0}, false);
             paintEdgeBar(painter, {local.width(), local.height() / 2}, true);
             paintEdgeBar(painter, {local.width() / 2, local.height()}, false);

@@ -2,16 +2,21 @@
 // The crop stage of the app model's cropping picture: the picture under its crop frame, the
 // dimmed surround, the frame's border and composition guide, the output size above the frame,
 // and one accessibility element "Crop" whose actions move and scale the crop. A thin painter of
-// CropStage::layout; the picture comes from CropPictureLoader, never decoded here.
+// CropStage::layout; the picture comes from CropPictureLoader, never decoded here. Pointer,
+// Ctrl+wheel and pinch events go to CropStage::Interaction, whose reports become the model's
+// crop edits inside one gesture.
 //
 // The stage follows the model: a new cropping picture starts a fresh stage (its frame fill and
 // any draft box reset, its picture loaded again), a new orientation reloads the picture, and the
 // guide follows the "cropOverlay" preference as soon as it changes.
 
+#include "BrevixUI/CropStage/CropInteraction.h"
 #include "BrevixUI/CropStage/CropPictureLoader.h"
 #include "BrevixUI/CropStage/CropStageLayout.h"
 
 #include <QImage>
+#include <QTimer>
+#include <QVariantAnimation>
 #include <QWidget>
 
 #include <optional>
@@ -26,9 +31,13 @@ public:
     CropStageView(AppModel& model, DefaultsStore& defaults, QWidget* parent = nullptr);
     // For tests and proofs: a loader with its own decoding.
     CropStageView(AppModel& model, DefaultsStore& defaults, CropPictureLoader* loader, QWidget* parent = nullptr);
+    ~CropStageView() override;
 
     CropStage::Layout currentLayout() const;
-    const CropChoice& crop() const { return m_crop; }
+    const CropChoice& crop() const { return m_interaction.crop(); }
+    const CropStage::Interaction& interaction() const { return m_interaction; }
+    // Ctrl+wheel bursts end this long after their last step (tests shorten it).
+    void setWheelPinchSettle(int milliseconds) { m_wheelEnd.setInterval(milliseconds); }
     bool hasPicture() const { return !m_picture.isNull(); }
     CropOverlay overlay() const;
 
@@ -44,11 +53,29 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void follow();
     void refresh();
     void store(const CropChoice& crop);
+    CropStage::Interaction::Callbacks callbacks();
+    // The cursor the pointer's place asks for, and the one held for a drag's whole length.
+    void showCursor();
+    void holdCursor(std::optional<CropStage::StageCursor> cursor);
+    // Ends whatever the pointer or the wheel had going (grab lost, hidden, gone away).
+    void endGestures();
+    void pinchStep(double factor);
+    void endWheelPinch();
+    void easeFrameBack(const QRectF& from);
     void pictureLoaded(const CropPicture& picture);
     void paintPicture(QPainter& painter, const CropStage::Layout& layout) const;
     void paintFrame(QPainter& painter, const QRectF& frame) const;
@@ -62,15 +89,16 @@ private:
     std::optional<Orientation> m_loadedOrientation;
     QString m_sourcePath;
     QImage m_picture;
-    std::optional<QSizeF> m_pictureSize;
-    CropChoice m_crop;
-    std::optional<PixelBox> m_fixedBox;
-    double m_angle = 0;
-    bool m_lockAspect = true; // edge handles only for a custom shape whose aspect is free
-    // Resized by the gestures; reset for every new picture.
-    double m_frameFill = 1;
-    std::optional<PixelBox> m_draftBox;
-    std::optional<QRectF> m_freeFrame;
+    CropStage::Interaction m_interaction;
+    bool m_holdingCursor = false;
+    bool m_frameReleased = false;
+    double m_nativeMagnification = 1;
+    // One Ctrl+wheel burst is one pinch: its magnification so far, ended by m_wheelEnd.
+    std::optional<double> m_wheelMagnification;
+    QTimer m_wheelEnd;
+    // A released free frame gliding back to its fitted place.
+    QVariantAnimation m_ease;
+    std::optional<QRectF> m_easedFrame;
 };
 
 // The stage-content slot's maker while a crop is open.

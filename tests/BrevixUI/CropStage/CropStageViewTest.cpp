@@ -10,6 +10,10 @@
 #include "support/WaitFor.h"
 
 #include <QAccessible>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include "Platform/Undo/UndoManager.h"
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -188,4 +192,60 @@ TEST_F(CropStageViewFixture, ProofAtTwiceTheSize)
     EXPECT_GT(at(270, 56.5).lightness(), 230);
     // The mat below the picture is the dark "photoMat" under the dimming, never the missing-token pink.
     EXPECT_LT(at(450, 600).red(), 20);
+}
+
+namespace {
+
+void sendMouse(QWidget& view, QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, at, view.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &event);
+}
+
+void sendCtrlWheel(QWidget& view, QPointF at, int delta)
+{
+    QWheelEvent event(at, view.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&view, &event);
+}
+
+}
+
+TEST_F(CropStageViewFixture, ADragPansTheCropAsOneUndoStep)
+{
+    auto view = loadedStage(SizeShape::square);
+    view->show();
+    const QPointF centre = view->currentLayout().frame.center();
+    sendMouse(*view, QEvent::MouseButtonPress, centre, Qt::LeftButton);
+    sendMouse(*view, QEvent::MouseMove, centre + QPointF(40, 0), Qt::LeftButton);
+    sendMouse(*view, QEvent::MouseMove, centre + QPointF(80, 0), Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape() : Qt::ArrowCursor,
+              Qt::ClosedHandCursor);
+    sendMouse(*view, QEvent::MouseButtonRelease, centre + QPointF(80, 0), Qt::NoButton);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    const CropChoice panned = view->crop();
+    EXPECT_LT(panned.anchorX, 0.5);
+    // The whole drag is one step, and the model's gesture is closed.
+    EXPECT_FALSE(model->gestureStart().has_value());
+    EXPECT_EQ(model->undoManager()->undoActionName(), QStringLiteral("Crop"));
+    model->undoManager()->undo();
+    EXPECT_FALSE(model->canUndo());
+}
+
+TEST_F(CropStageViewFixture, ACtrlWheelBurstIsOnePinch)
+{
+    auto view = loadedStage(SizeShape::square);
+    view->show();
+    view->setWheelPinchSettle(20);
+    const QPointF centre = view->currentLayout().frame.center();
+    sendCtrlWheel(*view, centre, 120);
+    sendCtrlWheel(*view, centre, 120);
+    EXPECT_NEAR(view->crop().scale, 1 / 1.21, 1e-9);
+    EXPECT_TRUE(view->interaction().isPinching());
+    ASSERT_TRUE(waitFor([&] { return !view->interaction().isPinching(); }));
+    EXPECT_EQ(model->undoManager()->undoActionName(), QStringLiteral("Crop"));
+    EXPECT_FALSE(model->gestureStart().has_value());
+    model->undoManager()->undo();
+    EXPECT_FALSE(model->canUndo());
 }

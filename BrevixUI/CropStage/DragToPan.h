@@ -1,0 +1,40 @@
+#pragma once
+// A hand tool for content that scrolls sideways: dragging a scroll area's viewport left or right
+// scrolls it, held between the document's start and end, with the open and closed hand. Hover,
+// the wheel and clicks pass through untouched; a press only becomes a pan once it has moved the
+// platform's drag distance sideways, and a press that became a pan does not click on release.
+//
+// It watches the viewport's own events, so it serves scroll areas that draw in their viewport
+// (item views, custom canvases); a widget placed inside the viewport takes its presses itself.
+
+#include <QObject>
+#include <QPointF>
+
+class QAbstractScrollArea;
+
+class DragToPan : public QObject
+{
+    Q_OBJECT
+public:
+    // Installs one on the scroll area (again: the one it has).
+    static DragToPan* install(QAbstractScrollArea* area);
+
+    // The scroll origin after a sideways movement: content follows the hand, from 0 to
+    // document − viewport (0 for a document no wider than the viewport).
+    static double pannedOrigin(double origin, double translation, double documentWidth, double viewportWidth);
+
+    bool isPanning() const { return m_panning; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit DragToPan(QAbstractScrollArea* area);
+    void finish();
+
+    QAbstractScrollArea* m_area;
+    bool m_pressed = false;
+    bool m_panning = false;
+    QPointF m_press;
+    QPointF m_last;
+};
