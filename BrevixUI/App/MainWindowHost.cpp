@@ -73,11 +73,10 @@ MainWindowSlots windowSlots(ImageBrevixApp& app)
     regions.deck = [&app](QWidget* parent) {
         // The selection bar's Rename opens the list's rename bar through the window's flag.
         QPointer<MainWindow> window = MainWindow::enclosing(parent);
-        return makeDeckView(app.model(), app.defaults(), parent, [window] {
+        QWidget* deck = makeDeckView(app.model(), app.defaults(), parent, [window] {
             if (window)
                 window->setRenaming(true);
         });
-        QWidget* deck = makeDeckView(app.model(), app.defaults(), parent);
         // The crop bar sits in the deck's middle while a picture's crop is open.
         if (auto* view = qobject_cast<DeckView*>(deck))
             view->setCentre(makeDockedCropBar(app.model(), app.defaults(), view));
