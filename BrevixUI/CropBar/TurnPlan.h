@@ -4,7 +4,7 @@
 #pragma once
 
 #include "BrevixCore/Pipeline/Orientation.h"
-#include "BrevixUI/CropBar/Authored.h"
+#include "BrevixUI/CropStage/Authored.h"
 
 #include <QList>
 #include <QString>
@@ -43,7 +43,7 @@ public:
     explicit TurnAngles(double owner = 0) : m_owner(owner) {}
 
     // The newest angle sent and not yet echoed, else the owner's.
-    double shown() const { return m_authored.pending.isEmpty() ? m_owner : m_authored.pending.last(); }
+    double shown() const { return m_authored.pending().isEmpty() ? m_owner : m_authored.pending().last(); }
     // The angle to send for a new slider value: clamped, and none when it is what is shown
     // already. A sent angle is recorded as pending.
     std::optional<double> set(double angle);

@@ -175,7 +175,7 @@ TEST(TurnPanel, DoubleClickResetsToLevelAndButtonsSendOrientations)
     EXPECT_EQ(panel.shownAngle(), 0);
     EXPECT_EQ(owner.sent.last(), 0);
     panel.setStraighten(0);
-    EXPECT_TRUE(panel.angles().authored().pending.isEmpty());
+    EXPECT_TRUE(panel.angles().authored().pending().isEmpty());
 
     panel.press(TurnButton::turnRight);
     EXPECT_EQ(owner.turns.last(), Orientation(0, false));

@@ -33,15 +33,15 @@ TEST(Authored, KeepsTheNewest256AndSettlesUpToTheEcho)
     Authored<double> list;
     for (int i = 0; i < 257; ++i)
         list.record(i);
-    ASSERT_EQ(list.pending.size(), 256);
-    EXPECT_EQ(list.pending.first(), 1);
+    ASSERT_EQ(list.pending().size(), 256);
+    EXPECT_EQ(list.pending().first(), 1);
     list.settle(1);
-    EXPECT_EQ(list.pending.size(), 255);
-    EXPECT_EQ(list.pending.first(), 2);
+    EXPECT_EQ(list.pending().size(), 255);
+    EXPECT_EQ(list.pending().first(), 2);
     list.settle(10);
-    EXPECT_EQ(list.pending.first(), 11);
+    EXPECT_EQ(list.pending().first(), 11);
     list.settle(-7);
-    EXPECT_TRUE(list.pending.isEmpty());
+    EXPECT_TRUE(list.pending().isEmpty());
 }
 
 TEST(TurnAngles, SendsClampedNewAnglesOnceAndShowsTheNewestPending)
@@ -57,10 +57,10 @@ TEST(TurnAngles, SendsClampedNewAnglesOnceAndShowsTheNewestPending)
 
     angles.ownerChanged(5); // an older echo: the newest stays shown
     EXPECT_EQ(angles.shown(), 45);
-    EXPECT_EQ(angles.authored().pending, (QList<double>{0, 45}));
+    EXPECT_EQ(angles.authored().pending(), (QList<double>{0, 45}));
     angles.ownerChanged(-3); // from elsewhere (an undo): shown at once
     EXPECT_EQ(angles.shown(), -3);
-    EXPECT_TRUE(angles.authored().pending.isEmpty());
+    EXPECT_TRUE(angles.authored().pending().isEmpty());
 }
 
 TEST(StraightenSliderMath, KnobAndPointerMapTheRange)
