@@ -21,6 +21,7 @@ DragToPan* DragToPan::install(QAbstractScrollArea* area)
 DragToPan::DragToPan(QAbstractScrollArea* area)
     : QObject(area)
     , m_area(area)
+    , m_viewport(area->viewport())
 {
     area->viewport()->installEventFilter(this);
     area->viewport()->setCursor(Qt::OpenHandCursor);
@@ -37,7 +38,7 @@ double DragToPan::pannedOrigin(double origin, double translation, double documen
 
 bool DragToPan::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_area->viewport())
+    if (watched != m_viewport)
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress: {

@@ -33,6 +33,9 @@ private:
     void finish();
 
     QAbstractScrollArea* m_area;
+    // Kept apart from the area: while the area is being destroyed its viewport still sends
+    // events, and asking the half-destroyed area for it is undefined.
+    QObject* m_viewport;
     bool m_pressed = false;
     bool m_panning = false;
     QPointF m_press;
