@@ -5,33 +5,33 @@
 
 namespace Shadow {
 
-QColor color(const Tokens::ShadowSpec& spec)
+QColor color(const Tokens::ShadowSpec& cast)
 {
     auto unit = [](double v) { return qBound(0.0, v, 1.0); };
-    return QColor::fromRgbF(float(unit(spec.r / 255.0)), float(unit(spec.g / 255.0)),
-                            float(unit(spec.b / 255.0)), float(unit(spec.a)));
+    return QColor::fromRgbF(float(unit(cast.r / 255.0)), float(unit(cast.g / 255.0)),
+                            float(unit(cast.b / 255.0)), float(unit(cast.a)));
 }
 
-double blurRadius(const Tokens::ShadowSpec& spec)
+double blurRadius(const Tokens::ShadowSpec& cast)
 {
-    return spec.blur * 0.5;
+    return cast.blur * 0.5;
 }
 
-QPointF offset(const Tokens::ShadowSpec& spec)
+QPointF offset(const Tokens::ShadowSpec& cast)
 {
-    return {spec.x, spec.y};
+    return {cast.x, cast.y};
 }
 
-QGraphicsDropShadowEffect* apply(QWidget* widget, const Tokens::ShadowSpec& spec)
+QGraphicsDropShadowEffect* apply(QWidget* widget, const Tokens::ShadowSpec& cast)
 {
     auto* effect = qobject_cast<QGraphicsDropShadowEffect*>(widget->graphicsEffect());
     if (!effect) {
         effect = new QGraphicsDropShadowEffect(widget);
         widget->setGraphicsEffect(effect);
     }
-    effect->setColor(color(spec));
-    effect->setBlurRadius(blurRadius(spec));
-    effect->setOffset(offset(spec));
+    effect->setColor(color(cast));
+    effect->setBlurRadius(blurRadius(cast));
+    effect->setOffset(offset(cast));
     return effect;
 }
 

@@ -12,11 +12,11 @@ class QWidget;
 
 namespace Shadow {
 
-QColor color(const Tokens::ShadowSpec& spec);
-double blurRadius(const Tokens::ShadowSpec& spec);
-QPointF offset(const Tokens::ShadowSpec& spec);
+QColor color(const Tokens::ShadowSpec& cast);
+double blurRadius(const Tokens::ShadowSpec& cast);
+QPointF offset(const Tokens::ShadowSpec& cast);
 
 // Puts the shadow on the widget, reusing a drop shadow it already has.
-QGraphicsDropShadowEffect* apply(QWidget* widget, const Tokens::ShadowSpec& spec);
+QGraphicsDropShadowEffect* apply(QWidget* widget, const Tokens::ShadowSpec& cast);
 
 }
