@@ -7,6 +7,7 @@
 #include "BrevixUI/ContactSheet/ContactSheetView.h"
 #include "BrevixUI/CropStage/CropStageView.h"
 #include "BrevixUI/CropBar/CropBarDock.h"
+#include "BrevixUI/CropBar/CropStageBar.h"
 #include "BrevixUI/Deck/DeckView.h"
 #include "BrevixUI/Deck/DeckBinding.h"
 #include "BrevixUI/Filmstrip/FilmstripView.h"
@@ -20,6 +21,7 @@
 #include "BrevixUI/SplitPreview/SplitPreviewHost.h"
 #include "BrevixUI/Stage/AppIcon.h"
 #include "BrevixUI/Stage/HeroModes.h"
+#include "BrevixUI/Stage/StagePlan.h"
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
 
 #include "Platform/Defaults/DefaultsKeys.h"
@@ -57,8 +59,15 @@ MainWindowSlots windowSlots(ImageBrevixApp& app)
     // The stage's content: each landed view takes its own kind, the rest keep the stand-in.
     regions.stageContent = [&app, fallback = regions.stageContent](StageContent content, QWidget* parent) -> QWidget* {
         switch (content) {
-        case StageContent::heroOverCrop:
-            return makeCropStageView(app.model(), app.defaults(), parent);
+        case StageContent::heroOverCrop: {
+            auto* stage = new CropStageView(app.model(), app.defaults(), parent);
+            // The crop bar floats over the stage only when the stage's plan asks; else it is docked.
+            CropStageBar::follow(stage, app.model(), app.defaults(), [&app] {
+                const std::optional<Stage::CropStagePlan> plan = Stage::stageContent(app.model(), Stage::WindowState()).crop;
+                return plan && plan->showsBar;
+            });
+            return stage;
+        }
         case StageContent::grid:
             return makeContactSheetView(app.model(), app.defaults(), parent);
         case StageContent::list:

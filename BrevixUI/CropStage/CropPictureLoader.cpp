@@ -2,8 +2,10 @@
 
 #include "BrevixUI/PreviewPictures/DisplayPicture.h"
 
+#include "BrevixCore/Engine/CodecFileChecks.h"
 #include "BrevixCore/Pipeline/Geometry/OrientationDrawing.h"
 #include "BrevixCore/Settings/PictureSize.h"
+#include "Platform/ImageIO/ImageSource.h"
 
 #include <QFutureWatcher>
 #include <QThreadPool>
@@ -40,27 +42,39 @@ void CropPictureLoader::load(const QString& path, const Orientation& orientation
 CropPicture CropPictureLoader::decodeFile(const QString& path, const Orientation& orientation)
 {
     CropPicture picture;
-    std::optional<QSize> upright = PictureSize::read(path);
-    std::optional<QImage> decoded = DisplayPicture::read(path);
-    if (!decoded || decoded->isNull()) {
-        // Without pixels there is nothing to frame; the placeholder stays.
+    const std::optional<ImageSource> source = ImageSource::open(path); // regular files only
+    // A file cut short would show its missing rows blank; without pixels the placeholder stays.
+    if (!source || source->count() < 1 || source->isCutShort() || Codec::isTruncated(path))
         return picture;
-    }
-    if (!upright)
-        upright = decoded->size();
-    QImage display = *decoded;
+    // Decoded straight to the display copy's size: a JPEG scales in its DCT, so a 48-megapixel
+    // photo never exists here at full size.
+    ImageSource::DecodeOptions options;
+    options.maxPixelSize = displayLongEdge;
+    std::optional<Picture> decoded = source->decode(options);
+    if (!decoded || decoded->isNull())
+        return picture;
+    std::optional<QImage> shown = DisplayPicture::fromPicture(*decoded);
     decoded.reset();
-    if (std::max(display.width(), display.height()) > displayLongEdge)
-        display = display.scaled(displayLongEdge, displayLongEdge, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (!shown || shown->isNull())
+        return picture;
+    QImage display = std::move(*shown);
     if (!orientation.isIdentity()) {
         // A turn that cannot be made leaves the picture as it is.
         if (const std::optional<Picture> turned =
                 OrientationDrawing::apply(orientation, DisplayPicture::toPicture(display))) {
-            if (const std::optional<QImage> shown = DisplayPicture::fromPicture(*turned))
-                display = *shown;
+            if (const std::optional<QImage> turnedShown = DisplayPicture::fromPicture(*turned))
+                display = *turnedShown;
         }
     }
-    QSizeF full(*upright);
+    // Every geometry size comes from the full upright size, never from the copy.
+    QSizeF full;
+    if (const std::optional<QSize> upright = PictureSize::read(path)) {
+        full = QSizeF(*upright);
+    } else {
+        full = QSizeF(source->pixelWidth(), source->pixelHeight());
+        if (source->orientation() >= 5) // EXIF orientations 5 to 8 stand the picture on its side
+            full.transpose();
+    }
     if (orientation.swapsSides())
         full.transpose();
     picture.display = display;

@@ -76,6 +76,11 @@ CropChoice CropStage::stepped(const CropChoice& crop, bool tighter, QSizeF strai
     return settled(proposed, straightened, box);
 }
 
+QRectF CropStage::footSlot(QSizeF stage, QSizeF item, double lift)
+{
+    return {(stage.width() - item.width()) / 2, stage.height() - lift - item.height(), item.width(), item.height()};
+}
+
 bool CropStage::showsShapesRow(const QList<Shape>& shapes)
 {
     return shapes.size() >= 2;

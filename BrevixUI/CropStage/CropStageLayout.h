@@ -63,6 +63,12 @@ QPointF readoutCentre(const QRectF& frame);
 CropChoice nudged(const CropChoice& crop, int dx, int dy, QSizeF straightened, QSize box);
 CropChoice stepped(const CropChoice& crop, bool tighter, QSizeF straightened, QSize box);
 
+// Where the floating bar and the shapes row sit: centred across the stage, their feet 16 pt and
+// 80 pt above the stage's foot, at their own size.
+inline constexpr double barLift = 16;
+inline constexpr double shapesRowLift = 80;
+QRectF footSlot(QSizeF stage, QSizeF item, double lift);
+
 // The shapes row's probe text: the shapes' names joined by single spaces; the row shows only for
 // two shapes or more.
 bool showsShapesRow(const QList<Shape>& shapes);

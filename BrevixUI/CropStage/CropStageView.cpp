@@ -2,6 +2,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/MainThread.h"
+#include "BrevixUI/CropStage/CropShapesRow.h"
 #include "BrevixUI/CropStage/CropStageAccessible.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Pointer/PointerCursor.h"
@@ -165,6 +166,9 @@ CropStageView::CropStageView(AppModel& model, DefaultsStore& defaults, CropPictu
         update();
     });
     m_interaction.setStageSize(size());
+    m_shapesRow = new CropShapesRow(defaults, this);
+    m_shapesRow->hide();
+    m_shapesRow->onSelectShape = [this](const QString& id) { m_model.setCropShapeID(id); };
     follow();
     refresh();
     showCursor();
@@ -254,6 +258,52 @@ void CropStageView::refresh()
     m_interaction.fixedBoxChanged(plan ? plan->fixedBox : std::nullopt);
     m_interaction.committedCropChanged(m_model.editedCrop());
     m_interaction.straightenChanged(m_model.shownStraighten());
+    const QList<CropStage::Shape> shapes = m_model.cropShapes();
+    m_shapesRow->setShapes(shapes);
+    m_shapesRow->setVisible(CropStage::showsShapesRow(shapes));
+    placeFootItems();
+    update();
+}
+
+void CropStageView::setFloatingBar(QWidget* bar)
+{
+    if (m_bar == bar)
+        return;
+    delete m_bar.data();
+    m_bar = bar;
+    if (bar) {
+        bar->setParent(this);
+        bar->show();
+    }
+    placeFootItems();
+}
+
+void CropStageView::placeFootItems()
+{
+    const QSizeF stage(size());
+    // Each at its own size: what it asks for, within the limits it sets itself.
+    const auto own = [](const QWidget* w) {
+        return QSizeF(w->sizeHint().expandedTo(w->minimumSize()).boundedTo(w->maximumSize()));
+    };
+    if (m_shapesRow)
+        m_shapesRow->setGeometry(CropStage::footSlot(stage, own(m_shapesRow), CropStage::shapesRowLift).toRect());
+    if (m_bar) {
+        m_bar->setGeometry(CropStage::footSlot(stage, own(m_bar), CropStage::barLift).toRect());
+        m_bar->raise();
+    }
+}
+
+void CropStageView::setShownAngle(double angle)
+{
+    if (!m_identity)
+        return;
+    m_interaction.setShownAngle(angle);
+    update();
+}
+
+void CropStageView::setStartingFreeFrame(std::optional<QRectF> frame)
+{
+    m_startingFrame = frame;
     update();
 }
 
@@ -276,6 +326,8 @@ CropStage::Layout CropStageView::currentLayout() const
     in.stage = size();
     if (m_easedFrame && !in.freeFrame)
         in.freeFrame = m_easedFrame;
+    if (m_startingFrame && !in.freeFrame)
+        in.freeFrame = m_startingFrame;
     return CropStage::layout(in);
 }
 
@@ -309,6 +361,7 @@ void CropStageView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_interaction.setStageSize(size());
+    placeFootItems();
 }
 
 void CropStageView::showCursor()
@@ -339,6 +392,7 @@ void CropStageView::mousePressEvent(QMouseEvent* event)
     }
     m_ease.stop();
     m_easedFrame.reset();
+    m_startingFrame.reset();
     m_interaction.setStageSize(size());
     m_interaction.press(event->position());
     showCursor();
@@ -408,6 +462,10 @@ void CropStageView::endGestures()
 bool CropStageView::event(QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::LayoutRequest:
+        // The shapes row or the bar changed size.
+        placeFootItems();
+        break;
     case QEvent::WindowDeactivate:
         endGestures();
         break;

@@ -15,6 +15,7 @@
 #include "BrevixUI/CropStage/CropStageLayout.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -22,6 +23,7 @@
 #include <optional>
 
 class AppModel;
+class CropShapesRow;
 class DefaultsStore;
 
 class CropStageView : public QWidget
@@ -40,6 +42,19 @@ public:
     void setWheelPinchSettle(int milliseconds) { m_wheelEnd.setInterval(milliseconds); }
     bool hasPicture() const { return !m_picture.isNull(); }
     CropOverlay overlay() const;
+
+    // The floating bar's place: centred near the stage's foot, over the picture. The stage takes
+    // the widget (none removes the one it has); owners that dock their bar give none.
+    void setFloatingBar(QWidget* bar);
+    QWidget* floatingBar() const { return m_bar; }
+    CropShapesRow* shapesRow() const { return m_shapesRow; }
+    // Edits as the stage's own: through its list of values on their way to the model.
+    void author(const CropChoice& crop) { store(crop); }
+    void setShownAngle(double angle);
+    // A picture already at hand (proofs): shown at once, as a finished load would be.
+    void setPicture(const CropPicture& picture) { pictureLoaded(picture); }
+    // Proofs: the stage opens with this free frame, as if a drag had left it there.
+    void setStartingFreeFrame(std::optional<QRectF> frame);
 
     // The accessibility element's actions.
     void nudge(int dx, int dy);
@@ -80,6 +95,8 @@ private:
     void paintPicture(QPainter& painter, const CropStage::Layout& layout) const;
     void paintFrame(QPainter& painter, const QRectF& frame) const;
     void paintReadout(QPainter& painter, const CropStage::Layout& layout) const;
+    // The shapes row and the floating bar at their places near the stage's foot.
+    void placeFootItems();
 
     AppModel& m_model;
     DefaultsStore& m_defaults;
@@ -99,6 +116,9 @@ private:
     // A released free frame gliding back to its fitted place.
     QVariantAnimation m_ease;
     std::optional<QRectF> m_easedFrame;
+    std::optional<QRectF> m_startingFrame;
+    CropShapesRow* m_shapesRow = nullptr;
+    QPointer<QWidget> m_bar;
 };
 
 // The stage-content slot's maker while a crop is open.

@@ -1,0 +1,73 @@
+// The crop stage's display copy of a 48-megapixel JPEG (8000 x 6000): the work the stage hands to
+// a pool thread when a picture opens, upright and turned a quarter (the goal is 0.3 s), and the
+// full-size decode beside it for scale. The main thread never waits for either.
+// Timing on a shared machine is noisy: compare runs side by side, and prefer the CPU time column.
+#include "BrevixUI/CropStage/CropPictureLoader.h"
+
+#include "Platform/ImageIO/ImageSource.h"
+
+#include "BenchPhotos.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+namespace {
+
+// Written once per process; empty when it cannot be written.
+QString photo48()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath(QStringLiteral("photo48.jpg"));
+        const bool written = dir.isValid() && BenchPhotos::photograph(8000, 6000, 11).save(file, "JPEG", 90);
+        return written ? file : QString();
+    }();
+    return path;
+}
+
+void displayCopy(benchmark::State& state, const Orientation& orientation)
+{
+    const QString path = photo48();
+    if (path.isEmpty()) {
+        state.SkipWithError("cannot write the photo");
+        return;
+    }
+    for (auto _ : state) {
+        const CropPicture picture = CropPictureLoader::decodeFile(path, orientation);
+        if (picture.display.isNull()) {
+            state.SkipWithError("no display copy");
+            return;
+        }
+        benchmark::DoNotOptimize(picture.display.constBits());
+    }
+}
+
+void CropStageDisplayCopyOf48MegapixelJpeg(benchmark::State& state)
+{
+    displayCopy(state, Orientation());
+}
+BENCHMARK(CropStageDisplayCopyOf48MegapixelJpeg)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void CropStageDisplayCopyTurnedOf48MegapixelJpeg(benchmark::State& state)
+{
+    Orientation turned;
+    turned.turns = 1;
+    displayCopy(state, turned);
+}
+BENCHMARK(CropStageDisplayCopyTurnedOf48MegapixelJpeg)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// For scale: the same file decoded whole, as the stage did before it decoded to the copy's size.
+void FullDecodeOf48MegapixelJpegForScale(benchmark::State& state)
+{
+    const QString path = photo48();
+    if (path.isEmpty()) {
+        state.SkipWithError("cannot write the photo");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ImageSource::open(path)->decode());
+}
+BENCHMARK(FullDecodeOf48MegapixelJpegForScale)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}
