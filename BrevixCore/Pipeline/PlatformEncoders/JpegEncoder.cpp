@@ -100,7 +100,10 @@ bool compress(const Picture& picture, const RowLayout& layout, const JpegEncoder
     jpeg_set_defaults(&info);
     const int quality = options.fixedLibjpegQuality > 0 ? std::min(options.fixedLibjpegQuality, 100)
                                                         : JpegEncoder::libjpegQuality(options.quality);
-    jpeg_set_quality(&info, quality, TRUE);
+    const QuantTables::Pair tables = QuantTables::of(options.tables);
+    const int scale = jpeg_quality_scaling(quality);
+    jpeg_add_quant_table(&info, 0, tables.luma, scale, TRUE);
+    jpeg_add_quant_table(&info, 1, tables.chroma, std::max(1, int(std::lround(scale * options.chromaScale))), TRUE);
     info.optimize_coding = TRUE;
     info.comp_info[0].h_samp_factor = h;
     info.comp_info[0].v_samp_factor = v;

@@ -3,6 +3,7 @@
 // with the chroma subsampling asked for, the colour profile (APP2) when the picture is not sRGB,
 // and the output metadata as EXIF (APP1), XMP (APP1) and IPTC (APP13). Safe from any thread.
 
+#include "BrevixCore/Pipeline/PlatformEncoders/QuantTables.h"
 #include "BrevixCore/Settings/ChromaSubsampling.h"
 #include "Platform/ImageIO/Picture.h"
 
@@ -17,6 +18,10 @@ struct Options {
     // A libjpeg quality (1...100) to encode at instead of the one mapped from `quality`; 0 maps.
     // For measuring the mapping itself (bench/); `quality` still picks the automatic chroma.
     int fixedLibjpegQuality = 0;
+    // The base quantisation tables, scaled by the libjpeg quality; the chroma table's scale is
+    // the luma table's times `chromaScale`. Other values than the defaults are for measuring.
+    QuantTables::Set tables = QuantTables::standard;
+    double chromaScale = 1.0;
 };
 
 // libjpeg's 1...100 scale for a platform quality, through the setting it was mapped from
