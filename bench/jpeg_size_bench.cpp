@@ -6,10 +6,11 @@
 // lossless PNG, the reference of every score), so that only the encoders differ.
 //
 // - BM_KeptJpegAgainstTools: the pipeline (Codec::encode) at a setting, or the web preset; for each
-//   kept JPEG, libjpeg-turbo's cjpeg (its defaults, and -optimize -progressive), cjpegli (4:2:0) and, where the
-//   npm package sharp is found (TESSARY_BENCH_SHARP=folder holding node_modules/sharp), MozJPEG are
-//   bisected to their lowest quality scoring at least the kept file's SSIMULACRA2. Printed: the
-//   geometric-mean byte ratio kept / tool, and how often each of our encoders was kept.
+//   kept JPEG, the bytes of libjpeg-turbo's cjpeg (its defaults, and -optimize -progressive),
+//   cjpegli (4:2:0) and, where the npm package sharp is found (TESSARY_BENCH_SHARP=folder holding
+//   node_modules/sharp), MozJPEG at the kept file's SSIMULACRA2, read off each tool's rate-quality
+//   curve (a ladder of ten qualities, log-linear between them). Printed: the geometric-mean byte
+//   ratio kept / tool, and how often each of our encoders was kept.
 // - BM_JpegEqualLook: at a setting, the libjpeg quality at which our platform encoder's file
 //   scores jpegli's file's SSIMULACRA2 at that setting (the Linux mapping's table is made of these
 //   medians), beside the mapped one.
@@ -95,6 +96,18 @@ QStringList benchFolderPhotos()
     return files;
 }
 
+// TESSARY_BENCH_SHARD="k/n" keeps every n-th photograph from the k-th (0-based), so that n runs
+// side by side share the photo set; each prints its photos' sums of log ratios to combine.
+std::pair<int, int> shardOfRun()
+{
+    const QString value = QString::fromLocal8Bit(std::getenv("TESSARY_BENCH_SHARD"));
+    const QStringList parts = value.split(QLatin1Char('/'));
+    bool okK = false, okN = false;
+    const int k = parts.size() == 2 ? parts[0].toInt(&okK) : 0;
+    const int n = parts.size() == 2 ? parts[1].toInt(&okN) : 1;
+    return okK && okN && n >= 1 && k >= 0 && k < n ? std::pair { k, n } : std::pair { 0, 1 };
+}
+
 const std::vector<Photo>& photos()
 {
     static const std::vector<Photo> set = [] {
@@ -108,7 +121,11 @@ const std::vector<Photo>& photos()
         reference.colour = ColourHandling::convertToSRGB;
         reference.metadata = {false, false, false};
         int index = 0;
+        const auto [shard, shards] = shardOfRun();
+        int position = 0;
         for (const QString& file : skimagePhotos() + benchFolderPhotos()) {
+            if (position++ % shards != shard)
+                continue;
             const auto png = Codec::encode(file, reference, CropChoice::centred(), {}, {}, 0);
             if (!png)
                 continue;
@@ -193,6 +210,38 @@ QString sharpScript()
         .arg(QString::fromLocal8Bit(folder));
 }
 
+// Where a rate-quality curve (points by rising quality) reaches a score: the bytes and the libjpeg
+// quality, log-linear in bytes and linear in quality between the two points around it.
+std::optional<std::pair<double, double>> onCurve(const std::vector<Scored>& curve, double score)
+{
+    for (size_t i = 1; i < curve.size(); ++i) {
+        const Scored& a = curve[i - 1];
+        const Scored& b = curve[i];
+        if (a.score <= score && score <= b.score && b.score > a.score) {
+            const double t = (score - a.score) / (b.score - a.score);
+            return std::pair { std::exp(std::log(double(a.bytes)) + t * (std::log(double(b.bytes)) - std::log(double(a.bytes)))),
+                a.quality + t * (b.quality - a.quality) };
+        }
+    }
+    return std::nullopt;
+}
+
+// An outside encoder's bytes at a score, read off its rate-quality curve at a fixed ladder of
+// qualities: every setting of a run reads the same (cached) curve instead of bisecting again.
+std::optional<double> bytesAtScore(double score, const std::function<std::optional<Scored>(int)>& encodeAndScore)
+{
+    static const int ladder[] = {20, 35, 50, 62, 72, 80, 86, 91, 95, 98};
+    std::vector<Scored> curve;
+    for (const int q : ladder) {
+        if (auto s = encodeAndScore(q)) {
+            s->quality = q;
+            curve.push_back(*s);
+        }
+    }
+    const auto point = onCurve(curve, score);
+    return point ? std::optional(point->first) : std::nullopt;
+}
+
 void BM_KeptJpegAgainstTools(benchmark::State& state)
 {
     const int setting = int(state.range(0));
@@ -230,35 +279,35 @@ void BM_KeptJpegAgainstTools(benchmark::State& state)
             }
             const QString out = scratch("tool.jpg");
             if (!cjpeg.isEmpty()) {
-                const auto t = lowestReaching(1, 100, kept->score, [&](int q) {
+                const auto t = bytesAtScore(kept->score, [&](int q) {
                     return scoreTool(photo, cjpeg, {QStringLiteral("-quality"), QString::number(q), QStringLiteral("-optimize"),
                         QStringLiteral("-progressive"), QStringLiteral("-outfile"), out, photo.ppm}, out, false);
                 });
                 if (t)
-                    vsTurbo.add(double(kept->bytes) / double(t->bytes));
+                    vsTurbo.add(double(kept->bytes) / *t);
             }
             if (!cjpeg.isEmpty()) {
-                const auto t = lowestReaching(1, 100, kept->score, [&](int q) {
+                const auto t = bytesAtScore(kept->score, [&](int q) {
                     return scoreTool(photo, cjpeg, {QStringLiteral("-quality"), QString::number(q), QStringLiteral("-outfile"),
                         out, photo.ppm}, out, false);
                 });
                 if (t)
-                    vsTurboDefaults.add(double(kept->bytes) / double(t->bytes));
+                    vsTurboDefaults.add(double(kept->bytes) / *t);
             }
             if (!cjpegli.isEmpty()) {
-                const auto t = lowestReaching(1, 100, kept->score, [&](int q) {
+                const auto t = bytesAtScore(kept->score, [&](int q) {
                     return scoreTool(photo, cjpegli, {photo.png, out, QStringLiteral("-q"), QString::number(q),
                         QStringLiteral("--chroma_subsampling=420"), QStringLiteral("-p"), QStringLiteral("2")}, out, false);
                 });
                 if (t)
-                    vsJpegli.add(double(kept->bytes) / double(t->bytes));
+                    vsJpegli.add(double(kept->bytes) / *t);
             }
             if (!sharp.isEmpty()) {
-                const auto t = lowestReaching(1, 100, kept->score, [&](int q) {
+                const auto t = bytesAtScore(kept->score, [&](int q) {
                     return scoreTool(photo, node, {QStringLiteral("-e"), sharp, photo.png, out, QString::number(q)}, out, false);
                 });
                 if (t)
-                    vsMoz.add(double(kept->bytes) / double(t->bytes));
+                    vsMoz.add(double(kept->bytes) / *t);
             }
         }
     }
@@ -274,6 +323,11 @@ void BM_KeptJpegAgainstTools(benchmark::State& state)
         qPrintable(settingName(setting)), keptJpegli, n, n - keptJpegli, n ? keptScores / n : 0.0, keptOverPlatform.value(),
         vsTurboDefaults.value(), vsTurboDefaults.count, vsTurbo.value(), vsTurbo.count, vsJpegli.value(), vsJpegli.count,
         sharp.isEmpty() ? "not measured" : qPrintable(QString::number(vsMoz.value(), 'f', 3)), vsMoz.count, platformBelowJpegli);
+    std::printf("JPEG %-4s log sums (to combine runs): cjpeg defaults %.4f/%d, cjpeg -optimize -progressive %.4f/%d,"
+                " cjpegli %.4f/%d, MozJPEG %.4f/%d, kept/platform %.4f/%d\n",
+        qPrintable(settingName(setting)), vsTurboDefaults.logSum, vsTurboDefaults.count, vsTurbo.logSum, vsTurbo.count,
+        vsJpegli.logSum, vsJpegli.count, vsMoz.logSum, vsMoz.count, keptOverPlatform.logSum, keptOverPlatform.count);
+    std::fflush(stdout);
 }
 
 double median(std::vector<double> values)
@@ -340,34 +394,16 @@ void BM_JpegEqualLook(benchmark::State& state)
 }
 
 // Our platform encoder's file at a libjpeg quality with one pair of base tables, scored.
-std::optional<Scored> platformWith(const Photo& photo, ChromaSubsampling chroma, QuantTables::Set tables,
-    double chromaScale, int quality)
+std::optional<Scored> platformWith(const Photo& photo, ChromaSubsampling chroma, QuantTables::Set tables, int quality)
 {
-    return cached(QStringLiteral("tables|%1|%2|%3|%4|%5").arg(photo.png).arg(int(chroma)).arg(int(tables)).arg(chromaScale).arg(quality),
+    return cached(QStringLiteral("tables|%1|%2|%3|%4").arg(photo.png).arg(int(chroma)).arg(int(tables)).arg(quality),
         [&] {
             JpegEncoder::Options options;
             options.chroma = chroma;
             options.tables = tables;
-            options.chromaScale = chromaScale;
             options.fixedLibjpegQuality = quality;
             return scoreBytes(photo, JpegEncoder::encode(photo.picture, options, {}), "tables.jpg", false);
         });
-}
-
-// Where a rate-quality curve (points by rising quality) reaches a score: the bytes and the libjpeg
-// quality, log-linear in bytes and linear in quality between the two points around it.
-std::optional<std::pair<double, double>> onCurve(const std::vector<Scored>& curve, double score)
-{
-    for (size_t i = 1; i < curve.size(); ++i) {
-        const Scored& a = curve[i - 1];
-        const Scored& b = curve[i];
-        if (a.score <= score && score <= b.score && b.score > a.score) {
-            const double t = (score - a.score) / (b.score - a.score);
-            return std::pair { std::exp(std::log(double(a.bytes)) + t * (std::log(double(b.bytes)) - std::log(double(a.bytes)))),
-                a.quality + t * (b.quality - a.quality) };
-        }
-    }
-    return std::nullopt;
 }
 
 // Which base tables make the platform file smallest at equal SSIMULACRA2: each table pair's
@@ -377,7 +413,6 @@ std::optional<std::pair<double, double>> onCurve(const std::vector<Scored>& curv
 void BM_PlatformTables(benchmark::State& state)
 {
     const auto tables = QuantTables::Set(state.range(0));
-    const double chromaScale = state.range(1) / 100.0;
     if (tool(QStringLiteral("ssimulacra2")).isEmpty() || photos().empty()) {
         state.SkipWithError("needs ssimulacra2 and photographs: run scripts/install-deps --bench");
         return;
@@ -394,18 +429,18 @@ void BM_PlatformTables(benchmark::State& state)
                 const auto jpegli = jpegliAt(photo, setting, chroma);
                 if (!jpegli)
                     continue;
-                const auto curveOf = [&](QuantTables::Set set, double scale) {
+                const auto curveOf = [&](QuantTables::Set set) {
                     std::vector<Scored> curve;
                     for (const int q : qualities) {
-                        if (auto s = platformWith(photo, chroma, set, scale, q)) {
+                        if (auto s = platformWith(photo, chroma, set, q)) {
                             s->quality = q;
                             curve.push_back(*s);
                         }
                     }
                     return curve;
                 };
-                const auto ours = onCurve(curveOf(tables, chromaScale), jpegli->score);
-                const auto standard = onCurve(curveOf(QuantTables::Set::annexK, 1.0), jpegli->score);
+                const auto ours = onCurve(curveOf(tables), jpegli->score);
+                const auto standard = onCurve(curveOf(QuantTables::Set::annexK), jpegli->score);
                 if (!ours)
                     continue;
                 ++n;
@@ -416,7 +451,6 @@ void BM_PlatformTables(benchmark::State& state)
                 JpegEncoder::Options options;
                 options.chroma = chroma;
                 options.tables = tables;
-                options.chromaScale = chromaScale;
                 options.fixedLibjpegQuality = q;
                 const QByteArray platform = JpegEncoder::encode(photo.picture, options, {});
                 const auto file = JpegliCodec::encode(photo.picture, true, chroma, setting);
@@ -428,9 +462,9 @@ void BM_PlatformTables(benchmark::State& state)
                     passes += JpegliCodec::looksTheSame(*file, platform, photo.picture) ? 1 : 0;
                 }
             }
-            std::printf("tables %-17s chroma x%.2f at %.2f: bytes vs annex-k at equal SSIMULACRA2 %.3f (%d); libjpeg q"
+            std::printf("tables %-17s at %.2f: bytes vs annex-k at equal SSIMULACRA2 %.3f (%d); libjpeg q"
                         " median %.0f; jpegli/platform %.3f, jpegli smaller %d of %d, kept by the look check %d\n",
-                QuantTables::name(tables), chromaScale, setting, vsAnnexK.value(), vsAnnexK.count, median(equalQ),
+                QuantTables::name(tables), setting, vsAnnexK.value(), vsAnnexK.count, median(equalQ),
                 jpegliOverPlatform.value(), smaller, n, passes);
             std::fflush(stdout);
         }
@@ -547,8 +581,7 @@ BENCHMARK(BM_KeptJpegAgainstTools)->ArgName("setting")->Arg(50)->Arg(60)->Arg(70
     ->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_JpegEqualLook)->ArgName("setting")->DenseRange(30, 100, 10)->Arg(75)->Arg(85)->Arg(95)
     ->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_PlatformTables)->ArgNames({"tables", "chroma"})
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {100}})->Args({1, 70})->Args({1, 140})
+BENCHMARK(BM_PlatformTables)->ArgName("tables")->DenseRange(0, int(QuantTables::all.size()) - 1)
     ->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_HeicEqualLook)->ArgName("setting")->Arg(50)->Arg(60)->Arg(70)->Arg(75)->Arg(80)->Arg(85)->Arg(90)->Arg(95)->Arg(100)
     ->Iterations(1)->Unit(benchmark::kSecond);

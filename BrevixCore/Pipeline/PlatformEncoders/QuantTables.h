@@ -20,8 +20,10 @@ enum class Set {
 constexpr std::array<Set, 6> all { Set::annexK, Set::robidoux, Set::kleinSilverstein, Set::msSsim, Set::psnrHvs,
     Set::petersonAhumada };
 
-// The pair the platform encoder writes with unless told otherwise.
-constexpr Set standard = Set::annexK;
+// The pair the platform encoder writes with unless told otherwise: of those above, the one whose
+// files are smallest at equal SSIMULACRA2 on photographs at most settings (7-12 % below the
+// standard's at 0.5-0.75, 1-5 % at 0.8-0.9; 3 % above at 0.95, where jpegli's file is mostly kept).
+constexpr Set standard = Set::kleinSilverstein;
 
 struct Pair {
     const unsigned int* luma;   // 64 values in natural (row-major) order, at libjpeg quality 50

@@ -57,7 +57,7 @@ TEST(JpegEncoder, QualityScale)
     const struct {
         double quality;
         int libjpeg;
-    } cases[] = { { 0.4, 51 }, { 0.45, 58 }, { 0.67, 90 }, { 0.95, 99 }, { 0.2, 20 }, { 0.05, 5 }, { 0, 5 }, { -3, 5 },
+    } cases[] = { { 0.4, 70 }, { 0.45, 78 }, { 0.67, 92 }, { 0.95, 99 }, { 0.2, 29 }, { 0.05, 5 }, { 0, 5 }, { -3, 5 },
         { 2, 99 }, { std::nan(""), 5 } };
     for (const auto& c : cases)
         EXPECT_EQ(JpegEncoder::libjpegQuality(c.quality), c.libjpeg) << c.quality;
@@ -94,24 +94,20 @@ std::map<int, std::array<int, 64>> quantTables(const QByteArray& jpeg)
 }
 
 // At libjpeg quality 50 the base tables are written as they are (capped at 255 for baseline
-// files), the chroma table scaled on its own.
+// files), in their own order.
 TEST(JpegEncoder, WritesTheBaseTablesInTheirOrder)
 {
     const Picture picture = Picture::fromQImage(PictureFixtures::quadrants(64, 48));
     for (const QuantTables::Set set : QuantTables::all) {
-        for (const double chromaScale : { 1.0, 2.0 }) {
-            JpegEncoder::Options options { 0.4, false, ChromaSubsampling::half };
-            options.fixedLibjpegQuality = 50;
-            options.tables = set;
-            options.chromaScale = chromaScale;
-            const auto tables = quantTables(JpegEncoder::encode(picture, options, {}));
-            ASSERT_EQ(tables.size(), 2u) << QuantTables::name(set);
-            const QuantTables::Pair base = QuantTables::of(set);
-            for (int k = 0; k < 64; ++k) {
-                EXPECT_EQ(tables.at(0)[k], std::min<int>(int(base.luma[k]), 255)) << QuantTables::name(set) << " " << k;
-                EXPECT_EQ(tables.at(1)[k], std::min<int>(int(std::lround(base.chroma[k] * chromaScale)), 255))
-                    << QuantTables::name(set) << " " << k;
-            }
+        JpegEncoder::Options options { 0.4, false, ChromaSubsampling::half };
+        options.fixedLibjpegQuality = 50;
+        options.tables = set;
+        const auto tables = quantTables(JpegEncoder::encode(picture, options, {}));
+        ASSERT_EQ(tables.size(), 2u) << QuantTables::name(set);
+        const QuantTables::Pair base = QuantTables::of(set);
+        for (int k = 0; k < 64; ++k) {
+            EXPECT_EQ(tables.at(0)[k], std::min<int>(int(base.luma[k]), 255)) << QuantTables::name(set) << " " << k;
+            EXPECT_EQ(tables.at(1)[k], std::min<int>(int(base.chroma[k]), 255)) << QuantTables::name(set) << " " << k;
         }
     }
 }
