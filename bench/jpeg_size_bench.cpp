@@ -6,13 +6,17 @@
 // lossless PNG, the reference of every score), so that only the encoders differ.
 //
 // - BM_KeptJpegAgainstTools: the pipeline (Codec::encode) at a setting, or the web preset; for each
-//   kept JPEG, libjpeg-turbo's cjpeg (-optimize -progressive), cjpegli (4:2:0) and, where the
-//   npm package sharp is found (TESSARY_BENCH_SHARP=folder holding node_modules/sharp), MozJPEG are
-//   bisected to their lowest quality scoring at least the kept file's SSIMULACRA2. Printed: the
-//   geometric-mean byte ratio kept / tool, and how often each of our encoders was kept.
+//   kept JPEG, the bytes of libjpeg-turbo's cjpeg (its defaults, and -optimize -progressive),
+//   cjpegli (4:2:0) and, where the npm package sharp is found (TESSARY_BENCH_SHARP=folder holding
+//   node_modules/sharp), MozJPEG at the kept file's SSIMULACRA2, read off each tool's rate-quality
+//   curve (a ladder of ten qualities, log-linear between them). Printed: the geometric-mean byte
+//   ratio kept / tool, and how often each of our encoders was kept.
 // - BM_JpegEqualLook: at a setting, the libjpeg quality at which our platform encoder's file
 //   scores jpegli's file's SSIMULACRA2 at that setting (the Linux mapping's table is made of these
 //   medians), beside the mapped one.
+// - BM_PlatformTables: for each pair of base quantisation tables of our platform encoder, its bytes
+//   at jpegli's SSIMULACRA2 against the standard's tables, the libjpeg quality that reaches it, and
+//   how often the look check would then keep jpegli's file.
 // - BM_HeicEqualLook: at a setting, the x265 quality at which our HEIC file scores what jpegli's
 //   JPEG scores at that setting (the HEIC mapping's table), beside the mapped one.
 // - BM_OtherFormatsAgainstTools: WebP, AVIF and JPEG XL through the pipeline against cwebp,
@@ -22,6 +26,7 @@
 #include "BrevixCore/Pipeline/Jpeg/JpegliCodec.h"
 #include "BrevixCore/Pipeline/PlatformEncoders/HeicEncoder.h"
 #include "BrevixCore/Pipeline/PlatformEncoders/JpegEncoder.h"
+#include "BrevixCore/Pipeline/PlatformEncoders/QuantTables.h"
 #include "BrevixCore/Presets/Preset.h"
 
 #include "JpegSizeTools.h"
@@ -91,6 +96,18 @@ QStringList benchFolderPhotos()
     return files;
 }
 
+// TESSARY_BENCH_SHARD="k/n" keeps every n-th photograph from the k-th (0-based), so that n runs
+// side by side share the photo set; each prints its photos' sums of log ratios to combine.
+std::pair<int, int> shardOfRun()
+{
+    const QString value = QString::fromLocal8Bit(std::getenv("TESSARY_BENCH_SHARD"));
+    const QStringList parts = value.split(QLatin1Char('/'));
+    bool okK = false, okN = false;
+    const int k = parts.size() == 2 ? parts[0].toInt(&okK) : 0;
+    const int n = parts.size() == 2 ? parts[1].toInt(&okN) : 1;
+    return okK && okN && n >= 1 && k >= 0 && k < n ? std::pair { k, n } : std::pair { 0, 1 };
+}
+
 const std::vector<Photo>& photos()
 {
     static const std::vector<Photo> set = [] {
@@ -104,7 +121,11 @@ const std::vector<Photo>& photos()
         reference.colour = ColourHandling::convertToSRGB;
         reference.metadata = {false, false, false};
         int index = 0;
+        const auto [shard, shards] = shardOfRun();
+        int position = 0;
         for (const QString& file : skimagePhotos() + benchFolderPhotos()) {
+            if (position++ % shards != shard)
+                continue;
             const auto png = Codec::encode(file, reference, CropChoice::centred(), {}, {}, 0);
             if (!png)
                 continue;
@@ -189,6 +210,38 @@ QString sharpScript()
         .arg(QString::fromLocal8Bit(folder));
 }
 
+// Where a rate-quality curve (points by rising quality) reaches a score: the bytes and the libjpeg
+// quality, log-linear in bytes and linear in quality between the two points around it.
+std::optional<std::pair<double, double>> onCurve(const std::vector<Scored>& curve, double score)
+{
+    for (size_t i = 1; i < curve.size(); ++i) {
+        const Scored& a = curve[i - 1];
+        const Scored& b = curve[i];
+        if (a.score <= score && score <= b.score && b.score > a.score) {
+            const double t = (score - a.score) / (b.score - a.score);
+            return std::pair { std::exp(std::log(double(a.bytes)) + t * (std::log(double(b.bytes)) - std::log(double(a.bytes)))),
+                a.quality + t * (b.quality - a.quality) };
+        }
+    }
+    return std::nullopt;
+}
+
+// An outside encoder's bytes at a score, read off its rate-quality curve at a fixed ladder of
+// qualities: every setting of a run reads the same (cached) curve instead of bisecting again.
+std::optional<double> bytesAtScore(double score, const std::function<std::optional<Scored>(int)>& encodeAndScore)
+{
+    static const int ladder[] = {20, 35, 50, 62, 72, 80, 86, 91, 95, 98};
+    std::vector<Scored> curve;
+    for (const int q : ladder) {
+        if (auto s = encodeAndScore(q)) {
+            s->quality = q;
+            curve.push_back(*s);
+        }
+    }
+    const auto point = onCurve(curve, score);
+    return point ? std::optional(point->first) : std::nullopt;
+}
+
 void BM_KeptJpegAgainstTools(benchmark::State& state)
 {
     const int setting = int(state.range(0));
@@ -200,7 +253,7 @@ void BM_KeptJpegAgainstTools(benchmark::State& state)
         state.SkipWithError("needs ssimulacra2 and photographs: run scripts/install-deps --bench");
         return;
     }
-    GeoMean vsTurbo, vsJpegli, vsMoz, keptOverPlatform;
+    GeoMean vsTurbo, vsTurboDefaults, vsJpegli, vsMoz, keptOverPlatform;
     int keptJpegli = 0, n = 0, platformBelowJpegli = 0;
     double keptScores = 0;
     for (auto _ : state) {
@@ -226,41 +279,55 @@ void BM_KeptJpegAgainstTools(benchmark::State& state)
             }
             const QString out = scratch("tool.jpg");
             if (!cjpeg.isEmpty()) {
-                const auto t = lowestReaching(1, 100, kept->score, [&](int q) {
+                const auto t = bytesAtScore(kept->score, [&](int q) {
                     return scoreTool(photo, cjpeg, {QStringLiteral("-quality"), QString::number(q), QStringLiteral("-optimize"),
                         QStringLiteral("-progressive"), QStringLiteral("-outfile"), out, photo.ppm}, out, false);
                 });
                 if (t)
-                    vsTurbo.add(double(kept->bytes) / double(t->bytes));
+                    vsTurbo.add(double(kept->bytes) / *t);
+            }
+            if (!cjpeg.isEmpty()) {
+                const auto t = bytesAtScore(kept->score, [&](int q) {
+                    return scoreTool(photo, cjpeg, {QStringLiteral("-quality"), QString::number(q), QStringLiteral("-outfile"),
+                        out, photo.ppm}, out, false);
+                });
+                if (t)
+                    vsTurboDefaults.add(double(kept->bytes) / *t);
             }
             if (!cjpegli.isEmpty()) {
-                const auto t = lowestReaching(1, 100, kept->score, [&](int q) {
+                const auto t = bytesAtScore(kept->score, [&](int q) {
                     return scoreTool(photo, cjpegli, {photo.png, out, QStringLiteral("-q"), QString::number(q),
                         QStringLiteral("--chroma_subsampling=420"), QStringLiteral("-p"), QStringLiteral("2")}, out, false);
                 });
                 if (t)
-                    vsJpegli.add(double(kept->bytes) / double(t->bytes));
+                    vsJpegli.add(double(kept->bytes) / *t);
             }
             if (!sharp.isEmpty()) {
-                const auto t = lowestReaching(1, 100, kept->score, [&](int q) {
+                const auto t = bytesAtScore(kept->score, [&](int q) {
                     return scoreTool(photo, node, {QStringLiteral("-e"), sharp, photo.png, out, QString::number(q)}, out, false);
                 });
                 if (t)
-                    vsMoz.add(double(kept->bytes) / double(t->bytes));
+                    vsMoz.add(double(kept->bytes) / *t);
             }
         }
     }
     state.counters["photos"] = n;
     state.counters["kept_jpegli"] = keptJpegli;
     state.counters["vs_libjpeg_turbo"] = vsTurbo.value();
+    state.counters["vs_cjpeg_defaults"] = vsTurboDefaults.value();
     state.counters["vs_cjpegli"] = vsJpegli.value();
     state.counters["vs_mozjpeg"] = vsMoz.value();
     std::printf("JPEG %-4s: jpegli kept %d of %d, platform kept %d; mean SSIMULACRA2 %.1f; kept/platform %.3f;"
-                " bytes vs libjpeg-turbo %.3f (%d), vs cjpegli %.3f (%d), vs MozJPEG %s (%d); kept scores below the"
+                " bytes vs cjpeg defaults %.3f (%d), vs cjpeg -optimize -progressive %.3f (%d), vs cjpegli %.3f (%d), vs MozJPEG %s (%d); kept scores below the"
                 " platform file's: %d\n",
         qPrintable(settingName(setting)), keptJpegli, n, n - keptJpegli, n ? keptScores / n : 0.0, keptOverPlatform.value(),
-        vsTurbo.value(), vsTurbo.count, vsJpegli.value(), vsJpegli.count,
+        vsTurboDefaults.value(), vsTurboDefaults.count, vsTurbo.value(), vsTurbo.count, vsJpegli.value(), vsJpegli.count,
         sharp.isEmpty() ? "not measured" : qPrintable(QString::number(vsMoz.value(), 'f', 3)), vsMoz.count, platformBelowJpegli);
+    std::printf("JPEG %-4s log sums (to combine runs): cjpeg defaults %.4f/%d, cjpeg -optimize -progressive %.4f/%d,"
+                " cjpegli %.4f/%d, MozJPEG %.4f/%d, kept/platform %.4f/%d\n",
+        qPrintable(settingName(setting)), vsTurboDefaults.logSum, vsTurboDefaults.count, vsTurbo.logSum, vsTurbo.count,
+        vsJpegli.logSum, vsJpegli.count, vsMoz.logSum, vsMoz.count, keptOverPlatform.logSum, keptOverPlatform.count);
+    std::fflush(stdout);
 }
 
 double median(std::vector<double> values)
@@ -324,6 +391,84 @@ void BM_JpegEqualLook(benchmark::State& state)
         qualities.empty() ? 0.0 : *std::max_element(qualities.begin(), qualities.end()),
         JpegEncoder::libjpegQuality(Codec::imageIOQuality(setting)), median(jpegliScores), median(mappedScores),
         jpegliOverPlatform.value());
+}
+
+// Our platform encoder's file at a libjpeg quality with one pair of base tables, scored.
+std::optional<Scored> platformWith(const Photo& photo, ChromaSubsampling chroma, QuantTables::Set tables, int quality)
+{
+    return cached(QStringLiteral("tables|%1|%2|%3|%4").arg(photo.png).arg(int(chroma)).arg(int(tables)).arg(quality),
+        [&] {
+            JpegEncoder::Options options;
+            options.chroma = chroma;
+            options.tables = tables;
+            options.fixedLibjpegQuality = quality;
+            return scoreBytes(photo, JpegEncoder::encode(photo.picture, options, {}), "tables.jpg", false);
+        });
+}
+
+// Which base tables make the platform file smallest at equal SSIMULACRA2: each table pair's
+// rate-quality curve on every photo, read at the score of jpegli's file at a few settings, against
+// the standard's tables at the same score. Then the file at that equal-look quality goes through
+// the pipeline's look check against jpegli's file: how often jpegli would be kept.
+void BM_PlatformTables(benchmark::State& state)
+{
+    const auto tables = QuantTables::Set(state.range(0));
+    if (tool(QStringLiteral("ssimulacra2")).isEmpty() || photos().empty()) {
+        state.SkipWithError("needs ssimulacra2 and photographs: run scripts/install-deps --bench");
+        return;
+    }
+    static const int qualities[] = {30, 45, 60, 72, 82, 90, 95, 98};
+    static const double settings[] = {0.5, 0.6, 0.7, 0.75, 0.8, 0.85, 0.9, 0.95};
+    for (auto _ : state) {
+        for (const double setting : settings) {
+            GeoMean vsAnnexK, jpegliOverPlatform;
+            std::vector<double> equalQ;
+            int n = 0, smaller = 0, passes = 0;
+            for (const Photo& photo : photos()) {
+                const ChromaSubsampling chroma = JpegliCodec::chroma(photo.picture, ChromaSubsampling::automatic);
+                const auto jpegli = jpegliAt(photo, setting, chroma);
+                if (!jpegli)
+                    continue;
+                const auto curveOf = [&](QuantTables::Set set) {
+                    std::vector<Scored> curve;
+                    for (const int q : qualities) {
+                        if (auto s = platformWith(photo, chroma, set, q)) {
+                            s->quality = q;
+                            curve.push_back(*s);
+                        }
+                    }
+                    return curve;
+                };
+                const auto ours = onCurve(curveOf(tables), jpegli->score);
+                const auto standard = onCurve(curveOf(QuantTables::Set::annexK), jpegli->score);
+                if (!ours)
+                    continue;
+                ++n;
+                if (standard)
+                    vsAnnexK.add(ours->first / standard->first);
+                const int q = std::min(100, int(std::ceil(ours->second)));
+                equalQ.push_back(q);
+                JpegEncoder::Options options;
+                options.chroma = chroma;
+                options.tables = tables;
+                options.fixedLibjpegQuality = q;
+                const QByteArray platform = JpegEncoder::encode(photo.picture, options, {});
+                const auto file = JpegliCodec::encode(photo.picture, true, chroma, setting);
+                if (platform.isEmpty() || !file)
+                    continue;
+                jpegliOverPlatform.add(double(file->size()) / double(platform.size()));
+                if (file->size() < platform.size()) {
+                    ++smaller;
+                    passes += JpegliCodec::looksTheSame(*file, platform, photo.picture) ? 1 : 0;
+                }
+            }
+            std::printf("tables %-17s at %.2f: bytes vs annex-k at equal SSIMULACRA2 %.3f (%d); libjpeg q"
+                        " median %.0f; jpegli/platform %.3f, jpegli smaller %d of %d, kept by the look check %d\n",
+                QuantTables::name(tables), setting, vsAnnexK.value(), vsAnnexK.count, median(equalQ),
+                jpegliOverPlatform.value(), smaller, n, passes);
+            std::fflush(stdout);
+        }
+    }
 }
 
 void BM_HeicEqualLook(benchmark::State& state)
@@ -435,6 +580,8 @@ void BM_OtherFormatsAgainstTools(benchmark::State& state)
 BENCHMARK(BM_KeptJpegAgainstTools)->ArgName("setting")->Arg(50)->Arg(60)->Arg(70)->Arg(75)->Arg(80)->Arg(85)->Arg(90)->Arg(0)
     ->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_JpegEqualLook)->ArgName("setting")->DenseRange(30, 100, 10)->Arg(75)->Arg(85)->Arg(95)
+    ->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_PlatformTables)->ArgName("tables")->DenseRange(0, int(QuantTables::all.size()) - 1)
     ->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_HeicEqualLook)->ArgName("setting")->Arg(50)->Arg(60)->Arg(70)->Arg(75)->Arg(80)->Arg(85)->Arg(90)->Arg(95)->Arg(100)
     ->Iterations(1)->Unit(benchmark::kSecond);

@@ -100,7 +100,10 @@ bool compress(const Picture& picture, const RowLayout& layout, const JpegEncoder
     jpeg_set_defaults(&info);
     const int quality = options.fixedLibjpegQuality > 0 ? std::min(options.fixedLibjpegQuality, 100)
                                                         : JpegEncoder::libjpegQuality(options.quality);
-    jpeg_set_quality(&info, quality, TRUE);
+    const QuantTables::Pair tables = QuantTables::of(options.tables);
+    const int scale = jpeg_quality_scaling(quality);
+    jpeg_add_quant_table(&info, 0, tables.luma, scale, TRUE);
+    jpeg_add_quant_table(&info, 1, tables.chroma, scale, TRUE);
     info.optimize_coding = TRUE;
     info.comp_info[0].h_samp_factor = h;
     info.comp_info[0].v_samp_factor = v;
@@ -135,14 +138,15 @@ bool compress(const Picture& picture, const RowLayout& layout, const JpegEncoder
 
 namespace {
 
-// libjpeg quality by quality setting, measured (bench/jpegli_bench, BM_EqualSsim): at each setting,
-// the highest libjpeg quality whose file scores no better SSIM than jpegli's file at that setting,
-// the lowest over the bench's photographs. So jpegli's candidate always looks at least as good as
-// the platform file and is kept whenever it is also smaller. The dip from 0.3 to 0.75 follows the
-// jpegli distance factors, which give jpegli more quality there than its own scale would.
+// libjpeg quality by quality setting, measured (bench/jpeg_size_bench, BM_PlatformTables): at each
+// setting from 0.5 up, the median over the bench's photographs of the libjpeg quality at which
+// the platform file, with its own tables, scores jpegli's file at that setting by SSIMULACRA2. So
+// both candidates are of the same perceived quality and the smaller one of equal look is kept.
+// Below 0.5, where jpegli's files fall under the bench's range, the points are where the platform
+// file's SSIM (the look check's measure) meets jpegli's on a photo-like picture.
 constexpr std::array<std::pair<double, int>, 14> kLibjpegBySetting { {
-    { 0.0, 5 }, { 0.1, 10 }, { 0.2, 15 }, { 0.3, 20 }, { 0.4, 25 }, { 0.5, 34 }, { 0.6, 51 }, { 0.7, 55 },
-    { 0.75, 58 }, { 0.8, 66 }, { 0.85, 79 }, { 0.9, 90 }, { 0.95, 96 }, { 1.0, 99 } } };
+    { 0.0, 5 }, { 0.1, 12 }, { 0.2, 20 }, { 0.3, 29 }, { 0.4, 40 }, { 0.5, 55 }, { 0.6, 70 }, { 0.7, 75 },
+    { 0.75, 78 }, { 0.8, 82 }, { 0.85, 87 }, { 0.9, 92 }, { 0.95, 97 }, { 1.0, 99 } } };
 
 }
 

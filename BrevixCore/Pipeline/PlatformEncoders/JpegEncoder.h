@@ -3,6 +3,7 @@
 // with the chroma subsampling asked for, the colour profile (APP2) when the picture is not sRGB,
 // and the output metadata as EXIF (APP1), XMP (APP1) and IPTC (APP13). Safe from any thread.
 
+#include "BrevixCore/Pipeline/PlatformEncoders/QuantTables.h"
 #include "BrevixCore/Settings/ChromaSubsampling.h"
 #include "Platform/ImageIO/Picture.h"
 
@@ -17,12 +18,15 @@ struct Options {
     // A libjpeg quality (1...100) to encode at instead of the one mapped from `quality`; 0 maps.
     // For measuring the mapping itself (bench/); `quality` still picks the automatic chroma.
     int fixedLibjpegQuality = 0;
+    // The base quantisation tables, scaled by the libjpeg quality. Others than the standard ones
+    // are for measuring (bench/).
+    QuantTables::Set tables = QuantTables::standard;
 };
 
 // libjpeg's 1...100 scale for a platform quality, through the setting it was mapped from
-// (Codec::settingForImageIOQuality) and a table measured against jpegli at the same setting, so
-// that jpegli's candidate never looks worse than the platform file: a setting of 0.6 (platform
-// 0.4) encodes at libjpeg's 51, 0.9 at 90, 1.0 at 99. Rises with the setting.
+// (Codec::settingForImageIOQuality) and a table measured against jpegli at the same setting by
+// SSIMULACRA2, so that both candidates look alike: a setting of 0.6 (platform 0.4) encodes at
+// libjpeg's 70, 0.75 at 78, 0.9 at 92, 1.0 at 99. Rises with the setting.
 int libjpegQuality(double quality);
 // Horizontal and vertical luma sampling factors for a chroma choice; automatic keeps full chroma
 // at platform quality 0.9 and above and halves it both ways below.

@@ -291,8 +291,8 @@ TEST(CodecCore, JpegliReplacesThePlatformFileOnlyWhenSmaller)
     EXPECT_FALSE(heic.value().usedJpegli);
 }
 
-// The platform encoder's quality scale is set against jpegli's, so that at every setting jpegli's
-// candidate looks at least as good as the platform file and only its size decides which is kept.
+// The platform encoder's quality scale is set to jpegli's look at each setting, so on a photo
+// jpegli's candidate is not refused for its look: its size decides which file is kept.
 TEST(CodecCore, JpegliCandidateNeverLooksWorseThanThePlatformFile)
 {
     const Picture photo = SyntheticPhoto::photo(640, 480);
@@ -304,6 +304,39 @@ TEST(CodecCore, JpegliCandidateNeverLooksWorseThanThePlatformFile)
         const std::optional<QByteArray> spliced = JpegliCodec::splice(platform, *candidate);
         ASSERT_TRUE(spliced) << quality;
         EXPECT_TRUE(JpegliCodec::looksTheSame(*spliced, platform, photo)) << quality;
+    }
+}
+
+// At the default setting and the web preset's, jpegli's file of a photograph is both smaller than
+// the platform file and of its look, so it is the one kept.
+TEST(CodecCore, JpegliFileIsKeptForAPhotoAtEverydaySettings)
+{
+    const QByteArray file = PictureFixtures::png(SyntheticPhoto::photo(640, 480).toQImage());
+    for (const double quality : { 0.6, 0.75 }) {
+        CompressionSettings s = settingsFor(OutputFormat::jpeg);
+        s.quality = quality;
+        const auto jpeg = run(file, s);
+        ASSERT_TRUE(jpeg);
+        EXPECT_TRUE(jpeg.value().usedJpegli) << quality;
+    }
+}
+
+// jpegli's file at a setting is the look that setting stands for. Whichever file is kept, it
+// never looks worse than that: the platform file is never kept for being smaller at a lower look
+// (over the settings whose platform quality is measured against jpegli's look).
+TEST(CodecCore, KeptJpegIsNeverBelowTheLookOfItsSetting)
+{
+    const Picture photo = SyntheticPhoto::photo(640, 480);
+    const QByteArray file = PictureFixtures::png(photo.toQImage());
+    const ChromaSubsampling chroma = JpegliCodec::chroma(photo, ChromaSubsampling::automatic);
+    for (const double quality : { 0.5, 0.6, 0.7, 0.75, 0.8, 0.85, 0.9, 0.95 }) {
+        CompressionSettings s = settingsFor(OutputFormat::jpeg);
+        s.quality = quality;
+        const auto kept = run(file, s);
+        ASSERT_TRUE(kept);
+        const std::optional<QByteArray> jpegli = JpegliCodec::encode(photo, true, chroma, quality);
+        ASSERT_TRUE(jpegli) << quality;
+        EXPECT_TRUE(JpegliCodec::looksTheSame(kept.value().data, *jpegli, photo)) << quality;
     }
 }
 

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <map>
+
 namespace {
 
 // The frame header's marker (C0, C1 or C2) and the luma component's sampling byte.
@@ -53,7 +57,7 @@ TEST(JpegEncoder, QualityScale)
     const struct {
         double quality;
         int libjpeg;
-    } cases[] = { { 0.4, 51 }, { 0.45, 58 }, { 0.67, 90 }, { 0.95, 99 }, { 0.2, 20 }, { 0.05, 5 }, { 0, 5 }, { -3, 5 },
+    } cases[] = { { 0.4, 70 }, { 0.45, 78 }, { 0.67, 92 }, { 0.95, 99 }, { 0.2, 29 }, { 0.05, 5 }, { 0, 5 }, { -3, 5 },
         { 2, 99 }, { std::nan(""), 5 } };
     for (const auto& c : cases)
         EXPECT_EQ(JpegEncoder::libjpegQuality(c.quality), c.libjpeg) << c.quality;
@@ -63,6 +67,48 @@ TEST(JpegEncoder, QualityScale)
         const int q = JpegEncoder::libjpegQuality(Codec::imageIOQuality(i / 1000.0));
         EXPECT_GE(q, previous) << i;
         previous = q;
+    }
+}
+
+// The quantisation tables of the file, by table number, in natural (row-major) order.
+std::map<int, std::array<int, 64>> quantTables(const QByteArray& jpeg)
+{
+    static constexpr int natural[64] = { 0, 1, 8, 16, 9, 2, 3, 10, 17, 24, 32, 25, 18, 11, 4, 5, 12, 19, 26, 33, 40, 48,
+        41, 34, 27, 20, 13, 6, 7, 14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51, 58, 59, 52,
+        45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63 };
+    std::map<int, std::array<int, 64>> tables;
+    qsizetype p = 2;
+    while (p + 4 <= jpeg.size() && uchar(jpeg[p]) == 0xFF && uchar(jpeg[p + 1]) != 0xDA) {
+        const int length = uchar(jpeg[p + 2]) << 8 | uchar(jpeg[p + 3]);
+        if (uchar(jpeg[p + 1]) == 0xDB) {
+            for (qsizetype t = p + 4; t + 65 <= p + 2 + length && t + 65 <= jpeg.size(); t += 65) {
+                std::array<int, 64> table {};
+                for (int k = 0; k < 64; ++k)
+                    table[natural[k]] = uchar(jpeg[t + 1 + k]);
+                tables[uchar(jpeg[t]) & 0x0F] = table;
+            }
+        }
+        p += 2 + length;
+    }
+    return tables;
+}
+
+// At libjpeg quality 50 the base tables are written as they are (capped at 255 for baseline
+// files), in their own order.
+TEST(JpegEncoder, WritesTheBaseTablesInTheirOrder)
+{
+    const Picture picture = Picture::fromQImage(PictureFixtures::quadrants(64, 48));
+    for (const QuantTables::Set set : QuantTables::all) {
+        JpegEncoder::Options options { 0.4, false, ChromaSubsampling::half };
+        options.fixedLibjpegQuality = 50;
+        options.tables = set;
+        const auto tables = quantTables(JpegEncoder::encode(picture, options, {}));
+        ASSERT_EQ(tables.size(), 2u) << QuantTables::name(set);
+        const QuantTables::Pair base = QuantTables::of(set);
+        for (int k = 0; k < 64; ++k) {
+            EXPECT_EQ(tables.at(0)[k], std::min<int>(int(base.luma[k]), 255)) << QuantTables::name(set) << " " << k;
+            EXPECT_EQ(tables.at(1)[k], std::min<int>(int(base.chroma[k]), 255)) << QuantTables::name(set) << " " << k;
+        }
     }
 }
 
