@@ -714,6 +714,22 @@ public:
     void restoreFramings(const QList<FramingRecord>& records, bool shapeToAll, const SizeRecipe& recipe);
     const std::optional<LiveOrientation>& liveOrientation() const { return use(m_liveOrientation); }
 
+    // The crop menu's commands on the cropping picture (AppModelCropMenu.cpp). Moves and scale
+    // steps start from the last crop a run of them made, else the crop in effect, and join the
+    // run of keyboard nudges (one gesture, one "Crop" step); a command that changes nothing
+    // starts no run. Without a cropping picture or a readable size they do nothing.
+    // A cropping picture whose crop fills its box, and a readable size.
+    bool canNudgeCrop() const;
+    // A cropping picture whose crop (the run's latest included) is not the centred default.
+    bool canResetCrop() const;
+    // The box the commands settle in: the picture's exact output size when it has one, else its
+    // straightened size in whole pixels; none without a readable size.
+    std::optional<PixelBox> cropCommandBox() const;
+    // The crop the next command starts from.
+    CropChoice cropCommandCrop() const;
+    void moveCrop(CropMove move);
+    void stepCropScale(bool tighter);
+
     // ---- Stored properties, in declaration order ----
 
     const BatchSnapshot& snapshot() const { return use(m_snapshot); }

@@ -150,9 +150,16 @@ void AppModel::endCropKeyRun()
 void AppModel::resetCrop()
 {
     MainThread::require("AppModel::resetCrop");
-    if (!croppingItem() || editedCrop() == CropChoice::centred())
+    // A run's latest crop counts: the picture's own crop may not show it yet.
+    if (!canResetCrop())
         return;
-    endCropKeyRun();
+    if (m_cropKeyRun) {
+        endCropKeyRun();
+        // The moves are a step of their own, undone after the reset: without this they would
+        // share the reset's turn and go with it.
+        if (m_undoManager->groupingLevel() == 1)
+            m_undoManager->closeTurnGroup();
+    }
     setCrop(CropChoice::centred(), *m_croppingItemID);
 }
 

@@ -2,6 +2,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/MainThread.h"
+#include "BrevixUI/CropMenu/CropMenuItems.h"
 #include "BrevixUI/Quit/MainWindows.h"
 
 #include "Platform/Bundle/AppIdentity.h"
@@ -417,6 +418,8 @@ void BrevixCommands::refreshCropMenu()
     m_cropMenu->clear();
     if (m_hooks.fillCropMenu)
         m_hooks.fillCropMenu(*m_cropMenu, *m_model);
+    else
+        CropMenuItems::fill(*m_cropMenu, *m_model);
     bar->insertMenu(m_helpMenu->menuAction(), m_cropMenu);
 }
 

@@ -49,7 +49,8 @@ struct BrevixCommandHooks
     // one, else one from newMainWindow) and asks it for the open panel.
     std::function<void()> open;
     std::function<void()> newMainWindow;
-    // Fills the "Crop" menu each time it appears (the crop stage's commands).
+    // Fills the "Crop" menu each time it appears; empty means the crop stage's own commands
+    // (CropMenuItems).
     std::function<void(QMenu&, AppModel&)> fillCropMenu;
 };
 

@@ -1,6 +1,7 @@
 #include "BrevixUI/CropStage/CropGeometry.h"
 
 #include "BrevixCore/Pipeline/Geometry/Straighten.h"
+#include "BrevixCore/Settings/CropSteps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,25 +107,7 @@ QSize CropStage::activeBox(std::optional<PixelBox> draft, std::optional<PixelBox
 
 CropChoice CropStage::settled(const CropChoice& proposed, QSizeF straightened, QSize box)
 {
-    // NaN holds to the smallest scale and to the left or top edge; the edges are then settled
-    // like any other anchor.
-    const double scale = std::isnan(proposed.scale) ? CropChoice::minimumScale
-                                                    : std::clamp(proposed.scale, CropChoice::minimumScale, 1.0);
-    double ax = std::isnan(proposed.anchorX) ? 0.0 : clampedUnit(proposed.anchorX);
-    double ay = std::isnan(proposed.anchorY) ? 0.0 : clampedUnit(proposed.anchorY);
-    const double ws = straightened.width();
-    const double hs = straightened.height();
-    if (ws > 0 && hs > 0) {
-        const CropChoice held{ax, ay, proposed.fit, scale};
-        const QRectF c = held.rect(wholePixels(ws), wholePixels(hs), box.width(), box.height());
-        if (c.width() > 0 && c.height() > 0) {
-            const double hx = c.width() * 0.5 / ws;
-            ax = clampedUnit(std::min(1 - hx, std::max(ax, hx)));
-            const double hy = c.height() * 0.5 / hs;
-            ay = clampedUnit(std::min(1 - hy, std::max(ay, hy)));
-        }
-    }
-    return {ax, ay, proposed.fit, scale};
+    return CropSteps::settled(proposed, straightened, box);
 }
 
 std::optional<double> CropStage::cornerFactor(QPointF pointer, double width, double height)

@@ -22,6 +22,17 @@ double clampScale(double value) { return std::clamp(value, CropChoice::minimumSc
 
 bool positive(QSizeF size) { return size.width() > 0 && size.height() > 0; }
 
+// The owner's values as the stage can draw them: a crop that is not a number is held to the
+// crop's ranges, an angle that is not one is level. Anything finite is taken as it is.
+CropChoice drawable(const CropChoice& crop)
+{
+    if (std::isfinite(crop.anchorX) && std::isfinite(crop.anchorY) && std::isfinite(crop.scale))
+        return crop;
+    return CropChoice::clamped(crop.anchorX, crop.anchorY, crop.fit, crop.scale);
+}
+
+double drawable(double angle) { return std::isfinite(angle) ? angle : 0; }
+
 // Edges a corner moves: top-left, top-right, bottom-left, bottom-right.
 constexpr int cornerEdges[4] = {FrameEdges::top | FrameEdges::left, FrameEdges::top | FrameEdges::right,
                                 FrameEdges::bottom | FrameEdges::left, FrameEdges::bottom | FrameEdges::right};
@@ -115,8 +126,9 @@ Interaction::Interaction(Callbacks callbacks)
 
 // ---- Inputs ----
 
-void Interaction::committedCropChanged(const CropChoice& committed)
+void Interaction::committedCropChanged(const CropChoice& given)
 {
+    const CropChoice committed = drawable(given);
     if (m_committed == committed)
         return;
     m_committed = committed;
@@ -128,8 +140,9 @@ void Interaction::committedCropChanged(const CropChoice& committed)
     }
 }
 
-void Interaction::straightenChanged(double angle)
+void Interaction::straightenChanged(double given)
 {
+    const double angle = drawable(given);
     if (angle == m_straighten)
         return;
     m_straighten = angle;
@@ -149,14 +162,15 @@ void Interaction::fixedBoxChanged(std::optional<PixelBox> box)
     }
 }
 
-void Interaction::reset(const CropChoice& committed, double angle, std::optional<PixelBox> box)
+void Interaction::reset(const CropChoice& given, double angle, std::optional<PixelBox> box)
 {
     release();
     pinchEnded();
     m_authored = {};
     m_authoredAngles = {};
+    const CropChoice committed = drawable(given);
     m_committed = committed;
-    m_straighten = angle;
+    m_straighten = drawable(angle);
     m_inputs.crop = committed;
     m_inputs.fixedBox = box;
     m_inputs.draftBox.reset();

@@ -1,5 +1,7 @@
 #include "BrevixUI/CropStage/CropStageLayout.h"
 
+#include "BrevixCore/Settings/CropSteps.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -59,21 +61,12 @@ QPointF CropStage::readoutCentre(const QRectF& frame)
 
 CropChoice CropStage::nudged(const CropChoice& crop, int dx, int dy, QSizeF straightened, QSize box)
 {
-    if (crop.fit == CropChoice::Fit::fit)
-        return crop;
-    const CropChoice proposed{crop.anchorX + dx * 0.02, crop.anchorY + dy * 0.02, crop.fit,
-                              std::clamp(crop.scale, CropChoice::minimumScale, 1.0)};
-    return settled(proposed, straightened, box);
+    return CropSteps::moved(crop, dx, dy, straightened, box);
 }
 
 CropChoice CropStage::stepped(const CropChoice& crop, bool tighter, QSizeF straightened, QSize box)
 {
-    if (crop.fit == CropChoice::Fit::fit)
-        return crop;
-    const double scale = crop.scale / (tighter ? 1.1 : 0.9090909090909091);
-    const CropChoice proposed{std::clamp(crop.anchorX, 0.0, 1.0), std::clamp(crop.anchorY, 0.0, 1.0), crop.fit,
-                              std::clamp(scale, CropChoice::minimumScale, 1.0)};
-    return settled(proposed, straightened, box);
+    return CropSteps::stepped(crop, tighter, straightened, box);
 }
 
 QRectF CropStage::footSlot(QSizeF stage, QSizeF item, double lift)

@@ -253,6 +253,26 @@ TEST(CropInteraction, EchoesDropTheirOwnAndOlderValues)
     EXPECT_DOUBLE_EQ(s->authored().first().scale, 0.9 - 0.001);
 }
 
+TEST(CropInteraction, EchoesThatAreNotNumbersLeaveADrawableStage)
+{
+    const double nan = std::nan("");
+    Recorder rec;
+    auto s = stage(rec, {4000, 2000});
+    s->committedCropChanged(CropChoice{nan, 0.3, CropChoice::Fit::fill, INFINITY});
+    s->straightenChanged(nan);
+    EXPECT_EQ(s->crop(), CropChoice::clamped(nan, 0.3, CropChoice::Fit::fill, INFINITY));
+    EXPECT_EQ(s->shownAngle(), 0);
+    const QRectF frame = s->layout().frame;
+    EXPECT_TRUE(std::isfinite(frame.width()) && frame.width() > 0);
+
+    // The same value again is no news, and a pan from it stays a number.
+    s->committedCropChanged(CropChoice{nan, 0.3, CropChoice::Fit::fill, INFINITY});
+    s->press(frame.center());
+    s->move(frame.center() + QPointF(30, 10));
+    s->release();
+    EXPECT_TRUE(std::isfinite(s->crop().anchorX) && std::isfinite(s->crop().anchorY));
+}
+
 TEST(CropInteraction, LockedCornerDragScalesTheFrameAndProposesChangedBoxesOnly)
 {
     Recorder rec;
