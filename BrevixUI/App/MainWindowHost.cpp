@@ -70,8 +70,12 @@ MainWindowSlots windowSlots(ImageBrevixApp& app)
         }
         case StageContent::grid:
             return makeContactSheetView(app.model(), app.defaults(), parent);
-        case StageContent::list:
-            return followWindowRenaming(makeQueueListView(app.model(), app.defaults(), parent));
+        case StageContent::list: {
+            // The list's thumbnails come from the window's cache, shared with the filmstrip.
+            MainWindow* window = MainWindow::enclosing(parent);
+            return followWindowRenaming(
+                makeQueueListView(app.model(), app.defaults(), window ? &window->thumbnails() : nullptr, parent));
+        }
         case StageContent::heroOverPreview:
             return makeSplitPreviewView(app.model(), app.defaults(), parent);
         default:

@@ -79,7 +79,14 @@ bool Tip::labelsEnabled() const
 void Tip::apply()
 {
     m_host->update(m_content.text, m_content.shortcut, labelsEnabled() && !m_content.suppressed, m_content.exemption);
-    m_control->setAccessibleDescription(m_content.exemption ? QString() : m_content.text);
+    // The tip's words are the control's spoken hint. An exempt tip has none to give, so it takes
+    // back only a hint it gave itself: a hint the control's owner set stays.
+    const QString hint = m_content.exemption ? QString() : m_content.text;
+    const QString current = m_control->accessibleDescription();
+    if (!m_content.exemption || current == m_spokenHint) {
+        m_control->setAccessibleDescription(hint);
+        m_spokenHint = hint;
+    }
 
     const std::optional<QString> forced = forcedTip(m_control);
     const bool drawsForced = forced && *forced == m_content.text && !m_content.text.isEmpty();

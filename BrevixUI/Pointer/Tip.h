@@ -1,8 +1,10 @@
 // A control's hover tip, attached to the control's widget: the tip shows after resting on it
 // (see TipHost), follows the "showsHoverLabels" preference live, and sets the control's
-// accessible description to the tip text (empty for an exempt control). A forced tip drawn in
-// place instead: a parent names a tip's text with setForcedTip(), and the tip with exactly that
-// text under it draws its bubble 8 px above its control, whatever the preference (for proofs).
+// accessible description to the tip text. An exempt control gets no description from its tip:
+// the tip clears one it set itself and leaves one the control's owner set (a spoken hint of its
+// own). A forced tip drawn in place instead: a parent names a tip's text with setForcedTip(), and
+// the tip with exactly that text under it draws its bubble 8 px above its control, whatever the
+// preference (for proofs).
 #pragma once
 
 #include "BrevixUI/Pointer/TipBubble.h"
@@ -54,4 +56,5 @@ private:
     TipContent m_content;
     TipHost* m_host;
     QPointer<TipBubbleView> m_forced;
+    QString m_spokenHint; // the accessible description this tip last set
 };

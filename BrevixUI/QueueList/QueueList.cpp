@@ -8,7 +8,10 @@
 #include "BrevixUI/QueueRow/PictureMenu.h"
 #include "BrevixUI/QueueRow/QueueRow.h"
 #include "BrevixUI/SelectionBars/RenameBar.h"
+#include "BrevixUI/Stage/StageActions.h"
+#include "BrevixUI/Thumbnails/ThumbnailCache.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
+#include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
 #include <QBoxLayout>
@@ -17,8 +20,9 @@
 #include <QPainter>
 #include <QTimer>
 
-QueueList::QueueList(AppModel& model, DefaultsStore& store, RowDensity density, bool interactive, QWidget* parent)
-    : QWidget(parent), m_model(model), m_store(store), m_density(density), m_renameSlot(new QWidget(this)),
+QueueList::QueueList(AppModel& model, ThumbnailCache& thumbnails, DefaultsStore& store, RowDensity density,
+                     bool interactive, QWidget* parent)
+    : QWidget(parent), m_model(model), m_thumbnails(&thumbnails), m_store(store), m_density(density), m_renameSlot(new QWidget(this)),
       m_head(new QueueListHead(store, this)), m_rowsBox(new QWidget), m_rowsLayout(new QVBoxLayout(m_rowsBox)),
       m_noMatch(new NoMatchLine(store, m_rowsBox))
 {
@@ -29,11 +33,11 @@ QueueList::QueueList(AppModel& model, DefaultsStore& store, RowDensity density, 
     m_rowsLayout->addStretch(1);
     m_scroller = new ScrollIfInteractive(interactive, Qt::Vertical, m_rowsBox, this);
 
-    // The rename bar names the ticked pictures; the example needs only the first one's name.
+    // The rename bar names the ticked pictures; its example is the first of the names asked for.
     m_renameSlot->setObjectName(QStringLiteral("queue.renameBar"));
     m_renameSlot->hide();
     m_renameBar = new RenameBar(
-        0, {}, [this](const NamingRule& rule) { return m_model.outputNamesPreview(rule, 1); },
+        0, {}, [this](const NamingRule& rule) { return m_model.outputNamesPreview(rule, 3); },
         [this](const NamingRule& rule) { m_model.renameSelected(rule); }, NamingRule::Style::suffix,
         QStringLiteral("-web"), store, m_renameSlot);
     auto* renameLayout = new QVBoxLayout(m_renameSlot);
@@ -60,6 +64,7 @@ QueueList::QueueList(AppModel& model, DefaultsStore& store, RowDensity density, 
                          &AppModel::heldOwnSettingsChanged, &AppModel::settingsChanged})
         connect(&model, changed, this, &QueueList::scheduleRefresh);
     connect(&model, &AppModel::keyboardPictureIDChanged, this, &QueueList::keyboardPictureMoved);
+    connect(&thumbnails, &ThumbnailCache::changed, this, &QueueList::thumbnailsChanged);
     refresh();
 }
 
@@ -154,6 +159,9 @@ void QueueList::refresh()
         if (values.mark && values.mark->remedy)
             actions.onRemedy = [this, remedy = *values.mark->remedy] { m_model.applyRemedy(remedy); };
 
+        // The row's thumbnail asks the cache for the picture's current state when it is painted.
+        auto thumbnail = [this, item] { return thumbnailOf(item); };
+
         QueueRow* row = m_rows.value(id);
         if (!row) {
             row = new QueueRow(m_store, values, std::move(actions), m_rowsBox);
@@ -165,6 +173,7 @@ void QueueList::refresh()
             row->setValues(values);
             row->setActions(std::move(actions));
         }
+        row->setThumbnailSource(std::move(thumbnail));
         order.append(id);
     }
 
@@ -199,6 +208,24 @@ void QueueList::toggle(int id)
     else
         m_model.toggleSelection(id);
     m_model.setKeyboardPicture(id);
+}
+
+QImage QueueList::thumbnailOf(const BatchItem& item) const
+{
+    if (!m_thumbnails)
+        return {};
+    // Framed for the picture's exact output box when its shape is not automatic.
+    std::optional<QSize> box;
+    if (const std::optional<PixelBox> exact = Stage::cropBox(m_model, item))
+        box = QSize(exact->width, exact->height);
+    return m_thumbnails->image(item, ThumbnailCache::Tier::thumb, box);
+}
+
+void QueueList::thumbnailsChanged()
+{
+    // Only the thumbnails in view are painted, and so asked again.
+    for (QueueRow* row : std::as_const(m_rows))
+        row->thumbnail()->update();
 }
 
 void QueueList::keyboardPictureMoved()
@@ -242,9 +269,14 @@ void QueueList::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), DesignEnvironment::values(this).colors()(QStringLiteral("canvas")));
 }
 
-QWidget* makeQueueListView(AppModel& model, DefaultsStore& store, QWidget* parent)
+QWidget* makeQueueListView(AppModel& model, DefaultsStore& store, ThumbnailCache* thumbnails, QWidget* parent)
 {
-    auto* list = new QueueList(model, store, RowDensities::stored(store), true, parent);
+    ThumbnailCache* cache = thumbnails ? thumbnails : new ThumbnailCache();
+    auto* list = new QueueList(model, *cache, store, RowDensities::stored(store), true, parent);
+    if (!thumbnails)
+        cache->setParent(list);
     list->onRenameSelection = [list] { list->setRenaming(true); };
+    // A size chosen in the deck's menu resizes the rows at once.
+    store.observe(DefaultsKeys::rowDensity, list, [list, &store] { list->setDensity(RowDensities::stored(store)); });
     return list;
 }

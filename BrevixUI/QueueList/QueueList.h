@@ -3,19 +3,24 @@
 // search when it hides every picture. It reads the app model and updates at most once per
 // event-loop turn, keeping each row by its picture's id, so an open rename and the scroll
 // position survive a running batch. When the keyboard cursor moves to another picture, that
-// row is scrolled into view by the least movement.
+// row is scrolled into view by the least movement. Row thumbnails come from the window's
+// thumbnail cache, asked when a row's thumbnail is painted, so only rows in view start decodes
+// (off the main thread); each picture the cache stores repaints them.
 #pragma once
 
 #include "BrevixUI/QueueRow/RowDensity.h"
 
 #include <QHash>
+#include <QImage>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
 class AppModel;
+struct BatchItem;
 class DefaultsStore;
 class NoMatchLine;
 class QueueListHead;
@@ -23,6 +28,7 @@ class QueueRow;
 class RenameBar;
 class QVBoxLayout;
 class ScrollIfInteractive;
+class ThumbnailCache;
 
 class QueueList : public QWidget {
     Q_OBJECT
@@ -34,7 +40,8 @@ public:
     static constexpr int renameBarBelow = 12;
     static constexpr int noMatchPadding = 24;
 
-    QueueList(AppModel& model, DefaultsStore& store, RowDensity density, bool interactive, QWidget* parent = nullptr);
+    QueueList(AppModel& model, ThumbnailCache& thumbnails, DefaultsStore& store, RowDensity density, bool interactive,
+              QWidget* parent = nullptr);
 
     // The main window's rename flag: the bar shows while it is set and pictures are selected.
     void setRenaming(bool renaming);
@@ -64,8 +71,11 @@ private:
     void keyboardPictureMoved();
     void showMenu(int id, const QPoint& at);
     void toggle(int id);
+    QImage thumbnailOf(const BatchItem& item) const;
+    void thumbnailsChanged();
 
     AppModel& m_model;
+    QPointer<ThumbnailCache> m_thumbnails;
     DefaultsStore& m_store;
     RowDensity m_density;
     bool m_renaming = false;
@@ -81,5 +91,6 @@ private:
     QList<int> m_order;
 };
 
-// The list for the main window's stage, density from the "rowDensity" preference, interactive.
-QWidget* makeQueueListView(AppModel& model, DefaultsStore& store, QWidget* parent);
+// The list for the main window's stage, interactive, its density following the "rowDensity"
+// preference live. `thumbnails` is the window's cache; without one the list keeps its own.
+QWidget* makeQueueListView(AppModel& model, DefaultsStore& store, ThumbnailCache* thumbnails, QWidget* parent);

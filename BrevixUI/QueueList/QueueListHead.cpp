@@ -3,11 +3,13 @@
 #include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/Pointer/Tip.h"
 #include "DesignKit/Controls/ControlEnvironment.h"
 #include "DesignKit/Controls/ControlPaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/Symbols/SymbolImage.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -29,6 +31,28 @@ void drawSymbol(QPainter& painter, const QString& name, const QRectF& box, doubl
 
 }
 
+QueueListHeadButton::QueueListHeadButton(QWidget* parent) : QAbstractButton(parent)
+{
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void QueueListHeadButton::focusInEvent(QFocusEvent* event)
+{
+    const bool handedOut = event->reason() == Qt::ActiveWindowFocusReason && !m_focusedWhenDeactivated;
+    m_focusedWhenDeactivated = false;
+    if (handedOut) {
+        clearFocus();
+        return;
+    }
+    QAbstractButton::focusInEvent(event);
+}
+
+void QueueListHeadButton::focusOutEvent(QFocusEvent* event)
+{
+    m_focusedWhenDeactivated = event->reason() == Qt::ActiveWindowFocusReason;
+    QAbstractButton::focusOutEvent(event);
+}
+
 void QueueListHeadButton::paintEvent(QPaintEvent*)
 {
     // The head draws the label; the button draws only its focus ring.
@@ -45,7 +69,7 @@ QueueListHead::QueueListHead(DefaultsStore& store, QWidget* parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_selectAll->setObjectName(QStringLiteral("queue.head.selectAll"));
-    m_selectAll->setFocusPolicy(Qt::TabFocus);
+    Tip::attach(m_selectAll, TipContent::exempt(selectAllExemption()), store);
     connect(m_selectAll, &QAbstractButton::clicked, this, [this] {
         if (m_actions.onToggleAll)
             m_actions.onToggleAll();
@@ -53,9 +77,9 @@ QueueListHead::QueueListHead(DefaultsStore& store, QWidget* parent)
     for (const auto& [key, word] : QueueListHeads::columns()) {
         auto* button = new QueueListHeadButton(this);
         button->setObjectName(QStringLiteral("queue.head.sort.") + word.toLower());
-        button->setFocusPolicy(Qt::TabFocus);
         button->setCursor(Qt::ArrowCursor);
-        button->setAccessibleDescription(QStringLiteral("Sorts the pictures by this column"));
+        button->setAccessibleDescription(sortHint());
+        Tip::attach(button, TipContent::exempt(headingExemption()), store);
         connect(button, &QAbstractButton::clicked, this, [this, key = key] {
             if (m_actions.onSort)
                 m_actions.onSort(key);

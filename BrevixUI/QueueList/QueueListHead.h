@@ -5,6 +5,7 @@
 #pragma once
 
 #include "BrevixUI/QueueList/QueueListHeadPlan.h"
+#include "BrevixUI/QueueRow/QueueRowParts.h"
 #include "DesignKit/Look/UIFont.h"
 
 #include <QAbstractButton>
@@ -32,21 +33,34 @@ struct QueueListHeadActions
 };
 
 // A heading or the select-all box as a button: the head paints it, the button takes the click,
-// the key and the spoken words.
+// the key and the spoken words. It is reached with Tab; the focus a window hands out when it is
+// activated with nothing focused is refused (else Space and Return, which a focused button keeps,
+// would tick or sort instead of reaching the window), while a button that had the focus when its
+// window went inactive gets it back.
 class QueueListHeadButton : public QAbstractButton {
     Q_OBJECT
 
 public:
-    using QAbstractButton::QAbstractButton;
+    explicit QueueListHeadButton(QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    bool m_focusedWhenDeactivated = false;
 };
 
 class QueueListHead : public QWidget {
     Q_OBJECT
 
 public:
+    // The spoken hint of a heading, and why the box and the headings carry no hover label.
+    static QString sortHint() { return QStringLiteral("Sorts the pictures by this column"); }
+    static QString selectAllExemption() { return RowTickBox::exemption(); } // the rows' boxes say the same
+    static QString headingExemption() { return QStringLiteral("the heading's own word names it, and the arrow says it sorts"); }
+
     QueueListHead(DefaultsStore& store, QWidget* parent = nullptr);
 
     void setValues(const QueueListHeadValues& values);

@@ -82,6 +82,11 @@ void QueueRow::setActions(QueueRowActions actions)
         rebuildChildren(m_values, false);
 }
 
+void QueueRow::setThumbnailSource(std::function<QImage()> source)
+{
+    m_thumbnail->setSource(std::move(source));
+}
+
 void QueueRow::rebuildChildren(const QueueRowValues& before, bool first)
 {
     m_tickBox->setChecked(m_values.isSelected);

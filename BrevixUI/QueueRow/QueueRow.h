@@ -40,6 +40,8 @@ public:
 
     void setValues(const QueueRowValues& values);
     void setActions(QueueRowActions actions);
+    // Where the thumbnail comes from when it is painted, instead of the values' picture.
+    void setThumbnailSource(std::function<QImage()> source);
     const QueueRowValues& values() const { return m_values; }
 
     QueueRowPlan plan() const;

@@ -90,6 +90,20 @@ void RowThumbnail::setImage(const std::optional<QImage>& image)
     update();
 }
 
+void RowThumbnail::setSource(std::function<QImage()> source)
+{
+    m_source = std::move(source);
+    update();
+}
+
+std::optional<QImage> RowThumbnail::shownImage() const
+{
+    if (!m_source)
+        return m_image;
+    const QImage picture = m_source();
+    return picture.isNull() ? std::nullopt : std::optional<QImage>(picture);
+}
+
 void RowThumbnail::setFileName(const QString& fileName)
 {
     m_fileName = fileName;
@@ -162,14 +176,15 @@ void RowThumbnail::paintEvent(QPaintEvent*)
     clip.addRoundedRect(square, radius, radius);
     painter.setClipPath(clip);
     painter.fillRect(square, colours(QStringLiteral("photoMat")));
-    if (m_image && !m_image->isNull()) {
+    const std::optional<QImage> picture = shownImage();
+    if (picture && !picture->isNull()) {
         // Fill the square, the aspect ratio kept and the overflow cropped.
-        const QSizeF image = m_image->size();
+        const QSizeF image = picture->size();
         const double scale = std::max(square.width() / image.width(), square.height() / image.height());
         const QSizeF drawn = image * scale;
         painter.drawImage(QRectF(square.center().x() - drawn.width() / 2, square.center().y() - drawn.height() / 2,
                                  drawn.width(), drawn.height()),
-                          *m_image);
+                          *picture);
     }
     painter.setClipping(false);
     if (hasFocus())

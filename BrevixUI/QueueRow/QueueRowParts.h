@@ -44,6 +44,11 @@ public:
     explicit RowThumbnail(QWidget* parent = nullptr);
 
     void setImage(const std::optional<QImage>& image);
+    // Asked for the picture each time the thumbnail is painted, in place of the image set: a
+    // list asks its thumbnail cache only for the rows in view. A null image draws none.
+    void setSource(std::function<QImage()> source);
+    // The picture painted now: the source's answer, else the image set.
+    std::optional<QImage> shownImage() const;
     void setFileName(const QString& fileName);
     // onOpen for a plain click, Return, Space and the accessible press; onClick gets the
     // modifiers of a click and decides (the row routes toggles and Meta-clicks).
@@ -62,6 +67,7 @@ protected:
 
 private:
     std::optional<QImage> m_image;
+    std::function<QImage()> m_source;
     QString m_fileName;
     std::function<void()> m_onOpen;
     std::function<void(Qt::KeyboardModifiers)> m_onClick;

@@ -3,6 +3,7 @@
 #include "BrevixUI/QueueProof/QueueProof.h"
 #include "BrevixUI/Snapshot/ProofSamples.h"
 #include "BrevixUI/Snapshot/SceneGroups.h"
+#include "BrevixUI/Thumbnails/ThumbnailCache.h"
 
 #include <QWidget>
 
@@ -34,9 +35,13 @@ void Snapshotter::SceneGroups::addQueueListFilmstripScenes(SceneRegistry& regist
                                                      {}, false, services);
                           if (sorted)
                               model->setSort(SortKey::saved);
-                          auto list = std::make_unique<QueueList>(*model, context.store, RowDensity::compact, false);
-                          // Last child of the list: it goes after every view that reads it.
+                          // A new, empty thumbnail cache: the rows show their mats.
+                          auto* thumbnails = new ThumbnailCache();
+                          auto list = std::make_unique<QueueList>(*model, *thumbnails, context.store,
+                                                                  RowDensity::compact, false);
+                          // Last children of the list: they go after every view that reads them.
                           model->setParent(list.get());
+                          thumbnails->setParent(list.get());
                           return list;
                       },
                       QSizeF(981, 560), {}, {}});

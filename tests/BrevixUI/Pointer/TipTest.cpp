@@ -267,6 +267,25 @@ TEST(Tip, ThePreferenceIsFollowedLiveAndTheDescriptionStays)
     EXPECT_FALSE(s.host(s.rotate).pendingDelay()); // no words: never a bubble
 }
 
+// An exempt tip has no words to speak, yet a hint the control's owner gave stays; a hint the tip
+// gave itself goes when the tip becomes exempt, and a preference change keeps both rules.
+TEST(Tip, AnExemptTipKeepsTheOwnersSpokenHintButTakesBackItsOwn)
+{
+    TipStage s;
+    s.crop->setAccessibleDescription(QStringLiteral("Sorts the pictures by this column"));
+    Tip::attach(s.crop, TipContent::exempt(QStringLiteral("the heading's own word names it")), s.store);
+    EXPECT_EQ(s.crop->accessibleDescription(), "Sorts the pictures by this column");
+    s.store.setBool(HoverLabelPrefs::key, false);
+    s.store.setBool(HoverLabelPrefs::key, true);
+    EXPECT_EQ(s.crop->accessibleDescription(), "Sorts the pictures by this column");
+
+    EXPECT_EQ(s.rotate->accessibleDescription(), "Rotate");
+    Tip::attach(s.rotate, TipContent::exempt(QStringLiteral("the glyph says it")), s.store);
+    EXPECT_EQ(s.rotate->accessibleDescription(), "");
+    Tip::attach(s.rotate, {QStringLiteral("Turn")}, s.store);
+    EXPECT_EQ(s.rotate->accessibleDescription(), "Turn");
+}
+
 TEST(Tip, TheArbitersPointerComesBackAfterShowAgainLaterAndAfterHide)
 {
     RecordingArbiter fake;

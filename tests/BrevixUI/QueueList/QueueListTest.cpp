@@ -10,11 +10,16 @@
 #include "BrevixUI/AffixField/AffixField.h"
 #include "BrevixUI/RailControls/RailGhostButton.h"
 #include "BrevixUI/SelectionBars/RenameBar.h"
+#include "BrevixUI/Pointer/Tip.h"
 #include "BrevixUI/Snapshot/ProofScene.h"
 #include "BrevixUI/Snapshot/SnapshotRun.h"
+#include "BrevixUI/Thumbnails/ThumbnailCache.h"
+#include "BrevixUI/Thumbnails/ThumbnailTestDoubles.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
+#include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
@@ -44,13 +49,16 @@ QList<BatchItem> pictures(int count)
 class QueueListTest : public ::testing::Test
 {
 protected:
-    void make(const QList<BatchItem>& items, bool interactive = true)
+    void make(const QList<BatchItem>& items, bool interactive = true,
+              const CompressionSettings& settings = CompressionSettings())
     {
+        list.reset();
         AppModelServices services;
         services.defaults = store;
-        model = std::make_unique<AppModel>(items, CompressionSettings(), QList<CustomPreset>(), nullptr,
+        model = std::make_unique<AppModel>(items, settings, QList<CustomPreset>(), nullptr,
                                            QList<SavedWatermark>(), false, services);
-        list = std::make_unique<QueueList>(*model, *store, RowDensity::compact, interactive);
+        thumbnails = std::make_unique<ThumbnailCache>(decoder, executor);
+        list = std::make_unique<QueueList>(*model, *thumbnails, *store, RowDensity::compact, interactive);
         list->resize(981, 560);
     }
     void settle()
@@ -67,7 +75,10 @@ protected:
     }
 
     std::shared_ptr<DefaultsStore> store = std::make_shared<MemoryDefaultsStore>();
+    std::shared_ptr<FakeDecoder> decoder = std::make_shared<FakeDecoder>();
+    std::shared_ptr<ManualExecutor> executor = std::make_shared<ManualExecutor>();
     std::unique_ptr<AppModel> model;
+    std::unique_ptr<ThumbnailCache> thumbnails;
     std::unique_ptr<QueueList> list;
 };
 
@@ -293,4 +304,89 @@ TEST_F(QueueListTest, TheRenameBarShowsWhileRenamingWithTickedPicturesAndItsName
     list->setRenaming(false);
     settle();
     EXPECT_FALSE(list->renameBarSlot()->isVisible());
+}
+
+// A row's thumbnail is asked of the cache when it is painted, with the picture's exact box: only
+// the rows in view start decodes, painting decodes nothing itself, and each stored picture
+// repaints its row.
+TEST_F(QueueListTest, RowsInViewAskTheCacheForThumbnailsAndShowThemOnceDecoded)
+{
+    QList<BatchItem> items = pictures(40);
+    for (BatchItem& item : items) {
+        item.sourceURL = QStringLiteral("/pictures/") + item.fileName;
+        decoder->sizes.insert(item.sourceURL, QSize(64, 48));
+    }
+    CompressionSettings square;
+    square.setSizeShape(SizeShape::square);
+    make(items, true, square);
+    list->show();
+    settle();
+    list->grab();
+
+    EXPECT_TRUE(decoder->requests().isEmpty());
+    EXPECT_TRUE(thumbnails->isPending(1, ThumbnailTier::thumb));
+    EXPECT_FALSE(thumbnails->isPending(40, ThumbnailTier::thumb));
+    ASSERT_FALSE(executor->works.isEmpty());
+    EXPECT_LT(executor->works.size(), 20);
+    RowThumbnail* first = list->row(1)->thumbnail();
+    EXPECT_FALSE(first->shownImage());
+
+    const qsizetype started = executor->works.size();
+    for (qsizetype i = 0; i < started; ++i)
+        executor->run(i);
+    ASSERT_FALSE(decoder->requests().isEmpty());
+    EXPECT_EQ(decoder->requests().first().box, QSize(square.resizeWidth, square.resizeHeight));
+    ASSERT_TRUE(first->shownImage());
+    const QImage shot = first->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(shot.rect().center()), QColor(Qt::gray));
+}
+
+// The app's list follows the "rowDensity" preference while it is shown: rows and the head's
+// thumbnail column take the new size, and the rows are the same widgets.
+TEST_F(QueueListTest, TheAppsListFollowsALiveChangeOfTheRowDensity)
+{
+    make(pictures(3));
+    list.reset();
+    std::unique_ptr<QWidget> view(makeQueueListView(*model, *store, thumbnails.get(), nullptr));
+    auto* appList = qobject_cast<QueueList*>(view.get());
+    ASSERT_TRUE(appList);
+    QueueRow* row = appList->row(2);
+    EXPECT_EQ(row->values().density, RowDensity::compact);
+
+    store->setString(DefaultsKeys::rowDensity, QStringLiteral("large"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(appList->row(2), row);
+    EXPECT_EQ(row->values().density, RowDensity::large);
+    EXPECT_GE(row->sizeHint().height(), 120);
+    EXPECT_EQ(appList->head()->plan().thumbColumn, 116);
+}
+
+// The box and the headings are reached with Tab, yet never take the focus a window hands out on
+// activation (a focused button keeps Space and Return from the window); one that was focused when
+// its window went inactive has it back. Their hover tips are exempt and keep the spoken hint.
+TEST_F(QueueListTest, HeadButtonsRefuseTheFocusOfActivationButKeepTheirsAndTheirHint)
+{
+    make(pictures(3));
+    list->show();
+    settle();
+    QueueListHeadButton* box = list->head()->selectAllButton();
+    QueueListHeadButton* name = list->head()->headingButton(SortKey::name);
+    QApplication::setActiveWindow(list.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(list.get()));
+    EXPECT_FALSE(box->hasFocus());
+    EXPECT_EQ(list->focusWidget(), nullptr);
+
+    QWidget other;
+    other.show();
+    box->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(box->hasFocus());
+    QApplication::setActiveWindow(&other);
+    QApplication::setActiveWindow(list.get());
+    EXPECT_TRUE(box->hasFocus());
+
+    ASSERT_TRUE(Tip::of(box) && Tip::of(name));
+    EXPECT_TRUE(Tip::of(box)->content().exemption);
+    EXPECT_EQ(Tip::of(name)->content().exemption, QueueListHead::headingExemption());
+    EXPECT_EQ(name->accessibleDescription(), "Sorts the pictures by this column");
+    EXPECT_EQ(box->accessibleDescription(), "");
 }
