@@ -10,6 +10,7 @@
 #include "BrevixUI/CropBar/CropStageBar.h"
 #include "BrevixUI/Deck/DeckView.h"
 #include "BrevixUI/Deck/DeckBinding.h"
+#include "BrevixUI/Deck/DeckMotion.h"
 #include "BrevixUI/Filmstrip/FilmstripView.h"
 #include "BrevixUI/MainWindow/MainWindow.h"
 #include "BrevixUI/Notices/FailBlock.h"
@@ -26,6 +27,7 @@
 
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
+#include "Platform/Undo/UndoManager.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -90,14 +92,18 @@ MainWindowSlots windowSlots(ImageBrevixApp& app)
             if (window)
                 window->setRenaming(true);
         });
-        // The crop bar sits in the deck's middle while a picture's crop is open.
-        if (auto* view = qobject_cast<DeckView*>(deck))
-            view->setCentre(makeDockedCropBar(app.model(), app.defaults(), view));
+        // The crop bar sits in the deck's middle while a picture's crop is open; it comes and
+        // goes on its spring (followed before the bar's holder is made).
+        if (auto* view = qobject_cast<DeckView*>(deck)) {
+            DeckMotion::CentreMotion* centreMotion = DeckMotion::followCentre(view, app.model());
+            QWidget* centre = makeDockedCropBar(app.model(), app.defaults(), view);
+            view->setCentre(centre);
+            centreMotion->setCentre(centre);
+        }
         return deck;
     };
     regions.filmstrip = [&app](QWidget* parent) -> QWidget* {
-        auto* window = qobject_cast<MainWindow*>(parent->parentWidget());
-        if (window)
+        if (MainWindow* window = MainWindow::enclosing(parent))
             return makeFilmstripView(app.model(), app.defaults(), window->thumbnails(), parent);
         auto* cache = new ThumbnailCache();
         QWidget* strip = makeFilmstripView(app.model(), app.defaults(), *cache, parent);
@@ -124,14 +130,18 @@ MainWindowSlots windowSlots(ImageBrevixApp& app)
 }
 
 MainWindowHost::MainWindowHost(ImageBrevixApp& app, const QString& id)
-    : m_app(app)
+    : m_app(app), m_undoManager(std::make_shared<UndoManager>())
 {
     setObjectName(id);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(ImageBrevixApp::title);
     WindowChrome::apply(*this);
-    setCentralWidget(new MainWindow(app.model(), app.defaults(), true, app.assembly().makeImageFileChooser(),
-                                    windowSlots(app), this));
+    auto* view = new MainWindow(app.model(), app.defaults(), true, app.assembly().makeImageFileChooser(),
+                                windowSlots(app), this);
+    // The window's own undo manager and Settings opener, handed to the model as it comes on screen.
+    view->setWindowUndoManager(m_undoManager);
+    view->setOpenSettings([&app] { app.showSettings(); });
+    setCentralWidget(view);
     const std::optional<QSize> area = availableArea();
     setMinimumSize(MainWindowSize::minimumSize(area));
     resize(MainWindowSize::defaultSize(area));

@@ -4,13 +4,16 @@
 // application's duties: switching the stored layout to the list closes the crop and leaves the comparison; every change
 // of the batch settings is stored as the last recipe; the first main window shown runs the launch
 // task. Closing the last one quits, through the quit question, where the desktop has no tray.
+// Each window has its own undo manager, which the model adopts while the window is on screen.
 
 #include <QMainWindow>
 #include <QScreen>
 
+#include <memory>
 #include <optional>
 
 class ImageBrevixApp;
+class UndoManager;
 
 class MainWindowHost : public QMainWindow
 {
@@ -30,4 +33,6 @@ private:
     void storedLayoutChanged();
 
     ImageBrevixApp& m_app;
+    // The window's undo manager: the model adopts it while this window is on screen.
+    std::shared_ptr<UndoManager> m_undoManager;
 };

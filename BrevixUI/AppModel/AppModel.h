@@ -378,7 +378,7 @@ public:
     // The list's cursor move, -1 up or +1 down; an arrow alone selects where it lands.
     void moveKeyboardCursor(int step, bool extend);
     void arrowLanded(int on, std::optional<int> from, bool extend);
-    // Return on the queue in the grid: opens the picture under the ring; true when it did.
+    // Return on the queue in the grid: opens the crop of the picture under the ring; true when it did.
     bool openPictureAtCursor();
     // The main window's layout preference changed.
     void setLayout(MainWindowLayout layout);

@@ -211,7 +211,8 @@ bool AppModel::openPictureAtCursor()
     if (std::none_of(m_snapshot.items.cbegin(), m_snapshot.items.cend(),
                      [id](const BatchItem& item) { return item.id == id; }))
         return false;
-    openPicture(id);
+    // Return acts as a click on the tile does in the grid: it opens the picture's crop.
+    setCroppingItemID(id);
     return true;
 }
 

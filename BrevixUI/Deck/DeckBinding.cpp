@@ -1,6 +1,7 @@
 #include "BrevixUI/Deck/DeckBinding.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/Deck/DeckMotion.h"
 #include "BrevixUI/Deck/DeckReceiptTimer.h"
 #include "BrevixUI/Deck/DeckSelectionBar.h"
 #include "BrevixUI/Deck/DeckView.h"
@@ -114,5 +115,6 @@ QWidget* makeDeckView(AppModel& model, DefaultsStore& store, QWidget* parent, st
     // The middle: the selection bar; the receipt: announced, then cleared after its wait.
     DeckSelectionBar::place(deck, model, store, std::move(startRenaming));
     new DeckReceiptTimer(model, deck, deck);
+    DeckMotion::followReceipt(deck);
     return deck;
 }

@@ -1,7 +1,9 @@
 #include "BrevixUI/Deck/DeckSelectionBar.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/Deck/DeckMotion.h"
 #include "BrevixUI/Deck/DeckView.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/ViewPattern/PlanRefresh.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
@@ -47,7 +49,8 @@ class Placement : public QObject
 {
 public:
     Placement(DeckView* deck, AppModel& model, DefaultsStore& store, std::function<void()> startRenaming)
-        : QObject(deck), m_deck(deck), m_model(model), m_store(store), m_startRenaming(std::move(startRenaming))
+        : QObject(deck), m_deck(deck), m_model(model), m_store(store), m_startRenaming(std::move(startRenaming)),
+          m_hadSelection(!model.selection().isEmpty())
     {
     }
 
@@ -55,8 +58,15 @@ public:
     {
         const MainWindowLayout layout = MainWindowLayouts::fromStored(m_store.stringValue(DefaultsKeys::layout));
         const std::optional<DeckSelectionBarValues> shown = DeckSelectionBar::values(m_model, layout);
+        // The bar comes and goes with the selection's motion, or with the chrome's when a
+        // picture opened or closed.
+        const bool hasSelection = !m_model.selection().isEmpty();
+        const std::optional<MotionSpec> motion = DeckMotion::selectionBarChange(
+            m_model, hasSelection != m_hadSelection, DesignEnvironment::values(m_deck).reduceMotion);
+        m_hadSelection = hasSelection;
         if (!shown) {
             if (m_bar) {
+                DeckMotion::fadeOut(m_bar, motion);
                 m_deck->setActionsView(nullptr);
                 delete m_bar;
             }
@@ -66,10 +76,13 @@ public:
         if (m_bar && m_shown && m_shown->offersRename == shown->offersRename) {
             m_bar->setValues(shown->count, shown->savableCount, shown->isAllSelected);
         } else {
+            const bool arrives = !m_bar;
             delete m_bar;
             m_bar = new SelectionBar(shown->count, shown->savableCount, shown->isAllSelected,
                                      DeckSelectionBar::actions(m_model, layout, m_startRenaming), m_store, m_deck);
             m_deck->setActionsView(m_bar);
+            if (arrives)
+                DeckMotion::fadeIn(m_bar, motion);
         }
         m_shown = shown;
     }
@@ -81,6 +94,7 @@ private:
     std::function<void()> m_startRenaming;
     QPointer<SelectionBar> m_bar;
     std::optional<DeckSelectionBarValues> m_shown;
+    bool m_hadSelection;
 };
 
 }

@@ -103,10 +103,7 @@ DropTarget::DropTarget(std::function<void()> onPick, DefaultsStore& store, QWidg
     : QWidget(parent), m_store(store), m_iconView(new DropTargetIcon(this)), m_button(new DropTargetButton(this))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto* scene = new QWidget(this);
-    scene->setObjectName(QStringLiteral("slot.dropMotionScene"));
-    scene->setAttribute(Qt::WA_TransparentForMouseEvents);
-    setMotionScene(scene);
+    setMotionScene(new DropMotionSlot(this));
     m_iconView->hide();
     if (onPick)
         connect(m_button, &QAbstractButton::clicked, this, [onPick = std::move(onPick)] { onPick(); });
@@ -139,6 +136,8 @@ void DropTarget::setMotion(DropMotion motion)
 
 void DropTarget::moveToLook()
 {
+    if (m_motionScene)
+        m_motionScene->setState(m_motion, m_targeted);
     const DropTargetLook to = dropTargetLook(m_targeted, m_motion);
     const EnvironmentValues env = DesignEnvironment::values(this);
     // Off screen (a proof) the invitation is drawn in its end state at once.
@@ -159,7 +158,7 @@ void DropTarget::setIcon(const QPixmap& icon)
     relayout();
 }
 
-void DropTarget::setMotionScene(QWidget* scene)
+void DropTarget::setMotionScene(DropMotionSlot* scene)
 {
     if (m_motionScene == scene)
         return;
@@ -170,6 +169,7 @@ void DropTarget::setMotionScene(QWidget* scene)
         scene->setGeometry(rect());
         scene->lower();
         scene->show();
+        scene->setState(m_motion, m_targeted);
     }
 }
 

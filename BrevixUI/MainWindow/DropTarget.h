@@ -6,6 +6,7 @@
 // Behind the content lie the "canvas" colour and the drop animation's slot, which fills the view.
 // The icon is a child named "empty.mark"; it is there only when an icon is given.
 
+#include "BrevixUI/MainWindow/DropMotionSlot.h"
 #include "BrevixUI/MainWindow/DropTargetPlan.h"
 #include "BrevixUI/Preferences/DropMotion.h"
 
@@ -59,9 +60,10 @@ public:
 
     // The application's icon; a null pixmap shows none and the column begins with the title.
     void setIcon(const QPixmap& icon);
-    // The drop animation drawn behind the content; replaces the plain slot.
-    void setMotionScene(QWidget* scene);
-    QWidget* motionScene() const { return m_motionScene; }
+    // The drop animation drawn behind the content; replaces the plain slot and is told the
+    // motion and whether a drag is over the invitation at once and on every change.
+    void setMotionScene(DropMotionSlot* scene);
+    DropMotionSlot* motionScene() const { return m_motionScene; }
 
     DropTargetPlan plan() const;
     DropTargetButton* button() const { return m_button; }
@@ -88,7 +90,7 @@ private:
     DropMotion m_motion = DropMotion::tiles;
     DropTargetLook m_look;
     QPixmap m_icon;
-    QPointer<QWidget> m_motionScene;
+    QPointer<DropMotionSlot> m_motionScene;
     QWidget* m_iconView;
     DropTargetButton* m_button;
 };

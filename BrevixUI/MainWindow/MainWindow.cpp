@@ -1,18 +1,22 @@
 #include "BrevixUI/MainWindow/MainWindow.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
-#include "BrevixUI/Look/Motion.h"
+#include "BrevixUI/MainWindow/DropMotionSlot.h"
 #include "BrevixUI/MainWindow/DropTarget.h"
 #include "BrevixUI/MainWindow/MainWindowHandlers.h"
 #include "BrevixUI/MainWindow/MainWindowKeys.h"
 #include "BrevixUI/MainWindow/MainWindowStage.h"
+#include "BrevixUI/MainWindow/NoticeMotions.h"
 #include "BrevixUI/MainWindow/UndoNoticeTimer.h"
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
 #include "DesignKit/Controls/ControlEnvironment.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/ViewPattern/PlanRefresh.h"
+#include "Platform/Undo/UndoManager.h"
 
+#include <QAbstractAnimation>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -69,11 +73,6 @@ private:
     double m_fraction = 0;
 };
 
-MotionSpec noticeTiming()
-{
-    return MotionSpec{MainWindow::noticeMotionMs, QEasingCurve::OutQuad};
-}
-
 // Every slot the caller left empty takes its placeholder.
 MainWindowSlots completed(MainWindowSlots regions)
 {
@@ -93,6 +92,7 @@ MainWindowSlots completed(MainWindowSlots regions)
     fill(regions.undoFlyout, fallback.undoFlyout);
     fill(regions.showsFailBlock, fallback.showsFailBlock);
     fill(regions.appIcon, fallback.appIcon);
+    fill(regions.dropMotionScene, fallback.dropMotionScene);
     return regions;
 }
 
@@ -104,7 +104,8 @@ MainWindow::MainWindow(AppModel& model, DefaultsStore& store, bool interactive,
       m_regions(completed(std::move(regions))), m_addFiles([&model](const QList<QUrl>& files) { model.add(files); }),
       m_prefs(new MainWindowPreferences(store, this)), m_thumbnails(new ThumbnailCache(this)),
       m_undoTimer(new UndoNoticeTimer(model, this)), m_refresh(new PlanRefresh(this, [this] { apply(); })),
-      m_layout(m_prefs->values().layout), m_hasSelection(!model.selection().isEmpty())
+      m_layout(m_prefs->values().layout), m_hasSelection(!model.selection().isEmpty()),
+      m_searchIsFocused(model.searchFocused())
 {
     setObjectName(QStringLiteral("mainWindowView"));
     build();
@@ -119,6 +120,13 @@ MainWindow::MainWindow(AppModel& model, DefaultsStore& store, bool interactive,
     connect(&model, &AppModel::openPanelRequestsChanged, this, [this] {
         if (isOnScreen())
             answerOpenPanelRequest();
+    });
+    connect(&model, &AppModel::searchFocusedChanged, this, [this] {
+        const bool focused = m_model.searchFocused();
+        if (focused == m_searchIsFocused)
+            return;
+        m_searchIsFocused = focused;
+        emit searchIsFocusedChanged(focused);
     });
     connect(m_stage, &MainWindowStage::targetedChanged, this, &MainWindow::setDropTargeted);
     connect(m_stage, &MainWindowStage::dropped, this, [this](const QList<QUrl>& files) { m_addFiles(files); });
@@ -222,15 +230,30 @@ void MainWindow::applyStage(const MainWindowPlan& plan)
         if (m_shownStage != StageContent::dropTarget) {
             auto* target = new DropTarget([this] { presentImporter(); }, m_store);
             target->setIcon(m_regions.appIcon());
+            target->setMotionScene(m_regions.dropMotionScene(target));
             m_stage->setContent(target);
         }
         DropTarget* target = dropTarget();
         target->setMotion(m_prefs->values().dropMotion);
         target->setTargeted(m_dropTargeted);
     } else if (m_shownStage != plan.stage) {
+        // Opened or closed from a bar: the old content gives way on the chrome's spring, over
+        // the new content and under the notices.
+        QAbstractAnimation* givingWay = nullptr;
+        if (m_springNext && isVisible() && m_stage->content())
+            givingWay = ViewTransition::leave(m_stage->content(), NoticeMotions::stageContent(),
+                                              DesignEnvironment::values(this));
         m_stage->setContent(m_regions.stageContent(plan.stage, m_stage));
+        if (auto* layer = givingWay ? qobject_cast<QWidget*>(givingWay->parent()) : nullptr) {
+            layer->raise();
+            for (QWidget* notice : {m_stage->dropHighlight(), m_stage->troubleBanner(), m_stage->failBlock(),
+                                    m_stage->undoNotice()})
+                if (notice)
+                    notice->raise();
+        }
     }
     m_shownStage = plan.stage;
+    m_springNext = false;
 }
 
 void MainWindow::applyNotices(const MainWindowPlan& plan)
@@ -242,16 +265,20 @@ void MainWindow::applyNotices(const MainWindowPlan& plan)
     if (plan.showsDropHighlight != bool(m_stage->dropHighlight()))
         m_stage->setDropHighlight(plan.showsDropHighlight ? new DropHighlight : nullptr);
 
+    // A notice that comes or goes moves; one that only changes its text is replaced in place.
     const std::optional<Trouble>& trouble = m_model.trouble();
     if (!plan.troubleBanner) {
+        if (moves && m_stage->troubleBanner())
+            ViewTransition::leave(m_stage->troubleBanner(), NoticeMotions::troubleBanner(), env);
         m_stage->setTroubleBanner(nullptr, BannerPlacement::bottomTrailing);
     } else if (m_shownTrouble != trouble || !m_stage->troubleBanner()) {
+        const bool arrives = !m_stage->troubleBanner();
         QWidget* banner = m_regions.troubleBanner(
             *trouble, [this](Trouble::Action action) { troubleAction(action); },
             [this] { m_model.setTrouble(std::nullopt); }, m_stage);
         m_stage->setTroubleBanner(banner, *plan.troubleBanner);
-        if (moves)
-            Motion::showWith(banner, MotionTransition{true, Qt::BottomEdge, noticeTiming()}, env);
+        if (moves && arrives)
+            ViewTransition::enter(banner, NoticeMotions::troubleBanner(), env);
     } else {
         m_stage->setBannerPlacement(*plan.troubleBanner);
     }
@@ -267,12 +294,15 @@ void MainWindow::applyNotices(const MainWindowPlan& plan)
 
     const std::optional<QString> flyout = plan.showsUndoNotice ? m_model.flyout() : std::nullopt;
     if (!flyout) {
+        if (moves && m_stage->undoNotice())
+            ViewTransition::leave(m_stage->undoNotice(), NoticeMotions::undoNotice(), env);
         m_stage->setUndoNotice(nullptr);
     } else if (m_shownFlyout != flyout || !m_stage->undoNotice()) {
+        const bool arrives = !m_stage->undoNotice();
         QWidget* notice = m_regions.undoFlyout(*flyout, m_stage);
         m_stage->setUndoNotice(notice);
-        if (moves)
-            Motion::showWith(notice, MotionTransition::fade(noticeTiming()), env);
+        if (moves && arrives)
+            ViewTransition::enter(notice, NoticeMotions::undoNotice(), env);
     }
     m_shownFlyout = flyout;
 }
@@ -280,6 +310,45 @@ void MainWindow::applyNotices(const MainWindowPlan& plan)
 void MainWindow::troubleAction(Trouble::Action action)
 {
     m_model.performTroubleAction(action);
+}
+
+bool MainWindow::reducesMotion() const
+{
+    return DesignEnvironment::values(this).reduceMotion;
+}
+
+Stage::BarActions MainWindow::barActions()
+{
+    Stage::BarActions actions;
+    actions.model = &m_model;
+    const QPointer<MainWindow> self(this);
+    actions.reducesMotion = [self] { return self && self->reducesMotion(); };
+    actions.animate = [self](const Stage::Spring&, const std::function<void()>& change) {
+        if (self)
+            self->m_springNext = true;
+        change();
+    };
+    return actions;
+}
+
+void MainWindow::setWindowUndoManager(std::shared_ptr<UndoManager> manager)
+{
+    if (manager == m_windowUndoManager)
+        return;
+    m_windowUndoManager = std::move(manager);
+    if (isOnScreen())
+        adoptUndoManager();
+}
+
+void MainWindow::adoptUndoManager()
+{
+    MainWindowHandlers::adoptUndoManager(m_model, m_windowUndoManager);
+}
+
+bool MainWindow::searchIsFocused(QWidget* inside)
+{
+    const MainWindow* window = enclosing(inside);
+    return window && window->searchIsFocused();
 }
 
 void MainWindow::setDropTargeted(bool targeted)
@@ -366,11 +435,21 @@ void MainWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     // The model's grid flag follows the layout the window shows (written only when it differs).
     m_model.setLayoutIsGrid(m_prefs->values().layout == MainWindowLayout::grid);
+    MainWindowHandlers::handOpenSettings(m_model, m_openSettings);
+    adoptUndoManager();
     // A request made while no window was on screen is answered once the window is shown.
     QTimer::singleShot(0, this, [this] {
         if (isOnScreen())
             answerOpenPanelRequest();
     });
+}
+
+void MainWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // Taken off screen (not merely minimised): the one-line notice goes with it.
+    if (!event->spontaneous())
+        m_model.setNotice(std::nullopt);
 }
 
 void MainWindow::paintEvent(QPaintEvent*)

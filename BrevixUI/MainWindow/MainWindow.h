@@ -10,12 +10,16 @@
 // highlight over a batch with pictures; a drop hands the files to the model's add in one call.
 // The window owns the file chooser that the invitation's button and the model's open-panel
 // requests open, its six view preferences, one thumbnail cache for its life, and the undo
-// notice's wait. Trouble actions go to the model's trouble action. Main thread.
+// notice's wait. Trouble actions go to the model's trouble action. Each time it comes on screen
+// it hands the model its undo manager (and again when that changes) and its Settings opener.
+// Views inside read whether the search field has the keyboard through searchIsFocused(). Main
+// thread.
 
 #include "BrevixUI/MainWindow/ImageFileChooser.h"
 #include "BrevixUI/MainWindow/MainWindowPlan.h"
 #include "BrevixUI/MainWindow/MainWindowPrefs.h"
 #include "BrevixUI/MainWindow/MainWindowSlots.h"
+#include "BrevixUI/Stage/StageActions.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -31,6 +35,7 @@ class MainWindowStage;
 class PlanRefresh;
 class SelectionEscape;
 class ThumbnailCache;
+class UndoManager;
 class UndoNoticeTimer;
 
 class MainWindow : public QWidget
@@ -41,8 +46,6 @@ public:
     static constexpr int railWidth = 300;
     static constexpr int ruleWidth = 1;
     static constexpr int progressLineHeight = 3;
-    // Trouble and undo notices come and go in 0.12 s, easing out.
-    static constexpr int noticeMotionMs = 120;
 
     using AddFiles = std::function<void(const QList<QUrl>& files)>;
 
@@ -66,6 +69,22 @@ public:
     // The main window a region's widget sits in, if any.
     static MainWindow* enclosing(QWidget* widget);
 
+    // The desktop window's own undo manager: adopted by the model when the window comes on
+    // screen and whenever another one is given (none: the model keeps its own).
+    void setWindowUndoManager(std::shared_ptr<UndoManager> manager);
+    const std::shared_ptr<UndoManager>& windowUndoManager() const { return m_windowUndoManager; }
+    // Opens the Settings window; handed to the model each time the window comes on screen.
+    void setOpenSettings(std::function<void()> open) { m_openSettings = std::move(open); }
+
+    // The model's search field has the keyboard: the docked and floating bars leave keys to it.
+    bool searchIsFocused() const { return m_searchIsFocused; }
+    // The same, for a view inside a main window (false outside one).
+    static bool searchIsFocused(QWidget* inside);
+
+    // The crop bar's back and done and the preview bar's crop: their change is made inside the
+    // chrome's spring (the stage's content swapping over), at once with reduced motion.
+    Stage::BarActions barActions();
+
     const MainWindowPlan& plan() const { return m_plan; }
     // Brings the regions up to the model now instead of at the next event-loop turn.
     void refreshNow();
@@ -88,11 +107,13 @@ public:
 
 signals:
     void renamingChanged(bool renaming);
+    void searchIsFocusedChanged(bool focused);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void build();
@@ -105,6 +126,8 @@ private:
     bool isOnScreen() const; // shown and its window not minimised
     void setDropTargeted(bool targeted);
     void troubleAction(Trouble::Action action);
+    bool reducesMotion() const;
+    void adoptUndoManager();
 
     AppModel& m_model;
     DefaultsStore& m_store;
@@ -128,6 +151,11 @@ private:
     std::optional<Trouble> m_shownTrouble;
     std::optional<ItemTrouble> m_shownItemTrouble;
     std::optional<QString> m_shownFlyout;
+    std::shared_ptr<UndoManager> m_windowUndoManager;
+    std::function<void()> m_openSettings;
+    bool m_searchIsFocused = false;
+    // A bar action asked for the spring: the next change of the stage's content plays it.
+    bool m_springNext = false;
 
     QWidget* m_mainPage = nullptr;
     QWidget* m_topBar = nullptr;

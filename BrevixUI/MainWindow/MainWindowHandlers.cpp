@@ -23,3 +23,17 @@ void MainWindowHandlers::backgroundClicked(QWidget* window)
     if (QWidget* focused = window->focusWidget())
         focused->clearFocus();
 }
+
+bool MainWindowHandlers::adoptUndoManager(AppModel& model, const std::shared_ptr<UndoManager>& windowManager)
+{
+    if (!windowManager || windowManager == model.undoManager())
+        return false;
+    model.setUndoManager(windowManager);
+    return true;
+}
+
+void MainWindowHandlers::handOpenSettings(AppModel& model, const std::function<void()>& openSettings)
+{
+    if (openSettings)
+        model.setOpenSettings(openSettings);
+}

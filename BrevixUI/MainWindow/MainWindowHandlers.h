@@ -5,8 +5,12 @@
 
 #include "BrevixUI/AppModel/MainWindowLayout.h"
 
+#include <functional>
+#include <memory>
+
 class AppModel;
 class QWidget;
+class UndoManager;
 
 namespace MainWindowHandlers {
 
@@ -18,5 +22,10 @@ void selectionPresenceChanged(bool hasSelection, bool& renaming);
 // A click on the bare canvas: the focused field gives up the keyboard, which ends (and so
 // commits) an in-place rename. No focused field: nothing happens.
 void backgroundClicked(QWidget* window);
+// The window came on screen or its undo manager changed: the model takes the window's manager
+// unless it holds that very one already; with none the model keeps its own. True when adopted.
+bool adoptUndoManager(AppModel& model, const std::shared_ptr<UndoManager>& windowManager);
+// The window came on screen: the model's Settings opener becomes the window's (none: unchanged).
+void handOpenSettings(AppModel& model, const std::function<void()>& openSettings);
 
 }

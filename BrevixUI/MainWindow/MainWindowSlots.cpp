@@ -1,5 +1,7 @@
 #include "BrevixUI/MainWindow/MainWindowSlots.h"
 
+#include "BrevixUI/MainWindow/DropMotionSlot.h"
+
 #include "DesignKit/Controls/ControlPaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 
@@ -119,5 +121,6 @@ MainWindowSlots MainWindowSlots::placeholders()
     };
     regions.showsFailBlock = [](const AppModel&) { return false; };
     regions.appIcon = [] { return QPixmap(); };
+    regions.dropMotionScene = [](QWidget* parent) { return new DropMotionSlot(parent); };
     return regions;
 }

@@ -6,11 +6,14 @@
 // for the window; the window places it, shows and hides it, and animates the notices.
 //
 // placeholders() fills every slot with a plain stand-in named "slot.<region>": the bars and the
-// rail as empty panels, the notices as a rounded panel with their texts and buttons.
+// rail as empty panels, the notices as a rounded panel with their texts and buttons, the drop
+// motion as a slot that draws nothing.
 
 #include "BrevixCore/Troubles/ItemTrouble.h"
 #include "BrevixCore/Troubles/Trouble.h"
 #include "BrevixUI/MainWindow/MainWindowPlan.h"
+
+class DropMotionSlot;
 
 #include <QPixmap>
 #include <QString>
@@ -41,6 +44,9 @@ struct MainWindowSlots
     std::function<bool(const AppModel& model)> showsFailBlock;
     // The application's icon for the drop invitation; none, or a null pixmap, shows no icon.
     std::function<QPixmap()> appIcon;
+    // The drop motion behind the invitation, made with each invitation (the plain slot draws
+    // nothing).
+    std::function<DropMotionSlot*(QWidget* parent)> dropMotionScene;
 
     static MainWindowSlots placeholders();
 };

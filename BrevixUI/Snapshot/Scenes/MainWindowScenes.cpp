@@ -2,9 +2,13 @@
 
 #include "BrevixCore/Settings/OutputRows.h"
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/ContactSheet/ContactSheetView.h"
+#include "BrevixUI/Deck/DeckBinding.h"
+#include "BrevixUI/Filmstrip/FilmstripView.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/MainWindow/DropTarget.h"
 #include "BrevixUI/MainWindow/MainWindow.h"
+#include "BrevixUI/Rail/RailContent.h"
 #include "BrevixUI/Snapshot/ProofSamples.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
@@ -27,17 +31,43 @@ public:
     QList<QUrl> chooseImages(QWidget*) override { return {}; }
 };
 
+// The regions under and beside the pictures as the application fills them: the deck (the shared
+// bottom slot with the selection bar and the receipt), the grid, the filmstrip on the window's
+// thumbnail cache, and the rail.
+MainWindowSlots bottomSlotRegions(AppModel& model, DefaultsStore& store, bool interactive)
+{
+    MainWindowSlots regions = MainWindowSlots::placeholders();
+    regions.deck = [&model, &store](QWidget* parent) { return makeDeckView(model, store, parent); };
+    regions.stageContent = [&model, &store, fallback = regions.stageContent](StageContent content,
+                                                                            QWidget* parent) -> QWidget* {
+        if (content == StageContent::grid)
+            return makeContactSheetView(model, store, parent);
+        return fallback(content, parent);
+    };
+    regions.filmstrip = [&model, &store](QWidget* parent) -> QWidget* {
+        return makeFilmstripView(model, store, MainWindow::enclosing(parent)->thumbnails(), parent);
+    };
+    regions.rail = [&model, &store, interactive](QWidget* parent) {
+        return new RailContent(model, store, interactive, std::nullopt, parent);
+    };
+    return regions;
+}
+
 // A fresh model over `items` on the run's throw-away preferences, owned by the window built
-// over it; `stage` changes the model before the window reads it.
+// over it; `stage` changes the model before the window reads it. `realRegions` fills the deck,
+// the grid, the filmstrip and the rail with their views.
 std::unique_ptr<QWidget> windowOver(SceneContext& context, const QList<BatchItem>& items,
-                                    const std::function<void(AppModel&)>& stage = {})
+                                    const std::function<void(AppModel&)>& stage = {}, bool interactive = true,
+                                    bool realRegions = false)
 {
     AppModelServices services;
     services.defaults = std::shared_ptr<DefaultsStore>(&context.store, [](DefaultsStore*) {});
     auto* model = new AppModel(items, CompressionSettings(), {}, nullptr, {}, false, services);
     if (stage)
         stage(*model);
-    auto window = std::make_unique<MainWindow>(*model, context.store, true, std::make_shared<NoChooser>());
+    auto window = std::make_unique<MainWindow>(
+        *model, context.store, interactive, std::make_shared<NoChooser>(),
+        realRegions ? bottomSlotRegions(*model, context.store, interactive) : MainWindowSlots::placeholders());
     // Last child of the window: it goes after every view that reads it.
     model->setParent(window.get());
     return window;
@@ -74,6 +104,31 @@ Scene dropTargetScene(const QString& name, ColorScheme scheme, DropMotion motion
 QList<BatchItem> processed()
 {
     return Snapshotter::processedSamples(Snapshotter::samples());
+}
+
+// The one-line notice over the processed samples, drawn for a proof (not interactive). With
+// `ticked`, select mode is on and the first three pictures are ticked before the notice comes.
+Scene noticeScene(const QString& name, ColorScheme scheme, const QString& notice, bool ticked)
+{
+    Scene scene;
+    scene.name = name;
+    scene.scheme = scheme;
+    scene.size = windowSize;
+    scene.build = [notice, ticked](SceneContext& context) {
+        return windowOver(
+            context, processed(),
+            [notice, ticked](AppModel& model) {
+                if (ticked) {
+                    model.setIsSelecting(true);
+                    const QList<BatchItem> items = model.snapshot().items;
+                    for (int i = 0; i < std::min<qsizetype>(3, items.size()); ++i)
+                        model.toggleSelection(items.at(i).id);
+                }
+                model.post(notice);
+            },
+            false, true);
+    };
+    return scene;
 }
 
 // Several outputs per picture: the pictures carry one output per ticked starter row, and the
@@ -120,4 +175,11 @@ void Snapshotter::SceneGroups::addMainWindowScenes(SceneRegistry& registry)
 
     add(windowScene(QStringLiteral("empty-light"), ColorScheme::light, none));
     add(windowScene(QStringLiteral("empty-dark"), ColorScheme::dark, none));
+
+    const QString saved = QStringLiteral("Saved 4 files · kept 2 originals (already smallest).");
+    add(noticeScene(QStringLiteral("notice-light"), ColorScheme::light, saved, false));
+    add(noticeScene(QStringLiteral("notice-dark"), ColorScheme::dark, saved, false));
+    const QString three = QStringLiteral("Saved 3 files.");
+    add(noticeScene(QStringLiteral("bottom-slot-dark"), ColorScheme::dark, three, true));
+    add(noticeScene(QStringLiteral("bottom-slot-light"), ColorScheme::light, three, true));
 }

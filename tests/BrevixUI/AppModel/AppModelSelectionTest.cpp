@@ -120,17 +120,18 @@ TEST_F(AppModelSelection, GridArrowsGoToTheGridAndReturnOpensOnlyAfterOne)
     EXPECT_TRUE(model->showsKeyboardCursor());
     EXPECT_TRUE(selection().isEmpty());
     EXPECT_TRUE(model->openPictureAtCursor());
-    EXPECT_EQ(model->previewItemID(), 1);
+    EXPECT_EQ(model->croppingItemID(), 1);
+    EXPECT_EQ(model->previewItemID(), std::nullopt);
 
-    // With a picture open, arrows are the preview's.
+    // With a picture open, arrows are the stage's.
     EXPECT_FALSE(model->handleArrowPress(TileMove::down, false));
     EXPECT_EQ(model->arrowSerial(), 2);
     EXPECT_FALSE(model->openPictureAtCursor());
 
-    model->setPreviewItemID(std::nullopt);
+    model->setCroppingItemID(std::nullopt);
     model->setKeyboardPicture(2); // a click hides the ring
     EXPECT_FALSE(model->openPictureAtCursor());
-    EXPECT_EQ(model->previewItemID(), std::nullopt);
+    EXPECT_EQ(model->croppingItemID(), std::nullopt);
 }
 
 TEST_F(AppModelSelection, ShiftArrowsInTheGridStartSelectModeFromTheTileLeft)

@@ -2,14 +2,17 @@
 // inputs of an empty batch, and Select/Done leaving select mode with an empty selection.
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/Deck/DeckBinding.h"
+#include "BrevixUI/Deck/DeckMotion.h"
 #include "BrevixUI/Deck/DeckReceiptTimer.h"
 #include "BrevixUI/Deck/DeckSelectionBar.h"
 #include "BrevixUI/Deck/DeckView.h"
+#include "BrevixUI/Look/SpringCurve.h"
 #include "BrevixUI/Notices/NoticeAnnouncer.h"
 #include "BrevixUI/Snapshot/ProofSamples.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
 #include <QSignalSpy>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -158,4 +161,53 @@ TEST(DeckBinding, ReceiptIsAnnouncedOnceAndClearedAfterItsLatestText)
     m.model->setNotice(std::nullopt);
     EXPECT_FALSE(timer.isWaiting()) << "a dismissed receipt stops its wait";
     NoticeAnnouncer::setRecorder(previous);
+}
+
+TEST(DeckMotion, EachAnimationFollowsItsSwitchAndReducedMotion)
+{
+    Model m(Snapshotter::samples());
+    AppModel& model = *m.model;
+    EXPECT_EQ(DeckMotion::receipt(false)->durationMs, 200);
+    EXPECT_FALSE(DeckMotion::receipt(true));
+
+    // A picture opened or closed: the chrome's spring while its switch is on.
+    model.setChromeAnimates(true);
+    model.setSelectionBarAnimates(false);
+    EXPECT_EQ(DeckMotion::selectionBarChange(model, false, false), SpringCurve::chrome());
+    EXPECT_FALSE(DeckMotion::selectionBarChange(model, true, false)) << "the selection's switch is off";
+    model.setSelectionBarAnimates(true);
+    EXPECT_EQ(DeckMotion::selectionBarChange(model, true, false)->durationMs, 200);
+    EXPECT_FALSE(DeckMotion::selectionBarChange(model, true, true)) << "reduced motion";
+    EXPECT_EQ(DeckMotion::dockedBar(true, false), SpringCurve::dockedBar());
+
+    // A new layout turns both switches off: nothing in the deck moves.
+    model.setLayout(MainWindowLayout::list);
+    EXPECT_FALSE(DeckMotion::selectionBarChange(model, true, false));
+    EXPECT_FALSE(DeckMotion::selectionBarChange(model, false, false));
+    EXPECT_FALSE(DeckMotion::dockedBar(model.chromeAnimates(), false));
+}
+
+TEST(DeckMotion, TheSelectionBarFadesInAndOutOnScreen)
+{
+    Model m(Snapshotter::samples());
+    QWidget host;
+    host.resize(900, 44);
+    auto* deck = static_cast<DeckView*>(makeDeckView(*m.model, *m.store, &host));
+    deck->resize(900, 44);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    const auto playing = [deck] { return deck->findChildren<ViewTransitionLayer*>().size(); };
+
+    m.model->setSelectionBarAnimates(true);
+    m.model->toggleSelection(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(playing(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return playing() == 0; }, 3000));
+    ASSERT_TRUE(deck->findChild<SelectionBar*>());
+    EXPECT_TRUE(deck->findChild<SelectionBar*>()->isVisible());
+
+    m.model->clearSelection();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(deck->findChild<SelectionBar*>());
+    EXPECT_EQ(playing(), 1) << "a picture of the bar goes away";
 }

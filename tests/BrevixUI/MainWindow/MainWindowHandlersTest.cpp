@@ -1,11 +1,12 @@
 // The main window's own reactions, without a window: the keys' Return and Escape with the rename
-// bar, a new layout and an emptied selection closing it, and a click on the bare canvas taking
-// the keyboard from a field.
+// bar, a new layout and an emptied selection closing it, a click on the bare canvas taking the
+// keyboard from a field, and the undo manager and Settings opener handed to the model.
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/MainWindow/MainWindowHandlers.h"
 #include "BrevixUI/MainWindow/MainWindowKeys.h"
 #include "BrevixUI/Snapshot/ProofSamples.h"
 #include "Platform/Defaults/DefaultsStore.h"
+#include "Platform/Undo/UndoManager.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -52,7 +53,7 @@ TEST(MainWindowHandlers, ReturnRenamesTheOneTickedPictureInTheList)
     EXPECT_FALSE(k.model->renameRequestID());
 }
 
-TEST(MainWindowHandlers, ReturnInTheGridOpensThePictureUnderTheCursor)
+TEST(MainWindowHandlers, ReturnInTheGridOpensTheCropOfThePictureUnderTheCursor)
 {
     Keys k;
     k.inList = false;
@@ -60,8 +61,55 @@ TEST(MainWindowHandlers, ReturnInTheGridOpensThePictureUnderTheCursor)
     k.model->toggleSelection(2);
     k.model->arrowLanded(3, std::nullopt, false);
     EXPECT_TRUE(k.keys.onReturn());
-    EXPECT_EQ(k.model->previewItemID(), 3) << "the picture under the cursor opens";
+    EXPECT_EQ(k.model->croppingItemID(), 3) << "the picture under the cursor opens, as a click on its tile";
+    EXPECT_FALSE(k.model->previewItemID());
     EXPECT_FALSE(k.model->renameRequestID());
+    EXPECT_FALSE(k.keys.onReturn()) << "with the crop open the key passes on";
+}
+
+TEST(MainWindowHandlers, SpaceAndEscapeInAFieldLeaveAnOpenPictureAlone)
+{
+    Keys k;
+    EXPECT_FALSE(k.keys.fieldFirst()) << "nothing open: the field's Escape goes on as usual";
+    k.model->setCroppingItemID(2);
+    EXPECT_TRUE(k.keys.fieldFirst()) << "a crop open: the field takes its Escape";
+    EXPECT_FALSE(k.keys.onSpace()) << "no Quick Look while a picture is open";
+}
+
+TEST(MainWindowHandlers, TheWindowsUndoManagerIsAdoptedOnceAndNoneKeepsTheModelsOwn)
+{
+    Keys k;
+    const std::shared_ptr<UndoManager> own = k.model->undoManager();
+    EXPECT_FALSE(MainWindowHandlers::adoptUndoManager(*k.model, nullptr));
+    EXPECT_EQ(k.model->undoManager(), own);
+
+    auto window = std::make_shared<UndoManager>();
+    int changes = 0;
+    QObject::connect(k.model.get(), &AppModel::undoManagerChanged, [&changes] { ++changes; });
+    EXPECT_TRUE(MainWindowHandlers::adoptUndoManager(*k.model, window));
+    EXPECT_FALSE(MainWindowHandlers::adoptUndoManager(*k.model, window)) << "the very one: nothing happens";
+    EXPECT_EQ(k.model->undoManager(), window);
+    EXPECT_EQ(changes, 1);
+
+    // Edits now land on the window's manager, and its undo reaches the model's flyout.
+    k.model->registerUndo(QStringLiteral("Crop"), [](AppModel&) {});
+    window->closeTurnGroup();
+    EXPECT_TRUE(window->canUndo());
+    EXPECT_FALSE(own->canUndo());
+    EXPECT_TRUE(k.model->canUndo());
+    window->undo();
+    EXPECT_EQ(k.model->flyout(), QStringLiteral("Undo Crop"));
+}
+
+TEST(MainWindowHandlers, TheWindowsSettingsOpenerReplacesTheModels)
+{
+    Keys k;
+    int opened = 0;
+    MainWindowHandlers::handOpenSettings(*k.model, {});
+    ASSERT_TRUE(k.model->openSettings()) << "none given: the model keeps its own";
+    MainWindowHandlers::handOpenSettings(*k.model, [&opened] { ++opened; });
+    k.model->openSettings()();
+    EXPECT_EQ(opened, 1);
 }
 
 TEST(MainWindowHandlers, EscapeThatEndsTheSelectionClosesTheRenameBar)

@@ -3,17 +3,22 @@
 #include "BrevixUI/MainWindow/MainWindow.h"
 #include "BrevixUI/MainWindow/MainWindowStage.h"
 #include "BrevixUI/MainWindow/UndoNoticeTimer.h"
+#include "BrevixUI/Look/SpringCurve.h"
 #include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/Look/ViewTransition.h"
+#include "BrevixUI/MainWindow/NoticeMotions.h"
 #include "BrevixUI/Snapshot/ProofSamples.h"
 #include "BrevixUI/Snapshot/SceneGroups.h"
 #include "BrevixUI/Snapshot/SnapshotRun.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "Platform/Defaults/DefaultsStore.h"
+#include "Platform/Undo/UndoManager.h"
 
 #include <QDragEnterEvent>
 #include <QElapsedTimer>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -42,16 +47,30 @@ QList<QUrl> files(std::initializer_list<const char*> paths)
     return urls;
 }
 
+// A drop motion that only records what it was told.
+class RecordingMotion : public DropMotionSlot
+{
+public:
+    using DropMotionSlot::DropMotionSlot;
+    void setState(DropMotion motion, bool active) override
+    {
+        DropMotionSlot::setState(motion, active);
+        told.append({motion, active});
+    }
+    QList<std::pair<DropMotion, bool>> told;
+};
+
 class MainWindowTest : public ::testing::Test
 {
 protected:
-    void make(const QList<BatchItem>& items)
+    void make(const QList<BatchItem>& items, MainWindowSlots regions = MainWindowSlots::placeholders())
     {
+        window.reset();
         AppModelServices services;
         services.defaults = store;
         model = std::make_unique<AppModel>(items, CompressionSettings(), QList<CustomPreset>(), nullptr,
                                            QList<SavedWatermark>(), false, services);
-        window = std::make_unique<MainWindow>(*model, *store, true, chooser);
+        window = std::make_unique<MainWindow>(*model, *store, true, chooser, std::move(regions));
         window->setAddFiles([this](const QList<QUrl>& urls) { added.append(urls); });
         window->resize(1281, 960);
     }
@@ -76,6 +95,13 @@ protected:
     std::unique_ptr<AppModel> model;
     std::unique_ptr<MainWindow> window;
     QList<QList<QUrl>> added;
+
+    // The pictures of moves now playing over the stage.
+    QList<ViewTransitionLayer*> layers() const { return window->stage().findChildren<ViewTransitionLayer*>(); }
+    bool settled() const
+    {
+        return QTest::qWaitFor([this] { return layers().isEmpty(); }, 5000);
+    }
 };
 
 }
@@ -308,4 +334,161 @@ TEST(MainWindowScenesTest, EveryWindowSceneRendersAndLeavesNoStagedState)
     ASSERT_EQ(tiles.size(), QSize(1800, 1240));
     EXPECT_EQ(inked(tiles), 0);
     EXPECT_GT(inked(proof(folder.path(), "drop-fan-dark")), 1000);
+
+    // The shared bottom slot: the 44-high deck with its 1-high top line over the filmstrip, the
+    // receipt at its trailing end in both, the selection bar in its middle only with pictures
+    // ticked.
+    const QImage notice = proof(folder.path(), "notice-dark");
+    const QImage ticked = proof(folder.path(), "bottom-slot-dark");
+    for (const QImage* image : {&notice, &ticked}) {
+        ASSERT_EQ(image->size(), QSize(2562, 1920));
+        const int x = 1200;
+        EXPECT_NE(image->pixel(x, 1615), image->pixel(x, 1616)); // the line, 808 down
+        EXPECT_EQ(image->pixel(x, 1616), image->pixel(x, 1617));
+        EXPECT_NE(image->pixel(x, 1617), image->pixel(x, 1618));
+        EXPECT_EQ(image->pixel(x, 1618), image->pixel(x, 1703)); // the deck's panel, 44 high
+        EXPECT_NE(image->pixel(x, 1703), image->pixel(x, 1704)); // then the filmstrip
+    }
+    const auto inkedBetween = [](const QImage& image, int left, int right) {
+        const QRgb panel = image.pixel(left, 1620);
+        int count = 0;
+        for (int yy = 1620; yy < 1700; ++yy)
+            for (int x = left; x < right; ++x)
+                count += image.pixel(x, yy) != panel;
+        return count;
+    };
+    EXPECT_EQ(inkedBetween(notice, 440, 880), 0);
+    EXPECT_GT(inkedBetween(ticked, 440, 880), 1000);
+    EXPECT_GT(inkedBetween(notice, 1500, 1940), 1000);
+    EXPECT_GT(inkedBetween(ticked, 1500, 1940), 1000);
+}
+
+TEST_F(MainWindowTest, OnScreenTheModelTakesTheWindowsUndoManagerAndSettingsOpener)
+{
+    make(Snapshotter::samples());
+    auto first = std::make_shared<UndoManager>();
+    int opened = 0;
+    window->setWindowUndoManager(first);
+    window->setOpenSettings([&opened] { ++opened; });
+    EXPECT_NE(model->undoManager(), first) << "not before the window is on screen";
+
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_EQ(model->undoManager(), first);
+    model->openSettings()();
+    EXPECT_EQ(opened, 1);
+
+    // Another manager while on screen is adopted at once.
+    auto second = std::make_shared<UndoManager>();
+    window->setWindowUndoManager(second);
+    EXPECT_EQ(model->undoManager(), second);
+
+    // Taken off screen, the one-line notice goes.
+    model->post(QStringLiteral("Saved 3 files."));
+    window->hide();
+    EXPECT_FALSE(model->notice());
+}
+
+TEST_F(MainWindowTest, SearchFocusReachesTheViewsInside)
+{
+    make(Snapshotter::samples());
+    QSignalSpy changes(window.get(), &MainWindow::searchIsFocusedChanged);
+    EXPECT_FALSE(MainWindow::searchIsFocused(window->deck()));
+    model->setSearchFocused(true);
+    EXPECT_TRUE(window->searchIsFocused());
+    EXPECT_TRUE(MainWindow::searchIsFocused(window->deck()));
+    model->setSearchFocused(true);
+    EXPECT_EQ(changes.size(), 1);
+    QWidget outside;
+    EXPECT_FALSE(MainWindow::searchIsFocused(&outside));
+}
+
+TEST_F(MainWindowTest, NoticesComeAndGoWithTheirMotionAndOnlyFadeWithReducedMotion)
+{
+    make(Snapshotter::samples());
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    // The banner rises from the stage's bottom edge as it fades in; it waits hidden meanwhile.
+    model->setTrouble(Trouble::destinationUnwritable(QStringLiteral("Out")));
+    window->refreshNow();
+    QWidget* banner = window->stage().troubleBanner();
+    ASSERT_NE(banner, nullptr);
+    ASSERT_EQ(layers().size(), 1);
+    EXPECT_EQ(layers().first()->motion(), NoticeMotions::troubleBanner());
+    EXPECT_FALSE(banner->isVisible());
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(banner->isVisible());
+
+    // The undo notice grows from 0.96 as it fades in; a new text only replaces it.
+    model->setFlyout(QStringLiteral("Undo Crop"));
+    window->refreshNow();
+    ASSERT_EQ(layers().size(), 1);
+    EXPECT_EQ(layers().first()->motion().scaleFrom, NoticeMotions::undoNoticeScaleFrom);
+    ASSERT_TRUE(settled());
+    model->setFlyout(QStringLiteral("Undo Straighten"));
+    window->refreshNow();
+    EXPECT_TRUE(layers().isEmpty());
+
+    // With reduced motion both go away fading only.
+    DesignEnvironment::setReduceMotion(window.get(), true);
+    model->setTrouble(std::nullopt);
+    model->setFlyout(std::nullopt);
+    window->refreshNow();
+    EXPECT_EQ(window->stage().troubleBanner(), nullptr);
+    EXPECT_EQ(window->stage().undoNotice(), nullptr);
+    ASSERT_EQ(layers().size(), 2);
+    for (ViewTransitionLayer* layer : layers())
+        EXPECT_EQ(layer->motion(), (ViewMotion{true, 1, false, {NoticeMotions::durationMs, QEasingCurve::OutQuad}}));
+}
+
+TEST_F(MainWindowTest, BarActionsSwapTheStageOnTheSpringExceptWithReducedMotion)
+{
+    make(Snapshotter::samples());
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const int id = Snapshotter::samples().first().id;
+
+    model->setCroppingItemID(id);
+    window->refreshNow();
+    EXPECT_TRUE(layers().isEmpty()) << "opened from elsewhere: no spring";
+    window->barActions().done();
+    EXPECT_FALSE(model->croppingItemID());
+    window->refreshNow();
+    ASSERT_EQ(layers().size(), 1);
+    EXPECT_EQ(layers().first()->motion().timing.durationMs, SpringCurve::chrome().durationMs);
+    ASSERT_TRUE(settled());
+
+    DesignEnvironment::setReduceMotion(window.get(), true);
+    model->setCroppingItemID(id);
+    window->refreshNow();
+    window->barActions().back([this] { model->cancelCrop(); });
+    EXPECT_FALSE(model->croppingItemID());
+    window->refreshNow();
+    EXPECT_TRUE(layers().isEmpty());
+}
+
+TEST_F(MainWindowTest, TheDropMotionBehindTheInvitationFollowsThePreferenceAndTheDrag)
+{
+    QPointer<RecordingMotion> motion;
+    MainWindowSlots regions = MainWindowSlots::placeholders();
+    regions.dropMotionScene = [&motion](QWidget* parent) { return motion = new RecordingMotion(parent); };
+    store->setString("dropMotion", "fan");
+    make({}, regions);
+    ASSERT_TRUE(motion);
+    EXPECT_EQ(window->dropTarget()->motionScene(), motion.data());
+    EXPECT_EQ(motion->motion(), DropMotion::fan);
+    EXPECT_FALSE(motion->isActive());
+    EXPECT_TRUE(motion->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    QMimeData one;
+    one.setUrls(files({"/p/a.jpg"}));
+    drag(one, false);
+    EXPECT_TRUE(motion->isActive());
+    store->setString("dropMotion", "breath");
+    window->refreshNow();
+    EXPECT_EQ(motion->told.last(), std::make_pair(DropMotion::breath, true));
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(&window->stage(), &leave);
+    EXPECT_FALSE(motion->isActive());
 }

@@ -1,0 +1,73 @@
+// A view coming in or going away over its parent: fading, growing from a slightly smaller size
+// about its centre, or rising from below its parent's bottom edge, in any mix. Widgets cannot be
+// scaled or faded cheaply, so a picture of the view plays the move in a layer over the parent
+// (mouse transparent) while the view itself waits hidden (coming in) or is already gone (going
+// away). With reduced motion the move is a plain fade; without a timing nothing moves.
+#pragma once
+
+#include "BrevixUI/Look/Motion.h"
+
+#include <QPixmap>
+#include <QPointer>
+#include <QRectF>
+#include <QWidget>
+
+class QAbstractAnimation;
+
+struct ViewMotion
+{
+    bool fades = true;
+    double scaleFrom = 1;          // the size at the start of the way in, about the centre
+    bool risesFromBottom = false;  // starts just below the parent's bottom edge
+    MotionSpec timing;
+
+    bool operator==(const ViewMotion&) const = default;
+};
+
+// Where the view is drawn and how opaque, part of the way in (0 away, 1 in place).
+struct ViewFrame
+{
+    QRectF rect;
+    double opacity = 1;
+};
+
+namespace ViewTransition {
+
+// The motion in effect: with reduced motion a plain fade on the same timing.
+ViewMotion effective(const ViewMotion& wanted, bool reduceMotion);
+// The frame at `progress` for a view resting at `rest` in a parent `parentHeight` high.
+ViewFrame frameAt(const ViewMotion& motion, const QRectF& rest, double parentHeight, double progress);
+
+// Plays `view` (placed and shown by its owner) coming in; the view is shown again when the
+// move ends. Gives the running animation, or nullptr when nothing moves (no timing).
+QAbstractAnimation* enter(QWidget* view, const ViewMotion& wanted, const EnvironmentValues& env);
+// Leaves a picture of `view` going away over its parent; the caller removes the view itself.
+QAbstractAnimation* leave(QWidget* view, const ViewMotion& wanted, const EnvironmentValues& env);
+
+}
+
+// The layer that plays one move: a picture of the view, drawn at its frame for the progress.
+class ViewTransitionLayer : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(double progress READ progress WRITE setProgress)
+
+public:
+    static constexpr const char* objectNameText = "viewTransition";
+
+    ViewTransitionLayer(QWidget* view, const ViewMotion& motion, double progress);
+
+    double progress() const { return m_progress; }
+    void setProgress(double progress);
+    const ViewMotion& motion() const { return m_motion; }
+    ViewFrame frame() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ViewMotion m_motion;
+    QPixmap m_picture;
+    QRectF m_rest;
+    double m_progress;
+};
