@@ -80,6 +80,9 @@ MainWindowSlots windowSlots(ImageBrevixApp& app)
         // The crop bar sits in the deck's middle while a picture's crop is open.
         if (auto* view = qobject_cast<DeckView*>(deck))
             view->setCentre(makeDockedCropBar(app.model(), app.defaults(), view));
+        // The split preview's docked bar lies over the same middle while a picture is previewed.
+        if (auto* view = qobject_cast<DeckView*>(deck))
+            attachDockedPreviewChrome(app.model(), app.defaults(), view);
         return deck;
     };
     regions.filmstrip = [&app](QWidget* parent) -> QWidget* {
