@@ -2,6 +2,7 @@
 
 #include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "BrevixUI/CropBar/CropBarButton.h"
+#include "BrevixUI/CropBar/StageBar.h"
 #include "BrevixUI/CropBar/TurnPanelView.h"
 #include "BrevixUI/CropStage/CropOverlay.h"
 #include "BrevixUI/Pointer/PointerCursor.h"
@@ -23,7 +24,7 @@ namespace {
 // The thin rule between groups: 1 wide, inset 4 above and below, 2 clear either side.
 class CropBarRule : public QWidget {
 public:
-    CropBarRule(bool docked, QWidget* parent) : QWidget(parent), m_docked(docked)
+    explicit CropBarRule(QWidget* parent) : QWidget(parent)
     {
         setFixedWidth(int(CropBars::ruleWidth + 2 * CropBars::ruleClear));
         setFixedHeight(int(CropBars::buttonSide));
@@ -33,15 +34,12 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        const QColor fill = m_docked ? DesignEnvironment::values(this).colors()(QStringLiteral("borderStrong"))
+        const QColor fill = barDocked(this) ? DesignEnvironment::values(this).colors()(QStringLiteral("borderStrong"))
                                      : QColor::fromRgbF(1, 1, 1, 0.18f);
         painter.fillRect(QRectF(CropBars::ruleClear, CropBars::ruleInset, CropBars::ruleWidth,
                                 height() - 2 * CropBars::ruleInset),
                          fill);
     }
-
-private:
-    bool m_docked;
 };
 
 }
@@ -50,6 +48,7 @@ CropBar::CropBar(CropBarHooks hooks, bool docked, DefaultsStore& store, QWidget*
     : QWidget(parent), m_hooks(std::move(hooks)), m_docked(docked), m_store(store)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setBarDocked(this, docked);
     ContractProbe::tag(this, QString::fromLatin1(CropBars::probeTag), QString());
     PointerCursor::attach(this, QCursor(Qt::ArrowCursor));
     m_row = new QHBoxLayout(this);
@@ -64,6 +63,15 @@ CropBar::CropBar(CropBarHooks hooks, bool docked, DefaultsStore& store, QWidget*
     });
     store.observe(CropOverlays::storageKey, this, [this] { refresh(); });
     refresh();
+}
+
+void CropBar::paintEvent(QPaintEvent*)
+{
+    // Floating over the picture the row lies on its capsule; docked it has no background.
+    if (m_docked)
+        return;
+    QPainter painter(this);
+    stageBarCapsule(painter, QRectF(rect()), DesignEnvironment::values(this).colors()(QStringLiteral("onMedia")));
 }
 
 CropBarValues CropBar::values() const
@@ -125,14 +133,17 @@ void CropBar::build()
     for (const CropBarItem& item : std::as_const(m_items)) {
         QWidget* w;
         if (item.part == CropBarPart::rule) {
-            w = new CropBarRule(m_docked, this);
+            w = new CropBarRule(this);
         } else {
             auto* b = new CropBarButton(item.symbol, item.help, [this, part = item.part] { trigger(part); }, m_store, this);
-            b->setDocked(m_docked);
             if (item.part == CropBarPart::apply)
                 b->setTint(CropBarColours::confirm());
             if (item.part == CropBarPart::shapeMenu || item.part == CropBarPart::guideMenu || item.part == CropBarPart::turn)
                 b->setGlyphSize(16);
+            if (item.part == CropBarPart::shapeMenu || item.part == CropBarPart::guideMenu)
+                b->setLook(CropBarLook::menu);
+            else if (item.part == CropBarPart::turn)
+                b->setLook(CropBarLook::turn);
             if (item.universal)
                 Tip::attach(b, TipContent::exempt(QString::fromLatin1(CropBars::universalExemption)), m_store);
             w = b;

@@ -56,6 +56,9 @@ public:
     void setTurning(bool turning);
     TurnPanelView* turnPanel() const { return m_panel; }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void build();
     CropBarValues values() const;

@@ -1,5 +1,6 @@
 #include "BrevixUI/CropBar/CropBarButton.h"
 
+#include "BrevixUI/CropBar/StageBar.h"
 #include "BrevixUI/Pointer/PointerCursor.h"
 #include "BrevixUI/Pointer/Tip.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
@@ -19,6 +20,48 @@ QColor confirm()
 QColor confirmHot()
 {
     return QColor(47, 179, 80);
+}
+
+namespace {
+
+QColor mix(const QColor& a, const QColor& b, double t)
+{
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * t),
+                            float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+}
+
+QColor clearOf(QColor colour)
+{
+    colour.setAlphaF(0);
+    return colour;
+}
+
+}
+
+CropBarInk ink(CropBarLook look, const std::optional<QColor>& tint, bool docked, bool on, double hot,
+               const ThemedColor& colours)
+{
+    const QColor text1 = colours(QStringLiteral("text1"));
+    const QColor text2 = colours(QStringLiteral("text2"));
+    const QColor rest = colours(QStringLiteral("controlRest"));
+    if (tint)
+        return {Qt::white, mix(*tint, confirmHot(), hot)};
+    if (look != CropBarLook::button) {
+        // A menu glyph, and the turn control while its panel is closed: the glyph alone.
+        const QColor glyph = docked ? text2 : QColor::fromRgbF(1, 1, 1, 0.851f);
+        if (look == CropBarLook::turn && on)
+            return docked ? CropBarInk{text1, rest} : CropBarInk{Qt::white, QColor::fromRgbF(1, 1, 1, 0.28f)};
+        return {glyph, clearOf(docked ? rest : QColor(Qt::white))};
+    }
+    if (docked) {
+        const double lit = on ? 1.0 : hot;
+        return {mix(text2, text1, lit), mix(clearOf(rest), rest, lit)};
+    }
+    if (on)
+        return {QColor(26, 26, 26), mix(QColor(Qt::white), QColor::fromRgbF(1, 1, 1, 0.88f), hot)};
+    return {mix(QColor::fromRgbF(1, 1, 1, 0.78f), QColor(Qt::white), hot),
+            mix(QColor::fromRgbF(1, 1, 1, 0), QColor::fromRgbF(1, 1, 1, 0.28f), hot)};
 }
 
 QString drawnSymbol(const QString& symbol)
@@ -71,15 +114,15 @@ void CropBarButton::setTint(std::optional<QColor> tint)
     update();
 }
 
-void CropBarButton::setDocked(bool docked)
-{
-    m_docked = docked;
-    update();
-}
-
 void CropBarButton::setOn(bool on)
 {
     m_on = on;
+    update();
+}
+
+void CropBarButton::setLook(CropBarLook look)
+{
+    m_look = look;
     update();
 }
 
@@ -112,33 +155,12 @@ QSize CropBarButton::sizeHint() const
 
 void CropBarButton::paintEvent(QPaintEvent*)
 {
-    const ThemedColor colors = DesignEnvironment::values(this).colors();
     // The hovered share eases; a forced tip shows the hot colours outright.
     const double hot = Tip::forcedTip(this) == m_help ? 1.0 : m_hot;
-    const auto mix = [](QColor a, QColor b, double t) {
-        return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
-                                float(a.blueF() + (b.blueF() - a.blueF()) * t),
-                                float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
-    };
-    QColor glyph;
-    QColor circle;
-    if (m_tint) {
-        glyph = Qt::white;
-        circle = mix(*m_tint, CropBarColours::confirmHot(), hot);
-    } else if (m_docked) {
-        QColor rest = colors(QStringLiteral("controlRest"));
-        QColor clear = rest;
-        clear.setAlphaF(0);
-        const double lit = m_on ? 1.0 : hot;
-        glyph = mix(colors(QStringLiteral("text2")), colors(QStringLiteral("text1")), lit);
-        circle = mix(clear, rest, lit);
-    } else if (m_on) {
-        glyph = QColor(26, 26, 26);
-        circle = mix(QColor(255, 255, 255), QColor::fromRgbF(1, 1, 1, 0.88f), hot);
-    } else {
-        glyph = mix(QColor::fromRgbF(1, 1, 1, 0.78f), QColor(Qt::white), hot);
-        circle = mix(QColor::fromRgbF(1, 1, 1, 0), QColor::fromRgbF(1, 1, 1, 0.28f), hot);
-    }
+    const CropBarInk ink =
+        CropBarColours::ink(m_look, m_tint, barDocked(this), m_on, hot, DesignEnvironment::values(this).colors());
+    const QColor& glyph = ink.glyph;
+    const QColor& circle = ink.circle;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled())

@@ -1,7 +1,7 @@
 // One circular glyph button of the crop bar (and of its turn panel): the glyph at 13 pt (16 pt
 // for the menus and the turn control), medium, in a 32 x 32 frame on a circle whose colours
 // follow the bar's table: tinted, docked or floating, hot (hovered, or named by the forced tip)
-// or lit. The hover colours ease in over 0.12 s, at once with reduced motion. Glyphs missing
+// or lit; docked or floating as the enclosing bar sets `barDocked`. The hover colours ease in over 0.12 s, at once with reduced motion. Glyphs missing
 // from the symbol table are drawn with a stand-in, keeping the name as the key.
 #pragma once
 
@@ -10,6 +10,25 @@
 #include <QColor>
 
 #include <optional>
+
+// What a button of the bar is: a plain glyph button (hot and lit colours), a menu's glyph (its
+// colour only, no circle), or the turn control (lit while its panel is open).
+enum class CropBarLook { button, menu, turn };
+
+struct CropBarInk
+{
+    QColor glyph;
+    QColor circle;
+};
+
+struct ThemedColor;
+
+namespace CropBarColours {
+// The glyph and circle colours for a look; `hot` is the hover share (0 to 1, eased). Tinted
+// buttons ignore docked and on.
+CropBarInk ink(CropBarLook look, const std::optional<QColor>& tint, bool docked, bool on, double hot,
+               const ThemedColor& colours);
+}
 
 class CropBarButton : public RailButtonBase {
     Q_OBJECT
@@ -24,10 +43,10 @@ public:
     void setHelp(const QString& help);
     QString help() const { return m_help; }
     void setTint(std::optional<QColor> tint);
-    void setDocked(bool docked);
     void setOn(bool on);
     bool isOn() const { return m_on; }
     void setGlyphSize(double size);
+    void setLook(CropBarLook look);
     // Hovered, or named by the forced tip.
     bool isHot() const;
 
@@ -45,9 +64,9 @@ private:
     QString m_symbol;
     QString m_help;
     std::optional<QColor> m_tint;
-    bool m_docked = true;
     bool m_on = false;
     double m_glyphSize = 13;
+    CropBarLook m_look = CropBarLook::button;
     double m_hot = 0;
 };
 

@@ -1,6 +1,8 @@
 #include "BrevixUI/CropBar/CropBarDock.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/CropBar/StageBarMotion.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -57,22 +59,39 @@ QWidget* makeDockedCropBar(AppModel& model, DefaultsStore& store, QWidget* paren
     auto* holder = new QWidget(parent);
     auto* layout = new QHBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
+    holder->hide();
     auto bar = std::make_shared<QPointer<CropBar>>();
-    const auto follow = [holder, layout, bar, &model, &store] {
+    // None until the first look: the bar a window opens with is simply there, not faded in.
+    auto wasCropping = std::make_shared<std::optional<bool>>();
+    const auto follow = [holder, layout, bar, wasCropping, &model, &store] {
         const bool cropping = model.croppingItemID().has_value();
-        if (cropping && !*bar) {
+        const bool reduced = DesignEnvironment::values(holder).reduceMotion;
+        if (cropping && (!*bar || *wasCropping != true)) {
+            // A new crop session gets a fresh bar (its turn panel closed).
+            delete bar->data();
             CropBarHooks hooks = CropBarDock::hooks(model);
             // The shape menu only while the picture may keep settings of its own.
             if (model.pictureScopeAvailable())
                 hooks.onPickOwnShape = [&model](SizeShape shape) { model.setShape(shape); };
             *bar = new CropBar(std::move(hooks), true, store, holder);
             layout->addWidget(*bar, 0, Qt::AlignCenter);
-        } else if (!cropping && *bar) {
-            delete bar->data();
         } else if (*bar) {
             (*bar)->refresh();
         }
-        holder->setVisible(cropping);
+        if (!wasCropping->has_value()) {
+            *wasCropping = cropping;
+            holder->setVisible(cropping);
+        } else if (cropping != *wasCropping) {
+            *wasCropping = cropping;
+            // The bar leaves with its fade and goes once it is out of sight.
+            StageBarMotion::fade(holder, cropping, reduced, [bar, wasCropping] {
+                if (*wasCropping == false)
+                    delete bar->data();
+            });
+        } else if (!StageBarMotion::isFading(holder)) {
+            // Whoever shows the holder (the strip does when it takes it) does not decide.
+            holder->setVisible(cropping);
+        }
         // Centred in the strip the holder was given; the strip places it again on its resizes.
         if (QWidget* strip = holder->parentWidget(); strip && cropping) {
             const QSize want = holder->sizeHint().boundedTo(strip->size());

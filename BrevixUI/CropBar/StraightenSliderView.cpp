@@ -2,6 +2,8 @@
 
 #include "BrevixCore/Pipeline/Geometry/Straighten.h"
 #include "BrevixUI/CropBar/TurnPlan.h"
+#include "BrevixUI/Notices/NoticeShadow.h"
+#include "BrevixUI/Preferences/Haptics.h"
 #include "BrevixUI/Pointer/Tip.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 
@@ -13,7 +15,7 @@
 namespace S = StraightenSlider;
 
 StraightenSliderView::StraightenSliderView(Hooks hooks, DefaultsStore& store, QWidget* parent)
-    : QWidget(parent), m_hooks(std::move(hooks))
+    : QWidget(parent), m_hooks(std::move(hooks)), m_store(store)
 {
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -67,7 +69,11 @@ void StraightenSliderView::dragTo(double x)
         if (m_hooks.onEditingChanged)
             m_hooks.onEditingChanged(true);
     }
-    m_hooks.setValue(S::angleAt(x, width()));
+    const double angle = S::angleAt(x, width());
+    // Arriving at level plays the tick; moving on within the level band does not.
+    if (angle == 0 && Straighten::clamped(m_hooks.value()) != 0)
+        Haptics::snapped(m_store);
+    m_hooks.setValue(angle);
     refreshSpoken();
     update();
 }
@@ -97,6 +103,8 @@ void StraightenSliderView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // The second press moves the knob like any press; the reset then puts it back to level.
     mousePressEvent(event);
+    if (Straighten::clamped(m_hooks.value()) != 0)
+        Haptics::snapped(m_store);
     if (m_hooks.onReset)
         m_hooks.onReset();
     refreshSpoken();
@@ -127,10 +135,13 @@ void StraightenSliderView::paintEvent(QPaintEvent*)
     painter.drawRect(QRectF(w / 2 - S::tickWidth / 2, mid - S::tickHeight / 2, S::tickWidth, S::tickHeight));
     const double cx = S::knobCentre(w, m_hooks.value());
     const double r = S::knobSide / 2;
-    // Two soft shadows under the knob, the wider one further down.
-    for (const auto& [alpha, radius, dy] : {std::tuple{0.14, 3.0, 2.0}, std::tuple{0.26, 1.0, 1.0}}) {
-        painter.setBrush(QColor::fromRgbF(0, 0, 0, float(alpha / 2)));
-        painter.drawEllipse(QPointF(cx, mid + dy), r + radius / 2, r + radius / 2);
+    // Two soft shadows under the knob: the wide faint one further down, then the close one.
+    const double ratio = devicePixelRatioF();
+    for (const S::KnobShadow& shadow : S::knobShadows()) {
+        const QImage blurred = NoticeShadow::make(QSize(int(S::knobSide), int(S::knobSide)), r,
+                                                  QColor::fromRgbF(0, 0, 0, float(shadow.opacity)), shadow.radius, ratio);
+        const QPointF at = QPointF(cx - r, mid - r + shadow.dy) + NoticeShadow::origin(shadow.radius);
+        painter.drawImage(QRectF(at, QSizeF(blurred.size()) / ratio), blurred);
     }
     painter.setBrush(Qt::white);
     painter.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.18f), 0.5));

@@ -1,7 +1,9 @@
 // The self-drawn straighten slider: a 2-high track, a level tick at the centre and a white knob,
 // dragged from the press, reset by a double-click, stepped by Left and Right. A drag and a run of
 // key presses (joined while less than 0.9 s apart) each report one start and one end. One
-// accessible element "Straighten" valued by the spoken angle. Main thread.
+// accessible element "Straighten" valued by the spoken angle. A drag that brings the angle to level,
+// and a double-click away from level, play the haptic tick (when the preference allows it).
+// Main thread.
 #pragma once
 
 #include <QTimer>
@@ -49,6 +51,7 @@ private:
     void refreshSpoken();
 
     Hooks m_hooks;
+    DefaultsStore& m_store;
     bool m_dragging = false;
     QTimer m_keyRun;
 };

@@ -3,13 +3,14 @@
 #include "BrevixCore/Pipeline/Geometry/Straighten.h"
 #include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "BrevixUI/CropBar/CropBarButton.h"
+#include "BrevixUI/CropBar/PanelText.h"
+#include "BrevixUI/CropBar/StageBar.h"
 #include "BrevixUI/CropBar/StraightenSliderView.h"
 #include "BrevixUI/Pointer/Tip.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 TurnPanelView::TurnPanelView(Orientation orientation, double straighten, Hooks hooks, DefaultsStore& store,
@@ -17,6 +18,8 @@ TurnPanelView::TurnPanelView(Orientation orientation, double straighten, Hooks h
     : QWidget(parent), m_orientation(orientation), m_angles(straighten), m_hooks(std::move(hooks))
 {
     setFixedWidth(int(TurnPlan::panelWidth));
+    // The panel lies on its own themed surface: its buttons take the docked, token colours.
+    setBarDocked(this, true);
     ContractProbe::tag(this, QString::fromLatin1(TurnPlan::probeTag), QString());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(int(TurnPlan::inset), int(TurnPlan::inset), int(TurnPlan::inset), int(TurnPlan::inset));
@@ -41,7 +44,9 @@ TurnPanelView::TurnPanelView(Orientation orientation, double straighten, Hooks h
 
     auto* straightenRow = new QHBoxLayout();
     straightenRow->setSpacing(int(TurnPlan::straightenSpacing));
-    auto* word = new QLabel(QStringLiteral("Straighten"), this);
+    auto* word = new PanelText(QStringLiteral("Straighten"), TurnPlan::textSize, QStringLiteral("text2"), false,
+                               Qt::AlignLeft, store, this);
+    word->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     straightenRow->addWidget(word);
     StraightenSliderView::Hooks slider;
     slider.value = [this] { return shownAngle(); };
@@ -53,9 +58,9 @@ TurnPanelView::TurnPanelView(Orientation orientation, double straighten, Hooks h
     slider.onReset = [this] { setAngle(0); };
     m_slider = new StraightenSliderView(std::move(slider), store, this);
     straightenRow->addWidget(m_slider, 1);
-    m_readout = new QLabel(this);
+    // The angle in digits of equal width, so the number does not shift as it changes.
+    m_readout = new PanelText(QString(), TurnPlan::textSize, QStringLiteral("text1"), true, Qt::AlignRight, store, this);
     m_readout->setFixedWidth(int(TurnPlan::readoutWidth));
-    m_readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     straightenRow->addWidget(m_readout);
     column->addLayout(straightenRow);
     refresh();

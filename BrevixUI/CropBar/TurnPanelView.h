@@ -12,7 +12,7 @@
 #include <functional>
 
 class DefaultsStore;
-class QLabel;
+class PanelText;
 class StraightenSliderView;
 
 class TurnPanelView : public QWidget {
@@ -46,5 +46,5 @@ private:
     TurnAngles m_angles;
     Hooks m_hooks;
     StraightenSliderView* m_slider = nullptr;
-    QLabel* m_readout = nullptr;
+    PanelText* m_readout = nullptr;
 };

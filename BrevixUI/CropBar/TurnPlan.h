@@ -7,6 +7,8 @@
 #include "BrevixUI/CropStage/Authored.h"
 
 #include <QList>
+
+#include <array>
 #include <QString>
 
 #include <optional>
@@ -29,6 +31,7 @@ inline constexpr double buttonSpacing = 6;
 inline constexpr double dividerHeight = 24;
 inline constexpr double straightenSpacing = 8;
 inline constexpr double readoutWidth = 44;
+inline constexpr double textSize = 11; // "Straighten" and the readout
 inline constexpr const char* probeTag = "crop.turnpanel";
 
 const QList<TurnButtonItem>& buttons();
@@ -67,6 +70,19 @@ inline constexpr int keyRunMs = 900;
 // The first angle outside the level band: where one step away from level lands.
 inline constexpr double firstStepFromLevel = 0.3;
 inline constexpr const char* exemption = "the word beside it names it, and the number shows its value";
+
+// The knob's shadows, back to front: black at 14 % blurred 3 pt, 2 pt down; black at 26 % blurred
+// 1 pt, 1 pt down.
+struct KnobShadow
+{
+    double opacity;
+    double radius;
+    double dy;
+};
+inline constexpr std::array<KnobShadow, 2> knobShadows()
+{
+    return {KnobShadow{0.14, 3, 2}, KnobShadow{0.26, 1, 1}};
+}
 
 // The knob's centre for an area `width` wide.
 double knobCentre(double width, double value);

@@ -34,8 +34,8 @@ TEST_F(CropBarDockTest, ShowsWhileCroppingAndApplyKeepsTheNewFraming)
 
     bar->trigger(CropBarPart::apply);
     EXPECT_FALSE(model->croppingItemID());
-    EXPECT_FALSE(holder->isVisible());
-    ASSERT_TRUE(waitFor([&] { return !barIn(holder); }, 2000));
+    // The bar fades out and goes once it is out of sight.
+    ASSERT_TRUE(waitFor([&] { return !barIn(holder) && holder->isHidden(); }, 3000));
     ASSERT_TRUE(sync());
     EXPECT_EQ(onEngine(a).crop.fit, CropChoice::Fit::fit);
 }

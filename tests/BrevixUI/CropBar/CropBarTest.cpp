@@ -3,7 +3,10 @@
 #include "BrevixUI/CropBar/StraightenSliderView.h"
 #include "BrevixUI/CropBar/TurnPanelView.h"
 #include "BrevixUI/CropStage/CropOverlay.h"
+#include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Pointer/Tip.h"
+#include "BrevixUI/Preferences/HapticPrefs.h"
+#include "BrevixUI/Preferences/Haptics.h"
 #include "Platform/Defaults/DefaultsStore.h"
 #include "support/WaitFor.h"
 
@@ -179,6 +182,54 @@ TEST(TurnPanel, DoubleClickResetsToLevelAndButtonsSendOrientations)
 
     panel.press(TurnButton::turnRight);
     EXPECT_EQ(owner.turns.last(), Orientation(0, false));
+}
+
+TEST(TurnPanel, ArrivingAtLevelAndResettingFromAnAngleTickOnceEach)
+{
+    MemoryDefaultsStore store;
+    int ticks = 0;
+    Haptics::setPerformer([&](Haptics::Pattern) { ++ticks; });
+    PanelOwner owner;
+    TurnPanelView panel(Orientation(), 10, owner.hooks(), store);
+    panel.resize(340, 80);
+    panel.show();
+    StraightenSliderView* slider = panel.slider();
+    const int y = slider->height() / 2;
+    const int centre = slider->width() / 2;
+    QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(2, y)); // to -45: no tick
+    QTest::mouseMove(slider, QPoint(centre, y));                 // level: the tick
+    QTest::mouseMove(slider, QPoint(centre, y));                 // still level: none
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(centre, y));
+    EXPECT_EQ(panel.shownAngle(), 0);
+    EXPECT_EQ(ticks, 1);
+
+    // A double-click whose press lands away from level ticks as it resets; one at level does not.
+    QTest::mouseDClick(slider, Qt::LeftButton, {}, QPoint(2, y));
+    EXPECT_EQ(panel.shownAngle(), 0);
+    EXPECT_EQ(ticks, 2);
+    QTest::mouseDClick(slider, Qt::LeftButton, {}, QPoint(centre, y));
+    EXPECT_EQ(ticks, 2);
+
+    // The preference turned off: the same drag plays nothing.
+    store.setBool(HapticPrefs::key, false);
+    QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(2, y));
+    QTest::mouseMove(slider, QPoint(centre, y));
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(centre, y));
+    EXPECT_EQ(ticks, 2);
+    Haptics::setPerformer({});
+}
+
+TEST(TurnPanel, ReadoutSetsTheAngleInEqualWidthDigitsAtTheTrailingEdge)
+{
+    MemoryDefaultsStore store;
+    PanelOwner owner;
+    TurnPanelView panel(Orientation(), -2.4, owner.hooks(), store);
+    EXPECT_EQ(panel.readout(), QString::fromUtf8("\u2212 2.4"));
+    const UIFont digits = TextScale::appFont(11, Tokens::FontWeight::regular, true, store);
+    for (const QString& d : {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("7")})
+        EXPECT_DOUBLE_EQ(digits.advance(d), digits.advance(QStringLiteral("8")));
+    // The readout's box is 44 pt wide: "− 45.0", the widest text, fits it.
+    EXPECT_LE(digits.advance(QString::fromUtf8("\u2212 45.0")), 44.0);
 }
 
 }
