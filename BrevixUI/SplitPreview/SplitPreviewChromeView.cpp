@@ -2,6 +2,7 @@
 
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/CropBar/CropBarButton.h"
+#include "BrevixUI/CropBar/StageBar.h"
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/Motion.h"
 #include "BrevixUI/Look/TextScale.h"
@@ -30,13 +31,15 @@ double textFactor(const DefaultsStore& store)
     return TextScale::effectivePercent(TextScale::storedPercent(store)) / 100;
 }
 
-// The row of controls; floating, it lies on the "onMedia" capsule. The arrow over it.
+// The row of controls; floating, it lies on the shared "onMedia" capsule of the bars over a
+// picture. It tells everything inside whether it is docked. The arrow over it.
 class ChromeBar : public QWidget
 {
 public:
     ChromeBar(bool docked, QWidget* parent) : QWidget(parent), m_docked(docked)
     {
         setObjectName(QStringLiteral("preview.bar"));
+        setBarDocked(this, docked);
         PointerCursor::attach(this, QCursor(Qt::ArrowCursor));
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(int(ChromePlan::barPadding), int(ChromePlan::barPadding), int(ChromePlan::barPadding),
@@ -51,11 +54,8 @@ protected:
         if (m_docked)
             return; // docked: no backdrop
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(BrevixTokens::color(QStringLiteral("onMedia"), DesignEnvironment::values(this).isDark()));
-        const QRectF r(rect());
-        painter.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+        stageBarCapsule(painter, QRectF(rect()),
+            BrevixTokens::color(QStringLiteral("onMedia"), DesignEnvironment::values(this).isDark()));
     }
 
 private:
@@ -67,22 +67,16 @@ private:
 class ChromeRule : public QWidget
 {
 public:
-    ChromeRule(bool docked, QWidget* parent) : QWidget(parent), m_docked(docked)
-    {
-        setFixedSize(5, int(ChromePlan::controlSide));
-    }
+    explicit ChromeRule(QWidget* parent) : QWidget(parent) { setFixedSize(5, int(ChromePlan::controlSide)); }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        const QColor fill = m_docked ? DesignEnvironment::values(this).colors()(QStringLiteral("borderStrong"))
-                                     : QColor::fromRgbF(1, 1, 1, 0.18f);
+        const QColor fill = barDocked(this) ? DesignEnvironment::values(this).colors()(QStringLiteral("borderStrong"))
+                                            : QColor::fromRgbF(1, 1, 1, 0.18f);
         painter.fillRect(QRectF(2, 4, 1, height() - 8), fill);
     }
-
-private:
-    bool m_docked;
 };
 
 // The one-line notice on its capsule.
@@ -156,7 +150,6 @@ SplitPreviewChromeView::SplitPreviewChromeView(DefaultsStore& store, Config conf
     const double glyph = 13 * textFactor(store);
     const auto button = [&](const QString& symbol, const QString& name, std::function<void()> action) {
         auto* b = new CropBarButton(symbol, QString(), std::move(action), store, m_bar);
-        b->setDocked(docked);
         b->setGlyphSize(glyph);
         b->setAccessibleName(name);
         row->addWidget(b);
@@ -168,7 +161,7 @@ SplitPreviewChromeView::SplitPreviewChromeView(DefaultsStore& store, Config conf
     });
     m_crop->setObjectName(QStringLiteral("preview.crop"));
     Tip::attach(m_crop, TipContent::exempt(QStringLiteral("the crop glyph is universal and read at a glance")), store);
-    m_rule = new ChromeRule(docked, m_bar);
+    m_rule = new ChromeRule(m_bar);
     row->addWidget(m_rule);
     m_compare = button(compareSymbol, QStringLiteral("Compare before and after"), [this] { flipCompare(); });
     m_compare->setObjectName(QStringLiteral("preview.compare"));
