@@ -14,7 +14,8 @@
 #include "Platform/Defaults/DefaultsStore.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
 #include <QWheelEvent>
@@ -42,28 +43,33 @@ PreviewZoom zoomAt(int scale)
     return zoom;
 }
 
-// Counts the paint events the widget and its children take.
+// Counts the paint events the widget and its children take, and ends a wait at the first.
 class PaintCounter : public QObject
 {
 public:
     int count = 0;
+    QEventLoop* waiting = nullptr;
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++count;
+            // After the whole repaint: the rest of it runs before the loop looks at the quit.
+            if (waiting)
+                QTimer::singleShot(0, waiting, &QEventLoop::quit);
+        }
         return false;
     }
 };
 
-// Lets the window paint what is marked: waits (without spinning) for the paint to happen.
+// Lets the window paint what is marked, sleeping (not spinning) until it has, so the processor
+// time counted is the step's and the paint's alone.
 void painted(PaintCounter& counter)
 {
-    const int before = counter.count;
-    QElapsedTimer bound;
-    bound.start();
-    while (counter.count == before && bound.elapsed() < 1000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    QCoreApplication::processEvents();
+    QEventLoop loop;
+    counter.waiting = &loop;
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    counter.waiting = nullptr;
 }
 
 void watch(QWidget& widget, PaintCounter& counter)
@@ -115,7 +121,7 @@ struct ComparingStage
         plan.zoom = zoomAt(scale);
         stage.setPlan(plan);
         while (!stage.hasPictures())
-            QCoreApplication::processEvents();
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         stage.show();
         watch(stage, counter);
         painted(counter);
