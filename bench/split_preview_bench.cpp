@@ -1,7 +1,9 @@
-// One step of the split preview over two 48-megapixel pictures on a 2x screen: a divider step on
-// the before/after canvas and a pan of the stage, at fit and at 16x, each one full repaint of the
-// widget the way the window paints it. The pictures are already loaded (that happens off the main
-// thread); the fit copies are made once before the steps. Goal: within 8 ms a step.
+// One step of the split preview over two 48-megapixel pictures on a 2x screen, the way the window
+// paints it: the step runs, then the event loop paints what the step marked for repainting into
+// the window's backing store. Steps: a divider step on the before/after canvas, a pan of the
+// stage and a pinch step, at fit and at 16x. The pictures are already loaded (that happens off
+// the main thread); the fit copies are made once before the steps. Goal: within 8 ms of
+// processor time a step.
 
 #include "BenchPhotos.h"
 
@@ -12,8 +14,11 @@
 #include "Platform/Defaults/DefaultsStore.h"
 
 #include <QApplication>
-#include <QPainter>
-#include <QTest>
+#include <QEventLoop>
+#include <QTimer>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
+#include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -38,10 +43,40 @@ PreviewZoom zoomAt(int scale)
     return zoom;
 }
 
-void repaint(QWidget& widget, QImage& device)
+// Counts the paint events the widget and its children take, and ends a wait at the first.
+class PaintCounter : public QObject
 {
-    QPainter painter(&device);
-    widget.render(&painter);
+public:
+    int count = 0;
+    QEventLoop* waiting = nullptr;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++count;
+            // After the whole repaint: the rest of it runs before the loop looks at the quit.
+            if (waiting)
+                QTimer::singleShot(0, waiting, &QEventLoop::quit);
+        }
+        return false;
+    }
+};
+
+// Lets the window paint what is marked, sleeping (not spinning) until it has, so the processor
+// time counted is the step's and the paint's alone.
+void painted(PaintCounter& counter)
+{
+    QEventLoop loop;
+    counter.waiting = &loop;
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    counter.waiting = nullptr;
+}
+
+void watch(QWidget& widget, PaintCounter& counter)
+{
+    widget.installEventFilter(&counter);
+    for (QWidget* child : widget.findChildren<QWidget*>())
+        child->installEventFilter(&counter);
 }
 
 void DividerStep(benchmark::State& state)
@@ -49,59 +84,95 @@ void DividerStep(benchmark::State& state)
     MemoryDefaultsStore store;
     SplitPreviewCanvasView canvas(store, 0.52);
     canvas.resize(viewport);
-    canvas.setInputs({picture(0), picture(1), zoomAt(int(state.range(0))), false, true, 2});
-    QImage device(viewport * 2, QImage::Format_ARGB32_Premultiplied);
-    device.setDevicePixelRatio(2);
-    repaint(canvas, device); // the fit copies
+    canvas.setInputs({picture(0), picture(1), zoomAt(int(state.range(0))), false, true, canvas.devicePixelRatioF()});
+    PaintCounter counter;
+    watch(canvas, counter);
+    canvas.show();
+    painted(counter); // the first paint makes the fit copies
     int step = 0;
     for (auto _ : state) {
         canvas.adjust(++step % 2 == 0);
-        repaint(canvas, device);
+        painted(counter);
     }
-    state.SetLabel(state.range(0) > 0 ? "at 16x, 2x screen" : "fit, 2x screen");
+    state.SetLabel(state.range(0) > 0 ? "at 16x" : "fit");
 }
 BENCHMARK(DividerStep)->Arg(0)->Arg(16)->Unit(benchmark::kMillisecond);
 
-void PanStepAt16x(benchmark::State& state)
+// A comparing stage with its canvas, shown at the zoom given.
+struct ComparingStage
 {
     MemoryDefaultsStore store;
-    const StagePictureLoader::Resolve loaded = [](const StagePictures::Request&) {
-        StagePictures::Pictures pictures;
-        pictures.original = picture(0);
-        pictures.result = picture(1);
-        pictures.before = picture(0);
-        return pictures;
-    };
-    SplitPreviewStageView stage(store, new StagePictureLoader(loaded));
-    stage.setDisplayScale(2);
-    stage.resize(viewport);
-    Stage::SplitPreviewPlan plan;
-    plan.item.sourceURL = QStringLiteral("/bench/original.jpg");
-    plan.comparing = true;
-    plan.zoom = zoomAt(16);
-    stage.setPlan(plan);
-    while (!stage.hasPictures())
-        QCoreApplication::processEvents();
-    QImage device(viewport * 2, QImage::Format_ARGB32_Premultiplied);
-    device.setDevicePixelRatio(2);
-    repaint(stage, device);
+    SplitPreviewStageView stage;
+    PaintCounter counter;
+
+    explicit ComparingStage(int scale)
+        : stage(store, new StagePictureLoader([](const StagePictures::Request&) {
+            StagePictures::Pictures pictures;
+            pictures.original = picture(0);
+            pictures.result = picture(1);
+            pictures.before = picture(0);
+            return pictures;
+        }))
+    {
+        stage.resize(viewport);
+        Stage::SplitPreviewPlan plan;
+        plan.item.sourceURL = QStringLiteral("/bench/original.jpg");
+        plan.comparing = true;
+        plan.zoom = zoomAt(scale);
+        stage.setPlan(plan);
+        while (!stage.hasPictures())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        stage.show();
+        watch(stage, counter);
+        painted(counter);
+    }
+};
+
+void PanStep(benchmark::State& state)
+{
+    ComparingStage shown(16);
     int step = 0;
     for (auto _ : state) {
         const int dx = ++step % 2 == 0 ? 40 : -40;
         QWheelEvent wheel(QPointF(700, 400), QPointF(700, 400), QPoint(dx, 0), QPoint(), Qt::NoButton, Qt::NoModifier,
             Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(&stage, &wheel);
-        repaint(stage, device);
+        QCoreApplication::sendEvent(&shown.stage, &wheel);
+        painted(shown.counter);
     }
-    state.SetLabel("split at 16x, 2x screen");
+    state.SetLabel("split at 16x");
 }
-BENCHMARK(PanStepAt16x)->Unit(benchmark::kMillisecond);
+BENCHMARK(PanStep)->Unit(benchmark::kMillisecond);
+
+void PinchStep(benchmark::State& state)
+{
+    ComparingStage shown(int(state.range(0)));
+    const QPointF at(700, 400);
+    // A touchpad pinch: a little in, a little out, so the zoom stays near where it started.
+    auto send = [&](Qt::NativeGestureType type, double value) {
+        QNativeGestureEvent gesture(type, QPointingDevice::primaryPointingDevice(), 2, at, at, at, value, QPointF());
+        QCoreApplication::sendEvent(&shown.stage, &gesture);
+    };
+    send(Qt::BeginNativeGesture, 0);
+    // From fit the first step goes in; from 16x, the top of the range, out.
+    const double first = state.range(0) > 0 ? -0.02 : 0.02;
+    int step = 0;
+    for (auto _ : state) {
+        send(Qt::ZoomNativeGesture, ++step % 2 == 0 ? -first : first);
+        painted(shown.counter);
+    }
+    send(Qt::EndNativeGesture, 0);
+    state.SetLabel(state.range(0) > 0 ? "split at 16x" : "split from fit");
+}
+BENCHMARK(PinchStep)->Arg(0)->Arg(16)->Unit(benchmark::kMillisecond);
 
 }
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A 2x screen: the window's backing store has four device pixels for every square point.
+    if (!qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+        qputenv("QT_SCALE_FACTOR", "2");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -100,6 +100,9 @@ MainWindowSlots windowSlots(ImageBrevixApp& app)
             view->setCentre(centre);
             centreMotion->setCentre(centre);
         }
+        // The split preview's docked bar lies over the same middle while a picture is previewed.
+        if (auto* view = qobject_cast<DeckView*>(deck))
+            attachDockedPreviewChrome(app.model(), app.defaults(), view);
         return deck;
     };
     regions.filmstrip = [&app](QWidget* parent) -> QWidget* {

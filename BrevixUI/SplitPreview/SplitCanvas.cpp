@@ -20,6 +20,32 @@ Layout layout(QSizeF canvas, double fraction, bool held)
     return l;
 }
 
+namespace {
+
+// How far the drawing reaches beyond the line (its wide shadow) and beyond the resting circle
+// (the 1.15 hold, the shadow's spread and drop), with a point to spare for antialiasing.
+constexpr double lineReach = 8;
+constexpr double handleReach = handleDiameter * (heldHandleScale - 1) / 2 + 6 + 2;
+
+QRect outward(const QRectF& r)
+{
+    return QRect(QPoint(int(std::floor(r.left())), int(std::floor(r.top()))),
+        QPoint(int(std::ceil(r.right())) - 1, int(std::ceil(r.bottom())) - 1));
+}
+
+}
+
+QRegion changedBy(const Layout& before, const Layout& after)
+{
+    const double left = std::min(before.x, after.x) - lineReach;
+    const double right = std::max(before.x, after.x) + lineReach;
+    const double height = std::max(before.line.height(), after.line.height());
+    QRegion region(outward(QRectF(left, 0, right - left, height)));
+    for (const Layout* l : {&before, &after})
+        region += outward(l->handle.adjusted(-handleReach, -handleReach, handleReach, handleReach));
+    return region;
+}
+
 double clamped(double fraction)
 {
     if (!(fraction > minimumFraction))

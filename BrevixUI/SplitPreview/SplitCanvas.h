@@ -8,6 +8,7 @@
 // divider), so an increment moves the divider left and raises the number.
 
 #include <QRectF>
+#include <QRegion>
 #include <QSizeF>
 #include <QString>
 
@@ -43,6 +44,10 @@ struct Layout
 };
 
 Layout layout(QSizeF canvas, double fraction, bool held);
+
+// What a move of the divider changes on screen: the band between the two lines with their soft
+// shadows, and both handles (held or not) with theirs. Everything else on the canvas stays.
+QRegion changedBy(const Layout& before, const Layout& after);
 
 // A fraction kept within 0.02…0.98 (0.02 for one that is not a number).
 double clamped(double fraction);

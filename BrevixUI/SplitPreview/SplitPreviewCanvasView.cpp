@@ -72,10 +72,33 @@ SplitPreviewCanvasView::~SplitPreviewCanvasView()
     release();
 }
 
-void SplitPreviewCanvasView::setInputs(const Inputs& inputs)
+void SplitPreviewCanvasView::setInputs(const Inputs& inputs, bool repaints)
 {
     m_in = inputs;
-    update();
+    if (repaints)
+        update();
+}
+
+QRegion SplitPreviewCanvasView::fixedRegion() const
+{
+    const SplitCanvas::Layout l = currentLayout();
+    QRegion fixed = SplitCanvas::changedBy(l, l);
+    if (m_in.showsTags) {
+        const UIFont font = SplitPaint::tagFont(SplitPaint::textSizes(m_store).tag);
+        for (const auto& [word, plate] : tags(font))
+            fixed += plate.toAlignedRect();
+    }
+    return fixed;
+}
+
+QList<std::pair<QString, QRectF>> SplitPreviewCanvasView::tags(const UIFont& font) const
+{
+    // Each plate 32 pt in from the top and from its side: the canvas's 16 and the tag's own 16.
+    const double inset = 2 * SplitCanvas::tagInset;
+    const QString original = QStringLiteral("Original").toUpper();
+    const QString compressed = QStringLiteral("Compressed").toUpper();
+    return {{original, SplitPaint::tagPlate(font, original, QPointF(inset, inset), false)},
+        {compressed, SplitPaint::tagPlate(font, compressed, QPointF(width() - inset, inset), true)}};
 }
 
 SplitCanvas::Layout SplitPreviewCanvasView::currentLayout() const
@@ -83,10 +106,17 @@ SplitCanvas::Layout SplitPreviewCanvasView::currentLayout() const
     return SplitCanvas::layout(size(), m_divider.fraction(), m_divider.isHeld());
 }
 
+void SplitPreviewCanvasView::repaintDivider(const SplitCanvas::Layout& before)
+{
+    // Only the band the divider crossed and its handles: the rest of the canvas is unchanged.
+    update(SplitCanvas::changedBy(before, currentLayout()));
+}
+
 void SplitPreviewCanvasView::adjust(bool increment)
 {
+    const SplitCanvas::Layout before = currentLayout();
     m_divider.adjust(increment);
-    update();
+    repaintDivider(before);
     emit dividerMoved();
     QAccessibleValueChangeEvent event(this, m_divider.accessibleValue());
     QAccessible::updateAccessibility(&event);
@@ -100,18 +130,25 @@ void SplitPreviewCanvasView::paintPane(QPainter& painter, ZoomedPicturePainter& 
     pictures.paint(painter, image, m_in.zoom, size(), m_in.displayScale, geometry);
 }
 
-void SplitPreviewCanvasView::paintEvent(QPaintEvent*)
+void SplitPreviewCanvasView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const bool dark = DesignEnvironment::values(this).isDark();
     const SplitCanvas::Layout l = currentLayout();
-    painter.save();
-    painter.setClipRect(rect());
-    paintPane(painter, m_originalPainter, m_in.original, dark);
-    painter.restore();
-    if (!l.compressedClip.isEmpty()) {
+    // Each pane only where it shows and only within what needs painting, so that the pictures
+    // are drawn once over the canvas and a divider step redraws a strip.
+    const QRegion dirty = event->region();
+    const QRegion originalArea = dirty & QRectF(0, 0, l.x, height()).toAlignedRect();
+    const QRegion compressedArea = dirty - originalArea;
+    if (!originalArea.isEmpty()) {
         painter.save();
-        painter.setClipRect(l.compressedClip);
+        painter.setClipRegion(originalArea);
+        paintPane(painter, m_originalPainter, m_in.original, dark);
+        painter.restore();
+    }
+    if (!compressedArea.isEmpty() && !l.compressedClip.isEmpty()) {
+        painter.save();
+        painter.setClipRegion(compressedArea);
         paintPane(painter, m_compressedPainter, m_in.compressed, dark);
         painter.restore();
     }
@@ -127,13 +164,9 @@ void SplitPreviewCanvasView::paintEvent(QPaintEvent*)
     SplitPaint::paintHandle(painter, l.handle, l.handleScale, sizes.chevron);
     if (m_in.showsTags) {
         const UIFont font = SplitPaint::tagFont(sizes.tag);
-        const QColor plate = BrevixTokens::color(QStringLiteral("onMedia"), dark);
-        const QString original = QStringLiteral("Original").toUpper();
-        const QString compressed = QStringLiteral("Compressed").toUpper();
-        const double inset = 2 * SplitCanvas::tagInset;
-        SplitPaint::paintTag(painter, font, original, SplitPaint::tagPlate(font, original, QPointF(inset, inset), false), plate);
-        SplitPaint::paintTag(painter, font, compressed,
-            SplitPaint::tagPlate(font, compressed, QPointF(width() - inset, inset), true), plate);
+        const QColor fill = BrevixTokens::color(QStringLiteral("onMedia"), dark);
+        for (const auto& [word, plate] : tags(font))
+            SplitPaint::paintTag(painter, font, word, plate, fill);
     }
 }
 
@@ -144,12 +177,13 @@ void SplitPreviewCanvasView::mousePressEvent(QMouseEvent* event)
         return;
     }
     m_pressX = event->position().x();
+    const SplitCanvas::Layout before = currentLayout();
     m_divider.dragChanged(0, width());
     if (!m_overridesCursor) {
         QGuiApplication::setOverrideCursor(Qt::ClosedHandCursor);
         m_overridesCursor = true;
     }
-    update();
+    repaintDivider(before);
     emit dividerMoved();
 }
 
@@ -160,8 +194,9 @@ void SplitPreviewCanvasView::mouseMoveEvent(QMouseEvent* event)
         event->ignore();
         return;
     }
+    const SplitCanvas::Layout before = currentLayout();
     m_divider.dragChanged(event->position().x() - *m_pressX, width());
-    update();
+    repaintDivider(before);
     emit dividerMoved();
 }
 
@@ -171,9 +206,10 @@ void SplitPreviewCanvasView::mouseReleaseEvent(QMouseEvent* event)
         event->ignore();
         return;
     }
+    const SplitCanvas::Layout before = currentLayout();
     release();
     updatePointer(event->position());
-    update();
+    repaintDivider(before);
 }
 
 void SplitPreviewCanvasView::release()

@@ -11,8 +11,14 @@
 #include "BrevixUI/PreviewPictures/ZoomedPicturePainter.h"
 #include "BrevixUI/SplitPreview/SplitCanvas.h"
 
+#include "DesignKit/Look/UIFont.h"
+
 #include <QImage>
+#include <QList>
+#include <QRegion>
 #include <QWidget>
+
+#include <utility>
 
 class DefaultsStore;
 
@@ -32,7 +38,10 @@ public:
         bool showsTags = true;
         double displayScale = 1;
     };
-    void setInputs(const Inputs& inputs);
+    // `repaints` off: the owner has moved what is on screen itself (a pan it scrolled).
+    void setInputs(const Inputs& inputs, bool repaints = true);
+    // What stays put on screen when the pictures pan: the divider's band and handle, the tags.
+    QRegion fixedRegion() const;
 
     const SplitCanvas::Divider& divider() const { return m_divider; }
     SplitCanvas::Layout currentLayout() const;
@@ -52,6 +61,9 @@ protected:
 private:
     void paintPane(QPainter& painter, ZoomedPicturePainter& pictures, const QImage& image, bool dark);
     void release();
+    void repaintDivider(const SplitCanvas::Layout& before);
+    // The two tags' words and plates.
+    QList<std::pair<QString, QRectF>> tags(const UIFont& font) const;
     void updatePointer(QPointF at);
 
     DefaultsStore& m_store;

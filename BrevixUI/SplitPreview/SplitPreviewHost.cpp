@@ -2,14 +2,96 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/MainWindow/MainWindowPrefs.h"
+#include "BrevixUI/SplitPreview/SplitPreviewChromeView.h"
 #include "BrevixUI/SplitPreview/SplitPreviewStageView.h"
+#include "BrevixUI/SplitPreview/StagePictureLoader.h"
+#include "BrevixUI/Stage/StageActions.h"
 #include "BrevixUI/Stage/StagePlan.h"
 #include "DesignKit/ViewPattern/PlanRefresh.h"
 
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
+#include <QEvent>
 #include <QPointer>
+
+namespace {
+
+// Keeps a widget over the whole of its parent, or centred in it at its natural size.
+class Follower : public QObject
+{
+public:
+    enum class Fit { fill, centre };
+
+    Follower(QWidget* follower, Fit fit) : QObject(follower), m_follower(follower), m_fit(fit)
+    {
+        follower->parentWidget()->installEventFilter(this);
+        place();
+    }
+
+    void place()
+    {
+        const QWidget* parent = m_follower->parentWidget();
+        if (m_fit == Fit::fill) {
+            m_follower->setGeometry(parent->rect());
+            return;
+        }
+        const QSize want = m_follower->sizeHint().boundedTo(parent->size());
+        m_follower->setGeometry(QRect(
+            QPoint((parent->width() - want.width()) / 2, (parent->height() - want.height()) / 2), want));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_follower->parentWidget() && event->type() == QEvent::Resize)
+            place();
+        return false;
+    }
+
+private:
+    QWidget* m_follower;
+    Fit m_fit;
+};
+
+// The chrome's part of the model: the previewed picture, its comparison and segment, whether it
+// is being measured, its hold and whether the search field has the keyboard.
+std::optional<SplitPreviewChromeView::State> chromeState(const AppModel& model)
+{
+    const std::optional<BatchItem> item = model.previewItem();
+    if (!item || model.croppingItem())
+        return std::nullopt;
+    SplitPreviewChromeView::State state;
+    state.item = *item;
+    state.comparing = model.previewComparing();
+    state.segment = model.previewSegment();
+    state.measuring = Stage::isMeasuring(model, *item);
+    state.hold = model.splitPreviewHold(*item);
+    state.searchIsFocused = model.searchFocused();
+    return state;
+}
+
+SplitPreviewChromeView::Actions chromeActions(AppModel* owner)
+{
+    SplitPreviewChromeView::Actions actions;
+    actions.onClose = [owner] { owner->closePreview(); };
+    actions.setComparing = [owner](bool on) { owner->setPreviewComparing(on); };
+    actions.setSegment = [owner](ViewSegment segment) { owner->setPreviewSegment(segment); };
+    return actions;
+}
+
+void followModel(AppModel* owner, DefaultsStore& defaults, QWidget* view, const std::function<void()>& recompute)
+{
+    auto* refresh = new PlanRefresh(view, recompute);
+    const auto request = [refresh] { refresh->request(); };
+    for (auto changed : {&AppModel::previewItemIDChanged, &AppModel::croppingItemIDChanged, &AppModel::snapshotChanged,
+             &AppModel::previewZoomChanged, &AppModel::previewComparingChanged, &AppModel::previewSegmentChanged,
+             &AppModel::settingsChanged, &AppModel::measuringNowChanged, &AppModel::searchFocusedChanged})
+        QObject::connect(owner, changed, view, request);
+    defaults.observe(DefaultsKeys::showsOverlays, view, request);
+}
+
+}
 
 QWidget* makeSplitPreviewView(AppModel& model, DefaultsStore& defaults, QWidget* parent)
 {
@@ -22,7 +104,17 @@ QWidget* makeSplitPreviewView(AppModel& model, DefaultsStore& defaults, QWidget*
     calls.fitScaleChanged = [owner](double fit) { owner->setPreviewFitScale(fit); };
     view->setOwner(std::move(calls));
 
-    const auto recompute = [owner, guarded, &defaults] {
+    // Over the picture: the view switch, the notices and Escape, from the stage's own pictures.
+    SplitPreviewChromeView::Config floating;
+    floating.docked = false;
+    floating.showsBar = false;
+    auto* chrome = new SplitPreviewChromeView(defaults, floating, chromeActions(owner), nullptr, view);
+    new Follower(chrome, Follower::Fit::fill);
+    chrome->show();
+    QObject::connect(view, &SplitPreviewStageView::picturesChanged, chrome,
+        [view, chrome] { chrome->setPictures(view->pictures()); });
+
+    const auto recompute = [owner, guarded, chrome, &defaults] {
         if (!guarded)
             return;
         Stage::WindowState window;
@@ -30,17 +122,46 @@ QWidget* makeSplitPreviewView(AppModel& model, DefaultsStore& defaults, QWidget*
         const Stage::StageContentPlan content = Stage::stageContent(*owner, window);
         if (content.preview)
             guarded->setPlan(*content.preview);
+        if (const std::optional<SplitPreviewChromeView::State> state = chromeState(*owner))
+            chrome->setState(*state);
     };
-    auto* refresh = new PlanRefresh(view, recompute);
-    const auto request = [refresh] { refresh->request(); };
-    QObject::connect(owner, &AppModel::previewItemIDChanged, view, request);
-    QObject::connect(owner, &AppModel::snapshotChanged, view, request);
-    QObject::connect(owner, &AppModel::previewZoomChanged, view, request);
-    QObject::connect(owner, &AppModel::previewComparingChanged, view, request);
-    QObject::connect(owner, &AppModel::previewSegmentChanged, view, request);
-    QObject::connect(owner, &AppModel::settingsChanged, view, request);
-    QObject::connect(owner, &AppModel::measuringNowChanged, view, request);
-    defaults.observe(DefaultsKeys::showsOverlays, view, request);
+    followModel(owner, defaults, view, recompute);
     recompute();
     return view;
+}
+
+QWidget* attachDockedPreviewChrome(AppModel& model, DefaultsStore& defaults, QWidget* deck)
+{
+    AppModel* owner = &model;
+    SplitPreviewChromeView::Actions actions = chromeActions(owner);
+    actions.onCrop = [owner] {
+        if (const std::optional<int> id = owner->previewItemID())
+            owner->setCroppingItemID(*id);
+    };
+    actions.onMeasure = [owner] {
+        if (const std::optional<int> id = owner->previewItemID())
+            owner->markMeasured(*id);
+    };
+    SplitPreviewChromeView::Config docked;
+    docked.docked = true;
+    docked.showsBar = true;
+    docked.escapeAnchor = false; // the floating chrome over the stage carries the window's one anchor
+    auto* chrome = new SplitPreviewChromeView(
+        defaults, docked, std::move(actions), new StagePictureLoader(&StagePictureLoader::resolveAvailable), deck);
+    chrome->hide();
+    auto* follower = new Follower(chrome, Follower::Fit::centre);
+    QObject::connect(chrome, &SplitPreviewChromeView::planChanged, follower, [follower] { follower->place(); });
+    const auto recompute = [owner, chrome, follower] {
+        const std::optional<SplitPreviewChromeView::State> state = chromeState(*owner);
+        if (state)
+            chrome->setState(*state);
+        chrome->setVisible(state.has_value());
+        if (state) {
+            follower->place();
+            chrome->raise();
+        }
+    };
+    followModel(owner, defaults, chrome, recompute);
+    recompute();
+    return chrome;
 }

@@ -71,6 +71,9 @@ SplitPreviewStageView::SplitPreviewStageView(DefaultsStore& store, StagePictureL
     connect(m_loader, &StagePictureLoader::loaded, this, &SplitPreviewStageView::picturesLoaded);
     setFocusPolicy(Qt::ClickFocus);
     setMouseTracking(true);
+    // Every paint covers the stage with the mat first, so the window may move what it shows
+    // when the pictures pan instead of painting it all again.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     Tip::attach(this, TipContent::exempt(QStringLiteral("it is the photograph; space and z are in the Guide")), store);
     m_clock.start();
     m_interaction.opened(m_clock.elapsed());
@@ -173,11 +176,52 @@ void SplitPreviewStageView::commit(const PreviewZoom& zoom, bool animated)
     const PreviewZoom from = m_zoom;
     m_zoom = zoom;
     showZoom(from, zoom, animated);
-    refreshCanvas();
+    const std::optional<QPoint> shift = animated ? std::nullopt : panShift(from, zoom);
+    refreshCanvas(!shift);
     refreshPointer();
-    update();
+    if (shift)
+        scrollPictures(*shift);
+    else
+        update();
     if (m_owner.setZoom)
         m_owner.setZoom(zoom);
+}
+
+std::optional<QPoint> SplitPreviewStageView::panShift(const PreviewZoom& from, const PreviewZoom& to) const
+{
+    // Only a pan at the same scale by whole points moves every picture pixel by whole device
+    // pixels (pictures are placed on the device grid), with nothing else moving along.
+    if (from.mode.isFit() || !(from.mode == to.mode))
+        return std::nullopt;
+    if (m_ease.state() == QAbstractAnimation::Running || m_fade.state() == QAbstractAnimation::Running)
+        return std::nullopt;
+    if (m_canvas && m_canvas->graphicsEffect())
+        return std::nullopt;
+    const double dx = to.offset.width() - from.offset.width();
+    const double dy = to.offset.height() - from.offset.height();
+    const auto whole = [](double d) { return std::abs(d - std::round(d)) < 1e-9 && std::abs(d) < 1e6; };
+    if (!whole(dx) || !whole(dy))
+        return std::nullopt;
+    return QPoint(int(std::round(dx)), int(std::round(dy)));
+}
+
+void SplitPreviewStageView::scrollPictures(QPoint shift)
+{
+    // The window moves what it shows and paints only the uncovered band; what stays put over
+    // the pictures (the divider, the tags, the chrome) is painted again where it was carried to
+    // and where it stands.
+    QRegion fixed;
+    if (m_canvas)
+        fixed += m_canvas->fixedRegion().translated(m_canvas->pos());
+    if (const std::optional<QRectF> plate = tagPlate())
+        fixed += plate->toAlignedRect();
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child == m_canvas || !child->isVisible())
+            continue;
+        fixed += child->mask().isEmpty() ? QRegion(child->geometry()) : child->mask().translated(child->pos());
+    }
+    scroll(shift.x(), shift.y(), rect());
+    update(fixed + fixed.translated(shift));
 }
 
 void SplitPreviewStageView::showZoom(const PreviewZoom& from, const PreviewZoom& to, bool animated)
@@ -251,7 +295,7 @@ void SplitPreviewStageView::fadeFromNowIf(bool changes)
     m_fade.start();
 }
 
-void SplitPreviewStageView::refreshCanvas()
+void SplitPreviewStageView::refreshCanvas(bool repaints)
 {
     const StageLayers::Plan plan = layers();
     if (plan.compare != StageLayers::Compare::split) {
@@ -262,6 +306,7 @@ void SplitPreviewStageView::refreshCanvas()
     if (!m_canvas) {
         m_canvas = new SplitPreviewCanvasView(m_store, SplitCanvas::defaultFraction, this);
         m_canvas->setGeometry(rect());
+        m_canvas->lower(); // under whatever else lies over the stage (the chrome)
         if (isVisible())
             Motion::showWith(m_canvas, MotionTransition::fade(MotionSpec{easeMs, QEasingCurve::OutQuad}),
                 DesignEnvironment::values(this));
@@ -275,7 +320,7 @@ void SplitPreviewStageView::refreshCanvas()
     in.letterbox = m_pictures.letterbox;
     in.showsTags = plan.tagsOnCanvas;
     in.displayScale = displayScale();
-    m_canvas->setInputs(in);
+    m_canvas->setInputs(in, repaints);
 }
 
 void SplitPreviewStageView::refreshPointer()
@@ -316,17 +361,27 @@ void SplitPreviewStageView::paintEvent(QPaintEvent*)
             painter.fillRect(rect(), BrevixTokens::color(QStringLiteral("photoMat"), true));
         m_beforePainter.paint(painter, *m_pictures.before, zoom, QSizeF(size()), scale, QSizeF(m_pictures.result->size()));
     }
-    if (plan.tag) {
+    if (const std::optional<QRectF> plate = tagPlate()) {
         const bool dark = DesignEnvironment::values(this).isDark();
         const UIFont font = SplitPaint::tagFont(SplitPaint::textSizes(m_store).tag);
-        QRectF plate = SplitPaint::tagPlate(font, *plan.tag, QPointF(16, 0), false);
-        plate.moveTop((height() - plate.height()) / 2);
-        SplitPaint::paintTag(painter, font, *plan.tag, plate, BrevixTokens::color(QStringLiteral("onMedia"), dark));
+        SplitPaint::paintTag(painter, font, *plan.tag, *plate, BrevixTokens::color(QStringLiteral("onMedia"), dark));
     }
     if (m_fade.state() == QAbstractAnimation::Running && !m_fadeFrame.isNull()) {
         painter.setOpacity(1 - m_fade.currentValue().toDouble());
         painter.drawPixmap(rect(), m_fadeFrame);
     }
+}
+
+std::optional<QRectF> SplitPreviewStageView::tagPlate() const
+{
+    const StageLayers::Plan plan = layers();
+    if (!plan.tag || plan.failureNotice)
+        return std::nullopt;
+    // At the leading edge, vertically centred, 16 pt in.
+    const UIFont font = SplitPaint::tagFont(SplitPaint::textSizes(m_store).tag);
+    QRectF plate = SplitPaint::tagPlate(font, *plan.tag, QPointF(16, 0), false);
+    plate.moveTop((height() - plate.height()) / 2);
+    return plate;
 }
 
 void SplitPreviewStageView::paintFailure(QPainter& painter)

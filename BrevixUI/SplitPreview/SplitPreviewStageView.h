@@ -82,7 +82,11 @@ private:
     PreviewZoom paintedZoom() const;
     void pinchTo(double magnification, QPointF at);
     void endPinch();
-    void refreshCanvas();
+    void refreshCanvas(bool repaints = true);
+    // How far a pan moves the pictures on screen, when it is a plain shift by whole points.
+    std::optional<QPoint> panShift(const PreviewZoom& from, const PreviewZoom& to) const;
+    void scrollPictures(QPoint shift);
+    std::optional<QRectF> tagPlate() const;
     void refreshPointer();
     void paintFailure(QPainter& painter);
     void fadeFromNowIf(bool changes);

@@ -45,6 +45,16 @@ StagePictures::Pictures StagePictureLoader::resolveShared(const StagePictures::R
     return StagePictures::resolve(request, shared.images);
 }
 
+StagePictures::Pictures StagePictureLoader::resolveAvailable(const StagePictures::Request& request)
+{
+    Workers& shared = workers();
+    QMutexLocker locked(&shared.lock);
+    StagePictures::Pictures pictures;
+    pictures.original = shared.images.original(request.item.sourceURL);
+    pictures.result = shared.images.resultImage(request.item, request.hold);
+    return pictures;
+}
+
 void StagePictureLoader::load(const StagePictures::Request& request)
 {
     const quint64 generation = ++m_generation;

@@ -30,6 +30,8 @@ public:
 
     // The shared worker caches, used one job at a time.
     static StagePictures::Pictures resolveShared(const StagePictures::Request& request);
+    // Only the original and the result, from the same caches: whether the pair can be shown.
+    static StagePictures::Pictures resolveAvailable(const StagePictures::Request& request);
 
 signals:
     void loaded(const StagePictures::Pictures& pictures);

@@ -59,6 +59,8 @@ const QList<Entry> table = [] {
         {"square", Source::ours, "square.svg"},
         {"minus.square", Source::ours, "minus.square.svg"},
         {"checkmark.square.fill", Source::ours, "checkmark.square.fill.svg"},
+        // The split preview's compare toggle: a frame with its left half filled.
+        {"rectangle.lefthalf.inset.filled", Source::ours, "rectangle.lefthalf.inset.filled.svg"},
         // The save-trouble banner's warning glyph.
         {"exclamationmark.triangle", Source::adwaita, "status/dialog-warning-symbolic.svg"},
         // The rail's watermark actions: edit, copy and the bin.

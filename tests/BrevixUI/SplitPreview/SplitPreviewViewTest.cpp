@@ -2,7 +2,9 @@
 // delivered to a loader that is gone), the divider's drag through real mouse events, the stage
 // wired to the app model, and the proof rendered at 2x.
 
+#include "BrevixUI/CropBar/CropBarButton.h"
 #include "BrevixUI/SplitPreview/SplitPreviewCanvasView.h"
+#include "BrevixUI/SplitPreview/SplitPreviewChromeView.h"
 #include "BrevixUI/SplitPreview/SplitPreviewHost.h"
 #include "BrevixUI/SplitPreview/SplitPreviewStageView.h"
 #include "BrevixUI/SplitPreview/StagePictureLoader.h"
@@ -18,9 +20,11 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QBackingStore>
 #include <QDir>
 #include <QPainter>
 #include <QSemaphore>
+#include <QShortcut>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -265,4 +269,264 @@ TEST(ViewSegControl, PressWritesTheBindingAndTheChosenSegmentIsChecked)
 
     store.setValue(QStringLiteral("textScalePercent"), 200);
     EXPECT_GT(control.segmentRect(ViewSegment::before).height(), before.height() + 12);
+}
+
+namespace {
+
+// Two pictures whose every pixel differs from its neighbours, so a picture drawn a pixel off shows.
+QImage gradient(QSize size, int seed)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 7 + seed) % 256, (y * 5 + seed * 3) % 256, (x * y + seed) % 256));
+    return image;
+}
+
+// The paint events a widget and its children take, and the area they cover.
+class PaintRecorder : public QObject
+{
+public:
+    QRegion painted;
+    int count = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            auto* widget = static_cast<QWidget*>(watched);
+            painted += static_cast<QPaintEvent*>(event)->region().translated(widget->mapTo(widget->window(), QPoint()));
+            ++count;
+        }
+        return false;
+    }
+    void watch(QWidget& root)
+    {
+        root.installEventFilter(this);
+        for (QWidget* child : root.findChildren<QWidget*>())
+            child->installEventFilter(this);
+    }
+    void settle()
+    {
+        const int before = count;
+        waitFor([&] { return count > before; });
+        QCoreApplication::processEvents();
+    }
+};
+
+// What the window shows now, and what a full paint from scratch gives.
+QImage shown(QWidget& window)
+{
+    const auto* store = dynamic_cast<QImage*>(window.backingStore()->paintDevice());
+    return store ? store->copy(QRect(QPoint(), window.size() * window.devicePixelRatio()))
+                       .convertToFormat(QImage::Format_RGB32)
+                 : QImage();
+}
+
+QImage fresh(QWidget& window)
+{
+    return window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+StagePictureLoader* gradientPictures()
+{
+    return new StagePictureLoader([](const StagePictures::Request&) {
+        StagePictures::Pictures pictures;
+        pictures.original = gradient({600, 400}, 1);
+        pictures.result = gradient({600, 400}, 90);
+        pictures.before = pictures.original;
+        return pictures;
+    });
+}
+
+}
+
+TEST(SplitPreviewRepaint, ADividerStepRepaintsOnlyItsBand)
+{
+    MemoryDefaultsStore store;
+    SplitPreviewCanvasView canvas(store, 0.52);
+    canvas.resize(800, 500);
+    PreviewZoom zoom;
+    zoom.mode = PreviewZoom::Mode::scale(3);
+    canvas.setInputs({gradient({600, 400}, 1), gradient({600, 400}, 90), zoom, false, true, 1});
+    PaintRecorder recorder;
+    recorder.watch(canvas);
+    canvas.show();
+    recorder.settle();
+
+    recorder.painted = QRegion();
+    canvas.adjust(true); // 0.05 of 800 to the left
+    recorder.settle();
+    const QRect band = recorder.painted.boundingRect();
+    EXPECT_LE(band.width(), 40 + 2 * 34);
+    EXPECT_TRUE(band.contains(QPoint(416, 250)) && band.contains(QPoint(376, 250)));
+    EXPECT_EQ(shown(canvas), fresh(canvas));
+}
+
+TEST(SplitPreviewRepaint, APanAtAScaleMovesWhatIsShownAndPaintsTheUncoveredBand)
+{
+    MemoryDefaultsStore store;
+    SplitPreviewStageView stage(store, gradientPictures());
+    stage.resize(800, 500);
+    Stage::SplitPreviewPlan plan = comparingPlan(ViewSegment::split);
+    plan.zoom.mode = PreviewZoom::Mode::scale(3);
+    stage.setPlan(plan);
+    ASSERT_TRUE(waitFor([&] { return stage.hasPictures(); }));
+    PaintRecorder recorder;
+    stage.show();
+    recorder.watch(stage);
+    recorder.settle();
+
+    for (const QPoint delta : {QPoint(12, 0), QPoint(-5, 7)}) {
+        SCOPED_TRACE(delta.x());
+        recorder.painted = QRegion();
+        QWheelEvent wheel(QPointF(300, 200), QPointF(300, 200), delta, QPoint(), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&stage, &wheel);
+        recorder.settle();
+        qint64 area = 0;
+        for (const QRect& r : recorder.painted)
+            area += qint64(r.width()) * r.height();
+        EXPECT_LT(area, qint64(800) * 500 / 3);
+        EXPECT_EQ(shown(stage), fresh(stage));
+    }
+}
+
+namespace {
+
+struct ChromeCalls
+{
+    QStringList log;
+    bool comparing = false;
+
+    SplitPreviewChromeView::Actions actions(bool crop, bool measure)
+    {
+        SplitPreviewChromeView::Actions a;
+        if (crop)
+            a.onCrop = [this] { log << "crop"; };
+        if (measure)
+            a.onMeasure = [this] { log << "measure"; };
+        a.onClose = [this] { log << "close"; };
+        a.setComparing = [this](bool on) {
+            comparing = on;
+            log << (on ? "compare on" : "compare off");
+        };
+        a.setSegment = [this](ViewSegment) { log << "segment"; };
+        return a;
+    }
+};
+
+StagePictures::Pictures picturesOf(bool original, bool result)
+{
+    StagePictures::Pictures pictures;
+    if (original)
+        pictures.original = filled({30, 20}, Qt::red);
+    if (result)
+        pictures.result = filled({30, 20}, Qt::blue);
+    return pictures;
+}
+
+}
+
+TEST(SplitPreviewChrome, MeasureAndCompareWriteTheComparisonAndEscapeCloses)
+{
+    MemoryDefaultsStore store;
+    ChromeCalls calls;
+    SplitPreviewChromeView::Config docked;
+    docked.docked = true;
+    QWidget window;
+    auto* chrome = new SplitPreviewChromeView(store, docked, calls.actions(true, true), nullptr, &window);
+    chrome->setState({});
+    EXPECT_FALSE(chrome->plan().bar); // nothing until the pictures are known
+    chrome->setPictures(picturesOf(true, false));
+    ASSERT_TRUE(chrome->plan().bar);
+    EXPECT_TRUE(chrome->measureButton()->isVisibleTo(chrome));
+    EXPECT_EQ(chrome->cropButton()->objectName(), QStringLiteral("preview.crop"));
+    EXPECT_EQ(chrome->cropButton()->accessibleName(), QStringLiteral("Crop this picture"));
+    EXPECT_TRUE(chrome->cropButton()->accessibleDescription().isEmpty());
+    chrome->measureButton()->click();
+    EXPECT_EQ(calls.log, (QStringList{"compare on", "measure"}));
+
+    // The result arrives: the compare toggle, on, says "Hide"; a press turns comparing off.
+    SplitPreviewChromeView::State state;
+    state.comparing = true;
+    chrome->setState(state);
+    chrome->setPictures(picturesOf(true, true));
+    EXPECT_EQ(chrome->plan().second, ChromePlan::Second::compareToggle);
+    EXPECT_TRUE(chrome->compareToggle()->isChecked());
+    EXPECT_EQ(chrome->compareToggle()->accessibleDescription(), QStringLiteral("Hide"));
+    chrome->compareToggle()->click();
+    EXPECT_EQ(calls.log.last(), QStringLiteral("compare off"));
+}
+
+TEST(SplitPreviewChrome, EscapeLeavesUnlessTheSearchFieldHasTheKeyboardAndAnUnreadableOriginalShowsNothing)
+{
+    MemoryDefaultsStore store;
+    ChromeCalls calls;
+    QWidget window;
+    window.resize(900, 620);
+    SplitPreviewChromeView::Config floating;
+    floating.showsBar = false;
+    auto* chrome = new SplitPreviewChromeView(store, floating, calls.actions(false, false), nullptr, &window);
+    chrome->resize(window.size());
+    chrome->setState({});
+    chrome->setPictures(picturesOf(false, true));
+    EXPECT_EQ(chrome->plan(), ChromePlan::Plan());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_EQ(calls.log, QStringList{"close"});
+
+    SplitPreviewChromeView::State searching;
+    searching.searchIsFocused = true;
+    chrome->setState(searching);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_EQ(calls.log, QStringList{"close"});
+    EXPECT_FALSE(chrome->escapeAnchor()->isEnabled());
+}
+
+TEST(SplitPreviewChrome, FloatingPlacesTheSwitchAndTheNoticeAndLetsOtherPressesThrough)
+{
+    MemoryDefaultsStore store;
+    ChromeCalls calls;
+    QWidget window;
+    window.resize(900, 620);
+    SplitPreviewChromeView::Config floating;
+    floating.showsBar = false;
+    auto* chrome = new SplitPreviewChromeView(store, floating, calls.actions(false, false), nullptr, &window);
+    chrome->resize(window.size());
+    SplitPreviewChromeView::State state;
+    state.comparing = true;
+    chrome->setState(state);
+    chrome->setPictures(picturesOf(true, true));
+    ASSERT_TRUE(chrome->plan().viewSwitch);
+    const QRect switchFrame = chrome->viewSwitch()->geometry();
+    EXPECT_EQ(switchFrame.right() + 1, 900 - 16);
+    EXPECT_EQ(switchFrame.bottom() + 1, 620);
+    EXPECT_EQ(window.childAt(450, 300), nullptr); // the picture's, not the chrome's
+    EXPECT_NE(window.childAt(switchFrame.center()), nullptr);
+
+    chrome->setPictures(picturesOf(true, false));
+    state.measuring = true;
+    chrome->setState(state);
+    ASSERT_EQ(chrome->plan().notice, ChromePlan::measuringText);
+    EXPECT_EQ(chrome->notice()->geometry().bottom() + 1, 620);
+    EXPECT_FALSE(chrome->plan().viewSwitch);
+}
+
+TEST_F(SplitPreviewHostFixture, TheDockedChromeFollowsThePreviewAndOpensTheCrop)
+{
+    const QString path = PictureFixtures::write(dir.filePath(QStringLiteral("a.png")),
+        PictureFixtures::png(PictureFixtures::quadrants(40, 30)));
+    BatchItem a = QueueItems::item(1, QStringLiteral("a.png"));
+    a.sourceURL = path;
+    auto model = modelOf({a});
+    QWidget deck;
+    deck.resize(600, 44);
+    auto* chrome = static_cast<SplitPreviewChromeView*>(attachDockedPreviewChrome(*model, *defaults, &deck));
+    EXPECT_FALSE(chrome->isVisibleTo(&deck));
+    model->openPicture(1);
+    ASSERT_TRUE(waitFor([&] { return chrome->isVisibleTo(&deck) && chrome->plan().bar; }));
+    EXPECT_NEAR(chrome->geometry().center().x(), deck.rect().center().x(), 1);
+    chrome->cropButton()->click();
+    EXPECT_EQ(model->croppingItemID(), 1);
+    ASSERT_TRUE(waitFor([&] { return !chrome->isVisibleTo(&deck); }));
 }

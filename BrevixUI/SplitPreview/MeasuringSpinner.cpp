@@ -1,0 +1,56 @@
+#include "BrevixUI/SplitPreview/MeasuringSpinner.h"
+
+#include "BrevixUI/Look/Motion.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr int steps = 30; // a turn a second at 30 frames
+constexpr double diameter = 16;
+
+}
+
+MeasuringSpinner::MeasuringSpinner(bool docked, QWidget* parent)
+    : QWidget(parent)
+    , m_docked(docked)
+{
+    setObjectName(QStringLiteral("preview.spinner"));
+    setAccessibleName(QStringLiteral("Measuring the saving"));
+    setFixedSize(sizeHint());
+    m_turn.setInterval(1000 / steps);
+    connect(&m_turn, &QTimer::timeout, this, [this] {
+        m_step = (m_step + 1) % steps;
+        update();
+    });
+}
+
+void MeasuringSpinner::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (Motion::animation(MotionSpec{1000, QEasingCurve::Linear}, DesignEnvironment::values(this)))
+        m_turn.start();
+}
+
+void MeasuringSpinner::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_turn.stop();
+}
+
+void MeasuringSpinner::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QColor ink = m_docked ? DesignEnvironment::values(this).colors()(QStringLiteral("text2"))
+                                : QColor::fromRgbF(1, 1, 1, 0.78f);
+    QColor track = ink;
+    track.setAlphaF(ink.alphaF() * 0.25f);
+    const QRectF ring((width() - diameter) / 2, (height() - diameter) / 2, diameter, diameter);
+    painter.setPen(QPen(track, 2));
+    painter.drawEllipse(ring.adjusted(1, 1, -1, -1));
+    painter.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap));
+    const int start = 90 * 16 - m_step * 360 * 16 / steps;
+    painter.drawArc(ring.adjusted(1, 1, -1, -1), start, -100 * 16);
+}
