@@ -41,6 +41,9 @@ struct MainWindowSlots
     std::function<bool(const AppModel& model)> showsFailBlock;
     // The application's icon for the drop invitation; none, or a null pixmap, shows no icon.
     std::function<QPixmap()> appIcon;
+    // The line under the stage while the batch works, given the settled share through its
+    // "fraction" property; none keeps the window's own plain line.
+    Region workLine;
 
     static MainWindowSlots placeholders();
 };
