@@ -400,9 +400,8 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r)
     }
 
     if (o.sizePlate) {
-        const double plateHeight = TileSizePlate::height(m_textScale);
-        TileSizePlate::paint(p, QRectF(r.left() + padding, r.bottom() - padding - plateHeight, r.width() - 2 * padding,
-                                       plateHeight),
+        const double tall = TileSizePlate::plateHeight(m_textScale);
+        TileSizePlate::paint(p, QRectF(r.left() + padding, r.bottom() - padding - tall, r.width() - 2 * padding, tall),
                              m_plan.sizeLines->value(item.id), SheetTile::oneLineName(item.fileName), hovered,
                              hovered ? 1.0 : 0.0, m_textScale, onMedia);
     }

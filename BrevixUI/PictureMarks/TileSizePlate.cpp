@@ -121,7 +121,7 @@ TileSizePlatePlan TileSizePlate::plan() const
     return Plan::make(m_line, m_showsName, width(), measure(scale()));
 }
 
-double TileSizePlate::height(double p)
+double TileSizePlate::plateHeight(double p)
 {
     return font(Role::name, p).height() + Plan::rowSpacing + font(Role::chip, p).height() + 2 * Plan::chipPaddingY
         + Plan::rowSpacing + font(Role::size, p).height() + 2 * Plan::pillPaddingY;
@@ -131,7 +131,7 @@ QSize TileSizePlate::sizeHint() const
 {
     const double p = scale();
     const Plan widest = Plan::make(m_line, m_showsName, 1e9, measure(p));
-    return QSize(int(std::ceil(widest.sizesWidth)), int(std::ceil(height(p))));
+    return QSize(int(std::ceil(widest.sizesWidth)), int(std::ceil(plateHeight(p))));
 }
 
 void TileSizePlate::paintEvent(QPaintEvent*)

@@ -36,7 +36,7 @@ public:
     static void paint(QPainter& painter, const QRectF& box, const TileSizeLine& line, const QString& name,
                       bool showsName, double nameOpacity, double textScalePercent, const QColor& onMedia);
     // The plate's height at a text size.
-    static double height(double textScalePercent);
+    static double plateHeight(double textScalePercent);
 
     // Text widths at the text size in use.
     static TileSizePlatePlan::Measure measure(double textScalePercent);
