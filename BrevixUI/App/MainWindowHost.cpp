@@ -71,6 +71,9 @@ MainWindowSlots windowSlots(ImageBrevixApp& app)
             return stage;
         }
         case StageContent::grid:
+            // The grid shares the window's thumbnail cache.
+            if (MainWindow* window = MainWindow::enclosing(parent))
+                return makeContactSheetView(app.model(), app.defaults(), window->thumbnails(), parent);
             return makeContactSheetView(app.model(), app.defaults(), parent);
         case StageContent::list: {
             // The list's thumbnails come from the window's cache, shared with the filmstrip.
@@ -113,6 +116,8 @@ MainWindowSlots windowSlots(ImageBrevixApp& app)
         cache->setParent(strip);
         return strip;
     };
+    // The work line of a running batch under the stage.
+    regions.workLine = [](QWidget* parent) -> QWidget* { return new WorkLineView(parent); };
     // The notices over the pictures; the close button's tip reads the preferences.
     DefaultsStore& store = app.defaults();
     regions.troubleBanner = [&store](const Trouble& trouble, MainWindowSlots::TroubleAction onAction,

@@ -1,8 +1,12 @@
 #include "BrevixUI/ContactSheet/ContactSheetView.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/ContactSheet/OverlayScrollBar.h"
 #include "BrevixUI/ContactSheet/PickMark.h"
-#include "BrevixUI/ContactSheet/SheetAccessible.h"
+#include "BrevixUI/CropStage/DragToPan.h"
+#include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/PictureMarks/OwnSettingsMarkers.h"
+#include "BrevixUI/PictureMarks/TileSizePlate.h"
 #include "BrevixUI/QueueRow/PictureMenu.h"
 #include "BrevixUI/Stage/StageActions.h"
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
@@ -19,10 +23,10 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -30,8 +34,6 @@ constexpr double hoverZoom = 1.03;
 constexpr int sheenMs = 1600;
 constexpr int developMs = 300;
 constexpr double padding = 12;
-// Past this many pixels a press on the strip pans instead of clicking.
-constexpr double panSlop = 4;
 
 using Opacity::black;
 using Opacity::white;
@@ -62,21 +64,26 @@ ContactSheetView::ContactSheetView(ThumbnailCache& thumbnails, Actions actions, 
     , m_thumbnails(thumbnails)
     , m_actions(std::move(actions))
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(&SheetAccessible::factory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    TilesAccessible::install();
     setObjectName(QStringLiteral("contactSheet"));
+    setAccessibleName(QStringLiteral("Contact sheet"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_bar = new QScrollBar(Qt::Horizontal, this);
+    m_bar = new OverlayScrollBar(this);
     m_bar->setObjectName(QStringLiteral("contactSheet.scrollBar"));
-    m_bar->hide();
-    connect(m_bar, &QScrollBar::valueChanged, this, [this](int value) {
-        if (int(std::lround(m_scroll)) != value)
-            setScrollOffset(value);
+    m_bar->setSurface(QStringLiteral("photoMat"));
+    m_bar->onScroll = [this](double x) { setScrollOffset(x); };
+    // Dragging the strip pans it; the fitted grid has nothing to pan, so its presses stay clicks.
+    DragToPan* pan = DragToPan::install(this, {[this] { return m_scroll; },
+                                               [this] { return geometry().strip ? geometry().maxScroll() : 0.0; },
+                                               [this](double x) { setScrollOffset(x); }});
+    connect(pan, &DragToPan::panningChanged, this, [this](bool panning) {
+        m_pressAt.reset(); // a pan is no click
+        if (panning && m_hovered) {
+            m_hovered.reset();
+            update();
+        }
     });
     connect(&m_thumbnails, &ThumbnailCache::changed, this, qOverload<>(&QWidget::update));
     m_clock.setInterval(16);
@@ -100,7 +107,7 @@ ContactSheet::SheetGeometry ContactSheetView::geometry() const
 void ContactSheetView::setPlan(const Stage::ContactSheetPlan& plan)
 {
     const bool first = !m_hasPlan;
-    m_plan = plan;
+    const Stage::ContactSheetPlan before = std::exchange(m_plan, plan);
     m_hasPlan = true;
     // Remember when pictures leave work, for their develop fade.
     QHash<int, SheetTile::RunState> states;
@@ -120,8 +127,37 @@ void ContactSheetView::setPlan(const Stage::ContactSheetPlan& plan)
     if (!first && serial != m_lastSerial)
         applyArrowPress();
     m_lastSerial = serial;
+    if (!first)
+        tellTilesSelected(before);
     updateClock();
     update();
+}
+
+void ContactSheetView::tellTilesSelected(const Stage::ContactSheetPlan& before)
+{
+    const auto selected = [](const Stage::ContactSheetPlan& plan, int id) {
+        return plan.isSelecting && plan.ticked.contains(id);
+    };
+    QAccessible::State changed;
+    changed.selected = true;
+    for (int i = 0; i < m_plan.items.size(); ++i) {
+        const int id = m_plan.items.at(i).id;
+        if (selected(before, id) == selected(m_plan, id))
+            continue;
+        QAccessibleStateChangeEvent event(this, changed);
+        event.setChild(i);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+QString ContactSheetView::tileName(int index) const
+{
+    return SheetTile::spokenLabel(m_plan.items.at(index));
+}
+
+QString ContactSheetView::tileHint(int index) const
+{
+    return SheetTile::accessibleHint(m_plan.isSelecting, m_plan.ticked.contains(tileID(index)));
 }
 
 void ContactSheetView::setDensity(ContactSheet::Density density)
@@ -129,6 +165,14 @@ void ContactSheetView::setDensity(ContactSheet::Density density)
     m_density = density;
     setScrollOffset(m_scroll);
     syncScrollBar();
+    update();
+}
+
+void ContactSheetView::setTextScale(double percent)
+{
+    if (percent == m_textScale)
+        return;
+    m_textScale = percent;
     update();
 }
 
@@ -151,16 +195,9 @@ void ContactSheetView::setScrollOffset(double x)
 void ContactSheetView::syncScrollBar()
 {
     const ContactSheet::SheetGeometry g = geometry();
-    const bool scrolls = g.strip && g.maxScroll() > 0;
-    m_bar->setVisible(scrolls);
-    if (!scrolls)
-        return;
     // Over the tiles' bottom edge: the strip keeps its whole height.
-    const int h = m_bar->sizeHint().height();
-    m_bar->setGeometry(0, height() - h, width(), h);
-    m_bar->setRange(0, int(std::ceil(g.maxScroll())));
-    m_bar->setPageStep(width());
-    m_bar->setValue(int(std::lround(m_scroll)));
+    m_bar->place(QRectF(rect()));
+    m_bar->setExtent(g.strip ? width() + g.maxScroll() : 0, width(), m_scroll);
 }
 
 QRectF ContactSheetView::tileRect(int index) const
@@ -248,10 +285,13 @@ void ContactSheetView::paintEvent(QPaintEvent* event)
     const auto [first, last] = g.visibleRange(m_scroll);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
+    m_paintedTiles = 0;
     for (int i = first; i < last; ++i) {
         const QRectF r = tileRect(i);
-        if (r.intersects(QRectF(event->rect())))
+        if (r.intersects(QRectF(event->rect()))) {
             paintTile(p, i, r);
+            ++m_paintedTiles;
+        }
     }
 }
 
@@ -351,12 +391,19 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r)
     if (o.chips) {
         QPointF at(r.left() + padding, r.top() + padding);
         if (o.ownSettingsChip)
-            at.ry() = drawChip(p, at, QStringLiteral("Own settings"), smallBold, onMedia, 8).bottom() + 6;
+            at.ry() = OwnSettingsChip::paint(p, at, m_textScale, colours).bottom() + 6;
         if (o.savingChip && !hovered)
             at.ry() = drawChip(p, at, SheetTile::savingText(item.savedPercent().value_or(0)), bodyBold, onMedia, 8)
                           .bottom() + 6;
         if (o.changedSinceSaved)
             drawChip(p, at, QStringLiteral("Changed since saved"), smallBold, onMedia, 8);
+    }
+
+    if (o.sizePlate) {
+        const double tall = TileSizePlate::plateHeight(m_textScale);
+        TileSizePlate::paint(p, QRectF(r.left() + padding, r.bottom() - padding - tall, r.width() - 2 * padding, tall),
+                             m_plan.sizeLines->value(item.id), SheetTile::oneLineName(item.fileName), hovered,
+                             hovered ? 1.0 : 0.0, m_textScale, onMedia);
     }
 
     if (o.pickMark)
@@ -416,6 +463,11 @@ void ContactSheetView::setFocusedID(std::optional<int> id)
         return;
     m_focusedID = id;
     update();
+    if (const int index = indexOfID(id); index >= 0 && hasFocus()) {
+        QAccessibleEvent event(this, QAccessible::Focus);
+        event.setChild(index);
+        QAccessible::updateAccessibility(&event);
+    }
     if (m_shown && m_actions.onFocusChange)
         m_actions.onFocusChange(id);
 }
@@ -495,21 +547,11 @@ void ContactSheetView::mousePressEvent(QMouseEvent* event)
         return;
     }
     m_pressAt = event->position();
-    m_pressScroll = m_scroll;
-    m_panning = false;
 }
 
 void ContactSheetView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_pressAt && geometry().strip) {
-        const double dx = event->position().x() - m_pressAt->x();
-        if (m_panning || std::abs(dx) > panSlop) {
-            m_panning = true;
-            setCursor(Qt::ClosedHandCursor);
-            setScrollOffset(m_pressScroll - dx);
-            return;
-        }
-    }
+    m_bar->reveal();
     const std::optional<int> hovered = indexAt(event->position());
     if (hovered != m_hovered) {
         m_hovered = hovered;
@@ -522,15 +564,9 @@ void ContactSheetView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !m_pressAt)
         return;
-    const bool panned = m_panning;
-    m_panning = false;
-    if (geometry().strip)
-        setCursor(Qt::OpenHandCursor);
-    if (!panned) {
-        if (const std::optional<int> index = indexAt(*m_pressAt)) {
-            setFocusedID(m_plan.items.at(*index).id);
-            clickTile(*index, event->modifiers());
-        }
+    if (const std::optional<int> index = indexAt(*m_pressAt)) {
+        setFocusedID(m_plan.items.at(*index).id);
+        clickTile(*index, event->modifiers());
     }
     m_pressAt.reset();
 }
@@ -628,8 +664,15 @@ void ContactSheetView::contextMenuEvent(QContextMenuEvent* event)
 
 QWidget* makeContactSheetView(AppModel& model, DefaultsStore& defaults, QWidget* parent)
 {
-    // The window's grid keeps its own cache while the view lives.
+    // Without a window to share one, the grid keeps its own cache while it lives.
     auto* cache = new ThumbnailCache();
+    QWidget* view = makeContactSheetView(model, defaults, *cache, parent);
+    cache->setParent(view);
+    return view;
+}
+
+QWidget* makeContactSheetView(AppModel& model, DefaultsStore& defaults, ThumbnailCache& cache, QWidget* parent)
+{
     ContactSheetView::Actions actions;
     actions.onOpen = [&model](const BatchItem& item) { Stage::open(model, item); };
     actions.onPick = [&model](const BatchItem& item, bool extend) { Stage::pick(model, item, extend); };
@@ -651,11 +694,11 @@ QWidget* makeContactSheetView(AppModel& model, DefaultsStore& defaults, QWidget*
     actions.onArrowLanded = [&model](int on, std::optional<int> from, bool extend) {
         model.arrowLanded(on, from, extend);
     };
-    auto* view = new ContactSheetView(*cache, std::move(actions), parent);
-    cache->setParent(view);
+    auto* view = new ContactSheetView(cache, std::move(actions), parent);
     const auto refresh = [view, &model, &defaults] {
         const Stage::QueueAreaPlan area = Stage::queueArea(model, Stage::WindowState{});
         view->setDensity(ContactSheet::densityFromRaw(defaults.stringValue(DefaultsKeys::sheetDensity).value_or(QString())));
+        view->setTextScale(TextScale::effectivePercent(TextScale::storedPercent(defaults)));
         view->setShowsOverlays(!defaults.stringValue(DefaultsKeys::showsOverlays) ||
                                defaults.boolValue(DefaultsKeys::showsOverlays));
         view->setPlan(area.sheet.value_or(Stage::ContactSheetPlan{}));
@@ -669,5 +712,6 @@ QWidget* makeContactSheetView(AppModel& model, DefaultsStore& defaults, QWidget*
         QObject::connect(&model, signal, view, refresh);
     defaults.observe(DefaultsKeys::sheetDensity, view, refresh);
     defaults.observe(DefaultsKeys::showsOverlays, view, refresh);
+    TextScale::follow(view, defaults, refresh);
     return view;
 }

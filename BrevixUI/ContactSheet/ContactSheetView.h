@@ -11,6 +11,7 @@
 
 #include "BrevixUI/ContactSheet/SheetLayout.h"
 #include "BrevixUI/ContactSheet/SheetTilePlan.h"
+#include "BrevixUI/ContactSheet/TilesAccessible.h"
 #include "BrevixUI/Stage/StagePlan.h"
 
 #include <QElapsedTimer>
@@ -23,10 +24,10 @@
 #include <functional>
 #include <optional>
 
-class QScrollBar;
+class OverlayScrollBar;
 class ThumbnailCache;
 
-class ContactSheetView : public QWidget {
+class ContactSheetView : public QWidget, public PaintedTiles {
     Q_OBJECT
 
 public:
@@ -52,6 +53,8 @@ public:
     void setPlan(const Stage::ContactSheetPlan& plan);
     void setDensity(ContactSheet::Density density);
     void setShowsOverlays(bool shows);
+    // The text size in use, in percent, for the chips and the size caption.
+    void setTextScale(double percent);
 
     const Stage::ContactSheetPlan& plan() const { return m_plan; }
     ContactSheet::SheetGeometry geometry() const;
@@ -62,10 +65,23 @@ public:
     QRectF tileRect(int index) const;
     std::optional<int> indexAt(QPointF widgetPoint) const;
     bool sheenRuns() const { return m_clock.isActive(); }
+    // The tiles the last paint drew.
+    int paintedTiles() const { return m_paintedTiles; }
     // A tile's picture for this paint, the grey version while in work.
     QImage greyVersion(const QImage& picture);
-    // The accessibility default action: opens, or picks in select mode.
-    void activateForAccessibility(int index) { activate(index); }
+
+    // Each tile to assistive technology.
+    int tileCount() const override { return int(m_plan.items.size()); }
+    int tileID(int index) const override { return m_plan.items.at(index).id; }
+    QString tileName(int index) const override;
+    QString tileHint(int index) const override;
+    bool tilesSelectable() const override { return m_plan.isSelecting; }
+    bool tileSelected(int index) const override { return m_plan.ticked.contains(tileID(index)); }
+    bool tileFocused(int index) const override { return m_focusedID == tileID(index); }
+    QRectF tileFrame(int index) const override { return tileRect(index); }
+    std::optional<int> tileIndexAt(QPointF point) const override { return indexAt(point); }
+    // The default action: opens, or picks in select mode.
+    void activateTile(int index) override { activate(index); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -94,6 +110,7 @@ private:
     void syncScrollBar();
     bool reducesMotion() const;
     int indexOfID(std::optional<int> id) const;
+    void tellTilesSelected(const Stage::ContactSheetPlan& before);
     double developOpacity(int id, SheetTile::RunState state) const;
 
     ThumbnailCache& m_thumbnails;
@@ -101,6 +118,8 @@ private:
     Stage::ContactSheetPlan m_plan;
     ContactSheet::Density m_density = ContactSheet::Density::automatic;
     bool m_showsOverlays = true;
+    double m_textScale = 100;
+    int m_paintedTiles = 0;
     bool m_hasPlan = false;
     bool m_shown = false;
     int m_lastSerial = 0;
@@ -108,11 +127,8 @@ private:
     std::optional<int> m_focusedID;
     std::optional<int> m_hovered; // index
     bool m_pointerInside = false;
-    // Drag-to-pan.
-    std::optional<QPointF> m_pressAt;
-    double m_pressScroll = 0;
-    bool m_panning = false;
-    QScrollBar* m_bar = nullptr;
+    std::optional<QPointF> m_pressAt; // a press that may still become a click
+    OverlayScrollBar* m_bar = nullptr;
     // The sheet's one clock for the sheen and the develop fades.
     QTimer m_clock;
     QElapsedTimer m_time;
@@ -126,3 +142,5 @@ private:
 class AppModel;
 class DefaultsStore;
 QWidget* makeContactSheetView(AppModel& model, DefaultsStore& defaults, QWidget* parent);
+// The same over the window's thumbnail cache, shared with the strip and the previews.
+QWidget* makeContactSheetView(AppModel& model, DefaultsStore& defaults, ThumbnailCache& thumbnails, QWidget* parent);

@@ -27,6 +27,24 @@ DragToPan::DragToPan(QAbstractScrollArea* area)
     area->viewport()->setCursor(Qt::OpenHandCursor);
 }
 
+DragToPan* DragToPan::install(QWidget* canvas, OwnScroll scroll)
+{
+    if (!canvas || !scroll.origin || !scroll.largest || !scroll.setOrigin)
+        return nullptr;
+    if (auto* existing = canvas->findChild<DragToPan*>(QString(), Qt::FindDirectChildrenOnly))
+        return existing;
+    return new DragToPan(canvas, std::move(scroll));
+}
+
+DragToPan::DragToPan(QWidget* canvas, OwnScroll scroll)
+    : QObject(canvas)
+    , m_area(nullptr)
+    , m_viewport(canvas)
+    , m_own(std::move(scroll))
+{
+    canvas->installEventFilter(this);
+}
+
 double DragToPan::pannedOrigin(double origin, double translation, double documentWidth, double viewportWidth)
 {
     const double largest = std::max(documentWidth - viewportWidth, 0.0);
@@ -57,9 +75,18 @@ bool DragToPan::eventFilter(QObject* watched, QEvent* event)
         if (!m_panning) {
             if (std::abs(at.x() - m_press.x()) < QApplication::startDragDistance())
                 return false;
+            if (!m_area && m_own.largest() <= 0)
+                return false;
             m_panning = true;
             m_last = m_press;
             QGuiApplication::setOverrideCursor(Qt::ClosedHandCursor);
+            emit panningChanged(true);
+        }
+        if (!m_area) {
+            const double largest = m_own.largest();
+            m_own.setOrigin(pannedOrigin(m_own.origin(), at.x() - m_last.x(), largest, 0));
+            m_last = at;
+            return true;
         }
         QScrollBar* bar = m_area->horizontalScrollBar();
         const double document = bar->maximum() + m_area->viewport()->width();
@@ -88,5 +115,6 @@ void DragToPan::finish()
     if (m_panning) {
         m_panning = false;
         QGuiApplication::restoreOverrideCursor();
+        emit panningChanged(false);
     }
 }

@@ -1,6 +1,9 @@
 #include "BrevixUI/Filmstrip/FilmstripView.h"
 
+#include "BrevixUI/ContactSheet/OverlayScrollBar.h"
 #include "BrevixUI/ContactSheet/PickMark.h"
+#include "BrevixUI/ContractProbe/ContractProbe.h"
+#include "BrevixUI/CropStage/DragToPan.h"
 #include "BrevixUI/Deck/DeckControls.h"
 #include "BrevixUI/Look/Motion.h"
 #include "BrevixUI/Look/TextScale.h"
@@ -17,13 +20,13 @@
 #include "DesignKit/Tokens/Tokens.h"
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -32,8 +35,6 @@ using namespace Filmstrip;
 
 namespace {
 
-// Past this many points a press on the strip pans instead of clicking.
-constexpr double panSlop = 4;
 constexpr int liftTickMs = 16;
 const QString universalGlyph = QStringLiteral("a universal glyph a professional reads at a glance (owner, 2026-09-16)");
 
@@ -67,6 +68,7 @@ protected:
 FilmstripView::FilmstripView(ThumbnailCache& thumbnails, DefaultsStore& store, Actions actions, QWidget* parent)
     : QWidget(parent), m_thumbnails(thumbnails), m_store(store), m_actions(std::move(actions))
 {
+    TilesAccessible::install();
     setObjectName(QStringLiteral("filmstrip"));
     setFixedHeight(int(Filmstrip::height));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -74,12 +76,18 @@ FilmstripView::FilmstripView(ThumbnailCache& thumbnails, DefaultsStore& store, A
     setAttribute(Qt::WA_OpaquePaintEvent);
     PointerCursor::attach(this, QCursor(Qt::OpenHandCursor));
     PaintedRegions::attach(this, store);
-    m_bar = new QScrollBar(Qt::Horizontal, this);
+    m_bar = new OverlayScrollBar(this);
     m_bar->setObjectName(QStringLiteral("filmstrip.scrollBar"));
-    m_bar->hide();
-    connect(m_bar, &QScrollBar::valueChanged, this, [this](int value) {
-        if (int(std::lround(m_scroll)) != value)
-            setScrollOffset(value);
+    m_bar->setSurface(QStringLiteral("well"));
+    m_bar->onScroll = [this](double x) { setScrollOffset(x); };
+    DragToPan* pan = DragToPan::install(this, {[this] { return m_scroll; },
+                                               [this] { return geometry().maxScroll(width()); },
+                                               [this](double x) { setScrollOffset(x); }});
+    connect(pan, &DragToPan::panningChanged, this, [this](bool panning) {
+        m_panning = panning;
+        m_pressAt.reset(); // a pan is no click
+        setHovered(panning ? std::nullopt : geometry().indexAt(mapFromGlobal(QCursor::pos()), m_scroll));
+        updateRegions();
     });
     connect(&m_thumbnails, &ThumbnailCache::changed, this, qOverload<>(&QWidget::update));
     m_liftClock.setInterval(liftTickMs);
@@ -219,16 +227,9 @@ void FilmstripView::placeControls()
 
 void FilmstripView::syncScrollBar()
 {
-    const double max = geometry().maxScroll(width());
-    m_bar->setVisible(max > 0);
-    if (max <= 0)
-        return;
-    const int h = m_bar->sizeHint().height();
-    m_bar->setGeometry(0, height() - h, width(), h);
-    m_bar->setRange(0, int(std::ceil(max)));
-    m_bar->setPageStep(width());
-    m_bar->setValue(int(std::lround(m_scroll)));
-    m_bar->raise();
+    // Over the tiles, short of the controls at the trailing end.
+    m_bar->place(QRectF(0, 0, std::max(0, width() - m_controls->width()), height()));
+    m_bar->setExtent(width() + geometry().maxScroll(width()), width(), m_scroll);
 }
 
 void FilmstripView::resizeEvent(QResizeEvent* event)
@@ -341,9 +342,7 @@ void FilmstripView::paintTile(QPainter& p, int index)
         }
     }
     if (m_actions.isTicked && m_actions.isTicked(item))
-        PickMark::paint(p, QRectF(r.right() - markInset - tickSide, r.bottom() - markInset - tickSide, tickSide,
-                                  tickSide),
-                        true);
+        PickMark::paint(p, tickRect(r), true);
 }
 
 void FilmstripView::setHovered(std::optional<int> index)
@@ -387,8 +386,48 @@ void FilmstripView::stepLift()
     update();
 }
 
+QString FilmstripView::tileName(int index) const
+{
+    return oneLine(m_items.at(index).fileName);
+}
+
+void FilmstripView::activateTile(int index)
+{
+    if (m_actions.onOpen)
+        m_actions.onOpen(m_items.at(index));
+}
+
+QRectF FilmstripView::tickRect(const QRectF& tile)
+{
+    return QRectF(tile.right() - markInset - tickSide, tile.bottom() - markInset - tickSide, tickSide, tickSide);
+}
+
+void FilmstripView::placeTickProbes()
+{
+    int used = 0;
+    if (m_actions.isTicked) {
+        const auto [first, last] = geometry().visibleRange(m_scroll, width());
+        for (int i = first; i < last; ++i) {
+            if (!m_actions.isTicked(m_items.at(i)))
+                continue;
+            if (used == m_tickProbes.size()) {
+                auto* probe = new QWidget(this);
+                probe->setAttribute(Qt::WA_TransparentForMouseEvents);
+                ContractProbe::tag(probe, QStringLiteral("strip.tile.tick"), QString());
+                m_tickProbes.append(probe);
+            }
+            QWidget* probe = m_tickProbes.at(used++);
+            probe->setGeometry(tickRect(tileRect(i)).toAlignedRect());
+            probe->show();
+        }
+    }
+    for (int i = used; i < m_tickProbes.size(); ++i)
+        m_tickProbes.at(i)->hide();
+}
+
 void FilmstripView::updateRegions()
 {
+    placeTickProbes();
     PaintedRegions* regions = PaintedRegions::of(this);
     if (!regions)
         return;
@@ -415,24 +454,11 @@ void FilmstripView::mousePressEvent(QMouseEvent* event)
         return;
     }
     m_pressAt = event->position();
-    m_pressScroll = m_scroll;
-    m_panning = false;
 }
 
 void FilmstripView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_pressAt) {
-        const double dx = event->position().x() - m_pressAt->x();
-        if (m_panning || std::abs(dx) > panSlop) {
-            if (!m_panning) {
-                m_panning = true;
-                setHovered(std::nullopt);
-                PointerCursor::of(this)->setCursor(QCursor(Qt::ClosedHandCursor));
-            }
-            setScrollOffset(m_pressScroll - dx);
-            return;
-        }
-    }
+    m_bar->reveal();
     setHovered(geometry().indexAt(event->position(), m_scroll));
 }
 
@@ -442,13 +468,6 @@ void FilmstripView::mouseReleaseEvent(QMouseEvent* event)
         return;
     const QPointF at = *m_pressAt;
     m_pressAt.reset();
-    if (m_panning) {
-        m_panning = false;
-        PointerCursor::of(this)->setCursor(QCursor(Qt::OpenHandCursor));
-        setHovered(geometry().indexAt(event->position(), m_scroll));
-        updateRegions();
-        return;
-    }
     const std::optional<int> index = geometry().indexAt(at, m_scroll);
     if (!index)
         return;

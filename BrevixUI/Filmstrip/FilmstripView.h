@@ -7,6 +7,7 @@
 // FilmstripView::Actions; it changes nothing itself. Main thread.
 #pragma once
 
+#include "BrevixUI/ContactSheet/TilesAccessible.h"
 #include "BrevixUI/Filmstrip/FilmstripPlan.h"
 
 #include <QHash>
@@ -20,10 +21,10 @@
 class DeckButton;
 class DefaultsStore;
 class QLabel;
-class QScrollBar;
+class OverlayScrollBar;
 class ThumbnailCache;
 
-class FilmstripView : public QWidget {
+class FilmstripView : public QWidget, public PaintedTiles {
     Q_OBJECT
 
 public:
@@ -58,6 +59,17 @@ public:
 
     QSize sizeHint() const override;
 
+    // Each tile to assistive technology: a button named by its file name, selected when ticked,
+    // opening its picture.
+    int tileCount() const override { return int(m_items.size()); }
+    int tileID(int index) const override { return m_items.at(index).id; }
+    QString tileName(int index) const override;
+    bool tilesSelectable() const override { return bool(m_actions.isTicked); }
+    bool tileSelected(int index) const override { return m_actions.isTicked && m_actions.isTicked(m_items.at(index)); }
+    QRectF tileFrame(int index) const override { return tileRect(index); }
+    std::optional<int> tileIndexAt(QPointF point) const override { return geometry().indexAt(point, m_scroll); }
+    void activateTile(int index) override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -75,7 +87,9 @@ private:
     void setHovered(std::optional<int> index);
     void stepLift();
     void updateRegions();
+    void placeTickProbes();
     QRectF removeRect(const QRectF& tile) const;
+    static QRectF tickRect(const QRectF& tile);
     void paintTile(QPainter& p, int index);
     const QImage& shadow(bool medium);
 
@@ -88,26 +102,27 @@ private:
     std::optional<int> m_hovered;
     QHash<int, double> m_lift; // by item id: 0 resting, 1 lifted
     QTimer m_liftClock;
-    std::optional<QPointF> m_pressAt;
-    double m_pressScroll = 0;
+    std::optional<QPointF> m_pressAt; // a press that may still become a click
     bool m_panning = false;
     int m_paintedTiles = 0;
-    QScrollBar* m_bar = nullptr;
+    OverlayScrollBar* m_bar = nullptr;
     QWidget* m_controls = nullptr;
     QLabel* m_count = nullptr;
     DeckButton* m_previous = nullptr;
     DeckButton* m_next = nullptr;
     DeckButton* m_showAll = nullptr;
+    QList<QWidget*> m_tickProbes; // over the ticks of the tiles in view, for the layout contract
     QImage m_shadows[2];
     QString m_shadowKey;
 };
 
 // The work line: a 2-point "borderStrong" track with the settled share in the brand colour from
 // its leading edge, easing to a new share over 0.12 s (at once under reduced motion); spoken as
-// "Compressing" with its percent.
+// "Compressing" with its percent. The main window sets it through its "fraction" property.
 class WorkLineView : public QWidget {
     Q_OBJECT
     Q_PROPERTY(double shown READ shown WRITE setShown)
+    Q_PROPERTY(double fraction READ fraction WRITE setFraction)
 
 public:
     explicit WorkLineView(QWidget* parent = nullptr);

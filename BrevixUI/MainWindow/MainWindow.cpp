@@ -163,7 +163,7 @@ void MainWindow::build()
     row->addLayout(column, 1);
     m_stage = new MainWindowStage(m_mainPage);
     column->addWidget(m_stage, 1);
-    m_progressLine = new ProgressLine(m_mainPage);
+    m_progressLine = m_regions.workLine ? m_regions.workLine(m_mainPage) : new ProgressLine(m_mainPage);
     column->addWidget(m_progressLine);
     m_deck = m_regions.deck(m_mainPage);
     column->addWidget(m_deck);
@@ -218,8 +218,12 @@ void MainWindow::apply()
     m_rule->setVisible(plan.showsRule);
     m_rail->setVisible(plan.showsRail);
     m_progressLine->setVisible(plan.progress.has_value());
-    if (plan.progress)
-        static_cast<ProgressLine*>(m_progressLine)->setFraction(*plan.progress);
+    if (plan.progress) {
+        if (auto* own = dynamic_cast<ProgressLine*>(m_progressLine))
+            own->setFraction(*plan.progress);
+        else
+            m_progressLine->setProperty("fraction", *plan.progress);
+    }
     applyStage(plan);
     applyNotices(plan);
 }

@@ -47,6 +47,9 @@ struct MainWindowSlots
     // The drop motion behind the invitation, made with each invitation (the plain slot draws
     // nothing).
     std::function<DropMotionSlot*(QWidget* parent)> dropMotionScene;
+    // The line under the stage while the batch works, given the settled share through its
+    // "fraction" property; none keeps the window's own plain line.
+    Region workLine;
 
     static MainWindowSlots placeholders();
 };

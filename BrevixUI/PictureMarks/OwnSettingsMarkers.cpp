@@ -42,7 +42,11 @@ UIFont OwnSettingsLabelMarker::font() const
 
 QSizeF OwnSettingsLabelMarker::idealSize() const
 {
-    const UIFont label = font();
+    return idealSize(font());
+}
+
+QSizeF OwnSettingsLabelMarker::idealSize(const UIFont& label)
+{
     const double side = label.pixelSize();
     const double height = std::max(side, label.height());
     return {leading + side + spacing + label.advance(word()) + trailing, height + 2 * vertical};
@@ -56,28 +60,42 @@ QSize OwnSettingsLabelMarker::sizeHint() const
 
 void OwnSettingsLabelMarker::paintEvent(QPaintEvent*)
 {
-    const ThemedColor colours = DesignEnvironment::values(this).colors();
-    const bool tag = m_style == Style::tag;
-    const QColor ink = tag ? colours.accent() : QColor(Qt::white);
-    const UIFont label = font();
-    const double side = label.pixelSize();
     QPainter painter(this);
+    paintLabel(painter, QPointF(0, 0), m_style, font(), DesignEnvironment::values(this).colors(), devicePixelRatioF());
+}
+
+void OwnSettingsLabelMarker::paintLabel(QPainter& painter, QPointF topLeft, Style style, const UIFont& label,
+                                        const ThemedColor& colours, double ratio)
+{
+    const bool tag = style == Style::tag;
+    const QColor ink = tag ? colours.accent() : QColor(Qt::white);
+    const double side = label.pixelSize();
+    painter.save();
+    painter.translate(topLeft);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(QPointF(0, 0), idealSize());
+    const QRectF box(QPointF(0, 0), idealSize(label));
     if (!tag)
         ControlPaint::fillRounded(painter, box, radius, colours(QStringLiteral("onMedia")));
     ControlPaint::strokeInside(painter, box, radius, 1,
                                faded(ink, tag ? OwnSettingsTag::outlineOpacity : OwnSettingsChip::outlineOpacity));
     const double middle = box.height() / 2;
-    const QImage symbol = SymbolImage::make(glyph, side, Tokens::FontWeight::semibold, ink, devicePixelRatioF());
+    const QImage symbol = SymbolImage::make(glyph, side, Tokens::FontWeight::semibold, ink, ratio);
     painter.drawImage(QRectF(leading, middle - side / 2, side, side), symbol);
     painter.setPen(ink);
     label.draw(painter, QPointF(leading + side + spacing, middle + (label.ascent() - label.descent()) / 2), word());
+    painter.restore();
 }
 
 OwnSettingsTag::OwnSettingsTag(DefaultsStore& store, QWidget* parent) : OwnSettingsLabelMarker(Style::tag, store, parent) {}
 
 OwnSettingsChip::OwnSettingsChip(DefaultsStore& store, QWidget* parent) : OwnSettingsLabelMarker(Style::chip, store, parent) {}
+
+QRectF OwnSettingsChip::paint(QPainter& painter, QPointF topLeft, double textScalePercent, const ThemedColor& colours)
+{
+    const UIFont label(11 * textScalePercent / 100.0, Tokens::FontWeight::semibold);
+    paintLabel(painter, topLeft, Style::chip, label, colours, painter.device()->devicePixelRatioF());
+    return QRectF(topLeft, idealSize(label));
+}
 
 OwnSettingsDot::OwnSettingsDot(QWidget* parent) : QWidget(parent)
 {

@@ -39,6 +39,9 @@ protected:
     enum class Style { tag, chip };
     OwnSettingsLabelMarker(Style style, DefaultsStore& store, QWidget* parent);
     void paintEvent(QPaintEvent* event) override;
+    static QSizeF idealSize(const UIFont& label);
+    static void paintLabel(QPainter& painter, QPointF topLeft, Style style, const UIFont& label,
+                           const ThemedColor& colours, double ratio);
 
 private:
     QSizeF idealSize() const;
@@ -61,6 +64,9 @@ class OwnSettingsChip : public OwnSettingsLabelMarker {
 public:
     static constexpr double outlineOpacity = 0.651 * 0.3;
     explicit OwnSettingsChip(DefaultsStore& store, QWidget* parent = nullptr);
+    // The chip with its top-left corner at `topLeft` at a text size in use (percent), for views that paint
+    // their tiles themselves; gives the rectangle it took.
+    static QRectF paint(QPainter& painter, QPointF topLeft, double textScalePercent, const ThemedColor& colours);
 };
 
 class OwnSettingsDot : public QWidget {

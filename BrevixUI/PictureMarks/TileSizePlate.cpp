@@ -121,31 +121,41 @@ TileSizePlatePlan TileSizePlate::plan() const
     return Plan::make(m_line, m_showsName, width(), measure(scale()));
 }
 
+double TileSizePlate::plateHeight(double p)
+{
+    return font(Role::name, p).height() + Plan::rowSpacing + font(Role::chip, p).height() + 2 * Plan::chipPaddingY
+        + Plan::rowSpacing + font(Role::size, p).height() + 2 * Plan::pillPaddingY;
+}
+
 QSize TileSizePlate::sizeHint() const
 {
     const double p = scale();
-    const double height = font(Role::name, p).height() + Plan::rowSpacing
-        + font(Role::chip, p).height() + 2 * Plan::chipPaddingY + Plan::rowSpacing
-        + font(Role::size, p).height() + 2 * Plan::pillPaddingY;
     const Plan widest = Plan::make(m_line, m_showsName, 1e9, measure(p));
-    return QSize(int(std::ceil(widest.sizesWidth)), int(std::ceil(height)));
+    return QSize(int(std::ceil(widest.sizesWidth)), int(std::ceil(plateHeight(p))));
 }
 
 void TileSizePlate::paintEvent(QPaintEvent*)
 {
-    const double p = scale();
-    const Plan plan = Plan::make(m_line, m_showsName, width(), measure(p));
-    const QColor onMedia = DesignEnvironment::values(this).colors()("onMedia");
     QPainter painter(this);
+    paint(painter, QRectF(rect()), m_line, m_name, m_showsName, m_nameOpacity, scale(),
+          DesignEnvironment::values(this).colors()("onMedia"));
+}
+
+void TileSizePlate::paint(QPainter& painter, const QRectF& box, const TileSizeLine& line, const QString& name,
+                          bool showsName, double nameOpacity, double p, const QColor& onMedia)
+{
+    const Plan plan = Plan::make(line, showsName, box.width(), measure(p));
+    painter.save();
+    painter.translate(box.topLeft());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
 
     // The name keeps its place when hidden, so the plate does not jump on hover.
     const UIFont nameFont = font(Role::name, p);
-    if (m_nameOpacity > 0) {
-        painter.setOpacity(m_nameOpacity);
+    if (nameOpacity > 0) {
+        painter.setOpacity(nameOpacity);
         drawShadowed(painter, nameFont, QPointF(0, nameFont.ascent()),
-                     nameFont.elided(m_name, Qt::ElideRight, width()), Qt::white);
+                     nameFont.elided(name, Qt::ElideRight, box.width()), Qt::white);
         painter.setOpacity(1);
     }
     double y = nameFont.height() + Plan::rowSpacing;
@@ -189,6 +199,7 @@ void TileSizePlate::paintEvent(QPaintEvent*)
     };
     if (plan.sizes == Plan::Sizes::badgeOnly) {
         drawBadge(0);
+        painter.restore();
         return;
     }
     roundedFill(painter, QRectF(0, y, plan.sizesWidth, pillHeight), Plan::pillRadius, onMedia);
@@ -196,4 +207,5 @@ void TileSizePlate::paintEvent(QPaintEvent*)
     sizeFont.draw(painter, QPointF(Plan::pillLeading, y + Plan::pillPaddingY + sizeFont.ascent()), plan.sizeText);
     if (plan.badge)
         drawBadge(Plan::pillLeading + sizeFont.advance(plan.sizeText) + Plan::pillSpacing);
+    painter.restore();
 }

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class DefaultsStore;
+class QPainter;
 class UIFont;
 
 class TileSizePlate : public QWidget {
@@ -29,6 +30,13 @@ public:
     void setNameOpacity(double opacity);
 
     QSize sizeHint() const override;
+
+    // The plate drawn into `box` (its width is the plate's), for views that paint their tiles
+    // themselves; `nameOpacity` is the name's present fade.
+    static void paint(QPainter& painter, const QRectF& box, const TileSizeLine& line, const QString& name,
+                      bool showsName, double nameOpacity, double textScalePercent, const QColor& onMedia);
+    // The plate's height at a text size.
+    static double plateHeight(double textScalePercent);
 
     // Text widths at the text size in use.
     static TileSizePlatePlan::Measure measure(double textScalePercent);

@@ -192,4 +192,48 @@ std::function<bool(const BatchItem&)> isSelected(const QSet<int>& ids)
     return [ids](const BatchItem& item) { return ids.contains(item.id); };
 }
 
+TileSizeLine sizeLine(const BatchItem& item)
+{
+    return TileSizeLine(item, QStringLiteral("JPEG"), !item.status.is(ItemStatus::Kind::queued));
+}
+
+TileSizeLine sizeLineWithOutput(const BatchItem& item)
+{
+    return TileSizeLine(item, QStringLiteral("JPEG"), true);
+}
+
+BatchItem numberedPicture(int k)
+{
+    const BatchItem& sample = samples().at((k - 1) % 6);
+    BatchItem item;
+    item.id = k;
+    item.sourceURL = sample.sourceURL;
+    item.originalBytes = sample.originalBytes;
+    item.fileName = QStringLiteral("photo-%1.jpg").arg(k);
+    item.status = ItemStatus::ready();
+    item.compressedBytes = sample.originalBytes / 3;
+    return item;
+}
+
+QList<BatchItem> numberedPictures(int count, NumberedVariant variant)
+{
+    QList<BatchItem> items;
+    for (int k = 1; k <= count; ++k) {
+        BatchItem item = numberedPicture(k);
+        if (variant == NumberedVariant::everyTile) {
+            item.sourceFormat = k == 1 ? QStringLiteral("PNG") : k == 2 ? QStringLiteral("HEIC") : QStringLiteral("JPEG");
+            if (k == 5) {
+                item.status = ItemStatus::queued();
+                item.compressedBytes.reset();
+            }
+        } else if (variant == NumberedVariant::ownSettings) {
+            item.sourceFormat = QStringLiteral("JPEG");
+            if (k == 2)
+                item.ownSettings.quality = 0.9;
+        }
+        items << item;
+    }
+    return items;
+}
+
 }

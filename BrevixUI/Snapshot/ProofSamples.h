@@ -9,6 +9,7 @@
 #include "BrevixCore/Presets/Preset.h"
 #include "BrevixCore/Settings/NamingRule.h"
 #include "BrevixCore/Settings/OutputSpec.h"
+#include "BrevixUI/PictureMarks/TileSizeLine.h"
 
 #include <QList>
 #include <QSet>
@@ -53,5 +54,18 @@ QStringList renamePreviewOne(const NamingRule& rule);   // hero-shot named "New 
 // Which filmstrip tiles a scene shows ticked: ids 2, 3 and 4 in scenes named "strip-ticked...".
 std::function<bool(const BatchItem&)> isTicked(const QString& sceneName);
 std::function<bool(const BatchItem&)> isSelected(const QSet<int>& ids);
+
+// The tile size captions of the sheet proofs, output format "JPEG": the output side shown unless
+// the item is queued, or always.
+TileSizeLine sizeLine(const BatchItem& item);
+TileSizeLine sizeLineWithOutput(const BatchItem& item);
+
+// Picture k (from 1) of the numbered sheet proofs: the file and size of sample ((k − 1) mod 6) + 1,
+// named "photo-k.jpg", ready, compressed to a third.
+BatchItem numberedPicture(int k);
+enum class NumberedVariant { plain, everyTile, ownSettings };
+// Pictures 1 … count; the two five-picture variants set source formats, and every-tile queues
+// picture 5 without a result while own-settings gives picture 2 its own quality.
+QList<BatchItem> numberedPictures(int count, NumberedVariant variant = NumberedVariant::plain);
 
 }

@@ -1,15 +1,20 @@
 // The contact sheet widget: what it reports for clicks, keys and the window's arrow presses,
 // its strip that pans and keeps its height, its one clock, and its proof scenes at 2x.
 #include "BrevixUI/ContactSheet/ContactSheetView.h"
+#include "BrevixUI/ContactSheet/OverlayScrollBar.h"
 #include "BrevixUI/Snapshot/ProofPictures.h"
 #include "BrevixUI/Snapshot/ProofRenderer.h"
+#include "BrevixUI/Snapshot/ProofScene.h"
 #include "BrevixUI/Snapshot/ProofSamples.h"
 #include "BrevixUI/Snapshot/SnapshotRun.h"
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QDir>
+#include <QTemporaryDir>
+#include <QTextStream>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -65,6 +70,19 @@ struct Sheet
     void clickAt(int index, Qt::KeyboardModifiers held = Qt::NoModifier)
     {
         QTest::mouseClick(&*view, Qt::LeftButton, held, view->tileRect(index).center().toPoint());
+    }
+
+    // A press, a move with the button held, and the release.
+    void drag(QPoint from, QPoint to)
+    {
+        const auto send = [this](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+            QMouseEvent event(type, QPointF(at), QPointF(view->mapToGlobal(at)),
+                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+            QApplication::sendEvent(&*view, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::NoButton);
     }
 };
 
@@ -144,17 +162,30 @@ TEST(ContactSheetView, theStripKeepsItsHeightUnderItsScrollBarAndPansByDragging)
     s.view->show();
     ASSERT_TRUE(s.view->geometry().strip);
     EXPECT_DOUBLE_EQ(s.view->tileRect(1).bottom(), 760);
-    QTest::mousePress(&*s.view, Qt::LeftButton, {}, QPoint(600, 300));
-    QTest::mouseMove(&*s.view, QPoint(400, 300));
-    QTest::mouseRelease(&*s.view, Qt::LeftButton, {}, QPoint(400, 300));
+    s.drag(QPoint(600, 300), QPoint(400, 300));
     EXPECT_DOUBLE_EQ(s.view->scrollOffset(), 200);
     EXPECT_TRUE(s.calls.isEmpty()) << "a drag is no click";
+    auto* bar = s.view->findChild<OverlayScrollBar*>();
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->geometry().bottom(), 759) << "over the tiles";
     // Landing on a column out of view scrolls the least that shows it.
     s.press(TileMove::right, 1);
     for (int i = 2; i <= 7; ++i)
         s.press(TileMove::right, i);
     EXPECT_EQ(s.view->focusedID(), 13);
     EXPECT_DOUBLE_EQ(s.view->scrollOffset(), s.view->geometry().maxScroll());
+}
+
+TEST(ContactSheetView, theFittedGridHasNothingToPanSoASlippingPressStillClicks)
+{
+    Sheet s(numberedItems(4));
+    s.view->show();
+    ASSERT_FALSE(s.view->geometry().strip);
+    const QPoint centre = s.view->tileRect(0).center().toPoint();
+    s.drag(centre, centre + QPoint(60, 0));
+    EXPECT_EQ(s.calls, QList<QString>{"open 1"});
+    EXPECT_FALSE(s.view->findChild<OverlayScrollBar*>()->isVisible());
 }
 
 TEST(ContactSheetView, theClockRunsOnlyWhileAPictureRunsAndMotionIsAllowed)
@@ -182,45 +213,32 @@ TEST(ContactSheetView, greyVersionsAreMadeOncePerPicture)
     EXPECT_LT(std::abs(qRed(px) - qGreen(px)), 30) << "nearly grey";
 }
 
-// The scenes of the sheet, written as PNGs at 2x to be looked at.
+// The sheet's scenes of the snapshot run, written as PNGs at 2x to be looked at.
 TEST(ContactSheetView, proofScenes)
 {
+    const Snapshotter::SceneRegistry registry = Snapshotter::proofScenes();
+    QList<Snapshotter::Scene> scenes;
+    for (const auto group : {Snapshotter::SceneGroup::heroAndContactSheet, Snapshotter::SceneGroup::selectionSheetsTrouble})
+        for (const Snapshotter::Scene& scene : registry.group(group))
+            if (scene.name.startsWith("sheet-"))
+                scenes << scene;
+    QStringList names;
+    for (const Snapshotter::Scene& scene : scenes)
+        names << scene.name;
+    EXPECT_EQ(names, (QStringList{"sheet-queued-dark", "sheet-done-dark", "sheet-picking-dark", "sheet-picking-light",
+                                  "sheet-changed-dark", "sheet-changed-light", "sheet-full-dark", "sheet-full-light",
+                                  "sheet-seven-dark", "sheet-every-tile-dark", "sheet-own-dark",
+                                  "sheet-own-every-tile-dark"}));
+    QTemporaryDir config;
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
     const QString folder = TESSARY_PROOF_FOLDER;
     QDir().mkpath(folder);
-    const QList<BatchItem> finished = Snapshotter::processedSamples(Snapshotter::samples());
-    const QList<BatchItem> waiting = Snapshotter::queuedSamples(Snapshotter::samples());
-    const QList<BatchItem> changed = Snapshotter::savedSamples(finished);
-    struct Scene {
-        QString name;
-        bool dark;
-        QList<BatchItem> items;
-        bool working;
-        bool picking;
-        QSize size;
-    };
-    const Scene scenes[] = {
-        {"sheet-queued-dark", true, waiting, true, false, {900, 600}},
-        {"sheet-done-dark", true, finished, false, false, {900, 600}},
-        {"sheet-picking-dark", true, finished, false, true, {900, 600}},
-        {"sheet-picking-light", false, finished, false, true, {900, 600}},
-        {"sheet-changed-dark", true, changed, false, false, {900, 600}},
-        {"sheet-changed-light", false, changed, false, false, {900, 600}},
-        {"sheet-full-dark", true, numberedItems(13), false, false, {1200, 760}},
-        {"sheet-full-light", false, numberedItems(13), false, false, {1200, 760}},
-        {"sheet-seven-dark", true, numberedItems(7), false, false, {1200, 760}},
-    };
-    for (const Scene& scene : scenes) {
-        Sheet s(scene.items, scene.size);
-        Stage::ContactSheetPlan plan = s.view->plan();
-        plan.isWorking = scene.working;
-        plan.isSelecting = scene.picking;
-        plan.ticked = QSet<int>{scene.items.at(0).id, scene.items.at(2).id, scene.items.at(4).id};
-        s.view->setPlan(plan);
-        const std::optional<QByteArray> png =
-            Snapshotter::render(*s.view, scene.dark, scene.size.width(), scene.size.height());
-        ASSERT_TRUE(png) << scene.name.toStdString();
-        EXPECT_TRUE(Snapshotter::write(png, folder, scene.name)) << scene.name.toStdString();
-    }
+    ASSERT_EQ(Snapshotter::run(folder, scenes, config.filePath("preferences.json"), out, err), 0)
+        << errText.toStdString();
+    for (const Snapshotter::Scene& scene : scenes)
+        EXPECT_EQ(QImage(folder + "/" + scene.name + ".png").size(), (2 * scene.size.value()).toSize())
+            << scene.name.toStdString();
 }
 
 TEST(ContactSheetView, eachPictureIsAnAccessibleButtonMadeOnDemand)
@@ -228,7 +246,7 @@ TEST(ContactSheetView, eachPictureIsAnAccessibleButtonMadeOnDemand)
     Sheet s(Snapshotter::samples(), QSize(900, 600));
     QAccessibleInterface* sheet = QAccessible::queryAccessibleInterface(&*s.view);
     ASSERT_TRUE(sheet);
-    ASSERT_EQ(sheet->childCount(), 6);
+    ASSERT_GE(sheet->childCount(), 6); // the tiles first, then its own widgets
     QAccessibleInterface* first = sheet->child(0);
     ASSERT_TRUE(first);
     EXPECT_EQ(sheet->child(0), first) << "made once";

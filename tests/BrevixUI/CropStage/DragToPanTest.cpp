@@ -74,3 +74,51 @@ TEST(DragToPan, ADragScrollsAndAClickStillClicks)
     EXPECT_EQ(area.releases, 1);
     EXPECT_EQ(area.horizontalScrollBar()->value(), 200);
 }
+
+namespace {
+
+// A widget that keeps its own scroll origin and counts the clicks that reach it.
+class SelfScrolling : public QWidget
+{
+public:
+    double origin = 0;
+    double largest = 0;
+    int releases = 0;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent*) override { ++releases; }
+};
+
+}
+
+TEST(DragToPan, AWidgetThatScrollsItselfPansOnlyWhenItHasSomewhereToGo)
+{
+    SelfScrolling canvas;
+    canvas.resize(300, 200);
+    canvas.show();
+    DragToPan* pan = DragToPan::install(&canvas, {[&] { return canvas.origin; }, [&] { return canvas.largest; },
+                                                  [&](double x) { canvas.origin = x; }});
+    ASSERT_TRUE(pan);
+    QList<bool> panning;
+    QObject::connect(pan, &DragToPan::panningChanged, [&](bool on) { panning << on; });
+
+    canvas.largest = 400;
+    canvas.origin = 100;
+    send(&canvas, QEvent::MouseButtonPress, {200, 50}, Qt::LeftButton);
+    send(&canvas, QEvent::MouseMove, {100, 50}, Qt::LeftButton);
+    send(&canvas, QEvent::MouseMove, {-300, 50}, Qt::LeftButton); // past the end
+    EXPECT_DOUBLE_EQ(canvas.origin, 400);
+    send(&canvas, QEvent::MouseButtonRelease, {-300, 50}, Qt::NoButton);
+    EXPECT_EQ(canvas.releases, 0) << "a pan is no click";
+    EXPECT_EQ(panning, (QList<bool>{true, false}));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // Nothing to pan: however far the press slips, it stays a click.
+    canvas.largest = 0;
+    canvas.origin = 0;
+    send(&canvas, QEvent::MouseButtonPress, {200, 50}, Qt::LeftButton);
+    send(&canvas, QEvent::MouseMove, {100, 50}, Qt::LeftButton);
+    send(&canvas, QEvent::MouseButtonRelease, {100, 50}, Qt::NoButton);
+    EXPECT_EQ(canvas.releases, 1);
+    EXPECT_DOUBLE_EQ(canvas.origin, 0);
+}

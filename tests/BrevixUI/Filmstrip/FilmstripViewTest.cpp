@@ -11,6 +11,7 @@
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QPainter>
 #include <QTest>
@@ -137,6 +138,38 @@ TEST(FilmstripView, DraggingPansWithoutClickingAndANewCurrentDoesNotScroll)
     EXPECT_TRUE(s.calls.isEmpty());
     s.view->setItems(s.view->items(), 29);
     EXPECT_DOUBLE_EQ(s.view->scrollOffset(), 200);
+}
+
+TEST(FilmstripView, EachTileIsAnAccessibleButtonBeforeTheControls)
+{
+    QList<BatchItem> items = numberedItems(3);
+    items[0].fileName = QStringLiteral("two\nlines.jpg");
+    Strip s(items);
+    QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(&*s.view);
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->text(QAccessible::Name), "3 images");
+    ASSERT_GT(strip->childCount(), 3) << "the controls stay reachable after the tiles";
+    QAccessibleInterface* first = strip->child(0);
+    QAccessibleInterface* ticked = strip->child(1);
+    EXPECT_EQ(first->role(), QAccessible::Button);
+    EXPECT_EQ(first->text(QAccessible::Name), Filmstrip::oneLine(items[0].fileName));
+    EXPECT_FALSE(first->state().selected);
+    EXPECT_TRUE(ticked->state().selected);
+    EXPECT_EQ(strip->indexOfChild(ticked), 1);
+    ticked->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(s.calls, QStringList{"open 2"});
+}
+
+TEST(FilmstripView, TheTickOfATileInViewIsTaggedForTheLayoutContract)
+{
+    Strip s(numberedItems(30), true, 600);
+    const QList<QWidget*> probes = s.view->findChildren<QWidget*>("strip.tile.tick");
+    ASSERT_EQ(probes.size(), 1);
+    const QRectF tile = s.view->tileRect(1); // id 2 is ticked
+    EXPECT_EQ(probes.first()->geometry(), QRect(int(tile.right() - 4 - 18), int(tile.bottom() - 4 - 18), 18, 18));
+    EXPECT_TRUE(probes.first()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    s.view->setScrollOffset(1e6); // scrolled out of view
+    EXPECT_TRUE(probes.first()->isHidden());
 }
 
 TEST(FilmstripView, WorkLineFillAndSpokenValue)

@@ -1,0 +1,26 @@
+#pragma once
+// The contact sheet's proof scenes: the sample batch through its moments at 900 x 600, and the
+// numbered sheets at 1200 x 760 (plain, with a size caption on every tile, with own settings).
+
+#include "BrevixUI/Snapshot/ProofScene.h"
+
+#include "BrevixCore/Batch/BatchItem.h"
+
+#include <QList>
+
+#include <functional>
+#include <memory>
+
+class ThumbnailCache;
+class QWidget;
+
+namespace Snapshotter {
+
+// The proofs' contact sheet: the items over `thumbnails` (which it keeps while it lives), automatic
+// density, opening and picking doing nothing, no crop button, no menu.
+std::unique_ptr<QWidget> contactSheet(const QList<BatchItem>& items, std::unique_ptr<ThumbnailCache> thumbnails);
+
+void addContactSheetScenes(SceneRegistry& registry);  // "sheet-queued-dark" … "sheet-changed-light"
+void addNumberedSheetScenes(SceneRegistry& registry); // "sheet-full-dark" … "sheet-own-every-tile-dark"
+
+}

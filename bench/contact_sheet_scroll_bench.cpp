@@ -1,0 +1,82 @@
+// Scrolling a long contact-sheet strip: each step moves the strip by one window and paints it
+// offscreen, and a hit test asks which tile lies under a point. The sheet paints only the tiles in
+// view and finds a tile by arithmetic, so both stay flat from 50 to 5,000 pictures; the counter
+// tiles/paint shows how many tiles each paint drew. Compare the rows side by side in one run (the
+// machine is shared): CPU time, not wall time. A frame has 8 ms.
+#include "BrevixUI/ContactSheet/ContactSheetView.h"
+#include "BrevixUI/Thumbnails/ThumbnailCache.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct LongSheet
+{
+    ThumbnailCache cache;
+    ContactSheetView sheet{cache, {}};
+
+    explicit LongSheet(int count)
+    {
+        Stage::ContactSheetPlan plan;
+        plan.items.reserve(count);
+        for (int i = 1; i <= count; ++i) {
+            BatchItem item;
+            item.id = i;
+            item.fileName = QStringLiteral("picture-%1.jpg").arg(i);
+            item.originalBytes = 1'000'000 + i;
+            plan.items.append(item);
+        }
+        // A small thumbnail for every picture, so every tile draws a picture.
+        QImage thumb(160, 120, QImage::Format_ARGB32_Premultiplied);
+        thumb.fill(QColor(90, 120, 160));
+        for (const BatchItem& item : std::as_const(plan.items))
+            cache.store(thumb, item.id, ThumbnailCache::Tier::thumb);
+        sheet.setPlan(plan);
+        sheet.setDensity(ContactSheet::Density::four);
+        sheet.resize(1200, 760);
+    }
+};
+
+void ScrollALongSheet(benchmark::State& state)
+{
+    LongSheet s(int(state.range(0)));
+    QImage canvas(s.sheet.size(), QImage::Format_ARGB32_Premultiplied);
+    const double max = s.sheet.geometry().maxScroll();
+    double x = 0;
+    qint64 painted = 0;
+    for (auto _ : state) {
+        x = x + 1200 > max ? 0 : x + 1200;
+        s.sheet.setScrollOffset(x);
+        s.sheet.render(&canvas);
+        painted += s.sheet.paintedTiles();
+    }
+    state.counters["tiles/paint"] = double(painted) / double(state.iterations());
+}
+BENCHMARK(ScrollALongSheet)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+void HitTestALongSheet(benchmark::State& state)
+{
+    LongSheet s(int(state.range(0)));
+    s.sheet.setScrollOffset(s.sheet.geometry().maxScroll() / 2);
+    int y = 0;
+    for (auto _ : state) {
+        y = (y + 37) % 760;
+        benchmark::DoNotOptimize(s.sheet.indexAt(QPointF(600, y)));
+    }
+}
+BENCHMARK(HitTestALongSheet)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kNanosecond);
+
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
