@@ -88,34 +88,37 @@ void Tip::apply()
         m_spokenHint = hint;
     }
 
-    const std::optional<QString> forced = forcedTip(m_control);
-    const bool drawsForced = forced && *forced == m_content.text && !m_content.text.isEmpty();
-    if (!drawsForced) {
-        delete m_forced;
-        return;
-    }
-    if (!m_forced) {
-        m_forced = new TipBubbleView(m_control->window());
-        m_forced->setObjectName(QStringLiteral("forcedTip"));
-    }
-    m_forced->setBubble(TipBubbleLayout::make(m_content.text, m_content.shortcut, TipAnchors::textScale(m_store)),
-                        PopoverBubble::Edge::bottom, std::nullopt);
-    placeForcedBubble();
+    showForced(m_forced, m_control, m_control->rect(), m_content, m_store);
 }
 
-void Tip::placeForcedBubble()
+void Tip::showForced(QPointer<TipBubbleView>& bubble, QWidget* control, const QRect& area, const TipContent& content,
+                     const DefaultsStore& store)
 {
-    if (!m_forced || !m_forced->parentWidget())
+    const std::optional<QString> forced = forcedTip(control);
+    if (!forced || *forced != content.text || content.text.isEmpty()) {
+        delete bubble.data();
         return;
-    // Centred on the control, its top 45 px above the control's top; the view around the
-    // bubble leaves room for the shadows.
-    const QWidget* window = m_forced->parentWidget();
-    const QPoint top = m_control->mapTo(window, QPoint(0, 0));
-    const double width = m_forced->layout().size().width();
-    const double left = top.x() + m_control->width() / 2.0 - width / 2;
-    m_forced->move(int(std::lround(left)) - m_forced->margin(), top.y() - forcedOffset - m_forced->margin());
-    m_forced->raise();
-    m_forced->setVisible(m_control->isVisibleTo(window) || m_control == window);
+    }
+    // The bubble lives in the control's window, which may have changed.
+    if (bubble && bubble->parentWidget() != control->window())
+        delete bubble.data();
+    if (!bubble) {
+        bubble = new TipBubbleView(control->window());
+        bubble->setObjectName(QStringLiteral("forcedTip"));
+    }
+    bubble->setBubble(TipBubbleLayout::make(content.text, content.shortcut, TipAnchors::textScale(store)),
+                      PopoverBubble::Edge::bottom, std::nullopt);
+    if (!bubble->parentWidget())
+        return;
+    // Centred on the area, its top 45 px above the area's top; the view around the bubble
+    // leaves room for the shadows.
+    const QWidget* window = bubble->parentWidget();
+    const QPoint top = control->mapTo(window, area.topLeft());
+    const double width = bubble->layout().size().width();
+    const double left = top.x() + area.width() / 2.0 - width / 2;
+    bubble->move(int(std::lround(left)) - bubble->margin(), top.y() - forcedOffset - bubble->margin());
+    bubble->raise();
+    bubble->setVisible(control->isVisibleTo(window) || control == window);
 }
 
 bool Tip::eventFilter(QObject* watched, QEvent* event)
@@ -130,12 +133,12 @@ bool Tip::eventFilter(QObject* watched, QEvent* event)
             break;
         case QEvent::Hide:
             m_host->cancel();
-            placeForcedBubble();
+            showForced(m_forced, m_control, m_control->rect(), m_content, m_store);
             break;
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::Show:
-            placeForcedBubble();
+            showForced(m_forced, m_control, m_control->rect(), m_content, m_store);
             break;
         case QEvent::ParentChange:
             // The forced bubble lives in the control's window, which may have changed.

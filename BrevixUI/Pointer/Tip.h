@@ -35,6 +35,11 @@ public:
     // Names the tip drawn in place for `scope` and everything inside it; none clears it.
     static void setForcedTip(QWidget* scope, std::optional<QString> text);
     static std::optional<QString> forcedTip(const QWidget* widget);
+    // Draws `content`'s bubble in place above `area` (in `control`'s coordinates) while the forced
+    // tip in scope names its text, else deletes `bubble`. A view that paints several choices
+    // calls it with each choice's area after a move, resize, show or hide.
+    static void showForced(QPointer<TipBubbleView>& bubble, QWidget* control, const QRect& area,
+                           const TipContent& content, const DefaultsStore& store);
 
     void setContent(const TipContent& content);
     const TipContent& content() const { return m_content; }
@@ -49,7 +54,6 @@ protected:
 private:
     Tip(QWidget* control, DefaultsStore& store);
     void apply();
-    void placeForcedBubble();
 
     QWidget* m_control;
     DefaultsStore& m_store;

@@ -1,16 +1,10 @@
 #include "BrevixUI/Rail/PresetMenus.h"
 
-#include <QFontMetrics>
+#include "BrevixUI/SettingsRail/MenuEntryText.h"
+
 #include <QMenu>
 
 namespace PresetMenus {
-
-namespace {
-
-// A very long preset name would stretch the menu across the screen.
-constexpr int widestEntry = 320;
-
-}
 
 QMenu* make(const QList<PresetMenuEntry>& entries, const std::optional<QString>& checkedID,
             std::function<void(const std::optional<QString>&)> onChoose)
@@ -22,10 +16,10 @@ QMenu* make(const QList<PresetMenuEntry>& entries, const std::optional<QString>&
             menu->addSeparator();
             break;
         case PresetMenuEntry::Kind::heading:
-            menu->addAction(entry.text)->setEnabled(false);
+            menu->addAction(MenuEntryText::forMenu(entry.text, *menu))->setEnabled(false);
             break;
         case PresetMenuEntry::Kind::item: {
-            QAction* action = menu->addAction(QFontMetrics(menu->font()).elidedText(entry.text, Qt::ElideRight, widestEntry));
+            QAction* action = menu->addAction(MenuEntryText::forMenu(entry.text, *menu));
             action->setCheckable(true);
             action->setChecked(entry.id == checkedID);
             const std::optional<QString> id = entry.id;

@@ -151,19 +151,6 @@ void PresetSection::sync()
         m_pillsHolder->layout()->addWidget(m_pills);
     }
     m_pillsHolder->setVisible(!custom.isEmpty());
-    fitPills();
-}
-
-void PresetSection::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    fitPills();
-}
-
-void PresetSection::fitPills()
-{
-    if (m_pills && width() > 0)
-        m_pills->setFixedHeight(m_pills->heightForWidth(width()));
 }
 
 void PresetSection::choose(const std::optional<QString>& id)

@@ -71,14 +71,8 @@ public:
     // Redraws now instead of on the next turn (tests, proofs).
     void syncNow();
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void sync();
-    // The pills wrap: their height follows the width the rail gives them, which the rail's column
-    // does not ask for by itself.
-    void fitPills();
     void setNaming(bool open);
     void openReplacement(const CustomPreset& preset);
 

@@ -87,10 +87,13 @@ protected:
     }
 
 private:
-    void place()
+    // Wrapping rows (the preset pills) are as tall as the width leaves them.
+    int neededHeight(int width) const
     {
-        m_column->setGeometry(0, 0, width(), std::max(height(), m_column->sizeHint().height()));
+        return m_column->hasHeightForWidth() ? m_column->heightForWidth(width) : m_column->sizeHint().height();
     }
+
+    void place() { m_column->setGeometry(0, 0, width(), std::max(height(), neededHeight(width()))); }
 
     QWidget* m_column;
 };

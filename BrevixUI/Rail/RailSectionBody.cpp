@@ -57,7 +57,7 @@ void RailSectionBody::syncNow()
         const auto before = std::find_if(m_shown.cbegin(), m_shown.cend(),
                                          [&piece](const RailPiece& shown) { return shown.id == piece.id; });
         if (widget && (before == m_shown.cend() || before->version != piece.version)) {
-            delete widget.data();
+            retire(widget);
             widget = nullptr;
         }
         if (!widget) {
@@ -70,12 +70,13 @@ void RailSectionBody::syncNow()
         kept.insert(piece.id, widget);
     }
     for (const QPointer<QWidget>& gone : std::as_const(m_widgets))
-        delete gone.data();
+        retire(gone);
     m_widgets = kept;
 
     const bool samePlaces = std::equal(next.cbegin(), next.cend(), m_shown.cbegin(), m_shown.cend(),
                                        [](const RailPiece& a, const RailPiece& b) {
-                                           return a.id == b.id && a.paddingAbove == b.paddingAbove;
+                                           return a.id == b.id && a.paddingAbove == b.paddingAbove
+                                               && a.alignment == b.alignment;
                                        });
     if (made || !samePlaces) {
         // The widgets stay; only their places and the room above them are laid out again.
@@ -85,11 +86,25 @@ void RailSectionBody::syncNow()
             if (piece.paddingAbove > 0)
                 m_stack->addSpacing(piece.paddingAbove);
             QWidget* widget = m_widgets.value(piece.id);
-            m_stack->addWidget(widget);
+            m_stack->addWidget(widget, 0, piece.alignment);
             widget->show();
         }
+        if (m_keepsSpaceBelow)
+            m_stack->addStretch(1);
     }
     m_shown = next;
+    didSync();
+}
+
+void RailSectionBody::retire(QWidget* widget) const
+{
+    if (!widget)
+        return;
+    if (m_retiresLater) {
+        widget->hide();
+        widget->deleteLater();
+    } else
+        delete widget;
 }
 
 QWidget* RailSectionBody::piece(const QString& id) const

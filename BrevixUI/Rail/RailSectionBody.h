@@ -21,6 +21,7 @@ struct RailPiece
     int paddingAbove = 0;
     std::function<QWidget*()> make;
     std::function<void(QWidget*)> update; // after every sync that keeps the widget; may be empty
+    Qt::Alignment alignment = {};         // in the column; none spans its width
 };
 
 class RailSectionBody : public QWidget {
@@ -42,12 +43,23 @@ protected:
     virtual QList<RailPiece> pieces() = 0;
     // Runs before the pieces are worked out.
     virtual void willSync() {}
+    // Runs after the pieces are shown in their places.
+    virtual void didSync() {}
     void scheduleSync();
+    // Pieces that go are hidden at once and deleted on the next turn, for a body whose sync may
+    // run while one of its own controls is still handling the press that led to it.
+    void setRetiresPiecesLater(bool later) { m_retiresLater = later; }
+    // Height beyond what the pieces need stays below them.
+    void setKeepsSpaceBelow(bool keeps) { m_keepsSpaceBelow = keeps; }
 
 private:
+    void retire(QWidget* widget) const;
+
     AppModel& m_model;
     QVBoxLayout* m_stack;
     QList<RailPiece> m_shown;
     QHash<QString, QPointer<QWidget>> m_widgets;
     bool m_syncPending = false;
+    bool m_retiresLater = false;
+    bool m_keepsSpaceBelow = false;
 };

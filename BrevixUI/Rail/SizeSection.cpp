@@ -15,8 +15,6 @@
 #include "BrevixUI/SettingsRail/RailValue.h"
 #include "BrevixUI/SettingsRail/SettingsSwitch.h"
 
-#include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -54,6 +52,33 @@ QString labelOrEmpty(const std::optional<QString>& label)
     return label.value_or(QString());
 }
 
+QString pieceID(SizeSectionPart part)
+{
+    switch (part) {
+    case SizeSectionPart::applyToAll:
+        return QStringLiteral("applyToAll");
+    case SizeSectionPart::shapePills:
+        return QStringLiteral("shapePills");
+    case SizeSectionPart::shapeNote:
+        return QStringLiteral("shapeNote");
+    case SizeSectionPart::longEdgeRow:
+        return QStringLiteral("longEdgeRow");
+    case SizeSectionPart::longEdgeSlider:
+        return QStringLiteral("longEdgeSlider");
+    case SizeSectionPart::longEdgeNote:
+        return QStringLiteral("longEdgeNote");
+    case SizeSectionPart::customSize:
+        return QStringLiteral("customSize");
+    case SizeSectionPart::sizeHint:
+        return QStringLiteral("sizeHint");
+    case SizeSectionPart::cropStartRow:
+        return QStringLiteral("cropStartRow");
+    case SizeSectionPart::cropStartGrid:
+        break;
+    }
+    return QStringLiteral("cropStartGrid");
+}
+
 }
 
 struct SizeSection::Inputs
@@ -71,23 +96,13 @@ struct SizeSection::Inputs
 };
 
 SizeSection::SizeSection(Scope scope, AppModel& model, DefaultsStore& store, QWidget* parent)
-    : QWidget(parent), m_scope(scope), m_model(model), m_store(store)
+    : RailSectionBody(model, parent), m_scope(scope), m_model(model), m_store(store)
 {
-    MainThread::require(source);
     setObjectName(scope == Scope::batch ? QStringLiteral("rail.size") : QStringLiteral("rail.picture.size"));
-    m_stack = new QVBoxLayout(this);
-    m_stack->setContentsMargins(0, 0, 0, 0);
-    m_stack->setSpacing(0);
-
-    const auto later = [this] { scheduleSync(); };
-    connect(&model, &AppModel::settingsChanged, this, later);
-    connect(&model, &AppModel::selectedOutputIDChanged, this, later);
-    connect(&model, &AppModel::qualityBaselineSettingsChanged, this, later);
-    connect(&model, &AppModel::cropLocksAspectChanged, this, later);
-    connect(&model, &AppModel::snapshotChanged, this, later);
-    connect(&model, &AppModel::heldOwnSettingsChanged, this, later);
-    connect(&model, &AppModel::previewItemIDChanged, this, later);
-    connect(&model, &AppModel::croppingItemIDChanged, this, later);
+    // A control may be the one whose press led to the sync that takes it away.
+    setRetiresPiecesLater(true);
+    setKeepsSpaceBelow(true);
+    connect(&model, &AppModel::cropLocksAspectChanged, this, [this] { scheduleSync(); });
     syncNow();
 }
 
@@ -155,8 +170,7 @@ QString SizeSection::signature(SizeSectionPart part, const Inputs& now) const
 
 QWidget* SizeSection::part(SizeSectionPart which) const
 {
-    const auto found = m_widgets.find(which);
-    return found == m_widgets.end() ? nullptr : found->second.data();
+    return piece(pieceID(which));
 }
 
 SettingsSwitch* SizeSection::applyToAllSwitch() const
@@ -202,78 +216,23 @@ NinePointGrid* SizeSection::cropStartGrid() const
     return qobject_cast<NinePointGrid*>(part(SizeSectionPart::cropStartGrid));
 }
 
-void SizeSection::scheduleSync()
+QList<RailPiece> SizeSection::pieces()
 {
-    MainThread::require(source);
-    if (m_syncPending)
-        return;
-    m_syncPending = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_syncPending)
-            syncNow();
-    });
-}
-
-void SizeSection::syncNow()
-{
-    MainThread::require(source);
-    m_syncPending = false;
     const Inputs now = inputs();
-    const QList<SizeSectionElement> next = planFor(now);
-
-    std::map<SizeSectionPart, QPointer<QWidget>> kept;
-    bool made = false;
-    for (const SizeSectionElement& element : next) {
-        QPointer<QWidget> widget;
-        if (const auto found = m_widgets.find(element.part); found != m_widgets.end()) {
-            widget = found->second;
-            m_widgets.erase(found);
-        }
-        const QString sign = signature(element.part, now);
-        if (widget && m_signatures[element.part] != sign) {
-            widget->hide();
-            widget->deleteLater();
-            widget = nullptr;
-        }
-        if (!widget) {
-            widget = make(element.part, now);
-            made = true;
-        } else {
-            refresh(element.part, widget, now);
-        }
-        m_signatures[element.part] = sign;
-        kept.emplace(element.part, widget);
+    m_elements = planFor(now);
+    m_syncedShape = now.shapeSettings.sizeShape();
+    QList<RailPiece> list;
+    for (const SizeSectionElement& element : std::as_const(m_elements)) {
+        const SizeSectionPart which = element.part;
+        list.append({pieceID(which), signature(which, now), element.paddingAbove,
+                     [this, which, now] { return make(which, now); },
+                     [this, which, now](QWidget* widget) { refresh(which, widget, now); },
+                     which == SizeSectionPart::cropStartGrid ? Qt::Alignment(Qt::AlignLeft) : Qt::Alignment()});
     }
-    // Gone on the next turn: a control may be the one whose press led here.
-    for (auto& [gone, widget] : m_widgets) {
-        if (widget) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        m_signatures.erase(gone);
-    }
-    m_widgets = std::move(kept);
-
-    if (made || next != m_elements) {
-        while (m_stack->count() > 0)
-            delete m_stack->takeAt(0);
-        for (const SizeSectionElement& element : next) {
-            if (element.paddingAbove > 0)
-                m_stack->addSpacing(element.paddingAbove);
-            QWidget* widget = m_widgets[element.part];
-            if (element.part == SizeSectionPart::cropStartGrid)
-                m_stack->addWidget(widget, 0, Qt::AlignLeft);
-            else
-                m_stack->addWidget(widget);
-        }
-        // Height beyond what the controls need stays below them.
-        m_stack->addStretch(1);
-    }
-    m_elements = next;
-    watchShownShape(now);
+    return list;
 }
 
-void SizeSection::watchShownShape(const Inputs& now)
+void SizeSection::didSync()
 {
     if (m_scope != Scope::batch)
         return;
@@ -281,11 +240,10 @@ void SizeSection::watchShownShape(const Inputs& now)
         m_shownShape.reset();
         return;
     }
-    const SizeShape shown = now.shapeSettings.sizeShape();
     const std::optional<SizeShape> before = m_shownShape;
-    m_shownShape = shown;
-    if (before && *before != shown)
-        openCropStage(m_model, shown);
+    m_shownShape = m_syncedShape;
+    if (before && *before != m_syncedShape)
+        openCropStage(m_model, m_syncedShape);
 }
 
 QWidget* SizeSection::make(SizeSectionPart which, const Inputs& now)

@@ -12,26 +12,22 @@
 #pragma once
 
 #include "BrevixCore/Settings/SizeShape.h"
+#include "BrevixUI/Rail/RailSectionBody.h"
 #include "BrevixUI/Rail/SizeSectionPlan.h"
 
-#include <QPointer>
-#include <QWidget>
-
-#include <map>
 #include <optional>
 
 class AppModel;
 class CustomSizeFields;
 class DefaultsStore;
 class NinePointGrid;
-class QVBoxLayout;
 class RailHint;
 class RailShapePills;
 class RailSlider;
 class RailValue;
 class SettingsSwitch;
 
-class SizeSection : public QWidget {
+class SizeSection : public RailSectionBody {
     Q_OBJECT
 
 public:
@@ -57,8 +53,9 @@ public:
     SettingsSwitch* cropStartSwitch() const;
     NinePointGrid* cropStartGrid() const;
 
-    // Redraws at once instead of on the next turn (tests, proofs).
-    void syncNow();
+protected:
+    QList<RailPiece> pieces() override;
+    void didSync() override;
 
 private:
     struct Inputs;
@@ -67,17 +64,13 @@ private:
     QString signature(SizeSectionPart part, const Inputs& now) const;
     QWidget* make(SizeSectionPart part, const Inputs& now);
     void refresh(SizeSectionPart part, QWidget* widget, const Inputs& now);
-    void watchShownShape(const Inputs& now);
-    void scheduleSync();
 
     Scope m_scope;
     AppModel& m_model;
     DefaultsStore& m_store;
-    QVBoxLayout* m_stack;
     QList<SizeSectionElement> m_elements;
-    std::map<SizeSectionPart, QPointer<QWidget>> m_widgets;
-    std::map<SizeSectionPart, QString> m_signatures;
-    // The shape the batch pills showed at the last redraw; none while they were not shown.
+    // The shape the edited settings had at the last redraw, and the one the batch pills showed
+    // before it; none while they were not shown.
+    SizeShape m_syncedShape = SizeShape::automatic;
     std::optional<SizeShape> m_shownShape;
-    bool m_syncPending = false;
 };

@@ -1,17 +1,13 @@
 #include "BrevixUI/RailControls/PresetPillsPlan.h"
 
 #include "BrevixUI/SettingsRail/FlowArithmetic.h"
+#include "BrevixUI/SettingsRail/MenuEntryText.h"
 
 #include <algorithm>
 
 QString oneLineName(const QString& name)
 {
-    QString line = name;
-    for (QChar& c : line)
-        if (c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == QChar(0x85) || c == QChar::LineSeparator
-            || c == QChar::ParagraphSeparator)
-            c = u' ';
-    return line;
+    return MenuEntryText::oneLine(name);
 }
 
 PresetPillsPlan planPresetPills(const QList<CustomPreset>& presets, const UIFont& font,

@@ -52,7 +52,7 @@ struct PresetPillsPlan
     QSizeF size; // for the width given, the room kept for the delete button included
 };
 
-// The name on one line: every kind of line break becomes a space.
+// The name on one line: every kind of line break, and a tab, becomes a space.
 QString oneLineName(const QString& name);
 
 PresetPillsPlan planPresetPills(const QList<CustomPreset>& presets, const UIFont& font,

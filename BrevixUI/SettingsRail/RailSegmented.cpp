@@ -1,10 +1,13 @@
 #include "BrevixUI/SettingsRail/RailSegmented.h"
 
+#include "BrevixUI/Pointer/Tip.h"
+#include "BrevixUI/Pointer/TipBubble.h"
 #include "DesignKit/Controls/ControlPaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/Look/Shadow.h"
 #include "DesignKit/Tokens/Tokens.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -51,6 +54,41 @@ QList<QRectF> RailSegmentedView::choiceRects() const
     for (const RailSegmentFace& face : plan().segments)
         rects.append(face.rect);
     return rects;
+}
+
+bool RailSegmentedView::event(QEvent* event)
+{
+    const bool handled = RailChoiceControl::event(event);
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ParentChange:
+        showForcedTip();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+void RailSegmentedView::showForcedTip()
+{
+    // Cheap when nothing is forced, which is always so outside the proofs.
+    const std::optional<QString> forced = Tip::forcedTip(this);
+    const QList<QRectF> rects = choiceRects();
+    int named = -1;
+    if (forced && !forced->isEmpty()) {
+        for (int i = 0; i < rects.size() && named < 0; ++i)
+            if (choiceTip(i) == *forced)
+                named = i;
+    }
+    if (named < 0) {
+        delete m_forcedBubble.data();
+        return;
+    }
+    Tip::showForced(m_forcedBubble, this, rects[named].toAlignedRect(), TipContent(*forced), store());
 }
 
 QSize RailSegmentedView::sizeHint() const

@@ -1,16 +1,9 @@
 #include "BrevixUI/WatermarkChooser/WatermarkPopupButton.h"
 
 #include "BrevixUI/Pointer/Tip.h"
+#include "BrevixUI/SettingsRail/MenuEntryText.h"
 
-#include <QFontMetrics>
 #include <QMenu>
-
-namespace {
-
-// A very long watermark name would stretch the menu across the screen.
-constexpr int widestEntry = 320;
-
-}
 
 WatermarkPopupButton::WatermarkPopupButton(const QList<WatermarkMenuRow>& rows, const QString& title, Pick onPick,
                                std::function<void()> onNew, DefaultsStore& store, QWidget* parent)
@@ -38,14 +31,13 @@ void WatermarkPopupButton::rebuild()
 {
     m_plan = WatermarkPopupMenu::make(m_rows, title());
     auto* menu = new QMenu;
-    const QFontMetrics metrics(menu->font());
     for (int i = 0; i < m_plan.items.size(); ++i) {
         const WatermarkPopupItem& item = m_plan.items.at(i);
         if (item.kind == WatermarkPopupItem::Kind::separator) {
             menu->addSeparator();
             continue;
         }
-        QAction* action = menu->addAction(metrics.elidedText(item.text, Qt::ElideRight, widestEntry));
+        QAction* action = menu->addAction(MenuEntryText::forMenu(item.text, *menu));
         action->setEnabled(item.enabled);
         action->setCheckable(item.kind != WatermarkPopupItem::Kind::heading);
         action->setChecked(m_plan.selected == i);

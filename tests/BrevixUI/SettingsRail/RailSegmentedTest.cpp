@@ -1,5 +1,7 @@
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Pointer/PointerCensus.h"
+#include "BrevixUI/Pointer/Tip.h"
+#include "BrevixUI/Pointer/TipBubble.h"
 #include "BrevixUI/SettingsRail/RailSegmented.h"
 #include "Platform/Defaults/DefaultsStore.h"
 #include "support/widgets/KeyboardFocus.h"
@@ -221,4 +223,34 @@ TEST(RailSegmented, FollowsTheTextScale)
     EXPECT_GT(control.sizeHint().height(), normal);
     EXPECT_DOUBLE_EQ(control.plan().segments[0].font.pixelSize(), 26);
     TextScale::setHarnessOverride(std::nullopt);
+}
+
+TEST(RailSegmented, AForcedTipNamingAnOptionsTipShowsAboveThatSegmentOnly)
+{
+    MemoryDefaultsStore store;
+    Owner owner;
+    QWidget window;
+    window.resize(400, 200);
+    Tip::setForcedTip(&window, QStringLiteral("Smallest files."));
+    auto* control = new RailSegmented<Effort>("Effort", effortOptions, owner.binding(), true, "controlRest", false, store,
+                                              &window);
+    control->setGeometry(20, 120, 360, 34);
+    window.show();
+    ASSERT_TRUE(control->forcedBubble());
+    const TipBubbleView* bubble = control->forcedBubble();
+    EXPECT_EQ(bubble->parentWidget(), &window);
+    const QRectF drawn = bubble->bubbleRect().translated(bubble->pos());
+    const QRectF third = control->plan().segments[2].rect.translated(20, 120);
+    EXPECT_NEAR(drawn.center().x(), third.center().x(), 1);
+    EXPECT_NEAR(drawn.bottom(), third.top() - 8, 1); // the beak ends 8 above the segment
+
+    // A text no option has, or none, draws nothing.
+    Tip::setForcedTip(&window, QStringLiteral("Thorough"));
+    control->setGeometry(20, 120, 360, 35);
+    EXPECT_FALSE(control->forcedBubble());
+    Tip::setForcedTip(&window, std::nullopt);
+    control->setGeometry(20, 120, 360, 34);
+    EXPECT_FALSE(control->forcedBubble());
+    // The bubble is no control of the window: the census still lists the three segments only.
+    EXPECT_EQ(PointerCensus::controls(&window).size(), 3);
 }
