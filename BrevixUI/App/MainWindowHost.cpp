@@ -99,7 +99,15 @@ MainWindowSlots windowSlots(ImageBrevixApp& app)
         // goes on its spring (followed before the bar's holder is made).
         if (auto* view = qobject_cast<DeckView*>(deck)) {
             DeckMotion::CentreMotion* centreMotion = DeckMotion::followCentre(view, app.model());
-            QWidget* centre = makeDockedCropBar(app.model(), app.defaults(), view);
+            // Back and Apply go through the window's bar actions, which run them on its spring.
+            const auto barActions = [&app, view] {
+                if (MainWindow* window = MainWindow::enclosing(view))
+                    return window->barActions();
+                Stage::BarActions actions;
+                actions.model = &app.model();
+                return actions;
+            };
+            QWidget* centre = makeDockedCropBar(app.model(), app.defaults(), view, barActions);
             view->setCentre(centre);
             centreMotion->setCentre(centre);
         }

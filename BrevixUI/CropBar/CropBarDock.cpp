@@ -54,7 +54,8 @@ CropBarHooks hooks(AppModel& model)
 
 }
 
-QWidget* makeDockedCropBar(AppModel& model, DefaultsStore& store, QWidget* parent)
+QWidget* makeDockedCropBar(AppModel& model, DefaultsStore& store, QWidget* parent,
+                           std::function<Stage::BarActions()> barActions)
 {
     auto* holder = new QWidget(parent);
     auto* layout = new QHBoxLayout(holder);
@@ -63,13 +64,17 @@ QWidget* makeDockedCropBar(AppModel& model, DefaultsStore& store, QWidget* paren
     auto bar = std::make_shared<QPointer<CropBar>>();
     // None until the first look: the bar a window opens with is simply there, not faded in.
     auto wasCropping = std::make_shared<std::optional<bool>>();
-    const auto follow = [holder, layout, bar, wasCropping, &model, &store] {
+    const auto follow = [holder, layout, bar, wasCropping, &model, &store, barActions] {
         const bool cropping = model.croppingItemID().has_value();
         const bool reduced = DesignEnvironment::values(holder).reduceMotion;
         if (cropping && (!*bar || *wasCropping != true)) {
             // A new crop session gets a fresh bar (its turn panel closed).
             delete bar->data();
             CropBarHooks hooks = CropBarDock::hooks(model);
+            if (barActions) {
+                hooks.onBack = [barActions, &model] { barActions().back([&model] { model.cancelCrop(); }); };
+                hooks.onClose = [barActions] { barActions().done(); };
+            }
             // The shape menu only while the picture may keep settings of its own.
             if (model.pictureScopeAvailable())
                 hooks.onPickOwnShape = [&model](SizeShape shape) { model.setShape(shape); };

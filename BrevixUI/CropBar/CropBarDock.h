@@ -4,6 +4,9 @@
 #pragma once
 
 #include "BrevixUI/CropBar/CropBar.h"
+#include "BrevixUI/Stage/StageActions.h"
+
+#include <functional>
 
 class AppModel;
 class DefaultsStore;
@@ -15,4 +18,7 @@ CropBarHooks hooks(AppModel& model);
 }
 
 // A holder that is empty without a cropping picture and holds a docked bar while there is one.
-QWidget* makeDockedCropBar(AppModel& model, DefaultsStore& store, QWidget* parent);
+// Given `barActions`, Back and Apply leave the crop through them, so that the window can run the
+// change on its spring; without, they call the model at once.
+QWidget* makeDockedCropBar(AppModel& model, DefaultsStore& store, QWidget* parent,
+                           std::function<Stage::BarActions()> barActions = {});

@@ -55,4 +55,37 @@ TEST_F(CropBarDockTest, BackPutsBackTheFramingTheCropOpenedWith)
     EXPECT_EQ(onEngine(a).crop, CropChoice::centred());
 }
 
+TEST_F(CropBarDockTest, BackAndApplyGoThroughTheWindowsBarActionsWhenGiven)
+{
+    int sprung = 0;
+    const auto barActions = [&] {
+        Stage::BarActions actions;
+        actions.model = model.get();
+        actions.reducesMotion = [] { return false; };
+        actions.animate = [&sprung](const Stage::Spring&, const std::function<void()>& change) {
+            ++sprung;
+            change();
+        };
+        return actions;
+    };
+    QWidget strip;
+    QWidget* holder = makeDockedCropBar(*model, *defaults, &strip, barActions);
+
+    model->openCrop(a);
+    ASSERT_TRUE(barIn(holder));
+    barIn(holder)->trigger(CropBarPart::fitFill);
+    ASSERT_TRUE(sync());
+    barIn(holder)->trigger(CropBarPart::back);
+    EXPECT_EQ(sprung, 1);
+    EXPECT_FALSE(model->croppingItemID());
+    ASSERT_TRUE(sync());
+    EXPECT_EQ(onEngine(a).crop, CropChoice::centred());
+
+    model->openCrop(a);
+    ASSERT_TRUE(barIn(holder));
+    barIn(holder)->trigger(CropBarPart::apply);
+    EXPECT_EQ(sprung, 2);
+    EXPECT_FALSE(model->croppingItemID());
+}
+
 }
