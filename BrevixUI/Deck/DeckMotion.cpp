@@ -19,11 +19,11 @@ MotionSpec easeOut()
     return MotionSpec{easeOutMs, QEasingCurve::OutQuad};
 }
 
-std::optional<MotionSpec> when(bool on, bool reduceMotion, const MotionSpec& spec)
+std::optional<MotionSpec> when(bool on, bool reduceMotion, const MotionSpec& motion)
 {
     if (!on || reduceMotion)
         return std::nullopt;
-    return spec;
+    return motion;
 }
 
 bool reduces(const QWidget* view)

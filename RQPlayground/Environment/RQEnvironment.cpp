@@ -90,17 +90,17 @@ void applyTextRole(QWidget* widget, RQTextRole role, std::optional<RQFontWeight>
     widget->setFont(textRole(widget, role, weight, tabularNumbers).font());
 }
 
-RQShadowModifier tokenShadow(const QWidget* widget, const RQGenerated::ShadowSpec& spec)
+RQShadowModifier tokenShadow(const QWidget* widget, const RQGenerated::ShadowSpec& token)
 {
-    return RQShadowModifier{scheme(widget), spec};
+    return RQShadowModifier{scheme(widget), token};
 }
 
-void applyTokenShadow(QWidget* widget, const RQGenerated::ShadowSpec& spec)
+void applyTokenShadow(QWidget* widget, const RQGenerated::ShadowSpec& token)
 {
-    const RQShadowModifier shadow = tokenShadow(widget, spec);
+    const RQShadowModifier shadow = tokenShadow(widget, token);
     Tokens::ShadowSpec drawn;
-    drawn.y = spec.y;
-    drawn.blur = spec.blur;
+    drawn.y = token.y;
+    drawn.blur = token.blur;
     drawn.a = shadow.color().alphaF();
     Shadow::apply(widget, drawn);
 }

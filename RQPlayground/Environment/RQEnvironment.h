@@ -35,8 +35,8 @@ void applyTextRole(QWidget* widget, RQTextRole role, std::optional<RQFontWeight>
                    bool tabularNumbers = false);
 
 // The token shadow in `widget`'s scheme.
-RQShadowModifier tokenShadow(const QWidget* widget, const RQGenerated::ShadowSpec& spec);
+RQShadowModifier tokenShadow(const QWidget* widget, const RQGenerated::ShadowSpec& token);
 // Puts it on the widget as its drop shadow (drawn outside its bounds), reusing one it has.
-void applyTokenShadow(QWidget* widget, const RQGenerated::ShadowSpec& spec);
+void applyTokenShadow(QWidget* widget, const RQGenerated::ShadowSpec& token);
 
 }
