@@ -86,6 +86,13 @@ QWidget* makeDockedCropBar(AppModel& model, DefaultsStore& store, QWidget* paren
         if (!wasCropping->has_value()) {
             *wasCropping = cropping;
             holder->setVisible(cropping);
+        } else if (cropping != *wasCropping && barActions) {
+            // A window that hands over its bar actions also moves this holder on its own spring
+            // (a picture of the bar enters and leaves), so the holder only shows and hides.
+            *wasCropping = cropping;
+            holder->setVisible(cropping);
+            if (!cropping)
+                delete bar->data();
         } else if (cropping != *wasCropping) {
             *wasCropping = cropping;
             // The bar leaves with its fade and goes once it is out of sight.

@@ -19,6 +19,7 @@ CropBarHooks hooks(AppModel& model);
 
 // A holder that is empty without a cropping picture and holds a docked bar while there is one.
 // Given `barActions`, Back and Apply leave the crop through them, so that the window can run the
-// change on its spring; without, they call the model at once.
+// change on its spring, and the holder shows and hides at once (the window animates it); without,
+// they call the model at once and the holder fades in and out by itself.
 QWidget* makeDockedCropBar(AppModel& model, DefaultsStore& store, QWidget* parent,
                            std::function<Stage::BarActions()> barActions = {});

@@ -2,6 +2,7 @@
 
 #include "BrevixUI/CropBar/CropBarButton.h"
 #include "BrevixUI/CropBar/CropBarDock.h"
+#include "BrevixUI/CropBar/StageBarMotion.h"
 
 #include <QTest>
 
@@ -78,6 +79,10 @@ TEST_F(CropBarDockTest, BackAndApplyGoThroughTheWindowsBarActionsWhenGiven)
     barIn(holder)->trigger(CropBarPart::back);
     EXPECT_EQ(sprung, 1);
     EXPECT_FALSE(model->croppingItemID());
+    // The window animates the holder; the holder itself goes at once, without a fade of its own.
+    EXPECT_TRUE(holder->isHidden());
+    EXPECT_FALSE(StageBarMotion::isFading(holder));
+    EXPECT_FALSE(barIn(holder));
     ASSERT_TRUE(sync());
     EXPECT_EQ(onEngine(a).crop, CropChoice::centred());
 
