@@ -1,55 +1,191 @@
 #include "BrevixUI/Hero/HeroBlockView.h"
 
+#include "BrevixUI/ContractProbe/ContractProbe.h"
+#include "BrevixUI/Hero/HeroBlockAccessible.h"
+#include "BrevixUI/Hero/HeroBlockPaint.h"
+#include "BrevixUI/Hero/HeroBlockTexts.h"
+#include "BrevixUI/Look/Motion.h"
+#include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/PictureMarks/DiagnosisPip.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/MainThread.h"
+#include "Platform/Defaults/DefaultsStore.h"
+
+#include <QAccessible>
 #include <QPaintEvent>
+#include <QPainter>
+#include <QVariantAnimation>
+
+#include <cmath>
 
 HeroBlockView::HeroBlockView(QWidget* parent)
-    : QWidget(parent)
+    : QWidget(parent), m_motion(new QVariantAnimation(this))
 {
+    HeroBlockAccessible::install();
     // Clicks reach the pictures under the block.
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_motion->setStartValue(0.0);
+    m_motion->setEndValue(1.0);
+    connect(m_motion, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_progress = value.toDouble();
+        update();
+    });
+    connect(m_motion, &QVariantAnimation::finished, this, [this] {
+        m_progress = 1;
+        m_from.reset();
+        update();
+    });
+    connect(&TextScale::notifier(), &TextScale::Notifier::overrideChanged, this, [this] { changed(true); });
 }
 
 void HeroBlockView::setMode(const HeroBlock::Mode& mode)
 {
+    DesignKit::requireMainThread("HeroBlockView::setMode");
     if (mode == m_mode)
         return;
+    const HeroBlock::MovingParts moving = HeroBlock::movingParts(m_mode, mode);
+    const std::optional<MotionSpec> timing = Motion::animation(
+        MotionSpec{HeroBlock::motionMilliseconds, QEasingCurve::OutQuad}, DesignEnvironment::values(this));
+    m_motion->stop();
+    if (moving.any() && timing) {
+        m_from = plan();
+        m_moving = moving;
+        m_progress = 0;
+        m_motion->setDuration(timing->durationMs);
+        m_motion->setEasingCurve(timing->easing);
+        m_motion->start();
+    } else {
+        m_from.reset();
+        m_progress = 1;
+    }
     m_mode = mode;
-    updateGeometry();
-    update();
+    changed(true);
+    refreshProbeText();
 }
 
 void HeroBlockView::setShowsDiagnosis(bool shows)
 {
+    DesignKit::requireMainThread("HeroBlockView::setShowsDiagnosis");
     if (shows == m_showsDiagnosis)
         return;
     m_showsDiagnosis = shows;
-    update();
+    changed(false);
+    refreshProbeText();
 }
 
 void HeroBlockView::setCompact(bool compact)
 {
+    DesignKit::requireMainThread("HeroBlockView::setCompact");
     if (compact == m_compact)
         return;
     m_compact = compact;
-    updateGeometry();
-    update();
+    changed(true);
+}
+
+void HeroBlockView::followTextScale(DefaultsStore& store)
+{
+    m_store = &store;
+    store.observe(QString(TextScale::key), this, [this] { changed(true); });
+    changed(true);
 }
 
 QString HeroBlockView::summaryText() const
 {
-    return {};
+    return HeroBlock::summaryText(m_mode, m_showsDiagnosis);
 }
 
-int HeroBlockView::heightForWidth(int) const
+void HeroBlockView::changed(bool relayout)
 {
-    return sizeHint().height();
+    m_plan.reset();
+    if (relayout)
+        updateGeometry();
+    update();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void HeroBlockView::refreshProbeText()
+{
+    const QString tag = ContractProbe::tagOf(this);
+    if (!tag.isEmpty())
+        ContractProbe::tag(this, tag, summaryText());
+}
+
+double HeroBlockView::textScalePercent() const
+{
+    return TextScale::effectivePercent(m_store ? TextScale::storedPercent(*m_store) : 100);
+}
+
+HeroBlock::Inputs HeroBlockView::inputs(double width) const
+{
+    return {m_mode, m_showsDiagnosis, m_compact, textScalePercent(),
+            DesignEnvironment::values(this).colors()(QStringLiteral("onMedia")), width};
+}
+
+const HeroBlock::Plan& HeroBlockView::plan() const
+{
+    // The theme's "onMedia" may change under the block without telling it; the inputs say so.
+    const HeroBlock::Inputs now = inputs(width());
+    if (!m_plan || !(now == m_planInputs)) {
+        m_plan = HeroBlock::plan(now);
+        m_planInputs = now;
+    }
+    return *m_plan;
+}
+
+HeroBlock::Plan HeroBlockView::planForWidth(double width) const
+{
+    return HeroBlock::plan(inputs(width));
+}
+
+int HeroBlockView::heightForWidth(int width) const
+{
+    return int(std::ceil(planForWidth(width).height));
 }
 
 QSize HeroBlockView::sizeHint() const
 {
-    return {480, m_compact ? 96 : 180};
+    constexpr int width = 480;
+    return {width, heightForWidth(width)};
 }
 
 void HeroBlockView::paintEvent(QPaintEvent*)
 {
+    const HeroBlock::Plan& now = plan();
+    const double percent = m_planInputs.textScalePercent;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    HeroBlockPaint::scrim(painter, rect(), now.scrim);
+
+    if (now.eyebrow) {
+        for (const HeroBlock::Run& run : now.eyebrow->runs)
+            HeroBlockPaint::run(painter, run, percent);
+        if (now.eyebrow->dot) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(DiagnosisPip::colour(Diagnosis::Verdict::win, DesignEnvironment::values(this).colors()));
+            painter.drawEllipse(*now.eyebrow->dot);
+        }
+    }
+
+    // A part that moves fades from its old look to its new one; the rest shows the new at once.
+    const bool moving = m_from && m_progress < 1;
+    const double t = moving ? m_progress : 1;
+    if (moving && m_moving.number)
+        HeroBlockPaint::numberArea(painter, m_from->number, percent, 1 - t);
+    HeroBlockPaint::numberArea(painter, now.number, percent, moving && m_moving.number ? t : 1);
+    if (now.line) {
+        if (moving && m_moving.line && m_from->line)
+            HeroBlockPaint::explanation(painter, *m_from->line, percent, 1 - t);
+        HeroBlockPaint::explanation(painter, *now.line, percent, moving && m_moving.line ? t : 1);
+    }
+    if (now.bar) {
+        double fraction = now.bar->fraction;
+        if (moving && m_moving.bar && m_from->bar)
+            fraction = m_from->bar->fraction + (now.bar->fraction - m_from->bar->fraction) * t;
+        HeroBlockPaint::bar(painter, *now.bar, fraction);
+    }
 }

@@ -2,11 +2,21 @@
 // The summary block laid over the bottom edge of a photo stage: the eyebrow, the big number, the
 // explanation line and, while a batch runs, the progress bar. White inks over a dark scrim, never
 // hit by the pointer. It computes nothing about the batch: the window hands it a mode whose texts
-// are ready to draw.
+// are ready to draw. It paints its plan (HeroBlockPlan) and nothing else.
+//
+// While working, the percentage, the line and the bar ease into a new mode over 0.2 s, and so
+// does a picture line's whole number area; with reduced motion every change shows at once.
 
+#include "BrevixUI/Hero/HeroBlockPlan.h"
 #include "BrevixUI/Stage/HeroBlockMode.h"
 
 #include <QWidget>
+
+#include <optional>
+
+class DefaultsStore;
+class QPainter;
+class QVariantAnimation;
 
 class HeroBlockView : public QWidget
 {
@@ -22,8 +32,19 @@ public:
     void setCompact(bool compact);
     bool isCompact() const { return m_compact; }
 
-    // What a screen reader says for the block in its current mode.
+    // Texts other than the big numbers follow the "textScalePercent" preference of `store` (and
+    // the process-wide override) from now on; without a store they follow the override alone.
+    void followTextScale(DefaultsStore& store);
+
+    // What a screen reader says for the block in its current mode. When the block carries a
+    // design-contract tag, the tag's text follows it.
     QString summaryText() const;
+
+    // The block laid out at its present width, and at another.
+    const HeroBlock::Plan& plan() const;
+    HeroBlock::Plan planForWidth(double width) const;
+    // How far the present change has eased in (1 when nothing moves).
+    double motionProgress() const { return m_progress; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -33,7 +54,21 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void changed(bool relayout);
+    void refreshProbeText();
+    double textScalePercent() const;
+    HeroBlock::Inputs inputs(double width) const;
+
     HeroBlock::Mode m_mode = HeroBlock::NoWin{};
     bool m_showsDiagnosis = true;
     bool m_compact = false;
+    DefaultsStore* m_store = nullptr;
+
+    mutable std::optional<HeroBlock::Plan> m_plan;
+    mutable HeroBlock::Inputs m_planInputs;
+    // The plan eased away from while a change moves.
+    std::optional<HeroBlock::Plan> m_from;
+    HeroBlock::MovingParts m_moving;
+    double m_progress = 1;
+    QVariantAnimation* m_motion = nullptr;
 };

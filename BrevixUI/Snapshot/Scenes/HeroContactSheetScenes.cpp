@@ -1,9 +1,11 @@
 #include "BrevixUI/Snapshot/SceneGroups.h"
 
 #include "BrevixUI/Snapshot/Scenes/ContactSheetScenes.h"
+#include "BrevixUI/Snapshot/Scenes/HeroNumberScenes.h"
 
-// The contact sheet alone through the batch's moments; the hero scenes are filled when it lands.
+// The hero numbers, then the contact sheet alone through the batch's moments.
 void Snapshotter::SceneGroups::addHeroContactSheetScenes(SceneRegistry& registry)
 {
+    addHeroNumberScenes(registry);
     addContactSheetScenes(registry);
 }

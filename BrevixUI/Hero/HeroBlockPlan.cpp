@@ -1,0 +1,377 @@
+#include "BrevixUI/Hero/HeroBlockPlan.h"
+
+#include "BrevixUI/Hero/HeroBlockTexts.h"
+#include "BrevixUI/Look/BrevixTokens.h"
+#include "DesignKit/Look/Opacity.h"
+#include "DesignKit/Look/UIFont.h"
+
+#include <algorithm>
+
+namespace HeroBlock {
+
+namespace {
+
+using Tokens::FontWeight;
+
+// Noto has no bold face in the interface's set; its semibold stands for the design's bold.
+constexpr FontWeight bold = FontWeight::semibold;
+
+constexpr double eyebrowTracking = 0.6;
+constexpr double sizeRowTracking = -0.4;
+
+Font fixed(double size, double tracking)
+{
+    return Font{size, FontWeight::semibold, true, tracking, false};
+}
+
+Font scaled(double size, FontWeight weight, bool monospacedDigits, double tracking = 0)
+{
+    return Font{size, weight, monospacedDigits, tracking, true};
+}
+
+struct Metrics
+{
+    double ascent = 0;
+    double descent = 0;
+    double height() const { return ascent + descent; }
+};
+
+Metrics metrics(const Font& font, double percent)
+{
+    const UIFont face = font.uiFont(percent);
+    return {face.ascent(), face.descent()};
+}
+
+// A text whose line starts at `left` with its baseline at `baselineY`.
+Run place(const QString& text, const Font& font, const QColor& ink, double left, double baselineY, double percent)
+{
+    const UIFont face = font.uiFont(percent);
+    Run run{text, font, ink, 1, QPointF(left, baselineY), {}};
+    run.box = QRectF(left, baselineY - face.ascent(), face.advance(text), face.ascent() + face.descent());
+    return run;
+}
+
+// A run made to fit `width`, ending in an ellipsis when it does not.
+Run fitted(Run run, double width, double percent)
+{
+    if (run.box.width() <= width)
+        return run;
+    const UIFont face = run.font.uiFont(percent);
+    run.text = face.elided(run.text, Qt::ElideRight, std::max(0.0, width));
+    run.box.setWidth(face.advance(run.text));
+    return run;
+}
+
+QRectF united(const QList<Run>& runs)
+{
+    QRectF all;
+    for (const Run& run : runs)
+        all = all.isNull() ? run.box : all.united(run.box);
+    return all;
+}
+
+Eyebrow eyebrow(const Inputs& in, double left, double top)
+{
+    const Font font = scaled(11, FontWeight::semibold, false, eyebrowTracking);
+    const Metrics m = metrics(font, in.textScalePercent);
+    Eyebrow row;
+    const std::optional<EyebrowHalves> halves = queuedEyebrowHalves(in.mode, in.showsDiagnosis);
+    const double rowHeight = halves ? std::max(m.height(), 8.0) : m.height();
+    const double baselineY = top + (rowHeight - m.height()) / 2 + m.ascent;
+    if (halves) {
+        row.runs.append(place(halves->before.toUpper(), font, Ink::eyebrow(), left, baselineY, in.textScalePercent));
+        const double dotLeft = row.runs.last().box.right() + 4;
+        row.dot = QRectF(dotLeft, top + (rowHeight - 8) / 2, 8, 8);
+        row.runs.append(place(halves->after.toUpper(), font, Ink::eyebrow(), dotLeft + 8 + 4, baselineY,
+                              in.textScalePercent));
+    } else {
+        row.runs.append(place(eyebrowText(in.mode, in.showsDiagnosis).toUpper(), font, Ink::eyebrow(), left,
+                              baselineY, in.textScalePercent));
+    }
+    row.frame = QRectF(left, top, united(row.runs).right() - left, rowHeight);
+    return row;
+}
+
+// Texts side by side on one baseline, `gaps[i]` before text i; the row's top at `top`.
+QList<Run> baselineRow(const QList<std::pair<QString, Font>>& texts, const QList<QColor>& inks, const QList<double>& gaps,
+                       double left, double top, double percent, double* bottom)
+{
+    double ascent = 0;
+    double descent = 0;
+    for (const auto& [text, font] : texts) {
+        const Metrics m = metrics(font, percent);
+        ascent = std::max(ascent, m.ascent);
+        descent = std::max(descent, m.descent);
+    }
+    QList<Run> runs;
+    double x = left;
+    for (int i = 0; i < texts.size(); ++i) {
+        x += gaps.value(i);
+        runs.append(place(texts[i].first, texts[i].second, inks[i], x, top + ascent, percent));
+        x = runs.last().box.right();
+    }
+    *bottom = top + ascent + descent;
+    return runs;
+}
+
+NumberArea pictureArea(const PictureLine& line, const Inputs& in, double left, double top)
+{
+    const double percent = in.textScalePercent;
+    NumberArea area;
+    area.tags = formatTags(line, QPointF(left, top), percent, in.onMedia);
+    const double rowTop = area.tags->frame.bottom() + 6;
+
+    const Font sizeFont = fixed(28, sizeRowTracking);
+    const bool hasArrow = line.result || line.progress;
+    QList<std::pair<QString, Font>> texts{{hasArrow ? line.original + " → " : line.original, sizeFont}};
+    QList<QColor> inks{hasArrow ? Ink::body() : Ink::eyebrow()};
+    if (line.result) {
+        texts.append({*line.result, sizeFont});
+        inks.append(Ink::body());
+    } else if (line.progress) {
+        texts.append({*line.progress, scaled(15, FontWeight::medium, true, sizeRowTracking)});
+        inks.append(Ink::eyebrow());
+    }
+
+    // The pill sits on the row's baseline: its text's baseline, 2 pt below the pill's top edge.
+    const Font pillFont = scaled(22, bold, true, sizeRowTracking);
+    const Metrics pillText = metrics(pillFont, percent);
+    double ascent = 0;
+    double descent = 0;
+    for (const auto& [text, font] : texts) {
+        const Metrics m = metrics(font, percent);
+        ascent = std::max(ascent, m.ascent);
+        descent = std::max(descent, m.descent);
+    }
+    if (line.percent) {
+        ascent = std::max(ascent, pillText.ascent + 2);
+        descent = std::max(descent, pillText.descent + 2);
+    }
+    const double baselineY = rowTop + ascent;
+    double x = left;
+    for (int i = 0; i < texts.size(); ++i) {
+        area.runs.append(place(texts[i].first, texts[i].second, inks[i], x, baselineY, percent));
+        x = area.runs.last().box.right();
+    }
+    if (line.result && line.isStale)
+        area.runs[1].opacity = staleOpacity;
+
+    if (line.percent) {
+        const double pillLeft = area.runs.last().box.right() + 8;
+        Pill pill;
+        pill.text = place(*line.percent, pillFont, BrevixTokens::onMediaChipInk(), pillLeft + 8, baselineY, percent);
+        pill.box = QRectF(pillLeft, baselineY - pillText.ascent - 2, pill.text.box.width() + 16, pillText.height() + 4);
+        pill.fill = BrevixTokens::onMediaGo();
+        pill.opacity = line.isStale ? staleOpacity : 1;
+        area.pill = pill;
+    }
+    QRectF frame = area.tags->frame.united(united(area.runs));
+    if (area.pill)
+        frame = frame.united(area.pill->box);
+    frame.setTop(top);
+    frame.setBottom(rowTop + ascent + descent);
+    area.frame = frame;
+    return area;
+}
+
+NumberArea numberArea(const Inputs& in, double left, double top)
+{
+    if (const auto* picture = std::get_if<Picture>(&in.mode))
+        return pictureArea(picture->line, in, left, top);
+    const double percent = in.textScalePercent;
+    NumberArea area;
+    double bottom = top;
+    if (const auto* set = std::get_if<Set>(&in.mode)) {
+        const Font files = in.compact ? fixed(28, 0) : fixed(72, BrevixTokens::Hero::tracking);
+        const Font from = scaled(in.compact ? 11 : 17, FontWeight::regular, false);
+        area.runs = baselineRow({{numberText(in.mode), files}, {QStringLiteral("from %1").arg(set->sources), from}},
+                                {Ink::loud(), Ink::eyebrow()}, {0, 8}, left, top, percent, &bottom);
+    } else {
+        Font font = fixed(28, sizeRowTracking);
+        if (std::holds_alternative<Saved>(in.mode))
+            font = in.compact ? fixed(28, 0) : fixed(72, BrevixTokens::Hero::tracking);
+        else if (std::holds_alternative<Working>(in.mode))
+            font = fixed(72, BrevixTokens::Hero::tracking);
+        else if (std::holds_alternative<NoWin>(in.mode))
+            font = fixed(28, 0);
+        area.runs = baselineRow({{numberText(in.mode), font}}, {Ink::loud()}, {}, left, top, percent, &bottom);
+    }
+    area.frame = QRectF(left, top, united(area.runs).right() - left, bottom - top);
+    return area;
+}
+
+Explanation explanation(const LinePieces& pieces, const Inputs& in, double left, double top, double width)
+{
+    const bool nowin = std::holds_alternative<NoWin>(in.mode);
+    const Font font = nowin ? scaled(17, FontWeight::regular, false)
+                            : scaled(in.compact ? 11 : 17, FontWeight::regular, true);
+    double bottom = top;
+    QList<std::pair<QString, Font>> texts{{pieces.first, font}};
+    QList<QColor> inks{Ink::body()};
+    if (!pieces.second.isEmpty()) {
+        texts.append({pieces.second, font});
+        inks.append(Ink::dim());
+    }
+    Explanation line;
+    line.runs = baselineRow(texts, inks, {}, left, top, in.textScalePercent, &bottom);
+    // One line: what does not fit ends in an ellipsis, the second piece first.
+    const double right = left + width;
+    if (line.runs.size() == 2 && line.runs[0].box.right() >= right)
+        line.runs.removeLast();
+    if (line.runs.size() == 2)
+        line.runs[1] = fitted(line.runs[1], right - line.runs[1].box.left(), in.textScalePercent);
+    else
+        line.runs[0] = fitted(line.runs[0], width, in.textScalePercent);
+    line.frame = QRectF(left, top, united(line.runs).right() - left, bottom - top);
+    return line;
+}
+
+QList<AccessibleElement> accessibleElements(const Plan& p, const Inputs& in)
+{
+    using Role = AccessibleElement::Role;
+    if (const auto* picture = std::get_if<Picture>(&in.mode))
+        return {{Role::text, accessibilityText(picture->line), {}, p.number.frame}};
+    QList<AccessibleElement> elements;
+    if (p.eyebrow)
+        elements.append({Role::text, eyebrowText(in.mode, in.showsDiagnosis), {}, p.eyebrow->frame});
+    elements.append({Role::text, spokenNumberText(in.mode), {}, p.number.frame});
+    if (p.line) {
+        const std::optional<LinePieces> pieces = explanationLine(in.mode);
+        elements.append({Role::text, pieces->first + pieces->second, {}, p.line->frame});
+    }
+    if (p.bar) {
+        const Working& working = std::get<Working>(in.mode);
+        elements.append({Role::progressBar, progressLabel(), progressValue(working.done, working.count), p.bar->track});
+    }
+    return elements;
+}
+
+}
+
+double Font::pixelSize(double textScalePercent) const
+{
+    return followsTextSize ? size * textScalePercent / 100 : size;
+}
+
+UIFont Font::uiFont(double textScalePercent) const
+{
+    return UIFont(pixelSize(textScalePercent), weight, monospacedDigits, tracking);
+}
+
+namespace Ink {
+QColor loud() { return BrevixTokens::OnMediaInk::loud(); }
+QColor body() { return BrevixTokens::OnMediaInk::body(); }
+QColor eyebrow() { return BrevixTokens::OnMediaInk::eyebrow(); }
+QColor dim() { return BrevixTokens::OnMediaInk::dim(); }
+}
+
+FormatTags formatTags(const PictureLine& line, QPointF origin, double percent, const QColor& onMedia)
+{
+    const Font captionFont = scaled(10, FontWeight::semibold, false, eyebrowTracking);
+    const Font nameFont = scaled(13, bold, false, eyebrowTracking);
+    const Metrics caption = metrics(captionFont, percent);
+    const Metrics name = metrics(nameFont, percent);
+
+    struct Wanted
+    {
+        std::optional<QString> caption;
+        QString name;
+        QColor captionInk, nameInk, fill, outline;
+    };
+    const Wanted output{std::nullopt, line.format, {}, Ink::loud(), onMedia, Opacity::white(0.24)};
+    QList<Wanted> wanted;
+    bool arrow = false;
+    if (!line.originalFormat) {
+        wanted = {output};
+    } else if (!line.showsOutput) {
+        wanted = {{QStringLiteral("Original"), *line.originalFormat, Opacity::white(0.72), Ink::loud(), onMedia,
+                   Opacity::white(0.24)}};
+    } else {
+        wanted = {{QStringLiteral("Original"), *line.originalFormat, Opacity::white(0.6), Opacity::white(0.6),
+                   Opacity::black(0.78), Opacity::white(0.12)},
+                  output};
+        arrow = true;
+    }
+
+    double rowHeight = 0;
+    for (const Wanted& w : wanted)
+        rowHeight = std::max(rowHeight, (w.caption ? caption.height() : 0) + name.height() + 4);
+    const Font arrowFont = scaled(13, FontWeight::medium, false);
+    const Metrics arrowMetrics = metrics(arrowFont, percent);
+    rowHeight = std::max(rowHeight, arrow ? arrowMetrics.height() : 0.0);
+
+    FormatTags tags;
+    double x = origin.x();
+    for (int i = 0; i < wanted.size(); ++i) {
+        const Wanted& w = wanted[i];
+        if (i > 0) {
+            x += 6;
+            const double arrowTop = origin.y() + (rowHeight - arrowMetrics.height()) / 2;
+            tags.arrow = place(QStringLiteral("→"), arrowFont, Ink::eyebrow(), x, arrowTop + arrowMetrics.ascent, percent);
+            x = tags.arrow->box.right() + 6;
+        }
+        const double contentHeight = (w.caption ? caption.height() : 0) + name.height();
+        double y = origin.y() + (rowHeight - contentHeight) / 2;
+        Tag tag;
+        if (w.caption) {
+            tag.caption = place(w.caption->toUpper(), captionFont, w.captionInk, x + 8, y + caption.ascent, percent);
+            y += caption.height();
+        }
+        tag.name = place(w.name.toUpper(), nameFont, w.nameInk, x + 8, y + name.ascent, percent);
+        const double textWidth = std::max(tag.caption ? tag.caption->box.width() : 0.0, tag.name.box.width());
+        tag.box = QRectF(x, origin.y(), textWidth + 16, rowHeight);
+        tag.fill = w.fill;
+        tag.outline = w.outline;
+        tags.tags.append(tag);
+        x = tag.box.right();
+    }
+    tags.frame = QRectF(origin, QPointF(x, origin.y() + rowHeight));
+    return tags;
+}
+
+Plan plan(const Inputs& in)
+{
+    Plan p;
+    p.padding = in.compact ? Padding{12, 24, 16, 24} : Padding{64, 24, 24, 24};
+    const double left = p.padding.left;
+    const double width = std::max(0.0, in.width - p.padding.left - p.padding.right);
+    double y = p.padding.top;
+    if (!std::holds_alternative<Picture>(in.mode)) {
+        p.eyebrow = eyebrow(in, left, y);
+        y = p.eyebrow->frame.bottom() + (in.compact ? 2 : 8);
+    }
+    p.number = numberArea(in, left, y);
+    y = p.number.frame.bottom();
+    if (const std::optional<LinePieces> pieces = explanationLine(in.mode)) {
+        p.line = explanation(*pieces, in, left, y + 4, width);
+        y = p.line->frame.bottom();
+    }
+    if (const auto* working = std::get_if<Working>(&in.mode); working && working->count >= 1) {
+        ProgressBar bar;
+        bar.track = QRectF(left, y + 12, barWidth, barHeight);
+        bar.fraction = std::clamp(double(working->done) / working->count, 0.0, 1.0);
+        bar.trackFill = Opacity::white(0.18);
+        bar.fill = Ink::loud();
+        p.bar = bar;
+        y = bar.track.bottom();
+    }
+    p.height = y + p.padding.bottom;
+    p.scrim = {{0, 0.88}, {0.34, 0.78}, {0.62, 0.52}, {1.0, 0}};
+    p.accessible = accessibleElements(p, in);
+    return p;
+}
+
+MovingParts movingParts(const Mode& from, const Mode& to)
+{
+    const auto* was = std::get_if<Working>(&from);
+    const auto* is = std::get_if<Working>(&to);
+    if (was && is)
+        return {was->percent != is->percent, was->saved != is->saved, was->done != is->done};
+    const auto* oldLine = std::get_if<Picture>(&from);
+    const auto* newLine = std::get_if<Picture>(&to);
+    if (oldLine && newLine && oldLine->line != newLine->line)
+        return {true, false, false};
+    return {};
+}
+
+}

@@ -1,0 +1,106 @@
+// The block as a widget: never hit by the pointer, sized by its plan, speaking its summary (also
+// through its design-contract tag and to assistive technology), easing only what moves.
+#include "BrevixUI/ContractProbe/ContractProbe.h"
+#include "BrevixUI/Hero/HeroBlockTexts.h"
+#include "BrevixUI/Hero/HeroBlockView.h"
+#include "BrevixUI/Look/TextScale.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "HeroModes.h"
+#include "Platform/Defaults/DefaultsStore.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace HeroTestModes;
+
+TEST(HeroBlockView, LetsClicksThroughAndIsAsTallAsItsPlan)
+{
+    HeroBlockView view;
+    EXPECT_TRUE(view.testAttribute(Qt::WA_TransparentForMouseEvents));
+    view.setMode(working());
+    view.resize(980, view.heightForWidth(980));
+    EXPECT_EQ(view.heightForWidth(980), int(std::ceil(view.plan().height)));
+    const int full = view.heightForWidth(980);
+    view.setCompact(true);
+    EXPECT_LT(view.heightForWidth(980), full);
+    EXPECT_EQ(view.sizeHint().height(), view.heightForWidth(view.sizeHint().width()));
+}
+
+TEST(HeroBlockView, TextsFollowTheStoredTextSizeButTheNumberDoesNot)
+{
+    MemoryDefaultsStore store;
+    HeroBlockView view;
+    view.setMode(saved());
+    view.resize(980, 300);
+    view.followTextScale(store);
+    const double eyebrowBefore = view.plan().eyebrow->runs[0].box.height();
+    const double numberBefore = view.plan().number.runs[0].box.height();
+    store.setDouble(TextScale::key, 200);
+    EXPECT_GT(view.plan().eyebrow->runs[0].box.height(), eyebrowBefore * 1.8);
+    EXPECT_DOUBLE_EQ(view.plan().number.runs[0].box.height(), numberBefore);
+}
+
+TEST(HeroBlockView, SummaryFollowsModeAndDiagnosisAndKeepsItsTagTruthful)
+{
+    HeroBlockView view;
+    ContractProbe::tag(&view, QStringLiteral("hero"), view.summaryText());
+    const HeroBlock::Queued queued{QStringLiteral("31.52 MB"), 12, 9};
+    view.setMode(queued);
+    EXPECT_EQ(view.summaryText(), QString::fromUtf8("12 images · 9 worth fixing 31.52 MB"));
+    EXPECT_EQ(ContractProbe::textOf(&view), view.summaryText());
+    view.setShowsDiagnosis(false);
+    EXPECT_EQ(view.summaryText(), QString::fromUtf8("12 images · queued 31.52 MB"));
+    EXPECT_EQ(ContractProbe::textOf(&view), view.summaryText());
+    EXPECT_EQ(ContractProbe::tagOf(&view), "hero");
+}
+
+TEST(HeroBlockView, WorkingFiguresEaseInUnlessMotionIsReduced)
+{
+    HeroBlockView view;
+    view.resize(980, 300);
+    view.setMode(working(2, 12));
+    view.setMode(working(3, 12));
+    EXPECT_LT(view.motionProgress(), 1);
+    QElapsedTimer clock;
+    clock.start();
+    while (view.motionProgress() < 1 && clock.elapsed() < 3000)
+        QTest::qWait(20);
+    EXPECT_EQ(view.motionProgress(), 1);
+
+    // A change that is not one of the moving figures shows at once.
+    view.setMode(saved());
+    EXPECT_EQ(view.motionProgress(), 1);
+
+    DesignEnvironment::setReduceMotion(&view, true);
+    view.setMode(working(2, 12));
+    view.setMode(working(4, 12));
+    EXPECT_EQ(view.motionProgress(), 1);
+}
+
+TEST(HeroBlockView, AssistiveTechnologyReadsThePictureAreaAsOneElement)
+{
+    HeroBlockView view;
+    view.resize(980, 300);
+    view.setMode(HeroBlock::Picture{converted()});
+    QAccessibleInterface* block = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(block->childCount(), 1);
+    EXPECT_EQ(block->child(0)->role(), QAccessible::StaticText);
+    EXPECT_EQ(block->child(0)->text(QAccessible::Name),
+              "Original PNG, saved as JPEG, 4.82 megabytes to 1.11 megabytes, 77 percent smaller");
+
+    // The same element objects follow the block into the working state.
+    view.setMode(working(2, 12));
+    ASSERT_EQ(block->childCount(), 4);
+    QAccessibleInterface* bar = block->child(3);
+    EXPECT_EQ(bar->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(bar->text(QAccessible::Name), "Compressing");
+    EXPECT_EQ(bar->text(QAccessible::Value), "2 of 12 done");
+    EXPECT_EQ(block->indexOfChild(bar), 3);
+    view.setMode(saved());
+    EXPECT_FALSE(bar->isValid());
+}
