@@ -4,6 +4,7 @@
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
+#include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -90,6 +91,14 @@ void HeroProof::paintEvent(QPaintEvent*)
     gradient.setColorAt(0, QColor::fromRgbF(0.62f, 0.71f, 0.8f));
     gradient.setColorAt(1, QColor::fromRgbF(0.2f, 0.24f, 0.31f));
     painter.fillRect(rect(), gradient);
+}
+
+// The block asks for a new height when its mode or compactness changes.
+bool HeroProof::event(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest)
+        placeBlock();
+    return QWidget::event(event);
 }
 
 void HeroProof::resizeEvent(QResizeEvent*)

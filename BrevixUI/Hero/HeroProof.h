@@ -41,6 +41,7 @@ public:
     static HeroBlock::Mode sample(const QString& scene);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

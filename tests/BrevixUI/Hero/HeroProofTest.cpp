@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPalette>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -82,6 +83,26 @@ TEST(HeroProof, RendersTheNineHeroNumbersAt2x)
                       return std::make_unique<HeroProof>(set, &c.store);
                   },
                   QSizeF(980, 420), {}, {}});
+    // Compact blocks, as over one picture being cropped or previewed, to be looked at.
+    for (const char* name : {"hero-picture-converted", "hero-working", "hero-saved"}) {
+        registry.add(Snapshotter::SceneGroup::heroAndContactSheet,
+                     {QStringLiteral("hero-compact-check-") + QString::fromLatin1(name).mid(5), ColorScheme::dark,
+                      [name](Snapshotter::SceneContext&) -> std::unique_ptr<QWidget> {
+                          auto stage = std::make_unique<QWidget>();
+                          stage->setFixedSize(600, 240);
+                          QPalette photo;
+                          photo.setColor(QPalette::Window, QColor(120, 140, 160));
+                          stage->setPalette(photo);
+                          stage->setAutoFillBackground(true);
+                          auto* block = new HeroBlockView(stage.get());
+                          block->setCompact(true);
+                          block->setMode(HeroProof::sample(name));
+                          const int height = block->heightForWidth(600);
+                          block->setGeometry(0, 240 - height, 600, height);
+                          return stage;
+                      },
+                      QSizeF(600, 240), {}, {}});
+    }
     QTemporaryDir config;
     QString outText, errText;
     QTextStream out(&outText), err(&errText);
