@@ -92,17 +92,25 @@ Eyebrow eyebrow(const Inputs& in, double left, double top)
     return row;
 }
 
+// The tallest ascent and deepest descent among texts that share a baseline.
+Metrics rowMetrics(const QList<std::pair<QString, Font>>& texts, double percent)
+{
+    Metrics row;
+    for (const auto& [text, font] : texts) {
+        const Metrics m = metrics(font, percent);
+        row.ascent = std::max(row.ascent, m.ascent);
+        row.descent = std::max(row.descent, m.descent);
+    }
+    return row;
+}
+
 // Texts side by side on one baseline, `gaps[i]` before text i; the row's top at `top`.
 QList<Run> baselineRow(const QList<std::pair<QString, Font>>& texts, const QList<QColor>& inks, const QList<double>& gaps,
                        double left, double top, double percent, double* bottom)
 {
-    double ascent = 0;
-    double descent = 0;
-    for (const auto& [text, font] : texts) {
-        const Metrics m = metrics(font, percent);
-        ascent = std::max(ascent, m.ascent);
-        descent = std::max(descent, m.descent);
-    }
+    const Metrics row = rowMetrics(texts, percent);
+    double ascent = row.ascent;
+    double descent = row.descent;
     QList<Run> runs;
     double x = left;
     for (int i = 0; i < texts.size(); ++i) {
@@ -136,13 +144,9 @@ NumberArea pictureArea(const PictureLine& line, const Inputs& in, double left, d
     // The pill sits on the row's baseline: its text's baseline, 2 pt below the pill's top edge.
     const Font pillFont = scaled(22, bold, true, sizeRowTracking);
     const Metrics pillText = metrics(pillFont, percent);
-    double ascent = 0;
-    double descent = 0;
-    for (const auto& [text, font] : texts) {
-        const Metrics m = metrics(font, percent);
-        ascent = std::max(ascent, m.ascent);
-        descent = std::max(descent, m.descent);
-    }
+    const Metrics row = rowMetrics(texts, percent);
+    double ascent = row.ascent;
+    double descent = row.descent;
     if (line.percent) {
         ascent = std::max(ascent, pillText.ascent + 2);
         descent = std::max(descent, pillText.descent + 2);

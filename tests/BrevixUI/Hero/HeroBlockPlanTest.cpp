@@ -24,12 +24,7 @@ double alpha(const QColor& c)
 
 PictureLine original(bool showsOutput, std::optional<QString> originalFormat = QStringLiteral("PNG"))
 {
-    PictureLine l;
-    l.format = QStringLiteral("JPEG");
-    l.original = QStringLiteral("4.82 MB");
-    l.originalFormat = std::move(originalFormat);
-    l.showsOutput = showsOutput;
-    return l;
+    return pictureLine(std::move(originalFormat), showsOutput);
 }
 
 }

@@ -17,16 +17,6 @@ struct SummaryCase
     const char* summary;
 };
 
-PictureLine line(std::optional<QString> originalFormat, bool showsOutput)
-{
-    PictureLine l;
-    l.format = QStringLiteral("JPEG");
-    l.original = QStringLiteral("4.82 MB");
-    l.originalFormat = std::move(originalFormat);
-    l.showsOutput = showsOutput;
-    return l;
-}
-
 }
 
 TEST(HeroBlockTexts, SummaryReadsEyebrowNumberAndLineOfEveryState)
@@ -77,17 +67,17 @@ TEST(HeroBlockTexts, DrawnTextsDifferFromSpokenOnlyWhereTheyMust)
 
 TEST(HeroBlockTexts, FormatLabelNamesTheConversionOnlyWhenShown)
 {
-    EXPECT_EQ(formatLabel(line(std::nullopt, true)), "JPEG");
-    EXPECT_EQ(formatLabel(line(QStringLiteral("PNG"), false)), "Original PNG");
-    EXPECT_EQ(formatLabel(line(QStringLiteral("PNG"), true)), QString::fromUtf8("Original PNG → JPEG"));
+    EXPECT_EQ(formatLabel(pictureLine(std::nullopt, true)), "JPEG");
+    EXPECT_EQ(formatLabel(pictureLine(QStringLiteral("PNG"), false)), "Original PNG");
+    EXPECT_EQ(formatLabel(pictureLine(QStringLiteral("PNG"), true)), QString::fromUtf8("Original PNG → JPEG"));
 }
 
 TEST(HeroBlockTexts, SpokenTextJoinsSizesFormatAndSaving)
 {
-    PictureLine measuring = line(QStringLiteral("3 formats"), true);
+    PictureLine measuring = pictureLine(QStringLiteral("3 formats"), true);
     measuring.progress = QStringLiteral("measuring 3 of 5");
     EXPECT_EQ(spokenText(measuring), QString::fromUtf8("4.82 MB → measuring 3 of 5 Original 3 formats → JPEG"));
-    EXPECT_EQ(spokenText(line(std::nullopt, false)), "4.82 MB JPEG");
+    EXPECT_EQ(spokenText(pictureLine(std::nullopt, false)), "4.82 MB JPEG");
     PictureLine both = converted();
     both.progress = QStringLiteral("measuring 1 of 1"); // a result wins over a progress text
     EXPECT_EQ(spokenText(both), QString::fromUtf8("4.82 MB → 1.11 MB Original PNG → JPEG −77%"));
@@ -107,11 +97,11 @@ TEST(HeroBlockTexts, AccessibilityTextSpellsOutUnitsAndSaysWhatChanged)
     sameFormat.originalFormat = QStringLiteral("JPEG");
     EXPECT_EQ(accessibilityText(sameFormat), "JPEG, 4.82 megabytes to 1.11 megabytes, 77 percent smaller");
 
-    PictureLine small = line(QStringLiteral("PNG"), false);
+    PictureLine small = pictureLine(QStringLiteral("PNG"), false);
     small.original = QStringLiteral("812 bytes");
     EXPECT_EQ(accessibilityText(small), "Original PNG, 812 bytes");
 
-    PictureLine kilobytes = line(std::nullopt, false);
+    PictureLine kilobytes = pictureLine(std::nullopt, false);
     kilobytes.original = QStringLiteral("96 KB");
     kilobytes.progress = QStringLiteral("measuring 1 of 2");
     EXPECT_EQ(accessibilityText(kilobytes), "JPEG, 96 kilobytes, measuring 1 of 2");

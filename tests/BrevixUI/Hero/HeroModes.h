@@ -26,16 +26,23 @@ inline HeroBlock::Set set(int sources = 5)
     return {12, sources, 2, 3, minus("40%") + " each", QStringLiteral("31.52 MB"), QStringLiteral("40.10 MB")};
 }
 
-// PNG of 4.82 MB written as JPEG of 1.11 MB, 77 % smaller, the conversion shown.
-inline HeroBlock::PictureLine converted()
+// A JPEG line of 4.82 MB with neither result nor progress.
+inline HeroBlock::PictureLine pictureLine(std::optional<QString> originalFormat, bool showsOutput)
 {
     HeroBlock::PictureLine line;
     line.format = QStringLiteral("JPEG");
     line.original = QStringLiteral("4.82 MB");
+    line.originalFormat = std::move(originalFormat);
+    line.showsOutput = showsOutput;
+    return line;
+}
+
+// PNG of 4.82 MB written as JPEG of 1.11 MB, 77 % smaller, the conversion shown.
+inline HeroBlock::PictureLine converted()
+{
+    HeroBlock::PictureLine line = pictureLine(QStringLiteral("PNG"), true);
     line.result = QStringLiteral("1.11 MB");
     line.percent = minus("77%");
-    line.originalFormat = QStringLiteral("PNG");
-    line.showsOutput = true;
     return line;
 }
 
