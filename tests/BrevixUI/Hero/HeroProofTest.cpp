@@ -137,3 +137,15 @@ TEST(HeroProof, RendersTheNineHeroNumbersAt2x)
     EXPECT_GT(filled.lightness(), 240);
     EXPECT_LT(empty.lightness(), 100);
 }
+
+TEST(HeroProof, HeroNumbersOpenTheirGroupOfTheSnapshotRunInOrder)
+{
+    const Snapshotter::SceneRegistry registry = Snapshotter::proofScenes();
+    QStringList names;
+    for (const Snapshotter::Scene& scene : registry.group(Snapshotter::SceneGroup::heroAndContactSheet))
+        names << scene.name;
+    const QStringList expected{"hero-saved",  "hero-queued", "hero-working",           "hero-changed",
+                               "hero-keep",   "hero-nowin",  "hero-picture-converted", "hero-picture-original",
+                               "hero-batch-line"};
+    EXPECT_EQ(names.mid(0, expected.size()), expected);
+}
