@@ -59,32 +59,28 @@ double HeroPhoto::blockOpacity() const
     return m_opacity->opacity();
 }
 
-void HeroPhoto::setMedia(QWidget* media)
+void HeroPhoto::replace(QPointer<QWidget>& slot, QWidget* widget)
 {
-    if (media == m_media)
+    if (widget == slot)
         return;
-    delete m_media;
-    m_media = media;
-    if (media) {
-        media->setParent(this);
-        media->show();
+    delete slot;
+    slot = widget;
+    if (widget) {
+        widget->setParent(this);
+        widget->show();
     }
     stack();
     relayout();
 }
 
+void HeroPhoto::setMedia(QWidget* media)
+{
+    replace(m_media, media);
+}
+
 void HeroPhoto::setChrome(QWidget* chrome)
 {
-    if (chrome == m_chrome)
-        return;
-    delete m_chrome;
-    m_chrome = chrome;
-    if (chrome) {
-        chrome->setParent(this);
-        chrome->show();
-    }
-    stack();
-    relayout();
+    replace(m_chrome, chrome);
 }
 
 void HeroPhoto::setInputs(const HeroPhotoPlan::Inputs& inputs)

@@ -55,6 +55,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void replace(QPointer<QWidget>& slot, QWidget* widget);
     void relayout();
     QRect blockTarget() const;
     void placeBlock(bool animated);

@@ -37,21 +37,26 @@ std::unique_ptr<QWidget> rendered(const Scene& scene, SceneContext& context)
     return view;
 }
 
-const Scene* named(const QList<Scene>& scenes, const QString& name)
-{
-    for (const Scene& scene : scenes)
-        if (scene.name == name)
-            return &scene;
-    return nullptr;
-}
-
 class HeroPhotoScenes : public ::testing::Test
 {
 protected:
     HeroPhotoScenes() { QDir().mkpath(QStringLiteral(TESSARY_PROOF_FOLDER)); }
 
+    // The named scene of the group rendered, and the photo stage inside it (none when either is
+    // missing).
+    HeroPhoto* heroOf(SceneGroup group, const QString& name)
+    {
+        for (const Scene& scene : registry.group(group))
+            if (scene.name == name)
+                view = rendered(scene, context);
+        if (auto* hero = qobject_cast<HeroPhoto*>(view.get()))
+            return hero;
+        return view ? view->findChild<HeroPhoto*>() : nullptr;
+    }
+
     QTemporaryDir folder;
     MemoryDefaultsStore store;
+    std::unique_ptr<QWidget> view;
     SceneContext context{store, folder.path()};
     SceneRegistry registry = proofScenes();
 };
@@ -60,14 +65,17 @@ protected:
 
 TEST_F(HeroPhotoScenes, SummaryOverTheFinishedBatchStepsAsideOnlyInTheSecond)
 {
-    const QList<Scene>& scenes = registry.group(SceneGroup::heroAndContactSheet);
-    ASSERT_GE(scenes.size(), 2);
-    EXPECT_EQ(scenes.at(0).name, "hero-aside-off");
-    EXPECT_EQ(scenes.at(1).name, "hero-aside-on");
+    // Right before the contact sheet alone.
+    QStringList names;
+    for (const Scene& scene : registry.group(SceneGroup::heroAndContactSheet))
+        names << scene.name;
+    const qsizetype off = names.indexOf("hero-aside-off");
+    EXPECT_GE(off, 0);
+    EXPECT_EQ(names.indexOf("hero-aside-on"), off + 1);
+    EXPECT_EQ(names.indexOf("sheet-queued-dark"), off + 2);
     for (const bool aside : {false, true}) {
         SCOPED_TRACE(aside);
-        std::unique_ptr<QWidget> view = rendered(scenes.at(aside ? 1 : 0), context);
-        auto* hero = qobject_cast<HeroPhoto*>(view.get());
+        HeroPhoto* hero = heroOf(SceneGroup::heroAndContactSheet, aside ? "hero-aside-on" : "hero-aside-off");
         ASSERT_TRUE(hero);
         EXPECT_TRUE(qobject_cast<ContactSheetView*>(hero->media()));
         EXPECT_EQ(hero->media()->geometry(), QRect(0, 0, 900, 600));
@@ -81,14 +89,9 @@ TEST_F(HeroPhotoScenes, SummaryOverTheFinishedBatchStepsAsideOnlyInTheSecond)
 
 TEST_F(HeroPhotoScenes, PreviewControlsRideSixteenPointsAboveTheFootOverTheDeck)
 {
-    const QList<Scene>& scenes = registry.group(SceneGroup::splitPreviewStates);
     for (const QString name : {QStringLiteral("hero-chrome-compare"), QStringLiteral("hero-chrome-none")}) {
         SCOPED_TRACE(name.toStdString());
-        const Scene* scene = named(scenes, name);
-        ASSERT_TRUE(scene);
-        std::unique_ptr<QWidget> view = rendered(*scene, context);
-        ASSERT_TRUE(view);
-        auto* hero = view->findChild<HeroPhoto*>();
+        HeroPhoto* hero = heroOf(SceneGroup::splitPreviewStates, name);
         ASSERT_TRUE(hero);
         EXPECT_EQ(hero->geometry(), QRect(0, 0, 900, 576)); // the deck's 44 pt below
         EXPECT_TRUE(qobject_cast<SplitPreviewStageView*>(hero->media()));
@@ -111,14 +114,9 @@ TEST_F(HeroPhotoScenes, PreviewControlsRideSixteenPointsAboveTheFootOverTheDeck)
 
 TEST_F(HeroPhotoScenes, CropStagesLieUnderTheirLineAndTheFirstUnderTheBatch)
 {
-    const QList<Scene>& scenes = registry.group(SceneGroup::cropStage);
     for (const QString name : {QStringLiteral("crop-bug-dark"), QStringLiteral("crop-dark")}) {
         SCOPED_TRACE(name.toStdString());
-        const Scene* scene = named(scenes, name);
-        ASSERT_TRUE(scene);
-        std::unique_ptr<QWidget> view = rendered(*scene, context);
-        ASSERT_TRUE(view);
-        auto* hero = view->findChild<HeroPhoto*>();
+        HeroPhoto* hero = heroOf(SceneGroup::cropStage, name);
         ASSERT_TRUE(hero);
         EXPECT_EQ(hero->geometry(), QRect(0, 0, 900, 576));
         EXPECT_TRUE(qobject_cast<CropStageView*>(hero->media()));
