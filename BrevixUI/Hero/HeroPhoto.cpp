@@ -5,6 +5,7 @@
 #include "BrevixUI/MainWindow/MainWindowPrefs.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/MainThread.h"
+#include "DesignKit/ViewPattern/ChildSlot.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
@@ -61,14 +62,8 @@ double HeroPhoto::blockOpacity() const
 
 void HeroPhoto::replace(QPointer<QWidget>& slot, QWidget* widget)
 {
-    if (widget == slot)
+    if (!ChildSlot::replace(slot, widget, this))
         return;
-    delete slot;
-    slot = widget;
-    if (widget) {
-        widget->setParent(this);
-        widget->show();
-    }
     stack();
     relayout();
 }
