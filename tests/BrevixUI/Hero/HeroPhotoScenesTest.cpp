@@ -1,15 +1,17 @@
 // The proof scenes that lay pictures in the photo stage: rendered at 2x into the build folder's
 // "proofs" to be looked at, with the stage's layers where the main window puts them.
 
+#include "BrevixUI/ContactSheet/ContactSheetView.h"
+#include "BrevixUI/CropStage/CropStageView.h"
 #include "BrevixUI/Hero/HeroBlockView.h"
 #include "BrevixUI/Hero/HeroPhoto.h"
 #include "BrevixUI/Snapshot/ProofRenderer.h"
 #include "BrevixUI/Snapshot/ProofScene.h"
+#include "BrevixUI/Snapshot/SnapshotRun.h"
 #include "BrevixUI/SplitPreview/SplitPreviewChromeView.h"
 #include "BrevixUI/SplitPreview/SplitPreviewStageView.h"
 #include "BrevixUI/SplitPreview/ViewSegControl.h"
-#include "BrevixUI/CropStage/CropStageView.h"
-#include "BrevixUI/ContactSheet/ContactSheetView.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
 
 #include "Platform/Defaults/DefaultsStore.h"
 
@@ -30,6 +32,8 @@ std::unique_ptr<QWidget> rendered(const Scene& scene, SceneContext& context)
     std::unique_ptr<QWidget> view = scene.build(context);
     if (!view)
         return nullptr;
+    // As the snapshot run draws it.
+    DesignEnvironment::setDesignKitTheme(view.get(), proofTheme());
     const std::optional<QByteArray> png = render(*view, true, scene.size->width(), scene.size->height());
     if (!png || QImage::fromData(*png).size() != (2 * *scene.size).toSize())
         return nullptr;
