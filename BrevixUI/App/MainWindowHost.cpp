@@ -12,6 +12,8 @@
 #include "BrevixUI/Deck/DeckBinding.h"
 #include "BrevixUI/Deck/DeckMotion.h"
 #include "BrevixUI/Filmstrip/FilmstripView.h"
+#include "BrevixUI/Hero/HeroPhoto.h"
+#include "BrevixUI/Hero/HeroPhotoFollow.h"
 #include "BrevixUI/MainWindow/MainWindow.h"
 #include "BrevixUI/Notices/FailBlock.h"
 #include "BrevixUI/Notices/TroubleBanner.h"
@@ -58,31 +60,47 @@ MainWindowSlots windowSlots(ImageBrevixApp& app)
         rail->setPresetEditorOpener([&app](const QString& id) { app.openPresetEditor(id); });
         return rail;
     };
-    // The stage's content: each landed view takes its own kind, the rest keep the stand-in.
+    // The stage's content: the grid and an open picture lie in a photo stage under the summary
+    // block; the list and the views still to land take their own kinds.
     regions.stageContent = [&app, fallback = regions.stageContent](StageContent content, QWidget* parent) -> QWidget* {
         switch (content) {
         case StageContent::heroOverCrop: {
-            auto* stage = new CropStageView(app.model(), app.defaults(), parent);
+            auto* hero = new HeroPhoto(app.defaults(), parent);
+            auto* stage = new CropStageView(app.model(), app.defaults(), hero);
             // The crop bar floats over the stage only when the stage's plan asks; else it is docked.
             CropStageBar::follow(stage, app.model(), app.defaults(), [&app] {
                 const std::optional<Stage::CropStagePlan> plan = Stage::stageContent(app.model(), Stage::WindowState()).crop;
                 return plan && plan->showsBar;
             });
-            return stage;
+            hero->setMedia(stage);
+            HeroPhotoFollow::openPicture(*hero, app.model());
+            return hero;
         }
-        case StageContent::grid:
+        case StageContent::grid: {
+            auto* hero = new HeroPhoto(app.defaults(), parent);
             // The grid shares the window's thumbnail cache.
-            if (MainWindow* window = MainWindow::enclosing(parent))
-                return makeContactSheetView(app.model(), app.defaults(), window->thumbnails(), parent);
-            return makeContactSheetView(app.model(), app.defaults(), parent);
+            MainWindow* window = MainWindow::enclosing(parent);
+            QWidget* sheet = window ? makeContactSheetView(app.model(), app.defaults(), window->thumbnails(), hero)
+                                    : makeContactSheetView(app.model(), app.defaults(), hero);
+            hero->setMedia(sheet);
+            HeroPhotoFollow::grid(*hero, app.model(), sheet);
+            return hero;
+        }
         case StageContent::list: {
             // The list's thumbnails come from the window's cache, shared with the filmstrip.
             MainWindow* window = MainWindow::enclosing(parent);
             return followWindowRenaming(
                 makeQueueListView(app.model(), app.defaults(), window ? &window->thumbnails() : nullptr, parent));
         }
-        case StageContent::heroOverPreview:
-            return makeSplitPreviewView(app.model(), app.defaults(), parent);
+        case StageContent::heroOverPreview: {
+            // The preview's floating controls ride above the summary block.
+            auto* hero = new HeroPhoto(app.defaults(), parent);
+            const SplitPreviewParts preview = makeSplitPreviewParts(app.model(), app.defaults(), hero);
+            hero->setMedia(preview.stage);
+            hero->setChrome(preview.chrome);
+            HeroPhotoFollow::openPicture(*hero, app.model());
+            return hero;
+        }
         default:
             return fallback(content, parent);
         }

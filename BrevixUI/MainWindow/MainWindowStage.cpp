@@ -1,6 +1,7 @@
 #include "BrevixUI/MainWindow/MainWindowStage.h"
 
 #include "BrevixUI/MainWindow/DropPayload.h"
+#include "DesignKit/ViewPattern/ChildSlot.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -30,14 +31,8 @@ MainWindowStage::MainWindowStage(QWidget* parent)
 
 void MainWindowStage::replace(QPointer<QWidget>& slot, QWidget* widget)
 {
-    if (slot == widget)
+    if (!ChildSlot::replace(slot, widget, this))
         return;
-    delete slot;
-    slot = widget;
-    if (widget) {
-        widget->setParent(this);
-        widget->show();
-    }
     stackNotices();
     relayout();
 }

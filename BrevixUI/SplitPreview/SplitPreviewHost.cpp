@@ -93,7 +93,7 @@ void followModel(AppModel* owner, DefaultsStore& defaults, QWidget* view, const 
 
 }
 
-QWidget* makeSplitPreviewView(AppModel& model, DefaultsStore& defaults, QWidget* parent)
+SplitPreviewParts makeSplitPreviewParts(AppModel& model, DefaultsStore& defaults, QWidget* parent)
 {
     auto* view = new SplitPreviewStageView(defaults, nullptr, parent);
     QPointer<SplitPreviewStageView> guarded(view);
@@ -108,13 +108,14 @@ QWidget* makeSplitPreviewView(AppModel& model, DefaultsStore& defaults, QWidget*
     SplitPreviewChromeView::Config floating;
     floating.docked = false;
     floating.showsBar = false;
-    auto* chrome = new SplitPreviewChromeView(defaults, floating, chromeActions(owner), nullptr, view);
-    new Follower(chrome, Follower::Fit::fill);
-    chrome->show();
+    auto* chrome = new SplitPreviewChromeView(defaults, floating, chromeActions(owner), nullptr, parent);
+    // It takes the whole area its owner gives it and lays its controls along that area's foot.
+    chrome->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     QObject::connect(view, &SplitPreviewStageView::picturesChanged, chrome,
         [view, chrome] { chrome->setPictures(view->pictures()); });
 
-    const auto recompute = [owner, guarded, chrome, &defaults] {
+    const QPointer<SplitPreviewChromeView> guardedChrome(chrome);
+    const auto recompute = [owner, guarded, guardedChrome, &defaults] {
         if (!guarded)
             return;
         Stage::WindowState window;
@@ -122,12 +123,22 @@ QWidget* makeSplitPreviewView(AppModel& model, DefaultsStore& defaults, QWidget*
         const Stage::StageContentPlan content = Stage::stageContent(*owner, window);
         if (content.preview)
             guarded->setPlan(*content.preview);
-        if (const std::optional<SplitPreviewChromeView::State> state = chromeState(*owner))
-            chrome->setState(*state);
+        if (const std::optional<SplitPreviewChromeView::State> state = chromeState(*owner); state && guardedChrome)
+            guardedChrome->setState(*state);
     };
     followModel(owner, defaults, view, recompute);
     recompute();
-    return view;
+    return {view, chrome};
+}
+
+QWidget* makeSplitPreviewView(AppModel& model, DefaultsStore& defaults, QWidget* parent)
+{
+    const SplitPreviewParts parts = makeSplitPreviewParts(model, defaults, parent);
+    // The chrome over the whole stage.
+    parts.chrome->setParent(parts.stage);
+    new Follower(parts.chrome, Follower::Fit::fill);
+    parts.chrome->show();
+    return parts.stage;
 }
 
 QWidget* attachDockedPreviewChrome(AppModel& model, DefaultsStore& defaults, QWidget* deck)

@@ -9,8 +9,18 @@ class AppModel;
 class DefaultsStore;
 class QWidget;
 
-// The stage-content slot's maker while a picture is previewed.
+// The stage-content slot's maker while a picture is previewed: the stage with its floating chrome
+// over the whole of it.
 QWidget* makeSplitPreviewView(AppModel& model, DefaultsStore& defaults, QWidget* parent);
+
+// The same two apart, both children of `parent`, for an owner that lays the chrome itself (the
+// photo stage puts it above its summary block). The chrome expands to the area it is given.
+struct SplitPreviewParts
+{
+    QWidget* stage = nullptr;
+    QWidget* chrome = nullptr;
+};
+SplitPreviewParts makeSplitPreviewParts(AppModel& model, DefaultsStore& defaults, QWidget* parent);
 
 // Lays the docked chrome over the middle of `deck`: shown while a picture is previewed and none
 // is cropped, centred in the deck at its natural size.

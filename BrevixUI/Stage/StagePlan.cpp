@@ -85,6 +85,17 @@ Stage::HeroPlan Stage::stageHero(const AppModel& model, const WindowState& windo
     return plan;
 }
 
+Stage::HeroPlan Stage::queueHero(const AppModel& model, const WindowState& window)
+{
+    HeroPlan hero;
+    hero.mode = queueHeroMode(model);
+    hero.stepsAside = window.sheetHovered && !model.isSelecting();
+    hero.hidesHero = model.gridSizes() == GridSizes::everyTile;
+    hero.showsOverlays = window.showsOverlays;
+    hero.showsHeroNumber = window.showsHeroNumber;
+    return hero;
+}
+
 TileSizeLine Stage::sizeLine(const AppModel& model, const BatchItem& item)
 {
     return TileSizeLine(item, shownFormatName(model), isWorking(model, item));
@@ -99,13 +110,7 @@ Stage::QueueAreaPlan Stage::queueArea(const AppModel& model, const WindowState& 
         plan.list = QueueListPlan{window.interactive, window.renaming};
         return plan;
     }
-    HeroPlan hero;
-    hero.mode = queueHeroMode(model);
-    hero.stepsAside = window.sheetHovered && !model.isSelecting();
-    hero.hidesHero = model.gridSizes() == GridSizes::everyTile;
-    hero.showsOverlays = window.showsOverlays;
-    hero.showsHeroNumber = window.showsHeroNumber;
-    plan.hero = hero;
+    plan.hero = queueHero(model, window);
 
     ContactSheetPlan sheet;
     sheet.items = model.visibleItems();

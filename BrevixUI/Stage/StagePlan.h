@@ -156,6 +156,8 @@ std::optional<PreviewChromePlan> previewChrome(const AppModel& model);
 HeroPlan stageHero(const AppModel& model, const WindowState& window,
                    const PreviewLookups& previews = PreviewLookups::ownResultOnly());
 QueueAreaPlan queueArea(const AppModel& model, const WindowState& window);
+// The hero over the grid alone (the queue area's hero, without building the sheet's plan).
+HeroPlan queueHero(const AppModel& model, const WindowState& window);
 // A tile's size caption, naming the format of the selected output row.
 TileSizeLine sizeLine(const AppModel& model, const BatchItem& item);
 

@@ -48,14 +48,6 @@ Scene scene(SheetScene sheet)
             size};
 }
 
-// The sample batch: each picture that is not failed gets the thumbnail of its position.
-void sampleThumbnails(ThumbnailCache& cache, const QList<BatchItem>& items)
-{
-    for (int i = 0; i < items.size(); ++i)
-        if (!items.at(i).status.is(ItemStatus::Kind::failed))
-            cache.store(thumbnail(i, false), items.at(i).id, ThumbnailCache::Tier::thumb);
-}
-
 // Numbered picture k gets thumbnail k − 1, portrait for pictures 1, 4, 7, …
 void numberedThumbnails(ThumbnailCache& cache, const QList<BatchItem>& items)
 {
@@ -63,6 +55,13 @@ void numberedThumbnails(ThumbnailCache& cache, const QList<BatchItem>& items)
         cache.store(thumbnail(item.id - 1, (item.id - 1) % 3 == 0), item.id, ThumbnailCache::Tier::thumb);
 }
 
+}
+
+void sampleThumbnails(ThumbnailCache& cache, const QList<BatchItem>& items)
+{
+    for (int i = 0; i < items.size(); ++i)
+        if (!items.at(i).status.is(ItemStatus::Kind::failed))
+            cache.store(thumbnail(i, false), items.at(i).id, ThumbnailCache::Tier::thumb);
 }
 
 std::unique_ptr<QWidget> contactSheet(const QList<BatchItem>& items, std::unique_ptr<ThumbnailCache> thumbnails)

@@ -20,6 +20,9 @@ namespace Snapshotter {
 // density, opening and picking doing nothing, no crop button, no menu.
 std::unique_ptr<QWidget> contactSheet(const QList<BatchItem>& items, std::unique_ptr<ThumbnailCache> thumbnails);
 
+// The sample batch: each picture that is not failed gets the thumbnail of its position.
+void sampleThumbnails(ThumbnailCache& cache, const QList<BatchItem>& items);
+
 void addContactSheetScenes(SceneRegistry& registry);  // "sheet-queued-dark" … "sheet-changed-light"
 void addNumberedSheetScenes(SceneRegistry& registry); // "sheet-full-dark" … "sheet-own-every-tile-dark"
 

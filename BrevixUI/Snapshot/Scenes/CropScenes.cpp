@@ -7,10 +7,13 @@
 #include "BrevixUI/CropStage/CropStageView.h"
 #include "BrevixUI/Deck/DeckBinding.h"
 #include "BrevixUI/Deck/DeckView.h"
+#include "BrevixUI/Hero/HeroPhoto.h"
 #include "BrevixUI/Pointer/Tip.h"
+#include "BrevixUI/Snapshot/ProofHero.h"
 #include "BrevixUI/Snapshot/ProofPictures.h"
 #include "BrevixUI/Snapshot/ProofRenderer.h"
 #include "BrevixUI/Snapshot/ProofSamples.h"
+#include "BrevixUI/Stage/BatchTally.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
@@ -51,6 +54,8 @@ struct CropState
     double straighten = 0;
     std::optional<QRectF> freeFrame;
     std::optional<QString> forcedTip;
+    // The summary over the stage: the picture's own compact line, or the whole batch's tally.
+    bool batchHero = false;
 };
 
 // The batch's settings for a box: its exact size; a box of no named shape, or an unlocked one,
@@ -69,15 +74,14 @@ CompressionSettings settingsFor(const CropState& state)
     return settings;
 }
 
-// The stage over the whole scene and the deck with the docked crop bar across its foot, both
-// over a throw-away model of the crop item and five more pictures (a batch of six).
+// The stage in the photo stage above the deck with the docked crop bar, both over a throw-away
+// model of the crop item and five more pictures (a batch of six).
 class CropPair : public QWidget {
 public:
-    CropPair(AppModel* model, QWidget* stage, QWidget* deck) : m_stage(stage), m_deck(deck)
+    CropPair(AppModel* model, QWidget* hero, QWidget* deck) : m_hero(hero), m_deck(deck)
     {
-        stage->setParent(this);
+        hero->setParent(this);
         deck->setParent(this);
-        deck->raise();
         // Last child: it goes after every view that reads it.
         model->setParent(this);
     }
@@ -85,13 +89,13 @@ public:
 protected:
     void resizeEvent(QResizeEvent*) override
     {
-        m_stage->setGeometry(rect());
         const int h = int(DeckView::stripHeight);
+        m_hero->setGeometry(0, 0, width(), height() - h);
         m_deck->setGeometry(0, height() - h, width(), h);
     }
 
 private:
-    QWidget* m_stage;
+    QWidget* m_hero;
     QWidget* m_deck;
 };
 
@@ -126,7 +130,16 @@ std::unique_ptr<QWidget> cropPair(SceneContext& context, const CropState& state)
     if (!deck)
         return nullptr;
     deck->setCentre(makeDockedCropBar(*model, context.store, deck));
-    auto pair = std::make_unique<CropPair>(model, stage, deck);
+    Snapshotter::ProofHero hero;
+    if (state.batchHero) {
+        BatchSnapshot batch;
+        batch.items = Snapshotter::samples();
+        hero.mode = Stage::batchTally(batch);
+    } else {
+        hero.mode = Stage::filesLine(item, QStringLiteral("JPEG"), item.resultBytes(), false, false);
+        hero.compact = true;
+    }
+    auto pair = std::make_unique<CropPair>(model, Snapshotter::heroPhoto(context.store, hero, stage).release(), deck);
     if (state.forcedTip)
         Tip::setForcedTip(pair.get(), state.forcedTip);
     return pair;
@@ -194,12 +207,15 @@ void Snapshotter::SceneGroups::addCropScenes(SceneRegistry& registry)
     const auto add = [&registry](Scene scene) { registry.add(SceneGroup::cropStage, std::move(scene)); };
 
     // The striped picture goes beside the proofs first: the stages name it as their source.
-    Scene centred = cropScene(QStringLiteral("crop-dark"), CropState());
-    centred.setUp = [](SceneContext& context) {
+    CropState batchHero;
+    batchHero.batchHero = true;
+    Scene first = cropScene(QStringLiteral("crop-bug-dark"), batchHero);
+    first.setUp = [](SceneContext& context) {
         // A write that fails is ignored: the stages draw the picture they were handed.
         Snapshotter::writePNG(Snapshotter::stripedPicture(false), QDir(context.folder).filePath(sourceName));
     };
-    add(centred);
+    add(first);
+    add(cropScene(QStringLiteral("crop-dark"), CropState()));
 
     CropState moved;
     moved.crop = CropChoice{0.18, 0.34, CropChoice::Fit::fill, 1.0};

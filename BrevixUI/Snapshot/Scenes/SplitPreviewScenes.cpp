@@ -1,6 +1,10 @@
 #include "BrevixUI/Snapshot/SceneGroups.h"
 
+#include "BrevixUI/Deck/DeckView.h"
+#include "BrevixUI/Hero/HeroPhoto.h"
+#include "BrevixUI/Snapshot/ProofHero.h"
 #include "BrevixUI/Snapshot/ProofRenderer.h"
+#include "BrevixUI/Stage/BatchTally.h"
 #include "BrevixUI/Snapshot/ProofStage.h"
 #include "BrevixUI/SplitPreview/SplitPreviewChromeView.h"
 #include "BrevixUI/SplitPreview/SplitPreviewStageView.h"
@@ -21,7 +25,7 @@
 
 // The split preview in states only staged data reaches: an output of another shape than its
 // original, two zoom levels, the crop-and-measure door of its chrome, and the view switch alone.
-// The hero photo above the deck waits for the hero photo's view.
+// The preview in the main window's photo stage above the deck.
 namespace {
 
 using namespace Snapshotter;
@@ -144,13 +148,12 @@ bool settled(const SplitPreviewStageView& stage)
     return stage.hasPictures();
 }
 
-// The stage with a floating chrome and its bar over it, every action present or absent as the
-// scene says and doing nothing.
-std::unique_ptr<QWidget> previewPair(SceneContext& context, const PairState& state)
+// The preview's stage at `size`, fit zoom unless the state says otherwise.
+std::unique_ptr<SplitPreviewStageView> previewStage(SceneContext& context, const PairState& state, QSizeF size)
 {
     auto stage = std::make_unique<SplitPreviewStageView>(context.store);
     stage->setDisplayScale(2);
-    stage->resize(pairSize.toSize());
+    stage->resize(size.toSize());
     Stage::SplitPreviewPlan plan;
     plan.item = state.item;
     plan.zoom = state.zoom;
@@ -161,7 +164,14 @@ std::unique_ptr<QWidget> previewPair(SceneContext& context, const PairState& sta
     plan.showsTags = true;
     plan.showsOverlays = MainWindowViewPrefs::read(context.store).showsOverlays;
     stage->setPlan(plan);
+    return stage;
+}
 
+// The preview's chrome, every action present or absent as the state says and doing nothing.
+// Floating over a stage, or docked in the deck; `showsBar` as the caller wants.
+SplitPreviewChromeView* previewChrome(SceneContext& context, const PairState& state, bool docked, bool showsBar,
+    QWidget* parent)
+{
     SplitPreviewChromeView::Actions actions;
     actions.onClose = doNothing<>();
     actions.setComparing = [](bool) {};
@@ -170,22 +180,63 @@ std::unique_ptr<QWidget> previewPair(SceneContext& context, const PairState& sta
         actions.onCrop = doNothing<>();
         actions.onMeasure = doNothing<>();
     }
-    SplitPreviewChromeView::Config floating;
-    floating.docked = false;
-    floating.showsBar = true;
-    floating.escapeAnchor = false;
-    auto* chrome = new SplitPreviewChromeView(context.store, floating, std::move(actions), nullptr, stage.get());
-    chrome->resize(stage->size());
+    SplitPreviewChromeView::Config config;
+    config.docked = docked;
+    config.showsBar = showsBar;
+    config.escapeAnchor = false;
+    auto* chrome = new SplitPreviewChromeView(context.store, config, std::move(actions), nullptr, parent);
     SplitPreviewChromeView::State chromeState;
     chromeState.item = state.item;
     chromeState.comparing = state.comparing;
     chromeState.segment = state.segment;
     chromeState.measuring = state.measuring.value_or(state.item.status.kind == ItemStatus::Kind::processing);
     chrome->setState(chromeState);
+    return chrome;
+}
+
+// The stage with a floating chrome and its bar over it.
+std::unique_ptr<QWidget> previewPair(SceneContext& context, const PairState& state)
+{
+    std::unique_ptr<SplitPreviewStageView> stage = previewStage(context, state, pairSize);
+    SplitPreviewChromeView* chrome = previewChrome(context, state, false, true, stage.get());
+    chrome->resize(stage->size());
     settled(*stage);
     chrome->setPictures(stage->pictures());
     chrome->show();
     return stage;
+}
+
+// The preview in the photo stage under the picture's own line, its floating chrome (no bar) above
+// the line, and the deck under it all with the same chrome docked in its middle and the zoom
+// readout "Fit".
+std::unique_ptr<QWidget> previewDeckPair(SceneContext& context, const PairState& state)
+{
+    const QSizeF heroSize(pairSize.width(), pairSize.height() - DeckView::stripHeight);
+    std::unique_ptr<SplitPreviewStageView> stage = previewStage(context, state, heroSize);
+    SplitPreviewChromeView* floating = previewChrome(context, state, false, false, nullptr);
+    floating->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    settled(*stage);
+    floating->setPictures(stage->pictures());
+
+    DeckView::Actions actions;
+    actions.setLayout = [](MainWindowLayout) {};
+    actions.setDensity = [](ContactSheet::Density) {};
+    actions.setRowDensity = [](RowDensity) {};
+    actions.onSelect = doNothing<>();
+    auto deck = std::make_unique<DeckView>(context.store, std::move(actions));
+    DeckInputs inputs;
+    inputs.hasSelect = true;
+    inputs.trailing = DeckReadout::zoom(QStringLiteral("Fit"));
+    deck->setInputs(inputs);
+    SplitPreviewChromeView* docked = previewChrome(context, state, true, true, nullptr);
+    docked->setPictures(stage->pictures());
+    deck->setCentre(docked);
+
+    ProofHero hero;
+    hero.mode = Stage::filesLine(state.item, QStringLiteral("JPEG"), state.item.resultBytes(), false, false);
+    hero.compact = true;
+    std::unique_ptr<HeroPhoto> photo = heroPhoto(context.store, hero, stage.release(), floating);
+    return stackedVertically(std::move(photo), std::move(deck));
 }
 
 void addPair(SceneRegistry& registry, const QString& name, std::function<PairState(SceneContext&)> state,
@@ -236,6 +287,30 @@ void Snapshotter::SceneGroups::addSplitPreviewScenes(SceneRegistry& registry)
                 return state;
             },
             writeReshaped);
+    }
+
+    // The preview in the main window's photo stage above the deck: with its result and compared,
+    // and without any result.
+    struct Framed
+    {
+        const char* name;
+        bool result;
+    };
+    for (const Framed row : {Framed{"hero-chrome-compare", true}, Framed{"hero-chrome-none", false}}) {
+        registry.add(SceneGroup::splitPreviewStates,
+            {QString::fromLatin1(row.name), ColorScheme::dark,
+                [row](SceneContext& context) -> std::unique_ptr<QWidget> {
+                    PairState state;
+                    state.item = previewSample(context);
+                    if (!row.result) {
+                        state.item.outputURL.reset();
+                        state.item.stagedURL.reset();
+                        state.item.compressedBytes.reset();
+                    }
+                    state.comparing = row.result;
+                    return previewDeckPair(context, state);
+                },
+                pairSize, writeSamples, {}});
     }
 
     // Actual pixels, then two steps up the ladder: 400 %.

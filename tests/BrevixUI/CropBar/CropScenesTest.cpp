@@ -90,7 +90,7 @@ TEST(CropScenes, RenderInOrderBesideTheirSourcePicture)
     QStringList names;
     for (const Snapshotter::Scene& scene : scenes)
         names << scene.name;
-    EXPECT_EQ(names, (QStringList{"crop-dark", "crop-moved-dark", "crop-tight-dark", "crop-unlocked-dark",
+    EXPECT_EQ(names, (QStringList{"crop-bug-dark", "crop-dark", "crop-moved-dark", "crop-tight-dark", "crop-unlocked-dark",
                                   "crop-free-top-dark", "crop-free-corner-dark", "crop-free-left-out-dark",
                                   "crop-auto-own-shape-dark", "crop-own-shape-dark", "crop-straightened-dark",
                                   "turnpanel-dark", "turnpanel-light", "hover-label-dark", "hover-label-light"}));
@@ -112,13 +112,15 @@ TEST(CropScenes, RenderInOrderBesideTheirSourcePicture)
             EXPECT_EQ(proof.size(), QSize(1800, 1240)) << name.toStdString();
     }
 
-    // crop-dark: the surround is the picture dimmed; inside the frame it is the picture itself.
+    // crop-dark: the surround is the picture dimmed; inside the frame it is the picture itself. The
+    // stage lies above the deck, so it is the scene less the deck's strip.
     const QImage centred(folder + "/crop-dark.png");
     const auto lightness = [&](double x, double y) { return centred.pixelColor(int(x * 2), int(y * 2)).lightness(); };
+    const QRectF shown = CropStage::frameRect(1080, 1350, false, 720, 360, 900, 620 - 44, 1, 1);
     EXPECT_GT(lightness(300, 300), 1.8 * lightness(100, 300));
     // The frame's white border just inside its left edge, and the first thirds line.
-    EXPECT_GT(lightness(260.1, 300), lightness(262, 300) + 40);
-    EXPECT_GT(lightness(259.6 + 380.8 / 3, 300), lightness(259.6 + 380.8 / 3 + 3, 300) + 20);
+    EXPECT_GT(lightness(shown.left() + 0.5, 300), lightness(shown.left() + 2.4, 300) + 40);
+    EXPECT_GT(lightness(shown.left() + shown.width() / 3, 300), lightness(shown.left() + shown.width() / 3 + 3, 300) + 20);
 }
 
 }

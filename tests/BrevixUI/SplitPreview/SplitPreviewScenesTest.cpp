@@ -26,7 +26,8 @@ TEST(SplitPreviewScenes, RenderInOrderWithTheStripComparedWithoutAMat)
     QStringList names;
     for (const Scene& scene : scenes)
         names << scene.name;
-    EXPECT_EQ(names, (QStringList{"preview-reshaped-rest", "preview-reshaped-split", "zoom-actual-pixels", "zoom-400",
+    EXPECT_EQ(names, (QStringList{"preview-reshaped-rest", "preview-reshaped-split", "hero-chrome-compare",
+                         "hero-chrome-none", "zoom-actual-pixels", "zoom-400",
                          "preview-crop-door-unmeasured", "preview-crop-door-measuring", "preview-crop-door-done",
                          "viewseg-before-chrome", "viewseg-after-chrome", "viewseg-split-chrome"}));
     QDir().mkpath(QStringLiteral(TESSARY_PROOF_FOLDER));

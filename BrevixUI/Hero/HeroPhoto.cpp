@@ -1,0 +1,193 @@
+#include "BrevixUI/Hero/HeroPhoto.h"
+
+#include "BrevixUI/ContractProbe/ContractProbe.h"
+#include "BrevixUI/Hero/HeroBlockView.h"
+#include "BrevixUI/MainWindow/MainWindowPrefs.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/MainThread.h"
+#include "DesignKit/ViewPattern/ChildSlot.h"
+#include "Platform/Defaults/DefaultsKeys.h"
+#include "Platform/Defaults/DefaultsStore.h"
+
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QPainter>
+
+HeroPhoto::HeroPhoto(DefaultsStore& store, QWidget* parent)
+    : QWidget(parent), m_store(store)
+{
+    m_holder = new QWidget(this);
+    m_holder->setObjectName(QStringLiteral("hero.holder"));
+    // Clicks over the block reach the pictures under it.
+    m_holder->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_holder->installEventFilter(this);
+    m_block = new HeroBlockView(m_holder);
+    m_opacity = new QGraphicsOpacityEffect(m_holder);
+    m_opacity->setOpacity(1);
+    m_holder->setGraphicsEffect(m_opacity);
+
+    m_fade.setDuration(HeroPhotoPlan::fadeMs);
+    m_fade.setEasingCurve(QEasingCurve::OutQuad);
+    connect(&m_fade, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { m_opacity->setOpacity(value.toDouble()); });
+    m_resize.setDuration(HeroPhotoPlan::fadeMs);
+    m_resize.setEasingCurve(QEasingCurve::OutQuad);
+    connect(&m_resize, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_holder->setGeometry(value.toRect());
+        m_block->setGeometry(m_holder->rect());
+    });
+
+    // The preferences are written elsewhere (the window's view options); the stage follows them.
+    for (const QString& key : {QString(DefaultsKeys::showsOverlays), QString(DefaultsKeys::showsHeroNumber)})
+        store.observe(key, this, [this] { applyOpacity(false); });
+    retag();
+    stack();
+}
+
+HeroPhotoPlan::Preferences HeroPhoto::preferences() const
+{
+    const MainWindowViewPrefs prefs = MainWindowViewPrefs::read(m_store);
+    return {prefs.showsOverlays, prefs.showsHeroNumber};
+}
+
+bool HeroPhoto::blockVisible() const
+{
+    return HeroPhotoPlan::blockVisible(m_inputs, preferences());
+}
+
+double HeroPhoto::blockOpacity() const
+{
+    return m_opacity->opacity();
+}
+
+void HeroPhoto::replace(QPointer<QWidget>& slot, QWidget* widget)
+{
+    if (!ChildSlot::replace(slot, widget, this))
+        return;
+    stack();
+    relayout();
+}
+
+void HeroPhoto::setMedia(QWidget* media)
+{
+    replace(m_media, media);
+}
+
+void HeroPhoto::setChrome(QWidget* chrome)
+{
+    replace(m_chrome, chrome);
+}
+
+void HeroPhoto::setInputs(const HeroPhotoPlan::Inputs& inputs)
+{
+    DesignKit::requireMainThread("HeroPhoto");
+    const bool animated =
+        m_hasInputs && HeroPhotoPlan::animates(m_inputs, inputs, DesignEnvironment::values(this).reduceMotion);
+    const bool resizes = m_hasInputs && inputs.compact != m_inputs.compact;
+    m_inputs = inputs;
+    m_hasInputs = true;
+    m_block->setMode(inputs.mode);
+    m_block->setShowsDiagnosis(inputs.showsDiagnosis);
+    m_block->setCompact(inputs.compact);
+    retag();
+    placeBlock(animated && resizes);
+    applyOpacity(animated);
+}
+
+void HeroPhoto::retag()
+{
+    ContractProbe::tag(m_block, QString::fromLatin1(probeTag), m_block->summaryText());
+}
+
+void HeroPhoto::stack()
+{
+    // The pictures lowest, the block over them, the controls over the block.
+    if (m_media)
+        m_media->lower();
+    m_holder->raise();
+    if (m_chrome)
+        m_chrome->raise();
+}
+
+QRect HeroPhoto::blockTarget() const
+{
+    return HeroPhotoPlan::blockFrame(size(), m_block->heightForWidth(width()));
+}
+
+void HeroPhoto::placeBlock(bool animated)
+{
+    const QRect target = blockTarget();
+    if (m_resize.state() == QAbstractAnimation::Running && !animated) {
+        // A new size while the block resizes: the running change heads there instead.
+        m_resize.setEndValue(target);
+        return;
+    }
+    if (animated && m_holder->geometry() != target && m_holder->geometry().isValid()) {
+        m_resize.stop();
+        m_resize.setStartValue(m_holder->geometry());
+        m_resize.setEndValue(target);
+        m_resize.start();
+        return;
+    }
+    m_holder->setGeometry(target);
+    m_block->setGeometry(m_holder->rect());
+}
+
+void HeroPhoto::applyOpacity(bool animated)
+{
+    const double target = blockVisible() ? 1.0 : 0.0;
+    if (m_fade.state() == QAbstractAnimation::Running) {
+        if (m_fade.endValue().toDouble() == target)
+            return;
+        m_fade.stop();
+    }
+    if (!animated || m_opacity->opacity() == target) {
+        m_opacity->setOpacity(target);
+        return;
+    }
+    m_fade.setStartValue(m_opacity->opacity());
+    m_fade.setEndValue(target);
+    m_fade.start();
+}
+
+void HeroPhoto::relayout()
+{
+    if (m_media)
+        m_media->setGeometry(rect());
+    placeBlock(false);
+    if (m_chrome) {
+        const QSizePolicy policy = m_chrome->sizePolicy();
+        // A row of fixed size may give no size hint: its minimum is its size then.
+        const QSize natural = m_chrome->sizeHint().expandedTo(m_chrome->minimumSize());
+        m_chrome->setGeometry(HeroPhotoPlan::chromeFrame(size(), natural,
+                                                         policy.horizontalPolicy() & QSizePolicy::ExpandFlag,
+                                                         policy.verticalPolicy() & QSizePolicy::ExpandFlag));
+    }
+}
+
+void HeroPhoto::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), DesignEnvironment::values(this).colors()(QStringLiteral("photoMat")));
+}
+
+void HeroPhoto::resizeEvent(QResizeEvent*)
+{
+    relayout();
+}
+
+bool HeroPhoto::event(QEvent* event)
+{
+    // The controls asked for another size.
+    if (event->type() == QEvent::LayoutRequest)
+        relayout();
+    return QWidget::event(event);
+}
+
+bool HeroPhoto::eventFilter(QObject* watched, QEvent* event)
+{
+    // The block needs another height (a new mode, the compact form).
+    if (watched == m_holder && event->type() == QEvent::LayoutRequest)
+        placeBlock(false);
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,107 @@
+#include "BrevixUI/Hero/HeroPhotoFollow.h"
+
+#include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/Hero/HeroPhoto.h"
+#include "DesignKit/ViewPattern/PlanRefresh.h"
+
+#include <QEvent>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Whether the pointer is over the watched widget, as its enter and leave events tell.
+class HoverWatch : public QObject
+{
+public:
+    HoverWatch(QWidget* watched, std::function<void()> changed)
+        : QObject(watched), m_changed(std::move(changed))
+    {
+        watched->installEventFilter(this);
+        m_hovered = watched->underMouse();
+    }
+
+    bool hovered() const { return m_hovered; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+            const bool hovered = event->type() == QEvent::Enter;
+            if (hovered != m_hovered) {
+                m_hovered = hovered;
+                m_changed();
+            }
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_changed;
+    bool m_hovered = false;
+};
+
+// Recomputes the hero's inputs on every change of what its mode reads (the caller makes the
+// first set).
+PlanRefresh* follow(HeroPhoto& hero, AppModel& model, const std::function<void()>& recompute)
+{
+    auto* refresh = new PlanRefresh(&hero, recompute);
+    const auto request = [refresh] { refresh->request(); };
+    for (auto changed : {&AppModel::snapshotChanged, &AppModel::previewItemIDChanged, &AppModel::croppingItemIDChanged,
+                         &AppModel::settingsChanged, &AppModel::selectedOutputIDChanged, &AppModel::measuringNowChanged,
+                         &AppModel::gridSizesChanged, &AppModel::isSelectingChanged, &AppModel::lastBatchTotalsChanged,
+                         &AppModel::lookedAtOnlyChanged, &AppModel::changedSinceLookedChanged})
+        QObject::connect(&model, changed, refresh, request);
+    return refresh;
+}
+
+}
+
+namespace HeroPhotoFollow {
+
+HeroPhotoPlan::Inputs inputs(const Stage::HeroPlan& plan)
+{
+    HeroPhotoPlan::Inputs in;
+    in.mode = plan.mode;
+    in.showsDiagnosis = plan.showsDiagnosis;
+    in.stepsAside = plan.stepsAside;
+    in.hidesHero = plan.hidesHero;
+    in.compact = plan.compact;
+    return in;
+}
+
+void grid(HeroPhoto& hero, AppModel& model, QWidget* sheet)
+{
+    QPointer<HeroPhoto> guarded(&hero);
+    auto watch = std::make_shared<QPointer<HoverWatch>>();
+    const auto recompute = [guarded, watch, &model] {
+        if (!guarded)
+            return;
+        Stage::WindowState window;
+        window.sheetHovered = *watch && (*watch)->hovered();
+        guarded->setInputs(inputs(Stage::queueHero(model, window)));
+    };
+    QPointer<PlanRefresh> refresh = follow(hero, model, recompute);
+    // Entering and leaving the sheet asks for new inputs like a change of the model.
+    if (sheet)
+        *watch = new HoverWatch(sheet, [refresh] {
+            if (refresh)
+                refresh->request();
+        });
+    recompute();
+}
+
+void openPicture(HeroPhoto& hero, AppModel& model)
+{
+    QPointer<HeroPhoto> guarded(&hero);
+    const auto recompute = [guarded, &model] {
+        if (guarded)
+            guarded->setInputs(inputs(Stage::stageHero(model, Stage::WindowState())));
+    };
+    follow(hero, model, recompute);
+    recompute();
+}
+
+}
