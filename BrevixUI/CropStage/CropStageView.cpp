@@ -80,6 +80,55 @@ void paintEdgeBar(QPainter& painter, QPointF centre, bool vertical)
     painter.drawRoundedRect(bar(20, 4), 2, 2);
 }
 
+// The frame's tall translucent strokes, drawn in their opaque colour into a scratch image over the
+// frame and laid on at the colour's opacity: the same pixels as stroking translucently, but the
+// raster engine blends a translucent fill row by row through its thread pool, which for a stroke
+// as tall as the frame costs many times the stroke itself; an opaque stroke and the laying on of
+// an image do not go through it.
+class FrameScratch
+{
+public:
+    // `image` is kept by the caller from one frame to the next and resized only when it must be.
+    FrameScratch(QImage& image, const QRectF& frame, double scale)
+        : m_image(image)
+        , m_frame(frame)
+    {
+        const QPoint first(qFloor(frame.left() * scale), qFloor(frame.top() * scale));
+        const QPoint last(qCeil(frame.right() * scale), qCeil(frame.bottom() * scale));
+        const QSize size(last.x() - first.x() + 1, last.y() - first.y() + 1);
+        if (m_image.size() != size)
+            m_image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        m_image.setDevicePixelRatio(scale);
+        m_origin = QPointF(first) / scale;
+    }
+
+    template<typename Draw>
+    void lay(QPainter& painter, const QColor& colour, Draw&& draw)
+    {
+        if (m_image.isNull())
+            return;
+        m_image.fill(Qt::transparent);
+        {
+            QPainter scratch(&m_image);
+            scratch.setRenderHint(QPainter::Antialiasing);
+            scratch.translate(m_frame.topLeft() - m_origin);
+            QColor opaque = colour;
+            opaque.setAlpha(255);
+            draw(scratch, opaque);
+        }
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.setOpacity(painter.opacity() * colour.alphaF());
+        painter.drawImage(m_origin, m_image);
+        painter.restore();
+    }
+
+private:
+    QImage& m_image;
+    QRectF m_frame;
+    QPointF m_origin;
+};
+
 QCursor rotateCursor()
 {
     // Made once and kept; the hot spot at the symbol's centre.
@@ -602,21 +651,21 @@ void CropStageView::paintSurroundAndFrame(QPainter& painter, const QRectF& frame
     const LayerKey key{QSizeF(size()), scale, frame, overlay(), corners, corners && !m_interaction.lockAspect()};
     if (m_layerKey != key) {
         const QSize pixels(qCeil(width() * scale), qCeil(height() * scale));
-        m_layer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        if (m_layer.size() != pixels)
+            m_layer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         m_layerKey.reset();
         if (m_layer.isNull())
             return;
         m_layer.setDevicePixelRatio(scale);
-        m_layer.fill(Qt::transparent);
+        m_layer.fill(black(0.62));
         QPainter layer(&m_layer);
         layer.setRenderHint(QPainter::Antialiasing);
-        // The surround: the whole stage less the frame, by the even-odd rule.
-        QPainterPath surround;
-        surround.setFillRule(Qt::OddEvenFill);
-        surround.addRect(QRectF(QPointF(0, 0), QSizeF(size())));
-        surround.addRect(frame);
-        layer.fillPath(surround, black(0.62));
-        paintFrame(layer, frame);
+        // The surround: the whole stage dimmed, and the frame cut out of it with its edges'
+        // partial pixels left partly dimmed, as filling the stage less the frame would.
+        layer.setCompositionMode(QPainter::CompositionMode_Source);
+        layer.fillRect(frame, Qt::transparent);
+        layer.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        paintFrame(layer, frame, scale);
         m_layerKey = key;
     }
     // Laid on pixel for pixel: a plain blend of two images, with nothing to resample.
@@ -627,21 +676,26 @@ void CropStageView::paintSurroundAndFrame(QPainter& painter, const QRectF& frame
     painter.restore();
 }
 
-void CropStageView::paintFrame(QPainter& painter, const QRectF& frame) const
+void CropStageView::paintFrame(QPainter& painter, const QRectF& frame, double scale) const
 {
     if (!(frame.width() > 0) || !(frame.height() > 0))
         return;
-    painter.save();
-    painter.translate(frame.topLeft());
     const QRectF local(QPointF(0, 0), frame.size());
-    strokeInside(painter, local, black(0.5), 3);
-    strokeInside(painter, local, white(0.851), 1);
     const QList<QLineF> guide = CropOverlays::segments(overlay(), local);
-    for (const auto& [colour, width] : {std::pair{black(0.22), 1.5}, std::pair{white(0.72), 1.0}}) {
-        painter.setPen(guidePen(colour, width));
-        painter.drawLines(guide);
+    FrameScratch scratch(m_scratch, frame, scale);
+    scratch.lay(painter, black(0.5), [&](QPainter& p, const QColor& c) { strokeInside(p, local, c, 3); });
+    scratch.lay(painter, white(0.851), [&](QPainter& p, const QColor& c) { strokeInside(p, local, c, 1); });
+    if (!guide.isEmpty()) {
+        for (const auto& [colour, width] : {std::pair{black(0.22), 1.5}, std::pair{white(0.72), 1.0}}) {
+            scratch.lay(painter, colour, [&, width = width](QPainter& p, const QColor& c) {
+                p.setPen(guidePen(c, width));
+                p.drawLines(guide);
+            });
+        }
     }
     // The handles: corners only for a filling crop, edges only when the aspect is free too.
+    painter.save();
+    painter.translate(frame.topLeft());
     if (crop().fit == CropChoice::Fit::fill) {
         for (const bool top : {true, false})
             for (const bool right : {false, true})

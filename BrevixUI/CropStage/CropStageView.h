@@ -101,7 +101,7 @@ private:
     // The dimmed surround, the frame's border, guide and handles: drawn once into a layer for a
     // frame and kept while only the picture under it moves.
     void paintSurroundAndFrame(QPainter& painter, const QRectF& frame, double scale);
-    void paintFrame(QPainter& painter, const QRectF& frame) const;
+    void paintFrame(QPainter& painter, const QRectF& frame, double scale) const;
     void paintReadout(QPainter& painter, const CropStage::Layout& layout) const;
     // The shapes row and the floating bar at their places near the stage's foot.
     void placeFootItems();
@@ -128,6 +128,7 @@ private:
     };
     std::optional<LayerKey> m_layerKey;
     QImage m_layer;
+    mutable QImage m_scratch; // the frame's strokes on their way into the layer
     CropStage::Interaction m_interaction;
     bool m_holdingCursor = false;
     bool m_frameReleased = false;
