@@ -102,8 +102,10 @@ public:
         m_origin = QPointF(first) / scale;
     }
 
+    // `inset`: what is drawn lies within this many points of the frame's edges (a border), so only
+    // those four bands are laid on; none lays on the whole frame.
     template<typename Draw>
-    void lay(QPainter& painter, const QColor& colour, Draw&& draw)
+    void lay(QPainter& painter, const QColor& colour, Draw&& draw, std::optional<double> inset = std::nullopt)
     {
         if (m_image.isNull())
             return;
@@ -119,7 +121,19 @@ public:
         painter.save();
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter.setOpacity(painter.opacity() * colour.alphaF());
-        painter.drawImage(m_origin, m_image);
+        const int band = inset ? qCeil(*inset * m_image.devicePixelRatio()) + 2 : 0;
+        if (inset && 2 * band < m_image.width() && 2 * band < m_image.height()) {
+            const int w = m_image.width();
+            const int h = m_image.height();
+            for (const QRect& part : {QRect(0, 0, w, band), QRect(0, h - band, w, band), QRect(0, band, band, h - 2 * band),
+                                      QRect(w - band, band, band, h - 2 * band)}) {
+                const double scale = m_image.devicePixelRatio();
+                painter.drawImage(QRectF(m_origin + QPointF(part.topLeft()) / scale, QSizeF(part.size()) / scale), m_image,
+                                  QRectF(part));
+            }
+        } else {
+            painter.drawImage(m_origin, m_image);
+        }
         painter.restore();
     }
 
@@ -683,8 +697,8 @@ void CropStageView::paintFrame(QPainter& painter, const QRectF& frame, double sc
     const QRectF local(QPointF(0, 0), frame.size());
     const QList<QLineF> guide = CropOverlays::segments(overlay(), local);
     FrameScratch scratch(m_scratch, frame, scale);
-    scratch.lay(painter, black(0.5), [&](QPainter& p, const QColor& c) { strokeInside(p, local, c, 3); });
-    scratch.lay(painter, white(0.851), [&](QPainter& p, const QColor& c) { strokeInside(p, local, c, 1); });
+    scratch.lay(painter, black(0.5), [&](QPainter& p, const QColor& c) { strokeInside(p, local, c, 3); }, 3);
+    scratch.lay(painter, white(0.851), [&](QPainter& p, const QColor& c) { strokeInside(p, local, c, 1); }, 1);
     if (!guide.isEmpty()) {
         for (const auto& [colour, width] : {std::pair{black(0.22), 1.5}, std::pair{white(0.72), 1.0}}) {
             scratch.lay(painter, colour, [&, width = width](QPainter& p, const QColor& c) {
