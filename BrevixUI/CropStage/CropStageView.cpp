@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QWheelEvent>
+#include <QtMath>
 
 #include <cmath>
 
@@ -79,6 +80,69 @@ void paintEdgeBar(QPainter& painter, QPointF centre, bool vertical)
     painter.drawRoundedRect(bar(20, 4), 2, 2);
 }
 
+// The frame's tall translucent strokes, drawn in their opaque colour into a scratch image over the
+// frame and laid on at the colour's opacity: the same pixels as stroking translucently, but the
+// raster engine blends a translucent fill row by row through its thread pool, which for a stroke
+// as tall as the frame costs many times the stroke itself; an opaque stroke and the laying on of
+// an image do not go through it.
+class FrameScratch
+{
+public:
+    // `image` is kept by the caller from one frame to the next and resized only when it must be.
+    FrameScratch(QImage& image, const QRectF& frame, double scale)
+        : m_image(image)
+        , m_frame(frame)
+    {
+        const QPoint first(qFloor(frame.left() * scale), qFloor(frame.top() * scale));
+        const QPoint last(qCeil(frame.right() * scale), qCeil(frame.bottom() * scale));
+        const QSize size(last.x() - first.x() + 1, last.y() - first.y() + 1);
+        if (m_image.size() != size)
+            m_image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        m_image.setDevicePixelRatio(scale);
+        m_origin = QPointF(first) / scale;
+    }
+
+    // `inset`: what is drawn lies within this many points of the frame's edges (a border), so only
+    // those four bands are laid on; none lays on the whole frame.
+    template<typename Draw>
+    void lay(QPainter& painter, const QColor& colour, Draw&& draw, std::optional<double> inset = std::nullopt)
+    {
+        if (m_image.isNull())
+            return;
+        m_image.fill(Qt::transparent);
+        {
+            QPainter scratch(&m_image);
+            scratch.setRenderHint(QPainter::Antialiasing);
+            scratch.translate(m_frame.topLeft() - m_origin);
+            QColor opaque = colour;
+            opaque.setAlpha(255);
+            draw(scratch, opaque);
+        }
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.setOpacity(painter.opacity() * colour.alphaF());
+        const int band = inset ? qCeil(*inset * m_image.devicePixelRatio()) + 2 : 0;
+        if (inset && 2 * band < m_image.width() && 2 * band < m_image.height()) {
+            const int w = m_image.width();
+            const int h = m_image.height();
+            for (const QRect& part : {QRect(0, 0, w, band), QRect(0, h - band, w, band), QRect(0, band, band, h - 2 * band),
+                                      QRect(w - band, band, band, h - 2 * band)}) {
+                const double scale = m_image.devicePixelRatio();
+                painter.drawImage(QRectF(m_origin + QPointF(part.topLeft()) / scale, QSizeF(part.size()) / scale), m_image,
+                                  QRectF(part));
+            }
+        } else {
+            painter.drawImage(m_origin, m_image);
+        }
+        painter.restore();
+    }
+
+private:
+    QImage& m_image;
+    QRectF m_frame;
+    QPointF m_origin;
+};
+
 QCursor rotateCursor()
 {
     // Made once and kept; the hot spot at the symbol's centre.
@@ -125,6 +189,8 @@ constexpr double maxNotchesPerStep = 10;
 constexpr double magnificationBounds = 1000;
 constexpr int wheelPinchSettleMs = 300;
 constexpr int easeBackMs = 200;
+// A gesture that has not stepped for this long is at rest and drawn with its finished look.
+constexpr int restMs = 150;
 
 constexpr double placeholderSize = 32;
 constexpr double readoutSize = 11;
@@ -155,6 +221,9 @@ CropStageView::CropStageView(AppModel& model, DefaultsStore& defaults, CropPictu
     m_wheelEnd.setSingleShot(true);
     m_wheelEnd.setInterval(wheelPinchSettleMs);
     connect(&m_wheelEnd, &QTimer::timeout, this, &CropStageView::endWheelPinch);
+    m_rest.setSingleShot(true);
+    m_rest.setInterval(restMs);
+    connect(&m_rest, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     m_ease.setDuration(easeBackMs);
     m_ease.setEasingCurve(QEasingCurve::OutCubic);
     connect(&m_ease, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
@@ -239,6 +308,7 @@ void CropStageView::refresh()
         endGestures();
         m_loadedOrientation.reset();
         m_picture = QImage();
+        m_photo.setPicture(QImage());
         m_interaction.setPictureSize(std::nullopt);
         const std::optional<Stage::CropStagePlan> plan = Stage::stageContent(m_model, Stage::WindowState()).crop;
         m_interaction.reset(m_model.editedCrop(), m_model.shownStraighten(),
@@ -310,6 +380,7 @@ void CropStageView::setStartingFreeFrame(std::optional<QRectF> frame)
 void CropStageView::pictureLoaded(const CropPicture& picture)
 {
     m_picture = picture.display;
+    m_photo.setPicture(picture.display);
     m_interaction.setPictureSize(picture.display.isNull() ? std::nullopt : std::optional<QSizeF>(picture.fullSize));
     update();
     emit pictureChanged();
@@ -401,16 +472,21 @@ void CropStageView::mousePressEvent(QMouseEvent* event)
 
 void CropStageView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_interaction.isDragging() && !(event->buttons() & Qt::LeftButton)) {
+    const bool wasDragging = m_interaction.isDragging();
+    if (wasDragging && !(event->buttons() & Qt::LeftButton)) {
         // The release went elsewhere.
         endGestures();
     }
-    if (m_interaction.isDragging())
+    if (m_interaction.isDragging()) {
         m_interaction.move(event->position());
-    else
+        stepped();
+    } else {
         m_interaction.hover(event->position());
+    }
     showCursor();
-    update();
+    // Hovering changes the cursor only; nothing drawn follows the pointer.
+    if (wasDragging)
+        update();
 }
 
 void CropStageView::mouseReleaseEvent(QMouseEvent* event)
@@ -426,7 +502,7 @@ void CropStageView::mouseReleaseEvent(QMouseEvent* event)
     if (m_frameReleased)
         easeFrameBack(dropped);
     showCursor();
-    update();
+    rested();
 }
 
 void CropStageView::easeFrameBack(const QRectF& from)
@@ -457,6 +533,23 @@ void CropStageView::endGestures()
     endWheelPinch();
     m_interaction.pinchEnded();
     holdCursor(std::nullopt);
+    rested();
+}
+
+bool CropStageView::moving() const
+{
+    return m_rest.isActive() || m_ease.state() == QAbstractAnimation::Running;
+}
+
+void CropStageView::stepped()
+{
+    m_rest.start();
+}
+
+void CropStageView::rested()
+{
+    m_rest.stop();
+    update();
 }
 
 bool CropStageView::event(QEvent* event)
@@ -479,9 +572,11 @@ bool CropStageView::event(QEvent* event)
                 m_nativeMagnification = std::clamp(m_nativeMagnification * (1 + value), 1 / magnificationBounds,
                                                    magnificationBounds);
             m_interaction.pinchChanged(m_nativeMagnification);
+            stepped();
             update();
         } else if (gesture->gestureType() == Qt::EndNativeGesture) {
             m_interaction.pinchEnded();
+            rested();
         }
         return true;
     }
@@ -511,6 +606,7 @@ void CropStageView::pinchStep(double factor)
     m_interaction.setStageSize(size());
     m_interaction.pinchChanged(m);
     m_wheelEnd.start();
+    stepped();
     update();
 }
 
@@ -521,6 +617,7 @@ void CropStageView::endWheelPinch()
         return;
     m_wheelMagnification.reset();
     m_interaction.pinchEnded();
+    rested();
 }
 
 void CropStageView::keyReleaseEvent(QKeyEvent* event)
@@ -533,28 +630,24 @@ void CropStageView::keyReleaseEvent(QKeyEvent* event)
 void CropStageView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // The device pixels per point of what is painted on (the screen, or an image being rendered).
+    const QTransform device = painter.deviceTransform();
+    const double scale = device.isScaling() && !device.isRotating() && device.m11() > 0 ? device.m11() : devicePixelRatioF();
     const ThemedColor colours = DesignEnvironment::values(this).colors();
     painter.fillRect(rect(), colours(QStringLiteral("photoMat")));
 
     const CropStage::Layout layout = currentLayout();
-    paintPicture(painter, layout);
-
-    // The surround: the whole stage less the frame, by the even-odd rule.
-    QPainterPath surround;
-    surround.setFillRule(Qt::OddEvenFill);
-    surround.addRect(QRectF(QPointF(0, 0), QSizeF(size())));
-    surround.addRect(layout.frame);
-    painter.fillPath(surround, black(0.62));
-
-    paintFrame(painter, layout.frame);
+    paintPicture(painter, layout, scale);
+    paintSurroundAndFrame(painter, layout.frame, scale);
+    painter.setRenderHint(QPainter::Antialiasing);
     paintReadout(painter, layout);
 }
 
-void CropStageView::paintPicture(QPainter& painter, const CropStage::Layout& layout) const
+void CropStageView::paintPicture(QPainter& painter, const CropStage::Layout& layout, double scale)
 {
     if (m_picture.isNull()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         const double percent = TextScale::effectivePercent(TextScale::storedPercent(m_defaults));
         const double side = placeholderSize * percent / 100;
         const QImage symbol = SymbolImage::make(QStringLiteral("photo"), side, Tokens::FontWeight::regular,
@@ -563,29 +656,60 @@ void CropStageView::paintPicture(QPainter& painter, const CropStage::Layout& lay
             painter.drawImage(QRectF(width() / 2.0 - side / 2, height() / 2.0 - side / 2, side, side), symbol);
         return;
     }
-    const QRectF turned = layout.turned;
+    m_photo.paint(painter, layout.turned, layout.angle, scale, moving());
+}
+
+void CropStageView::paintSurroundAndFrame(QPainter& painter, const QRectF& frame, double scale)
+{
+    const bool corners = crop().fit == CropChoice::Fit::fill;
+    const LayerKey key{QSizeF(size()), scale, frame, overlay(), corners, corners && !m_interaction.lockAspect()};
+    if (m_layerKey != key) {
+        const QSize pixels(qCeil(width() * scale), qCeil(height() * scale));
+        if (m_layer.size() != pixels)
+            m_layer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_layerKey.reset();
+        if (m_layer.isNull())
+            return;
+        m_layer.setDevicePixelRatio(scale);
+        m_layer.fill(black(0.62));
+        QPainter layer(&m_layer);
+        layer.setRenderHint(QPainter::Antialiasing);
+        // The surround: the whole stage dimmed, and the frame cut out of it with its edges'
+        // partial pixels left partly dimmed, as filling the stage less the frame would.
+        layer.setCompositionMode(QPainter::CompositionMode_Source);
+        layer.fillRect(frame, Qt::transparent);
+        layer.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        paintFrame(layer, frame, scale);
+        m_layerKey = key;
+    }
+    // Laid on pixel for pixel: a plain blend of two images, with nothing to resample.
     painter.save();
-    painter.translate(turned.center());
-    painter.rotate(layout.angle);
-    painter.drawImage(QRectF(-turned.width() / 2, -turned.height() / 2, turned.width(), turned.height()), m_picture);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.drawImage(QPointF(0, 0), m_layer);
     painter.restore();
 }
 
-void CropStageView::paintFrame(QPainter& painter, const QRectF& frame) const
+void CropStageView::paintFrame(QPainter& painter, const QRectF& frame, double scale) const
 {
     if (!(frame.width() > 0) || !(frame.height() > 0))
         return;
-    painter.save();
-    painter.translate(frame.topLeft());
     const QRectF local(QPointF(0, 0), frame.size());
-    strokeInside(painter, local, black(0.5), 3);
-    strokeInside(painter, local, white(0.851), 1);
     const QList<QLineF> guide = CropOverlays::segments(overlay(), local);
-    for (const auto& [colour, width] : {std::pair{black(0.22), 1.5}, std::pair{white(0.72), 1.0}}) {
-        painter.setPen(guidePen(colour, width));
-        painter.drawLines(guide);
+    FrameScratch scratch(m_scratch, frame, scale);
+    scratch.lay(painter, black(0.5), [&](QPainter& p, const QColor& c) { strokeInside(p, local, c, 3); }, 3);
+    scratch.lay(painter, white(0.851), [&](QPainter& p, const QColor& c) { strokeInside(p, local, c, 1); }, 1);
+    if (!guide.isEmpty()) {
+        for (const auto& [colour, width] : {std::pair{black(0.22), 1.5}, std::pair{white(0.72), 1.0}}) {
+            scratch.lay(painter, colour, [&, width = width](QPainter& p, const QColor& c) {
+                p.setPen(guidePen(c, width));
+                p.drawLines(guide);
+            });
+        }
     }
     // The handles: corners only for a filling crop, edges only when the aspect is free too.
+    painter.save();
+    painter.translate(frame.topLeft());
     if (crop().fit == CropChoice::Fit::fill) {
         for (const bool top : {true, false})
             for (const bool right : {false, true})

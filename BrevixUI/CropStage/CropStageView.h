@@ -11,6 +11,7 @@
 // guide follows the "cropOverlay" preference as soon as it changes.
 
 #include "BrevixUI/CropStage/CropInteraction.h"
+#include "BrevixUI/CropStage/CropPhotoDrawer.h"
 #include "BrevixUI/CropStage/CropPictureLoader.h"
 #include "BrevixUI/CropStage/CropStageLayout.h"
 
@@ -92,8 +93,15 @@ private:
     void endWheelPinch();
     void easeFrameBack(const QRectF& from);
     void pictureLoaded(const CropPicture& picture);
-    void paintPicture(QPainter& painter, const CropStage::Layout& layout) const;
-    void paintFrame(QPainter& painter, const QRectF& frame) const;
+    // A gesture step was taken a moment ago: the picture is drawn fast until the stage rests.
+    bool moving() const;
+    void stepped();
+    void rested();
+    void paintPicture(QPainter& painter, const CropStage::Layout& layout, double scale);
+    // The dimmed surround, the frame's border, guide and handles: drawn once into a layer for a
+    // frame and kept while only the picture under it moves.
+    void paintSurroundAndFrame(QPainter& painter, const QRectF& frame, double scale);
+    void paintFrame(QPainter& painter, const QRectF& frame, double scale) const;
     void paintReadout(QPainter& painter, const CropStage::Layout& layout) const;
     // The shapes row and the floating bar at their places near the stage's foot.
     void placeFootItems();
@@ -106,6 +114,21 @@ private:
     std::optional<Orientation> m_loadedOrientation;
     QString m_sourcePath;
     QImage m_picture;
+    CropStage::PhotoDrawer m_photo;
+    QTimer m_rest;
+    struct LayerKey
+    {
+        QSizeF stage;
+        double scale = 0;
+        QRectF frame;
+        CropOverlay overlay = CropOverlay::none;
+        bool corners = false;
+        bool edges = false;
+        bool operator==(const LayerKey&) const = default;
+    };
+    std::optional<LayerKey> m_layerKey;
+    QImage m_layer;
+    mutable QImage m_scratch; // the frame's strokes on their way into the layer
     CropStage::Interaction m_interaction;
     bool m_holdingCursor = false;
     bool m_frameReleased = false;

@@ -194,6 +194,27 @@ TEST_F(CropStageViewFixture, ProofAtTwiceTheSize)
     EXPECT_LT(at(450, 600).red(), 20);
 }
 
+TEST_F(CropStageViewFixture, TheKeptFrameLayerFollowsTheGuide)
+{
+    auto view = loadedStage(SizeShape::fourFive);
+    ASSERT_TRUE(view->hasPicture());
+    const auto render = [&] {
+        QImage image(1800, 1240, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(2);
+        view->render(&image);
+        return image;
+    };
+    // The thirds line at x = 259.6 + 126.93 is lighter than the picture beside it; without a
+    // guide the two are alike, so the frame's layer was drawn again.
+    const auto line = [](const QImage& image) { return image.pixelColor(int(386.6 * 2), 600).lightness(); };
+    const auto beside = [](const QImage& image) { return image.pixelColor(int(380 * 2), 600).lightness(); };
+    const QImage thirds = render();
+    EXPECT_GT(line(thirds), beside(thirds) + 20);
+    defaults->setValue(CropOverlays::storageKey, QStringLiteral("none"));
+    const QImage none = render();
+    EXPECT_NEAR(line(none), beside(none), 12);
+}
+
 namespace {
 
 void sendMouse(QWidget& view, QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
