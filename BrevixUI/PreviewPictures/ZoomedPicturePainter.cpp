@@ -80,10 +80,14 @@ void ZoomedPicturePainter::paintBlocks(QPainter& painter, const QImage& image, c
     const int bottom = std::clamp(int(std::ceil((visible.bottom() - rect.top()) / down)), 0, image.height());
     if (right <= left || bottom <= top)
         return;
-    const QRectF source(left, top, right - left, bottom - top);
-    const QRectF target(rect.left() + left * across, rect.top() + top * down, source.width() * across, source.height() * down);
+    const QRectF target(rect.left() + left * across, rect.top() + top * down, (right - left) * across, (bottom - top) * down);
+    // Below half size, from a smaller copy of the picture's own pixels: the same hard-edged
+    // picture for far less memory read.
+    const PictureLevels::Level level = m_levels.levelFor(image, std::min(across, down) * scale);
+    const double step = level.step;
+    const QRectF source(left / step, top / step, (right - left) / step, (bottom - top) / step);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(target, image, source);
+    painter.drawImage(target, *level.image, source);
     painter.restore();
 }

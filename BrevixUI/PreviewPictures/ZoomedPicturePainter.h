@@ -3,8 +3,10 @@
 // high-quality resampler at exactly the device pixels it covers, once per picture and size, so a
 // repaint is a plain copy. At a scale it draws each image pixel as a hard-edged block, from the
 // part of the picture inside the painter's visible area only, with its corner on a device pixel so
-// every block has the same size.
+// every block has the same size; below half size it reads a smaller copy of the picture's own
+// pixels (PictureLevels) once one is made.
 
+#include "BrevixUI/PreviewPictures/PictureLevels.h"
 #include "BrevixUI/PreviewPictures/ZoomedPicturePlan.h"
 
 #include <QImage>
@@ -27,4 +29,5 @@ private:
 
     QImage m_fitCopy;
     qint64 m_fitSource = 0;
+    PictureLevels m_levels;
 };
