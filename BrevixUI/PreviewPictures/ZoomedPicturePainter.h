@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <vector>
+
 class ZoomedPicturePainter
 {
 public:
@@ -26,8 +28,13 @@ public:
 
 private:
     void paintBlocks(QPainter& painter, const QImage& image, const QRectF& rect, double displayScale);
+    void paintSampled(QPainter& painter, const QImage& level, int step, QSize picture, const QRectF& rect,
+        const QRectF& visible, const QTransform& device);
 
     QImage m_fitCopy;
     qint64 m_fitSource = 0;
     PictureLevels m_levels;
+    // The picture pixel under each device pixel of the last frame drawn, by column and by row.
+    std::vector<int> m_columns;
+    std::vector<int> m_rows;
 };

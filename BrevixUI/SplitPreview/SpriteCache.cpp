@@ -1,5 +1,7 @@
 #include "BrevixUI/SplitPreview/SpriteCache.h"
 
+#include "BrevixUI/PreviewPictures/DeviceGrid.h"
+
 #include <QPainter>
 
 #include <cmath>
@@ -8,12 +10,13 @@ void SpriteCache::paint(QPainter& painter, const QRectF& bounds, const QString& 
     const std::function<void(QPainter&)>& draw)
 {
     m_reused = false;
-    const QTransform device = painter.deviceTransform();
-    const double scale = device.m11();
-    if (bounds.isEmpty() || device.type() > QTransform::TxScale || scale <= 0 || scale != device.m22()) {
+    const std::optional<QTransform> mapping = DeviceGrid::plainMapping(painter);
+    if (bounds.isEmpty() || !mapping) {
         draw(painter);
         return;
     }
+    const QTransform& device = *mapping;
+    const double scale = device.m11();
     const QRectF onDevice = device.mapRect(bounds);
     const QPointF origin(std::floor(onDevice.left()), std::floor(onDevice.top()));
     const QPointF phase = onDevice.topLeft() - origin;
@@ -39,10 +42,5 @@ void SpriteCache::paint(QPainter& painter, const QRectF& bounds, const QString& 
         m_phase = phase;
         m_scale = scale;
     }
-    // Laid one image pixel on one device pixel: the world transform that, followed by the
-    // painter's own device mapping, moves by whole device pixels only.
-    painter.save();
-    painter.setWorldTransform(QTransform::fromTranslate(origin.x(), origin.y()) * device.inverted() * painter.worldTransform());
-    painter.drawImage(QPointF(0, 0), m_image);
-    painter.restore();
+    DeviceGrid::drawAt(painter, m_image, origin.toPoint());
 }
