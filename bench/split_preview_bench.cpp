@@ -2,8 +2,8 @@
 // paints it: the step runs, then the event loop paints what the step marked for repainting into
 // the window's backing store. Steps: a divider step on the before/after canvas, a pan of the
 // stage and a pinch step, at fit and at 16x. The pictures are already loaded (that happens off
-// the main thread); the fit copies are made once before the steps. Goal: within 8 ms of
-// processor time a step.
+// the main thread); the fit copies, and the smaller copies a picture drawn below half size is
+// read from, are made once before the steps. Goal: within 8 ms of processor time a step.
 
 #include "BenchPhotos.h"
 
@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QThreadPool>
 #include <QTimer>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
@@ -168,6 +169,9 @@ void PinchStep(benchmark::State& state)
         send(Qt::ZoomNativeGesture, factor - 1);
         painted(shown.counter);
     }
+    // Below half size the painters make smaller copies of each picture once, on worker threads:
+    // like the fit copies, a preparation of the pictures, not part of a step.
+    QThreadPool::globalInstance()->waitForDone();
     int step = 0;
     for (auto _ : state) {
         send(Qt::ZoomNativeGesture, ++step % 2 == 0 ? 1 / factor - 1 : factor - 1);

@@ -19,11 +19,18 @@ public:
     struct Level
     {
         const QImage* image = nullptr;
-        int step = 1; // picture pixels per pixel of `image` on each axis
+        int step = 1;    // picture pixels per pixel of `image` on each axis
+        int blocks = 1;  // the step of the copy the scale asks for, made or not
+
+        // The pixel of `image` to show for picture pixel `pixel` on an axis of `side` picture
+        // pixels: the one the copy the scale asks for keeps, so that a picture looks the same
+        // before its copies are made as after.
+        int pixelFor(int pixel, int side) const;
     };
 
     // What to draw `picture` from at `devicePerPixel` device pixels per picture pixel: the
-    // smallest copy that still has a pixel for every device pixel, or the picture itself.
+    // smallest copy that still has a pixel for every device pixel once made, until then the
+    // picture itself.
     Level levelFor(const QImage& picture, double devicePerPixel);
 
     // Waits for copies of `picture` being made; whether there are copies of it now.
@@ -33,6 +40,9 @@ public:
     // `smallest` pixels; the pixel kept of each 2 × 2 block is its lower right one (the last
     // row or column where the picture's side is odd).
     static QList<QImage> halvings(const QImage& picture, int smallest);
+    // The picture pixel that those halvings keep, `step` (a power of two) pixels apart, for the
+    // block holding `pixel` on an axis of `side` pixels.
+    static int kept(int pixel, int side, int step);
 
 private:
     void follow(const QImage& picture);

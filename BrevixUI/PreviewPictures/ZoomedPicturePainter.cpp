@@ -86,7 +86,7 @@ void ZoomedPicturePainter::paintBlocks(QPainter& painter, const QImage& image, c
     // picture for far less memory read.
     const PictureLevels::Level level = m_levels.levelFor(image, std::min(across, down) * scale);
     if (const std::optional<QTransform> device = DeviceGrid::plainMapping(painter); device && level.image->depth() == 32) {
-        paintSampled(painter, *level.image, level.step, image.size(), rect, visible, *device);
+        paintSampled(painter, level, image.size(), rect, visible, *device);
         return;
     }
     const double step = level.step;
@@ -100,22 +100,22 @@ void ZoomedPicturePainter::paintBlocks(QPainter& painter, const QImage& image, c
 
 namespace {
 
-// For each device pixel from `first` on, the picture pixel under its centre, as a pixel of a
-// copy that keeps one of every `step`.
+// For each device pixel from `first` on, the pixel of the level to show: the one the level
+// shows for the picture pixel under the device pixel's centre.
 void pixelsUnder(std::vector<int>& out, int first, int count, double origin, double devicePerPoint, double start,
-    double pointsPerPixel, int pictureSide, int levelSide, int step)
+    double pointsPerPixel, int pictureSide, const PictureLevels::Level& level)
 {
     out.resize(size_t(count));
     for (int i = 0; i < count; ++i) {
         const double point = (first + i + 0.5 - origin) / devicePerPoint;
         const int pixel = std::clamp(int(std::floor((point - start) / pointsPerPixel)), 0, pictureSide - 1);
-        out[size_t(i)] = std::min(pixel / step, levelSide - 1);
+        out[size_t(i)] = level.pixelFor(pixel, pictureSide);
     }
 }
 
 }
 
-void ZoomedPicturePainter::paintSampled(QPainter& painter, const QImage& level, int step, QSize picture,
+void ZoomedPicturePainter::paintSampled(QPainter& painter, const PictureLevels::Level& from, QSize picture,
     const QRectF& rect, const QRectF& visible, const QTransform& device)
 {
     // The device pixels whose centres lie inside the visible part of the picture, each taking
@@ -130,10 +130,9 @@ void ZoomedPicturePainter::paintSampled(QPainter& painter, const QImage& level, 
     if (x1 <= x0 || y1 <= y0)
         return;
     const double k = device.m11();
-    pixelsUnder(m_columns, x0, x1 - x0, device.dx(), k, rect.left(), rect.width() / picture.width(), picture.width(),
-        level.width(), step);
-    pixelsUnder(m_rows, y0, y1 - y0, device.dy(), k, rect.top(), rect.height() / picture.height(), picture.height(),
-        level.height(), step);
+    pixelsUnder(m_columns, x0, x1 - x0, device.dx(), k, rect.left(), rect.width() / picture.width(), picture.width(), from);
+    pixelsUnder(m_rows, y0, y1 - y0, device.dy(), k, rect.top(), rect.height() / picture.height(), picture.height(), from);
+    const QImage& level = *from.image;
     // One frame for every painter: all painting happens on the main thread, and the frame is
     // done with once drawn.
     static QImage scratch;

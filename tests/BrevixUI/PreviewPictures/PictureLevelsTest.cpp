@@ -33,6 +33,15 @@ TEST(PictureLevels, EachHalvingKeepsTheLowerRightPixelOfEveryBlock)
     ASSERT_EQ(levels[1].size(), QSize(2, 2));
     EXPECT_EQ(levels[1].pixel(1, 1), picture.pixel(6, 4));
     EXPECT_EQ(levels[1].pixel(0, 0), picture.pixel(3, 3));
+    // What a picture shows before its copies are made is what they hold.
+    for (int k = 0; k < 3; ++k)
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const int step = 2 << k;
+                ASSERT_EQ(levels[k].pixel(x / step, y / step),
+                    picture.pixel(PictureLevels::kept(x, 7, step), PictureLevels::kept(y, 5, step)))
+                    << k << ": " << x << "," << y;
+            }
 }
 
 TEST(PictureLevels, DrawsFromTheSmallestCopyWithAPixelForEveryDevicePixel)
@@ -55,7 +64,10 @@ TEST(PictureLevels, DrawsFromTheSmallestCopyWithAPixelForEveryDevicePixel)
         SCOPED_TRACE(c.devicePerPixel);
         const PictureLevels::Level level = levels.levelFor(picture, c.devicePerPixel);
         EXPECT_EQ(level.step, c.step);
+        EXPECT_EQ(level.blocks, c.step);
         EXPECT_EQ(level.image->size(), c.size);
+        EXPECT_EQ(level.image->pixel(level.pixelFor(2399, 2400), level.pixelFor(5, 1200)),
+            picture.pixel(PictureLevels::kept(2399, 2400, c.step), PictureLevels::kept(5, 1200, c.step)));
     }
     // Another picture starts afresh.
     const QImage other = numbered(2400, 1200);
