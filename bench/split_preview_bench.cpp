@@ -2,8 +2,8 @@
 // paints it: the step runs, then the event loop paints what the step marked for repainting into
 // the window's backing store. Steps: a divider step on the before/after canvas, a pan of the
 // stage and a pinch step, at fit and at 16x. The pictures are already loaded (that happens off
-// the main thread); the fit copies are made once before the steps. Goal: within 8 ms of
-// processor time a step.
+// the main thread); the fit copies, and the smaller copies a picture drawn below half size is
+// read from, are made once before the steps. Goal: within 8 ms of processor time a step.
 
 #include "BenchPhotos.h"
 
@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QThreadPool>
 #include <QTimer>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
@@ -62,14 +63,17 @@ public:
 };
 
 // Lets the window paint what is marked, sleeping (not spinning) until it has, so the processor
-// time counted is the step's and the paint's alone.
-void painted(PaintCounter& counter)
+// time counted is the step's and the paint's alone. A step that paints nothing would count as
+// almost free: the loops report those, and there should be none.
+bool painted(PaintCounter& counter)
 {
+    const int before = counter.count;
     QEventLoop loop;
     counter.waiting = &loop;
     QTimer::singleShot(1000, &loop, &QEventLoop::quit);
     loop.exec();
     counter.waiting = nullptr;
+    return counter.count > before;
 }
 
 void watch(QWidget& widget, PaintCounter& counter)
@@ -92,7 +96,8 @@ void DividerStep(benchmark::State& state)
     int step = 0;
     for (auto _ : state) {
         canvas.adjust(++step % 2 == 0);
-        painted(counter);
+        if (!painted(counter))
+            state.counters["unpainted"] += 1;
     }
     state.SetLabel(state.range(0) > 0 ? "at 16x" : "fit");
 }
@@ -137,7 +142,8 @@ void PanStep(benchmark::State& state)
         QWheelEvent wheel(QPointF(700, 400), QPointF(700, 400), QPoint(dx, 0), QPoint(), Qt::NoButton, Qt::NoModifier,
             Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(&shown.stage, &wheel);
-        painted(shown.counter);
+        if (!painted(shown.counter))
+            state.counters["unpainted"] += 1;
     }
     state.SetLabel("split at 16x");
 }
@@ -153,15 +159,27 @@ void PinchStep(benchmark::State& state)
         QCoreApplication::sendEvent(&shown.stage, &gesture);
     };
     send(Qt::BeginNativeGesture, 0);
-    // From fit the first step goes in; from 16x, the top of the range, out.
-    const double first = state.range(0) > 0 ? -0.02 : 0.02;
-    int step = 0;
-    for (auto _ : state) {
-        send(Qt::ZoomNativeGesture, ++step % 2 == 0 ? -first : first);
+    // From fit the pinch opens a little (at fit a step back would stay in fit and paint
+    // nothing), then goes on a little further and back, a scale change every step; from 16x,
+    // the top of the range, it goes a little out and back. Each step back undoes the last
+    // exactly, so the zoom never drifts.
+    const bool fromFit = state.range(0) == 0;
+    const double factor = fromFit ? 1.02 : 0.98;
+    if (fromFit) {
+        send(Qt::ZoomNativeGesture, factor - 1);
         painted(shown.counter);
     }
+    // Below half size the painters make smaller copies of each picture once, on worker threads:
+    // like the fit copies, a preparation of the pictures, not part of a step.
+    QThreadPool::globalInstance()->waitForDone();
+    int step = 0;
+    for (auto _ : state) {
+        send(Qt::ZoomNativeGesture, ++step % 2 == 0 ? 1 / factor - 1 : factor - 1);
+        if (!painted(shown.counter))
+            state.counters["unpainted"] += 1;
+    }
     send(Qt::EndNativeGesture, 0);
-    state.SetLabel(state.range(0) > 0 ? "split at 16x" : "split from fit");
+    state.SetLabel(state.range(0) > 0 ? "split at 16x" : "split near fit");
 }
 BENCHMARK(PinchStep)->Arg(0)->Arg(16)->Unit(benchmark::kMillisecond);
 

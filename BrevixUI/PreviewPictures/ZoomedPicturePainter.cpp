@@ -1,11 +1,13 @@
 #include "BrevixUI/PreviewPictures/ZoomedPicturePainter.h"
 
+#include "BrevixUI/PreviewPictures/DeviceGrid.h"
 #include "BrevixUI/PreviewPictures/DisplayPicture.h"
 #include "BrevixCore/Settings/Rounding.h"
 #include "Platform/ImageIO/Resampler.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -80,10 +82,79 @@ void ZoomedPicturePainter::paintBlocks(QPainter& painter, const QImage& image, c
     const int bottom = std::clamp(int(std::ceil((visible.bottom() - rect.top()) / down)), 0, image.height());
     if (right <= left || bottom <= top)
         return;
-    const QRectF source(left, top, right - left, bottom - top);
-    const QRectF target(rect.left() + left * across, rect.top() + top * down, source.width() * across, source.height() * down);
+    // Below half size, from a smaller copy of the picture's own pixels: the same hard-edged
+    // picture for far less memory read.
+    const PictureLevels::Level level = m_levels.levelFor(image, std::min(across, down) * scale);
+    if (const std::optional<QTransform> device = DeviceGrid::plainMapping(painter); device && level.image->depth() == 32) {
+        paintSampled(painter, level, image.size(), rect, visible, *device);
+        return;
+    }
+    const double step = level.step;
+    const QRectF target(rect.left() + left * across, rect.top() + top * down, (right - left) * across, (bottom - top) * down);
+    const QRectF source(left / step, top / step, (right - left) / step, (bottom - top) / step);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(target, image, source);
+    painter.drawImage(target, *level.image, source);
     painter.restore();
+}
+
+namespace {
+
+// For each device pixel from `first` on, the pixel of the level to show: the one the level
+// shows for the picture pixel under the device pixel's centre.
+void pixelsUnder(std::vector<int>& out, int first, int count, double origin, double devicePerPoint, double start,
+    double pointsPerPixel, int pictureSide, const PictureLevels::Level& level)
+{
+    out.resize(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const double point = (first + i + 0.5 - origin) / devicePerPoint;
+        const int pixel = std::clamp(int(std::floor((point - start) / pointsPerPixel)), 0, pictureSide - 1);
+        out[size_t(i)] = level.pixelFor(pixel, pictureSide);
+    }
+}
+
+}
+
+void ZoomedPicturePainter::paintSampled(QPainter& painter, const PictureLevels::Level& from, QSize picture,
+    const QRectF& rect, const QRectF& visible, const QTransform& device)
+{
+    // The device pixels whose centres lie inside the visible part of the picture, each taking
+    // the picture pixel under its centre: hard-edged blocks, sampled here into one frame that
+    // the painter copies without resampling. The painter's own scaling blends every pixel and
+    // took most of a pinch step.
+    const QRectF onDevice = device.mapRect(visible);
+    const int x0 = int(std::ceil(onDevice.left() - 0.5));
+    const int x1 = int(std::ceil(onDevice.right() - 0.5));
+    const int y0 = int(std::ceil(onDevice.top() - 0.5));
+    const int y1 = int(std::ceil(onDevice.bottom() - 0.5));
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    const double k = device.m11();
+    pixelsUnder(m_columns, x0, x1 - x0, device.dx(), k, rect.left(), rect.width() / picture.width(), picture.width(), from);
+    pixelsUnder(m_rows, y0, y1 - y0, device.dy(), k, rect.top(), rect.height() / picture.height(), picture.height(), from);
+    const QImage& level = *from.image;
+    // One frame for every painter: all painting happens on the main thread, and the frame is
+    // done with once drawn.
+    static QImage scratch;
+    if (scratch.format() != level.format() || scratch.width() < x1 - x0 || scratch.height() < y1 - y0)
+        scratch = QImage(std::max(scratch.width(), x1 - x0), std::max(scratch.height(), y1 - y0), level.format());
+    if (scratch.isNull())
+        return;
+    const int width = x1 - x0;
+    QImage frame(scratch.bits(), width, y1 - y0, scratch.bytesPerLine(), level.format());
+    int previous = -1;
+    for (int y = 0; y < y1 - y0; ++y) {
+        auto* to = reinterpret_cast<quint32*>(frame.scanLine(y));
+        const int row = m_rows[size_t(y)];
+        if (row == previous) {
+            std::memcpy(to, frame.constScanLine(y - 1), size_t(width) * 4);
+            continue;
+        }
+        previous = row;
+        const auto* from = reinterpret_cast<const quint32*>(level.constScanLine(row));
+        const int* column = m_columns.data();
+        for (int x = 0; x < width; ++x)
+            to[x] = from[column[x]];
+    }
+    DeviceGrid::drawAt(painter, frame, QPoint(x0, y0));
 }

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace SplitPaint {
 
 TextSizes textSizes(double percent)
@@ -50,6 +52,12 @@ void paintTag(QPainter& painter, const UIFont& font, const QString& word, const 
 
 namespace {
 
+// The line's wide shadow: layers spreading this far to each side.
+constexpr int lineShadowLayers = 6;
+// How far a handle's shadow reaches beyond its circle: the drop and the spread, and a point for
+// antialiasing.
+constexpr double handleShadowReach = 2 + 4 + 2;
+
 // A soft shadow as a few widening rings of falling opacity.
 void paintCircleShadow(QPainter& painter, const QRectF& circle, double opacity, double radius, QPointF offset)
 {
@@ -90,6 +98,31 @@ void paintHandle(QPainter& painter, const QRectF& circle, double scale, double c
     painter.setPen(QPen(BrevixTokens::onMediaChipInk(), 2 * u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(chevrons);
     painter.restore();
+}
+
+QRectF handleArea(const QRectF& circle, double scale)
+{
+    const double k = std::isfinite(scale) && scale > 0 ? scale : 1;
+    const QPointF centre = circle.center();
+    const QSizeF size = circle.size() * k;
+    const QRectF scaled(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height());
+    return scaled.adjusted(-handleShadowReach, -handleShadowReach, handleShadowReach, handleShadowReach);
+}
+
+void paintDividerLine(QPainter& painter, const QRectF& line)
+{
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    for (int i = lineShadowLayers; i >= 1; --i)
+        painter.fillRect(line.adjusted(-i, 0, i, 0), Opacity::black(0.28 / lineShadowLayers * (lineShadowLayers + 1 - i) / 3.5));
+    painter.fillRect(line.adjusted(-0.5, 0, 0.5, 0), Opacity::black(0.18));
+    painter.fillRect(line, Qt::white);
+    painter.restore();
+}
+
+QRectF dividerLineArea(const QRectF& line)
+{
+    return line.adjusted(-lineShadowLayers, 0, lineShadowLayers, 0);
 }
 
 }

@@ -36,5 +36,12 @@ void paintTag(QPainter& painter, const UIFont& font, const QString& word, const 
 
 // The white circle with its two shadows and the dark chevrons, scaled about its centre.
 void paintHandle(QPainter& painter, const QRectF& circle, double scale, double chevronSize);
+// Everything paintHandle may touch.
+QRectF handleArea(const QRectF& circle, double scale);
+
+// The divider's white line over a faint tight shadow and a wide soft one.
+void paintDividerLine(QPainter& painter, const QRectF& line);
+// Everything paintDividerLine may touch.
+QRectF dividerLineArea(const QRectF& line);
 
 }

@@ -4,7 +4,6 @@
 #include "BrevixUI/Pointer/PointerCursor.h"
 #include "BrevixUI/SplitPreview/SplitPaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
-#include "DesignKit/Look/Opacity.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -135,38 +134,44 @@ void SplitPreviewCanvasView::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const bool dark = DesignEnvironment::values(this).isDark();
     const SplitCanvas::Layout l = currentLayout();
-    // Each pane only where it shows and only within what needs painting, so that the pictures
-    // are drawn once over the canvas and a divider step redraws a strip.
-    const QRegion dirty = event->region();
-    const QRegion originalArea = dirty & QRectF(0, 0, l.x, height()).toAlignedRect();
-    const QRegion compressedArea = dirty - originalArea;
-    if (!originalArea.isEmpty()) {
-        painter.save();
-        painter.setClipRegion(originalArea);
-        paintPane(painter, m_originalPainter, m_in.original, dark);
-        painter.restore();
-    }
-    if (!compressedArea.isEmpty() && !l.compressedClip.isEmpty()) {
-        painter.save();
-        painter.setClipRegion(compressedArea);
-        paintPane(painter, m_compressedPainter, m_in.compressed, dark);
-        painter.restore();
-    }
-    // The line: a faint tight shadow and a wide soft one under the white.
-    painter.save();
-    painter.setPen(Qt::NoPen);
-    for (int i = 6; i >= 1; --i)
-        painter.fillRect(l.line.adjusted(-i, 0, i, 0), Opacity::black(0.28 / 6 * (7 - i) / 3.5));
-    painter.fillRect(l.line.adjusted(-0.5, 0, 0.5, 0), Opacity::black(0.18));
-    painter.fillRect(l.line, Qt::white);
-    painter.restore();
     const SplitPaint::TextSizes sizes = SplitPaint::textSizes(m_store);
-    SplitPaint::paintHandle(painter, l.handle, l.handleScale, sizes.chevron);
-    if (m_in.showsTags) {
-        const UIFont font = SplitPaint::tagFont(sizes.tag);
-        const QColor fill = BrevixTokens::color(QStringLiteral("onMedia"), dark);
-        for (const auto& [word, plate] : tags(font))
-            SplitPaint::paintTag(painter, font, word, plate, fill);
+    const UIFont font = SplitPaint::tagFont(sizes.tag);
+    const QList<std::pair<QString, QRectF>> plates = m_in.showsTags ? tags(font) : QList<std::pair<QString, QRectF>>();
+    const QColor tagFill = BrevixTokens::color(QStringLiteral("onMedia"), dark);
+    const QRectF lineArea = SplitPaint::dividerLineArea(l.line);
+    const QRectF handleArea = SplitPaint::handleArea(l.handle, l.handleScale);
+    // Left of the divider the original, right of it the compressed picture, each drawn only
+    // where it shows, so the pictures are drawn once over the canvas and a divider step redraws
+    // a strip.
+    const QRect originalSide = QRectF(0, 0, l.x, height()).toAlignedRect();
+    const int split = originalSide.isEmpty() ? 0 : originalSide.right() + 1;
+    // Rectangle by rectangle of what needs painting, each under a plain rectangular clip: under
+    // a clip of many rectangles the painter blends pictures and translucent layers span by span,
+    // handing the spans to other threads, and the hand-offs cost more than the drawing.
+    for (const QRect& piece : event->region()) {
+        QRect original = piece;
+        original.setRight(std::min(piece.right(), split - 1));
+        QRect compressed = piece;
+        compressed.setLeft(std::max(piece.left(), split));
+        if (!original.isEmpty()) {
+            painter.setClipRect(original);
+            paintPane(painter, m_originalPainter, m_in.original, dark);
+        }
+        if (!compressed.isEmpty() && !l.compressedClip.isEmpty()) {
+            painter.setClipRect(compressed);
+            paintPane(painter, m_compressedPainter, m_in.compressed, dark);
+        }
+        painter.setClipRect(piece);
+        if (lineArea.intersects(piece))
+            m_lineSprite.paint(painter, lineArea, QString(), [&](QPainter& p) { SplitPaint::paintDividerLine(p, l.line); });
+        if (handleArea.intersects(piece)) {
+            m_handleSprite.paint(painter, handleArea, QString::number(l.handleScale, 'g', 17) + u' ' + QString::number(sizes.chevron, 'g', 17),
+                [&](QPainter& p) { SplitPaint::paintHandle(p, l.handle, l.handleScale, sizes.chevron); });
+        }
+        for (const auto& [word, plate] : plates) {
+            if (plate.intersects(piece))
+                SplitPaint::paintTag(painter, font, word, plate, tagFill);
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "BrevixUI/PreviewPictures/ZoomedPicturePainter.h"
 #include "BrevixUI/SplitPreview/SplitCanvas.h"
+#include "BrevixUI/SplitPreview/SpriteCache.h"
 
 #include "DesignKit/Look/UIFont.h"
 
@@ -73,4 +74,6 @@ private:
     bool m_overridesCursor = false;
     ZoomedPicturePainter m_originalPainter;
     ZoomedPicturePainter m_compressedPainter;
+    SpriteCache m_lineSprite;
+    SpriteCache m_handleSprite;
 };

@@ -340,12 +340,13 @@ void SplitPreviewStageView::refreshPointer()
     PointerCursor::attach(this, cursor);
 }
 
-void SplitPreviewStageView::paintEvent(QPaintEvent*)
+void SplitPreviewStageView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), BrevixTokens::color(QStringLiteral("photoMat"), true));
     const StageLayers::Plan plan = layers();
+    const QColor mat = BrevixTokens::color(QStringLiteral("photoMat"), true);
     if (plan.failureNotice) {
+        painter.fillRect(rect(), mat);
         paintFailure(painter);
         return;
     }
@@ -354,13 +355,22 @@ void SplitPreviewStageView::paintEvent(QPaintEvent*)
     // The canvas covers the whole stage with the same picture's frame: nothing to draw under it
     // once it has faded in.
     const bool canvasCovers = plan.compare == StageLayers::Compare::split && m_canvas && !m_canvas->graphicsEffect();
-    if (plan.base && !canvasCovers)
-        m_basePainter.paint(painter, m_pictures.base(), zoom, QSizeF(size()), scale);
-    if (plan.compare == StageLayers::Compare::before && m_pictures.before && m_pictures.result) {
-        if (m_pictures.letterbox)
-            painter.fillRect(rect(), BrevixTokens::color(QStringLiteral("photoMat"), true));
-        m_beforePainter.paint(painter, *m_pictures.before, zoom, QSizeF(size()), scale, QSizeF(m_pictures.result->size()));
+    const bool before = plan.compare == StageLayers::Compare::before && m_pictures.before && m_pictures.result;
+    // Rectangle by rectangle of what needs painting (a pan leaves a band and the fixed parts):
+    // under a clip of many rectangles the painter fills and blends span by span, handing the
+    // spans to other threads, and the hand-offs cost more than the drawing.
+    for (const QRect& piece : event->region()) {
+        painter.setClipRect(piece);
+        painter.fillRect(piece, mat);
+        if (plan.base && !canvasCovers)
+            m_basePainter.paint(painter, m_pictures.base(), zoom, QSizeF(size()), scale);
+        if (before) {
+            if (m_pictures.letterbox)
+                painter.fillRect(piece, mat);
+            m_beforePainter.paint(painter, *m_pictures.before, zoom, QSizeF(size()), scale, QSizeF(m_pictures.result->size()));
+        }
     }
+    painter.setClipping(false);
     if (const std::optional<QRectF> plate = tagPlate()) {
         const bool dark = DesignEnvironment::values(this).isDark();
         const UIFont font = SplitPaint::tagFont(SplitPaint::textSizes(m_store).tag);

@@ -118,3 +118,27 @@ TEST(ZoomedPicturePainter, FitsThroughOneSmoothCopyPerPictureAndSize)
 }
 
 }
+
+TEST(ZoomedPicturePainter, BelowHalfSizeLooksTheSameBeforeAndAfterTheSmallerCopiesAreMade)
+{
+    const QImage picture = distinctPixels(1400, 1100);
+    const QSizeF viewport(300, 200);
+    ZoomedPicturePainter painter;
+    const auto drawn = [&] {
+        QImage device = canvas(viewport, 2);
+        QPainter p(&device);
+        painter.paint(p, picture, atScale(0.3, {40, -25}), viewport, 2);
+        return device;
+    };
+    // The first draw asks for the copies and, as they take a while, draws from the picture.
+    const QImage first = drawn();
+    PictureLevels levels; // the same choice of copy for the same scale
+    ASSERT_EQ(levels.levelFor(picture, 0.3).blocks, 2);
+    ASSERT_TRUE(painter.waitForSmallerCopies(picture));
+    const QImage later = drawn();
+    EXPECT_EQ(first, later);
+    // The picture, 210 × 165 pt, stands at (85, -7.5) pt. Device pixel (301, 201), centred on
+    // (150.75, 100.75) pt, lies on picture pixel (438, 721), and shows the one its block keeps.
+    EXPECT_EQ(later.pixel(301, 201), picture.pixel(PictureLevels::kept(438, 1400, 2), PictureLevels::kept(721, 1100, 2)));
+    EXPECT_EQ(PictureLevels::kept(438, 1400, 2), 439);
+}

@@ -339,6 +339,39 @@ StagePictureLoader* gradientPictures()
 
 }
 
+TEST(SplitPreviewRepaint, ProofAtAScaleShowsHardEdgedBlocksOnTheDeviceGrid)
+{
+    MemoryDefaultsStore store;
+    SplitPreviewCanvasView canvas(store, 0.52);
+    canvas.resize(1000, 600);
+    const QImage original = gradient({300, 200}, 1);
+    const QImage compressed = gradient({300, 200}, 90);
+    PreviewZoom zoom;
+    zoom.mode = PreviewZoom::Mode::scale(8); // 4 pt, 8 device pixels, a picture pixel
+    canvas.setInputs({original, compressed, zoom, false, true, 2});
+    QImage image(canvas.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::black);
+    canvas.render(&image);
+    QDir().mkpath(QStringLiteral(TESSARY_PROOF_FOLDER));
+    EXPECT_TRUE(image.save(QStringLiteral(TESSARY_PROOF_FOLDER "/split-preview-canvas-8x@2x.png")));
+
+    // The white line at device x 1040, as in fit.
+    EXPECT_GT(image.pixelColor(1040, 300).lightness(), 240);
+    // The 2400 × 1600 device pixel picture centred on 2000 × 1200: its corner at (-200, -200),
+    // so device pixel x shows picture pixel (x + 200) / 8, each block whole.
+    const auto under = [](int device) { return (device + 200) / 8; };
+    for (const int x : {1000, 1007, 1008, 400, 407}) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(image.pixel(x, 300), original.pixel(under(x), under(300)));
+        EXPECT_EQ(image.pixel(x, 303), image.pixel(x, 300)); // the same block row
+    }
+    EXPECT_NE(image.pixel(1007, 300), image.pixel(1008, 300));
+    EXPECT_NE(image.pixel(1000, 295), image.pixel(1000, 296));
+    for (const int x : {1100, 1999})
+        EXPECT_EQ(image.pixel(x, 1100), compressed.pixel(under(x), under(1100)));
+}
+
 TEST(SplitPreviewRepaint, ADividerStepRepaintsOnlyItsBand)
 {
     MemoryDefaultsStore store;
