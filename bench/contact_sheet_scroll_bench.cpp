@@ -3,8 +3,9 @@
 // view and finds a tile by arithmetic, so both stay flat from 50 to 5,000 pictures; the counter
 // tiles/paint shows how many tiles each paint drew. The thumbnail cache keeps only so many
 // pictures, so before each step (untimed) the tiles about to show get theirs, as a cache that
-// keeps up would have them: every timed paint draws a picture in every tile. Steps are painted
-// at one and at two device pixels a point. Compare the rows side by side in one run (the machine
+// keeps up would have them: every timed paint draws a picture in every tile. Steps jump a whole
+// window (every tile new) or move 40 points (a fast scroll), painted at one and at two device
+// pixels a point. Compare the rows side by side in one run (the machine
 // is shared): CPU time, not wall time. A frame has 8 ms.
 #include "BrevixUI/ContactSheet/ContactSheetView.h"
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
@@ -46,12 +47,15 @@ struct LongSheet
             return image;
         }();
         const auto [first, last] = sheet.geometry().visibleRange(x);
+        // Tiles wider than 256 points ask for the preview tier, so both tiers hold the picture.
         for (int i = first; i < last; ++i)
-            cache.store(thumb, sheet.plan().items.at(i).id, ThumbnailCache::Tier::thumb);
+            for (const auto tier : {ThumbnailCache::Tier::thumb, ThumbnailCache::Tier::preview})
+                cache.store(thumb, sheet.plan().items.at(i).id, tier);
     }
 };
 
-// range(0): pictures; range(1): device pixels a point.
+// range(0): pictures; range(1): device pixels a point; range(2): points a step (1200: a whole
+// window, every tile new; 40: a fast scroll, mostly the same tiles moved).
 void ScrollALongSheet(benchmark::State& state)
 {
     LongSheet s(int(state.range(0)));
@@ -61,8 +65,9 @@ void ScrollALongSheet(benchmark::State& state)
     const double max = s.sheet.geometry().maxScroll();
     double x = 0;
     qint64 painted = 0;
+    const double step = double(state.range(2));
     for (auto _ : state) {
-        x = x + 1200 > max ? 0 : x + 1200;
+        x = x + step > max ? 0 : x + step;
         state.PauseTiming();
         s.storeThumbnailsInView(x);
         state.ResumeTiming();
@@ -73,8 +78,8 @@ void ScrollALongSheet(benchmark::State& state)
     state.counters["tiles/paint"] = double(painted) / double(state.iterations());
 }
 BENCHMARK(ScrollALongSheet)
-    ->ArgsProduct({{50, 500, 5000}, {1, 2}})
-    ->ArgNames({"pictures", "ratio"})
+    ->ArgsProduct({{50, 500, 5000}, {1, 2}, {1200, 40}})
+    ->ArgNames({"pictures", "ratio", "step"})
     ->Unit(benchmark::kMicrosecond);
 
 void HitTestALongSheet(benchmark::State& state)

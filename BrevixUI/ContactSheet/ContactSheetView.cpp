@@ -311,6 +311,31 @@ QImage ContactSheetView::greyVersion(const QImage& picture)
     return grey;
 }
 
+QImage ContactSheetView::fitted(const QImage& picture, QSize pixels, double ratio)
+{
+    const std::pair<qint64, quint64> key{picture.cacheKey(),
+                                         (quint64(quint32(pixels.width())) << 32) | quint32(pixels.height())};
+    const auto held = m_fitted.find(key);
+    if (held != m_fitted.end() && held->image.devicePixelRatio() == ratio) {
+        held->used = true;
+        return held->image;
+    }
+    QImage scaled = picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // An opaque picture is copied onto the sheet rather than blended: checked once per copy.
+    bool opaque = true;
+    for (int y = 0; y < scaled.height() && opaque; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(scaled.constScanLine(y));
+        for (int x = 0; x < scaled.width() && opaque; ++x)
+            opaque = qAlpha(line[x]) == 255;
+    }
+    if (opaque)
+        scaled.reinterpretAsFormat(QImage::Format_RGB32);
+    scaled.setDevicePixelRatio(ratio);
+    m_fitted.insert(key, {scaled, true});
+    return scaled;
+}
+
 void ContactSheetView::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
@@ -329,6 +354,10 @@ void ContactSheetView::paintEvent(QPaintEvent* event)
             ++m_paintedTiles;
         }
     }
+    // Keep the scaled pictures this paint drew: the next frame of a scroll draws the same.
+    m_fitted.removeIf([](QHash<std::pair<qint64, quint64>, Fitted>::iterator entry) { return !entry->used; });
+    for (Fitted& entry : m_fitted)
+        entry.used = false;
 }
 
 void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64 now)
@@ -355,12 +384,18 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64
         const QSizeF drawn(picture.width() * scale, picture.height() * scale);
         const QRectF target(r.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn);
         // The develop: the grey version laid over the colour one, fading as the picture leaves work.
+        // Each is drawn from a copy scaled to the device pixels it covers, at a whole pixel.
+        const double ratio = p.device()->devicePixelRatioF();
+        const QSize pixels(std::max(1, int(std::lround(drawn.width() * ratio))),
+                           std::max(1, int(std::lround(drawn.height() * ratio))));
+        const QPointF at(std::round(target.left() * ratio) / ratio, std::round(target.top() * ratio) / ratio);
+        const auto draw = [&](const QImage& image) { p.drawImage(at, fitted(image, pixels, ratio)); };
         const double grey = frame.grey;
         if (grey < 1)
-            p.drawImage(target, picture);
+            draw(picture);
         if (grey > 0) {
             p.setOpacity(grey);
-            p.drawImage(target, greyVersion(picture));
+            draw(greyVersion(picture));
             p.setOpacity(1);
         }
     } else {

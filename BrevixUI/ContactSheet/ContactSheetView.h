@@ -74,6 +74,9 @@ public:
     int paintedTiles() const { return m_paintedTiles; }
     // A tile's picture for this paint, the grey version while in work.
     QImage greyVersion(const QImage& picture);
+    // `picture` scaled once to `pixels` for the tiles in view, so that a scrolling strip copies
+    // its tiles' pictures instead of scaling each again every frame.
+    QImage fitted(const QImage& picture, QSize pixels, double ratio);
 
     // Each tile to assistive technology.
     int tileCount() const override { return int(m_plan.items.size()); }
@@ -154,6 +157,14 @@ private:
     };
     QHash<int, ChipsShown> m_chipsShown;
     QHash<qint64, QImage> m_grey;     // by the decoded picture's cache key
+    // Pictures scaled for the tiles in view, by the picture's cache key and size in pixels; those
+    // the last paint did not use are let go after it.
+    struct Fitted
+    {
+        QImage image;
+        bool used = false;
+    };
+    QHash<std::pair<qint64, quint64>, Fitted> m_fitted;
 };
 
 // The grid in the main window's stage, fed from the app model: the stage's contact-sheet plan,
