@@ -389,6 +389,9 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64
         const QSize pixels(std::max(1, int(std::lround(drawn.width() * ratio))),
                            std::max(1, int(std::lround(drawn.height() * ratio))));
         const QPointF at(std::round(target.left() * ratio) / ratio, std::round(target.top() * ratio) / ratio);
+        // Already at its size: drawn without smoothing, which would send every pixel through the
+        // filtered path at two device pixels a point.
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
         const auto draw = [&](const QImage& image) { p.drawImage(at, fitted(image, pixels, ratio)); };
         const double grey = frame.grey;
         if (grey < 1)
@@ -398,6 +401,7 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64
             draw(greyVersion(picture));
             p.setOpacity(1);
         }
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     } else {
         const bool unreadable = item.diagnosis && item.diagnosis->verdict == Diagnosis::Verdict::fail;
         const QString symbol = unreadable ? QStringLiteral("exclamationmark.triangle") : QStringLiteral("photo");
