@@ -32,8 +32,8 @@ namespace {
 
 constexpr double hoverZoom = 1.03;
 constexpr int sheenMs = 1600;
-constexpr int developMs = 300;
 constexpr double padding = 12;
+constexpr double chipSpacing = 6;
 
 using Opacity::black;
 using Opacity::white;
@@ -45,16 +45,20 @@ void drawCapsule(QPainter& p, const QRectF& r, const QColor& fill)
     p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
 }
 
-// A one-line text on an "onMedia" capsule at a point; gives its rectangle.
-QRectF drawChip(QPainter& p, QPointF topLeft, const QString& text, const QFont& font, const QColor& mat, double hPad)
+// The rectangle of a one-line text on a capsule padded `hPad` either side and 2 above and below.
+QRectF chipRect(QPointF topLeft, const QString& text, const QFont& font, double hPad)
 {
     const QFontMetricsF m(font);
-    const QRectF r(topLeft, QSizeF(m.horizontalAdvance(text) + 2 * hPad, m.height() + 4));
+    return QRectF(topLeft, QSizeF(m.horizontalAdvance(text) + 2 * hPad, m.height() + 4));
+}
+
+// A one-line text on an "onMedia" capsule.
+void drawChip(QPainter& p, const QRectF& r, const QString& text, const QFont& font, const QColor& mat)
+{
     drawCapsule(p, r, mat);
     p.setFont(font);
     p.setPen(Qt::white);
     p.drawText(r, Qt::AlignCenter, text);
-    return r;
 }
 
 }
@@ -80,10 +84,8 @@ ContactSheetView::ContactSheetView(ThumbnailCache& thumbnails, Actions actions, 
                                                [this](double x) { setScrollOffset(x); }});
     connect(pan, &DragToPan::panningChanged, this, [this](bool panning) {
         m_pressAt.reset(); // a pan is no click
-        if (panning && m_hovered) {
-            m_hovered.reset();
-            update();
-        }
+        if (panning)
+            setHovered(std::nullopt);
     });
     connect(&m_thumbnails, &ThumbnailCache::changed, this, qOverload<>(&QWidget::update));
     m_clock.setInterval(16);
@@ -109,18 +111,18 @@ void ContactSheetView::setPlan(const Stage::ContactSheetPlan& plan)
     const bool first = !m_hasPlan;
     const Stage::ContactSheetPlan before = std::exchange(m_plan, plan);
     m_hasPlan = true;
-    // Remember when pictures leave work, for their develop fade.
     QHash<int, SheetTile::RunState> states;
+    states.reserve(m_plan.items.size());
+    m_anyRunning = false;
     for (const BatchItem& item : std::as_const(m_plan.items)) {
         const SheetTile::RunState state = SheetTile::runState(item, m_plan.isWorking);
-        const auto was = m_states.constFind(item.id);
-        if (was != m_states.constEnd() && SheetTile::inWork(*was) && !SheetTile::inWork(state))
-            m_developedAt.insert(item.id, m_time.elapsed());
+        m_anyRunning = m_anyRunning || state == SheetTile::RunState::running;
         states.insert(item.id, state);
     }
     m_states = std::move(states);
     if (m_hovered && *m_hovered >= m_plan.items.size())
         m_hovered.reset();
+    aimAll();
     setScrollOffset(m_scroll);
     syncScrollBar();
     const int serial = m_plan.arrowPress ? m_plan.arrowPress->serial : 0;
@@ -178,7 +180,61 @@ void ContactSheetView::setTextScale(double percent)
 
 void ContactSheetView::setShowsOverlays(bool shows)
 {
+    if (shows == m_showsOverlays)
+        return;
     m_showsOverlays = shows;
+    aimAll();
+    updateClock();
+    update();
+}
+
+SheetTile::Overlays ContactSheetView::overlaysOf(const BatchItem& item, SheetTile::RunState state) const
+{
+    const bool hasSizeLine = m_plan.sizeLines && m_plan.sizeLines->contains(item.id);
+    return SheetTile::overlays(item, state, m_plan.isSelecting, hasSizeLine, m_showsOverlays, bool(m_actions.onCrop));
+}
+
+void ContactSheetView::aimTile(int index)
+{
+    const BatchItem& item = m_plan.items.at(index);
+    const SheetTile::RunState state = m_states.value(item.id, SheetTile::RunState::developed);
+    const SheetTile::Overlays o = overlaysOf(item, state);
+    const bool hovered = m_hovered == index && m_pointerInside;
+    const bool hasSizeLine = m_plan.sizeLines && m_plan.sizeLines->contains(item.id);
+    SheetTile::Rest rest;
+    rest.grey = SheetTile::inWork(state);
+    rest.hovered = hovered;
+    rest.zoomed = hovered && !m_plan.isSelecting;
+    rest.labelled = hovered && !m_plan.isSelecting && !hasSizeLine;
+    rest.chips = o.chips;
+    m_motion.aim(item.id, rest, m_time.elapsed(), reducesMotion());
+    if (o.chips)
+        m_chipsShown.insert(item.id, {o.ownSettingsChip, o.savingChip ? item.savedPercent() : std::nullopt,
+                                      o.changedSinceSaved});
+}
+
+void ContactSheetView::aimAll()
+{
+    QSet<int> ids;
+    ids.reserve(m_plan.items.size());
+    for (int i = 0; i < m_plan.items.size(); ++i) {
+        aimTile(i);
+        ids.insert(m_plan.items.at(i).id);
+    }
+    m_motion.keepOnly(ids);
+    if (m_chipsShown.size() > ids.size())
+        m_chipsShown.removeIf([&ids](const auto& entry) { return !ids.contains(entry.key()); });
+}
+
+void ContactSheetView::setHovered(std::optional<int> index)
+{
+    if (index == m_hovered)
+        return;
+    const std::optional<int> was = std::exchange(m_hovered, index);
+    for (const std::optional<int> i : {was, index})
+        if (i && *i < m_plan.items.size())
+            aimTile(*i);
+    updateClock();
     update();
 }
 
@@ -222,33 +278,12 @@ int ContactSheetView::indexOfID(std::optional<int> id) const
 
 void ContactSheetView::updateClock()
 {
-    bool running = false;
-    for (const SheetTile::RunState state : std::as_const(m_states))
-        running = running || state == SheetTile::RunState::running;
-    const qint64 now = m_time.elapsed();
-    bool fading = false;
-    for (const qint64 at : std::as_const(m_developedAt))
-        fading = fading || now - at < developMs;
-    if (!fading)
-        m_developedAt.clear();
-    const bool needed = isVisible() && !reducesMotion() && (running || fading);
+    const bool sweeps = m_anyRunning && !reducesMotion();
+    const bool needed = isVisible() && (m_motion.moving(m_time.elapsed()) || sweeps);
     if (needed && !m_clock.isActive())
         m_clock.start();
     else if (!needed && m_clock.isActive())
         m_clock.stop();
-}
-
-double ContactSheetView::developOpacity(int id, SheetTile::RunState state) const
-{
-    if (SheetTile::inWork(state))
-        return 1;
-    const auto at = m_developedAt.constFind(id);
-    if (at == m_developedAt.constEnd() || reducesMotion())
-        return 0;
-    const double t = double(m_time.elapsed() - *at) / developMs;
-    if (t >= 1)
-        return 0;
-    return std::pow(1 - t, 2); // ease-out
 }
 
 QImage ContactSheetView::greyVersion(const QImage& picture)
@@ -276,6 +311,31 @@ QImage ContactSheetView::greyVersion(const QImage& picture)
     return grey;
 }
 
+QImage ContactSheetView::fitted(const QImage& picture, QSize pixels, double ratio)
+{
+    const std::pair<qint64, quint64> key{picture.cacheKey(),
+                                         (quint64(quint32(pixels.width())) << 32) | quint32(pixels.height())};
+    const auto held = m_fitted.find(key);
+    if (held != m_fitted.end() && held->image.devicePixelRatio() == ratio) {
+        held->used = true;
+        return held->image;
+    }
+    QImage scaled = picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // An opaque picture is copied onto the sheet rather than blended: checked once per copy.
+    bool opaque = true;
+    for (int y = 0; y < scaled.height() && opaque; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(scaled.constScanLine(y));
+        for (int x = 0; x < scaled.width() && opaque; ++x)
+            opaque = qAlpha(line[x]) == 255;
+    }
+    if (opaque)
+        scaled.reinterpretAsFormat(QImage::Format_RGB32);
+    scaled.setDevicePixelRatio(ratio);
+    m_fitted.insert(key, {scaled, true});
+    return scaled;
+}
+
 void ContactSheetView::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
@@ -286,16 +346,21 @@ void ContactSheetView::paintEvent(QPaintEvent* event)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     m_paintedTiles = 0;
+    const qint64 now = m_time.elapsed();
     for (int i = first; i < last; ++i) {
         const QRectF r = tileRect(i);
         if (r.intersects(QRectF(event->rect()))) {
-            paintTile(p, i, r);
+            paintTile(p, i, r, now);
             ++m_paintedTiles;
         }
     }
+    // Keep the scaled pictures this paint drew: the next frame of a scroll draws the same.
+    m_fitted.removeIf([](QHash<std::pair<qint64, quint64>, Fitted>::iterator entry) { return !entry->used; });
+    for (Fitted& entry : m_fitted)
+        entry.used = false;
 }
 
-void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r)
+void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64 now)
 {
     const BatchItem& item = m_plan.items.at(index);
     const ThemedColor colours = DesignEnvironment::values(this).colors();
@@ -303,9 +368,8 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r)
     const QColor onMedia = colours(QStringLiteral("onMedia"));
     const SheetTile::RunState state = m_states.value(item.id, SheetTile::RunState::developed);
     const bool hovered = m_hovered == index && m_pointerInside;
-    const bool hasSizeLine = m_plan.sizeLines && m_plan.sizeLines->contains(item.id);
-    const SheetTile::Overlays o = SheetTile::overlays(item, state, m_plan.isSelecting, hasSizeLine, m_showsOverlays,
-                                                      bool(m_actions.onCrop));
+    const SheetTile::Overlays o = overlaysOf(item, state);
+    const SheetTile::Frame frame = m_motion.at(item.id, now);
     p.save();
     p.setClipRect(r);
 
@@ -315,18 +379,29 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r)
     const std::optional<QSize> box = m_actions.cropBox ? m_actions.cropBox(item) : std::nullopt;
     const QImage picture = m_thumbnails.image(item, tier, box);
     if (!picture.isNull()) {
-        const double zoom = hovered && !m_plan.isSelecting ? hoverZoom : 1.0;
+        const double zoom = 1 + (hoverZoom - 1) * frame.zoom;
         const double scale = std::max(r.width() / picture.width(), r.height() / picture.height()) * zoom;
         const QSizeF drawn(picture.width() * scale, picture.height() * scale);
         const QRectF target(r.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn);
-        const double grey = developOpacity(item.id, state);
+        // The develop: the grey version laid over the colour one, fading as the picture leaves work.
+        // Each is drawn from a copy scaled to the device pixels it covers, at a whole pixel.
+        const double ratio = p.device()->devicePixelRatioF();
+        const QSize pixels(std::max(1, int(std::lround(drawn.width() * ratio))),
+                           std::max(1, int(std::lround(drawn.height() * ratio))));
+        const QPointF at(std::round(target.left() * ratio) / ratio, std::round(target.top() * ratio) / ratio);
+        // Already at its size: drawn without smoothing, which would send every pixel through the
+        // filtered path at two device pixels a point.
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        const auto draw = [&](const QImage& image) { p.drawImage(at, fitted(image, pixels, ratio)); };
+        const double grey = frame.grey;
         if (grey < 1)
-            p.drawImage(target, picture);
+            draw(picture);
         if (grey > 0) {
             p.setOpacity(grey);
-            p.drawImage(target, greyVersion(picture));
+            draw(greyVersion(picture));
             p.setOpacity(1);
         }
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     } else {
         const bool unreadable = item.diagnosis && item.diagnosis->verdict == Diagnosis::Verdict::fail;
         const QString symbol = unreadable ? QStringLiteral("exclamationmark.triangle") : QStringLiteral("photo");
@@ -357,11 +432,9 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r)
     body.setPixelSize(13);
     QFont bodyBold = body;
     bodyBold.setWeight(QFont::DemiBold);
-    QFont smallBold = small;
-    smallBold.setWeight(QFont::DemiBold);
 
-    const bool labelShows = hovered && !m_plan.isSelecting && !hasSizeLine;
-    if (labelShows) {
+    if (frame.label > 0) {
+        p.setOpacity(frame.label);
         QLinearGradient backdrop(0, r.bottom(), 0, r.top());
         backdrop.setColorAt(0, black(0.85));
         backdrop.setColorAt(1, black(0));
@@ -382,28 +455,27 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r)
         p.setFont(small);
         p.setPen(white(0.851));
         p.drawText(QRectF(r.left() + padding, sizeTop, textWidth, sizeMetrics.height()), sizes, leftToRight);
+        p.setOpacity(1);
     }
 
-    if (o.filesCapsule && !hovered)
-        drawChip(p, QPointF(r.left() + padding, r.bottom() - padding - QFontMetricsF(small).height() - 4),
-                 QStringLiteral("%1 files").arg(item.outputs.size()), small, onMedia, 6);
-
-    if (o.chips) {
-        QPointF at(r.left() + padding, r.top() + padding);
-        if (o.ownSettingsChip)
-            at.ry() = OwnSettingsChip::paint(p, at, m_textScale, colours).bottom() + 6;
-        if (o.savingChip && !hovered)
-            at.ry() = drawChip(p, at, SheetTile::savingText(item.savedPercent().value_or(0)), bodyBold, onMedia, 8)
-                          .bottom() + 6;
-        if (o.changedSinceSaved)
-            drawChip(p, at, QStringLiteral("Changed since saved"), smallBold, onMedia, 8);
+    // Hidden under the pointer, in step with the hover label.
+    if (o.filesCapsule && frame.hover < 1) {
+        const QString files = QStringLiteral("%1 files").arg(item.outputs.size());
+        p.setOpacity(1 - frame.hover);
+        drawChip(p, chipRect(QPointF(r.left() + padding, r.bottom() - padding - QFontMetricsF(small).height() - 4),
+                             files, small, 6),
+                 files, small, onMedia);
+        p.setOpacity(1);
     }
+
+    if (frame.chips > 0)
+        paintChips(p, r, item.id, frame, onMedia);
 
     if (o.sizePlate) {
         const double tall = TileSizePlate::plateHeight(m_textScale);
         TileSizePlate::paint(p, QRectF(r.left() + padding, r.bottom() - padding - tall, r.width() - 2 * padding, tall),
                              m_plan.sizeLines->value(item.id), SheetTile::oneLineName(item.fileName), hovered,
-                             hovered ? 1.0 : 0.0, m_textScale, onMedia);
+                             frame.hover, m_textScale, onMedia);
     }
 
     if (o.pickMark)
@@ -433,6 +505,58 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r)
         p.setPen(QPen(brand, 3));
         p.drawRect(r.adjusted(1.5, 1.5, -1.5, -1.5));
     }
+    p.restore();
+}
+
+void ContactSheetView::paintChips(QPainter& p, const QRectF& r, int id, const SheetTile::Frame& frame,
+                                  const QColor& onMedia)
+{
+    const auto shown = m_chipsShown.constFind(id);
+    if (shown == m_chipsShown.cend())
+        return;
+    QFont savingFont = font();
+    savingFont.setPixelSize(13);
+    savingFont.setWeight(QFont::DemiBold);
+    QFont changedFont = font();
+    changedFont.setPixelSize(11);
+    changedFont.setWeight(QFont::DemiBold);
+    const QString saving = shown->saving ? SheetTile::savingText(*shown->saving) : QString();
+    const QString changed = QStringLiteral("Changed since saved");
+
+    // The stack laid out first, 6 apart from the top-leading corner: it grows about its centre.
+    QPointF at(r.left() + padding, r.top() + padding);
+    QRectF own, savingChip, changedChip, stack;
+    const auto row = [&](QRectF& chip, const QRectF& rect) {
+        chip = rect;
+        stack = stack.isNull() ? rect : stack.united(rect);
+        at.ry() = rect.bottom() + chipSpacing;
+    };
+    if (shown->ownSettings)
+        row(own, QRectF(at, OwnSettingsChip::size(m_textScale)));
+    if (shown->saving)
+        row(savingChip, chipRect(at, saving, savingFont, 8));
+    if (shown->changedSinceSaved)
+        row(changedChip, chipRect(at, changed, changedFont, 8));
+    if (stack.isNull())
+        return;
+
+    p.save();
+    if (frame.chipsScale != 1) {
+        p.translate(stack.center());
+        p.scale(frame.chipsScale, frame.chipsScale);
+        p.translate(-stack.center());
+    }
+    p.setOpacity(frame.chips);
+    if (!own.isNull())
+        OwnSettingsChip::paint(p, own.topLeft(), m_textScale, DesignEnvironment::values(this).colors());
+    // The saving hides under the pointer, keeping its place.
+    if (!savingChip.isNull() && frame.hover < 1) {
+        p.setOpacity(frame.chips * (1 - frame.hover));
+        drawChip(p, savingChip, saving, savingFont, onMedia);
+        p.setOpacity(frame.chips);
+    }
+    if (!changedChip.isNull())
+        drawChip(p, changedChip, changed, changedFont, onMedia);
     p.restore();
 }
 
@@ -517,9 +641,7 @@ void ContactSheetView::clickTile(int index, Qt::KeyboardModifiers held)
     const BatchItem item = m_plan.items.at(index);
     // The crop button, outside select mode.
     const QRectF r = tileRect(index);
-    const bool hasSizeLine = m_plan.sizeLines && m_plan.sizeLines->contains(item.id);
-    const SheetTile::Overlays o = SheetTile::overlays(item, m_states.value(item.id), m_plan.isSelecting, hasSizeLine,
-                                                      m_showsOverlays, bool(m_actions.onCrop));
+    const SheetTile::Overlays o = overlaysOf(item, m_states.value(item.id));
     const QRectF cropCircle(r.right() - padding - 32, r.top() + padding, 32, 32);
     if (o.cropButton && cropCircle.contains(m_pressAt.value_or(QPointF()))) {
         m_actions.onCrop(item);
@@ -553,10 +675,7 @@ void ContactSheetView::mouseMoveEvent(QMouseEvent* event)
 {
     m_bar->reveal();
     const std::optional<int> hovered = indexAt(event->position());
-    if (hovered != m_hovered) {
-        m_hovered = hovered;
-        update();
-    }
+    setHovered(hovered);
     setCursor(geometry().strip ? Qt::OpenHandCursor : (hovered ? Qt::PointingHandCursor : Qt::ArrowCursor));
 }
 
@@ -640,6 +759,9 @@ void ContactSheetView::enterEvent(QEnterEvent* event)
 {
     QWidget::enterEvent(event);
     m_pointerInside = true;
+    // A tile met before the pointer was known to be inside rested unhovered.
+    m_hovered.reset();
+    setHovered(indexAt(event->position()));
     if (m_actions.onHover)
         m_actions.onHover(true);
 }
@@ -648,8 +770,7 @@ void ContactSheetView::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
     m_pointerInside = false;
-    m_hovered.reset();
-    update();
+    setHovered(std::nullopt);
     if (m_actions.onHover)
         m_actions.onHover(false);
 }

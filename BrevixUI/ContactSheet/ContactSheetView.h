@@ -5,12 +5,14 @@
 // keys and focus through its actions; it changes nothing itself.
 //
 // Tiles ask the thumbnail cache on every paint and never wait. A picture in work is drawn from a
-// grey version made once per decoded picture and cross-faded into colour when it develops; the
-// running sheen runs on one clock for the whole sheet, stopped when nothing runs and never
-// started under reduced motion.
+// grey version made once per decoded picture and cross-faded into colour when it develops. The
+// develop, the hover and the chips ease per tile (TileMotion) and the running sheen sweeps, all
+// on one clock for the whole sheet that runs only while something moves; under reduced motion
+// the sheen never starts, and only the chips' fade is left.
 
 #include "BrevixUI/ContactSheet/SheetLayout.h"
 #include "BrevixUI/ContactSheet/SheetTilePlan.h"
+#include "BrevixUI/ContactSheet/TileMotion.h"
 #include "BrevixUI/ContactSheet/TilesAccessible.h"
 #include "BrevixUI/Stage/StagePlan.h"
 
@@ -64,11 +66,17 @@ public:
     // The tile's rectangle in widget coordinates.
     QRectF tileRect(int index) const;
     std::optional<int> indexAt(QPointF widgetPoint) const;
-    bool sheenRuns() const { return m_clock.isActive(); }
+    // The sheet's one clock: running while a sheen sweeps or a tile's values are on their way.
+    bool clockRuns() const { return m_clock.isActive(); }
+    // Where the tile of picture `id` is on its way now.
+    SheetTile::Frame tileMotion(int id) const { return m_motion.at(id, m_time.elapsed()); }
     // The tiles the last paint drew.
     int paintedTiles() const { return m_paintedTiles; }
     // A tile's picture for this paint, the grey version while in work.
     QImage greyVersion(const QImage& picture);
+    // `picture` scaled once to `pixels` for the tiles in view, so that a scrolling strip copies
+    // its tiles' pictures instead of scaling each again every frame.
+    QImage fitted(const QImage& picture, QSize pixels, double ratio);
 
     // Each tile to assistive technology.
     int tileCount() const override { return int(m_plan.items.size()); }
@@ -99,7 +107,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void paintTile(QPainter& painter, int index, const QRectF& rect);
+    void paintTile(QPainter& painter, int index, const QRectF& rect, qint64 now);
     void setFocusedID(std::optional<int> id);
     void moveFocus(int fromIndex, TileMove move, bool extend);
     void landOn(int index, std::optional<int> fromID, bool extend);
@@ -111,7 +119,12 @@ private:
     bool reducesMotion() const;
     int indexOfID(std::optional<int> id) const;
     void tellTilesSelected(const Stage::ContactSheetPlan& before);
-    double developOpacity(int id, SheetTile::RunState state) const;
+    SheetTile::Overlays overlaysOf(const BatchItem& item, SheetTile::RunState state) const;
+    // Aims the tile at `index` at where it now rests; aimAll() every tile, after a new plan.
+    void aimTile(int index);
+    void aimAll();
+    void setHovered(std::optional<int> index);
+    void paintChips(QPainter& p, const QRectF& r, int id, const SheetTile::Frame& frame, const QColor& onMedia);
 
     ThumbnailCache& m_thumbnails;
     Actions m_actions;
@@ -129,12 +142,29 @@ private:
     bool m_pointerInside = false;
     std::optional<QPointF> m_pressAt; // a press that may still become a click
     OverlayScrollBar* m_bar = nullptr;
-    // The sheet's one clock for the sheen and the develop fades.
+    // The sheet's one clock for the sheen and the tiles' eased values.
     QTimer m_clock;
     QElapsedTimer m_time;
     QHash<int, SheetTile::RunState> m_states;
-    QHash<int, qint64> m_developedAt; // ms on m_time
+    bool m_anyRunning = false;
+    SheetTile::TileMotion m_motion;
+    // What each tile's chips showed last, so that chips fading out still show what they said.
+    struct ChipsShown
+    {
+        bool ownSettings = false;
+        std::optional<int> saving; // percent
+        bool changedSinceSaved = false;
+    };
+    QHash<int, ChipsShown> m_chipsShown;
     QHash<qint64, QImage> m_grey;     // by the decoded picture's cache key
+    // Pictures scaled for the tiles in view, by the picture's cache key and size in pixels; those
+    // the last paint did not use are let go after it.
+    struct Fitted
+    {
+        QImage image;
+        bool used = false;
+    };
+    QHash<std::pair<qint64, quint64>, Fitted> m_fitted;
 };
 
 // The grid in the main window's stage, fed from the app model: the stage's contact-sheet plan,

@@ -90,11 +90,25 @@ OwnSettingsTag::OwnSettingsTag(DefaultsStore& store, QWidget* parent) : OwnSetti
 
 OwnSettingsChip::OwnSettingsChip(DefaultsStore& store, QWidget* parent) : OwnSettingsLabelMarker(Style::chip, store, parent) {}
 
+namespace {
+
+UIFont chipLabel(double textScalePercent)
+{
+    return UIFont(11 * textScalePercent / 100.0, Tokens::FontWeight::semibold);
+}
+
+}
+
 QRectF OwnSettingsChip::paint(QPainter& painter, QPointF topLeft, double textScalePercent, const ThemedColor& colours)
 {
-    const UIFont label(11 * textScalePercent / 100.0, Tokens::FontWeight::semibold);
+    const UIFont label = chipLabel(textScalePercent);
     paintLabel(painter, topLeft, Style::chip, label, colours, painter.device()->devicePixelRatioF());
     return QRectF(topLeft, idealSize(label));
+}
+
+QSizeF OwnSettingsChip::size(double textScalePercent)
+{
+    return idealSize(chipLabel(textScalePercent));
 }
 
 OwnSettingsDot::OwnSettingsDot(QWidget* parent) : QWidget(parent)

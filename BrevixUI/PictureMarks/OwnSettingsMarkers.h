@@ -67,6 +67,8 @@ public:
     // The chip with its top-left corner at `topLeft` at a text size in use (percent), for views that paint
     // their tiles themselves; gives the rectangle it took.
     static QRectF paint(QPainter& painter, QPointF topLeft, double textScalePercent, const ThemedColor& colours);
+    // The size paint() takes, for laying the chip out before it is drawn.
+    static QSizeF size(double textScalePercent);
 };
 
 class OwnSettingsDot : public QWidget {

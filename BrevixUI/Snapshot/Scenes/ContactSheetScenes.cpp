@@ -31,9 +31,9 @@ Scene scene(SheetScene sheet)
                 const QList<BatchItem> items = sheet.items();
                 auto cache = std::make_unique<ThumbnailCache>();
                 sheet.thumbnails(*cache, items);
-                std::unique_ptr<QWidget> view = contactSheet(items, std::move(cache));
-                auto* grid = static_cast<ContactSheetView*>(view.get());
-                Stage::ContactSheetPlan plan = grid->plan();
+                // The whole plan at once: a second plan would set the tiles' chips on their way.
+                Stage::ContactSheetPlan plan;
+                plan.items = items;
                 plan.isSelecting = sheet.picking;
                 plan.ticked = sheet.ticked;
                 if (sheet.sizeLine) {
@@ -42,8 +42,7 @@ Scene scene(SheetScene sheet)
                         lines.insert(item.id, sheet.sizeLine(item));
                     plan.sizeLines = lines;
                 }
-                grid->setPlan(plan);
-                return view;
+                return contactSheet(plan, std::move(cache));
             },
             size};
 }
@@ -66,13 +65,18 @@ void sampleThumbnails(ThumbnailCache& cache, const QList<BatchItem>& items)
 
 std::unique_ptr<QWidget> contactSheet(const QList<BatchItem>& items, std::unique_ptr<ThumbnailCache> thumbnails)
 {
+    Stage::ContactSheetPlan plan;
+    plan.items = items;
+    return contactSheet(plan, std::move(thumbnails));
+}
+
+std::unique_ptr<QWidget> contactSheet(const Stage::ContactSheetPlan& plan, std::unique_ptr<ThumbnailCache> thumbnails)
+{
     ContactSheetView::Actions actions;
     actions.onOpen = [](const BatchItem&) {};
     actions.onPick = [](const BatchItem&, bool) {};
     auto view = std::make_unique<ContactSheetView>(*thumbnails, std::move(actions));
     thumbnails.release()->setParent(view.get());
-    Stage::ContactSheetPlan plan;
-    plan.items = items;
     view->setPlan(plan);
     return view;
 }

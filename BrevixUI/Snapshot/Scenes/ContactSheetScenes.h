@@ -5,6 +5,7 @@
 #include "BrevixUI/Snapshot/ProofScene.h"
 
 #include "BrevixCore/Batch/BatchItem.h"
+#include "BrevixUI/Stage/StagePlan.h"
 
 #include <QList>
 
@@ -19,6 +20,8 @@ namespace Snapshotter {
 // The proofs' contact sheet: the items over `thumbnails` (which it keeps while it lives), automatic
 // density, opening and picking doing nothing, no crop button, no menu.
 std::unique_ptr<QWidget> contactSheet(const QList<BatchItem>& items, std::unique_ptr<ThumbnailCache> thumbnails);
+// The same for a whole plan (select mode, ticks, size captions): the tiles start at rest in it.
+std::unique_ptr<QWidget> contactSheet(const Stage::ContactSheetPlan& plan, std::unique_ptr<ThumbnailCache> thumbnails);
 
 // The sample batch: each picture that is not failed gets the thumbnail of its position.
 void sampleThumbnails(ThumbnailCache& cache, const QList<BatchItem>& items);

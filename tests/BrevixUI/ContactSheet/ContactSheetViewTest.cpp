@@ -188,19 +188,74 @@ TEST(ContactSheetView, theFittedGridHasNothingToPanSoASlippingPressStillClicks)
     EXPECT_FALSE(s.view->findChild<OverlayScrollBar*>()->isVisible());
 }
 
-TEST(ContactSheetView, theClockRunsOnlyWhileAPictureRunsAndMotionIsAllowed)
+TEST(ContactSheetView, theClockRunsWhileAPictureRunsUnlessMotionIsReduced)
 {
+    // Queued while the batch is idle, nothing saved yet: in colour, no chips, nothing to move.
     QList<BatchItem> items = numberedItems(3);
+    for (BatchItem& item : items) {
+        item.status = ItemStatus::queued();
+        item.compressedBytes.reset();
+    }
     Sheet s(items);
     s.view->show();
-    EXPECT_FALSE(s.view->sheenRuns());
+    EXPECT_FALSE(s.view->clockRuns()) << "no timer while idle";
     Stage::ContactSheetPlan plan = s.view->plan();
     plan.items[1].status = ItemStatus::processing();
     s.view->setPlan(plan);
-    EXPECT_TRUE(s.view->sheenRuns());
-    DesignEnvironment::setReduceMotion(&*s.view, true);
+    EXPECT_TRUE(s.view->clockRuns()) << "the sheen";
+    QTRY_COMPARE_WITH_TIMEOUT(s.view->tileMotion(2).grey, 1.0, 2000);
+    EXPECT_TRUE(s.view->clockRuns()) << "the sheen goes on once the grey has arrived";
+
+    plan.items[1].status = ItemStatus::ready();
+    plan.items[1].compressedBytes = 1'000'000;
     s.view->setPlan(plan);
-    EXPECT_FALSE(s.view->sheenRuns());
+    EXPECT_TRUE(s.view->clockRuns()) << "the develop";
+    EXPECT_GT(s.view->tileMotion(2).grey, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.view->clockRuns(), 2000);
+    EXPECT_EQ(s.view->tileMotion(2).grey, 0);
+
+    DesignEnvironment::setReduceMotion(&*s.view, true);
+    plan.items[1].status = ItemStatus::queued();
+    plan.items[1].compressedBytes.reset();
+    s.view->setPlan(plan);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.view->clockRuns(), 2000); // its saving chip fades out
+    plan.items[1].status = ItemStatus::processing();
+    s.view->setPlan(plan);
+    EXPECT_FALSE(s.view->clockRuns()) << "no sheen";
+    EXPECT_EQ(s.view->tileMotion(2).grey, 1) << "grey at once";
+}
+
+TEST(ContactSheetView, theHoverAndTheChipsEaseOnTheSheetsClockWhichThenStops)
+{
+    Sheet s(numberedItems(3));
+    s.view->show();
+    const QPointF at = s.view->tileRect(0).center();
+    QEnterEvent enter(at, at, s.view->mapToGlobal(at));
+    QApplication::sendEvent(&*s.view, &enter);
+    EXPECT_TRUE(s.view->clockRuns());
+    EXPECT_LT(s.view->tileMotion(1).zoom, 1) << "on its way";
+    EXPECT_EQ(s.view->tileMotion(2).zoom, 0) << "only the tile under the pointer";
+    QTRY_VERIFY_WITH_TIMEOUT(!s.view->clockRuns(), 2000);
+    const SheetTile::Frame hovered = s.view->tileMotion(1);
+    EXPECT_EQ(hovered.zoom, 1);
+    EXPECT_EQ(hovered.label, 1);
+
+    s.view->setShowsOverlays(false);
+    EXPECT_TRUE(s.view->clockRuns()) << "the chips leave";
+    EXPECT_GT(s.view->tileMotion(2).chips, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.view->clockRuns(), 2000);
+    EXPECT_EQ(s.view->tileMotion(2).chips, 0);
+
+    // Reduced motion: the hover at once, the chips by a plain fade.
+    DesignEnvironment::setReduceMotion(&*s.view, true);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&*s.view, &leave);
+    EXPECT_EQ(s.view->tileMotion(1).zoom, 0);
+    EXPECT_FALSE(s.view->clockRuns());
+    s.view->setShowsOverlays(true);
+    EXPECT_TRUE(s.view->clockRuns());
+    EXPECT_EQ(s.view->tileMotion(2).chipsScale, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.view->clockRuns(), 2000);
 }
 
 TEST(ContactSheetView, greyVersionsAreMadeOncePerPicture)
