@@ -31,6 +31,15 @@ struct Pair {
 };
 
 Pair of(Set set);
+
+// The pair the platform encoder writes a picture with: the standard pair, except that a greyscale
+// picture from libjpeg quality 82 up takes the MS-SSIM pair's luma table. On greyscale photographs
+// that table needs 5-7 % fewer bytes for the same SSIMULACRA2 at qualities 87-93 (settings
+// 0.85-0.9), where the standard's coarse high frequencies cost grain and texture; below about 80
+// the standard pair is the smaller one. Colour pictures are unchanged: there jpegli's file is
+// mostly the one kept at these qualities.
+Pair forPicture(bool greyscale, int libjpegQuality);
+constexpr int kGreyFineTablesFrom = 82;
 const char* name(Set set);
 
 }
