@@ -216,6 +216,36 @@ QString sharpScript()
         .arg(QString::fromLocal8Bit(folder));
 }
 
+// cjpeg's file at a quality, with its defaults or with -optimize -progressive, scored.
+std::optional<Scored> cjpegAt(const Photo& photo, const QString& cjpeg, int q, bool optimised)
+{
+    const QString out = scratch("tool.jpg");
+    QStringList arguments{QStringLiteral("-quality"), QString::number(q)};
+    if (optimised)
+        arguments << QStringLiteral("-optimize") << QStringLiteral("-progressive");
+    arguments << QStringLiteral("-outfile") << out << photo.ppm;
+    return scoreTool(photo, cjpeg, arguments, out, false);
+}
+
+// MozJPEG's file at a quality (through sharp: node and the script above), scored.
+std::optional<Scored> mozjpegAt(const Photo& photo, const QString& node, const QString& sharp, int q)
+{
+    const QString out = scratch("tool.jpg");
+    return scoreTool(photo, node, {QStringLiteral("-e"), sharp, photo.png, out, QString::number(q)}, out, false);
+}
+
+// The pipeline's file for a photo and its score.
+std::optional<std::pair<Codec::Result, Scored>> keptFile(const Photo& photo, const CompressionSettings& settings)
+{
+    const auto result = Codec::encode(photo.png, settings, CropChoice::centred(), {}, {}, 0);
+    if (!result)
+        return std::nullopt;
+    const auto kept = scoreBytes(photo, result.value().data, "kept.jpg", false);
+    if (!kept)
+        return std::nullopt;
+    return std::pair { result.value(), *kept };
+}
+
 // Where a rate-quality curve (points by rising quality) reaches a score: the bytes and the libjpeg
 // quality, log-linear in bytes and linear in quality between the two points around it.
 std::optional<std::pair<double, double>> onCurve(const std::vector<Scored>& curve, double score)
@@ -287,14 +317,13 @@ void BM_KeptJpegAgainstTools(benchmark::State& state)
     for (auto _ : state) {
         for (const Photo& photo : photos()) {
             const CompressionSettings settings = jpegSettings(setting);
-            const auto result = Codec::encode(photo.png, settings, CropChoice::centred(), {}, {}, 0);
-            if (!result)
+            const auto file = keptFile(photo, settings);
+            if (!file)
                 continue;
-            const auto kept = scoreBytes(photo, result.value().data, "kept.jpg", false);
-            if (!kept)
-                continue;
+            const Codec::Result& result = file->first;
+            const Scored* kept = &file->second;
             ++n;
-            keptJpegli += result.value().usedJpegli ? 1 : 0;
+            keptJpegli += result.usedJpegli ? 1 : 0;
             keptScores += kept->score;
             // The platform file alone, as the pipeline would have written it.
             JpegEncoder::Options options;
@@ -320,27 +349,21 @@ void BM_KeptJpegAgainstTools(benchmark::State& state)
             const QString out = scratch("tool.jpg");
             if (perPhoto == QByteArray("only")) {
                 std::printf("  %-20s %s kept %lld B at %.1f, platform %s\n", qPrintable(photo.name),
-                    result.value().usedJpegli ? "jpegli  " : "platform", (long long)kept->bytes, kept->score, qPrintable(platformNote));
+                    result.usedJpegli ? "jpegli  " : "platform", (long long)kept->bytes, kept->score, qPrintable(platformNote));
                 continue;
             }
             if (!cjpeg.isEmpty()) {
-                const auto t = bytesAtScore(kept->score, [&](int q) {
-                    return scoreTool(photo, cjpeg, {QStringLiteral("-quality"), QString::number(q), QStringLiteral("-optimize"),
-                        QStringLiteral("-progressive"), QStringLiteral("-outfile"), out, photo.ppm}, out, false);
-                });
+                const auto t = bytesAtScore(kept->score, [&](int q) { return cjpegAt(photo, cjpeg, q, true); });
                 if (t) {
                     vsTurbo.add(double(kept->bytes) / *t);
                     if (!perPhoto.isEmpty())
                         std::printf("  %-20s %s kept %lld B at %.1f, platform %s; vs cjpeg -optimize -progressive %.3f\n",
-                            qPrintable(photo.name), result.value().usedJpegli ? "jpegli  " : "platform",
+                            qPrintable(photo.name), result.usedJpegli ? "jpegli  " : "platform",
                             (long long)kept->bytes, kept->score, qPrintable(platformNote), double(kept->bytes) / *t);
                 }
             }
             if (!cjpeg.isEmpty()) {
-                const auto t = bytesAtScore(kept->score, [&](int q) {
-                    return scoreTool(photo, cjpeg, {QStringLiteral("-quality"), QString::number(q), QStringLiteral("-outfile"),
-                        out, photo.ppm}, out, false);
-                });
+                const auto t = bytesAtScore(kept->score, [&](int q) { return cjpegAt(photo, cjpeg, q, false); });
                 if (t) {
                     vsTurboDefaults.add(double(kept->bytes) / *t);
                     if (!perPhoto.isEmpty())
@@ -356,9 +379,7 @@ void BM_KeptJpegAgainstTools(benchmark::State& state)
                     vsJpegli.add(double(kept->bytes) / *t);
             }
             if (!sharp.isEmpty()) {
-                const auto t = bytesAtScore(kept->score, [&](int q) {
-                    return scoreTool(photo, node, {QStringLiteral("-e"), sharp, photo.png, out, QString::number(q)}, out, false);
-                });
+                const auto t = bytesAtScore(kept->score, [&](int q) { return mozjpegAt(photo, node, sharp, q); });
                 if (t)
                     vsMoz.add(double(kept->bytes) / *t);
             }
@@ -412,16 +433,13 @@ void BM_TargetSizeAgainstTools(benchmark::State& state)
         for (const Photo& photo : photos()) {
             CompressionSettings settings = preset;
             settings.targetBytes = qint64(std::llround(bytesPerPixel * photo.picture.width * photo.picture.height));
-            const auto result = Codec::encode(photo.png, settings, CropChoice::centred(), {}, {}, 0);
-            if (!result)
+            const auto file = keptFile(photo, settings);
+            if (!file)
                 continue;
-            const auto kept = scoreBytes(photo, result.value().data, "kept.jpg", false);
-            if (!kept)
-                continue;
+            const Scored* kept = &file->second;
             ++n;
-            jpegliKept += result.value().usedJpegli ? 1 : 0;
+            jpegliKept += file->first.usedJpegli ? 1 : 0;
             reached += kept->bytes <= settings.targetBytes ? 1 : 0;
-            const QString out = scratch("tool.jpg");
             const auto against = [&](Tally& tally, const std::function<std::optional<Scored>(int)>& encodeAndScore) {
                 const auto score = scoreAtBytes(ladderCurve(encodeAndScore), double(kept->bytes));
                 if (!score)
@@ -431,23 +449,15 @@ void BM_TargetSizeAgainstTools(benchmark::State& state)
                 tally.oursHigher += kept->score > *score ? 1 : 0;
                 return QString::number(*score, 'f', 1);
             };
-            const QString t = against(turbo, [&](int q) {
-                return scoreTool(photo, cjpeg, {QStringLiteral("-quality"), QString::number(q), QStringLiteral("-optimize"),
-                    QStringLiteral("-progressive"), QStringLiteral("-outfile"), out, photo.ppm}, out, false);
-            });
-            const QString d = against(turboDefaults, [&](int q) {
-                return scoreTool(photo, cjpeg, {QStringLiteral("-quality"), QString::number(q), QStringLiteral("-outfile"), out,
-                    photo.ppm}, out, false);
-            });
+            const QString t = against(turbo, [&](int q) { return cjpegAt(photo, cjpeg, q, true); });
+            const QString d = against(turboDefaults, [&](int q) { return cjpegAt(photo, cjpeg, q, false); });
             QString m = QStringLiteral("-");
             if (!sharp.isEmpty())
-                m = against(moz, [&](int q) {
-                    return scoreTool(photo, node, {QStringLiteral("-e"), sharp, photo.png, out, QString::number(q)}, out, false);
-                });
+                m = against(moz, [&](int q) { return mozjpegAt(photo, node, sharp, q); });
             ours.sum += kept->score;
             ++ours.n;
             std::printf("  %-20s %s %lld B (target %lld) at %.1f; same bytes: cjpeg %s, cjpeg -optimize -progressive %s, MozJPEG %s\n",
-                qPrintable(photo.name), result.value().usedJpegli ? "jpegli  " : "platform", (long long)kept->bytes,
+                qPrintable(photo.name), file->first.usedJpegli ? "jpegli  " : "platform", (long long)kept->bytes,
                 (long long)settings.targetBytes, kept->score, qPrintable(d), qPrintable(t), qPrintable(m));
         }
     }

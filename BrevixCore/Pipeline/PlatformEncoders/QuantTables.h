@@ -33,13 +33,13 @@ struct Pair {
 Pair of(Set set);
 
 // The pair the platform encoder writes a picture with: the standard pair, except that a greyscale
-// picture from libjpeg quality 82 up takes the MS-SSIM pair's luma table. On greyscale photographs
-// that table needs 5-7 % fewer bytes for the same SSIMULACRA2 at qualities 87-93 (settings
-// 0.85-0.9), where the standard's coarse high frequencies cost grain and texture; below about 80
-// the standard pair is the smaller one. Colour pictures are unchanged: there jpegli's file is
-// mostly the one kept at these qualities.
+// picture from libjpeg quality 85 up takes the MS-SSIM pair's luma table. On greyscale photographs
+// that table needs 3-7 % fewer bytes for the same SSIMULACRA2 at the qualities of settings 0.85
+// and 0.9 (bench/jpeg_size_bench, BM_PlatformTables); at 80 and below the standard pair is as
+// small or smaller. Colour pictures keep the standard pair: at these qualities jpegli's file is
+// mostly the one kept for them.
 Pair forPicture(bool greyscale, int libjpegQuality);
-constexpr int kGreyFineTablesFrom = 82;
+constexpr int kGreyFineTablesFrom = 85;
 const char* name(Set set);
 
 }

@@ -115,7 +115,7 @@ TEST(JpegEncoder, WritesTheBaseTablesInTheirOrder)
     }
 }
 
-// A greyscale picture from libjpeg quality 82 up is written with the finer MS-SSIM luma table;
+// A greyscale picture from libjpeg quality 85 up is written with the finer MS-SSIM luma table;
 // colour pictures, and greyscale ones below it, keep the standard pair.
 TEST(JpegEncoder, GreyscalePicturesTakeFinerLumaTablesAtHighQuality)
 {
@@ -128,8 +128,8 @@ TEST(JpegEncoder, GreyscalePicturesTakeFinerLumaTablesAtHighQuality)
         QuantTables::Set luma;
     } cases[] = {
         { &grey, 90, QuantTables::Set::msSsim },
-        { &grey, 82, QuantTables::Set::msSsim },
-        { &grey, 81, QuantTables::standard },
+        { &grey, 85, QuantTables::Set::msSsim },
+        { &grey, 84, QuantTables::standard },
         { &colour, 90, QuantTables::standard },
     };
     for (const auto& c : cases) {
