@@ -11,6 +11,8 @@
 //   node_modules/sharp), MozJPEG at the kept file's SSIMULACRA2, read off each tool's rate-quality
 //   curve (a ladder of ten qualities, log-linear between them). Printed: the geometric-mean byte
 //   ratio kept / tool, and how often each of our encoders was kept.
+// - BM_TargetSizeAgainstTools: the target-size presets (email, MLS: 0 and 1) with their targets
+//   scaled to each photo; the score our file reaches against the tools' files of the same bytes.
 // - BM_JpegEqualLook: at a setting, the libjpeg quality at which our platform encoder's file
 //   scores jpegli's file's SSIMULACRA2 at that setting (the Linux mapping's table is made of these
 //   medians), beside the mapped one.
@@ -123,7 +125,11 @@ const std::vector<Photo>& photos()
         int index = 0;
         const auto [shard, shards] = shardOfRun();
         int position = 0;
+        // TESSARY_BENCH_ONLY=name,name keeps only the photographs of those names.
+        const QStringList only = QString::fromLocal8Bit(qgetenv("TESSARY_BENCH_ONLY")).split(QLatin1Char(','), Qt::SkipEmptyParts);
         for (const QString& file : skimagePhotos() + benchFolderPhotos()) {
+            if (!only.isEmpty() && !only.contains(QFileInfo(file).completeBaseName()))
+                continue;
             if (position++ % shards != shard)
                 continue;
             const auto png = Codec::encode(file, reference, CropChoice::centred(), {}, {}, 0);
@@ -210,6 +216,36 @@ QString sharpScript()
         .arg(QString::fromLocal8Bit(folder));
 }
 
+// cjpeg's file at a quality, with its defaults or with -optimize -progressive, scored.
+std::optional<Scored> cjpegAt(const Photo& photo, const QString& cjpeg, int q, bool optimised)
+{
+    const QString out = scratch("tool.jpg");
+    QStringList arguments{QStringLiteral("-quality"), QString::number(q)};
+    if (optimised)
+        arguments << QStringLiteral("-optimize") << QStringLiteral("-progressive");
+    arguments << QStringLiteral("-outfile") << out << photo.ppm;
+    return scoreTool(photo, cjpeg, arguments, out, false);
+}
+
+// MozJPEG's file at a quality (through sharp: node and the script above), scored.
+std::optional<Scored> mozjpegAt(const Photo& photo, const QString& node, const QString& sharp, int q)
+{
+    const QString out = scratch("tool.jpg");
+    return scoreTool(photo, node, {QStringLiteral("-e"), sharp, photo.png, out, QString::number(q)}, out, false);
+}
+
+// The pipeline's file for a photo and its score.
+std::optional<std::pair<Codec::Result, Scored>> keptFile(const Photo& photo, const CompressionSettings& settings)
+{
+    const auto result = Codec::encode(photo.png, settings, CropChoice::centred(), {}, {}, 0);
+    if (!result)
+        return std::nullopt;
+    const auto kept = scoreBytes(photo, result.value().data, "kept.jpg", false);
+    if (!kept)
+        return std::nullopt;
+    return std::pair { result.value(), *kept };
+}
+
 // Where a rate-quality curve (points by rising quality) reaches a score: the bytes and the libjpeg
 // quality, log-linear in bytes and linear in quality between the two points around it.
 std::optional<std::pair<double, double>> onCurve(const std::vector<Scored>& curve, double score)
@@ -226,9 +262,24 @@ std::optional<std::pair<double, double>> onCurve(const std::vector<Scored>& curv
     return std::nullopt;
 }
 
+// Where a rate-quality curve reaches a byte count: the score there, linear in score and log-linear
+// in bytes between the two points around it.
+std::optional<double> scoreAtBytes(const std::vector<Scored>& curve, double bytes)
+{
+    for (size_t i = 1; i < curve.size(); ++i) {
+        const Scored& a = curve[i - 1];
+        const Scored& b = curve[i];
+        if (a.bytes <= bytes && bytes <= b.bytes && b.bytes > a.bytes) {
+            const double t = (std::log(bytes) - std::log(double(a.bytes))) / (std::log(double(b.bytes)) - std::log(double(a.bytes)));
+            return a.score + t * (b.score - a.score);
+        }
+    }
+    return std::nullopt;
+}
+
 // An outside encoder's bytes at a score, read off its rate-quality curve at a fixed ladder of
 // qualities: every setting of a run reads the same (cached) curve instead of bisecting again.
-std::optional<double> bytesAtScore(double score, const std::function<std::optional<Scored>(int)>& encodeAndScore)
+std::vector<Scored> ladderCurve(const std::function<std::optional<Scored>(int)>& encodeAndScore)
 {
     static const int ladder[] = {20, 35, 50, 62, 72, 80, 86, 91, 95, 98};
     std::vector<Scored> curve;
@@ -238,7 +289,12 @@ std::optional<double> bytesAtScore(double score, const std::function<std::option
             curve.push_back(*s);
         }
     }
-    const auto point = onCurve(curve, score);
+    return curve;
+}
+
+std::optional<double> bytesAtScore(double score, const std::function<std::optional<Scored>(int)>& encodeAndScore)
+{
+    const auto point = onCurve(ladderCurve(encodeAndScore), score);
     return point ? std::optional(point->first) : std::nullopt;
 }
 
@@ -253,46 +309,66 @@ void BM_KeptJpegAgainstTools(benchmark::State& state)
         state.SkipWithError("needs ssimulacra2 and photographs: run scripts/install-deps --bench");
         return;
     }
+    // TESSARY_BENCH_PER_PHOTO=1 prints each photo's files; "only" prints them without the tools.
+    const QByteArray perPhoto = qgetenv("TESSARY_BENCH_PER_PHOTO");
     GeoMean vsTurbo, vsTurboDefaults, vsJpegli, vsMoz, keptOverPlatform;
     int keptJpegli = 0, n = 0, platformBelowJpegli = 0;
     double keptScores = 0;
     for (auto _ : state) {
         for (const Photo& photo : photos()) {
             const CompressionSettings settings = jpegSettings(setting);
-            const auto result = Codec::encode(photo.png, settings, CropChoice::centred(), {}, {}, 0);
-            if (!result)
+            const auto file = keptFile(photo, settings);
+            if (!file)
                 continue;
-            const auto kept = scoreBytes(photo, result.value().data, "kept.jpg", false);
-            if (!kept)
-                continue;
+            const Codec::Result& result = file->first;
+            const Scored* kept = &file->second;
             ++n;
-            keptJpegli += result.value().usedJpegli ? 1 : 0;
+            keptJpegli += result.usedJpegli ? 1 : 0;
             keptScores += kept->score;
             // The platform file alone, as the pipeline would have written it.
             JpegEncoder::Options options;
             options.quality = Codec::imageIOQuality(settings.quality);
             options.progressive = settings.progressiveJPEG;
             options.chroma = JpegliCodec::chroma(photo.picture, settings.chromaSubsampling);
+            QString platformNote = QStringLiteral("-");
             if (const auto platform = scoreBytes(photo, JpegEncoder::encode(photo.picture, options, {}), "platform.jpg", false)) {
+                platformNote = QStringLiteral("%1 B at %2").arg(platform->bytes).arg(platform->score, 0, 'f', 1);
+                if (!perPhoto.isEmpty()) {
+                    const QByteArray platformBytes = JpegEncoder::encode(photo.picture, options, {});
+                    if (const auto j = JpegliCodec::encode(photo.picture, settings.progressiveJPEG, options.chroma, settings.quality)) {
+                        const auto js = scoreBytes(photo, *j, "jpegli-only.jpg", false);
+                        platformNote += QStringLiteral(", jpegli %1 B at %2 look %3")
+                                            .arg(j->size())
+                                            .arg(js ? js->score : 0, 0, 'f', 1)
+                                            .arg(JpegliCodec::looksTheSame(*j, platformBytes, photo.picture) ? "same" : "worse");
+                    }
+                }
                 keptOverPlatform.add(double(kept->bytes) / double(platform->bytes));
                 platformBelowJpegli += kept->score < platform->score ? 1 : 0;
             }
             const QString out = scratch("tool.jpg");
-            if (!cjpeg.isEmpty()) {
-                const auto t = bytesAtScore(kept->score, [&](int q) {
-                    return scoreTool(photo, cjpeg, {QStringLiteral("-quality"), QString::number(q), QStringLiteral("-optimize"),
-                        QStringLiteral("-progressive"), QStringLiteral("-outfile"), out, photo.ppm}, out, false);
-                });
-                if (t)
-                    vsTurbo.add(double(kept->bytes) / *t);
+            if (perPhoto == QByteArray("only")) {
+                std::printf("  %-20s %s kept %lld B at %.1f, platform %s\n", qPrintable(photo.name),
+                    result.usedJpegli ? "jpegli  " : "platform", (long long)kept->bytes, kept->score, qPrintable(platformNote));
+                continue;
             }
             if (!cjpeg.isEmpty()) {
-                const auto t = bytesAtScore(kept->score, [&](int q) {
-                    return scoreTool(photo, cjpeg, {QStringLiteral("-quality"), QString::number(q), QStringLiteral("-outfile"),
-                        out, photo.ppm}, out, false);
-                });
-                if (t)
+                const auto t = bytesAtScore(kept->score, [&](int q) { return cjpegAt(photo, cjpeg, q, true); });
+                if (t) {
+                    vsTurbo.add(double(kept->bytes) / *t);
+                    if (!perPhoto.isEmpty())
+                        std::printf("  %-20s %s kept %lld B at %.1f, platform %s; vs cjpeg -optimize -progressive %.3f\n",
+                            qPrintable(photo.name), result.usedJpegli ? "jpegli  " : "platform",
+                            (long long)kept->bytes, kept->score, qPrintable(platformNote), double(kept->bytes) / *t);
+                }
+            }
+            if (!cjpeg.isEmpty()) {
+                const auto t = bytesAtScore(kept->score, [&](int q) { return cjpegAt(photo, cjpeg, q, false); });
+                if (t) {
                     vsTurboDefaults.add(double(kept->bytes) / *t);
+                    if (!perPhoto.isEmpty())
+                        std::printf("  %-20s vs cjpeg defaults %.3f\n", qPrintable(photo.name), double(kept->bytes) / *t);
+                }
             }
             if (!cjpegli.isEmpty()) {
                 const auto t = bytesAtScore(kept->score, [&](int q) {
@@ -303,9 +379,7 @@ void BM_KeptJpegAgainstTools(benchmark::State& state)
                     vsJpegli.add(double(kept->bytes) / *t);
             }
             if (!sharp.isEmpty()) {
-                const auto t = bytesAtScore(kept->score, [&](int q) {
-                    return scoreTool(photo, node, {QStringLiteral("-e"), sharp, photo.png, out, QString::number(q)}, out, false);
-                });
+                const auto t = bytesAtScore(kept->score, [&](int q) { return mozjpegAt(photo, node, sharp, q); });
                 if (t)
                     vsMoz.add(double(kept->bytes) / *t);
             }
@@ -327,6 +401,71 @@ void BM_KeptJpegAgainstTools(benchmark::State& state)
                 " cjpegli %.4f/%d, MozJPEG %.4f/%d, kept/platform %.4f/%d\n",
         qPrintable(settingName(setting)), vsTurboDefaults.logSum, vsTurboDefaults.count, vsTurbo.logSum, vsTurbo.count,
         vsJpegli.logSum, vsJpegli.count, vsMoz.logSum, vsMoz.count, keptOverPlatform.logSum, keptOverPlatform.count);
+    std::fflush(stdout);
+}
+
+// The target-size presets: the file the search settles on against the tools' files of the same
+// size. The photo set is small (most photographs are well under the presets' long edges), so the
+// preset's target is scaled to the photo: the same bytes per pixel as the target over a 3:2
+// picture at the preset's long edge. Printed: the mean SSIMULACRA2 of our files and of each tool's
+// file of the same bytes (read off its rate-quality curve), and how often ours scores higher.
+void BM_TargetSizeAgainstTools(benchmark::State& state)
+{
+    static const char* presets[] = {"email", "mls"};
+    const QString id = QString::fromLatin1(presets[state.range(0)]);
+    const QString cjpeg = tool(QStringLiteral("cjpeg"));
+    const QString node = tool(QStringLiteral("node"));
+    const QString sharp = sharpScript();
+    if (tool(QStringLiteral("ssimulacra2")).isEmpty() || photos().empty() || cjpeg.isEmpty()) {
+        state.SkipWithError("needs ssimulacra2, cjpeg and photographs: run scripts/install-deps --bench");
+        return;
+    }
+    CompressionSettings preset;
+    Preset::withID(id)->apply(preset);
+    const double longEdge = preset.maxLongEdge > 0 ? preset.maxLongEdge : kLongEdge;
+    const double bytesPerPixel = double(preset.targetBytes) / (longEdge * std::round(longEdge * 2 / 3));
+    struct Tally {
+        double sum = 0;
+        int n = 0, oursHigher = 0;
+    } ours, turbo, turboDefaults, moz;
+    int jpegliKept = 0, reached = 0, n = 0;
+    for (auto _ : state) {
+        for (const Photo& photo : photos()) {
+            CompressionSettings settings = preset;
+            settings.targetBytes = qint64(std::llround(bytesPerPixel * photo.picture.width * photo.picture.height));
+            const auto file = keptFile(photo, settings);
+            if (!file)
+                continue;
+            const Scored* kept = &file->second;
+            ++n;
+            jpegliKept += file->first.usedJpegli ? 1 : 0;
+            reached += kept->bytes <= settings.targetBytes ? 1 : 0;
+            const auto against = [&](Tally& tally, const std::function<std::optional<Scored>(int)>& encodeAndScore) {
+                const auto score = scoreAtBytes(ladderCurve(encodeAndScore), double(kept->bytes));
+                if (!score)
+                    return QStringLiteral("-");
+                tally.sum += *score;
+                ++tally.n;
+                tally.oursHigher += kept->score > *score ? 1 : 0;
+                return QString::number(*score, 'f', 1);
+            };
+            const QString t = against(turbo, [&](int q) { return cjpegAt(photo, cjpeg, q, true); });
+            const QString d = against(turboDefaults, [&](int q) { return cjpegAt(photo, cjpeg, q, false); });
+            QString m = QStringLiteral("-");
+            if (!sharp.isEmpty())
+                m = against(moz, [&](int q) { return mozjpegAt(photo, node, sharp, q); });
+            ours.sum += kept->score;
+            ++ours.n;
+            std::printf("  %-20s %s %lld B (target %lld) at %.1f; same bytes: cjpeg %s, cjpeg -optimize -progressive %s, MozJPEG %s\n",
+                qPrintable(photo.name), file->first.usedJpegli ? "jpegli  " : "platform", (long long)kept->bytes,
+                (long long)settings.targetBytes, kept->score, qPrintable(d), qPrintable(t), qPrintable(m));
+        }
+    }
+    const auto mean = [](const Tally& t) { return t.n ? t.sum / t.n : 0.0; };
+    std::printf("%s: %d photos, target reached %d, jpegli kept %d; mean SSIMULACRA2 ours %.2f; at the same bytes cjpeg %.2f"
+                " (ours higher %d of %d), cjpeg -optimize -progressive %.2f (%d of %d), MozJPEG %.2f (%d of %d)\n",
+        qPrintable(id), n, reached, jpegliKept, mean(ours), mean(turboDefaults), turboDefaults.oursHigher, turboDefaults.n,
+        mean(turbo), turbo.oursHigher, turbo.n, mean(moz), moz.oursHigher, moz.n);
     std::fflush(stdout);
 }
 
@@ -579,6 +718,7 @@ void BM_OtherFormatsAgainstTools(benchmark::State& state)
 // 0 stands for the web preset.
 BENCHMARK(BM_KeptJpegAgainstTools)->ArgName("setting")->Arg(50)->Arg(60)->Arg(70)->Arg(75)->Arg(80)->Arg(85)->Arg(90)->Arg(0)
     ->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_TargetSizeAgainstTools)->ArgName("preset")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_JpegEqualLook)->ArgName("setting")->DenseRange(30, 100, 10)->Arg(75)->Arg(85)->Arg(95)
     ->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_PlatformTables)->ArgName("tables")->DenseRange(0, int(QuantTables::all.size()) - 1)

@@ -100,7 +100,8 @@ bool compress(const Picture& picture, const RowLayout& layout, const JpegEncoder
     jpeg_set_defaults(&info);
     const int quality = options.fixedLibjpegQuality > 0 ? std::min(options.fixedLibjpegQuality, 100)
                                                         : JpegEncoder::libjpegQuality(options.quality);
-    const QuantTables::Pair tables = QuantTables::of(options.tables);
+    const QuantTables::Pair tables = options.tables ? QuantTables::of(*options.tables)
+                                                    : QuantTables::forPicture(layout.grey, quality);
     const int scale = jpeg_quality_scaling(quality);
     jpeg_add_quant_table(&info, 0, tables.luma, scale, TRUE);
     jpeg_add_quant_table(&info, 1, tables.chroma, scale, TRUE);

@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QVariantMap>
 
+#include <optional>
+
 namespace JpegEncoder {
 struct Options {
     double quality = 0.4; // the platform quality 0...1 (Codec::imageIOQuality of the setting)
@@ -18,9 +20,9 @@ struct Options {
     // A libjpeg quality (1...100) to encode at instead of the one mapped from `quality`; 0 maps.
     // For measuring the mapping itself (bench/); `quality` still picks the automatic chroma.
     int fixedLibjpegQuality = 0;
-    // The base quantisation tables, scaled by the libjpeg quality. Others than the standard ones
-    // are for measuring (bench/).
-    QuantTables::Set tables = QuantTables::standard;
+    // The base quantisation tables, scaled by the libjpeg quality; none: the encoder's own choice
+    // for the picture (QuantTables::forPicture). A set named here is for measuring (bench/).
+    std::optional<QuantTables::Set> tables;
 };
 
 // libjpeg's 1...100 scale for a platform quality, through the setting it was mapped from

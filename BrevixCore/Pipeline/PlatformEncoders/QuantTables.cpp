@@ -109,6 +109,14 @@ QuantTables::Pair QuantTables::of(Set set)
     return { annexKLuma, annexKChroma };
 }
 
+QuantTables::Pair QuantTables::forPicture(bool greyscale, int libjpegQuality)
+{
+    const Pair pair = of(standard);
+    if (greyscale && libjpegQuality >= kGreyFineTablesFrom)
+        return { of(Set::msSsim).luma, pair.chroma };
+    return pair;
+}
+
 const char* QuantTables::name(Set set)
 {
     switch (set) {

@@ -31,6 +31,15 @@ struct Pair {
 };
 
 Pair of(Set set);
+
+// The pair the platform encoder writes a picture with: the standard pair, except that a greyscale
+// picture from libjpeg quality 85 up takes the MS-SSIM pair's luma table. On greyscale photographs
+// that table needs 3-7 % fewer bytes for the same SSIMULACRA2 at the qualities of settings 0.85
+// and 0.9 (bench/jpeg_size_bench, BM_PlatformTables); at 80 and below the standard pair is as
+// small or smaller. Colour pictures keep the standard pair: at these qualities jpegli's file is
+// mostly the one kept for them.
+Pair forPicture(bool greyscale, int libjpegQuality);
+constexpr int kGreyFineTablesFrom = 85;
 const char* name(Set set);
 
 }

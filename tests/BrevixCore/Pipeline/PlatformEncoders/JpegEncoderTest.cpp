@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -109,6 +112,36 @@ TEST(JpegEncoder, WritesTheBaseTablesInTheirOrder)
             EXPECT_EQ(tables.at(0)[k], std::min<int>(int(base.luma[k]), 255)) << QuantTables::name(set) << " " << k;
             EXPECT_EQ(tables.at(1)[k], std::min<int>(int(base.chroma[k]), 255)) << QuantTables::name(set) << " " << k;
         }
+    }
+}
+
+// A greyscale picture from libjpeg quality 85 up is written with the finer MS-SSIM luma table;
+// colour pictures, and greyscale ones below it, keep the standard pair.
+TEST(JpegEncoder, GreyscalePicturesTakeFinerLumaTablesAtHighQuality)
+{
+    QImage greyImage = PictureFixtures::quadrants(64, 48).convertToFormat(QImage::Format_Grayscale8);
+    const Picture grey = Picture::fromQImage(greyImage.convertToFormat(QImage::Format_RGB32));
+    const Picture colour = Picture::fromQImage(PictureFixtures::quadrants(64, 48));
+    const struct {
+        const Picture* picture;
+        int quality;
+        QuantTables::Set luma;
+    } cases[] = {
+        { &grey, 90, QuantTables::Set::msSsim },
+        { &grey, 85, QuantTables::Set::msSsim },
+        { &grey, 84, QuantTables::standard },
+        { &colour, 90, QuantTables::standard },
+    };
+    for (const auto& c : cases) {
+        JpegEncoder::Options options { 0.6, false, ChromaSubsampling::half };
+        options.fixedLibjpegQuality = c.quality;
+        const auto tables = quantTables(JpegEncoder::encode(*c.picture, options, {}));
+        ASSERT_FALSE(tables.empty());
+        const int scale = 200 - 2 * c.quality;
+        const unsigned int* base = QuantTables::of(c.luma).luma;
+        for (int k = 0; k < 64; ++k)
+            EXPECT_EQ(tables.at(0)[k], std::clamp(int((base[k] * scale + 50) / 100), 1, 255)) << c.quality << " " << k;
+        EXPECT_EQ(tables.size(), c.picture == &grey ? 1u : 2u);
     }
 }
 
