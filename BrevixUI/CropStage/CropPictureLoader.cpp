@@ -3,9 +3,12 @@
 #include "BrevixUI/PreviewPictures/DisplayPicture.h"
 
 #include "BrevixCore/Engine/CodecFileChecks.h"
+#include "BrevixCore/Pipeline/Geometry/ColourConversion.h"
 #include "BrevixCore/Pipeline/Geometry/OrientationDrawing.h"
 #include "BrevixCore/Settings/PictureSize.h"
 #include "Platform/ImageIO/ImageSource.h"
+#include "Platform/ImageIO/OrientationTransform.h"
+#include "Platform/ImageIO/SourceBytes.h"
 
 #include <QFutureWatcher>
 #include <QThreadPool>
@@ -39,33 +42,60 @@ void CropPictureLoader::load(const QString& path, const Orientation& orientation
                                          [decode = m_decode, path, orientation] { return decode(path, orientation); }));
 }
 
+namespace {
+
+// A JPEG shrinks in its inverse DCT, straight into the screen's pixels; the file's orientation is
+// still to apply. Every other format is decoded to the exact size, upright, and brought to the
+// screen's form afterwards.
+struct ScreenCopy {
+    QImage image;
+    int fileOrientation = 1;
+};
+
+std::optional<ScreenCopy> screenCopy(const ImageSource& source, int longEdge)
+{
+    if (source.format() == PictureFormat::jpeg) {
+        std::optional<QImage> shrunk = source.decodeJpegForScreen(longEdge);
+        if (!shrunk || shrunk->isNull())
+            return std::nullopt;
+        // Even 1/8 of a very long panorama can be wider than the copy may be.
+        if (qMax(shrunk->width(), shrunk->height()) > longEdge)
+            *shrunk = shrunk->scaled(longEdge, longEdge, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        // Pixels as decoded and a profile beside them: shown in sRGB, as every other picture is.
+        ColourConversion::toSRGBInPlace(*shrunk, source.iccProfile());
+        return ScreenCopy{std::move(*shrunk), source.orientation()};
+    }
+    ImageSource::DecodeOptions options;
+    options.maxPixelSize = longEdge;
+    std::optional<Picture> decoded = source.decode(options);
+    if (!decoded || decoded->isNull())
+        return std::nullopt;
+    std::optional<QImage> shown = DisplayPicture::fromPicture(*decoded);
+    if (!shown || shown->isNull())
+        return std::nullopt;
+    return ScreenCopy{std::move(*shown), 1};
+}
+
+}
+
 CropPicture CropPictureLoader::decodeFile(const QString& path, const Orientation& orientation)
 {
     CropPicture picture;
+    // The truncation check and the size below read the same file: it is read once.
+    const SourceBytes::ReuseScope readOnce;
     const std::optional<ImageSource> source = ImageSource::open(path); // regular files only
     // A file cut short would show its missing rows blank; without pixels the placeholder stays.
     if (!source || source->count() < 1 || source->isCutShort() || Codec::isTruncated(path))
         return picture;
-    // Decoded straight to the display copy's size: a JPEG scales in its DCT, so a 48-megapixel
-    // photo never exists here at full size.
-    ImageSource::DecodeOptions options;
-    options.maxPixelSize = displayLongEdge;
-    std::optional<Picture> decoded = source->decode(options);
-    if (!decoded || decoded->isNull())
+    // Made at the display copy's size from the start, so a 48-megapixel photo never exists here at
+    // full size, and turned only then.
+    std::optional<ScreenCopy> copy = screenCopy(*source, displayLongEdge);
+    if (!copy)
         return picture;
-    std::optional<QImage> shown = DisplayPicture::fromPicture(*decoded);
-    decoded.reset();
-    if (!shown || shown->isNull())
-        return picture;
-    QImage display = std::move(*shown);
-    if (!orientation.isIdentity()) {
-        // A turn that cannot be made leaves the picture as it is.
-        if (const std::optional<Picture> turned =
-                OrientationDrawing::apply(orientation, DisplayPicture::toPicture(display))) {
-            if (const std::optional<QImage> turnedShown = DisplayPicture::fromPicture(*turned))
-                display = *turnedShown;
-        }
-    }
+    // The file's own orientation and the user's turns in one pass over the small copy. A turn that
+    // cannot be made leaves the picture as it is.
+    const int turn = OrientationTransform::combined(copy->fileOrientation, OrientationDrawing::asExifOrientation(orientation));
+    const QImage display = OrientationTransform::apply(copy->image, turn);
     // Every geometry size comes from the full upright size, never from the copy.
     QSizeF full;
     if (const std::optional<QSize> upright = PictureSize::read(path)) {
