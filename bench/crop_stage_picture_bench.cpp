@@ -16,8 +16,6 @@
 
 #include <QTemporaryDir>
 
-#include <cstdio>
-
 namespace {
 
 // Written once per process; empty when it cannot be written.
@@ -84,8 +82,6 @@ BENCHMARK(FullDecodeOf48MegapixelJpegForScale)->Unit(benchmark::kMillisecond)->I
 int main(int argc, char** argv)
 {
     PictureMemory::restartWithHugePages(argv);
-    std::printf("huge pages for big buffers: %s\n",
-                qEnvironmentVariable("GLIBC_TUNABLES").contains(QStringLiteral("hugetlb=1")) ? "yes" : "no");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -44,18 +44,16 @@ void CropPictureLoader::load(const QString& path, const Orientation& orientation
 
 namespace {
 
-// A JPEG shrinks in its inverse DCT, straight into the screen's pixels; the file's orientation is
-// still to apply. Every other format is decoded to the exact size, upright, and brought to the
-// screen's form afterwards.
-struct ScreenCopy {
-    QImage image;
-    int fileOrientation = 1;
-};
-
-std::optional<ScreenCopy> screenCopy(const ImageSource& source, int longEdge)
+// The display copy, upright by the file's own orientation and then turned by the item's. A JPEG
+// is made small in its inverse DCT and turned band by band as it is decoded, in the screen's
+// pixels from the start; every other format is decoded to the exact size, upright, and turned
+// after. A turn that cannot be made leaves the picture as it is.
+std::optional<QImage> displayCopy(const ImageSource& source, const Orientation& orientation, int longEdge)
 {
+    const int itemTurn = OrientationDrawing::asExifOrientation(orientation);
     if (source.format() == PictureFormat::jpeg) {
-        std::optional<QImage> shrunk = source.decodeJpegForScreen(longEdge);
+        std::optional<QImage> shrunk =
+            source.decodeJpegForScreen(longEdge, OrientationTransform::combined(source.orientation(), itemTurn));
         if (!shrunk || shrunk->isNull())
             return std::nullopt;
         // Even 1/8 of a very long panorama can be wider than the copy may be.
@@ -63,7 +61,7 @@ std::optional<ScreenCopy> screenCopy(const ImageSource& source, int longEdge)
             *shrunk = shrunk->scaled(longEdge, longEdge, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         // Pixels as decoded and a profile beside them: shown in sRGB, as every other picture is.
         ColourConversion::toSRGBInPlace(*shrunk, source.iccProfile());
-        return ScreenCopy{std::move(*shrunk), source.orientation()};
+        return shrunk;
     }
     ImageSource::DecodeOptions options;
     options.maxPixelSize = longEdge;
@@ -73,7 +71,7 @@ std::optional<ScreenCopy> screenCopy(const ImageSource& source, int longEdge)
     std::optional<QImage> shown = DisplayPicture::fromPicture(*decoded);
     if (!shown || shown->isNull())
         return std::nullopt;
-    return ScreenCopy{std::move(*shown), 1};
+    return OrientationTransform::apply(*shown, itemTurn);
 }
 
 }
@@ -88,14 +86,10 @@ CropPicture CropPictureLoader::decodeFile(const QString& path, const Orientation
     if (!source || source->count() < 1 || source->isCutShort() || Codec::isTruncated(path))
         return picture;
     // Made at the display copy's size from the start, so a 48-megapixel photo never exists here at
-    // full size, and turned only then.
-    std::optional<ScreenCopy> copy = screenCopy(*source, displayLongEdge);
-    if (!copy)
+    // full size, and turned on the small copy.
+    std::optional<QImage> display = displayCopy(*source, orientation, displayLongEdge);
+    if (!display)
         return picture;
-    // The file's own orientation and the user's turns in one pass over the small copy. A turn that
-    // cannot be made leaves the picture as it is.
-    const int turn = OrientationTransform::combined(copy->fileOrientation, OrientationDrawing::asExifOrientation(orientation));
-    const QImage display = OrientationTransform::apply(copy->image, turn);
     // Every geometry size comes from the full upright size, never from the copy.
     QSizeF full;
     if (const std::optional<QSize> upright = PictureSize::read(path)) {
@@ -107,7 +101,7 @@ CropPicture CropPictureLoader::decodeFile(const QString& path, const Orientation
     }
     if (orientation.swapsSides())
         full.transpose();
-    picture.display = display;
+    picture.display = std::move(*display);
     picture.fullSize = full;
     return picture;
 }

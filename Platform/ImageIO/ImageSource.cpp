@@ -174,12 +174,12 @@ std::optional<Picture> ImageSource::decode(const DecodeOptions& options) const
     return picture;
 }
 
-std::optional<QImage> ImageSource::decodeJpegForScreen(int maxLongEdge) const
+std::optional<QImage> ImageSource::decodeJpegForScreen(int maxLongEdge, int orientation) const
 {
     if (!m_state->info || m_state->format != PictureFormat::jpeg)
         return std::nullopt;
     try {
-        return Decoders::decodeJpegForScreen(m_state->bytes->view(), *m_state->info, maxLongEdge);
+        return Decoders::decodeJpegForScreen(m_state->bytes->view(), *m_state->info, maxLongEdge, orientation);
     } catch (...) {
         return std::nullopt;
     }

@@ -120,24 +120,35 @@ QImage OrientationTransform::apply(const QImage& image, int orientation)
         return image;
     out.setColorSpace(image.colorSpace());
     out.setDevicePixelRatio(image.devicePixelRatio());
-    const Walk walk = walkFor(orientation, w, h, out.bytesPerLine(), 4);
+    placeRows(out, w, h, orientation, image.constBits(), image.bytesPerLine(), 0, h);
+    return out;
+}
+
+void OrientationTransform::placeRows(QImage& out, int width, int height, int orientation, const uchar* rows,
+                                     qsizetype bytesPerLine, int firstRow, int count)
+{
+    if (orientation < 1 || orientation > 8 || out.depth() != 32)
+        return;
+    const bool swap = swapsSides(orientation);
+    if (out.width() != (swap ? height : width) || out.height() != (swap ? width : height) || firstRow < 0
+        || count < 0 || firstRow + count > height)
+        return;
+    const Walk walk = walkFor(orientation, width, height, out.bytesPerLine(), 4);
     uchar* base = out.bits() + walk.origin;
-    const uchar* source = image.constBits();
-    const qsizetype sourceLine = image.bytesPerLine();
     // Square tiles: the rows of a tile that a quarter turn writes into stay in the cache while the
     // tile is walked, where a whole source row would touch a different output row per pixel.
     constexpr int tile = 64;
-    for (int top = 0; top < h; top += tile) {
-        const int bottom = qMin(top + tile, h);
-        for (int left = 0; left < w; left += tile) {
-            const int right = qMin(left + tile, w);
+    const int end = firstRow + count;
+    for (int top = firstRow; top < end; top += tile) {
+        const int bottom = qMin(top + tile, end);
+        for (int left = 0; left < width; left += tile) {
+            const int right = qMin(left + tile, width);
             for (int y = top; y < bottom; ++y) {
-                const uchar* in = source + y * sourceLine + qsizetype(left) * 4;
+                const uchar* in = rows + (y - firstRow) * bytesPerLine + qsizetype(left) * 4;
                 uchar* p = base + y * walk.stepY + left * walk.stepX;
                 for (int x = left; x < right; ++x, in += 4, p += walk.stepX)
                     std::memcpy(p, in, 4);
             }
         }
     }
-    return out;
 }

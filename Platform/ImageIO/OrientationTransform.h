@@ -19,6 +19,11 @@ Picture apply(const Picture& picture, int orientation);
 // so that a quarter turn of a large picture does not miss the cache on every pixel. Other images,
 // orientation 1 and values outside 1...8 give the image unchanged.
 QImage apply(const QImage& image, int orientation);
+// Rows firstRow ... firstRow + count - 1 of a width x height 32-bit picture (`rows` points at the
+// first of them, bytesPerLine apart) moved to their places in `out`, which has the oriented size:
+// a decoder turns its picture band by band as it makes it and never holds it upright.
+void placeRows(QImage& out, int width, int height, int orientation, const uchar* rows, qsizetype bytesPerLine,
+               int firstRow, int count);
 // The orientation that applying `first` and then `second` amounts to, so that two of them cost one
 // pass over the pixels (values outside 1...8 count as 1).
 int combined(int first, int second);

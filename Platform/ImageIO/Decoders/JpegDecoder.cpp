@@ -4,6 +4,7 @@
 #include "Platform/ImageIO/Decoders/Decoder.h"
 #include "Platform/ImageIO/Decoders/ColourConvert.h"
 #include "Platform/ImageIO/ImageLimits.h"
+#include "Platform/ImageIO/OrientationTransform.h"
 
 #include <cstdio>
 #include <jpeglib.h>
@@ -198,9 +199,19 @@ void rgbaToScreenOrder(uchar* row, int width)
     }
 }
 
-// The picture at scale/8 straight into a 32-bit image: the decoder's colour conversion writes the
-// image's own pixel order, so no pass over the pixels follows.
-bool readForScreen(Session& s, int scale, QImage* image, DecodeTarget target)
+// Where the decoder's rows go: straight into the image when it keeps the stored orientation,
+// else through a small band that is turned into the image each time it fills, so the picture is
+// never held upright and whole beside its turned copy.
+struct ScreenTarget {
+    QImage* image;
+    int orientation;       // EXIF numbering, 1 to 8
+    QByteArray* band;      // bandRows rows of the decoded width, for a turned picture
+    int bandRows;
+};
+
+// The picture at scale/8 into a 32-bit image: the decoder's colour conversion writes the image's
+// own pixel order, so no pass over the pixels follows (but the turn's, when there is one).
+bool readForScreen(Session& s, int scale, ScreenTarget screen, DecodeTarget target)
 {
     if (setjmp(s.error.jump))
         return false;
@@ -211,18 +222,30 @@ bool readForScreen(Session& s, int scale, QImage* image, DecodeTarget target)
     // Judged by the size the file declares, not the small one made of it: a tiny file claiming a
     // vast picture is refused here too, and a large photo never shows rows that were invented.
     s.error.refuseDamage = qint64(s.cinfo.image_width) * s.cinfo.image_height > kMaxInventedPixels;
-    *image = QImage(int(s.cinfo.output_width), int(s.cinfo.output_height), QImage::Format_ARGB32_Premultiplied);
-    if (image->isNull())
+    const int width = int(s.cinfo.output_width);
+    const int height = int(s.cinfo.output_height);
+    const bool turned = screen.orientation != 1;
+    const qsizetype line = qsizetype(width) * 4;
+    if (turned && screen.band->size() != line * screen.bandRows)
         return false;
-    uchar* const pixels = image->bits();
-    const qsizetype line = image->bytesPerLine();
+    const bool swap = screen.orientation >= 5;
+    *screen.image = QImage(swap ? height : width, swap ? width : height, QImage::Format_ARGB32_Premultiplied);
+    if (screen.image->isNull())
+        return false;
+    uchar* const pixels = turned ? reinterpret_cast<uchar*>(screen.band->data()) : screen.image->bits();
     jpeg_start_decompress(&s.cinfo);
-    while (s.cinfo.output_scanline < s.cinfo.output_height) {
-        uchar* out = pixels + qsizetype(s.cinfo.output_scanline) * line;
-        if (!readRow(s, target, cmyk, out))
-            return false;
-        if (cmyk)
-            rgbaToScreenOrder(out, int(s.cinfo.output_width));
+    while (int(s.cinfo.output_scanline) < height) {
+        const int first = int(s.cinfo.output_scanline);
+        const int rows = turned ? qMin(screen.bandRows, height - first) : 1;
+        for (int r = 0; r < rows; ++r) {
+            uchar* out = pixels + (turned ? r : first) * line;
+            if (!readRow(s, target, cmyk, out))
+                return false;
+            if (cmyk)
+                rgbaToScreenOrder(out, width);
+        }
+        if (turned)
+            OrientationTransform::placeRows(*screen.image, width, height, screen.orientation, pixels, line, first, rows);
     }
     jpeg_finish_decompress(&s.cinfo);
     return true;
@@ -281,16 +304,24 @@ std::optional<Picture> Decoders::decodeJpeg(QByteArrayView bytes, const SourceIn
     return picture;
 }
 
-std::optional<QImage> Decoders::decodeJpegForScreen(QByteArrayView bytes, const SourceInfo& info, int maxLongEdge)
+std::optional<QImage> Decoders::decodeJpegForScreen(QByteArrayView bytes, const SourceInfo& info, int maxLongEdge,
+                                                    int orientation)
 {
     if (!ImageLimits::fits(info.width, info.height))
         return std::nullopt;
+    const int scale = largestScaleWithin(info.width, info.height, maxLongEdge);
+    orientation = orientation >= 1 && orientation <= 8 ? orientation : 1;
+    // 32 rows of the decoded width: small enough to stay in the cache between the decoder's
+    // writes and the turn's reads. libjpeg rounds a scaled side up.
+    constexpr int bandRows = 32;
+    QByteArray band;
+    if (orientation != 1)
+        band = QByteArray((qsizetype(info.width) * scale + 7) / 8 * 4 * bandRows, Qt::Uninitialized);
     Session session(bytes);
     QImage image;
     QByteArray cmykRow;
     CmykToRgb cmyk(info.colorModel == QLatin1String("CMYK") ? info.iccProfile : QByteArray());
-    const int scale = largestScaleWithin(info.width, info.height, maxLongEdge);
-    if (!readForScreen(session, scale, &image, { nullptr, &cmykRow, &cmyk }))
+    if (!readForScreen(session, scale, { &image, orientation, &band, bandRows }, { nullptr, &cmykRow, &cmyk }))
         return std::nullopt;
     return image;
 }

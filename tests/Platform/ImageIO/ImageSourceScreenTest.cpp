@@ -1,6 +1,7 @@
 // A JPEG made small for the screen in its inverse DCT: the steps of its size, and the pixels a
 // full decode gives, in the screen's pixel order.
 #include "Platform/ImageIO/ImageSource.h"
+#include "Platform/ImageIO/OrientationTransform.h"
 #include "support/PictureFixtures.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,31 @@ TEST(ImageSourceScreen, PixelsAreTheFullDecodesInTheScreensOrder)
         for (int y = 0; y < expected.height(); ++y)
             ASSERT_EQ(std::memcmp(screen->constScanLine(y), expected.constScanLine(y), size_t(expected.width()) * 4), 0)
                 << c.name << " row " << y;
+    }
+}
+
+TEST(ImageSourceScreen, TurnedBandByBandAsTheWholePictureTurns)
+{
+    // Taller than several bands, and a width that is no multiple of a tile, whole and shrunk.
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int maxLongEdge;
+    } cases[] = {
+        { "colour", PictureFixtures::jpeg(detailed(70, 150), 90), 0 },
+        { "colour at 3/8", PictureFixtures::jpeg(detailed(70, 150), 90), 60 },
+        { "cmyk", PictureFixtures::jpegCmyk(40, 72, 40, 200, 90, 10), 0 },
+    };
+    for (const auto& c : cases) {
+        const auto source = ImageSource::fromData(c.bytes);
+        ASSERT_TRUE(source) << c.name;
+        const std::optional<QImage> stored = source->decodeJpegForScreen(c.maxLongEdge, 1);
+        ASSERT_TRUE(stored) << c.name;
+        for (int orientation = 2; orientation <= 8; ++orientation) {
+            const std::optional<QImage> turned = source->decodeJpegForScreen(c.maxLongEdge, orientation);
+            ASSERT_TRUE(turned) << c.name << " " << orientation;
+            EXPECT_EQ(*turned, OrientationTransform::apply(*stored, orientation)) << c.name << " " << orientation;
+        }
     }
 }
 
