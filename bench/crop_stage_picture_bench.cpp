@@ -2,9 +2,13 @@
 // a pool thread when a picture opens, upright and turned a quarter (the goal is 0.3 s), and the
 // full-size decode beside it for scale. The main thread never waits for either.
 // Timing on a shared machine is noisy: compare runs side by side, and prefer the CPU time column.
+// Fresh memory is much of the cost (a page fault per page, and each page zeroed): the bench runs
+// with the application's memory set-up, big buffers on huge pages (TESSARY_LARGE_PAGES=0 measures
+// without them).
 #include "BrevixUI/CropStage/CropPictureLoader.h"
 
 #include "Platform/ImageIO/ImageSource.h"
+#include "Platform/Process/PictureMemory.h"
 
 #include "BenchPhotos.h"
 
@@ -58,6 +62,8 @@ void CropStageDisplayCopyTurnedOf48MegapixelJpeg(benchmark::State& state)
 BENCHMARK(CropStageDisplayCopyTurnedOf48MegapixelJpeg)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // For scale: the same file decoded whole, as the stage did before it decoded to the copy's size.
+// Its pixels are four times the copy's, and its decoder's work in the inverse DCT and the colour
+// pass is too; reading the entropy-coded data costs the same at any size.
 void FullDecodeOf48MegapixelJpegForScale(benchmark::State& state)
 {
     const QString path = photo48();
@@ -70,4 +76,14 @@ void FullDecodeOf48MegapixelJpegForScale(benchmark::State& state)
 }
 BENCHMARK(FullDecodeOf48MegapixelJpegForScale)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+}
+
+// The stage's pool thread runs in the application's process, whose big buffers go on huge pages.
+int main(int argc, char** argv)
+{
+    PictureMemory::restartWithHugePages(argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }

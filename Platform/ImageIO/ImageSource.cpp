@@ -174,6 +174,17 @@ std::optional<Picture> ImageSource::decode(const DecodeOptions& options) const
     return picture;
 }
 
+std::optional<QImage> ImageSource::decodeJpegForScreen(int maxLongEdge, int orientation) const
+{
+    if (!m_state->info || m_state->format != PictureFormat::jpeg)
+        return std::nullopt;
+    try {
+        return Decoders::decodeJpegForScreen(m_state->bytes->view(), *m_state->info, maxLongEdge, orientation);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 std::optional<QList<Picture>> ImageSource::decodeRows(const QList<RowRange>& ranges) const
 {
     if (!m_state->info || !RowRange::sortedApartWithin(ranges, m_state->info->height))

@@ -61,6 +61,15 @@ public:
     std::optional<Picture> decode(const DecodeOptions& options) const;
     std::optional<Picture> decode() const { return decode(DecodeOptions {}); }
 
+    // Picture 0 of a JPEG made small for the screen in its inverse DCT, where the decoder's work
+    // shrinks with the size: by the largest step of 1/8 whose long edge is at most maxLongEdge (1/8
+    // when none is; 0 keeps the full size), turned by `orientation` (EXIF numbering: orientation()
+    // stands it upright, 1 leaves it as stored) band by band as it is decoded, as opaque pixels in
+    // QImage::Format_ARGB32_Premultiplied that the decoder writes without a pass of its own.
+    // The colours are decode()'s before any profile is applied (iccProfile() is the file's). None
+    // for other formats, beyond ImageLimits, or when the picture cannot be decoded.
+    std::optional<QImage> decodeJpegForScreen(int maxLongEdge, int orientation = 1) const;
+
     // Rows first ... first + count - 1 of picture 0 as stored (not turned upright), at full size,
     // one picture per range, with the colours decode() gives them. The ranges must be sorted and
     // apart, each inside the picture; otherwise, or when the picture cannot be decoded, none. A

@@ -1,5 +1,7 @@
 #include "Platform/ImageIO/OrientationTransform.h"
 
+#include <QColorSpace>
+
 #include <array>
 #include <cstring>
 
@@ -25,6 +27,48 @@ Matrix multiply(const Matrix& m, const Matrix& n) // m after n
     return { m[0] * n[0] + m[1] * n[2], m[0] * n[1] + m[1] * n[3], m[2] * n[0] + m[3] * n[2], m[2] * n[1] + m[3] * n[3] };
 }
 
+const Matrix& matrixOf(int orientation)
+{
+    return kMatrices[size_t(orientation >= 1 && orientation <= 8 ? orientation : 1)];
+}
+
+int orientationOf(const Matrix& m)
+{
+    for (int o = 1; o <= 8; ++o)
+        if (kMatrices[size_t(o)] == m)
+            return o;
+    return 1;
+}
+
+// Where stored pixel (0, 0) lands in the output, as a byte offset, and how far one step right and
+// one step down in the source move in the output.
+struct Walk {
+    qsizetype origin = 0;
+    qsizetype stepX = 0;
+    qsizetype stepY = 0;
+};
+
+Walk walkFor(int orientation, int w, int h, qsizetype outLine, int bpp)
+{
+    const Matrix& m = kMatrices[size_t(orientation)];
+    const bool swap = OrientationTransform::swapsSides(orientation);
+    const int ow = swap ? h : w, oh = swap ? w : h;
+    auto target = [&](int x, int y) {
+        // Offsets doubled so that centres of even-sized pictures stay whole numbers.
+        const int dx = 2 * x + 1 - w, dy = 2 * y + 1 - h;
+        const int tx = m[0] * dx + m[1] * dy, ty = m[2] * dx + m[3] * dy;
+        return std::pair<int, int> { (tx + ow - 1) / 2, (ty + oh - 1) / 2 };
+    };
+    const auto origin = target(0, 0);
+    const auto right = target(1, 0);
+    const auto down = w > 1 || h > 1 ? target(0, 1) : origin;
+    Walk walk;
+    walk.origin = qsizetype(origin.second) * outLine + qsizetype(origin.first) * bpp;
+    walk.stepX = (qsizetype(right.second) - origin.second) * outLine + qsizetype(right.first - origin.first) * bpp;
+    walk.stepY = (qsizetype(down.second) - origin.second) * outLine + qsizetype(down.first - origin.first) * bpp;
+    return walk;
+}
+
 }
 
 int OrientationTransform::fromContainer(int turnsAnticlockwise, std::optional<int> mirror)
@@ -34,10 +78,12 @@ int OrientationTransform::fromContainer(int turnsAnticlockwise, std::optional<in
         m = multiply(kMatrices[8], m);
     if (mirror)
         m = multiply(kMatrices[*mirror == MirrorLeftRight ? 2 : 4], m);
-    for (int o = 1; o <= 8; ++o)
-        if (kMatrices[size_t(o)] == m)
-            return o;
-    return 1;
+    return orientationOf(m);
+}
+
+int OrientationTransform::combined(int first, int second)
+{
+    return orientationOf(multiply(matrixOf(second), matrixOf(first)));
 }
 
 Picture OrientationTransform::apply(const Picture& picture, int orientation)
@@ -51,27 +97,58 @@ Picture OrientationTransform::apply(const Picture& picture, int orientation)
         return picture;
     out->premultiplied = picture.premultiplied;
     out->iccProfile = picture.iccProfile;
-    const Matrix& m = kMatrices[size_t(orientation)];
-    const int ow = out->width, oh = out->height;
     const int bpp = picture.bytesPerPixel();
-    // Where stored (0, 0) lands, and how one step right and one step down move in the output.
-    auto target = [&](int x, int y) {
-        // Offsets doubled so that centres of even-sized pictures stay whole numbers.
-        const int dx = 2 * x + 1 - w, dy = 2 * y + 1 - h;
-        const int tx = m[0] * dx + m[1] * dy, ty = m[2] * dx + m[3] * dy;
-        return std::pair<int, int> { (tx + ow - 1) / 2, (ty + oh - 1) / 2 };
-    };
-    const auto origin = target(0, 0);
-    const auto right = target(1, 0);
-    const auto down = w > 1 || h > 1 ? target(0, 1) : origin;
-    const qsizetype stepX = (qsizetype(right.second) - origin.second) * out->bytesPerLine() + qsizetype(right.first - origin.first) * bpp;
-    const qsizetype stepY = (qsizetype(down.second) - origin.second) * out->bytesPerLine() + qsizetype(down.first - origin.first) * bpp;
-    uchar* base = out->row(origin.second) + qsizetype(origin.first) * bpp;
+    const Walk walk = walkFor(orientation, w, h, out->bytesPerLine(), bpp);
+    uchar* base = out->row(0) + walk.origin;
     for (int y = 0; y < h; ++y) {
         const uchar* in = picture.row(y);
-        uchar* p = base + y * stepY;
-        for (int x = 0; x < w; ++x, in += bpp, p += stepX)
+        uchar* p = base + y * walk.stepY;
+        for (int x = 0; x < w; ++x, in += bpp, p += walk.stepX)
             std::memcpy(p, in, size_t(bpp));
     }
     return *out;
+}
+
+QImage OrientationTransform::apply(const QImage& image, int orientation)
+{
+    if (orientation < 2 || orientation > 8 || image.isNull() || image.depth() != 32)
+        return image;
+    const int w = image.width(), h = image.height();
+    const bool swap = swapsSides(orientation);
+    QImage out(swap ? h : w, swap ? w : h, image.format());
+    if (out.isNull())
+        return image;
+    out.setColorSpace(image.colorSpace());
+    out.setDevicePixelRatio(image.devicePixelRatio());
+    placeRows(out, w, h, orientation, image.constBits(), image.bytesPerLine(), 0, h);
+    return out;
+}
+
+void OrientationTransform::placeRows(QImage& out, int width, int height, int orientation, const uchar* rows,
+                                     qsizetype bytesPerLine, int firstRow, int count)
+{
+    if (orientation < 1 || orientation > 8 || out.depth() != 32)
+        return;
+    const bool swap = swapsSides(orientation);
+    if (out.width() != (swap ? height : width) || out.height() != (swap ? width : height) || firstRow < 0
+        || count < 0 || firstRow + count > height)
+        return;
+    const Walk walk = walkFor(orientation, width, height, out.bytesPerLine(), 4);
+    uchar* base = out.bits() + walk.origin;
+    // Square tiles: the rows of a tile that a quarter turn writes into stay in the cache while the
+    // tile is walked, where a whole source row would touch a different output row per pixel.
+    constexpr int tile = 64;
+    const int end = firstRow + count;
+    for (int top = firstRow; top < end; top += tile) {
+        const int bottom = qMin(top + tile, end);
+        for (int left = 0; left < width; left += tile) {
+            const int right = qMin(left + tile, width);
+            for (int y = top; y < bottom; ++y) {
+                const uchar* in = rows + (y - firstRow) * bytesPerLine + qsizetype(left) * 4;
+                uchar* p = base + y * walk.stepY + left * walk.stepX;
+                for (int x = left; x < right; ++x, in += 4, p += walk.stepX)
+                    std::memcpy(p, in, 4);
+            }
+        }
+    }
 }

@@ -4,6 +4,8 @@
 
 #include "Platform/ImageIO/Picture.h"
 
+#include <QImage>
+
 #include <optional>
 
 namespace OrientationTransform {
@@ -13,6 +15,18 @@ enum Mirror { MirrorLeftRight, MirrorTopBottom };
 inline bool swapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }
 // The upright picture; orientation 1 or a value outside 1...8 gives the picture unchanged.
 Picture apply(const Picture& picture, int orientation);
+// The same move of pixels on a 32-bit image (any of QImage's 32-bit formats, kept), walked in tiles
+// so that a quarter turn of a large picture does not miss the cache on every pixel. Other images,
+// orientation 1 and values outside 1...8 give the image unchanged.
+QImage apply(const QImage& image, int orientation);
+// Rows firstRow ... firstRow + count - 1 of a width x height 32-bit picture (`rows` points at the
+// first of them, bytesPerLine apart) moved to their places in `out`, which has the oriented size:
+// a decoder turns its picture band by band as it makes it and never holds it upright.
+void placeRows(QImage& out, int width, int height, int orientation, const uchar* rows, qsizetype bytesPerLine,
+               int firstRow, int count);
+// The orientation that applying `first` and then `second` amounts to, so that two of them cost one
+// pass over the pixels (values outside 1...8 count as 1).
+int combined(int first, int second);
 // A rotation by turnsAnticlockwise quarter turns followed by an optional mirroring (the order that
 // HEIF's irot and imir are applied in), as an EXIF orientation.
 int fromContainer(int turnsAnticlockwise, std::optional<int> mirror);

@@ -41,3 +41,29 @@ std::optional<Picture> ColourConversion::toSRGB(const Picture& picture)
     cmsDeleteTransform(transform);
     return out;
 }
+
+bool ColourConversion::toSRGBInPlace(QImage& opaque, const QByteArray& iccProfile)
+{
+    if (opaque.isNull() || opaque.depth() != 32 || ColourProfiles::isSRGB(iccProfile))
+        return false;
+    ProfileHandle source(cmsOpenProfileFromMem(iccProfile.constData(), cmsUInt32Number(iccProfile.size())));
+    if (!source || cmsGetColorSpace(source.get()) != cmsSigRgbData)
+        return false;
+    ProfileHandle srgb(cmsCreate_sRGBProfile());
+    if (!srgb)
+        return false;
+    // QImage's 32-bit pixels are 0xAARRGGBB words: B, G, R, A in memory on a little-endian machine.
+    constexpr cmsUInt32Number layout = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? TYPE_BGRA_8 : TYPE_ARGB_8;
+    // The same intent as toSRGB, so that a picture shown here matches the pipeline's.
+    const cmsHTRANSFORM transform = cmsCreateTransform(source.get(), layout, srgb.get(), layout, INTENT_PERCEPTUAL,
+        cmsFLAGS_COPY_ALPHA);
+    if (!transform)
+        return false;
+    uchar* pixels = opaque.bits();
+    for (int y = 0; y < opaque.height(); ++y) {
+        uchar* row = pixels + qsizetype(y) * opaque.bytesPerLine();
+        cmsDoTransform(transform, row, row, cmsUInt32Number(opaque.width()));
+    }
+    cmsDeleteTransform(transform);
+    return true;
+}

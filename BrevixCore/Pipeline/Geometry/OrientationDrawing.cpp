@@ -35,3 +35,12 @@ std::optional<Picture> OrientationDrawing::apply(const Orientation& orientation,
     }
     return out;
 }
+
+int OrientationDrawing::asExifOrientation(const Orientation& orientation)
+{
+    // Clockwise quarter turns of the upright picture, and of the picture mirrored left to right
+    // first: 6 is a turn right, 3 a half turn, 8 a turn left; 2 the mirror, 7, 4 and 5 its turns.
+    static constexpr int plain[4] = { 1, 6, 3, 8 };
+    static constexpr int mirrored[4] = { 2, 7, 4, 5 };
+    return (orientation.mirrored ? mirrored : plain)[orientation.turns & 3];
+}

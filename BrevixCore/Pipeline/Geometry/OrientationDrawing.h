@@ -13,4 +13,7 @@ namespace OrientationDrawing {
 // an exact move of pixels into an 8-bit picture with the source's profile and alpha form. None for
 // the upright orientation (nothing to do) or a null picture.
 std::optional<Picture> apply(const Orientation& orientation, const Picture& picture);
+// The same move of pixels as an EXIF orientation (1...8), so that a file's own orientation and the
+// user's can be combined into one pass (OrientationTransform::combined).
+int asExifOrientation(const Orientation& orientation);
 }

@@ -59,6 +59,8 @@ std::optional<Picture> decodeJpeg(QByteArrayView bytes, const SourceInfo& info, 
 // picture): the rows between them are skipped before the inverse DCT, and decoding stops after
 // the last range. The rows are those a full decode gives.
 std::optional<QList<Picture>> decodeJpegRows(QByteArrayView bytes, const SourceInfo& info, const QList<RowRange>& ranges);
+// ImageSource::decodeJpegForScreen's picture (see there).
+std::optional<QImage> decodeJpegForScreen(QByteArrayView bytes, const SourceInfo& info, int maxLongEdge, int orientation);
 std::optional<SourceInfo> probePng(QByteArrayView bytes);
 std::optional<Picture> decodePng(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
 std::optional<SourceInfo> probeGif(QByteArrayView bytes);

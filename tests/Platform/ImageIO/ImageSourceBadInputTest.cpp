@@ -82,6 +82,7 @@ TEST(ImageSourceBadInput, CutShortFilesNeverCrash)
             if (auto picture = source->decode()) { // a decoder may give what arrived; it must be whole
                 EXPECT_EQ(picture->pixels.size(), picture->bytesPerLine() * picture->height);
             }
+            source->decodeJpegForScreen(16);
             source->properties();
         }
     }
@@ -113,6 +114,7 @@ TEST(ImageSourceBadInput, CorruptedBytesNeverCrash)
             source->properties();
             source->decode();
             source->decode({ 8, true });
+            source->decodeJpegForScreen(8);
         }
     }
 }
@@ -159,6 +161,8 @@ TEST(ImageSourceBadInput, TinyJpegDeclaringAHugePictureIsRefused)
     ASSERT_TRUE(source);
     EXPECT_EQ(source->pixelWidth(), 16000);
     EXPECT_FALSE(source->decode());
+    // Shrunk for the screen it would be 4000 x 4000 of invented grey: refused by what it claims.
+    EXPECT_FALSE(source->decodeJpegForScreen(4096));
     // The same damage in a small picture still gives what arrived.
     const QByteArray small = PictureFixtures::jpeg(PictureFixtures::quadrants(64, 64));
     const qsizetype scan = small.indexOf("\xFF\xDA");

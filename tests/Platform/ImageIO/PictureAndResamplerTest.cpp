@@ -150,4 +150,40 @@ TEST(OrientationTransform, ContainerTransformsAsExifOrientations)
     EXPECT_EQ(fromContainer(2, MirrorLeftRight), 4);
 }
 
+// Every pixel different, and larger than one tile of the QImage walk in both directions.
+QImage numbered(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgba(x, y, (x * 7 + y) & 0xff, 255 - (x & 0x0f)));
+    image.setColorSpace(QColorSpace::SRgb); // as a Picture comes back from toQImage()
+    return image;
+}
+
+TEST(OrientationTransform, QImageTurnsMoveThePixelsThePicturesDo)
+{
+    const QImage image = numbered(70, 45);
+    const Picture picture = Picture::fromQImage(image);
+    for (int orientation = 0; orientation <= 9; ++orientation) {
+        const QImage turned = OrientationTransform::apply(image, orientation);
+        const QImage expected = OrientationTransform::apply(picture, orientation).toQImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(turned.format(), QImage::Format_ARGB32) << orientation;
+        EXPECT_EQ(turned, expected) << orientation;
+    }
+}
+
+TEST(OrientationTransform, CombinedIsBothInOnePass)
+{
+    const QImage image = numbered(5, 3);
+    for (int first = 1; first <= 8; ++first)
+        for (int second = 1; second <= 8; ++second) {
+            const QImage twice = OrientationTransform::apply(OrientationTransform::apply(image, first), second);
+            EXPECT_EQ(OrientationTransform::apply(image, OrientationTransform::combined(first, second)), twice)
+                << first << " then " << second;
+        }
+    EXPECT_EQ(OrientationTransform::combined(0, 6), 6);
+    EXPECT_EQ(OrientationTransform::combined(6, 9), 6);
+}
+
 }

@@ -57,4 +57,32 @@ TEST(ColourConversion, UnreadableProfileGivesNothing)
     EXPECT_FALSE(ColourConversion::toSRGB(filled(Picture::Depth::eight, 1, 2, 3, 255, QByteArray(200, 'x'))));
 }
 
+TEST(ColourConversion, InPlaceOnAnOpaqueImageGivesTheCopysColours)
+{
+    QImage image(5, 2, QImage::Format_ARGB32_Premultiplied);
+    const QRgb colours[] = { qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(250, 240, 10), qRgb(30, 60, 90) };
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, colours[x]);
+    Picture picture = Picture::fromQImage(image);
+    picture.iccProfile = PictureFixtures::displayP3Profile();
+    const std::optional<Picture> copied = ColourConversion::toSRGB(picture);
+    ASSERT_TRUE(copied);
+    QImage inPlace = image;
+    ASSERT_TRUE(ColourConversion::toSRGBInPlace(inPlace, PictureFixtures::displayP3Profile()));
+    const QImage expected = copied->toQImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int x = 0; x < image.width(); ++x)
+        EXPECT_EQ(inPlace.pixel(x, 1), expected.pixel(x, 1)) << x;
+    // P3's pure primaries clip to sRGB's; its mixtures move.
+    EXPECT_NE(inPlace.pixel(3, 0), image.pixel(3, 0));
+    EXPECT_NE(inPlace.pixel(4, 0), image.pixel(4, 0));
+
+    // Nothing to do, or nothing lcms2 can use as an RGB profile: the image stays as it was.
+    for (const QByteArray& profile : { QByteArray(), PictureFixtures::greyProfile(), QByteArray(200, 'x') }) {
+        QImage same = image;
+        EXPECT_FALSE(ColourConversion::toSRGBInPlace(same, profile));
+        EXPECT_EQ(same, image);
+    }
+}
+
 }

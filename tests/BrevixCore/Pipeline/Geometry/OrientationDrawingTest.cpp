@@ -1,4 +1,5 @@
 #include "BrevixCore/Pipeline/Geometry/OrientationDrawing.h"
+#include "Platform/ImageIO/OrientationTransform.h"
 
 #include "support/PictureFixtures.h"
 
@@ -74,6 +75,18 @@ TEST(OrientationDrawing, DeepPicturesComeOutWithEightBits)
     ASSERT_TRUE(turned);
     EXPECT_EQ(turned->depth, Picture::Depth::eight);
     EXPECT_EQ(quadrantsOf(*turned), (std::array<int, 4> { 2, 0, 3, 1 }));
+}
+
+TEST(OrientationDrawing, AsExifOrientationMovesThePixelsTheSameWay)
+{
+    const Picture source = Picture::fromQImage(PictureFixtures::quadrants(40, 30));
+    for (const bool mirrored : {false, true})
+        for (int turns = 0; turns < 4; ++turns) {
+            const Orientation orientation(turns, mirrored);
+            const int exif = OrientationDrawing::asExifOrientation(orientation);
+            const std::optional<Picture> drawn = OrientationDrawing::apply(orientation, source);
+            EXPECT_EQ(OrientationTransform::apply(source, exif), drawn ? *drawn : source) << turns << mirrored;
+        }
 }
 
 }
