@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QString>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <jpeglib.h>
@@ -35,6 +37,19 @@ inline QImage photograph(int width, int height, quint32 seed, int noise = 12)
         }
     }
     return image;
+}
+
+// A 48-megapixel (8000x6000) photo-like JPEG at quality 90, written once per process to a
+// temporary folder; empty when it cannot be written.
+inline QString photo48File()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath(QStringLiteral("photo48.jpg"));
+        const bool written = dir.isValid() && photograph(8000, 6000, 11).save(file, "JPEG", 90);
+        return written ? file : QString();
+    }();
+    return path;
 }
 
 constexpr int kLargeWidth = 5120;

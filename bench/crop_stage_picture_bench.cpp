@@ -14,25 +14,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QTemporaryDir>
 
 namespace {
 
-// Written once per process; empty when it cannot be written.
-QString photo48()
-{
-    static QTemporaryDir dir;
-    static const QString path = [] {
-        const QString file = dir.filePath(QStringLiteral("photo48.jpg"));
-        const bool written = dir.isValid() && BenchPhotos::photograph(8000, 6000, 11).save(file, "JPEG", 90);
-        return written ? file : QString();
-    }();
-    return path;
-}
-
 void displayCopy(benchmark::State& state, const Orientation& orientation)
 {
-    const QString path = photo48();
+    const QString path = BenchPhotos::photo48File();
     if (path.isEmpty()) {
         state.SkipWithError("cannot write the photo");
         return;
@@ -66,7 +53,7 @@ BENCHMARK(CropStageDisplayCopyTurnedOf48MegapixelJpeg)->Unit(benchmark::kMillise
 // pass is too; reading the entropy-coded data costs the same at any size.
 void FullDecodeOf48MegapixelJpegForScale(benchmark::State& state)
 {
-    const QString path = photo48();
+    const QString path = BenchPhotos::photo48File();
     if (path.isEmpty()) {
         state.SkipWithError("cannot write the photo");
         return;

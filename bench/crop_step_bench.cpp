@@ -23,7 +23,6 @@
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -38,18 +37,6 @@
 namespace {
 
 const QSize stageSize(900, 620);
-
-// Written once per process; empty when it cannot be written.
-QString photo48()
-{
-    static QTemporaryDir dir;
-    static const QString path = [] {
-        const QString file = dir.filePath(QStringLiteral("photo48.jpg"));
-        const bool written = dir.isValid() && BenchPhotos::photograph(8000, 6000, 11).save(file, "JPEG", 90);
-        return written ? file : QString();
-    }();
-    return path;
-}
 
 // The whole process's processor time: the raster engine spreads a large fill over its own pool
 // threads, so the main thread's time alone would miss part of the repaint.
@@ -92,7 +79,7 @@ struct ShownStage
         BatchItem item;
         item.id = 1;
         item.fileName = QStringLiteral("photo48.jpg");
-        item.sourceURL = photo48();
+        item.sourceURL = BenchPhotos::photo48File();
         item.originalBytes = 20'000'000;
         item.status = ItemStatus::queued();
         AppModelServices services;
