@@ -16,6 +16,11 @@ namespace DeviceGrid {
 // none when it turns, shears or mirrors.
 std::optional<QTransform> plainMapping(const QPainter& painter);
 
+// The image the painter paints on, when its pixels can be written directly in place of
+// drawing an image of `format` over them: a 32-bit image painted by the raster engine, source
+// over at full opacity. None otherwise (then draw through the painter).
+QImage* writableImage(QPainter& painter, QImage::Format format);
+
 // Draws `image` with its top-left pixel on device pixel `origin`, each pixel on one device pixel.
 void drawAt(QPainter& painter, const QImage& image, QPoint origin);
 

@@ -5,6 +5,8 @@
 #include "BrevixCore/Settings/Rounding.h"
 #include "Platform/ImageIO/Resampler.h"
 
+#include <QPaintEngine>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -133,6 +135,10 @@ void ZoomedPicturePainter::paintSampled(QPainter& painter, const PictureLevels::
     pixelsUnder(m_columns, x0, x1 - x0, device.dx(), k, rect.left(), rect.width() / picture.width(), picture.width(), from);
     pixelsUnder(m_rows, y0, y1 - y0, device.dy(), k, rect.top(), rect.height() / picture.height(), picture.height(), from);
     const QImage& level = *from.image;
+    if (QImage* target = DeviceGrid::writableImage(painter, level.format())) {
+        paintInto(*target, painter, level, QRect(x0, y0, x1 - x0, y1 - y0), device);
+        return;
+    }
     // One frame for every painter: all painting happens on the main thread, and the frame is
     // done with once drawn.
     static QImage scratch;
@@ -157,4 +163,73 @@ void ZoomedPicturePainter::paintSampled(QPainter& painter, const PictureLevels::
             to[x] = from[column[x]];
     }
     DeviceGrid::drawAt(painter, frame, QPoint(x0, y0));
+}
+
+namespace {
+
+// `over` laid over `under`, both premultiplied: the painter's own source-over arithmetic.
+quint32 over(quint32 source, quint32 under)
+{
+    const quint32 keep = 255 - (source >> 24);
+    quint32 low = (under & 0xff00ff) * keep;
+    low = ((low + ((low >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    quint32 high = ((under >> 8) & 0xff00ff) * keep;
+    high = (high + ((high >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return source + (high | low);
+}
+
+}
+
+void ZoomedPicturePainter::paintInto(
+    QImage& target, const QPainter& painter, const QImage& level, const QRect& sampled, const QTransform& device)
+{
+    // Straight into the image the painter paints on, inside the painter's clip and the area the
+    // window repaints: no frame to fill and copy a second time, which was most of a pinch step
+    // near fit, where every device pixel shows a different picture pixel.
+    QRegion area = QRegion(sampled) & QRegion(target.rect());
+    if (painter.hasClipping())
+        area &= device.map(painter.clipRegion());
+    if (const QRegion system = painter.paintEngine()->systemClip(); !system.isEmpty())
+        area &= system;
+    const bool opaqueLevel = !level.hasAlphaChannel();
+    const quint32 solid = target.hasAlphaChannel() ? 0 : 0xff000000u;
+    uchar* const bits = target.bits();
+    const qsizetype stride = target.bytesPerLine();
+    m_line.resize(size_t(sampled.width()));
+    for (const QRect& part : area) {
+        const int* column = m_columns.data() + (part.left() - sampled.left());
+        const int width = part.width();
+        int previous = -1;
+        bool previousOpaque = false;
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            auto* to = reinterpret_cast<quint32*>(bits + y * stride) + part.left();
+            const int row = m_rows[size_t(y - sampled.top())];
+            // A row of the picture shown again on the next device row, opaque, is the same pixels.
+            if (row == previous && previousOpaque) {
+                std::memcpy(to, reinterpret_cast<const quint32*>(bits + (y - 1) * stride) + part.left(), size_t(width) * 4);
+                continue;
+            }
+            previous = row;
+            const auto* from = reinterpret_cast<const quint32*>(level.constScanLine(row));
+            // Gathered into one row first, a plain loop the compiler unrolls; a row of opaque
+            // pixels (all of them, in a photograph) is then copied, any other laid over.
+            quint32* line = m_line.data();
+            quint32 alpha = 0xff000000u;
+            for (int x = 0; x < width; ++x) {
+                line[x] = from[column[x]];
+                alpha &= line[x];
+            }
+            if (opaqueLevel || alpha == 0xff000000u) {
+                if (opaqueLevel)
+                    for (int x = 0; x < width; ++x)
+                        line[x] |= 0xff000000u;
+                std::memcpy(to, line, size_t(width) * 4);
+                previousOpaque = true;
+                continue;
+            }
+            for (int x = 0; x < width; ++x)
+                to[x] = (line[x] >> 24) == 0xff ? line[x] : over(line[x], to[x]) | solid;
+            previousOpaque = false;
+        }
+    }
 }

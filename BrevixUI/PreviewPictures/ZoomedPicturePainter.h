@@ -33,6 +33,8 @@ private:
     void paintBlocks(QPainter& painter, const QImage& image, const QRectF& rect, double displayScale);
     void paintSampled(QPainter& painter, const PictureLevels::Level& from, QSize picture, const QRectF& rect,
         const QRectF& visible, const QTransform& device);
+    void paintInto(QImage& target, const QPainter& painter, const QImage& level, const QRect& sampled,
+        const QTransform& device);
 
     QImage m_fitCopy;
     qint64 m_fitSource = 0;
@@ -40,4 +42,6 @@ private:
     // The picture pixel under each device pixel of the last frame drawn, by column and by row.
     std::vector<int> m_columns;
     std::vector<int> m_rows;
+    // One row of picture pixels on its way to the device.
+    std::vector<quint32> m_line;
 };

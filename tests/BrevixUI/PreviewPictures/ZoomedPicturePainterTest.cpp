@@ -92,6 +92,36 @@ TEST(ZoomedPicturePainter, DrawsOnlyWhatLiesInsideTheViewportPastItsEdges)
     expectBlocks(device, picture, QPoint(-4, -10), QPoint(17, 12), 16);
 }
 
+TEST(ZoomedPicturePainter, LaysTranslucentBlocksOverWhatIsThereInsideTheClipOnly)
+{
+    QImage picture = distinctPixels(8, 6);
+    const QRgb glass = qPremultiply(qRgba(200, 40, 90, 128));
+    picture.setPixel(0, 0, glass);
+    const QSizeF viewport(100, 60);
+    QImage device = canvas(viewport, 2);
+    device.fill(Qt::white);
+    {
+        QPainter painter(&device);
+        painter.setClipRect(QRect(42, 24, 4, 30)); // the first column of blocks, device x 84..91
+        ZoomedPicturePainter().paint(painter, picture, atScale(4), viewport, 2);
+    }
+    // The painter's own blend of the same pixel over white.
+    QImage expected(1, 1, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::white);
+    {
+        QImage one(1, 1, QImage::Format_ARGB32_Premultiplied);
+        one.setPixel(0, 0, glass);
+        QPainter(&expected).drawImage(0, 0, one);
+    }
+    EXPECT_EQ(device.pixel(84, 48), expected.pixel(0, 0));
+    EXPECT_EQ(device.pixel(87, 51), expected.pixel(0, 0));
+    EXPECT_EQ(device.pixel(88, 48), picture.pixel(1, 0));
+    EXPECT_EQ(device.pixel(84, 52), picture.pixel(0, 1));
+    // Past the clip the picture is not drawn.
+    EXPECT_EQ(device.pixel(92, 48), qRgb(255, 255, 255));
+    EXPECT_EQ(device.pixel(83, 48), qRgb(255, 255, 255));
+}
+
 TEST(ZoomedPicturePainter, FitsThroughOneSmoothCopyPerPictureAndSize)
 {
     const QImage picture = PictureFixtures::quadrants(300, 200);
