@@ -1,7 +1,7 @@
 #include "BrevixUI/Hero/HeroProof.h"
 
 #include "BrevixUI/Hero/HeroBlockView.h"
-#include "Platform/Defaults/DefaultsKeys.h"
+#include "BrevixUI/MainWindow/MainWindowPrefs.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
 #include <QEvent>
@@ -26,9 +26,13 @@ HeroBlock::PictureLine pictureLine(const QString& original, std::optional<QStrin
     return line;
 }
 
-bool shows(const DefaultsStore* store, const QString& key)
+// As on the window's stage: both preferences read as the window reads them, on without a store.
+bool showsBlock(const DefaultsStore* store)
 {
-    return !store || !store->value(key).isValid() || store->boolValue(key);
+    if (!store)
+        return true;
+    const MainWindowViewPrefs prefs = MainWindowViewPrefs::read(*store);
+    return prefs.showsOverlays && prefs.showsHeroNumber;
 }
 
 }
@@ -41,7 +45,7 @@ HeroProof::HeroProof(const HeroBlock::Mode& mode, DefaultsStore* store, QWidget*
     m_block->setShowsDiagnosis(true);
     m_block->setCompact(false);
     m_block->setMode(mode);
-    m_block->setVisible(shows(store, DefaultsKeys::showsOverlays) && shows(store, DefaultsKeys::showsHeroNumber));
+    m_block->setVisible(showsBlock(store));
     setFixedSize(proofWidth, proofHeight);
     placeBlock();
 }
