@@ -2,6 +2,7 @@
 // moves over whole positions (SliderSnap) and every move writes the value through the owner's
 // binding, while dragging too; after each write the knob is put where the owner's value is, so
 // a value the owner snaps puts the knob onto its step. A left click sets the knob where it lands.
+// The scroll wheel passes over it to what holds it.
 //
 // Editing reports bracket tracked presses only: onEditingChanged(true) at a press,
 // onEditingChanged(false) at its release (or when the slider hides mid-drag), never for keys or
@@ -57,6 +58,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:

@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -220,4 +221,24 @@ TEST(RailSlider, SpokenAndLookedAtAsItsOwnerSays)
     EXPECT_NE(slider->value(), before);
     EXPECT_EQ(slider->value(), knobFor(*slider, 0.8));
     EXPECT_TRUE(owner.writes.isEmpty());
+}
+
+TEST(RailSlider, TheWheelPassesOverTheKnobToWhatHoldsIt)
+{
+    Owner owner;
+    owner.value = 50;
+    RailSlider slider("Long edge", "0 pixels", owner.binding(), 0, 100, 1.0, owner.report(), std::nullopt, owner.store);
+    slider.resize(200, 24);
+    const int knob = slider.value();
+    const QPointF at(100, 12);
+    QWheelEvent wheel(at, slider.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&slider, &wheel);
+    // Left unaccepted, a wheel from the window system goes on to the parents: the rail scrolls.
+    EXPECT_FALSE(wheel.isAccepted());
+    EXPECT_TRUE(owner.writes.isEmpty());
+    EXPECT_EQ(slider.value(), knob);
+    // The keys still move it.
+    QTest::keyClick(&slider, Qt::Key_Right);
+    EXPECT_FALSE(owner.writes.isEmpty());
 }
