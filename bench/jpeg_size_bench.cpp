@@ -22,7 +22,9 @@
 // - BM_HeicEqualLook: at a setting, the x265 quality at which our HEIC file scores what jpegli's
 //   JPEG scores at that setting (the HEIC mapping's table), beside the mapped one.
 // - BM_OtherFormatsAgainstTools: WebP, AVIF and JPEG XL through the pipeline against cwebp,
-//   avifenc and cjxl at equal SSIMULACRA2.
+//   avifenc and cjxl at equal SSIMULACRA2. avifenc runs twice: at its own defaults (4:4:4, full
+//   range from a PNG) and told our encoder's 4:2:0 and limited range ("like_ours"), which
+//   separates what the encoder does from what the chroma choice costs.
 // Everything runs on one thread; the outside tools are asked for one thread too.
 #include "BrevixCore/Pipeline/Codec.h"
 #include "BrevixCore/Pipeline/Jpeg/JpegliCodec.h"
@@ -313,7 +315,8 @@ void BM_KeptJpegAgainstTools(benchmark::State& state)
     const QByteArray perPhoto = qgetenv("TESSARY_BENCH_PER_PHOTO");
     GeoMean vsTurbo, vsTurboDefaults, vsJpegli, vsMoz, keptOverPlatform;
     int keptJpegli = 0, n = 0, platformBelowJpegli = 0;
-    double keptScores = 0;
+    double keptScores = 0, platformScores = 0;
+    int platformScored = 0;
     for (auto _ : state) {
         for (const Photo& photo : photos()) {
             const CompressionSettings settings = jpegSettings(setting);
@@ -345,6 +348,8 @@ void BM_KeptJpegAgainstTools(benchmark::State& state)
                 }
                 keptOverPlatform.add(double(kept->bytes) / double(platform->bytes));
                 platformBelowJpegli += kept->score < platform->score ? 1 : 0;
+                platformScores += platform->score;
+                ++platformScored;
             }
             const QString out = scratch("tool.jpg");
             if (perPhoto == QByteArray("only")) {
@@ -391,10 +396,11 @@ void BM_KeptJpegAgainstTools(benchmark::State& state)
     state.counters["vs_cjpeg_defaults"] = vsTurboDefaults.value();
     state.counters["vs_cjpegli"] = vsJpegli.value();
     state.counters["vs_mozjpeg"] = vsMoz.value();
-    std::printf("JPEG %-4s: jpegli kept %d of %d, platform kept %d; mean SSIMULACRA2 %.1f; kept/platform %.3f;"
+    std::printf("JPEG %-4s: jpegli kept %d of %d, platform kept %d; mean SSIMULACRA2 %.2f (the platform files' alone %.2f); kept/platform %.3f;"
                 " bytes vs cjpeg defaults %.3f (%d), vs cjpeg -optimize -progressive %.3f (%d), vs cjpegli %.3f (%d), vs MozJPEG %s (%d); kept scores below the"
                 " platform file's: %d\n",
-        qPrintable(settingName(setting)), keptJpegli, n, n - keptJpegli, n ? keptScores / n : 0.0, keptOverPlatform.value(),
+        qPrintable(settingName(setting)), keptJpegli, n, n - keptJpegli, n ? keptScores / n : 0.0,
+        platformScored ? platformScores / platformScored : 0.0, keptOverPlatform.value(),
         vsTurboDefaults.value(), vsTurboDefaults.count, vsTurbo.value(), vsTurbo.count, vsJpegli.value(), vsJpegli.count,
         sharp.isEmpty() ? "not measured" : qPrintable(QString::number(vsMoz.value(), 'f', 3)), vsMoz.count, platformBelowJpegli);
     std::printf("JPEG %-4s log sums (to combine runs): cjpeg defaults %.4f/%d, cjpeg -optimize -progressive %.4f/%d,"
@@ -653,6 +659,7 @@ void BM_OtherFormatsAgainstTools(benchmark::State& state)
 {
     const auto format = OutputFormat(state.range(0));
     const int setting = int(state.range(1));
+    const bool likeOurs = state.range(2) != 0;
     if (tool(QStringLiteral("ssimulacra2")).isEmpty() || photos().empty()) {
         state.SkipWithError("needs ssimulacra2 and photographs: run scripts/install-deps --bench");
         return;
@@ -668,8 +675,11 @@ void BM_OtherFormatsAgainstTools(benchmark::State& state)
         program = tool(QStringLiteral("avifenc"));
         arguments = [&](const Photo& p, int q) {
             const int quantizer = ((100 - q) * 63 + 50) / 100;
-            return QStringList{QStringLiteral("-j"), QStringLiteral("1"), QStringLiteral("-s"), QStringLiteral("6"),
-                QStringLiteral("--min"), QString::number(quantizer), QStringLiteral("--max"), QString::number(quantizer), p.png, out};
+            QStringList a{QStringLiteral("-j"), QStringLiteral("1"), QStringLiteral("-s"), QStringLiteral("6"),
+                QStringLiteral("--min"), QString::number(quantizer), QStringLiteral("--max"), QString::number(quantizer)};
+            if (likeOurs)
+                a << QStringLiteral("--yuv") << QStringLiteral("420") << QStringLiteral("--range") << QStringLiteral("limited");
+            return a << p.png << out;
         };
         break;
     default:
@@ -708,9 +718,10 @@ void BM_OtherFormatsAgainstTools(benchmark::State& state)
         }
     }
     state.counters["vs_tool"] = ratio.value();
-    std::printf("%s %.2f: mean SSIMULACRA2 %.1f over %d photos; bytes vs %s %.3f (%d reached)\n",
+    std::printf("%s %.2f: mean SSIMULACRA2 %.1f over %d photos; bytes vs %s%s %.3f (%d reached)\n",
         qPrintable(OutputFormat(format) == OutputFormat::webp ? QStringLiteral("WebP") : format == OutputFormat::avif ? QStringLiteral("AVIF") : QStringLiteral("JPEG XL")),
-        setting / 100.0, n ? ours / n : 0.0, n, qPrintable(QFileInfo(program).fileName()), ratio.value(), ratio.count);
+        setting / 100.0, n ? ours / n : 0.0, n, qPrintable(QFileInfo(program).fileName()), likeOurs ? " (4:2:0, limited)" : "",
+        ratio.value(), ratio.count);
 }
 
 }
@@ -725,6 +736,13 @@ BENCHMARK(BM_PlatformTables)->ArgName("tables")->DenseRange(0, int(QuantTables::
     ->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_HeicEqualLook)->ArgName("setting")->Arg(50)->Arg(60)->Arg(70)->Arg(75)->Arg(80)->Arg(85)->Arg(90)->Arg(95)->Arg(100)
     ->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_OtherFormatsAgainstTools)->ArgNames({"format", "setting"})
-    ->ArgsProduct({{int(OutputFormat::webp), int(OutputFormat::avif), int(OutputFormat::jxl)}, {60, 75, 90}})
+BENCHMARK(BM_OtherFormatsAgainstTools)->ArgNames({"format", "setting", "like_ours"})
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        for (const OutputFormat format : {OutputFormat::webp, OutputFormat::avif, OutputFormat::jxl})
+            for (const int setting : {50, 60, 70, 75, 80, 85, 90}) {
+                b->Args({int(format), setting, 0});
+                if (format == OutputFormat::avif)
+                    b->Args({int(format), setting, 1});
+            }
+    })
     ->Iterations(1)->Unit(benchmark::kSecond);
