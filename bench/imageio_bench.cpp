@@ -1,7 +1,10 @@
 // Decoding a large JPEG straight to a bounded long edge (DCT scaling, then our resampler) against a
-// full decode followed by the same resize. The bounded path should cost well under half.
+// full decode followed by the same resize. The bounded path should cost well under half. Also the
+// cost of a file's orientation on a full-size picture.
 #include "Platform/ImageIO/ImageSource.h"
+#include "Platform/ImageIO/OrientationTransform.h"
 #include "Platform/ImageIO/Resampler.h"
+#include "Platform/Process/PictureMemory.h"
 
 #include "BenchPhotos.h"
 
@@ -62,6 +65,16 @@ void ResizeOnly(benchmark::State& state)
 }
 BENCHMARK(ResizeOnly)->Arg(0)->Arg(2560)->Unit(benchmark::kMillisecond);
 
+// A file's own orientation (or the user's turn) applied to a full-size decoded picture: the
+// quarter turn a phone's portrait photo needs, the half turn, and a mirror.
+void Orient(benchmark::State& state)
+{
+    const auto picture = ImageSource::fromData(BenchPhotos::largeJpeg())->decode({ 0, false });
+    for (auto _ : state)
+        benchmark::DoNotOptimize(OrientationTransform::apply(*picture, int(state.range(0))).pixels.data());
+}
+BENCHMARK(Orient)->ArgName("exif")->Arg(6)->Arg(3)->Arg(2)->Unit(benchmark::kMillisecond);
+
 // What a source costs to open and answer its questions (type, count, properties), without decoding.
 void OpenAndReadProperties(benchmark::State& state)
 {
@@ -73,4 +86,16 @@ void OpenAndReadProperties(benchmark::State& state)
 }
 BENCHMARK(OpenAndReadProperties)->Unit(benchmark::kMicrosecond);
 
+}
+
+// The decoders and the turn run here with the application's memory set-up: big buffers on huge
+// pages, and freed blocks kept for the next picture (TESSARY_LARGE_PAGES=0 measures without huge pages).
+int main(int argc, char** argv)
+{
+    PictureMemory::restartWithHugePages(argv);
+    PictureMemory::keepFreedBuffers();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }

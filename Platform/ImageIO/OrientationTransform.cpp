@@ -2,6 +2,7 @@
 
 #include <QColorSpace>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -69,6 +70,31 @@ Walk walkFor(int orientation, int w, int h, qsizetype outLine, int bpp)
     return walk;
 }
 
+// Moves source rows firstRow ... firstRow + count - 1 (`rows` points at the first, bytesPerLine
+// apart, width pixels of Bpp bytes each) to their places, `base` being where pixel (0, 0) lands.
+// A quarter turn walks square tiles: the output rows it writes into stay in the cache while a tile
+// is walked, where a whole source row would touch a different output row on every pixel. The
+// other moves keep rows whole, which they write from end to end (twice as fast as in tiles).
+template<int Bpp>
+void walkTiles(uchar* base, const Walk& walk, const uchar* rows, qsizetype bytesPerLine, int width, int firstRow,
+               int count, bool quarterTurn)
+{
+    const int tile = quarterTurn ? 64 : std::max(width, 1);
+    const int end = firstRow + count;
+    for (int top = firstRow; top < end; top += tile) {
+        const int bottom = qMin(top + tile, end);
+        for (int left = 0; left < width; left += tile) {
+            const int right = qMin(left + tile, width);
+            for (int y = top; y < bottom; ++y) {
+                const uchar* in = rows + (y - firstRow) * bytesPerLine + qsizetype(left) * Bpp;
+                uchar* p = base + y * walk.stepY + left * walk.stepX;
+                for (int x = left; x < right; ++x, in += Bpp, p += walk.stepX)
+                    std::memcpy(p, in, Bpp);
+            }
+        }
+    }
+}
+
 }
 
 int OrientationTransform::fromContainer(int turnsAnticlockwise, std::optional<int> mirror)
@@ -86,27 +112,30 @@ int OrientationTransform::combined(int first, int second)
     return orientationOf(multiply(matrixOf(second), matrixOf(first)));
 }
 
-Picture OrientationTransform::apply(const Picture& picture, int orientation)
+std::optional<Picture> OrientationTransform::oriented(const Picture& picture, int orientation)
 {
     if (orientation < 2 || orientation > 8 || picture.isNull())
-        return picture;
+        return std::nullopt;
     const int w = picture.width, h = picture.height;
     const bool swap = swapsSides(orientation);
     auto out = Picture::allocate(swap ? h : w, swap ? w : h, picture.depth);
     if (!out)
-        return picture;
+        return std::nullopt;
     out->premultiplied = picture.premultiplied;
     out->iccProfile = picture.iccProfile;
     const int bpp = picture.bytesPerPixel();
     const Walk walk = walkFor(orientation, w, h, out->bytesPerLine(), bpp);
-    uchar* base = out->row(0) + walk.origin;
-    for (int y = 0; y < h; ++y) {
-        const uchar* in = picture.row(y);
-        uchar* p = base + y * walk.stepY;
-        for (int x = 0; x < w; ++x, in += bpp, p += walk.stepX)
-            std::memcpy(p, in, size_t(bpp));
-    }
-    return *out;
+    if (bpp == 8)
+        walkTiles<8>(out->row(0) + walk.origin, walk, picture.row(0), picture.bytesPerLine(), w, 0, h, swap);
+    else
+        walkTiles<4>(out->row(0) + walk.origin, walk, picture.row(0), picture.bytesPerLine(), w, 0, h, swap);
+    return out;
+}
+
+Picture OrientationTransform::apply(const Picture& picture, int orientation)
+{
+    std::optional<Picture> out = oriented(picture, orientation);
+    return out ? std::move(*out) : picture;
 }
 
 QImage OrientationTransform::apply(const QImage& image, int orientation)
@@ -134,21 +163,5 @@ void OrientationTransform::placeRows(QImage& out, int width, int height, int ori
         || count < 0 || firstRow + count > height)
         return;
     const Walk walk = walkFor(orientation, width, height, out.bytesPerLine(), 4);
-    uchar* base = out.bits() + walk.origin;
-    // Square tiles: the rows of a tile that a quarter turn writes into stay in the cache while the
-    // tile is walked, where a whole source row would touch a different output row per pixel.
-    constexpr int tile = 64;
-    const int end = firstRow + count;
-    for (int top = firstRow; top < end; top += tile) {
-        const int bottom = qMin(top + tile, end);
-        for (int left = 0; left < width; left += tile) {
-            const int right = qMin(left + tile, width);
-            for (int y = top; y < bottom; ++y) {
-                const uchar* in = rows + (y - firstRow) * bytesPerLine + qsizetype(left) * 4;
-                uchar* p = base + y * walk.stepY + left * walk.stepX;
-                for (int x = left; x < right; ++x, in += 4, p += walk.stepX)
-                    std::memcpy(p, in, 4);
-            }
-        }
-    }
+    walkTiles<4>(out.bits() + walk.origin, walk, rows, bytesPerLine, width, firstRow, count, swap);
 }

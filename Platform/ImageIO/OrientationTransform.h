@@ -13,10 +13,14 @@ enum Mirror { MirrorLeftRight, MirrorTopBottom };
 
 // True for 5...8, the orientations that turn the picture by a quarter.
 inline bool swapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }
-// The upright picture; orientation 1 or a value outside 1...8 gives the picture unchanged.
+// The upright picture, walked as the image below is; orientation 1 or a value outside 1...8 gives
+// the picture unchanged.
 Picture apply(const Picture& picture, int orientation);
-// The same move of pixels on a 32-bit image (any of QImage's 32-bit formats, kept), walked in tiles
-// so that a quarter turn of a large picture does not miss the cache on every pixel. Other images,
+// The same, but none when there is nothing to do (orientation 1, a value outside 1...8, a null
+// picture) or the new picture cannot be made.
+std::optional<Picture> oriented(const Picture& picture, int orientation);
+// The same move of pixels on a 32-bit image (any of QImage's 32-bit formats, kept); a quarter turn
+// is walked in tiles so that it does not miss the cache on every pixel of a large picture. Other images,
 // orientation 1 and values outside 1...8 give the image unchanged.
 QImage apply(const QImage& image, int orientation);
 // Rows firstRow ... firstRow + count - 1 of a width x height 32-bit picture (`rows` points at the

@@ -6,6 +6,8 @@
 
 #include <QColorSpace>
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -159,6 +161,46 @@ QImage numbered(int width, int height)
             image.setPixel(x, y, qRgba(x, y, (x * 7 + y) & 0xff, 255 - (x & 0x0f)));
     image.setColorSpace(QColorSpace::SRgb); // as a Picture comes back from toQImage()
     return image;
+}
+
+// Where EXIF orientation o puts source pixel (x, y) of a w x h picture, written out case by case.
+QPoint exifTarget(int o, int x, int y, int w, int h)
+{
+    switch (o) {
+    case 2: return {w - 1 - x, y};
+    case 3: return {w - 1 - x, h - 1 - y};
+    case 4: return {x, h - 1 - y};
+    case 5: return {y, x};
+    case 6: return {h - 1 - y, x};
+    case 7: return {h - 1 - y, w - 1 - x};
+    case 8: return {y, w - 1 - x};
+    default: return {x, y};
+    }
+}
+
+TEST(OrientationTransform, PicturesLandWhereEachOrientationSaysAtBothDepths)
+{
+    // Odd sides, neither a whole number of tiles, so partial tiles at both edges are walked.
+    const QImage image = numbered(131, 67);
+    for (const Picture& picture : {Picture::fromQImage(image), Picture::fromQImage(image.convertToFormat(QImage::Format_RGBA64))}) {
+        const int bpp = picture.bytesPerPixel();
+        for (int o = 1; o <= 8; ++o) {
+            const Picture out = OrientationTransform::apply(picture, o);
+            ASSERT_EQ(out.depth, picture.depth);
+            const bool swap = OrientationTransform::swapsSides(o);
+            ASSERT_EQ(out.width, swap ? picture.height : picture.width) << o;
+            ASSERT_EQ(out.height, swap ? picture.width : picture.height) << o;
+            int wrong = 0;
+            for (int y = 0; y < picture.height; ++y)
+                for (int x = 0; x < picture.width; ++x) {
+                    const QPoint t = exifTarget(o, x, y, picture.width, picture.height);
+                    wrong += std::memcmp(out.row(t.y()) + t.x() * bpp, picture.row(y) + x * bpp, size_t(bpp)) != 0;
+                }
+            EXPECT_EQ(wrong, 0) << "orientation " << o << " at " << bpp << " bytes a pixel";
+        }
+        EXPECT_FALSE(OrientationTransform::oriented(picture, 1));
+        EXPECT_FALSE(OrientationTransform::oriented(picture, 9));
+    }
 }
 
 TEST(OrientationTransform, QImageTurnsMoveThePixelsThePicturesDo)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 // The colours of the four quadrants, as indices of the original's quadrants (0 red top left,
@@ -77,15 +79,36 @@ TEST(OrientationDrawing, DeepPicturesComeOutWithEightBits)
     EXPECT_EQ(quadrantsOf(*turned), (std::array<int, 4> { 2, 0, 3, 1 }));
 }
 
-TEST(OrientationDrawing, AsExifOrientationMovesThePixelsTheSameWay)
+TEST(OrientationDrawing, EveryPixelLandsWhereMirroringThenTurningPutsIt)
 {
-    const Picture source = Picture::fromQImage(PictureFixtures::quadrants(40, 30));
+    // Larger than one tile of the walk, with odd sides; every pixel different.
+    QImage image(131, 67, QImage::Format_RGBA8888);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgba(x, y, (x * 7 + y) & 0xff, 255));
+    const Picture source = Picture::fromQImage(image);
+    const int w = source.width, h = source.height;
     for (const bool mirrored : {false, true})
-        for (int turns = 0; turns < 4; ++turns) {
+        for (int turns = 1; turns <= 4; ++turns) {
             const Orientation orientation(turns, mirrored);
-            const int exif = OrientationDrawing::asExifOrientation(orientation);
+            if (orientation.isIdentity())
+                continue;
             const std::optional<Picture> drawn = OrientationDrawing::apply(orientation, source);
-            EXPECT_EQ(OrientationTransform::apply(source, exif), drawn ? *drawn : source) << turns << mirrored;
+            ASSERT_TRUE(drawn);
+            int wrong = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    // Mirrored left to right first, then a quarter turn clockwise at a time.
+                    int u = mirrored ? w - 1 - x : x, v = y, cw = w, ch = h;
+                    for (int t = 0; t < (turns & 3); ++t) {
+                        const int nu = ch - 1 - v;
+                        v = u;
+                        u = nu;
+                        std::swap(cw, ch);
+                    }
+                    wrong += std::memcmp(drawn->row(v) + 4 * u, source.row(y) + 4 * x, 4) != 0;
+                }
+            EXPECT_EQ(wrong, 0) << turns << mirrored;
         }
 }
 
