@@ -9,8 +9,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <memory>
 #include <cstring>
+#include <exception>
+#include <memory>
 #include <unordered_set>
 
 namespace {
@@ -161,13 +162,19 @@ std::optional<QByteArray> JpegliCodec::encode(const Picture& picture, bool progr
 std::optional<QByteArray> JpegliCodec::reencode(const Picture& picture, bool progressive, ChromaSubsampling chroma,
                                                 const QByteArray& platformJPEG, double quality)
 {
-    const std::optional<QByteArray> body = encode(picture, progressive, chroma, quality);
-    if (!body)
+    // jpegli's file is only ever a smaller stand-in for the platform file, which is made already:
+    // anything that goes wrong on its road, an allocation that fails included, leaves that one.
+    try {
+        const std::optional<QByteArray> body = encode(picture, progressive, chroma, quality);
+        if (!body)
+            return std::nullopt;
+        std::optional<QByteArray> spliced = splice(platformJPEG, *body);
+        if (!spliced || spliced->size() >= platformJPEG.size())
+            return std::nullopt;
+        if (!looksTheSame(*spliced, platformJPEG, picture))
+            return std::nullopt;
+        return spliced;
+    } catch (const std::exception&) {
         return std::nullopt;
-    std::optional<QByteArray> spliced = splice(platformJPEG, *body);
-    if (!spliced || spliced->size() >= platformJPEG.size())
-        return std::nullopt;
-    if (!looksTheSame(*spliced, platformJPEG, picture))
-        return std::nullopt;
-    return spliced;
+    }
 }

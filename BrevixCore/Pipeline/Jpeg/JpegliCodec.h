@@ -78,6 +78,7 @@ bool looksTheSame(const QByteArray& candidate, const QByteArray& reference, cons
 // The whole road in one call: encode, splice with the platform file, and return the spliced
 // file only when it is strictly smaller than platformJPEG and looksTheSame holds against it
 // (the look check is not run for a file that is not smaller). chroma is passed on as it is.
+// Never throws: whatever fails on the way gives none, and the platform file stands.
 std::optional<QByteArray> reencode(const Picture& picture, bool progressive, ChromaSubsampling chroma,
                                    const QByteArray& platformJPEG, double quality);
 

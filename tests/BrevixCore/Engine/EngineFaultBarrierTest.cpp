@@ -1,7 +1,7 @@
 // A picture whose work throws (an allocation that fails inside an encoder's write path, some of
 // them C library callbacks, or inside a geometry step) fails alone, with a reason the user can
 // read; the rest of the batch finishes, nothing stays staged for it, and the engine admits and
-// runs the next picture as before.
+// runs the next picture as before. A failure on jpegli's road alone keeps the platform file.
 #include "BrevixCore/Engine/CompressionEngine.h"
 #include "Platform/Process/FaultPoints.h"
 
@@ -38,6 +38,9 @@ struct FaultCase {
     const char* site;
     OutputFormat format;
     int maxLongEdge = 0;
+    // jpegli's file only ever stands in for a platform file that is made already: a failure on
+    // its road leaves that file, and the picture does not fail.
+    bool pictureFails = true;
 };
 
 class EngineFaultBarrierTest : public ::testing::TestWithParam<FaultCase> {
@@ -99,7 +102,7 @@ TEST_P(EngineFaultBarrierTest, AFailureInsideOnePicturesWorkFailsOnlyThatPicture
         ASSERT_EQ(item.status, ItemStatus::ready()) << item.status.reason.toStdString();
         staged.append(QFileInfo(*item.stagedURL).fileName());
     }
-    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(failed, c.pictureFails ? 1 : 0);
     staged.sort();
     QStringList inStaging = QDir(engine.stagingDir()).entryList(QDir::Files);
     inStaging.sort();
@@ -111,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
     EachWritePathAndGeometryStep, EngineFaultBarrierTest,
     ::testing::Values(FaultCase{"png.write", OutputFormat::png}, FaultCase{"png.palette", OutputFormat::png},
                       FaultCase{"heic.write", OutputFormat::heic}, FaultCase{"jpeg.write", OutputFormat::jpeg},
-                      FaultCase{"jpegli.write", OutputFormat::jpeg}, FaultCase{"webp.write", OutputFormat::webp},
+                      FaultCase{"jpegli.write", OutputFormat::jpeg, 0, false}, FaultCase{"webp.write", OutputFormat::webp},
                       FaultCase{"avif.write", OutputFormat::avif}, FaultCase{"jxl.write", OutputFormat::jxl},
                       FaultCase{"resample", OutputFormat::jpeg, 37}, FaultCase{"sharpen", OutputFormat::webp, 37}),
     [](const ::testing::TestParamInfo<FaultCase>& info) {
