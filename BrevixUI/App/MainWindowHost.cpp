@@ -98,7 +98,9 @@ MainWindowSlots windowSlots(ImageBrevixApp& app)
             const SplitPreviewParts preview = makeSplitPreviewParts(app.model(), app.defaults(), hero);
             hero->setMedia(preview.stage);
             hero->setChrome(preview.chrome);
-            HeroPhotoFollow::openPicture(*hero, app.model());
+            // The picture's line also shows the result the preview holds while a new one is made.
+            HeroPhotoFollow::openPicture(*hero, app.model(), heldResultLookups(preview.stage),
+                [stage = preview.stage](std::function<void()> changed) { watchStagePictures(stage, std::move(changed)); });
             return hero;
         }
         default:

@@ -93,14 +93,20 @@ void grid(HeroPhoto& hero, AppModel& model, QWidget* sheet)
     recompute();
 }
 
-void openPicture(HeroPhoto& hero, AppModel& model)
+void openPicture(HeroPhoto& hero, AppModel& model, Stage::PreviewLookups previews,
+    const std::function<void(std::function<void()>)>& watch)
 {
     QPointer<HeroPhoto> guarded(&hero);
-    const auto recompute = [guarded, &model] {
+    const auto recompute = [guarded, &model, previews = std::move(previews)] {
         if (guarded)
-            guarded->setInputs(inputs(Stage::stageHero(model, Stage::WindowState())));
+            guarded->setInputs(inputs(Stage::stageHero(model, Stage::WindowState(), previews)));
     };
-    follow(hero, model, recompute);
+    QPointer<PlanRefresh> refresh = follow(hero, model, recompute);
+    if (watch)
+        watch([refresh] {
+            if (refresh)
+                refresh->request();
+        });
     recompute();
 }
 

@@ -10,6 +10,8 @@
 #include "BrevixUI/Hero/HeroPhotoPlan.h"
 #include "BrevixUI/Stage/StagePlan.h"
 
+#include <functional>
+
 class AppModel;
 class HeroPhoto;
 class QWidget;
@@ -20,6 +22,11 @@ HeroPhotoPlan::Inputs inputs(const Stage::HeroPlan& plan);
 
 // `sheet` is the stage's media; the pointer entering and leaving it is the hover.
 void grid(HeroPhoto& hero, AppModel& model, QWidget* sheet);
-void openPicture(HeroPhoto& hero, AppModel& model);
+// `previews` answers what the picture's line shows of its result's bytes (by default the picture's
+// own result only); `watch`, when given, is handed a function to call whenever those answers may
+// have changed (the split preview's pictures arriving).
+void openPicture(HeroPhoto& hero, AppModel& model,
+    Stage::PreviewLookups previews = Stage::PreviewLookups::ownResultOnly(),
+    const std::function<void(std::function<void()>)>& watch = {});
 
 }

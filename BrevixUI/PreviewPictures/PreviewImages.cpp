@@ -146,13 +146,26 @@ std::optional<QImage> Service::resultImage(const BatchItem& item, const std::opt
     return std::nullopt;
 }
 
-std::optional<qint64> Service::result(const BatchItem& item, const std::optional<ResultHold>& hold) const
+std::optional<qint64> resultBytes(const BatchItem& item, const std::optional<ResultHold>& hold,
+    const std::optional<HeldBytes>& held)
 {
     const std::optional<QString> resultURL = item.revealURL();
     if (resultURL && !samePath(*resultURL, item.sourceURL))
         return item.resultBytes();
-    if (const Held* entry = heldFor(item); entry && hold && hold->isActive && entry->key == hold->key)
-        return entry->bytes;
+    if (held && held->sourceURL == item.sourceURL && hold && hold->isActive && held->key == hold->key)
+        return held->bytes;
+    return std::nullopt;
+}
+
+std::optional<qint64> Service::result(const BatchItem& item, const std::optional<ResultHold>& hold) const
+{
+    return resultBytes(item, hold, heldBytes(item));
+}
+
+std::optional<HeldBytes> Service::heldBytes(const BatchItem& item) const
+{
+    if (const Held* entry = heldFor(item))
+        return HeldBytes{item.sourceURL, entry->key, entry->bytes};
     return std::nullopt;
 }
 

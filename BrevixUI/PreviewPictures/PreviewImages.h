@@ -27,6 +27,11 @@
 
 namespace PreviewImages {
 
+// The result's byte count to show for an item: its own result file's while it has one other than
+// its source, else the held bytes while the hold is active under the look they were recorded with.
+std::optional<qint64> resultBytes(const BatchItem& item, const std::optional<ResultHold>& hold,
+    const std::optional<HeldBytes>& held);
+
 class Service
 {
 public:
@@ -61,6 +66,8 @@ public:
     std::optional<qint64> result(const BatchItem& item, const std::optional<ResultHold>& hold) const;
     // The bytes held for the item, whatever any hold says.
     std::optional<qint64> held(const BatchItem& item) const;
+    // The same with the look they were recorded under; none when nothing is held for the item.
+    std::optional<HeldBytes> heldBytes(const BatchItem& item) const;
 
     // Bytes of distinct pictures in all caches (a picture shared by two caches counts once).
     qint64 cachedBytes() const;

@@ -72,4 +72,15 @@ struct Held
     std::optional<qint64> bytes; // the item's result bytes then
 };
 
+// What the caches hold of an item's last result, without its picture: the look it was recorded
+// under and the item's result bytes then. Small enough to travel to the main thread.
+struct HeldBytes
+{
+    QString sourceURL;
+    HoldKey key;
+    std::optional<qint64> bytes;
+
+    bool operator==(const HeldBytes&) const = default;
+};
+
 }

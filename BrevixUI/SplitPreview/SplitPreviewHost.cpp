@@ -2,6 +2,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/MainWindow/MainWindowPrefs.h"
+#include "BrevixUI/PreviewPictures/PreviewImages.h"
 #include "BrevixUI/SplitPreview/SplitPreviewChromeView.h"
 #include "BrevixUI/SplitPreview/SplitPreviewStageView.h"
 #include "BrevixUI/SplitPreview/StagePictureLoader.h"
@@ -129,6 +130,27 @@ SplitPreviewParts makeSplitPreviewParts(AppModel& model, DefaultsStore& defaults
     followModel(owner, defaults, view, recompute);
     recompute();
     return {view, chrome};
+}
+
+Stage::PreviewLookups heldResultLookups(QWidget* stage)
+{
+    const QPointer<SplitPreviewStageView> view(qobject_cast<SplitPreviewStageView*>(stage));
+    Stage::PreviewLookups lookups;
+    lookups.result = [view](const BatchItem& item, const ResultHold& hold) {
+        return PreviewImages::resultBytes(item, hold, view ? view->pictures().held : std::nullopt);
+    };
+    lookups.held = [view](const BatchItem& item) -> std::optional<qint64> {
+        if (!view || !view->pictures().held || view->pictures().held->sourceURL != item.sourceURL)
+            return std::nullopt;
+        return view->pictures().held->bytes;
+    };
+    return lookups;
+}
+
+void watchStagePictures(QWidget* stage, std::function<void()> changed)
+{
+    if (auto* view = qobject_cast<SplitPreviewStageView*>(stage))
+        QObject::connect(view, &SplitPreviewStageView::picturesChanged, view, std::move(changed));
 }
 
 QWidget* makeSplitPreviewView(AppModel& model, DefaultsStore& defaults, QWidget* parent)

@@ -52,6 +52,7 @@ StagePictures::Pictures StagePictureLoader::resolveAvailable(const StagePictures
     StagePictures::Pictures pictures;
     pictures.original = shared.images.original(request.item.sourceURL);
     pictures.result = shared.images.resultImage(request.item, request.hold);
+    pictures.held = shared.images.heldBytes(request.item);
     return pictures;
 }
 

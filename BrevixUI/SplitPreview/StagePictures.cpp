@@ -93,6 +93,7 @@ Pictures resolve(const Request& request, PreviewImages::Service& images)
     if (!pictures.original)
         return pictures; // nothing else is drawn over an unreadable original
     pictures.result = images.resultImage(request.item, request.hold);
+    pictures.held = images.heldBytes(request.item);
     if (!pictures.result)
         pictures.prepared = prepared(request, images);
     pictures.before = before(request, pictures, images);

@@ -13,6 +13,7 @@
 #include "BrevixCore/Batch/BatchItem.h"
 #include "BrevixCore/Watermark/Watermark.h"
 #include "BrevixUI/AppModel/ResultHold.h"
+#include "BrevixUI/PreviewPictures/PreviewKeys.h"
 
 #include <QImage>
 #include <QSize>
@@ -44,6 +45,8 @@ struct Pictures
     std::optional<QImage> prepared;
     std::optional<QImage> before;
     bool letterbox = false;
+    // What the caches hold of the item's last result, for the summary's byte counts.
+    std::optional<PreviewImages::HeldBytes> held;
 
     // The result, else the prepared picture.
     const std::optional<QImage>& shown() const { return result ? result : prepared; }

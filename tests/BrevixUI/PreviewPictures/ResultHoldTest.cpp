@@ -93,6 +93,29 @@ TEST(ResultHold, TheRecordOfAFileIsNotRefreshedUnderANewLook)
     EXPECT_TRUE(service.resultImage(picture.item, holdOf(CropChoice::centred(), true)));
 }
 
+TEST(ResultHold, TheHeldBytesTravelWithoutThePictureAndAnswerAsTheCachesDo)
+{
+    Compressed picture;
+    PreviewImages::Service service;
+    ASSERT_TRUE(service.resultImage(picture.item, holdOf(CropChoice::centred(), false)));
+    picture.redo();
+    const std::optional<PreviewImages::HeldBytes> held = service.heldBytes(picture.item);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->sourceURL, picture.item.sourceURL);
+    EXPECT_EQ(held->bytes, 1200);
+    const ResultHold recropped = holdOf(CropChoice::clamped(0.2, 0.5, CropChoice::Fit::fill, 1), true);
+    for (const std::optional<ResultHold>& hold : {std::optional(holdOf(CropChoice::centred(), true)),
+             std::optional(holdOf(CropChoice::centred(), false)), std::optional(recropped), std::optional<ResultHold>()})
+        EXPECT_EQ(PreviewImages::resultBytes(picture.item, hold, held), service.result(picture.item, hold));
+    // Bytes held for another picture never answer for this one.
+    PreviewImages::HeldBytes other = *held;
+    other.sourceURL = picture.folder.png("other.png", 40, 30);
+    EXPECT_FALSE(PreviewImages::resultBytes(picture.item, holdOf(CropChoice::centred(), true), other));
+    // A result file of its own answers whatever is held.
+    picture.stage("result-2.png", 30, 900);
+    EXPECT_EQ(PreviewImages::resultBytes(picture.item, recropped, held), 900);
+}
+
 TEST(ResultHold, WithoutAHoldTheResultIsShownAndNothingRecorded)
 {
     Compressed picture;

@@ -220,6 +220,42 @@ TEST_F(SplitPreviewViewFixture, UnreadableOriginalShowsTheNoticeAndLetsSpaceTrav
     EXPECT_TRUE(image.save(QStringLiteral(TESSARY_PROOF_FOLDER "/split-preview-unreadable@2x.png")));
 }
 
+TEST_F(SplitPreviewViewFixture, TheSummaryReadsTheHeldResultAsTheStageLastReceivedIt)
+{
+    // The stage's caches hold the last result while the picture is compressed again.
+    auto view = std::make_unique<SplitPreviewStageView>(store, new StagePictureLoader([](const StagePictures::Request& request) {
+        StagePictures::Pictures pictures;
+        pictures.original = filled({150, 100}, QColor(200, 60, 40));
+        pictures.held = PreviewImages::HeldBytes{request.item.sourceURL, PreviewImages::HoldKey(), 4321};
+        return pictures;
+    }));
+    const Stage::PreviewLookups lookups = heldResultLookups(view.get());
+    int changes = 0;
+    watchStagePictures(view.get(), [&changes] { ++changes; });
+    Stage::SplitPreviewPlan plan = comparingPlan(ViewSegment::split);
+    plan.item.stagedURL.reset(); // being compressed again: no result file
+    ResultHold hold;
+    hold.isActive = true;
+    EXPECT_FALSE(lookups.result(plan.item, hold)); // nothing received yet
+    view->setPlan(plan);
+    ASSERT_TRUE(waitFor([&] { return view->hasPictures(); }));
+    EXPECT_GE(changes, 1);
+    EXPECT_EQ(lookups.result(plan.item, hold), 4321);
+    EXPECT_EQ(lookups.held(plan.item), 4321);
+    hold.isActive = false;
+    EXPECT_FALSE(lookups.result(plan.item, hold));
+    BatchItem other = plan.item;
+    other.sourceURL = QStringLiteral("/pictures/other.jpg");
+    EXPECT_FALSE(lookups.held(other));
+    // Once the stage is gone, only a picture's own result answers.
+    view.reset();
+    hold.isActive = true;
+    EXPECT_FALSE(lookups.result(plan.item, hold));
+    plan.item.stagedURL = resultPath;
+    plan.item.compressedBytes = 999;
+    EXPECT_EQ(lookups.result(plan.item, hold), 999);
+}
+
 class SplitPreviewHostFixture : public QueueFixture
 {
 };
