@@ -251,6 +251,10 @@ TEST_F(FolderWatcherTest, AChangeDuringTheHandOverIsNotAnotherHandOver)
     make(a, "much longer now");
     watcher->receive({event(a, ++id)});
     ASSERT_TRUE(waitFor([&] { QMutexLocker guard(&lock); return held.size() == 1; }));
+    // The count is read on the watcher's own queue, after the report above: the change has been
+    // heard while the picture was still in flight. Released earlier, the hand-over could end
+    // first, and the report would then rightly be a new change.
+    ASSERT_EQ(watcher->pendingCount(), 1);
     holdHandOvers = false;
     {
         QMutexLocker guard(&lock);
