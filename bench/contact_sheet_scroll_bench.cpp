@@ -10,8 +10,9 @@
 #include "BrevixUI/ContactSheet/ContactSheetView.h"
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
 
-#include <QApplication>
 #include <QImage>
+
+#include "OffscreenMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -98,10 +99,5 @@ BENCHMARK(HitTestALongSheet)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kNan
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchMain::runOffscreen(argc, argv);
 }

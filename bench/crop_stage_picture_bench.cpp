@@ -8,9 +8,10 @@
 #include "BrevixUI/CropStage/CropPictureLoader.h"
 
 #include "Platform/ImageIO/ImageSource.h"
-#include "Platform/Process/PictureMemory.h"
 
 #include "BenchPhotos.h"
+
+#include "BenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,9 +69,6 @@ BENCHMARK(FullDecodeOf48MegapixelJpegForScale)->Unit(benchmark::kMillisecond)->I
 // The stage's pool thread runs in the application's process, whose big buffers go on huge pages.
 int main(int argc, char** argv)
 {
-    PictureMemory::restartWithHugePages(argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    BenchMain::useApplicationMemory(argv);
+    return BenchMain::run(argc, argv);
 }

@@ -18,13 +18,14 @@
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
 #include <QTimer>
 #include <QWheelEvent>
+
+#include "OffscreenMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -262,13 +263,5 @@ BENCHMARK(TurnStep)->Arg(100)->Arg(25)->Unit(benchmark::kMillisecond)->MeasurePr
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A 2x screen: the window's backing store has four device pixels for every square point.
-    if (!qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
-        qputenv("QT_SCALE_FACTOR", "2");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchMain::runOffscreen(argc, argv, "2");
 }

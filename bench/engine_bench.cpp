@@ -20,7 +20,8 @@
 #include "BenchPhotos.h"
 #include "BrevixCore/Engine/CompressionEngine.h"
 #include "BrevixCore/Engine/MachineResources.h"
-#include "Platform/Process/PictureMemory.h"
+
+#include "BenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -171,13 +172,7 @@ BENCHMARK(WholeBatch)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 // (TESSARY_LARGE_PAGES=0 measures without them).
 int main(int argc, char** argv)
 {
-    // Read before the call: a restarted program finds the advice in its environment, and the call
-    // then puts the environment back as it was before the restart.
-    const bool advised = qEnvironmentVariable("GLIBC_TUNABLES").contains(QStringLiteral("hugetlb=1"));
-    PictureMemory::restartWithHugePages(argv);
-    std::printf("huge pages for big buffers: %s\n", advised ? "yes" : "no");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const bool hugePages = BenchMain::useApplicationMemory(argv);
+    std::printf("huge pages for big buffers: %s\n", hugePages ? "yes" : "no");
+    return BenchMain::run(argc, argv);
 }

@@ -6,8 +6,9 @@
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
-#include <QApplication>
 #include <QImage>
+
+#include "OffscreenMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,10 +48,5 @@ BENCHMARK(ScrollALongStrip)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMicr
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchMain::runOffscreen(argc, argv);
 }

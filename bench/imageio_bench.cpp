@@ -8,6 +8,8 @@
 
 #include "BenchPhotos.h"
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -92,10 +94,7 @@ BENCHMARK(OpenAndReadProperties)->Unit(benchmark::kMicrosecond);
 // pages, and freed blocks kept for the next picture (TESSARY_LARGE_PAGES=0 measures without huge pages).
 int main(int argc, char** argv)
 {
-    PictureMemory::restartWithHugePages(argv);
+    BenchMain::useApplicationMemory(argv);
     PictureMemory::keepFreedBuffers();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchMain::run(argc, argv);
 }

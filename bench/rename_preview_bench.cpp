@@ -7,9 +7,10 @@
 #include "BrevixUI/SelectionBars/RenameBar.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
+#include "OffscreenMain.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QLineEdit>
 
 namespace {
@@ -69,10 +70,5 @@ BENCHMARK(RenameBarKeystroke)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchMain::runOffscreen(argc, argv);
 }

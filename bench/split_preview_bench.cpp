@@ -13,13 +13,14 @@
 
 #include "Platform/Defaults/DefaultsStore.h"
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QThreadPool>
 #include <QTimer>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
 #include <QWheelEvent>
+
+#include "OffscreenMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -187,13 +188,5 @@ BENCHMARK(PinchStep)->Arg(0)->Arg(16)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A 2x screen: the window's backing store has four device pixels for every square point.
-    if (!qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
-        qputenv("QT_SCALE_FACTOR", "2");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchMain::runOffscreen(argc, argv, "2");
 }

@@ -9,6 +9,8 @@
 
 #include "BenchPhotos.h"
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -76,8 +78,5 @@ BENCHMARK(ThumbnailsOfABigDrop)->Arg(200)->Arg(5000)->Iterations(1)->Unit(benchm
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv); // decoded pictures come back through its event loop
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchMain::run(argc, argv);
 }
