@@ -1,6 +1,7 @@
 #include "BrevixUI/ContactSheet/TilesAccessible.h"
 
-#include <QPointer>
+#include "DesignKit/Controls/WidgetPartAccessible.h"
+
 #include <QWidget>
 
 int PaintedTiles::tileIndexOf(int id) const
@@ -13,20 +14,12 @@ int PaintedTiles::tileIndexOf(int id) const
 
 namespace {
 
-class TileAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class TileAccessible : public WidgetPartAccessible, public QAccessibleActionInterface {
 public:
-    TileAccessible(QWidget* view, PaintedTiles* tiles, int id) : m_view(view), m_tiles(tiles), m_id(id) {}
+    TileAccessible(QWidget* view, PaintedTiles* tiles, int id) : WidgetPartAccessible(view), m_tiles(tiles), m_id(id) {}
 
-    bool isValid() const override { return m_view && index() >= 0; }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_view.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    bool isValid() const override { return owner() && index() >= 0; }
     QAccessible::Role role() const override { return QAccessible::Button; }
-    void setText(QAccessible::Text, const QString&) override {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -51,8 +44,8 @@ public:
         }
         s.selectable = m_tiles->tilesSelectable();
         s.selected = s.selectable && m_tiles->tileSelected(at);
-        s.focused = m_view->hasFocus() && m_tiles->tileFocused(at);
-        s.invisible = !m_tiles->tileFrame(at).intersects(QRectF(m_view->rect()));
+        s.focused = owner()->hasFocus() && m_tiles->tileFocused(at);
+        s.invisible = !m_tiles->tileFrame(at).intersects(QRectF(owner()->rect()));
         s.offscreen = s.invisible;
         return s;
     }
@@ -63,7 +56,7 @@ public:
         if (at < 0)
             return {};
         const QRect r = m_tiles->tileFrame(at).toAlignedRect();
-        return QRect(m_view->mapToGlobal(r.topLeft()), r.size());
+        return QRect(owner()->mapToGlobal(r.topLeft()), r.size());
     }
 
     void* interface_cast(QAccessible::InterfaceType type) override
@@ -79,10 +72,9 @@ public:
             m_tiles->activateTile(at);
     }
 
-    int index() const { return m_view ? m_tiles->tileIndexOf(m_id) : -1; }
+    int index() const { return owner() ? m_tiles->tileIndexOf(m_id) : -1; }
 
 private:
-    QPointer<QWidget> m_view;
     PaintedTiles* m_tiles;
     int m_id = 0;
 };

@@ -1,9 +1,9 @@
 #include "BrevixUI/CropStage/CropStageAccessible.h"
 
 #include "BrevixUI/CropStage/CropStageView.h"
+#include "DesignKit/Controls/WidgetPartAccessible.h"
 
 #include <QAccessibleWidget>
-#include <QPointer>
 
 namespace {
 
@@ -13,44 +13,35 @@ QString moveUp() { return QStringLiteral("Move Up"); }
 QString moveDown() { return QStringLiteral("Move Down"); }
 
 // The frame's element: a child without an object of its own.
-class CropElement : public QAccessibleInterface, public QAccessibleActionInterface
+class CropElement : public WidgetPartAccessible, public QAccessibleActionInterface
 {
 public:
-    explicit CropElement(CropStageView* view) : m_view(view) {}
+    explicit CropElement(CropStageView* view) : WidgetPartAccessible(view) {}
 
-    bool isValid() const override { return !m_view.isNull(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_view.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
+    bool isValid() const override { return view() != nullptr; }
 
     QString text(QAccessible::Text t) const override
     {
-        if (!m_view)
+        if (!view())
             return {};
         if (t == QAccessible::Name)
             return QStringLiteral("Crop");
         if (t == QAccessible::Value)
-            return m_view->accessibilityValue();
+            return view()->accessibilityValue();
         return {};
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override
     {
-        if (!m_view)
+        if (!view())
             return {};
-        const QRect local = m_view->accessibilityRect().toAlignedRect();
-        return QRect(m_view->mapToGlobal(local.topLeft()), local.size());
+        const QRect local = view()->accessibilityRect().toAlignedRect();
+        return QRect(view()->mapToGlobal(local.topLeft()), local.size());
     }
     QAccessible::Role role() const override { return QAccessible::Slider; }
     QAccessible::State state() const override
     {
         QAccessible::State s;
-        s.invisible = !m_view || !m_view->isVisible();
+        s.invisible = !view() || !view()->isVisible();
         return s;
     }
     void* interface_cast(QAccessible::InterfaceType type) override
@@ -65,29 +56,29 @@ public:
     QString localizedActionDescription(const QString& name) const override { return name; }
     void doAction(const QString& name) override
     {
-        if (!m_view)
+        if (!view())
             return;
         if (name == moveLeft())
-            m_view->nudge(-1, 0);
+            view()->nudge(-1, 0);
         else if (name == moveRight())
-            m_view->nudge(1, 0);
+            view()->nudge(1, 0);
         else if (name == moveUp())
-            m_view->nudge(0, -1);
+            view()->nudge(0, -1);
         else if (name == moveDown())
-            m_view->nudge(0, 1);
+            view()->nudge(0, 1);
         else if (name == increaseAction())
-            m_view->stepScale(true);
+            view()->stepScale(true);
         else if (name == decreaseAction())
-            m_view->stepScale(false);
+            view()->stepScale(false);
         else
             return;
-        QAccessibleValueChangeEvent event(this, m_view->accessibilityValue());
+        QAccessibleValueChangeEvent event(this, view()->accessibilityValue());
         QAccessible::updateAccessibility(&event);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    QPointer<CropStageView> m_view;
+    CropStageView* view() const { return static_cast<CropStageView*>(owner()); }
 };
 
 class StageInterface : public QAccessibleWidget

@@ -1,28 +1,20 @@
 #include "BrevixUI/Hero/HeroBlockAccessible.h"
 
 #include "BrevixUI/Hero/HeroBlockView.h"
+#include "DesignKit/Controls/WidgetPartAccessible.h"
 
 #include <QAccessibleWidget>
-#include <QPointer>
 
 namespace {
 
 // One element of the block's plan, by its place in the list; it reads the plan afresh each time,
 // so it follows the block's mode without being rebuilt.
-class BlockElement : public QAccessibleInterface
+class BlockElement : public WidgetPartAccessible
 {
 public:
-    BlockElement(HeroBlockView* view, int index) : m_view(view), m_index(index) {}
+    BlockElement(HeroBlockView* view, int index) : WidgetPartAccessible(view), m_index(index) {}
 
-    bool isValid() const override { return m_view && m_index < m_view->plan().accessible.size(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_view.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
+    bool isValid() const override { return view() && m_index < view()->plan().accessible.size(); }
 
     QString text(QAccessible::Text t) const override
     {
@@ -34,13 +26,12 @@ public:
             return element().value;
         return {};
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override
     {
         if (!isValid())
             return {};
         const QRect local = element().rect.toAlignedRect();
-        return QRect(m_view->mapToGlobal(local.topLeft()), local.size());
+        return QRect(view()->mapToGlobal(local.topLeft()), local.size());
     }
     QAccessible::Role role() const override
     {
@@ -52,15 +43,15 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State s;
-        s.invisible = !m_view || !m_view->isVisible();
+        s.invisible = !view() || !view()->isVisible();
         s.readOnly = true;
         return s;
     }
 
 private:
-    const HeroBlock::AccessibleElement& element() const { return m_view->plan().accessible.at(m_index); }
+    const HeroBlock::AccessibleElement& element() const { return view()->plan().accessible.at(m_index); }
 
-    QPointer<HeroBlockView> m_view;
+    HeroBlockView* view() const { return static_cast<HeroBlockView*>(owner()); }
     int m_index;
 };
 

@@ -1,11 +1,11 @@
 #include "BrevixUI/SettingsRail/ChoiceGroup.h"
 
 #include "DesignKit/Controls/ControlAccessibility.h"
+#include "DesignKit/Controls/WidgetPartAccessible.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHash>
-#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -16,34 +16,25 @@ ChoiceGroup* groupOf(QWidget* widget)
 }
 
 // One choice: a button that lives as long as its group's interface.
-class ChoiceAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class ChoiceAccessible : public WidgetPartAccessible, public QAccessibleActionInterface {
 public:
-    ChoiceAccessible(QWidget* control, int index) : m_control(control), m_index(index) {}
+    ChoiceAccessible(QWidget* control, int index) : WidgetPartAccessible(control), m_index(index) {}
 
     bool isValid() const override
     {
-        const ChoiceGroup* group = m_control ? groupOf(m_control) : nullptr;
+        const ChoiceGroup* group = owner() ? groupOf(owner()) : nullptr;
         return group && m_index < group->choiceCount();
     }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_control ? m_control->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_control); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Name && isValid() ? groupOf(m_control)->choiceName(m_index) : QString();
+        return t == QAccessible::Name && isValid() ? groupOf(owner())->choiceName(m_index) : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override
     {
         if (!isValid())
             return {};
-        const QRect local = groupOf(m_control)->choiceRect(m_index);
-        return QRect(m_control->mapToGlobal(local.topLeft()), local.size());
+        const QRect local = groupOf(owner())->choiceRect(m_index);
+        return QRect(owner()->mapToGlobal(local.topLeft()), local.size());
     }
     QAccessible::Role role() const override { return QAccessible::Button; }
     QAccessible::State state() const override
@@ -53,15 +44,15 @@ public:
             s.invalid = true;
             return s;
         }
-        const ChoiceGroup* group = groupOf(m_control);
+        const ChoiceGroup* group = groupOf(owner());
         s.checkable = true;
         s.checked = group->choiceSelected(m_index);
         s.selectable = true;
         s.selected = s.checked;
         s.focusable = true;
-        s.focused = m_control->hasFocus() && group->focusedChoice() == m_index;
-        s.disabled = !m_control->isEnabled();
-        s.invisible = !m_control->isVisible();
+        s.focused = owner()->hasFocus() && group->focusedChoice() == m_index;
+        s.disabled = !owner()->isEnabled();
+        s.invisible = !owner()->isVisible();
         return s;
     }
     void* interface_cast(QAccessible::InterfaceType type) override
@@ -71,21 +62,20 @@ public:
 
     QStringList actionNames() const override
     {
-        return QStringList{pressAction()} + (isValid() ? groupOf(m_control)->choiceActions(m_index) : QStringList());
+        return QStringList{pressAction()} + (isValid() ? groupOf(owner())->choiceActions(m_index) : QStringList());
     }
     void doAction(const QString& action) override
     {
-        if (!isValid() || !m_control->isEnabled())
+        if (!isValid() || !owner()->isEnabled())
             return;
         if (action == pressAction())
-            groupOf(m_control)->pressChoice(m_index);
+            groupOf(owner())->pressChoice(m_index);
         else
-            groupOf(m_control)->doChoiceAction(m_index, action);
+            groupOf(owner())->doChoiceAction(m_index, action);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    QPointer<QWidget> m_control;
     int m_index;
 };
 
