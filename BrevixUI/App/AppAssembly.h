@@ -52,7 +52,7 @@ public:
     virtual void declarePreferences(DefaultsStore& defaults);
     // 4. The quit question's guard, installed before anything it guards exists.
     virtual void installQuitGuard() {}
-    // 5. The crash-report offer; none until crash reports are collected.
+    // 5. The crash-report offer, which installs the crash catcher; none by default.
     virtual std::unique_ptr<AppCrashOffer> makeCrashOffer() { return nullptr; }
     // 6. The batch settings a new session starts with: the starting recipe over the user presets.
     virtual CompressionSettings startingSettings(DefaultsStore& defaults);

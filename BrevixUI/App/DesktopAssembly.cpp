@@ -1,6 +1,7 @@
 #include "BrevixUI/App/DesktopAssembly.h"
 
 #include "BrevixUI/App/ActivityHost.h"
+#include "BrevixUI/App/CrashOfferPart.h"
 #include "BrevixUI/App/ImageBrevixApp.h"
 #include "BrevixUI/Preferences/Haptics.h"
 #include "BrevixUI/QuickLook/QuickLookPreviewWindow.h"
@@ -12,6 +13,7 @@
 #include "BrevixUI/Views/App/WidgetModelDialogs.h"
 
 #include "Platform/Appearance/PortalAppearance.h"
+#include "Platform/Bundle/AppIdentity.h"
 #include "Platform/Defaults/FileDefaultsStore.h"
 #include "Platform/Desktop/FileReveal.h"
 #include "Platform/Desktop/LauncherEntry.h"
@@ -19,6 +21,7 @@
 #include "Platform/Pasteboard/SystemPasteboard.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QIcon>
 #include <QPainter>
 #include <QPalette>
@@ -128,6 +131,17 @@ void DesktopAssembly::installQuitGuard()
     if (!application)
         return;
     m_quitGuard = std::make_unique<QuitGuard>(*application, *m_defaults);
+}
+
+std::unique_ptr<AppCrashOffer> DesktopAssembly::makeCrashOffer()
+{
+    CrashOfferServices services;
+    services.alerts = std::make_shared<WidgetCrashAlerts>();
+    services.mail = std::make_shared<XdgEmailComposer>();
+    services.revealer = m_revealer;
+    services.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    return std::make_unique<CrashOfferPart>(std::make_unique<CrashOffer>(
+        AppIdentity::name(), AppIdentity::supportAddress(), QStringLiteral("tessary"), std::nullopt, std::move(services)));
 }
 
 void DesktopAssembly::fillQuitGuardSlots(std::function<AppModel*()> model, std::function<AppWatch*()>)

@@ -34,6 +34,7 @@ public:
     void requestNotificationPermission() override;
     void refreshNotificationAuthorization() override;
     void installQuitGuard() override;
+    std::unique_ptr<AppCrashOffer> makeCrashOffer() override;
     void fillQuitGuardSlots(std::function<AppModel*()> model, std::function<AppWatch*()> watch) override;
     bool askToQuit() override;
     void endRun() override;

@@ -5,6 +5,9 @@
 #ifndef TESSARY_VERSION
 #define TESSARY_VERSION "0.0.0"
 #endif
+#ifndef TESSARY_SUPPORT_ADDRESS
+#define TESSARY_SUPPORT_ADDRESS ""
+#endif
 #ifndef TESSARY_BUILD_NUMBER
 #define TESSARY_BUILD_NUMBER "1"
 #endif
@@ -15,6 +18,7 @@ QString name() { return QStringLiteral("Tessary"); }
 QString version() { return QStringLiteral(TESSARY_VERSION); }
 QString buildNumber() { return QStringLiteral(TESSARY_BUILD_NUMBER); }
 QString identifier() { return QStringLiteral("org.tessary.Tessary"); }
+QString supportAddress() { return QStringLiteral(TESSARY_SUPPORT_ADDRESS).trimmed(); }
 
 bool isInstalled()
 {

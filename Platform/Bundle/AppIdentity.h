@@ -1,5 +1,5 @@
 // The application's identity, fixed at build time (what a macOS bundle would carry in its
-// Info.plist): name, version, build number and reverse-DNS identifier.
+// Info.plist): name, version, build number, reverse-DNS identifier and support address.
 #pragma once
 
 #include <QString>
@@ -10,6 +10,9 @@ QString name();
 QString version();
 QString buildNumber();
 QString identifier();
+// The address crash reports are mailed to, as the build names it (TESSARY_SUPPORT_ADDRESS); empty
+// when it names none, and the mail then goes without a recipient.
+QString supportAddress();
 // Whether our desktop entry is installed where the desktop finds it (the XDG data folders): the
 // desktop attributes notifications and launcher progress to the application only then.
 bool isInstalled();

@@ -5,6 +5,7 @@
 #include "AppTestAssembly.h"
 
 #include "BrevixUI/App/ActivityHost.h"
+#include "BrevixUI/App/CrashOfferPart.h"
 #include "BrevixUI/App/MainWindowHost.h"
 #include "BrevixUI/App/MainWindowSize.h"
 #include "BrevixUI/App/PresetEditorWindowHost.h"
@@ -13,10 +14,12 @@
 #include "BrevixUI/Signals/WhatsNewRules.h"
 
 #include "BrevixCore/FinderService/FinderService.h"
+#include "support/CrashCatcherScope.h"
 #include "support/PictureFixtures.h"
 #include "support/WaitFor.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QStyle>
 
@@ -286,6 +289,49 @@ TEST_F(ImageBrevixAppTest, TheCrashOfferWaitsAMomentAndNeverComesUnderATestConfi
     QMainWindow* window = app->newMainWindow();
     window->close(); // closing the window does not withdraw it
     EXPECT_TRUE(waitFor([this] { return assembly.crashes->offers == 1; }, 5000));
+}
+
+// The real offer over a folder in which a crashed run left its report: step 5 files it, and the
+// first window brings the question once, 0.7 s later.
+TEST(ImageBrevixAppCrashOffer, AReportLeftByACrashedRunIsOfferedOnceAMomentAfterTheFirstWindow)
+{
+    struct Alerts : CrashAlerts
+    {
+        int asked = 0;
+        bool askToSend(const QString&) override { return ++asked, false; }
+    };
+    struct Assembly : AppTestAssembly
+    {
+        QTemporaryDir reports;
+        std::shared_ptr<Alerts> alerts = std::make_shared<Alerts>();
+        std::unique_ptr<AppCrashOffer> makeCrashOffer() override
+        {
+            CrashOfferServices services;
+            services.alerts = alerts;
+            return std::make_unique<CrashOfferPart>(std::make_unique<CrashOffer>(
+                "Tessary", QString(), "tessary", reports.path(), services));
+        }
+    };
+    CrashCatcherScope scope;
+    FinderService::resetForTesting();
+    Assembly assembly;
+    QFile left(assembly.reports.filePath("crash.txt"));
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.write("Tessary 0.1.0 (1)\n");
+    left.close();
+
+    auto app = std::make_unique<ImageBrevixApp>(assembly);
+    ASSERT_NE(app->crashes(), nullptr);
+    EXPECT_EQ(app->crashes()->pendingCount(), 1);
+    QElapsedTimer sinceWindow;
+    sinceWindow.start();
+    app->newMainWindow();
+    ASSERT_TRUE(waitFor([&assembly] { return assembly.alerts->asked == 1; }, 5000));
+    // A coarse timer may fire up to 5 % early.
+    EXPECT_GE(sinceWindow.elapsed(), ImageBrevixApp::crashOfferDelayMs * 95 / 100);
+    EXPECT_TRUE(QDir(assembly.reports.filePath("pending")).isEmpty()); // answered "Don’t Send"
+    app.reset();
+    FinderService::resetForTesting();
 }
 
 TEST_F(ImageBrevixAppTest, WithoutATrayThePanelIsAnActivityWindowAndClosingTheLastWindowAsks)

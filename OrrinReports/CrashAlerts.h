@@ -1,0 +1,28 @@
+// The question whether to send the crash reports of earlier runs: "Send…" first and default,
+// "Don’t Send" on Escape. WidgetCrashAlerts asks it in a modal alert; tests answer it themselves.
+// Main thread.
+#pragma once
+
+#include <QString>
+
+class QMessageBox;
+
+class CrashAlerts {
+public:
+    virtual ~CrashAlerts() = default;
+    // True when the user chose to send.
+    virtual bool askToSend(const QString& question) = 0;
+};
+
+class WidgetCrashAlerts final : public CrashAlerts {
+public:
+    static inline const QString send = QStringLiteral("Send…");
+    static inline const QString dontSend = QStringLiteral("Don’t Send");
+
+    bool askToSend(const QString& question) override;
+
+    // The alert, not yet shown; the caller owns it.
+    static QMessageBox* makeBox(const QString& question);
+    // True when the alert was answered with "Send…".
+    static bool sends(const QMessageBox& box);
+};

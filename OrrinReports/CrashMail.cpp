@@ -1,0 +1,34 @@
+#include "OrrinReports/CrashMail.h"
+
+#include <QUrlQuery>
+
+namespace CrashMail {
+
+QString subject(const QString& appName, const QString& version)
+{
+    return appName + QLatin1Char(' ') + version + QStringLiteral(" crash report");
+}
+
+QString body(const QString& appName)
+{
+    return appName + QStringLiteral(" quit unexpectedly. The report is attached.\n\nWhat were you doing when it happened?\n\n");
+}
+
+QString fallbackBody()
+{
+    return QStringLiteral("Please attach the crash report shown in the file manager.\n\n");
+}
+
+QUrl fallbackLink(const QString& address, const QString& subject)
+{
+    QUrl link;
+    link.setScheme(QStringLiteral("mailto"));
+    link.setPath(address);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("subject"), subject);
+    query.addQueryItem(QStringLiteral("body"), fallbackBody());
+    link.setQuery(query);
+    return link;
+}
+
+}

@@ -1,0 +1,29 @@
+#include "OrrinReports/CrashAlerts.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <memory>
+
+QMessageBox* WidgetCrashAlerts::makeBox(const QString& question)
+{
+    auto* box = new QMessageBox(QMessageBox::Information, QString(), question);
+    QPushButton* yes = box->addButton(send, QMessageBox::AcceptRole);
+    QPushButton* no = box->addButton(dontSend, QMessageBox::RejectRole);
+    box->setDefaultButton(yes);
+    box->setEscapeButton(no);
+    return box;
+}
+
+bool WidgetCrashAlerts::sends(const QMessageBox& box)
+{
+    const auto* clicked = box.clickedButton();
+    return clicked && clicked == box.defaultButton();
+}
+
+bool WidgetCrashAlerts::askToSend(const QString& question)
+{
+    std::unique_ptr<QMessageBox> box(makeBox(question));
+    box->exec();
+    return sends(*box);
+}

@@ -1,0 +1,114 @@
+// The catcher in a process that really dies: the report it leaves and the signal the process ends
+// by. Each child runs without a core file and with the sanitizers' own handlers off, so that the
+// catcher is the one that sees the signal.
+
+#include "OrrinReports/CrashFolder.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ChildEnd {
+    bool bySignal = false;
+    int signal = 0; // or the exit status
+};
+
+ChildEnd runChild(const QString& folder, const QString& how)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // Options later in the list win over the same options earlier.
+    const QString sanitizerHandlersOff =
+        QStringLiteral("handle_segv=0:handle_abort=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:detect_leaks=0");
+    const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), asan.isEmpty() ? sanitizerHandlersOff : asan + QLatin1Char(':') + sanitizerHandlersOff);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QStringLiteral(TESSARY_CRASH_CHILD), {folder, how});
+    if (!child.waitForFinished(30000)) {
+        child.kill();
+        child.waitForFinished();
+        return {};
+    }
+    return {child.exitStatus() == QProcess::CrashExit, child.exitCode()};
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Checks one whole report, from its first line to its last frame.
+void expectReport(const QByteArray& report, const QString& signalName)
+{
+    const QStringList lines = QString::fromUtf8(report).split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 9) << report.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Tessary "))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Linux "))) << lines[1].toStdString();
+    EXPECT_EQ(lines[2], QStringLiteral("Started 2025-01-31T09:15:00Z"));
+    static const QRegularExpression image(QStringLiteral("^Image tessary_crash_child at 0x[1-9a-f][0-9a-f]* Build ID [0-9a-f]{16,}$"));
+    EXPECT_TRUE(image.match(lines[3]).hasMatch()) << lines[3].toStdString();
+    EXPECT_EQ(lines[4], QStringLiteral("Crashed with ") + signalName);
+    EXPECT_EQ(lines[5], QString());
+    EXPECT_EQ(lines[6], QStringLiteral("Backtrace:"));
+    EXPECT_EQ(lines.last(), QString()); // ended by a line feed
+    const QStringList frames = lines.mid(7, lines.size() - 8);
+    EXPECT_GE(frames.size(), 1);
+    EXPECT_LE(frames.size(), 128);
+    for (const QString& frame : frames)
+        EXPECT_FALSE(frame.isEmpty());
+}
+
+TEST(CrashCatcherChild, ADyingProcessLeavesOneReportAndStillEndsByItsSignal)
+{
+    const struct {
+        const char* how;
+        int signal;
+        const char* name;
+    } cases[] = {
+        {"raise-segv", SIGSEGV, "SIGSEGV (bad memory access)"},
+        {"null-write", SIGSEGV, "SIGSEGV (bad memory access)"},
+        {"abort", SIGABRT, "SIGABRT (abort)"},
+        // Two threads at once: one writes, the other waits and writes nothing.
+        {"two-threads", SIGSEGV, "SIGSEGV (bad memory access)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        QTemporaryDir work;
+        const QString folder = work.filePath(QStringLiteral("Crash reports"));
+        const ChildEnd end = runChild(folder, QString::fromLatin1(c.how));
+        EXPECT_TRUE(end.bySignal);
+        EXPECT_EQ(end.signal, c.signal);
+        const QByteArray report = readAll(CrashFolder::reportFile(folder));
+        expectReport(report, QString::fromLatin1(c.name));
+        EXPECT_EQ(report.count("Crashed with "), 1);
+    }
+}
+
+TEST(CrashCatcherChild, AReportThatCouldNotBeFiledIsKeptAndTheNextOneWrittenAfterIt)
+{
+    QTemporaryDir work;
+    const QString folder = work.path();
+    QFile blocker(CrashFolder::pendingFolder(folder)); // a file where the folder should be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QFile earlier(CrashFolder::reportFile(folder));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("the report before\n");
+    earlier.close();
+
+    const ChildEnd end = runChild(folder, QStringLiteral("raise-segv"));
+    EXPECT_TRUE(end.bySignal);
+    const QByteArray report = readAll(CrashFolder::reportFile(folder));
+    ASSERT_TRUE(report.startsWith("the report before\n")) << report.toStdString();
+    expectReport(report.mid(18), QStringLiteral("SIGSEGV (bad memory access)"));
+}
+
+}

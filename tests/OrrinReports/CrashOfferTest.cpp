@@ -1,0 +1,210 @@
+// The offer at the next start: which reports it finds, the question, and what each answer does
+// with the reports and the mail. Alerts, mail program, file manager and links are recorded.
+
+#include "OrrinReports/CrashFolder.h"
+#include "OrrinReports/CrashMail.h"
+#include "OrrinReports/CrashOffer.h"
+
+#include "support/CrashCatcherScope.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RecordingAlerts : CrashAlerts {
+    bool answer = false;
+    QStringList questions;
+    bool askToSend(const QString& question) override
+    {
+        questions.append(question);
+        return answer;
+    }
+};
+
+struct RecordingMail : MailComposer {
+    bool composes = true;
+    QList<MailDraft> drafts;
+    void compose(const MailDraft& draft, std::function<void(bool)> finished) override
+    {
+        drafts.append(draft);
+        finished(composes);
+    }
+};
+
+struct RecordingRevealer : FileRevealer {
+    QList<QStringList> revealed;
+    void reveal(const QStringList& paths) override { revealed.append(paths); }
+};
+
+void writeFile(const QString& path, const QByteArray& bytes = "report")
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList namesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+class CrashOfferTest : public ::testing::Test
+{
+protected:
+    CrashCatcherScope scope;
+    QTemporaryDir work;
+    QString folder = work.filePath(QStringLiteral("Crash reports"));
+    QString pending = CrashFolder::pendingFolder(folder);
+    QString sent = CrashFolder::sentFolder(folder);
+    std::shared_ptr<RecordingAlerts> alerts = std::make_shared<RecordingAlerts>();
+    std::shared_ptr<RecordingMail> mail = std::make_shared<RecordingMail>();
+    std::shared_ptr<RecordingRevealer> revealer = std::make_shared<RecordingRevealer>();
+    QList<QUrl> opened;
+
+    void SetUp() override { ASSERT_TRUE(QDir().mkpath(pending)); }
+
+    std::unique_ptr<CrashOffer> makeOffer(const QString& address = QString())
+    {
+        CrashOfferServices services;
+        services.alerts = alerts;
+        services.mail = mail;
+        services.revealer = revealer;
+        services.openUrl = [this](const QUrl& url) { opened.append(url); };
+        services.version = QStringLiteral("2.1");
+        return std::make_unique<CrashOffer>(QStringLiteral("Tessary"), address, QStringLiteral("tessary"), folder, services);
+    }
+};
+
+TEST_F(CrashOfferTest, NothingPendingAsksNothing)
+{
+    auto offer = makeOffer();
+    EXPECT_TRUE(offer->pending().isEmpty());
+    offer->offerIfNeeded();
+    EXPECT_TRUE(alerts->questions.isEmpty());
+    EXPECT_FALSE(offer->answered());
+}
+
+TEST_F(CrashOfferTest, OnlyReportsAreOfferedAndDontSendDeletesThemLeavingSentAlone)
+{
+    writeFile(pending + "/.x");
+    writeFile(pending + "/Crash report 2025-01-31 09.15.00.txt");
+    ASSERT_TRUE(QDir().mkpath(pending + "/Crash report folder"));
+    writeFile(work.filePath("elsewhere.txt"));
+    ASSERT_TRUE(QFile::link(work.filePath("elsewhere.txt"), pending + "/Crash report link.txt"));
+    ASSERT_TRUE(QDir().mkpath(sent));
+    writeFile(sent + "/Crash report earlier.txt");
+
+    auto offer = makeOffer();
+    EXPECT_EQ(offer->pending(), QStringList{pending + "/Crash report 2025-01-31 09.15.00.txt"});
+    writeFile(pending + "/Crash report 2025-01-31 09.20.00.txt"); // arrived after the start
+
+    offer->offerIfNeeded();
+    EXPECT_EQ(alerts->questions, QStringList{"Tessary quit unexpectedly. Send report?"});
+    EXPECT_TRUE(offer->answered());
+    EXPECT_TRUE(offer->pending().isEmpty());
+    EXPECT_EQ(namesIn(pending), (QStringList{".x", "Crash report folder", "Crash report link.txt"}));
+    EXPECT_TRUE(QFile::exists(work.filePath("elsewhere.txt")));
+    EXPECT_EQ(namesIn(sent), QStringList{"Crash report earlier.txt"});
+    EXPECT_TRUE(mail->drafts.isEmpty());
+}
+
+TEST_F(CrashOfferTest, SendEmptiesSentThenMailsThePendingReportsAttachedFromThere)
+{
+    writeFile(pending + "/Crash report 2025-01-31 09.15.00.txt");
+    writeFile(pending + "/Crash report 2025-02-01 10.00.00.txt");
+    ASSERT_TRUE(QDir().mkpath(sent));
+    writeFile(sent + "/Crash report earlier.txt");
+    alerts->answer = true;
+
+    auto offer = makeOffer(QStringLiteral("support@example.org"));
+    offer->offerIfNeeded();
+
+    const QStringList inSent{sent + "/Crash report 2025-01-31 09.15.00.txt", sent + "/Crash report 2025-02-01 10.00.00.txt"};
+    EXPECT_EQ(namesIn(sent), (QStringList{"Crash report 2025-01-31 09.15.00.txt", "Crash report 2025-02-01 10.00.00.txt"}));
+    EXPECT_TRUE(namesIn(pending).isEmpty());
+    ASSERT_EQ(mail->drafts.size(), 1);
+    const MailDraft& draft = mail->drafts.first();
+    EXPECT_EQ(draft.recipient, "support@example.org");
+    EXPECT_EQ(draft.subject, "Tessary 2.1 crash report");
+    EXPECT_EQ(draft.body, "Tessary quit unexpectedly. The report is attached.\n\nWhat were you doing when it happened?\n\n");
+    EXPECT_EQ(draft.attachments, inSent);
+    EXPECT_TRUE(revealer->revealed.isEmpty());
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(CrashOfferTest, WithoutAMailProgramTheReportsAreShownAndAMailtoLinkOpened)
+{
+    writeFile(pending + "/Crash report 2025-01-31 09.15.00.txt");
+    alerts->answer = true;
+    mail->composes = false;
+
+    auto offer = makeOffer();
+    offer->offerIfNeeded();
+
+    EXPECT_EQ(revealer->revealed, QList<QStringList>{{sent + "/Crash report 2025-01-31 09.15.00.txt"}});
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().toString(QUrl::FullyEncoded),
+              "mailto:?subject=Tessary%202.1%20crash%20report"
+              "&body=Please%20attach%20the%20crash%20report%20shown%20in%20the%20file%20manager.%0A%0A");
+    EXPECT_EQ(CrashMail::fallbackLink("support@example.org", "S").toString(QUrl::FullyEncoded),
+              "mailto:support@example.org?subject=S&body=Please%20attach%20the%20crash%20report%20shown%20in%20the%20file%20manager.%0A%0A");
+}
+
+TEST_F(CrashOfferTest, LinksNamedSentOrPendingAreNotFollowed)
+{
+    const QString outside = work.filePath("outside");
+    ASSERT_TRUE(QDir().mkpath(outside));
+    writeFile(outside + "/Crash report of someone else.txt");
+    ASSERT_TRUE(QFile::link(outside, sent));
+    writeFile(pending + "/Crash report 2025-01-31 09.15.00.txt");
+    alerts->answer = true;
+
+    auto offer = makeOffer();
+    offer->offerIfNeeded();
+    EXPECT_EQ(namesIn(outside), QStringList{"Crash report of someone else.txt"});
+    EXPECT_FALSE(QFileInfo(sent).isSymLink());
+    EXPECT_EQ(namesIn(sent), QStringList{"Crash report 2025-01-31 09.15.00.txt"});
+
+    // "pending" as a link: what it points at is not ours to offer or delete.
+    ASSERT_TRUE(QDir(pending).removeRecursively());
+    ASSERT_TRUE(QFile::link(outside, pending));
+    EXPECT_TRUE(CrashOffer::collectPending(folder).isEmpty());
+}
+
+TEST(CrashOfferFolder, LiesInTheUsersStateFolder)
+{
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_STATE_HOME");
+    const QByteArray saved = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", "/home/someone/state");
+    EXPECT_EQ(CrashOffer::defaultDirectory("tessary"), "/home/someone/state/tessary/Crash reports");
+    qputenv("XDG_STATE_HOME", "relative/is/ignored");
+    EXPECT_EQ(CrashOffer::defaultDirectory("tessary"), QDir::homePath() + "/.local/state/tessary/Crash reports");
+    if (wasSet)
+        qputenv("XDG_STATE_HOME", saved);
+    else
+        qunsetenv("XDG_STATE_HOME");
+}
+
+TEST(WidgetCrashAlerts, SendIsTheDefaultAndEscapeDoesNotSend)
+{
+    for (const auto& [key, sends] : {std::pair{Qt::Key_Return, true}, std::pair{Qt::Key_Escape, false}}) {
+        std::unique_ptr<QMessageBox> box(WidgetCrashAlerts::makeBox("Tessary quit unexpectedly. Send report?"));
+        const QList<QAbstractButton*> buttons = box->buttons();
+        ASSERT_EQ(buttons.size(), 2);
+        EXPECT_EQ(box->defaultButton()->text(), "Send…");
+        EXPECT_EQ(box->escapeButton()->text(), "Don’t Send");
+        EXPECT_EQ(box->icon(), QMessageBox::Information);
+        box->show();
+        QTest::keyClick(box.get(), key);
+        EXPECT_EQ(WidgetCrashAlerts::sends(*box), sends);
+    }
+}
+
+}
