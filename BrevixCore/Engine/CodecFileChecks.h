@@ -1,16 +1,12 @@
 #pragma once
 // Questions asked of a source file before or around its compression: is it a picture the
-// application takes, and has a JPEG or PNG been cut short. Both are stateless and safe on any
-// thread; neither reports errors (an unreadable file answers false).
+// application takes, and has it been cut short. Both are stateless and safe on any thread;
+// neither reports errors (an unreadable file answers false).
 //
 // Codec is a namespace: the pipeline adds its encode functions to it elsewhere.
 
-#include <QByteArrayView>
 #include <QSet>
 #include <QString>
-
-#include <optional>
-#include <utility>
 
 namespace Codec {
 // "part", "partial", "crdownload", "download", "tmp", "temp", "opdownload": made once.
@@ -22,16 +18,9 @@ bool isPicture(const QString& path);
 // A regular file (not a folder) that an image source opens as an image type holding a picture.
 bool probePicture(const QString& path);
 
-// True only when a JPEG or PNG file is certainly cut short: no end marker after its image data.
-// Reads 8 bytes from the start and at most 64 from the end; the whole file only when the tail
-// lacks the end marker.
+// True only when the file is certainly cut short: its end marker is missing (JPEG, PNG, GIF), or
+// the lengths and places its container declares run past its last byte (every other format;
+// ImageSource::isCutShort). The file is read once, at the size it has when it is opened: a file
+// that grows meanwhile is judged by the bytes read, the same bytes an encode would decode.
 bool isTruncated(const QString& path);
-
-// The last min(count, size) bytes of a regular file, or none when it cannot be read.
-std::optional<QByteArray> fileTail(const QString& path, qint64 count);
-// Where a JPEG's scan data begins: just after the header of its first start-of-scan segment.
-std::optional<qsizetype> jpegScanDataStart(QByteArrayView data);
-// The last occurrence of needle in data at or above lowerBound, as [start, end); needles shorter
-// than 2 bytes and lower bounds at or past the end are never found.
-std::optional<std::pair<qsizetype, qsizetype>> lastRange(QByteArrayView needle, QByteArrayView data, qsizetype lowerBound);
 }

@@ -1,6 +1,5 @@
 #include "BrevixCore/Input/Diagnostician.h"
 
-#include "BrevixCore/Engine/CodecFileChecks.h"
 #include "BrevixCore/Settings/CompressionSettings.h"
 #include "BrevixCore/Settings/OutputFormat.h"
 #include "Platform/ImageIO/ImageProperties.h"
@@ -145,11 +144,13 @@ Diagnosis Diagnostician::generalDiagnosis(const QString& path, const Compression
                                           qint64 originalBytes, bool checksDepth)
 {
     const std::optional<ImageSource> source = ImageSource::open(path);
+    // Judged before the picture is looked for: a file cut so early that no picture can be found in
+    // it (a TIFF whose directory, written last, is gone) is damaged all the same.
+    if (source && source->isCutShort())
+        return result(Diagnosis::Verdict::fail, QStringLiteral("Damaged file"));
     const std::optional<QVariantMap> properties = source && source->count() > 0 ? source->properties(0) : std::nullopt;
     if (!properties)
         return Diagnosis::unreadable();
-    if (Codec::isTruncated(path))
-        return result(Diagnosis::Verdict::fail, QStringLiteral("Damaged file"));
     const auto width = integerProperty(*properties, ImageProperty::pixelWidth);
     const auto height = integerProperty(*properties, ImageProperty::pixelHeight);
     if (!width || !height || *width < 1 || *height < 1)

@@ -21,6 +21,19 @@ void take(Picture& current, std::optional<Picture> next)
         current = std::move(*next);
 }
 
+// A decode that gave no picture, in the pipeline's words: a file found damaged on the way, and
+// memory that ran out, are said as such; anything else is no picture we can decode.
+CodecError decodeError(ImageSource::DecodeFailure failure)
+{
+    switch (failure) {
+    case ImageSource::DecodeFailure::damaged: return CodecError::damaged();
+    case ImageSource::DecodeFailure::outOfMemory: return CodecError::outOfMemory();
+    case ImageSource::DecodeFailure::none:
+    case ImageSource::DecodeFailure::undecodable: break;
+    }
+    return CodecError::undecodable();
+}
+
 QSize sizeOf(const Picture& picture)
 {
     return { picture.width, picture.height };
@@ -43,9 +56,10 @@ CodecOutcome<Codec::Result> Codec::encode(const ImageSource& source, const Compr
     ImageSource::DecodeOptions decodeOptions;
     decodeOptions.maxPixelSize = decodeMaxPixelSize(settings, flags, properties);
     decodeOptions.applyOrientation = true;
-    std::optional<Picture> decoded = source.decode(decodeOptions);
+    ImageSource::DecodeFailure failure = ImageSource::DecodeFailure::none;
+    std::optional<Picture> decoded = source.decode(decodeOptions, &failure);
     if (!decoded || decoded->isNull())
-        return CodecError::undecodable();
+        return decodeError(failure);
     Picture picture = std::move(*decoded);
 
     take(picture, OrientationDrawing::apply(orientation, picture));

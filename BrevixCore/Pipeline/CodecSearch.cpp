@@ -1,6 +1,5 @@
 #include "BrevixCore/Pipeline/CodecSearch.h"
 
-#include "BrevixCore/Engine/CodecFileChecks.h"
 #include "BrevixCore/Pipeline/CodecGeometry.h"
 #include "BrevixCore/Pipeline/Encoders/JXLCodec.h"
 #include "Platform/ImageIO/ImageSource.h"
@@ -55,7 +54,7 @@ CodecOutcome<Codec::Result> fromCheckedFile(const QString& file, const Compressi
         const std::optional<ImageSource> source = ImageSource::open(file);
         if (!source)
             return CodecError::unreadable();
-        if (Codec::isTruncated(file) || source->isCutShort())
+        if (source->isCutShort())
             return CodecError::damaged();
         if (auto repacked = repackedWhole(file, *source, settings, crop, orientation, straighten))
             return std::move(*repacked);

@@ -2,7 +2,6 @@
 
 #include "BrevixUI/PreviewPictures/DisplayPicture.h"
 
-#include "BrevixCore/Engine/CodecFileChecks.h"
 #include "BrevixCore/Pipeline/Geometry/ColourConversion.h"
 #include "BrevixCore/Pipeline/Geometry/OrientationDrawing.h"
 #include "BrevixCore/Settings/PictureSize.h"
@@ -79,11 +78,11 @@ std::optional<QImage> displayCopy(const ImageSource& source, const Orientation& 
 CropPicture CropPictureLoader::decodeFile(const QString& path, const Orientation& orientation)
 {
     CropPicture picture;
-    // The truncation check and the size below read the same file: it is read once.
+    // The source and the size below read the same file: it is read once.
     const SourceBytes::ReuseScope readOnce;
     const std::optional<ImageSource> source = ImageSource::open(path); // regular files only
     // A file cut short would show its missing rows blank; without pixels the placeholder stays.
-    if (!source || source->count() < 1 || source->isCutShort() || Codec::isTruncated(path))
+    if (!source || source->count() < 1 || source->isCutShort())
         return picture;
     // Made at the display copy's size from the start, so a 48-megapixel photo never exists here at
     // full size, and turned on the small copy.

@@ -1,6 +1,5 @@
 #include "BrevixUI/PreviewPictures/DisplayPicture.h"
 
-#include "BrevixCore/Engine/CodecFileChecks.h"
 #include "BrevixCore/Pipeline/Geometry/ColourConversion.h"
 #include "Platform/ImageIO/ImageSource.h"
 
@@ -8,7 +7,7 @@ std::optional<QImage> DisplayPicture::read(const QString& path)
 {
     const std::optional<ImageSource> source = ImageSource::open(path); // regular files only
     // A file cut short would show its missing rows blank: it is no picture to compare with.
-    if (!source || source->count() < 1 || source->isCutShort() || Codec::isTruncated(path))
+    if (!source || source->count() < 1 || source->isCutShort())
         return std::nullopt;
     const std::optional<Picture> decoded = source->decode();
     if (!decoded || decoded->isNull())

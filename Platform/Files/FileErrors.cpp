@@ -1,6 +1,7 @@
 #include "Platform/Files/FileErrors.h"
 
 #include "Platform/Files/FilePaths.h"
+#include "Platform/Files/NativeNames.h"
 
 #include <cerrno>
 
@@ -12,8 +13,13 @@ PlatformError make(int errnoValue, const QString& lead, const QString& path, boo
     const int cause = special ? EINVAL : errnoValue;
     PlatformError error = writing ? PlatformError::fileWrite(cause, path) : PlatformError::fileRead(cause, path);
     const QString reason = special ? QStringLiteral("It isn’t a regular file") : PlatformError::posix(cause).text;
-    error.text = lead + QStringLiteral(" “") + FilePaths::lastComponent(path) + QStringLiteral("”. ") + reason + QStringLiteral(".");
+    error.text = lead + QStringLiteral(" “") + shownName(path) + QStringLiteral("”. ") + reason + QStringLiteral(".");
     return error;
+}
+
+QString shownName(const QString& path)
+{
+    return NativeNames::printable(FilePaths::lastComponent(path));
 }
 
 int posixCode(const PlatformError& error)

@@ -15,6 +15,11 @@ constexpr int notRegularFile = -1;
 
 PlatformError make(int errnoValue, const QString& lead, const QString& path, bool writing = true);
 
+// The last component of a path as a failure names it: quoted as everywhere else a name is shown,
+// so that bytes that are not UTF-8 and control characters come out the way a shell reads them
+// back (NativeNames::printable), never lost or sent raw to a terminal.
+QString shownName(const QString& path);
+
 // The errno at the bottom of the chain, or 0 when there is none.
 int posixCode(const PlatformError& error);
 

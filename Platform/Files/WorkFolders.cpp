@@ -29,7 +29,7 @@ const QString lead = QStringLiteral("Couldn’t use the private folder");
 PlatformError refusal(int errnoValue, const QString& path, const QString& reason)
 {
     PlatformError error = FileErrors::make(errnoValue, lead, path);
-    error.text = lead + QStringLiteral(" “") + FilePaths::lastComponent(path) + QStringLiteral("”. ") + reason;
+    error.text = lead + QStringLiteral(" “") + FileErrors::shownName(path) + QStringLiteral("”. ") + reason;
     return error;
 }
 

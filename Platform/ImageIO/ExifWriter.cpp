@@ -177,9 +177,9 @@ void putIfAbsent(Exiv2::ExifData& data, const char* name, Exiv2::TypeId type, co
 
 } // namespace
 
-QByteArray ExifWriter::completedForJpeg(const QByteArray& tiffStructure, int width, int height)
+QByteArray ExifWriter::completed(const QByteArray& tiffStructure, const WrittenPicture& written)
 {
-    if (tiffStructure.isEmpty() || width < 1 || height < 1)
+    if (tiffStructure.isEmpty() || written.width < 1 || written.height < 1)
         return tiffStructure;
     Exiv2Setup::ensure();
     try {
@@ -188,12 +188,21 @@ QByteArray ExifWriter::completedForJpeg(const QByteArray& tiffStructure, int wid
             uint32_t(tiffStructure.size()));
         if (data.empty())
             return tiffStructure;
-        putIfAbsent(data, "Exif.Photo.ExifVersion", Exiv2::undefined, "48 50 51 50");       // "0232"
-        putIfAbsent(data, "Exif.Photo.ComponentsConfiguration", Exiv2::undefined, "1 2 3 0"); // Y Cb Cr
-        putIfAbsent(data, "Exif.Photo.FlashpixVersion", Exiv2::undefined, "48 49 48 48");     // "0100"
-        putIfAbsent(data, "Exif.Image.YCbCrPositioning", Exiv2::unsignedShort, "1");          // centred
-        data["Exif.Photo.PixelXDimension"] = uint32_t(width);
-        data["Exif.Photo.PixelYDimension"] = uint32_t(height);
+        if (data.findKey(Exiv2::ExifKey("Exif.Image.XResolution")) == data.end()
+            && data.findKey(Exiv2::ExifKey("Exif.Image.YResolution")) == data.end()) {
+            putIfAbsent(data, "Exif.Image.XResolution", Exiv2::unsignedRational, "72/1");
+            putIfAbsent(data, "Exif.Image.YResolution", Exiv2::unsignedRational, "72/1");
+            putIfAbsent(data, "Exif.Image.ResolutionUnit", Exiv2::unsignedShort, "2"); // inches
+        }
+        putIfAbsent(data, "Exif.Photo.ExifVersion", Exiv2::undefined, "48 50 51 50");   // "0232"
+        putIfAbsent(data, "Exif.Photo.FlashpixVersion", Exiv2::undefined, "48 49 48 48"); // "0100"
+        if (written.isJpeg) {
+            putIfAbsent(data, "Exif.Photo.ComponentsConfiguration", Exiv2::undefined, "1 2 3 0"); // Y Cb Cr
+            putIfAbsent(data, "Exif.Image.YCbCrPositioning", Exiv2::unsignedShort, "1");          // centred
+        }
+        data["Exif.Photo.ColorSpace"] = uint16_t(written.isSRGB ? 1 : 0xFFFF);
+        data["Exif.Photo.PixelXDimension"] = uint32_t(written.width);
+        data["Exif.Photo.PixelYDimension"] = uint32_t(written.height);
         Exiv2::Blob blob;
         Exiv2::ExifParser::encode(blob, Exiv2::littleEndian, data);
         if (blob.size() < 8)

@@ -14,9 +14,19 @@ namespace ExifWriter {
 // the top-level DPI when {TIFF} has none. Pure and safe from any thread.
 QByteArray tiffStructure(const QVariantMap& properties);
 
-// A block for a JPEG file of width x height pixels: the given TIFF structure with the fields every
-// EXIF JPEG must carry (ExifVersion, ComponentsConfiguration, FlashpixVersion, YCbCrPositioning,
-// kept when present) and the pixel dimensions of the written picture. Empty stays empty; a block
-// Exiv2 cannot read comes back unchanged.
-QByteArray completedForJpeg(const QByteArray& tiffStructure, int width, int height);
+// What a written file's EXIF block must say of the picture it travels with.
+struct WrittenPicture {
+    int width = 0;
+    int height = 0;
+    bool isSRGB = true;  // no other colour profile travels with the pixels
+    bool isJpeg = false; // the pixels are stored as JPEG's Y, Cb and Cr
+};
+
+// The given TIFF structure completed for the file it is written into: the fields every EXIF block
+// must carry, kept when present (ExifVersion, FlashpixVersion, the resolution at EXIF's default
+// 72 dpi; for JPEG also ComponentsConfiguration and YCbCrPositioning), and the fields that
+// describe the written picture, always its own: the pixel dimensions and the colour space (1 for
+// sRGB, 0xFFFF "uncalibrated" for a picture that carries another profile). Empty stays empty; a
+// block Exiv2 cannot read comes back unchanged.
+QByteArray completed(const QByteArray& tiffStructure, const WrittenPicture& written);
 }

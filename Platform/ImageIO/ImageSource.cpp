@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <mutex>
+#include <new>
 
 struct ImageSource::State {
     std::shared_ptr<const SourceBytes> bytes;
@@ -139,22 +140,19 @@ QByteArray ImageSource::xmpPacket() const
     return end < 0 ? QByteArray() : all.sliced(begin, end - begin + 12).toByteArray();
 }
 
-std::optional<Picture> ImageSource::decode(const DecodeOptions& options) const
+namespace {
+
+std::optional<Picture> decodeOrThrow(const ImageSource::State& state, const ImageSource::DecodeOptions& options)
 {
-    if (!m_state->info)
+    if (!state.info)
         return std::nullopt;
-    const SourceInfo& info = *m_state->info;
-    const DecoderEntry decoder = Decoders::forFormat(m_state->format);
+    const SourceInfo& info = *state.info;
+    const DecoderEntry decoder = Decoders::forFormat(state.format);
     if (!decoder.decode || !ImageLimits::fits(info.width, info.height))
         return std::nullopt;
     const auto [targetW, targetH] = Resampler::fittedSize(info.width, info.height, options.maxPixelSize);
     const int minLongEdge = options.maxPixelSize > 0 ? qMax(targetW, targetH) : 0;
-    std::optional<Picture> picture;
-    try {
-        picture = decoder.decode(m_state->bytes->view(), info, minLongEdge);
-    } catch (...) {
-        return std::nullopt;
-    }
+    std::optional<Picture> picture = decoder.decode(state.bytes->view(), info, minLongEdge);
     if (!picture || picture->isNull())
         return std::nullopt;
     if (picture->premultiplied)
@@ -171,6 +169,26 @@ std::optional<Picture> ImageSource::decode(const DecodeOptions& options) const
     }
     if (options.applyOrientation)
         *picture = OrientationTransform::apply(*picture, info.orientation);
+    return picture;
+}
+
+}
+
+std::optional<Picture> ImageSource::decode(const DecodeOptions& options, DecodeFailure* failure) const
+{
+    DecodeFailure why = DecodeFailure::undecodable;
+    std::optional<Picture> picture;
+    try {
+        picture = decodeOrThrow(*m_state, options);
+    } catch (const std::bad_alloc&) {
+        why = DecodeFailure::outOfMemory;
+    } catch (const Decoders::DamagedData&) {
+        why = DecodeFailure::damaged;
+    } catch (...) {
+        // A library's own exception: this picture is not one we can decode.
+    }
+    if (failure)
+        *failure = picture ? DecodeFailure::none : why;
     return picture;
 }
 

@@ -7,7 +7,9 @@
 //
 // Errors follow the pipeline's words: a source that cannot be made is "unreadable" (missing, not a
 // regular file, empty, unreadable, too large); a source whose count is 0 or whose decode gives none is
-// "undecodable". Whether a file is cut short is the caller's separate question (isCutShort()).
+// "undecodable", unless the decode says why (DecodeFailure). Whether a file is cut short is the
+// caller's separate question (isCutShort()), answered from the same bytes as the decode: a file
+// is read once, at the size it had when it was opened, however it grows or changes afterwards.
 
 #include "Platform/ImageIO/Picture.h"
 #include "Platform/ImageIO/PictureFormat.h"
@@ -43,9 +45,9 @@ public:
     int orientation() const;
     bool hasAlpha() const;
     int bitDepth() const;
-    // The file's own structure shows it ends before its picture data does (GIF, BMP, WebP; the
-    // JPEG and PNG check is the pipeline's). Such a file is not decoded: its missing rows would
-    // come out blank or black.
+    // The file's own structure shows it ends before its picture data does: a missing end marker
+    // (JPEG, PNG, GIF), or lengths and places that run past its last byte (every other format).
+    // Callers that compress refuse such a file: its missing rows would come out blank or black.
     bool isCutShort() const;
     // Picture 0 carries an HDR gain map beside it (GainMapProbe.h); nothing is decoded to tell.
     bool hasGainMap() const;
@@ -56,9 +58,17 @@ public:
         // Turn the picture upright by the file's own orientation.
         bool applyOrientation = true;
     };
+    // Why a decode gave no picture.
+    enum class DecodeFailure {
+        none,
+        undecodable,  // not a picture we can decode, or beyond ImageLimits
+        damaged,      // its picture data turned out to be missing or broken
+        outOfMemory,  // an allocation failed, in a library or in our own code
+    };
+
     // Picture 0 as straight-alpha RGBA (8 bits, or 16 for deeper sources), or none when it cannot be
-    // decoded or exceeds ImageLimits.
-    std::optional<Picture> decode(const DecodeOptions& options) const;
+    // decoded or exceeds ImageLimits; `failure`, when given, says why. Never throws.
+    std::optional<Picture> decode(const DecodeOptions& options, DecodeFailure* failure = nullptr) const;
     std::optional<Picture> decode() const { return decode(DecodeOptions {}); }
 
     // Picture 0 of a JPEG made small for the screen in its inverse DCT, where the decoder's work

@@ -1,6 +1,7 @@
 #include "Platform/ImageIO/Picture.h"
 
 #include "Platform/ImageIO/ImageLimits.h"
+#include "Platform/Process/FaultPoints.h"
 
 #include <QColorSpace>
 
@@ -18,7 +19,9 @@ std::optional<Picture> Picture::allocate(int width, int height, Depth depth)
     if (bytes > ImageLimits::kMaxDecodeBytes)
         return std::nullopt;
     // Uninitialised: a hostile header that declares a large picture and then ends costs address
-    // space, not touched pages.
+    // space, not touched pages. The largest allocation of most decoders and steps: where a test
+    // makes memory run out.
+    FaultPoints::at("picture.allocate");
     picture.pixels = QByteArray(bytes, Qt::Uninitialized);
     return picture;
 }

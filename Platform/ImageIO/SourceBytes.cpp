@@ -3,6 +3,7 @@
 #include "Platform/Files/FileErrors.h"
 #include "Platform/Files/FilePaths.h"
 #include "Platform/ImageIO/ImageLimits.h"
+#include "Platform/Process/FaultPoints.h"
 
 #include <QFile>
 
@@ -79,7 +80,10 @@ std::shared_ptr<const SourceBytes> SourceBytes::openFile(const QString& path, Op
         return reuse.last->bytes;
     }
     // Read, not mapped: a file that another program truncates while we decode must not turn into a
-    // SIGBUS in the middle of a decoder.
+    // SIGBUS in the middle of a decoder. Only the size read above is read: a file that another
+    // program is still writing is taken as it stood, and every question asked of the source (is it
+    // cut short, what does it hold) is answered from these same bytes. A test grows the file here.
+    FaultPoints::at("source.sized");
     QByteArray data(size, Qt::Uninitialized);
     qint64 done = 0;
     while (done < size) {

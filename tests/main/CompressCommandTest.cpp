@@ -205,6 +205,31 @@ TEST_F(CompressCommandTest, NothingReadableEndsWithStatus3AndNeverHangs)
     EXPECT_TRUE(entries(out).isEmpty());
 }
 
+// A picture cut short in any format, at half its length or a few bytes short of its end, is
+// named as incomplete and nothing is written for it, while the whole files beside it are compressed.
+TEST_F(CompressCommandTest, CutFilesOfEveryFormatAreIncompleteAndNothingIsWrittenForThem)
+{
+    QStringList files;
+    QStringList cut;
+    for (const auto& [extension, whole] : PictureFixtures::everyInputFormat()) {
+        files.append(input(QStringLiteral("whole.") + extension, whole));
+        cut.append(input(QStringLiteral("half.") + extension, whole.left(whole.size() / 2)));
+        cut.append(input(QStringLiteral("short.") + extension, whole.left(whole.size() - 3)));
+    }
+
+    const Outcome run = tessary(QStringList{"--preset", "web", "-o", out} + files + cut);
+
+    EXPECT_EQ(run.status, 1) << run.err.toStdString();
+    // The whole JPEG comes out no smaller at the preset's quality and is left as it was.
+    EXPECT_EQ(lastLine(run.out), QString::fromUtf8("Compressed 9 \u00B7 1 left as they were \u00B7 20 couldn\u2019t be read."))
+        << run.out.toStdString();
+    for (const QString& file : cut)
+        EXPECT_TRUE(run.err.contains(file + QString::fromUtf8(": couldn\u2019t be read. This file is incomplete. Some of it is missing.\n")))
+            << file.toStdString() << "\n" << run.err.toStdString();
+    for (const QString& name : entries(out))
+        EXPECT_TRUE(name.startsWith("whole")) << name.toStdString();
+}
+
 // Linux names are bytes: a name that is not UTF-8 is read, written and printed byte-exactly, and
 // a name holding control characters is printed quoted so that the terminal shows it safely.
 TEST_F(CompressCommandTest, NamesThatAreNotUtf8AreCarriedByteForByte)

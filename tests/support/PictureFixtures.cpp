@@ -441,13 +441,11 @@ QByteArray dng(int width, int height, int orientation)
     });
 }
 
-QByteArray losslessDng(int width, int height, double share)
+namespace {
+
+// The file's first directory marked as holding lossless JPEG (7), which libtiff would not write raw.
+QByteArray markedLosslessJpeg(QByteArray dng)
 {
-    constexpr int bits = 12;
-    QByteArray strip = losslessJpeg(quadrantMosaic(width, height, 16), width, height, bits);
-    strip.truncate(qsizetype(double(strip.size()) * share));
-    QByteArray dng = writtenDng(width, height, bits, 1, [&](TIFF* t) { TIFFWriteRawStrip(t, 0, strip.data(), strip.size()); });
-    // Written uncompressed, then marked as lossless JPEG (7), which libtiff would not write raw.
     if (dng.size() < 8 || !dng.startsWith("II"))
         return {};
     const auto u16 = [&dng](qsizetype at) { return quint32(uchar(dng[at])) | quint32(uchar(dng[at + 1])) << 8; };
@@ -460,6 +458,54 @@ QByteArray losslessDng(int width, int height, double share)
         }
     }
     return {};
+}
+
+} // namespace
+
+QByteArray losslessDng(int width, int height, double share)
+{
+    constexpr int bits = 12;
+    QByteArray strip = losslessJpeg(quadrantMosaic(width, height, 16), width, height, bits);
+    strip.truncate(qsizetype(double(strip.size()) * share));
+    // Written uncompressed, then marked as lossless JPEG.
+    return markedLosslessJpeg(
+        writtenDng(width, height, bits, 1, [&](TIFF* t) { TIFFWriteRawStrip(t, 0, strip.data(), strip.size()); }));
+}
+
+QByteArray tiledDng(int width, int height, const DngTiles& tiles)
+{
+    constexpr int bits = 12;
+    const int side = tiles.side;
+    const std::vector<uint16_t> mosaic = tiles.bytesPerTile > 0 ? std::vector<uint16_t>() : quadrantMosaic(width, height, 16);
+    return markedLosslessJpeg(writtenDng(width, height, bits, 1, [&](TIFF* t) {
+        TIFFSetField(t, TIFFTAG_TILEWIDTH, uint32_t(side));
+        TIFFSetField(t, TIFFTAG_TILELENGTH, uint32_t(side));
+        const int across = (width + side - 1) / side;
+        const int down = (height + side - 1) / side;
+        std::vector<uint16_t> tile(size_t(side) * size_t(side));
+        for (int ty = 0; ty < down; ++ty)
+            for (int tx = 0; tx < across; ++tx) {
+                QByteArray data(tiles.bytesPerTile, '\0');
+                if (tiles.bytesPerTile == 0) {
+                    // Past the picture's edge a tile repeats its last sample, as cameras pad them.
+                    for (int y = 0; y < side; ++y)
+                        for (int x = 0; x < side; ++x)
+                            tile[size_t(y * side + x)] = mosaic[size_t(qMin(ty * side + y, height - 1) * width + qMin(tx * side + x, width - 1))];
+                    data = losslessJpeg(tile, side, side, bits);
+                }
+                TIFFWriteRawTile(t, uint32_t(ty * across + tx), data.data(), data.size());
+            }
+    }));
+}
+
+std::vector<FormatSample> everyInputFormat()
+{
+    const QImage picture = quadrants(64, 48);
+    return {
+        {"jpg", jpeg(picture)}, {"png", png(picture)}, {"gif", gif(64, 48, 1)}, {"bmp", bmp(picture)},
+        {"webp", webp(picture, false)}, {"tif", tiff(picture)}, {"heic", heic(picture)}, {"avif", avif(picture)},
+        {"jxl", jxl(picture)}, {"dng", tiledDng(64, 48, {})},
+    };
 }
 
 QByteArray bmp(const QImage& image)

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace PictureFixtures {
 // Four quadrants: red top-left, green top-right, blue bottom-left, white bottom-right. With alpha,
@@ -49,6 +50,20 @@ QByteArray dng(int width, int height, int orientation = 1);
 // The same mosaic (12-bit) as one lossless JPEG strip, as cameras write DNG files; a share below 1
 // keeps only that part of the strip, in front of a whole directory.
 QByteArray losslessDng(int width, int height, double share = 1);
+// A DNG whose mosaic (12-bit RGGB) lies in square tiles of lossless JPEG, as newer cameras write it.
+struct DngTiles {
+    int side = 16;         // a multiple of 16
+    int bytesPerTile = 0;  // 0: each tile holds its part of the mosaic; else that many zero bytes
+};
+QByteArray tiledDng(int width, int height, const DngTiles& tiles);
+
+// A small picture (the quadrants, 64 x 48) in each format the program reads, under the format's
+// usual extension: JPEG, PNG, GIF, BMP, WebP, TIFF, HEIC, AVIF, JPEG XL and a camera's DNG.
+struct FormatSample {
+    const char* extension;
+    QByteArray bytes;
+};
+std::vector<FormatSample> everyInputFormat();
 
 struct Metadata {
     std::optional<int> orientation;

@@ -1,6 +1,7 @@
 #include "BrevixCore/Pipeline/Encoders/JXLCodec.h"
 
 #include "Platform/ImageIO/ColourProfiles.h"
+#include "Platform/ImageIO/ExifWriter.h"
 #include "Platform/Process/FaultPoints.h"
 #include "bridges/jxl_bridge.h"
 
@@ -114,9 +115,11 @@ std::optional<QByteArray> JXLCodec::encode(const Picture& picture, int effort, c
     request.effort = effort;
     request.alphaPremultiplied = alpha && rgba.premultiplied ? 1 : 0;
     request.threads = threads;
+    QByteArray written;
     if (exif && !exif->isEmpty()) {
-        request.exif = bytesOf(*exif);
-        request.exifLength = quint64(exif->size());
+        written = ExifWriter::completed(*exif, { rgba.width, rgba.height, profile.isEmpty(), false });
+        request.exif = bytesOf(written);
+        request.exifLength = quint64(written.size());
     }
     if (!profile.isEmpty()) {
         request.icc = bytesOf(profile);

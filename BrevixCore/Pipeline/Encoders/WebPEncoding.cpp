@@ -1,6 +1,7 @@
 #include "BrevixCore/Pipeline/Encoders/WebPEncoding.h"
 
 #include "Platform/ImageIO/ColourProfiles.h"
+#include "Platform/ImageIO/ExifWriter.h"
 #include "Platform/Process/FaultPoints.h"
 
 #include <webp/encode.h>
@@ -75,13 +76,16 @@ CodecOutcome<QByteArray> WebPEncoding::encodeWebP(const Picture& picture, const 
         return CodecError::encodingFailed();
 
     const QByteArray profile = ColourProfiles::embeddable(picture.iccProfile);
+    std::optional<QByteArray> written = exif;
+    if (present(exif))
+        written = ExifWriter::completed(*exif, { picture.width, picture.height, profile.isEmpty(), false });
     if (!profile.isEmpty()) {
-        if (auto muxed = muxWebP(webp, profile, exif))
+        if (auto muxed = muxWebP(webp, profile, written))
             return *muxed;
         return encodeWebPInSRGB(picture, exif, quality);
     }
-    if (present(exif)) {
-        if (auto muxed = muxWebP(webp, std::nullopt, exif))
+    if (present(written)) {
+        if (auto muxed = muxWebP(webp, std::nullopt, written))
             return *muxed;
     }
     return webp;

@@ -5,6 +5,7 @@
 #include "BrevixCore/Pipeline/PlatformEncoders/PixelRows.h"
 #include "BrevixCore/Pipeline/PlatformEncoders/SettingTable.h"
 #include "Platform/ImageIO/ColourProfiles.h"
+#include "Platform/ImageIO/ExifWriter.h"
 #include "Platform/Process/FaultPoints.h"
 
 #include <libheif/heif.h>
@@ -143,7 +144,8 @@ QByteArray HeicEncoder::encode(const Picture& picture, const Options& options, c
     auto img = image(picture, alpha);
     if (!img)
         return {};
-    describeColour(img.get(), ColourProfiles::embeddable(picture.iccProfile));
+    const QByteArray profile = ColourProfiles::embeddable(picture.iccProfile);
+    describeColour(img.get(), profile);
 
     std::unique_ptr<heif_encoding_options, OptionsDeleter> encoding(heif_encoding_options_alloc());
     if (!encoding)
@@ -154,7 +156,8 @@ QByteArray HeicEncoder::encode(const Picture& picture, const Options& options, c
         return {};
     std::unique_ptr<heif_image_handle, HandleDeleter> handle(rawHandle);
 
-    const MetadataBlocks blocks = MetadataBlocks::from(metadata);
+    MetadataBlocks blocks = MetadataBlocks::from(metadata);
+    blocks.exif = ExifWriter::completed(blocks.exif, { picture.width, picture.height, profile.isEmpty(), false });
     if (!blocks.exif.isEmpty())
         heif_context_add_exif_metadata(context.get(), rawHandle, blocks.exif.constData(), int(blocks.exif.size()));
     if (!blocks.xmp.isEmpty())

@@ -172,8 +172,8 @@ QByteArray JpegEncoder::encode(const Picture& picture, const Options& options, c
     if (picture.isNull())
         return {};
     MetadataBlocks blocks = MetadataBlocks::from(metadata);
-    blocks.exif = ExifWriter::completedForJpeg(blocks.exif, picture.width, picture.height);
     const QByteArray icc = ColourProfiles::embeddable(picture.iccProfile);
+    blocks.exif = ExifWriter::completed(blocks.exif, { picture.width, picture.height, icc.isEmpty(), true });
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     struct FreeBuffer {

@@ -2,6 +2,7 @@
 
 #include "BrevixCore/Pipeline/PlatformEncoders/MetadataBlocks.h"
 #include "Platform/ImageIO/ColourProfiles.h"
+#include "Platform/ImageIO/ExifWriter.h"
 #include "Platform/Process/FaultPoints.h"
 
 #include <cmath>
@@ -146,6 +147,7 @@ QByteArray PngEncoder::encode(const Picture& picture, const QVariantMap& metadat
     Prepared prep;
     prep.icc = ColourProfiles::embeddable(picture.iccProfile);
     prep.blocks = MetadataBlocks::from(metadata);
+    prep.blocks.exif = ExifWriter::completed(prep.blocks.exif, { picture.width, picture.height, prep.icc.isEmpty(), false });
     prep.dpi = MetadataBlocks::dpi(metadata);
     prep.alpha = picture.hasTransparency();
     QByteArray bytes;

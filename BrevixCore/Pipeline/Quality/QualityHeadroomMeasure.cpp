@@ -1,6 +1,5 @@
 #include "BrevixCore/Pipeline/Quality/QualityHeadroom.h"
 
-#include "BrevixCore/Engine/CodecFileChecks.h"
 #include "BrevixCore/Pipeline/Codec.h"
 #include "BrevixCore/Pipeline/Quality/ImageQuality.h"
 #include "BrevixCore/Settings/CompressionSettings.h"
@@ -35,7 +34,7 @@ std::optional<QualityHeadroom::Answer> QualityHeadroom::measure(const QString& p
     if (settings.hasWatermark())
         return std::nullopt;
     const std::optional<ImageSource> source = ImageSource::open(path);
-    if (!source || Codec::isTruncated(path) || source->count() != 1)
+    if (!source || source->isCutShort() || source->count() != 1)
         return std::nullopt;
     const std::optional<Picture> original = viewedSource(*source);
     if (!original)

@@ -7,6 +7,8 @@
 
 #include <avif/avif.h>
 
+#include <new>
+
 namespace {
 
 struct Session {
@@ -31,6 +33,14 @@ struct Session {
             avifDecoderDestroy(decoder);
     }
 };
+
+// A step of the decode; memory that ran out is said as such, not as a file it could not read.
+bool succeeded(avifResult result)
+{
+    if (result == AVIF_RESULT_OUT_OF_MEMORY)
+        throw std::bad_alloc();
+    return result == AVIF_RESULT_OK;
+}
 
 int containerOrientation(const avifImage* image)
 {
@@ -71,7 +81,7 @@ std::optional<Picture> Decoders::decodeAvif(QByteArrayView bytes, const SourceIn
     if (!ImageLimits::fits(info.width, info.height))
         return std::nullopt;
     Session s(bytes);
-    if (!s.decoder || avifDecoderNextImage(s.decoder) != AVIF_RESULT_OK)
+    if (!s.decoder || !succeeded(avifDecoderNextImage(s.decoder)))
         return std::nullopt;
     avifImage* image = s.decoder->image;
     if (int(image->width) != info.width || int(image->height) != info.height)
@@ -87,7 +97,7 @@ std::optional<Picture> Decoders::decodeAvif(QByteArrayView bytes, const SourceIn
     rgb.alphaPremultiplied = AVIF_FALSE;
     rgb.pixels = reinterpret_cast<uint8_t*>(picture->pixels.data());
     rgb.rowBytes = uint32_t(picture->bytesPerLine());
-    if (avifImageYUVToRGB(image, &rgb) != AVIF_RESULT_OK)
+    if (!succeeded(avifImageYUVToRGB(image, &rgb)))
         return std::nullopt;
     picture->iccProfile = rgbProfileOnly(info.iccProfile);
     return picture;

@@ -39,6 +39,12 @@ bool rleEnds(const uchar* data, qsizetype size, qsizetype at, int bits)
 
 bool Decoders::bmpCutShort(QByteArrayView bytes)
 {
+    // The header states its own length: a file that stops inside it was cut there.
+    if (bytes.size() >= 18 && bytes.startsWith("BM")) {
+        const qint64 headerSize = little32(reinterpret_cast<const uchar*>(bytes.data()) + 14);
+        if (headerSize >= 12 && headerSize <= 1024 && 14 + headerSize > bytes.size())
+            return true;
+    }
     const auto info = probeBmp(bytes);
     if (!info)
         return false;

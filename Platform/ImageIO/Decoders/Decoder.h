@@ -3,7 +3,10 @@
 // profile, metadata blocks) and a decode of the first picture to RGBA.
 //
 // A decoder never trusts what it reads: sizes are checked against ImageLimits before anything is
-// allocated, every library error ends in "no picture", and nothing is written to stderr.
+// allocated, every library error ends in "no picture", and nothing is written to stderr. Two
+// failures are told apart, because the user can do something about them: a library that runs out
+// of memory ends the decode with std::bad_alloc, and picture data that turns out to be missing
+// where the file's structure could not show it ends it with Decoders::DamagedData.
 
 #include "Platform/ImageIO/Picture.h"
 #include "Platform/ImageIO/PictureFormat.h"
@@ -11,7 +14,9 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <exception>
 #include <optional>
+#include <utility>
 
 // Metadata as stored in the file, for the property reader.
 struct MetadataBlocks {
@@ -44,16 +49,23 @@ struct DecoderEntry {
     std::optional<SourceInfo> (*probe)(QByteArrayView bytes);
     std::optional<Picture> (*decode)(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
     // True only when the file's own structure shows it stops before its picture data ends (a
-    // writer still at work, a download cut off). Null for formats whose decoder refuses such a
-    // file by itself.
+    // writer still at work, a download cut off): its end marker is missing, or the lengths and
+    // places it declares run past its last byte.
     bool (*cutShort)(QByteArrayView bytes) = nullptr;
 };
 
 namespace Decoders {
-// The decoder of a format; both functions are null for PictureFormat::unknown.
+// The decoder of a format; its functions are null for PictureFormat::unknown.
 DecoderEntry forFormat(PictureFormat format);
 
+// Thrown by a decoder whose picture data is missing or broken beyond what the file's structure
+// shows (a camera file whose data decodes to nothing): the file is damaged, not merely unknown.
+struct DamagedData : std::exception {
+    const char* what() const noexcept override { return "the picture data is damaged"; }
+};
+
 std::optional<SourceInfo> probeJpeg(QByteArrayView bytes);
+bool jpegCutShort(QByteArrayView bytes);
 std::optional<Picture> decodeJpeg(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
 // Only the given rows of a JPEG at full size, one picture per range (sorted, apart, inside the
 // picture): the rows between them are skipped before the inverse DCT, and decoding stops after
@@ -63,11 +75,14 @@ std::optional<QList<Picture>> decodeJpegRows(QByteArrayView bytes, const SourceI
 std::optional<QImage> decodeJpegForScreen(QByteArrayView bytes, const SourceInfo& info, int maxLongEdge, int orientation);
 std::optional<SourceInfo> probePng(QByteArrayView bytes);
 std::optional<Picture> decodePng(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
+bool pngCutShort(QByteArrayView bytes);
 std::optional<SourceInfo> probeGif(QByteArrayView bytes);
 std::optional<Picture> decodeGif(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
 bool gifCutShort(QByteArrayView bytes);
 std::optional<SourceInfo> probeTiff(QByteArrayView bytes);
 std::optional<Picture> decodeTiff(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
+// Also true for a camera mosaic whose data is too small to hold the picture it declares.
+bool tiffCutShort(QByteArrayView bytes);
 std::optional<SourceInfo> probeBmp(QByteArrayView bytes);
 std::optional<Picture> decodeBmp(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
 bool bmpCutShort(QByteArrayView bytes);
@@ -76,12 +91,22 @@ std::optional<Picture> decodeWebp(QByteArrayView bytes, const SourceInfo& info, 
 bool webpCutShort(QByteArrayView bytes);
 std::optional<SourceInfo> probeAvif(QByteArrayView bytes);
 std::optional<Picture> decodeAvif(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
+// HEIF and AVIF: a box, or the data of an item, past the end.
+bool heifCutShort(QByteArrayView bytes);
 std::optional<SourceInfo> probeHeif(QByteArrayView bytes);
 std::optional<Picture> decodeHeif(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
 std::optional<SourceInfo> probeJxl(QByteArrayView bytes);
 std::optional<Picture> decodeJxl(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
+bool jxlCutShort(QByteArrayView bytes);
 std::optional<SourceInfo> probeRaw(QByteArrayView bytes);
 std::optional<Picture> decodeRaw(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
+bool rawCutShort(QByteArrayView bytes);
+
+// Where a JPEG's scan data begins: just after the header of its first start-of-scan segment.
+std::optional<qsizetype> jpegScanDataStart(QByteArrayView data);
+// The last occurrence of needle in data at or above lowerBound, as [start, end); needles shorter
+// than 2 bytes and lower bounds at or past the end are never found.
+std::optional<std::pair<qsizetype, qsizetype>> lastRange(QByteArrayView needle, QByteArrayView data, qsizetype lowerBound);
 
 // Shared helpers of the decoders.
 // An RGB ICC profile is kept with the pixels; any other (grey, CMYK, broken) is not.

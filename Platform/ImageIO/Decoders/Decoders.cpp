@@ -4,17 +4,17 @@
 DecoderEntry Decoders::forFormat(PictureFormat format)
 {
     switch (format) {
-    case PictureFormat::jpeg: return { probeJpeg, decodeJpeg };
-    case PictureFormat::png: return { probePng, decodePng };
+    case PictureFormat::jpeg: return { probeJpeg, decodeJpeg, jpegCutShort };
+    case PictureFormat::png: return { probePng, decodePng, pngCutShort };
     case PictureFormat::gif: return { probeGif, decodeGif, gifCutShort };
-    case PictureFormat::tiff: return { probeTiff, decodeTiff };
+    case PictureFormat::tiff: return { probeTiff, decodeTiff, tiffCutShort };
     case PictureFormat::bmp: return { probeBmp, decodeBmp, bmpCutShort };
     case PictureFormat::webp: return { probeWebp, decodeWebp, webpCutShort };
-    case PictureFormat::avif: return { probeAvif, decodeAvif };
+    case PictureFormat::avif: return { probeAvif, decodeAvif, heifCutShort };
     case PictureFormat::heic:
-    case PictureFormat::heif: return { probeHeif, decodeHeif };
-    case PictureFormat::jxl: return { probeJxl, decodeJxl };
-    case PictureFormat::raw: return { probeRaw, decodeRaw };
+    case PictureFormat::heif: return { probeHeif, decodeHeif, heifCutShort };
+    case PictureFormat::jxl: return { probeJxl, decodeJxl, jxlCutShort };
+    case PictureFormat::raw: return { probeRaw, decodeRaw, rawCutShort };
     case PictureFormat::unknown: break;
     }
     return { nullptr, nullptr };

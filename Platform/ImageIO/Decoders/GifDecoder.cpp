@@ -6,6 +6,7 @@
 #include <gif_lib.h>
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -210,14 +211,19 @@ std::optional<Picture> Decoders::decodeGif(QByteArrayView bytes, const SourceInf
     GifFile file;
     int error = 0;
     file.gif = DGifOpen(&reader, readBytes, &error);
+    if (!file.gif && error == D_GIF_ERR_NOT_ENOUGH_MEM)
+        throw std::bad_alloc();
     if (!file.gif)
         return std::nullopt;
     auto canvas = Picture::allocate(info.width, info.height, Picture::Depth::eight);
     if (!canvas)
         return std::nullopt;
     canvas->pixels.fill(0);
-    if (!readFirstFrame(file.gif, *canvas))
+    if (!readFirstFrame(file.gif, *canvas)) {
+        if (file.gif->Error == D_GIF_ERR_NOT_ENOUGH_MEM)
+            throw std::bad_alloc();
         return std::nullopt;
+    }
     return canvas;
 }
 

@@ -1,13 +1,16 @@
 // HEIC and HEIF through libheif (libde265 for HEVC). libheif turns and mirrors the picture itself
 // (irot, imir), so its sizes are already upright and no orientation is left to apply: an EXIF
 // orientation inside the file is not applied a second time.
+#include "Platform/ImageIO/Decoders/BoxLayout.h"
 #include "Platform/ImageIO/Decoders/Decoder.h"
 #include "Platform/ImageIO/ImageLimits.h"
 
 #include <libheif/heif.h>
 
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <vector>
 
 namespace {
@@ -106,18 +109,19 @@ std::optional<Picture> Decoders::decodeHeif(QByteArrayView bytes, const SourceIn
     const heif_error error = heif_decode_image(s.primary, &image, heif_colorspace_RGB,
         deep ? heif_chroma_interleaved_RRGGBBAA_LE : heif_chroma_interleaved_RGBA, options);
     heif_decoding_options_free(options);
+    if (error.code == heif_error_Memory_allocation_error)
+        throw std::bad_alloc();
     if (error.code != heif_error_Ok || !image)
         return std::nullopt;
+    const std::unique_ptr<heif_image, void (*)(const heif_image*)> owned(image, heif_image_release);
     const int width = heif_image_get_width(image, heif_channel_interleaved);
     const int height = heif_image_get_height(image, heif_channel_interleaved);
     const int bits = heif_image_get_bits_per_pixel_range(image, heif_channel_interleaved);
     int stride = 0;
     const uint8_t* plane = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
     auto picture = Picture::allocate(width, height, deep ? Picture::Depth::sixteen : Picture::Depth::eight);
-    if (!plane || !picture || stride < picture->bytesPerLine()) {
-        heif_image_release(image);
+    if (!plane || !picture || stride < picture->bytesPerLine())
         return std::nullopt;
-    }
     for (int y = 0; y < height; ++y) {
         const uint8_t* in = plane + qsizetype(y) * stride;
         if (!deep) {
@@ -133,7 +137,11 @@ std::optional<Picture> Decoders::decodeHeif(QByteArrayView bytes, const SourceIn
             out[i] = (!info.hasAlpha && i % 4 == 3) ? 0xffff : Decoders::widenTo16(value, bits);
         }
     }
-    heif_image_release(image);
     picture->iccProfile = rgbProfileOnly(info.iccProfile);
     return picture;
+}
+
+bool Decoders::heifCutShort(QByteArrayView bytes)
+{
+    return BoxLayout::boxesCutShort(bytes) || BoxLayout::itemsCutShort(bytes);
 }

@@ -12,6 +12,7 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -58,6 +59,13 @@ void onProgress(j_common_ptr info)
 
 struct Session {
     jpeg_decompress_struct cinfo {};
+    // libjpeg ran out of memory: said as such, not as a file it could not read.
+    void throwIfOutOfMemory() const
+    {
+        if (error.base.msg_code == JERR_OUT_OF_MEMORY)
+            throw std::bad_alloc();
+    }
+
     ErrorManager error {};
     ScanLimit progress {};
 
@@ -297,8 +305,10 @@ std::optional<Picture> Decoders::decodeJpeg(QByteArrayView bytes, const SourceIn
     Picture picture;
     QByteArray cmykRow;
     CmykToRgb cmyk(info.colorModel == QLatin1String("CMYK") ? info.iccProfile : QByteArray());
-    if (!readPixels(session, info, minLongEdge, { &picture, &cmykRow, &cmyk }))
+    if (!readPixels(session, info, minLongEdge, { &picture, &cmykRow, &cmyk })) {
+        session.throwIfOutOfMemory();
         return std::nullopt;
+    }
     if (info.colorModel == QLatin1String("RGB"))
         picture.iccProfile = rgbProfileOnly(info.iccProfile);
     return picture;
@@ -321,8 +331,10 @@ std::optional<QImage> Decoders::decodeJpegForScreen(QByteArrayView bytes, const 
     QImage image;
     QByteArray cmykRow;
     CmykToRgb cmyk(info.colorModel == QLatin1String("CMYK") ? info.iccProfile : QByteArray());
-    if (!readForScreen(session, scale, { &image, orientation, &band, bandRows }, { nullptr, &cmykRow, &cmyk }))
+    if (!readForScreen(session, scale, { &image, orientation, &band, bandRows }, { nullptr, &cmykRow, &cmyk })) {
+        session.throwIfOutOfMemory();
         return std::nullopt;
+    }
     return image;
 }
 
@@ -340,8 +352,10 @@ std::optional<QList<Picture>> Decoders::decodeJpegRows(QByteArrayView bytes, con
     Session session(bytes);
     QByteArray cmykRow;
     CmykToRgb cmyk(info.colorModel == QLatin1String("CMYK") ? info.iccProfile : QByteArray());
-    if (!readRows(session, ranges, &bands, { nullptr, &cmykRow, &cmyk }))
+    if (!readRows(session, ranges, &bands, { nullptr, &cmykRow, &cmyk })) {
+        session.throwIfOutOfMemory();
         return std::nullopt;
+    }
     if (info.colorModel == QLatin1String("RGB"))
         for (Picture& band : bands)
             band.iccProfile = rgbProfileOnly(info.iccProfile);

@@ -1,30 +1,51 @@
 // JPEG XL through libjxl 0.11. The decoder is asked to keep the stored orientation, so the size we
 // report is the stored one and the orientation is applied once, later, like every other format's.
+#include "Platform/ImageIO/Decoders/BoxLayout.h"
 #include "Platform/ImageIO/Decoders/Decoder.h"
 #include "Platform/ImageIO/ImageLimits.h"
 
 #include <jxl/decode.h>
 #include <jxl/resizable_parallel_runner.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
 constexpr size_t kMaxBoxBytes = 16u << 20;
 
+// libjxl's allocations, noted when one fails: libjxl itself only reports a failed decode.
+void* allocate(void* outOfMemory, size_t size)
+{
+    void* block = std::malloc(size);
+    if (!block)
+        *static_cast<bool*>(outOfMemory) = true;
+    return block;
+}
+
+void release(void*, void* block)
+{
+    std::free(block);
+}
+
 struct Session {
+    bool outOfMemory = false;
+    JxlMemoryManager memory { &outOfMemory, allocate, release };
     JxlDecoder* decoder = nullptr;
     void* runner = nullptr;
-    Session(QByteArrayView bytes, int events)
+    // closeInput: the bytes are all there is; left open, the decoder asks for more when they end.
+    Session(QByteArrayView bytes, int events, bool closeInput = true)
     {
-        decoder = JxlDecoderCreate(nullptr);
+        decoder = JxlDecoderCreate(&memory);
         if (!decoder)
             return;
         JxlDecoderSetKeepOrientation(decoder, JXL_TRUE);
         JxlDecoderSetUnpremultiplyAlpha(decoder, JXL_TRUE);
         JxlDecoderSubscribeEvents(decoder, events);
         JxlDecoderSetInput(decoder, reinterpret_cast<const uint8_t*>(bytes.data()), size_t(bytes.size()));
-        JxlDecoderCloseInput(decoder);
+        if (closeInput)
+            JxlDecoderCloseInput(decoder);
     }
     ~Session()
     {
@@ -180,6 +201,8 @@ std::optional<Picture> Decoders::decodeJxl(QByteArrayView bytes, const SourceInf
         } else if (status == JXL_DEC_FULL_IMAGE) {
             break; // the first frame is all we show
         } else {
+            if (s.outOfMemory)
+                throw std::bad_alloc();
             return std::nullopt;
         }
     }
@@ -187,4 +210,44 @@ std::optional<Picture> Decoders::decodeJxl(QByteArrayView bytes, const SourceInf
         return std::nullopt;
     picture->iccProfile = rgbProfileOnly(profile);
     return picture;
+}
+
+bool Decoders::jxlCutShort(QByteArrayView bytes)
+{
+    static const QByteArrayView kContainer("\0\0\0\x0CJXL \r\n\x87\n", 12);
+    if (bytes.startsWith(kContainer) && BoxLayout::boxesCutShort(bytes))
+        return true;
+    // A bare codestream (or one in a box that runs to the end) has no length of its own, but every
+    // frame states the length of its data in its table of contents. Asked to skip a frame, the
+    // decoder steps over that many bytes, as many as there are, without decoding them. It is given
+    // one byte more than the file holds: a last frame that ends at the file's end leaves that byte
+    // over, one that runs past it leaves nothing.
+    QByteArray input(bytes.size() + 1, '\0');
+    std::memcpy(input.data(), bytes.data(), size_t(bytes.size()));
+    Session s(input, JXL_DEC_BASIC_INFO | JXL_DEC_FRAME | JXL_DEC_FULL_IMAGE, false);
+    if (!s.decoder)
+        return false;
+    bool lastFrame = false;
+    for (int events = 0; events <= 4 * ImageLimits::kMaxFrameCount; ++events) {
+        switch (JxlDecoderProcessInput(s.decoder)) {
+        case JXL_DEC_NEED_MORE_INPUT:
+            return true; // a header, a table of contents or an earlier frame runs past the end
+        case JXL_DEC_BASIC_INFO:
+            break;
+        case JXL_DEC_FRAME: {
+            JxlFrameHeader header;
+            lastFrame = JxlDecoderGetFrameHeader(s.decoder, &header) == JXL_DEC_SUCCESS && header.is_last;
+            break;
+        }
+        case JXL_DEC_NEED_IMAGE_OUT_BUFFER:
+            if (JxlDecoderSkipCurrentFrame(s.decoder) != JXL_DEC_SUCCESS)
+                return false;
+            if (lastFrame)
+                return JxlDecoderReleaseInput(s.decoder) == 0;
+            break;
+        default:
+            return false; // done, or an error that is not a missing end
+        }
+    }
+    return false;
 }

@@ -8,7 +8,9 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -34,6 +36,20 @@ void onError(png_structp png, png_const_charp)
 }
 
 void onWarning(png_structp, png_const_charp) { }
+
+// libpng's allocations, noted when one fails: libpng itself only reports a failure to read.
+png_voidp allocate(png_structp png, png_alloc_size_t size)
+{
+    void* block = std::malloc(size);
+    if (!block)
+        *static_cast<bool*>(png_get_mem_ptr(png)) = true;
+    return block;
+}
+
+void release(png_structp, png_voidp block)
+{
+    std::free(block);
+}
 
 quint32 bigEndian32(const uchar* p)
 {
@@ -62,6 +78,7 @@ int apngFrameCount(QByteArrayView bytes)
 }
 
 struct Session {
+    bool outOfMemory = false;
     png_structp png = nullptr;
     png_infop info = nullptr;
     Reader reader;
@@ -69,7 +86,7 @@ struct Session {
     explicit Session(QByteArrayView bytes)
         : reader { reinterpret_cast<const uchar*>(bytes.data()), bytes.size(), 0 }
     {
-        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
+        png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning, &outOfMemory, allocate, release);
         if (png)
             info = png_create_info_struct(png);
         if (info) {
@@ -240,8 +257,11 @@ std::optional<Picture> Decoders::decodePng(QByteArrayView bytes, const SourceInf
         return std::nullopt;
     Session session(bytes);
     Picture picture;
-    if (!session.ok() || !readPixels(session, &picture, info, minLongEdge))
+    if (!session.ok() || !readPixels(session, &picture, info, minLongEdge)) {
+        if (session.outOfMemory)
+            throw std::bad_alloc();
         return std::nullopt;
+    }
     if (info.colorModel == QLatin1String("RGB"))
         picture.iccProfile = rgbProfileOnly(info.iccProfile);
     return picture;

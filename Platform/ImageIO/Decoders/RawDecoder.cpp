@@ -3,8 +3,13 @@
 // its orientation is reported and applied later with every other format's.
 //
 // LibRaw reports damaged image data (a cut file, a broken strip) only through its data-error
-// callback: its return codes still say success and the missing data becomes bands of white and
-// black. Such a file is no decodable picture. Its messages go to our log, never to stderr.
+// callback and count: its return codes still say success and the missing data becomes bands of
+// white and black, or, where a loader gives up quietly, the mosaic is left as it was allocated.
+// That buffer is cleared before the loader starts (it may hold an earlier picture's pixels), so a
+// mosaic the loader never reached reads as zeros: such a file is damaged, not a picture. A file
+// whose data cannot cover the size it declares is refused before LibRaw allocates that size.
+// Its messages go to our log, never to stderr.
+#include "Platform/ImageIO/Decoders/BoxLayout.h"
 #include "Platform/ImageIO/Decoders/Decoder.h"
 #include "Platform/ImageIO/DecoderLog.h"
 #include "Platform/ImageIO/ImageLimits.h"
@@ -13,12 +18,44 @@
 
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace {
 
+// The file's bytes as LibRaw reads them. While a mosaic is being unpacked, the first seek that
+// finds the mosaic's buffer allocated is LibRaw's move to the start of the data, just before the
+// loader fills the buffer: the buffer is cleared there. (LibRaw allocates it with malloc, and
+// offers no way to have it cleared.)
+class RawStream : public LibRaw_buffer_datastream {
+public:
+    RawStream(QByteArrayView bytes, LibRaw* owner)
+        : LibRaw_buffer_datastream(const_cast<char*>(bytes.data()), size_t(bytes.size()))
+        , m_owner(owner)
+    {
+    }
+
+    void clearBeforeLoading() { m_clearPending = true; }
+
+    int seek(INT64 offset, int whence) override
+    {
+        auto& data = m_owner->imgdata.rawdata;
+        if (m_clearPending && data.raw_alloc) {
+            std::memset(data.raw_alloc, 0, size_t(m_owner->imgdata.sizes.raw_pitch) * m_owner->imgdata.sizes.raw_height);
+            m_clearPending = false;
+        }
+        return LibRaw_buffer_datastream::seek(offset, whence);
+    }
+
+private:
+    LibRaw* m_owner;
+    bool m_clearPending = false;
+};
+
 struct Raw {
+    std::unique_ptr<RawStream> stream; // outlives LibRaw, which reads through it
     LibRaw lib { LIBRAW_OPTIONS_NONE };
     bool damaged = false;
+    bool outOfMemory = false;
 };
 
 void onDataError(void* data, const char*, const int offset)
@@ -29,7 +66,7 @@ void onDataError(void* data, const char*, const int offset)
 
 void onMemoryError(void* data, const char*, const char* where)
 {
-    static_cast<Raw*>(data)->damaged = true;
+    static_cast<Raw*>(data)->outOfMemory = true;
     qCInfo(decoderLog, "camera RAW: out of memory in %s", where ? where : "?");
 }
 
@@ -40,7 +77,8 @@ std::unique_ptr<Raw> openRaw(QByteArrayView bytes)
     raw->lib.set_memerror_handler(onMemoryError, raw.get());
     raw->lib.imgdata.params.max_raw_memory_mb = 2048;
     raw->lib.imgdata.params.user_flip = 0;
-    if (raw->lib.open_buffer(const_cast<char*>(bytes.data()), size_t(bytes.size())) != LIBRAW_SUCCESS)
+    raw->stream = std::make_unique<RawStream>(bytes, &raw->lib);
+    if (raw->lib.open_datastream(raw->stream.get()) != LIBRAW_SUCCESS)
         return nullptr;
     return raw;
 }
@@ -74,6 +112,74 @@ QString typeOfMaker(const LibRaw& raw, QByteArrayView head)
     return QStringLiteral("public.camera-raw-image");
 }
 
+// A nonzero byte in [data, data + bytes).
+bool anyNonZero(const void* data, size_t bytes)
+{
+    const auto* p = static_cast<const uchar*>(data);
+    // Folded a block at a time: a loop without an early way out becomes vector instructions.
+    constexpr size_t kBlock = 4096;
+    for (size_t at = 0; at < bytes; at += kBlock) {
+        uchar folded = 0;
+        for (size_t i = at, end = qMin(bytes, at + kBlock); i < end; ++i)
+            folded |= p[i];
+        if (folded)
+            return true;
+    }
+    return false;
+}
+
+// Whether the unpacked data holds anything but zeros. A real sensor never reads exactly zero
+// everywhere (noise and the black level see to that); a loader that found no data leaves zeros.
+bool holdsData(const LibRaw& raw)
+{
+    const auto& data = raw.imgdata.rawdata;
+    const size_t rows = raw.imgdata.sizes.raw_height;
+    const size_t pitch = raw.imgdata.sizes.raw_pitch;
+    for (const void* plane : { static_cast<const void*>(data.raw_image), static_cast<const void*>(data.color3_image),
+             static_cast<const void*>(data.color4_image), static_cast<const void*>(data.float_image),
+             static_cast<const void*>(data.float3_image), static_cast<const void*>(data.float4_image) }) {
+        if (plane)
+            return anyNonZero(plane, rows * pitch);
+    }
+    if (raw.imgdata.image)
+        return anyNonZero(raw.imgdata.image, size_t(raw.imgdata.sizes.iheight) * raw.imgdata.sizes.iwidth * sizeof(*raw.imgdata.image));
+    return true; // nothing we know how to look at
+}
+
+// The end of a LibRaw step: memory that ran out and data found damaged are told apart from a file
+// LibRaw merely cannot read.
+bool stepSucceeded(Raw& raw, int code)
+{
+    if (raw.outOfMemory || code == LIBRAW_UNSUFFICIENT_MEMORY)
+        throw std::bad_alloc();
+    if (raw.damaged || raw.lib.error_count() > 0 || code == LIBRAW_DATA_ERROR)
+        throw Decoders::DamagedData();
+    return code == LIBRAW_SUCCESS;
+}
+
+// The TIFF-based makers (DNG, NEF, ARW, CR2, ...) and the box-based ones (CR3) state where their
+// data lies.
+bool structureCutShort(QByteArrayView bytes)
+{
+    return Decoders::tiffCutShort(bytes)
+        || (bytes.size() >= 8 && bytes.sliced(4, 4) == QByteArrayView("ftyp") && BoxLayout::boxesCutShort(bytes));
+}
+
+// Where LibRaw found the picture data of any maker's format: at or past the end. (How far the data
+// runs is each loader's own affair; LibRaw's data size means different things to different ones.)
+bool dataPastEnd(Raw& raw, qint64 fileSize)
+{
+    return raw.lib.get_internal_data_pointer()->unpacker_data.data_offset >= INT64(fileSize);
+}
+
+}
+
+bool Decoders::rawCutShort(QByteArrayView bytes)
+{
+    if (structureCutShort(bytes))
+        return true;
+    const auto opened = openRaw(bytes);
+    return opened && dataPastEnd(*opened, bytes.size());
 }
 
 std::optional<SourceInfo> Decoders::probeRaw(QByteArrayView bytes)
@@ -100,22 +206,32 @@ std::optional<Picture> Decoders::decodeRaw(QByteArrayView bytes, const SourceInf
 {
     if (!ImageLimits::fits(info.width, info.height))
         return std::nullopt;
+    if (structureCutShort(bytes))
+        throw DamagedData();
     auto opened = openRaw(bytes);
     if (!opened)
         return std::nullopt;
+    if (dataPastEnd(*opened, bytes.size()))
+        throw DamagedData();
     LibRaw* raw = &opened->lib;
     auto& params = raw->imgdata.params;
     params.output_bps = 16;
     params.output_color = 1; // sRGB
     params.use_camera_wb = 1;
     params.half_size = minLongEdge > 0 && qint64(minLongEdge) * 2 <= qMax(info.width, info.height);
-    if (raw->unpack() != LIBRAW_SUCCESS || opened->damaged || raw->dcraw_process() != LIBRAW_SUCCESS
-        || opened->damaged)
+    opened->stream->clearBeforeLoading();
+    if (!stepSucceeded(*opened, raw->unpack()))
+        return std::nullopt;
+    if (!holdsData(*raw))
+        throw DamagedData();
+    if (!stepSucceeded(*opened, raw->dcraw_process()))
         return std::nullopt;
     int error = 0;
     libraw_processed_image_t* image = raw->dcraw_make_mem_image(&error);
-    if (!image)
+    if (!image) {
+        stepSucceeded(*opened, error);
         return std::nullopt;
+    }
     std::unique_ptr<libraw_processed_image_t, void (*)(libraw_processed_image_t*)> owned(image, LibRaw::dcraw_clear_mem);
     if (image->type != LIBRAW_IMAGE_BITMAP || image->colors != 3 || image->bits != 16)
         return std::nullopt;

@@ -1,12 +1,14 @@
 // TIFF through libtiff, first page only. 16-bit RGB and grey pages keep their 16 bits; every other
 // layout (palette, YCbCr, CMYK, 1-bit, tiles, planes) goes through libtiff's RGBA reader at 8 bits.
 #include "Platform/ImageIO/Decoders/Decoder.h"
+#include "Platform/ImageIO/Decoders/TiffLayout.h"
 #include "Platform/ImageIO/ImageLimits.h"
 
 #include <QtEndian>
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -212,4 +214,10 @@ std::optional<Picture> Decoders::decodeTiff(QByteArrayView bytes, const SourceIn
     if (picture && info.colorModel == QLatin1String("RGB"))
         picture->iccProfile = rgbProfileOnly(info.iccProfile);
     return picture;
+}
+
+bool Decoders::tiffCutShort(QByteArrayView bytes)
+{
+    const TiffLayout::Layout layout = TiffLayout::read(bytes);
+    return layout.cutShort || std::any_of(layout.directories.cbegin(), layout.directories.cend(), TiffLayout::rawDataTooSmall);
 }

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -99,6 +100,8 @@ std::optional<Picture> Decoders::decodeWebp(QByteArrayView bytes, const SourceIn
     const VP8StatusCode status = WebPDecode(frame.fragment.bytes, frame.fragment.size, &config);
     WebPFreeDecBuffer(&config.output);
     WebPDemuxReleaseIterator(&frame);
+    if (status == VP8_STATUS_OUT_OF_MEMORY)
+        throw std::bad_alloc();
     if (status != VP8_STATUS_OK)
         return std::nullopt;
     picture->iccProfile = rgbProfileOnly(info.iccProfile);

@@ -71,28 +71,13 @@ TEST_F(CodecFileChecks, TruncationTable)
         { "png cut in its data", pngBytes.left(pngBytes.size() / 2), true },
         { "8 bytes of jpeg", jpegBytes.left(8), false },
         { "3 bytes", QByteArray("\xFF\xD8\xFF"), false },
-        { "gif cut short", PictureFixtures::gif(8, 8, 2).chopped(10), false },
-        { "webp cut short", PictureFixtures::webp(PictureFixtures::quadrants(8, 8)).chopped(10), false },
+        { "gif cut short", PictureFixtures::gif(8, 8, 2).chopped(10), true },
+        { "webp cut short", PictureFixtures::webp(PictureFixtures::quadrants(8, 8)).chopped(10), true },
+        { "not a picture", QByteArray(100, 'x'), false },
     };
     for (const Case& c : cases)
         EXPECT_EQ(Codec::isTruncated(put(QStringLiteral("f"), c.bytes)), c.truncated) << c.name;
     EXPECT_FALSE(Codec::isTruncated(dir.filePath(QStringLiteral("missing.jpg"))));
-}
-
-TEST(CodecByteSearch, ScanStartAndBackwardSearch)
-{
-    // SOI, an APP0 of length 4, then SOS with a 6-byte header.
-    const QByteArray jpeg = QByteArray::fromHex("FFD8FFE00004AAAAFFDA0006010203FFD9");
-    EXPECT_EQ(Codec::jpegScanDataStart(jpeg), 16);
-    EXPECT_EQ(Codec::jpegScanDataStart(QByteArray::fromHex("FFD8FFE00001")), std::nullopt); // length below 2
-    EXPECT_EQ(Codec::jpegScanDataStart(QByteArray::fromHex("FFD8AAE00004")), std::nullopt); // not a marker
-    EXPECT_EQ(Codec::jpegScanDataStart(QByteArray::fromHex("FFD8FFDA00FF")), 6);            // clamped to the data
-
-    const QByteArray data("abXYcdXYe");
-    EXPECT_EQ(Codec::lastRange("XY", data, 0), std::make_pair(qsizetype(6), qsizetype(8)));
-    EXPECT_EQ(Codec::lastRange("XY", data, 7), std::nullopt);
-    EXPECT_EQ(Codec::lastRange("X", data, 0), std::nullopt);  // one-byte needles are never found
-    EXPECT_EQ(Codec::lastRange("XY", data, 9), std::nullopt); // bound at the end
 }
 
 }

@@ -1,5 +1,5 @@
-// A picture whose work throws (an allocation that fails inside an encoder's write path, some of
-// them C library callbacks, or inside a geometry step) fails alone, with a reason the user can
+// A picture whose work throws (an allocation that fails inside a decoder, inside an encoder's
+// write path, some of them C library callbacks, or inside a geometry step) fails alone, with a reason the user can
 // read; the rest of the batch finishes, nothing stays staged for it, and the engine admits and
 // runs the next picture as before. A failure on jpegli's road alone keeps the platform file.
 #include "BrevixCore/Engine/CompressionEngine.h"
@@ -116,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"heic.write", OutputFormat::heic}, FaultCase{"jpeg.write", OutputFormat::jpeg},
                       FaultCase{"jpegli.write", OutputFormat::jpeg, 0, false}, FaultCase{"webp.write", OutputFormat::webp},
                       FaultCase{"avif.write", OutputFormat::avif}, FaultCase{"jxl.write", OutputFormat::jxl},
-                      FaultCase{"resample", OutputFormat::jpeg, 37}, FaultCase{"sharpen", OutputFormat::webp, 37}),
+                      FaultCase{"resample", OutputFormat::jpeg, 37}, FaultCase{"sharpen", OutputFormat::webp, 37},
+                      FaultCase{"picture.allocate", OutputFormat::png}), // the decoder's picture
     [](const ::testing::TestParamInfo<FaultCase>& info) {
         std::string name = info.param.site;
         for (char& ch : name)

@@ -1,5 +1,6 @@
 #include "Platform/Files/FileErrors.h"
 #include "Platform/Files/FilePaths.h"
+#include "Platform/Files/NativeNames.h"
 #include "Platform/Files/NoReplaceRename.h"
 #include "Platform/Files/SafeFileOps.h"
 
@@ -15,6 +16,7 @@
 #include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -60,6 +62,21 @@ TEST_F(SafeFileOpsTest, MoveAndCopyNeverReplaceATakenName)
     EXPECT_EQ(read("old.jpg"), "old");
     EXPECT_EQ(read("new.jpg"), "new");
     EXPECT_EQ(entries(), QStringList({"new.jpg", "old.jpg"})) << "no temporary file is left behind";
+}
+
+TEST_F(SafeFileOpsTest, AFailureNamesTheFileAsTheRestOfTheProgramShowsNames)
+{
+    // Bytes that are not UTF-8 and a control character: quoted the way a shell reads them back,
+    // never replaced by U+FFFD or sent raw to a terminal.
+    const QString odd = dir.path() + QLatin1Char('/') + NativeNames::decode("snap\xff\x1b.jpg");
+    const QByteArray native = NativeNames::encode(odd);
+    ASSERT_EQ(::close(::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644)), 0);
+    write("taken.jpg", "taken");
+    const auto moved = SafeFileOps::move(odd, path("taken.jpg"));
+    ::unlink(native.constData()); // a name Qt could not remove with the folder
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_EQ(moved->text, QString::fromUtf8("Couldn\u2019t move \u201C$'snap\\xff\\x1b.jpg'\u201D. File exists."));
+    EXPECT_EQ(FileErrors::shownName(path("plain.jpg")), "plain.jpg");
 }
 
 TEST_F(SafeFileOpsTest, MoveAndCopyToAFreeName)

@@ -1,8 +1,9 @@
 // What the written files hold, read back with tools other than our writers: the PNG chunk order,
-// the EXIF every JPEG needs (through Exiv2), a greyscale JPEG with one component, and the JPEG
-// that travels whole into JPEG XL.
+// the EXIF every file needs, with its colour space (through Exiv2), a greyscale JPEG with one
+// component, and the JPEG that travels whole into JPEG XL.
 #include "BrevixCore/Pipeline/Codec.h"
 #include "BrevixCore/Pipeline/Encoders/JXLCodec.h"
+#include "BrevixCore/Pipeline/Encoders/MetadataCarryOver.h"
 #include "BrevixCore/Pipeline/Jpeg/JpegliCodec.h"
 #include "BrevixCore/Pipeline/Png/PngChunks.h"
 #include "Platform/ImageIO/Exiv2Setup.h"
@@ -12,6 +13,7 @@
 #include "../Quality/SyntheticPhoto.h"
 
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <exiv2/exiv2.hpp>
 #include <gtest/gtest.h>
@@ -47,6 +49,48 @@ QByteArray withCamera(const QByteArray& file)
 CodecOutcome<Codec::Result> encodeFile(const QString& path, const CompressionSettings& settings)
 {
     return Codec::encode(path, settings, CropChoice(), Orientation(), Codec::Stamp(), 0);
+}
+
+// The EXIF block of a written file (a TIFF structure), found where each container keeps it.
+QByteArray exifBlock(OutputFormat format, const QByteArray& file)
+{
+    const auto big32 = [&file](qsizetype at) {
+        return quint32(uchar(file[at])) << 24 | quint32(uchar(file[at + 1])) << 16 | quint32(uchar(file[at + 2])) << 8
+            | quint32(uchar(file[at + 3]));
+    };
+    switch (format) {
+    case OutputFormat::jpeg:
+        return MetadataCarryOver::exifPayloadInJPEG(file).value_or(QByteArray());
+    case OutputFormat::png: {
+        QByteArray found;
+        PngChunks::walk(file, [&](const PngChunks::Chunk& chunk) {
+            if (chunk.type == QByteArrayView("eXIf"))
+                found = chunk.data.toByteArray();
+            return found.isEmpty();
+        });
+        return found;
+    }
+    case OutputFormat::webp:
+        for (qsizetype at = 12; at + 8 <= file.size();) {
+            const qsizetype size = qsizetype(qFromLittleEndian<quint32>(file.constData() + at + 4));
+            if (file.sliced(at, 4) == "EXIF")
+                return file.mid(at + 8, size);
+            at += 8 + size + (size & 1);
+        }
+        return {};
+    case OutputFormat::jxl:
+        for (qsizetype at = 0; at + 8 <= file.size();) {
+            const qsizetype size = qsizetype(big32(at));
+            if (size < 8)
+                return {};
+            if (file.sliced(at + 4, 4) == "Exif")
+                return file.mid(at + 12, size - 12); // after the offset of the TIFF header
+            at += size;
+        }
+        return {};
+    default:
+        return {};
+    }
 }
 
 std::vector<QByteArray> chunkTypes(const QByteArray& png)
@@ -104,31 +148,49 @@ TEST_F(CodecOutputFilesTest, APngWithExifHoldsOneExifChunkBeforeItsImageData)
     }
 }
 
-TEST_F(CodecOutputFilesTest, JpegExifCarriesTheTagsEveryJpegNeedsAndTheWrittenSize)
+TEST_F(CodecOutputFilesTest, ExifCarriesTheRequiredTagsTheWrittenSizeAndTheColourSpace)
 {
-    CompressionSettings settings;
-    settings.format = OutputFormat::jpeg;
-    settings.maxLongEdge = 48; // the written size differs from the source's
-    const auto result = encodeFile(file(QStringLiteral("photo.jpg"), withCamera(PictureFixtures::jpeg(photoLike(96, 64)))), settings);
-    ASSERT_TRUE(result);
-    ASSERT_EQ(result.value().pixelWidth, 48);
-
-    Exiv2Setup::ensure();
-    const QByteArray& out = result.value().data;
-    auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(out.constData()), long(out.size()));
-    image->readMetadata();
-    const Exiv2::ExifData& exif = image->exifData();
-    const auto text = [&exif](const char* key) {
-        const auto found = exif.findKey(Exiv2::ExifKey(key));
-        return found == exif.end() ? std::string("(missing)") : found->value().toString();
-    };
-    EXPECT_EQ(text("Exif.Image.Make"), "Maker");
-    EXPECT_EQ(text("Exif.Photo.ExifVersion"), "48 50 51 50");
-    EXPECT_EQ(text("Exif.Photo.ComponentsConfiguration"), "1 2 3 0");
-    EXPECT_EQ(text("Exif.Photo.FlashpixVersion"), "48 49 48 48");
-    EXPECT_EQ(text("Exif.Image.YCbCrPositioning"), "1");
-    EXPECT_EQ(text("Exif.Photo.PixelXDimension"), std::to_string(result.value().pixelWidth));
-    EXPECT_EQ(text("Exif.Photo.PixelYDimension"), std::to_string(result.value().pixelHeight));
+    // A camera's source that says its colour space is uncalibrated: the written file says what it
+    // holds itself, sRGB (1) when converted, uncalibrated (0xFFFF) when a wide-gamut profile is kept.
+    PictureFixtures::Metadata camera;
+    camera.make = QStringLiteral("Maker");
+    const QByteArray p3Photo = PictureFixtures::withMetadata(
+        PictureFixtures::jpeg(photoLike(96, 64), 95, PictureFixtures::displayP3Profile()), camera);
+    const QString source = file(QStringLiteral("photo.jpg"), p3Photo);
+    for (const OutputFormat format : {OutputFormat::jpeg, OutputFormat::png, OutputFormat::webp, OutputFormat::jxl}) {
+        for (const ColourHandling colour : {ColourHandling::convertToSRGB, ColourHandling::keepOriginalProfile}) {
+            CompressionSettings settings;
+            settings.format = format;
+            settings.colour = colour;
+            settings.maxLongEdge = 48; // the written size differs from the source's
+            const auto result = encodeFile(source, settings);
+            const std::string name = std::string(label(format).toUtf8()) + (colour == ColourHandling::convertToSRGB ? " in sRGB" : " in P3");
+            ASSERT_TRUE(result) << name;
+            ASSERT_EQ(result.value().pixelWidth, 48) << name;
+            const auto written = ImageSource::fromData(result.value().data);
+            ASSERT_TRUE(written) << name;
+            EXPECT_FALSE(written->isCutShort()) << name << ": a file of ours, with its metadata boxes and chunks, is whole";
+            Exiv2Setup::ensure();
+            const QByteArray block = exifBlock(format, result.value().data);
+            ASSERT_FALSE(block.isEmpty()) << name;
+            Exiv2::ExifData exif;
+            Exiv2::ExifParser::decode(exif, reinterpret_cast<const Exiv2::byte*>(block.constData()), uint32_t(block.size()));
+            const auto text = [&exif](const char* key) {
+                const auto found = exif.findKey(Exiv2::ExifKey(key));
+                return found == exif.end() ? std::string("(missing)") : found->value().toString();
+            };
+            const bool jpeg = format == OutputFormat::jpeg;
+            EXPECT_EQ(text("Exif.Image.Make"), "Maker") << name;
+            EXPECT_EQ(text("Exif.Photo.ColorSpace"), colour == ColourHandling::convertToSRGB ? "1" : "65535") << name;
+            EXPECT_EQ(text("Exif.Photo.ExifVersion"), "48 50 51 50") << name;
+            EXPECT_EQ(text("Exif.Photo.FlashpixVersion"), "48 49 48 48") << name;
+            EXPECT_EQ(text("Exif.Photo.ComponentsConfiguration"), jpeg ? "1 2 3 0" : "(missing)") << name;
+            EXPECT_EQ(text("Exif.Image.YCbCrPositioning"), jpeg ? "1" : "(missing)") << name;
+            EXPECT_NE(text("Exif.Image.XResolution"), "(missing)") << name;
+            EXPECT_EQ(text("Exif.Photo.PixelXDimension"), std::to_string(result.value().pixelWidth)) << name;
+            EXPECT_EQ(text("Exif.Photo.PixelYDimension"), std::to_string(result.value().pixelHeight)) << name;
+        }
+    }
 }
 
 TEST_F(CodecOutputFilesTest, AGreyPhotoBecomesAOneComponentJpeg)

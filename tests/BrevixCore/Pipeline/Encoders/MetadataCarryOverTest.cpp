@@ -115,9 +115,9 @@ TEST(ExifPayloadFrom, FieldsReadBackFromAnOutputThatCarriesThem)
     EXPECT_EQ(gps.value(gpsLongitudeRef), QStringLiteral("E"));
     EXPECT_NEAR(read.value(dpiWidth).toDouble(), 300.0, 1e-9);
     // The pixels are upright and may be resized: neither the orientation nor the source's pixel
-    // dimensions may travel.
+    // dimensions may travel; the dimensions are those of the picture written.
     EXPECT_FALSE(read.contains(orientation));
-    EXPECT_FALSE(exif.contains(QStringLiteral("PixelXDimension")));
+    EXPECT_EQ(exif.value(QStringLiteral("PixelXDimension")).toLongLong(), 16);
 }
 
 TEST(GainMapInfo, TravelsOnlyWithAnUnchangedUprightJpegOrHeic)
