@@ -9,6 +9,7 @@
 
 #include <latch>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -126,17 +127,27 @@ TEST(ThumbnailDecodePool, DroppingThePoolDropsQueuedWorkAndWaitsForRunningWork)
 {
     Gate gate;
     std::atomic<bool> finished {false}, queuedRan {false};
-    {
-        auto pool = std::make_unique<ThumbnailDecodePool>(1);
-        pool->submit(work(1, [&](const DecodeAdmission&) {
-            gate.entered = true;
-            gate.open.wait();
-            finished = true;
-        }));
-        ASSERT_TRUE(waitFor([&] { return gate.entered.load(); }));
-        pool->submit(work(2, [&](const DecodeAdmission&) { queuedRan = true; }));
-        gate.open.count_down();
-    }
+    auto pool = std::make_unique<ThumbnailDecodePool>(1);
+    pool->submit(work(1, [&](const DecodeAdmission&) {
+        gate.entered = true;
+        gate.open.wait();
+        finished = true;
+    }));
+    ASSERT_TRUE(waitFor([&] { return gate.entered.load(); }));
+    // The queued work holds the only reference to the token, so the token expires when the pool
+    // lets go of that work.
+    auto token = std::make_shared<int>();
+    const std::weak_ptr<int> queuedWork = token;
+    pool->submit(work(2, [&, token](const DecodeAdmission&) { queuedRan = true; }));
+    token.reset();
+
+    std::thread dropping([&] { pool.reset(); });
+    // The running work ends only once the dropping pool has let go of the queued work; released
+    // earlier, the thread could take the queued work before the pool began to drop it.
+    const bool dropped = waitFor([&] { return queuedWork.expired(); });
+    gate.open.count_down();
+    dropping.join();
+    EXPECT_TRUE(dropped);
     EXPECT_TRUE(finished);
     EXPECT_FALSE(queuedRan);
 }
