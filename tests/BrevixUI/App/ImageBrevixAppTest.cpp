@@ -100,10 +100,12 @@ TEST_F(ImageBrevixAppTest, TheMainWindowIsTitledAndSizedFromTheScreen)
     QMainWindow* window = app->newMainWindow();
     EXPECT_EQ(window->windowTitle(), "Tessary");
     EXPECT_EQ(window->objectName(), "main");
-    const std::optional<QSize> area = MainWindowHost::availableArea();
-    ASSERT_TRUE(area);
-    EXPECT_EQ(window->size(), MainWindowSize::defaultSize(area));
-    EXPECT_EQ(window->minimumSize(), MainWindowSize::minimumSize(area));
+    const std::optional<QSize> room = MainWindowHost::roomInAvailableArea();
+    ASSERT_TRUE(room);
+    EXPECT_EQ(window->size(), MainWindowSize::defaultSize(room));
+    EXPECT_EQ(window->minimumSize(), MainWindowSize::minimumSize(room));
+    // The whole window, with the frame drawn around it, lies inside the available area.
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(window->frameGeometry()));
     EXPECT_FALSE(window->windowFlags() & Qt::FramelessWindowHint); // the desktop's own frame
     EXPECT_EQ(app->newMainWindow()->objectName(), "main-2");
 }
