@@ -10,6 +10,7 @@
 #include "BrevixUI/App/MainWindowSize.h"
 #include "BrevixUI/App/PresetEditorWindowHost.h"
 #include "BrevixUI/App/SettingsWindowHost.h"
+#include "BrevixUI/About/AboutWindowController.h"
 #include "BrevixUI/Preferences/DropPrefs.h"
 #include "BrevixUI/Signals/WhatsNewRules.h"
 
@@ -22,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QStyle>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -355,6 +357,26 @@ TEST_F(ImageBrevixAppTest, WithoutATrayThePanelIsAnActivityWindowAndClosingTheLa
     EXPECT_FALSE(window->close());
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(ImageBrevixAppTest, CtrlQFromAWindowWithoutTheMenuAsksAsQuitDoes)
+{
+    start();
+    app->newMainWindow();
+    int asked = 0;
+    app->setQuitQuestion([&asked] {
+        ++asked;
+        return false;
+    });
+    AboutWindowController::show(app->defaults(), std::nullopt);
+    QWidget* about = AboutWindowController::window();
+    ASSERT_NE(about, nullptr);
+    QTest::keyClick(about, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(waitFor([&asked] { return asked == 1; }, 5000));
+    QTest::keyClick(about, Qt::Key_Q); // Q alone is a key like any other
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked, 1);
+    about->close();
 }
 
 }
