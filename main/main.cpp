@@ -6,6 +6,7 @@
 #include "main/CompressCommand.h"
 #include "main/DeveloperSetting.h"
 #include "main/EntryMode.h"
+#include "main/GraphicalSession.h"
 #include "main/LinkedSDK.h"
 #include "main/MenuProof.h"
 #include "main/SelfTest.h"
@@ -100,6 +101,10 @@ int main(int argc, char** argv)
         return TestHost::run(argc, argv);
     case Kind::application:
         break;
+    }
+    if (!GraphicalSession::available(QProcessEnvironment::systemEnvironment())) {
+        QTextStream(stderr) << GraphicalSession::missing << '\n';
+        return 1;
     }
     return runApplication(argc, argv);
 }

@@ -9,6 +9,7 @@
 #include "BrevixUI/Commands/BrevixCommands.h"
 #include "BrevixUI/Look/AppLook.h"
 #include "BrevixUI/Look/AppearancePref.h"
+#include "BrevixUI/Look/WindowPlacement.h"
 
 #include "BrevixCore/Clipboard/ClipboardCenter.h"
 #include "BrevixCore/FinderService/FinderService.h"
@@ -17,6 +18,7 @@
 #include "Platform/Defaults/DefaultsStore.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -36,6 +38,10 @@ ImageBrevixApp::ImageBrevixApp(AppAssembly& assembly, QObject* parent)
     // Closing windows never ends the application by itself: with a tray it goes on, without one
     // the last main window's close asks the quit question (MainWindowHost).
     QApplication::setQuitOnLastWindowClosed(false);
+    // Every window opens inside the available area of its screen, frame included.
+    WindowPlacement::install();
+    // Ctrl+Q from the windows without the main menu (ImageBrevixApp::eventFilter).
+    qApp->installEventFilter(this);
     m_activity = std::make_unique<ActivityHost>(QSystemTrayIcon::isSystemTrayAvailable(),
                                                 [this] { openMainWindowAndActivate(); }, [this] { quit(); });
 }
@@ -200,6 +206,24 @@ bool ImageBrevixApp::mainWindowMayClose(QMainWindow* closing)
     if (!mayQuit())
         return false;
     QTimer::singleShot(0, this, [this] { m_assembly.endRun(); });
+    return true;
+}
+
+bool ImageBrevixApp::eventFilter(QObject* watched, QEvent* event)
+{
+    // The main windows' menus carry Quit (Ctrl+Q); the other windows (About, Quick Look,
+    // Settings, the preset editors) have no menu bar, and the key quits from them the same way,
+    // asking as Quit asks. A key press reaches this point only when no shortcut took it; a modal
+    // dialog (the quit question itself among them) keeps its keys.
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (key->keyCombination() != QKeyCombination(Qt::ControlModifier, Qt::Key_Q) || key->isAutoRepeat())
+        return false;
+    const QWidget* window = static_cast<QWidget*>(watched)->window();
+    if (window->objectName().startsWith(mainWindowID) || QApplication::activeModalWidget())
+        return false;
+    QTimer::singleShot(0, this, [this] { quit(); });
     return true;
 }
 

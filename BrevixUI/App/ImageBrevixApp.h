@@ -95,7 +95,9 @@ public:
     // The question asked before quitting; true lets the application end. None: the assembly's.
     void setQuitQuestion(std::function<bool()> question) { m_quitQuestion = std::move(question); }
     // A main window is closing: false when that would quit and the quit question says no. When it
-    // quits, the application ends once the window is gone.
+    // quits, the application ends once the window is gone. Whether ending asks is decided in one
+    // place (the quit guard, through the assembly): once the end is decided, by a signal or an
+    // answer, the windows closing on the way out ask nothing.
     bool mainWindowMayClose(QMainWindow* closing);
     // The preset editor for a user preset's id (none: a new preset); one window per id value,
     // raised when it is already open.
@@ -119,6 +121,9 @@ public:
     void setCrashOfferDelay(int milliseconds) { m_crashOfferDelayMs = milliseconds; }
     // The raise request of a second start, on the bus once the launch task has offered the service.
     const AppInstanceBus* instanceBus() const { return m_instanceBus.get(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();

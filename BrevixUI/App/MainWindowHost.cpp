@@ -14,6 +14,7 @@
 #include "BrevixUI/Filmstrip/FilmstripView.h"
 #include "BrevixUI/Hero/HeroPhoto.h"
 #include "BrevixUI/Hero/HeroPhotoFollow.h"
+#include "BrevixUI/Look/WindowPlacement.h"
 #include "BrevixUI/MainWindow/MainWindow.h"
 #include "BrevixUI/Notices/FailBlock.h"
 #include "BrevixUI/Notices/TroubleBanner.h"
@@ -178,9 +179,13 @@ MainWindowHost::MainWindowHost(ImageBrevixApp& app, const QString& id)
     view->setWindowUndoManager(m_undoManager);
     view->setOpenSettings([&app] { app.showSettings(); });
     setCentralWidget(view);
-    const std::optional<QSize> area = availableArea();
-    setMinimumSize(MainWindowSize::minimumSize(area));
-    resize(MainWindowSize::defaultSize(area));
+    // The sizes are those of the room the desktop's frame leaves in the available area, so that
+    // the whole window, frame included, is on screen; it then fills that area.
+    const std::optional<QSize> room = roomInAvailableArea();
+    setMinimumSize(MainWindowSize::minimumSize(room));
+    resize(MainWindowSize::defaultSize(room));
+    if (room)
+        WindowPlacement::fill(*this);
 
     // Changes only: the values the window opens with are not acted on.
     app.defaults().observe(DefaultsKeys::layout, this, [this] { storedLayoutChanged(); });
@@ -188,10 +193,10 @@ MainWindowHost::MainWindowHost(ImageBrevixApp& app, const QString& id)
             [this] { DropPrefs::setLastRecipe(m_app.defaults(), m_app.model().settings()); });
 }
 
-std::optional<QSize> MainWindowHost::availableArea()
+std::optional<QSize> MainWindowHost::roomInAvailableArea()
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        return screen->availableSize();
+        return screen->availableGeometry().marginsRemoved(WindowPlacement::estimatedFrame).size();
     return std::nullopt;
 }
 

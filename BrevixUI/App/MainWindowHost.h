@@ -22,8 +22,9 @@ class MainWindowHost : public QMainWindow
 public:
     MainWindowHost(ImageBrevixApp& app, const QString& id);
 
-    // The screen's available area, none without a screen.
-    static std::optional<QSize> availableArea();
+    // The room the desktop's frame (as estimated before it is known) leaves in the screen's
+    // available area; none without a screen.
+    static std::optional<QSize> roomInAvailableArea();
 
 protected:
     void showEvent(QShowEvent* event) override;

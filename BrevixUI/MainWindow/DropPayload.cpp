@@ -23,4 +23,13 @@ QList<QUrl> localFiles(const QMimeData* data)
     return localFiles(data->urls());
 }
 
+Qt::DropAction takenAs(Qt::DropActions offered)
+{
+    if (offered & Qt::CopyAction)
+        return Qt::CopyAction;
+    if (offered & Qt::LinkAction)
+        return Qt::LinkAction;
+    return Qt::IgnoreAction;
+}
+
 }

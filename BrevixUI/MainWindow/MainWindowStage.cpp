@@ -118,23 +118,33 @@ void MainWindowStage::setTargeted(bool targeted)
     emit targetedChanged(targeted);
 }
 
+namespace {
+
+// Takes the drag as a copy (or a link) when it carries local files; answers whether it did.
+bool takeAsCopy(QDropEvent* event, const QList<QUrl>& files)
+{
+    const Qt::DropAction action = DropPayload::takenAs(event->possibleActions());
+    if (files.isEmpty() || action == Qt::IgnoreAction) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(action);
+    event->accept();
+    return true;
+}
+
+}
+
 void MainWindowStage::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (DropPayload::localFiles(event->mimeData()).isEmpty()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    setTargeted(true);
+    if (takeAsCopy(event, DropPayload::localFiles(event->mimeData())))
+        setTargeted(true);
 }
 
 void MainWindowStage::dragMoveEvent(QDragMoveEvent* event)
 {
     // The drop location is not used: the whole stage takes the files.
-    if (DropPayload::localFiles(event->mimeData()).isEmpty())
-        event->ignore();
-    else
-        event->acceptProposedAction();
+    takeAsCopy(event, DropPayload::localFiles(event->mimeData()));
 }
 
 void MainWindowStage::dragLeaveEvent(QDragLeaveEvent*)
@@ -144,12 +154,11 @@ void MainWindowStage::dragLeaveEvent(QDragLeaveEvent*)
 
 void MainWindowStage::dropEvent(QDropEvent* event)
 {
-    setTargeted(false);
+    // The drop's data comes from the other program while the drop lasts: it is read before
+    // anything else, before clearing the hover state refreshes the window.
     const QList<QUrl> files = DropPayload::localFiles(event->mimeData());
-    if (files.isEmpty()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
-    emit dropped(files);
+    const bool taken = takeAsCopy(event, files);
+    setTargeted(false);
+    if (taken)
+        emit dropped(files);
 }

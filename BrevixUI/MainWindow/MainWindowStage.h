@@ -4,7 +4,8 @@
 // the trouble banner (20 in from the bottom, centred or at the trailing corner), the fail block
 // (bottom centre) and the undo notice (centred). Each notice keeps its own fitting size.
 //
-// A drag is taken only when it carries local files; `targetedChanged` follows it entering,
+// A drag is taken only when it carries local files, and only as a copy (or a link when the source
+// offers no copy); `targetedChanged` follows it entering,
 // leaving and dropping, and a drop hands its files on in one `dropped`, in order.
 
 #include "BrevixUI/MainWindow/MainWindowPlan.h"

@@ -3,6 +3,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/Look/TextKeysFirst.h"
+#include "BrevixUI/Look/WindowPlacement.h"
 #include "BrevixUI/Quit/MainWindows.h"
 #include "BrevixUI/Quit/QuitAlerts.h"
 #include "BrevixUI/Quit/QuitQuestion.h"
@@ -139,11 +140,8 @@ void QuitGuard::sizeFirstWindow(const QRect& available)
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (!window->isVisible() || !isTitled(window))
             continue;
-        // The frame is the desktop's; the window's own area is what is left inside it.
-        const QRect frame = window->frameGeometry();
-        const QRect inner = window->geometry();
-        window->setGeometry(available.adjusted(inner.left() - frame.left(), inner.top() - frame.top(),
-                                               inner.right() - frame.right(), inner.bottom() - frame.bottom()));
+        // The whole window, the desktop's frame included, takes the area.
+        WindowPlacement::fill(*window, available);
         return;
     }
 }
@@ -151,6 +149,10 @@ void QuitGuard::sizeFirstWindow(const QRect& available)
 bool QuitGuard::shouldTerminate()
 {
     MainThread::require("QuitGuard::shouldTerminate");
+    // Once the end is decided (a signal, an answered question) the windows closing on the way out
+    // ask nothing more.
+    if (m_decided)
+        return true;
     QuitQuestion::Facts facts;
     if (AppModel* live = model()) {
         facts.hasModel = true;
@@ -177,7 +179,7 @@ void QuitGuard::terminateUnasked()
 
 bool QuitGuard::sessionEnds(bool allowsInteraction)
 {
-    if (!m_decided && allowsInteraction && !shouldTerminate())
+    if (allowsInteraction && !shouldTerminate())
         return false;
     // The session quits the application itself later; nothing more is asked on that way out.
     m_decided = true;
@@ -254,34 +256,12 @@ void QuitGuard::forward(EditCommand command)
     EditForwarding::perform(command, model());
 }
 
-bool QuitGuard::closesLastMainWindow(QWidget* window) const
-{
-    if (!MainWindows::isMain(window) || !window->isVisible())
-        return false;
-    const QList<QWidget*> shown = mainWindows();
-    if (shown != QList<QWidget*>{window})
-        return false;
-    return m_options.lastMainWindowEndsRun ? m_options.lastMainWindowEndsRun()
-                                           : QGuiApplication::quitOnLastWindowClosed();
-}
-
 bool QuitGuard::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::Show:
         if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
             MainWindows::number(static_cast<QWidget*>(watched));
-        break;
-    case QEvent::Close:
-        if (!m_decided && watched->isWidgetType() && closesLastMainWindow(static_cast<QWidget*>(watched))) {
-            if (!shouldTerminate()) {
-                event->ignore();
-                return true;
-            }
-            // The window closes as asked; the run ends right after, whatever else is open.
-            m_decided = true;
-            QTimer::singleShot(0, this, &QuitGuard::endRun);
-        }
         break;
     case QEvent::Quit:
         if (!m_decided && watched == &m_application) {

@@ -3,11 +3,12 @@
 //
 // - At launch (launch()): sweeps staging folders left by earlier runs on a worker thread, installs
 //   the text-keys-first monitor, sizes the first window to the screen's available area on the
-//   very first launch ("hasOpenedOnce"), and lets SIGTERM and SIGINT end the run in order.
+//   very first launch ("hasOpenedOnce"), and lets SIGTERM, SIGINT and SIGHUP end the run in order.
 // - On every requested end (the Quit command, any quit of the application, closing the last main
 //   window when that ends the run, a session end that allows interaction) it asks while compressed
 //   copies are unsaved or a watched folder still has pictures in hand; on the way out it flushes
-//   the watch digest. SIGTERM, SIGINT and a session end without interaction quit unasked.
+//   the watch digest. SIGTERM, SIGINT, SIGHUP and a session end without interaction quit unasked,
+//   discarding unsaved copies as an answered question does.
 // - Files opened from outside (the bus handover of `tessary --open`, a file-open event): preset
 //   files go to the preset import (one warning alert for each that fails), the rest to the batch
 //   through the file-manager service; afterwards at most one main window is left open.
@@ -46,7 +47,6 @@ struct QuitGuardOptions
     std::shared_ptr<QuitAlerts> alerts;            // none: the widget alerts
     std::optional<QString> stagingFolder;          // none: the engine's default staging parent
     std::function<void()> endRun;                  // none: QCoreApplication::quit()
-    std::function<bool()> lastMainWindowEndsRun;   // none: QGuiApplication::quitOnLastWindowClosed()
     std::array<std::chrono::milliseconds, 3> passDelays{std::chrono::milliseconds(50),
                                                         std::chrono::milliseconds(300),
                                                         std::chrono::milliseconds(800)};
@@ -87,7 +87,10 @@ public:
     // The first visible titled window takes the screen's available area.
     static void sizeFirstWindow(const QRect& available);
 
-    // The quit question, when one is due; true when the application may end.
+    // The quit question, when one is due; true when the application may end. The one place that
+    // decides whether ending asks: the Quit command, a quit of the application and the close of
+    // the last main window (when that ends the run) all come here; once the end is decided, by a
+    // signal or an answer, nothing asks again on the way out.
     bool shouldTerminate();
     // The Quit command: asks when needed, then ends the run.
     void requestQuit();
@@ -112,7 +115,6 @@ protected:
 
 private:
     void endRun();
-    bool closesLastMainWindow(QWidget* window) const;
 
     QApplication& m_application;
     DefaultsStore& m_store;

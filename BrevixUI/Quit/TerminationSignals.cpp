@@ -9,6 +9,10 @@
 
 namespace {
 
+// A log-out or shut-down (SIGTERM, or SIGHUP when the terminal or session goes), `kill` and
+// Ctrl+C in a terminal.
+constexpr int handled[] = {SIGTERM, SIGINT, SIGHUP};
+
 int pairFds[2] = {-1, -1};
 TerminationSignals* owner = nullptr;
 
@@ -37,8 +41,8 @@ TerminationSignals::TerminationSignals(QObject* parent)
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    for (const int number : handled)
+        sigaction(number, &action, nullptr);
 }
 
 TerminationSignals::~TerminationSignals()
@@ -49,8 +53,8 @@ TerminationSignals::~TerminationSignals()
     struct sigaction action = {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    for (const int number : handled)
+        sigaction(number, &action, nullptr);
     owner = nullptr;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// SIGTERM and SIGINT (a logout that kills, `kill`, Ctrl+C in a terminal) end the application in
-// order, without a question: the handler only writes a byte to a socket pair, and the main
-// thread's notifier turns it into the `requested` signal, where normal quitting can run.
+// SIGTERM, SIGINT and SIGHUP (a log-out or shut-down, `kill`, Ctrl+C in a terminal, the terminal
+// closing) end the application in order, without a question: the handler only writes a byte to a
+// socket pair, and the main thread's notifier turns it into the `requested` signal, where normal
+// quitting can run.
 
 #include <QObject>
 

@@ -10,6 +10,7 @@
 #include "BrevixUI/App/MainWindowSize.h"
 #include "BrevixUI/App/PresetEditorWindowHost.h"
 #include "BrevixUI/App/SettingsWindowHost.h"
+#include "BrevixUI/About/AboutWindowController.h"
 #include "BrevixUI/Preferences/DropPrefs.h"
 #include "BrevixUI/Signals/WhatsNewRules.h"
 
@@ -22,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QStyle>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -100,10 +102,12 @@ TEST_F(ImageBrevixAppTest, TheMainWindowIsTitledAndSizedFromTheScreen)
     QMainWindow* window = app->newMainWindow();
     EXPECT_EQ(window->windowTitle(), "Tessary");
     EXPECT_EQ(window->objectName(), "main");
-    const std::optional<QSize> area = MainWindowHost::availableArea();
-    ASSERT_TRUE(area);
-    EXPECT_EQ(window->size(), MainWindowSize::defaultSize(area));
-    EXPECT_EQ(window->minimumSize(), MainWindowSize::minimumSize(area));
+    const std::optional<QSize> room = MainWindowHost::roomInAvailableArea();
+    ASSERT_TRUE(room);
+    EXPECT_EQ(window->size(), MainWindowSize::defaultSize(room));
+    EXPECT_EQ(window->minimumSize(), MainWindowSize::minimumSize(room));
+    // The whole window, with the frame drawn around it, lies inside the available area.
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(window->frameGeometry()));
     EXPECT_FALSE(window->windowFlags() & Qt::FramelessWindowHint); // the desktop's own frame
     EXPECT_EQ(app->newMainWindow()->objectName(), "main-2");
 }
@@ -353,6 +357,26 @@ TEST_F(ImageBrevixAppTest, WithoutATrayThePanelIsAnActivityWindowAndClosingTheLa
     EXPECT_FALSE(window->close());
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(ImageBrevixAppTest, CtrlQFromAWindowWithoutTheMenuAsksAsQuitDoes)
+{
+    start();
+    app->newMainWindow();
+    int asked = 0;
+    app->setQuitQuestion([&asked] {
+        ++asked;
+        return false;
+    });
+    AboutWindowController::show(app->defaults(), std::nullopt);
+    QWidget* about = AboutWindowController::window();
+    ASSERT_NE(about, nullptr);
+    QTest::keyClick(about, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(waitFor([&asked] { return asked == 1; }, 5000));
+    QTest::keyClick(about, Qt::Key_Q); // Q alone is a key like any other
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked, 1);
+    about->close();
 }
 
 }

@@ -77,16 +77,22 @@ protected:
 
     // Sends a drag of `data` over the stage and, when `drop`, lets it go; answers whether the
     // stage took the drag.
-    bool drag(const QMimeData& data, bool drop)
+    // `taken` receives the action the stage answered with.
+    bool drag(const QMimeData& data, bool drop, Qt::DropActions offered = Qt::CopyAction,
+              Qt::DropAction* taken = nullptr)
     {
         MainWindowStage& stage = window->stage();
         const QPoint at = stage.rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&stage, &enter);
+        if (taken)
+            *taken = enter.dropAction();
         if (!drop)
             return enter.isAccepted();
-        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDropEvent dropped(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&stage, &dropped);
+        if (taken)
+            *taken = dropped.isAccepted() ? dropped.dropAction() : Qt::IgnoreAction;
         return dropped.isAccepted();
     }
 
@@ -148,6 +154,51 @@ TEST_F(MainWindowTest, DropsOfLocalFilesReachAddInOneCallAndOthersAreRefused)
         EXPECT_FALSE(drag(*refused, true));
     }
     EXPECT_EQ(added.size(), 1);
+}
+
+TEST_F(MainWindowTest, DropsAreTakenAsCopiesNeverAsMoves)
+{
+    make({});
+    QMimeData one;
+    one.setUrls(files({"/p/a.jpg"}));
+    // A file manager proposes a move between folders: answering "move" would let it delete the
+    // original. A source that offers no copy gets a link; one that offers only a move is refused.
+    const struct
+    {
+        Qt::DropActions offered;
+        Qt::DropAction taken;
+    } cases[] = {{Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction},
+                 {Qt::MoveAction | Qt::CopyAction, Qt::CopyAction},
+                 {Qt::MoveAction | Qt::LinkAction, Qt::LinkAction},
+                 {Qt::MoveAction, Qt::IgnoreAction}};
+    for (const auto& c : cases) {
+        Qt::DropAction entered = Qt::IgnoreAction;
+        Qt::DropAction dropped = Qt::IgnoreAction;
+        const bool accepted = drag(one, false, c.offered, &entered);
+        EXPECT_EQ(accepted, c.taken != Qt::IgnoreAction) << int(c.offered);
+        if (accepted)
+            EXPECT_EQ(entered, c.taken) << int(c.offered);
+        EXPECT_EQ(drag(one, true, c.offered, &dropped), accepted);
+        EXPECT_EQ(dropped, c.taken) << int(c.offered);
+    }
+    EXPECT_EQ(added.size(), 3);
+}
+
+TEST_F(MainWindowTest, ADropIsReadBeforeTheHoverStateClears)
+{
+    // Another program's drag may stop offering its data once the window has redrawn for the end
+    // of the hover: the files must already be in hand by then.
+    make({});
+    QMimeData fleeting;
+    fleeting.setUrls(files({"/p/a.jpg", "/p/b.jpg"}));
+    const QList<QUrl> expected = fleeting.urls();
+    QObject::connect(&window->stage(), &MainWindowStage::targetedChanged, &fleeting, [&fleeting](bool targeted) {
+        if (!targeted)
+            fleeting.clear();
+    });
+    EXPECT_TRUE(drag(fleeting, true));
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_EQ(added[0], expected);
 }
 
 TEST_F(MainWindowTest, TheTargetedFlagFollowsTheDrag)

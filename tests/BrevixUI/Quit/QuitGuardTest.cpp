@@ -1,6 +1,7 @@
 #include "BrevixUI/Quit/QuitGuard.h"
 
 #include "BrevixUI/AppModel/QueueItems.h"
+#include "BrevixUI/Look/WindowPlacement.h"
 #include "BrevixUI/Quit/QuitAlerts.h"
 
 #include "BrevixCore/FinderService/FinderService.h"
@@ -93,6 +94,7 @@ TEST_F(QuitGuardTest, AsksWhileCopiesAreUnsavedAndEndsOnlyWhenConfirmed)
     EXPECT_EQ(ended, 1) << "no model in the slot yet: nothing to lose, so it quits at once";
     EXPECT_TRUE(alerts->questions.isEmpty());
     ended = 0;
+    QCoreApplication::processEvents(); // the run went on after all: the next request asks again
 
     withModel(*model);
     guard->requestQuit();
@@ -101,6 +103,7 @@ TEST_F(QuitGuardTest, AsksWhileCopiesAreUnsavedAndEndsOnlyWhenConfirmed)
     alerts->answer = true;
     guard->requestQuit();
     EXPECT_EQ(ended, 1);
+    QCoreApplication::processEvents();
 
     QuitGuard::setModel([] { return nullptr; });
     withWatch(1);
@@ -138,29 +141,36 @@ TEST_F(QuitGuardTest, ASessionEndThatAllowsInteractionAsks)
     EXPECT_EQ(alerts->questions.size(), 1);
 }
 
-TEST_F(QuitGuardTest, ClosingTheLastMainWindowAsksAndAQuitEventIsHeldBack)
+TEST_F(QuitGuardTest, AQuitEventIsHeldBackButAnEndOnceDecidedAsksNothingMore)
 {
     auto model = modelOf({item(1, "a.jpg", 1000, ItemStatus::ready(), 300)});
     withModel(*model);
+    // On the way out the application closes its windows, and the last main window asks the
+    // guard again: that must not bring the question back once a signal decided the end.
+    QList<bool> mayEndWhileEnding;
     QuitGuard::Options options;
-    options.lastMainWindowEndsRun = [] { return true; };
-    makeGuard(std::move(options));
-    QMainWindow main;
-    main.setObjectName(QStringLiteral("main"));
-    main.show();
-
-    EXPECT_FALSE(main.close());
-    EXPECT_TRUE(main.isVisible());
-    EXPECT_EQ(alerts->questions.size(), 1);
+    options.alerts = alerts;
+    options.passDelays = {1ms, 5ms, 10ms};
+    options.endRun = [&] {
+        ++ended;
+        mayEndWhileEnding.append(guard->shouldTerminate());
+    };
+    guard = std::make_unique<QuitGuard>(*qApp, *defaults, std::move(options));
+    guard->launch();
 
     QEvent quit(QEvent::Quit);
+    quit.setAccepted(true);
     QCoreApplication::sendEvent(qApp, &quit);
-    EXPECT_EQ(alerts->questions.size(), 2);
-    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(alerts->questions.size(), 1);
+    EXPECT_FALSE(quit.isAccepted());
 
-    alerts->answer = true;
-    EXPECT_TRUE(main.close());
-    ASSERT_TRUE(waitFor([&] { return ended == 1; }, 5000));
+    for (const int number : {SIGTERM, SIGHUP}) {
+        const int before = ended;
+        ::raise(number);
+        ASSERT_TRUE(waitFor([&] { return ended == before + 1; }, 5000)) << number;
+    }
+    EXPECT_EQ(mayEndWhileEnding, QList<bool>({true, true}));
+    EXPECT_EQ(alerts->questions.size(), 1);
 }
 
 TEST_F(QuitGuardTest, StagingSweepKeepsTheYoungTheHiddenTheForeignAndLinks)
@@ -206,7 +216,9 @@ TEST_F(QuitGuardTest, TheFirstLaunchSizesTheFirstWindowToTheScreenOnce)
     makeGuard(options);
     guard->launch();
     EXPECT_TRUE(defaults->boolValue(DefaultsKeys::hasOpenedOnce));
-    ASSERT_TRUE(waitFor([&] { return window.frameGeometry() == available; }, 5000));
+    // With the frame the desktop draws (estimated while none is known).
+    ASSERT_TRUE(waitFor([&] { return window.geometry().marginsAdded(WindowPlacement::frameMargins(window)) == available; },
+                        5000));
 
     window.resize(300, 200);
     makeGuard(options);

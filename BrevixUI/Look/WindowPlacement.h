@@ -1,0 +1,45 @@
+// Every window of the application lies whole inside the available area of its screen (the
+// desktop's work area, without its panels), frame included, so that no button or edge is ever
+// out of reach.
+//
+// The desktop's frame is known only once the window manager has framed a shown window. Until
+// then a generous estimate stands in for it; when the real frame arrives, a window that reaches
+// past the area is moved in (and made smaller only when it is larger than the area), and a
+// window that fills the area is fitted to it again.
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+
+class QWidget;
+
+namespace WindowPlacement {
+
+// A title bar and thin borders, on the large side of what desktops draw.
+inline constexpr QMargins estimatedFrame{8, 48, 8, 8};
+
+// Whether the window manager has told the frame around the window.
+bool frameKnown(const QWidget& window);
+// The frame around the window's own area: the window manager's, else the estimate.
+QMargins frameMargins(const QWidget& window);
+// The available area of the window's screen (the primary screen before it has one); empty
+// without any screen.
+QRect availableArea(const QWidget& window);
+
+// The window's own rectangle whose frame lies inside `available`: the frame keeps its size where
+// it fits, else is held to the area but never below `minimum` (of the own area), and moves the
+// least distance that brings it in.
+QRect inside(const QRect& own, const QMargins& frame, const QRect& available, const QSize& minimum = {});
+// The window's own rectangle whose frame fills `available`.
+QRect filling(const QMargins& frame, const QRect& available);
+
+// Watches the application's windows as they are shown and framed. Once per process; later calls
+// do nothing. Main thread, with a QApplication.
+void install();
+// Brings one window inside its area now, with the frame as known now.
+void keepInside(QWidget& window);
+// The window's frame fills `area` (none: the window's available area) now, by the frame as known
+// now, and its available area again once the window manager has framed it.
+void fill(QWidget& window, const QRect& area = {});
+
+}

@@ -1,0 +1,49 @@
+#include "BrevixUI/Look/WindowPlacement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+TEST(WindowPlacement, AFrameIsMovedTheLeastThatBringsItInsideAndHeldToTheArea)
+{
+    const QRect area(0, 30, 1600, 970); // a panel of 30 at the top
+    const QMargins frame(2, 24, 2, 2);
+    const struct
+    {
+        QRect own;
+        QSize minimum;
+        QRect placed;
+    } cases[] = {
+        {{100, 100, 800, 600}, {}, {100, 100, 800, 600}},    // inside: untouched
+        {{100, 500, 800, 600}, {}, {100, 398, 800, 600}},    // below the bottom: up by the overhang
+        {{-50, 40, 800, 600}, {}, {2, 54, 800, 600}},        // left of the area and under the panel
+        {{1200, 100, 800, 600}, {}, {798, 100, 800, 600}},   // past the right edge
+        {{0, 0, 1600, 1000}, {}, {2, 54, 1596, 944}},        // larger than the area: held to it
+        {{0, 0, 1600, 1000}, {1281, 960}, {2, 54, 1596, 960}}, // but never below its minimum
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WindowPlacement::inside(c.own, frame, area, c.minimum), c.placed) << c.own.x() << ',' << c.own.y();
+
+    EXPECT_EQ(WindowPlacement::filling(frame, area), QRect(2, 54, 1596, 944));
+    EXPECT_EQ(WindowPlacement::inside({5, 5, 10, 10}, frame, QRect()), QRect(5, 5, 10, 10)) << "no screen: unchanged";
+}
+
+TEST(WindowPlacement, WindowsAreShownWhollyInsideTheArea)
+{
+    WindowPlacement::install();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget window;
+    window.setGeometry(area.right() - 100, area.bottom() - 100, 400, 300);
+    window.show();
+    EXPECT_TRUE(area.contains(window.frameGeometry()));
+    EXPECT_EQ(window.size(), QSize(400, 300)) << "moved in, not made smaller";
+
+    // Filled before it is shown, by the estimated frame: inside, and close to the whole area.
+    QWidget filled;
+    WindowPlacement::fill(filled);
+    filled.show();
+    EXPECT_TRUE(area.contains(filled.frameGeometry()));
+    EXPECT_EQ(filled.geometry(), WindowPlacement::filling(WindowPlacement::estimatedFrame, area));
+}

@@ -1,0 +1,408 @@
+// The live-window tests' hands and eyes on an X display: what another program and the user do to
+// a running `tessary`, done only through the window system. Every wait is for an X event or a Qt
+// signal, bounded by a deadline; the answer goes to standard output as one line.
+//
+//   live_helper wm                    waits for a window manager to run
+//   live_helper window TITLE [inside] waits for a framed client window with that title (with
+//                                     "inside": until its frame lies inside the work area) and
+//                                     prints "ID FX FY FW FH AX AY AW AH": its frame and the work
+//                                     area; exit status 3 when it never came inside
+//   live_helper drag X Y FILE...      drags the files (a real QDrag, offering copy, move and link,
+//                                     proposing move) from a window of its own to the root point
+//                                     X,Y, moved by XTest; prints "STATUS RESULT", the action the
+//                                     target answered while hovering and the one the drop ended
+//                                     with. Like a file manager, it deletes the files when the
+//                                     target took a move.
+//   live_helper keys ID COMBO...      activates window ID and types each combo ("ctrl+s") by XTest
+//
+// Exit status 0 on success, 2 when the wait ran out or the display could not be used.
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDrag>
+#include <QFile>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+#include <QWindow>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int deadlineMs = 20000;
+
+int fail(const char* what)
+{
+    std::fprintf(stderr, "live_helper: %s\n", what);
+    return 2;
+}
+
+// ---- Plain Xlib: properties and event waits ----
+
+std::vector<unsigned long> cardinals(Display* display, Window window, const char* name, Atom type)
+{
+    std::vector<unsigned long> values;
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, type, &actual, &format,
+                           &count, &after, &data) == Success && data && format == 32) {
+        const auto* longs = reinterpret_cast<const unsigned long*>(data);
+        values.assign(longs, longs + count);
+    }
+    if (data)
+        XFree(data);
+    return values;
+}
+
+std::string titleOf(Display* display, Window window)
+{
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 1024, False,
+                           XInternAtom(display, "UTF8_STRING", False), &actual, &format, &count, &after, &data) == Success
+        && data)
+        title.assign(reinterpret_cast<const char*>(data), count);
+    if (data)
+        XFree(data);
+    return title;
+}
+
+// Calls `check` now and after every event the root window reports, until it answers or the
+// deadline passes.
+template <typename T>
+std::optional<T> awaitRoot(Display* display, const std::function<std::optional<T>()>& check)
+{
+    const Window root = DefaultRootWindow(display);
+    XSelectInput(display, root, PropertyChangeMask | SubstructureNotifyMask);
+    QDeadlineTimer deadline(deadlineMs);
+    while (true) {
+        if (std::optional<T> answer = check())
+            return answer;
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+        }
+        if (std::optional<T> answer = check())
+            return answer;
+        pollfd fd{ConnectionNumber(display), POLLIN, 0};
+        const qint64 left = deadline.remainingTime();
+        if (left <= 0 || ::poll(&fd, 1, int(left)) <= 0)
+            return std::nullopt;
+    }
+}
+
+int waitForWindowManager(Display* display)
+{
+    const auto running = awaitRoot<bool>(display, [display]() -> std::optional<bool> {
+        const auto check = cardinals(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+        if (check.empty())
+            return std::nullopt;
+        return true;
+    });
+    return running ? 0 : fail("no window manager came up");
+}
+
+struct Framed
+{
+    Window window = None;
+    long x = 0, y = 0, width = 0, height = 0; // the frame, in root coordinates
+    unsigned long area[4] = {};                // the work area
+    bool inside() const
+    {
+        return x >= long(area[0]) && y >= long(area[1]) && x + width <= long(area[0] + area[2])
+            && y + height <= long(area[1] + area[3]);
+    }
+};
+
+std::optional<Framed> framedWindow(Display* display, const std::string& title)
+{
+    const Window root = DefaultRootWindow(display);
+    for (const unsigned long window : cardinals(display, root, "_NET_CLIENT_LIST", XA_WINDOW)) {
+        if (titleOf(display, window) != title)
+            continue;
+        // Its own changes (the frame's extents, a move) wake the wait too.
+        XSelectInput(display, window, PropertyChangeMask | StructureNotifyMask);
+        XWindowAttributes attributes;
+        const auto extents = cardinals(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL); // left right top bottom
+        // Framed: mapped, and the window manager has said what its frame takes.
+        if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable
+            || extents.size() != 4)
+            continue;
+        int x = 0, y = 0;
+        Window child = None;
+        XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
+        Framed framed;
+        framed.window = window;
+        framed.x = long(x) - long(extents[0]);
+        framed.y = long(y) - long(extents[2]);
+        framed.width = long(attributes.width) + long(extents[0] + extents[1]);
+        framed.height = long(attributes.height) + long(extents[2] + extents[3]);
+        const auto area = cardinals(display, root, "_NET_WORKAREA", XA_CARDINAL);
+        if (area.size() >= 4) {
+            std::copy(area.begin(), area.begin() + 4, framed.area);
+        } else {
+            framed.area[2] = unsigned(DisplayWidth(display, DefaultScreen(display)));
+            framed.area[3] = unsigned(DisplayHeight(display, DefaultScreen(display)));
+        }
+        return framed;
+    }
+    return std::nullopt;
+}
+
+int waitForWindow(Display* display, const std::string& title, bool inside)
+{
+    std::optional<Framed> last;
+    const auto found = awaitRoot<Framed>(display, [&]() -> std::optional<Framed> {
+        last = framedWindow(display, title);
+        if (last && (!inside || last->inside()))
+            return last;
+        return std::nullopt;
+    });
+    if (!last)
+        return fail("the window did not come up");
+    std::printf("%lu %ld %ld %ld %ld %lu %lu %lu %lu\n", last->window, last->x, last->y, last->width, last->height,
+                last->area[0], last->area[1], last->area[2], last->area[3]);
+    return found ? 0 : 3;
+}
+
+// ---- Keys ----
+
+int typeKeys(Display* display, Window window, const std::vector<std::string>& combos)
+{
+    const Window root = DefaultRootWindow(display);
+    const Atom active = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    XSelectInput(display, window, FocusChangeMask | PropertyChangeMask);
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = window;
+    request.xclient.message_type = active;
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = 2; // from a pager: the window manager obeys at once
+    request.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XFlush(display);
+    const auto activated = awaitRoot<bool>(display, [&]() -> std::optional<bool> {
+        const auto now = cardinals(display, root, "_NET_ACTIVE_WINDOW", XA_WINDOW);
+        if (!now.empty() && now[0] == window)
+            return true;
+        return std::nullopt;
+    });
+    if (!activated)
+        return fail("the window was not activated");
+    // Keyboard focus follows activation through the window manager; wait for it too.
+    const auto focused = awaitRoot<bool>(display, [&]() -> std::optional<bool> {
+        Window focus = None;
+        int revert = 0;
+        XGetInputFocus(display, &focus, &revert);
+        for (Window at = focus; at != None && at != root;) {
+            if (at == window)
+                return true;
+            Window rootReturn = None, parent = None, *children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(display, at, &rootReturn, &parent, &children, &count))
+                break;
+            if (children)
+                XFree(children);
+            at = parent;
+        }
+        return std::nullopt;
+    });
+    if (!focused)
+        return fail("the window did not take the keyboard focus");
+
+    for (const std::string& combo : combos) {
+        std::vector<KeyCode> keys;
+        size_t start = 0;
+        while (start <= combo.size()) {
+            const size_t end = combo.find('+', start);
+            std::string name = combo.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            if (name == "ctrl")
+                name = "Control_L";
+            else if (name == "shift")
+                name = "Shift_L";
+            else if (name == "alt")
+                name = "Alt_L";
+            const KeySym symbol = XStringToKeysym(name.c_str());
+            if (symbol == NoSymbol)
+                return fail("unknown key");
+            keys.push_back(XKeysymToKeycode(display, symbol));
+            if (end == std::string::npos)
+                break;
+            start = end + 1;
+        }
+        for (const KeyCode key : keys)
+            XTestFakeKeyEvent(display, key, True, CurrentTime);
+        for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+            XTestFakeKeyEvent(display, *key, False, CurrentTime);
+        XSync(display, False);
+    }
+    return 0;
+}
+
+// ---- The drag ----
+
+const char* actionName(Qt::DropAction action)
+{
+    switch (action) {
+    case Qt::CopyAction: return "copy";
+    case Qt::MoveAction: return "move";
+    case Qt::LinkAction: return "link";
+    default: return "ignore";
+    }
+}
+
+// A small window that starts a drag of the files when pressed, and moves the pointer (by XTest)
+// to the target while the drag runs, releasing once the target has answered.
+class DragSource : public QWidget
+{
+public:
+    DragSource(Display* display, QPoint target, QList<QUrl> files)
+        : m_display(display), m_target(target), m_files(std::move(files))
+    {
+        setWindowTitle(QStringLiteral("live drag source"));
+        setFixedSize(120, 90);
+    }
+
+    std::optional<Qt::DropAction> result;
+    Qt::DropAction status = Qt::IgnoreAction;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override
+    {
+        // The drag runs its own event loop: leave the press handler first.
+        QTimer::singleShot(0, this, [this] { drag(); });
+    }
+
+private:
+    void drag()
+    {
+        auto* data = new QMimeData;
+        data->setUrls(m_files);
+        // On the heap: the toolkit keeps the drag (and serves its data to the target) after the
+        // drag loop has returned, until the target says it has finished with the drop, and then
+        // deletes it. Only then may this program end, as a file manager goes on serving.
+        auto* drag = new QDrag(this);
+        drag->setMimeData(data);
+        connect(drag, &QDrag::actionChanged, this, [this](Qt::DropAction action) { status = action; });
+        connect(drag, &QObject::destroyed, qApp, [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); });
+
+        const QPoint from = mapToGlobal(rect().center());
+        int step = 0;
+        constexpr int steps = 12;
+        QDeadlineTimer deadline(deadlineMs);
+        QTimer mover;
+        mover.setInterval(25);
+        connect(&mover, &QTimer::timeout, this, [&] {
+            if (step < steps) {
+                ++step;
+                const QPoint at = from + (m_target - from) * step / steps;
+                XTestFakeMotionEvent(m_display, -1, at.x(), at.y(), CurrentTime);
+            } else if (status == Qt::IgnoreAction && !deadline.hasExpired()) {
+                // Over the target, waiting for its answer: a pixel each way keeps the positions coming.
+                const QPoint at = m_target + QPoint(step++ % 2, 0);
+                XTestFakeMotionEvent(m_display, -1, at.x(), at.y(), CurrentTime);
+            } else {
+                mover.stop();
+                XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+            }
+            XFlush(m_display);
+        });
+        mover.start();
+        result = drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::MoveAction);
+        mover.stop();
+    }
+
+    Display* m_display;
+    QPoint m_target;
+    QList<QUrl> m_files;
+};
+
+int dragFiles(int argc, char** argv, Display* display, QPoint target, const QList<QUrl>& files)
+{
+    QApplication application(argc, argv);
+    DragSource source(display, target, files);
+    source.move(10, 10);
+    source.show();
+    // Pressed once the source is on screen (its first paint), by XTest like a user's button.
+    bool pressed = false;
+    QDeadlineTimer deadline(deadlineMs);
+    QTimer press;
+    press.setInterval(20);
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        if (deadline.hasExpired()) {
+            application.exit(2);
+            return;
+        }
+        if (pressed || !source.isVisible() || !source.windowHandle() || !source.windowHandle()->isExposed())
+            return;
+        pressed = true;
+        press.stop();
+        const QPoint at = source.mapToGlobal(source.rect().center());
+        XTestFakeMotionEvent(display, -1, at.x(), at.y(), CurrentTime);
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XFlush(display);
+    });
+    press.start();
+    if (application.exec() != 0 || !source.result)
+        return fail("the drag did not run");
+    if (*source.result == Qt::MoveAction) {
+        for (const QUrl& file : files)
+            QFile::remove(file.toLocalFile());
+    }
+    std::printf("%s %s\n", actionName(source.status), actionName(*source.result));
+    return 0;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return fail("usage: live_helper wm | window TITLE | drag X Y FILE... | keys ID COMBO...");
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return fail("cannot open the display");
+    const std::string command = argv[1];
+    int status = 2;
+    if (command == "wm") {
+        status = waitForWindowManager(display);
+    } else if (command == "window" && (argc == 3 || (argc == 4 && std::strcmp(argv[3], "inside") == 0))) {
+        status = waitForWindow(display, argv[2], argc == 4);
+    } else if (command == "keys" && argc >= 4) {
+        std::vector<std::string> combos(argv + 3, argv + argc);
+        status = typeKeys(display, Window(std::strtoul(argv[2], nullptr, 0)), combos);
+    } else if (command == "drag" && argc >= 5) {
+        QList<QUrl> files;
+        for (int i = 4; i < argc; ++i)
+            files.append(QUrl::fromLocalFile(QString::fromLocal8Bit(argv[i])));
+        int qtArgc = 1;
+        status = dragFiles(qtArgc, argv, display, QPoint(std::atoi(argv[2]), std::atoi(argv[3])), files);
+    } else {
+        status = fail("unknown command");
+    }
+    std::fflush(stdout);
+    XCloseDisplay(display);
+    return status;
+}

@@ -1,0 +1,71 @@
+// A desktop of the test's own for the real `tessary`: an X server (Xvfb, on a display number it
+// picks itself, so that parallel runs never meet), a window manager (openbox, so that frames and
+// their geometry are real), a private session bus and throw-away home, XDG and temporary folders.
+// Everything is driven through the window system by the live helper program; every wait is for
+// an event (a line from a process, a window mapped, a file written, a process ended) and bounded.
+#pragma once
+
+#include "support/PrivateSessionBus.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+
+class LiveDesktop
+{
+public:
+    LiveDesktop() = default;
+    LiveDesktop(const LiveDesktop&) = delete;
+    LiveDesktop& operator=(const LiveDesktop&) = delete;
+    ~LiveDesktop();
+
+    // Starts the X server with a screen of `screen`, the window manager and the bus; the reason
+    // when something could not start.
+    QString start(QSize screen);
+
+    // The throw-away folders.
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QString pictures() const { return path(QStringLiteral("pictures")); }
+    // The folder Tessary's work (staging) folders go in.
+    QString workFolders() const;
+    // Writes Tessary's preferences before it starts.
+    void setPreferences(const QByteArray& json);
+
+    // Starts `tessary` with these arguments on this desktop.
+    void launch(QProcess& process, const QStringList& arguments = {});
+
+    struct Answer
+    {
+        int status = -1;
+        QString out;
+        QString err;
+    };
+    // Runs the live helper to its end (it bounds its own waits).
+    Answer helper(const QStringList& arguments);
+
+    struct Frame
+    {
+        QString window; // the client window's id
+        QRect frame;    // the window with the frame the window manager drew, root coordinates
+        QRect area;     // the work area
+    };
+    // The framed window titled `title`; with `inside`, once its frame lies inside the work area
+    // (or the last one seen when it never does).
+    std::optional<Frame> window(const QString& title, bool inside = false);
+
+private:
+    QProcessEnvironment environment() const;
+
+    QTemporaryDir m_dir;
+    QString m_display;
+    QProcess m_server;
+    QProcess m_windowManager;
+    PrivateSessionBus m_bus;
+};

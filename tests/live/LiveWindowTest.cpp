@@ -1,0 +1,207 @@
+// The real `tessary` on a desktop of the test's own (LiveDesktop.h), used as a person and other
+// programs use it: files dragged in from another program, keys typed, the window's frame read
+// back from the window manager, the process ended by a signal. Results are read from disk, from
+// the frame geometry and from the process's exit.
+
+#include "LiveDesktop.h"
+
+#include "support/PictureFixtures.h"
+#include "support/WaitFor.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A picture with a photograph's texture: soft gradients under fine grain, so the encoders work
+// as they do on real photographs.
+QByteArray photo(int width, int height, quint32 seed)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient sky(0, 0, width, height);
+    sky.setColorAt(0, QColor::fromHsv(int(seed * 47 % 360), 120, 230));
+    sky.setColorAt(1, QColor::fromHsv(int(seed * 91 % 360), 200, 90));
+    painter.fillRect(image.rect(), sky);
+    painter.end();
+    QRandomGenerator grain(seed);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int noise = int(grain.bounded(17)) - 8;
+            const QRgb pixel = line[x];
+            line[x] = qRgb(std::clamp(qRed(pixel) + noise, 0, 255), std::clamp(qGreen(pixel) + noise, 0, 255),
+                           std::clamp(qBlue(pixel) + noise, 0, 255));
+        }
+    }
+    return PictureFixtures::jpeg(image, 92);
+}
+
+QByteArray digest(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+class LiveWindowTest : public ::testing::Test
+{
+protected:
+    void startDesktop(QSize screen = QSize(1600, 1000))
+    {
+        if (const QString failure = desktop.start(screen); !failure.isEmpty())
+            FAIL() << failure.toStdString();
+    }
+
+    // Writes `count` pictures into the pictures folder; their paths.
+    QStringList pictures(int count, const QString& prefix)
+    {
+        QStringList paths;
+        for (int i = 0; i < count; ++i) {
+            const QString path = desktop.pictures() + QStringLiteral("/%1-%2.jpg").arg(prefix).arg(i + 1);
+            PictureFixtures::write(path, photo(640, 480, quint32(paths.size() + prefix.size() * 7 + 1)));
+            paths << path;
+        }
+        return paths;
+    }
+
+    // The compressed copies waiting in Tessary's work folders.
+    int staged() const
+    {
+        int count = 0;
+        QDirIterator it(desktop.workFolders(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            if (it.filePath().contains(QStringLiteral("/brevix-staging-")))
+                ++count;
+        }
+        return count;
+    }
+
+    bool workFoldersLeft() const
+    {
+        return !QDir(desktop.workFolders()).entryList({QStringLiteral("brevix-staging-*")}, QDir::AllEntries).isEmpty();
+    }
+
+    // Drops the files on the middle of the window's stage (left of the 300-wide rail).
+    QStringList drag(const LiveDesktop::Frame& frame, const QStringList& files)
+    {
+        const QPoint at(frame.frame.left() + (frame.frame.width() - 300) / 2, frame.frame.center().y());
+        QStringList arguments{QStringLiteral("drag"), QString::number(at.x()), QString::number(at.y())};
+        const LiveDesktop::Answer answer = desktop.helper(arguments + files);
+        EXPECT_EQ(answer.status, 0) << answer.err.toStdString();
+        return answer.out.split(QLatin1Char(' '));
+    }
+
+    // Ends Tessary with SIGTERM as a log-out does; its exit status, or none when it did not end
+    // within three seconds.
+    std::optional<int> terminate()
+    {
+        tessary.terminate();
+        if (!tessary.waitForFinished(3000))
+            return std::nullopt;
+        if (tessary.exitStatus() != QProcess::NormalExit)
+            return -1;
+        return tessary.exitCode();
+    }
+
+    void TearDown() override
+    {
+        if (tessary.state() != QProcess::NotRunning) {
+            tessary.kill();
+            tessary.waitForFinished(5000);
+        }
+    }
+
+    LiveDesktop desktop;
+    QProcess tessary;
+};
+
+}
+
+TEST_F(LiveWindowTest, FilesDroppedFromAnotherProgramAreAddedAsCopiesAndSavedBesideTheOriginals)
+{
+    startDesktop();
+    // Saving goes beside the pictures without a folder panel.
+    const QStringList originals = pictures(5, QStringLiteral("beach"));
+    desktop.setPreferences(QStringLiteral(R"({"saveLocationMode": "fixed", "saveLocationPath": "%1"})")
+                               .arg(desktop.pictures())
+                               .toUtf8());
+    QList<QByteArray> digests;
+    for (const QString& path : originals)
+        digests << digest(path);
+
+    desktop.launch(tessary);
+    const std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"));
+    ASSERT_TRUE(window) << "the main window never came up";
+
+    // The helper offers copy, move and link and proposes a move, as a file manager does between
+    // folders, and deletes the files if the window takes them as a move.
+    EXPECT_EQ(drag(*window, originals), QStringList({"copy", "copy"}));
+    ASSERT_TRUE(waitFor([&] { return staged() == 5; }, 60000)) << staged() << " of 5 pictures compressed";
+
+    const LiveDesktop::Answer save = desktop.helper({QStringLiteral("keys"), window->window, QStringLiteral("ctrl+s")});
+    ASSERT_EQ(save.status, 0) << save.err.toStdString();
+    ASSERT_TRUE(waitFor([&] { return QDir(desktop.pictures()).entryList(QDir::Files).size() == 10; }, 20000))
+        << QDir(desktop.pictures()).entryList(QDir::Files).join(' ').toStdString();
+    for (int i = 0; i < originals.size(); ++i)
+        EXPECT_EQ(digest(originals[i]), digests[i]) << originals[i].toStdString() << " was changed or removed";
+
+    EXPECT_EQ(terminate(), 0);
+}
+
+TEST_F(LiveWindowTest, ADropOntoTheGridAddsToThePicturesAlreadyThere)
+{
+    startDesktop();
+    desktop.launch(tessary, QStringList{QStringLiteral("--open")} + pictures(3, QStringLiteral("first")));
+    const std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"));
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitFor([&] { return staged() == 3; }, 60000)) << staged();
+
+    EXPECT_EQ(drag(*window, pictures(5, QStringLiteral("second"))), QStringList({"copy", "copy"}));
+    EXPECT_TRUE(waitFor([&] { return staged() == 8; }, 60000)) << staged() << " of 8 pictures compressed";
+    EXPECT_EQ(terminate(), 0);
+}
+
+TEST_F(LiveWindowTest, TheFirstWindowLiesWhollyInsideTheAvailableArea)
+{
+    for (const QSize screen : {QSize(1280, 720), QSize(1600, 1000)}) {
+        SCOPED_TRACE(screen.width());
+        LiveDesktop fresh; // a first launch each time: nothing stored yet
+        if (const QString failure = fresh.start(screen); !failure.isEmpty())
+            FAIL() << failure.toStdString();
+        QProcess process;
+        fresh.launch(process);
+        const std::optional<LiveDesktop::Frame> window = fresh.window(QStringLiteral("Tessary"), true);
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->area.contains(window->frame))
+            << "frame " << window->frame.x() << ',' << window->frame.y() << ' ' << window->frame.width() << 'x'
+            << window->frame.height() << " in " << window->area.width() << 'x' << window->area.height();
+        // It uses the room it has: no more than a frame's breadth is left free on any side.
+        EXPECT_GE(window->frame.width(), window->area.width() - 2 * 48);
+        EXPECT_GE(window->frame.height(), window->area.height() - 2 * 48);
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}
+
+TEST_F(LiveWindowTest, SigtermWithAnUnsavedCopyEndsAtOnceAndLeavesNoWorkFolder)
+{
+    startDesktop();
+    desktop.launch(tessary, QStringList{QStringLiteral("--open")} + pictures(1, QStringLiteral("unsaved")));
+    ASSERT_TRUE(desktop.window(QStringLiteral("Tessary")));
+    ASSERT_TRUE(waitFor([&] { return staged() == 1; }, 60000));
+    ASSERT_TRUE(workFoldersLeft());
+
+    // Asking would hang a log-out: the unsaved copy is discarded as a confirmed quit discards it.
+    EXPECT_EQ(terminate(), 0);
+    EXPECT_FALSE(workFoldersLeft());
+}
