@@ -184,12 +184,19 @@ QImage drawn(QWidget& view, const QSize& pixels, QWidget::RenderFlags flags)
     return image;
 }
 
-bool hasShownChildren(const QWidget& view)
+// A view made of its children: shown children cover at least half of it. Such a view drawing
+// nothing but its own background was drawn before it filled; a view that paints its content
+// itself (with small helpers for children) is judged by its own drawing.
+bool isComposite(const QWidget& view)
 {
+    QRegion covered;
     for (const QWidget* child : view.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (!child->isHidden() && !child->isWindow())
-            return true;
-    return false;
+            covered += child->geometry() & view.rect();
+    qint64 area = 0;
+    for (const QRect& rect : covered)
+        area += qint64(rect.width()) * rect.height();
+    return area > 0 && 2 * area >= qint64(view.width()) * view.height();
 }
 
 // The view sized, laid out and settled, or why it could not be.
@@ -326,7 +333,7 @@ Proof renderProof(QWidget& view, bool dark, std::optional<QSizeF> size, bool may
         // The view's own drawing without its children: a composite view whose children drew
         // nothing (a window rendered before it filled) is no proof.
         const QImage background =
-            hasShownChildren(view) ? drawn(view, *prepared.pixels, QWidget::DrawWindowBackground) : QImage();
+            isComposite(view) ? drawn(view, *prepared.pixels, QWidget::DrawWindowBackground) : QImage();
         if (const std::optional<QString> blank = blankness(image, background))
             return {std::nullopt, *blank};
     }

@@ -39,8 +39,9 @@ struct Proof
 };
 
 // The run's render of one scene: settled, drawn at `size` (or the fitting size), and refused when
-// the view never settles or the picture is one flat colour or only the view's own background
-// with nothing its children drew, unless the scene says it may be flat.
+// the view never settles or the picture is one flat colour or, for a view made of its children,
+// only the view's own background with nothing its children drew, unless the scene says it may be
+// flat.
 Proof renderProof(QWidget& view, bool dark, std::optional<QSizeF> size, bool mayBeFlat = false);
 
 // Why a drawn picture is no proof: one flat colour, or (given the view's picture without its

@@ -9,6 +9,7 @@
 #include "BrevixUI/Hero/HeroPhotoFollow.h"
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/MainWindow/DropMotionScene.h"
 #include "BrevixUI/MainWindow/DropTarget.h"
 #include "BrevixUI/MainWindow/MainWindow.h"
 #include "BrevixUI/QueueList/QueueList.h"
@@ -65,6 +66,7 @@ MainWindowSlots windowRegions(AppModel& model, DefaultsStore& store, bool intera
         return makeFilmstripView(model, store, MainWindow::enclosing(parent)->thumbnails(), parent);
     };
     regions.workLine = [](QWidget* parent) -> QWidget* { return new WorkLineView(parent); };
+    regions.dropMotionScene = [](QWidget* parent) { return new DropMotionScene(true, true, parent); };
     regions.rail = [&model, &store, interactive](QWidget* parent) {
         return new RailContent(model, store, interactive, std::nullopt, parent);
     };
@@ -109,6 +111,7 @@ Scene dropTargetScene(const QString& name, ColorScheme scheme, DropMotion motion
     scene.size = dropTargetSize;
     scene.build = [motion](SceneContext& context) -> std::unique_ptr<QWidget> {
         auto target = std::make_unique<DropTarget>([] {}, context.store);
+        target->setMotionScene(new DropMotionScene(true, true));
         target->setMotion(motion);
         target->setTargeted(true);
         return target;

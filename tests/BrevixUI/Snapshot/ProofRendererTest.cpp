@@ -131,6 +131,7 @@ public:
     explicit PlainView(bool gradient) : m_gradient(gradient)
     {
         auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(new QWidget(this));
     }
 
@@ -211,6 +212,12 @@ TEST(ProofRenderer, FlatPicturesAndBareBackgroundsAreNoProof)
     const Snapshotter::Proof bareProof = Snapshotter::renderProof(bare, false, QSizeF(30, 20));
     EXPECT_FALSE(bareProof.png);
     EXPECT_EQ(bareProof.failure, "the picture is only the view's background: nothing inside it drew");
+
+    // A view that paints its content itself is judged by that, whatever small children it has.
+    PlainView selfPainted(true);
+    delete selfPainted.layout();
+    selfPainted.findChild<QWidget*>()->setGeometry(0, 0, 4, 4);
+    EXPECT_TRUE(Snapshotter::renderProof(selfPainted, false, QSizeF(30, 20)).png);
 
     // Drawn by itself alone, or with a child that draws, a view is a proof; so at its fitting size.
     TokenCard card;

@@ -129,10 +129,11 @@ TEST_F(ProofScenesTest, TheRegistryHoldsTheTablesScenesInTheirGroupsOrder)
         EXPECT_FALSE(scene.name.isEmpty() || scene.name.contains('/') || scene.name.startsWith('.'))
             << scene.name.toStdString();
         EXPECT_TRUE(scene.build) << scene.name.toStdString();
-        if (scene.name.endsWith("-dark") || scene.name.startsWith("system-row"))
+        if (scene.name.endsWith("-dark") || scene.name.startsWith("system-row")) {
             EXPECT_EQ(scene.scheme, ColorScheme::dark) << scene.name.toStdString();
-        else if (scene.name.endsWith("-light"))
+        } else if (scene.name.endsWith("-light")) {
             EXPECT_EQ(scene.scheme, ColorScheme::light) << scene.name.toStdString();
+        }
     }
 }
 
@@ -187,8 +188,8 @@ TEST_F(ProofScenesTest, WindowScenesShowTheRailTheDeckAndTheirBatch)
         else
             EXPECT_EQ(sheet->plan().items.size(), 6);
     }
-    for (const QString name : {QStringLiteral("empty-light"), QStringLiteral("empty-dark")}) {
-        SCOPED_TRACE(name.toStdString());
+    for (const char* name : {"empty-light", "empty-dark"}) {
+        SCOPED_TRACE(name);
         const Rendered scene = rendered(name);
         ASSERT_FALSE(scene.image.isNull()) << scene.failure.toStdString();
         EXPECT_TRUE(drawsSomething(region(scene, scene.view->findChild<RailContent*>())));
@@ -246,10 +247,11 @@ TEST_F(ProofScenesTest, StripScenesShowTheirPicturesTicksAndCurrent)
         }
         EXPECT_EQ(QSet<int>(ids.begin(), ids.end()).size(), ids.size());
         EXPECT_EQ(ticked, c.ticked);
-        if (c.name == "strip-dark")
+        if (c.name == "strip-dark") {
             plain = scene.image;
-        else if (c.name.endsWith("-dark"))
+        } else if (c.name.endsWith("-dark")) {
             EXPECT_NE(scene.image, plain) << "the current picture, ticks or copies show";
+        }
     }
 }
 
