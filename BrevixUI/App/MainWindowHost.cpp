@@ -15,6 +15,7 @@
 #include "BrevixUI/Hero/HeroPhoto.h"
 #include "BrevixUI/Hero/HeroPhotoFollow.h"
 #include "BrevixUI/Look/WindowPlacement.h"
+#include "BrevixUI/MainWindow/DropMotionScene.h"
 #include "BrevixUI/MainWindow/MainWindow.h"
 #include "BrevixUI/Notices/FailBlock.h"
 #include "BrevixUI/Notices/TroubleBanner.h"
@@ -145,6 +146,8 @@ MainWindowSlots windowSlots(ImageBrevixApp& app)
         cache->setParent(strip);
         return strip;
     };
+    // The drop motion behind the invitation while files are held over the empty window.
+    regions.dropMotionScene = [](QWidget* parent) { return new DropMotionScene(true, true, parent); };
     // The work line of a running batch under the stage.
     regions.workLine = [](QWidget* parent) -> QWidget* { return new WorkLineView(parent); };
     // The notices over the pictures; the close button's tip reads the preferences.

@@ -35,6 +35,8 @@ struct Scene
     std::optional<QSizeF> size;   // in points; none renders at the view's fitting size
     std::function<void(SceneContext&)> setUp; // optional
     std::function<void(SceneContext&)> undo;  // optional; runs after the write, also on failure
+    // A scene whose picture is meant to be one flat colour; every other flat picture fails.
+    bool mayBeFlat = false;
 };
 
 // The groups of the run, in the order they run.

@@ -46,18 +46,15 @@ void useApplicationLook()
     QApplication::setFont(UIFont(AppLook::defaultFontSize).widgetFont());
 }
 
-std::optional<QByteArray> renderScene(const Snapshotter::Scene& scene, Snapshotter::SceneContext& context)
+Snapshotter::Proof renderScene(const Snapshotter::Scene& scene, Snapshotter::SceneContext& context)
 {
     if (!scene.build)
-        return std::nullopt;
+        return {std::nullopt, QStringLiteral("the scene builds no view")};
     const std::unique_ptr<QWidget> view = scene.build(context);
     if (!view)
-        return std::nullopt;
+        return {std::nullopt, QStringLiteral("the scene built no view")};
     DesignEnvironment::setDesignKitTheme(view.get(), Snapshotter::proofTheme());
-    const bool dark = scene.scheme == ColorScheme::dark;
-    if (scene.size)
-        return Snapshotter::render(*view, dark, scene.size->width(), scene.size->height());
-    return Snapshotter::renderFitting(*view, dark);
+    return Snapshotter::renderProof(*view, scene.scheme == ColorScheme::dark, scene.size, scene.mayBeFlat);
 }
 
 }
@@ -72,16 +69,18 @@ const Theme& proofTheme()
 
 bool runScene(const Scene& scene, SceneContext& context, QTextStream& out, QTextStream& err)
 {
-    std::optional<QByteArray> png;
+    Proof proof;
     // A scene's own failure (a library's exception included) is that scene's failure alone.
     try {
         if (scene.setUp)
             scene.setUp(context);
-        png = renderScene(scene, context);
-    } catch (const std::exception&) {
-        png.reset();
+        proof = renderScene(scene, context);
+    } catch (const std::exception& e) {
+        proof = {std::nullopt, QStringLiteral("the view threw: %1").arg(QString::fromUtf8(e.what()))};
+    } catch (...) {
+        proof = {std::nullopt, QStringLiteral("the view threw")};
     }
-    const bool written = write(png, context.folder, scene.name, out, err);
+    const bool written = write(proof, context.folder, scene.name, out, err);
     try {
         if (scene.undo)
             scene.undo(context);

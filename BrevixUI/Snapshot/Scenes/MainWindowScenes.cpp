@@ -5,14 +5,22 @@
 #include "BrevixUI/ContactSheet/ContactSheetView.h"
 #include "BrevixUI/Deck/DeckBinding.h"
 #include "BrevixUI/Filmstrip/FilmstripView.h"
+#include "BrevixUI/Hero/HeroPhoto.h"
+#include "BrevixUI/Hero/HeroPhotoFollow.h"
+#include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/MainWindow/DropMotionScene.h"
 #include "BrevixUI/MainWindow/DropTarget.h"
 #include "BrevixUI/MainWindow/MainWindow.h"
+#include "BrevixUI/QueueList/QueueList.h"
 #include "BrevixUI/Rail/RailContent.h"
 #include "BrevixUI/Snapshot/ProofSamples.h"
+#include "BrevixUI/SystemState/SystemStateRow.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
+#include <QPainter>
 #include <QWidget>
 
 namespace {
@@ -31,22 +39,34 @@ public:
     QList<QUrl> chooseImages(QWidget*) override { return {}; }
 };
 
-// The regions under and beside the pictures as the application fills them: the deck (the shared
-// bottom slot with the selection bar and the receipt), the grid, the filmstrip on the window's
-// thumbnail cache, and the rail.
-MainWindowSlots bottomSlotRegions(AppModel& model, DefaultsStore& store, bool interactive)
+// The regions as the application fills them: the deck (the shared bottom slot with the selection
+// bar and the receipt), the grid in its photo stage under the summary block, the list, the
+// filmstrip on the window's thumbnail cache, the work line and the rail. The notices keep their
+// stand-ins.
+MainWindowSlots windowRegions(AppModel& model, DefaultsStore& store, bool interactive)
 {
     MainWindowSlots regions = MainWindowSlots::placeholders();
     regions.deck = [&model, &store](QWidget* parent) { return makeDeckView(model, store, parent); };
     regions.stageContent = [&model, &store, fallback = regions.stageContent](StageContent content,
                                                                             QWidget* parent) -> QWidget* {
-        if (content == StageContent::grid)
-            return makeContactSheetView(model, store, parent);
+        MainWindow* window = MainWindow::enclosing(parent);
+        if (content == StageContent::grid) {
+            auto* hero = new HeroPhoto(store, parent);
+            QWidget* sheet = window ? makeContactSheetView(model, store, window->thumbnails(), hero)
+                                    : makeContactSheetView(model, store, hero);
+            hero->setMedia(sheet);
+            HeroPhotoFollow::grid(*hero, model, sheet);
+            return hero;
+        }
+        if (content == StageContent::list)
+            return makeQueueListView(model, store, window ? &window->thumbnails() : nullptr, parent);
         return fallback(content, parent);
     };
     regions.filmstrip = [&model, &store](QWidget* parent) -> QWidget* {
         return makeFilmstripView(model, store, MainWindow::enclosing(parent)->thumbnails(), parent);
     };
+    regions.workLine = [](QWidget* parent) -> QWidget* { return new WorkLineView(parent); };
+    regions.dropMotionScene = [](QWidget* parent) { return new DropMotionScene(true, true, parent); };
     regions.rail = [&model, &store, interactive](QWidget* parent) {
         return new RailContent(model, store, interactive, std::nullopt, parent);
     };
@@ -54,20 +74,17 @@ MainWindowSlots bottomSlotRegions(AppModel& model, DefaultsStore& store, bool in
 }
 
 // A fresh model over `items` on the run's throw-away preferences, owned by the window built
-// over it; `stage` changes the model before the window reads it. `realRegions` fills the deck,
-// the grid, the filmstrip and the rail with their views.
+// over it; `stage` changes the model before the window reads it.
 std::unique_ptr<QWidget> windowOver(SceneContext& context, const QList<BatchItem>& items,
-                                    const std::function<void(AppModel&)>& stage = {}, bool interactive = true,
-                                    bool realRegions = false)
+                                    const std::function<void(AppModel&)>& stage = {}, bool interactive = true)
 {
     AppModelServices services;
     services.defaults = std::shared_ptr<DefaultsStore>(&context.store, [](DefaultsStore*) {});
     auto* model = new AppModel(items, CompressionSettings(), {}, nullptr, {}, false, services);
     if (stage)
         stage(*model);
-    auto window = std::make_unique<MainWindow>(
-        *model, context.store, interactive, std::make_shared<NoChooser>(),
-        realRegions ? bottomSlotRegions(*model, context.store, interactive) : MainWindowSlots::placeholders());
+    auto window = std::make_unique<MainWindow>(*model, context.store, interactive, std::make_shared<NoChooser>(),
+                                               windowRegions(*model, context.store, interactive));
     // Last child of the window: it goes after every view that reads it.
     model->setParent(window.get());
     return window;
@@ -94,9 +111,65 @@ Scene dropTargetScene(const QString& name, ColorScheme scheme, DropMotion motion
     scene.size = dropTargetSize;
     scene.build = [motion](SceneContext& context) -> std::unique_ptr<QWidget> {
         auto target = std::make_unique<DropTarget>([] {}, context.store);
+        target->setMotionScene(new DropMotionScene(true, true));
         target->setMotion(motion);
         target->setTargeted(true);
         return target;
+    };
+    return scene;
+}
+
+// A view padded on every edge and laid on the "panel" colour, drawn in the application's current
+// theme (the accent the preferences choose) rather than the proofs' blue one, and `width` points
+// wide with the height it asks for at that width.
+class ThemedPanel : public QWidget
+{
+public:
+    ThemedPanel(QWidget* content, DefaultsStore& store, int padding, int width)
+        : m_content(content), m_padding(padding), m_width(width)
+    {
+        m_inner = new QWidget(this);
+        DesignEnvironment::setDesignKitTheme(m_inner, BrevixTokens::theme(std::nullopt, store, std::nullopt));
+        content->setParent(m_inner);
+    }
+
+    QSize sizeHint() const override
+    {
+        return {m_width + 2 * m_padding, m_content->heightForWidth(m_width) + 2 * m_padding};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        m_inner->setGeometry(rect());
+        m_content->setGeometry(m_padding, m_padding, m_width, m_content->heightForWidth(m_width));
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), DesignEnvironment::values(m_inner).colors()(QStringLiteral("panel")));
+    }
+
+private:
+    QWidget* m_content;
+    QWidget* m_inner;
+    int m_padding;
+    int m_width;
+};
+
+Scene systemRowScene(const QString& name, bool isOn)
+{
+    Scene scene;
+    scene.name = name;
+    scene.scheme = ColorScheme::dark;
+    scene.build = [isOn](SceneContext& context) -> std::unique_ptr<QWidget> {
+        auto* row = new SystemStateRow(
+            QStringLiteral("Control everything without the mouse"),
+            QStringLiteral("Tab only moves between controls when the computer\u2019s own \u201cKeyboard "
+                           "navigation\u201d switch is on. The desktop keeps it in system settings, off out of the "
+                           "box. Menu shortcuts and Escape work either way."),
+            isOn, [] {}, context.store);
+        return std::make_unique<ThemedPanel>(row, context.store, 24, 487);
     };
     return scene;
 }
@@ -126,7 +199,7 @@ Scene noticeScene(const QString& name, ColorScheme scheme, const QString& notice
                 }
                 model.post(notice);
             },
-            false, true);
+            false);
     };
     return scene;
 }
@@ -161,6 +234,9 @@ void Snapshotter::SceneGroups::addMainWindowScenes(SceneRegistry& registry)
     add(dropTargetScene(QStringLiteral("empty-drag-light"), ColorScheme::light, DropMotion::tiles));
     add(dropTargetScene(QStringLiteral("drop-breath-dark"), ColorScheme::dark, DropMotion::breath));
     add(dropTargetScene(QStringLiteral("drop-fan-dark"), ColorScheme::dark, DropMotion::fan));
+
+    add(systemRowScene(QStringLiteral("system-row-off"), false));
+    add(systemRowScene(QStringLiteral("system-row-on"), true));
 
     Scene doubleText = windowScene(QStringLiteral("text-200-dark"), ColorScheme::dark, processed);
     doubleText.setUp = [](SceneContext&) { TextScale::setHarnessOverride(200); };

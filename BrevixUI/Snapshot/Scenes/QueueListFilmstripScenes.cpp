@@ -1,4 +1,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/Filmstrip/FilmstripPlan.h"
+#include "BrevixUI/Filmstrip/FilmstripView.h"
+#include "BrevixUI/Snapshot/ProofPictures.h"
 #include "BrevixUI/QueueList/QueueList.h"
 #include "BrevixUI/QueueProof/QueueProof.h"
 #include "BrevixUI/Snapshot/ProofSamples.h"
@@ -7,7 +10,62 @@
 
 #include <QWidget>
 
-// The filmstrip is filled when it lands; the list view and the queue rows' proof are here.
+namespace {
+
+using namespace Snapshotter;
+
+// The strip's pictures: `copies` rounds of the samples, round r adding 100 * r to the ids so no
+// two share one. Each takes the sample's file, sizes, status, mark and diagnosis; the rest is a new
+// item's (no output, the default crop, no own settings).
+QList<BatchItem> stripPictures(int copies)
+{
+    QList<BatchItem> pictures;
+    for (int round = 0; round < copies; ++round) {
+        for (const BatchItem& sample : samples()) {
+            BatchItem item;
+            item.id = sample.id + 100 * round;
+            item.sourceURL = sample.sourceURL;
+            item.fileName = sample.fileName;
+            item.originalBytes = sample.originalBytes;
+            item.status = sample.status;
+            item.compressedBytes = sample.compressedBytes;
+            item.alreadyOptimal = sample.alreadyOptimal;
+            item.diagnosis = sample.diagnosis;
+            pictures.append(item);
+        }
+    }
+    return pictures;
+}
+
+// The filmstrip under one picture: thumbnails stored for every picture that has not failed (a
+// failed one still counts in the positions), opening and stepping doing nothing, no removal,
+// menu or modified click, ticks by the scene's name.
+Scene stripScene(const QString& name, ColorScheme scheme, std::optional<int> current, int copies)
+{
+    return {name, scheme,
+            [name, current, copies](SceneContext& context) -> std::unique_ptr<QWidget> {
+                const QList<BatchItem> pictures = stripPictures(copies);
+                auto* thumbnails = new ThumbnailCache();
+                for (int i = 0; i < pictures.size(); ++i)
+                    if (!pictures.at(i).status.is(ItemStatus::Kind::failed))
+                        thumbnails->store(thumbnail(i % 7, false), pictures.at(i).id, ThumbnailCache::Tier::thumb);
+                FilmstripView::Actions actions;
+                actions.cropBox = [](const BatchItem&) -> std::optional<QSize> { return std::nullopt; };
+                actions.onOpen = [](const BatchItem&) {};
+                actions.onStep = [](int) {};
+                actions.onShowAll = [] {};
+                actions.isTicked = isTicked(name);
+                auto strip = std::make_unique<FilmstripView>(*thumbnails, context.store, std::move(actions));
+                strip->setItems(pictures, current);
+                // Last child of the strip: it goes after the view that reads it.
+                thumbnails->setParent(strip.get());
+                return strip;
+            },
+            QSizeF(900, Filmstrip::height), {}, {}};
+}
+
+}
+
 void Snapshotter::SceneGroups::addQueueListFilmstripScenes(SceneRegistry& registry)
 {
     // The list over the processed samples, still (every row drawn from the top), compact, never
@@ -46,6 +104,24 @@ void Snapshotter::SceneGroups::addQueueListFilmstripScenes(SceneRegistry& regist
                       },
                       QSizeF(981, 560), {}, {}});
     }
+
+    struct StripRow {
+        const char* name;
+        ColorScheme scheme;
+        std::optional<int> current;
+        int copies;
+    };
+    const StripRow strips[] = {
+        {"strip-dark", ColorScheme::dark, std::nullopt, 1},
+        {"strip-light", ColorScheme::light, std::nullopt, 1},
+        {"strip-current-dark", ColorScheme::dark, 2, 1},
+        {"strip-under-glass-dark", ColorScheme::dark, std::nullopt, 4},
+        {"strip-ticked-dark", ColorScheme::dark, 3, 1},
+        {"strip-ticked-light", ColorScheme::light, 3, 1},
+    };
+    for (const StripRow& row : strips)
+        registry.add(SceneGroup::listAndFilmstrip,
+                     stripScene(QString::fromLatin1(row.name), row.scheme, row.current, row.copies));
 
     struct Row {
         const char* name;

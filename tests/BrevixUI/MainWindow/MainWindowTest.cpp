@@ -372,7 +372,8 @@ TEST(MainWindowScenesTest, EveryWindowSceneRendersAndLeavesNoStagedState)
     EXPECT_NE(empty.pixel(1961, y), empty.pixel(1962, y));
     EXPECT_EQ(empty.pixel(1962, y), empty.pixel(2561, y));
 
-    // Dragged over with tiles the invitation gives way entirely; with fan the title stays.
+    // Dragged over, the invitation gives way to the drop motion's tiles; with fan the title stays
+    // over the cards.
     const auto inked = [](const QImage& image) {
         const QRgb canvas = image.pixel(0, 0);
         int count = 0;
@@ -383,7 +384,8 @@ TEST(MainWindowScenesTest, EveryWindowSceneRendersAndLeavesNoStagedState)
     };
     const QImage tiles = proof(folder.path(), "empty-drag-dark");
     ASSERT_EQ(tiles.size(), QSize(1800, 1240));
-    EXPECT_EQ(inked(tiles), 0);
+    EXPECT_GT(inked(tiles), 1000);
+    EXPECT_EQ(tiles.pixel(900, 620), tiles.pixel(0, 0)) << "the gap between the tiles";
     EXPECT_GT(inked(proof(folder.path(), "drop-fan-dark")), 1000);
 
     // The shared bottom slot: the 44-high deck with its 1-high top line over the filmstrip, the

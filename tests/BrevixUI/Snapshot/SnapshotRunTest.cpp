@@ -114,12 +114,26 @@ TEST_F(SnapshotRunTest, AFailingSceneIsReportedTheRestWrittenAndTheStatusIsOne)
     bool undone = false;
     throwing.build = [](SceneContext&) -> std::unique_ptr<QWidget> { throw std::runtime_error("no picture"); };
     throwing.undo = [&undone](SceneContext&) { undone = true; };
-    const QList<Scene> scenes{cardScene("before-dark", ColorScheme::dark), noView, throwing,
+    Scene flat = cardScene("flat-dark", ColorScheme::dark);
+    flat.build = [](SceneContext&) {
+        auto view = std::make_unique<QWidget>();
+        view->setAutoFillBackground(true);
+        return view;
+    };
+    Scene flatOnPurpose = flat;
+    flatOnPurpose.name = "flat-on-purpose-dark";
+    flatOnPurpose.mayBeFlat = true;
+    const QList<Scene> scenes{cardScene("before-dark", ColorScheme::dark), noView, throwing, flat, flatOnPurpose,
                               cardScene("after-light", ColorScheme::light)};
     EXPECT_EQ(run(dir.path(), scenes), 1);
-    EXPECT_EQ(errText, "render failed: no-view-dark\nrender failed: throws-light\n");
+    const QStringList lines = errText.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << errText.toStdString();
+    EXPECT_EQ(lines[0], "render failed: no-view-dark: the scene built no view");
+    EXPECT_EQ(lines[1], "render failed: throws-light: the view threw: no picture");
+    EXPECT_TRUE(lines[2].startsWith("render failed: flat-dark: the picture is one flat colour (#")) << errText.toStdString();
     EXPECT_TRUE(undone);
-    EXPECT_EQ(QDir(dir.path()).entryList({"*.png"}), (QStringList{"after-light.png", "before-dark.png"}));
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.png"}),
+              (QStringList{"after-light.png", "before-dark.png", "flat-on-purpose-dark.png"}));
 }
 
 TEST_F(SnapshotRunTest, AnUnusableFolderIsSaidOnceAndEveryWriteFails)

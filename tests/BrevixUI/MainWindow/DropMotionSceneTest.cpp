@@ -1,0 +1,69 @@
+// The drop motion behind the invitation: its scale, its shown and hidden states off screen, and
+// each motion's marks where the layout puts them.
+
+#include "BrevixUI/MainWindow/DropMotionScene.h"
+#include "BrevixUI/Snapshot/ProofRenderer.h"
+#include "BrevixUI/Snapshot/SnapshotRun.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage drawn(DropMotionScene& scene, double width, double height)
+{
+    DesignEnvironment::setDesignKitTheme(&scene, Snapshotter::proofTheme());
+    const std::optional<QByteArray> png = Snapshotter::render(scene, true, width, height);
+    return png ? QImage::fromData(*png).convertToFormat(QImage::Format_ARGB32) : QImage();
+}
+
+}
+
+TEST(DropMotionScene, ScaleFollowsTheWidthOnlyWithAFloor)
+{
+    EXPECT_DOUBLE_EQ(DropMotionScene::scaleFor(900), 1);
+    EXPECT_DOUBLE_EQ(DropMotionScene::scaleFor(132), 0.33);
+    EXPECT_DOUBLE_EQ(DropMotionScene::scaleFor(296), 0.33);
+    EXPECT_NEAR(DropMotionScene::scaleFor(1200), 1.333, 0.001);
+}
+
+TEST(DropMotionScene, OffScreenChangesTakeEffectAtOnce)
+{
+    DropMotionScene scene(true, true);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(scene.shownFraction(i), 0) << i;
+    EXPECT_EQ(scene.glowOpacity(), 0);
+    scene.setState(DropMotion::tiles, true);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(scene.shownFraction(i), 1) << i;
+    // Breath glows at its resting level until it is shown and starts breathing.
+    scene.setState(DropMotion::breath, true);
+    EXPECT_DOUBLE_EQ(scene.glowOpacity(), 0.55);
+    scene.setState(DropMotion::breath, false);
+    EXPECT_EQ(scene.glowOpacity(), 0);
+    EXPECT_EQ(scene.shownFraction(2), 0);
+}
+
+TEST(DropMotionScene, EachMotionDrawsWhereItsLayoutSays)
+{
+    struct Case
+    {
+        DropMotion motion;
+        QPoint marked;   // in points: inside the first tile, the top glow, the middle card
+        QPoint unmarked; // the gap between tiles, the middle of the scene, a corner
+    };
+    for (const Case& c : {Case{DropMotion::tiles, {40, 40}, {150, 310}}, Case{DropMotion::breath, {450, 4}, {450, 310}},
+                          Case{DropMotion::fan, {450, 310 - 110}, {10, 600}}}) {
+        SCOPED_TRACE(int(c.motion));
+        DropMotionScene scene(true, true);
+        scene.setState(c.motion, true);
+        const QImage active = drawn(scene, 900, 620);
+        ASSERT_EQ(active.size(), QSize(1800, 1240));
+        EXPECT_NE(active.pixel(c.marked * 2), active.pixel(c.unmarked * 2));
+        scene.setState(c.motion, false);
+        const QImage hidden = drawn(scene, 900, 620);
+        EXPECT_EQ(hidden.pixel(c.marked * 2), hidden.pixel(c.unmarked * 2)) << "hidden, nothing shows";
+    }
+}

@@ -1,0 +1,274 @@
+// The registry of proof scenes against the tables of the scenes it owes, and a few scenes of each
+// group rendered here through the run's own step: none of them may come out blank, and the
+// composite ones must show the regions only their filled views draw.
+
+#include "BrevixUI/ContactSheet/ContactSheetView.h"
+#include "BrevixUI/Deck/DeckView.h"
+#include "BrevixUI/Filmstrip/FilmstripView.h"
+#include "BrevixUI/Hero/HeroBlockView.h"
+#include "BrevixUI/Hero/HeroPhoto.h"
+#include "BrevixUI/QueueList/QueueList.h"
+#include "BrevixUI/Rail/RailContent.h"
+#include "BrevixUI/Snapshot/ProofRenderer.h"
+#include "BrevixUI/Snapshot/ProofScene.h"
+#include "BrevixUI/Snapshot/SnapshotRun.h"
+#include "BrevixUI/SystemState/SystemStateRow.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "Platform/Defaults/DefaultsStore.h"
+
+#include <QDir>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+using namespace Snapshotter;
+
+namespace {
+
+QStringList namesOf(const QList<Scene>& scenes)
+{
+    QStringList names;
+    for (const Scene& scene : scenes)
+        names << scene.name;
+    return names;
+}
+
+// One scene built and rendered as the run does it, kept with its view to look inside.
+struct Rendered
+{
+    std::unique_ptr<QWidget> view;
+    QImage image;
+    QString failure;
+};
+
+class ProofScenesTest : public ::testing::Test
+{
+protected:
+    ProofScenesTest() { QDir().mkpath(QStringLiteral(TESSARY_PROOF_FOLDER)); }
+
+    const Scene* find(const QString& name) const
+    {
+        for (const Scene& scene : all)
+            if (scene.name == name)
+                return &scene;
+        return nullptr;
+    }
+
+    Rendered rendered(const QString& name)
+    {
+        Rendered result;
+        const Scene* scene = find(name);
+        if (!scene) {
+            result.failure = "not registered";
+            return result;
+        }
+        if (scene->setUp)
+            scene->setUp(context);
+        result.view = scene->build(context);
+        if (result.view) {
+            DesignEnvironment::setDesignKitTheme(result.view.get(), proofTheme());
+            const Proof proof = renderProof(*result.view, scene->scheme == ColorScheme::dark, scene->size);
+            result.failure = proof.failure;
+            if (proof.png) {
+                result.image = QImage::fromData(*proof.png).convertToFormat(QImage::Format_ARGB32);
+                write(proof.png, QStringLiteral(TESSARY_PROOF_FOLDER), name);
+            }
+        }
+        if (scene->undo)
+            scene->undo(context);
+        return result;
+    }
+
+    // The part of the picture that `widget` covers (2 pixels a point).
+    static QImage region(const Rendered& scene, const QWidget* widget)
+    {
+        if (!widget || scene.image.isNull())
+            return {};
+        const QRect inView(widget->mapTo(scene.view.get(), QPoint(0, 0)), widget->size());
+        return scene.image.copy(QRect(inView.topLeft() * 2, inView.size() * 2));
+    }
+
+    static bool drawsSomething(const QImage& part) { return !part.isNull() && !blankness(part); }
+
+    QTemporaryDir folder;
+    MemoryDefaultsStore store;
+    SceneContext context{store, folder.path()};
+    SceneRegistry registry = proofScenes();
+    QList<Scene> all = registry.scenes();
+};
+
+}
+
+TEST_F(ProofScenesTest, TheRegistryHoldsTheTablesScenesInTheirGroupsOrder)
+{
+    EXPECT_EQ(namesOf(registry.group(SceneGroup::cropStage)),
+              (QStringList{"crop-bug-dark", "crop-dark", "crop-moved-dark", "crop-tight-dark", "crop-unlocked-dark",
+                           "crop-free-top-dark", "crop-free-corner-dark", "crop-free-left-out-dark",
+                           "crop-auto-own-shape-dark", "crop-own-shape-dark", "crop-straightened-dark",
+                           "turnpanel-dark", "turnpanel-light", "hover-label-dark", "hover-label-light"}));
+    EXPECT_EQ(namesOf(registry.group(SceneGroup::listAndFilmstrip)),
+              (QStringList{"listview-dark", "listview-light", "listview-sorted-dark", "listview-sorted-light",
+                           "strip-dark", "strip-light", "strip-current-dark", "strip-under-glass-dark",
+                           "strip-ticked-dark", "strip-ticked-light"}));
+    EXPECT_EQ(namesOf(registry.group(SceneGroup::queueRows)),
+              (QStringList{"queue-light", "queue-dark", "queue-dark-no-diagnosis", "queue-queued-light",
+                           "queue-queued-dark", "queue-changed-dark", "queue-own-light", "queue-own-dark"}));
+    // The main window's groups; the drop-motion picker's pair waits for the picker itself.
+    EXPECT_EQ(namesOf(registry.group(SceneGroup::mainWindow)),
+              (QStringList{"app-light", "app-dark", "empty-drag-dark", "empty-drag-light", "drop-breath-dark",
+                           "drop-fan-dark", "system-row-off", "system-row-on", "text-200-dark", "set-list-dark",
+                           "set-grid-light", "find-typing-dark", "empty-light", "empty-dark", "notice-light",
+                           "notice-dark", "bottom-slot-dark", "bottom-slot-light"}));
+
+    // Every name is its own file in the folder, and the strip and system rows keep their schemes.
+    const QStringList names = namesOf(all);
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size());
+    for (const Scene& scene : all) {
+        EXPECT_FALSE(scene.name.isEmpty() || scene.name.contains('/') || scene.name.startsWith('.'))
+            << scene.name.toStdString();
+        EXPECT_TRUE(scene.build) << scene.name.toStdString();
+        if (scene.name.endsWith("-dark") || scene.name.startsWith("system-row")) {
+            EXPECT_EQ(scene.scheme, ColorScheme::dark) << scene.name.toStdString();
+        } else if (scene.name.endsWith("-light")) {
+            EXPECT_EQ(scene.scheme, ColorScheme::light) << scene.name.toStdString();
+        }
+    }
+}
+
+TEST_F(ProofScenesTest, TheFirstAndLastSceneOfEveryGroupRenderThroughTheRunsStep)
+{
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    int groups = 0;
+    for (int g = 0; g < sceneGroupCount; ++g) {
+        const QList<Scene>& scenes = registry.group(SceneGroup(g));
+        if (scenes.isEmpty())
+            continue;
+        ++groups;
+        EXPECT_TRUE(runScene(scenes.first(), context, out, err)) << scenes.first().name.toStdString();
+        EXPECT_TRUE(runScene(scenes.last(), context, out, err)) << scenes.last().name.toStdString();
+    }
+    EXPECT_GE(groups, 10);
+    EXPECT_EQ(errText, "");
+}
+
+TEST_F(ProofScenesTest, WindowScenesShowTheRailTheDeckAndTheirBatch)
+{
+    struct Case
+    {
+        QString name;
+        bool list; // the batch as the list, else as the grid under the summary
+    };
+    for (const Case& c : {Case{"app-light", false}, Case{"app-dark", false}, Case{"text-200-dark", false},
+                          Case{"set-list-dark", true}, Case{"set-grid-light", false},
+                          Case{"find-typing-dark", false}}) {
+        SCOPED_TRACE(c.name.toStdString());
+        const Rendered scene = rendered(c.name);
+        ASSERT_FALSE(scene.image.isNull()) << scene.failure.toStdString();
+        const auto* rail = scene.view->findChild<RailContent*>();
+        const auto* deck = scene.view->findChild<DeckView*>();
+        ASSERT_TRUE(rail && deck);
+        EXPECT_TRUE(drawsSomething(region(scene, rail)));
+        EXPECT_TRUE(drawsSomething(region(scene, deck)));
+        if (c.list) {
+            const auto* list = scene.view->findChild<QueueList*>();
+            ASSERT_TRUE(list);
+            EXPECT_TRUE(drawsSomething(region(scene, list)));
+            continue;
+        }
+        const auto* sheet = scene.view->findChild<ContactSheetView*>();
+        const auto* hero = scene.view->findChild<HeroPhoto*>();
+        ASSERT_TRUE(sheet && hero);
+        EXPECT_TRUE(drawsSomething(region(scene, hero->block())));
+        // The search keeps the PNG pictures of the six.
+        if (c.name == "find-typing-dark")
+            EXPECT_LT(sheet->plan().items.size(), 6);
+        else
+            EXPECT_EQ(sheet->plan().items.size(), 6);
+    }
+    for (const char* name : {"empty-light", "empty-dark"}) {
+        SCOPED_TRACE(name);
+        const Rendered scene = rendered(name);
+        ASSERT_FALSE(scene.image.isNull()) << scene.failure.toStdString();
+        EXPECT_TRUE(drawsSomething(region(scene, scene.view->findChild<RailContent*>())));
+        EXPECT_TRUE(drawsSomething(region(scene, scene.view->findChild<DeckView*>())));
+    }
+}
+
+TEST_F(ProofScenesTest, TheFirstCropSceneDiffersFromTheSecondInItsSummaryOnly)
+{
+    const Rendered bug = rendered("crop-bug-dark");
+    const Rendered crop = rendered("crop-dark");
+    ASSERT_FALSE(bug.image.isNull()) << bug.failure.toStdString();
+    ASSERT_FALSE(crop.image.isNull()) << crop.failure.toStdString();
+    const HeroPhoto* bugHero = bug.view->findChild<HeroPhoto*>();
+    const HeroPhoto* cropHero = crop.view->findChild<HeroPhoto*>();
+    ASSERT_TRUE(bugHero && cropHero);
+    EXPECT_TRUE(drawsSomething(region(bug, bugHero->block())));
+    EXPECT_TRUE(drawsSomething(region(crop, cropHero->block())));
+    EXPECT_NE(bug.image, crop.image);
+    // The deck under the stage is the same in both.
+    const DeckView* deck = bug.view->findChild<DeckView*>();
+    ASSERT_TRUE(deck);
+    EXPECT_EQ(region(bug, deck), region(crop, crop.view->findChild<DeckView*>()));
+}
+
+TEST_F(ProofScenesTest, StripScenesShowTheirPicturesTicksAndCurrent)
+{
+    struct Case
+    {
+        QString name;
+        int pictures;
+        std::optional<int> current;
+        QList<int> ticked;
+    };
+    const Case cases[] = {
+        {"strip-dark", 6, std::nullopt, {}},        {"strip-light", 6, std::nullopt, {}},
+        {"strip-current-dark", 6, 2, {}},           {"strip-under-glass-dark", 24, std::nullopt, {}},
+        {"strip-ticked-dark", 6, 3, {2, 3, 4}},     {"strip-ticked-light", 6, 3, {2, 3, 4}},
+    };
+    QImage plain;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const Rendered scene = rendered(c.name);
+        ASSERT_FALSE(scene.image.isNull()) << scene.failure.toStdString();
+        EXPECT_EQ(scene.image.size(), QSize(1800, 216));
+        auto* strip = qobject_cast<FilmstripView*>(scene.view.get());
+        ASSERT_TRUE(strip);
+        EXPECT_EQ(strip->items().size(), c.pictures);
+        EXPECT_EQ(strip->currentID(), c.current);
+        QList<int> ids, ticked;
+        for (int i = 0; i < strip->tileCount(); ++i) {
+            ids << strip->tileID(i);
+            if (strip->tileSelected(i))
+                ticked << strip->tileID(i);
+        }
+        EXPECT_EQ(QSet<int>(ids.begin(), ids.end()).size(), ids.size());
+        EXPECT_EQ(ticked, c.ticked);
+        if (c.name == "strip-dark") {
+            plain = scene.image;
+        } else if (c.name.endsWith("-dark")) {
+            EXPECT_NE(scene.image, plain) << "the current picture, ticks or copies show";
+        }
+    }
+}
+
+TEST_F(ProofScenesTest, SystemRowsAreDarkPanelsThatDifferOnlyInTheirState)
+{
+    const Rendered off = rendered("system-row-off");
+    const Rendered on = rendered("system-row-on");
+    ASSERT_FALSE(off.image.isNull()) << off.failure.toStdString();
+    ASSERT_FALSE(on.image.isNull()) << on.failure.toStdString();
+    const auto* row = off.view->findChild<SystemStateRow*>();
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(row->isOn());
+    EXPECT_TRUE(on.view->findChild<SystemStateRow*>()->isOn());
+    // 487 points wide inside 24 points of padding on every side, the height the row asks for.
+    EXPECT_EQ(row->geometry(), QRect(24, 24, 487, row->heightForWidth(487)));
+    EXPECT_EQ(off.image.width(), 2 * (487 + 48));
+    EXPECT_EQ(off.image.height(), 2 * (row->heightForWidth(487) + 48));
+    EXPECT_NE(off.image, on.image);
+    EXPECT_TRUE(drawsSomething(region(off, row)));
+}
