@@ -8,6 +8,7 @@
 #include "Platform/Types/UniformType.h"
 
 #include <QFile>
+#include <QStringList>
 #include <QUuid>
 
 #include <cerrno>
@@ -53,6 +54,48 @@ PlatformError savingError(const PlatformError& error, const QString& path)
     return FileErrors::make(code ? code : EIO, QStringLiteral("Couldn’t save"), path);
 }
 
+}
+
+QString suggestedFileName(const QString& presetName)
+{
+    QString text = presetName;
+    text.replace(QLatin1Char('\\'), QLatin1Char('/')).replace(QLatin1Char(':'), QLatin1Char('/'));
+    for (QChar& c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = QLatin1Char(' ');
+    }
+    // Every piece of a path-like name that names a folder step ("..", ".") goes.
+    QStringList pieces;
+    for (const QString& piece : text.split(QLatin1Char('/'))) {
+        const QString trimmed = piece.trimmed();
+        if (trimmed.count(QLatin1Char('.')) < trimmed.size())
+            pieces.append(trimmed);
+    }
+    QString base = pieces.join(QLatin1Char('-'));
+    qsizetype lead = 0;
+    while (lead < base.size() && (base.at(lead) == QLatin1Char('.') || base.at(lead).isSpace()))
+        ++lead;
+    base = base.mid(lead).trimmed();
+    // A file name holds at most 255 bytes, the extension included; a character is never split.
+    const qsizetype room = 255 - 1 - fileExtension.toUtf8().size();
+    if (base.size() > room)
+        base.truncate(base.at(room - 1).isHighSurrogate() ? room - 1 : room);
+    while (base.toUtf8().size() > room) {
+        base.chop(base.size() >= 2 && base.at(base.size() - 1).isLowSurrogate() ? 2 : 1);
+        base = base.trimmed();
+    }
+    if (base.isEmpty())
+        base = QStringLiteral("Preset");
+    return base + QLatin1Char('.') + fileExtension;
+}
+
+QString withFileExtension(const QString& path)
+{
+    const QString ending = QLatin1Char('.') + fileExtension;
+    if (path.endsWith(ending, Qt::CaseInsensitive) && path.size() > ending.size()
+        && path.at(path.size() - ending.size() - 1) != QLatin1Char('/'))
+        return path;
+    return path + ending;
 }
 
 QString contentType()

@@ -21,6 +21,14 @@ inline const QString fileExtension = QStringLiteral("brevixpreset");
 // Files above this are refused unread: a preset, even one carrying a large logo, is far smaller.
 constexpr qint64 maximumFileBytes = 64LL * 1024 * 1024;
 
+// The name a preset is exported under: the preset's name as one file name (separators taken
+// out, no leading dots, short enough for the file system), "Preset" when nothing is left, then
+// "." and the extension.
+QString suggestedFileName(const QString& presetName);
+// The path ending in ".brevixpreset": as it is when it does (in any letter case), else with the
+// extension added, whatever the desktop knows of the type. Another extension stays in front.
+QString withFileExtension(const QString& path);
+
 // The type the system knows ".brevixpreset" files by when it conforms to JSON, else JSON itself.
 QString contentType();
 
@@ -42,7 +50,10 @@ enum class Existing {
 std::optional<PlatformError> write(const CustomPreset& preset, const QString& path, Existing existing = Existing::keep);
 
 // The preset in the file. A file that cannot be opened, is not a regular file or is larger than
-// maximumFileBytes is unreadable; anything read that is not a preset object is notAPreset.
+// maximumFileBytes is unreadable; anything read that is not a preset object is notAPreset, and
+// so is JSON past the reading bounds (nesting deeper than any preset, or millions of values),
+// which is refused as soon as the bound is reached. Takes time and memory in proportion to the
+// file; callers on the main thread run it on a worker.
 std::variant<CustomPreset, Problem> read(const QString& path);
 
 }

@@ -3,12 +3,13 @@
 #include "BrevixCore/Watermark/Watermark.h"
 
 #include "BrevixCore/Pipeline/PlatformEncoders/PngEncoder.h"
+#include "BrevixCore/Watermark/LogoContent.h"
 #include "Platform/ImageIO/ImageLimits.h"
 #include "Platform/ImageIO/ImageSource.h"
 #include "Platform/ImageIO/Resampler.h"
+#include "Platform/ImageIO/SourceBytes.h"
 #include "Platform/Types/UniformType.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
@@ -17,16 +18,25 @@ namespace {
 
 std::optional<Watermark::Logo> vectorLogo(const QString& path, const QString& type)
 {
-    QFile file(path);
-    QFileInfo info(path);
-    // A vector logo is kept whole inside the record: never read more than a picture source may hold.
-    if (!info.isFile() || info.size() > ImageLimits::kMaxSourceBytes || !file.open(QIODevice::ReadOnly))
+    // Read once, whole, from a regular file only (a FIFO or device under the name is refused
+    // without blocking), within the bound of any picture source: the bytes live in the record.
+    const std::shared_ptr<const SourceBytes> source = SourceBytes::openFile(path);
+    if (!source)
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = source->view().toByteArray();
     if (bytes.isEmpty() || !Watermark::isVectorContent(bytes, type))
         return std::nullopt;
-    const bool pdf = UniformType::conforms(type, QStringLiteral("com.adobe.pdf"));
-    return Watermark::Logo{bytes, info.fileName(), pdf ? QStringLiteral("com.adobe.pdf") : UniformType::svg};
+    const QString name = QFileInfo(path).fileName();
+    if (UniformType::conforms(type, QStringLiteral("com.adobe.pdf")))
+        return Watermark::Logo{bytes, name, QStringLiteral("com.adobe.pdf")};
+    // A logo that names files on this computer would carry their paths into every preset and
+    // watermark it is saved with: those references are left behind here, as drawing leaves them.
+    const std::optional<LogoContent::SelfContained> content = LogoContent::selfContainedSvg(bytes);
+    if (!content)
+        return std::nullopt;
+    if (content->removedOutsideReferences)
+        bytes = content->svg;
+    return Watermark::Logo{bytes, name, UniformType::svg};
 }
 
 std::optional<Watermark::Logo> bitmapLogo(const QString& path)

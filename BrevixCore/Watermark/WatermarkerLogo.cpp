@@ -3,6 +3,8 @@
 
 #include "BrevixCore/Watermark/Watermarker.h"
 
+#include "BrevixCore/Watermark/LogoContent.h"
+
 #include "Platform/ImageIO/ImageLimits.h"
 #include "Platform/ImageIO/ImageSource.h"
 
@@ -43,7 +45,12 @@ std::optional<QSize> pixelSize(QSizeF natural, double width)
 
 std::optional<QImage> svgLogo(const QByteArray& data, double width)
 {
-    QSvgRenderer renderer(data);
+    // The renderer would load pictures the logo names from disk: it only ever sees the logo
+    // with those references taken out.
+    const std::optional<LogoContent::SelfContained> content = LogoContent::selfContainedSvg(data);
+    if (!content)
+        return std::nullopt;
+    QSvgRenderer renderer(content->svg);
     if (!renderer.isValid())
         return std::nullopt;
     QSizeF natural = renderer.defaultSize();

@@ -42,6 +42,7 @@
 #include "BrevixCore/Presets/CustomPreset.h"
 #include "BrevixCore/Presets/CustomPresetStoring.h"
 #include "BrevixCore/Presets/Preset.h"
+#include "BrevixCore/Presets/PresetFile.h"
 #include "BrevixCore/Preview/PreviewZoom.h"
 #include "BrevixCore/Settings/CompressionSettings.h"
 #include "BrevixCore/Troubles/ItemTrouble.h"
@@ -63,6 +64,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 #include <QUrl>
 #include <QVariant>
 
@@ -544,9 +546,14 @@ public:
     void deletePreset(const QString& id, const std::optional<QString>& replacementID);
     // The selected user preset, else the one applied last.
     std::optional<CustomPreset> lastAppliedCustomPreset() const;
-    // Imports one preset file under a new id and applies it; the text to show in a warning alert
-    // when it could not be.
-    std::optional<QString> importPreset(const QString& path);
+    // Imports one preset file under a new id and applies it. The file is read and checked on a
+    // worker of its own, so a large or hostile file never holds up the window; files given one
+    // after another are added in that order. The future gives the text to show in a warning
+    // alert when the file could not be imported; it is cancelled when the model goes first.
+    QFuture<std::optional<QString>> importPreset(const QString& path);
+    // The import's second half, on the main thread: adds and applies what the file held, or the
+    // text that says why not.
+    std::optional<QString> addImportedPreset(const std::variant<CustomPreset, PresetFile::Problem>& read);
     // The menu commands "Import Preset…" and "Export Preset…" with their panels and alerts.
     void importPresetFile();
     void exportPreset();
@@ -1005,6 +1012,8 @@ private:
     void afterEngine(QFuture<T> future, Apply apply);
 
     void setUp(Services services);
+    // Shows the warning alert of an import that failed, when it is done.
+    void warnWhenImportFails(QFuture<std::optional<QString>> import);
     // Shows the pictures' own files, saved or not, in the file manager.
     void revealSources(const QList<BatchItem>& items);
     // The steps of snapshotDidChange that are the core's own.
@@ -1015,6 +1024,8 @@ private:
 
     Services m_services;
     SnapshotStream* m_stream = nullptr;
+    // Reads preset files one at a time, in the order they were given.
+    QThreadPool m_presetReading;
 
     BatchSnapshot m_snapshot;
     std::optional<QString> m_notice;

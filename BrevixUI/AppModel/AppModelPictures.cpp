@@ -72,10 +72,8 @@ void AppModel::add(const QList<QUrl>& urls)
             paths.append(path);
     }
 
-    for (const QString& preset : std::as_const(presets)) {
-        if (const std::optional<QString> problem = importPreset(preset); problem && m_services.dialogs)
-            m_services.dialogs->warn(*problem);
-    }
+    for (const QString& preset : std::as_const(presets))
+        warnWhenImportFails(importPreset(preset));
     if (paths.isEmpty())
         return;
 

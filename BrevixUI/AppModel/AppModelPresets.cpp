@@ -7,10 +7,9 @@
 #include "BrevixUI/AppModel/ModelDialogs.h"
 #include "BrevixUI/Preferences/WatchFoldersList.h"
 
-#include "BrevixCore/Naming/Naming.h"
 #include "BrevixCore/Presets/PresetFile.h"
 
-#include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -186,10 +185,17 @@ std::optional<CustomPreset> AppModel::lastAppliedCustomPreset() const
     return presetWithID(m_customPresets, m_selectedPresetID ? m_selectedPresetID : m_lastAppliedPresetID);
 }
 
-std::optional<QString> AppModel::importPreset(const QString& path)
+QFuture<std::optional<QString>> AppModel::importPreset(const QString& path)
 {
     MainThread::require("AppModel::importPreset");
-    const auto read = PresetFile::read(path);
+    m_presetReading.setMaxThreadCount(1);
+    return QtConcurrent::run(&m_presetReading, [path] { return PresetFile::read(path); })
+        .then(this, [this](const std::variant<CustomPreset, PresetFile::Problem>& read) { return addImportedPreset(read); });
+}
+
+std::optional<QString> AppModel::addImportedPreset(const std::variant<CustomPreset, PresetFile::Problem>& read)
+{
+    MainThread::require("AppModel::addImportedPreset");
     if (const auto* problem = std::get_if<PresetFile::Problem>(&read))
         return QStringLiteral("That isn’t a preset this app can read. ") + PresetFile::text(*problem);
     const CustomPreset& file = std::get<CustomPreset>(read);
@@ -209,6 +215,14 @@ std::optional<QString> AppModel::importPreset(const QString& path)
     return std::nullopt;
 }
 
+void AppModel::warnWhenImportFails(QFuture<std::optional<QString>> import)
+{
+    import.then(this, [this](const std::optional<QString>& problem) {
+        if (problem && m_services.dialogs)
+            m_services.dialogs->warn(*problem);
+    });
+}
+
 void AppModel::importPresetFile()
 {
     MainThread::require("AppModel::importPresetFile");
@@ -222,17 +236,12 @@ void AppModel::importPresetFile()
     const std::optional<QString> path = m_services.dialogs->chooseFileToOpen(request);
     if (!path)
         return;
-    if (const std::optional<QString> problem = importPreset(*path))
-        m_services.dialogs->warn(*problem);
+    warnWhenImportFails(importPreset(*path));
 }
 
 QString AppModel::exportFileName(const CustomPreset& preset)
 {
-    // An imported preset's name may hold "/" or be only dots; it must still name one file.
-    QString base = Naming::cleanedName(preset.name);
-    if (base.isEmpty())
-        base = QStringLiteral("Preset");
-    return base + QStringLiteral(".") + PresetFile::fileExtension;
+    return PresetFile::suggestedFileName(preset.name);
 }
 
 void AppModel::exportPreset()
@@ -244,11 +253,17 @@ void AppModel::exportPreset()
     ModelDialogs::SaveFileRequest request;
     request.suggestedName = exportFileName(*preset);
     request.contentTypes = {PresetFile::contentType()};
+    request.fileExtension = PresetFile::fileExtension;
     const std::optional<ModelDialogs::SaveFileChoice> choice = m_services.dialogs->chooseFileToSave(request);
     if (!choice)
         return;
+    // A file without the preset extension would be taken for something else when it comes back
+    // (a drop skips it as a picture it cannot read). The user agreed to replace the name they
+    // chose, not the one with the extension added.
+    const QString path = PresetFile::withFileExtension(choice->path);
+    const bool replaceAgreed = choice->replaceAgreed && path == choice->path;
     // Whole or not at all; a file is replaced only when the user agreed to it in the panel.
-    const auto existing = choice->replaceAgreed ? PresetFile::Existing::replace : PresetFile::Existing::keep;
-    if (const std::optional<PlatformError> error = PresetFile::write(*preset, choice->path, existing))
+    const auto existing = replaceAgreed ? PresetFile::Existing::replace : PresetFile::Existing::keep;
+    if (const std::optional<PlatformError> error = PresetFile::write(*preset, path, existing))
         m_services.dialogs->warn(QStringLiteral("Couldn’t write that file. ") + error->text);
 }

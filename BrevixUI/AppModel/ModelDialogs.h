@@ -28,11 +28,13 @@ public:
         QString message;
     };
 
-    // A file to write: the name offered and the types it may be saved as.
+    // A file to write: the name offered, the types it may be saved as and the extension a name
+    // typed without one gets (when empty, the first type's own).
     struct SaveFileRequest
     {
         QString suggestedName;
         QStringList contentTypes;
+        QString fileExtension;
     };
     struct SaveFileChoice
     {

@@ -212,8 +212,10 @@ void QuitGuard::openFiles(const QStringList& paths)
     const FinderService::Split split = FinderService::splitPresets(paths);
     if (AppModel* live = model()) {
         for (const QString& preset : split.presets) {
-            if (const std::optional<QString> problem = live->importPreset(preset))
-                m_alerts->warn(*problem);
+            live->importPreset(preset).then(this, [alerts = m_alerts](const std::optional<QString>& problem) {
+                if (problem)
+                    alerts->warn(*problem);
+            });
         }
     }
     if (!split.others.isEmpty())

@@ -107,9 +107,14 @@ std::optional<ModelDialogs::SaveFileChoice> WidgetModelDialogs::chooseFileToSave
     panel.setOption(QFileDialog::DontUseNativeDialog);
     panel.setAcceptMode(QFileDialog::AcceptSave);
     panel.setFileMode(QFileDialog::AnyFile);
-    if (const QString filter = nameFilter(request.contentTypes); !filter.isEmpty())
+    // The extension the file gets is the one its files are listed by, whatever the type says.
+    if (!request.fileExtension.isEmpty())
+        panel.setNameFilter(QStringLiteral("(*.") + request.fileExtension + QStringLiteral(")"));
+    else if (const QString filter = nameFilter(request.contentTypes); !filter.isEmpty())
         panel.setNameFilter(filter);
-    if (!request.contentTypes.isEmpty())
+    if (!request.fileExtension.isEmpty())
+        panel.setDefaultSuffix(request.fileExtension);
+    else if (!request.contentTypes.isEmpty())
         panel.setDefaultSuffix(UniformType::preferredFilenameExtension(request.contentTypes.constFirst()));
     panel.selectFile(request.suggestedName);
     // The panel asks before an existing file is replaced; a yes is what replaceAgreed records.

@@ -180,11 +180,18 @@ TEST(JsonText, ParsesWithoutThrowingAndWritesSortedKeys)
     EXPECT_EQ(jsonText(*value), QByteArray(R"({"a":[true,null],"b":1})"));
 }
 
-TEST(JsonText, DeeplyNestedInputDoesNotCrash)
+TEST(JsonText, TextPastTheBoundsIsRefused)
 {
-    const QByteArray deep = QByteArray(200000, '[') + QByteArray(200000, ']');
-    EXPECT_TRUE(parseJsonText(deep));
-    EXPECT_FALSE(Sample::fromJson(*parseJsonText(deep)));
+    const auto nested = [](int depth) { return QByteArray(depth, '[') + QByteArray(depth, ']'); };
+    const auto values = [](int count) { return "[0" + QByteArray(",0").repeated(count - 1) + "]"; };
+    EXPECT_TRUE(parseJsonText(nested(64)));
+    EXPECT_FALSE(parseJsonText(nested(65)));
+    EXPECT_FALSE(parseJsonText(nested(200000)));
+    EXPECT_TRUE(parseJsonText(R"({"a": [1, {"b": null}]})", JsonBounds{3, 7}));
+    EXPECT_FALSE(parseJsonText(R"({"a": [1, {"b": null}]})", JsonBounds{2, 7}));
+    EXPECT_FALSE(parseJsonText(R"({"a": [1, {"b": null}]})", JsonBounds{3, 6})) << "keys count as values";
+    EXPECT_TRUE(parseJsonText(values(999999)));
+    EXPECT_FALSE(parseJsonText(values(1000000)));
 }
 
 } // namespace

@@ -150,6 +150,9 @@ TEST_F(PresetFileTest, ReadProblems)
         {"not UTF-8", "{\"name\": \"\xff\xfe\"}"},
         {"not JSON", "PNG\x89 binary"},
         {"deeply nested", QByteArray(200000, '[') + QByteArray(200000, ']')},
+        {"nesting past the bound in a key no preset has",
+         R"({"name": "x", "junk": )" + QByteArray(64, '[') + QByteArray(64, ']') + "}"},
+        {"a million values", R"({"name": "x", "junk": [0)" + QByteArray(",0").repeated(1000000) + "]}"},
     };
     for (const auto& [label, bytes] : notPresets)
         EXPECT_EQ(problemOf(PresetFile::read(write(QStringLiteral("p"), bytes))), Problem::notAPreset) << label;
@@ -169,6 +172,53 @@ TEST_F(PresetFileTest, ReadProblems)
         ASSERT_EQ(::chmod(locked.toUtf8().constData(), 0), 0);
         EXPECT_EQ(problemOf(PresetFile::read(locked)), Problem::unreadable);
     }
+}
+
+TEST_F(PresetFileTest, NestingAndValuesWithinTheBoundsStillRead)
+{
+    const QByteArray deep = R"({"name": "x", "junk": )" + QByteArray(63, '[') + QByteArray(63, ']') + "}";
+    const QByteArray many = R"({"name": "x", "junk": [0)" + QByteArray(",0").repeated(100000) + "]}";
+    for (const QByteArray& bytes : {deep, many}) {
+        const auto read = PresetFile::read(write(QStringLiteral("p"), bytes));
+        ASSERT_TRUE(std::holds_alternative<CustomPreset>(read));
+        EXPECT_EQ(std::get<CustomPreset>(read).name, QStringLiteral("x"));
+    }
+}
+
+TEST(PresetFile, ExportedNamesAreOneFileNameWithTheExtension)
+{
+    const std::pair<QString, QString> names[] = {
+        {QStringLiteral("report"), QStringLiteral("report.brevixpreset")},
+        {QStringLiteral("../../.."), QStringLiteral("Preset.brevixpreset")},
+        {QStringLiteral(".."), QStringLiteral("Preset.brevixpreset")},
+        {QString(), QStringLiteral("Preset.brevixpreset")},
+        {QStringLiteral(" a/b:c "), QStringLiteral("a-b-c.brevixpreset")},
+        {QStringLiteral("a/../b\\c"), QStringLiteral("a-b-c.brevixpreset")},
+        {QStringLiteral(".hidden"), QStringLiteral("hidden.brevixpreset")},
+        {QStringLiteral("..  .dots"), QStringLiteral("dots.brevixpreset")},
+        {QStringLiteral("tab\tand\nline"), QStringLiteral("tab and line.brevixpreset")},
+        {QStringLiteral("Web 1.2"), QStringLiteral("Web 1.2.brevixpreset")},
+    };
+    for (const auto& [name, file] : names)
+        EXPECT_EQ(PresetFile::suggestedFileName(name), file) << name.toStdString();
+
+    // Long names are cut to what a file name can hold, never inside a character.
+    const QString longName = QString(300, QLatin1Char('x')) + QString::fromUtf8("\U0001F600").repeated(100);
+    for (const QString& name : {longName, QString::fromUtf8("\U0001F600").repeated(200)}) {
+        const QString file = PresetFile::suggestedFileName(name);
+        EXPECT_LE(file.toUtf8().size(), 255);
+        EXPECT_TRUE(file.endsWith(QStringLiteral(".brevixpreset")));
+        EXPECT_EQ(QString::fromUtf8(file.toUtf8()), file) << "no half of a character is left";
+    }
+
+    const std::pair<QString, QString> paths[] = {
+        {QStringLiteral("/d/report"), QStringLiteral("/d/report.brevixpreset")},
+        {QStringLiteral("/d/report.json"), QStringLiteral("/d/report.json.brevixpreset")},
+        {QStringLiteral("/d/report.brevixpreset"), QStringLiteral("/d/report.brevixpreset")},
+        {QStringLiteral("/d/Report.BrevixPreset"), QStringLiteral("/d/Report.BrevixPreset")},
+    };
+    for (const auto& [path, withExtension] : paths)
+        EXPECT_EQ(PresetFile::withFileExtension(path), withExtension) << path.toStdString();
 }
 
 TEST(PresetFile, ContentTypeFallsBackToJson)

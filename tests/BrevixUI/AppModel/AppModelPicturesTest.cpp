@@ -111,6 +111,7 @@ TEST_F(AppModelPictures, PresetFilesAreSplitOffAndABrokenOneWarnsWithoutStopping
     const QString picture = write("photo.jpg");
 
     model->add(urls({broken}));
+    EXPECT_TRUE(waitFor([&] { return !dialogs->warnings.isEmpty(); }));
     EXPECT_EQ(dialogs->warnings, QStringList{"That isn’t a preset this app can read. It is not a preset file."});
     EXPECT_FALSE(model->notice());
     settle();
@@ -118,7 +119,7 @@ TEST_F(AppModelPictures, PresetFilesAreSplitOffAndABrokenOneWarnsWithoutStopping
 
     // A web address is ignored; the picture beside the preset is still added.
     model->add({QUrl("https://example.org/a.jpg"), QUrl::fromLocalFile(broken), QUrl::fromLocalFile(picture)});
-    EXPECT_EQ(dialogs->warnings.size(), 2);
+    EXPECT_TRUE(waitFor([&] { return dialogs->warnings.size() == 2; }));
     EXPECT_TRUE(batchHolds(1));
     EXPECT_EQ(model->snapshot().items.first().fileName, "photo.jpg");
 }

@@ -289,7 +289,7 @@ TEST_F(AppModelPresets, AnImportedPresetIsNewAndApplied)
     const CustomPreset inFile{QStringLiteral("FILE-ID"), QStringLiteral("Client"), withQuality(0.66), QStringLiteral("9.9.9")};
     const QString path = presetFile(QStringLiteral("client.brevixpreset"), inFile);
 
-    EXPECT_FALSE(model->importPreset(path));
+    EXPECT_FALSE(resultOf(model->importPreset(path)));
     ASSERT_EQ(model->customPresets().size(), 3);
     const CustomPreset imported = preset(2);
     EXPECT_NE(imported.id, "FILE-ID");
@@ -300,7 +300,7 @@ TEST_F(AppModelPresets, AnImportedPresetIsNewAndApplied)
     EXPECT_EQ(presets->stored, model->customPresets());
 
     // The same file again: its name is taken now.
-    EXPECT_EQ(model->importPreset(path), QStringLiteral("You already have a preset called “Client”. Rename one of them first."));
+    EXPECT_EQ(resultOf(model->importPreset(path)), QStringLiteral("You already have a preset called “Client”. Rename one of them first."));
     EXPECT_EQ(model->customPresets().size(), 3);
 }
 
@@ -321,10 +321,29 @@ TEST_F(AppModelPresets, ImportRefusalsSayWhy)
          QStringLiteral("That preset couldn’t be added. The operation couldn’t be completed.")},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(model->importPreset(row.path), row.text) << row.path.toStdString();
+        EXPECT_EQ(resultOf(model->importPreset(row.path)), row.text) << row.path.toStdString();
     EXPECT_EQ(model->customPresets().size(), 2);
     EXPECT_EQ(presets->saves, 0);
     EXPECT_FALSE(model->selectedPresetID());
+}
+
+TEST_F(AppModelPresets, ImportsAreReadAwayFromTheWindowAndAddedInTurn)
+{
+    // Millions of brackets, as a hostile file might hold: refused, never built up in memory.
+    const QString hostile = writeFile("deep.brevixpreset", QByteArray(2000000, '[') + QByteArray(2000000, ']'));
+    const QFuture<std::optional<QString>> refused = model->importPreset(hostile);
+    const QFuture<std::optional<QString>> first = model->importPreset(presetFile("1.brevixpreset", named(QStringLiteral("First"))));
+    const QFuture<std::optional<QString>> second = model->importPreset(presetFile("2.brevixpreset", named(QStringLiteral("Second"))));
+    EXPECT_FALSE(refused.isFinished()) << "the call returns before the file is dealt with";
+    EXPECT_EQ(model->customPresets().size(), 2);
+
+    EXPECT_EQ(resultOf(refused), QStringLiteral("That isn’t a preset this app can read. It is not a preset file."));
+    EXPECT_FALSE(resultOf(first));
+    EXPECT_FALSE(resultOf(second));
+    ASSERT_EQ(model->customPresets().size(), 4);
+    EXPECT_EQ(model->customPresets()[2].name, "First");
+    EXPECT_EQ(model->customPresets()[3].name, "Second");
+    EXPECT_EQ(model->selectedPresetID(), model->customPresets()[3].id);
 }
 
 TEST_F(AppModelPresets, TheImportCommandAsksForOneFileAndWarnsWhenItFails)
@@ -340,10 +359,11 @@ TEST_F(AppModelPresets, TheImportCommandAsksForOneFileAndWarnsWhenItFails)
     files->openAnswers = {dir.filePath("nothing-here"),
                           presetFile("ok.brevixpreset", named(QStringLiteral("Fine")))};
     model->importPresetFile();
+    EXPECT_TRUE(waitFor([&] { return !files->warnings.isEmpty(); }));
     EXPECT_EQ(files->warnings, QStringList{QStringLiteral("That isn’t a preset this app can read. The file could not be read.")});
     model->importPresetFile();
+    EXPECT_TRUE(waitFor([&] { return model->customPresets().last().name == "Fine"; }));
     EXPECT_EQ(files->warnings.size(), 1);
-    EXPECT_EQ(model->customPresets().last().name, "Fine");
 }
 
 TEST_F(AppModelPresets, ExportSuggestsACleanNameAndDoesNothingWithoutAUserPreset)
@@ -355,6 +375,7 @@ TEST_F(AppModelPresets, ExportSuggestsACleanNameAndDoesNothingWithoutAUserPreset
         {QStringLiteral("Web"), QStringLiteral("Web.brevixpreset")},
         {QStringLiteral(" a/b:c "), QStringLiteral("a-b-c.brevixpreset")},
         {QStringLiteral(".."), QStringLiteral("Preset.brevixpreset")},
+        {QStringLiteral("../../.."), QStringLiteral("Preset.brevixpreset")},
         {QString(), QStringLiteral("Preset.brevixpreset")},
     };
     for (const auto& [name, file] : rows)
@@ -365,6 +386,26 @@ TEST_F(AppModelPresets, ExportSuggestsACleanNameAndDoesNothingWithoutAUserPreset
     ASSERT_EQ(files->saveRequests.size(), 1u);
     EXPECT_EQ(files->saveRequests[0].suggestedName, "Print.brevixpreset");
     EXPECT_EQ(files->saveRequests[0].contentTypes, QStringList{PresetFile::contentType()});
+    EXPECT_EQ(files->saveRequests[0].fileExtension, QStringLiteral("brevixpreset"));
+}
+
+TEST_F(AppModelPresets, ExportedFilesAlwaysEndInThePresetExtension)
+{
+    // Whatever the desktop knows of the type, a name typed without the extension gets it, and a
+    // name with another one keeps it in front: a later drop must see a preset, not a picture.
+    model->applyCustomPreset(preset(1));
+    const QString other = writeFile("notes.json", "mine");
+    files->saveAnswers = {ModelDialogs::SaveFileChoice{dir.filePath("report"), false},
+                          ModelDialogs::SaveFileChoice{other, true}};
+    model->exportPreset();
+    model->exportPreset();
+    EXPECT_TRUE(files->warnings.isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.filePath("report")));
+    EXPECT_TRUE(std::holds_alternative<CustomPreset>(PresetFile::read(dir.filePath("report.brevixpreset"))));
+    EXPECT_TRUE(std::holds_alternative<CustomPreset>(PresetFile::read(other + ".brevixpreset")));
+    QFile kept(other);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "mine");
 }
 
 TEST_F(AppModelPresets, ExportWritesThePresetAndReplacesOnlyWhatTheUserAgreedTo)

@@ -237,13 +237,14 @@ TEST_F(QuitGuardTest, PresetsAreImportedWhateverTheirCaseAndPicturesDelivered)
     const QStringList photos = pictures(2);
 
     guard->openFiles({photos[0], preset, photos[1]});
+    EXPECT_TRUE(waitFor([&] { return model->customPresets().size() == 1; })) << "read on a worker, added here";
     EXPECT_TRUE(alerts->warnings.isEmpty());
     EXPECT_EQ(delivered, QList<QStringList>({photos}));
 
     const QString broken = dir.filePath("broken.brevixpreset");
     QFile(broken).open(QIODevice::WriteOnly);
     guard->openFiles({broken, dir.filePath("missing.brevixpreset")});
-    ASSERT_EQ(alerts->warnings.size(), 2) << "one alert for each, in turn";
+    EXPECT_TRUE(waitFor([&] { return alerts->warnings.size() == 2; })) << "one alert for each, in turn";
     EXPECT_EQ(delivered.size(), 1) << "no pictures, nothing delivered";
 
     QuitGuard::setModel({});
@@ -285,7 +286,7 @@ TEST_F(QuitGuardTest, TheBusHandoverReachesTheSameSplit)
     QFile(broken).open(QIODevice::WriteOnly);
     const QStringList photos = pictures(1);
     FinderService::open({broken, photos[0]});
-    EXPECT_EQ(alerts->warnings.size(), 1);
+    EXPECT_TRUE(waitFor([&] { return alerts->warnings.size() == 1; }));
     EXPECT_EQ(delivered, QList<QStringList>({photos}));
 }
 
