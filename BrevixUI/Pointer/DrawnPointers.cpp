@@ -35,21 +35,20 @@ const QCursor& kept(Kind kind, double devicePixelRatio)
     const QPair<int, int> key{int(kind), int(std::lround(ratio * 100))};
     if (QCursor* cursor = made->value(key))
         return *cursor;
-    QCursor cursor;
-    switch (kind) {
-    case Kind::zoomIn:
-        cursor = outlinedCursor(QStringLiteral("plus.magnifyingglass"), {0.42, 0.42}, ratio);
-        break;
-    case Kind::diagonalNWSE:
-        cursor = outlinedCursor(QStringLiteral("arrow.up.left.and.arrow.down.right"), {0.5, 0.5}, ratio);
-        break;
-    case Kind::diagonalNESW:
-        cursor = outlinedCursor(QStringLiteral("arrow.up.right.and.arrow.down.left"), {0.5, 0.5}, ratio);
-        break;
-    case Kind::rotate:
-        cursor = outlinedCursor(QStringLiteral("arrow.clockwise"), {0.5, 0.5}, ratio);
-        break;
-    }
+    struct Drawn
+    {
+        const char* symbol;
+        QPointF hotSpot;
+    };
+    // In the order of Kind.
+    static const Drawn table[] = {
+        {"plus.magnifyingglass", {0.42, 0.42}},
+        {"arrow.up.left.and.arrow.down.right", {0.5, 0.5}},
+        {"arrow.up.right.and.arrow.down.left", {0.5, 0.5}},
+        {"arrow.clockwise", {0.5, 0.5}},
+    };
+    const Drawn& drawn = table[int(kind)];
+    const QCursor cursor = outlinedCursor(QString::fromLatin1(drawn.symbol), drawn.hotSpot, ratio);
     auto* stored = new QCursor(cursor);
     made->insert(key, stored);
     return *stored;
