@@ -75,10 +75,6 @@ QString drawnSymbol(const QString& symbol)
         {QStringLiteral("plus.viewfinder"), QStringLiteral("plus.circle")},
         {QStringLiteral("rotate.right"), QStringLiteral("arrow.clockwise")},
         {QStringLiteral("grid"), QStringLiteral("square.grid.2x2")},
-        {QStringLiteral("arrow.counterclockwise"), QStringLiteral("arrow.uturn.backward")},
-        {QStringLiteral("arrow.left.and.right.righttriangle.left.righttriangle.right"),
-         QStringLiteral("arrow.up.left.and.arrow.down.right")},
-        {QStringLiteral("arrow.up.and.down.righttriangle.up.righttriangle.down"), QStringLiteral("arrow.up.arrow.down")},
     };
     return standIns.value(symbol, symbol);
 }

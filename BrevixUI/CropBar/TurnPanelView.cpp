@@ -9,9 +9,31 @@
 #include "BrevixUI/Pointer/Tip.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QVBoxLayout>
+
+namespace {
+
+// The rule between the turns and the flips: a one-point line in the panel's separator colour,
+// which follows the scheme (a frame's own line is drawn from the light palette and glares on the
+// dark panel).
+class TurnPanelDivider : public QWidget {
+public:
+    explicit TurnPanelDivider(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("crop.turnpanel.divider"));
+        setFixedSize(1, int(TurnPlan::dividerHeight));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), DesignEnvironment::values(this).colors()(QString::fromLatin1(TurnPlan::dividerToken)));
+    }
+};
+
+}
 
 TurnPanelView::TurnPanelView(Orientation orientation, double straighten, Hooks hooks, DefaultsStore& store,
                              QWidget* parent)
@@ -30,10 +52,7 @@ TurnPanelView::TurnPanelView(Orientation orientation, double straighten, Hooks h
     buttons->addStretch();
     for (const TurnButtonItem& item : TurnPlan::buttons()) {
         if (item.button == TurnButton::flipHorizontally) {
-            auto* divider = new QFrame(this);
-            divider->setFrameShape(QFrame::VLine);
-            divider->setFixedHeight(int(TurnPlan::dividerHeight));
-            buttons->addWidget(divider);
+            buttons->addWidget(new TurnPanelDivider(this));
         }
         auto* button = new CropBarButton(item.symbol, item.name, [this, b = item.button] { press(b); }, store, this);
         Tip::attach(button, TipContent(item.name), store);

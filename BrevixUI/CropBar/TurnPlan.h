@@ -29,6 +29,7 @@ inline constexpr double inset = 12;
 inline constexpr double rowSpacing = 12;
 inline constexpr double buttonSpacing = 6;
 inline constexpr double dividerHeight = 24;
+inline constexpr const char* dividerToken = "borderStrong"; // the panel's separator, as the bar's rules
 inline constexpr double straightenSpacing = 8;
 inline constexpr double readoutWidth = 44;
 inline constexpr double textSize = 11; // "Straighten" and the readout

@@ -215,6 +215,8 @@ void Interaction::press(QPointF point)
         if (const auto corner = cornerHandleAt(frame, point)) {
             m_drag = Drag::corner;
             m_handle = *corner;
+            // A lock switched in the rail while the corner is held takes effect from the next drag.
+            m_cornerLocks = m_lockAspect;
             return;
         }
         if (!m_lockAspect)
@@ -255,6 +257,7 @@ void Interaction::release()
 {
     const Drag drag = m_drag;
     m_drag = Drag::none;
+    m_cornerLocks.reset();
     if (drag == Drag::stage)
         stageDragEnded();
     else if (drag == Drag::corner || drag == Drag::edge)
@@ -377,7 +380,7 @@ void Interaction::cornerDragChanged(QPointF q, int corner)
         open();
     m_held = (corner == 0 || corner == 3) ? StageCursor::diagonalNWSE : StageCursor::diagonalNESW;
     hold(m_held);
-    if (!m_lockAspect) {
+    if (!m_cornerLocks.value_or(m_lockAspect)) {
         dragEdges(cornerEdges[corner], q);
         return;
     }

@@ -117,6 +117,7 @@ private:
     Callbacks m_callbacks;
     Inputs m_inputs;
     bool m_lockAspect = true;
+    std::optional<bool> m_cornerLocks; // the lock as it stood when the held corner was pressed
     bool m_boxFollowsFrame = false;
     bool m_reducedMotion = false;
     double m_straighten = 0;

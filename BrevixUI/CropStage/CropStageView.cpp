@@ -5,6 +5,7 @@
 #include "BrevixUI/CropStage/CropShapesRow.h"
 #include "BrevixUI/CropStage/CropStageAccessible.h"
 #include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/Pointer/DrawnPointers.h"
 #include "BrevixUI/Pointer/PointerCursor.h"
 #include "BrevixUI/Preferences/Haptics.h"
 #include "BrevixUI/Stage/StagePlan.h"
@@ -143,22 +144,8 @@ private:
     QPointF m_origin;
 };
 
-QCursor rotateCursor()
-{
-    // Made once and kept; the hot spot at the symbol's centre.
-    static const QCursor cursor = [] {
-        const QImage symbol = SymbolImage::make(QStringLiteral("arrow.clockwise"), 20, Tokens::FontWeight::regular,
-                                                Qt::white, 2);
-        if (symbol.isNull())
-            return QCursor(Qt::CrossCursor);
-        QPixmap pixmap = QPixmap::fromImage(symbol);
-        pixmap.setDevicePixelRatio(2);
-        return QCursor(pixmap, -1, -1);
-    }();
-    return cursor;
-}
-
-QCursor qtCursor(CropStage::StageCursor cursor)
+// The drawn pointers are made for the screen's pixel ratio, so they keep their size in points.
+QCursor qtCursor(CropStage::StageCursor cursor, double devicePixelRatio)
 {
     using C = CropStage::StageCursor;
     switch (cursor) {
@@ -169,15 +156,15 @@ QCursor qtCursor(CropStage::StageCursor cursor)
     case C::closedHand:
         return Qt::ClosedHandCursor;
     case C::diagonalNWSE:
-        return Qt::SizeFDiagCursor;
+        return DrawnPointers::diagonalNWSE(devicePixelRatio);
     case C::diagonalNESW:
-        return Qt::SizeBDiagCursor;
+        return DrawnPointers::diagonalNESW(devicePixelRatio);
     case C::leftRight:
         return Qt::SizeHorCursor;
     case C::upDown:
         return Qt::SizeVerCursor;
     case C::rotate:
-        return rotateCursor();
+        return DrawnPointers::rotate(devicePixelRatio);
     }
     return Qt::ArrowCursor;
 }
@@ -288,6 +275,8 @@ void CropStageView::follow()
     connect(&m_model, &AppModel::settingsChanged, this, refreshNow);
     connect(&m_model, &AppModel::selectedOutputIDChanged, this, refreshNow);
     connect(&m_model, &AppModel::cropShapeIDChanged, this, refreshNow);
+    // Linking or unlinking width and height in the rail shows or hides the edge bars at once.
+    connect(&m_model, &AppModel::cropLocksAspectChanged, this, refreshNow);
     // A pick in the crop bar's guide menu shows here at once.
     m_defaults.observe(CropOverlays::storageKey, this, [this] { update(); });
     m_defaults.observe(TextScale::key, this, [this] { update(); });
@@ -332,6 +321,8 @@ void CropStageView::refresh()
     m_shapesRow->setShapes(shapes);
     m_shapesRow->setVisible(CropStage::showsShapesRow(shapes));
     placeFootItems();
+    // What lies under a resting pointer may have changed (edge bars come and go with the lock).
+    showCursor();
     update();
 }
 
@@ -437,7 +428,7 @@ void CropStageView::resizeEvent(QResizeEvent* event)
 
 void CropStageView::showCursor()
 {
-    PointerCursor::attach(this, qtCursor(m_interaction.cursor()));
+    PointerCursor::attach(this, qtCursor(m_interaction.cursor(), devicePixelRatioF()));
 }
 
 void CropStageView::holdCursor(std::optional<CropStage::StageCursor> cursor)
@@ -445,9 +436,9 @@ void CropStageView::holdCursor(std::optional<CropStage::StageCursor> cursor)
     // Held for the drag's whole length over whatever lies under the pointer; always given back.
     if (cursor) {
         if (m_holdingCursor)
-            QGuiApplication::changeOverrideCursor(qtCursor(*cursor));
+            QGuiApplication::changeOverrideCursor(qtCursor(*cursor, devicePixelRatioF()));
         else
-            QGuiApplication::setOverrideCursor(qtCursor(*cursor));
+            QGuiApplication::setOverrideCursor(qtCursor(*cursor, devicePixelRatioF()));
         m_holdingCursor = true;
     } else if (m_holdingCursor) {
         QGuiApplication::restoreOverrideCursor();
@@ -561,6 +552,14 @@ bool CropStageView::event(QEvent* event)
         break;
     case QEvent::WindowDeactivate:
         endGestures();
+        break;
+    case QEvent::ScreenChangeInternal:
+        // Another screen, perhaps of another scale: the pointers are drawn again for its ratio,
+        // the one held by a drag too.
+        showCursor();
+        if (m_holdingCursor)
+            QGuiApplication::changeOverrideCursor(qtCursor(m_interaction.cursor(), devicePixelRatioF()));
+        update();
         break;
     case QEvent::NativeGesture: {
         auto* gesture = static_cast<QNativeGestureEvent*>(event);

@@ -65,6 +65,8 @@ QString pieceID(SizeSectionPart part)
         return QStringLiteral("longEdgeRow");
     case SizeSectionPart::longEdgeSlider:
         return QStringLiteral("longEdgeSlider");
+    case SizeSectionPart::exactSizeNote:
+        return QStringLiteral("exactSizeNote");
     case SizeSectionPart::longEdgeNote:
         return QStringLiteral("longEdgeNote");
     case SizeSectionPart::customSize:
@@ -93,6 +95,8 @@ struct SizeSection::Inputs
     PictureSettings own;
     // Where a double-click sends the long-edge slider.
     double home = 0;
+    // Batch: pictures written at a box of their own, which the long-edge limit does not reach.
+    int picturesKeepingExactSize = 0;
 };
 
 SizeSection::SizeSection(Scope scope, AppModel& model, DefaultsStore& store, QWidget* parent)
@@ -126,6 +130,14 @@ SizeSection::Inputs SizeSection::inputs() const
         const CompressionSettings baseline =
             OutputRows::selected(m_model.selectedOutputID(), m_model.qualityBaselineSettings());
         now.home = LongEdgeScale::position(baseline.maxLongEdge);
+        // Extra outputs size every delivery by their own rows; a picture's own shape has no say.
+        if (!now.batch.hasOutputs()) {
+            for (const BatchItem& item : m_model.snapshot().items) {
+                const CompressionSettings effective = item.effectiveSettings(now.batch);
+                if (!effective.keepAspectRatio && effective.maxLongEdge <= 0)
+                    ++now.picturesKeepingExactSize;
+            }
+        }
         return now;
     }
     now.item = m_model.focusedPicture();
@@ -144,7 +156,8 @@ QList<SizeSectionElement> SizeSection::planFor(const Inputs& now) const
 {
     if (m_scope == Scope::batch) {
         return SizeSectionPlan::batch({now.shapeSettings.appliesShapeToAll, now.shapeSettings.sizeShape(),
-                                       now.shapeSettings.exactSizeLabel(), now.shapeSettings.cropAnchor.has_value()});
+                                       now.shapeSettings.exactSizeLabel(), now.shapeSettings.cropAnchor.has_value(),
+                                       now.shapeSettings.maxLongEdge > 0, now.picturesKeepingExactSize});
     }
     if (!now.item)
         return {};
@@ -362,6 +375,9 @@ QWidget* SizeSection::make(SizeSectionPart which, const Inputs& now)
     case SizeSectionPart::sizeHint:
         made = new RailHint(labelOrEmpty(now.shapeSettings.exactSizeLabel()), std::nullopt, m_store);
         break;
+    case SizeSectionPart::exactSizeNote:
+        made = new RailHint(SizeSectionPlan::exactSizeNote(now.picturesKeepingExactSize), std::nullopt, m_store);
+        break;
     case SizeSectionPart::cropStartRow: {
         auto* toggle = new SettingsSwitch(cropStartName, now.shapeSettings.cropAnchor.has_value(), [&model](bool on) {
             MainThread::require(source);
@@ -416,6 +432,10 @@ void SizeSection::refresh(SizeSectionPart which, QWidget* widget, const Inputs& 
     }
     case SizeSectionPart::sizeHint:
         static_cast<RailHint*>(widget)->setHint(labelOrEmpty(now.shapeSettings.exactSizeLabel()), std::nullopt);
+        break;
+    case SizeSectionPart::exactSizeNote:
+        static_cast<RailHint*>(widget)->setHint(SizeSectionPlan::exactSizeNote(now.picturesKeepingExactSize),
+                                                std::nullopt);
         break;
     case SizeSectionPart::cropStartRow:
         static_cast<SettingsSwitch*>(static_cast<RailControlRow*>(widget)->trailing())

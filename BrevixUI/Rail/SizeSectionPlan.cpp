@@ -27,6 +27,10 @@ QList<SizeSectionElement> SizeSectionPlan::batch(const BatchSizeFacts& facts)
     case SizeShape::automatic:
         list.append({P::longEdgeRow, sectionGap});
         list.append({P::longEdgeSlider, 0});
+        // A picture's own custom or fixed shape is written at its box: the limit shown here does
+        // not reach it, and the rail says so rather than let the limit seem to hold for all.
+        if (facts.limitsLongEdge && facts.picturesKeepingExactSize > 0)
+            list.append({P::exactSizeNote, 0});
         break;
     case SizeShape::custom:
         list.append({P::customSize, sectionGap});
@@ -66,6 +70,13 @@ QList<SizeSectionElement> SizeSectionPlan::picture(const PictureSizeFacts& facts
         break;
     }
     return list;
+}
+
+QString SizeSectionPlan::exactSizeNote(int pictures)
+{
+    if (pictures == 1)
+        return QStringLiteral("1 picture with its own shape keeps its exact size");
+    return QString::number(pictures) + QStringLiteral(" pictures with their own shape keep their exact size");
 }
 
 bool SizeSectionPlan::contains(const QList<SizeSectionElement>& elements, SizeSectionPart part)

@@ -2,7 +2,9 @@
 // batch (or its selected output) and for the one picture in view. Pure: no widgets, no model.
 //
 // Batch: the "Apply to all" row; the shape pills while one shape applies to all; then by shape
-// (auto while apply-to-all is off): Auto the long-edge row and slider, Custom the exact-size
+// (auto while apply-to-all is off): Auto the long-edge row and slider (and, while a limit is set
+// and some pictures have an exact size of their own, which the limit does not reach, a line that
+// says so), Custom the exact-size
 // fields, a fixed shape its size as a hint; then, for any shape but Auto, the "Crop from the same
 // spot" row and, while a crop start is set, its grid.
 // Picture: the pills; the shape note while the picture owns its shape under one shape for all;
@@ -24,6 +26,7 @@ enum class SizeSectionPart {
     longEdgeRow,
     longEdgeSlider,
     longEdgeNote,
+    exactSizeNote,
     customSize,
     sizeHint,
     cropStartRow,
@@ -44,6 +47,8 @@ struct BatchSizeFacts
     SizeShape shape = SizeShape::automatic; // of the edited settings
     std::optional<QString> exactSizeLabel;  // "1080 × 1350 px"; none or empty shows no hint
     bool hasCropAnchor = false;
+    bool limitsLongEdge = false;      // the edited settings' long edge is above 0
+    int picturesKeepingExactSize = 0; // pictures sized to a box of their own, past the limit
 };
 
 struct PictureSizeFacts
@@ -65,5 +70,7 @@ SizeShape batchShape(const BatchSizeFacts& facts);
 QList<SizeSectionElement> batch(const BatchSizeFacts& facts);
 QList<SizeSectionElement> picture(const PictureSizeFacts& facts);
 bool contains(const QList<SizeSectionElement>& elements, SizeSectionPart part);
+// The line under the batch's long-edge slider for pictures whose own shape keeps its exact size.
+QString exactSizeNote(int pictures);
 
 }

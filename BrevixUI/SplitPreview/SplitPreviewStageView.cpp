@@ -334,7 +334,7 @@ void SplitPreviewStageView::refreshPointer()
         cursor = QCursor(Qt::ClosedHandCursor);
         break;
     case SplitStage::Pointer::zoomIn:
-        cursor = DrawnPointers::zoomIn();
+        cursor = DrawnPointers::zoomIn(devicePixelRatioF());
         break;
     }
     PointerCursor::attach(this, cursor);

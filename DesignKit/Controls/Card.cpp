@@ -16,11 +16,17 @@ CardPlan planCard(const DKMetrics& metrics, bool dark)
     return {metrics.containerPadding(), dark ? Tokens::e1Shadow.dark : Tokens::e1Shadow.light};
 }
 
+Qt::Alignment cardContentAlignment(const QWidget* content)
+{
+    const bool grows = content && (content->sizePolicy().horizontalPolicy() & QSizePolicy::GrowFlag);
+    return grows ? Qt::Alignment(Qt::AlignTop) : (Qt::AlignLeft | Qt::AlignTop);
+}
+
 DKCard::DKCard(QWidget* content, QWidget* parent) : QWidget(parent), m_content(content)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(0);
-    layout->addWidget(content, 0, Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(content, 0, cardContentAlignment(content));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     ControlEnvironment::follow(this, [this, layout](const EnvironmentValues& env) {
         const CardPlan card = planCard(env.metrics(), env.isDark());

@@ -27,8 +27,16 @@ const QList<Entry> table = [] {
         {"chevron.left", Source::ours, "chevron.left.svg"},
         {"chevron.right", Source::ours, "chevron.right.svg"},
         {"chevron.down", Source::ours, "chevron.down.svg"},
-        // Drawn pointers
-        {"arrow.clockwise", Source::adwaita, "actions/view-refresh-symbolic.svg"},
+        // The turn panel's turns, the crop bar's turn control and the rotate pointer: one rotation
+        // arrow and its exact mirror, unlike the refresh loop and the undo hook.
+        {"arrow.clockwise", Source::adwaita, "actions/object-rotate-right-symbolic.svg"},
+        {"arrow.counterclockwise", Source::adwaita, "actions/object-rotate-left-symbolic.svg"},
+        // The turn panel's flips: Adwaita's flip icons are plain double arrows, which read as
+        // resizing; ours show a shape and its mirror image.
+        {"arrow.left.and.right.righttriangle.left.righttriangle.right", Source::ours,
+         "arrow.left.and.right.righttriangle.left.righttriangle.right.svg"},
+        {"arrow.up.and.down.righttriangle.up.righttriangle.down", Source::ours,
+         "arrow.up.and.down.righttriangle.up.righttriangle.down.svg"},
         // The rail's "Use batch" notes: the undo arrow turns back to the batch's value.
         {"arrow.uturn.backward", Source::adwaita, "actions/edit-undo-symbolic.svg"},
         // Adwaita has one diagonal pair (outward to the top right and bottom left) and not its

@@ -1,5 +1,6 @@
 #include "RQPlayground/Controls/RQCard.h"
 
+#include "DesignKit/Controls/Card.h"
 #include "DesignKit/Controls/ControlEnvironment.h"
 #include "RQPlayground/Environment/RQEnvironment.h"
 #include "RQPlayground/Paint/RQPaint.h"
@@ -24,7 +25,7 @@ RQCard::RQCard(const std::function<QWidget*()>& content, QWidget* parent) : QWid
     if (content)
         m_content = content();
     if (m_content)
-        layout->addWidget(m_content, 0, Qt::AlignLeft | Qt::AlignTop);
+        layout->addWidget(m_content, 0, cardContentAlignment(m_content));
     ControlEnvironment::follow(this, [this](const EnvironmentValues&) { RQEnvironment::applyTokenShadow(this, Shadow::y1); });
 }
 

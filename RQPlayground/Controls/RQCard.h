@@ -1,4 +1,5 @@
-// A raised surface around one view: 20 points of padding, as wide as it is offered, a 16-point
+// A raised surface around one view: 20 points of padding, as wide as it is offered, the view at
+// the leading edge and across the width when it can grow, a 16-point
 // rounded rectangle of bgSurface with the y1 token shadow. Also the section header (a heading
 // in inkSecondary across the width) and the divider (a 1-point lineDefault rule).
 #pragma once

@@ -11,24 +11,34 @@
 
 #include <gtest/gtest.h>
 
-TEST(DKCard, ContentSitsAtTheLeadingEdgeInsideThePaddingOfTheWholeWidth)
+// Content stands at the leading edge inside the padding; it takes the card's width when its size
+// policy lets it grow, and keeps its own width when it only hugs its size.
+TEST(DKCard, ContentSitsAtTheLeadingEdgeAndGrowsAcrossWhenItMay)
 {
     for (auto [density, padding] : {std::pair{DKDensity::content, 20}, std::pair{DKDensity::chrome, 12}}) {
-        QWidget window;
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* label = new QLabel("Short");
-        auto* card = new DKCard(label);
-        layout->addWidget(card);
-        layout->addStretch();
-        DesignEnvironment::setDesignKitDensity(&window, density);
-        window.resize(500, 300);
-        window.show();
-        layout->activate();
-        EXPECT_EQ(card->width(), 500);
-        EXPECT_EQ(label->pos(), QPoint(padding, padding));
-        EXPECT_LT(label->width(), 200);
-        EXPECT_EQ(card->height(), label->height() + 2 * padding);
+        for (const QSizePolicy::Policy policy : {QSizePolicy::Fixed, QSizePolicy::Maximum, QSizePolicy::Preferred,
+                                                 QSizePolicy::Expanding}) {
+            SCOPED_TRACE(int(policy));
+            QWidget window;
+            auto* layout = new QVBoxLayout(&window);
+            layout->setContentsMargins(0, 0, 0, 0);
+            auto* label = new QLabel("Short");
+            label->setSizePolicy(policy, QSizePolicy::Preferred);
+            auto* card = new DKCard(label);
+            layout->addWidget(card);
+            layout->addStretch();
+            DesignEnvironment::setDesignKitDensity(&window, density);
+            window.resize(500, 300);
+            window.show();
+            layout->activate();
+            EXPECT_EQ(card->width(), 500);
+            EXPECT_EQ(label->pos(), QPoint(padding, padding));
+            if (policy & QSizePolicy::GrowFlag)
+                EXPECT_EQ(label->width(), 500 - 2 * padding);
+            else
+                EXPECT_EQ(label->width(), label->sizeHint().width());
+            EXPECT_EQ(card->height(), label->height() + 2 * padding);
+        }
     }
 }
 

@@ -33,6 +33,25 @@ TEST(RQCard, StretchesWithItsContentTwentyIn)
     }
 }
 
+// A row that may grow takes the card's width, so a spread toggle's switch reaches the far edge;
+// a hugging toggle keeps its own width at the leading edge.
+TEST(RQCard, GrowingContentTakesTheWidthHuggingContentKeepsItsOwn)
+{
+    for (const bool hugging : {false, true}) {
+        QWidget column;
+        auto* layout = new QVBoxLayout(&column);
+        layout->setContentsMargins(0, 0, 0, 0);
+        RQToggle* toggle = nullptr;
+        layout->addWidget(new RQCard([&] { return toggle = new RQToggle("Spread, on", true, hugging); }));
+        layout->addStretch();
+        column.resize(400, 200);
+        column.show();
+        layout->activate();
+        EXPECT_EQ(toggle->pos(), QPoint(20, 20)) << hugging;
+        EXPECT_EQ(toggle->width(), hugging ? toggle->sizeHint().width() : 360) << hugging;
+    }
+}
+
 TEST(RQCard, HeaderSpansTheWidthAndTheDividerIsOnePoint)
 {
     for (bool dark : {false, true}) {

@@ -146,4 +146,73 @@ TEST_F(AppModelShapes, TheNoticeCountsPicturesAndIsClearedWhenNothingChanged)
     ASSERT_TRUE(waitFor([&] { return !empty->notice().has_value(); }));
 }
 
+// A custom box against the long-edge limit, through the model: choosing Custom for all starts
+// from the open picture's size, and a custom or drawn box is written at its size, never held to
+// the limit (which Custom clears and Auto gives back); with one shape for all off, a box drawn on
+// the stage is the picture's own and the others keep the limit.
+TEST_F(AppModelShapes, ACustomBoxIsWrittenAtItsSizePastTheLongEdgeLimit)
+{
+    struct Expect
+    {
+        std::optional<PixelBox> box; // none: the picture keeps its proportions
+        int longEdge = 0;
+    };
+    struct Case
+    {
+        const char* name;
+        bool applyToAll;
+        std::function<void(AppModel&, int)> act;
+        Expect opened; // the picture whose crop is open
+        Expect other;
+    };
+    const Case cases[] = {
+        {"Custom for all", true, [](AppModel& m, int) { m.setBatchShape(SizeShape::custom); },
+         {PixelBox{40, 30}, 0}, {PixelBox{40, 30}, 0}},
+        {"a size typed for all", true,
+         [](AppModel& m, int) {
+             m.setBatchShape(SizeShape::custom);
+             m.setBatchCustomSize(1129, 3491);
+         },
+         {PixelBox{1129, 3491}, 0}, {PixelBox{1129, 3491}, 0}},
+        {"a box drawn for all", true,
+         [](AppModel& m, int id) {
+             m.setBatchShape(SizeShape::custom);
+             m.setCropBox(1129, 3491, id);
+         },
+         {PixelBox{1129, 3491}, 0}, {PixelBox{1129, 3491}, 0}},
+        {"a box drawn with one shape for all off", false, [](AppModel& m, int id) { m.setCropBox(1129, 3491, id); },
+         {PixelBox{1129, 3491}, 0}, {std::nullopt, 2560}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A clean batch: default settings, no picture with a shape of its own, no crop open.
+        model->setCroppingItemID(std::nullopt);
+        model->applySettings(CompressionSettings());
+        for (const BatchItem& item : model->snapshot().items)
+            model->setPictureShape(std::nullopt, std::nullopt, false, item.id, QStringLiteral("Crop"));
+        ASSERT_TRUE(sync());
+        model->setLongEdge(2560);
+        model->setAppliesShapeToAll(c.applyToAll);
+        model->setCroppingItemID(a);
+        c.act(*model, a);
+        ASSERT_TRUE(sync());
+        for (const auto& [id, expect] : {std::pair{a, c.opened}, std::pair{b, c.other}}) {
+            const CompressionSettings effective = model->item(id)->effectiveSettings(model->settings());
+            EXPECT_EQ(!effective.keepAspectRatio, expect.box.has_value()) << id;
+            if (expect.box)
+                EXPECT_EQ((PixelBox{effective.resizeWidth, effective.resizeHeight}), *expect.box) << id;
+            EXPECT_EQ(effective.maxLongEdge, expect.longEdge) << id;
+        }
+        // A box larger than the picture: the output keeps within the picture's own 40 x 30.
+        const QSize out = model->item(a)->crop.cropSize(40, 30, c.opened.box->width, c.opened.box->height);
+        EXPECT_LE(out.width(), 40);
+        EXPECT_LE(out.height(), 30);
+        // Back to Auto, the batch's limit returns.
+        if (c.applyToAll) {
+            model->setBatchShape(SizeShape::automatic);
+            EXPECT_EQ(model->settings().maxLongEdge, 2560);
+        }
+    }
+}
+
 } // namespace

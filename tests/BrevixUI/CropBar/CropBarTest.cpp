@@ -7,6 +7,8 @@
 #include "BrevixUI/Pointer/Tip.h"
 #include "BrevixUI/Preferences/HapticPrefs.h"
 #include "BrevixUI/Preferences/Haptics.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/Symbols/SymbolImage.h"
 #include "Platform/Defaults/DefaultsStore.h"
 #include "support/WaitFor.h"
 
@@ -253,4 +255,70 @@ TEST(CropBar, MenusSpeakTheStoredGuideAndTheShape)
     EXPECT_EQ(spoken(CropBarPart::guideMenu), "Thirds");
 }
 
+}
+
+namespace {
+
+// A glyph as the panel draws it, black on clear at 2x.
+QImage panelGlyph(const QString& symbol)
+{
+    return SymbolImage::make(CropBarColours::drawnSymbol(symbol), 13, Tokens::FontWeight::medium, Qt::black, 2)
+        .convertToFormat(QImage::Format_ARGB32);
+}
+
+// The share of pixels whose coverage differs by more than a little.
+double differing(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 1;
+    int off = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            off += std::abs(a.pixelColor(x, y).alpha() - b.pixelColor(x, y).alpha()) > 24;
+    return double(off) / (a.width() * a.height());
+}
+
+}
+
+// The turns are one rotation arrow and its mirror image, unlike Reset's hook; the flips draw flip
+// symbols of their own, not a stand-in resize arrow; the divider takes the scheme's separator.
+TEST(TurnPanel, TurnsMirrorEachOtherFlipsAreTheirOwnAndTheDividerIsTheSeparator)
+{
+    const QList<TurnButtonItem>& items = TurnPlan::buttons();
+    ASSERT_EQ(items.size(), 4);
+    const QImage right = panelGlyph(items[0].symbol);
+    const QImage left = panelGlyph(items[1].symbol);
+    ASSERT_FALSE(right.isNull());
+    ASSERT_FALSE(left.isNull());
+    EXPECT_LT(differing(left, right.mirrored(true, false)), 0.01);
+    EXPECT_GT(differing(left, right), 0.05);
+    const QImage reset = panelGlyph(QStringLiteral("arrow.uturn.backward"));
+    EXPECT_GT(differing(left, reset), 0.05);
+    EXPECT_GT(differing(right, reset), 0.05);
+    for (const TurnButtonItem& flip : {items[2], items[3]}) {
+        SCOPED_TRACE(flip.name.toStdString());
+        EXPECT_EQ(CropBarColours::drawnSymbol(flip.symbol), flip.symbol); // in the table, no stand-in
+        EXPECT_FALSE(panelGlyph(flip.symbol).isNull());
+        EXPECT_GT(differing(panelGlyph(flip.symbol), panelGlyph(QStringLiteral("arrow.up.left.and.arrow.down.right"))),
+                  0.05);
+    }
+
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        MemoryDefaultsStore store;
+        PanelOwner owner;
+        TurnPanelView panel(Orientation(), 0, owner.hooks(), store);
+        DesignEnvironment::setColorScheme(&panel, scheme);
+        auto* divider = panel.findChild<QWidget*>(QStringLiteral("crop.turnpanel.divider"));
+        ASSERT_NE(divider, nullptr);
+        panel.resize(340, 80);
+        panel.show();
+        EXPECT_EQ(divider->size(), QSize(1, 24));
+        QImage shot(divider->size(), QImage::Format_ARGB32_Premultiplied);
+        shot.fill(Qt::transparent);
+        divider->render(&shot, {}, {}, QWidget::DrawChildren);
+        const QColor token = DesignEnvironment::values(divider).colors()(QStringLiteral("borderStrong"));
+        const QColor drawn = shot.convertToFormat(QImage::Format_ARGB32).pixelColor(0, 12);
+        EXPECT_NEAR(drawn.alpha(), token.alpha(), 2);
+        EXPECT_NEAR(drawn.lightness(), token.lightness(), 3);
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "BrevixUI/AppModel/QueueItems.h"
 #include "BrevixUI/Look/BrevixTokens.h"
+#include "BrevixUI/Pointer/PointerCursor.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "support/PictureFixtures.h"
 #include "support/WaitFor.h"
@@ -269,4 +270,75 @@ TEST_F(CropStageViewFixture, ACtrlWheelBurstIsOnePinch)
     EXPECT_FALSE(model->gestureStart().has_value());
     model->undoManager()->undo();
     EXPECT_FALSE(model->canUndo());
+}
+
+namespace {
+
+// The pointer the stage asks for where it rests now.
+Qt::CursorShape askedShape(const CropStageView& view)
+{
+    const PointerCursor* pointer = PointerCursor::of(&view);
+    return pointer && pointer->cursor() ? pointer->cursor()->shape() : Qt::ArrowCursor;
+}
+
+// The edge bar's white core at the middle of the frame's right edge, drawn or not.
+bool edgeBarDrawn(CropStageView& view)
+{
+    const QRectF frame = view.currentLayout().frame;
+    const QImage shot = view.grab().toImage();
+    return shot.pixelColor(QPoint(int(frame.right()) + 1, int(frame.center().y()))).lightness() > 235;
+}
+
+}
+
+// Linking and unlinking width and height in the rail reach the stage at once, with nothing else
+// changing: the edge bars, the pointer over an edge and the corner drag's mode follow the lock.
+TEST_F(CropStageViewFixture, FollowsTheAspectLockAtOnce)
+{
+    model->setCropLocksAspect(true);
+    auto view = loadedStage(SizeShape::custom);
+    view->show();
+    const QRectF frame = view->currentLayout().frame;
+    const QPointF edge(frame.right(), frame.center().y());
+    sendMouse(*view, QEvent::MouseMove, edge, Qt::NoButton);
+    EXPECT_EQ(view->interaction().cursor(), CropStage::StageCursor::openHand);
+    EXPECT_EQ(askedShape(*view), Qt::OpenHandCursor);
+    EXPECT_FALSE(edgeBarDrawn(*view));
+
+    model->setCropLocksAspect(false);
+    EXPECT_FALSE(view->interaction().lockAspect());
+    EXPECT_EQ(view->interaction().cursor(), CropStage::StageCursor::leftRight);
+    EXPECT_EQ(askedShape(*view), Qt::SizeHorCursor);
+    EXPECT_TRUE(edgeBarDrawn(*view));
+
+    model->setCropLocksAspect(true);
+    EXPECT_EQ(askedShape(*view), Qt::OpenHandCursor);
+    EXPECT_FALSE(edgeBarDrawn(*view));
+}
+
+// A lock switched while a corner is held changes nothing for that drag: it ends in the mode it
+// began in (here the locked, centred scaling, which leaves no free frame behind), and the next
+// drag takes the new mode (a free resize, whose frame stays where it was dropped until it eases).
+TEST_F(CropStageViewFixture, ALockSwitchedMidDragWaitsForTheNextDrag)
+{
+    model->setCropLocksAspect(true);
+    auto view = loadedStage(SizeShape::custom);
+    view->show();
+    const QRectF frame = view->currentLayout().frame;
+    const QPointF corner = frame.bottomRight() - QPointF(4, 4);
+    sendMouse(*view, QEvent::MouseButtonPress, corner, Qt::LeftButton);
+    sendMouse(*view, QEvent::MouseMove, corner - QPointF(30, 30), Qt::LeftButton);
+    model->setCropLocksAspect(false);
+    sendMouse(*view, QEvent::MouseMove, corner - QPointF(60, 40), Qt::LeftButton);
+    EXPECT_FALSE(view->interaction().freeFrame().has_value());
+    EXPECT_LT(view->interaction().frameFill(), 1);
+    sendMouse(*view, QEvent::MouseButtonRelease, corner - QPointF(60, 40), Qt::NoButton);
+
+    const QRectF now = view->currentLayout().frame;
+    const QPointF next = now.bottomRight() - QPointF(4, 4);
+    sendMouse(*view, QEvent::MouseButtonPress, next, Qt::LeftButton);
+    sendMouse(*view, QEvent::MouseMove, next - QPointF(40, 10), Qt::LeftButton);
+    EXPECT_TRUE(view->interaction().freeFrame().has_value());
+    sendMouse(*view, QEvent::MouseButtonRelease, next - QPointF(40, 10), Qt::NoButton);
+    EXPECT_FALSE(model->gestureStart().has_value());
 }

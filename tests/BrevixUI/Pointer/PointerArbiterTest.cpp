@@ -7,7 +7,9 @@
 
 #include <QLineEdit>
 
+#include <cmath>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -144,38 +146,58 @@ TEST(PointerArbiter, TheDefaultSetterSetsTheWindowsCursorAndLeavesATextFieldItsO
     PointerArbiter::shared().reset();
 }
 
-TEST(DrawnPointers, ABlackGlyphWithAWhiteRimTwiceAsDenseWithItsHotSpot)
+// Every drawn pointer at 1x and 2x: 16 pt of symbol on a canvas 2 pt larger, counted in device
+// pixels; the hot spot in device pixels; a dark glyph whose every solid pixel is bordered by solid
+// pixels (the light outline), with nothing dark in the outer point.
+TEST(DrawnPointers, BuiltForTheScreensPixelRatioDarkInsideALightOutline)
 {
-    const QImage image = DrawnPointers::outlinedSymbol(QStringLiteral("plus.magnifyingglass"));
-    ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.size(), QSize(36, 36)); // (16 + 2) points a side at 2x
-    EXPECT_EQ(image.devicePixelRatio(), 2);
-    int black = 0, white = 0;
-    const QImage straight = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < straight.height(); ++y) {
-        for (int x = 0; x < straight.width(); ++x) {
-            const QColor c = straight.pixelColor(x, y);
-            if (c.alpha() < 250)
-                continue;
-            const bool rim = x < 2 || y < 2 || x >= 34 || y >= 34; // the outer point: white only
-            if (c.lightness() < 20) {
-                ++black;
-                EXPECT_FALSE(rim) << x << "," << y;
-            } else if (c.lightness() > 235) {
-                ++white;
+    struct Case
+    {
+        const char* name;
+        const QCursor& (*make)(double);
+        QPointF hotSpot; // fraction of the canvas
+    };
+    const Case cases[] = {
+        {"rotate", DrawnPointers::rotate, {0.5, 0.5}},
+        {"diagonalNWSE", DrawnPointers::diagonalNWSE, {0.5, 0.5}},
+        {"diagonalNESW", DrawnPointers::diagonalNESW, {0.5, 0.5}},
+        {"zoomIn", DrawnPointers::zoomIn, {0.42, 0.42}},
+    };
+    for (const Case& c : cases) {
+        for (const int ratio : {1, 2}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(ratio) + "x");
+            const QCursor& cursor = c.make(ratio);
+            ASSERT_EQ(cursor.shape(), Qt::BitmapCursor);
+            const QImage image = cursor.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+            const int side = 18 * ratio;
+            ASSERT_EQ(image.size(), QSize(side, side));
+            EXPECT_EQ(cursor.hotSpot(), QPoint(int(std::lround(c.hotSpot.x() * side)), int(std::lround(c.hotSpot.y() * side))));
+            int dark = 0, light = 0;
+            for (int y = 0; y < side; ++y) {
+                for (int x = 0; x < side; ++x) {
+                    const QColor px = image.pixelColor(x, y);
+                    if (px.alpha() < 250)
+                        continue;
+                    if (px.lightness() > 235)
+                        ++light;
+                    if (px.lightness() >= 20)
+                        continue;
+                    ++dark;
+                    EXPECT_FALSE(x < ratio || y < ratio || x >= side - ratio || y >= side - ratio) << x << "," << y;
+                    for (const QPoint n : {QPoint(x - 1, y), QPoint(x + 1, y), QPoint(x, y - 1), QPoint(x, y + 1)})
+                        EXPECT_GE(image.pixelColor(n).alpha(), 200) << "bare glyph edge at " << x << "," << y;
+                }
             }
+            EXPECT_GT(dark, 12 * ratio * ratio);
+            EXPECT_GT(light, 12 * ratio * ratio);
         }
     }
-    EXPECT_GT(black, 60);
-    EXPECT_GT(white, 60);
-
-    const QCursor zoom = DrawnPointers::zoomIn();
-    EXPECT_EQ(zoom.shape(), Qt::BitmapCursor);
-    EXPECT_EQ(zoom.hotSpot(), QPoint(8, 8)); // 0.42 x 18, rounded
-    EXPECT_EQ(DrawnPointers::rotate().hotSpot(), QPoint(9, 9));
-    EXPECT_TRUE(PointerArbiter::samePointer(DrawnPointers::diagonalNWSE(), DrawnPointers::diagonalNWSE()));
-    EXPECT_FALSE(PointerArbiter::samePointer(DrawnPointers::diagonalNWSE(), DrawnPointers::diagonalNESW()));
-    EXPECT_EQ(DrawnPointers::outlinedCursor(QStringLiteral("no.such.symbol"), {0.5, 0.5}).shape(), Qt::CrossCursor);
+    // Made once per ratio and kept.
+    EXPECT_EQ(&DrawnPointers::rotate(1), &DrawnPointers::rotate(1));
+    EXPECT_NE(&DrawnPointers::rotate(1), &DrawnPointers::rotate(2));
+    EXPECT_TRUE(PointerArbiter::samePointer(DrawnPointers::diagonalNWSE(1), DrawnPointers::diagonalNWSE(1)));
+    EXPECT_FALSE(PointerArbiter::samePointer(DrawnPointers::diagonalNWSE(1), DrawnPointers::diagonalNESW(1)));
+    EXPECT_EQ(DrawnPointers::outlinedCursor(QStringLiteral("no.such.symbol"), {0.5, 0.5}, 1).shape(), Qt::CrossCursor);
 }
 
 }

@@ -46,9 +46,26 @@ TEST(SizeSectionPlan, BatchByShapeAndSwitches)
          {P::applyToAll, P::longEdgeRow, P::longEdgeSlider}},
         {"apply to all off, custom", {false, SizeShape::custom, std::nullopt, false},
          {P::applyToAll, P::longEdgeRow, P::longEdgeSlider}},
+        // Pictures sized to a box of their own are not held to the limit, and the rail says so;
+        // with no limit there is nothing to set them apart from.
+        {"a limit and pictures of their own size", {false, SizeShape::automatic, std::nullopt, false, true, 2},
+         {P::applyToAll, P::longEdgeRow, P::longEdgeSlider, P::exactSizeNote}},
+        {"no limit, pictures of their own size", {false, SizeShape::automatic, std::nullopt, false, false, 2},
+         {P::applyToAll, P::longEdgeRow, P::longEdgeSlider}},
+        {"a limit, no picture of its own size", {true, SizeShape::automatic, std::nullopt, false, true, 0},
+         {P::applyToAll, P::shapePills, P::longEdgeRow, P::longEdgeSlider}},
+        {"custom for all hides the limit", {true, SizeShape::custom, std::nullopt, false, true, 3},
+         {P::applyToAll, P::shapePills, P::customSize, P::cropStartRow}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(parts(SizeSectionPlan::batch(c.facts)), c.parts) << c.name;
+}
+
+TEST(SizeSectionPlan, TheExactSizeNoteCountsPictures)
+{
+    EXPECT_EQ(SizeSectionPlan::exactSizeNote(1), QStringLiteral("1 picture with its own shape keeps its exact size"));
+    EXPECT_EQ(SizeSectionPlan::exactSizeNote(3),
+              QStringLiteral("3 pictures with their own shape keep their exact size"));
 }
 
 TEST(SizeSectionPlan, BatchPaddings)

@@ -185,6 +185,29 @@ TEST_F(SizeSectionTest, ApplyToAllOffShowsOnlyTheLongEdgeWhateverTheShape)
               QList<P>({P::applyToAll, P::shapePills, P::sizeHint, P::cropStartRow, P::cropStartGrid}));
 }
 
+// With one shape for all off, a picture given its own box is written at that box whatever the
+// batch's limit: the line under the slider says so, and counts the pictures it concerns.
+TEST_F(SizeSectionTest, TheLimitSaysWhichPicturesKeepTheirOwnExactSize)
+{
+    CompressionSettings settings;
+    settings.maxLongEdge = 2560;
+    settings.appliesShapeToAll = false;
+    BatchItem boxed = QueueItems::item(1, "a.jpg");
+    boxed.shapeOverride = SizeShape::custom;
+    boxed.customBox = PixelBox{1129, 3491};
+    open(settings, {boxed, QueueItems::item(2, "b.jpg")});
+    EXPECT_EQ(parts(*section), QList<P>({P::applyToAll, P::longEdgeRow, P::longEdgeSlider, P::exactSizeNote}));
+    EXPECT_EQ(section->longEdgeValue()->text(), QStringLiteral("2560 px"));
+    auto* note = qobject_cast<RailHint*>(section->piece(QStringLiteral("exactSizeNote")));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), QStringLiteral("1 picture with its own shape keeps its exact size"));
+
+    // No limit: nothing to set them apart from.
+    model->setLongEdge(0);
+    settle();
+    EXPECT_EQ(parts(*section), QList<P>({P::applyToAll, P::longEdgeRow, P::longEdgeSlider}));
+}
+
 TEST_F(SizeSectionTest, AFixedShapeShowsItsSizeAndTheCropStartSwitchDrivesTheGrid)
 {
     open(shaped(SizeShape::fourFive));
