@@ -122,7 +122,11 @@ void checkItem(const Run& run, const BatchItem& item, Tally& tally, QTextStream&
                               + QStringLiteral(" after drain"));
         return;
     case ItemStatus::Kind::ready:
-        tally.problems.append(itemName + QStringLiteral(" never saved"));
+        // A save that failed leaves the picture ready to save again: reported as a failure.
+        if (item.saveFailure)
+            out << "  failed  " << itemName << ": " << item.saveFailure->reason << Qt::endl;
+        else
+            tally.problems.append(itemName + QStringLiteral(" never saved"));
         return;
     case ItemStatus::Kind::cancelled:
         tally.problems.append(itemName + QStringLiteral(" was cancelled"));
@@ -147,7 +151,9 @@ void checkSomethingWasDone(const Run& run, Tally& tally)
 {
     const QList<BatchItem>& items = run.snapshot.items;
     const bool allFailed = !items.isEmpty()
-        && std::all_of(items.cbegin(), items.cend(), [](const BatchItem& i) { return i.status.is(ItemStatus::Kind::failed); });
+        && std::all_of(items.cbegin(), items.cend(), [](const BatchItem& i) {
+              return i.status.is(ItemStatus::Kind::failed) || i.saveFailure.has_value();
+          });
     if (allFailed)
         tally.problems.append(QStringLiteral("every picture failed"));
     else if (run.outcome.written == 0)

@@ -74,6 +74,8 @@ void BatchItem::setOutputs(const QList<ItemOutput>& newOutputs)
 
 void BatchItem::clearResult()
 {
+    // A save that failed concerned the result that goes now.
+    saveFailure.reset();
     outputs.clear();
     compressedBytes.reset();
     stagedURL.reset();

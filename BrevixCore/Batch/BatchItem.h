@@ -64,8 +64,20 @@ struct BatchItem
     Orientation orientation;
     double straighten = 0; // degrees
     PictureSettings ownSettings;
+    // The last save of a picture that did not go through. The picture stays ready (a failed
+    // rename leaves it saved) with its staged files, so that it can be saved again, elsewhere if
+    // need be; the failure is kept until its next save and shown in the meantime.
+    struct SaveFailure
+    {
+        QString reason; // the file system's error, for the user
+        QString folder; // where the save tried to write
+        WriteProblem problem = WriteProblem::refused;
+        bool operator==(const SaveFailure&) const = default;
+    };
+
     QList<ItemOutput> outputs; // in delivery order
-    std::optional<WriteProblem> writeProblem; // of the last failed save
+    std::optional<WriteProblem> writeProblem; // of the last failed write: a job's or a save's
+    std::optional<SaveFailure> saveFailure;
 
     BatchItem() = default;
     BatchItem(int id, const QString& sourceURL, const QString& fileName, qint64 originalBytes, const ItemStatus& status,

@@ -216,6 +216,10 @@ private:
     void saveItem(SaveRun& run, BatchItem& item);
     void saveOutput(SaveRun& run, const BatchItem& item, ItemOutput& output);
     void renameEarlierSave(SaveRun& run, BatchItem& item);
+    // A picture's save failure lasts until its next attempt; the end of an attempt records the
+    // first failure on it and says whether there was one.
+    static void beginSaveAttempt(SaveRun& run, BatchItem& item);
+    static bool endSaveAttempt(const SaveRun& run, BatchItem& item);
     void recordFailure(SaveRun& run, const BatchItem& item, const QString& folder, const PlatformError& error,
                        qint64 bytesNeeded);
     void deleteStagedFiles(const BatchItem& item) const;

@@ -23,8 +23,8 @@ void EngineCore::retry(int id)
     if (found == m_items.end())
         return;
     if (found->status.is(ItemStatus::Kind::failed)) {
-        // Outputs stay, so that files saved before a failed save still show; the new run's
-        // result replaces them and its completion deletes their staged files.
+        // Outputs stay until the new run's result replaces them; its completion deletes their
+        // staged files.
         found->status = ItemStatus::queued();
         m_queue.append(id);
     } else if (!resume(id)) {

@@ -2,7 +2,9 @@
 // saves whose names have changed are renamed in place. Every file operation goes through the
 // never-replacing FileManager: a name taken meanwhile fails that output, it never overwrites;
 // an original is only ever read (copied), never moved or changed. A failure never stops the
-// save: it is recorded and the next output goes on.
+// save: it is recorded and the next output goes on. A picture whose save failed keeps its status
+// and its staged files, so that the next save (into another folder, or once there is room)
+// finishes it: outputs already in place are left alone then, and nothing is written twice.
 
 #include "BrevixCore/Engine/EngineCore.h"
 
@@ -73,8 +75,12 @@ SaveOutcome EngineCore::save(const std::optional<QSet<int>>& ids, const std::opt
     }
     for (const int id : order) {
         const auto found = m_items.find(id);
-        if ((!ids || ids->contains(id)) && pending.contains(id) && found != m_items.end())
+        if ((ids && !ids->contains(id)) || found == m_items.end())
+            continue;
+        if (pending.contains(id))
             renameEarlierSave(run, *found);
+        else if (found->status.is(ItemStatus::Kind::saved))
+            found->saveFailure.reset(); // a rename no longer needed has nothing left to fail
     }
     if (run.outcome.mainProblem() == WriteProblem::outOfSpace && run.bytesNeeded >= 1)
         run.outcome.bytesStillNeeded = run.bytesNeeded;
@@ -94,19 +100,38 @@ void EngineCore::saveItem(SaveRun& run, BatchItem& item)
     if (outputs.size() >= 2 && allKeepWhole)
         outputs = {outputs.first()};
 
-    run.itemFailure.reset();
+    const auto inPlace = [](const QList<ItemOutput>& list) {
+        return std::any_of(list.cbegin(), list.cend(), [](const ItemOutput& o) { return o.outputURL.has_value(); });
+    };
+    // An earlier attempt that put part of the picture in place has counted its original already.
+    const bool countedBefore = inPlace(outputs);
+    beginSaveAttempt(run, item);
     for (ItemOutput& output : outputs)
         saveOutput(run, item, output);
-    if (std::any_of(outputs.cbegin(), outputs.cend(), [](const ItemOutput& o) { return o.outputURL.has_value(); }))
+    if (!countedBefore && inPlace(outputs))
         run.outcome.originalBytes += item.originalBytes;
     item.setOutputs(outputs);
-    if (run.itemFailure) {
-        item.status = ItemStatus::failed(run.itemFailure->reason);
-        item.writeProblem = run.itemFailure->problem;
-    } else {
+    if (!endSaveAttempt(run, item)) {
         item.status = ItemStatus::saved();
         m_savedNames.insert(item.id, expectedNames(item, run.rule));
     }
+}
+
+void EngineCore::beginSaveAttempt(SaveRun& run, BatchItem& item)
+{
+    run.itemFailure.reset();
+    item.saveFailure.reset();
+    item.writeProblem.reset();
+}
+
+bool EngineCore::endSaveAttempt(const SaveRun& run, BatchItem& item)
+{
+    if (!run.itemFailure)
+        return false;
+    // The status stays: what was not saved is still staged and can be saved again.
+    item.saveFailure = BatchItem::SaveFailure{run.itemFailure->reason, run.itemFailure->folder, run.itemFailure->problem};
+    item.writeProblem = run.itemFailure->problem;
+    return true;
 }
 
 void EngineCore::saveOutput(SaveRun& run, const BatchItem& item, ItemOutput& output)
@@ -116,6 +141,10 @@ void EngineCore::saveOutput(SaveRun& run, const BatchItem& item, ItemOutput& out
     const bool keepsOriginal = output.mustKeepOriginal || output.alreadyOptimal;
     const std::optional<QString> folderName = known ? delivery->folderName : std::nullopt;
     SaveOutcome& outcome = run.outcome;
+
+    // In place since an earlier attempt at saving this picture.
+    if (output.outputURL)
+        return;
 
     // The original itself is the result: nothing is written, and no folder is made for it.
     if (keepsOriginal && !run.destination && !hasFolderName(folderName)) {
@@ -175,7 +204,7 @@ void EngineCore::saveOutput(SaveRun& run, const BatchItem& item, ItemOutput& out
 
 void EngineCore::renameEarlierSave(SaveRun& run, BatchItem& item)
 {
-    run.itemFailure.reset();
+    beginSaveAttempt(run, item);
     QList<ItemOutput> outputs = item.outputs;
     for (ItemOutput& output : outputs) {
         // An original kept in place as the result is never renamed.
@@ -205,12 +234,9 @@ void EngineCore::renameEarlierSave(SaveRun& run, BatchItem& item)
             run.outcome.renamedInto = FilePaths::lastComponent(newFolder);
     }
     item.setOutputs(outputs);
-    if (run.itemFailure) {
-        item.status = ItemStatus::failed(run.itemFailure->reason);
-        item.writeProblem = run.itemFailure->problem;
-    } else {
+    // A failed rename leaves the picture saved and its names pending, so the next save tries again.
+    if (!endSaveAttempt(run, item))
         m_savedNames.insert(item.id, expectedNames(item, run.rule));
-    }
 }
 
 void EngineCore::recordFailure(SaveRun& run, const BatchItem& item, const QString& folder, const PlatformError& error,

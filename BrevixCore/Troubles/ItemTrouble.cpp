@@ -1,5 +1,7 @@
 #include "BrevixCore/Troubles/ItemTrouble.h"
 
+#include "Platform/Files/FilePaths.h"
+
 #include <QFileInfo>
 
 ItemTrouble ItemTrouble::fromFailure(const QString& fileName, const QString& reason, const QString& sourcePath,
@@ -8,7 +10,25 @@ ItemTrouble ItemTrouble::fromFailure(const QString& fileName, const QString& rea
     Kind kind = Kind::noRoom;
     if (problem != WriteProblem::outOfSpace)
         kind = !sourcePath.isEmpty() && QFileInfo::exists(sourcePath) ? Kind::unreadable : Kind::missing;
-    return {kind, fileName, reason};
+    return {kind, fileName, reason, {}};
+}
+
+ItemTrouble ItemTrouble::fromSaveFailure(const QString& fileName, const QString& reason, const QString& folderPath,
+                                         WriteProblem problem)
+{
+    const Kind kind = problem == WriteProblem::outOfSpace   ? Kind::noRoom
+        : problem == WriteProblem::readOnlyVolume           ? Kind::readOnly
+                                                            : Kind::refused;
+    return {kind, fileName, reason, FilePaths::lastComponent(folderPath)};
+}
+
+std::optional<Trouble> ItemTrouble::asSaveTrouble() const
+{
+    switch (kind) {
+    case Kind::readOnly: return Trouble::destinationUnwritable(folder);
+    case Kind::refused: return Trouble::saveRefused(folder, 0, 1);
+    default: return std::nullopt;
+    }
 }
 
 QString ItemTrouble::title() const
@@ -17,6 +37,8 @@ QString ItemTrouble::title() const
     case Kind::unreadable: return fileName + QStringLiteral(" couldn’t be read");
     case Kind::missing: return fileName + QStringLiteral(" has moved");
     case Kind::noRoom: return QStringLiteral("There’s no room on the disk");
+    case Kind::readOnly:
+    case Kind::refused: return asSaveTrouble()->title();
     }
     return {};
 }
@@ -30,6 +52,8 @@ QString ItemTrouble::detail() const
         return QStringLiteral("The drive may have been ejected, or the file was renamed.");
     case Kind::noRoom:
         return QStringLiteral("“") + fileName + QStringLiteral("” is fine. Free up some space and try again.");
+    case Kind::readOnly:
+    case Kind::refused: return asSaveTrouble()->detail();
     }
     return {};
 }
@@ -41,6 +65,8 @@ QList<Trouble::Action> ItemTrouble::actions() const
     case Kind::unreadable: return {Action::tryAgain, Action::removeFromQueue, Action::showInFinder};
     case Kind::missing: return {Action::locate, Action::removeFromQueue};
     case Kind::noRoom: return {Action::tryAgain};
+    case Kind::readOnly:
+    case Kind::refused: return asSaveTrouble()->actions();
     }
     return {};
 }

@@ -290,7 +290,8 @@ public:
     std::optional<BatchItem> item(int id) const;
     // The picture being cropped, else the one previewed, while it is still in the batch.
     std::optional<int> focusedPictureID() const;
-    // The trouble of the first failed picture, in batch order.
+    // The trouble of the first failed picture, in batch order; else that of the first picture
+    // whose save failed.
     std::optional<ItemTrouble> itemTrouble() const;
 
     // ---- Saving (AppModelSaving.cpp) ----
@@ -313,7 +314,9 @@ public:
     void reportSave(const SaveOutcome& outcome);
     // False, after posting why, when the folder is watched or lies inside a watched one.
     bool refuseWatchFolderDestination(const QString& folder);
-    // An action of the trouble banner or of a picture's failure block.
+    // An action of the trouble banner or of a picture's failure block. "Choose another folder…"
+    // asks for a folder with the save panel and saves there the pictures whose save failed; "Try
+    // the rest" and "Try again" save them again where they failed, and retry failed pictures.
     void performTroubleAction(Trouble::Action action);
     // Shows the pictures' saved files (their sources when never saved) in the file manager.
     void revealInFinder(const QList<BatchItem>& items);
@@ -1016,6 +1019,11 @@ private:
     void warnWhenImportFails(QFuture<std::optional<QString>> import);
     // Shows the pictures' own files, saved or not, in the file manager.
     void revealSources(const QList<BatchItem>& items);
+    // The pictures whose last save failed, by the folder it failed in, in batch order.
+    QList<std::pair<QString, QSet<int>>> unsavedByFolder() const;
+    // Saves them into a folder chosen in the save panel, or again where they failed.
+    void saveUnsavedElsewhere();
+    void saveUnsavedAgain();
     // The steps of snapshotDidChange that are the core's own.
     void settleLiveStraighten();
     void narrowMeasuringNow();

@@ -249,5 +249,10 @@ std::optional<ItemTrouble> AppModel::itemTrouble() const
             return ItemTrouble::fromFailure(candidate.fileName, candidate.status.reason, candidate.sourceURL,
                                             candidate.writeProblem);
     }
+    // A picture that could not be saved is still ready; its block names what the save ran into.
+    for (const BatchItem& candidate : m_snapshot.items) {
+        if (const auto& failure = candidate.saveFailure)
+            return ItemTrouble::fromSaveFailure(candidate.fileName, failure->reason, failure->folder, failure->problem);
+    }
     return std::nullopt;
 }

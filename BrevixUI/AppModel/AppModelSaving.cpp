@@ -298,6 +298,44 @@ std::optional<QString> AppModel::chooseSaveLocation()
     return choice->path;
 }
 
+QList<std::pair<QString, QSet<int>>> AppModel::unsavedByFolder() const
+{
+    QList<std::pair<QString, QSet<int>>> groups;
+    for (const BatchItem& item : m_snapshot.items) {
+        if (!item.saveFailure)
+            continue;
+        const auto group = std::find_if(groups.begin(), groups.end(),
+                                        [&](const auto& g) { return g.first == item.saveFailure->folder; });
+        if (group != groups.end())
+            group->second.insert(item.id);
+        else
+            groups.append({item.saveFailure->folder, {item.id}});
+    }
+    return groups;
+}
+
+void AppModel::saveUnsavedElsewhere()
+{
+    // The panel of every save, not the fixed folder: that folder may be the one that refused.
+    const std::optional<QString> folder = chooseSaveLocation();
+    if (!folder)
+        return;
+    RecentDestinations::record(*folder, defaults(), QDateTime::currentDateTimeUtc());
+    if (!refuseWatchFolderDestination(*folder))
+        return;
+    // Read after the panel: a picture removed meanwhile is not saved.
+    QSet<int> ids;
+    for (const auto& group : unsavedByFolder())
+        ids.unite(group.second);
+    saveResults(ids, *folder).then(this, [this](const SaveOutcome& outcome) { reportSave(outcome); });
+}
+
+void AppModel::saveUnsavedAgain()
+{
+    for (const auto& [folder, ids] : unsavedByFolder())
+        saveResults(ids, folder).then(this, [this](const SaveOutcome& outcome) { reportSave(outcome); });
+}
+
 void AppModel::performTroubleAction(Trouble::Action action)
 {
     MainThread::require("AppModel::performTroubleAction");
@@ -305,15 +343,20 @@ void AppModel::performTroubleAction(Trouble::Action action)
         return item.status.is(ItemStatus::Kind::failed);
     });
     const bool anyFailed = firstFailed != m_snapshot.items.cend();
+    const auto firstUnsaved = std::find_if(m_snapshot.items.cbegin(), m_snapshot.items.cend(),
+                                           [](const BatchItem& item) { return item.saveFailure.has_value(); });
     switch (action) {
     case Trouble::Action::chooseAnotherFolder:
         setTrouble(std::nullopt);
-        if (m_openSettings)
-            m_openSettings();
+        // On the next turn, so that the banner's press ends, and the banner goes, before the
+        // modal panel opens.
+        QTimer::singleShot(0, this, [this] { saveUnsavedElsewhere(); });
         return;
     case Trouble::Action::showInFinder:
         if (anyFailed)
             revealSources({*firstFailed});
+        else if (firstUnsaved != m_snapshot.items.cend())
+            revealSources({*firstUnsaved});
         else if (!m_snapshot.items.isEmpty())
             revealSources({m_snapshot.items.first()});
         return;
@@ -324,6 +367,7 @@ void AppModel::performTroubleAction(Trouble::Action action)
             if (item.status.is(ItemStatus::Kind::failed))
                 afterEngine(m_engine->retry(item.id), [] {});
         }
+        saveUnsavedAgain();
         return;
     case Trouble::Action::removeFromQueue:
         if (anyFailed)

@@ -87,9 +87,11 @@ TEST(BatchItem, SetOutputsDerivesTheResult)
 
     i.outputURL = QStringLiteral("/saved/photo.jpg");
     i.status = ItemStatus::saved();
+    i.saveFailure = BatchItem::SaveFailure{QStringLiteral("No room"), QStringLiteral("/full"), WriteProblem::outOfSpace};
     i.clearResult();
     EXPECT_TRUE(i.outputs.isEmpty());
     EXPECT_FALSE(i.compressedBytes || i.stagedURL);
+    EXPECT_FALSE(i.saveFailure) << "it concerned the result that went";
     EXPECT_EQ(i.outputURL, QStringLiteral("/saved/photo.jpg"));
     EXPECT_EQ(i.status, ItemStatus::saved());
 }
@@ -270,6 +272,7 @@ TEST(BatchItem, EqualityCoversEveryField)
         [](BatchItem& i) { i.ownSettings.quality = 0.5; },
         [](BatchItem& i) { i.outputs.append(ItemOutput()); },
         [](BatchItem& i) { i.writeProblem = WriteProblem::outOfSpace; },
+        [](BatchItem& i) { i.saveFailure = BatchItem::SaveFailure{}; },
     };
     for (size_t n = 0; n < std::size(edits); ++n) {
         SCOPED_TRACE(n);

@@ -5,6 +5,7 @@
 #include "BrevixCore/Engine/EngineCore.h"
 
 #include "EngineCoreFixture.h"
+#include "Platform/Files/FilePaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,6 +61,10 @@ public:
     TmpfsMount(const TmpfsMount&) = delete;
     TmpfsMount& operator=(const TmpfsMount&) = delete;
     bool mounted() const { return m_mounted; }
+    bool remount(const char* options) const
+    {
+        return ::mount("tmpfs", m_path.constData(), "tmpfs", MS_REMOUNT, options) == 0;
+    }
 
 private:
     QByteArray m_path;
@@ -134,11 +139,48 @@ TEST_F(EngineSaveFaultTest, AFolderWithoutWritePermissionRefusesEveryOutputAndLo
     EXPECT_EQ(trouble->title(), QStringLiteral("Couldn’t save to “locked”"));
     EXPECT_EQ(trouble->detail(), QStringLiteral("The app isn’t allowed to write there. Your originals are untouched."));
     for (const BatchItem& item : core->snapshot().items) {
-        EXPECT_EQ(item.status.kind, ItemStatus::Kind::failed);
+        EXPECT_EQ(item.status.kind, ItemStatus::Kind::ready);
         EXPECT_EQ(item.writeProblem, WriteProblem::refused);
+        EXPECT_EQ(item.saveFailure->folder, locked);
     }
     EXPECT_TRUE(entries(locked).isEmpty());
     expectUnsavedResultsStaged();
+    expectOriginalsIntact();
+}
+
+TEST_F(EngineSaveFaultTest, WhatAReadOnlyVolumeRefusedIsSavedWholeInAnotherFolderWithoutCompressingAgain)
+{
+    readyPictures(5, 1000);
+    QMap<QString, QByteArray> staged; // file name → digest of its staged result
+    for (const BatchItem& item : core->snapshot().items)
+        staged.insert(item.fileName, sha256(*item.stagedURL));
+    const QString card = dir.filePath(QStringLiteral("card"));
+    TmpfsMount mount(card, "size=64k", MS_RDONLY);
+    if (!mount.mounted())
+        GTEST_SKIP() << "mounting a file system is not allowed here";
+    const size_t jobs = started.size();
+
+    const SaveOutcome refused = core->save(std::nullopt, card, false);
+    EXPECT_EQ(refused.trouble(), Trouble::destinationUnwritable(QStringLiteral("card")));
+    QSet<int> unsaved;
+    for (const BatchItem& item : core->snapshot().items)
+        if (item.saveFailure && item.status.is(ItemStatus::Kind::ready))
+            unsaved.insert(item.id);
+    ASSERT_EQ(unsaved.size(), 5);
+
+    const QString other = dir.filePath(QStringLiteral("other"));
+    const SaveOutcome saved = core->save(unsaved, other, false);
+    EXPECT_EQ(saved.written, 5);
+    EXPECT_TRUE(saved.failures.isEmpty());
+    EXPECT_EQ(started.size(), jobs) << "nothing was compressed again";
+    for (const BatchItem& item : core->snapshot().items) {
+        EXPECT_EQ(item.status, ItemStatus::saved());
+        EXPECT_FALSE(item.saveFailure);
+        ASSERT_TRUE(item.outputURL);
+        EXPECT_EQ(FilePaths::parentFolder(*item.outputURL), other);
+        EXPECT_EQ(sha256(*item.outputURL), staged.value(item.fileName)) << item.fileName.toStdString();
+    }
+    EXPECT_TRUE(entries(card).isEmpty());
     expectOriginalsIntact();
 }
 
@@ -192,14 +234,17 @@ TEST_F(EngineSaveFaultTest, AFullDiskSavesWhatFitsAndKeepsTheRestStagedToTryAgai
     expectUnsavedResultsStaged();
     expectOriginalsIntact();
 
-    // Try the rest, somewhere with room.
-    for (const BatchItem& item : core->snapshot().items)
-        if (item.status.is(ItemStatus::Kind::failed))
-            core->retry(item.id);
-    completeAll(outputBytes);
-    const SaveOutcome rest = core->save(std::nullopt, dir.filePath(QStringLiteral("roomy")), false);
+    // Room made on the same disk, then the rest tried there: each written once, under its plain name.
+    ASSERT_TRUE(mount.remount("size=1m"));
+    const size_t jobs = started.size();
+    const SaveOutcome rest = core->save(std::nullopt, small, false);
     EXPECT_EQ(rest.written, failed);
     EXPECT_TRUE(rest.failures.isEmpty());
+    EXPECT_EQ(started.size(), jobs);
+    const QStringList all = entries(small);
+    EXPECT_EQ(all.size(), 10);
+    for (const QString& name : all)
+        EXPECT_FALSE(name.contains(QStringLiteral(" ("))) << name.toStdString();
     expectOriginalsIntact();
 }
 

@@ -265,8 +265,12 @@ TEST_F(EngineSaveTest, ANameTakenBetweenChoosingAndMovingFailsThatOutputAndRepla
     EXPECT_EQ(outcome.failures.at(0).problem, WriteProblem::refused);
     EXPECT_EQ(outcome.failures.at(0).fileName, QStringLiteral("photo.jpg"));
     EXPECT_EQ(outcome.failures.at(0).folder, dir.path());
-    EXPECT_EQ(status(1), ItemStatus::Kind::failed);
+    // Still ready to save, with the failure kept until then.
+    EXPECT_EQ(status(1), ItemStatus::Kind::ready);
     EXPECT_EQ(core->item(1)->writeProblem, WriteProblem::refused);
+    ASSERT_TRUE(core->item(1)->saveFailure);
+    EXPECT_EQ(core->item(1)->saveFailure->folder, dir.path());
+    EXPECT_EQ(core->item(1)->saveFailure->problem, WriteProblem::refused);
     QFile f(taken);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "someone else's file");
@@ -306,26 +310,98 @@ TEST_F(EngineSaveTest, ADiskFullAfterThreeOfTenCountsOnlyWhatStillFailed)
     EXPECT_EQ(trouble->title(), QStringLiteral("Ran out of disk space after 3 of 10"));
     EXPECT_EQ(trouble->detail(), QStringLiteral("The rest are still here. Free up about 7 KB to finish."));
 
-    // Every failed picture still has its staged result, and "Try the rest" finishes the job.
-    QList<int> failed;
+    // Every picture that was not saved is still ready with its staged result, and saving them
+    // again ("Try the rest") finishes the job without compressing anything again.
+    QSet<int> unsaved;
     for (const BatchItem& item : core->snapshot().items) {
-        if (item.status.is(ItemStatus::Kind::failed)) {
-            failed.append(item.id);
+        if (item.saveFailure) {
+            unsaved.insert(item.id);
+            EXPECT_EQ(item.status, ItemStatus::ready()) << item.fileName.toStdString();
             EXPECT_TRUE(QFile::exists(*item.stagedURL)) << item.fileName.toStdString();
         }
     }
-    ASSERT_EQ(failed.size(), 7);
+    ASSERT_EQ(unsaved.size(), 7);
+    const size_t jobs = started.size();
     full.movesAllowed = 1 << 30;
-    for (const int id : failed)
-        core->retry(id);
-    completeAll(1000);
-    const SaveOutcome rest2 = core->save(std::nullopt, std::nullopt, false);
+    const SaveOutcome rest2 = core->save(unsaved, std::nullopt, false);
     EXPECT_EQ(rest2.written, 7);
+    EXPECT_EQ(rest2.totalHandled(), 7) << "the three saved first are left alone";
     EXPECT_TRUE(rest2.failures.isEmpty());
-    for (const BatchItem& item : core->snapshot().items)
+    EXPECT_EQ(started.size(), jobs);
+    for (const BatchItem& item : core->snapshot().items) {
         EXPECT_EQ(item.status, ItemStatus::saved()) << item.fileName.toStdString();
-    EXPECT_EQ(QDir(staging).entryList(QDir::Files).size(), 0) << "no staged file left behind by the retry";
+        EXPECT_FALSE(item.saveFailure) << item.fileName.toStdString();
+        EXPECT_FALSE(item.outputURL->contains(QStringLiteral(" ("))) << item.outputURL->toStdString();
+    }
+    EXPECT_EQ(QDir(staging).entryList(QDir::Files).size(), 0) << "every staged file moved";
     expectOriginalsIntact();
+}
+
+TEST_F(EngineSaveTest, APartlySavedPictureIsFinishedByTheNextSaveWithoutDoubles)
+{
+    FailingFiles full;
+    full.movesAllowed = 1;
+    files = &full;
+    CompressionSettings settings;
+    for (const char* id : {"a", "b"}) {
+        OutputSpec row;
+        row.id = QString::fromLatin1(id);
+        row.suffix = QStringLiteral("-") + row.id;
+        settings.outputs.append(row);
+    }
+    readyPictures({QStringLiteral("photo.jpg")}, settings, 40);
+    const qint64 originalBytes = core->item(1)->originalBytes;
+    const QString out = dir.filePath(QStringLiteral("out"));
+
+    const SaveOutcome first = core->save(std::nullopt, out, false);
+    EXPECT_EQ(first.written, 1);
+    ASSERT_EQ(first.failures.size(), 1);
+    EXPECT_EQ(first.originalBytes, originalBytes);
+    EXPECT_EQ(status(1), ItemStatus::Kind::ready);
+    ASSERT_TRUE(core->item(1)->saveFailure);
+    EXPECT_EQ(core->item(1)->saveFailure->problem, WriteProblem::outOfSpace);
+
+    // Room again: only the output that failed is written; the first is not written twice and
+    // its original is not counted twice.
+    full.movesAllowed = 1 << 30;
+    const SaveOutcome second = core->save(std::nullopt, out, false);
+    EXPECT_EQ(second.written, 1);
+    EXPECT_EQ(second.totalHandled(), 1);
+    EXPECT_EQ(second.originalBytes, 0);
+    EXPECT_EQ(second.resultBytes, 40);
+    EXPECT_TRUE(second.earlierUnderPlainName.isEmpty());
+    EXPECT_EQ(QDir(out).entryList(QDir::Files), (QStringList{QStringLiteral("photo-a.jpg"), QStringLiteral("photo-b.jpg")}));
+    EXPECT_EQ(status(1), ItemStatus::Kind::saved);
+    EXPECT_FALSE(core->item(1)->saveFailure);
+    EXPECT_FALSE(core->item(1)->writeProblem);
+    expectOriginalsIntact();
+}
+
+TEST_F(EngineSaveTest, AFailedRenameLeavesThePictureSavedAndTriesAgainNextTime)
+{
+    FailingFiles refusing;
+    files = &refusing;
+    readyPictures({QStringLiteral("photo.jpg")});
+    core->save(std::nullopt, std::nullopt, false);
+    CompressionSettings settings = core->currentSettings();
+    settings.naming.affix = QStringLiteral("-small");
+    core->apply(settings);
+
+    refusing.movesAllowed = refusing.moves;
+    refusing.error = EACCES;
+    const SaveOutcome refused = core->save(std::nullopt, std::nullopt, false);
+    ASSERT_EQ(refused.failures.size(), 1);
+    EXPECT_EQ(status(1), ItemStatus::Kind::saved);
+    EXPECT_EQ(core->item(1)->saveFailure->problem, WriteProblem::refused);
+    EXPECT_EQ(core->renamePending(), QSet<int>{1});
+    EXPECT_EQ(relative(core->item(1)->outputURL), QStringLiteral("photo-web.jpg"));
+
+    refusing.movesAllowed = 1 << 30;
+    const SaveOutcome renamed = core->save(std::nullopt, std::nullopt, false);
+    EXPECT_EQ(renamed.renamed, 1);
+    EXPECT_EQ(relative(core->item(1)->outputURL), QStringLiteral("photo-small.jpg"));
+    EXPECT_FALSE(core->item(1)->saveFailure);
+    EXPECT_TRUE(core->renamePending().isEmpty());
 }
 
 TEST_F(EngineSaveTest, TroubleTextsFollowTheMainProblem)

@@ -128,6 +128,21 @@ TEST_F(ItemTroubleTest, KindFromProblemAndWhetherTheSourceIsStillThere)
     }
 }
 
+TEST_F(ItemTroubleTest, AFailedSaveNamesItsWriteProblemNeverAnUnreadableSource)
+{
+    using Kind = ItemTrouble::Kind;
+    const std::pair<WriteProblem, Kind> cases[] = {
+        {WriteProblem::outOfSpace, Kind::noRoom},
+        {WriteProblem::readOnlyVolume, Kind::readOnly},
+        {WriteProblem::refused, Kind::refused},
+    };
+    for (const auto& [problem, kind] : cases) {
+        const ItemTrouble trouble = ItemTrouble::fromSaveFailure("a.jpg", "why", "/media/me/rofs", problem);
+        EXPECT_EQ(trouble, (ItemTrouble{kind, "a.jpg", "why", "rofs"}));
+        EXPECT_FALSE(trouble.title().contains("couldn’t be read"));
+    }
+}
+
 TEST_F(ItemTroubleTest, FolderAtTheSourcePathStillCountsAsThere)
 {
     EXPECT_EQ(ItemTrouble::fromFailure("x", "", dir.path(), std::nullopt).kind, ItemTrouble::Kind::unreadable);
@@ -152,6 +167,11 @@ TEST(ItemTrouble, TextsAndActionsOfEachKind)
          "The drive may have been ejected, or the file was renamed.", {Action::locate, Action::removeFromQueue}},
         {{Kind::noRoom, "c.tif", "ignored"}, "There’s no room on the disk",
          "“c.tif” is fine. Free up some space and try again.", {Action::tryAgain}},
+        {{Kind::readOnly, "d.jpg", "Read-only file system", "rofs"}, "Can’t write to that folder",
+         "“rofs” is read-only. Nothing was saved.", {Action::chooseAnotherFolder, Action::showInFinder}},
+        {{Kind::refused, "e.jpg", "Permission denied", "Exports"}, "Couldn’t save to “Exports”",
+         "The app isn’t allowed to write there. Your originals are untouched.",
+         {Action::chooseAnotherFolder, Action::showInFinder}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);

@@ -266,8 +266,11 @@ TEST_F(AppModelSaving, TroubleActionsAndShowInFileManagerFindTheRightPicture)
     model->performTroubleAction(Trouble::Action::showInFinder);
     EXPECT_EQ(reveal->calls, QList<QStringList>{{"/pictures/p2.jpg"}});
     EXPECT_TRUE(model->trouble());
+    // Another folder is chosen in the save panel, not in Settings; cancelled, it only closes the banner.
     model->performTroubleAction(Trouble::Action::chooseAnotherFolder);
-    EXPECT_EQ(settingsOpened, 1);
+    EXPECT_TRUE(dialogs->panels.empty()) << "not inside the press";
+    EXPECT_TRUE(waitFor([&] { return dialogs->panels.size() == 1u; }));
+    EXPECT_EQ(settingsOpened, 0);
     EXPECT_FALSE(model->trouble());
     model->performTroubleAction(Trouble::Action::locate);
     EXPECT_EQ(model->openPanelRequests(), 1);
