@@ -20,9 +20,11 @@ QString buildNumber() { return QStringLiteral(TESSARY_BUILD_NUMBER); }
 QString identifier() { return QStringLiteral("org.tessary.Tessary"); }
 QString supportAddress() { return QStringLiteral(TESSARY_SUPPORT_ADDRESS).trimmed(); }
 
+QString desktopFileName() { return identifier() + QStringLiteral(".desktop"); }
+
 bool isInstalled()
 {
-    return !QStandardPaths::locate(QStandardPaths::ApplicationsLocation, QStringLiteral("tessary.desktop")).isEmpty();
+    return !QStandardPaths::locate(QStandardPaths::ApplicationsLocation, desktopFileName()).isEmpty();
 }
 
 }
