@@ -20,7 +20,10 @@ configure: deps $(BUILD_DIR)/build.ninja
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# Registers the build with the desktop first (entry, icons, MIME type), so that notifications,
+# launchers and file managers know the application.
 run: build
+	scripts/register-desktop $(BUILD_DIR)
 	./$(BUILD_DIR)/tessary $(ARGS)
 
 test: build

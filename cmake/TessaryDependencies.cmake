@@ -22,6 +22,9 @@ pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 # PDF logos of watermarks are rasterised through poppler.
 pkg_check_modules(POPPLER_QT6 REQUIRED IMPORTED_TARGET poppler-qt6)
 pkg_check_modules(BROTLI REQUIRED IMPORTED_TARGET libbrotlienc libbrotlidec libbrotlicommon)
+# The prefixes of the libraries found above: the About window acknowledges what they link
+# (BrevixUI/About/CMakeLists.txt), and a test fails when one has no row there. Add a new one here.
+set(TESSARY_LIBRARY_PREFIXES JPEG PNG ZLIB TIFF GIF WEBP AVIF HEIF EXIV2 LCMS2 LIBRAW QRENCODE XCB POPPLER_QT6 BROTLI)
 find_library(ZOPFLI_LIBRARY zopfli REQUIRED)
 find_path(ZOPFLI_INCLUDE_DIR zopfli.h PATH_SUFFIXES zopfli REQUIRED)
 add_library(tessary_zopfli INTERFACE)

@@ -56,7 +56,7 @@ int runApplication(int argc, char** argv)
     QCoreApplication::setApplicationVersion(AppIdentity::version());
     QGuiApplication::setApplicationDisplayName(AppIdentity::name());
     // The desktop entry the window manager and the launcher match our windows with.
-    QGuiApplication::setDesktopFileName(QStringLiteral("tessary"));
+    QGuiApplication::setDesktopFileName(AppIdentity::identifier());
     if (const std::optional<int> status = handToRunningInstance(openedFiles(argc, argv)))
         return *status;
 

@@ -78,7 +78,7 @@ Facts gather()
 {
     Facts facts;
     facts.executablePath = QCoreApplication::applicationFilePath();
-    const QString desktopFile = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, QStringLiteral("tessary.desktop"));
+    const QString desktopFile = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, AppIdentity::desktopFileName());
     std::optional<DesktopEntryFile> entry;
     if (!desktopFile.isEmpty()) {
         facts.desktopFile = desktopFile;

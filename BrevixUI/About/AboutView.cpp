@@ -1,31 +1,103 @@
 #include "BrevixUI/About/AboutView.h"
 
+#include "BrevixUI/About/AboutIcon.h"
+#include "BrevixUI/About/AboutTexts.h"
+#include "BrevixUI/About/AcknowledgementsRow.h"
+#include "BrevixUI/About/AcknowledgementsSheet.h"
+#include "BrevixUI/About/TokenLabel.h"
+#include "BrevixUI/Look/TextScale.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "Platform/Bundle/AppIdentity.h"
 #include "Platform/Bundle/VersionLine.h"
 
-#include <QEvent>
-#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
-AboutView::AboutView(QWidget* parent)
+namespace {
+
+constexpr int sidePadding = 32;
+constexpr int topPadding = 40;
+constexpr int bottomPadding = 24;
+constexpr int proseWidth = 280;
+
+TokenLabel* centred(TokenLabel* label)
+{
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    return label;
+}
+
+// Wrapping prose: as wide as the column, its lines kept to the middle 280 points by side margins,
+// so the layout asks the label its height for that width and no line is lost.
+TokenLabel* prose(TokenLabel* label)
+{
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setWordWrap(true);
+    const int side = (AboutView::pageWidth - 2 * sidePadding - proseWidth) / 2;
+    label->setContentsMargins(side, 0, side, 0);
+    return label;
+}
+
+}
+
+AboutView::AboutView(DefaultsStore& store, const QString& version, std::optional<QIcon> installedIcon,
+                     QList<Acknowledgements::Row> rows, QWidget* parent)
     : QWidget(parent)
-    , m_name(new QLabel(AppIdentity::name(), this))
-    , m_version(new QLabel(versionLine(AppIdentity::version(), AppIdentity::buildNumber()), this))
+    , m_store(store)
+    , m_rows(std::move(rows))
+    , m_icon(new AboutIcon(std::move(installedIcon), TextScale::effectivePercent(TextScale::storedPercent(store))))
+    , m_row(new AcknowledgementsRow(m_rows.size(), store))
+    , m_scroll(new QScrollArea(this))
 {
     setObjectName(QStringLiteral("aboutView"));
-    m_name->setObjectName(QStringLiteral("aboutName"));
-    m_version->setObjectName(QStringLiteral("aboutVersion"));
-    QFont big = m_name->font();
-    big.setPixelSize(28);
-    big.setWeight(QFont::DemiBold);
-    m_name->setFont(big);
+    setFixedWidth(pageWidth);
+    setMinimumHeight(minimumPageHeight);
+
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("aboutColumn"));
+    content->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(sidePadding, topPadding, sidePadding, bottomPadding);
+    column->setSpacing(0);
+    column->addWidget(m_icon, 0, Qt::AlignHCenter);
+    column->addSpacing(20);
+    auto* name = new TokenLabel(AppIdentity::name(), 22, Tokens::FontWeight::semibold, QStringLiteral("text1"), store);
+    name->setObjectName(QStringLiteral("aboutName"));
+    name->setAccessibleName(AppIdentity::name());
+    column->addWidget(centred(name));
+    column->addSpacing(4);
+    auto* versionLabel = new TokenLabel(version, 13, Tokens::FontWeight::regular, QStringLiteral("text3"), store, nullptr, true);
+    versionLabel->setObjectName(QStringLiteral("aboutVersion"));
+    column->addWidget(centred(versionLabel));
+    column->addSpacing(20);
+    column->addWidget(prose(new TokenLabel(AboutTexts::tagLine, 15, Tokens::FontWeight::regular, QStringLiteral("text2"), store)));
+    column->addSpacing(12);
+    column->addWidget(prose(new TokenLabel(AboutTexts::privacyLine, 13, Tokens::FontWeight::regular, QStringLiteral("text3"), store)));
+    column->addSpacing(24);
+    column->addWidget(m_row);
+    column->addSpacing(32);
+    auto* copyright = new TokenLabel(AboutTexts::copyrightLine(AppIdentity::copyright()), 11, Tokens::FontWeight::regular,
+                                     QStringLiteral("text3"), store);
+    copyright->setObjectName(QStringLiteral("aboutCopyright"));
+    column->addWidget(centred(copyright));
+    column->addStretch(1);
+
+    m_scroll->setObjectName(QStringLiteral("aboutScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setAutoFillBackground(false);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setWidget(content);
+    content->setAutoFillBackground(false); // the scroll area turns it on
+    // Hidden until the content outgrows the page; the scroll area shows it then.
+    m_scroll->verticalScrollBar()->hide();
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(40, 32, 40, 32);
-    layout->setSpacing(8);
-    layout->addWidget(m_name, 0, Qt::AlignHCenter);
-    layout->addWidget(m_version, 0, Qt::AlignHCenter);
-    applyTheme();
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scroll);
+
+    connect(m_row, &QAbstractButton::clicked, this, &AboutView::showAcknowledgements);
 }
 
 QString AboutView::versionLine(const QString& version, const QString& build)
@@ -33,23 +105,32 @@ QString AboutView::versionLine(const QString& version, const QString& build)
     return VersionLine::of(version, build);
 }
 
-void AboutView::changeEvent(QEvent* event)
+QSize AboutView::sizeHint() const
 {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ParentChange)
-        applyTheme();
+    return {pageWidth, minimumPageHeight};
 }
 
-void AboutView::showEvent(QShowEvent* event)
+void AboutView::showAcknowledgements()
 {
-    QWidget::showEvent(event);
-    applyTheme();
+    if (!m_sheet) {
+        m_sheet = new AcknowledgementsSheet(m_rows, m_store, window());
+        m_sheet->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_sheet->open();
 }
 
-void AboutView::applyTheme()
+bool AboutView::sheetShown() const
 {
-    const EnvironmentValues values = DesignEnvironment::values(this);
-    QPalette ink = m_name->palette();
-    ink.setColor(QPalette::WindowText, values.designKitTheme.accentInk(values.isDark()));
-    m_name->setPalette(ink);
+    return m_sheet && m_sheet->isVisible();
+}
+
+AcknowledgementsSheet* AboutView::sheet() const
+{
+    return m_sheet.data();
+}
+
+void AboutView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), DesignEnvironment::values(this).colors()(QStringLiteral("panel")));
 }

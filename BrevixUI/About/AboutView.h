@@ -1,28 +1,57 @@
 #pragma once
-// The least of the About view that the About window needs until the help subsystem's own view
-// lands: the application's name in the accent's ink and the version line. It reads its theme
-// from the design environment.
+// The About window's page: 416 points wide and at least 430 tall on "panel", scrolling when the
+// text outgrows it. The icon, "Tessary", the version line, the tag line and the privacy promise;
+// the row that opens the acknowledgements sheet; the copyright line. Fonts follow the text scale;
+// colours come from the design environment (the window's theme and scheme).
 
+#include "BrevixUI/About/Acknowledgements.h"
+
+#include <QIcon>
+#include <QPointer>
 #include <QWidget>
 
-class QLabel;
+#include <optional>
+
+class AboutIcon;
+class AcknowledgementsRow;
+class AcknowledgementsSheet;
+class DefaultsStore;
+class QScrollArea;
 
 class AboutView : public QWidget
 {
 public:
-    explicit AboutView(QWidget* parent = nullptr);
+    static constexpr int pageWidth = 416;
+    static constexpr int minimumPageHeight = 430;
+
+    // `version` is the line under the name ("Version 1.2 (34)"); `installedIcon` the icon theme's
+    // icon of the installed application, none to draw our own.
+    AboutView(DefaultsStore& store, const QString& version, std::optional<QIcon> installedIcon,
+              QList<Acknowledgements::Row> rows, QWidget* parent = nullptr);
 
     // "Version 1.2 (34)"; "Version 1.2" without a build number; "Development build" without a
     // version.
     static QString versionLine(const QString& version, const QString& build);
 
+    QSize sizeHint() const override;
+
+    // Opens the acknowledgements over the window; the row does it on a click.
+    void showAcknowledgements();
+    bool sheetShown() const;
+    AcknowledgementsSheet* sheet() const;
+
+    AcknowledgementsRow* row() const { return m_row; }
+    AboutIcon* icon() const { return m_icon; }
+    QScrollArea* scrollArea() const { return m_scroll; }
+
 protected:
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    void applyTheme();
-
-    QLabel* m_name;
-    QLabel* m_version;
+    DefaultsStore& m_store;
+    QList<Acknowledgements::Row> m_rows;
+    AboutIcon* m_icon;
+    AcknowledgementsRow* m_row;
+    QScrollArea* m_scroll;
+    QPointer<AcknowledgementsSheet> m_sheet;
 };

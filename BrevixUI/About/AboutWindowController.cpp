@@ -2,6 +2,9 @@
 
 #include "BrevixUI/About/AboutView.h"
 #include "BrevixUI/Look/BrevixTokens.h"
+#include "BrevixUI/Stage/AppIcon.h"
+#include "Platform/Bundle/AppIdentity.h"
+#include "Platform/Bundle/VersionLine.h"
 
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/MainThread.h"
@@ -20,7 +23,7 @@ QPointer<QWidget>& held()
     return window;
 }
 
-QWidget* make(const DefaultsStore& store, std::optional<QColor> systemAccent)
+QWidget* make(DefaultsStore& store, std::optional<QColor> systemAccent)
 {
     auto* window = new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                                             | Qt::WindowCloseButtonHint);
@@ -32,7 +35,8 @@ QWidget* make(const DefaultsStore& store, std::optional<QColor> systemAccent)
     DesignEnvironment::setDesignKitTheme(window, BrevixTokens::theme(std::nullopt, store, systemAccent));
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new AboutView(window));
+    layout->addWidget(new AboutView(store, VersionLine::of(AppIdentity::version(), AppIdentity::buildNumber()),
+                                    Stage::runsFromAppBundle(), Acknowledgements::ofThisBuild(), window));
     // The view's own size, fixed.
     window->setFixedSize(window->sizeHint());
     return window;
@@ -42,7 +46,7 @@ QWidget* make(const DefaultsStore& store, std::optional<QColor> systemAccent)
 
 namespace AboutWindowController {
 
-void show(const DefaultsStore& store, std::optional<QColor> systemAccent)
+void show(DefaultsStore& store, std::optional<QColor> systemAccent)
 {
     DesignKit::requireMainThread("AboutWindowController::show");
     QPointer<QWidget>& window = held();

@@ -18,7 +18,7 @@ inline constexpr const char* windowTitle = "About Tessary";
 
 // Brings the window to the front as the active window, making it first when needed.
 // `systemAccent` is the desktop's accent (none when it offers none).
-void show(const DefaultsStore& store, std::optional<QColor> systemAccent = std::nullopt);
+void show(DefaultsStore& store, std::optional<QColor> systemAccent = std::nullopt);
 
 // The window, once made; none before the first show.
 QWidget* window();

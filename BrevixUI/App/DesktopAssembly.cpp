@@ -1,6 +1,6 @@
 #include "BrevixUI/App/DesktopAssembly.h"
 
-#include "BrevixUI/App/ActivityHost.h"
+#include "BrevixUI/AppIcon/AppIconArt.h"
 #include "BrevixUI/App/CrashOfferPart.h"
 #include "BrevixUI/App/ImageBrevixApp.h"
 #include "BrevixUI/Preferences/Haptics.h"
@@ -23,7 +23,6 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QIcon>
-#include <QPainter>
 #include <QPalette>
 
 DesktopAssembly::DesktopAssembly()
@@ -112,17 +111,8 @@ void DesktopAssembly::refreshNotificationAuthorization()
 
 QImage DesktopAssembly::applicationIcon(int pixels)
 {
-    QImage icon(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-    icon.fill(Qt::transparent);
-    QPainter painter(&icon);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x16, 0x16, 0x18));
-    painter.drawRoundedRect(QRectF(0, 0, pixels, pixels), pixels * 0.22, pixels * 0.22);
-    const int inset = pixels / 6;
-    painter.drawImage(QRect(inset, inset, pixels - 2 * inset, pixels - 2 * inset),
-                      ActivityHost::symbol(pixels - 2 * inset, QColor(0xEB, 0xEB, 0xEB)));
-    return icon;
+    // Always the blue icon: the launcher and the installed icons show it, whatever accent is chosen.
+    return AppIconArt::render(pixels, Theme::defaultTheme());
 }
 
 void DesktopAssembly::installQuitGuard()

@@ -40,7 +40,7 @@ public:
     void endRun() override;
     void launchQuitGuard() override;
 
-    // The application's icon: the painted symbol until the application has art of its own.
+    // The application's drawn icon in the blue accent (window icon and launcher tile).
     static QImage applicationIcon(int pixels);
 
 private:

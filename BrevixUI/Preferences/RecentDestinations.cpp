@@ -1,9 +1,10 @@
 #include "BrevixUI/Preferences/RecentDestinations.h"
 
+#include "BrevixUI/Preferences/SaveLocation.h"
+
 #include "Platform/Defaults/DefaultsStore.h"
 #include "Platform/SecurityScope/SecurityScope.h"
 
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -94,7 +95,7 @@ void record(const QString& folder, DefaultsStore& store, const QDateTime& at)
 QList<Entry> existing(const DefaultsStore& store)
 {
     QList<Entry> entries = stored(store);
-    entries.removeIf([](const Entry& entry) { return !QFileInfo::exists(entry.path); });
+    entries.removeIf([](const Entry& entry) { return !SaveLocation::isUsableFolder(entry.path); });
     return entries;
 }
 

@@ -35,7 +35,7 @@ QList<Entry> inserting(const QString& folder, const std::optional<QByteArray>& b
 void save(const QList<Entry>& entries, DefaultsStore& store);
 // Puts the folder, with a fresh bookmark when one can be made, at the front of the stored list.
 void record(const QString& folder, DefaultsStore& store, const QDateTime& at);
-// The stored list without the folders that are gone.
+// The stored list without the folders that are gone or are no longer folders one can save into.
 QList<Entry> existing(const DefaultsStore& store);
 
 } // namespace RecentDestinations

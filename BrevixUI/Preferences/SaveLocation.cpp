@@ -34,9 +34,18 @@ std::optional<QString> fixedFolder(DefaultsStore& store)
     if (mode(store) != Mode::fixed)
         return std::nullopt;
     const std::optional<QString> folder = refreshedURL(store);
-    if (!folder || !QFileInfo::exists(*folder))
+    if (!folder || !isUsableFolder(*folder))
         return std::nullopt;
     return folder;
+}
+
+bool isUsableFolder(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    // QFileInfo follows links: a dangling link or a loop reads as missing.
+    const QFileInfo info(path);
+    return info.isDir() && info.isReadable() && info.isExecutable();
 }
 
 } // namespace SaveLocation

@@ -13,6 +13,11 @@ QString identifier();
 // The address crash reports are mailed to, as the build names it (TESSARY_SUPPORT_ADDRESS); empty
 // when it names none, and the mail then goes without a recipient.
 QString supportAddress();
+// The copyright notice the build names (TESSARY_COPYRIGHT); empty when it names none.
+QString copyright();
+// "org.tessary.Tessary.desktop": one name for the desktop entry, the window's application id, the
+// bus name and what notification servers and portals look up.
+QString desktopFileName();
 // Whether our desktop entry is installed where the desktop finds it (the XDG data folders): the
 // desktop attributes notifications and launcher progress to the application only then.
 bool isInstalled();

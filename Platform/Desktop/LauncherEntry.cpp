@@ -1,5 +1,7 @@
 #include "Platform/Desktop/LauncherEntry.h"
 
+#include "Platform/Bundle/AppIdentity.h"
+
 #include <QDBusMessage>
 
 DBusLauncherEntry::DBusLauncherEntry(const QDBusConnection& bus)
@@ -7,7 +9,7 @@ DBusLauncherEntry::DBusLauncherEntry(const QDBusConnection& bus)
 {
 }
 
-QString DBusLauncherEntry::appUri() { return QStringLiteral("application://tessary.desktop"); }
+QString DBusLauncherEntry::appUri() { return QStringLiteral("application://") + AppIdentity::desktopFileName(); }
 
 void DBusLauncherEntry::update(const LauncherState& state)
 {

@@ -25,7 +25,7 @@ public:
 
     void update(const LauncherState& state) override;
 
-    static QString appUri(); // "application://tessary.desktop"
+    static QString appUri(); // "application://org.tessary.Tessary.desktop"
 
 private:
     QDBusConnection m_bus;

@@ -13,8 +13,8 @@ const QString service = QStringLiteral("org.freedesktop.Notifications");
 const QString path = QStringLiteral("/org/freedesktop/Notifications");
 const QString interface = QStringLiteral("org.freedesktop.Notifications");
 
-// The desktop entry's name without ".desktop" and the icon it names.
-const QString desktopEntry = QStringLiteral("tessary");
+// The icon our desktop entry names; the entry itself is found by the application id.
+const QString iconName = QStringLiteral("tessary");
 
 }
 
@@ -94,7 +94,7 @@ QVariantList DBusNotificationCenter::notifyArguments(const NotificationRequest& 
     QStringList actions{NotificationActions::defaultAction, QString()};
     if (request.revealPath)
         actions << NotificationActions::show << NotificationActions::showTitle;
-    QVariantMap hints{{QStringLiteral("desktop-entry"), desktopEntry}};
+    QVariantMap hints{{QStringLiteral("desktop-entry"), AppIdentity::identifier()}};
     if (request.sound)
         hints.insert(QStringLiteral("sound-name"), QStringLiteral("message-new-instant"));
     else
@@ -106,7 +106,7 @@ QVariantList DBusNotificationCenter::notifyArguments(const NotificationRequest& 
 void DBusNotificationCenter::notify(const NotificationRequest& request, bool bodyMarkup)
 {
     auto call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
-    QVariantList args{AppIdentity::name(), uint(0), desktopEntry};
+    QVariantList args{AppIdentity::name(), uint(0), iconName};
     args += notifyArguments(request, bodyMarkup);
     args << int(-1);
     call.setArguments(args);

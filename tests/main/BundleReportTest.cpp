@@ -56,7 +56,7 @@ QString programFolder()
 
 QByteArray packagedDesktopFile()
 {
-    QFile file(TESSARY_SOURCE_DIR "/packaging/tessary.desktop");
+    QFile file(TESSARY_SOURCE_DIR "/packaging/org.tessary.Tessary.desktop");
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -97,7 +97,7 @@ TEST(BundleReport, ReadsIconCategoryAndTheFileManagerActionFromTheInstalledDeskt
     EXPECT_EQ(facts.icon, std::nullopt);
     EXPECT_TRUE(facts.fileManagerAction.startsWith("NO, the desktop file is not installed")) << facts.fileManagerAction.toStdString();
 
-    const QString installed = dir.filePath("data/applications/tessary.desktop");
+    const QString installed = dir.filePath("data/applications/org.tessary.Tessary.desktop");
     write(installed, packagedDesktopFile());
     facts = BundleReport::gather();
     EXPECT_EQ(facts.desktopFile, installed);
@@ -204,7 +204,7 @@ TEST_F(BundleReportRun, NotInstalledAndWithoutAHomeItSaysSoAndEndsAtOnceWithStat
 
 TEST_F(BundleReportRun, InstalledItAsksTheNotificationServiceAndReportsNoServerAsDenied)
 {
-    write(dir.filePath("data/applications/tessary.desktop"), packagedDesktopFile());
+    write(dir.filePath("data/applications/org.tessary.Tessary.desktop"), packagedDesktopFile());
     QDir().mkpath(dir.filePath("home"));
     QDir().mkpath(dir.filePath("runtime"));
     // No session bus at all (none named, none in the runtime folder): the answer comes before the

@@ -169,7 +169,7 @@ TEST_F(EntryCommandTest, LibraryChatterIsQuietUnlessAskedFor)
 
 TEST(DesktopFile, PassesTheDesktopEntryCheckAndOpensNoFolders)
 {
-    const QString path = QStringLiteral(TESSARY_SOURCE_DIR "/packaging/tessary.desktop");
+    const QString path = QStringLiteral(TESSARY_SOURCE_DIR "/packaging/org.tessary.Tessary.desktop");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());

@@ -36,7 +36,7 @@ TEST(PresetMimeType, IsAKindOfJsonListedInTheDesktopFile)
     EXPECT_TRUE(found.contains("glob *.brevixpreset"));
     EXPECT_TRUE(found.contains("of application/json"));
 
-    QFile desktop(QStringLiteral(TESSARY_SOURCE_DIR "/packaging/tessary.desktop"));
+    QFile desktop(QStringLiteral(TESSARY_SOURCE_DIR "/packaging/org.tessary.Tessary.desktop"));
     ASSERT_TRUE(desktop.open(QIODevice::ReadOnly));
     const QString entry = QString::fromUtf8(desktop.readAll());
     const qsizetype line = entry.indexOf("\nMimeType=");

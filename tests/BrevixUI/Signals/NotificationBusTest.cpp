@@ -144,7 +144,7 @@ TEST_F(NotificationBusTest, ClickingANotificationWithAFileShowsThatFile)
     const auto& note = notifications.notes.last();
     EXPECT_EQ(note.app, "Tessary");
     EXPECT_EQ(note.actions, (QStringList{"default", "", "brevix.reveal.show", "Show"}));
-    EXPECT_EQ(note.hints.value("desktop-entry").toString(), "tessary");
+    EXPECT_EQ(note.hints.value("desktop-entry").toString(), "org.tessary.Tessary");
     EXPECT_TRUE(note.hints.value("suppress-sound").toBool());
 }
 
@@ -245,7 +245,7 @@ TEST_F(NotificationBusTest, TheLauncherHearsTheCountAndProgress)
         }
         return !listener.uri.isEmpty();
     }, 10000));
-    EXPECT_EQ(listener.uri, "application://tessary.desktop");
+    EXPECT_EQ(listener.uri, "application://org.tessary.Tessary.desktop");
     EXPECT_EQ(listener.properties.value("count").toLongLong(), 7);
     EXPECT_EQ(listener.properties.value("progress").toDouble(), 0.25);
     EXPECT_TRUE(listener.properties.value("progress-visible").toBool());

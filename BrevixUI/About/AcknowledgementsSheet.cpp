@@ -1,0 +1,97 @@
+#include "BrevixUI/About/AcknowledgementsSheet.h"
+
+#include "BrevixUI/About/AboutTexts.h"
+#include "BrevixUI/About/TokenLabel.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "Platform/Bundle/AppIdentity.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int padding = 32;
+
+// One library: its name over its licence line, read together by a screen reader.
+QWidget* libraryRow(const Acknowledgements::Row& row, DefaultsStore& store)
+{
+    auto* box = new QWidget;
+    box->setAccessibleName(row.name + QStringLiteral(", ") + row.licence);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(new TokenLabel(row.name, 13, Tokens::FontWeight::medium, QStringLiteral("text1"), store));
+    auto* licence = new TokenLabel(row.licence, 11, Tokens::FontWeight::regular, QStringLiteral("text3"), store);
+    licence->setWordWrap(true);
+    column->addWidget(licence);
+    return box;
+}
+
+}
+
+AcknowledgementsPage::AcknowledgementsPage(const QList<Acknowledgements::Row>& rows, DefaultsStore& store, QWidget* parent)
+    : QWidget(parent)
+    , m_done(new QPushButton(QStringLiteral("Done"), this))
+{
+    setObjectName(QStringLiteral("acknowledgements"));
+    setFixedSize(width, height);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(padding, padding, padding, padding);
+    column->setSpacing(0);
+    column->addWidget(new TokenLabel(AboutTexts::rowTitle, 17, Tokens::FontWeight::semibold, QStringLiteral("text1"), store, this));
+    column->addSpacing(4);
+    column->addWidget(new TokenLabel(AboutTexts::sheetSubtitle(AppIdentity::name()), 13, Tokens::FontWeight::regular,
+                                     QStringLiteral("text3"), store, this));
+    column->addSpacing(20);
+
+    auto* list = new QWidget;
+    list->setObjectName(QStringLiteral("acknowledgementsList"));
+    auto* listColumn = new QVBoxLayout(list);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->setSpacing(12);
+    for (const Acknowledgements::Row& row : rows)
+        listColumn->addWidget(libraryRow(row, store));
+    listColumn->addStretch(1);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("acknowledgementsScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(list);
+    list->setAutoFillBackground(false); // the scroll area turns it on
+    column->addWidget(scroll, 1);
+
+    column->addSpacing(20);
+    auto* foot = new QHBoxLayout;
+    foot->setContentsMargins(0, 0, 0, 0);
+    foot->addStretch(1);
+    m_done->setDefault(true);
+    m_done->setAutoDefault(true);
+    foot->addWidget(m_done);
+    column->addLayout(foot);
+}
+
+void AcknowledgementsPage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), DesignEnvironment::values(this).colors()(QStringLiteral("panel")));
+}
+
+AcknowledgementsSheet::AcknowledgementsSheet(const QList<Acknowledgements::Row>& rows, DefaultsStore& store, QWidget* parent)
+    : QDialog(parent, Qt::Sheet | Qt::Dialog)
+    , m_page(new AcknowledgementsPage(rows, store, this))
+{
+    setObjectName(QStringLiteral("acknowledgementsSheet"));
+    setWindowTitle(AboutTexts::rowTitle);
+    setWindowModality(Qt::WindowModal);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_page);
+    setFixedSize(AcknowledgementsPage::width, AcknowledgementsPage::height);
+    connect(m_page->doneButton(), &QPushButton::clicked, this, &QDialog::accept);
+}

@@ -1,0 +1,40 @@
+// The acknowledgements: a page listing the libraries the build links (name, then its licence line,
+// wrapping), under the title and "Tessary is built on these open-source libraries.", with "Done"
+// at the foot; shown as a window-modal dialog of exactly 460 x 520 over the About window.
+#pragma once
+
+#include "BrevixUI/About/Acknowledgements.h"
+
+#include <QDialog>
+#include <QWidget>
+
+class DefaultsStore;
+class QPushButton;
+
+class AcknowledgementsPage : public QWidget
+{
+public:
+    static constexpr int width = 460;
+    static constexpr int height = 520;
+
+    AcknowledgementsPage(const QList<Acknowledgements::Row>& rows, DefaultsStore& store, QWidget* parent = nullptr);
+
+    QPushButton* doneButton() const { return m_done; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPushButton* m_done;
+};
+
+class AcknowledgementsSheet : public QDialog
+{
+public:
+    AcknowledgementsSheet(const QList<Acknowledgements::Row>& rows, DefaultsStore& store, QWidget* parent);
+
+    AcknowledgementsPage* page() const { return m_page; }
+
+private:
+    AcknowledgementsPage* m_page;
+};
