@@ -4,6 +4,7 @@
 #include "BrevixUI/About/AboutTexts.h"
 #include "BrevixUI/About/AcknowledgementsRow.h"
 #include "BrevixUI/About/AcknowledgementsSheet.h"
+#include "BrevixUI/About/PanelScroll.h"
 #include "BrevixUI/About/TokenLabel.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
@@ -12,7 +13,6 @@
 
 #include <QPainter>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -48,7 +48,6 @@ AboutView::AboutView(DefaultsStore& store, const QString& version, std::optional
     , m_rows(std::move(rows))
     , m_icon(new AboutIcon(std::move(installedIcon), TextScale::effectivePercent(TextScale::storedPercent(store))))
     , m_row(new AcknowledgementsRow(m_rows.size(), store))
-    , m_scroll(new QScrollArea(this))
 {
     setObjectName(QStringLiteral("aboutView"));
     setFixedWidth(pageWidth);
@@ -83,16 +82,8 @@ AboutView::AboutView(DefaultsStore& store, const QString& version, std::optional
     column->addWidget(centred(copyright));
     column->addStretch(1);
 
+    m_scroll = PanelScroll::make(content, this);
     m_scroll->setObjectName(QStringLiteral("aboutScroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setAutoFillBackground(false);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_scroll->setWidget(content);
-    content->setAutoFillBackground(false); // the scroll area turns it on
-    // Hidden until the content outgrows the page; the scroll area shows it then.
-    m_scroll->verticalScrollBar()->hide();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scroll);

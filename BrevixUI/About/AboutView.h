@@ -52,6 +52,6 @@ private:
     QList<Acknowledgements::Row> m_rows;
     AboutIcon* m_icon;
     AcknowledgementsRow* m_row;
-    QScrollArea* m_scroll;
+    QScrollArea* m_scroll = nullptr;
     QPointer<AcknowledgementsSheet> m_sheet;
 };

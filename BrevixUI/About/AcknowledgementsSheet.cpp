@@ -1,6 +1,7 @@
 #include "BrevixUI/About/AcknowledgementsSheet.h"
 
 #include "BrevixUI/About/AboutTexts.h"
+#include "BrevixUI/About/PanelScroll.h"
 #include "BrevixUI/About/TokenLabel.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "Platform/Bundle/AppIdentity.h"
@@ -55,15 +56,8 @@ AcknowledgementsPage::AcknowledgementsPage(const QList<Acknowledgements::Row>& r
     for (const Acknowledgements::Row& row : rows)
         listColumn->addWidget(libraryRow(row, store));
     listColumn->addStretch(1);
-    auto* scroll = new QScrollArea(this);
+    QScrollArea* scroll = PanelScroll::make(list, this);
     scroll->setObjectName(QStringLiteral("acknowledgementsScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    scroll->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(list);
-    list->setAutoFillBackground(false); // the scroll area turns it on
     column->addWidget(scroll, 1);
 
     column->addSpacing(20);

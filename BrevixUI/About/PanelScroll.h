@@ -1,0 +1,12 @@
+// A vertical scroll area for the About window's panels: no frame, never sideways, and see-through,
+// so the panel's own background shows under the content whether it scrolls or not.
+#pragma once
+
+class QScrollArea;
+class QWidget;
+
+namespace PanelScroll {
+
+QScrollArea* make(QWidget* content, QWidget* parent);
+
+}
