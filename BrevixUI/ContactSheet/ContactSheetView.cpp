@@ -125,10 +125,12 @@ void ContactSheetView::setPlan(const Stage::ContactSheetPlan& plan)
     aimAll();
     setScrollOffset(m_scroll);
     syncScrollBar();
+    // The press counts as taken before it moves the focus: the landing report comes back at once
+    // as a newer plan with the same press, which must not step again.
     const int serial = m_plan.arrowPress ? m_plan.arrowPress->serial : 0;
-    if (!first && serial != m_lastSerial)
+    const bool newPress = serial != std::exchange(m_lastSerial, serial);
+    if (newPress && !first)
         applyArrowPress();
-    m_lastSerial = serial;
     if (!first)
         tellTilesSelected(before);
     updateClock();

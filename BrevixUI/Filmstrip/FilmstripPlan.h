@@ -35,6 +35,9 @@ inline constexpr double controlsGap = 12;
 inline constexpr double controlsLeading = 40;
 inline constexpr double controlsTrailing = 16;
 inline constexpr double backdropFade = 40;
+// The backdrop's fill past its fade: dense enough that the count and "Show all" keep their
+// contrast over the brightest and the darkest picture scrolling under them.
+inline constexpr double backdropOpacity = 0.96;
 inline constexpr double stepSide = 24;
 inline constexpr double stepGap = 2;
 inline constexpr double stepRadius = 4;

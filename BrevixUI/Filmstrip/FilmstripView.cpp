@@ -29,6 +29,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 using namespace Filmstrip;
@@ -39,18 +40,31 @@ constexpr int liftTickMs = 16;
 const QString universalGlyph = QStringLiteral("a universal glyph a professional reads at a glance (owner, 2026-09-16)");
 
 // The controls' backdrop: the "panel" material, or the opaque colour with reduced transparency,
-// faded in over its first 40 points.
+// faded in over its first 40 points. The material is a nearly opaque fill of the colour: with no
+// blur of what passes under it, a thinner one let bright pictures wash out the count.
 class ControlsBackdrop : public QWidget {
 public:
     explicit ControlsBackdrop(QWidget* parent) : QWidget(parent) {}
 
+    // Its row asked for another size (a count with more digits, a larger text size): the strip
+    // places it again, so the count never runs under the buttons.
+    std::function<void()> onLayoutRequest;
+
 protected:
+    bool event(QEvent* event) override
+    {
+        const bool handled = QWidget::event(event);
+        if (event->type() == QEvent::LayoutRequest && onLayoutRequest)
+            onLayoutRequest();
+        return handled;
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         const EnvironmentValues env = DesignEnvironment::values(this);
         QColor fill = env.colors()(QStringLiteral("panel"));
         if (!env.reduceTransparency)
-            fill.setAlphaF(0.7f);
+            fill.setAlphaF(float(backdropOpacity));
         QColor clear = fill;
         clear.setAlphaF(0);
         QPainter p(this);
@@ -98,7 +112,12 @@ FilmstripView::FilmstripView(ThumbnailCache& thumbnails, DefaultsStore& store, A
 
 void FilmstripView::build()
 {
-    m_controls = new ControlsBackdrop(this);
+    auto* backdrop = new ControlsBackdrop(this);
+    backdrop->onLayoutRequest = [this] {
+        placeControls();
+        syncScrollBar();
+    };
+    m_controls = backdrop;
     m_controls->setObjectName(QStringLiteral("filmstrip.controls"));
     auto* row = new QHBoxLayout(m_controls);
     row->setContentsMargins(int(controlsLeading), 0, int(controlsTrailing), 0);

@@ -2,6 +2,7 @@
 
 #include "BrevixUI/Look/AppearancePref.h"
 #include "BrevixUI/Look/BrevixTokens.h"
+#include "BrevixUI/Look/MenuMarks.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/Look/UIFont.h"
 #include "Platform/Appearance/DesktopAppearance.h"
@@ -15,8 +16,7 @@ AppLook::AppLook(DefaultsStore& store, DesktopAppearance& desktop, QObject* pare
     : QObject(parent), m_store(store), m_desktop(desktop)
 {
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
-            QApplication::setStyle(QStringLiteral("Fusion"));
+        MenuMarks::install();
         // Stock widgets (menus, dialogs, fields) in the UI font at the desktop's usual 13 px.
         QApplication::setFont(UIFont(defaultFontSize).widgetFont());
     }

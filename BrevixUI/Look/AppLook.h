@@ -1,4 +1,5 @@
-// The application's look, applied to the whole application and kept live: the Fusion style
+// The application's look, applied to the whole application and kept live: the Fusion style (its
+// menus marking choices with a check, MenuMarks)
 // with the palette of the application's theme and the UI font, and the design environment's application-wide
 // theme, scheme, reduced motion and reduced transparency. Applies at once, and again whenever
 // "appearance", "accent" or "useSystemAccent" change or the desktop's look does.

@@ -14,6 +14,7 @@
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QGuiApplication>
 #include <QMenu>
@@ -178,12 +179,17 @@ void QueueList::refresh()
     }
 
     // Rows of pictures no longer shown go; the others keep their widgets and move into order.
+    // The focus in a row that goes (a removed picture's tick box) comes to the list itself:
+    // hiding the row would otherwise hand it to the next control in the chain, some other row's.
     const QSet<int> kept(order.cbegin(), order.cend());
+    QWidget* const focused = QApplication::focusWidget();
     for (auto it = m_rows.begin(); it != m_rows.end();) {
         if (kept.contains(it.key())) {
             ++it;
             continue;
         }
+        if (focused && (focused == it.value() || it.value()->isAncestorOf(focused)))
+            setFocus(Qt::OtherFocusReason);
         it.value()->hide();
         it.value()->deleteLater();
         it = m_rows.erase(it);

@@ -1,5 +1,7 @@
 #include "BrevixUI/QueueList/ScrollIfInteractive.h"
 
+#include "BrevixUI/Look/OverlayScrollBar.h"
+
 #include <QBoxLayout>
 #include <QScrollBar>
 
@@ -15,10 +17,14 @@ ScrollIfInteractive::ScrollIfInteractive(std::optional<bool> explicitInteractive
         m_area->setFrameShape(QFrame::NoFrame);
         m_area->setWidgetResizable(true);
         m_area->setHorizontalScrollBarPolicy(axis == Qt::Horizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-        m_area->setVerticalScrollBarPolicy(axis == Qt::Vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_area->setAutoFillBackground(false);
         m_area->viewport()->setAutoFillBackground(false);
         m_area->setWidget(content);
+        // Down the rows, the thin overlay bar: it takes no width, so the rows keep the same column
+        // edges as anything laid out above them (the list's head) whether they scroll or not.
+        if (axis == Qt::Vertical)
+            m_bar = OverlayScrollBar::overScrollArea(m_area, QStringLiteral("canvas"));
         content->setAutoFillBackground(false);
         layout->addWidget(m_area);
         return;

@@ -1,4 +1,5 @@
-// Content in a scroll area with its indicators, or, in a still render (not interactive), the
+// Content in a scroll area with its indicators (down the content, the thin overlay bar that takes
+// no width), or, in a still render (not interactive), the
 // content drawn whole and top-aligned (leading-aligned along a horizontal axis), exactly where
 // the scroll area would have started it.
 #pragma once
@@ -7,6 +8,8 @@
 #include <QWidget>
 
 #include <optional>
+
+class OverlayScrollBar;
 
 class ScrollIfInteractive : public QWidget {
     Q_OBJECT
@@ -18,6 +21,7 @@ public:
 
     bool scrolls() const { return m_area != nullptr; }
     QScrollArea* scrollArea() const { return m_area; }
+    OverlayScrollBar* overlayBar() const { return m_bar; } // none along a sideways axis
     QWidget* content() const { return m_content; }
     // Scrolls by the least amount that shows `rect` (in the content's coordinates); no-op when
     // not scrolling.
@@ -25,5 +29,6 @@ public:
 
 private:
     QScrollArea* m_area = nullptr;
+    OverlayScrollBar* m_bar = nullptr;
     QWidget* m_content;
 };

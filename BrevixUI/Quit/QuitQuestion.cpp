@@ -1,6 +1,7 @@
 #include "BrevixUI/Quit/QuitQuestion.h"
 
 #include "BrevixUI/AppModel/CountedNoun.h"
+#include "BrevixUI/Look/DialogLook.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -47,6 +48,7 @@ QMessageBox* QuitQuestion::makeBox() const
     QPushButton* stay = box->addButton(cancel, QMessageBox::RejectRole);
     box->setDefaultButton(quit);
     box->setEscapeButton(stay);
+    DialogLook::alert(*box);
     return box;
 }
 

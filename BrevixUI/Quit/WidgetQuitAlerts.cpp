@@ -1,5 +1,7 @@
 #include "BrevixUI/Quit/QuitAlerts.h"
 
+#include "BrevixUI/Look/DialogLook.h"
+
 #include <QMessageBox>
 
 #include <memory>
@@ -14,5 +16,6 @@ bool WidgetQuitAlerts::confirmQuit(const QuitQuestion& question)
 void WidgetQuitAlerts::warn(const QString& message)
 {
     QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::Ok);
+    DialogLook::alert(box);
     box.exec();
 }

@@ -1,5 +1,7 @@
 #include "BrevixUI/Rail/PresetSectionServices.h"
 
+#include "BrevixUI/Look/DialogLook.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -15,8 +17,8 @@ std::unique_ptr<QMessageBox> makeBox(const PresetDeleteConfirmation& confirmatio
 {
     auto box = std::make_unique<QMessageBox>(parent);
     box->setIcon(QMessageBox::Warning);
-    box->setWindowTitle(confirmation.title);
-    // Not every desktop shows a dialog's window title: the title is the box's own text too.
+    // The title is the box's own bold text, over the message; the window is titled by the
+    // application, so the frame never cuts a long preset name.
     box->setText(confirmation.title);
     box->setInformativeText(confirmation.message);
     for (PresetDeletion choice : confirmation.buttons) {
@@ -32,6 +34,7 @@ std::unique_ptr<QMessageBox> makeBox(const PresetDeleteConfirmation& confirmatio
         if (choice == PresetDeletion::switchFolders)
             box->setDefaultButton(button);
     }
+    DialogLook::alert(*box);
     return box;
 }
 

@@ -3,6 +3,7 @@
 #include "BrevixCore/Settings/OutputRows.h"
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/MainThread.h"
+#include "BrevixUI/Look/OverlayScrollBar.h"
 #include "BrevixUI/Rail/FormatQualityGroups.h"
 #include "BrevixUI/Rail/FileNameSection.h"
 #include "BrevixUI/Rail/OutputsSection.h"
@@ -122,8 +123,9 @@ RailContent::RailContent(AppModel& model, DefaultsStore& store, bool interactive
         m_scroll->setFrameShape(QFrame::NoFrame);
         m_scroll->setWidgetResizable(true);
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         m_scroll->setWidget(m_column);
+        // The same thin bar as the grid and the strips, laid over the column's trailing padding.
+        OverlayScrollBar::overScrollArea(m_scroll, QStringLiteral("panel"))->setObjectName(QStringLiteral("rail.scrollBar"));
         // The rail's own "panel" shows through: the scroll area would fill both with its palette.
         m_scroll->viewport()->setAutoFillBackground(false);
         m_column->setAutoFillBackground(false);

@@ -1,6 +1,7 @@
 #include "BrevixUI/Snapshot/SnapshotRun.h"
 
 #include "BrevixUI/Look/AppLook.h"
+#include "BrevixUI/Look/MenuMarks.h"
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Snapshot/PreferenceBracket.h"
 #include "BrevixUI/Snapshot/ProofRenderer.h"
@@ -41,8 +42,7 @@ void useApplicationLook()
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
-    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
-        QApplication::setStyle(QStringLiteral("Fusion"));
+    MenuMarks::install();
     QApplication::setFont(UIFont(AppLook::defaultFontSize).widgetFont());
 }
 

@@ -1,11 +1,14 @@
 #include "BrevixUI/Views/App/WidgetModelDialogs.h"
 
+#include "BrevixUI/Look/DialogLook.h"
+#include "Platform/Desktop/PortalFileChooser.h"
 #include "Platform/Types/UniformType.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMessageBox>
@@ -20,14 +23,16 @@ WidgetModelDialogs::WidgetModelDialogs(QWidget* parent)
 void WidgetModelDialogs::warn(const QString& text)
 {
     QMessageBox alert(QMessageBox::Warning, QString(), text, QMessageBox::Ok, m_parent);
+    DialogLook::alert(alert);
     alert.exec();
 }
 
 QFileDialog* WidgetModelDialogs::makeSaveFolderPanel(const std::optional<QString>& startFolder, bool alwaysSaveHere,
                                                      QWidget* parent)
 {
-    auto* panel = new QFileDialog(parent, saveFolderMessage);
+    auto* panel = new QFileDialog(parent);
     panel->setOption(QFileDialog::DontUseNativeDialog);
+    DialogLook::panel(*panel, saveFolderMessage);
     panel->setOption(QFileDialog::ShowDirsOnly);
     panel->setFileMode(QFileDialog::Directory);
     panel->setAcceptMode(QFileDialog::AcceptOpen);
@@ -82,10 +87,43 @@ QString WidgetModelDialogs::nameFilter(const QStringList& contentTypes)
     return patterns.isEmpty() ? QString() : QStringLiteral("(") + patterns.join(QLatin1Char(' ')) + QStringLiteral(")");
 }
 
+namespace {
+
+// The portal's filters for a panel offering the types: one named after the panel's files.
+QList<PortalFileChooser::Filter> portalFilters(const QString& filter)
+{
+    if (filter.isEmpty())
+        return {};
+    QString patterns = filter;
+    patterns.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
+    return {{QStringLiteral("Files"), patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts)}};
+}
+
+QString portalParent(const QWidget* parent)
+{
+    if (!parent || !parent->window()->isVisible())
+        return {};
+    return PortalFileChooser::windowIdentifier(QGuiApplication::platformName(), parent->window()->winId());
+}
+
+}
+
 std::optional<QString> WidgetModelDialogs::chooseFileToOpen(const OpenFileRequest& request)
 {
-    QFileDialog panel(m_parent, request.message);
+    // The desktop's own chooser where its portal answers; Qt's panel otherwise.
+    PortalFileChooser::Request asked;
+    asked.title = request.message;
+    asked.acceptLabel = request.prompt;
+    asked.filters = portalFilters(nameFilter(request.contentTypes));
+    if (const std::optional<QStringList> chosen = PortalFileChooser::run(asked, portalParent(m_parent))) {
+        // Only a regular file is opened: a folder, a FIFO or a device chosen by name is not.
+        if (chosen->isEmpty() || !QFileInfo(chosen->constFirst()).isFile())
+            return std::nullopt;
+        return chosen->constFirst();
+    }
+    QFileDialog panel(m_parent);
     panel.setOption(QFileDialog::DontUseNativeDialog);
+    DialogLook::panel(panel, request.message);
     panel.setAcceptMode(QFileDialog::AcceptOpen);
     panel.setFileMode(QFileDialog::ExistingFile);
     if (!request.prompt.isEmpty())
@@ -103,8 +141,21 @@ std::optional<QString> WidgetModelDialogs::chooseFileToOpen(const OpenFileReques
 
 std::optional<ModelDialogs::SaveFileChoice> WidgetModelDialogs::chooseFileToSave(const SaveFileRequest& request)
 {
+    PortalFileChooser::Request asked;
+    asked.save = true;
+    asked.currentName = request.suggestedName;
+    asked.filters = portalFilters(!request.fileExtension.isEmpty()
+                                      ? QStringLiteral("(*.") + request.fileExtension + QStringLiteral(")")
+                                      : nameFilter(request.contentTypes));
+    if (const std::optional<QStringList> chosen = PortalFileChooser::run(asked, portalParent(m_parent))) {
+        // The desktop's chooser asks before it replaces a file: a chosen existing file was agreed to.
+        if (chosen->isEmpty())
+            return std::nullopt;
+        return SaveFileChoice{chosen->constFirst(), QFileInfo::exists(chosen->constFirst())};
+    }
     QFileDialog panel(m_parent);
     panel.setOption(QFileDialog::DontUseNativeDialog);
+    DialogLook::panel(panel, QString());
     panel.setAcceptMode(QFileDialog::AcceptSave);
     panel.setFileMode(QFileDialog::AnyFile);
     // The extension the file gets is the one its files are listed by, whatever the type says.

@@ -1,8 +1,8 @@
 #pragma once
 // The app model's questions as widgets: a QMessageBox in the warning style, Qt's own folder
 // dialog (not the desktop's, which cannot carry an extra control) with the "Always save here"
-// check box below the file list, and Qt's file panels for one file to open or to write. All are
-// modal; main thread only.
+// check box below the file list, and for one file to open or to write the desktop's own chooser
+// through its portal, or Qt's file panel where no portal answers. All are modal; main thread only.
 
 #include "BrevixUI/AppModel/ModelDialogs.h"
 

@@ -20,6 +20,7 @@
 #include "support/WaitFor.h"
 
 #include <QApplication>
+#include <QProxyStyle>
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QStyle>
@@ -63,7 +64,9 @@ TEST_F(ImageBrevixAppTest, BuildsEverythingOnceInItsOrderWithTheLookApplied)
     EXPECT_EQ(assembly.steps, (QStringList{"finderService", "preferences", "quitGuard", "crashOffer", "startingSettings",
                                            "engine", "model", "watch", "clipboard", "activate", "quitGuardSlots",
                                            "updater", "notificationPermission"}));
-    EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
+    const auto* style = qobject_cast<QProxyStyle*>(QApplication::style());
+    ASSERT_TRUE(style);
+    EXPECT_EQ(style->baseStyle()->name().toLower(), "fusion");
     EXPECT_EQ(app->updater(), nullptr); // not installed, no feed
     EXPECT_FALSE(app->launchTaskRan()); // nothing waits on a window yet
     EXPECT_FALSE(app->clipboard().isRunning());

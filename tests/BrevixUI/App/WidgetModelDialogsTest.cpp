@@ -1,12 +1,14 @@
 // The model's dialogs as widgets, driven the way a user answers them.
 
 #include "BrevixUI/Views/App/WidgetModelDialogs.h"
+#include "BrevixUI/Look/DialogLook.h"
 
 #include "support/WaitFor.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -32,7 +34,15 @@ TEST(WidgetModelDialogs, TheFolderPanelReturnsTheFolderAndTheBoxAsItClosed)
     QTemporaryDir dir;
     WidgetModelDialogs dialogs;
     whenShown<QFileDialog>([&dir](QFileDialog& panel) {
-        EXPECT_EQ(panel.windowTitle(), "Choose where to save the compressed images.");
+        // The message inside, above the files, not as the window's title.
+        EXPECT_NE(panel.windowTitle(), "Choose where to save the compressed images.");
+        auto* message = panel.findChild<QLabel*>("panelMessage");
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->text(), "Choose where to save the compressed images.");
+        auto* files = panel.findChild<QWidget*>("listView");
+        ASSERT_NE(files, nullptr);
+        EXPECT_LT(message->mapTo(&panel, QPoint()).y(), files->mapTo(&panel, QPoint()).y());
+        EXPECT_GE(panel.width(), DialogLook::widthForTitle(panel));
         EXPECT_EQ(panel.labelText(QFileDialog::Accept), "Save");
         EXPECT_TRUE(panel.testOption(QFileDialog::DontUseNativeDialog));
         auto* box = panel.findChild<QCheckBox*>("alwaysSaveHere");
@@ -61,6 +71,8 @@ TEST(WidgetModelDialogs, AWarningIsAModalAlertInTheWarningStyle)
     QString shown;
     whenShown<QMessageBox>([&shown](QMessageBox& alert) {
         EXPECT_EQ(alert.icon(), QMessageBox::Warning);
+        EXPECT_EQ(alert.windowTitle(), "");
+        EXPECT_GE(alert.width(), DialogLook::widthForTitle(alert));
         shown = alert.text();
         alert.accept();
     });

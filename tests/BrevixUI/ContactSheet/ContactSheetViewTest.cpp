@@ -1,5 +1,6 @@
 // The contact sheet widget: what it reports for clicks, keys and the window's arrow presses,
 // its strip that pans and keeps its height, its one clock, and its proof scenes at 2x.
+#include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/ContactSheet/ContactSheetView.h"
 #include "BrevixUI/ContactSheet/OverlayScrollBar.h"
 #include "BrevixUI/Snapshot/ProofPictures.h"
@@ -9,6 +10,7 @@
 #include "BrevixUI/Snapshot/SnapshotRun.h"
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
+#include "Platform/Defaults/DefaultsStore.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -317,4 +319,73 @@ TEST(ContactSheetView, eachPictureIsAnAccessibleButtonMadeOnDemand)
     EXPECT_EQ(first->text(QAccessible::Description), "Selected. Click to unselect.");
     first->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(s.calls, (QList<QString>{"pick 1 0"}));
+}
+
+namespace {
+
+// The grid as the window builds it, over a real app model.
+struct ModelSheet
+{
+    std::shared_ptr<DefaultsStore> store = std::make_shared<MemoryDefaultsStore>();
+    std::unique_ptr<AppModel> model;
+    ThumbnailCache cache;
+    std::unique_ptr<QWidget> view;
+
+    explicit ModelSheet(int count)
+    {
+        AppModelServices services;
+        services.defaults = store;
+        model = std::make_unique<AppModel>(numberedItems(count), CompressionSettings(), QList<CustomPreset>(), nullptr,
+                                           QList<SavedWatermark>(), false, services);
+        view.reset(makeContactSheetView(*model, *store, cache, nullptr));
+        DesignEnvironment::setDesignKitTheme(view.get(), Snapshotter::proofTheme());
+        view->resize(1200, 760);
+        view->show();
+        QCoreApplication::processEvents();
+    }
+    ContactSheetView* sheet() const { return static_cast<ContactSheetView*>(view.get()); }
+    // Whether the tile of `index` is framed by the cursor's ring: its inner edge in the brand colour.
+    bool ringed(int index) const
+    {
+        const QImage image = sheet()->grab().toImage();
+        const QRect r = sheet()->tileRect(index).toRect();
+        const QColor brand = DesignEnvironment::values(sheet()).colors().brand();
+        int hits = 0;
+        for (int y = r.top() + 20; y < r.bottom() - 20; y += 10)
+            hits += image.pixelColor(r.left() + 1, y) == brand;
+        return hits > 3;
+    }
+};
+
+}
+
+TEST(ContactSheetView, theCursorMovedByTheWindowsArrowsIsDrawnBeforeReturnOpensIt)
+{
+    ModelSheet s(6);
+    ASSERT_TRUE(s.model->handleArrowPress(TileMove::right, false));
+    ASSERT_TRUE(s.model->handleArrowPress(TileMove::right, false));
+    // One step a press: the first press lands on the first picture, the second on the next.
+    EXPECT_EQ(s.model->keyboardPictureID(), 2);
+    EXPECT_TRUE(s.model->showsKeyboardCursor());
+    EXPECT_FALSE(s.ringed(0));
+    EXPECT_TRUE(s.ringed(1));
+    EXPECT_TRUE(s.model->openPictureAtCursor());
+    EXPECT_EQ(s.model->croppingItemID(), 2);
+}
+
+TEST(ContactSheetView, theCursorMovedByKeysOnTheFocusedGridIsDrawnAndAClickHidesIt)
+{
+    ModelSheet s(6);
+    QApplication::setActiveWindow(s.view.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s.view.get()));
+    s.view->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(s.view.get(), Qt::Key_Right);
+    QTest::keyClick(s.view.get(), Qt::Key_Right);
+    EXPECT_EQ(s.model->keyboardPictureID(), 2);
+    EXPECT_TRUE(s.ringed(1));
+    // A click is no keyboard move: the tile it picks carries no ring once the sheet lost focus.
+    s.model->setKeyboardPicture(3);
+    s.view->clearFocus();
+    EXPECT_FALSE(s.ringed(1));
+    EXPECT_FALSE(s.ringed(2));
 }

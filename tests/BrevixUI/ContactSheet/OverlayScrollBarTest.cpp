@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -86,4 +88,45 @@ TEST(OverlayScrollBar, DraggingTheThumbReportsNewOriginsAndAPressBesideItReaches
     QApplication::sendEvent(c.bar, &beside);
     EXPECT_FALSE(beside.isAccepted()) << "it goes on to the content";
     EXPECT_EQ(c.scrolled.size(), 2);
+}
+
+TEST(OverlayScrollBar, DownAScrollAreaItTakesNoWidthAndDrivesTheAreasOwnRange)
+{
+    QScrollArea area;
+    area.setFrameShape(QFrame::NoFrame);
+    DesignEnvironment::setReduceMotion(&area, true);
+    area.setWidgetResizable(true);
+    auto* content = new QWidget;
+    content->setMinimumHeight(2000);
+    area.setWidget(content);
+    area.resize(300, 400);
+    OverlayScrollBar* bar = OverlayScrollBar::overScrollArea(&area, QStringLiteral("panel"));
+    area.show();
+    QCoreApplication::processEvents();
+
+    // No stock bar, no reserve: the content is as wide as the area; the thin bar lies along the
+    // trailing edge, over it.
+    EXPECT_FALSE(area.verticalScrollBar()->isVisible());
+    EXPECT_EQ(content->width(), area.viewport()->width());
+    EXPECT_EQ(area.viewport()->width(), 300);
+    EXPECT_EQ(bar->orientation(), Qt::Vertical);
+    EXPECT_EQ(bar->geometry(), QRect(300 - int(OverlayScrollBar::thickness), 0, int(OverlayScrollBar::thickness), 400));
+    EXPECT_TRUE(bar->isVisible());
+
+    // The wheel (through the area's own range) moves the thumb down; a drag of the thumb
+    // scrolls the area.
+    area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+    EXPECT_NEAR(bar->thumbRect().bottom(), 400 - OverlayScrollBar::edgeInset, 0.5);
+    bar->reveal();
+    const QRectF thumb = bar->thumbRect();
+    send(bar, QEvent::MouseButtonPress, thumb.center());
+    send(bar, QEvent::MouseMove, thumb.center() - QPointF(0, 1000));
+    send(bar, QEvent::MouseButtonRelease, thumb.center() - QPointF(0, 1000));
+    EXPECT_EQ(area.verticalScrollBar()->value(), 0);
+
+    // Content that fits: no bar.
+    content->setMinimumHeight(100);
+    content->setMaximumHeight(100);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(bar->isVisible());
 }

@@ -1,6 +1,10 @@
 // The filmstrip's rules: tile layout and the tiles in view, the count and spoken name, clicks by
 // modifier keys, corner marks by priority, and the work line's fill and spoken percent.
 #include "BrevixUI/Filmstrip/FilmstripPlan.h"
+#include "DesignKit/Contrast/WCAG.h"
+#include "DesignKit/Theme/Theme.h"
+
+#include <QColor>
 
 #include <gtest/gtest.h>
 
@@ -111,4 +115,24 @@ TEST(WorkLine, ClampsAndSpeaksATruncatedPercent)
         EXPECT_NEAR(WorkLine::fillWidth(200, c.fraction), c.fill, 1e-9) << c.fraction;
         EXPECT_EQ(WorkLine::spokenValue(c.fraction), c.spoken) << c.fraction;
     }
+}
+
+TEST(FilmstripControls, TheBackdropKeepsTheCountLegibleOverTheBrightestAndDarkestPicture)
+{
+    // The count's muted ink over the backdrop's fill composited on white and on black, in both
+    // schemes: a thin fill let a bright picture under it wash the count out.
+    const Theme& theme = Theme::defaultTheme();
+    for (const bool dark : {true, false})
+        for (const QColor under : {QColor(Qt::white), QColor(Qt::black)}) {
+            const QColor panel = theme.color(QStringLiteral("panel"), dark);
+            const auto mix = [&](int fill, int behind) {
+                return int(std::lround(backdropOpacity * fill + (1 - backdropOpacity) * behind));
+            };
+            const QColor ground(mix(panel.red(), under.red()), mix(panel.green(), under.green()),
+                                mix(panel.blue(), under.blue()));
+            const std::optional<double> ratio =
+                WCAG::contrast(theme.color(QStringLiteral("text3"), dark).name(), ground.name());
+            ASSERT_TRUE(ratio);
+            EXPECT_GE(*ratio, 3.8) << dark << " over " << under.name().toStdString();
+        }
 }

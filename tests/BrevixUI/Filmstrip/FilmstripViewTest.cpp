@@ -12,6 +12,8 @@
 #include "Platform/Defaults/DefaultsStore.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
+#include <QLabel>
 #include <QDir>
 #include <QPainter>
 #include <QTest>
@@ -211,5 +213,33 @@ TEST(FilmstripView, proofScenes)
         const std::optional<QByteArray> png = Snapshotter::render(*s.view, scene.dark, scene.width, Filmstrip::height);
         ASSERT_TRUE(png) << scene.name.toStdString();
         EXPECT_TRUE(Snapshotter::write(png, folder, scene.name)) << scene.name.toStdString();
+    }
+}
+
+TEST(FilmstripView, TheCountNeverRunsUnderTheButtonsWhateverItsLengthOrTextSize)
+{
+    // A count of any length, then the text made larger while shown: the count, the steps and
+    // "Show all" stay side by side inside the strip.
+    for (const int count : {1, 21, 380}) {
+        SCOPED_TRACE(count);
+        Strip s(numberedItems(count), true, 1100, false);
+        s.view->show();
+        QCoreApplication::processEvents();
+        for (const int percent : {100, 150}) {
+            s.store.setValue(QStringLiteral("textScalePercent"), percent);
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            const auto box = [&](const char* name) {
+                const auto* w = s.view->findChild<QWidget*>(name);
+                return QRect(w->mapTo(&*s.view, QPoint()), w->size());
+            };
+            auto* label = s.view->findChild<QLabel*>("filmstrip.count");
+            ASSERT_TRUE(label);
+            const QRect countBox = box("filmstrip.count");
+            EXPECT_GE(countBox.width(), label->sizeHint().width()) << percent;
+            EXPECT_LT(countBox.right(), box("filmstrip.previous").left()) << percent;
+            EXPECT_LT(box("filmstrip.next").right(), box("filmstrip.showAll").left()) << percent;
+            EXPECT_LE(box("filmstrip.showAll").right(), s.view->width()) << percent;
+        }
     }
 }

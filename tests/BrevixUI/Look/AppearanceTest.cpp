@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QProxyStyle>
 #include <QPalette>
 #include <QStyle>
 
@@ -66,7 +67,9 @@ TEST_F(AppLookTest, NothingStoredIsDark)
     EXPECT_EQ(windowColour(), canvas(true));
     EXPECT_EQ(DesignEnvironment::values(nullptr).colorScheme, ColorScheme::dark);
     EXPECT_EQ(DesignEnvironment::values(nullptr).designKitTheme.palette.name, "brevix");
-    EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
+    const auto* style = qobject_cast<QProxyStyle*>(QApplication::style());
+    ASSERT_TRUE(style);
+    EXPECT_EQ(style->baseStyle()->name().toLower(), "fusion");
     EXPECT_EQ(QApplication::font().family(), "Noto Sans");
 }
 

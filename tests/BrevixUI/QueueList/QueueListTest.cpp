@@ -8,6 +8,7 @@
 #include "BrevixUI/QueueRow/QueueRow.h"
 #include "BrevixUI/QueueRow/QueueRowParts.h"
 #include "BrevixUI/AffixField/AffixField.h"
+#include "BrevixUI/Look/OverlayScrollBar.h"
 #include "BrevixUI/RailControls/RailGhostButton.h"
 #include "BrevixUI/SelectionBars/RenameBar.h"
 #include "BrevixUI/Pointer/Tip.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -389,4 +391,64 @@ TEST_F(QueueListTest, HeadButtonsRefuseTheFocusOfActivationButKeepTheirsAndTheir
     EXPECT_EQ(Tip::of(name)->content().exemption, QueueListHead::headingExemption());
     EXPECT_EQ(name->accessibleDescription(), "Sorts the pictures by this column");
     EXPECT_EQ(box->accessibleDescription(), "");
+}
+
+TEST_F(QueueListTest, RowsKeepTheHeadsColumnEdgesWhenTheyScroll)
+{
+    // Few rows (no scrolling) and more than fit: the rows' edges stay those of the head, and the
+    // bar that shows the scrolling is laid over the rows rather than taking width from them.
+    for (const int count : {3, 40}) {
+        SCOPED_TRACE(count);
+        make(pictures(count));
+        list->show();
+        settle();
+        QScrollArea* area = list->scroller()->scrollArea();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+        EXPECT_EQ(area->viewport()->width(), list->width());
+        const QRect head(list->head()->mapTo(list.get(), QPoint()), list->head()->size());
+        QueueRow* row = list->rows().constLast();
+        const QRect rowRect(row->mapTo(list.get(), QPoint()), row->size());
+        EXPECT_EQ(rowRect.left(), head.left());
+        EXPECT_EQ(rowRect.right(), head.right());
+
+        OverlayScrollBar* bar = list->scroller()->overlayBar();
+        ASSERT_TRUE(bar);
+        EXPECT_EQ(bar->isVisibleTo(list.get()), count == 40);
+        if (count == 40) {
+            // It lies along the trailing edge, in the rows' 24-point padding, and moves with them.
+            EXPECT_LE(bar->width(), QueueList::sidePadding);
+            EXPECT_EQ(bar->mapTo(list.get(), QPoint(bar->width(), 0)).x(), list->width());
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            EXPECT_GT(bar->thumbRect().top(), bar->height() / 2.0);
+            bar->onScroll(0);
+            EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+        }
+    }
+}
+
+TEST_F(QueueListTest, FocusInARemovedRowComesToTheListNotToAnotherRow)
+{
+    make(pictures(3));
+    list->show();
+    QApplication::setActiveWindow(list.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(list.get()));
+    settle();
+    list->row(2)->tickBox()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(list->row(2)->tickBox()->hasFocus());
+
+    BatchSnapshot next = model->snapshot();
+    next.items.removeAt(1);
+    model->setSnapshot(next);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), list.get());
+    for (QueueRow* row : list->rows())
+        EXPECT_FALSE(row->isAncestorOf(QApplication::focusWidget()));
+
+    // Focus elsewhere stays where it is when a picture it has nothing to do with goes.
+    list->row(3)->tickBox()->setFocus(Qt::TabFocusReason);
+    next.items.removeAt(0);
+    model->setSnapshot(next);
+    settle();
+    EXPECT_TRUE(list->row(3)->tickBox()->hasFocus());
 }

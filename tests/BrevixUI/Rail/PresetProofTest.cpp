@@ -7,6 +7,8 @@
 #include "BrevixUI/RailControls/CustomPresetPills.h"
 #include "BrevixUI/SettingsRail/RailPopUpButton.h"
 
+#include "BrevixUI/Look/DialogLook.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -108,6 +110,11 @@ TEST_F(PresetProofTest, ThePopoversAndTheConfirmation)
         PresetDeletionDialog::makeBox(PresetSectionPlan::deleteConfirmation(model->customPresets().first(), 2), nullptr);
     box->adjustSize();
     EXPECT_EQ(box->buttons().size(), 3);
+    // The title is the box's own text, never cut by the frame: the window bears the
+    // application's name and the box is wide enough for it.
+    EXPECT_EQ(box->windowTitle(), "");
+    EXPECT_EQ(box->text(), PresetSectionPlan::deleteConfirmation(model->customPresets().first(), 2).title);
+    EXPECT_GE(box->width(), DialogLook::widthForTitle(*box));
     renderInto(*box, false, QStringLiteral("preset-delete"), box->sizeHint().width(), box->sizeHint().height());
 }
 

@@ -10,6 +10,9 @@
 #include "BrevixUI/SettingsRail/SettingsSwitch.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 
+#include "BrevixUI/Look/OverlayScrollBar.h"
+
+#include <QScrollBar>
 #include <QLayout>
 #include <QScrollArea>
 #include <QTest>
@@ -217,4 +220,17 @@ TEST_F(RailContentTest, OnlyAnInteractiveRailScrolls)
     EXPECT_EQ(live.scrollArea()->widget(), live.column());
     const QMargins padding = live.column()->layout()->contentsMargins();
     EXPECT_EQ(padding, QMargins(20, 16, 20, 12));
+
+    // Scrolled by the same thin overlay bar as the grid and the strips: no stock bar with
+    // arrows, nothing taken from the column's width.
+    live.resize(320, 300);
+    live.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(live.scrollArea()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_FALSE(live.scrollArea()->verticalScrollBar()->isVisible());
+    EXPECT_EQ(live.column()->width(), live.scrollArea()->viewport()->width());
+    auto* bar = live.findChild<OverlayScrollBar*>(QStringLiteral("rail.scrollBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->orientation(), Qt::Vertical);
+    EXPECT_TRUE(bar->isVisible()); // a 300-point rail has more to show
 }

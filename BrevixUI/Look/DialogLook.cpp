@@ -1,0 +1,95 @@
+#include "BrevixUI/Look/DialogLook.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSpacerItem>
+
+#include <algorithm>
+
+namespace DialogLook {
+
+namespace {
+
+// The frame's buttons and margins beside the title, as common window managers draw them.
+constexpr int titleBarChrome = 160;
+
+// What the window manager is given as the title: the dialog's own, else the application's name.
+QString shownTitle(const QDialog& dialog)
+{
+    const QString own = dialog.windowTitle();
+    const QString name = QGuiApplication::applicationDisplayName();
+    if (own.isEmpty())
+        return name;
+    return own.endsWith(name) ? own : own + QStringLiteral(" \u2014 ") + name;
+}
+
+}
+
+// A dialog's layout sets its least size (a message box even fixes its size when shown), so the
+// width is reserved inside the layout, by an empty row as wide as the title needs.
+static void reserveWidth(QDialog& dialog, int width)
+{
+    auto* reserve = new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addItem(reserve, grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
+    else if (dialog.layout())
+        dialog.layout()->addItem(reserve);
+    else
+        delete reserve;
+}
+
+int widthForTitle(const QDialog& dialog)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(shownTitle(dialog)) + titleBarChrome;
+}
+
+void alert(QMessageBox& box)
+{
+    box.setWindowTitle(QString());
+    if (auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        QFont font = text->font();
+        font.setBold(true);
+        text->setFont(font);
+    }
+    reserveWidth(box, widthForTitle(box));
+}
+
+void panel(QFileDialog& panel, const QString& message)
+{
+    if (!message.isEmpty()) {
+        auto* label = new QLabel(message, &panel);
+        label->setObjectName(QStringLiteral("panelMessage"));
+        label->setWordWrap(true);
+        if (auto* grid = qobject_cast<QGridLayout*>(panel.layout())) {
+            // Every row of the panel moves down one, and the message takes the top row.
+            struct Placed
+            {
+                QLayoutItem* item;
+                int row, column, rows, columns;
+            };
+            QList<Placed> placed;
+            while (grid->count() > 0) {
+                Placed p{nullptr, 0, 0, 0, 0};
+                grid->getItemPosition(0, &p.row, &p.column, &p.rows, &p.columns);
+                p.item = grid->takeAt(0);
+                placed.append(p);
+            }
+            const int columns = std::max(1, grid->columnCount());
+            for (const Placed& p : std::as_const(placed))
+                grid->addItem(p.item, p.row + 1, p.column, p.rows, p.columns);
+            grid->addWidget(label, 0, 0, 1, columns);
+        } else if (panel.layout()) {
+            panel.layout()->addWidget(label);
+        }
+    }
+    reserveWidth(panel, widthForTitle(panel));
+}
+
+}

@@ -1,0 +1,94 @@
+// Menus mark choices the desktop way: nothing before an entry that is off, one check mark before
+// the chosen one, titles aligned as if every entry could be checked.
+#include "BrevixUI/Look/MenuMarks.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOptionMenuItem>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// One menu entry drawn alone on a plain ground; how many pixels of its check column differ from
+// the ground, and where its title starts.
+struct Drawn
+{
+    int inkInColumn = 0;
+    int titleStarts = -1;
+};
+
+Drawn draw(QStyleOptionMenuItem::CheckType type, bool checked, bool selected)
+{
+    MenuMarks style;
+    QStyleOptionMenuItem item;
+    item.rect = QRect(0, 0, 200, 24);
+    item.palette = QApplication::palette();
+    item.state = QStyle::State_Enabled | (selected ? QStyle::State_Selected : QStyle::State_None);
+    item.menuItemType = QStyleOptionMenuItem::Normal;
+    item.checkType = type;
+    item.checked = checked;
+    item.menuHasCheckableItems = true;
+    item.text = QStringLiteral("Rule of thirds");
+    item.font = QApplication::font();
+    QImage image(200, 24, QImage::Format_ARGB32_Premultiplied);
+    image.fill(item.palette.color(QPalette::Window));
+    {
+        QPainter p(&image);
+        style.drawControl(QStyle::CE_MenuItem, &item, &p);
+    }
+    // The row's own ground, past the end of its title.
+    const QColor ground = image.pixelColor(190, 12);
+    Drawn drawn;
+    for (int x = 0; x < 200 && drawn.titleStarts < 0; ++x)
+        for (int y = 4; y < 20; ++y)
+            if (x >= 28 && image.pixelColor(x, y) != ground) {
+                drawn.titleStarts = x;
+                break;
+            }
+    for (int x = 2; x < 26; ++x)
+        for (int y = 2; y < 22; ++y)
+            drawn.inkInColumn += image.pixelColor(x, y) != ground;
+    return drawn;
+}
+
+}
+
+TEST(MenuMarks, OnlyTheChosenEntryCarriesAMarkAndTitlesStayAligned)
+{
+    const Drawn plain = draw(QStyleOptionMenuItem::NotCheckable, false, false);
+    EXPECT_EQ(plain.inkInColumn, 0);
+    ASSERT_GT(plain.titleStarts, 0);
+    struct Case
+    {
+        QStyleOptionMenuItem::CheckType type;
+        bool checked;
+        bool selected;
+        bool marked;
+    };
+    for (const Case& c : {Case{QStyleOptionMenuItem::NonExclusive, false, false, false},
+                          Case{QStyleOptionMenuItem::NonExclusive, false, true, false},
+                          Case{QStyleOptionMenuItem::Exclusive, false, false, false},
+                          Case{QStyleOptionMenuItem::NonExclusive, true, false, true},
+                          Case{QStyleOptionMenuItem::NonExclusive, true, true, true},
+                          Case{QStyleOptionMenuItem::Exclusive, true, false, true}}) {
+        SCOPED_TRACE(testing::Message() << int(c.type) << c.checked << c.selected);
+        const Drawn d = draw(c.type, c.checked, c.selected);
+        if (c.marked)
+            EXPECT_GT(d.inkInColumn, 10);
+        else
+            EXPECT_EQ(d.inkInColumn, 0); // no empty box
+        EXPECT_EQ(d.titleStarts, plain.titleStarts);
+    }
+}
+
+TEST(MenuMarks, InstallsOnceOverFusion)
+{
+    MenuMarks::install();
+    QStyle* first = QApplication::style();
+    ASSERT_TRUE(qobject_cast<MenuMarks*>(first));
+    EXPECT_EQ(qobject_cast<MenuMarks*>(first)->baseStyle()->name().toLower(), "fusion");
+    MenuMarks::install();
+    EXPECT_EQ(QApplication::style(), first);
+}
