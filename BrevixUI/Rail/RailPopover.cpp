@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -60,4 +61,13 @@ void RailPopover::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     emit closed();
+}
+
+void RailPopover::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint global = event->globalPosition().toPoint();
+    if (!rect().contains(event->position().toPoint()) && m_opener
+        && QRect(m_opener->mapToGlobal(QPoint(0, 0)), m_opener->size()).contains(global))
+        setAttribute(Qt::WA_NoMouseReplay);
+    QWidget::mousePressEvent(event);
 }
