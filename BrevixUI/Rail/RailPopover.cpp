@@ -2,6 +2,7 @@
 
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/Look/PopoverBubble.h"
+#include "DesignKit/Look/PopupOpener.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -65,9 +66,6 @@ void RailPopover::hideEvent(QHideEvent* event)
 
 void RailPopover::mousePressEvent(QMouseEvent* event)
 {
-    const QPoint global = event->globalPosition().toPoint();
-    if (!rect().contains(event->position().toPoint()) && m_opener
-        && QRect(m_opener->mapToGlobal(QPoint(0, 0)), m_opener->size()).contains(global))
-        setAttribute(Qt::WA_NoMouseReplay);
+    PopupOpener::keepClosingClick(this, event, m_opener);
     QWidget::mousePressEvent(event);
 }
