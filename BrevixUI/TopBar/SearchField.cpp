@@ -49,7 +49,10 @@ SearchField::SearchField(AppModel& model, DefaultsStore& store, QWidget* parent)
     connect(m_funnel, &QAbstractButton::clicked, this, &SearchField::toggleFilter);
 
     ControlEnvironment::follow(this, [this](const EnvironmentValues&) { apply(m_plan); });
-    connect(&TextScale::notifier(), &TextScale::Notifier::overrideChanged, this, [this] { placeChildren(); });
+    TextScale::follow(this, store, [this] {
+        placeChildren();
+        update();
+    });
 
     for (auto signal : {&AppModel::snapshotChanged, &AppModel::searchTextChanged, &AppModel::searchFilterChanged})
         connect(&model, signal, m_refresh, &PlanRefresh::request);
@@ -79,9 +82,13 @@ void SearchField::recompute()
     const bool emptied = m_hasPlan && m_plan.hasPictures && !next.hasPictures;
     const bool searchingChanged = next.searching != m_plan.searching;
     m_plan = next;
-    if (emptied && !m_model.searchText().isEmpty()) {
-        m_editor->clear();
-        m_model.setSearchText(QString()); // asks for one more plan, which finds the field settled
+    if (emptied) {
+        if (!m_model.searchText().isEmpty()) {
+            m_editor->clear();
+            m_model.setSearchText(QString()); // asks for one more plan, which finds the field settled
+        }
+        if (funnelShown())
+            m_popover->close(); // nothing left to filter, and the field is about to be disabled
     }
     FieldEcho::setText(m_editor, m_model.searchText());
     if (searchingChanged) {

@@ -120,12 +120,15 @@ TEST_F(SearchFieldTest, EmptyingTheBatchClearsTheTextAndTheFilterAndDimsTheField
     ASSERT_TRUE(focusText());
     type("cat");
     model->setSearchFilter(Filter::kept);
+    QTest::mouseClick(field->funnelButton(), Qt::LeftButton);
+    ASSERT_TRUE(field->funnelShown());
     model->setSnapshot(snapshotOf({}));
     settle();
     EXPECT_EQ(model->searchText(), "");
     EXPECT_EQ(field->editor()->text(), "");
     EXPECT_EQ(model->searchFilter(), Filter::all);
     EXPECT_FALSE(field->isEnabled());
+    EXPECT_FALSE(field->funnelShown());
     EXPECT_EQ(field->plan().opacity(), 0.4);
     EXPECT_EQ(field->editor()->accessibleDescription(), "Add pictures first");
     EXPECT_FALSE(model->searchFocused());
