@@ -830,8 +830,8 @@ QWidget* makeContactSheetView(AppModel& model, DefaultsStore& defaults, Thumbnai
     for (auto signal : {&AppModel::snapshotChanged, &AppModel::selectionChanged, &AppModel::isSelectingChanged,
                         &AppModel::keyboardPictureIDChanged, &AppModel::arrowPressChanged,
                         &AppModel::showsKeyboardCursorChanged, &AppModel::gridSizesChanged,
-                        &AppModel::searchFilterChanged, &AppModel::sortKeyChanged, &AppModel::sortReversedChanged,
-                        &AppModel::selectedOutputIDChanged})
+                        &AppModel::searchTextChanged, &AppModel::searchFilterChanged, &AppModel::sortKeyChanged,
+                        &AppModel::sortReversedChanged, &AppModel::selectedOutputIDChanged})
         QObject::connect(&model, signal, view, refresh);
     defaults.observe(DefaultsKeys::sheetDensity, view, refresh);
     defaults.observe(DefaultsKeys::showsOverlays, view, refresh);

@@ -10,6 +10,7 @@
 #include "DesignKit/Controls/ControlAccessibility.h"
 #include "DesignKit/Controls/ControlPaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/Look/PopupOpener.h"
 #include "DesignKit/Look/PopoverBubble.h"
 #include "DesignKit/Symbols/SymbolImage.h"
 
@@ -80,10 +81,7 @@ protected:
 
     void mousePressEvent(QMouseEvent* event) override
     {
-        const QPoint global = event->globalPosition().toPoint();
-        if (!rect().contains(event->position().toPoint()) && m_opener
-            && QRect(m_opener->mapToGlobal(QPoint(0, 0)), m_opener->size()).contains(global))
-            setAttribute(Qt::WA_NoMouseReplay);
+        PopupOpener::keepClosingClick(this, event, m_opener);
         QWidget::mousePressEvent(event);
     }
 

@@ -2,6 +2,7 @@
 
 #include "BrevixUI/Look/TextScale.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/Look/PopupOpener.h"
 #include "DesignKit/Environment/EnvironmentWatcher.h"
 
 #include <QKeyEvent>
@@ -120,9 +121,6 @@ void FileMarkPanel::keyPressEvent(QKeyEvent* event)
 
 void FileMarkPanel::mousePressEvent(QMouseEvent* event)
 {
-    const QPoint global = event->globalPosition().toPoint();
-    if (!rect().contains(event->position().toPoint()) && m_opener
-        && QRect(m_opener->mapToGlobal(QPoint(0, 0)), m_opener->size()).contains(global))
-        setAttribute(Qt::WA_NoMouseReplay);
+    PopupOpener::keepClosingClick(this, event, m_opener);
     QWidget::mousePressEvent(event);
 }

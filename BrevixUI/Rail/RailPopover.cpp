@@ -2,9 +2,11 @@
 
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/Look/PopoverBubble.h"
+#include "DesignKit/Look/PopupOpener.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -60,4 +62,10 @@ void RailPopover::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     emit closed();
+}
+
+void RailPopover::mousePressEvent(QMouseEvent* event)
+{
+    PopupOpener::keepClosingClick(this, event, m_opener);
+    QWidget::mousePressEvent(event);
 }

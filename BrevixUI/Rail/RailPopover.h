@@ -4,6 +4,7 @@
 // reports closed() once, so the owner can clear the state that keeps it open.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QVBoxLayout;
@@ -22,6 +23,9 @@ public:
     QVBoxLayout* content() const { return m_content; }
     // Places the beak's tip under the middle of `anchor` and shows the popover.
     void showUnder(QWidget* anchor);
+    // A click outside the popover on this widget closes the popover and goes no further: the
+    // control that opened it, whose click would otherwise open it again at once.
+    void setOpener(QWidget* opener) { m_opener = opener; }
 
 signals:
     void closed();
@@ -30,8 +34,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     QVBoxLayout* m_content;
+    QPointer<QWidget> m_opener;
     double m_beakX = -1;
 };

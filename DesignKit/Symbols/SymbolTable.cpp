@@ -75,6 +75,10 @@ const QList<Entry> table = [] {
         {"pencil", Source::adwaita, "actions/document-edit-symbolic.svg"},
         {"square.on.square", Source::adwaita, "actions/edit-copy-symbolic.svg"},
         {"trash", Source::adwaita, "places/user-trash-symbolic.svg"},
+        // The top strip's search field: the magnifier, and the filter's funnel of three shrinking
+        // lines, which Adwaita lacks.
+        {"magnifyingglass", Source::adwaita, "actions/edit-find-symbolic.svg"},
+        {"line.3.horizontal.decrease", Source::ours, "line.3.horizontal.decrease.svg"},
     };
     std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return qstrcmp(a.name, b.name) < 0; });
     return list;

@@ -84,4 +84,11 @@ QColor faultPink()
     return QColor(0xFF, 0x2D, 0x55);
 }
 
+QColor mix(const QColor& from, const QColor& to, double amount)
+{
+    const auto at = [amount](float a, float b) { return float(a + (b - a) * amount); };
+    return QColor::fromRgbF(at(from.redF(), to.redF()), at(from.greenF(), to.greenF()), at(from.blueF(), to.blueF()),
+                            at(from.alphaF(), to.alphaF()));
+}
+
 }

@@ -40,4 +40,8 @@ std::optional<QColor> hex(QStringView text);
 QColor faultPink();
 inline constexpr const char* faultPinkHex = "#FF2D55";
 
+// The colour `amount` of the way from `from` to `to`, channel by channel, alpha included: how a
+// colour eases from one token to another.
+QColor mix(const QColor& from, const QColor& to, double amount);
+
 }

@@ -1,0 +1,74 @@
+#include "BrevixUI/TopBar/SearchFieldPlan.h"
+
+#include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/TopBar/FilterChoices.h"
+#include "DesignKit/Theme/Color.h"
+
+#include <cmath>
+
+QSize SearchFieldPlan::widgetSize()
+{
+    return {int(fieldWidth + 2 * ringMargin), int(fieldHeight + 2 * ringMargin)};
+}
+
+QString SearchFieldPlan::funnelValue() const
+{
+    return FilterChoices::label(filter);
+}
+
+QRectF SearchFieldPlan::field() const
+{
+    return {ringMargin, ringMargin, fieldWidth, fieldHeight};
+}
+
+QRectF SearchFieldPlan::magnifier(double symbolSide) const
+{
+    const QRectF f = field();
+    return {f.left() + padding, f.center().y() - symbolSide / 2, symbolSide, symbolSide};
+}
+
+QRectF SearchFieldPlan::funnel() const
+{
+    const QRectF f = field();
+    return {f.right() - padding - buttonSide, f.center().y() - buttonSide / 2, buttonSide, buttonSide};
+}
+
+QRectF SearchFieldPlan::clear() const
+{
+    return funnel().translated(-(buttonSide + spacing), 0);
+}
+
+QRectF SearchFieldPlan::textBox(double symbolSide) const
+{
+    const QRectF f = field();
+    const double left = magnifier(symbolSide).right() + spacing;
+    const double right = (showsClear() ? clear() : funnel()).left() - spacing;
+    return {left, f.top(), std::max(0.0, right - left), f.height()};
+}
+
+QColor SearchFieldPlan::borderColor(const ThemedColor& colors, double amount)
+{
+    return Color::mix(colors(QStringLiteral("border")), colors.brand(), std::clamp(amount, 0.0, 1.0));
+}
+
+QColor SearchFieldPlan::ringColor(const ThemedColor& colors, double amount)
+{
+    QColor ring = colors.brand();
+    ring.setAlphaF(float(ring.alphaF() * ringOpacity * std::clamp(amount, 0.0, 1.0)));
+    return ring;
+}
+
+QColor SearchFieldPlan::funnelColor(const ThemedColor& colors) const
+{
+    return filterActive ? colors.accent() : colors(QStringLiteral("text3"));
+}
+
+SearchFieldPlan SearchFieldPlan::of(const AppModel& model)
+{
+    SearchFieldPlan plan;
+    plan.hasPictures = !model.snapshot().items.isEmpty();
+    plan.searching = model.isSearching();
+    plan.filter = model.searchFilter();
+    plan.filterActive = plan.filter != AppModelTypes::SearchFilter::all;
+    return plan;
+}
