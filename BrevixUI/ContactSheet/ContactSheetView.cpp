@@ -23,8 +23,10 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QElapsedTimer>
 
 #include <algorithm>
+#include <vector>
 #include <cmath>
 #include <utility>
 
@@ -34,6 +36,8 @@ constexpr double hoverZoom = 1.03;
 constexpr int sheenMs = 1600;
 constexpr double padding = 12;
 constexpr double chipSpacing = 6;
+// The shortest time between two plans made for snapshots while a batch runs.
+constexpr qint64 sheetSnapshotIntervalMs = 200;
 
 using Opacity::black;
 using Opacity::white;
@@ -288,9 +292,11 @@ void ContactSheetView::updateClock()
 
 QImage ContactSheetView::greyVersion(const QImage& picture)
 {
-    const auto held = m_grey.constFind(picture.cacheKey());
-    if (held != m_grey.constEnd())
-        return *held;
+    const auto held = m_grey.find(picture.cacheKey());
+    if (held != m_grey.end()) {
+        held->used = m_paintSerial;
+        return held->image;
+    }
     // Saturation 0.12 and brightness −0.2, made once per decoded picture.
     QImage grey = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < grey.height(); ++y) {
@@ -305,10 +311,27 @@ QImage ContactSheetView::greyVersion(const QImage& picture)
             line[x] = qRgba(mix(qRed(px)), mix(qGreen(px)), mix(qBlue(px)), qAlpha(px));
         }
     }
-    if (m_grey.size() > 512)
-        m_grey.clear();
-    m_grey.insert(picture.cacheKey(), grey);
+    const qint64 bytes = grey.sizeInBytes();
+    if (m_greyBytes + bytes > greyBudgetBytes)
+        letGreyGo(greyBudgetBytes * 3 / 4 - bytes);
+    m_grey.insert(picture.cacheKey(), {grey, m_paintSerial});
+    m_greyBytes += bytes;
     return grey;
+}
+
+void ContactSheetView::letGreyGo(qint64 keepBytes)
+{
+    // The least recently drawn go first; those the paint under way drew stay.
+    std::vector<std::pair<quint64, qint64>> byAge;
+    byAge.reserve(size_t(m_grey.size()));
+    for (auto it = m_grey.cbegin(); it != m_grey.cend(); ++it)
+        byAge.emplace_back(it->used, it.key());
+    std::sort(byAge.begin(), byAge.end());
+    for (const auto& [used, key] : byAge) {
+        if (m_greyBytes <= keepBytes || used == m_paintSerial)
+            break;
+        m_greyBytes -= m_grey.take(key).image.sizeInBytes();
+    }
 }
 
 QImage ContactSheetView::fitted(const QImage& picture, QSize pixels, double ratio)
@@ -346,6 +369,7 @@ void ContactSheetView::paintEvent(QPaintEvent* event)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     m_paintedTiles = 0;
+    ++m_paintSerial;
     const qint64 now = m_time.elapsed();
     for (int i = first; i < last; ++i) {
         const QRectF r = tileRect(i);
@@ -354,6 +378,10 @@ void ContactSheetView::paintEvent(QPaintEvent* event)
             ++m_paintedTiles;
         }
     }
+    // A paint of part of the sheet (under the scroll bar, one tile) says nothing of the tiles
+    // it did not reach: only a whole paint lets go of the pictures it did not draw.
+    if (!event->rect().contains(rect()))
+        return;
     // Keep the scaled pictures this paint drew: the next frame of a scroll draws the same.
     m_fitted.removeIf([](QHash<std::pair<qint64, quint64>, Fitted>::iterator entry) { return !entry->used; });
     for (Fitted& entry : m_fitted)
@@ -824,13 +852,39 @@ QWidget* makeContactSheetView(AppModel& model, DefaultsStore& defaults, Thumbnai
                                defaults.boolValue(DefaultsKeys::showsOverlays));
         view->setPlan(area.sheet.value_or(Stage::ContactSheetPlan{}));
     };
+    // While a batch runs, snapshots come for every picture read, started and finished; the plan
+    // follows them at most a few times a second (the latest then), so that the main thread's work
+    // per snapshot does not grow with the batch. Anything else the user did, and the snapshot
+    // that ends a run, is shown at once, with any snapshot still waiting.
+    auto* pending = new QTimer(view);
+    pending->setSingleShot(true);
+    auto sinceSnapshot = std::make_shared<QElapsedTimer>();
+    const auto refreshNow = [pending, refresh] {
+        pending->stop();
+        refresh();
+    };
+    QObject::connect(pending, &QTimer::timeout, view, [refresh, sinceSnapshot] {
+        sinceSnapshot->start();
+        refresh();
+    });
+    QObject::connect(&model, &AppModel::snapshotChanged, view, [&model, pending, sinceSnapshot, refreshNow] {
+        if (pending->isActive())
+            return;
+        const bool running = model.snapshot().isProcessing;
+        if (!running || !sinceSnapshot->isValid() || sinceSnapshot->elapsed() >= sheetSnapshotIntervalMs) {
+            sinceSnapshot->start();
+            refreshNow();
+            return;
+        }
+        pending->start(int(sheetSnapshotIntervalMs - sinceSnapshot->elapsed()));
+    });
     refresh();
-    for (auto signal : {&AppModel::snapshotChanged, &AppModel::selectionChanged, &AppModel::isSelectingChanged,
+    for (auto signal : {&AppModel::selectionChanged, &AppModel::isSelectingChanged,
                         &AppModel::keyboardPictureIDChanged, &AppModel::arrowPressChanged,
                         &AppModel::showsKeyboardCursorChanged, &AppModel::gridSizesChanged,
                         &AppModel::searchFilterChanged, &AppModel::sortKeyChanged, &AppModel::sortReversedChanged,
                         &AppModel::selectedOutputIDChanged})
-        QObject::connect(&model, signal, view, refresh);
+        QObject::connect(&model, signal, view, refreshNow);
     defaults.observe(DefaultsKeys::sheetDensity, view, refresh);
     defaults.observe(DefaultsKeys::showsOverlays, view, refresh);
     TextScale::follow(view, defaults, refresh);
