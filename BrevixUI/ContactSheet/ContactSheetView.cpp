@@ -91,10 +91,11 @@ ContactSheetView::ContactSheetView(ThumbnailCache& thumbnails, Actions actions, 
         if (panning)
             setHovered(std::nullopt);
     });
-    connect(&m_thumbnails, &ThumbnailCache::changed, this, qOverload<>(&QWidget::update));
+    // A thumbnail that came or went repaints its own tile, not the whole sheet.
+    connect(&m_thumbnails, &ThumbnailCache::pictureChanged, this, [this](int id) { updateTile(id); });
     m_clock.setInterval(16);
     connect(&m_clock, &QTimer::timeout, this, [this] {
-        update();
+        updateChangingTiles();
         updateClock();
     });
     m_time.start();
@@ -116,14 +117,19 @@ void ContactSheetView::setPlan(const Stage::ContactSheetPlan& plan)
     const Stage::ContactSheetPlan before = std::exchange(m_plan, plan);
     m_hasPlan = true;
     QHash<int, SheetTile::RunState> states;
+    QHash<int, int> indexOf;
     states.reserve(m_plan.items.size());
+    indexOf.reserve(m_plan.items.size());
     m_anyRunning = false;
-    for (const BatchItem& item : std::as_const(m_plan.items)) {
+    for (int i = 0; i < m_plan.items.size(); ++i) {
+        const BatchItem& item = m_plan.items.at(i);
         const SheetTile::RunState state = SheetTile::runState(item, m_plan.isWorking);
         m_anyRunning = m_anyRunning || state == SheetTile::RunState::running;
         states.insert(item.id, state);
+        indexOf.insert(item.id, i);
     }
     m_states = std::move(states);
+    m_indexOf = std::move(indexOf);
     if (m_hovered && *m_hovered >= m_plan.items.size())
         m_hovered.reset();
     aimAll();
@@ -136,7 +142,40 @@ void ContactSheetView::setPlan(const Stage::ContactSheetPlan& plan)
     if (!first)
         tellTilesSelected(before);
     updateClock();
-    update();
+    updateChangedTiles(before, first);
+}
+
+void ContactSheetView::updateChangedTiles(const Stage::ContactSheetPlan& before, bool first)
+{
+    // A snapshot while a batch runs changes a few pictures: only their tiles are painted again.
+    // Anything that moves tiles or changes every one (order, selection, the size captions) paints
+    // the whole sheet.
+    const auto sameBesideItems = [&] {
+        return before.items.size() == m_plan.items.size() && before.showsDiagnosis == m_plan.showsDiagnosis
+            && before.isWorking == m_plan.isWorking && before.isSelecting == m_plan.isSelecting
+            && before.ticked == m_plan.ticked && before.cursorID == m_plan.cursorID
+            && before.showsCursor == m_plan.showsCursor && before.sizeLines == m_plan.sizeLines;
+    };
+    if (first || !sameBesideItems()) {
+        update();
+        return;
+    }
+    for (int i = 0; i < m_plan.items.size(); ++i) {
+        const BatchItem& was = before.items.at(i);
+        const BatchItem& now = m_plan.items.at(i);
+        if (was.id != now.id) {
+            update();
+            return;
+        }
+        if (!(was == now))
+            update(tileRect(i).toAlignedRect());
+    }
+}
+
+void ContactSheetView::updateTile(int id)
+{
+    if (const auto found = m_indexOf.constFind(id); found != m_indexOf.cend())
+        update(tileRect(*found).toAlignedRect());
 }
 
 void ContactSheetView::tellTilesSelected(const Stage::ContactSheetPlan& before)
@@ -280,6 +319,21 @@ int ContactSheetView::indexOfID(std::optional<int> id) const
     return -1;
 }
 
+void ContactSheetView::updateChangingTiles()
+{
+    // Only the tiles that sweep or ease are painted again: a grid of a thousand pictures with
+    // eight running repaints eight, not the whole sheet, on every tick. Those that arrived since
+    // the last tick are still listed, for their last frame.
+    const QSet<int>& moving = m_motion.movingTiles();
+    const bool sweeps = m_anyRunning && !reducesMotion();
+    const auto [first, last] = geometry().visibleRange(m_scroll);
+    for (int i = first; i < last; ++i) {
+        const int id = m_plan.items.at(i).id;
+        if (moving.contains(id) || (sweeps && m_states.value(id) == SheetTile::RunState::running))
+            update(tileRect(i).toAlignedRect());
+    }
+}
+
 void ContactSheetView::updateClock()
 {
     const bool sweeps = m_anyRunning && !reducesMotion();
@@ -328,7 +382,7 @@ void ContactSheetView::letGreyGo(qint64 keepBytes)
         byAge.emplace_back(it->used, it.key());
     std::sort(byAge.begin(), byAge.end());
     for (const auto& [used, key] : byAge) {
-        if (m_greyBytes <= keepBytes || used == m_paintSerial)
+        if (m_greyBytes <= keepBytes || (m_painting && used == m_paintSerial))
             break;
         m_greyBytes -= m_grey.take(key).image.sizeInBytes();
     }
@@ -370,14 +424,16 @@ void ContactSheetView::paintEvent(QPaintEvent* event)
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     m_paintedTiles = 0;
     ++m_paintSerial;
+    m_painting = true;
     const qint64 now = m_time.elapsed();
     for (int i = first; i < last; ++i) {
         const QRectF r = tileRect(i);
-        if (r.intersects(QRectF(event->rect()))) {
+        if (event->region().intersects(r.toAlignedRect())) {
             paintTile(p, i, r, now);
             ++m_paintedTiles;
         }
     }
+    m_painting = false;
     // A paint of part of the sheet (under the scroll bar, one tile) says nothing of the tiles
     // it did not reach: only a whole paint lets go of the pictures it did not draw.
     if (!event->rect().contains(rect()))

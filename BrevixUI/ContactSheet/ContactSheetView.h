@@ -117,6 +117,12 @@ private:
     void clickTile(int index, Qt::KeyboardModifiers held);
     void activate(int index);
     void updateClock();
+    // Asks for the paint of the tiles a new plan changed, or of the whole sheet.
+    void updateChangedTiles(const Stage::ContactSheetPlan& before, bool first);
+    // Asks for the paint of picture `id`'s tile, when it is in the sheet.
+    void updateTile(int id);
+    // Asks for the paint of every tile in view that sweeps or eases now.
+    void updateChangingTiles();
     void syncScrollBar();
     bool reducesMotion() const;
     int indexOfID(std::optional<int> id) const;
@@ -150,6 +156,7 @@ private:
     QTimer m_clock;
     QElapsedTimer m_time;
     QHash<int, SheetTile::RunState> m_states;
+    QHash<int, int> m_indexOf; // each picture's tile by its id
     bool m_anyRunning = false;
     SheetTile::TileMotion m_motion;
     // What each tile's chips showed last, so that chips fading out still show what they said.
@@ -171,6 +178,7 @@ private:
     QHash<qint64, Grey> m_grey;
     qint64 m_greyBytes = 0;
     quint64 m_paintSerial = 0;
+    bool m_painting = false; // the grey versions of the paint under way are not let go
     // Pictures scaled for the tiles in view, by the picture's cache key and size in pixels; those
     // the last paint did not use are let go after it.
     struct Fitted
