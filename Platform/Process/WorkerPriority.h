@@ -2,16 +2,17 @@
 // Background workers yield the processor to the window's thread: a thread marked here is
 // scheduled behind the main thread, so that the window keeps answering while every core
 // compresses. Qt's own thread priorities do nothing under Linux's normal scheduling policy
-// (its range there is a single level), so the thread's nice value is raised instead; the
-// kernel weighs nice values between the threads of one process (and its session's group), so
-// the batch gives up nothing to other programs by it.
+// (its range there is a single level), so the thread's nice value is raised instead. Where the
+// kernel groups a session's threads, that weighs only our threads against each other; where it
+// does not, the workers also weigh a little less against other programs' work, which is why the
+// step is small.
 
 namespace WorkerPriority {
 
-// How much nicer than the main thread a worker runs: at 4 a worker weighs about a third of the
-// main thread, enough for the window to take its turn at once and little enough that workers
-// still share the cores evenly among themselves.
-constexpr int niceStep = 4;
+// How much nicer than the main thread a worker runs: at 2 a worker weighs about two thirds of
+// the main thread, enough for the window to be scheduled first when it wakes, and workers still
+// share the cores evenly among themselves.
+constexpr int niceStep = 2;
 
 // Lowers the calling thread (once per thread; later calls on it do nothing). Never fails loudly:
 // a system that refuses leaves the thread as it was.
