@@ -3,6 +3,7 @@
 #include "BrevixCore/Engine/EngineFiles.h"
 #include "BrevixCore/Engine/MachineResources.h"
 #include "Platform/Process/PictureMemory.h"
+#include "Platform/Process/WorkerPriority.h"
 
 #include <QDir>
 
@@ -45,8 +46,12 @@ CompressionEngine::CompressionEngine(const CompressionSettings& settings, Option
     m_core = std::make_unique<EngineCore>(settings, options.poolSize, options.memoryBudget, std::move(options.services),
                                           m_stagingDir);
     m_pool.setMaxThreadCount(std::max(maximumPoolThreads, m_core->poolSize()));
+    // Picture jobs and file readers run below the window's thread, so that a batch on every core
+    // never keeps the window from answering; the headroom checks run lower still.
+    m_pool.setThreadPriority(QThread::LowPriority);
     m_core->setJobLauncher([this](PictureJob job) { launch(std::move(job)); });
     m_readers.setMaxThreadCount(MachineResources::automaticPoolSize(MachineResources::activeProcessors()));
+    m_readers.setThreadPriority(QThread::LowPriority);
     m_headroomPool.setMaxThreadCount(1);
     m_headroomPool.setThreadPriority(QThread::IdlePriority);
     m_core->setHeadroomLauncher([this](EngineCore::HeadroomCheck check) { launchHeadroom(std::move(check)); });
@@ -104,6 +109,7 @@ int CompressionEngine::clearStaging(const QString& folder, qint64 olderThanSecon
 void CompressionEngine::launch(PictureJob job)
 {
     m_pool.start([this, job = std::move(job), encoder = m_encoder] {
+        WorkerPriority::lowerCurrentThread();
         // runJob keeps its own failures; what is left (copying the result) must still reach the
         // engine, or the picture would count as running for ever.
         JobCompletion completion;
@@ -236,6 +242,7 @@ void CompressionEngine::startAdding(const QStringList& files, const QHash<QStrin
     const int count = int(std::min<qsizetype>(files.size(), m_readers.maxThreadCount()));
     for (int i = 0; i < count; ++i) {
         m_readers.start([this, readers] {
+            WorkerPriority::lowerCurrentThread();
             for (qsizetype index = readers->next++; index < readers->files.size(); index = readers->next++) {
                 EngineCore::FileFacts facts;
                 try {

@@ -23,8 +23,10 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QElapsedTimer>
 
 #include <algorithm>
+#include <vector>
 #include <cmath>
 #include <utility>
 
@@ -34,6 +36,8 @@ constexpr double hoverZoom = 1.03;
 constexpr int sheenMs = 1600;
 constexpr double padding = 12;
 constexpr double chipSpacing = 6;
+// The shortest time between two plans made for snapshots while a batch runs.
+constexpr qint64 sheetSnapshotIntervalMs = 200;
 
 using Opacity::black;
 using Opacity::white;
@@ -87,10 +91,11 @@ ContactSheetView::ContactSheetView(ThumbnailCache& thumbnails, Actions actions, 
         if (panning)
             setHovered(std::nullopt);
     });
-    connect(&m_thumbnails, &ThumbnailCache::changed, this, qOverload<>(&QWidget::update));
+    // A thumbnail that came or went repaints its own tile, not the whole sheet.
+    connect(&m_thumbnails, &ThumbnailCache::pictureChanged, this, [this](int id) { updateTile(id); });
     m_clock.setInterval(16);
     connect(&m_clock, &QTimer::timeout, this, [this] {
-        update();
+        updateChangingTiles();
         updateClock();
     });
     m_time.start();
@@ -112,14 +117,19 @@ void ContactSheetView::setPlan(const Stage::ContactSheetPlan& plan)
     const Stage::ContactSheetPlan before = std::exchange(m_plan, plan);
     m_hasPlan = true;
     QHash<int, SheetTile::RunState> states;
+    QHash<int, int> indexOf;
     states.reserve(m_plan.items.size());
+    indexOf.reserve(m_plan.items.size());
     m_anyRunning = false;
-    for (const BatchItem& item : std::as_const(m_plan.items)) {
+    for (int i = 0; i < m_plan.items.size(); ++i) {
+        const BatchItem& item = m_plan.items.at(i);
         const SheetTile::RunState state = SheetTile::runState(item, m_plan.isWorking);
         m_anyRunning = m_anyRunning || state == SheetTile::RunState::running;
         states.insert(item.id, state);
+        indexOf.insert(item.id, i);
     }
     m_states = std::move(states);
+    m_indexOf = std::move(indexOf);
     if (m_hovered && *m_hovered >= m_plan.items.size())
         m_hovered.reset();
     aimAll();
@@ -134,7 +144,40 @@ void ContactSheetView::setPlan(const Stage::ContactSheetPlan& plan)
     if (!first)
         tellTilesSelected(before);
     updateClock();
-    update();
+    updateChangedTiles(before, first);
+}
+
+void ContactSheetView::updateChangedTiles(const Stage::ContactSheetPlan& before, bool first)
+{
+    // A snapshot while a batch runs changes a few pictures: only their tiles are painted again.
+    // Anything that moves tiles or changes every one (order, selection, the size captions) paints
+    // the whole sheet.
+    const auto sameBesideItems = [&] {
+        return before.items.size() == m_plan.items.size() && before.showsDiagnosis == m_plan.showsDiagnosis
+            && before.isWorking == m_plan.isWorking && before.isSelecting == m_plan.isSelecting
+            && before.ticked == m_plan.ticked && before.cursorID == m_plan.cursorID
+            && before.showsCursor == m_plan.showsCursor && before.sizeLines == m_plan.sizeLines;
+    };
+    if (first || !sameBesideItems()) {
+        update();
+        return;
+    }
+    for (int i = 0; i < m_plan.items.size(); ++i) {
+        const BatchItem& was = before.items.at(i);
+        const BatchItem& now = m_plan.items.at(i);
+        if (was.id != now.id) {
+            update();
+            return;
+        }
+        if (!(was == now))
+            update(tileRect(i).toAlignedRect());
+    }
+}
+
+void ContactSheetView::updateTile(int id)
+{
+    if (const auto found = m_indexOf.constFind(id); found != m_indexOf.cend())
+        update(tileRect(*found).toAlignedRect());
 }
 
 void ContactSheetView::tellTilesSelected(const Stage::ContactSheetPlan& before)
@@ -278,6 +321,21 @@ int ContactSheetView::indexOfID(std::optional<int> id) const
     return -1;
 }
 
+void ContactSheetView::updateChangingTiles()
+{
+    // Only the tiles that sweep or ease are painted again: a grid of a thousand pictures with
+    // eight running repaints eight, not the whole sheet, on every tick. Those that arrived since
+    // the last tick are still listed, for their last frame.
+    const QSet<int>& moving = m_motion.movingTiles();
+    const bool sweeps = m_anyRunning && !reducesMotion();
+    const auto [first, last] = geometry().visibleRange(m_scroll);
+    for (int i = first; i < last; ++i) {
+        const int id = m_plan.items.at(i).id;
+        if (moving.contains(id) || (sweeps && m_states.value(id) == SheetTile::RunState::running))
+            update(tileRect(i).toAlignedRect());
+    }
+}
+
 void ContactSheetView::updateClock()
 {
     const bool sweeps = m_anyRunning && !reducesMotion();
@@ -290,9 +348,11 @@ void ContactSheetView::updateClock()
 
 QImage ContactSheetView::greyVersion(const QImage& picture)
 {
-    const auto held = m_grey.constFind(picture.cacheKey());
-    if (held != m_grey.constEnd())
-        return *held;
+    const auto held = m_grey.find(picture.cacheKey());
+    if (held != m_grey.end()) {
+        held->used = m_paintSerial;
+        return held->image;
+    }
     // Saturation 0.12 and brightness −0.2, made once per decoded picture.
     QImage grey = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < grey.height(); ++y) {
@@ -307,10 +367,27 @@ QImage ContactSheetView::greyVersion(const QImage& picture)
             line[x] = qRgba(mix(qRed(px)), mix(qGreen(px)), mix(qBlue(px)), qAlpha(px));
         }
     }
-    if (m_grey.size() > 512)
-        m_grey.clear();
-    m_grey.insert(picture.cacheKey(), grey);
+    const qint64 bytes = grey.sizeInBytes();
+    if (m_greyBytes + bytes > greyBudgetBytes)
+        letGreyGo(greyBudgetBytes * 3 / 4 - bytes);
+    m_grey.insert(picture.cacheKey(), {grey, m_paintSerial});
+    m_greyBytes += bytes;
     return grey;
+}
+
+void ContactSheetView::letGreyGo(qint64 keepBytes)
+{
+    // The least recently drawn go first; those the paint under way drew stay.
+    std::vector<std::pair<quint64, qint64>> byAge;
+    byAge.reserve(size_t(m_grey.size()));
+    for (auto it = m_grey.cbegin(); it != m_grey.cend(); ++it)
+        byAge.emplace_back(it->used, it.key());
+    std::sort(byAge.begin(), byAge.end());
+    for (const auto& [used, key] : byAge) {
+        if (m_greyBytes <= keepBytes || (m_painting && used == m_paintSerial))
+            break;
+        m_greyBytes -= m_grey.take(key).image.sizeInBytes();
+    }
 }
 
 QImage ContactSheetView::fitted(const QImage& picture, QSize pixels, double ratio)
@@ -348,14 +425,21 @@ void ContactSheetView::paintEvent(QPaintEvent* event)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     m_paintedTiles = 0;
+    ++m_paintSerial;
+    m_painting = true;
     const qint64 now = m_time.elapsed();
     for (int i = first; i < last; ++i) {
         const QRectF r = tileRect(i);
-        if (r.intersects(QRectF(event->rect()))) {
+        if (event->region().intersects(r.toAlignedRect())) {
             paintTile(p, i, r, now);
             ++m_paintedTiles;
         }
     }
+    m_painting = false;
+    // A paint of part of the sheet (under the scroll bar, one tile) says nothing of the tiles
+    // it did not reach: only a whole paint lets go of the pictures it did not draw.
+    if (!event->rect().contains(rect()))
+        return;
     // Keep the scaled pictures this paint drew: the next frame of a scroll draws the same.
     m_fitted.removeIf([](QHash<std::pair<qint64, quint64>, Fitted>::iterator entry) { return !entry->used; });
     for (Fitted& entry : m_fitted)
@@ -826,13 +910,39 @@ QWidget* makeContactSheetView(AppModel& model, DefaultsStore& defaults, Thumbnai
                                defaults.boolValue(DefaultsKeys::showsOverlays));
         view->setPlan(area.sheet.value_or(Stage::ContactSheetPlan{}));
     };
+    // While a batch runs, snapshots come for every picture read, started and finished; the plan
+    // follows them at most a few times a second (the latest then), so that the main thread's work
+    // per snapshot does not grow with the batch. Anything else the user did, and the snapshot
+    // that ends a run, is shown at once, with any snapshot still waiting.
+    auto* pending = new QTimer(view);
+    pending->setSingleShot(true);
+    auto sinceSnapshot = std::make_shared<QElapsedTimer>();
+    const auto refreshNow = [pending, refresh] {
+        pending->stop();
+        refresh();
+    };
+    QObject::connect(pending, &QTimer::timeout, view, [refresh, sinceSnapshot] {
+        sinceSnapshot->start();
+        refresh();
+    });
+    QObject::connect(&model, &AppModel::snapshotChanged, view, [&model, pending, sinceSnapshot, refreshNow] {
+        if (pending->isActive())
+            return;
+        const bool running = model.snapshot().isProcessing;
+        if (!running || !sinceSnapshot->isValid() || sinceSnapshot->elapsed() >= sheetSnapshotIntervalMs) {
+            sinceSnapshot->start();
+            refreshNow();
+            return;
+        }
+        pending->start(int(sheetSnapshotIntervalMs - sinceSnapshot->elapsed()));
+    });
     refresh();
-    for (auto signal : {&AppModel::snapshotChanged, &AppModel::selectionChanged, &AppModel::isSelectingChanged,
+    for (auto signal : {&AppModel::selectionChanged, &AppModel::isSelectingChanged,
                         &AppModel::keyboardPictureIDChanged, &AppModel::arrowPressChanged,
                         &AppModel::showsKeyboardCursorChanged, &AppModel::gridSizesChanged,
                         &AppModel::searchTextChanged, &AppModel::searchFilterChanged, &AppModel::sortKeyChanged,
                         &AppModel::sortReversedChanged, &AppModel::selectedOutputIDChanged})
-        QObject::connect(&model, signal, view, refresh);
+        QObject::connect(&model, signal, view, refreshNow);
     defaults.observe(DefaultsKeys::sheetDensity, view, refresh);
     defaults.observe(DefaultsKeys::showsOverlays, view, refresh);
     TextScale::follow(view, defaults, refresh);

@@ -74,6 +74,8 @@ public:
     int paintedTiles() const { return m_paintedTiles; }
     // A tile's picture for this paint, the grey version while in work.
     QImage greyVersion(const QImage& picture);
+    // What the grey versions may hold at most.
+    static constexpr qint64 greyBudgetBytes = qint64(64) << 20;
     // `picture` scaled once to `pixels` for the tiles in view, so that a scrolling strip copies
     // its tiles' pictures instead of scaling each again every frame.
     QImage fitted(const QImage& picture, QSize pixels, double ratio);
@@ -115,6 +117,12 @@ private:
     void clickTile(int index, Qt::KeyboardModifiers held);
     void activate(int index);
     void updateClock();
+    // Asks for the paint of the tiles a new plan changed, or of the whole sheet.
+    void updateChangedTiles(const Stage::ContactSheetPlan& before, bool first);
+    // Asks for the paint of picture `id`'s tile, when it is in the sheet.
+    void updateTile(int id);
+    // Asks for the paint of every tile in view that sweeps or eases now.
+    void updateChangingTiles();
     void syncScrollBar();
     bool reducesMotion() const;
     int indexOfID(std::optional<int> id) const;
@@ -124,6 +132,8 @@ private:
     void aimTile(int index);
     void aimAll();
     void setHovered(std::optional<int> index);
+    // Lets the longest-unused grey versions go until `keepBytes` are held.
+    void letGreyGo(qint64 keepBytes);
     void paintChips(QPainter& p, const QRectF& r, int id, const SheetTile::Frame& frame, const QColor& onMedia);
 
     ThumbnailCache& m_thumbnails;
@@ -146,6 +156,7 @@ private:
     QTimer m_clock;
     QElapsedTimer m_time;
     QHash<int, SheetTile::RunState> m_states;
+    QHash<int, int> m_indexOf; // each picture's tile by its id
     bool m_anyRunning = false;
     SheetTile::TileMotion m_motion;
     // What each tile's chips showed last, so that chips fading out still show what they said.
@@ -156,7 +167,18 @@ private:
         bool changedSinceSaved = false;
     };
     QHash<int, ChipsShown> m_chipsShown;
-    QHash<qint64, QImage> m_grey;     // by the decoded picture's cache key
+    // Grey versions by the decoded picture's cache key, kept within a byte budget: a grid of
+    // more tiles than the budget holds lets the longest unused go, never the whole set at once,
+    // so that no paint has to make every tile's grey version again.
+    struct Grey
+    {
+        QImage image;
+        quint64 used = 0; // the paint that last drew it
+    };
+    QHash<qint64, Grey> m_grey;
+    qint64 m_greyBytes = 0;
+    quint64 m_paintSerial = 0;
+    bool m_painting = false; // the grey versions of the paint under way are not let go
     // Pictures scaled for the tiles in view, by the picture's cache key and size in pixels; those
     // the last paint did not use are let go after it.
     struct Fitted

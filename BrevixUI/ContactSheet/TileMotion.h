@@ -54,6 +54,8 @@ public:
     Frame at(int id, qint64 now) const;
     // Whether some value is still on its way; those that arrived are let go.
     bool moving(qint64 now);
+    // The tiles on their way as of the last `moving()`, those that arrived since among them.
+    const QSet<int>& movingTiles() const { return m_moving; }
     // Forgets the tiles whose pictures left the sheet; call after aiming every picture in it.
     void keepOnly(const QSet<int>& ids);
     Rest rest(int id) const { return m_tiles.value(id).rest; }

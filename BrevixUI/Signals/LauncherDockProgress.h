@@ -1,7 +1,9 @@
 // The batch's progress on the launcher: the remaining count and the share done through the
 // launcher entry, and the painted tile as the main window's icon while work runs. The first call
 // that is not running (or has an empty batch) clears both; the next run paints a fresh tile.
-// Main thread only.
+// A run's updates are coalesced: the desktop hears at most a few a second (the first of a run at
+// once, the latest of a burst once the pause has passed), only when what it shows changes, and
+// the tile is painted again only when its bar moves. Main thread only.
 #pragma once
 
 #include "BrevixUI/AppModel/DockProgress.h"
@@ -9,8 +11,12 @@
 
 #include "Platform/Desktop/LauncherEntry.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include <functional>
 #include <memory>
+#include <optional>
 
 class LauncherDockProgress : public DockProgress {
 public:
@@ -22,6 +28,9 @@ public:
         int pixels = 128;
     };
 
+    // The shortest time between two updates the desktop is sent while a run goes on.
+    static constexpr int minimumIntervalMs = 250;
+
     LauncherDockProgress(LauncherEntry& launcher, Tile tile);
 
     void show(int done, int total, bool working) override;
@@ -30,7 +39,15 @@ public:
     const DockTileView* currentView() const { return m_view.get(); }
 
 private:
+    void send();
+
     LauncherEntry& m_launcher;
     Tile m_tile;
     std::unique_ptr<DockTileView> m_view;
+    // What the desktop shows now, and what it is to show once the pause between updates is over.
+    std::optional<LauncherState> m_shown;
+    std::optional<LauncherState> m_wanted;
+    std::optional<int> m_paintedFill; // the tile's bar as last painted, in whole pixels (-1: none)
+    QElapsedTimer m_sinceSent;
+    QTimer m_pause;
 };

@@ -183,6 +183,7 @@ void ThumbnailCache::store(const QImage& picture, std::optional<Version> version
     m_images.insert(key, Held {picture, std::move(version)});
     total += bytesOf(picture);
     markUsed(key);
+    emit pictureChanged(key.id);
     emit changed();
     evict(key.tier);
 }
@@ -210,6 +211,7 @@ void ThumbnailCache::evict(Tier tier)
             continue;
         m_heldBytes[index] -= bytesOf(held->image);
         m_images.erase(held);
+        emit pictureChanged(oldest.id);
         emit changed();
     }
 }

@@ -58,6 +58,8 @@ public:
 signals:
     // A picture was stored or dropped; once for each.
     void changed();
+    // The same, naming the picture whose thumbnail came or went, for views that repaint it alone.
+    void pictureChanged(int id);
 
 private:
     struct Key {

@@ -1,5 +1,7 @@
 #include "BrevixUI/Thumbnails/ThumbnailDecodePool.h"
 
+#include "Platform/Process/WorkerPriority.h"
+
 #include <QThread>
 #include <QtDebug>
 
@@ -99,6 +101,8 @@ bool ThumbnailDecodePool::takeNext(ThumbnailWork& work)
 
 void ThumbnailDecodePool::work()
 {
+    // Decodes are background work: the window's thread goes first.
+    WorkerPriority::lowerCurrentThread();
     std::unique_lock lock(m_mutex);
     while (!m_stopping) {
         ThumbnailWork next;

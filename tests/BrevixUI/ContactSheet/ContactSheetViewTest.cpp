@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 BatchItem numbered(int id)
@@ -227,6 +230,47 @@ TEST(ContactSheetView, theClockRunsWhileAPictureRunsUnlessMotionIsReduced)
     EXPECT_EQ(s.view->tileMotion(2).grey, 1) << "grey at once";
 }
 
+// While a batch runs the clock's ticks, a snapshot that changes one picture and a thumbnail that
+// arrives repaint only the tiles concerned (and any a pixel overlaps), never the whole sheet.
+TEST(ContactSheetView, aRunningBatchRepaintsOnlyTheTilesThatChange)
+{
+    QList<BatchItem> items = numberedItems(40);
+    for (BatchItem& item : items) {
+        item.status = ItemStatus::queued();
+        item.compressedBytes.reset();
+    }
+    Sheet s(items);
+    Stage::ContactSheetPlan plan = s.view->plan();
+    plan.isWorking = true;
+    s.view->setPlan(plan);
+    s.view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&*s.view));
+    QTRY_COMPARE_WITH_TIMEOUT(s.view->paintedTiles(), 40, 2000);
+    const auto paintsFew = [&] {
+        return s.view->paintedTiles() > 0 && s.view->paintedTiles() <= 9;
+    };
+
+    plan.items[12].status = ItemStatus::processing();
+    s.view->setPlan(plan);
+    ASSERT_TRUE(s.view->clockRuns());
+    QTest::qWait(100); // the develop and a few sweeps of the sheen
+    EXPECT_TRUE(paintsFew()) << s.view->paintedTiles();
+
+    plan.items[30].fileName = QStringLiteral("renamed.jpg");
+    s.view->setPlan(plan);
+    QTest::qWait(50);
+    EXPECT_TRUE(paintsFew()) << s.view->paintedTiles();
+
+    s.cache.store(Snapshotter::thumbnail(3, false), items.at(33).id, ThumbnailCache::Tier::thumb);
+    QTest::qWait(50);
+    EXPECT_TRUE(paintsFew()) << s.view->paintedTiles();
+
+    // A new order moves every tile: all are painted.
+    std::reverse(plan.items.begin(), plan.items.end());
+    s.view->setPlan(plan);
+    QTRY_COMPARE_WITH_TIMEOUT(s.view->paintedTiles(), 40, 2000);
+}
+
 TEST(ContactSheetView, theHoverAndTheChipsEaseOnTheSheetsClockWhichThenStops)
 {
     Sheet s(numberedItems(3));
@@ -268,6 +312,36 @@ TEST(ContactSheetView, greyVersionsAreMadeOncePerPicture)
     EXPECT_EQ(s.view->greyVersion(picture).cacheKey(), first.cacheKey());
     const QRgb px = first.pixel(10, 10);
     EXPECT_LT(std::abs(qRed(px) - qGreen(px)), 30) << "nearly grey";
+}
+
+// A grid of more pictures in work than any count limit keeps every grey version while they fit
+// the budget; past it only the longest unused go, never the ones just drawn.
+TEST(ContactSheetView, greyVersionsOfALargeGridStayWithinTheBudgetLongestUnusedFirst)
+{
+    Sheet s(numberedItems(1));
+    std::vector<QImage> pictures;
+    std::vector<qint64> greys;
+    for (int i = 0; i < 1000; ++i) { // 1000 x 16 kB: well within the budget
+        QImage picture(64, 64, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(i % 360, 200, 200));
+        pictures.push_back(picture);
+        greys.push_back(s.view->greyVersion(picture).cacheKey());
+    }
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(s.view->greyVersion(pictures[size_t(i)]).cacheKey(), greys[size_t(i)]) << i;
+
+    // Pictures of 16 MB each: the budget holds a few; the oldest made again, the newest kept.
+    const qint64 big = 2048 * 2048 * 4;
+    std::vector<QImage> large;
+    std::vector<qint64> largeGreys;
+    for (int i = 0; i < int(ContactSheetView::greyBudgetBytes / big) + 3; ++i) {
+        QImage picture(2048, 2048, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(i * 30, 200, 200));
+        large.push_back(picture);
+        largeGreys.push_back(s.view->greyVersion(picture).cacheKey());
+    }
+    EXPECT_EQ(s.view->greyVersion(large.back()).cacheKey(), largeGreys.back());
+    EXPECT_NE(s.view->greyVersion(large.front()).cacheKey(), largeGreys.front());
 }
 
 // The sheet's scenes of the snapshot run, written as PNGs at 2x to be looked at.

@@ -1,5 +1,7 @@
 #include "BrevixUI/Signals/LauncherDockProgress.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -96,15 +98,45 @@ TEST_F(LauncherDockProgressTest, ReusesOneViewWhileRunningAndStartsAfreshAfterCl
     EXPECT_EQ(progress.currentView(), first);
     EXPECT_DOUBLE_EQ(first->fraction, 0.2);
 
-    progress.show(2, 0, true); // an empty batch clears, even while running
+    progress.show(2, 0, true); // an empty batch clears at once, even while running
     EXPECT_EQ(progress.currentView(), nullptr);
     EXPECT_EQ(launcher.updates.last(), LauncherState{});
     EXPECT_TRUE(icons.last().isNull()); // the plain icon is back
 
     progress.show(0, 10, false);
-    EXPECT_EQ(launcher.updates.size(), 3); // nothing more to clear
+    // The first run's update and the clearing: the second step, still in the pause after the
+    // first, was dropped with the run.
+    EXPECT_EQ(launcher.updates.size(), 2); // nothing more to clear
+    QTest::qWait(LauncherDockProgress::minimumIntervalMs + 50);
+    EXPECT_EQ(launcher.updates.size(), 2);
     progress.show(1, 10, true);
     EXPECT_NE(progress.currentView(), nullptr);
+}
+
+TEST_F(LauncherDockProgressTest, CoalescesARunsStepsAndSendsOnlyChanges)
+{
+    // A burst of snapshots: the first is shown at once, the rest wait for the pause to end and
+    // only the latest of them is sent.
+    for (int done = 200; done < 250; ++done)
+        progress.show(done, 1000, true);
+    ASSERT_EQ(launcher.updates.size(), 1);
+    EXPECT_EQ(launcher.updates[0], (LauncherState{800, true, 0.2, true}));
+    QTRY_COMPARE_WITH_TIMEOUT(launcher.updates.size(), 2, 2000);
+    EXPECT_EQ(launcher.updates[1], (LauncherState{751, true, 0.25, true}));
+    // The bar grew by about 5 pixels: the tile is painted again, once.
+    EXPECT_EQ(icons.size(), 2);
+
+    // The same state again says nothing new, however long after.
+    QTest::qWait(LauncherDockProgress::minimumIntervalMs + 50);
+    progress.show(249, 1000, true);
+    QTest::qWait(LauncherDockProgress::minimumIntervalMs + 50);
+    EXPECT_EQ(launcher.updates.size(), 2);
+
+    // A step too small to move the bar by a pixel updates the count but paints no new tile.
+    progress.show(250, 1000, true);
+    EXPECT_EQ(launcher.updates.size(), 3);
+    EXPECT_EQ(launcher.updates.last().count, 750);
+    EXPECT_EQ(icons.size(), 2);
 }
 
 }

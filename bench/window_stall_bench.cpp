@@ -1,0 +1,378 @@
+// How well the real window keeps answering while a large batch is added and compressed, measured
+// from outside through the window system.
+//
+// It starts a private X server (Xvfb) with a window manager (openbox) and a session bus, starts
+// the real `tessary` there with empty settings folders, and sends its window a _NET_WM_PING every
+// 5 ms (the next one 5 ms after the previous reply). Qt answers the ping in the main thread while
+// it dispatches X events, so each reply's delay is how long the main thread was busy elsewhere
+// (plus one X round trip). First 10 s of the idle window, then every picture of the batch handed
+// over at once with `tessary --open`; the batch counts as done once the process has used less
+// than a quarter of a core for 5 s in a row. Printed for idle and batch: pings, median, p99, max
+// and the count over 16 ms (one frame at 60 Hz); and the batch's wall time from the hand-over to
+// its last busy second, with the process's peak memory.
+//
+// Settings, all optional, by environment:
+//   TESSARY_STALL_PICTURES  how many photographs (1 to 4 megapixels), default 1000
+//   TESSARY_STALL_PHOTOS    a folder of pictures to hand over instead (its files, sorted)
+//   TESSARY_STALL_DISPLAY   the X display number to use, e.g. 40; default: one the server finds free
+//   TESSARY_STALL_IDLE_S    seconds of idle pings, default 10
+//   TESSARY_STALL_EXECUTABLE another build's tessary to measure, for a before-and-after
+// The generated photographs are kept in the temporary folder (tessary-stall-photos) for the next
+// run. It needs Xvfb, openbox and dbus-daemon; without them it says so and measures nothing.
+// Not part of the tests: the machine's other load shows in the figures, so compare runs made
+// under similar load (the load average is printed).
+
+#include "BenchPhotos.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+double monotonicSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
+// The process's CPU time in seconds (user and system, all threads), or none once it is gone.
+std::optional<double> processSeconds(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray stat = file.readAll();
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return std::nullopt;
+    return (fields.at(11).toDouble() + fields.at(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
+QString statusLine(qint64 pid, const char* key)
+{
+    QFile file(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith(key))
+            return QString::fromLatin1(line.mid(int(qstrlen(key)))).simplified();
+    return {};
+}
+
+// Photographs of 1 to 4 megapixels, made once into the temporary folder and kept for later runs.
+QStringList photographs(int count)
+{
+    const QString folder = QDir::temp().filePath(QStringLiteral("tessary-stall-photos"));
+    QDir().mkpath(folder);
+    QStringList files;
+    for (int i = 0; i < count; ++i)
+        files.append(QDir(folder).filePath(QStringLiteral("photo-%1.jpg").arg(i, 5, 10, QLatin1Char('0'))));
+    std::atomic<int> next = 0;
+    std::atomic<int> made = 0;
+    const auto work = [&] {
+        for (int i = next++; i < count; i = next++) {
+            if (QFileInfo(files.at(i)).size() > 0)
+                continue;
+            const int megapixels = 1 + i % 4;
+            const int width = int(std::sqrt(megapixels * 1e6 * 4 / 3));
+            const QString partial = files.at(i) + QStringLiteral(".part");
+            if (BenchPhotos::photograph(width, width * 3 / 4, quint32(i + 1)).save(partial, "JPEG", 88))
+                QFile::rename(partial, files.at(i));
+            ++made;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < std::max(1, QThread::idealThreadCount()); ++t)
+        threads.emplace_back(work);
+    for (std::thread& thread : threads)
+        thread.join();
+    if (made > 0)
+        std::printf("made %d photographs in %s\n", made.load(), qPrintable(folder));
+    return files;
+}
+
+struct Pinger
+{
+    Display* display = nullptr;
+    Window window = 0;
+    Window root = 0;
+    Atom protocols = 0;
+    Atom ping = 0;
+    long serial = 0;
+
+    // Sends one ping and waits for its reply; the delay in ms, or none after `timeout` seconds.
+    std::optional<double> roundTrip(double timeout)
+    {
+        XEvent event {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = protocols;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = long(ping);
+        event.xclient.data.l[1] = CurrentTime;
+        event.xclient.data.l[2] = long(window);
+        event.xclient.data.l[3] = ++serial;
+        const double sent = monotonicSeconds();
+        XSendEvent(display, window, False, NoEventMask, &event);
+        XFlush(display);
+        while (monotonicSeconds() - sent < timeout) {
+            while (XPending(display)) {
+                XEvent reply;
+                XNextEvent(display, &reply);
+                // Qt answers to the root window with the ping's own data.
+                if (reply.type == ClientMessage && reply.xclient.message_type == protocols
+                    && Atom(reply.xclient.data.l[0]) == ping && reply.xclient.window == root
+                    && Window(reply.xclient.data.l[2]) == window && reply.xclient.data.l[3] == serial)
+                    return (monotonicSeconds() - sent) * 1000;
+            }
+            pollfd p {ConnectionNumber(display), POLLIN, 0};
+            ::poll(&p, 1, 5);
+        }
+        return std::nullopt;
+    }
+};
+
+// The top-level window the window manager lists under `title`.
+Window findWindow(Display* display, const char* title)
+{
+    const Atom clientList = XInternAtom(display, "_NET_CLIENT_LIST", False);
+    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), clientList, 0, 4096, False, XA_WINDOW, &type,
+                           &format, &count, &after, &data) != Success || !data)
+        return 0;
+    Window found = 0;
+    const auto* windows = reinterpret_cast<Window*>(data);
+    for (unsigned long i = 0; i < count && !found; ++i) {
+        unsigned char* name = nullptr;
+        unsigned long length;
+        if (XGetWindowProperty(display, windows[i], netName, 0, 256, False, utf8, &type, &format, &length, &after,
+                               &name) == Success && name) {
+            if (QByteArray(reinterpret_cast<char*>(name), int(length)) == title)
+                found = windows[i];
+            XFree(name);
+        }
+    }
+    XFree(data);
+    return found;
+}
+
+void report(const char* label, std::vector<double> delays)
+{
+    if (delays.empty()) {
+        std::printf("%-6s no replies\n", label);
+        return;
+    }
+    std::sort(delays.begin(), delays.end());
+    const auto at = [&](double q) { return delays[std::min(delays.size() - 1, size_t(q * double(delays.size() - 1) + 0.5))]; };
+    const auto over = std::count_if(delays.begin(), delays.end(), [](double d) { return d > 16; });
+    std::printf("%-6s pings %zu  median %.2f ms  p99 %.1f ms  max %.1f ms  over 16 ms %ld\n", label, delays.size(),
+                at(0.5), at(0.99), delays.back(), long(over));
+}
+
+bool installed(const QString& program)
+{
+    return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    for (const char* program : {"Xvfb", "openbox", "dbus-daemon"})
+        if (!installed(QString::fromLatin1(program))) {
+            std::printf("window_stall_bench: %s is not installed; nothing measured\n", program);
+            return 0;
+        }
+
+    QStringList files;
+    if (const QString folder = qEnvironmentVariable("TESSARY_STALL_PHOTOS"); !folder.isEmpty()) {
+        for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files, QDir::Name))
+            files.append(info.absoluteFilePath());
+    } else {
+        files = photographs(qEnvironmentVariableIntValue("TESSARY_STALL_PICTURES") > 0
+                                ? qEnvironmentVariableIntValue("TESSARY_STALL_PICTURES")
+                                : 1000);
+    }
+    const double idleSeconds = qEnvironmentVariableIsSet("TESSARY_STALL_IDLE_S")
+                                   ? qEnvironmentVariable("TESSARY_STALL_IDLE_S").toDouble()
+                                   : 10;
+
+    const QString executable = qEnvironmentVariableIsEmpty("TESSARY_STALL_EXECUTABLE")
+                                   ? QStringLiteral(TESSARY_EXECUTABLE)
+                                   : qEnvironmentVariable("TESSARY_STALL_EXECUTABLE");
+
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* key : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+        const QString path = home.filePath(QString::fromLatin1(key));
+        QDir().mkpath(path);
+        environment.insert(QString::fromLatin1(key), path);
+    }
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+
+    // The X server: on the display asked for, or one it finds free and writes to a pipe.
+    QProcess server;
+    QString display;
+    if (const QString number = qEnvironmentVariable("TESSARY_STALL_DISPLAY"); !number.isEmpty()) {
+        display = QLatin1Char(':') + QString(number).remove(QLatin1Char(':'));
+        server.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-screen"), QStringLiteral("0"),
+                                              QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
+                                              QStringLiteral("tcp")});
+        server.waitForStarted(10000);
+        QThread::msleep(1000);
+    } else {
+        server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                              QStringLiteral("0"), QStringLiteral("1600x1000x24"),
+                                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (server.waitForReadyRead(10000))
+            display = QLatin1Char(':') + QString::fromLatin1(server.readLine()).trimmed();
+    }
+    if (display.size() < 2 || server.state() != QProcess::Running) {
+        std::printf("window_stall_bench: the X server did not start\n");
+        return 1;
+    }
+    environment.insert(QStringLiteral("DISPLAY"), display);
+
+    QProcess bus;
+    bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                              QStringLiteral("--print-address=1")});
+    if (!bus.waitForReadyRead(10000)) {
+        std::printf("window_stall_bench: the session bus did not start\n");
+        return 1;
+    }
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromLatin1(bus.readLine()).trimmed());
+
+    QProcess manager;
+    manager.setProcessEnvironment(environment);
+    manager.start(QStringLiteral("openbox"), {});
+    manager.waitForStarted(10000);
+    QThread::msleep(1000);
+
+    QProcess tessary;
+    tessary.setProcessEnvironment(environment);
+    tessary.setStandardOutputFile(home.filePath(QStringLiteral("tessary.log")));
+    tessary.setStandardErrorFile(home.filePath(QStringLiteral("tessary.log")));
+    tessary.start(executable, {});
+    tessary.waitForStarted(10000);
+
+    const auto stop = [&] {
+        // SIGKILL: the quit question would wait for an answer.
+        tessary.kill();
+        tessary.waitForFinished(5000);
+        for (QProcess* process : {&manager, &bus, &server}) {
+            process->terminate();
+            if (!process->waitForFinished(5000))
+                process->kill();
+        }
+    };
+
+    Display* x = XOpenDisplay(qPrintable(display));
+    Window window = 0;
+    for (int i = 0; i < 600 && x && !window; ++i) {
+        QThread::msleep(50);
+        window = findWindow(x, "Tessary");
+    }
+    if (!window) {
+        std::printf("window_stall_bench: no Tessary window\n");
+        if (x)
+            XCloseDisplay(x);
+        stop();
+        return 1;
+    }
+    QThread::msleep(2000);
+    Pinger pinger {x, window, DefaultRootWindow(x), XInternAtom(x, "WM_PROTOCOLS", False),
+                   XInternAtom(x, "_NET_WM_PING", False)};
+    XSelectInput(x, pinger.root, StructureNotifyMask | SubstructureNotifyMask);
+    XSync(x, False);
+    const qint64 pid = tessary.processId();
+
+    std::printf("window_stall_bench: %lld pictures, display %s, load %s\n", static_cast<long long>(files.size()),
+                qPrintable(display), qPrintable(loadAverage()));
+    const auto pingFor = [&](std::vector<double>& delays, const std::function<bool()>& goOn) {
+        while (goOn()) {
+            if (const std::optional<double> delay = pinger.roundTrip(60))
+                delays.push_back(*delay);
+            else
+                return false;
+            QThread::usleep(5000);
+        }
+        return true;
+    };
+
+    std::vector<double> idle;
+    const double idleEnd = monotonicSeconds() + idleSeconds;
+    pingFor(idle, [&] { return monotonicSeconds() < idleEnd; });
+
+    // The hand-over, from a second process as from a file manager.
+    QProcess opener;
+    opener.setProcessEnvironment(environment);
+    const double handOver = monotonicSeconds();
+    opener.start(executable, QStringList{QStringLiteral("--open")} + files);
+
+    // Done once under a quarter of a core was used for 5 s in a row (at most 30 minutes).
+    std::vector<double> batch;
+    double lastBusy = handOver, sampledAt = handOver;
+    std::optional<double> sampledCPU = processSeconds(pid);
+    const bool answered = pingFor(batch, [&] {
+        const double now = monotonicSeconds();
+        if (now - sampledAt >= 1) {
+            const std::optional<double> cpu = processSeconds(pid);
+            if (!cpu || !sampledCPU)
+                return false;
+            if (*cpu - *sampledCPU >= 0.25 * (now - sampledAt) || now - handOver < 5)
+                lastBusy = now;
+            sampledCPU = cpu;
+            sampledAt = now;
+        }
+        return now - lastBusy < 5 && now - handOver < 1800;
+    });
+    opener.waitForFinished(5000);
+
+    const QString peak = statusLine(pid, "VmHWM:");
+    report("idle", idle);
+    report("batch", batch);
+    std::printf("batch wall time %.1f s (hand-over to the last busy second); peak memory %s; load %s\n",
+                lastBusy - handOver, qPrintable(peak), qPrintable(loadAverage()));
+    if (!answered)
+        std::printf("window_stall_bench: the window stopped answering (or the process ended)\n");
+    XCloseDisplay(x);
+    stop();
+    return answered ? 0 : 1;
+}
