@@ -22,16 +22,20 @@ RailPopover::RailPopover(int width, int padding, int spacing, QWidget* parent)
 
 void RailPopover::showUnder(QWidget* anchor)
 {
+    const QPoint tip = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height()));
+    const QScreen* screen = anchor->screen();
+    placeAt(tip, screen ? screen->availableGeometry() : QRect());
+    show();
+}
+
+void RailPopover::placeAt(QPoint tip, const QRect& area)
+{
     adjustSize();
-    QPoint tip = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height()));
     int x = tip.x() - width() / 2;
-    if (const QScreen* screen = anchor->screen()) {
-        const QRect area = screen->availableGeometry();
+    if (area.isValid())
         x = std::clamp(x, area.left(), std::max(area.left(), area.right() - width()));
-    }
     m_beakX = tip.x() - x;
     move(x, tip.y());
-    show();
 }
 
 void RailPopover::paintEvent(QPaintEvent*)

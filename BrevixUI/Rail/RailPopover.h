@@ -22,6 +22,9 @@ public:
     QVBoxLayout* content() const { return m_content; }
     // Places the beak's tip under the middle of `anchor` and shows the popover.
     void showUnder(QWidget* anchor);
+    // Places the beak's tip at `tip`, the bubble kept inside `area` (both in the coordinates the
+    // popover is moved in), without showing it.
+    void placeAt(QPoint tip, const QRect& area);
 
 signals:
     void closed();

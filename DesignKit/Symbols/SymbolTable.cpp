@@ -75,6 +75,9 @@ const QList<Entry> table = [] {
         {"pencil", Source::adwaita, "actions/document-edit-symbolic.svg"},
         {"square.on.square", Source::adwaita, "actions/edit-copy-symbolic.svg"},
         {"trash", Source::adwaita, "places/user-trash-symbolic.svg"},
+        // The top strip: Redo is Undo's mirror; the privacy note's padlock.
+        {"arrow.uturn.forward", Source::adwaita, "actions/edit-redo-symbolic.svg"},
+        {"lock", Source::adwaita, "status/changes-prevent-symbolic.svg"},
     };
     std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return qstrcmp(a.name, b.name) < 0; });
     return list;
