@@ -26,6 +26,8 @@ namespace {
 // The product's name at the leading end: never shortened, and not read out (the window's title
 // already says it).
 class StripWordmark : public QWidget {
+    Q_OBJECT
+
 public:
     StripWordmark(DefaultsStore& store, QWidget* parent) : QWidget(parent), m_store(store)
     {
@@ -340,3 +342,5 @@ void TopBar::paintEvent(QPaintEvent*)
     painter.fillRect(QRectF(0, height() - TopBars::ruleHeight, width(), TopBars::ruleHeight),
                      colors(QStringLiteral("border")));
 }
+
+#include "TopBar.moc"

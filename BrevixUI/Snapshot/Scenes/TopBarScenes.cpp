@@ -51,6 +51,9 @@ public:
         StripPopover* copy = open == Open::lock ? static_cast<StripPopover*>(new LockPopover(store, opener))
                                                 : new FeaturesPopover(opener);
         copy->setParent(this, Qt::Widget);
+        // The scene's scheme is set on the proof after it is built: the copy takes it from there.
+        DesignEnvironment::setDesignKitTheme(copy, std::nullopt);
+        DesignEnvironment::setColorScheme(copy, std::nullopt);
         copy->placeAt(opener->mapTo(this, QPoint(opener->width() / 2, opener->height())), rect());
         copy->show();
     }
@@ -72,7 +75,7 @@ Scene stripScene(const QString& name, ColorScheme scheme, bool pictures, Open op
     Scene scene;
     scene.name = name;
     scene.scheme = scheme;
-    const double height = open == Open::help ? 640 : open == Open::lock ? 160 : TopBars::height;
+    const double height = open == Open::help ? 640 : open == Open::lock ? 200 : TopBars::height;
     scene.size = QSizeF(stripWidth, height);
     scene.build = [pictures, open, hovered, height](SceneContext& context) -> std::unique_ptr<QWidget> {
         const QList<BatchItem> items =
