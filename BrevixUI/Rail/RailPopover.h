@@ -4,6 +4,7 @@
 // reports closed() once, so the owner can clear the state that keeps it open.
 #pragma once
 
+#include <QPainterPath>
 #include <QWidget>
 
 class QVBoxLayout;
@@ -35,6 +36,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    QPainterPath outline() const; // the bubble, beak included
+
     QVBoxLayout* m_content;
     double m_beakX = -1;
 };
