@@ -250,35 +250,30 @@ void TopBar::press(Control control)
 
 void TopBar::setHelpShown(bool shown)
 {
-    if (shown == m_helpShown)
-        return;
-    m_helpShown = shown;
-    if (shown) {
-        StripButton* opener = button(Control::help);
-        auto* popover = new FeaturesPopover(opener);
-        connect(popover, &RailPopover::closed, this, [this] { setHelpShown(false); });
-        m_helpPopover = popover;
-        popover->showUnder(opener);
-    } else if (StripPopover* open = m_helpPopover.data()) {
-        m_helpPopover = nullptr;
-        open->close();
-    }
-    refreshNow();
+    showPopover(m_helpShown, m_helpPopover, shown, [this] { return new FeaturesPopover(button(Control::help)); },
+                [this] { setHelpShown(false); });
 }
 
 void TopBar::setLockShown(bool shown)
 {
-    if (shown == m_lockShown)
+    showPopover(m_lockShown, m_lockPopover, shown, [this] { return new LockPopover(m_store, button(Control::lock)); },
+                [this] { setLockShown(false); });
+}
+
+void TopBar::showPopover(bool& flag, QPointer<StripPopover>& popover, bool shown,
+                         const std::function<StripPopover*()>& make, const std::function<void()>& onClosed)
+{
+    if (shown == flag)
         return;
-    m_lockShown = shown;
+    flag = shown;
     if (shown) {
-        StripButton* opener = button(Control::lock);
-        auto* popover = new LockPopover(m_store, opener);
-        connect(popover, &RailPopover::closed, this, [this] { setLockShown(false); });
-        m_lockPopover = popover;
-        popover->showUnder(opener);
-    } else if (StripPopover* open = m_lockPopover.data()) {
-        m_lockPopover = nullptr;
+        StripPopover* opened = make();
+        // However it closes (a click elsewhere, Escape, its opener), the flag follows.
+        connect(opened, &RailPopover::closed, this, onClosed);
+        popover = opened;
+        opened->showUnder(opened->parentWidget());
+    } else if (StripPopover* open = popover.data()) {
+        popover = nullptr;
         open->close();
     }
     refreshNow();

@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class AppModel;
 class DefaultsStore;
 class PlanRefresh;
@@ -62,6 +64,9 @@ private:
     void followUndoManager();
     void press(TopBars::Control control);
     StripButton* make(const TopBars::Button& button);
+    // Opens (`make` gives the popover, parented by its opener) or closes one popover and its flag.
+    void showPopover(bool& flag, QPointer<StripPopover>& popover, bool shown,
+                     const std::function<StripPopover*()>& make, const std::function<void()>& onClosed);
 
     AppModel& m_model;
     DefaultsStore& m_store;

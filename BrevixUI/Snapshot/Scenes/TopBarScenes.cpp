@@ -105,10 +105,10 @@ void Snapshotter::SceneGroups::addTopBarScenes(SceneRegistry& registry)
     const auto add = [&registry](Scene scene) { registry.add(SceneGroup::mainWindow, std::move(scene)); };
     for (const auto& [suffix, scheme] : {std::pair{QStringLiteral("light"), ColorScheme::light},
                                          std::pair{QStringLiteral("dark"), ColorScheme::dark}}) {
-        add(stripScene(QStringLiteral("strip-empty-") + suffix, scheme, false));
-        add(stripScene(QStringLiteral("strip-full-") + suffix, scheme, true));
-        add(stripScene(QStringLiteral("strip-hovered-") + suffix, scheme, true, Open::none, true));
-        add(stripScene(QStringLiteral("strip-lock-") + suffix, scheme, true, Open::lock));
-        add(stripScene(QStringLiteral("strip-help-") + suffix, scheme, true, Open::help));
+        add(stripScene(QStringLiteral("topbar-empty-") + suffix, scheme, false));
+        add(stripScene(QStringLiteral("topbar-full-") + suffix, scheme, true));
+        add(stripScene(QStringLiteral("topbar-hovered-") + suffix, scheme, true, Open::none, true));
+        add(stripScene(QStringLiteral("topbar-lock-") + suffix, scheme, true, Open::lock));
+        add(stripScene(QStringLiteral("topbar-help-") + suffix, scheme, true, Open::help));
     }
 }

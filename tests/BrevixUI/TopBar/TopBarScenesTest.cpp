@@ -10,51 +10,63 @@
 
 #include <gtest/gtest.h>
 
-TEST(TopBarScenes, EveryStripSceneRendersWithItsRuleAndItsPopover)
+namespace {
+
+class TopBarScenes : public ::testing::Test
 {
-    Snapshotter::SceneRegistry registry;
-    Snapshotter::SceneGroups::addTopBarScenes(registry);
+protected:
     const QString folder = QStringLiteral(TESSARY_PROOF_FOLDER);
-    QDir().mkpath(folder);
     MemoryDefaultsStore store;
     Snapshotter::SceneContext context{store, folder};
     QString log;
-    QTextStream out(&log);
+    QTextStream out{&log};
+
+    TopBarScenes() { QDir().mkpath(folder); }
+
+    // Renders the scene into the proofs folder; its picture, or a null one when it failed.
+    QImage rendered(const Snapshotter::Scene& scene)
+    {
+        if (!Snapshotter::runScene(scene, context, out, out))
+            return {};
+        return QImage(folder + "/" + scene.name + ".png");
+    }
+    QImage proof(const char* name) const { return QImage(folder + "/" + name + ".png"); }
+};
+
+}
+
+TEST_F(TopBarScenes, EveryStripSceneRendersWithItsRuleAndItsPopover)
+{
+    Snapshotter::SceneRegistry registry;
+    Snapshotter::SceneGroups::addTopBarScenes(registry);
     const QList<Snapshotter::Scene>& scenes = registry.group(Snapshotter::SceneGroup::mainWindow);
     ASSERT_EQ(scenes.size(), 10);
     for (const Snapshotter::Scene& scene : scenes)
-        EXPECT_TRUE(Snapshotter::runScene(scene, context, out, out)) << scene.name.toStdString();
+        EXPECT_FALSE(rendered(scene).isNull()) << scene.name.toStdString();
 
-    const auto proof = [&](const char* name) { return QImage(folder + "/" + name + ".png"); };
-    for (const char* name : {"strip-empty-dark", "strip-full-light"}) {
+    for (const char* name : {"topbar-empty-dark", "topbar-full-light"}) {
         const QImage strip = proof(name);
         ASSERT_EQ(strip.size(), QSize(2562, 104)) << name;
         // The rule along the bottom, in another colour than the panel above it.
         EXPECT_NE(strip.pixel(20, 103), strip.pixel(20, 90)) << name;
     }
     // The catalogue's frame hangs under "?" over the page: its middle is the popover's, not the page's.
-    const QImage help = proof("strip-help-dark");
+    const QImage help = proof("topbar-help-dark");
     ASSERT_EQ(help.size(), QSize(2562, 1280));
     EXPECT_NE(help.pixel(2 * 1000, 2 * 300), help.pixel(2 * 100, 2 * 300));
 }
 
 // The whole window's scenes with the strip in them, to be looked at beside the strip's own.
-TEST(TopBarScenes, TheWindowScenesCarryTheStripAcrossTheTop)
+TEST_F(TopBarScenes, TheWindowScenesCarryTheStripAcrossTheTop)
 {
     Snapshotter::SceneRegistry registry;
     Snapshotter::SceneGroups::addMainWindowScenes(registry);
-    const QString folder = QStringLiteral(TESSARY_PROOF_FOLDER);
-    QDir().mkpath(folder);
-    MemoryDefaultsStore store;
-    Snapshotter::SceneContext context{store, folder};
-    QString log;
-    QTextStream out(&log);
     const QStringList names{"app-light", "app-dark", "find-typing-dark", "empty-light", "empty-dark"};
     for (const Snapshotter::Scene& scene : registry.group(Snapshotter::SceneGroup::mainWindow)) {
         if (!names.contains(scene.name))
             continue;
-        ASSERT_TRUE(Snapshotter::runScene(scene, context, out, out)) << scene.name.toStdString();
-        const QImage window(folder + "/" + scene.name + ".png");
+        const QImage window = rendered(scene);
+        ASSERT_FALSE(window.isNull()) << scene.name.toStdString();
         // The strip's rule at y 51, under the panel.
         EXPECT_NE(window.pixel(40, 103), window.pixel(40, 90)) << scene.name.toStdString();
     }
