@@ -28,6 +28,8 @@
 #include "BrevixUI/Stage/HeroModes.h"
 #include "BrevixUI/Stage/StagePlan.h"
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
+#include "BrevixUI/TopBar/SearchField.h"
+#include "BrevixUI/TopBar/TopBar.h"
 
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
@@ -57,6 +59,10 @@ QWidget* followWindowRenaming(QWidget* view)
 MainWindowSlots windowSlots(ImageBrevixApp& app)
 {
     MainWindowSlots regions = MainWindowSlots::placeholders();
+    // The strip along the top; its search field's place is held by an empty widget of the field's size.
+    regions.topBar = [&app](QWidget* parent) -> QWidget* {
+        return new TopBar(app.model(), app.defaults(), new SearchField(app.model(), app.defaults()), parent);
+    };
     regions.rail = [&app](QWidget* parent) {
         auto* rail = new RailContent(app.model(), app.defaults(), true, std::nullopt, parent);
         rail->setPresetEditorOpener([&app](const QString& id) { app.openPresetEditor(id); });

@@ -1,5 +1,6 @@
 #include "BrevixUI/Hero/HeroBlockTexts.h"
 
+#include "BrevixUI/QueueRow/SingleLine.h"
 #include "DesignKit/MainThread.h"
 
 #include <QStringList>
@@ -87,7 +88,7 @@ QString numberText(const Mode& mode)
                           [](const Saved& m) { return m.percent; },
                           [](const Queued& m) { return m.totalIn; },
                           [](const Working& m) { return m.percent; },
-                          [](const Keep& m) { return m.fileName + QStringLiteral(" kept as-is"); },
+                          [](const Keep& m) { return singleLine(m.fileName) + QStringLiteral(" kept as-is"); },
                           [](const NoWin&) { return QString(QChar(0x2014)); },
                           [](const Set& m) { return QStringLiteral("%1 files").arg(m.files); },
                           [](const Picture& m) { return spokenText(m.line); },
@@ -120,7 +121,7 @@ std::optional<LinePieces> explanationLine(const Mode& mode)
             [](const Queued&) -> std::optional<LinePieces> { return std::nullopt; },
             [](const Working& m) -> std::optional<LinePieces> {
                 return LinePieces{m.saved + QStringLiteral(" saved"),
-                                  m.currentFile ? " · compressing " + *m.currentFile : QString()};
+                                  m.currentFile ? " · compressing " + singleLine(*m.currentFile) : QString()};
             },
             [](const Keep& m) -> std::optional<LinePieces> {
                 return LinePieces{m.size + " ", QStringLiteral("· compressing would make it larger")};

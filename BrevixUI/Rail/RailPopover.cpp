@@ -1,5 +1,7 @@
 #include "BrevixUI/Rail/RailPopover.h"
 
+#include "BrevixUI/Pointer/WindowTranslucency.h"
+
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/Look/PopoverBubble.h"
 #include "DesignKit/Look/PopupOpener.h"
@@ -24,16 +26,33 @@ RailPopover::RailPopover(int width, int padding, int spacing, QWidget* parent)
 
 void RailPopover::showUnder(QWidget* anchor)
 {
+    const QPoint tip = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height()));
+    const QScreen* screen = anchor->screen();
+    placeAt(tip, screen ? screen->availableGeometry() : QRect());
+    show();
+}
+
+void RailPopover::placeAt(QPoint tip, const QRect& area)
+{
     adjustSize();
-    QPoint tip = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height()));
     int x = tip.x() - width() / 2;
-    if (const QScreen* screen = anchor->screen()) {
-        const QRect area = screen->availableGeometry();
+    if (area.isValid())
         x = std::clamp(x, area.left(), std::max(area.left(), area.right() - width()));
-    }
     m_beakX = tip.x() - x;
     move(x, tip.y());
-    show();
+    // Without a compositor the clear corners and the room beside the beak would show black: the
+    // window is cut to the bubble instead.
+    if (isWindow() && !WindowTranslucency::available())
+        setMask(QRegion(outline().toFillPolygon().toPolygon()));
+    else
+        clearMask();
+}
+
+QPainterPath RailPopover::outline() const
+{
+    const PopoverBubble bubble{radius, QSizeF(beakWidth, beakHeight), PopoverBubble::Edge::top,
+                               m_beakX >= 0 ? std::optional<double>(m_beakX) : std::nullopt};
+    return bubble.path(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
 void RailPopover::paintEvent(QPaintEvent*)
@@ -41,12 +60,10 @@ void RailPopover::paintEvent(QPaintEvent*)
     const ThemedColor colors = DesignEnvironment::values(this).colors();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const PopoverBubble bubble{radius, QSizeF(beakWidth, beakHeight), PopoverBubble::Edge::top,
-                               m_beakX >= 0 ? std::optional<double>(m_beakX) : std::nullopt};
-    const QPainterPath outline = bubble.path(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    painter.fillPath(outline, colors(QStringLiteral("panel")));
+    const QPainterPath path = outline();
+    painter.fillPath(path, colors(QStringLiteral("panel")));
     painter.setPen(QPen(colors(QStringLiteral("border")), 1));
-    painter.drawPath(outline);
+    painter.drawPath(path);
 }
 
 void RailPopover::keyPressEvent(QKeyEvent* event)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QPainterPath>
 #include <QWidget>
 
 class QVBoxLayout;
@@ -26,6 +27,9 @@ public:
     // A click outside the popover on this widget closes the popover and goes no further: the
     // control that opened it, whose click would otherwise open it again at once.
     void setOpener(QWidget* opener) { m_opener = opener; }
+    // Places the beak's tip at `tip`, the bubble kept inside `area` (both in the coordinates the
+    // popover is moved in), without showing it.
+    void placeAt(QPoint tip, const QRect& area);
 
 signals:
     void closed();
@@ -37,6 +41,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    QPainterPath outline() const; // the bubble, beak included
+
     QVBoxLayout* m_content;
     QPointer<QWidget> m_opener;
     double m_beakX = -1;

@@ -27,6 +27,7 @@ SceneRegistry proofScenes()
     addSheetsBarsTroubleScenes(registry);
     addQueueListFilmstripScenes(registry);
     addMainWindowScenes(registry);
+    addTopBarScenes(registry);
     return registry;
 }
 

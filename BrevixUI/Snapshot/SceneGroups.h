@@ -17,5 +17,6 @@ void addHeroContactSheetScenes(SceneRegistry& registry);
 void addSheetsBarsTroubleScenes(SceneRegistry& registry);    // selection, sheets, trouble, rename
 void addQueueListFilmstripScenes(SceneRegistry& registry);   // list, filmstrip, queue rows
 void addMainWindowScenes(SceneRegistry& registry);           // watch-folder row, main window
+void addTopBarScenes(SceneRegistry& registry);               // the top strip and its popovers
 
 }

@@ -79,6 +79,9 @@ const QList<Entry> table = [] {
         // lines, which Adwaita lacks.
         {"magnifyingglass", Source::adwaita, "actions/edit-find-symbolic.svg"},
         {"line.3.horizontal.decrease", Source::ours, "line.3.horizontal.decrease.svg"},
+        // The top strip: Redo is Undo's mirror; the privacy note's padlock.
+        {"arrow.uturn.forward", Source::adwaita, "actions/edit-redo-symbolic.svg"},
+        {"lock", Source::adwaita, "status/changes-prevent-symbolic.svg"},
     };
     std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return qstrcmp(a.name, b.name) < 0; });
     return list;

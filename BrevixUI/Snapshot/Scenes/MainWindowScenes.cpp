@@ -16,6 +16,8 @@
 #include "BrevixUI/Rail/RailContent.h"
 #include "BrevixUI/Snapshot/ProofSamples.h"
 #include "BrevixUI/SystemState/SystemStateRow.h"
+#include "BrevixUI/TopBar/SearchField.h"
+#include "BrevixUI/TopBar/TopBar.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
@@ -69,6 +71,9 @@ MainWindowSlots windowRegions(AppModel& model, DefaultsStore& store, bool intera
     regions.dropMotionScene = [](QWidget* parent) { return new DropMotionScene(true, true, parent); };
     regions.rail = [&model, &store, interactive](QWidget* parent) {
         return new RailContent(model, store, interactive, std::nullopt, parent);
+    };
+    regions.topBar = [&model, &store](QWidget* parent) -> QWidget* {
+        return new TopBar(model, store, new SearchField(model, store), parent);
     };
     return regions;
 }

@@ -111,3 +111,19 @@ TEST(HeroBlockTexts, AccessibilityTextSpellsOutUnitsAndSaysWhatChanged)
     files.percent.reset();
     EXPECT_EQ(accessibilityText(files), "Original PNG, saved as JPEG, 4.82 megabytes to 3 files");
 }
+
+// File names come from disk: a line break, a tab or a direction override in one must not break
+// the block's line or turn it around, drawn or spoken.
+TEST(HeroBlockTexts, FileNamesAreShownAsOneLineOfPlainText)
+{
+    const QString overridden = QString::fromUtf8("a\u202Egpj.b");
+    const std::optional<LinePieces> working = explanationLine(HeroTestModes::working(2, 12, QStringLiteral("a\nb.jpg")));
+    ASSERT_TRUE(working);
+    EXPECT_EQ(working->second, QString::fromUtf8(" · compressing a b.jpg"));
+    const std::optional<LinePieces> turned = explanationLine(HeroTestModes::working(2, 12, overridden));
+    ASSERT_TRUE(turned);
+    EXPECT_EQ(turned->second, QString::fromUtf8(" · compressing agpj.b"));
+    EXPECT_EQ(numberText(Keep{QStringLiteral("a\tb.jpg"), QStringLiteral("96 KB")}), "a b.jpg kept as-is");
+    EXPECT_EQ(numberText(Keep{overridden, QStringLiteral("96 KB")}), "agpj.b kept as-is");
+    EXPECT_FALSE(summaryText(HeroTestModes::working(2, 12, QStringLiteral("a\r\nb.jpg")), true).contains(QLatin1Char('\n')));
+}

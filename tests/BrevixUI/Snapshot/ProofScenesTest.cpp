@@ -120,7 +120,10 @@ TEST_F(ProofScenesTest, TheRegistryHoldsTheTablesScenesInTheirGroupsOrder)
               (QStringList{"app-light", "app-dark", "empty-drag-dark", "empty-drag-light", "drop-breath-dark",
                            "drop-fan-dark", "system-row-off", "system-row-on", "text-200-dark", "set-list-dark",
                            "set-grid-light", "find-typing-dark", "empty-light", "empty-dark", "notice-light",
-                           "notice-dark", "bottom-slot-dark", "bottom-slot-light"}));
+                           "notice-dark", "bottom-slot-dark", "bottom-slot-light", "topbar-empty-light",
+                           "topbar-full-light", "topbar-hovered-light", "topbar-lock-light", "topbar-help-light",
+                           "topbar-empty-dark", "topbar-full-dark", "topbar-hovered-dark", "topbar-lock-dark",
+                           "topbar-help-dark"}));
 
     // Every name is its own file in the folder, and the strip and system rows keep their schemes.
     const QStringList names = namesOf(all);
