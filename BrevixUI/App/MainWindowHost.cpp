@@ -66,6 +66,8 @@ MainWindowSlots windowSlots(ImageBrevixApp& app)
     regions.rail = [&app](QWidget* parent) {
         auto* rail = new RailContent(app.model(), app.defaults(), true, std::nullopt, parent);
         rail->setPresetEditorOpener([&app](const QString& id) { app.openPresetEditor(id); });
+        // The editor's region is still its stand-in: nothing sets a watermark up there.
+        rail->setWatermarkEditorAvailable(false);
         return rail;
     };
     // The stage's content: the grid and an open picture lie in a photo stage under the summary

@@ -648,6 +648,10 @@ public:
     // The picture menu's "Crop…": the picture becomes the cropping picture; nothing happens when
     // it already is.
     void openCrop(int id);
+    // Whether the picture has anything to crop: not one whose source could not be made into a
+    // picture (failed with no write at fault: unreadable or gone). Asked to crop one, the model
+    // opens it in the preview instead, where its failure block says what happened.
+    static bool canCrop(const BatchItem& item);
     // Cancel: puts back the framing the session opened with, as one "Cancel crop" step (none when
     // nothing changed), then closes the session. Output rows the picture gained a crop for during
     // the session keep that crop.
@@ -1129,6 +1133,12 @@ private:
     // Framing (AppModelFraming*.cpp, AppModelCropGestures.cpp, AppModelShapes.cpp).
     // The change handler of croppingItemID, run with the old value after a real change.
     void croppingItemDidChange(std::optional<int> from);
+    // Ends any crop session and shows the picture in the preview: where a crop of a picture that
+    // cannot be cropped goes.
+    void previewInsteadOfCrop(int id);
+    // The failed picture a failure block tells of and acts on: the open one when it failed, else
+    // the first in batch order; none when no picture failed.
+    const BatchItem* failedItemInView() const;
     std::optional<FramingSnapshot> framingSnapshot(int id) const;
     // Ends a pending run of keyboard nudges: its gesture is committed on the picture it began on.
     void endCropKeyRun();

@@ -50,6 +50,22 @@ void AppModel::openCrop(int id)
     setCroppingItemID(id);
 }
 
+bool AppModel::canCrop(const BatchItem& item)
+{
+    return !(item.status.is(ItemStatus::Kind::failed) && !item.writeProblem);
+}
+
+void AppModel::previewInsteadOfCrop(int id)
+{
+    MainThread::require("AppModel::previewInsteadOfCrop");
+    setCroppingItemID(std::nullopt);
+    setKeyboardPicture(id);
+    if (m_previewItemID != id) {
+        setPreviewItemID(id);
+        setPreviewZoom(PreviewZoom());
+    }
+}
+
 void AppModel::cancelCrop()
 {
     MainThread::require("AppModel::cancelCrop");

@@ -15,6 +15,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 // "a, b, c" or "a, b, c and 2 more".
@@ -241,14 +243,28 @@ std::optional<int> AppModel::focusedPictureID() const
     return std::nullopt;
 }
 
+const BatchItem* AppModel::failedItemInView() const
+{
+    const auto failed = [](const BatchItem& item) { return item.status.is(ItemStatus::Kind::failed); };
+    // Opened from its tile, a failed picture's block speaks of it, not of an earlier failure.
+    for (const std::optional<int>& open : {m_croppingItemID, m_previewItemID}) {
+        if (!open)
+            continue;
+        const auto found = std::find_if(m_snapshot.items.cbegin(), m_snapshot.items.cend(),
+                                        [id = *open](const BatchItem& item) { return item.id == id; });
+        if (found != m_snapshot.items.cend() && failed(*found))
+            return &*found;
+    }
+    const auto first = std::find_if(m_snapshot.items.cbegin(), m_snapshot.items.cend(), failed);
+    return first != m_snapshot.items.cend() ? &*first : nullptr;
+}
+
 std::optional<ItemTrouble> AppModel::itemTrouble() const
 {
     MainThread::require("AppModel::itemTrouble");
-    for (const BatchItem& candidate : m_snapshot.items) {
-        if (candidate.status.is(ItemStatus::Kind::failed))
-            return ItemTrouble::fromFailure(candidate.fileName, candidate.status.reason, candidate.sourceURL,
-                                            candidate.writeProblem);
-    }
+    if (const BatchItem* failed = failedItemInView())
+        return ItemTrouble::fromFailure(failed->fileName, failed->status.reason, failed->sourceURL,
+                                        failed->writeProblem);
     // A picture that could not be saved is still ready; its block names what the save ran into.
     for (const BatchItem& candidate : m_snapshot.items) {
         if (const auto& failure = candidate.saveFailure)

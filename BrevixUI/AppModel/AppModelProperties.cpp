@@ -51,6 +51,12 @@ void AppModel::setPreviewItemID(std::optional<int> value)
 
 void AppModel::setCroppingItemID(std::optional<int> value)
 {
+    if (value) {
+        if (const std::optional<BatchItem> picture = item(*value); picture && !canCrop(*picture)) {
+            previewInsteadOfCrop(*value);
+            return;
+        }
+    }
     const std::optional<int> old = m_croppingItemID;
     if (assign(m_croppingItemID, std::move(value), &AppModel::croppingItemIDChanged))
         croppingItemDidChange(old);

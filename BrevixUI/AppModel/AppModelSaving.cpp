@@ -339,10 +339,9 @@ void AppModel::saveUnsavedAgain()
 void AppModel::performTroubleAction(Trouble::Action action)
 {
     MainThread::require("AppModel::performTroubleAction");
-    const auto firstFailed = std::find_if(m_snapshot.items.cbegin(), m_snapshot.items.cend(), [](const BatchItem& item) {
-        return item.status.is(ItemStatus::Kind::failed);
-    });
-    const bool anyFailed = firstFailed != m_snapshot.items.cend();
+    // The picture the failure block shows; a copy, since removing it changes the batch.
+    const BatchItem* shownFailed = failedItemInView();
+    const std::optional<BatchItem> failed = shownFailed ? std::optional<BatchItem>(*shownFailed) : std::nullopt;
     const auto firstUnsaved = std::find_if(m_snapshot.items.cbegin(), m_snapshot.items.cend(),
                                            [](const BatchItem& item) { return item.saveFailure.has_value(); });
     switch (action) {
@@ -353,8 +352,8 @@ void AppModel::performTroubleAction(Trouble::Action action)
         QTimer::singleShot(0, this, [this] { saveUnsavedElsewhere(); });
         return;
     case Trouble::Action::showInFinder:
-        if (anyFailed)
-            revealSources({*firstFailed});
+        if (failed)
+            revealSources({*failed});
         else if (firstUnsaved != m_snapshot.items.cend())
             revealSources({*firstUnsaved});
         else if (!m_snapshot.items.isEmpty())
@@ -370,12 +369,12 @@ void AppModel::performTroubleAction(Trouble::Action action)
         saveUnsavedAgain();
         return;
     case Trouble::Action::removeFromQueue:
-        if (anyFailed)
-            removeItem(firstFailed->id);
+        if (failed)
+            removeItem(failed->id);
         return;
     case Trouble::Action::locate:
-        if (anyFailed)
-            removeItem(firstFailed->id);
+        if (failed)
+            removeItem(failed->id);
         requestOpenPanel();
         return;
     }

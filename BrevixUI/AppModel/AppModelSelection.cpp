@@ -246,6 +246,9 @@ void AppModel::pruneToBatch()
         batch.insert(item.id);
     if (m_croppingItemID && !batch.contains(*m_croppingItemID))
         setCroppingItemID(std::nullopt);
+    // A picture that fails to read while its crop is open leaves the crop for its failure block.
+    if (const std::optional<BatchItem> cropped = croppingItem(); cropped && !canCrop(*cropped))
+        previewInsteadOfCrop(cropped->id);
     if (m_previewItemID && !batch.contains(*m_previewItemID))
         closePreview();
     // Each set is written only when it loses a member.

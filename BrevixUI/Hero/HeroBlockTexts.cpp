@@ -64,12 +64,18 @@ QString eyebrowText(const Mode& mode, bool showsDiagnosis)
     return std::visit(
         Visitor{
             [](const Saved& m) {
-                QString text = "Total saved · " + count(m.count) + " " + imagesWord(m.count);
+                QString text = (m.grew ? "Larger in total · " : "Total saved · ") + count(m.count) + " "
+                             + imagesWord(m.count);
                 if (m.changedSince >= 1)
                     text += dot + count(m.changedSince) + QStringLiteral(" changed since saved");
                 return text;
             },
-            [](const Queued& m) { return count(m.count) + " " + imagesWord(m.count) + QStringLiteral(" · queued"); },
+            [](const Queued& m) {
+                // A batch of failed pictures only has nothing waiting.
+                const bool allFailed = m.count > 0 && m.failed == m.count;
+                return count(m.count) + " " + imagesWord(m.count)
+                       + (allFailed ? QStringLiteral(" · failed") : QStringLiteral(" · queued"));
+            },
             [](const Working& m) { return "Saved so far · " + count(m.done) + " of " + count(m.count); },
             [](const Keep&) { return QStringLiteral("Already smallest"); },
             [](const NoWin&) { return QStringLiteral("Nothing to save"); },
@@ -116,7 +122,8 @@ std::optional<LinePieces> explanationLine(const Mode& mode)
     return std::visit(
         Visitor{
             [](const Saved& m) -> std::optional<LinePieces> {
-                return LinePieces{m.saved + QStringLiteral(" saved "), "· " + m.from + " → " + m.to};
+                return LinePieces{m.saved + (m.grew ? QStringLiteral(" larger ") : QStringLiteral(" saved ")),
+                                  "· " + m.from + " → " + m.to};
             },
             [](const Queued&) -> std::optional<LinePieces> { return std::nullopt; },
             [](const Working& m) -> std::optional<LinePieces> {

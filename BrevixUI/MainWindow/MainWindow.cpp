@@ -386,6 +386,11 @@ void MainWindow::setRenaming(bool renaming)
     emit renamingChanged(renaming);
 }
 
+void MainWindow::cancelWatermarkEditing()
+{
+    MainWindowHandlers::cancelWatermarkEditing(m_model);
+}
+
 MainWindow* MainWindow::enclosing(QWidget* widget)
 {
     for (QWidget* at = widget; at; at = at->parentWidget())

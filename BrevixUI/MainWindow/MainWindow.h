@@ -68,6 +68,8 @@ public:
     void setRenaming(bool renaming);
     // The main window a region's widget sits in, if any.
     static MainWindow* enclosing(QWidget* widget);
+    // Leaves the watermark editor for the batch, as the editor's Cancel and Escape do.
+    void cancelWatermarkEditing();
 
     // The desktop window's own undo manager: adopted by the model when the window comes on
     // screen and whenever another one is given (none: the model keeps its own).

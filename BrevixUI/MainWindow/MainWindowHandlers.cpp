@@ -37,3 +37,13 @@ void MainWindowHandlers::handOpenSettings(AppModel& model, const std::function<v
     if (openSettings)
         model.setOpenSettings(openSettings);
 }
+
+bool MainWindowHandlers::cancelWatermarkEditing(AppModel& model)
+{
+    if (!model.editingWatermark())
+        return false;
+    model.setWatermarkProblem(std::nullopt);
+    model.setEditingWatermark(std::nullopt);
+    model.setEditorFontPreview(std::nullopt);
+    return true;
+}

@@ -27,5 +27,9 @@ void backgroundClicked(QWidget* window);
 bool adoptUndoManager(AppModel& model, const std::shared_ptr<UndoManager>& windowManager);
 // The window came on screen: the model's Settings opener becomes the window's (none: unchanged).
 void handOpenSettings(AppModel& model, const std::function<void()>& openSettings);
+// Leaves a watermark edit the way its Cancel does: the problem shown, the edit and the font
+// preview go, and nothing of the edit is kept. The window is back on the batch. False when no
+// edit was open.
+bool cancelWatermarkEditing(AppModel& model);
 
 }

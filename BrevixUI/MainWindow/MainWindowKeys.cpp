@@ -1,6 +1,7 @@
 #include "BrevixUI/MainWindow/MainWindowKeys.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/MainWindow/MainWindowHandlers.h"
 
 namespace {
 
@@ -9,24 +10,37 @@ bool pictureOpen(const AppModel& model)
     return model.previewItemID() || model.croppingItemID();
 }
 
+// The watermark editor fills the window: the batch's keys never reach the pictures under it.
+bool editing(const AppModel& model)
+{
+    return model.editingWatermark().has_value();
+}
+
 }
 
 SelectionEscape::Closures mainWindowKeys(AppModel& model, MainWindowKeyState state)
 {
     SelectionEscape::Closures keys;
     keys.handle = [&model, setRenaming = state.setRenaming] {
+        // Escape leaves the editor for the batch, whatever the editor shows.
+        if (editing(model))
+            return MainWindowHandlers::cancelWatermarkEditing(model);
         const bool acted = model.cancelSelection();
         if (acted && setRenaming)
             setRenaming(false);
         return acted;
     };
-    keys.fieldFirst = [&model] { return pictureOpen(model); };
+    keys.fieldFirst = [&model] { return !editing(model) && pictureOpen(model); };
     keys.onReturn = [&model, inList = state.inList, renaming = state.renaming] {
+        if (editing(model))
+            return false;
         if (model.requestRenameOnReturn(inList && inList(), renaming && renaming()))
             return true;
         return model.openPictureAtCursor();
     };
-    keys.onSpace = [&model] { return !pictureOpen(model) && model.toggleQuickLook(); };
-    keys.onArrow = [&model](TileMove move, bool extend) { return model.handleArrowPress(move, extend); };
+    keys.onSpace = [&model] { return !editing(model) && !pictureOpen(model) && model.toggleQuickLook(); };
+    keys.onArrow = [&model](TileMove move, bool extend) {
+        return !editing(model) && model.handleArrowPress(move, extend);
+    };
     return keys;
 }

@@ -3,8 +3,9 @@
 // selection (and closes the rename bar when it did), Return starts renaming the one ticked
 // picture in the list or else opens the picture under the keyboard cursor, Space toggles Quick
 // Look while no picture is open, the arrows move the cursor, and Escape in a text field goes to
-// that field alone while a picture is open. Each closure reads the model and the window's state
-// when the key comes.
+// that field alone while a picture is open. While a watermark is edited Escape leaves the editor
+// for the batch and no other key is the window's. Each closure reads the model and the window's
+// state when the key comes.
 
 #include "BrevixUI/WindowInput/SelectionEscape.h"
 

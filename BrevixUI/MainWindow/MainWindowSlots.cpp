@@ -1,9 +1,12 @@
 #include "BrevixUI/MainWindow/MainWindowSlots.h"
 
 #include "BrevixUI/MainWindow/DropMotionSlot.h"
+#include "BrevixUI/MainWindow/MainWindow.h"
 
+#include "DesignKit/Controls/Button.h"
 #include "DesignKit/Controls/ControlPaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/Look/UIFont.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,6 +43,54 @@ QWidget* sized(QWidget* widget, int height)
     return widget;
 }
 
+// The stand-in editor's bar: the title on the "panel" surface over a 1 px "border" rule, with
+// Cancel at its trailing end.
+class EditorStandInBar : public QWidget
+{
+public:
+    explicit EditorStandInBar(QWidget* parent) : QWidget(parent)
+    {
+        setFixedHeight(MainWindowPlaceholder::editorBarHeight);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(16, 0, 16, 0);
+        row->addStretch();
+        auto* cancel = new DKButton(QStringLiteral("Cancel"), DKButtonKind::quiet, DKButtonSize::compact, [this] {
+            if (MainWindow* window = MainWindow::enclosing(this))
+                window->cancelWatermarkEditing();
+        });
+        cancel->setObjectName(QStringLiteral("editor.watermark.cancel"));
+        row->addWidget(cancel);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const ThemedColor colors = DesignEnvironment::values(this).colors();
+        QPainter painter(this);
+        painter.fillRect(rect(), colors(QStringLiteral("panel")));
+        ControlPaint::textLine(painter, UIFont(17, Tokens::FontWeight::semibold), QRectF(76, 0, width() / 2.0, height()),
+                               QStringLiteral("Watermark"), colors(QStringLiteral("text1")), false);
+        painter.fillRect(QRectF(0, height() - 1, width(), 1), colors(QStringLiteral("border")));
+    }
+};
+
+// Where the editor's stage and panel go: the "canvas" with one quiet line saying why it is empty.
+class EditorStandInBody : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const ThemedColor colors = DesignEnvironment::values(this).colors();
+        QPainter painter(this);
+        painter.fillRect(rect(), colors(QStringLiteral("canvas")));
+        ControlPaint::textLine(painter, UIFont(13), QRectF(rect()), MainWindowPlaceholder::editorMissingLine,
+                               colors(QStringLiteral("text3")), true);
+    }
+};
+
 }
 
 namespace MainWindowPlaceholder {
@@ -49,6 +100,18 @@ QWidget* region(const QString& name, QWidget* parent)
     auto* widget = new PanelWidget(0, parent);
     widget->setObjectName(QStringLiteral("slot.") + name);
     return widget;
+}
+
+QWidget* watermarkEditor(QWidget* parent)
+{
+    auto* editor = new QWidget(parent);
+    editor->setObjectName(QStringLiteral("slot.watermarkEditor"));
+    auto* column = new QVBoxLayout(editor);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new EditorStandInBar(editor));
+    column->addWidget(new EditorStandInBody(editor), 1);
+    return editor;
 }
 
 QWidget* notice(const QString& name, const QString& title, const QString& detail,
@@ -92,9 +155,7 @@ MainWindowSlots MainWindowSlots::placeholders()
         return sized(MainWindowPlaceholder::region(QStringLiteral("filmstrip"), parent),
                      MainWindowPlaceholder::filmstripHeight);
     };
-    regions.watermarkEditor = [](QWidget* parent) {
-        return MainWindowPlaceholder::region(QStringLiteral("watermarkEditor"), parent);
-    };
+    regions.watermarkEditor = [](QWidget* parent) { return MainWindowPlaceholder::watermarkEditor(parent); };
     regions.stageContent = [](StageContent, QWidget* parent) {
         auto* widget = new QWidget(parent);
         widget->setObjectName(QStringLiteral("slot.stageContent"));

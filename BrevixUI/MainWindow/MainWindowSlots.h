@@ -6,8 +6,9 @@
 // for the window; the window places it, shows and hides it, and animates the notices.
 //
 // placeholders() fills every slot with a plain stand-in named "slot.<region>": the bars and the
-// rail as empty panels, the notices as a rounded panel with their texts and buttons, the drop
-// motion as a slot that draws nothing.
+// rail as empty panels, the watermark editor as its bar with Cancel over an empty canvas (so the
+// window always has a way back to the batch), the notices as a rounded panel with their texts
+// and buttons, the drop motion as a slot that draws nothing.
 
 #include "BrevixCore/Troubles/ItemTrouble.h"
 #include "BrevixCore/Troubles/Trouble.h"
@@ -61,8 +62,14 @@ inline constexpr int topBarHeight = 52;
 inline constexpr int deckHeight = 44;
 inline constexpr int filmstripHeight = 76;
 
+inline constexpr int editorBarHeight = 52;
+inline const QString editorMissingLine = QStringLiteral("The watermark editor is not part of this version yet.");
+
 // An empty region in the "panel" colour, named "slot.<name>".
 QWidget* region(const QString& name, QWidget* parent);
+// The editor's stand-in: the bar titled "Watermark" with its Cancel, which leaves the edit
+// through the enclosing window, over a canvas that says why it is empty.
+QWidget* watermarkEditor(QWidget* parent);
 // A rounded "panel" notice: its title, its detail when there is one, and one button per action.
 QWidget* notice(const QString& name, const QString& title, const QString& detail,
                 const QList<std::pair<QString, std::function<void()>>>& buttons, QWidget* parent);

@@ -11,6 +11,7 @@
 #include "BrevixUI/Rail/RailOwnLines.h"
 #include "BrevixUI/Rail/RailScopeSwitch.h"
 #include "BrevixUI/Rail/SizeSection.h"
+#include "BrevixUI/Rail/WatermarkSection.h"
 #include "BrevixUI/RailControls/RailControlRow.h"
 #include "BrevixUI/RailControls/RailGroup.h"
 #include "BrevixUI/RailControls/RailRule.h"
@@ -158,6 +159,10 @@ RailContent::RailContent(AppModel& model, DefaultsStore& store, bool interactive
     connect(&model, &AppModel::previewItemIDChanged, this, later);
     connect(&model, &AppModel::croppingItemIDChanged, this, later);
     connect(&model, &AppModel::heldOwnSettingsChanged, this, later);
+    // The main button acts on the ticked pictures the queue shows: its title follows the ticks,
+    // the search and the filter without redrawing the groups.
+    for (auto changed : {&AppModel::selectionChanged, &AppModel::searchTextChanged, &AppModel::searchFilterChanged})
+        connect(&model, changed, this, [this] { scheduleFootSync(); });
     store.observe(DefaultsKeys::layout, this, later);
     // Changes only: the value found when the rail first shows is already the engine's.
     store.observe(DefaultsKeys::compressOnDrop, this, [this] { storedOnDropChanged(); });
@@ -218,6 +223,18 @@ void RailContent::scheduleSync()
     QTimer::singleShot(0, this, [this] {
         if (m_syncPending)
             syncNow();
+    });
+}
+
+void RailContent::scheduleFootSync()
+{
+    MainThread::require(source);
+    if (m_syncPending || m_footPending)
+        return; // a whole redraw on its way does the foot too
+    m_footPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_footPending)
+            syncFoot();
     });
 }
 
@@ -329,8 +346,11 @@ QWidget* RailContent::groupBody(const RailElement& element)
     if (QWidget* body = makePresetOrWatermarkBody(element.id, m_model, m_store, [this](const QString& id) {
             if (m_openPresetEditor)
                 m_openPresetEditor(id);
-        }))
+        })) {
+        if (auto* watermark = qobject_cast<WatermarkSection*>(body))
+            watermark->setEditorAvailable(m_watermarkEditorAvailable);
         return body;
+    }
     // Where the group's controls go until they are built.
     auto* body = new RailTextLine(element.title + QStringLiteral(" settings"), {}, RailTextLine::Ink::quiet, m_store);
     body->setObjectName(QStringLiteral("rail.placeholder.") + element.id);
@@ -346,8 +366,16 @@ QWidget* RailContent::compressionBody()
     return new RailControlRow(QStringLiteral("On drop"), std::nullopt, false, m_onDrop, m_store);
 }
 
+void RailContent::setWatermarkEditorAvailable(bool available)
+{
+    m_watermarkEditorAvailable = available;
+    for (WatermarkSection* section : findChildren<WatermarkSection*>())
+        section->setEditorAvailable(available);
+}
+
 void RailContent::syncFoot()
 {
+    m_footPending = false;
     m_foot->setSaveTitle(m_model.primaryActionTitle(), m_model.primaryActionSpokenTitle());
     m_foot->setWorking(m_model.snapshot().isProcessing);
 }

@@ -52,12 +52,16 @@ public:
 
     // The preset-editor window for a user preset's id ("Edit…" on a preset pill); none opens nothing.
     void setPresetEditorOpener(std::function<void(const QString&)> open) { m_openPresetEditor = std::move(open); }
+    // Whether the window has a watermark editor to open (it has unless told otherwise); without
+    // one the Watermark groups' setup buttons are disabled with a tip.
+    void setWatermarkEditorAvailable(bool available);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void scheduleSync();
+    void scheduleFootSync();
     QWidget* make(const RailElement& element);
     void refresh(QWidget* widget, const RailElement& element);
     QWidget* groupBody(const RailElement& element);
@@ -77,5 +81,7 @@ private:
     QHash<QString, QPointer<QWidget>> m_widgets;
     QHash<QString, QString> m_titles;
     bool m_syncPending = false;
+    bool m_footPending = false;
     std::function<void(const QString&)> m_openPresetEditor;
+    bool m_watermarkEditorAvailable = true;
 };

@@ -68,6 +68,11 @@ void WatermarkSection::syncNow()
     m_refresh->flush();
 }
 
+void WatermarkSection::setEditorAvailable(bool available)
+{
+    m_setup->setEditorAvailable(available);
+}
+
 void WatermarkSection::pick(const std::optional<QUuid>& id)
 {
     MainThread::require(source);

@@ -35,6 +35,9 @@ public:
 
     // Redraws now instead of on the next turn (tests, proofs).
     void syncNow();
+    // Whether the watermark editor can open in this window; while it cannot, the setup button
+    // is disabled and its tip says why.
+    void setEditorAvailable(bool available);
 
 private:
     void sync();

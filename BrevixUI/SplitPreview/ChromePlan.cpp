@@ -28,10 +28,12 @@ Plan plan(const Inputs& in)
         return p; // nothing at all; Escape still leaves
     const bool pair = pairReady(in);
     const bool measure = canMeasure(in);
-    const bool barGroup = pair || in.offersCrop || measure;
+    // A picture that could not be read has nothing to crop: no button leads to an empty stage.
+    const bool crop = in.offersCrop && in.croppable;
+    const bool barGroup = pair || crop || measure;
     if (barGroup && in.showsBar) {
         p.bar = true;
-        p.cropButton = in.offersCrop;
+        p.cropButton = crop;
         if (pair)
             p.second = Second::compareToggle;
         else if (measure)
@@ -46,7 +48,7 @@ Plan plan(const Inputs& in)
             p.notice = alreadySmallest;
         else if (in.measuring)
             p.notice = measuringText;
-        p.noticeLifted = p.notice && in.offersCrop;
+        p.noticeLifted = p.notice && crop;
     }
     return p;
 }

@@ -27,6 +27,7 @@ struct Inputs
     bool alreadyOptimal = false;
     bool failed = false;
     bool offersCrop = false;    // a crop action is given
+    bool croppable = true;      // the picture has something to crop (it was read)
     bool offersMeasure = false; // a measure action is given
     bool docked = false;
     bool showsBar = true;

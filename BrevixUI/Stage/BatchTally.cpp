@@ -80,8 +80,9 @@ Saved saved(const BatchSnapshot& snapshot, const QString& percent)
 }
 
 // A finished batch whose results together are larger than their originals (a format change or a
-// watermark keeps a larger file): its growth, rather than a queue that is not queued. Results
-// exactly as large as their originals stay queued.
+// watermark keeps a larger file): its growth and the bytes it added, rather than a queue that is
+// not queued, and never a saving beside a plus sign. Results exactly as large as their originals
+// stay queued.
 std::optional<Saved> grown(const BatchSnapshot& snapshot)
 {
     if (snapshot.activeCount() > 0 || snapshot.finishedPairs().isEmpty())
@@ -90,7 +91,10 @@ std::optional<Saved> grown(const BatchSnapshot& snapshot)
     const qint64 result = snapshot.totalResultBytes();
     if (original < 1 || result <= original)
         return std::nullopt;
-    return saved(snapshot, signedPercent(wholeSaving(original, result)));
+    Saved mode = saved(snapshot, signedPercent(wholeSaving(original, result)));
+    mode.saved = Bytes::shortText(result - original);
+    mode.grew = true;
+    return mode;
 }
 
 Queued queued(const BatchSnapshot& snapshot)
@@ -101,6 +105,7 @@ Queued queued(const BatchSnapshot& snapshot)
     mode.worthFixing = int(std::count_if(snapshot.items.cbegin(), snapshot.items.cend(), [](const BatchItem& item) {
         return item.diagnosis && item.diagnosis->verdict == Diagnosis::Verdict::win;
     }));
+    mode.failed = int(std::count_if(snapshot.items.cbegin(), snapshot.items.cend(), MainWindowTallies::isDeadFailure));
     return mode;
 }
 

@@ -33,6 +33,9 @@ struct Saved
     QString to;
     int count = 0;
     int changedSince = 0;
+    // The results together are larger than the originals: `percent` is the growth ("+142%") and
+    // `saved` the bytes added, told as larger, never as saved.
+    bool grew = false;
     bool operator==(const Saved&) const = default;
 };
 
@@ -41,6 +44,8 @@ struct Queued
     QString totalIn;
     int count = 0;
     int worthFixing = 0;
+    // Pictures that failed with nothing made: when that is every one, none is queued.
+    int failed = 0;
     bool operator==(const Queued&) const = default;
 };
 

@@ -19,8 +19,14 @@ public:
     static constexpr double spacing = 6;
     static constexpr int fadeMs = 120;
     static constexpr const char* title = "Set up a watermark\u2026";
+    // The tip of a button whose editor cannot open in this build.
+    static constexpr const char* unavailableTip = "The watermark editor is not part of this version yet";
 
     WatermarkSetupButton(std::function<void()> action, DefaultsStore& store, QWidget* parent = nullptr);
+
+    // Whether pressing it can open the editor: while it cannot, the button is dimmed and does
+    // nothing, and its tip says why.
+    void setEditorAvailable(bool available);
 
     double hoverAmount() const { return m_hover; }
     void setHoverAmount(double amount);
@@ -32,6 +38,7 @@ public:
 
 protected:
     void hoverDidChange() override;
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -5,6 +5,8 @@
 
 #include <QSignalSpy>
 
+#include <functional>
+
 using namespace QueueItems;
 
 namespace {
@@ -226,3 +228,62 @@ TEST_F(AppModelPreview, TheHoldCarriesTheLookAndWhetherANewResultIsComing)
 }
 
 } // namespace
+
+TEST_F(AppModelPreview, APictureThatCouldNotBeReadOpensToItsFailureNeverToACrop)
+{
+    QList<BatchItem> items = model->snapshot().items;
+    items[1].status = ItemStatus::failed(QStringLiteral("Not a picture"));
+    items[3].status = ItemStatus::failed(QStringLiteral("Not a picture"));
+    model->setSnapshot(snapshotOf(items));
+    ASSERT_FALSE(AppModel::canCrop(items[3]));
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> ask;
+    };
+    const Case cases[] = {
+        {"its crop", [&] { model->openCrop(4); }},
+        {"an open crop moved to it", [&] { model->openCrop(1); model->openPicture(4); }},
+        {"an open crop stepped onto it", [&] { model->openCrop(3); model->stepPreview(1); }},
+        {"Return on its tile", [&] {
+             model->setKeyboardPicture(4);
+             model->setShowsKeyboardCursor(true);
+             EXPECT_TRUE(model->openPictureAtCursor());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->setCroppingItemID(std::nullopt);
+        model->closePreview();
+        c.ask();
+        EXPECT_EQ(model->croppingItemID(), std::nullopt);
+        EXPECT_EQ(model->previewItemID(), 4);
+        // The block tells of the picture opened, not of the first failure in the batch.
+        ASSERT_TRUE(model->itemTrouble());
+        EXPECT_EQ(model->itemTrouble()->fileName, "dog-4.jpg");
+    }
+
+    // Its block's actions act on that picture, not on the first failed one.
+    model->performTroubleAction(Trouble::Action::showInFinder);
+    EXPECT_EQ(reveal->calls, QList<QStringList>{{QStringLiteral("/pictures/dog-4.jpg")}});
+}
+
+TEST_F(AppModelPreview, ACropLeavesForThePreviewWhenItsPictureFailsToRead)
+{
+    model->openCrop(2);
+    ASSERT_EQ(model->croppingItemID(), 2);
+    QList<BatchItem> items = model->snapshot().items;
+    items[1].status = ItemStatus::failed(QStringLiteral("Not a picture"));
+    model->setSnapshot(snapshotOf(items));
+    EXPECT_EQ(model->croppingItemID(), std::nullopt);
+    EXPECT_EQ(model->previewItemID(), 2);
+
+    // A picture whose output could not be written was read: it can still be cropped.
+    items[3].status = ItemStatus::failed(QStringLiteral("No room"));
+    items[3].writeProblem = WriteProblem::outOfSpace;
+    model->setSnapshot(snapshotOf(items));
+    model->closePreview();
+    model->openCrop(4);
+    EXPECT_EQ(model->croppingItemID(), 4);
+}

@@ -14,6 +14,7 @@
 #include "Platform/Defaults/DefaultsStore.h"
 #include "Platform/Undo/UndoManager.h"
 
+#include <QAbstractButton>
 #include <QDragEnterEvent>
 #include <QElapsedTimer>
 #include <QMimeData>
@@ -272,6 +273,53 @@ TEST_F(MainWindowTest, EditingAWatermarkShowsTheEditorAloneAndClosingItGivesTheL
     EXPECT_TRUE(topBar->isVisibleTo(window.get()));
     EXPECT_TRUE(window->rail()->isVisibleTo(window.get()));
     EXPECT_EQ(window->stage().content(), stageContent);
+}
+
+TEST_F(MainWindowTest, EscapeAndTheEditorsCancelLeaveTheWatermarkEditorForTheBatch)
+{
+    make(Snapshotter::samples());
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    struct Case
+    {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"Escape", [&] { QTest::keyClick(window.get(), Qt::Key_Escape); }},
+        {"the bar's Cancel", [&] {
+             auto* cancel = window->watermarkEditor()->findChild<QAbstractButton*>("editor.watermark.cancel");
+             ASSERT_NE(cancel, nullptr);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return cancel->isVisible(); }, 5000));
+             QTest::mouseClick(cancel, Qt::LeftButton);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->newWatermark();
+        model->setWatermarkProblem(AppModel::WatermarkProblem::name(QStringLiteral("A watermark needs a name.")));
+        window->refreshNow();
+        ASSERT_NE(window->watermarkEditor(), nullptr);
+        const std::optional<int> cursor = model->keyboardPictureID();
+        // The batch's keys never reach the pictures hidden under the editor.
+        QTest::keyClick(window.get(), Qt::Key_Right);
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        EXPECT_EQ(model->keyboardPictureID(), cursor);
+        EXPECT_FALSE(model->previewItemID());
+        EXPECT_FALSE(model->croppingItemID());
+
+        c.leave();
+        EXPECT_FALSE(model->editingWatermark());
+        EXPECT_FALSE(model->watermarkProblem());
+        EXPECT_TRUE(model->savedWatermarks().isEmpty()); // nothing of the edit is kept
+        window->refreshNow();
+        EXPECT_EQ(window->watermarkEditor(), nullptr);
+        EXPECT_TRUE(window->rail()->isVisibleTo(window.get()));
+    }
+    // Escape over the batch is the batch's own again: it ends a selection.
+    model->setSelection({model->snapshot().items.first().id});
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(model->selection().isEmpty());
 }
 
 TEST_F(MainWindowTest, ASecondUndoTextStaysTheFullWaitFromItsOwnArrival)

@@ -8,14 +8,18 @@
 #include "BrevixUI/SettingsRail/RailFoot.h"
 #include "BrevixUI/SettingsRail/SaveButton.h"
 #include "BrevixUI/SettingsRail/SettingsSwitch.h"
+#include "BrevixUI/Pointer/Tip.h"
+#include "BrevixUI/WatermarkChooser/WatermarkSetupButton.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 
 #include "BrevixUI/Look/OverlayScrollBar.h"
 
 #include <QScrollBar>
 #include <QLayout>
+#include <QMenu>
 #include <QScrollArea>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -180,6 +184,100 @@ TEST_F(RailContentTest, TheFootShowsCancelWhileTheBatchWorks)
     model->setSnapshot(QueueItems::snapshotOf(items, true));
     EXPECT_TRUE(waitFor([&] { return rail.foot()->isWorking(); }));
     EXPECT_NE(rail.foot()->cancelButton(), nullptr);
+}
+
+TEST_F(RailContentTest, TheFootFollowsTheTickedPicturesTheQueueShows)
+{
+    QList<BatchItem> items;
+    for (int i = 1; i <= 3; ++i)
+        items.append(QueueItems::item(i, QStringLiteral("photo-%1.jpg").arg(i), 1000, ItemStatus::ready(), 400));
+    items.append(QueueItems::item(4, QStringLiteral("beach.jpg"), 1000, ItemStatus::ready(), 400));
+    const auto model = modelOf(items);
+    RailContent rail(*model, *defaults, false, std::nullopt);
+    ASSERT_EQ(rail.foot()->saveButton()->text(), "Save images");
+
+    struct Case
+    {
+        QSet<int> ticked;
+        QString search;
+        QString title;
+        QString spoken;
+    };
+    const Case cases[] = {
+        {{1, 2}, {}, "Save selected", "Save 2 images"},
+        {{3}, {}, "Save selected", "Save 1 image"},
+        {{}, {}, "Save images", "Save 4 images"},
+        // A tick the search hides is out of scope: the button acts on what is shown.
+        {{1, 4}, "beach", "Save selected", "Save 1 image"},
+        {{1, 2}, "beach", "Save images", "Save 4 images"},
+    };
+    for (const Case& c : cases) {
+        model->setSearchText(c.search);
+        model->setSelection(c.ticked);
+        const SaveButton* save = rail.foot()->saveButton();
+        EXPECT_TRUE(waitFor([&] { return save->text() == c.title && save->accessibleName() == c.spoken; }))
+            << c.spoken.toStdString() << " / " << save->accessibleName().toStdString();
+    }
+}
+
+TEST_F(RailContentTest, TheFootFollowsASelectionEmptiedWhileAMenuIsOpen)
+{
+    QList<BatchItem> items;
+    for (int i = 1; i <= 3; ++i)
+        items.append(QueueItems::item(i, QStringLiteral("photo-%1.jpg").arg(i)));
+    const auto model = modelOf(items);
+    model->setSelection({1, 2});
+    RailContent rail(*model, *defaults, false, std::nullopt);
+    rail.show();
+    ASSERT_EQ(rail.foot()->saveButton()->text(), "Compress selected");
+
+    // The menu runs its own event loop: the foot is redrawn inside it, before the menu closes.
+    QMenu menu;
+    menu.addAction(QStringLiteral("Rename"));
+    QString seenWhileOpen;
+    QTimer::singleShot(0, &menu, [&] {
+        model->clearSelection();
+        QTimer::singleShot(20, &menu, [&] {
+            seenWhileOpen = rail.foot()->saveButton()->text();
+            menu.close();
+        });
+    });
+    menu.exec(QPoint(0, 0));
+    EXPECT_EQ(seenWhileOpen, "Compress images");
+    EXPECT_EQ(rail.foot()->saveButton()->accessibleName(), "Compress 3 images");
+}
+
+TEST_F(RailContentTest, WithoutAWatermarkEditorTheSetupButtonsAreDisabledWithATip)
+{
+    const auto model = modelOf(batchOf(2));
+    RailContent rail(*model, *defaults, false, std::nullopt);
+    rail.setWatermarkEditorAvailable(false);
+    const auto setupIn = [&](const char* element) {
+        QWidget* group = rail.element(element);
+        return group ? group->findChild<WatermarkSetupButton*>() : nullptr;
+    };
+
+    WatermarkSetupButton* batch = setupIn("watermark");
+    ASSERT_NE(batch, nullptr);
+    EXPECT_FALSE(batch->isEnabled());
+    EXPECT_EQ(Tip::of(batch)->content().text, WatermarkSetupButton::unavailableTip);
+    EXPECT_EQ(batch->accessibleDescription(), WatermarkSetupButton::unavailableTip);
+    QTest::mouseClick(batch, Qt::LeftButton);
+    EXPECT_FALSE(model->editingWatermark()); // never the empty editor
+
+    // The picture's own Watermark group, made later, is told too.
+    model->openPicture(1);
+    model->setRailScope(RailScope::picture);
+    rail.syncNow();
+    WatermarkSetupButton* own = setupIn("picture.watermark");
+    ASSERT_NE(own, nullptr);
+    EXPECT_FALSE(own->isEnabled());
+
+    rail.setWatermarkEditorAvailable(true);
+    EXPECT_TRUE(own->isEnabled());
+    EXPECT_TRUE(Tip::of(own)->content().exemption.has_value());
+    QTest::mouseClick(own, Qt::LeftButton);
+    EXPECT_TRUE(model->editingWatermark());
 }
 
 TEST_F(RailContentTest, OnDropStoresAndHandsOverOnlyChanges)

@@ -70,6 +70,35 @@ TEST(ChromePlan, SecondControlAndNoticeFollowThePairAndTheFlags)
     }
 }
 
+TEST(ChromePlan, APictureWithNothingToCropOffersNoCrop)
+{
+    struct Case
+    {
+        const char* name;
+        bool croppable;
+        bool resultReady;
+        bool bar;
+        bool cropButton;
+    };
+    const Case cases[] = {
+        {"croppable", true, false, true, true},
+        {"unreadable, nothing else to offer: no bar at all", false, false, false, false},
+        {"unreadable with a result: the toggle alone", false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Inputs in;
+        in.offersCrop = true;
+        in.failed = !c.croppable;
+        in.croppable = c.croppable;
+        in.resultReady = c.resultReady;
+        const ChromePlan::Plan p = ChromePlan::plan(in);
+        EXPECT_EQ(p.bar, c.bar);
+        EXPECT_EQ(p.cropButton, c.cropButton);
+        EXPECT_FALSE(p.divider && !p.cropButton);
+    }
+}
+
 TEST(ChromePlan, CanMeasureIsTestedInItsOrder)
 {
     Inputs in = floatingWithCrop();

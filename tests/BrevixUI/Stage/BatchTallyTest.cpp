@@ -82,7 +82,11 @@ TEST(BatchTally, AlreadyOptimalPicturesGiveKeepOrNowinUnlessOneFailed)
 
     const BatchSnapshot withFailure =
         snapshotOf({optimal(1, 1000), optimal(2, 1000), item(3, QStringLiteral("c.jpg"), 1000, ItemStatus::failed("x"))});
-    EXPECT_EQ(Stage::batchTally(withFailure), Mode(Queued{QStringLiteral("2 KB"), 3, 0}));
+    EXPECT_EQ(Stage::batchTally(withFailure), Mode(Queued{QStringLiteral("2 KB"), 3, 0, 1}));
+    // Nothing but failures: counted as such, so the block does not call them queued.
+    const BatchSnapshot allFailed = snapshotOf({item(1, QStringLiteral("a.jpg"), 1000, ItemStatus::failed("x")),
+                                                item(2, QStringLiteral("b.jpg"), 0, ItemStatus::failed("y"))});
+    EXPECT_EQ(Stage::batchTally(allFailed), Mode(Queued{QStringLiteral("0 bytes"), 2, 0, 2}));
     // Still being worked on: not yet known to be as small as it gets.
     BatchItem waiting = optimal(2, 1000);
     waiting.status = ItemStatus::queued();
@@ -92,13 +96,18 @@ TEST(BatchTally, AlreadyOptimalPicturesGiveKeepOrNowinUnlessOneFailed)
 TEST(BatchTally, AFinishedBatchThatGrewShowsItsGrowthInsteadOfQueued)
 {
     EXPECT_EQ(Stage::batchTally(snapshotOf({finished(1, 100000, 112000)})),
-              Mode(Saved{pct("+12%"), QStringLiteral("0 bytes"), QStringLiteral("100 KB"), QStringLiteral("112 KB"), 1, 0}));
+              Mode(Saved{pct("+12%"), QStringLiteral("12 KB"), QStringLiteral("100 KB"), QStringLiteral("112 KB"), 1, 0,
+                         true}));
 
-    // One picture shrank, the other grew more: the saved bytes are the shrinking one's.
+    // One picture shrank, the other grew more: the batch grew by the difference, and nothing is
+    // told as saved beside the plus sign.
     const Saved mixed = as<Saved>(Stage::batchTally(snapshotOf({finished(1, 100000, 50000), finished(2, 100000, 170000)})));
     EXPECT_EQ(mixed.percent, pct("+10%"));
-    EXPECT_EQ(mixed.saved, QStringLiteral("50 KB"));
+    EXPECT_EQ(mixed.saved, QStringLiteral("20 KB"));
+    EXPECT_TRUE(mixed.grew);
     EXPECT_EQ(mixed.count, 2);
+    // A batch that shrank is told as saved.
+    EXPECT_FALSE(as<Saved>(Stage::batchTally(snapshotOf({finished(1, 100000, 60000)}))).grew);
 
     // Still running with nothing done, or results exactly as large: queued as before.
     EXPECT_TRUE(std::holds_alternative<Queued>(
