@@ -190,6 +190,10 @@ MainWindowHost::MainWindowHost(ImageBrevixApp& app, const QString& id)
     view->setWindowUndoManager(m_undoManager);
     view->setOpenSettings([&app] { app.showSettings(); });
     setCentralWidget(view);
+    // The window opens with the keyboard on its content, not on the first of the top strip's
+    // buttons (Qt's choice on activation), which would show a focus ring nobody asked for; the
+    // first Tab still reaches the strip.
+    view->setFocus(Qt::OtherFocusReason);
     // The sizes are those of the room the desktop's frame leaves in the available area, so that
     // the whole window, frame included, is on screen; it then fills that area.
     const std::optional<QSize> room = roomInAvailableArea();

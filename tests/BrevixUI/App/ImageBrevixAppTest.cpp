@@ -115,6 +115,20 @@ TEST_F(ImageBrevixAppTest, TheMainWindowIsTitledAndSizedFromTheScreen)
     EXPECT_EQ(app->newMainWindow()->objectName(), "main-2");
 }
 
+TEST_F(ImageBrevixAppTest, TheWindowOpensWithTheKeyboardOnItsContentAndTabReachesTheStrip)
+{
+    start();
+    QMainWindow* window = app->newMainWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused);
+    EXPECT_EQ(focused, window->centralWidget()) << focused->metaObject()->className();
+    // Tab moves on from there into the window's controls.
+    QTest::keyClick(focused, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), window->centralWidget());
+}
+
 TEST_F(ImageBrevixAppTest, SwitchingToTheListClosesTheCropAndLeavesTheComparison)
 {
     start();
