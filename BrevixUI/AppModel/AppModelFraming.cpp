@@ -52,7 +52,9 @@ void AppModel::openCrop(int id)
 
 bool AppModel::canCrop(const BatchItem& item)
 {
-    return !(item.status.is(ItemStatus::Kind::failed) && !item.writeProblem);
+    // Known unreadable before its turn in the engine too: the intake's check found no picture.
+    const bool unreadable = item.diagnosis && item.diagnosis->verdict == Diagnosis::Verdict::fail;
+    return !unreadable && !(item.status.is(ItemStatus::Kind::failed) && !item.writeProblem);
 }
 
 void AppModel::previewInsteadOfCrop(int id)

@@ -99,7 +99,8 @@ TEST_F(AppModelCropMenu, FitCropsAndUnreadablePicturesTakeNoNudges)
     EXPECT_EQ(model->cropCommandCrop(), fit);
     EXPECT_TRUE(model->canResetCrop());
 
-    model->openCrop(b); // its file holds no picture
+    model->openCrop(addUnreadable()); // opens in the preview: nothing to crop
+    EXPECT_FALSE(model->croppingItemID());
     EXPECT_FALSE(model->canNudgeCrop());
     EXPECT_FALSE(model->cropCommandBox());
     model->stepCropScale(true);

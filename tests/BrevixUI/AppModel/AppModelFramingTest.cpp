@@ -186,7 +186,8 @@ TEST_F(AppModelFraming, TheTargetSizeIsThePicturesAfterItsTurns)
     EXPECT_EQ(model->cropTargetSize(), QSize(40, 30));
     model->setOrientation(1, false, a);
     EXPECT_EQ(model->cropTargetSize(), QSize(30, 40));
-    model->openCrop(b); // not a picture file: no size
+    model->openCrop(addUnreadable()); // not a picture file: no crop, no size
+    EXPECT_FALSE(model->croppingItemID());
     EXPECT_FALSE(model->cropTargetSize());
 }
 

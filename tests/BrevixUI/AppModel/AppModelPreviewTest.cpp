@@ -269,6 +269,24 @@ TEST_F(AppModelPreview, APictureThatCouldNotBeReadOpensToItsFailureNeverToACrop)
     EXPECT_EQ(reveal->calls, QList<QStringList>{{QStringLiteral("/pictures/dog-4.jpg")}});
 }
 
+TEST_F(AppModelPreview, APictureFoundUnreadableBeforeItsTurnIsNeverCropped)
+{
+    // Still queued, but the intake's check already found no picture in the file.
+    QList<BatchItem> items = model->snapshot().items;
+    items[2].status = ItemStatus::queued();
+    items[2].diagnosis = Diagnosis::unreadable();
+    model->setSnapshot(snapshotOf(items));
+    ASSERT_TRUE(items[2].status.isQueuedOrProcessing());
+    EXPECT_FALSE(AppModel::canCrop(items[2]));
+
+    model->openCrop(3);
+    EXPECT_EQ(model->croppingItemID(), std::nullopt);
+    EXPECT_EQ(model->previewItemID(), 3);
+    // A picture the check found readable is cropped as before.
+    model->openCrop(2);
+    EXPECT_EQ(model->croppingItemID(), 2);
+}
+
 TEST_F(AppModelPreview, ACropLeavesForThePreviewWhenItsPictureFailsToRead)
 {
     model->openCrop(2);

@@ -1,6 +1,6 @@
 #pragma once
-// A live model over the real engine with three pictures, the first a real 40 × 30 PNG (so its pixel
-// size can be read), for the crop session, gestures and shapes. `sync` waits until the model's
+// A live model over the real engine with three real pictures, the first a 40 × 30 PNG (its pixel
+// size is read in the tests), for the crop session, gestures and shapes. `sync` waits until the model's
 // copy of the batch shows the framing the engine holds after every request made so far.
 
 #include "AppModelFixture.h"
@@ -24,10 +24,27 @@ protected:
         QImage image(40, 30, QImage::Format_RGB32);
         image.fill(Qt::darkCyan);
         ASSERT_TRUE(image.save(png));
-        ASSERT_TRUE(runBatch(*model, QStringList{png} + pictures(2)));
+        // The other two are real pictures as well: a picture that cannot be read is never cropped.
+        QStringList others;
+        for (const QString name : {QStringLiteral("photo-0.jpg"), QStringLiteral("photo-1.jpg")}) {
+            QImage other(24, 24, QImage::Format_RGB32);
+            other.fill(Qt::darkYellow);
+            others.append(dir.filePath(name));
+            ASSERT_TRUE(other.save(others.last(), "JPEG"));
+        }
+        ASSERT_TRUE(runBatch(*model, QStringList{png} + others));
         a = model->snapshot().items[0].id;
         b = model->snapshot().items[1].id;
         c = model->snapshot().items[2].id;
+    }
+
+    // Adds a file that holds no picture and returns its id.
+    int addUnreadable()
+    {
+        const qsizetype before = model->snapshot().items.size();
+        EXPECT_TRUE(runBatch(*model, pictures(1, QStringLiteral("unreadable"))));
+        EXPECT_GT(model->snapshot().items.size(), before);
+        return model->snapshot().items.last().id;
     }
 
     UndoManager& undo() { return *model->undoManager(); }
