@@ -82,6 +82,11 @@ QColor controlOn()
     return QColor(0x34, 0xC7, 0x59);
 }
 
+QColor successGreen()
+{
+    return QColor(0x26, 0xa2, 0x69);
+}
+
 QColor onMediaGo()
 {
     return QColor::fromRgbF(0.204f, 0.78f, 0.349f);

@@ -28,6 +28,9 @@ inline constexpr const char* liftKey = "rowLift";
 // The tick of a checked box and the mark of a picked tile. The desktop has no system green, so
 // this is a fixed one.
 QColor controlOn();
+// The desktop's success green: switches that are on, the preset editor's check boxes and its
+// Save button share this one value.
+QColor successGreen();
 QColor onMediaGo();      // small green chips drawn over pictures
 QColor onMediaChipInk(); // dark ink on those chips and on white plates over pictures
 QColor onMediaDanger();  // danger ink over pictures, whatever the scheme: "danger" of dark

@@ -1,10 +1,10 @@
 #include "BrevixUI/RailControls/OutputRow.h"
 
 #include "BrevixCore/Settings/OutputRows.h"
+#include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Pointer/Tip.h"
 #include "BrevixUI/SettingsRail/RailInkSurface.h"
-#include "BrevixUI/SettingsRail/SettingsSwitch.h"
 #include "DesignKit/Controls/ControlPaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/MainThread.h"
@@ -285,7 +285,7 @@ void OutputIncludeBox::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setOpacity(m_dimmed ? OutputRow::offOpacity : 1.0);
-    const QColor ink = isChecked() ? QColor::fromRgba(SettingsSwitch::successGreen) : colors(QStringLiteral("text2"));
+    const QColor ink = isChecked() ? BrevixTokens::successGreen() : colors(QStringLiteral("text2"));
     const QImage glyph = SymbolImage::make(isChecked() ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square"),
                                            OutputRow::boxSide, Tokens::FontWeight::regular, ink, deviceRatio(this));
     painter.drawImage(QRectF(0, 0, OutputRow::boxSide, OutputRow::boxSide), glyph);

@@ -1,5 +1,6 @@
 #include "BrevixUI/SettingsRail/SettingsSwitch.h"
 
+#include "BrevixUI/Look/BrevixTokens.h"
 #include "DesignKit/Controls/ControlPaint.h"
 #include "DesignKit/Controls/FocusRepaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
@@ -41,7 +42,7 @@ void SettingsSwitch::paintEvent(QPaintEvent*)
     const ThemedColor colours = DesignEnvironment::values(this).colors();
     const QRectF track((width() - trackWidth) / 2.0, (height() - trackHeight) / 2.0, trackWidth, trackHeight);
     ControlPaint::fillRounded(painter, track, trackHeight / 2.0,
-                              isOn() ? QColor::fromRgba(successGreen) : colours(QStringLiteral("fieldBorder")));
+                              isOn() ? BrevixTokens::successGreen() : colours(QStringLiteral("fieldBorder")));
     const double knob = trackHeight - 2 * knobInset;
     const double knobX = isOn() ? track.right() - knobInset - knob : track.left() + knobInset;
     ControlPaint::fillRounded(painter, QRectF(knobX, track.top() + knobInset, knob, knob), knob / 2, Qt::white);

@@ -16,8 +16,6 @@ public:
     static constexpr int trackWidth = 36;
     static constexpr int trackHeight = 20;
     static constexpr int knobInset = 2;
-    // The success green of the desktop's own switches.
-    static constexpr QRgb successGreen = 0xff26a269;
 
     SettingsSwitch(const QString& name, bool isOn, std::function<void(bool)> setOn, QWidget* parent = nullptr);
 
