@@ -8,6 +8,7 @@
 #include "BrevixUI/Preferences/WatchFoldersList.h"
 
 #include "BrevixCore/Presets/PresetFile.h"
+#include "Platform/Threads/ThenOn.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -189,8 +190,8 @@ QFuture<std::optional<QString>> AppModel::importPreset(const QString& path)
 {
     MainThread::require("AppModel::importPreset");
     m_presetReading.setMaxThreadCount(1);
-    return QtConcurrent::run(&m_presetReading, [path] { return PresetFile::read(path); })
-        .then(this, [this](const std::variant<CustomPreset, PresetFile::Problem>& read) { return addImportedPreset(read); });
+    return ThenOn::then(QtConcurrent::run(&m_presetReading, [path] { return PresetFile::read(path); }), this,
+                        [this](const std::variant<CustomPreset, PresetFile::Problem>& read) { return addImportedPreset(read); });
 }
 
 std::optional<QString> AppModel::addImportedPreset(const std::variant<CustomPreset, PresetFile::Problem>& read)
@@ -217,7 +218,7 @@ std::optional<QString> AppModel::addImportedPreset(const std::variant<CustomPres
 
 void AppModel::warnWhenImportFails(QFuture<std::optional<QString>> import)
 {
-    import.then(this, [this](const std::optional<QString>& problem) {
+    ThenOn::then(import, this, [this](const std::optional<QString>& problem) {
         if (problem && m_services.dialogs)
             m_services.dialogs->warn(*problem);
     });

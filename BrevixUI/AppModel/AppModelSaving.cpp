@@ -15,6 +15,7 @@
 #include "Platform/Defaults/DefaultsStore.h"
 #include "Platform/Files/FilePaths.h"
 #include "Platform/SecurityScope/SecurityScope.h"
+#include "Platform/Threads/ThenOn.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>
@@ -205,7 +206,7 @@ void AppModel::saveSelected(const QSet<int>& ids)
     const std::optional<QString> folder = m_chooseDestination ? m_chooseDestination() : std::nullopt;
     if (!folder || !refuseWatchFolderDestination(*folder))
         return;
-    saveResults(ids, *folder).then(this, [this](const SaveOutcome& outcome) { reportSave(outcome); });
+    ThenOn::then(saveResults(ids, *folder), this, [this](const SaveOutcome& outcome) { reportSave(outcome); });
 }
 
 void AppModel::saveAll()
@@ -214,7 +215,7 @@ void AppModel::saveAll()
     const std::optional<QString> folder = m_chooseDestination ? m_chooseDestination() : std::nullopt;
     if (!folder || !refuseWatchFolderDestination(*folder))
         return;
-    saveResults(std::nullopt, *folder).then(this, [this](const SaveOutcome& outcome) { reportSave(outcome); });
+    ThenOn::then(saveResults(std::nullopt, *folder), this, [this](const SaveOutcome& outcome) { reportSave(outcome); });
 }
 
 QFuture<SaveOutcome> AppModel::saveResults(const std::optional<QSet<int>>& ids, const QString& folder)
@@ -327,13 +328,13 @@ void AppModel::saveUnsavedElsewhere()
     QSet<int> ids;
     for (const auto& group : unsavedByFolder())
         ids.unite(group.second);
-    saveResults(ids, *folder).then(this, [this](const SaveOutcome& outcome) { reportSave(outcome); });
+    ThenOn::then(saveResults(ids, *folder), this, [this](const SaveOutcome& outcome) { reportSave(outcome); });
 }
 
 void AppModel::saveUnsavedAgain()
 {
     for (const auto& [folder, ids] : unsavedByFolder())
-        saveResults(ids, folder).then(this, [this](const SaveOutcome& outcome) { reportSave(outcome); });
+        ThenOn::then(saveResults(ids, folder), this, [this](const SaveOutcome& outcome) { reportSave(outcome); });
 }
 
 void AppModel::performTroubleAction(Trouble::Action action)

@@ -13,6 +13,7 @@
 #include "BrevixCore/FinderService/FinderService.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
+#include "Platform/Threads/ThenOn.h"
 
 #include <QApplication>
 #include <QFileOpenEvent>
@@ -212,7 +213,7 @@ void QuitGuard::openFiles(const QStringList& paths)
     const FinderService::Split split = FinderService::splitPresets(paths);
     if (AppModel* live = model()) {
         for (const QString& preset : split.presets) {
-            live->importPreset(preset).then(this, [alerts = m_alerts](const std::optional<QString>& problem) {
+            ThenOn::then(live->importPreset(preset), this, [alerts = m_alerts](const std::optional<QString>& problem) {
                 if (problem)
                     alerts->warn(*problem);
             });
