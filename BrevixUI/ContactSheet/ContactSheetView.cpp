@@ -7,6 +7,9 @@
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/PictureMarks/OwnSettingsMarkers.h"
 #include "BrevixUI/PictureMarks/TileSizePlate.h"
+#include "BrevixUI/QueueList/NoMatchLine.h"
+#include "BrevixUI/QueueList/QueueList.h"
+#include "BrevixUI/QueueList/QueueListPlan.h"
 #include "BrevixUI/QueueRow/PictureMenu.h"
 #include "BrevixUI/Stage/StageActions.h"
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
@@ -135,6 +138,7 @@ void ContactSheetView::setPlan(const Stage::ContactSheetPlan& plan)
     aimAll();
     setScrollOffset(m_scroll);
     syncScrollBar();
+    placeNoMatchLine();
     // The press counts as taken before it moves the focus: the landing report comes back at once
     // as a newer plan with the same press, which must not step again.
     const int serial = m_plan.arrowPress ? m_plan.arrowPress->serial : 0;
@@ -651,6 +655,25 @@ void ContactSheetView::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     setScrollOffset(m_scroll);
     syncScrollBar();
+    placeNoMatchLine();
+}
+
+void ContactSheetView::setNoMatchLine(QWidget* line)
+{
+    m_noMatchLine = line;
+    line->setParent(this);
+    placeNoMatchLine();
+}
+
+void ContactSheetView::placeNoMatchLine()
+{
+    if (!m_noMatchLine)
+        return;
+    m_noMatchLine->setVisible(m_plan.noMatch.has_value());
+    if (!m_plan.noMatch)
+        return;
+    const int inset = QueueList::sidePadding;
+    m_noMatchLine->setGeometry(inset, 0, std::max(0, width() - 2 * inset), m_noMatchLine->sizeHint().height());
 }
 
 void ContactSheetView::showEvent(QShowEvent* event)
@@ -902,13 +925,20 @@ QWidget* makeContactSheetView(AppModel& model, DefaultsStore& defaults, Thumbnai
         model.arrowLanded(on, from, extend);
     };
     auto* view = new ContactSheetView(cache, std::move(actions), parent);
-    const auto refresh = [view, &model, &defaults] {
+    auto* noMatch = new NoMatchLine(defaults);
+    view->setNoMatchLine(noMatch);
+    const auto refresh = [view, noMatch, &model, &defaults] {
         const Stage::QueueAreaPlan area = Stage::queueArea(model, Stage::WindowState{});
         view->setDensity(ContactSheet::densityFromRaw(defaults.stringValue(DefaultsKeys::sheetDensity).value_or(QString())));
         view->setTextScale(TextScale::effectivePercent(TextScale::storedPercent(defaults)));
         view->setShowsOverlays(!defaults.stringValue(DefaultsKeys::showsOverlays) ||
                                defaults.boolValue(DefaultsKeys::showsOverlays));
-        view->setPlan(area.sheet.value_or(Stage::ContactSheetPlan{}));
+        Stage::ContactSheetPlan sheet = area.sheet.value_or(Stage::ContactSheetPlan{});
+        if (QueueLists::showsNoMatch(model.snapshot().items.size(), sheet.items.size())) {
+            sheet.noMatch = QueueLists::noMatchText(model.searchText());
+            noMatch->setText(*sheet.noMatch);
+        }
+        view->setPlan(sheet);
     };
     // While a batch runs, snapshots come for every picture read, started and finished; the plan
     // follows them at most a few times a second (the latest then), so that the main thread's work

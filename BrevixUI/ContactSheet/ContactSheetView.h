@@ -57,6 +57,9 @@ public:
     void setShowsOverlays(bool shows);
     // The text size in use, in percent, for the chips and the size caption.
     void setTextScale(double percent);
+    // The line shown across the top, inset like the list's rows, while the search or the filter
+    // hides every picture; the sheet shows and hides it with its plan.
+    void setNoMatchLine(QWidget* line);
 
     const Stage::ContactSheetPlan& plan() const { return m_plan; }
     ContactSheet::SheetGeometry geometry() const;
@@ -109,6 +112,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    void placeNoMatchLine();
     void paintTile(QPainter& painter, int index, const QRectF& rect, qint64 now);
     void setFocusedID(std::optional<int> id);
     void moveFocus(int fromIndex, TileMove move, bool extend);
@@ -187,6 +191,7 @@ private:
         bool used = false;
     };
     QHash<std::pair<qint64, quint64>, Fitted> m_fitted;
+    QWidget* m_noMatchLine = nullptr;
 };
 
 // The grid in the main window's stage, fed from the app model: the stage's contact-sheet plan,

@@ -127,6 +127,8 @@ struct ContactSheetPlan
     std::optional<AppModelTypes::ArrowPress> arrowPress;
     // Only while the grid shows sizes on every tile: each visible picture's caption by id.
     std::optional<QHash<int, TileSizeLine>> sizeLines;
+    // While the search or the filter hides every picture of a batch: the line that says so.
+    std::optional<QString> noMatch;
 
     bool operator==(const ContactSheetPlan&) const = default;
 };
