@@ -12,12 +12,30 @@
 #include "BrevixCore/Input/DroppedItems.h"
 #include "BrevixCore/Presets/PresetFile.h"
 #include "Platform/Pasteboard/Pasteboard.h"
+#include "Platform/Threads/ThenOn.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QPointer>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
 namespace {
+
+// Where dropped files and folders are looked at: off the main thread, since a drop of thousands of
+// files or of a deep folder (maybe on a network share) takes long to walk and test. One thread, so
+// that two drops reach the batch in the order they came.
+QThreadPool& dropReading()
+{
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        return p;
+    }();
+    return *pool;
+}
 
 // "a, b, c" or "a, b, c and 2 more".
 QString namesWithTail(const QStringList& names)
@@ -82,17 +100,26 @@ void AppModel::add(const QList<QUrl>& urls)
     // Held for the life of the application: the engine reads these files long after this call.
     for (const QString& path : std::as_const(paths))
         m_access.begin(path);
-    const DroppedItems::Resolved resolved = DroppedItems::resolve(paths, DropPrefs::lookInsideSubfolders(defaults()));
-    if (const std::optional<QString> notice = resolvedNotice(resolved))
-        post(notice);
-    if (resolved.images.isEmpty())
-        return;
-
-    afterEngine(m_engine->add(resolved.images, resolved.subpaths), [this](const QStringList& duplicates) {
-        if (duplicates.isEmpty())
+    const bool lookInside = DropPrefs::lookInsideSubfolders(defaults());
+    // The notice and the pictures follow on a later turn. The pictures reach the engine even when
+    // the model has closed meanwhile, as they would have had the walk been quick; only the notices
+    // are dropped then.
+    QPointer<AppModel> model(this);
+    ThenOn::then(QtConcurrent::run(&dropReading(), [paths, lookInside] { return DroppedItems::resolve(paths, lookInside); }),
+                 QCoreApplication::instance(), [model, engine = m_engine](const DroppedItems::Resolved& resolved) {
+        if (const std::optional<QString> notice = resolvedNotice(resolved); notice && model)
+            model->post(notice);
+        if (resolved.images.isEmpty())
             return;
-        post(QStringLiteral("Skipped ") + countedNoun(duplicates.size(), QStringLiteral("duplicate")) + QStringLiteral(" (")
-             + namesWithTail(duplicates) + QStringLiteral(")."));
+        QFuture<QStringList> added = engine->add(resolved.images, resolved.subpaths);
+        if (!model)
+            return;
+        model->afterEngine(added, [model = model.data()](const QStringList& duplicates) {
+            if (duplicates.isEmpty())
+                return;
+            model->post(QStringLiteral("Skipped ") + countedNoun(duplicates.size(), QStringLiteral("duplicate"))
+                        + QStringLiteral(" (") + namesWithTail(duplicates) + QStringLiteral(")."));
+        });
     });
 }
 

@@ -57,7 +57,7 @@ TEST_F(AppModelPictures, AnEmptyFolderIsNamedAndNothingReachesTheEngine)
 {
     QDir().mkpath(dir.filePath("empty"));
     model->add(urls({dir.filePath("empty")}));
-    EXPECT_EQ(model->notice(), "Folder added 0 images.");
+    EXPECT_TRUE(waitFor([&] { return model->notice() == "Folder added 0 images."; })) << "the walk ends off the main thread";
     settle();
     EXPECT_TRUE(model->snapshot().items.isEmpty());
     EXPECT_EQ(model->access().openCount(), 1);
@@ -71,7 +71,7 @@ TEST_F(AppModelPictures, FoldersAreWalkedAndWhatWasSkippedIsNamed)
     }
     write("two/notes.txt", "words");
     model->add(urls({dir.filePath("one"), dir.filePath("two")}));
-    EXPECT_EQ(model->notice(), "Folders added 12 images · skipped notes.txt.");
+    EXPECT_TRUE(waitFor([&] { return model->notice() == "Folders added 12 images · skipped notes.txt."; }));
     EXPECT_TRUE(batchHolds(12));
 }
 
@@ -91,7 +91,7 @@ TEST_F(AppModelPictures, TheSkippedListAndTheDuplicatesKeepThreeNamesAndCountThe
         for (const QString& name : c.names)
             paths.append(write(name, "text"));
         model->add(urls(paths));
-        EXPECT_EQ(model->notice(), c.notice);
+        EXPECT_TRUE(waitFor([&] { return model->notice() == c.notice; })) << c.notice.toStdString();
     }
 
     const QStringList files{write("a.jpg"), write("b.jpg"), write("c.jpg"), write("d.jpg"), write("e.jpg")};
