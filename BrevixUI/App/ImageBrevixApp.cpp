@@ -6,6 +6,7 @@
 #include "BrevixUI/App/PresetEditorWindowHost.h"
 #include "BrevixUI/App/SettingsWindowHost.h"
 #include "BrevixUI/About/AboutWindowController.h"
+#include "BrevixUI/HistoryWindow/HistoryWindowController.h"
 #include "BrevixUI/Commands/BrevixCommands.h"
 #include "BrevixUI/Look/AppLook.h"
 #include "BrevixUI/Look/AppearancePref.h"
@@ -121,6 +122,9 @@ void ImageBrevixApp::decorateMainWindow(QMainWindow& window)
     hooks.openSettings = [this] { showSettings(); };
     hooks.showAbout = [this] {
         AboutWindowController::show(*m_defaults, m_assembly.desktopAppearance().look().accent);
+    };
+    hooks.showHistory = [this] {
+        HistoryWindowController::show(*m_defaults, m_assembly.desktopAppearance().look().accent);
     };
     hooks.closeWindow = [this] { closeWindow(); };
     hooks.quit = [this] { quit(); };

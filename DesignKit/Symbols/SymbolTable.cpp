@@ -82,6 +82,8 @@ const QList<Entry> table = [] {
         // The top strip: Redo is Undo's mirror; the privacy note's padlock.
         {"arrow.uturn.forward", Source::adwaita, "actions/edit-redo-symbolic.svg"},
         {"lock", Source::adwaita, "status/changes-prevent-symbolic.svg"},
+        // The History window's empty state: a plain clock face, which Adwaita has only as an alarm.
+        {"clock", Source::ours, "clock.svg"},
     };
     std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return qstrcmp(a.name, b.name) < 0; });
     return list;

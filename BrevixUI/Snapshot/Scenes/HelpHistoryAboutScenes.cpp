@@ -1,9 +1,12 @@
 // The About page (the fixed version line "Version 1.0 (1)", the drawn icon) and its
-// acknowledgements sheet, in both schemes.
+// acknowledgements sheet, in both schemes; the History window with the sample history and empty,
+// its clear and remove doing nothing.
 #include "BrevixUI/Snapshot/SceneGroups.h"
 
 #include "BrevixUI/About/AboutView.h"
 #include "BrevixUI/About/AcknowledgementsSheet.h"
+#include "BrevixUI/HistoryWindow/HistoryWindow.h"
+#include "BrevixUI/Snapshot/ProofSamples.h"
 
 namespace Snapshotter::SceneGroups {
 
@@ -23,6 +26,15 @@ void addHelpHistoryAboutScenes(SceneRegistry& registry)
                           return std::make_unique<AcknowledgementsPage>(Acknowledgements::ofThisBuild(), context.store);
                       },
                       QSizeF(AcknowledgementsPage::width, AcknowledgementsPage::height)});
+    }
+    for (const auto& [name, entries] : {std::pair{"history-dark", Snapshotter::historySamples()},
+                                        std::pair{"history-empty-dark", QList<SessionHistory::Entry>()}}) {
+        registry.add(SceneGroup::helpHistoryAbout,
+                     {QString::fromLatin1(name), ColorScheme::dark,
+                      [entries](SceneContext& context) {
+                          return std::make_unique<HistoryWindow>(entries, [] {}, [](const QUuid&) {}, context.store);
+                      },
+                      QSizeF(HistoryWindow::width, HistoryWindow::minimumHeight)});
     }
 }
 

@@ -1,0 +1,277 @@
+// The History window: its plan from the entries (totals, rows, dates), the view's removal, menu,
+// keys and clear question, the controller's one window over the stored history, and its scenes.
+#include "BrevixUI/HistoryWindow/HistoryPlan.h"
+#include "BrevixUI/HistoryWindow/HistoryWindow.h"
+#include "BrevixUI/HistoryWindow/HistoryWindowController.h"
+#include "BrevixUI/QueueList/ScrollIfInteractive.h"
+#include "BrevixUI/Snapshot/ProofSamples.h"
+#include "BrevixUI/Snapshot/ProofScene.h"
+#include "BrevixUI/Snapshot/SceneGroups.h"
+#include "BrevixUI/Snapshot/SnapshotRun.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "Platform/Defaults/DefaultsKeys.h"
+#include "Platform/Defaults/DefaultsStore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+using SessionHistory::Entry;
+
+const QDateTime now(QDate(2026, 12, 17), QTime(15, 0));
+
+Entry entry(qint64 files, qint64 original, qint64 result, const QString& destination = QStringLiteral("Exports"),
+            QDateTime at = now.addDays(-10))
+{
+    return Entry{QUuid::createUuid(), at, files, original, result, destination};
+}
+
+QStringList texts(const HistoryPlan::Row& row)
+{
+    return {row.files, row.saving, row.bytes};
+}
+
+TEST(HistoryPlan, TheSamplesTotalAndTheirRows)
+{
+    const HistoryPlan::Plan plan = HistoryPlan::plan(Snapshotter::historySamples(), now);
+    ASSERT_FALSE(plan.empty);
+    EXPECT_EQ(plan.header.saving, QString::fromUtf8("−70%"));
+    EXPECT_EQ(plan.header.line, QString::fromUtf8("42 MB saved · 16 files"));
+    ASSERT_EQ(plan.rows.size(), 3);
+    EXPECT_EQ(texts(plan.rows.at(0)), (QStringList{"12 files", QString::fromUtf8("−75%"), "37 MB"}));
+    EXPECT_EQ(texts(plan.rows.at(1)), (QStringList{"3 files", QString::fromUtf8("−63%"), "6 MB"}));
+    EXPECT_EQ(texts(plan.rows.at(2)), (QStringList{"1 file", "0%", "0 bytes"}));
+    EXPECT_TRUE(plan.rows.at(0).when.endsWith(QString::fromUtf8(" · Exports")));
+    EXPECT_EQ(plan.rows.at(2).id, Snapshotter::historySamples().at(2).id);
+    EXPECT_TRUE(HistoryPlan::plan({}, now).empty);
+}
+
+TEST(HistoryPlan, OddEntriesNeverShowANegativeSavingOrABrokenLine)
+{
+    const QList<Entry> entries{
+        entry(0, 0, 0, QString()),                                // nothing at all, no destination
+        entry(2, 1000, 5000),                                     // grew
+        entry(1, std::numeric_limits<qint64>::max(), 0, QString::fromUtf8("Ex\nports\u202E\tnew")),
+        entry(1, std::numeric_limits<qint64>::max(), 0),
+    };
+    const HistoryPlan::Plan plan = HistoryPlan::plan(entries, now);
+    EXPECT_EQ(texts(plan.rows.at(0)), (QStringList{"0 files", "0%", "0 bytes"}));
+    EXPECT_FALSE(plan.rows.at(0).when.contains(QString::fromUtf8(" · "))) << "no destination, no dot";
+    EXPECT_EQ(texts(plan.rows.at(1)), (QStringList{"2 files", "0%", "0 bytes"}));
+    EXPECT_TRUE(plan.rows.at(2).when.endsWith(QString::fromUtf8(" · Ex ports new")))
+        << plan.rows.at(2).when.toStdString();
+    // The sums stop at the limit instead of wrapping round to a negative total.
+    EXPECT_EQ(plan.header.saving, QString::fromUtf8("−100%"));
+    EXPECT_TRUE(plan.header.line.endsWith(QString::fromUtf8(" saved · 4 files")));
+    EXPECT_FALSE(plan.header.line.startsWith(QLatin1Char('-')));
+}
+
+TEST(HistoryPlan, DatesAreRelativeUnderAWeekElseTheMediumDate)
+{
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale gb(QLocale::English, QLocale::UnitedKingdom);
+    struct Case
+    {
+        QDateTime at;
+        QString text;
+    };
+    const QList<Case> cases{
+        {now.addSecs(-(6 * 86400 + 23 * 3600)), "6 days ago"},
+        {now.addDays(-7), "Dec 10, 2026"},
+        {now.addDays(-400), "Nov 12, 2025"},
+        {now.addSecs(2 * 3600 + 59), "in 2 hours"},
+        {now.addDays(40), "in 1 month"},
+        {now.addSecs(-1), "1 second ago"},
+        {now.addSecs(-3 * 60 - 20), "3 minutes ago"},
+        {now.addSecs(-86400), "1 day ago"},
+        {now, "now"},
+    };
+    for (const Case& item : cases)
+        EXPECT_EQ(HistoryPlan::dateText(item.at, now, us), item.text) << item.text.toStdString();
+    EXPECT_EQ(HistoryPlan::dateText(now.addDays(-7), now, gb), "10 Dec 2026");
+    EXPECT_FALSE(HistoryPlan::dateText(QDateTime(), now, us).isEmpty()) << "any date gives a text";
+    // A time of day not reached yet today keeps the last day from counting.
+    EXPECT_EQ(HistoryPlan::wholeDays(QDateTime(QDate(2026, 12, 10), QTime(16, 0)), now), 6);
+    EXPECT_EQ(HistoryPlan::wholeDays(now.addDays(2), now), -2);
+}
+
+class HistoryView : public ::testing::Test
+{
+protected:
+    MemoryDefaultsStore store;
+    QList<Entry> entries{entry(12, 48'200'000, 11'900'000), entry(3, 9'100'000, 3'400'000, "Desktop")};
+    QList<QUuid> removed;
+    int cleared = 0;
+    HistoryWindow view{entries, [this] { ++cleared; }, [this](const QUuid& id) { removed << id; }, store};
+    QStringList shownMenus;
+
+    HistoryView()
+    {
+        // The menu shown records its titles and chooses its last entry.
+        view.showMenu = [this](QMenu& menu, const QPoint&) {
+            QStringList titles;
+            for (QAction* action : menu.actions())
+                titles << action->text();
+            shownMenus << titles.join('|');
+            menu.actions().last()->trigger();
+        };
+        view.resize(HistoryWindow::width, HistoryWindow::minimumHeight);
+    }
+};
+
+TEST_F(HistoryView, RemovingRowsFollowsAtOnceUpToTheEmptyState)
+{
+    view.remove(entries.at(0).id);
+    EXPECT_EQ(removed, QList<QUuid>{entries.at(0).id});
+    EXPECT_EQ(view.plan().header.line, QString::fromUtf8("6 MB saved · 3 files"));
+    EXPECT_EQ(view.list()->rows().size(), 1);
+    view.remove(entries.at(1).id);
+    EXPECT_TRUE(view.plan().empty);
+    EXPECT_TRUE(view.clearButton()->isHidden());
+    EXPECT_TRUE(view.scroller()->isHidden());
+    EXPECT_EQ(removed.size(), 2);
+}
+
+TEST_F(HistoryView, TheKeyboardMovesAndOpensTheRowMenu)
+{
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.list()->setFocus();
+    EXPECT_EQ(view.list()->current(), 0);
+    QTest::keyClick(view.list(), Qt::Key_Down);
+    EXPECT_EQ(view.list()->current(), 1);
+    QTest::keyClick(view.list(), Qt::Key_Down);
+    EXPECT_EQ(view.list()->current(), 1) << "stays on the last row";
+    QTest::keyClick(view.list(), Qt::Key_Up);
+    QTest::keyClick(view.list(), Qt::Key_Down);
+    QTest::keyClick(view.list(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(shownMenus, QStringList{"Remove from History"});
+    EXPECT_EQ(removed, QList<QUuid>{entries.at(1).id});
+    QTest::keyClick(view.list(), Qt::Key_Menu);
+    EXPECT_EQ(removed.size(), 2);
+    EXPECT_TRUE(view.plan().empty);
+}
+
+TEST_F(HistoryView, ARightClickOpensTheMenuOfTheRowUnderThePointer)
+{
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QPoint second = view.list()->rowRect(1).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, second, view.list()->mapToGlobal(second));
+    QApplication::sendEvent(view.list(), &click);
+    EXPECT_EQ(removed, QList<QUuid>{entries.at(1).id});
+    EXPECT_EQ(view.entries().size(), 1);
+}
+
+TEST_F(HistoryView, ClearAsksFirstAndCancelIsTheDefault)
+{
+    view.show();
+    QTest::mouseClick(view.clearButton(), Qt::LeftButton);
+    QMessageBox* question = view.clearQuestion();
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->text(), "Clear the whole history?");
+    EXPECT_EQ(question->informativeText(), "Every row and the total go. Your images are not touched.");
+    EXPECT_EQ(question->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(question->defaultButton()->text(), "Cancel");
+    EXPECT_EQ(question->escapeButton(), question->defaultButton());
+    question->escapeButton()->click();
+    EXPECT_FALSE(view.confirmingClear());
+    EXPECT_EQ(cleared, 0);
+
+    view.askToClear();
+    auto* confirm = view.clearQuestion()->findChild<QPushButton*>("historyClearConfirm");
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(confirm->text(), "Clear History");
+    confirm->click();
+    EXPECT_EQ(cleared, 1);
+    EXPECT_FALSE(view.confirmingClear());
+}
+
+// The controller keeps one window for the run, so these run in order on it.
+TEST(HistoryWindowController, OneFreshWindowOverTheStoredHistory)
+{
+    MemoryDefaultsStore store;
+    store.setBool(DefaultsKeys::useSystemAccent, false);
+    store.setString(DefaultsKeys::accent, QStringLiteral("green"));
+    const QList<Entry> stored{entry(2, 2000, 1000), entry(1, 1000, 800, "Desktop")};
+    SessionHistory::Store::save(stored, store);
+
+    HistoryWindowController::show(store);
+    QPointer<QWidget> first = HistoryWindowController::window();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->windowTitle(), "History");
+    EXPECT_EQ(first->size(), QSize(520, 560));
+    EXPECT_EQ(first->minimumSize(), first->maximumSize()) << "not resizable";
+    EXPECT_TRUE(first->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(first->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(DesignEnvironment::values(first).designKitTheme.accent.name, QStringLiteral("green"));
+    EXPECT_EQ(HistoryWindowController::view()->entries(), stored);
+
+    // Removing a row rewrites the store; the next show reads it again in a new window.
+    HistoryWindowController::view()->remove(stored.at(0).id);
+    EXPECT_EQ(SessionHistory::Store::load(store), QList<Entry>{stored.at(1)});
+    first->close();
+    EXPECT_EQ(HistoryWindowController::window(), first) << "kept after closing";
+    SessionHistory::Store::save({entry(5, 5000, 100), stored.at(1)}, store);
+    HistoryWindowController::show(store);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(first) << "the old window is gone";
+    ASSERT_TRUE(HistoryWindowController::window());
+    EXPECT_EQ(HistoryWindowController::view()->entries().size(), 2);
+    int windows = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        windows += widget->objectName() == "history" && widget->isVisible();
+    EXPECT_EQ(windows, 1);
+
+    // Clearing removes the stored history and the window; opening again shows the empty state.
+    HistoryWindowController::view()->askToClear();
+    HistoryWindowController::view()->clearQuestion()->findChild<QPushButton*>("historyClearConfirm")->click();
+    EXPECT_EQ(HistoryWindowController::window(), nullptr);
+    EXPECT_FALSE(store.hasStoredValue(SessionHistory::Store::key));
+    HistoryWindowController::show(store);
+    EXPECT_TRUE(HistoryWindowController::view()->plan().empty);
+
+    // A hand-edited history that is no array reads as empty.
+    store.setString(SessionHistory::Store::key, QStringLiteral("not a list"));
+    HistoryWindowController::show(store);
+    EXPECT_TRUE(HistoryWindowController::view()->plan().empty);
+    HistoryWindowController::window()->close();
+}
+
+TEST(HistoryScenes, BothScenesRenderAtTwiceTheirSize)
+{
+    const QString folder = QStringLiteral(TESSARY_PROOF_FOLDER);
+    QDir().mkpath(folder);
+    MemoryDefaultsStore store;
+    Snapshotter::SceneContext context{store, folder};
+    QString log;
+    QTextStream out(&log);
+    Snapshotter::SceneRegistry registry;
+    Snapshotter::SceneGroups::addHelpHistoryAboutScenes(registry);
+    int found = 0;
+    for (const Snapshotter::Scene& scene : registry.group(Snapshotter::SceneGroup::helpHistoryAbout)) {
+        if (!scene.name.startsWith("history"))
+            continue;
+        ++found;
+        ASSERT_TRUE(Snapshotter::runScene(scene, context, out, out)) << log.toStdString();
+        const QImage proof(folder + "/" + scene.name + ".png");
+        EXPECT_EQ(proof.size(), QSize(1040, 1120)) << scene.name.toStdString();
+    }
+    EXPECT_EQ(found, 2);
+    // The full one has the header's rule across it at 2 x 123; the empty one has none.
+    const QImage full(folder + "/history-dark.png");
+    EXPECT_NE(full.pixel(500, 2 * 122 + 1), full.pixel(500, 2 * 122 - 10));
+}
+
+}
