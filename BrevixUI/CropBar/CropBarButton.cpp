@@ -6,6 +6,7 @@
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/Symbols/SymbolImage.h"
 #include "DesignKit/Symbols/SymbolTable.h"
+#include "DesignKit/Theme/Color.h"
 
 #include <QHash>
 #include <QPainter>
@@ -24,13 +25,6 @@ QColor confirmHot()
 
 namespace {
 
-QColor mix(const QColor& a, const QColor& b, double t)
-{
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
-                            float(a.blueF() + (b.blueF() - a.blueF()) * t),
-                            float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
-}
-
 QColor clearOf(QColor colour)
 {
     colour.setAlphaF(0);
@@ -46,7 +40,7 @@ CropBarInk ink(CropBarLook look, const std::optional<QColor>& tint, bool docked,
     const QColor text2 = colours(QStringLiteral("text2"));
     const QColor rest = colours(QStringLiteral("controlRest"));
     if (tint)
-        return {Qt::white, mix(*tint, confirmHot(), hot)};
+        return {Qt::white, Color::mix(*tint, confirmHot(), hot)};
     if (look != CropBarLook::button) {
         // A menu glyph, and the turn control while its panel is closed: the glyph alone.
         const QColor glyph = docked ? text2 : QColor::fromRgbF(1, 1, 1, 0.851f);
@@ -56,12 +50,12 @@ CropBarInk ink(CropBarLook look, const std::optional<QColor>& tint, bool docked,
     }
     if (docked) {
         const double lit = on ? 1.0 : hot;
-        return {mix(text2, text1, lit), mix(clearOf(rest), rest, lit)};
+        return {Color::mix(text2, text1, lit), Color::mix(clearOf(rest), rest, lit)};
     }
     if (on)
-        return {QColor(26, 26, 26), mix(QColor(Qt::white), QColor::fromRgbF(1, 1, 1, 0.88f), hot)};
-    return {mix(QColor::fromRgbF(1, 1, 1, 0.78f), QColor(Qt::white), hot),
-            mix(QColor::fromRgbF(1, 1, 1, 0), QColor::fromRgbF(1, 1, 1, 0.28f), hot)};
+        return {QColor(26, 26, 26), Color::mix(QColor(Qt::white), QColor::fromRgbF(1, 1, 1, 0.88f), hot)};
+    return {Color::mix(QColor::fromRgbF(1, 1, 1, 0.78f), QColor(Qt::white), hot),
+            Color::mix(QColor::fromRgbF(1, 1, 1, 0), QColor::fromRgbF(1, 1, 1, 0.28f), hot)};
 }
 
 QString drawnSymbol(const QString& symbol)

@@ -7,22 +7,11 @@
 #include "DesignKit/Controls/ControlPaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/Symbols/SymbolImage.h"
+#include "DesignKit/Theme/Color.h"
 #include "DesignKit/Tokens/Tokens.h"
 
 #include <QEvent>
 #include <QPainter>
-
-namespace {
-
-QColor mix(const QColor& from, const QColor& to, double amount)
-{
-    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * amount),
-                            float(from.greenF() + (to.greenF() - from.greenF()) * amount),
-                            float(from.blueF() + (to.blueF() - from.blueF()) * amount),
-                            float(from.alphaF() + (to.alphaF() - from.alphaF()) * amount));
-}
-
-}
 
 WatermarkSetupButton::WatermarkSetupButton(std::function<void()> action, DefaultsStore& store, QWidget* parent)
     : RailButtonBase(std::move(action), store, parent)
@@ -64,7 +53,7 @@ void WatermarkSetupButton::setHoverAmount(double amount)
 QColor WatermarkSetupButton::fillColor() const
 {
     const ThemedColor colors = DesignEnvironment::values(this).colors();
-    return mix(colors(QStringLiteral("controlRest")), colors(QStringLiteral("rowLift")), m_hover);
+    return Color::mix(colors(QStringLiteral("controlRest")), colors(QStringLiteral("rowLift")), m_hover);
 }
 
 UIFont WatermarkSetupButton::font() const
