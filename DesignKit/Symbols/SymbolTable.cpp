@@ -82,6 +82,10 @@ const QList<Entry> table = [] {
         // The top strip: Redo is Undo's mirror; the privacy note's padlock.
         {"arrow.uturn.forward", Source::adwaita, "actions/edit-redo-symbolic.svg"},
         {"lock", Source::adwaita, "status/changes-prevent-symbolic.svg"},
+        // The Settings window's pane list: the gear, the folder and the bell.
+        {"gearshape", Source::adwaita, "emblems/emblem-system-symbolic.svg"},
+        {"folder", Source::adwaita, "places/folder-symbolic.svg"},
+        {"bell", Source::adwaita, "legacy/preferences-system-notifications-symbolic.svg"},
     };
     std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return qstrcmp(a.name, b.name) < 0; });
     return list;
