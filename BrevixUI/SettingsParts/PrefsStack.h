@@ -15,7 +15,8 @@ class PrefsStack : public QWidget {
     Q_OBJECT
 
 public:
-    // Adds `child` at the end of the content (the stack becomes its parent).
+    // Adds `child` at the end of the content and shows it (the stack becomes its parent); a child
+    // hidden afterwards takes no space until it is shown again.
     void addContent(QWidget* child);
     QList<QWidget*> content() const;
 

@@ -2,6 +2,7 @@
 
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Preferences/StrictBool.h"
+#include "BrevixUI/SettingsParts/AccentSwatches.h"
 #include "BrevixUI/SettingsParts/PrefsPane.h"
 #include "BrevixUI/SettingsRail/SettingsSwitch.h"
 #include "BrevixUI/SettingsWindow/SettingsFramePlan.h"
@@ -157,6 +158,18 @@ SettingsSwitch* SettingsWindow::boolSwitch(const QString& name, const QString& k
     store.observe(key, control, [&store, control, key, defaultValue] {
         control->setOn(Preferences::strictBool(store, key, defaultValue));
     });
+    return control;
+}
+
+AccentSwatches* SettingsWindow::accentSwatches()
+{
+    DefaultsStore& store = m_store;
+    const QString key = DefaultsKeys::accent;
+    auto* control = new AccentSwatches(
+        {[&store, key] { return store.stringValue(key).value_or(QStringLiteral("blue")); },
+         [&store, key](const QString& name) { store.setString(key, name); }},
+        store);
+    store.observe(key, control, [control] { control->selectionDidChange(); });
     return control;
 }
 

@@ -25,6 +25,7 @@
 
 #include <optional>
 
+class AccentSwatches;
 class AppUpdater;
 class DefaultsStore;
 class PlanRefresh;
@@ -71,6 +72,9 @@ public:
     // A pane's switch bound to a Boolean preference: shows the stored Boolean (anything else reads
     // `defaultValue`), writes every flip at once, and follows the key when it changes elsewhere.
     SettingsSwitch* boolSwitch(const QString& name, const QString& key, bool defaultValue);
+    // The accent swatches bound to "accent": a pick writes it (the look follows it live), and a
+    // value written elsewhere moves the ring. A stored name of no accent rings none and stays.
+    AccentSwatches* accentSwatches();
 
     SettingsPaneList* paneList() const { return m_list; }
     QScrollArea* paneArea() const { return m_scroll; }

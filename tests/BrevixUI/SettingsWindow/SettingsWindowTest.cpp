@@ -1,5 +1,6 @@
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Pointer/PointerCursor.h"
+#include "BrevixUI/SettingsParts/AccentSwatches.h"
 #include "BrevixUI/SettingsParts/PrefsGroup.h"
 #include "BrevixUI/SettingsParts/PrefsPane.h"
 #include "BrevixUI/SettingsParts/PrefsRow.h"
@@ -189,6 +190,22 @@ TEST(SettingsWindow, SwitchesShowTheirKeyAndFollowWritesFromElsewhere)
     EXPECT_FALSE(sound->isOn());
     EXPECT_EQ(store.value("playSound"), QVariant("true"));
     EXPECT_EQ(sound->accessibleName(), "Play a sound");
+}
+
+TEST(SettingsWindow, TheAccentSwatchesReadAndWriteTheAccent)
+{
+    MemoryDefaultsStore store;
+    SettingsWindow window(store, {}, nullptr);
+    std::unique_ptr<AccentSwatches> swatches(window.accentSwatches());
+    swatches->resize(swatches->sizeHint());
+    EXPECT_EQ(swatches->selectedIndex(), 0); // nothing stored reads blue
+    QTest::mouseClick(swatches.get(), Qt::LeftButton, {}, swatches->plan().swatches[4].dot.center().toPoint());
+    EXPECT_EQ(store.stringValue("accent"), "green");
+    store.setString("accent", "Violet"); // hand-edited
+    EXPECT_EQ(swatches->selectedIndex(), std::nullopt);
+    EXPECT_EQ(store.stringValue("accent"), "Violet");
+    store.setString("accent", "cyan");
+    EXPECT_EQ(swatches->selectedIndex(), 5);
 }
 
 TEST(SettingsWindow, KeyboardNavigationIsReadOnAppearingAndThriceOnBecomingActive)
