@@ -6,8 +6,9 @@
 #include "BrevixCore/Clipboard/ClipboardCenter.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 
+#include "BrevixUI/SettingsWindow/SettingsWindow.h"
+
 #include <QHideEvent>
-#include <QLabel>
 #include <QVBoxLayout>
 
 #include <tuple>
@@ -17,11 +18,15 @@ SettingsWindowHost::SettingsWindowHost(ImageBrevixApp& app, QWidget* parent)
 {
     setObjectName(ImageBrevixApp::settingsWindowID);
     setWindowTitle(title);
+    AppModel& model = app.model();
+    m_view = new SettingsWindow(app.defaults(), model.customPresets(), app.updater(), this);
+    connect(&model, &AppModel::customPresetsChanged, m_view,
+            [this, &model] { m_view->setCustomPresets(model.customPresets()); });
     auto* layout = new QVBoxLayout(this);
-    auto* placeholder = new QLabel(QStringLiteral("Settings are not built into this version yet."), this);
-    placeholder->setAlignment(Qt::AlignCenter);
-    layout->addWidget(placeholder);
-    resize(640, 480);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    // The window is the view's fixed size.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void SettingsWindowHost::appeared()

@@ -1,14 +1,16 @@
 #pragma once
-// The Settings window's host: titled "Settings", one for the application. Its pages come with the
-// Settings view; until then it says so. Appearing, it has the model record the recipe defaults as
-// they are, so that closing can tell what changed. Disappearing, in this order: the watch centre
-// reloads its folders, the clipboard centre decides again whether it watches, compress-on-drop and
-// the quality-headroom test go to the engine, a fixed "imagesAtOnce" becomes the pool size, and the
-// recipe defaults changed meanwhile are folded into the batch settings.
+// The Settings window's host: titled "Settings", one for the application, holding the Settings
+// view at its fixed size over the application's preferences and following the user's presets.
+// Appearing, it has the model record the recipe defaults as they are, so that closing can tell
+// what changed. Disappearing, in this order: the watch centre reloads its folders, the clipboard
+// centre decides again whether it watches, compress-on-drop and the quality-headroom test go to
+// the engine, a fixed "imagesAtOnce" becomes the pool size, and the recipe defaults changed
+// meanwhile are folded into the batch settings.
 
 #include <QWidget>
 
 class ImageBrevixApp;
+class SettingsWindow;
 
 class SettingsWindowHost : public QWidget
 {
@@ -23,10 +25,13 @@ public:
     void appeared();
     void disappeared();
 
+    SettingsWindow* view() const { return m_view; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     ImageBrevixApp& m_app;
+    SettingsWindow* m_view = nullptr;
 };

@@ -84,6 +84,10 @@ const QList<Entry> table = [] {
         {"lock", Source::adwaita, "status/changes-prevent-symbolic.svg"},
         // The History window's empty state: a plain clock face, which Adwaita has only as an alarm.
         {"clock", Source::ours, "clock.svg"},
+        // The Settings window's pane list: the gear, the folder and the bell.
+        {"gearshape", Source::adwaita, "emblems/emblem-system-symbolic.svg"},
+        {"folder", Source::adwaita, "places/folder-symbolic.svg"},
+        {"bell", Source::adwaita, "legacy/preferences-system-notifications-symbolic.svg"},
     };
     std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return qstrcmp(a.name, b.name) < 0; });
     return list;

@@ -12,6 +12,7 @@
 #include "BrevixUI/App/SettingsWindowHost.h"
 #include "BrevixUI/About/AboutWindowController.h"
 #include "BrevixUI/Preferences/DropPrefs.h"
+#include "BrevixUI/SettingsWindow/SettingsWindow.h"
 #include "BrevixUI/Signals/WhatsNewRules.h"
 
 #include "BrevixCore/FinderService/FinderService.h"
@@ -291,6 +292,23 @@ TEST_F(ImageBrevixAppTest, ClosingSettingsHandsOverWhatChangedInOrder)
     EXPECT_TRUE(waitFor([this] { return poolSize() == 4; }));
     EXPECT_NE(automaticPool, 0);
     EXPECT_FALSE(resultOf(app->model().engine()->compressesOnDrop()));
+}
+
+TEST_F(ImageBrevixAppTest, SettingsShowsItsViewAtItsFixedSizeOverTheUsersPresets)
+{
+    start();
+    app->newMainWindow();
+    app->showSettings();
+    SettingsWindowHost* settings = app->settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_NE(settings->view(), nullptr);
+    EXPECT_EQ(settings->size(), QSize(760, 580));
+    EXPECT_EQ(&settings->view()->store(), assembly.store.get());
+    // A preset saved meanwhile reaches the open window.
+    const qsizetype before = settings->view()->customPresets().size();
+    app->model().savePreset(std::nullopt, "Mine", app->model().settings());
+    EXPECT_EQ(settings->view()->customPresets().size(), before + 1);
+    settings->close();
 }
 
 TEST_F(ImageBrevixAppTest, TheCrashOfferWaitsAMomentAndNeverComesUnderATestConfiguration)

@@ -1,0 +1,146 @@
+#include "BrevixUI/SettingsParts/PrefsPlan.h"
+
+#include "BrevixUI/Look/TextScale.h"
+#include "DesignKit/Theme/Color.h"
+#include "DesignKit/Tokens/Tokens.h"
+
+#include <algorithm>
+
+using namespace PrefsMetrics;
+using Tokens::FontWeight;
+
+namespace {
+
+PrefsStackPlan stack(double top, const QList<double>& heights, double spacing)
+{
+    PrefsStackPlan plan;
+    double y = top;
+    for (qsizetype i = 0; i < heights.size(); ++i) {
+        if (i > 0 || top > 0)
+            y += spacing;
+        plan.childTops.append(y);
+        y += heights[i];
+    }
+    plan.height = std::max(0.0, y);
+    return plan;
+}
+
+// The application font at a size with its own letter spacing (the scale enlarges the size only).
+UIFont tracked(const DefaultsStore& store, double size, FontWeight weight, double tracking)
+{
+    const UIFont scaled = TextScale::appFont(size, weight, false, store);
+    return UIFont(scaled.pixelSize(), weight, false, tracking);
+}
+
+}
+
+PrefsPanePlan planPrefsPane(const DefaultsStore& store, const QString& title, const QList<double>& childHeights)
+{
+    PrefsPanePlan plan;
+    plan.titleFont = tracked(store, paneTitleSize, FontWeight::semibold, paneTitleTracking);
+    plan.title = title;
+    plan.titleHeight = plan.titleFont.height();
+    plan.titleBaseline = plan.titleFont.ascent();
+    // The title's −4 bottom padding brings the first group 20 under it.
+    const double titleEnd = plan.titleHeight + paneTitleBottom;
+    plan.stack = stack(titleEnd, childHeights, paneSpacing);
+    plan.stack.height = std::max(plan.stack.height, titleEnd);
+    return plan;
+}
+
+PrefsGroupPlan planPrefsGroup(const DefaultsStore& store, const QString& title, bool divided,
+                              const QList<double>& childHeights)
+{
+    PrefsGroupPlan plan;
+    plan.titleFont = tracked(store, groupTitleSize, FontWeight::semibold, groupTitleTracking);
+    double y = 0;
+    bool first = true;
+    const auto next = [&](double height) {
+        if (!first)
+            y += groupSpacing;
+        first = false;
+        const double top = y;
+        y += height;
+        return top;
+    };
+    if (divided) {
+        const double top = next(ruleAbove + 1 + ruleBelow);
+        plan.rule = QRectF(0, top + ruleAbove, 0, 1);
+    }
+    if (!title.isEmpty()) {
+        plan.title = title.toUpper();
+        plan.titleTop = next(plan.titleFont.height());
+        plan.titleBaseline = plan.titleTop + plan.titleFont.ascent();
+    }
+    plan.stack = stack(first ? 0 : y, childHeights, groupSpacing);
+    if (first && childHeights.isEmpty())
+        plan.stack.height = 0;
+    plan.stack.height = std::max(plan.stack.height, y);
+    return plan;
+}
+
+PrefsRowPlan planPrefsRow(const DefaultsStore& store, const QString& label, bool hasHelp, QSizeF infoSize,
+                          std::optional<QSizeF> controlSize)
+{
+    PrefsRowPlan plan;
+    plan.size = QSizeF(rowWidth, rowHeight);
+    plan.labelFont = TextScale::appFont(labelSize, FontWeight::regular, false, store);
+    const double infoRoom = hasHelp ? infoGap + infoSize.width() : 0;
+    plan.label = plan.labelFont.elided(label, Qt::ElideRight, std::max(0.0, labelWidth - infoRoom));
+    plan.labelBaseline = (rowHeight - plan.labelFont.height()) / 2 + plan.labelFont.ascent();
+    if (hasHelp) {
+        const double x = plan.labelFont.advance(plan.label) + infoGap;
+        plan.info = QRectF(QPointF(x, (rowHeight - infoSize.height()) / 2), infoSize);
+    }
+    if (controlSize) {
+        // At most the column's width, flush right.
+        const double width = std::min(controlWidth, controlSize->width());
+        plan.control = QRectF(QPointF(rowWidth - width, (rowHeight - controlSize->height()) / 2),
+                              QSizeF(width, controlSize->height()));
+    }
+    return plan;
+}
+
+UIFont prefsNoteFont(const DefaultsStore& store)
+{
+    return TextScale::appFont(noteSize, FontWeight::regular, false, store);
+}
+
+UIFont prefsFactFont(const DefaultsStore& store)
+{
+    return TextScale::appFont(factSize, FontWeight::regular, false, store);
+}
+
+TextBlock planPrefsNote(const DefaultsStore& store, const QString& text, double width)
+{
+    return TextBlock::layout(prefsNoteFont(store), text, std::max(1.0, width), false);
+}
+
+const QList<Tokens::Accent>& accentSwatchOrder()
+{
+    static const QList<Tokens::Accent> order{Tokens::blueAccent(), Tokens::violetAccent(), Tokens::pinkAccent(),
+                                             Tokens::orangeAccent(), Tokens::greenAccent(), Tokens::cyanAccent()};
+    return order;
+}
+
+AccentSwatchesPlan planAccentSwatches(const QString& selection)
+{
+    AccentSwatchesPlan plan;
+    double x = ringOutset;
+    for (const Tokens::Accent& accent : accentSwatchOrder()) {
+        AccentSwatchPlan swatch;
+        swatch.name = accent.name;
+        swatch.dot = QRectF(x, ringOutset, swatchSize, swatchSize);
+        swatch.ring = swatch.dot.adjusted(-ringOutset, -ringOutset, ringOutset, ringOutset);
+        swatch.selected = accent.name == selection;
+        plan.swatches.append(swatch);
+        x += swatchSize + swatchSpacing;
+    }
+    plan.size = QSizeF(x - swatchSpacing + ringOutset, swatchSize + 2 * ringOutset);
+    return plan;
+}
+
+QColor accentSwatchColor(const Tokens::Accent& accent)
+{
+    return Color::hex(accent.brand).value_or(Color::faultPink());
+}

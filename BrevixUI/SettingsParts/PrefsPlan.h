@@ -1,0 +1,119 @@
+// Where the pieces of the settings blocks go: the pane (a title over its groups), the group (an
+// optional rule, an optional upper-case title, then its rows and notes), the row (a label column
+// 277 wide and a control column 186 wide, 24 apart, 32 high), the note, the fact and the accent
+// swatches. Every content child gets the stack's spacing in its own right. Text sizes follow the
+// text scale; the row keeps its 32 height whatever the scale. Pure: the widgets paint what these
+// say and place their children where these say.
+#pragma once
+
+#include "DesignKit/Controls/TextBlock.h"
+#include "DesignKit/Look/UIFont.h"
+#include "DesignKit/Tokens/TokenTypes.h"
+
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+
+class DefaultsStore;
+
+namespace PrefsMetrics {
+inline constexpr double paneSpacing = 24;
+inline constexpr double paneTitleSize = 22;
+inline constexpr double paneTitleTracking = -0.2;
+inline constexpr double paneTitleBottom = -4;
+inline constexpr double groupSpacing = 12;
+inline constexpr double ruleAbove = 12;
+inline constexpr double ruleBelow = 8;
+inline constexpr double groupTitleSize = 11;
+inline constexpr double groupTitleTracking = 0.6;
+inline constexpr double rowHeight = 32;
+inline constexpr double rowSpacing = 24;
+inline constexpr double labelWidth = 277;
+inline constexpr double controlWidth = 186;
+inline constexpr double rowWidth = labelWidth + rowSpacing + controlWidth; // 487
+inline constexpr double labelSize = 15;
+inline constexpr double infoGap = 6;
+inline constexpr double noteSize = 11;
+inline constexpr double factSize = 15;
+inline constexpr double swatchSize = 16;
+inline constexpr double swatchSpacing = 8;
+inline constexpr double ringOutset = 4;
+inline constexpr double ringWidth = 2;
+}
+
+// A vertical stack: a header of its own, then the children (visible ones only), `spacing` apart.
+struct PrefsStackPlan
+{
+    QList<double> childTops; // one per child height handed in
+    double height = 0;
+};
+
+struct PrefsPanePlan
+{
+    UIFont titleFont{22};
+    QString title;
+    double titleHeight = 0;   // the title line's own height
+    double titleBaseline = 0; // from the pane's top
+    PrefsStackPlan stack;
+};
+
+PrefsPanePlan planPrefsPane(const DefaultsStore& store, const QString& title, const QList<double>& childHeights);
+
+struct PrefsGroupPlan
+{
+    std::optional<QRectF> rule; // x from 0; the widget stretches it to its width
+    UIFont titleFont{11};
+    QString title;              // upper-cased; empty: no title line
+    double titleTop = 0;
+    double titleBaseline = 0;
+    PrefsStackPlan stack;
+};
+
+PrefsGroupPlan planPrefsGroup(const DefaultsStore& store, const QString& title, bool divided,
+                              const QList<double>& childHeights);
+
+struct PrefsRowPlan
+{
+    UIFont labelFont{15};
+    QString label;          // as shown: shortened with "…" when it does not fit its column
+    double labelBaseline = 0;
+    std::optional<QRectF> info;
+    QRectF control;         // the control widget's geometry
+    QSizeF size;
+};
+
+// `controlSize` is the size the control asks for; none: the row has no control.
+PrefsRowPlan planPrefsRow(const DefaultsStore& store, const QString& label, bool hasHelp, QSizeF infoSize,
+                          std::optional<QSizeF> controlSize);
+
+UIFont prefsNoteFont(const DefaultsStore& store);
+UIFont prefsFactFont(const DefaultsStore& store);
+
+// The note wrapped to `width`: its height is all its lines.
+TextBlock planPrefsNote(const DefaultsStore& store, const QString& text, double width);
+
+// The swatches, in their order, each with its dot and ring (outer edge) in the control's own
+// coordinates. A widget cannot draw past its own edges, so the control includes the ring's 4 of
+// outset on every side: in a row, the last ring (not the last dot) meets the column's edge.
+struct AccentSwatchPlan
+{
+    QString name;
+    QRectF dot;
+    QRectF ring;
+    bool selected = false;
+};
+
+struct AccentSwatchesPlan
+{
+    QList<AccentSwatchPlan> swatches;
+    QSizeF size;
+};
+
+// blue, violet, pink, orange, green, cyan: built once, kept for the process.
+const QList<Tokens::Accent>& accentSwatchOrder();
+// A swatch is selected only when `selection` is its accent's name exactly.
+AccentSwatchesPlan planAccentSwatches(const QString& selection);
+// The dot's colour: the accent's brand hex, the fault pink when it does not parse.
+QColor accentSwatchColor(const Tokens::Accent& accent);

@@ -1,0 +1,230 @@
+#include "BrevixUI/SettingsWindow/SettingsWindow.h"
+
+#include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/Preferences/StrictBool.h"
+#include "BrevixUI/SettingsParts/AccentSwatches.h"
+#include "BrevixUI/SettingsParts/PrefsPane.h"
+#include "BrevixUI/SettingsRail/SettingsSwitch.h"
+#include "BrevixUI/SettingsWindow/SettingsFramePlan.h"
+#include "BrevixUI/SettingsWindow/SettingsPaneList.h"
+#include "BrevixUI/SystemState/SystemState.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/MainThread.h"
+#include "DesignKit/ViewPattern/PlanRefresh.h"
+#include "Platform/Defaults/DefaultsKeys.h"
+#include "Platform/Defaults/DefaultsStore.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// The pane area's surface: the panes draw no background of their own.
+class PanelSurface : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), DesignEnvironment::values(this).colors()(QStringLiteral("panel")));
+    }
+};
+
+QTimer* singleShot(QObject* owner, int ms, std::function<void()> run)
+{
+    auto* timer = new QTimer(owner);
+    timer->setSingleShot(true);
+    timer->setInterval(ms);
+    QObject::connect(timer, &QTimer::timeout, owner, std::move(run));
+    return timer;
+}
+
+}
+
+SettingsWindow::SettingsWindow(DefaultsStore& store, QList<CustomPreset> customPresets, AppUpdater* updater,
+                               QWidget* parent)
+    : QWidget(parent), m_store(store), m_customPresets(std::move(customPresets)), m_updater(updater),
+      m_list(new SettingsPaneList([this](SettingsPane pane) { select(pane); }, store, this)),
+      m_scroll(new QScrollArea(this)), m_refresh(new PlanRefresh(this, [this] { showCurrentPane(); }))
+{
+    DesignKit::requireMainThread("SettingsWindow");
+    setObjectName(QStringLiteral("settings.window"));
+    setFixedSize(int(SettingsFrame::width), int(SettingsFrame::height));
+    m_list->setGeometry(0, 0, int(SettingsFrame::listWidth), int(SettingsFrame::height));
+
+    auto* surface = new PanelSurface;
+    m_panes = new QVBoxLayout(surface);
+    m_panes->setContentsMargins(int(SettingsFrame::areaPaddingX), int(SettingsFrame::areaPaddingY),
+                                int(SettingsFrame::areaPaddingX), int(SettingsFrame::areaPaddingY));
+    m_panes->setSpacing(0);
+    m_panes->addStretch(1);
+    m_scroll->setObjectName(QStringLiteral("settings.paneArea"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(true);
+    // Tab goes to the pane's controls, which the area scrolls into view; the area is no stop.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->setWidget(surface);
+    m_scroll->setGeometry(int(SettingsFrame::listWidth), 0, int(SettingsFrame::width - SettingsFrame::listWidth),
+                          int(SettingsFrame::height));
+
+    m_soonRefresh = singleShot(this, soonRefreshMs, [this] { refreshKeyboardNavigation(); });
+    m_laterRefresh = singleShot(this, laterRefreshMs, [this] { refreshKeyboardNavigation(); });
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            applicationBecameActive();
+    });
+
+    m_store.observe(DefaultsKeys::settingsPane, this, [this] {
+        m_list->selectionDidChange();
+        m_refresh->request();
+    });
+    TextScale::follow(this, store, [this] { m_list->update(); });
+    showCurrentPane();
+}
+
+SettingsWindow::~SettingsWindow() = default;
+
+void SettingsWindow::setCustomPresets(const QList<CustomPreset>& presets)
+{
+    m_customPresets = presets;
+}
+
+SettingsPane SettingsWindow::currentPane() const
+{
+    return currentSettingsPane(m_store);
+}
+
+void SettingsWindow::select(SettingsPane pane)
+{
+    m_store.setString(DefaultsKeys::settingsPane, SettingsPanes::rawValue(pane));
+}
+
+void SettingsWindow::setHover(bool inside, SettingsPane pane)
+{
+    const int index = SettingsPanes::indexOf(pane);
+    if (inside)
+        m_list->hoverEntered(index);
+    else
+        m_list->hoverLeft(index);
+}
+
+std::optional<SettingsPane> SettingsWindow::hoveredPane() const
+{
+    return m_list->hoveredPane();
+}
+
+void SettingsWindow::refreshKeyboardNavigation()
+{
+    ++m_keyboardRefreshes;
+    const bool on = SystemState::keyboardNavigationIsOn();
+    if (on == m_keyboardNavigationIsOn)
+        return;
+    m_keyboardNavigationIsOn = on;
+    emit keyboardNavigationChanged(on);
+}
+
+void SettingsWindow::applicationBecameActive()
+{
+    refreshKeyboardNavigation();
+    m_soonRefresh->start();
+    m_laterRefresh->start();
+}
+
+void SettingsWindow::setKeyboardRefreshDelays(int soonMs, int laterMs)
+{
+    m_soonRefresh->setInterval(soonMs);
+    m_laterRefresh->setInterval(laterMs);
+}
+
+void SettingsWindow::reloadRecentFolders()
+{
+    m_recentFolders = RecentDestinations::existing(m_store);
+    emit recentFoldersChanged();
+}
+
+SettingsSwitch* SettingsWindow::boolSwitch(const QString& name, const QString& key, bool defaultValue)
+{
+    DefaultsStore& store = m_store;
+    auto* control = new SettingsSwitch(name, Preferences::strictBool(store, key, defaultValue),
+                                       [&store, key](bool on) { store.setBool(key, on); });
+    store.observe(key, control, [&store, control, key, defaultValue] {
+        control->setOn(Preferences::strictBool(store, key, defaultValue));
+    });
+    return control;
+}
+
+AccentSwatches* SettingsWindow::accentSwatches()
+{
+    DefaultsStore& store = m_store;
+    const QString key = DefaultsKeys::accent;
+    auto* control = new AccentSwatches(
+        {[&store, key] { return store.stringValue(key).value_or(QStringLiteral("blue")); },
+         [&store, key](const QString& name) { store.setString(key, name); }},
+        store);
+    store.observe(key, control, [control] { control->selectionDidChange(); });
+    return control;
+}
+
+PrefsPane* SettingsWindow::shownPane() const
+{
+    return m_shown ? m_paneViews.value(*m_shown) : nullptr;
+}
+
+QSize SettingsWindow::sizeHint() const
+{
+    return {int(SettingsFrame::width), int(SettingsFrame::height)};
+}
+
+void SettingsWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    refreshKeyboardNavigation();
+    // The keyboard starts on the window itself, not on its first control (which would show a
+    // focus ring nobody asked for); the first Tab reaches the pane list.
+    setFocus(Qt::OtherFocusReason);
+}
+
+void SettingsWindow::showCurrentPane()
+{
+    const SettingsPane pane = currentPane();
+    if (m_shown == pane)
+        return;
+    if (PrefsPane* previous = shownPane())
+        previous->hide();
+    m_shown = pane;
+    paneView(pane)->show();
+    m_scroll->verticalScrollBar()->setValue(0);
+    if (pane == SettingsPane::files)
+        reloadRecentFolders();
+}
+
+PrefsPane* SettingsWindow::paneView(SettingsPane pane)
+{
+    if (PrefsPane* view = m_paneViews.value(pane))
+        return view;
+    auto* view = new PrefsPane(SettingsPanes::title(pane), m_store);
+    view->setObjectName(QStringLiteral("settings.pane.") + SettingsPanes::rawValue(pane));
+    fillPane(pane, *view);
+    view->hide();
+    m_panes->insertWidget(m_panes->count() - 1, view);
+    m_paneViews.insert(pane, view);
+    return view;
+}
+
+void SettingsWindow::fillPane(SettingsPane pane, PrefsPane& view)
+{
+    // Each pane's groups are views of their own, built over this window's bindings; a pane
+    // without them yet shows its title alone.
+    Q_UNUSED(pane);
+    Q_UNUSED(view);
+}

@@ -1,0 +1,112 @@
+// The Settings window's view: the pane list on the left and the chosen pane on the right, 760 ×
+// 580 whatever the text size (a pane taller than the area scrolls, over "panel"). It is given
+// the preferences store (the user's in the application, a throw-away one elsewhere), the user's
+// presets and, when there is one, the updater.
+//
+// The frame writes only "settingsPane": clicking a row or pressing Up or Down there. A value that
+// names no pane shows General and stays stored as it is until the user picks a pane. Every
+// control of a pane reads its key the way the key's consumer reads it and writes it at once; its
+// key's change signal redraws it, so a value changed elsewhere shows at once. The pane shown
+// changes at most once per event-loop turn, however many writes arrived.
+//
+// The keyboard-navigation state is read when the window appears and when the application becomes
+// active: at once, and again 0.6 s and 2 s later (someone back from the desktop's settings). The
+// delayed reads belong to the window and end with it. Opening puts the keyboard on the window,
+// not on a control: the pane list is the first Tab stop. Main thread.
+#pragma once
+
+#include "BrevixCore/Presets/CustomPreset.h"
+#include "BrevixUI/Preferences/RecentDestinations.h"
+#include "BrevixUI/SettingsWindow/SettingsPane.h"
+
+#include <QList>
+#include <QMap>
+#include <QWidget>
+
+#include <optional>
+
+class AccentSwatches;
+class AppUpdater;
+class DefaultsStore;
+class PlanRefresh;
+class PrefsPane;
+class QScrollArea;
+class QTimer;
+class QVBoxLayout;
+class SettingsPaneList;
+class SettingsSwitch;
+
+class SettingsWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int soonRefreshMs = 600;
+    static constexpr int laterRefreshMs = 2000;
+
+    SettingsWindow(DefaultsStore& store, QList<CustomPreset> customPresets, AppUpdater* updater,
+                   QWidget* parent = nullptr);
+    ~SettingsWindow() override;
+
+    DefaultsStore& store() const { return m_store; }
+    AppUpdater* updater() const { return m_updater; }
+    const QList<CustomPreset>& customPresets() const { return m_customPresets; }
+    void setCustomPresets(const QList<CustomPreset>& presets);
+
+    SettingsPane currentPane() const;
+    void select(SettingsPane pane);
+    // The pointer entered (inside) or left a row; a late exit never clears a newer row's enter.
+    void setHover(bool inside, SettingsPane pane);
+    std::optional<SettingsPane> hoveredPane() const;
+
+    bool keyboardNavigationIsOn() const { return m_keyboardNavigationIsOn; }
+    void refreshKeyboardNavigation();
+    // What the application's becoming active does: refresh now, and again twice later.
+    void applicationBecameActive();
+    // For tests: shorter waits for the two later refreshes.
+    void setKeyboardRefreshDelays(int soonMs, int laterMs);
+    int keyboardRefreshCount() const { return m_keyboardRefreshes; }
+
+    const QList<RecentDestinations::Entry>& recentFolders() const { return m_recentFolders; }
+    void reloadRecentFolders();
+
+    // A pane's switch bound to a Boolean preference: shows the stored Boolean (anything else reads
+    // `defaultValue`), writes every flip at once, and follows the key when it changes elsewhere.
+    SettingsSwitch* boolSwitch(const QString& name, const QString& key, bool defaultValue);
+    // The accent swatches bound to "accent": a pick writes it (the look follows it live), and a
+    // value written elsewhere moves the ring. A stored name of no accent rings none and stays.
+    AccentSwatches* accentSwatches();
+
+    SettingsPaneList* paneList() const { return m_list; }
+    QScrollArea* paneArea() const { return m_scroll; }
+    // The pane view shown now.
+    PrefsPane* shownPane() const;
+
+    QSize sizeHint() const override;
+
+signals:
+    void keyboardNavigationChanged(bool on);
+    void recentFoldersChanged();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void showCurrentPane();
+    PrefsPane* paneView(SettingsPane pane);
+    void fillPane(SettingsPane pane, PrefsPane& view);
+
+    DefaultsStore& m_store;
+    QList<CustomPreset> m_customPresets;
+    AppUpdater* m_updater;
+    SettingsPaneList* m_list;
+    QScrollArea* m_scroll;
+    QVBoxLayout* m_panes;
+    QMap<SettingsPane, PrefsPane*> m_paneViews;
+    std::optional<SettingsPane> m_shown;
+    PlanRefresh* m_refresh;
+    QTimer* m_soonRefresh;
+    QTimer* m_laterRefresh;
+    bool m_keyboardNavigationIsOn = false;
+    int m_keyboardRefreshes = 0;
+    QList<RecentDestinations::Entry> m_recentFolders;
+};
