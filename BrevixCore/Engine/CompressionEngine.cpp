@@ -6,8 +6,13 @@
 #include "Platform/Process/WorkerPriority.h"
 
 #include <QDir>
+#include <QTimer>
 
 namespace {
+
+// How long the engine stays idle before it gives freed picture memory back.
+constexpr int memoryGiveBackDelayMs = 2000;
+constexpr const char* memoryTurnProperty = "memoryGiveBackTurn";
 
 // Enough threads for the largest pool the engine can be set to; threads are made on demand.
 constexpr int maximumPoolThreads = 32;
@@ -153,10 +158,22 @@ void CompressionEngine::launchHeadroom(EngineCore::HeadroomCheck check)
 void CompressionEngine::afterOperation()
 {
     // Freed picture memory is kept for the next picture while work goes on (see PictureMemory),
-    // and given back once nothing runs.
+    // and given back once nothing has run for a while. Giving it back holds the heap's one lock
+    // for as long as it takes to hand gigabytes to the kernel (a fifth of a second for three),
+    // and every thread's allocation waits meanwhile, the window's included: doing it in each
+    // short pause of a batch (while a large drop is handed over, say) stalled the window.
     if (m_memoryToGiveBack && m_core->isIdle() && !m_core->isMeasuringHeadroom()) {
-        m_memoryToGiveBack = false;
-        PictureMemory::giveBackFreedBuffers();
+        // The turn is kept on the engine's own object, so that a later pause starts the wait
+        // afresh and an earlier timer finds itself out of date.
+        const int turn = m_context->property(memoryTurnProperty).toInt() + 1;
+        m_context->setProperty(memoryTurnProperty, turn);
+        QTimer::singleShot(memoryGiveBackDelayMs, m_context, [this, turn] {
+            if (turn != m_context->property(memoryTurnProperty).toInt() || !m_memoryToGiveBack || !m_core->isIdle()
+                || m_core->isMeasuringHeadroom())
+                return;
+            m_memoryToGiveBack = false;
+            PictureMemory::giveBackFreedBuffers();
+        });
     }
     if (m_idleWaiters.empty() || !m_core->isIdle())
         return;
