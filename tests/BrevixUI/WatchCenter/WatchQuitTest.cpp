@@ -116,15 +116,20 @@ protected:
 
     QStringList outputs() const { return QDir(folder.destination).entryList(QDir::Files); }
 
-    void copyPicture(const QString& name, quint32 seed)
+    void copyPicture(const QString& name, quint32 seed, int side = 200)
     {
-        QImage noise(200, 200, QImage::Format_RGB32);
-        for (int y = 0; y < 200; ++y)
-            for (int x = 0; x < 200; ++x)
+        QImage noise(side, side, QImage::Format_RGB32);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
                 noise.setPixel(x, y, qRgb((x * 37 + y * 11 + int(seed)) % 256, (x * y) % 256, (x + y * 53) % 256));
-        QFile file(folder.folder + "/" + name);
+        // Written beside and moved in whole: without waiting for files to settle, a picture
+        // seen half-written would be a new version again once complete.
+        QDir().mkpath(path("src"));
+        QFile file(path("src/") + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(PictureFixtures::jpeg(noise, 100));
+        file.close();
+        ASSERT_TRUE(QFile::rename(file.fileName(), folder.folder + "/" + name));
     }
 
     // Lets the event loop run for `ms`: the test's own server answers meanwhile.
@@ -156,6 +161,34 @@ TEST_F(WatchQuitTest, SigtermSoonAfterARunStillNotifiesAndRecordsTheHistory)
     ASSERT_EQ(history.size(), 1);
     EXPECT_EQ(history[0].files, 1);
     EXPECT_EQ(history[0].destination, "Small");
+}
+
+TEST_F(WatchQuitTest, KilledMidWorkARestartLosesNoPictureAndDoesNoneTwice)
+{
+    launch();
+    // Large enough that the kill finds the next one being encoded.
+    for (int i = 0; i < 4; ++i)
+        copyPicture(QString("photo%1.jpg").arg(i), quint32(i), 1600);
+    ASSERT_TRUE(waitFor([&] { return !outputs().isEmpty(); }, 60000));
+    runFor(100);
+    ::kill(pid_t(tessary.processId()), SIGKILL);
+    ASSERT_TRUE(tessary.waitForFinished(10000));
+    const qsizetype beforeRestart = outputs().size();
+
+    launch();
+    ASSERT_TRUE(waitFor([&] { return outputs().size() >= 4; }, 60000)) << outputs().join(", ").toStdString();
+    // A second copy of one would appear under a new name beside the first; give it the time a
+    // folder's quiet drain takes to show up.
+    runFor(1500);
+    EXPECT_EQ(outputs().size(), 4) << outputs().join(", ").toStdString() << " (" << beforeRestart << " before)";
+    ::kill(pid_t(tessary.processId()), SIGTERM);
+    ASSERT_TRUE(waitFor([&] { return tessary.state() == QProcess::NotRunning; }, 30000));
+    // Only the restart's pictures are reported: the killed run's went with it.
+    FileDefaultsStore preferences(preferencesPath());
+    const QList<SessionHistory::Entry> history = SessionHistory::Store::load(preferences);
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_GE(history[0].files, 4 - beforeRestart);
+    EXPECT_LE(history[0].files, 4);
 }
 
 }
