@@ -187,8 +187,12 @@ WatchRunner::Outcome WatchRunner::process(const Attempt& attempt, const Delivery
         = SafeFileOps::writeToFreeName(bytes, joined(out.value(), outputName(file, delivery, naming, extension)));
     if (!written)
         return recordFailure({folder.id, file, written.error().text, false});
-    if (m_watermarks)
+    if (m_watermarks) {
         m_watermarks->recordWritten(file, attempt.signature, delivery.id, written.value(), folder.id);
+        // On disk before anything else: a process killed from here on finds the output again at
+        // its next start instead of writing a second copy beside it.
+        m_watermarks->sync();
+    }
     return finishWritten(attempt, delivery, last, folder, written.value(), originalBytes, qint64(bytes.size()));
 }
 

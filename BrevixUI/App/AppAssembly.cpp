@@ -1,11 +1,14 @@
 #include "BrevixUI/App/AppAssembly.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include "BrevixUI/App/ImageBrevixApp.h"
 #include "BrevixUI/App/UpdaterFactory.h"
 #include "BrevixUI/MainWindow/ImageFileChooser.h"
 #include "BrevixUI/Preferences/DropPrefs.h"
+#include "BrevixUI/Quit/QuitGuard.h"
+#include "BrevixUI/WatchCenter/WatchCenter.h"
 #include "BrevixUI/Signals/WhatsNewView.h"
 
 #include "BrevixCore/Clipboard/ClipboardCenter.h"
@@ -59,6 +62,28 @@ std::unique_ptr<AppModel> AppAssembly::makeModel(std::shared_ptr<CompressionEngi
                                       // well, every picture came in twice and was reported as a
                                       // duplicate of itself.
                                       QCoreApplication::arguments().mid(0, 1));
+}
+
+std::unique_ptr<AppWatch> AppAssembly::makeWatch(DefaultsStore& defaults)
+{
+    WatchCenter::Services services;
+    services.applicationActive = [] { return qGuiApp && QGuiApplication::applicationState() == Qt::ApplicationActive; };
+    return WatchCenter::overDefaults(defaults, std::move(services));
+}
+
+void AppAssembly::fillQuitGuardSlots(std::function<AppModel*()> model, std::function<AppWatch*()> watch)
+{
+    QuitGuard::setModel(std::move(model));
+    QuitGuard::setWatch([this, watch = std::move(watch)]() -> std::optional<QuitGuard::WatchHand> {
+        AppWatch* live = watch ? watch() : nullptr;
+        if (!live)
+            return std::nullopt;
+        return QuitGuard::WatchHand{[live] { return live->inFlight(); },
+                                    [this, live] {
+                                        live->flushPending();
+                                        sendPendingNotifications();
+                                    }};
+    });
 }
 
 std::unique_ptr<ClipboardCenter> AppAssembly::makeClipboard(DefaultsStore& defaults)

@@ -61,14 +61,19 @@ public:
     // 8. The app model over the engine, the stores of the preferences and the starting settings.
     virtual std::unique_ptr<AppModel> makeModel(std::shared_ptr<CompressionEngine> engine,
                                                 const CompressionSettings& settings);
-    // 9. The watch centre; none until watch folders are driven from the interface.
-    virtual std::unique_ptr<AppWatch> makeWatch(DefaultsStore&) { return nullptr; }
+    // 9. The watch centre over the watch folders stored in the preferences; it starts nothing
+    // until the launch task reloads it.
+    virtual std::unique_ptr<AppWatch> makeWatch(DefaultsStore& defaults);
     // 10. The clipboard centre over the clipboard and the preferences; it does not watch yet.
     virtual std::unique_ptr<ClipboardCenter> makeClipboard(DefaultsStore& defaults);
     // 12. Brings the application to the front.
     virtual void activate() {}
-    // 13. Where the quit question finds the live model and watch centre.
-    virtual void fillQuitGuardSlots(std::function<AppModel*()>, std::function<AppWatch*()>) {}
+    // 13. Where the quit question finds the live model and watch centre: the watch's hand reads
+    // its files in hand and, on the way out, flushes it and then waits for its notifications.
+    virtual void fillQuitGuardSlots(std::function<AppModel*()> model, std::function<AppWatch*()> watch);
+    // At quit, after the watch centre's flush: lets the notifications just posted reach the
+    // desktop before the process ends (briefly, never long); nothing by default.
+    virtual void sendPendingNotifications() {}
     // The quit question, when one is due: true lets the application end.
     virtual bool askToQuit() { return true; }
     // Ends the run once it was decided (nothing more is asked on the way out).

@@ -7,13 +7,17 @@
 #include <QString>
 
 // The watch centre, as the application drives it: reload the folders after Settings closes and at
-// launch.
+// launch; at quit, ask what is in hand and turn out what waits.
 class AppWatch
 {
 public:
     virtual ~AppWatch() = default;
     // Recounts the enabled folders and starts or stops watching each, unless watching is paused.
     virtual void refresh() = 0;
+    // Watched pictures being compressed now.
+    virtual int inFlight() const { return 0; }
+    // Every pending notification and history entry, now.
+    virtual void flushPending() {}
 };
 
 // Reports left by earlier runs that crashed, and the question whether to send them.

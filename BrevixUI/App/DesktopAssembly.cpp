@@ -11,6 +11,7 @@
 #include "BrevixUI/Signals/RevealDelegate.h"
 #include "BrevixUI/Thumbnails/PictureThumbnailDecoder.h"
 #include "BrevixUI/Views/App/WidgetModelDialogs.h"
+#include "BrevixUI/WatchCenter/WatchCenter.h"
 
 #include "Platform/Appearance/PortalAppearance.h"
 #include "Platform/Bundle/AppIdentity.h"
@@ -134,11 +135,20 @@ std::unique_ptr<AppCrashOffer> DesktopAssembly::makeCrashOffer()
         AppIdentity::name(), AppIdentity::supportAddress(), QStringLiteral("tessary"), std::nullopt, std::move(services)));
 }
 
-void DesktopAssembly::fillQuitGuardSlots(std::function<AppModel*()> model, std::function<AppWatch*()>)
+std::unique_ptr<AppWatch> DesktopAssembly::makeWatch(DefaultsStore& defaults)
 {
-    QuitGuard::setModel(std::move(model));
-    // No watch centre is driven from the interface yet: no watched picture is ever in hand.
-    QuitGuard::setWatch([] { return std::optional<QuitGuard::WatchHand>(); });
+    WatchCenter::Services services;
+    // Watch-folder notifications pass the same rule as those of finished batches.
+    services.route = [notifier = m_notifier](const NotificationContent& content) { notifier->deliver(content); };
+    services.applicationActive = DesktopBatchNotifier::systemSurroundings().applicationActive;
+    return WatchCenter::overDefaults(defaults, std::move(services));
+}
+
+void DesktopAssembly::sendPendingNotifications()
+{
+    // The process ends right after the flush: without this the asynchronous calls would never
+    // leave it. A missing bus or server answers at once; a slow one costs at most a second.
+    m_notifications->waitUntilSent(1000);
 }
 
 bool DesktopAssembly::askToQuit()

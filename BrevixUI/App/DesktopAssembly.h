@@ -35,7 +35,8 @@ public:
     void refreshNotificationAuthorization() override;
     void installQuitGuard() override;
     std::unique_ptr<AppCrashOffer> makeCrashOffer() override;
-    void fillQuitGuardSlots(std::function<AppModel*()> model, std::function<AppWatch*()> watch) override;
+    std::unique_ptr<AppWatch> makeWatch(DefaultsStore& defaults) override;
+    void sendPendingNotifications() override;
     bool askToQuit() override;
     void endRun() override;
     void launchQuitGuard() override;

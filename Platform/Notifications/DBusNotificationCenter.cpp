@@ -6,6 +6,8 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
+#include <QEventLoop>
+#include <QTimer>
 
 namespace {
 
@@ -66,10 +68,30 @@ void DBusNotificationCenter::currentAuthorization(std::function<void(int)> answe
 
 void DBusNotificationCenter::add(const NotificationRequest& request)
 {
+    ++m_sending;
     capabilities([this, request](std::optional<QStringList> caps) {
         if (caps)
             notify(request, caps->contains(QStringLiteral("body-markup")));
+        else
+            sentOne();
     });
+}
+
+void DBusNotificationCenter::sentOne()
+{
+    if (m_sending > 0 && --m_sending == 0)
+        emit allSent();
+}
+
+bool DBusNotificationCenter::waitUntilSent(int timeoutMs)
+{
+    if (m_sending == 0)
+        return true;
+    QEventLoop loop;
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    connect(this, &DBusNotificationCenter::allSent, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return m_sending == 0;
 }
 
 QString DBusNotificationCenter::escapeMarkup(const QString& text)
@@ -113,6 +135,7 @@ void DBusNotificationCenter::notify(const NotificationRequest& request, bool bod
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, revealPath = request.revealPath](QDBusPendingCallWatcher* w) {
         w->deleteLater();
+        sentOne();
         QDBusPendingReply<uint> reply = *w;
         if (reply.isError() || !reply.isValid())
             return;

@@ -25,11 +25,21 @@ public:
     void currentAuthorization(std::function<void(int)> answer) override;
     void add(const NotificationRequest& request) override;
 
+    // Notifications added whose Notify call has not been answered (or given up) yet.
+    int sending() const { return m_sending; }
+    // Runs the event loop (user input excluded) until every notification added has been handed
+    // to the server, or `timeoutMs` has passed: the way out of a process that just posted some.
+    // True when none is left.
+    bool waitUntilSent(int timeoutMs);
+
     // The Notify arguments after the app name, replaced id and icon: summary, body, actions, hints.
     // Exposed for tests. `bodyMarkup`: the server reads the body as markup.
     static QVariantList notifyArguments(const NotificationRequest& request, bool bodyMarkup);
     // Markup's special characters as entities, so a name such as "a<b>.jpg" shows as written.
     static QString escapeMarkup(const QString& text);
+
+signals:
+    void allSent();
 
 private slots:
     void onActionInvoked(uint id, const QString& action, const QDBusMessage& message);
@@ -43,8 +53,10 @@ private:
 
     void capabilities(std::function<void(std::optional<QStringList>)> answer);
     void notify(const NotificationRequest& request, bool bodyMarkup);
+    void sentOne();
 
     QDBusConnection m_bus;
     QDBusServiceWatcher* m_watcher;
     QHash<uint, Posted> m_posted;
+    int m_sending = 0;
 };

@@ -98,9 +98,13 @@ public:
         steps << "model";
         return AppAssembly::makeModel(std::move(engine), settings);
     }
-    std::unique_ptr<AppWatch> makeWatch(DefaultsStore&) override
+    // The application's own watch centre and quit-guard slots instead of the recording stand-in.
+    bool realWatch = false;
+    std::unique_ptr<AppWatch> makeWatch(DefaultsStore& defaults) override
     {
         steps << "watch";
+        if (realWatch)
+            return AppAssembly::makeWatch(defaults);
         return std::make_unique<Watch>(steps);
     }
     std::unique_ptr<ClipboardCenter> makeClipboard(DefaultsStore& defaults) override
@@ -109,7 +113,12 @@ public:
         return AppAssembly::makeClipboard(defaults);
     }
     void activate() override { steps << "activate"; }
-    void fillQuitGuardSlots(std::function<AppModel*()>, std::function<AppWatch*()>) override { steps << "quitGuardSlots"; }
+    void fillQuitGuardSlots(std::function<AppModel*()> model, std::function<AppWatch*()> watch) override
+    {
+        steps << "quitGuardSlots";
+        if (realWatch)
+            AppAssembly::fillQuitGuardSlots(std::move(model), std::move(watch));
+    }
     std::unique_ptr<AppUpdater> makeUpdater() override
     {
         steps << "updater";

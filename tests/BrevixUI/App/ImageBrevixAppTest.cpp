@@ -14,6 +14,9 @@
 #include "BrevixUI/Preferences/DropPrefs.h"
 #include "BrevixUI/SettingsWindow/SettingsWindow.h"
 #include "BrevixUI/Signals/WhatsNewRules.h"
+#include "BrevixUI/Quit/QuitGuard.h"
+#include "BrevixUI/WatchCenter/WatchCenter.h"
+#include "BrevixCore/History/SessionHistory.h"
 
 #include "BrevixCore/FinderService/FinderService.h"
 #include "support/CrashCatcherScope.h"
@@ -309,6 +312,48 @@ TEST_F(ImageBrevixAppTest, SettingsShowsItsViewAtItsFixedSizeOverTheUsersPresets
     app->model().savePreset(std::nullopt, "Mine", app->model().settings());
     EXPECT_EQ(settings->view()->customPresets().size(), before + 1);
     settings->close();
+}
+
+TEST_F(ImageBrevixAppTest, TheWatchCentreIsMadeOnceAndDrivenByLaunchSettingsAndQuit)
+{
+    QTemporaryDir folders;
+    WatchFolder inbox;
+    inbox.id = QUuid::createUuid();
+    inbox.folder = folders.filePath("in");
+    inbox.destination = folders.filePath("out");
+    QDir().mkpath(inbox.folder);
+    QDir().mkpath(inbox.destination);
+    assembly.realWatch = true;
+    DefaultsWatchFolderStore(*assembly.store).save({inbox});
+    start();
+    auto* centre = dynamic_cast<WatchCenter*>(app->watch());
+    ASSERT_NE(centre, nullptr);
+    EXPECT_TRUE(centre->places().isEmpty()); // nothing runs before the launch task
+
+    // The launch task starts it.
+    app->newMainWindow();
+    EXPECT_EQ(centre->watchedCount(), 1);
+    ASSERT_TRUE(waitFor([&] { return centre->hasSettled(); }));
+
+    // Settings closing reloads it.
+    app->showSettings();
+    ASSERT_TRUE(waitFor([&] { return centre->hasSettled(); }));
+    app->settingsWindow()->close();
+    EXPECT_FALSE(centre->hasSettled());
+    ASSERT_TRUE(waitFor([&] { return centre->hasSettled(); }));
+
+    // The quit guard reads its files in hand and flushes it on the way out.
+    centre->setInFlight(2);
+    const std::optional<QuitGuard::WatchHand> hand = QuitGuard::watch();
+    ASSERT_TRUE(hand.has_value());
+    EXPECT_EQ(hand->inFlight(), 2);
+    centre->handleRun({inbox.id, inbox.folder + "/a.jpg", inbox.destination + "/a.jpg", 100, 40});
+    hand->flushPending();
+    EXPECT_EQ(SessionHistory::Store::load(*assembly.store).size(), 1);
+    EXPECT_FALSE(centre->drainScheduled());
+
+    QuitGuard::setModel({});
+    QuitGuard::setWatch({});
 }
 
 TEST_F(ImageBrevixAppTest, TheCrashOfferWaitsAMomentAndNeverComesUnderATestConfiguration)

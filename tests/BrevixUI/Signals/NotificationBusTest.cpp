@@ -198,6 +198,27 @@ TEST_F(NotificationBusTest, NoServerMeansDeniedAndNothingPosted)
     EXPECT_EQ(served, NotificationAuthorization::authorized);
 }
 
+TEST_F(NotificationBusTest, WaitingUntilSentHandsEveryNotificationOverOrReturnsAtOnceWithoutAServer)
+{
+    // The way out of a process: what was added reaches the server before the wait returns.
+    center->add({"1 image compressed", "Photos / Inbox", false, "/tmp/x"});
+    center->add({"2 images compressed", "Photos / Other", false, std::nullopt});
+    EXPECT_EQ(center->sending(), 2);
+    EXPECT_TRUE(center->waitUntilSent(5000));
+    EXPECT_EQ(notifications.notes.size(), 2);
+    EXPECT_EQ(center->sending(), 0);
+
+    server.unregisterService(notifyIface);
+    center->add({"lost", "", false, std::nullopt});
+    EXPECT_TRUE(center->waitUntilSent(5000));
+    EXPECT_EQ(notifications.notes.size(), 2);
+
+    DBusNotificationCenter noBus(QDBusConnection(QStringLiteral("no-such-connection")));
+    noBus.add({"nowhere", "", false, std::nullopt});
+    EXPECT_EQ(noBus.sending(), 0);
+    EXPECT_TRUE(noBus.waitUntilSent(0));
+}
+
 TEST_F(NotificationBusTest, AMalformedServerCountsAsNone)
 {
     BrokenNotificationServer broken;

@@ -1,0 +1,521 @@
+#include "BrevixUI/WatchCenter/WatchCenter.h"
+
+#include "BrevixCore/History/SessionHistory.h"
+#include "BrevixCore/WatchFolders/WatchWatermarks.h"
+#include "Platform/Defaults/DefaultsKeys.h"
+#include "Platform/Defaults/DefaultsStore.h"
+
+#include "support/PictureFixtures.h"
+#include "support/WaitFor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime start = QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC);
+
+QDateTime at(double seconds)
+{
+    return start.addMSecs(qint64(seconds * 1000));
+}
+
+TEST(WatchCenterAgeTest, AgesAreShortWholeUnitsCutTowardsZero)
+{
+    const struct {
+        double elapsed;
+        const char* text;
+    } cases[] = {
+        {0, "now"}, {59.9, "now"}, {60, "1m"}, {3599, "59m"}, {3600, "1h"}, {86399, "23h"}, {86400, "1d"},
+        {3 * 86400 + 5, "3d"}, {-30, "now"}, {-86400 * 2, "now"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WatchCenter::Recent::ago(start, at(c.elapsed)), QString::fromLatin1(c.text)) << c.elapsed;
+    EXPECT_EQ(WatchCenter::Recent::ago(QDateTime(), start), "now");
+}
+
+TEST(WatchDefaultsTest, ReadsEachPreferenceWithItsDefaultForMissingOrWrongKinds)
+{
+    MemoryDefaultsStore store;
+    const WatchDefaults defaults(store);
+    EXPECT_FALSE(defaults.isPaused());
+    EXPECT_TRUE(defaults.notifiesOnRun());
+    EXPECT_TRUE(defaults.waitsUntilStable());
+    EXPECT_FALSE(defaults.movesToDone());
+
+    store.setString(DefaultsKeys::notifyOnWatchRun, "no");
+    store.setString(DefaultsKeys::watchWaitUntilStable, "false");
+    EXPECT_TRUE(defaults.notifiesOnRun());
+    EXPECT_TRUE(defaults.waitsUntilStable());
+    store.setBool(DefaultsKeys::notifyOnWatchRun, false);
+    store.setBool(DefaultsKeys::watchWaitUntilStable, false);
+    EXPECT_FALSE(defaults.notifiesOnRun());
+    EXPECT_FALSE(defaults.waitsUntilStable());
+
+    for (const auto& [text, moves] : {std::pair{"moveToDone", true}, std::pair{"MoveToDone", false},
+                                      std::pair{"leaveInPlace", false}, std::pair{"", false}}) {
+        store.setString(DefaultsKeys::watchAfterwards, QString::fromLatin1(text));
+        EXPECT_EQ(defaults.movesToDone(), moves) << text;
+    }
+    defaults.setPaused(true);
+    EXPECT_TRUE(store.boolValue(DefaultsKeys::automaticPaused));
+}
+
+TEST(WatchDefaultsTest, SeedsANewFolderWithTheStoredChoicesOnly)
+{
+    MemoryDefaultsStore store;
+    store.setString(DefaultsKeys::watchWaitUntilStable, "yes");
+    store.setString(DefaultsKeys::watchAfterwards, "moveToDone");
+    WatchFolder folder;
+    folder.id = QUuid::createUuid();
+    folder.folder = "/a";
+    folder.destination = "/b";
+    folder.waitUntilStable = false;
+    folder.isEnabled = false;
+    WatchFolder expected = folder;
+    expected.waitUntilStable = true;
+    expected.afterwards = WatchFolder::Afterwards::moveToDone;
+    EXPECT_EQ(WatchDefaults(store).apply(folder), expected);
+
+    store.setString(DefaultsKeys::watchAfterwards, "MoveToDone");
+    EXPECT_EQ(WatchDefaults(store).apply(expected).afterwards, WatchFolder::Afterwards::leaveInPlace);
+}
+
+class WatchCenterTest : public ::testing::Test {
+protected:
+    QTemporaryDir temp;
+    MemoryDefaultsStore defaults;
+    DefaultsWatchFolderStore store{defaults};
+    QDateTime clock = start;
+    bool active = false;
+    QList<NotificationContent> routed;
+    std::unique_ptr<WatchCenter> centre;
+
+    void SetUp() override
+    {
+        // Away by default: the notifications of these tests are wanted.
+        defaults.setBool(DefaultsKeys::notifyOnlyWhenAway, true);
+    }
+
+    void make(std::chrono::milliseconds drainDelay = std::chrono::hours(1))
+    {
+        WatchCenter::Services services;
+        services.clock = [this] { return clock; };
+        services.applicationActive = [this] { return active; };
+        services.route = [this](const NotificationContent& content) { routed.append(content); };
+        services.drainDelay = drainDelay;
+        services.runnerOptions.timing.latencyMs = 50;
+        services.runnerOptions.timing.settleDelayMs = 50;
+        services.runnerOptions.drainTimeoutMs = 10000;
+        centre = std::make_unique<WatchCenter>(store, defaults, services);
+    }
+
+    WatchFolder folder(const QString& name, bool enabled = true)
+    {
+        WatchFolder made;
+        made.id = QUuid::createUuid();
+        made.folder = temp.filePath(name);
+        made.destination = temp.filePath(name + "-out");
+        made.isEnabled = enabled;
+        made.waitUntilStable = false;
+        QDir().mkpath(made.folder);
+        QDir().mkpath(made.destination);
+        // As the Settings list stores it: the runner resolves these at each start.
+        return made.refreshingBookmarks();
+    }
+
+    // Starts with these folders stored and waits for the runner's answers.
+    void startWith(const QList<WatchFolder>& folders)
+    {
+        store.save(folders);
+        if (!centre)
+            make();
+        centre->reload();
+        ASSERT_TRUE(waitFor([&] { return centre->hasSettled(); }, 20000));
+    }
+
+    WatchRunner::Run run(const WatchFolder& in, const QString& name, qint64 original = 1000, qint64 output = 400)
+    {
+        return {in.id, in.folder + "/" + name, in.destination + "/" + name, original, output};
+    }
+
+    QList<SessionHistory::Entry> history() const { return SessionHistory::Store::load(defaults); }
+};
+
+TEST_F(WatchCenterTest, ARunAddsToTheTalliesAndTheNewestResultsFirst)
+{
+    make();
+    const WatchFolder inbox = folder("Inbox");
+    startWith({inbox});
+    QSignalSpy saved(centre.get(), &WatchCenter::savedTodayChanged);
+
+    centre->handleRun(run(inbox, "a.jpg", 1'000'000, 400'000));
+    EXPECT_EQ(centre->imagesToday(), 1);
+    EXPECT_EQ(centre->savedToday(), 600'000);
+    EXPECT_EQ(centre->originalToday(), 1'000'000);
+    EXPECT_DOUBLE_EQ(centre->bestSavingToday(), 0.6);
+    EXPECT_EQ(centre->lastFile(), "a.jpg");
+    ASSERT_EQ(centre->recent().size(), 1);
+    EXPECT_EQ(centre->recent()[0].name, "a.jpg");
+    EXPECT_EQ(centre->recent()[0].source, "Inbox");
+    EXPECT_EQ(centre->recent()[0].output, inbox.destination + "/a.jpg");
+    EXPECT_DOUBLE_EQ(centre->recent()[0].savedFraction, 0.6);
+    EXPECT_EQ(centre->recent()[0].at, start);
+    EXPECT_EQ(saved.count(), 1);
+
+    // A grown output and an empty original save nothing and keep the best saving.
+    centre->handleRun(run(inbox, "grown.png", 100, 150));
+    centre->handleRun(run(inbox, "empty.png", 0, 10));
+    EXPECT_EQ(centre->savedToday(), 600'000);
+    EXPECT_EQ(saved.count(), 1);
+    EXPECT_DOUBLE_EQ(centre->recent()[0].savedFraction, 0);
+    EXPECT_DOUBLE_EQ(centre->recent()[1].savedFraction, 0);
+    EXPECT_DOUBLE_EQ(centre->bestSavingToday(), 0.6);
+    EXPECT_EQ(centre->imagesToday(), 3);
+    EXPECT_EQ(centre->pendingHistory().value(inbox.id),
+              (WatchCenter::Pending{3, 1'000'100, 400'160, QStringLiteral("Inbox-out")}));
+
+    // The thirteenth result pushes the oldest out.
+    for (int i = 0; i < 9; ++i)
+        centre->handleRun(run(inbox, QString("n%1.jpg").arg(i)));
+    ASSERT_EQ(centre->recent().size(), 12);
+    EXPECT_EQ(centre->recent().last().name, "a.jpg");
+    centre->handleRun(run(inbox, "last.jpg"));
+    ASSERT_EQ(centre->recent().size(), 12);
+    EXPECT_EQ(centre->recent().first().name, "last.jpg");
+    EXPECT_EQ(centre->recent().last().name, "grown.png");
+}
+
+TEST_F(WatchCenterTest, KeptOriginalsCountAsHandledButNotAsSavedOrHistory)
+{
+    make();
+    const WatchFolder inbox = folder("Inbox");
+    startWith({inbox});
+    centre->handleKept({inbox.id, inbox.folder + "/anim.gif", WatchRunner::Kept::Reason::animation});
+    EXPECT_EQ(centre->imagesToday(), 1);
+    EXPECT_EQ(centre->lastFile(), "anim.gif");
+    EXPECT_TRUE(centre->recent().isEmpty());
+    EXPECT_TRUE(centre->pendingHistory().isEmpty());
+    EXPECT_EQ(centre->originalToday(), 0);
+    EXPECT_TRUE(centre->digest().hasEntry(inbox.id));
+    EXPECT_TRUE(centre->drainScheduled());
+}
+
+TEST_F(WatchCenterTest, ReportsForAFolderNoLongerWatchedCountInTheTalliesOnly)
+{
+    make();
+    const WatchFolder gone = folder("Gone");
+    centre->handleRun(run(gone, "a.jpg"));
+    centre->handleKept({gone.id, gone.folder + "/b.png", WatchRunner::Kept::Reason::alreadySmallest});
+    centre->handleFailure({gone.id, gone.folder + "/c.png", "broken", false});
+    EXPECT_EQ(centre->imagesToday(), 2);
+    EXPECT_EQ(centre->recent().value(0).source, "Gone"); // the file's parent folder
+    EXPECT_TRUE(centre->digest().isEmpty());
+    EXPECT_FALSE(centre->drainScheduled());
+    EXPECT_EQ(centre->pendingHistory().value(gone.id).files, 1);
+
+    // Written with the next flush, under the only name known.
+    centre->flushDigest();
+    ASSERT_EQ(history().size(), 1);
+    EXPECT_EQ(history()[0].destination, WatchCenter::unknownDestination);
+    EXPECT_TRUE(routed.isEmpty());
+}
+
+TEST_F(WatchCenterTest, AFolderIsReportedOnceItHasBeenQuietForFourSeconds)
+{
+    make();
+    const WatchFolder inbox = folder("Inbox");
+    startWith({inbox});
+    for (double second : {0.0, 1.0, 2.0}) {
+        clock = at(second);
+        centre->handleRun(run(inbox, QString("p%1.jpg").arg(second)));
+    }
+    EXPECT_TRUE(centre->drainScheduled());
+
+    clock = at(4.5); // quiet for 2.5 s only
+    centre->runScheduledDrain();
+    EXPECT_TRUE(routed.isEmpty());
+    EXPECT_TRUE(history().isEmpty());
+    EXPECT_TRUE(centre->drainScheduled());
+
+    clock = at(9);
+    centre->runScheduledDrain();
+    ASSERT_EQ(routed.size(), 1);
+    EXPECT_EQ(routed[0].title, "3 images compressed");
+    EXPECT_EQ(centre->delivered(), routed);
+    ASSERT_EQ(history().size(), 1);
+    EXPECT_EQ(history()[0].files, 3);
+    EXPECT_EQ(history()[0].originalBytes, 3000);
+    EXPECT_EQ(history()[0].resultBytes, 1200);
+    EXPECT_EQ(history()[0].destination, "Inbox-out");
+    EXPECT_EQ(history()[0].finishedAt, at(9));
+    EXPECT_FALSE(centre->drainScheduled());
+    EXPECT_TRUE(centre->pendingHistory().isEmpty());
+}
+
+TEST_F(WatchCenterTest, TwoFoldersSettleEachInItsOwnDrain)
+{
+    make();
+    const WatchFolder first = folder("First");
+    const WatchFolder second = folder("Second");
+    startWith({first, second});
+    centre->handleRun(run(first, "a.jpg"));
+    clock = at(3);
+    centre->handleRun(run(second, "b.jpg"));
+    clock = at(4.5);
+    centre->runScheduledDrain();
+    ASSERT_EQ(routed.size(), 1);
+    EXPECT_TRUE(routed[0].body.startsWith(NotificationContent::folderLabel(first.folder)));
+    EXPECT_EQ(history().size(), 1);
+    clock = at(9);
+    centre->runScheduledDrain();
+    ASSERT_EQ(routed.size(), 2);
+    EXPECT_TRUE(routed[1].body.startsWith(NotificationContent::folderLabel(second.folder)));
+    ASSERT_EQ(history().size(), 2);
+    EXPECT_EQ(history()[0].destination, "Second-out");
+}
+
+TEST_F(WatchCenterTest, TheQueuedDrainRunsOnItsOwnAfterTheDelay)
+{
+    make(std::chrono::milliseconds(20));
+    const WatchFolder inbox = folder("Inbox");
+    startWith({inbox});
+    centre->handleRun(run(inbox, "a.jpg"));
+    clock = at(5);
+    EXPECT_TRUE(waitFor([&] { return !routed.isEmpty(); }, 5000));
+    EXPECT_EQ(history().size(), 1);
+    EXPECT_FALSE(centre->drainScheduled());
+}
+
+TEST_F(WatchCenterTest, ThePreferencesDecideWhetherANotificationIsMadeButNeverTheHistory)
+{
+    const WatchFolder inbox = folder("Inbox");
+    make();
+    startWith({inbox});
+    const struct {
+        const char* name;
+        std::function<void()> set;
+        bool delivered;
+    } cases[] = {
+        {"away", [&] { active = false; }, true},
+        {"active, only when away", [&] { active = true; }, false},
+        {"active, always", [&] { defaults.setBool(DefaultsKeys::notifyOnlyWhenAway, false); }, true},
+        {"run notifications off", [&] { defaults.setBool(DefaultsKeys::notifyOnWatchRun, false); }, false},
+        {"run notifications stored as text", [&] { defaults.setString(DefaultsKeys::notifyOnWatchRun, "off"); }, true},
+    };
+    int entries = 0;
+    for (const auto& c : cases) {
+        c.set();
+        routed.clear();
+        const qsizetype before = centre->delivered().size();
+        clock = clock.addSecs(60);
+        centre->handleRun(run(inbox, "a.jpg"));
+        clock = clock.addSecs(5);
+        centre->runScheduledDrain();
+        EXPECT_EQ(routed.size(), c.delivered ? 1 : 0) << c.name;
+        EXPECT_EQ(centre->delivered().size() - before, c.delivered ? 1 : 0) << c.name;
+        EXPECT_TRUE(centre->digest().isEmpty()) << c.name;
+        EXPECT_EQ(history().size(), ++entries) << c.name;
+    }
+}
+
+TEST_F(WatchCenterTest, OnlyFailuresOrKeptOriginalsGiveANotificationWithoutHistory)
+{
+    make();
+    const WatchFolder inbox = folder("Inbox");
+    startWith({inbox});
+    centre->handleFailure({inbox.id, inbox.folder + "/bad.jpg", "unreadable", true});
+    centre->handleKept({inbox.id, inbox.folder + "/small.png", WatchRunner::Kept::Reason::alreadySmallest});
+    clock = at(5);
+    centre->runScheduledDrain();
+    ASSERT_EQ(routed.size(), 1);
+    EXPECT_TRUE(routed[0].title.contains("could not be compressed"));
+    EXPECT_TRUE(history().isEmpty());
+    EXPECT_EQ(centre->imagesToday(), 1);
+}
+
+TEST_F(WatchCenterTest, PausingBeforeTheDrainStillReportsAndNamesTheDestination)
+{
+    make();
+    const WatchFolder inbox = folder("Inbox");
+    startWith({inbox});
+    centre->handleRun(run(inbox, "a.jpg"));
+    centre->setPaused(true);
+    EXPECT_TRUE(centre->places().isEmpty());
+    clock = at(5);
+    centre->runScheduledDrain();
+    ASSERT_EQ(routed.size(), 1);
+    ASSERT_EQ(history().size(), 1);
+    // The files went to a folder known at the run: its name, not "Watched folder".
+    EXPECT_EQ(history()[0].destination, "Inbox-out");
+}
+
+TEST_F(WatchCenterTest, AtQuitEverythingPendingIsTurnedOutAndNothingStaysQueued)
+{
+    make(std::chrono::milliseconds(20));
+    const WatchFolder first = folder("First");
+    const WatchFolder second = folder("Second");
+    startWith({first, second});
+    centre->handleRun(run(first, "a.jpg"));
+    clock = at(1);
+    centre->handleRun(run(second, "b.jpg"));
+    centre->handleRun(run(second, "c.jpg"));
+    centre->flushPending();
+    EXPECT_EQ(routed.size(), 2);
+    EXPECT_EQ(history().size(), 2);
+    EXPECT_TRUE(centre->digest().isEmpty());
+    EXPECT_TRUE(centre->pendingHistory().isEmpty());
+    EXPECT_FALSE(centre->drainScheduled());
+    QTest::qWait(60);
+    EXPECT_EQ(routed.size(), 2);
+}
+
+TEST_F(WatchCenterTest, PausingStopsEveryFolderAndMarksAllSeenResumingMarksOnlyTheDisabled)
+{
+    make();
+    const QList<WatchFolder> folders{folder("A"), folder("B"), folder("C"), folder("Off", false)};
+    startWith(folders);
+    EXPECT_EQ(centre->watchedCount(), 3);
+    EXPECT_EQ(centre->places().size(), 3);
+
+    WatchWatermarks marks(defaults);
+    for (const WatchFolder& each : folders)
+        marks.forget(each.id);
+    centre->setPaused(true);
+    EXPECT_TRUE(centre->isPaused());
+    EXPECT_TRUE(defaults.boolValue(DefaultsKeys::automaticPaused));
+    EXPECT_EQ(centre->watchedCount(), 3);
+    EXPECT_TRUE(centre->places().isEmpty());
+    EXPECT_TRUE(centre->refused().isEmpty());
+    for (const WatchFolder& each : folders)
+        EXPECT_TRUE(marks.mark(each.id).has_value());
+    ASSERT_TRUE(waitFor([&] { return centre->hasSettled(); }));
+
+    // With the watched folders gone the runner starts no watch and cannot touch the marks.
+    for (const WatchFolder& each : folders) {
+        marks.forget(each.id);
+        if (each.isEnabled)
+            QDir(each.folder).removeRecursively();
+    }
+
+    centre->setPaused(false);
+    EXPECT_TRUE(marks.mark(folders[3].id).has_value());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(marks.mark(folders[i].id).has_value()) << i;
+    ASSERT_TRUE(waitFor([&] { return centre->hasSettled(); }));
+    EXPECT_EQ(centre->places().size(), 3);
+    EXPECT_EQ(centre->watchedCount(), 0);
+    EXPECT_EQ(centre->unreachable().size(), 3);
+}
+
+TEST_F(WatchCenterTest, UnreachableAndRefusedFoldersAreListedAndNotCounted)
+{
+    make();
+    // Made while the folder was there; it cannot be resolved once the folder is gone.
+    WatchFolder missing = folder("Missing");
+    QDir(missing.folder).removeRecursively();
+    WatchFolder clash = folder("Clash");
+    clash.destination = clash.folder + "/out";
+    const WatchFolder fine = folder("Fine");
+    store.save({fine, missing, clash});
+    centre->reload();
+    EXPECT_EQ(centre->watchedCount(), 2);
+    EXPECT_EQ(centre->places().size(), 2);
+    EXPECT_EQ(centre->refused(), (QList<WatchCenter::Refused>{{"Clash", WatchFolder::Problem::destinationInsideWatchedFolder}}));
+    ASSERT_TRUE(waitFor([&] { return centre->hasSettled(); }));
+    EXPECT_EQ(centre->watchedCount(), 1);
+    EXPECT_EQ(centre->unreachable(), (QList<WatchCenter::Unreachable>{{"Missing", false}}));
+    EXPECT_TRUE(centre->places().contains(missing.id));
+}
+
+TEST_F(WatchCenterTest, NothingStoredAndDamagedEntriesLeaveNothingWatched)
+{
+    make();
+    startWith({});
+    EXPECT_EQ(centre->watchedCount(), 0);
+    EXPECT_TRUE(centre->places().isEmpty());
+    EXPECT_TRUE(centre->unreachable().isEmpty());
+
+    const WatchFolder fine = folder("Fine");
+    defaults.setData(DefaultsWatchFolderStore::key,
+                     QByteArray::fromStdString(nlohmann::json::array({fine.toJson(), {{"folder", 7}}, "junk"}).dump()));
+    centre->reload();
+    ASSERT_TRUE(waitFor([&] { return centre->hasSettled(); }));
+    EXPECT_EQ(centre->watchedCount(), 1);
+}
+
+TEST_F(WatchCenterTest, StoredChangesRestartTheWorkUnlessOnlyBookmarksChanged)
+{
+    make();
+    WatchFolder inbox = folder("Inbox");
+    startWith({inbox});
+
+    // Renewed bookmarks (as every start stores them) restart nothing.
+    WatchFolder renewed = store.load().folders.value(0);
+    renewed.folderBookmark = QByteArray("renewed");
+    store.save({renewed});
+    EXPECT_TRUE(centre->hasSettled());
+
+    // A changed preset goes to work at once, with the old rules never lingering.
+    renewed.settings.quality = renewed.settings.quality == 50 ? 60 : 50;
+    store.save({renewed});
+    EXPECT_FALSE(centre->hasSettled());
+    ASSERT_TRUE(waitFor([&] { return centre->hasSettled(); }));
+
+    // Switching it off restarts too; while paused nothing does.
+    renewed.isEnabled = false;
+    store.save({renewed});
+    EXPECT_EQ(centre->watchedCount(), 0);
+    ASSERT_TRUE(waitFor([&] { return centre->hasSettled(); }));
+    centre->setPaused(true);
+    ASSERT_TRUE(waitFor([&] { return centre->hasSettled(); }));
+    renewed.isEnabled = true;
+    store.save({renewed});
+    EXPECT_TRUE(centre->hasSettled());
+    EXPECT_TRUE(centre->places().isEmpty());
+}
+
+TEST_F(WatchCenterTest, AChangeStoredOnAnotherThreadIsTakenUpOnTheMainThread)
+{
+    make();
+    startWith({});
+    const WatchFolder inbox = folder("Inbox");
+    QThread* saver = QThread::create([&] { store.save({inbox}); });
+    saver->start();
+    saver->wait();
+    delete saver;
+    EXPECT_TRUE(centre->places().isEmpty()); // not yet: posted to this thread
+    ASSERT_TRUE(waitFor([&] { return centre->places().contains(inbox.id); }));
+}
+
+TEST_F(WatchCenterTest, APictureCopiedIntoAWatchedFolderIsCompressedAndCounted)
+{
+    make();
+    const WatchFolder inbox = folder("Inbox");
+    startWith({inbox});
+    QImage noise(160, 160, QImage::Format_RGB32);
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 160; ++x)
+            noise.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y) % 256, (x + y * 53) % 256));
+    QFile file(inbox.folder + "/photo.jpg");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(PictureFixtures::jpeg(noise, 100));
+    file.close();
+    ASSERT_TRUE(waitFor([&] { return centre->imagesToday() == 1; }, 30000));
+    EXPECT_EQ(centre->lastFile(), "photo.jpg");
+    ASSERT_EQ(centre->recent().size(), 1);
+    EXPECT_TRUE(QFile::exists(centre->recent()[0].output));
+    EXPECT_TRUE(centre->recent()[0].output.startsWith(inbox.destination));
+    EXPECT_TRUE(centre->digest().hasEntry(inbox.id));
+    EXPECT_TRUE(waitFor([&] { return centre->inFlight() == 0; }));
+}
+
+}

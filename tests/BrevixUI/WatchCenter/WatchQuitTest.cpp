@@ -1,0 +1,196 @@
+// The built program with a watch folder, ended by a signal while a folder's notification is still
+// waiting for its quiet time: what the user was promised still reaches the desktop and the history.
+#include "BrevixCore/History/SessionHistory.h"
+#include "BrevixCore/WatchFolders/WatchFolderStore.h"
+#include "Platform/Defaults/DefaultsKeys.h"
+#include "Platform/Defaults/FileDefaultsStore.h"
+
+#include "support/PictureFixtures.h"
+#include "support/PrivateSessionBus.h"
+#include "support/WaitFor.h"
+
+#include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+namespace {
+
+// Stands in for the desktop's notification server.
+class FakeNotificationServer : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    QStringList summaries;
+    QStringList bodies;
+
+public slots:
+    QStringList GetCapabilities() { return {"actions", "body-markup"}; }
+    uint Notify(const QString&, uint, const QString&, const QString& summary, const QString& body, const QStringList&,
+                const QVariantMap&, int)
+    {
+        summaries.append(summary);
+        bodies.append(body);
+        return uint(summaries.size());
+    }
+};
+
+class WatchQuitTest : public ::testing::Test {
+protected:
+    PrivateSessionBus bus;
+    QDBusConnection server{QString()};
+    FakeNotificationServer notifications;
+    QTemporaryDir temp;
+    WatchFolder folder;
+    QProcess tessary;
+
+    void SetUp() override
+    {
+        if (const QString why = bus.start(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        server = bus.connect("watch-quit-server");
+        ASSERT_TRUE(server.registerObject("/org/freedesktop/Notifications", &notifications,
+                                          QDBusConnection::ExportAllSlots));
+        ASSERT_TRUE(server.registerService("org.freedesktop.Notifications"));
+
+        // Installed, so that the desktop can attribute its notifications.
+        QDir().mkpath(path("data/applications"));
+        QFile entry(path("data/applications/org.tessary.Tessary.desktop"));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Tessary\nExec=tessary\nIcon=tessary\n");
+        entry.close();
+
+        folder.id = QUuid::createUuid();
+        folder.folder = path("Photos/Inbox");
+        folder.destination = path("Photos/Small");
+        folder.waitUntilStable = false;
+        QDir().mkpath(folder.folder);
+        QDir().mkpath(folder.destination);
+        FileDefaultsStore preferences(preferencesPath());
+        DefaultsWatchFolderStore(preferences).save({folder});
+        // The offscreen window counts as active: notify all the same.
+        preferences.setBool(DefaultsKeys::notifyOnlyWhenAway, false);
+        preferences.flush();
+    }
+
+    void TearDown() override
+    {
+        if (tessary.state() != QProcess::NotRunning) {
+            tessary.kill();
+            tessary.waitForFinished(10000);
+        }
+    }
+
+    QString path(const QString& name) const { return temp.filePath(name); }
+    QString preferencesPath() const { return path("config/tessary/preferences.json"); }
+
+    void launch()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_DATA_DIRS"})
+            environment.remove(name);
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
+        environment.insert("HOME", path("home"));
+        environment.insert("XDG_CONFIG_HOME", path("config"));
+        environment.insert("XDG_DATA_HOME", path("data"));
+        environment.insert("XDG_DATA_DIRS", path("no-system-data"));
+        environment.insert("XDG_CACHE_HOME", path("cache"));
+        environment.insert("TMPDIR", path("tmp"));
+        QDir().mkpath(path("tmp"));
+        tessary.setProcessEnvironment(environment);
+        tessary.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        tessary.start(TESSARY_BINARY, {});
+        ASSERT_TRUE(tessary.waitForStarted(10000));
+        // Up once it offers itself on the bus; the launch task then starts the watch.
+        ASSERT_TRUE(waitFor([&] { return server.interface()->isServiceRegistered("org.tessary.Tessary").value(); },
+                            60000));
+    }
+
+    QStringList outputs() const { return QDir(folder.destination).entryList(QDir::Files); }
+
+    void copyPicture(const QString& name, quint32 seed, int side = 200)
+    {
+        QImage noise(side, side, QImage::Format_RGB32);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                noise.setPixel(x, y, qRgb((x * 37 + y * 11 + int(seed)) % 256, (x * y) % 256, (x + y * 53) % 256));
+        // Written beside and moved in whole: without waiting for files to settle, a picture
+        // seen half-written would be a new version again once complete.
+        QDir().mkpath(path("src"));
+        QFile file(path("src/") + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(PictureFixtures::jpeg(noise, 100));
+        file.close();
+        ASSERT_TRUE(QFile::rename(file.fileName(), folder.folder + "/" + name));
+    }
+
+    // Lets the event loop run for `ms`: the test's own server answers meanwhile.
+    static void runFor(int ms)
+    {
+        QDeadlineTimer deadline(ms);
+        waitFor([&] { return deadline.hasExpired(); }, ms + 1000);
+    }
+};
+
+TEST_F(WatchQuitTest, SigtermSoonAfterARunStillNotifiesAndRecordsTheHistory)
+{
+    launch();
+    copyPicture("photo.jpg", 1);
+    ASSERT_TRUE(waitFor([&] { return !outputs().isEmpty(); }, 60000));
+    runFor(1000); // well inside the folder's quiet time: nothing is posted yet
+    EXPECT_TRUE(notifications.summaries.isEmpty());
+
+    ::kill(pid_t(tessary.processId()), SIGTERM);
+    // The test's server must keep answering while the program ends.
+    ASSERT_TRUE(waitFor([&] { return tessary.state() == QProcess::NotRunning; }, 30000));
+    EXPECT_EQ(tessary.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tessary.exitCode(), 0);
+
+    EXPECT_EQ(notifications.summaries, QStringList{"1 image compressed"});
+    EXPECT_TRUE(notifications.bodies.value(0).startsWith("Photos / Inbox"));
+    FileDefaultsStore preferences(preferencesPath());
+    const QList<SessionHistory::Entry> history = SessionHistory::Store::load(preferences);
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history[0].files, 1);
+    EXPECT_EQ(history[0].destination, "Small");
+}
+
+TEST_F(WatchQuitTest, KilledMidWorkARestartLosesNoPictureAndDoesNoneTwice)
+{
+    launch();
+    // Large enough that the kill finds the next one being encoded.
+    for (int i = 0; i < 4; ++i)
+        copyPicture(QString("photo%1.jpg").arg(i), quint32(i), 1600);
+    ASSERT_TRUE(waitFor([&] { return !outputs().isEmpty(); }, 60000));
+    runFor(100);
+    ::kill(pid_t(tessary.processId()), SIGKILL);
+    ASSERT_TRUE(tessary.waitForFinished(10000));
+    const qsizetype beforeRestart = outputs().size();
+
+    launch();
+    ASSERT_TRUE(waitFor([&] { return outputs().size() >= 4; }, 60000)) << outputs().join(", ").toStdString();
+    // A second copy of one would appear under a new name beside the first; give it the time a
+    // folder's quiet drain takes to show up.
+    runFor(1500);
+    EXPECT_EQ(outputs().size(), 4) << outputs().join(", ").toStdString() << " (" << beforeRestart << " before)";
+    ::kill(pid_t(tessary.processId()), SIGTERM);
+    ASSERT_TRUE(waitFor([&] { return tessary.state() == QProcess::NotRunning; }, 30000));
+    // Only the restart's pictures are reported: the killed run's went with it.
+    FileDefaultsStore preferences(preferencesPath());
+    const QList<SessionHistory::Entry> history = SessionHistory::Store::load(preferences);
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_GE(history[0].files, 4 - beforeRestart);
+    EXPECT_LE(history[0].files, 4);
+}
+
+}
+
+#include "WatchQuitTest.moc"
