@@ -4,6 +4,7 @@
 #include "BrevixUI/AppModel/ModelDialogs.h"
 #include "BrevixUI/AppModel/PresetFileRequests.h"
 #include "BrevixUI/PresetEditor/PresetEditorFooter.h"
+#include "BrevixUI/PresetEditor/PresetEditorForm.h"
 #include "BrevixUI/QueueList/ScrollIfInteractive.h"
 #include "BrevixUI/QueueRow/SingleLine.h"
 #include "BrevixUI/SettingsRail/RailInkSurface.h"
@@ -111,6 +112,7 @@ PresetEditorWindow::PresetEditorWindow(const QString& name, const CompressionSet
     connect(m_footer->cancelButton(), &QPushButton::clicked, this, &PresetEditorWindow::cancel);
     connect(m_footer->saveButton(), &QPushButton::clicked, this, &PresetEditorWindow::save);
     m_footer->setSaveEnabled(canSave());
+    m_form = new PresetEditorForm(*this, store);
 }
 
 PresetEditorWindow::~PresetEditorWindow() = default;

@@ -21,6 +21,7 @@
 class DefaultsStore;
 class ModelDialogs;
 class PresetEditorFooter;
+class PresetEditorForm;
 class QVBoxLayout;
 class ScrollIfInteractive;
 
@@ -74,6 +75,7 @@ public:
     void cancel();
 
     PresetEditorFooter* footer() const { return m_footer; }
+    PresetEditorForm* form() const { return m_form; }
     ScrollIfInteractive* scroller() const { return m_scroller; }
     // Where the sections go, top to bottom.
     QVBoxLayout* columnLayout() const { return m_columnLayout; }
@@ -110,4 +112,5 @@ private:
     ScrollIfInteractive* m_scroller;
     QVBoxLayout* m_columnLayout;
     PresetEditorFooter* m_footer;
+    PresetEditorForm* m_form;
 };
