@@ -5,6 +5,7 @@
 #include "BrevixUI/PresetEditor/AdvancedDisclosure.h"
 #include "BrevixUI/PresetEditor/MetaCheckRow.h"
 #include "BrevixUI/PresetEditor/PresetBlock.h"
+#include "BrevixUI/PresetEditor/PresetEditorSections.h"
 #include "BrevixUI/PresetEditor/PresetEditorWindow.h"
 #include "BrevixUI/PresetEditor/PresetRow.h"
 #include "BrevixUI/RailControls/RailField.h"
@@ -38,10 +39,16 @@ PresetEditorForm::PresetEditorForm(PresetEditorWindow& window, DefaultsStore& st
     MainThread::require("PresetEditorForm");
     QVBoxLayout* column = m_window.columnLayout();
     column->addWidget(nameSection());
+    m_sections = new PresetEditorSections(m_window, m_store, this);
+    column->addWidget(m_sections->outputsSection());
+    column->addWidget(m_sections->formatSection());
+    column->addWidget(m_sections->sizeSection());
+    column->addWidget(m_sections->fileNameSection());
     column->addWidget(metadataSection());
     connect(&m_window, &PresetEditorWindow::nameChanged, this, [this] { m_name->textDidChange(); });
     connect(&m_window, &PresetEditorWindow::settingsChanged, this, &PresetEditorForm::refresh);
     connect(&m_window, &PresetEditorWindow::showsAdvancedChanged, this, &PresetEditorForm::refresh);
+    connect(&m_window, &PresetEditorWindow::editingOutputIDChanged, this, &PresetEditorForm::refresh);
     refresh();
 }
 
@@ -145,6 +152,7 @@ QComboBox* PresetEditorForm::picker(const QString& name, const QStringList& opti
 
 void PresetEditorForm::refresh()
 {
+    m_sections->refresh();
     for (const std::function<void()>& show : std::as_const(m_shows))
         show();
     m_advanced->setOpen(m_window.showsAdvanced());

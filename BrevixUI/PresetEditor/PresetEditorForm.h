@@ -1,5 +1,6 @@
-// The preset editor's form in its window's column: the Name section (the "Preset name" field) and
-// the Metadata section (three check boxes, then the Advanced disclosure with chroma subsampling,
+// The preset editor's form in its window's column: the Name section (the "Preset name" field),
+// the sections of PresetEditorSections (outputs, format and quality, size, file name), and the
+// Metadata section (three check boxes, then the Advanced disclosure with chroma subsampling,
 // colour handling, PNG colours, sharpening and effort). Every control writes straight into the
 // window's state; the controls are made once and shown again when that state changes (an import,
 // a duplicate), never echoing into the field being typed in. Main thread.
@@ -13,6 +14,7 @@
 class AdvancedDisclosure;
 class DefaultsStore;
 class MetaCheckRow;
+class PresetEditorSections;
 class PresetEditorWindow;
 class QComboBox;
 class QWidget;
@@ -30,6 +32,7 @@ public:
     PresetEditorForm(PresetEditorWindow& window, DefaultsStore& store);
 
     RailField* nameField() const { return m_name; }
+    PresetEditorSections* sections() const { return m_sections; }
     const QList<MetaCheckRow*>& metadataChecks() const { return m_checks; }
     AdvancedDisclosure* advanced() const { return m_advanced; }
     QWidget* advancedRows() const { return m_advancedRows; }
@@ -50,6 +53,7 @@ private:
     PresetEditorWindow& m_window;
     DefaultsStore& m_store;
     RailField* m_name = nullptr;
+    PresetEditorSections* m_sections = nullptr;
     QList<MetaCheckRow*> m_checks;
     AdvancedDisclosure* m_advanced = nullptr;
     QWidget* m_advancedRows = nullptr;
