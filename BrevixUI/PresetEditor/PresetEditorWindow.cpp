@@ -23,12 +23,12 @@
 
 namespace {
 
+// Spaces (of any width) and tabs, not line breaks: those stay part of the name as typed.
 bool isBlank(QChar c)
 {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+    return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
 }
 
-// Spaces and tabs off both ends; line breaks stay (they are part of the name as typed).
 QString trimmedOfBlanks(const QString& text)
 {
     qsizetype start = 0;
@@ -115,7 +115,12 @@ PresetEditorWindow::PresetEditorWindow(const QString& name, const CompressionSet
     m_form = new PresetEditorForm(*this, store);
 }
 
-PresetEditorWindow::~PresetEditorWindow() = default;
+PresetEditorWindow::~PresetEditorWindow()
+{
+    // The sections' controls read this window's state while they go (a hidden choice asks for its
+    // selection): they go first, while the state is still here.
+    delete m_scroller;
+}
 
 QString PresetEditorWindow::duplicatedName(const QString& name)
 {

@@ -20,6 +20,8 @@ TEST(DuplicatedName, RaisesATrailingWholeNumberOrNumbersTheNameAfresh)
         // Spaces and tabs at the ends go; a tab inside is not a word break.
         {"\t Web 7 \t", "Web 8"},
         {"Web\t7", "Web\t7 2"},
+        {QStringLiteral("\u00A0Web 7\u2003"), "Web 8"},
+        {"Web 7\n", "Web 7\n 2"},
         // Only an optional sign and ASCII digits make a number.
         {"Set +", "Set + 2"},
         {"Set 1.5", "Set 1.5 2"},

@@ -180,3 +180,20 @@ TEST(PresetEditorSections, TheExampleNameAndTheWatchFolderWarningFollowTheRule)
     // The rail's own example keeps its sample picture.
     EXPECT_TRUE(FileNamePlan::namingExample(CompressionSettings(), std::nullopt).startsWith("hero-shot"));
 }
+
+TEST(PresetEditorSections, ImportedOutputsWithoutTheEditedOneShowTheirFallbackOutput)
+{
+    Editor editor(twoOutputs());
+    const std::optional<QString> editing = editor.window->editingOutputID();
+    CompressionSettings imported;
+    imported.outputs = OutputRows::starters();
+    imported.outputs[0].isOn = false;
+    imported.outputs[1].quality = 0.55;
+    for (OutputSpec& output : imported.outputs)
+        output.id = OutputSpec::freshID();
+    editor.window->setSettings(imported);
+    // The id is kept; the first output that is on stands in for it.
+    EXPECT_EQ(editor.window->editingOutputID(), editing);
+    EXPECT_TRUE(editor.sections->outputRows()[1]->isSelected());
+    EXPECT_EQ(editor.sections->qualityValue()->text(), "55");
+}
