@@ -20,11 +20,11 @@ PresetEditorScene::PresetEditorScene(AppModel& model, std::optional<QString> pre
     m_settings = model.settings();
 }
 
-void PresetEditorScene::save(const QString& name, const CompressionSettings& settings)
+void PresetEditorScene::save(const std::optional<QString>& id, const QString& name, const CompressionSettings& settings)
 {
     MainThread::require("PresetEditorScene::save");
     // An id that names no preset any more makes a new one.
-    m_model.savePreset(m_presetID, name, settings);
+    m_model.savePreset(id, name, settings);
     if (m_dismiss)
         m_dismiss();
 }

@@ -28,7 +28,9 @@ public:
     // Whether a stored preset was found for the id.
     bool editsStoredPreset() const { return m_found; }
 
-    void save(const QString& name, const CompressionSettings& settings);
+    // Saves under `id`: the preset opened, or none for a new one (a duplicate must not replace
+    // the preset it was made from), then closes the window.
+    void save(const std::optional<QString>& id, const QString& name, const CompressionSettings& settings);
     void cancel();
 
 private:

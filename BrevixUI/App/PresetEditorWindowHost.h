@@ -1,13 +1,15 @@
 #pragma once
-// A preset-editor window: 720 x 680, resizing with its content, showing the scene for one preset
-// id. The editor's fields come with the Settings view; until then the window names the preset and
-// offers Cancel and Save, which save the preset as it started.
+// A preset-editor window: 720 wide and at least 680 high, growing only taller, showing the
+// editor for one preset id through its scene, which is the editor's only link to the model. Its
+// title is the preset's name as typed ("New preset" while blank).
 
 #include "BrevixUI/App/PresetEditorScene.h"
 
 #include <QWidget>
 
 #include <memory>
+
+class PresetEditorWindow;
 
 class PresetEditorWindowHost : public QWidget
 {
@@ -18,7 +20,9 @@ public:
 
     PresetEditorScene& scene() { return *m_scene; }
     const std::optional<QString>& presetID() const { return m_scene->presetID(); }
+    PresetEditorWindow* editor() const { return m_editor; }
 
 private:
     std::unique_ptr<PresetEditorScene> m_scene;
+    PresetEditorWindow* m_editor;
 };

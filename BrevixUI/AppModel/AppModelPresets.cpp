@@ -5,6 +5,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 
 #include "BrevixUI/AppModel/ModelDialogs.h"
+#include "BrevixUI/AppModel/PresetFileRequests.h"
 #include "BrevixUI/Preferences/WatchFoldersList.h"
 
 #include "BrevixCore/Presets/PresetFile.h"
@@ -229,12 +230,7 @@ void AppModel::importPresetFile()
     MainThread::require("AppModel::importPresetFile");
     if (!m_services.dialogs)
         return;
-    ModelDialogs::OpenFileRequest request;
-    request.contentTypes = {PresetFile::contentType(), QStringLiteral("public.json")};
-    request.contentTypes.removeDuplicates();
-    request.prompt = QStringLiteral("Open");
-    request.message = QStringLiteral("Choose a preset file");
-    const std::optional<QString> path = m_services.dialogs->chooseFileToOpen(request);
+    const std::optional<QString> path = m_services.dialogs->chooseFileToOpen(PresetFileRequests::open());
     if (!path)
         return;
     warnWhenImportFails(importPreset(*path));
@@ -251,20 +247,11 @@ void AppModel::exportPreset()
     const std::optional<CustomPreset> preset = lastAppliedCustomPreset();
     if (!preset || !m_services.dialogs)
         return;
-    ModelDialogs::SaveFileRequest request;
-    request.suggestedName = exportFileName(*preset);
-    request.contentTypes = {PresetFile::contentType()};
-    request.fileExtension = PresetFile::fileExtension;
-    const std::optional<ModelDialogs::SaveFileChoice> choice = m_services.dialogs->chooseFileToSave(request);
+    const std::optional<ModelDialogs::SaveFileChoice> choice =
+        m_services.dialogs->chooseFileToSave(PresetFileRequests::save(*preset));
     if (!choice)
         return;
-    // A file without the preset extension would be taken for something else when it comes back
-    // (a drop skips it as a picture it cannot read). The user agreed to replace the name they
-    // chose, not the one with the extension added.
-    const QString path = PresetFile::withFileExtension(choice->path);
-    const bool replaceAgreed = choice->replaceAgreed && path == choice->path;
     // Whole or not at all; a file is replaced only when the user agreed to it in the panel.
-    const auto existing = replaceAgreed ? PresetFile::Existing::replace : PresetFile::Existing::keep;
-    if (const std::optional<PlatformError> error = PresetFile::write(*preset, path, existing))
+    if (const std::optional<PlatformError> error = PresetFileRequests::write(*preset, *choice))
         m_services.dialogs->warn(QStringLiteral("Couldn’t write that file. ") + error->text);
 }

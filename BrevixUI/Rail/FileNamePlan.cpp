@@ -24,16 +24,16 @@ bool showsAffix(NamingRule::Style style)
     return style == NamingRule::Style::suffix || style == NamingRule::Style::prefix;
 }
 
-QString namingExample(const CompressionSettings& settings, const std::optional<QString>& selectedID)
+QString namingExample(const CompressionSettings& settings, const std::optional<QString>& selectedID, const QString& source)
 {
     const NamingRule rule = OutputsPlan::savedRule(settings);
     const std::optional<Delivery> delivery = OutputsPlan::selectedDelivery(settings, selectedID);
     if (delivery)
-        return Naming::displayName(OutputsPlan::sampleSource, rule, std::nullopt, *delivery);
+        return Naming::displayName(source, rule, std::nullopt, *delivery);
     // Every output is off, so nothing is saved: the rule's name in the edited output's format.
     Delivery none;
     none.settings = OutputRows::selected(selectedID, settings);
-    return Naming::displayName(OutputsPlan::sampleSource, rule, std::nullopt, none);
+    return Naming::displayName(source, rule, std::nullopt, none);
 }
 
 }

@@ -2,6 +2,8 @@
 // naming styles on offer and the example name of the sample picture. Pure functions on values.
 #pragma once
 
+#include "BrevixUI/Rail/OutputsPlan.h"
+
 #include "BrevixCore/Settings/CompressionSettings.h"
 #include "BrevixCore/Settings/NamingRule.h"
 #include "BrevixUI/SettingsRail/RailBinding.h"
@@ -26,6 +28,8 @@ bool showsAffix(NamingRule::Style style);
 // The name the save gives the sample: the rule the save uses (with outputs a suffix rule counts
 // as original), the selected output's ending or folder, its format's extension, made safe the
 // way the file name is. Without an output that is on, the rule and the selected output's format.
-QString namingExample(const CompressionSettings& settings, const std::optional<QString>& selectedID);
+// `source` is the sample picture's path (the rail's hero shot unless given).
+QString namingExample(const CompressionSettings& settings, const std::optional<QString>& selectedID,
+                      const QString& source = OutputsPlan::sampleSource);
 
 }

@@ -10,6 +10,7 @@
 #include "BrevixUI/App/MainWindowSize.h"
 #include "BrevixUI/App/PresetEditorWindowHost.h"
 #include "BrevixUI/App/SettingsWindowHost.h"
+#include "BrevixUI/PresetEditor/PresetEditorWindow.h"
 #include "BrevixUI/About/AboutWindowController.h"
 #include "BrevixUI/Preferences/DropPrefs.h"
 #include "BrevixUI/SettingsWindow/SettingsWindow.h"
@@ -194,7 +195,7 @@ TEST_F(ImageBrevixAppTest, APresetEditorForAVanishedPresetStartsANewOneAndCloses
     EXPECT_TRUE(gone->isVisible());
     EXPECT_EQ(app->model().customPresets().size(), 1);
 
-    gone->scene().save(" Evening ", gone->scene().settings());
+    gone->scene().save(gone->scene().presetID(), " Evening ", gone->scene().settings());
     EXPECT_FALSE(gone->isVisible());
     const QList<CustomPreset> presets = app->model().customPresets();
     ASSERT_EQ(presets.size(), 2);
@@ -203,6 +204,37 @@ TEST_F(ImageBrevixAppTest, APresetEditorForAVanishedPresetStartsANewOneAndCloses
     EXPECT_EQ(presets[1].settings, current);
     EXPECT_EQ(app->model().presetStore()->load(), presets);
     EXPECT_EQ(app->model().settings(), current);
+}
+
+TEST_F(ImageBrevixAppTest, APresetEditorDuplicateSavesANewPresetAndKeepsTheOriginal)
+{
+    start();
+    CompressionSettings stored;
+    stored.quality = 0.4;
+    app->model().setCustomPresets({CustomPreset{"KEPT", "Client delivery", stored}});
+    auto* host = static_cast<PresetEditorWindowHost*>(app->openPresetEditor(QStringLiteral("KEPT")));
+    PresetEditorWindow* editor = host->editor();
+    EXPECT_EQ(host->windowTitle(), "Client delivery");
+    EXPECT_EQ(host->minimumSize(), ImageBrevixApp::presetEditorSize);
+    EXPECT_EQ(host->maximumWidth(), 720);
+
+    editor->duplicate();
+    EXPECT_EQ(host->windowTitle(), "Client delivery 2");
+    editor->save();
+    EXPECT_FALSE(host->isVisible());
+    const QList<CustomPreset> presets = app->model().customPresets();
+    ASSERT_EQ(presets.size(), 2);
+    EXPECT_EQ(presets[0], (CustomPreset{"KEPT", "Client delivery", stored}));
+    EXPECT_EQ(presets[1].name, "Client delivery 2");
+    EXPECT_NE(presets[1].id, "KEPT");
+    EXPECT_EQ(presets[1].settings, stored);
+
+    // Without a duplicate the opened preset itself is updated.
+    auto* again = static_cast<PresetEditorWindowHost*>(app->openPresetEditor(QStringLiteral("KEPT")));
+    again->editor()->setName("Client");
+    again->editor()->save();
+    ASSERT_EQ(app->model().customPresets().size(), 2);
+    EXPECT_EQ(app->model().customPresets()[0].name, "Client");
 }
 
 TEST_F(ImageBrevixAppTest, OpenWithOnlyAMinimisedMainWindowOpensANewOneAndAsksOnce)

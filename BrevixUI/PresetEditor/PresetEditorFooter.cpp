@@ -1,0 +1,103 @@
+#include "BrevixUI/PresetEditor/PresetEditorFooter.h"
+
+#include "BrevixUI/Look/BrevixTokens.h"
+#include "BrevixUI/Pointer/Tip.h"
+#include "BrevixUI/PresetEditor/PresetText.h"
+#include "BrevixUI/QueueRow/SingleLine.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton* makeButton(const QString& title, const char* exemption, DefaultsStore& store, QWidget* parent)
+{
+    auto* button = new QPushButton(title, parent);
+    // A click leaves the keyboard where it was; Tab still reaches the button.
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setAutoDefault(false);
+    Tip::attach(button, TipContent::exempt(QString::fromLatin1(exemption)), store);
+    return button;
+}
+
+}
+
+PresetEditorFooter::PresetEditorFooter(DefaultsStore& store, QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, ruleHeight, 0, 0);
+    layout->setSpacing(0);
+
+    m_row = new QWidget(this);
+    m_row->setFixedHeight(rowHeight);
+    auto* row = new QHBoxLayout(m_row);
+    row->setContentsMargins(sidePadding, 0, sidePadding, 0);
+    row->setSpacing(buttonSpacing);
+    m_duplicate = makeButton(duplicateTitle, "the button is the verb and the window is the object", store, m_row);
+    m_export = makeButton(exportTitle, "the control shows its word", store, m_row);
+    m_import = makeButton(importTitle, "the control shows its word", store, m_row);
+    m_cancel = makeButton(cancelTitle, "Cancel is Cancel", store, m_row);
+    m_save = makeButton(saveTitle, "the button says exactly what it does", store, m_row);
+    m_save->setObjectName(QStringLiteral("savePreset"));
+    row->addWidget(m_duplicate, 0, Qt::AlignVCenter);
+    row->addWidget(m_export, 0, Qt::AlignVCenter);
+    row->addWidget(m_import, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    row->addWidget(m_cancel, 0, Qt::AlignVCenter);
+    row->addWidget(m_save, 0, Qt::AlignVCenter);
+    layout->addWidget(m_row);
+
+    m_problemBox = new QWidget(this);
+    auto* problemLayout = new QVBoxLayout(m_problemBox);
+    problemLayout->setContentsMargins(sidePadding, 0, sidePadding, problemBelow);
+    m_problem = new PresetText(QString(), {13, 18, Tokens::FontWeight::regular, QStringLiteral("dangerInk"), problemMaxLines},
+                               store, m_problemBox);
+    m_problem->setObjectName(QStringLiteral("presetProblem"));
+    problemLayout->addWidget(m_problem);
+    m_problemBox->hide();
+    layout->addWidget(m_problemBox);
+
+    paintSaveButton();
+}
+
+void PresetEditorFooter::setProblem(const std::optional<QString>& problem)
+{
+    // The reason may quote a file name from outside: it stays one plain line of words.
+    m_problem->setText(problem ? singleLine(*problem) : QString());
+    m_problemBox->setVisible(problem.has_value());
+}
+
+void PresetEditorFooter::setSaveEnabled(bool enabled)
+{
+    m_save->setEnabled(enabled);
+}
+
+void PresetEditorFooter::paintSaveButton()
+{
+    // The stock button in the success green with white words, so it keeps the desktop's shape,
+    // focus and pressed look; dimmed while there is nothing to save.
+    QPalette palette = m_save->palette();
+    const QColor green = BrevixTokens::successGreen();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Button, green);
+        palette.setColor(group, QPalette::ButtonText, Qt::white);
+    }
+    QColor dimGreen = green;
+    dimGreen.setAlphaF(0.45);
+    QColor dimWhite(Qt::white);
+    dimWhite.setAlphaF(0.7);
+    palette.setColor(QPalette::Disabled, QPalette::Button, dimGreen);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, dimWhite);
+    m_save->setPalette(palette);
+}
+
+void PresetEditorFooter::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const ThemedColor colours = DesignEnvironment::values(this).colors();
+    painter.fillRect(rect(), colours(QStringLiteral("panel")));
+    painter.fillRect(QRect(0, 0, width(), ruleHeight), colours(QStringLiteral("borderStrong")));
+}

@@ -1,0 +1,199 @@
+#include "BrevixUI/PresetEditor/PresetEditorForm.h"
+#include "BrevixUI/PresetEditor/PresetEditorSections.h"
+#include "BrevixUI/PresetEditor/PresetEditorWindow.h"
+
+#include "BrevixUI/Rail/FileNamePlan.h"
+#include "BrevixUI/RailControls/OutputRow.h"
+#include "BrevixUI/RailControls/RailSlider.h"
+#include "BrevixUI/SettingsRail/RailHint.h"
+#include "BrevixUI/SettingsRail/RailValue.h"
+#include "BrevixCore/Settings/OutputRows.h"
+#include "Platform/Defaults/DefaultsStore.h"
+
+#include <QMenu>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Editor
+{
+    MemoryDefaultsStore store;
+    std::unique_ptr<PresetEditorWindow> window;
+    PresetEditorSections* sections = nullptr;
+
+    explicit Editor(const CompressionSettings& settings = CompressionSettings())
+    {
+        window = std::make_unique<PresetEditorWindow>("Client delivery", settings, false, nullptr, nullptr, nullptr, store);
+        sections = window->form()->sections();
+    }
+
+    void editView(const std::function<void(CompressionSettings&)>& change)
+    {
+        CompressionSettings settings = window->settings();
+        CompressionSettings view = OutputRows::selected(window->editingOutputID(), settings);
+        change(view);
+        OutputRows::update(view, window->editingOutputID(), settings);
+        window->setSettings(settings);
+    }
+};
+
+CompressionSettings twoOutputs()
+{
+    CompressionSettings settings;
+    settings.outputs = OutputRows::starters().mid(0, 2);
+    return settings;
+}
+
+}
+
+TEST(PresetEditorSections, ThePresetsOwnFieldsAreEditedWithoutOutputsAndTheOutputsBlockIsAbsent)
+{
+    Editor editor;
+    EXPECT_FALSE(editor.sections->outputsSection()->isVisibleTo(editor.window.get()));
+    editor.sections->qualitySlider()->write(0.5);
+    EXPECT_DOUBLE_EQ(editor.window->settings().quality, 0.5);
+    EXPECT_EQ(editor.sections->qualityValue()->text(), "50");
+}
+
+TEST(PresetEditorSections, TheSecondOutputSelectedTakesTheEditsAndTheOwnFieldsStay)
+{
+    Editor editor(twoOutputs());
+    const CompressionSettings before = editor.window->settings();
+    QList<OutputRow*> rows = editor.sections->outputRows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_TRUE(rows[0]->isSelected());
+    rows[1]->click();
+    EXPECT_EQ(editor.window->editingOutputID(), before.outputs[1].id);
+    editor.sections->qualitySlider()->write(0.3);
+    editor.editView([](CompressionSettings& v) { v.format = OutputFormat::avif; });
+    const CompressionSettings after = editor.window->settings();
+    EXPECT_DOUBLE_EQ(after.outputs[1].quality, 0.3);
+    EXPECT_EQ(after.outputs[1].format, OutputFormat::avif);
+    EXPECT_EQ(after.outputs[0], before.outputs[0]);
+    EXPECT_DOUBLE_EQ(after.quality, before.quality);
+    EXPECT_EQ(after.format, before.format);
+}
+
+TEST(PresetEditorSections, DeletingAndAddingOutputsMoveTheSelectionAsTheRowsSay)
+{
+    CompressionSettings three;
+    three.outputs = OutputRows::starters();
+    Editor editor(three);
+    const QList<OutputSpec> outputs = three.outputs;
+    const auto menuWords = [&editor](int row) {
+        std::unique_ptr<QMenu> menu(editor.sections->outputRows()[row]->makeMenu());
+        QStringList words;
+        if (menu)
+            for (QAction* action : menu->actions())
+                words.append(action->text());
+        return words;
+    };
+    const auto runMenu = [&editor](int row, const QString& word) {
+        std::unique_ptr<QMenu> menu(editor.sections->outputRows()[row]->makeMenu());
+        for (QAction* action : menu->actions())
+            if (action->text() == word)
+                action->trigger();
+    };
+    EXPECT_FALSE(menuWords(0).contains(QStringLiteral("Move up")));
+    EXPECT_FALSE(menuWords(2).contains(QStringLiteral("Move down")));
+    // The middle row selected and deleted: the next takes its place; the last: the new last.
+    editor.sections->outputRows()[1]->click();
+    runMenu(1, QStringLiteral("Remove"));
+    ASSERT_EQ(editor.window->settings().outputs.size(), 2);
+    EXPECT_EQ(editor.window->editingOutputID(), outputs[2].id);
+    runMenu(1, QStringLiteral("Remove"));
+    EXPECT_EQ(editor.window->editingOutputID(), outputs[0].id);
+    // One output: no removal.
+    EXPECT_FALSE(menuWords(0).contains(QStringLiteral("Remove")));
+    EXPECT_EQ(editor.sections->outputRows().size(), 1);
+
+    editor.sections->addOutputButton()->click();
+    ASSERT_EQ(editor.window->settings().outputs.size(), 2);
+    EXPECT_EQ(editor.window->editingOutputID(), editor.window->settings().outputs.last().id);
+    EXPECT_EQ(editor.sections->outputRows().size(), 2);
+    EXPECT_TRUE(editor.sections->outputRows().last()->isSelected());
+}
+
+TEST(PresetEditorSections, PngDimsTheQualitySliderAndFitUnderASizeWritesOneMegabyteOrNothing)
+{
+    Editor editor;
+    editor.editView([](CompressionSettings& v) { v.format = OutputFormat::png; v.quality = 0.4; });
+    EXPECT_FALSE(editor.sections->qualitySlider()->isEnabled());
+    editor.editView([](CompressionSettings& v) { v.format = OutputFormat::jpeg; });
+    EXPECT_TRUE(editor.sections->qualitySlider()->isEnabled());
+
+    EXPECT_FALSE(editor.sections->targetValue()->isVisibleTo(editor.window.get()));
+    editor.editView([](CompressionSettings& v) { v.targetBytes = PresetEditorSections::fitTarget; });
+    EXPECT_TRUE(editor.sections->targetValue()->isVisibleTo(editor.window.get()));
+    // A stored target of another size is shown and kept.
+    editor.editView([](CompressionSettings& v) { v.targetBytes = 250000; });
+    EXPECT_EQ(editor.window->settings().targetBytes, 250000);
+    EXPECT_TRUE(editor.sections->targetValue()->isVisibleTo(editor.window.get()));
+}
+
+TEST(PresetEditorSections, TheLongEdgeSliderGoesThroughTheRailsScaleAndASquareShowsItsSizeInstead)
+{
+    Editor editor;
+    RailSlider* slider = editor.sections->longEdgeSlider();
+    const struct
+    {
+        double position;
+        int edge;
+    } cases[] = {{1, 8190}, {0.5, 2290}, {0.001, 0}};
+    for (const auto& c : cases) {
+        slider->write(c.position);
+        EXPECT_EQ(editor.window->settings().maxLongEdge, c.edge) << c.position;
+    }
+    editor.editView([](CompressionSettings& v) { v.maxLongEdge = 500; });
+    EXPECT_DOUBLE_EQ(slider->value(), 0);
+
+    editor.editView([](CompressionSettings& v) { v.apply(SizeShape::square); });
+    EXPECT_FALSE(editor.sections->longEdgeBox()->isVisibleTo(editor.window.get()));
+    EXPECT_TRUE(editor.sections->exactSizeHint()->isVisibleTo(editor.window.get()));
+    EXPECT_EQ(editor.sections->exactSizeHint()->text(), QStringLiteral("1080 × 1080 px"));
+    editor.editView([](CompressionSettings& v) { v.apply(SizeShape::automatic); });
+    EXPECT_TRUE(editor.sections->longEdgeBox()->isVisibleTo(editor.window.get()));
+}
+
+TEST(PresetEditorSections, TheExampleNameAndTheWatchFolderWarningFollowTheRule)
+{
+    Editor editor;
+    EXPECT_EQ(editor.sections->example()->strong(), "IMG_4021-web.jpg");
+    EXPECT_FALSE(editor.sections->warning()->isVisibleTo(editor.window.get()));
+    CompressionSettings settings = editor.window->settings();
+    settings.naming.affix.clear();
+    editor.window->setSettings(settings);
+    EXPECT_TRUE(editor.sections->warning()->isVisibleTo(editor.window.get()));
+    settings.naming.affix = "x";
+    editor.window->setSettings(settings);
+    EXPECT_FALSE(editor.sections->warning()->isVisibleTo(editor.window.get()));
+    settings.naming.style = NamingRule::Style::findReplace;
+    settings.naming.find = "IMG_";
+    settings.naming.replacement = "shoot-";
+    editor.window->setSettings(settings);
+    EXPECT_EQ(editor.sections->example()->strong(), "shoot-4021.jpg");
+    EXPECT_TRUE(editor.sections->warning()->isVisibleTo(editor.window.get()));
+    EXPECT_TRUE(editor.sections->findReplaceBox()->isVisibleTo(editor.window.get()));
+    EXPECT_FALSE(editor.sections->affixBox()->isVisibleTo(editor.window.get()));
+    // The rail's own example keeps its sample picture.
+    EXPECT_TRUE(FileNamePlan::namingExample(CompressionSettings(), std::nullopt).startsWith("hero-shot"));
+}
+
+TEST(PresetEditorSections, ImportedOutputsWithoutTheEditedOneShowTheirFallbackOutput)
+{
+    Editor editor(twoOutputs());
+    const std::optional<QString> editing = editor.window->editingOutputID();
+    CompressionSettings imported;
+    imported.outputs = OutputRows::starters();
+    imported.outputs[0].isOn = false;
+    imported.outputs[1].quality = 0.55;
+    for (OutputSpec& output : imported.outputs)
+        output.id = OutputSpec::freshID();
+    editor.window->setSettings(imported);
+    // The id is kept; the first output that is on stands in for it.
+    EXPECT_EQ(editor.window->editingOutputID(), editing);
+    EXPECT_TRUE(editor.sections->outputRows()[1]->isSelected());
+    EXPECT_EQ(editor.sections->qualityValue()->text(), "55");
+}
