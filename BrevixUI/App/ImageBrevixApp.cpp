@@ -7,6 +7,7 @@
 #include "BrevixUI/App/SettingsWindowHost.h"
 #include "BrevixUI/About/AboutWindowController.h"
 #include "BrevixUI/Commands/BrevixCommands.h"
+#include "BrevixUI/Features/Feature.h"
 #include "BrevixUI/Look/AppLook.h"
 #include "BrevixUI/Look/AppearancePref.h"
 #include "BrevixUI/Look/WindowPlacement.h"
@@ -30,6 +31,8 @@ ImageBrevixApp::ImageBrevixApp(AppAssembly& assembly, QObject* parent)
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         qFatal("ImageBrevixApp needs a QApplication");
     m_defaults = assembly.defaults();
+    // The catalogue lists updates only when this build can have an updater.
+    Feature::decideUpdaterBy(&AppAssembly::offersUpdater);
     // The Fusion style, the theme's palette and the UI font, before any window exists.
     m_look = std::make_unique<AppLook>(*m_defaults, assembly.desktopAppearance());
     build();
