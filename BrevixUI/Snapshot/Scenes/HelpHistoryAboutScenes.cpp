@@ -5,10 +5,96 @@
 #include "BrevixUI/About/AboutView.h"
 #include "BrevixUI/About/AcknowledgementsSheet.h"
 #include "BrevixUI/Features/Feature.h"
+#include "BrevixUI/Features/FeaturesTab.h"
+#include "BrevixUI/Features/WhatsNewTab.h"
 #include "BrevixUI/Signals/WhatsNewPlan.h"
 #include "BrevixUI/Signals/WhatsNewView.h"
 
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "Platform/Bundle/AppIdentity.h"
+
+#include <QPainter>
+
 namespace Snapshotter::SceneGroups {
+
+namespace {
+
+// A tab as the features window's page holds it: on "panel", 20 in from the sides and 8 down.
+class TabPage : public QWidget {
+public:
+    explicit TabPage(QWidget* tab)
+    {
+        tab->setParent(this);
+        tab->move(20, 8);
+        m_tab = tab;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { m_tab->resize(width() - 40, height() - 8); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), DesignEnvironment::values(this).colors()("panel"));
+    }
+
+private:
+    QWidget* m_tab;
+};
+
+// The catalogue's first entries as a release after the first: the cards of a later version.
+QList<Feature> laterRelease()
+{
+    QList<Feature> catalogue = Feature::all();
+    for (qsizetype i = 0; i < catalogue.size(); ++i)
+        catalogue[i].since = QStringLiteral("1.0");
+    for (const char* id : {"find", "zoom", "originals-safe"})
+        for (Feature& feature : catalogue)
+            if (feature.id == QLatin1String(id))
+                feature.since = QStringLiteral("1.1");
+    return catalogue;
+}
+
+void addTabScenes(SceneRegistry& registry, const char* suffix, ColorScheme scheme)
+{
+    registry.add(SceneGroup::helpHistoryAbout,
+                 {QStringLiteral("tab-whatsnew-first-") + suffix, scheme,
+                  [](SceneContext& context) {
+                      return std::make_unique<TabPage>(
+                          new WhatsNewTab(context.store, AppIdentity::version(), Feature::all()));
+                  },
+                  QSizeF(720, 260)});
+    registry.add(SceneGroup::helpHistoryAbout,
+                 {QStringLiteral("tab-whatsnew-later-") + suffix, scheme,
+                  [](SceneContext& context) {
+                      return std::make_unique<TabPage>(new WhatsNewTab(context.store, QStringLiteral("1.1"), laterRelease()));
+                  },
+                  QSizeF(720, 620)});
+    // Every group with two rows open, and a search that leaves the crop's three rows.
+    registry.add(SceneGroup::helpHistoryAbout,
+                 {QStringLiteral("tab-features-") + suffix, scheme,
+                  [](SceneContext& context) {
+                      auto* tab = new FeaturesTab(context.store);
+                      tab->setFeatures(Feature::all());
+                      tab->toggle(QStringLiteral("find"));
+                      tab->toggle(QStringLiteral("history"));
+                      return std::make_unique<TabPage>(tab);
+                  },
+                  QSizeF(720, 5400)});
+    registry.add(SceneGroup::helpHistoryAbout,
+                 {QStringLiteral("tab-features-search-") + suffix, scheme,
+                  [](SceneContext& context) {
+                      auto* tab = new FeaturesTab(context.store);
+                      QList<Feature> kept;
+                      for (const Feature& feature : Feature::all())
+                          if (feature.matches(QStringLiteral("toolbar")))
+                              kept << feature;
+                      tab->setFeatures(kept);
+                      tab->toggle(QStringLiteral("straighten"));
+                      return std::make_unique<TabPage>(tab);
+                  },
+                  QSizeF(720, 520)});
+}
+
+}
 
 void addHelpHistoryAboutScenes(SceneRegistry& registry)
 {
@@ -34,6 +120,9 @@ void addHelpHistoryAboutScenes(SceneRegistry& registry)
                       },
                       QSizeF(AcknowledgementsPage::width, AcknowledgementsPage::height)});
     }
+    // The features window's two catalogue tabs, as its page holds them.
+    for (const auto& [suffix, scheme] : {std::pair{"dark", ColorScheme::dark}, std::pair{"light", ColorScheme::light}})
+        addTabScenes(registry, suffix, scheme);
 }
 
 }

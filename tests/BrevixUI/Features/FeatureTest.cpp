@@ -1,6 +1,8 @@
 #include "BrevixUI/Features/Feature.h"
 
 #include "Platform/Bundle/AppIdentity.h"
+#include "Platform/Defaults/DefaultsKeys.h"
+#include "Platform/Defaults/DefaultsStore.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -235,4 +237,22 @@ TEST(FeatureCatalogue, OneListWhenFirstUsesRace)
     for (const QList<Feature>* list : seen)
         EXPECT_EQ(list, seen.front());
     EXPECT_EQ(seen.front()->size(), 52);
+}
+
+TEST(FeatureReleases, TheLaunchTellsTheCatalogueOnce)
+{
+    const QList<WhatsNew::Release> releases = Feature::releases();
+    ASSERT_EQ(releases.size(), 1);
+    EXPECT_EQ(releases[0].version, "0.1.0");
+    EXPECT_EQ(releases[0].lines.size(), Feature::all().size());
+    EXPECT_EQ(releases[0].lines.first(), Feature::all().first().summary);
+
+    MemoryDefaultsStore fresh;
+    EXPECT_TRUE(WhatsNew::onLaunch(fresh, WhatsNew::currentVersion(), releases).isEmpty());
+    EXPECT_EQ(fresh.stringValue(DefaultsKeys::whatsNewSeenVersion), "0.1.0");
+
+    MemoryDefaultsStore earlier;
+    earlier.setString(DefaultsKeys::whatsNewSeenVersion, QStringLiteral("0.0.9"));
+    EXPECT_EQ(WhatsNew::onLaunch(earlier, WhatsNew::currentVersion(), releases), releases);
+    EXPECT_TRUE(WhatsNew::onLaunch(earlier, WhatsNew::currentVersion(), releases).isEmpty());
 }
