@@ -29,6 +29,9 @@ public:
         m_tab = tab;
     }
 
+    // The page's width, and the tab's whole height with 8 above and 24 below.
+    QSize sizeHint() const override { return QSize(720, m_tab->sizeHint().height() + 32); }
+
 protected:
     void resizeEvent(QResizeEvent*) override { m_tab->resize(width() - 40, height() - 8); }
     void paintEvent(QPaintEvent*) override
@@ -78,7 +81,7 @@ void addTabScenes(SceneRegistry& registry, const char* suffix, ColorScheme schem
                       tab->toggle(QStringLiteral("history"));
                       return std::make_unique<TabPage>(tab);
                   },
-                  QSizeF(720, 5400)});
+                  std::nullopt});
     registry.add(SceneGroup::helpHistoryAbout,
                  {QStringLiteral("tab-features-search-") + suffix, scheme,
                   [](SceneContext& context) {
