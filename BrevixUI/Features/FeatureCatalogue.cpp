@@ -305,7 +305,7 @@ QList<Feature> Feature::catalogue(bool withUpdater, const QString& version)
          "After a crash, you decide whether the report is sent.",
          "After an unexpected quit, the next launch asks once whether to send the report. Send opens a message in "
          "your mail program with the report attached, so you see everything before it goes; without a mail program "
-         "the report is shown in your file manager. Don't Send deletes it. Nothing is ever sent on its own."},
+         "the report is shown in your file manager. Don’t Send deletes it. Nothing is ever sent on its own."},
         {"updates", Group::goodToKnow, "Updates", {}, {"Help menu"},
          "New versions arrive inside the app.",
          "{app} checks for updates and offers to install them. Turn it off in Settings, General. Check for Updates "
