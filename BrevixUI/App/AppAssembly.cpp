@@ -5,6 +5,7 @@
 
 #include "BrevixUI/App/ImageBrevixApp.h"
 #include "BrevixUI/App/UpdaterFactory.h"
+#include "BrevixUI/Features/Feature.h"
 #include "BrevixUI/MainWindow/ImageFileChooser.h"
 #include "BrevixUI/Preferences/DropPrefs.h"
 #include "BrevixUI/Quit/QuitGuard.h"
@@ -96,10 +97,30 @@ std::shared_ptr<ImageFileChooser> AppAssembly::makeImageFileChooser()
     return std::make_shared<WidgetImageFileChooser>();
 }
 
+namespace {
+
+// No update reader is built into this version: even a configured feed gives no updater yet.
+const UpdaterFactory::Maker& updaterMaker()
+{
+    static const UpdaterFactory::Maker maker;
+    return maker;
+}
+
+}
+
 std::unique_ptr<AppUpdater> AppAssembly::makeUpdater()
 {
-    // No update reader is built into this version: even a configured feed gives no updater yet.
-    return UpdaterFactory::makeUpdater(AppIdentity::isInstalled(), UpdaterFactory::configuredFeed(), {});
+    return UpdaterFactory::makeUpdater(AppIdentity::isInstalled(), UpdaterFactory::configuredFeed(), updaterMaker());
+}
+
+bool AppAssembly::offersUpdater()
+{
+    return UpdaterFactory::accepts(AppIdentity::isInstalled(), UpdaterFactory::configuredFeed(), bool(updaterMaker()));
+}
+
+QList<WhatsNew::Release> AppAssembly::releases()
+{
+    return Feature::releases();
 }
 
 void AppAssembly::showWhatsNew(const QList<WhatsNew::Release>& releases)

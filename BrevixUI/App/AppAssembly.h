@@ -82,6 +82,9 @@ public:
     virtual void launchQuitGuard() {}
     // 14. The updater, or none.
     virtual std::unique_ptr<AppUpdater> makeUpdater();
+    // Whether makeUpdater() gives this build an updater where it runs: what the feature catalogue
+    // asks before it lists updates.
+    static bool offersUpdater();
     // 15. Asks the desktop whether notifications may be shown, when the application can post any.
     virtual void requestNotificationPermission() {}
 
@@ -90,7 +93,7 @@ public:
     // Reads again whether notifications may be shown.
     virtual void refreshNotificationAuthorization() {}
     // The releases of the feature catalogue, newest first.
-    virtual QList<WhatsNew::Release> releases() { return {}; }
+    virtual QList<WhatsNew::Release> releases();
     // Shows the releases the user has not seen yet.
     virtual void showWhatsNew(const QList<WhatsNew::Release>& releases);
     // The process's environment, which the crash offer's test-configuration check reads.

@@ -8,6 +8,7 @@
 #include "BrevixUI/About/AboutWindowController.h"
 #include "BrevixUI/HistoryWindow/HistoryWindowController.h"
 #include "BrevixUI/Commands/BrevixCommands.h"
+#include "BrevixUI/Features/Feature.h"
 #include "BrevixUI/Look/AppLook.h"
 #include "BrevixUI/Look/AppearancePref.h"
 #include "BrevixUI/Look/WindowPlacement.h"
@@ -31,6 +32,8 @@ ImageBrevixApp::ImageBrevixApp(AppAssembly& assembly, QObject* parent)
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         qFatal("ImageBrevixApp needs a QApplication");
     m_defaults = assembly.defaults();
+    // The catalogue lists updates only when this build can have an updater.
+    Feature::decideUpdaterBy(&AppAssembly::offersUpdater);
     // The Fusion style, the theme's palette and the UI font, before any window exists.
     m_look = std::make_unique<AppLook>(*m_defaults, assembly.desktopAppearance());
     build();

@@ -11,15 +11,20 @@ QString configuredFeed()
     return QStringLiteral(TESSARY_UPDATE_FEED).trimmed();
 }
 
-std::unique_ptr<AppUpdater> makeUpdater(bool installed, const QString& feed, const Maker& make)
+bool accepts(bool installed, const QString& feed, bool hasMaker)
 {
-    if (!installed || feed.isEmpty() || !make)
-        return nullptr;
+    if (!installed || feed.isEmpty() || !hasMaker)
+        return false;
     // Updates are fetched over HTTPS only: a feed named any other way is no feed.
     const QUrl url(feed, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty())
+    return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
+}
+
+std::unique_ptr<AppUpdater> makeUpdater(bool installed, const QString& feed, const Maker& make)
+{
+    if (!accepts(installed, feed, bool(make)))
         return nullptr;
-    return make(url);
+    return make(QUrl(feed, QUrl::StrictMode));
 }
 
 }

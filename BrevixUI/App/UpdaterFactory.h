@@ -17,6 +17,9 @@ using Maker = std::function<std::unique_ptr<AppUpdater>(const QUrl& feed)>;
 // The feed this build names; empty when none.
 QString configuredFeed();
 
+// Whether makeUpdater() gives an updater for these: installed, an HTTPS feed and a maker.
+bool accepts(bool installed, const QString& feed, bool hasMaker);
+
 // None unless `installed` and `feed` is an HTTPS address; otherwise what `make` gives for it
 // (none without a maker).
 std::unique_ptr<AppUpdater> makeUpdater(bool installed, const QString& feed, const Maker& make);

@@ -88,6 +88,18 @@ const QList<Entry> table = [] {
         {"gearshape", Source::adwaita, "emblems/emblem-system-symbolic.svg"},
         {"folder", Source::adwaita, "places/folder-symbolic.svg"},
         {"bell", Source::adwaita, "legacy/preferences-system-notifications-symbolic.svg"},
+        // The feature catalogue's location chips: Adwaita has the sidebar, the gear, the folder and
+        // the save arrow (the gear and the folder are the Settings window's, above); a window, its top strip, its menu bar, the tray, a bolt for the command
+        // line, a pointing hand and a plain circle are ours.
+        {"sidebar.right", Source::adwaita, "actions/sidebar-show-right-symbolic.svg"},
+        {"square.and.arrow.down", Source::adwaita, "actions/document-save-symbolic.svg"},
+        {"macwindow", Source::ours, "macwindow.svg"},
+        {"rectangle.topthird.inset.filled", Source::ours, "rectangle.topthird.inset.filled.svg"},
+        {"menubar.rectangle", Source::ours, "menubar.rectangle.svg"},
+        {"menubar.dock.rectangle", Source::ours, "menubar.dock.rectangle.svg"},
+        {"bolt", Source::ours, "bolt.svg"},
+        {"hand.point.up.left", Source::ours, "hand.point.up.left.svg"},
+        {"circle", Source::ours, "circle.svg"},
     };
     std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return qstrcmp(a.name, b.name) < 0; });
     return list;

@@ -1,16 +1,26 @@
-// The About page (the fixed version line "Version 1.0 (1)", the drawn icon) and its
-// acknowledgements sheet, in both schemes; the History window with the sample history and empty,
-// its clear and remove doing nothing; the preset editor over the "Client delivery" preset.
+// What's New with every release of the feature catalogue; the About page (the fixed version line
+// "Version 1.0 (1)", the drawn icon) and its acknowledgements sheet, in both schemes; the History
+// window with the sample history and empty, its clear and remove doing nothing; the preset editor
+// over the "Client delivery" preset; the features window's two catalogue tabs.
 #include "BrevixUI/Snapshot/SceneGroups.h"
 
 #include "BrevixUI/About/AboutView.h"
 #include "BrevixUI/About/AcknowledgementsSheet.h"
 #include "BrevixUI/HistoryWindow/HistoryWindow.h"
 #include "BrevixUI/PresetEditor/PresetEditorWindow.h"
+#include "BrevixUI/Features/Feature.h"
+#include "BrevixUI/Features/FeaturesTab.h"
+#include "BrevixUI/Features/WhatsNewTab.h"
+#include "BrevixUI/Signals/WhatsNewPlan.h"
+#include "BrevixUI/Signals/WhatsNewView.h"
 #include "BrevixUI/Snapshot/ProofSamples.h"
 
 #include "BrevixCore/Presets/Preset.h"
 #include "BrevixCore/Settings/OutputRows.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "Platform/Bundle/AppIdentity.h"
+
+#include <QPainter>
 
 namespace Snapshotter::SceneGroups {
 
@@ -57,10 +67,95 @@ void addPresetEditorScenes(SceneRegistry& registry)
     addPresetEditorScene(registry, QStringLiteral("preset-full-dark"), ColorScheme::dark, 1500, clientSettings(), true);
 }
 
+// A tab as the features window's page holds it: on "panel", 20 in from the sides and 8 down.
+class TabPage : public QWidget {
+public:
+    explicit TabPage(QWidget* tab)
+    {
+        tab->setParent(this);
+        tab->move(20, 8);
+        m_tab = tab;
+    }
+
+    // The page's width, and the tab's whole height with 8 above and 24 below.
+    QSize sizeHint() const override { return QSize(720, m_tab->sizeHint().height() + 32); }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { m_tab->resize(width() - 40, height() - 8); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), DesignEnvironment::values(this).colors()("panel"));
+    }
+
+private:
+    QWidget* m_tab;
+};
+
+// The catalogue's first entries as a release after the first: the cards of a later version.
+QList<Feature> laterRelease()
+{
+    QList<Feature> catalogue = Feature::all();
+    for (qsizetype i = 0; i < catalogue.size(); ++i)
+        catalogue[i].since = QStringLiteral("1.0");
+    for (const char* id : {"find", "zoom", "originals-safe"})
+        for (Feature& feature : catalogue)
+            if (feature.id == QLatin1String(id))
+                feature.since = QStringLiteral("1.1");
+    return catalogue;
+}
+
+void addTabScenes(SceneRegistry& registry, const char* suffix, ColorScheme scheme)
+{
+    registry.add(SceneGroup::helpHistoryAbout,
+                 {QStringLiteral("tab-whatsnew-first-") + suffix, scheme,
+                  [](SceneContext& context) {
+                      return std::make_unique<TabPage>(
+                          new WhatsNewTab(context.store, AppIdentity::version(), Feature::all()));
+                  },
+                  QSizeF(720, 260)});
+    registry.add(SceneGroup::helpHistoryAbout,
+                 {QStringLiteral("tab-whatsnew-later-") + suffix, scheme,
+                  [](SceneContext& context) {
+                      return std::make_unique<TabPage>(new WhatsNewTab(context.store, QStringLiteral("1.1"), laterRelease()));
+                  },
+                  QSizeF(720, 620)});
+    // Every group with two rows open, and a search that leaves the crop's three rows.
+    registry.add(SceneGroup::helpHistoryAbout,
+                 {QStringLiteral("tab-features-") + suffix, scheme,
+                  [](SceneContext& context) {
+                      auto* tab = new FeaturesTab(context.store);
+                      tab->setFeatures(Feature::all());
+                      tab->toggle(QStringLiteral("find"));
+                      tab->toggle(QStringLiteral("history"));
+                      return std::make_unique<TabPage>(tab);
+                  },
+                  std::nullopt});
+    registry.add(SceneGroup::helpHistoryAbout,
+                 {QStringLiteral("tab-features-search-") + suffix, scheme,
+                  [](SceneContext& context) {
+                      auto* tab = new FeaturesTab(context.store);
+                      QList<Feature> kept;
+                      for (const Feature& feature : Feature::all())
+                          if (feature.matches(QStringLiteral("toolbar")))
+                              kept << feature;
+                      tab->setFeatures(kept);
+                      tab->toggle(QStringLiteral("straighten"));
+                      return std::make_unique<TabPage>(tab);
+                  },
+                  QSizeF(720, 520)});
+}
+
 }
 
 void addHelpHistoryAboutScenes(SceneRegistry& registry)
 {
+    for (const auto& [suffix, scheme] : {std::pair{"dark", ColorScheme::dark}, std::pair{"light", ColorScheme::light}})
+        registry.add(SceneGroup::helpHistoryAbout,
+                     {QStringLiteral("whatsnew-") + suffix, scheme,
+                      [](SceneContext& context) {
+                          return std::make_unique<WhatsNewView>(context.store, Feature::releases());
+                      },
+                      QSizeF(WhatsNewPlan::width, 620)});
     for (const auto& [suffix, scheme] : {std::pair{"dark", ColorScheme::dark}, std::pair{"light", ColorScheme::light}}) {
         registry.add(SceneGroup::helpHistoryAbout,
                      {QStringLiteral("about-") + suffix, scheme,
@@ -86,6 +181,9 @@ void addHelpHistoryAboutScenes(SceneRegistry& registry)
                       QSizeF(HistoryWindow::width, HistoryWindow::minimumHeight)});
     }
     addPresetEditorScenes(registry);
+    // The features window's two catalogue tabs, as its page holds them.
+    for (const auto& [suffix, scheme] : {std::pair{"dark", ColorScheme::dark}, std::pair{"light", ColorScheme::light}})
+        addTabScenes(registry, suffix, scheme);
 }
 
 }

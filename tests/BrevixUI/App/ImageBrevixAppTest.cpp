@@ -11,6 +11,7 @@
 #include "BrevixUI/App/PresetEditorWindowHost.h"
 #include "BrevixUI/App/SettingsWindowHost.h"
 #include "BrevixUI/PresetEditor/PresetEditorWindow.h"
+#include "BrevixUI/Features/Feature.h"
 #include "BrevixUI/About/AboutWindowController.h"
 #include "BrevixUI/Preferences/DropPrefs.h"
 #include "BrevixUI/SettingsWindow/SettingsWindow.h"
@@ -302,6 +303,17 @@ TEST_F(ImageBrevixAppTest, AfterAnUpdateWhatsNewIsShownOnce)
     start();
     app->newMainWindow();
     EXPECT_EQ(assembly.whatsNewShown.size(), 1);
+}
+
+TEST_F(ImageBrevixAppTest, TheApplicationsReleasesAreTheFeatureCatalogues)
+{
+    const QList<WhatsNew::Release> releases = assembly.AppAssembly::releases();
+    ASSERT_EQ(releases.size(), 1);
+    EXPECT_EQ(releases[0].version, WhatsNew::currentVersion());
+    EXPECT_EQ(releases[0].lines.size(), Feature::all().size());
+    EXPECT_EQ(releases[0].lines.first(), "Drop files or a whole folder onto the window.");
+    // A default build has no updater, so the catalogue does not list updates.
+    EXPECT_FALSE(AppAssembly::offersUpdater());
 }
 
 TEST_F(ImageBrevixAppTest, ClosingSettingsHandsOverWhatChangedInOrder)

@@ -26,10 +26,14 @@ TEST(UpdaterFactory, OnlyAnInstalledApplicationWithAnHttpsFeedGetsOne)
         {true, "http://updates.example/appcast.xml", false},   // never over plain HTTP
         {true, "https:///appcast.xml", false},
     };
-    for (const auto& [installed, feed, expected] : cases)
+    for (const auto& [installed, feed, expected] : cases) {
         EXPECT_EQ(UpdaterFactory::makeUpdater(installed, feed, make) != nullptr, expected) << feed.toStdString();
+        // What the feature catalogue asks before it lists updates gives the same answer.
+        EXPECT_EQ(UpdaterFactory::accepts(installed, feed, true), expected) << feed.toStdString();
+    }
     EXPECT_EQ(made, QList<QUrl>{QUrl("https://updates.example/appcast.xml")});
     EXPECT_EQ(UpdaterFactory::makeUpdater(true, "https://updates.example/appcast.xml", {}), nullptr);
+    EXPECT_FALSE(UpdaterFactory::accepts(true, "https://updates.example/appcast.xml", false));
 }
 
 }
