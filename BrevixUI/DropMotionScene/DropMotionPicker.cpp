@@ -6,6 +6,7 @@
 #include "BrevixUI/Pointer/Tip.h"
 #include "DesignKit/Controls/ControlPaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/Look/Opacity.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
@@ -23,12 +24,6 @@ namespace {
 int indexOf(DropMotion motion)
 {
     return int(std::find(DropMotions::all.begin(), DropMotions::all.end(), motion) - DropMotions::all.begin());
-}
-
-QColor withAlpha(QColor colour, double alpha)
-{
-    colour.setAlphaF(float(alpha));
-    return colour;
 }
 
 // One box: the column of picture and name, grown by the halo's room. It takes the clicks (the
@@ -107,7 +102,7 @@ protected:
             ControlPaint::focusRing(painter, halo, DropMotionPicker::haloRadius, colors.accent());
         else if (selected)
             ControlPaint::strokeInside(painter, halo, DropMotionPicker::haloRadius, DropMotionPicker::haloWidth,
-                                       withAlpha(colors.brand(), 0.28));
+                                       Opacity::of(colors.brand(), 0.28));
     }
 
 private:

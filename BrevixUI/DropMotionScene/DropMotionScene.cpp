@@ -1,6 +1,8 @@
 #include "BrevixUI/DropMotionScene/DropMotionScene.h"
 
+#include "DesignKit/Controls/ControlAccessibility.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/Look/Opacity.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -8,22 +10,12 @@
 
 #include <algorithm>
 
-namespace {
-
-QColor withAlpha(QColor colour, double alpha)
-{
-    colour.setAlphaF(float(alpha));
-    return colour;
-}
-
-}
-
 DropMotionScene::DropMotionScene(bool repeats, bool animates, QWidget* parent)
     : DropMotionSlot(parent), m_repeats(repeats), m_animates(animates)
 {
     setObjectName(QStringLiteral("dropMotionScene"));
     // Decoration only: nothing to read out, nothing to click.
-    setAccessibleName(QString());
+    ControlAccessibility::add("DropMotionScene", ControlAccessibility::hidden);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_clock.start();
     m_frame.setInterval(16);
@@ -130,8 +122,8 @@ void DropMotionScene::paintTiles(QPainter& painter, double s, qint64 at) const
     const QColor brand = DesignEnvironment::values(this).colors().brand();
     const double radius = DropMotionLayout::tileRadius(s);
     const auto tiles = DropMotionLayout::tiles(size());
-    painter.setPen(QPen(withAlpha(brand, 0.22), 1));
-    painter.setBrush(withAlpha(brand, 0.09));
+    painter.setPen(QPen(Opacity::of(brand, 0.22), 1));
+    painter.setBrush(Opacity::of(brand, 0.09));
     for (int i = 0; i < DropMotionLayout::tileCount; ++i) {
         const double shown = m_timeline.shown(i, at);
         const QRectF& tile = tiles.at(i);
@@ -154,8 +146,8 @@ void DropMotionScene::paintGlow(QPainter& painter, double s, qint64 at) const
     const double opacity = m_timeline.glowOpacity(at);
     if (opacity <= 0)
         return;
-    const QColor glow = withAlpha(DesignEnvironment::values(this).colors().brand(), 0.7);
-    const QColor clear = withAlpha(glow, 0);
+    const QColor glow = Opacity::of(DesignEnvironment::values(this).colors().brand(), 0.7);
+    const QColor clear = Opacity::of(glow, 0);
     const double g = DropMotionLayout::glowDepth(s);
     const double w = width();
     const double h = height();
@@ -189,8 +181,8 @@ void DropMotionScene::paintCards(QPainter& painter, double s, qint64 at) const
     const QRectF card(QPointF(-size.width() / 2, -size.height() / 2), size);
     const QRectF inner = card.adjusted(radius, radius, -radius, -radius);
     QLinearGradient fill(inner.topLeft(), inner.bottomRight());
-    fill.setColorAt(0, withAlpha(brand, 0.55));
-    fill.setColorAt(1, withAlpha(brand, 0.15));
+    fill.setColorAt(0, Opacity::of(brand, 0.55));
+    fill.setColorAt(1, Opacity::of(brand, 0.15));
     for (int i = 0; i < DropMotionLayout::cardCount; ++i) {
         const double shown = m_timeline.shown(i, at);
         if (shown <= 0)
@@ -207,7 +199,7 @@ void DropMotionScene::paintCards(QPainter& painter, double s, qint64 at) const
         const double blur = 12 * s;
         painter.setPen(Qt::NoPen);
         constexpr int rings = 6;
-        painter.setBrush(withAlpha(Qt::black, 0.45 / rings));
+        painter.setBrush(Opacity::of(Qt::black, 0.45 / rings));
         for (int ring = rings; ring >= 1; --ring) {
             const double spread = blur * ring / rings;
             painter.drawRoundedRect(card.translated(0, 8 * s).adjusted(-spread / 2, -spread / 2, spread / 2, spread / 2),

@@ -5,26 +5,15 @@
 #include <algorithm>
 #include <cmath>
 
-double DropMotionTimeline::Eased::at(qint64 now) const
-{
-    if (arrived(now))
-        return to;
-    if (now <= start)
-        return from;
-    static const QEasingCurve easeOut(QEasingCurve::OutQuad);
-    const double t = std::clamp(double(now - start) / ms, 0.0, 1.0);
-    return from + (to - from) * easeOut.valueForProgress(t);
-}
-
 void DropMotionTimeline::setMotion(DropMotion motion)
 {
     if (motion == m_motion)
         return;
     m_motion = motion;
     const double on = m_active ? 1 : 0;
-    for (Eased& mark : m_marks)
-        mark = {on, on, 0, 0};
-    m_glow = {on * glowRest, on * glowRest, 0, 0};
+    for (EasedValue& mark : m_marks)
+        mark.stand(on);
+    m_glow.stand(on * glowRest);
     m_breathing = false;
 }
 
@@ -37,17 +26,15 @@ void DropMotionTimeline::setActive(bool active, qint64 now, bool animated)
                                                     : 0;
     const double target = active ? 1 : 0;
     for (int i = 0; i < int(m_marks.size()); ++i) {
-        Eased& mark = m_marks[i];
-        const double from = shown(i, now);
-        if (!animated || from == target || i >= marks) {
-            mark = {target, target, now, 0};
-            continue;
-        }
-        // The delay is part of the way: the mark stays where it is until its turn comes.
-        mark = {from, target, now + i * staggerMs, ms};
+        if (animated && i < marks)
+            // The mark stays where it is until its turn in the stagger comes.
+            m_marks[i].head(target, now, ms, i * staggerMs);
+        else
+            m_marks[i].stand(target);
     }
     const double glowFrom = glowOpacity(now);
-    m_glow = {glowFrom, active ? glowRest : 0, now, animated ? glowMs : 0};
+    m_glow.head(active ? glowRest : 0, now, animated ? glowMs : 0);
+    m_glow.from = glowFrom;
     m_active = active;
     if (!active) {
         m_breathing = false;
@@ -98,7 +85,7 @@ double DropMotionTimeline::glowOpacity(qint64 now) const
 
 bool DropMotionTimeline::moving(qint64 now) const
 {
-    for (const Eased& mark : m_marks)
+    for (const EasedValue& mark : m_marks)
         if (!mark.arrived(now))
             return true;
     if (!m_glow.arrived(now))

@@ -10,6 +10,7 @@
 // asks `moving()` to know whether its clock is needed. Main thread.
 
 #include "BrevixUI/DropMotionScene/DropMotionLayout.h"
+#include "BrevixUI/Look/EasedValue.h"
 #include "BrevixUI/Preferences/DropMotion.h"
 
 #include <QtGlobal>
@@ -46,21 +47,12 @@ public:
     bool moving(qint64 now) const;
 
 private:
-    struct Eased
-    {
-        double from = 0;
-        double to = 0;
-        qint64 start = 0;
-        int ms = 0;
-        double at(qint64 now) const;
-        bool arrived(qint64 now) const { return ms <= 0 || now - start >= ms; }
-    };
     double breathLift(qint64 now) const;
 
     DropMotion m_motion = DropMotion::tiles;
     bool m_active = false;
-    std::array<Eased, DropMotionLayout::tileCount> m_marks{};
-    Eased m_glow;
+    std::array<EasedValue, DropMotionLayout::tileCount> m_marks{};
+    EasedValue m_glow;
     bool m_breathing = false;
     bool m_breathRepeats = false;
     bool m_breathHeld = false;

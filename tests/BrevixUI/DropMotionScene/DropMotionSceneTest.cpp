@@ -7,6 +7,7 @@
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "support/WaitFor.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QTest>
 
@@ -29,6 +30,17 @@ TEST(DropMotionScene, ScaleFollowsTheWidthOnlyWithAFloor)
     EXPECT_DOUBLE_EQ(DropMotionScene::scaleFor(132), 0.33);
     EXPECT_DOUBLE_EQ(DropMotionScene::scaleFor(296), 0.33);
     EXPECT_NEAR(DropMotionScene::scaleFor(1200), 1.333, 0.001);
+}
+
+TEST(DropMotionScene, TakesNoClicksAndIsNotReadOut)
+{
+    DropMotionScene scene(true, true);
+    EXPECT_TRUE(scene.testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(scene.focusPolicy(), Qt::NoFocus);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&scene);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->role(), QAccessible::NoRole);
+    EXPECT_TRUE(read->state().invisible);
 }
 
 TEST(DropMotionScene, OffScreenChangesTakeEffectAtOnce)
