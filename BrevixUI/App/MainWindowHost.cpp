@@ -15,7 +15,7 @@
 #include "BrevixUI/Hero/HeroPhoto.h"
 #include "BrevixUI/Hero/HeroPhotoFollow.h"
 #include "BrevixUI/Look/WindowPlacement.h"
-#include "BrevixUI/MainWindow/DropMotionScene.h"
+#include "BrevixUI/DropMotionScene/DropMotionScene.h"
 #include "BrevixUI/MainWindow/MainWindow.h"
 #include "BrevixUI/Notices/FailBlock.h"
 #include "BrevixUI/Notices/TroubleBanner.h"

@@ -16,23 +16,6 @@ double onOff(bool on)
 
 }
 
-double TileMotion::Eased::at(qint64 now) const
-{
-    if (arrived(now))
-        return to;
-    const double t = std::clamp(double(now - start) / ms, 0.0, 1.0);
-    static const QEasingCurve easeOut(QEasingCurve::OutQuad);
-    return from + (to - from) * easeOut.valueForProgress(t);
-}
-
-void TileMotion::Eased::head(double target, qint64 now, int duration)
-{
-    from = at(now);
-    to = target;
-    start = now;
-    ms = from == target ? 0 : duration;
-}
-
 void TileMotion::aim(int id, const Rest& rest, qint64 now, bool reduceMotion)
 {
     const auto found = m_tiles.find(id);

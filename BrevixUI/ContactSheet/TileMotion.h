@@ -12,6 +12,8 @@
 // the hover change at once and the chips only fade. Times are milliseconds on the sheet's clock.
 // Main thread.
 
+#include "BrevixUI/Look/EasedValue.h"
+
 #include <QHash>
 #include <QSet>
 #include <QtGlobal>
@@ -61,16 +63,7 @@ public:
     Rest rest(int id) const { return m_tiles.value(id).rest; }
 
 private:
-    struct Eased
-    {
-        double from = 0;
-        double to = 0;
-        qint64 start = 0;
-        int ms = 0;
-        double at(qint64 now) const;
-        bool arrived(qint64 now) const { return ms <= 0 || now - start >= ms; }
-        void head(double target, qint64 now, int duration);
-    };
+    using Eased = EasedValue;
     struct Tile
     {
         Rest rest;

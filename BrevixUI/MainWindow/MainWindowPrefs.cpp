@@ -44,9 +44,7 @@ MainWindowViewPrefs MainWindowViewPrefs::read(const DefaultsStore& store)
                                   prefs.rowDensity);
     prefs.showsOverlays = storedBool(store, DefaultsKeys::showsOverlays);
     prefs.showsHeroNumber = storedBool(store, DefaultsKeys::showsHeroNumber);
-    const QVariant motion = store.value(DefaultsKeys::dropMotion);
-    if (motion.typeId() == QMetaType::QString)
-        prefs.dropMotion = DropMotions::fromStoredName(motion.toString()).value_or(DropMotion::tiles);
+    prefs.dropMotion = DropMotions::stored(store);
     return prefs;
 }
 

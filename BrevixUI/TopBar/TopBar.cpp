@@ -57,17 +57,6 @@ private:
     DefaultsStore& m_store;
 };
 
-class HiddenAccessible : public QAccessibleWidget {
-public:
-    explicit HiddenAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::NoRole) {}
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.invisible = true;
-        return s;
-    }
-};
-
 // One group, "Top of the window", whose children are the strip's controls and the search field;
 // the wordmark is left out.
 class TopBarAccessible : public QAccessibleWidget {
@@ -109,9 +98,7 @@ TopBar::TopBar(AppModel& model, DefaultsStore& store, QWidget* searchField, QWid
     ControlAccessibility::add("TopBar", [](QObject* object) -> QAccessibleInterface* {
         return new TopBarAccessible(static_cast<QWidget*>(object));
     });
-    ControlAccessibility::add("StripWordmark", [](QObject* object) -> QAccessibleInterface* {
-        return new HiddenAccessible(static_cast<QWidget*>(object));
-    });
+    ControlAccessibility::add("StripWordmark", ControlAccessibility::hidden);
     setObjectName(QStringLiteral("toolbar"));
     setAccessibleName(accessibleGroupName);
     setFixedHeight(int(TopBars::height));

@@ -3,8 +3,10 @@
 #include "DesignKit/MainThread.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHash>
 #include <QString>
+#include <QWidget>
 
 namespace {
 
@@ -13,6 +15,17 @@ QHash<QString, ControlAccessibility::Maker>& makers()
     static QHash<QString, ControlAccessibility::Maker> table;
     return table;
 }
+
+class HiddenAccessible : public QAccessibleWidget {
+public:
+    explicit HiddenAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::NoRole) {}
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = true;
+        return s;
+    }
+};
 
 QAccessibleInterface* factory(const QString& className, QObject* object)
 {
@@ -30,6 +43,12 @@ void add(const char* className, Maker make)
     if (makers().isEmpty())
         QAccessible::installFactory(factory);
     makers().insert(QString::fromLatin1(className), make);
+}
+
+QAccessibleInterface* hidden(QObject* object)
+{
+    auto* widget = qobject_cast<QWidget*>(object);
+    return widget ? new HiddenAccessible(widget) : nullptr;
 }
 
 }

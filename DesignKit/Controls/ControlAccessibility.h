@@ -14,4 +14,7 @@ using Maker = QAccessibleInterface* (*)(QObject* object);
 // name change nothing.
 void add(const char* className, Maker make);
 
+// A maker for pure decoration: no role, invisible, so assistive technology passes it by.
+QAccessibleInterface* hidden(QObject* object);
+
 }

@@ -1,4 +1,5 @@
-// Plain white and black at an opacity: the inks drawn over pictures, whatever the theme.
+// Plain white and black at an opacity (the inks drawn over pictures, whatever the theme), and any
+// colour at an opacity.
 #pragma once
 
 #include <QColor>
@@ -15,6 +16,12 @@ inline QColor white(double opacity)
 inline QColor black(double opacity)
 {
     QColor colour(Qt::black);
+    colour.setAlphaF(float(opacity));
+    return colour;
+}
+
+inline QColor of(QColor colour, double opacity)
+{
     colour.setAlphaF(float(opacity));
     return colour;
 }

@@ -9,7 +9,8 @@
 #include "BrevixUI/Hero/HeroPhotoFollow.h"
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/TextScale.h"
-#include "BrevixUI/MainWindow/DropMotionScene.h"
+#include "BrevixUI/DropMotionScene/DropMotionPicker.h"
+#include "BrevixUI/DropMotionScene/DropMotionScene.h"
 #include "BrevixUI/MainWindow/DropTarget.h"
 #include "BrevixUI/MainWindow/MainWindow.h"
 #include "BrevixUI/QueueList/QueueList.h"
@@ -162,6 +163,21 @@ private:
     int m_width;
 };
 
+// The drop animation's chooser as the Settings window shows it: the pictures 24 points in from
+// every edge (the chooser keeps the halo's room around them itself).
+Scene dropMotionPickerScene(const QString& name, ColorScheme scheme)
+{
+    Scene scene;
+    scene.name = name;
+    scene.scheme = scheme;
+    scene.build = [](SceneContext& context) -> std::unique_ptr<QWidget> {
+        auto* picker = new DropMotionPicker(context.store);
+        return std::make_unique<ThemedPanel>(picker, context.store, 24 - DropMotionPicker::haloMargin,
+                                             picker->sizeHint().width());
+    };
+    return scene;
+}
+
 Scene systemRowScene(const QString& name, bool isOn)
 {
     Scene scene;
@@ -239,6 +255,9 @@ void Snapshotter::SceneGroups::addMainWindowScenes(SceneRegistry& registry)
     add(dropTargetScene(QStringLiteral("empty-drag-light"), ColorScheme::light, DropMotion::tiles));
     add(dropTargetScene(QStringLiteral("drop-breath-dark"), ColorScheme::dark, DropMotion::breath));
     add(dropTargetScene(QStringLiteral("drop-fan-dark"), ColorScheme::dark, DropMotion::fan));
+
+    add(dropMotionPickerScene(QStringLiteral("drop-motion-picker-dark"), ColorScheme::dark));
+    add(dropMotionPickerScene(QStringLiteral("drop-motion-picker-light"), ColorScheme::light));
 
     add(systemRowScene(QStringLiteral("system-row-off"), false));
     add(systemRowScene(QStringLiteral("system-row-on"), true));

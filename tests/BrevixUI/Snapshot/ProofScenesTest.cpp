@@ -4,6 +4,7 @@
 
 #include "BrevixUI/ContactSheet/ContactSheetView.h"
 #include "BrevixUI/Deck/DeckView.h"
+#include "BrevixUI/DropMotionScene/DropMotionPicker.h"
 #include "BrevixUI/Filmstrip/FilmstripView.h"
 #include "BrevixUI/Hero/HeroBlockView.h"
 #include "BrevixUI/Hero/HeroPhoto.h"
@@ -115,10 +116,10 @@ TEST_F(ProofScenesTest, TheRegistryHoldsTheTablesScenesInTheirGroupsOrder)
     EXPECT_EQ(namesOf(registry.group(SceneGroup::queueRows)),
               (QStringList{"queue-light", "queue-dark", "queue-dark-no-diagnosis", "queue-queued-light",
                            "queue-queued-dark", "queue-changed-dark", "queue-own-light", "queue-own-dark"}));
-    // The main window's groups; the drop-motion picker's pair waits for the picker itself.
+    // The main window's groups.
     EXPECT_EQ(namesOf(registry.group(SceneGroup::mainWindow)),
               (QStringList{"app-light", "app-dark", "empty-drag-dark", "empty-drag-light", "drop-breath-dark",
-                           "drop-fan-dark", "system-row-off", "system-row-on", "text-200-dark", "set-list-dark",
+                           "drop-fan-dark", "drop-motion-picker-dark", "drop-motion-picker-light", "system-row-off", "system-row-on", "text-200-dark", "set-list-dark",
                            "set-grid-light", "find-typing-dark", "empty-light", "empty-dark", "notice-light",
                            "notice-dark", "bottom-slot-dark", "bottom-slot-light", "topbar-empty-light",
                            "topbar-full-light", "topbar-hovered-light", "topbar-lock-light", "topbar-help-light",
@@ -256,6 +257,25 @@ TEST_F(ProofScenesTest, StripScenesShowTheirPicturesTicksAndCurrent)
             EXPECT_NE(scene.image, plain) << "the current picture, ticks or copies show";
         }
     }
+}
+
+TEST_F(ProofScenesTest, DropMotionPickerScenesPadThePicturesOnThePanel)
+{
+    const Rendered dark = rendered("drop-motion-picker-dark");
+    const Rendered light = rendered("drop-motion-picker-light");
+    ASSERT_FALSE(dark.image.isNull()) << dark.failure.toStdString();
+    ASSERT_FALSE(light.image.isNull()) << light.failure.toStdString();
+    const auto* picker = dark.view->findChild<DropMotionPicker*>();
+    ASSERT_TRUE(picker);
+    // Three 132-point pictures 12 apart, 24 points in from every edge, at twice the points.
+    EXPECT_EQ(dark.image.width(), 936);
+    EXPECT_EQ(light.image.width(), 936);
+    const QPoint firstPicture = picker->mapTo(dark.view.get(), picker->pictureRect(0).topLeft());
+    EXPECT_EQ(firstPicture, QPoint(24, 24));
+    EXPECT_EQ(dark.image.height(), 2 * (48 + picker->pictureRect(0).height() + DropMotionPicker::nameGap +
+                                        picker->nameRect(0).height()));
+    EXPECT_NE(dark.image.pixel(4, 4), light.image.pixel(4, 4)) << "each on its own scheme's panel";
+    EXPECT_TRUE(drawsSomething(region(dark, picker)));
 }
 
 TEST_F(ProofScenesTest, SystemRowsAreDarkPanelsThatDifferOnlyInTheirState)

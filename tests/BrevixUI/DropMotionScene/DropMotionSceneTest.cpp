@@ -1,12 +1,15 @@
 // The drop motion behind the invitation: its scale, its shown and hidden states off screen, and
 // each motion's marks where the layout puts them.
 
-#include "BrevixUI/MainWindow/DropMotionScene.h"
+#include "BrevixUI/DropMotionScene/DropMotionScene.h"
 #include "BrevixUI/Snapshot/ProofRenderer.h"
 #include "BrevixUI/Snapshot/SnapshotRun.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
+#include "support/WaitFor.h"
 
+#include <QAccessible>
 #include <QImage>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +32,17 @@ TEST(DropMotionScene, ScaleFollowsTheWidthOnlyWithAFloor)
     EXPECT_NEAR(DropMotionScene::scaleFor(1200), 1.333, 0.001);
 }
 
+TEST(DropMotionScene, TakesNoClicksAndIsNotReadOut)
+{
+    DropMotionScene scene(true, true);
+    EXPECT_TRUE(scene.testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(scene.focusPolicy(), Qt::NoFocus);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&scene);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->role(), QAccessible::NoRole);
+    EXPECT_TRUE(read->state().invisible);
+}
+
 TEST(DropMotionScene, OffScreenChangesTakeEffectAtOnce)
 {
     DropMotionScene scene(true, true);
@@ -44,6 +58,55 @@ TEST(DropMotionScene, OffScreenChangesTakeEffectAtOnce)
     scene.setState(DropMotion::breath, false);
     EXPECT_EQ(scene.glowOpacity(), 0);
     EXPECT_EQ(scene.shownFraction(2), 0);
+}
+
+TEST(DropMotionScene, ItsClockRunsOnlyWhileSomethingMoves)
+{
+    DropMotionScene scene(true, true);
+    scene.resize(400, 300);
+    scene.show();
+    EXPECT_FALSE(scene.clockRuns()) << "nothing held over the window";
+    scene.setState(DropMotion::tiles, true);
+    EXPECT_TRUE(scene.clockRuns());
+    EXPECT_LT(scene.shownFraction(5), 1) << "the tiles come in one after another";
+    ASSERT_TRUE(waitFor([&] { return !scene.clockRuns(); }, 3000));
+    EXPECT_EQ(scene.shownFraction(5), 1);
+
+    // Breath that repeats keeps its clock while active, and stops it when let go.
+    scene.setState(DropMotion::breath, false);
+    scene.setState(DropMotion::breath, true);
+    QTest::qWait(300);
+    EXPECT_TRUE(scene.clockRuns());
+    scene.setState(DropMotion::breath, false);
+    ASSERT_TRUE(waitFor([&] { return !scene.clockRuns(); }, 3000));
+    EXPECT_EQ(scene.glowOpacity(), 0);
+    scene.hide();
+}
+
+TEST(DropMotionScene, ReducedMotionShowsAtOnceAndHoldsTheGlow)
+{
+    DropMotionScene scene(true, true);
+    DesignEnvironment::setReduceMotion(&scene, true);
+    scene.resize(400, 300);
+    scene.show();
+    scene.setState(DropMotion::fan, true);
+    EXPECT_EQ(scene.shownFraction(2), 1);
+    EXPECT_FALSE(scene.clockRuns());
+    scene.setState(DropMotion::breath, true);
+    EXPECT_DOUBLE_EQ(scene.glowOpacity(), 1);
+    EXPECT_FALSE(scene.clockRuns());
+    scene.setState(DropMotion::breath, false);
+    EXPECT_EQ(scene.glowOpacity(), 0);
+
+    // Not animated by its owner: at once too, and Breath still breathes.
+    DropMotionScene plain(true, false);
+    plain.resize(400, 300);
+    plain.show();
+    plain.setState(DropMotion::breath, true);
+    EXPECT_GE(plain.glowOpacity(), 0.55);
+    EXPECT_TRUE(plain.clockRuns());
+    plain.setState(DropMotion::tiles, true);
+    EXPECT_EQ(plain.shownFraction(5), 1);
 }
 
 TEST(DropMotionScene, EachMotionDrawsWhereItsLayoutSays)
