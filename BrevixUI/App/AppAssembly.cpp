@@ -8,6 +8,11 @@
 #include "BrevixUI/Preferences/DropPrefs.h"
 #include "BrevixUI/Signals/WhatsNewView.h"
 
+#include "OrrinUpdates/NetworkTransport.h"
+#include "OrrinUpdates/UpdateSignature.h"
+#include "OrrinUpdates/Updater.h"
+#include "OrrinUpdates/WidgetUpdatePrompts.h"
+
 #include "BrevixCore/Clipboard/ClipboardCenter.h"
 #include "BrevixCore/FinderService/FinderServiceBus.h"
 #include "BrevixCore/History/SessionHistory.h"
@@ -17,6 +22,9 @@
 #include "Platform/Bundle/AppIdentity.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
+#include "Platform/Files/WorkFolders.h"
+
+#include <QStandardPaths>
 
 std::unique_ptr<FinderServiceBus> AppAssembly::makeFinderService()
 {
@@ -73,8 +81,24 @@ std::shared_ptr<ImageFileChooser> AppAssembly::makeImageFileChooser()
 
 std::unique_ptr<AppUpdater> AppAssembly::makeUpdater()
 {
-    // No update reader is built into this version: even a configured feed gives no updater yet.
-    return UpdaterFactory::makeUpdater(AppIdentity::isInstalled(), UpdaterFactory::configuredFeed(), {});
+    return UpdaterFactory::makeUpdater(AppIdentity::isInstalled(), UpdaterFactory::configuredFeed(),
+                                       [this](const QUrl& feed) -> std::unique_ptr<AppUpdater> {
+        // Without the key that signs the releases nothing could be verified: no updater.
+        const auto key = UpdateSignature::decodeKey(UpdaterFactory::configuredKey());
+        const FileResult<QString> temporary = WorkFolders::userTemporaryFolder();
+        if (!key || !temporary)
+            return nullptr;
+        UpdateSettings settings;
+        settings.feed = feed;
+        settings.publicKey = *key;
+        settings.ourBuild = AppIdentity::buildNumber();
+        settings.ourVersion = AppIdentity::version();
+        settings.stagingParent = temporary.value();
+        settings.downloadsFolder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+        auto controller = std::make_unique<UpdateController>(std::move(settings), std::make_unique<NetworkTransport>(),
+                                                             defaults(), std::make_unique<WidgetUpdatePrompts>());
+        return std::make_unique<Updater>(std::move(controller));
+    });
 }
 
 void AppAssembly::showWhatsNew(const QList<WhatsNew::Release>& releases)

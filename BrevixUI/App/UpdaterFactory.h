@@ -16,6 +16,8 @@ using Maker = std::function<std::unique_ptr<AppUpdater>(const QUrl& feed)>;
 
 // The feed this build names; empty when none.
 QString configuredFeed();
+// The public key (base64) that signs the feed's downloads, as the build names it; empty when none.
+QString configuredKey();
 
 // None unless `installed` and `feed` is an HTTPS address; otherwise what `make` gives for it
 // (none without a maker).
