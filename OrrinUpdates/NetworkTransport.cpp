@@ -21,8 +21,6 @@ NetworkTransport::NetworkTransport(QSslConfiguration tls, std::function<void(con
     : m_tls(std::move(tls))
     , m_onRequest(std::move(onRequest))
 {
-    // Nothing is cached or remembered between checks.
-    m_manager.setCookieJar(nullptr);
     m_manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 

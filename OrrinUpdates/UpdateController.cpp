@@ -13,6 +13,9 @@ namespace {
 
 // The name a download has while it is unverified: never the name it will be offered under.
 const QString stagedName = QStringLiteral("download.part");
+const QString stagingPrefix = QStringLiteral("update-");
+// Staging folders left by a run that ended mid-download are removed after this long.
+constexpr qint64 staleStagingSecs = 24 * 60 * 60;
 
 // The name the verified file gets in Downloads: the last part of its address when that is a
 // plain file name, else one of ours.
@@ -182,13 +185,14 @@ void UpdateController::download(const UpdateFeed::Release& release)
         m_prompts->downloadFailed(QStringLiteral("No private folder for the download could be made (%1).").arg(error->text), false);
         return;
     }
-    const FileResult<QString> staging = WorkFolders::createUniqueFolder(parent, QStringLiteral("update-"));
+    WorkFolders::sweepStaleFolders(parent, stagingPrefix, staleStagingSecs);
+    FileResult<WorkFolders::HeldFolder> staging = WorkFolders::createHeldFolder(parent, stagingPrefix);
     if (!staging) {
         m_prompts->downloadFailed(QStringLiteral("No private folder for the download could be made (%1).").arg(staging.error().text), false);
         return;
     }
-    m_staging = staging.value();
-    m_stagedFile = std::make_unique<QFile>(QDir(m_staging).filePath(stagedName));
+    m_staging = std::move(staging.value());
+    m_stagedFile = std::make_unique<QFile>(QDir(m_staging.path()).filePath(stagedName));
     if (!m_stagedFile->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         discardStaging();
         m_prompts->downloadFailed(QStringLiteral("The download could not be written to disk."), false);
@@ -249,7 +253,7 @@ void UpdateController::cancelDownload()
 void UpdateController::discardStaging()
 {
     m_stagedFile.reset();
-    if (!m_staging.isEmpty())
-        WorkFolders::removeTree(m_staging);
-    m_staging.clear();
+    if (!m_staging.path().isEmpty())
+        WorkFolders::removeTree(m_staging.path());
+    m_staging = {};
 }

@@ -9,6 +9,7 @@
 #include "OrrinUpdates/UpdateFeed.h"
 #include "OrrinUpdates/UpdatePrompts.h"
 #include "OrrinUpdates/UpdateTransport.h"
+#include "Platform/Files/WorkFolders.h"
 
 #include <QFile>
 #include <QObject>
@@ -85,6 +86,7 @@ private:
     Phase m_phase = Phase::idle;
     QTimer m_timer;
     bool m_started = false;
-    QString m_staging;                // the staging folder of the running download
+    // The staging folder of the running download, held so that no other instance's sweep takes it.
+    WorkFolders::HeldFolder m_staging;
     std::unique_ptr<QFile> m_stagedFile;
 };

@@ -4,7 +4,7 @@
 
 #include <QDesktopServices>
 #include <QDialog>
-#include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
@@ -27,11 +27,15 @@ WidgetUpdatePrompts::WidgetUpdatePrompts(std::function<void(const QString&)> rev
     : m_reveal(std::move(reveal))
     , m_open(std::move(open))
 {
-    if (!m_reveal)
-        m_reveal = [](const QString& path) {
-            static DBusFileRevealer revealer;
-            revealer.reveal({path});
+    if (!m_reveal) {
+        // Made on first use and kept with these windows, never outliving the application.
+        auto revealer = std::make_shared<std::unique_ptr<DBusFileRevealer>>();
+        m_reveal = [revealer](const QString& path) {
+            if (!*revealer)
+                *revealer = std::make_unique<DBusFileRevealer>();
+            (*revealer)->reveal({path});
         };
+    }
     if (!m_open)
         m_open = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
 }
@@ -93,15 +97,20 @@ QDialog* WidgetUpdatePrompts::makeOfferWindow(const UpdateFeed::Release& release
         notes->setMinimumSize(420, 180);
         layout->addWidget(notes, 1);
     }
-    auto* buttons = new QDialogButtonBox;
-    QPushButton* skip = buttons->addButton(QStringLiteral("Skip This Version"), QDialogButtonBox::DestructiveRole);
-    QPushButton* later = buttons->addButton(QStringLiteral("Remind Me Later"), QDialogButtonBox::RejectRole);
-    QPushButton* download = buttons->addButton(QStringLiteral("Download"), QDialogButtonBox::AcceptRole);
-    skip->setObjectName(QStringLiteral("skip"));
-    later->setObjectName(QStringLiteral("later"));
-    download->setObjectName(QStringLiteral("download"));
+    // Skipping stands apart on the left; downloading is the default, on the right.
+    auto* skip = new QPushButton(QStringLiteral("Skip This Version"));
+    auto* later = new QPushButton(QStringLiteral("Remind Me Later"));
+    auto* download = new QPushButton(QStringLiteral("Download"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(skip);
+    buttons->addStretch(1);
+    buttons->addWidget(later);
+    buttons->addWidget(download);
+    for (QPushButton* button : {skip, later})
+        button->setAutoDefault(false);
     download->setDefault(true);
-    layout->addWidget(buttons);
+    download->setFocus();
+    layout->addLayout(buttons);
 
     // One answer per window: closing it any way but a button is "Remind Me Later".
     auto answered = std::make_shared<bool>(false);
@@ -132,6 +141,7 @@ void WidgetUpdatePrompts::showProgress(const UpdateFeed::Release& release, std::
     dialog->setAutoClose(false);
     dialog->setAutoReset(false);
     dialog->setMinimumDuration(0);
+    dialog->setMinimumWidth(360);
     dialog->setValue(0);
     QObject::connect(dialog, &QProgressDialog::canceled, dialog, [cancel = std::move(cancel)] { cancel(); });
     m_progress = dialog;

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+#include <sys/time.h>
+
 #include <gtest/gtest.h>
 
 using namespace UpdateTesting;
@@ -131,6 +133,11 @@ TEST_F(UpdateControllerTest, AVerifiedDownloadLandsInDownloadsUnderAFreeName)
     ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
     taken.write("mine");
     taken.close();
+    // A staging folder left by a run that ended mid-download two days ago goes at the next one.
+    const QString left = QDir(staging()).filePath("update-LEFT");
+    ASSERT_TRUE(QDir().mkpath(left));
+    const timeval twoDaysAgo[2] = {{time(nullptr) - 2 * 86400, 0}, {time(nullptr) - 2 * 86400, 0}};
+    ASSERT_EQ(::utimes(QFile::encodeName(left).constData(), twoDaysAgo), 0);
 
     controller->checkForUpdates();
     ASSERT_TRUE(shows("downloaded")) << prompts->shown.join('\n').toStdString();
