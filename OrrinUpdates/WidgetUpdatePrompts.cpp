@@ -143,7 +143,7 @@ void WidgetUpdatePrompts::showProgress(const UpdateFeed::Release& release, std::
     dialog->setMinimumDuration(0);
     dialog->setMinimumWidth(360);
     dialog->setValue(0);
-    QObject::connect(dialog, &QProgressDialog::canceled, dialog, [cancel = std::move(cancel)] { cancel(); });
+    m_cancelConnection = QObject::connect(dialog, &QProgressDialog::canceled, dialog, [cancel = std::move(cancel)] { cancel(); });
     m_progress = dialog;
     present(dialog);
 }
@@ -158,8 +158,9 @@ void WidgetUpdatePrompts::closeProgress()
 {
     if (QProgressDialog* dialog = m_progress) {
         m_progress = nullptr;
-        // Closing the window is not a cancel.
-        dialog->disconnect();
+        // Closing the window is not a cancel. Only our own connection goes: Qt's internal ones
+        // (its accessibility and focus bookkeeping among them) must stay.
+        QObject::disconnect(m_cancelConnection);
         dialog->close();
     }
 }

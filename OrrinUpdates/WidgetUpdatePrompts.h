@@ -47,4 +47,5 @@ private:
     std::function<void(const QString&)> m_open;
     QPointer<QWidget> m_current;
     QPointer<QProgressDialog> m_progress;
+    QMetaObject::Connection m_cancelConnection;
 };
