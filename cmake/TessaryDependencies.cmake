@@ -2,7 +2,7 @@
 # jpegli and libjxl 0.11 come from its cache prefix (TESSARY_DEPS_PREFIX).
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets DBus Concurrent Svg Test)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets DBus Concurrent Svg Test Network)
 find_package(JPEG REQUIRED)
 find_package(PNG REQUIRED)
 find_package(ZLIB REQUIRED)
@@ -22,9 +22,11 @@ pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 # PDF logos of watermarks are rasterised through poppler.
 pkg_check_modules(POPPLER_QT6 REQUIRED IMPORTED_TARGET poppler-qt6)
 pkg_check_modules(BROTLI REQUIRED IMPORTED_TARGET libbrotlienc libbrotlidec libbrotlicommon)
+# The updater checks each download's Ed25519 signature with libsodium.
+pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 # The prefixes of the libraries found above: the About window acknowledges what they link
 # (BrevixUI/About/CMakeLists.txt), and a test fails when one has no row there. Add a new one here.
-set(TESSARY_LIBRARY_PREFIXES JPEG PNG ZLIB TIFF GIF WEBP AVIF HEIF EXIV2 LCMS2 LIBRAW QRENCODE XCB POPPLER_QT6 BROTLI)
+set(TESSARY_LIBRARY_PREFIXES JPEG PNG ZLIB TIFF GIF WEBP AVIF HEIF EXIV2 LCMS2 LIBRAW QRENCODE XCB POPPLER_QT6 BROTLI SODIUM)
 find_library(ZOPFLI_LIBRARY zopfli REQUIRED)
 find_path(ZOPFLI_INCLUDE_DIR zopfli.h PATH_SUFFIXES zopfli REQUIRED)
 add_library(tessary_zopfli INTERFACE)

@@ -49,6 +49,7 @@ const QList<Entry>& table()
         {"Poppler", "GPL-2.0-or-later · Poppler developers", {"poppler-qt6", "poppler"}},
         {"nlohmann/json", "MIT · Niels Lohmann", {"nlohmann_json"}},
         {"libxcb", "MIT · The XCB developers", {"xcb"}},
+        {"libsodium", "ISC · Frank Denis", {"sodium"}},
     };
     return entries;
 }

@@ -12,6 +12,11 @@
 #include "BrevixUI/WatchCenter/WatchCenter.h"
 #include "BrevixUI/Signals/WhatsNewView.h"
 
+#include "OrrinUpdates/NetworkTransport.h"
+#include "OrrinUpdates/UpdateSignature.h"
+#include "OrrinUpdates/Updater.h"
+#include "OrrinUpdates/WidgetUpdatePrompts.h"
+
 #include "BrevixCore/Clipboard/ClipboardCenter.h"
 #include "BrevixCore/FinderService/FinderServiceBus.h"
 #include "BrevixCore/History/SessionHistory.h"
@@ -21,6 +26,9 @@
 #include "Platform/Bundle/AppIdentity.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
+#include "Platform/Files/WorkFolders.h"
+
+#include <QStandardPaths>
 
 std::unique_ptr<FinderServiceBus> AppAssembly::makeFinderService()
 {
@@ -99,23 +107,40 @@ std::shared_ptr<ImageFileChooser> AppAssembly::makeImageFileChooser()
 
 namespace {
 
-// No update reader is built into this version: even a configured feed gives no updater yet.
-const UpdaterFactory::Maker& updaterMaker()
+// Whether this build can make an updater at all: only with the key its releases are signed with
+// could anything it downloads be verified.
+bool buildCanUpdate()
 {
-    static const UpdaterFactory::Maker maker;
-    return maker;
+    return UpdateSignature::decodeKey(UpdaterFactory::configuredKey()).has_value();
 }
 
 }
 
 std::unique_ptr<AppUpdater> AppAssembly::makeUpdater()
 {
-    return UpdaterFactory::makeUpdater(AppIdentity::isInstalled(), UpdaterFactory::configuredFeed(), updaterMaker());
+    return UpdaterFactory::makeUpdater(AppIdentity::isInstalled(), UpdaterFactory::configuredFeed(),
+                                       [this](const QUrl& feed) -> std::unique_ptr<AppUpdater> {
+        // Without the key that signs the releases nothing could be verified: no updater.
+        const auto key = UpdateSignature::decodeKey(UpdaterFactory::configuredKey());
+        const FileResult<QString> temporary = WorkFolders::userTemporaryFolder();
+        if (!key || !temporary)
+            return nullptr;
+        UpdateSettings settings;
+        settings.feed = feed;
+        settings.publicKey = *key;
+        settings.ourBuild = AppIdentity::buildNumber();
+        settings.ourVersion = AppIdentity::version();
+        settings.stagingParent = temporary.value();
+        settings.downloadsFolder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+        auto controller = std::make_unique<UpdateController>(std::move(settings), std::make_unique<NetworkTransport>(),
+                                                             defaults(), std::make_unique<WidgetUpdatePrompts>());
+        return std::make_unique<Updater>(std::move(controller));
+    });
 }
 
 bool AppAssembly::offersUpdater()
 {
-    return UpdaterFactory::accepts(AppIdentity::isInstalled(), UpdaterFactory::configuredFeed(), bool(updaterMaker()));
+    return UpdaterFactory::accepts(AppIdentity::isInstalled(), UpdaterFactory::configuredFeed(), buildCanUpdate());
 }
 
 QList<WhatsNew::Release> AppAssembly::releases()

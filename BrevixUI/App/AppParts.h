@@ -4,6 +4,8 @@
 // application runs without it, and the part that builds it supplies an implementation through the
 // application's assembly (AppAssembly.h).
 
+#include "OrrinUpdates/AppUpdater.h"
+
 #include <QString>
 
 // The watch centre, as the application drives it: reload the folders after Settings closes and at
@@ -30,13 +32,5 @@ public:
     virtual void offerIfNeeded() = 0;
 };
 
-// The software updater, made only for an installed application whose build names a feed.
-class AppUpdater
-{
-public:
-    virtual ~AppUpdater() = default;
-    virtual bool automaticallyChecksForUpdates() const = 0;
-    virtual void setAutomaticallyChecksForUpdates(bool on) = 0;
-    virtual bool canCheckForUpdates() const = 0;
-    virtual void checkForUpdates() = 0;
-};
+// The software updater (OrrinUpdates/AppUpdater.h), made only for an installed application whose
+// build names a feed.

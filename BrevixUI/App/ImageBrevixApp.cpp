@@ -1,5 +1,7 @@
 #include "BrevixUI/App/ImageBrevixApp.h"
 
+#include <QPointer>
+
 #include "BrevixUI/App/ActivityHost.h"
 #include "BrevixUI/App/AppInstanceBus.h"
 #include "BrevixUI/App/MainWindowHost.h"
@@ -133,7 +135,18 @@ void ImageBrevixApp::decorateMainWindow(QMainWindow& window)
     hooks.quit = [this] { quit(); };
     hooks.open = [this] { openFiles(); };
     hooks.newMainWindow = [this] { newMainWindow(); };
-    new BrevixCommands(window, *m_model, std::move(hooks));
+    if (m_updater) {
+        QPointer<AppUpdater> updater(m_updater.get());
+        hooks.checkForUpdates = [updater] {
+            if (updater)
+                updater->checkForUpdates();
+        };
+        hooks.canCheckForUpdates = [updater] { return updater && updater->canCheckForUpdates(); };
+    }
+    auto* commands = new BrevixCommands(window, *m_model, std::move(hooks));
+    if (m_updater)
+        QObject::connect(m_updater.get(), &AppUpdater::canCheckForUpdatesChanged, commands,
+                         &BrevixCommands::updaterStateChanged);
 }
 
 QMainWindow* ImageBrevixApp::visibleMainWindow() const

@@ -3,12 +3,20 @@
 #ifndef TESSARY_UPDATE_FEED
 #define TESSARY_UPDATE_FEED ""
 #endif
+#ifndef TESSARY_UPDATE_KEY
+#define TESSARY_UPDATE_KEY ""
+#endif
 
 namespace UpdaterFactory {
 
 QString configuredFeed()
 {
     return QStringLiteral(TESSARY_UPDATE_FEED).trimmed();
+}
+
+QString configuredKey()
+{
+    return QStringLiteral(TESSARY_UPDATE_KEY).trimmed();
 }
 
 bool accepts(bool installed, const QString& feed, bool hasMaker)

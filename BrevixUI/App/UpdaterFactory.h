@@ -16,6 +16,8 @@ using Maker = std::function<std::unique_ptr<AppUpdater>(const QUrl& feed)>;
 
 // The feed this build names; empty when none.
 QString configuredFeed();
+// The public key (base64) that signs the feed's downloads, as the build names it; empty when none.
+QString configuredKey();
 
 // Whether makeUpdater() gives an updater for these: installed, an HTTPS feed and a maker.
 bool accepts(bool installed, const QString& feed, bool hasMaker);

@@ -122,8 +122,12 @@ public:
     std::unique_ptr<AppUpdater> makeUpdater() override
     {
         steps << "updater";
+        if (updaterToGive)
+            return std::move(updaterToGive);
         return AppAssembly::makeUpdater();
     }
+    // An updater to hand out in place of the build's (none: the build's own, which a test run has not).
+    std::unique_ptr<AppUpdater> updaterToGive;
     void requestNotificationPermission() override { steps << "notificationPermission"; }
     // The main windows' file chooser: counts the times it is opened and is always cancelled.
     struct CancellingChooser : ImageFileChooser

@@ -13,6 +13,7 @@
 #include "BrevixUI/PresetEditor/PresetEditorWindow.h"
 #include "BrevixUI/Features/Feature.h"
 #include "BrevixUI/About/AboutWindowController.h"
+#include "BrevixUI/Commands/BrevixCommands.h"
 #include "BrevixUI/Preferences/DropPrefs.h"
 #include "BrevixUI/SettingsWindow/SettingsWindow.h"
 #include "BrevixUI/Signals/WhatsNewRules.h"
@@ -76,6 +77,49 @@ TEST_F(ImageBrevixAppTest, BuildsEverythingOnceInItsOrderWithTheLookApplied)
     EXPECT_EQ(app->updater(), nullptr); // not installed, no feed
     EXPECT_FALSE(app->launchTaskRan()); // nothing waits on a window yet
     EXPECT_FALSE(app->clipboard().isRunning());
+}
+
+// An updater that a test drives by hand.
+struct HandUpdater : AppUpdater
+{
+    bool can = true;
+    int checks = 0;
+    bool automaticallyChecksForUpdates() const override { return true; }
+    void setAutomaticallyChecksForUpdates(bool) override {}
+    bool canCheckForUpdates() const override { return can; }
+    void checkForUpdates() override { ++checks; }
+    void setCan(bool value)
+    {
+        can = value;
+        emit canCheckForUpdatesChanged(value);
+    }
+};
+
+TEST_F(ImageBrevixAppTest, HelpOffersCheckForUpdatesOnlyWithAnUpdaterAndFollowsItsFlag)
+{
+    auto given = std::make_unique<HandUpdater>();
+    HandUpdater* updater = given.get();
+    assembly.updaterToGive = std::move(given);
+    start();
+    ASSERT_EQ(app->updater(), updater);
+    QMainWindow* window = app->newMainWindow();
+    auto* commands = window->findChild<BrevixCommands*>();
+    ASSERT_TRUE(commands);
+    QAction* item = commands->action("checkForUpdates");
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->text(), "Check for Updates…");
+    EXPECT_TRUE(item->isEnabled());
+    updater->setCan(false); // a check runs: disabled at once, without Help being opened
+    EXPECT_FALSE(item->isEnabled());
+    updater->setCan(true);
+    EXPECT_TRUE(item->isEnabled());
+    item->trigger();
+    EXPECT_EQ(updater->checks, 1);
+
+    // Without an updater there is no item at all.
+    app.reset();
+    start();
+    EXPECT_FALSE(app->newMainWindow()->findChild<BrevixCommands*>()->action("checkForUpdates"));
 }
 
 TEST_F(ImageBrevixAppTest, ForcesOnlyTheExactLightOrDarkAndStartsDark)

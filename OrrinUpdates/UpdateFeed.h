@@ -1,0 +1,53 @@
+// Our update feed: an RSS 2.0 document whose items are releases. Each item has a title, release
+// notes (its description, shown as plain text), a date and one enclosure: the download's https
+// address and its length, with our own attributes for the build number, the short version and
+// the download's Ed25519 signature (base64). The feed comes from outside, so reading it is
+// defensive: a document type declaration, a malformed document or one that is not RSS fails the
+// whole reading with its reason; an item missing something or holding an odd value is left out.
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+
+namespace UpdateFeed {
+
+// The namespace of our enclosure attributes.
+inline constexpr char attributeNamespace[] = "urn:org.tessary:update-feed:1";
+
+// The largest feed read (the transport stops there too) and the largest download offered.
+inline constexpr qint64 maxFeedBytes = 1024 * 1024;
+inline constexpr qint64 maxDownloadBytes = qint64(2) * 1024 * 1024 * 1024;
+
+struct Release
+{
+    QString title;
+    QString notes;
+    QDateTime date;          // invalid when the feed gives none we can read
+    QUrl url;                // always https
+    qint64 length = 0;       // 1 ... maxDownloadBytes
+    QString build;           // a dotted number
+    QString shortVersion;    // what people read; the build when the feed gives none
+    QByteArray signature;    // 64 bytes
+};
+
+struct Reading
+{
+    QList<Release> releases;
+    QStringList ignored;     // why each left-out item was left out
+    QString error;           // set when the feed as a whole could not be read
+};
+
+Reading read(const QByteArray& document);
+
+// The release to offer: the highest build above `ourBuild`; on an automatic check, never the
+// build the user chose to skip. None when there is nothing newer.
+std::optional<Release> newest(const QList<Release>& releases, const QString& ourBuild, const QString& skippedBuild,
+                              bool userInitiated);
+
+}

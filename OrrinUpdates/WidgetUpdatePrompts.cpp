@@ -1,0 +1,208 @@
+#include "OrrinUpdates/WidgetUpdatePrompts.h"
+
+#include "Platform/Desktop/FileReveal.h"
+
+#include <QDesktopServices>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+const QString windowTitle = QStringLiteral("Software Update");
+
+}
+
+WidgetUpdatePrompts::WidgetUpdatePrompts(std::function<void(const QString&)> reveal, std::function<void(const QString&)> open)
+    : m_reveal(std::move(reveal))
+    , m_open(std::move(open))
+{
+    if (!m_reveal) {
+        // Made on first use and kept with these windows, never outliving the application.
+        auto revealer = std::make_shared<std::unique_ptr<DBusFileRevealer>>();
+        m_reveal = [revealer](const QString& path) {
+            if (!*revealer)
+                *revealer = std::make_unique<DBusFileRevealer>();
+            (*revealer)->reveal({path});
+        };
+    }
+    if (!m_open)
+        m_open = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+}
+
+WidgetUpdatePrompts::~WidgetUpdatePrompts()
+{
+    if (m_progress)
+        m_progress->deleteLater();
+    if (m_current)
+        m_current->deleteLater();
+}
+
+void WidgetUpdatePrompts::present(QWidget* window)
+{
+    if (m_current && m_current != m_progress)
+        m_current->close();
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(windowTitle);
+    m_current = window;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+QMessageBox* WidgetUpdatePrompts::message(const QString& text, const QString& informative)
+{
+    auto* box = new QMessageBox;
+    box->setIcon(QMessageBox::Information);
+    box->setText(text);
+    box->setInformativeText(informative);
+    box->setTextFormat(Qt::PlainText);
+    return box;
+}
+
+QDialog* WidgetUpdatePrompts::makeOfferWindow(const UpdateFeed::Release& release, const QString& ourVersion,
+                                              std::function<void(OfferAnswer)> answer)
+{
+    auto* dialog = new QDialog;
+    dialog->setWindowTitle(windowTitle);
+    auto* layout = new QVBoxLayout(dialog);
+    auto* headline = new QLabel(QStringLiteral("A new version of Tessary is available."));
+    headline->setTextFormat(Qt::PlainText);
+    QFont bold = headline->font();
+    bold.setBold(true);
+    headline->setFont(bold);
+    layout->addWidget(headline);
+    QString line = QStringLiteral("%1 is available; you have %2. Would you like to download it now?")
+                       .arg(release.title, ourVersion);
+    if (release.date.isValid())
+        line += QStringLiteral("\nReleased %1.").arg(QLocale().toString(release.date.date(), QLocale::LongFormat));
+    auto* info = new QLabel(line);
+    info->setTextFormat(Qt::PlainText);
+    info->setWordWrap(true);
+    layout->addWidget(info);
+    if (!release.notes.isEmpty()) {
+        // The notes come from outside: shown as text, never as markup.
+        auto* notes = new QPlainTextEdit(release.notes);
+        notes->setReadOnly(true);
+        notes->setMinimumSize(420, 180);
+        layout->addWidget(notes, 1);
+    }
+    // Skipping stands apart on the left; downloading is the default, on the right.
+    auto* skip = new QPushButton(QStringLiteral("Skip This Version"));
+    auto* later = new QPushButton(QStringLiteral("Remind Me Later"));
+    auto* download = new QPushButton(QStringLiteral("Download"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(skip);
+    buttons->addStretch(1);
+    buttons->addWidget(later);
+    buttons->addWidget(download);
+    for (QPushButton* button : {skip, later})
+        button->setAutoDefault(false);
+    download->setDefault(true);
+    download->setFocus();
+    layout->addLayout(buttons);
+
+    // One answer per window: closing it any way but a button is "Remind Me Later".
+    auto answered = std::make_shared<bool>(false);
+    auto give = [answer = std::move(answer), answered](OfferAnswer choice) {
+        if (*answered)
+            return;
+        *answered = true;
+        answer(choice);
+    };
+    QObject::connect(skip, &QPushButton::clicked, dialog, [give, dialog] { give(OfferAnswer::skipThisVersion); dialog->close(); });
+    QObject::connect(later, &QPushButton::clicked, dialog, [give, dialog] { give(OfferAnswer::remindMeLater); dialog->close(); });
+    QObject::connect(download, &QPushButton::clicked, dialog, [give, dialog] { give(OfferAnswer::download); dialog->close(); });
+    QObject::connect(dialog, &QDialog::finished, dialog, [give] { give(OfferAnswer::remindMeLater); });
+    QObject::connect(dialog, &QObject::destroyed, [give] { give(OfferAnswer::remindMeLater); });
+    return dialog;
+}
+
+void WidgetUpdatePrompts::offer(const UpdateFeed::Release& release, const QString& ourVersion,
+                                std::function<void(OfferAnswer)> answer)
+{
+    present(makeOfferWindow(release, ourVersion, std::move(answer)));
+}
+
+void WidgetUpdatePrompts::showProgress(const UpdateFeed::Release& release, std::function<void()> cancel)
+{
+    closeProgress();
+    auto* dialog = new QProgressDialog(QStringLiteral("Downloading %1…").arg(release.title), QStringLiteral("Cancel"), 0, 1000);
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    dialog->setMinimumDuration(0);
+    dialog->setMinimumWidth(360);
+    dialog->setValue(0);
+    m_cancelConnection = QObject::connect(dialog, &QProgressDialog::canceled, dialog, [cancel = std::move(cancel)] { cancel(); });
+    m_progress = dialog;
+    present(dialog);
+}
+
+void WidgetUpdatePrompts::progress(qint64 received, qint64 total)
+{
+    if (m_progress && total > 0)
+        m_progress->setValue(int(std::clamp<qint64>(received * 1000 / total, 0, 1000)));
+}
+
+void WidgetUpdatePrompts::closeProgress()
+{
+    if (QProgressDialog* dialog = m_progress) {
+        m_progress = nullptr;
+        // Closing the window is not a cancel. Only our own connection goes: Qt's internal ones
+        // (its accessibility and focus bookkeeping among them) must stay.
+        QObject::disconnect(m_cancelConnection);
+        dialog->close();
+    }
+}
+
+void WidgetUpdatePrompts::upToDate(const QString& ourVersion)
+{
+    present(message(QStringLiteral("You’re up to date."),
+                    QStringLiteral("Tessary %1 is the newest version available.").arg(ourVersion)));
+}
+
+void WidgetUpdatePrompts::checkFailed(const QString& reason)
+{
+    QMessageBox* box = message(QStringLiteral("Tessary couldn’t check for updates."), reason);
+    box->setIcon(QMessageBox::Warning);
+    present(box);
+}
+
+void WidgetUpdatePrompts::downloaded(const UpdateFeed::Release& release, const QString& path)
+{
+    QMessageBox* box = message(QStringLiteral("%1 has been downloaded.").arg(release.title),
+                               QStringLiteral("Its signature was checked and it is saved as “%1” in your Downloads folder. "
+                                              "Open it to install it.")
+                                   .arg(QFileInfo(path).fileName()));
+    QPushButton* open = box->addButton(QStringLiteral("Open"), QMessageBox::AcceptRole);
+    QPushButton* reveal = box->addButton(QStringLiteral("Show in File Manager"), QMessageBox::ActionRole);
+    box->addButton(QMessageBox::Close);
+    box->setDefaultButton(open);
+    QObject::connect(box, &QMessageBox::buttonClicked, box,
+                     [openFile = m_open, revealFile = m_reveal, open, reveal, path](QAbstractButton* button) {
+        if (button == open)
+            openFile(path);
+        else if (button == reveal)
+            revealFile(path);
+    });
+    present(box);
+}
+
+void WidgetUpdatePrompts::downloadFailed(const QString& reason, bool deletedAsUnverifiable)
+{
+    QMessageBox* box = deletedAsUnverifiable
+        ? message(QStringLiteral("The update couldn’t be verified and was deleted."), reason)
+        : message(QStringLiteral("The update couldn’t be downloaded."), reason);
+    box->setIcon(QMessageBox::Warning);
+    present(box);
+}

@@ -1,0 +1,51 @@
+// The updater's windows: the offer of a newer release (its notes as plain text, "Skip This
+// Version", "Remind Me Later", "Download"), the download's progress with Cancel, "You’re up to
+// date.", a failed check, the verified download ("Open", "Show in File Manager") and a download
+// that failed or was deleted as unverifiable. None is modal: the application goes on meanwhile.
+#pragma once
+
+#include "OrrinUpdates/UpdatePrompts.h"
+
+#include <QPointer>
+
+#include <functional>
+
+class QDialog;
+class QMessageBox;
+class QProgressDialog;
+class QWidget;
+
+class WidgetUpdatePrompts : public UpdatePrompts
+{
+public:
+    // `reveal` shows a file in the file manager; `open` hands a file to the desktop's handler
+    // for its type (both default to the desktop's own).
+    WidgetUpdatePrompts(std::function<void(const QString&)> reveal = {}, std::function<void(const QString&)> open = {});
+    ~WidgetUpdatePrompts() override;
+
+    void offer(const UpdateFeed::Release& release, const QString& ourVersion, std::function<void(OfferAnswer)> answer) override;
+    void showProgress(const UpdateFeed::Release& release, std::function<void()> cancel) override;
+    void progress(qint64 received, qint64 total) override;
+    void closeProgress() override;
+    void upToDate(const QString& ourVersion) override;
+    void checkFailed(const QString& reason) override;
+    void downloaded(const UpdateFeed::Release& release, const QString& path) override;
+    void downloadFailed(const QString& reason, bool deletedAsUnverifiable) override;
+
+    // The window on show, for the live checks and tests.
+    QWidget* currentWindow() const { return m_current; }
+
+    // The offer window on its own, built and not shown.
+    static QDialog* makeOfferWindow(const UpdateFeed::Release& release, const QString& ourVersion,
+                                    std::function<void(OfferAnswer)> answer);
+
+private:
+    void present(QWidget* window);
+    QMessageBox* message(const QString& text, const QString& informative);
+
+    std::function<void(const QString&)> m_reveal;
+    std::function<void(const QString&)> m_open;
+    QPointer<QWidget> m_current;
+    QPointer<QProgressDialog> m_progress;
+    QMetaObject::Connection m_cancelConnection;
+};

@@ -1,0 +1,151 @@
+#include "OrrinUpdates/NetworkTransport.h"
+#include "OrrinUpdates/UpdateController.h"
+
+#include "OrrinUpdates/TestHttpsServer.h"
+#include "OrrinUpdates/UpdateFixtures.h"
+#include "Platform/Defaults/DefaultsStore.h"
+#include "support/WaitFor.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace UpdateTesting;
+
+namespace {
+
+struct Fetched
+{
+    bool done = false;
+    QString error;
+    QByteArray body;
+};
+
+class NetworkTransportTest : public ::testing::Test
+{
+protected:
+    TestHttpsServer server;
+    QStringList hosts;
+
+    void SetUp() override { ASSERT_TRUE(server.error().isEmpty()) << server.error().toStdString(); }
+
+    std::unique_ptr<NetworkTransport> transport(QSslConfiguration tls)
+    {
+        // Every address the client asks for, redirects included, must be the local server's.
+        return std::make_unique<NetworkTransport>(tls, [this](const QUrl& url) {
+            hosts.append(url.host());
+            EXPECT_EQ(url.host(), testHost) << url.toString().toStdString();
+        });
+    }
+
+    Fetched fetch(const QString& url, qint64 maxBytes = 1024 * 1024, QIODevice* sink = nullptr,
+                  std::optional<QSslConfiguration> tls = std::nullopt)
+    {
+        auto client = transport(tls.value_or(server.tlsTrustingTestAuthority()));
+        Fetched result;
+        client->fetch(QUrl(url), maxBytes, sink, {}, [&result](const QString& error, const QByteArray& body) {
+            result = {true, error, body};
+        });
+        EXPECT_FALSE(result.done); // never answered from inside fetch
+        EXPECT_TRUE(waitFor([&] { return result.done; }, 15000));
+        return result;
+    }
+};
+
+TEST_F(NetworkTransportTest, FetchesOverHttpsFromAServerItTrusts)
+{
+    server.serve("/feed.xml", "<rss/>");
+    const Fetched fetched = fetch(server.url("/feed.xml"));
+    EXPECT_EQ(fetched.error, "");
+    EXPECT_EQ(fetched.body, "<rss/>");
+}
+
+TEST_F(NetworkTransportTest, RefusesAServerWhoseCertificateItCannotCheck)
+{
+    server.serve("/feed.xml", "<rss/>");
+    // The system's authorities only: the test authority is unknown to them.
+    const Fetched fetched = fetch(server.url("/feed.xml"), 1024, nullptr, QSslConfiguration::defaultConfiguration());
+    EXPECT_TRUE(fetched.error.startsWith("The update server could not be reached")) << fetched.error.toStdString();
+    EXPECT_TRUE(fetched.body.isEmpty());
+}
+
+TEST_F(NetworkTransportTest, FollowsHttpsRedirectsOnly)
+{
+    server.serve("/feed.xml", "<rss/>");
+    server.redirect("/old.xml", server.url("/feed.xml"));
+    server.redirect("/relative.xml", "/feed.xml");
+    server.redirect("/plain.xml", QStringLiteral("http://127.0.0.1/feed.xml"));
+    server.redirect("/loop.xml", server.url("/loop.xml"));
+    EXPECT_EQ(fetch(server.url("/old.xml")).body, "<rss/>");
+    EXPECT_EQ(fetch(server.url("/relative.xml")).body, "<rss/>");
+    EXPECT_EQ(fetch(server.url("/plain.xml")).error, "The server redirected to an address that is not https.");
+    EXPECT_EQ(fetch(server.url("/loop.xml")).error, "The server redirected too many times.");
+    EXPECT_EQ(fetch(QStringLiteral("http://127.0.0.1/feed.xml")).error, "Updates are fetched only over https.");
+}
+
+TEST_F(NetworkTransportTest, StopsAtTheSizeItWasToldWhateverTheServerStates)
+{
+    const QByteArray twoMegabytes(2 * 1024 * 1024, 'a');
+    server.serve("/big.xml", twoMegabytes);
+    // The same body without a stated length: the cut-off comes from counting.
+    server.route("/unstated.xml", {200, {}, twoMegabytes, false});
+    EXPECT_TRUE(fetch(server.url("/big.xml")).error.startsWith("The server sent more than the 1048576 bytes"));
+    EXPECT_TRUE(fetch(server.url("/unstated.xml")).error.startsWith("The server sent more than the 1048576 bytes"));
+    EXPECT_EQ(fetch(server.url("/missing.xml")).error, "The update server answered with status 404.");
+}
+
+TEST_F(NetworkTransportTest, WritesADownloadIntoItsSink)
+{
+    const QByteArray payload = QByteArray("release bytes ").repeated(5000);
+    server.serve("/Tessary.tar.xz", payload);
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    const Fetched fetched = fetch(server.url("/Tessary.tar.xz"), payload.size(), &sink);
+    EXPECT_EQ(fetched.error, "");
+    EXPECT_TRUE(fetched.body.isEmpty());
+    EXPECT_EQ(sink.data(), payload);
+    EXPECT_TRUE(fetch(server.url("/Tessary.tar.xz"), payload.size() - 1, &sink).error.startsWith("The server sent more"));
+}
+
+// The whole way, over the network: feed, offer, download, verification, Downloads.
+TEST_F(NetworkTransportTest, AReleaseTravelsFromTheServerIntoDownloadsOnlyWhenItsSignatureHolds)
+{
+    QTemporaryDir dir;
+    SigningKey key;
+    const QByteArray payload = QByteArray("the new release ").repeated(3000);
+    server.serve("/tessary_1.2_amd64.deb", payload);
+    server.redirect("/via-http.tar.xz", QStringLiteral("http://127.0.0.1/tessary_1.2_amd64.deb"));
+
+    auto run = [&](const QString& path, const QByteArray& signature) {
+        server.serve("/feed.xml", feed({{"58", server.url(path), payload.size(), signature, "1.2", {}}}));
+        auto prompts = std::make_unique<RecordingPrompts>();
+        RecordingPrompts* seen = prompts.get();
+        seen->answer = OfferAnswer::download;
+        UpdateSettings settings;
+        settings.feed = QUrl(server.url("/feed.xml"));
+        settings.publicKey = key.publicKey;
+        settings.ourBuild = "57";
+        settings.stagingParent = dir.filePath("staging");
+        settings.downloadsFolder = dir.filePath("Downloads");
+        UpdateController controller(settings, transport(server.tlsTrustingTestAuthority()),
+                                    std::make_shared<MemoryDefaultsStore>(), std::move(prompts));
+        controller.checkForUpdates();
+        EXPECT_TRUE(waitFor([&] { return seen->shown.size() >= 3; }, 15000)) << seen->shown.join('\n').toStdString();
+        return seen->shown.value(2);
+    };
+    const auto entries = [](const QString& folder) { return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); };
+
+    EXPECT_EQ(run("/via-http.tar.xz", key.sign(payload)), "download failed: The server redirected to an address that is not https.");
+    EXPECT_TRUE(run("/tessary_1.2_amd64.deb", SigningKey().sign(payload)).startsWith("deleted: "));
+    EXPECT_TRUE(entries(dir.filePath("Downloads")).isEmpty());
+    EXPECT_TRUE(entries(dir.filePath("staging")).isEmpty());
+
+    EXPECT_EQ(run("/tessary_1.2_amd64.deb", key.sign(payload)), "downloaded");
+    EXPECT_EQ(entries(dir.filePath("Downloads")), QStringList({"tessary_1.2_amd64.deb"}));
+    EXPECT_TRUE(entries(dir.filePath("staging")).isEmpty());
+    EXPECT_TRUE(std::all_of(hosts.cbegin(), hosts.cend(), [](const QString& h) { return h == testHost; }));
+}
+
+}
