@@ -92,7 +92,9 @@ void ImageBrevixApp::build()
     m_clipboard = m_assembly.makeClipboard(*m_defaults);                               // 10
     // 11: the three are the application's from here on.
     m_assembly.activate();                                                             // 12
-    m_assembly.fillQuitGuardSlots([this] { return m_model.get(); }, [this] { return m_watch.get(); }); // 13
+    // The slots outlive the application object: once it has gone they answer nothing.
+    m_assembly.fillQuitGuardSlots([app = QPointer(this)] { return app ? app->m_model.get() : nullptr; },
+                                  [app = QPointer(this)] { return app ? app->m_watch.get() : nullptr; }); // 13
     m_updater = m_assembly.makeUpdater();                                              // 14
     m_assembly.requestNotificationPermission();                                        // 15
 }

@@ -191,7 +191,8 @@ TEST_F(AppModelSnapshotTest, AnEngineAnswerAfterTheModelHasGoneIsDropped)
         model->retry(model->snapshot().items.first().id);
         model->add({QUrl::fromLocalFile(pictures(1).first())});
     }
+    // The drop is walked off the main thread, so it reaches the engine a moment later.
+    EXPECT_TRUE(waitFor([&] { return resultOf(engine->snapshot()).items.size() == 2; }))
+        << "the engine carried on without the model";
     ASSERT_TRUE(finishes(engine->waitUntilIdle()));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(resultOf(engine->snapshot()).items.size(), 2) << "the engine carried on without the model";
 }
