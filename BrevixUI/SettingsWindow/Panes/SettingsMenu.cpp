@@ -1,6 +1,7 @@
 #include "BrevixUI/SettingsWindow/Panes/SettingsMenu.h"
 
 #include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/SettingsParts/PrefsPlan.h"
 #include "DesignKit/Controls/ControlEnvironment.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/MainThread.h"
@@ -35,6 +36,8 @@ SettingsMenu::SettingsMenu(const QString& name, QList<SettingsMenuChoice> choice
     setAccessibleName(name);
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // A title longer than the row's control column is cut short inside the menu, its arrow kept.
+    setMaximumWidth(int(PrefsMetrics::controlWidth));
     setFocusPolicy(Qt::TabFocus);
     AppFont::apply(this, 13, store);
     ControlEnvironment::follow(this, [this](const EnvironmentValues& env) {
