@@ -9,6 +9,7 @@
 #include "BrevixUI/Signals/DesktopBatchNotifier.h"
 #include "BrevixUI/Signals/LauncherDockProgress.h"
 #include "BrevixUI/Signals/RevealDelegate.h"
+#include "BrevixUI/SettingsWindow/Panes/NotificationsPane.h"
 #include "BrevixUI/Thumbnails/PictureThumbnailDecoder.h"
 #include "BrevixUI/Views/App/WidgetModelDialogs.h"
 #include "BrevixUI/WatchCenter/WatchCenter.h"
@@ -39,6 +40,11 @@ DesktopAssembly::DesktopAssembly()
 {
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(applicationIcon(128))));
     m_notifier = std::make_shared<DesktopBatchNotifier>(*m_notifications, *m_defaults);
+    // The Notifications pane says so when the desktop refuses what the notifier posts.
+    NotificationsPane::setAuthorizationReader([notifier = std::weak_ptr(m_notifier)] {
+        const std::shared_ptr<DesktopBatchNotifier> alive = notifier.lock();
+        return alive ? alive->authorization() : NotificationAuthorization::notDetermined;
+    });
     LauncherDockProgress::Tile tile;
     tile.icon = applicationIcon(128);
     tile.accent = [appearance = m_appearance.get()] {
@@ -52,6 +58,7 @@ DesktopAssembly::DesktopAssembly()
 
 DesktopAssembly::~DesktopAssembly()
 {
+    NotificationsPane::setAuthorizationReader({});
     m_defaults->flush();
 }
 

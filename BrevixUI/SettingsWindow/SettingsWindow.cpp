@@ -7,6 +7,8 @@
 #include "BrevixUI/SettingsRail/SettingsSwitch.h"
 #include "BrevixUI/SettingsWindow/SettingsFramePlan.h"
 #include "BrevixUI/SettingsWindow/SettingsPaneList.h"
+#include "BrevixUI/SettingsWindow/Panes/AutomaticPane.h"
+#include "BrevixUI/SettingsWindow/Panes/NotificationsPane.h"
 #include "BrevixUI/SystemState/SystemState.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/MainThread.h"
@@ -225,6 +227,14 @@ void SettingsWindow::fillPane(SettingsPane pane, PrefsPane& view)
 {
     // Each pane's groups are views of their own, built over this window's bindings; a pane
     // without them yet shows its title alone.
-    Q_UNUSED(pane);
-    Q_UNUSED(view);
+    switch (pane) {
+    case SettingsPane::notifications:
+        NotificationsPane::fill(*this, view);
+        break;
+    case SettingsPane::watch:
+        AutomaticPane::fill(*this, view);
+        break;
+    default:
+        break;
+    }
 }

@@ -16,13 +16,23 @@ struct Candidate
     QStringList arguments;
 };
 
-const QList<Candidate>& candidates()
+const QList<Candidate>& keyboardCandidates()
 {
     static const QList<Candidate> list{
         {"GNOME", "gnome-control-center", {QStringLiteral("keyboard")}},
         {"KDE", "systemsettings", {QStringLiteral("kcm_keyboard")}},
         {"KDE", "systemsettings5", {QStringLiteral("kcm_keyboard")}},
         {"XFCE", "xfce4-keyboard-settings", {}},
+    };
+    return list;
+}
+
+const QList<Candidate>& notificationCandidates()
+{
+    static const QList<Candidate> list{
+        {"GNOME", "gnome-control-center", {QStringLiteral("notifications")}},
+        {"KDE", "systemsettings", {QStringLiteral("kcm_notifications")}},
+        {"KDE", "systemsettings5", {QStringLiteral("kcm_notifications")}},
     };
     return list;
 }
@@ -35,6 +45,31 @@ std::optional<SettingsCommand> found(const Candidate& candidate, const std::func
     return SettingsCommand{path, candidate.arguments};
 }
 
+// The current desktop's own program first, then the first of the others that is there.
+std::optional<SettingsCommand> settingsCommand(const QList<Candidate>& candidates, const QString& currentDesktop,
+                                               const std::function<QString(const QString&)>& find)
+{
+    for (const QString& desktop : currentDesktop.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        for (const Candidate& candidate : candidates)
+            if (desktop.compare(QLatin1String(candidate.desktop), Qt::CaseInsensitive) == 0)
+                if (auto command = found(candidate, find))
+                    return command;
+    for (const Candidate& candidate : candidates)
+        if (auto command = found(candidate, find))
+            return command;
+    return std::nullopt;
+}
+
+QString sessionDesktop()
+{
+    return QProcessEnvironment::systemEnvironment().value(QStringLiteral("XDG_CURRENT_DESKTOP"));
+}
+
+QString onPath(const QString& name)
+{
+    return QStandardPaths::findExecutable(name);
+}
+
 }
 
 bool keyboardNavigationIsOn()
@@ -45,21 +80,12 @@ bool keyboardNavigationIsOn()
 std::optional<SettingsCommand> keyboardSettingsCommand(const QString& currentDesktop,
                                                        const std::function<QString(const QString&)>& find)
 {
-    for (const QString& desktop : currentDesktop.split(QLatin1Char(':'), Qt::SkipEmptyParts))
-        for (const Candidate& candidate : candidates())
-            if (desktop.compare(QLatin1String(candidate.desktop), Qt::CaseInsensitive) == 0)
-                if (auto command = found(candidate, find))
-                    return command;
-    for (const Candidate& candidate : candidates())
-        if (auto command = found(candidate, find))
-            return command;
-    return std::nullopt;
+    return settingsCommand(keyboardCandidates(), currentDesktop, find);
 }
 
 std::optional<SettingsCommand> keyboardSettingsCommand()
 {
-    return keyboardSettingsCommand(QProcessEnvironment::systemEnvironment().value(QStringLiteral("XDG_CURRENT_DESKTOP")),
-                                   [](const QString& name) { return QStandardPaths::findExecutable(name); });
+    return keyboardSettingsCommand(sessionDesktop(), onPath);
 }
 
 bool openKeyboardSettings()
@@ -73,6 +99,23 @@ std::function<void()> openKeyboardSettingsAction()
     if (!keyboardSettingsCommand())
         return {};
     return [] { openKeyboardSettings(); };
+}
+
+std::optional<SettingsCommand> notificationSettingsCommand(const QString& currentDesktop,
+                                                           const std::function<QString(const QString&)>& find)
+{
+    return settingsCommand(notificationCandidates(), currentDesktop, find);
+}
+
+std::function<void()> openNotificationSettingsAction()
+{
+    if (!notificationSettingsCommand(sessionDesktop(), onPath))
+        return {};
+    // Looked up again when pressed: the program may have gone since the pane was built.
+    return [] {
+        if (const auto command = notificationSettingsCommand(sessionDesktop(), onPath))
+            QProcess::startDetached(command->program, command->arguments);
+    };
 }
 
 }

@@ -38,4 +38,10 @@ bool openKeyboardSettings();
 // The row's action: openKeyboardSettings, or none when this session has no keyboard settings.
 std::function<void()> openKeyboardSettingsAction();
 
+// The desktop's notification settings (GNOME's or KDE's), found as the keyboard settings are.
+std::optional<SettingsCommand> notificationSettingsCommand(const QString& currentDesktop,
+                                                           const std::function<QString(const QString&)>& find);
+// Starts them, detached, or none when this session has none.
+std::function<void()> openNotificationSettingsAction();
+
 }

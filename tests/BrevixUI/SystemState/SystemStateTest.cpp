@@ -46,6 +46,23 @@ TEST(SystemState, KeyboardSettingsPreferTheSessionsDesktopThenAnyThatIsThere)
     EXPECT_FALSE(SystemState::keyboardSettingsCommand("GNOME", having({})).has_value());
 }
 
+TEST(SystemState, NotificationSettingsAreGnomesOrKdesAndNoneElsewhere)
+{
+    const auto having = [](QStringList programs) {
+        return [programs](const QString& name) { return programs.contains(name) ? "/usr/bin/" + name : QString(); };
+    };
+    using Command = SystemState::SettingsCommand;
+    const QStringList all{"gnome-control-center", "systemsettings", "xfce4-keyboard-settings"};
+    EXPECT_EQ(SystemState::notificationSettingsCommand("KDE", having(all)),
+              (Command{"/usr/bin/systemsettings", {"kcm_notifications"}}));
+    EXPECT_EQ(SystemState::notificationSettingsCommand("XFCE:GNOME", having(all)),
+              (Command{"/usr/bin/gnome-control-center", {"notifications"}}));
+    EXPECT_EQ(SystemState::notificationSettingsCommand("KDE", having({"systemsettings5"})),
+              (Command{"/usr/bin/systemsettings5", {"kcm_notifications"}}));
+    // The keyboard program of a desktop is no way to its notifications.
+    EXPECT_FALSE(SystemState::notificationSettingsCommand("XFCE", having({"xfce4-keyboard-settings"})).has_value());
+}
+
 TEST(SystemStateRowPlan, TextSizesFollowTheTextScale)
 {
     MemoryDefaultsStore store;

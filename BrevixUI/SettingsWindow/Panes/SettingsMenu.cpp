@@ -1,0 +1,69 @@
+#include "BrevixUI/SettingsWindow/Panes/SettingsMenu.h"
+
+#include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/SettingsParts/PrefsPlan.h"
+#include "DesignKit/Controls/ControlEnvironment.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/MainThread.h"
+#include "Platform/Defaults/DefaultsStore.h"
+
+#include <QSignalBlocker>
+
+int settingsMenuIndex(const QList<SettingsMenuChoice>& choices, const QVariant& value)
+{
+    if (!value.isValid())
+        return -1;
+    for (int i = 0; i < choices.size(); ++i) {
+        const QVariant& candidate = choices[i].value;
+        if (candidate.typeId() == QMetaType::QString) {
+            if (value.typeId() == QMetaType::QString && value.toString() == candidate.toString())
+                return i;
+        } else if (value.typeId() != QMetaType::QString && value.canConvert<qlonglong>()
+                   && value.toLongLong() == candidate.toLongLong()) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+SettingsMenu::SettingsMenu(const QString& name, QList<SettingsMenuChoice> choices, const QString& key,
+                           DefaultsStore& store, std::function<QVariant()> read,
+                           std::function<void(const QVariant&)> write, QWidget* parent)
+    : QComboBox(parent), m_choices(std::move(choices)), m_read(std::move(read))
+{
+    DesignKit::requireMainThread("SettingsMenu");
+    setObjectName(QStringLiteral("settings.menu.") + key);
+    setAccessibleName(name);
+    setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // A title longer than the row's control column is cut short inside the menu, its arrow kept.
+    setMaximumWidth(int(PrefsMetrics::controlWidth));
+    setFocusPolicy(Qt::TabFocus);
+    AppFont::apply(this, 13, store);
+    ControlEnvironment::follow(this, [this](const EnvironmentValues& env) {
+        const ThemedColor colors = env.colors();
+        QPalette shown = palette();
+        for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText})
+            shown.setColor(role, colors(QStringLiteral("text1")));
+        shown.setColor(QPalette::Button, colors(QStringLiteral("controlRest")));
+        setPalette(shown);
+    });
+    for (const SettingsMenuChoice& choice : std::as_const(m_choices))
+        addItem(choice.title, choice.value);
+    showStored();
+    // Only the user's pick writes; showing the stored value never does.
+    connect(this, &QComboBox::activated, this, [this, write = std::move(write)](int index) {
+        if (index >= 0 && index < m_choices.size())
+            write(m_choices[index].value);
+    });
+    store.observe(key, this, [this] { showStored(); });
+}
+
+void SettingsMenu::showStored()
+{
+    const int index = settingsMenuIndex(m_choices, m_read());
+    if (index == currentIndex())
+        return;
+    const QSignalBlocker quiet(this);
+    setCurrentIndex(index);
+}
