@@ -334,21 +334,23 @@ void ActivityPanel::replan()
     m_pause->setAccessibleName(m_plan.pauseTitle);
     m_pause->setSymbol(m_plan.pauseSymbol);
     setAccessibleDescription(m_plan.ring.accessibleName);
-    if (m_onScreen) {
-        if (m_plan.ring.fraction != previous.ring.fraction) {
-            m_ring->stop();
-            if (m_animated && !reduceMotion()) {
-                m_ring->setDuration(500);
-                m_ring->setStartValue(m_shown);
-                m_ring->setEndValue(m_plan.ring.fraction);
-                m_ring->start();
-            } else {
-                m_shown = m_plan.ring.fraction;
-            }
+    if (!m_animated) {
+        // Still renderings show the arc where it ends, shown or not.
+        m_shown = m_plan.ring.fraction;
+    } else if (m_onScreen && m_plan.ring.fraction != previous.ring.fraction) {
+        m_ring->stop();
+        if (!reduceMotion()) {
+            m_ring->setDuration(500);
+            m_ring->setStartValue(m_shown);
+            m_ring->setEndValue(m_plan.ring.fraction);
+            m_ring->start();
+        } else {
+            m_shown = m_plan.ring.fraction;
         }
-        if (m_plan.busy != previous.busy || m_plan.compressing.has_value() != previous.compressing.has_value())
-            startMotion(false);
     }
+    if (m_onScreen && (m_plan.busy != previous.busy ||
+                       m_plan.compressing.has_value() != previous.compressing.has_value()))
+        startMotion(false);
     askThumbnails();
     place();
     update();
