@@ -66,8 +66,8 @@ void drawLine(QPainter& painter, const UIFont& face, double x, double top, doubl
     face.draw(painter, QPointF(x, top + (height - face.height()) / 2 + face.ascent()), text);
 }
 
-// Wrapped lines of a notice within `width`; answers the height they take.
-double wrapped(const UIFont& face, const QString& text, double width, QPainter* painter = nullptr, QPointF at = {})
+// Wrapped lines of a notice within `lineWidth`; answers the height they take.
+double wrapped(const UIFont& face, const QString& text, double lineWidth, QPainter* painter = nullptr, QPointF at = {})
 {
     QTextLayout layout(text, face.widgetFont());
     QFont exact = face.loadedFont();
@@ -79,7 +79,7 @@ double wrapped(const UIFont& face, const QString& text, double width, QPainter* 
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
-        line.setLineWidth(width * magnify);
+        line.setLineWidth(lineWidth * magnify);
         line.setPosition(QPointF(0, y));
         y += line.height();
     }
@@ -216,7 +216,7 @@ ActivityPanel::ActivityPanel(WatchCenter& center, ClipboardCenter& clipboard, De
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_spinner->setObjectName(QStringLiteral("activity.spinner"));
     m_spinner->setAccessibleName(QStringLiteral("Compressing"));
-    setFixedWidth(width);
+    setFixedWidth(panelWidth);
     m_open->setObjectName(QStringLiteral("activity.open"));
     m_pause->setObjectName(QStringLiteral("activity.pause"));
     m_settings->setObjectName(QStringLiteral("activity.settings"));
@@ -400,7 +400,7 @@ ActivityPanel::Layout ActivityPanel::layout() const
     l.heading = 12 + styleFont(11, s, Weight::semibold).height() + 6;
     if (m_plan.clipboard)
         l.clipboard = 1 + l.heading + 6 + std::max(h13 + h11, double(m_undo->sizeHint().height())) + 12;
-    const double noticeWidth = width - 32;
+    const double noticeWidth = panelWidth - 32;
     if (m_plan.clipboardNotice)
         l.clipboardNotice = wrapped(styleFont(11, s), m_plan.clipboardNotice->text, noticeWidth) + 12;
     if (m_plan.refusedNotice)
@@ -420,7 +420,7 @@ int ActivityPanel::contentHeight() const
 
 QSize ActivityPanel::sizeHint() const
 {
-    return QSize(width, contentHeight());
+    return QSize(panelWidth, contentHeight());
 }
 
 void ActivityPanel::place()
@@ -428,7 +428,7 @@ void ActivityPanel::place()
     const Layout l = layout();
     setFixedHeight(int(std::ceil(l.total)));
     const double footTop = l.total - l.foot + 12;
-    const double buttonWidth = (width - 24 - 12) / 3.0;
+    const double buttonWidth = (panelWidth - 24 - 12) / 3.0;
     const int buttonHeight = m_open->sizeHint().height();
     int index = 0;
     for (FootButton* button : {m_open, m_pause, m_settings}) {
@@ -442,7 +442,7 @@ void ActivityPanel::place()
         const QSize undo = m_undo->sizeHint();
         const double rowTop = l.header + l.compressing + 1 + l.heading + 6;
         const double rowHeight = l.clipboard - (1 + l.heading + 6 + 12);
-        m_undo->setGeometry(int(width - 16 - undo.width()), int(rowTop + (rowHeight - undo.height()) / 2),
+        m_undo->setGeometry(int(panelWidth - 16 - undo.width()), int(rowTop + (rowHeight - undo.height()) / 2),
                             undo.width(), undo.height());
     }
     updateGeometry();
@@ -518,7 +518,7 @@ void ActivityPanel::paintEvent(QPaintEvent*)
     const QColor well = ink(this, QStringLiteral("well"));
     const QColor danger = ink(this, QStringLiteral("dangerInk"));
     const QColor accent = accentInk(this);
-    const auto rule = [&](double y) { painter.fillRect(QRectF(0, y, width, 1), border); };
+    const auto rule = [&](double y) { painter.fillRect(QRectF(0, y, panelWidth, 1), border); };
 
     // Header: the live dot, the name and the status line.
     double y = 16;
@@ -539,15 +539,15 @@ void ActivityPanel::paintEvent(QPaintEvent*)
         drawLine(painter, title, 16 + 8 + 8, y, l.headerRow, name);
         const double statusLeft = 16 + 8 + 8 + title.advance(name) + 8;
         const UIFont small = styleFont(11, s);
-        const QString status = small.elided(m_plan.status, Qt::ElideRight, width - 16 - statusLeft);
+        const QString status = small.elided(m_plan.status, Qt::ElideRight, panelWidth - 16 - statusLeft);
         painter.setPen(text2);
-        drawLine(painter, small, width - 16 - small.advance(status), y, l.headerRow, status);
+        drawLine(painter, small, panelWidth - 16 - small.advance(status), y, l.headerRow, status);
         y += l.headerRow + 8 + 8;
     }
 
     // The ring: a track, the arc clockwise from the top in the accent's save gradient, the figure.
     {
-        const QRectF square((width - ringSide) / 2, y, ringSide, ringSide);
+        const QRectF square((panelWidth - ringSide) / 2, y, ringSide, ringSide);
         const QRectF circle = square.adjusted(ringLine / 2, ringLine / 2, -ringLine / 2, -ringLine / 2);
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(ink(this, QStringLiteral("controlRest")), ringLine, Qt::SolidLine, Qt::FlatCap));
@@ -575,18 +575,18 @@ void ActivityPanel::paintEvent(QPaintEvent*)
         const double block = figure.height() + 2 + caption.height();
         const double top = y + (ringSide - block) / 2;
         painter.setPen(m_plan.ring.empty ? text3 : accent);
-        drawLine(painter, figure, (width - figure.advance(m_plan.ring.figure)) / 2, top, figure.height(),
+        drawLine(painter, figure, (panelWidth - figure.advance(m_plan.ring.figure)) / 2, top, figure.height(),
                  m_plan.ring.figure);
         painter.setPen(text2);
         const QString captionText = caption.elided(m_plan.ring.caption, Qt::ElideRight, ringSide - 2 * ringLine - 4);
-        drawLine(painter, caption, (width - caption.advance(captionText)) / 2, top + figure.height() + 2,
+        drawLine(painter, caption, (panelWidth - caption.advance(captionText)) / 2, top + figure.height() + 2,
                  caption.height(), captionText);
         y += ringSide + 8 + 8;
     }
 
     // Three cells of equal width.
     {
-        const double cellWidth = (width - 32 - 12) / 3.0;
+        const double cellWidth = (panelWidth - 32 - 12) / 3.0;
         const UIFont label = styleFont(11, s);
         const UIFont value = styleFont(13, s, Weight::semibold, true);
         const QStringList labels{QStringLiteral("Images"), QStringLiteral("Folders"), QStringLiteral("Best")};
@@ -614,7 +614,7 @@ void ActivityPanel::paintEvent(QPaintEvent*)
         const double top = y + 1 + 12;
         painter.setPen(text1);
         drawLine(painter, line, 16 + 16 + 8, top, lineHeight, *m_plan.compressing);
-        const QRectF bar(16, top + lineHeight + 8, width - 32, 4);
+        const QRectF bar(16, top + lineHeight + 8, panelWidth - 32, 4);
         QPainterPath capsule;
         capsule.addRoundedRect(bar, 2, 2);
         painter.save();
@@ -644,7 +644,7 @@ void ActivityPanel::paintEvent(QPaintEvent*)
         const UIFont sizes = styleFont(11, s);
         const UIFont saved = styleFont(11, s, Weight::semibold, true);
         const double rowHeight = l.clipboard - (1 + l.heading + 6 + 12);
-        double right = width - 16;
+        double right = panelWidth - 16;
         if (m_plan.clipboard->canUndo)
             right -= m_undo->sizeHint().width() + 8;
         const double savedWidth = saved.advance(m_plan.clipboard->savedLabel);
@@ -663,7 +663,7 @@ void ActivityPanel::paintEvent(QPaintEvent*)
 
     const auto drawNotice = [&](const ActivityPlan::Notice& notice, double height) {
         painter.setPen(notice.danger ? danger : text3);
-        wrapped(styleFont(11, s), notice.text, width - 32, &painter, QPointF(16, y));
+        wrapped(styleFont(11, s), notice.text, panelWidth - 32, &painter, QPointF(16, y));
         y += height;
     };
     if (m_plan.clipboardNotice)
@@ -700,9 +700,9 @@ void ActivityPanel::paintEvent(QPaintEvent*)
                                   image);
                 painter.restore();
             }
-            const double ageLeft = width - 16 - 34;
+            const double ageLeft = panelWidth - 16 - 34;
             painter.setPen(text2);
-            drawLine(painter, age, width - 16 - age.advance(line.age), top + 6, inner, line.age);
+            drawLine(painter, age, panelWidth - 16 - age.advance(line.age), top + 6, inner, line.age);
             const double percentWidth = percent.advance(line.percent);
             painter.setPen(accent);
             drawLine(painter, percent, ageLeft - 8 - percentWidth, top + 6, inner, line.percent);

@@ -54,8 +54,10 @@ private:
 
 class ActivityPanel : public QWidget
 {
+    Q_OBJECT
+
 public:
-    static constexpr int width = 320;
+    static constexpr int panelWidth = 320;
 
     struct Actions
     {

@@ -34,7 +34,7 @@ public:
         , m_center(m_folders, store)
         , m_clipboard(m_pasteboard, store, [] { return Pasteboard::Access::granted; })
     {
-        setFixedSize(ActivityPanel::width, sceneHeight);
+        setFixedSize(ActivityPanel::panelWidth, sceneHeight);
     }
     ~ActivityScene() override { delete m_panel; }
 
@@ -86,7 +86,7 @@ void addActivityScene(SceneRegistry& registry, const QString& name, ColorScheme 
                         return nullptr;
                     return view;
                 },
-                QSizeF(ActivityPanel::width, sceneHeight)};
+                QSizeF(ActivityPanel::panelWidth, sceneHeight)};
     scene.setUp = [](SceneContext& context) {
         context.store.setInteger(DefaultsKeys::clipboardFloorBytes, 0);
         context.store.setBool(DefaultsKeys::clipboardWatching, true);

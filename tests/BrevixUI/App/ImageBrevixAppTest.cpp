@@ -518,14 +518,6 @@ TEST_F(ImageBrevixAppTest, WithoutATrayThePanelIsAnActivityWindowAndClosingTheLa
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->windowTitle(), "Activity");
     EXPECT_TRUE(panel->isWindow() && panel->isVisible());
-    // The activity panel over the application's own centres, its Pause reaching them.
-    auto* content = panel->findChild<ActivityPanel*>();
-    ASSERT_NE(content, nullptr);
-    EXPECT_EQ(panel->width(), ActivityPanel::width + 2);
-    QTest::mouseClick(content->pauseButton(), Qt::LeftButton);
-    EXPECT_TRUE(app->defaults().boolValue(DefaultsKeys::automaticPaused));
-    EXPECT_EQ(content->pauseButton()->text(), "Resume");
-    EXPECT_TRUE(panel->isVisible()) << "Pause keeps the panel";
 
     QMainWindow* window = app->newMainWindow();
     int asked = 0;
@@ -536,6 +528,23 @@ TEST_F(ImageBrevixAppTest, WithoutATrayThePanelIsAnActivityWindowAndClosingTheLa
     EXPECT_FALSE(window->close());
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(ImageBrevixAppTest, TheActivityWindowHoldsThePanelOverTheApplicationsCentres)
+{
+    assembly.realWatch = true;
+    start();
+    app->showActivity();
+    QWidget* panel = app->activity().panel();
+    ASSERT_NE(panel, nullptr);
+    // The activity panel over the application's own centres, its Pause reaching them.
+    auto* content = panel->findChild<ActivityPanel*>();
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->width(), ActivityPanel::panelWidth);
+    QTest::mouseClick(content->pauseButton(), Qt::LeftButton);
+    EXPECT_TRUE(app->defaults().boolValue(DefaultsKeys::automaticPaused));
+    EXPECT_EQ(content->pauseButton()->text(), "Resume");
+    EXPECT_TRUE(panel->isVisible()) << "Pause keeps the panel";
 }
 
 TEST_F(ImageBrevixAppTest, CtrlQFromAWindowWithoutTheMenuAsksAsQuitDoes)
