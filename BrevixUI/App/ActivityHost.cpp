@@ -1,22 +1,55 @@
 #include "BrevixUI/App/ActivityHost.h"
 
 #include "BrevixUI/App/OpenMainWindowButton.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
+namespace {
+
+// The panel's frame: opaque, a 1-pixel edge in "border"; as a popup, Escape closes it.
+class PanelFrame : public QWidget
+{
+public:
+    PanelFrame(bool popup) : QWidget(nullptr, popup ? Qt::Popup : Qt::Window) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const ThemedColor colors = DesignEnvironment::values(this).colors();
+        painter.fillRect(rect(), colors(QStringLiteral("panel")));
+        painter.setPen(QPen(colors(QStringLiteral("border")), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape && windowType() == Qt::Popup) {
+            close();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+};
+
+}
+
 ActivityHost::ActivityHost(bool withTray, std::function<void()> openMainWindow, std::function<void()> quit,
-                           QObject* parent)
-    : QObject(parent), m_openMainWindow(std::move(openMainWindow)), m_quit(std::move(quit))
+                           ContentMaker content, QObject* parent)
+    : QObject(parent), m_openMainWindow(std::move(openMainWindow)), m_quit(std::move(quit)),
+      m_content(std::move(content))
 {
     if (!withTray)
         return;
@@ -27,9 +60,18 @@ ActivityHost::ActivityHost(bool withTray, std::function<void()> openMainWindow, 
     m_tray->setIcon(icon);
     m_tray->setToolTip(trayTitle);
     connect(m_tray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context)
+        if (reason == QSystemTrayIcon::Trigger)
             show();
     });
+    // For trays that only show an icon's menu; with a tray and no window, Quit is here.
+    m_menu = std::make_unique<QMenu>();
+    m_menu->setObjectName(QStringLiteral("activityTrayMenu"));
+    connect(m_menu->addAction(showItem), &QAction::triggered, this, [this] { show(); });
+    connect(m_menu->addAction(quitItem), &QAction::triggered, this, [this] {
+        if (m_quit)
+            m_quit();
+    });
+    m_tray->setContextMenu(m_menu.get());
     m_tray->show();
 }
 
@@ -41,29 +83,38 @@ ActivityHost::~ActivityHost()
 QWidget* ActivityHost::makePanel()
 {
     // A popup closes itself when the user clicks elsewhere; a window stays until closed.
-    auto* panel = new QWidget(nullptr, m_tray ? Qt::Popup : Qt::Window);
+    auto* panel = new PanelFrame(m_tray != nullptr);
     panel->setObjectName(objectID);
     panel->setWindowTitle(windowTitle);
     auto* layout = new QVBoxLayout(panel);
+    // The window takes the content's size, whose height follows what it shows.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    if (QWidget* content = m_content ? m_content() : nullptr) {
+        layout->setContentsMargins(1, 1, 1, 1);
+        content->setParent(panel);
+        layout->addWidget(content);
+        return panel;
+    }
     layout->setContentsMargins(16, 16, 16, 16);
-    auto* note = new QLabel(QStringLiteral("Watch folders and the clipboard will report here."), panel);
+    auto* note = new QLabel(QStringLiteral("Watch folders and the clipboard report here."), panel);
     note->setWordWrap(true);
+    note->setFixedWidth(288);
     layout->addWidget(note);
     layout->addWidget(new OpenMainWindowButton(QStringLiteral("Open Tessary"), m_openMainWindow, panel));
-    auto* quit = new QPushButton(QStringLiteral("Quit Tessary"), panel);
-    connect(quit, &QPushButton::clicked, this, [this] {
-        if (m_quit)
-            m_quit();
-    });
-    layout->addWidget(quit);
-    panel->resize(320, 160);
     return panel;
+}
+
+void ActivityHost::dismiss()
+{
+    if (m_panel && m_tray)
+        m_panel->close();
 }
 
 void ActivityHost::show()
 {
     if (!m_panel)
         m_panel = makePanel();
+    m_panel->adjustSize();
     if (m_tray) {
         // Beside the icon when the tray tells where it is, else at the pointer; kept on screen.
         const QRect icon = m_tray->geometry();

@@ -2,9 +2,13 @@
 // The watch panel's home. Where the desktop has a tray: an icon titled "Tessary" whose click opens
 // the panel as a popup beside it, and closing the main window leaves Tessary running (watch folders
 // and the clipboard go on). Where it has none: the same panel in an "Activity" window, shown on
-// request, and closing the last main window quits. The panel's content comes with the watch
-// centre; until then it says so and offers to open the main window or to quit (with a tray, the
-// window's close leaves no other way out until the menu bar lands).
+// request (View ▸ Activity), and closing the last main window quits. The tray icon also has a
+// menu, "Show Activity" and "Quit Tessary", for trays that only show menus: with a tray and no
+// window it is the way out. The panel's content comes from the application (the activity panel
+// over its centres); without one, a note and a button that opens the main window.
+//
+// The panel sits in an opaque frame with a 1-pixel "border" edge (translucency needs a
+// compositor). Escape closes the popup.
 
 #include <QObject>
 #include <QPointer>
@@ -12,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+class QMenu;
 class QSystemTrayIcon;
 class QWidget;
 
@@ -24,9 +29,15 @@ public:
     static inline const QString windowTitle = QStringLiteral("Activity");
     static inline const QString objectID = QStringLiteral("activity");
 
+    static inline const QString showItem = QStringLiteral("Show Activity");
+    static inline const QString quitItem = QStringLiteral("Quit Tessary");
+
+    // Makes the panel's content, parented later; none: the note.
+    using ContentMaker = std::function<QWidget*()>;
+
     // `withTray`: whether the desktop offers a tray (QSystemTrayIcon::isSystemTrayAvailable).
     ActivityHost(bool withTray, std::function<void()> openMainWindow, std::function<void()> quit,
-                 QObject* parent = nullptr);
+                 ContentMaker content = {}, QObject* parent = nullptr);
     ~ActivityHost() override;
 
     bool hasTray() const { return m_tray != nullptr; }
@@ -34,6 +45,10 @@ public:
     // Shows the panel: beside the tray icon as a popup, or as the Activity window.
     void show();
     QWidget* panel() const { return m_panel; }
+    // Closes the popup (an Activity window stays: the user closes it).
+    void dismiss();
+    // The tray icon's menu; none without a tray.
+    QMenu* trayMenu() const { return m_menu.get(); }
 
     // The tray's symbol, a circle around a downward arrow, drawn in `ink`.
     static QImage symbol(int pixels, const QColor& ink);
@@ -43,6 +58,8 @@ private:
 
     std::function<void()> m_openMainWindow;
     std::function<void()> m_quit;
+    ContentMaker m_content;
+    std::unique_ptr<QMenu> m_menu;
     std::unique_ptr<QSystemTrayIcon> m_tray;
     QPointer<QWidget> m_panel;
 };

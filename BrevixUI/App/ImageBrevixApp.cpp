@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "BrevixUI/ActivityPanel/ActivityPanel.h"
 #include "BrevixUI/App/ActivityHost.h"
 #include "BrevixUI/App/AppInstanceBus.h"
 #include "BrevixUI/App/MainWindowHost.h"
@@ -48,8 +49,25 @@ ImageBrevixApp::ImageBrevixApp(AppAssembly& assembly, QObject* parent)
     WindowPlacement::install();
     // Ctrl+Q from the windows without the main menu (ImageBrevixApp::eventFilter).
     qApp->installEventFilter(this);
+    // The activity panel over the centres made above; Open and Settings close the popup after
+    // acting, Pause keeps it.
+    const auto content = [this]() -> QWidget* {
+        auto* center = dynamic_cast<WatchCenter*>(m_watch.get());
+        if (!center || !m_clipboard)
+            return nullptr;
+        ActivityPanel::Actions actions;
+        actions.open = [this] {
+            openMainWindowAndActivate();
+            m_activity->dismiss();
+        };
+        actions.settings = [this] {
+            showSettings();
+            m_activity->dismiss();
+        };
+        return new ActivityPanel(*center, *m_clipboard, *m_defaults, true, std::move(actions));
+    };
     m_activity = std::make_unique<ActivityHost>(QSystemTrayIcon::isSystemTrayAvailable(),
-                                                [this] { openMainWindowAndActivate(); }, [this] { quit(); });
+                                                [this] { openMainWindowAndActivate(); }, [this] { quit(); }, content);
 }
 
 ImageBrevixApp::~ImageBrevixApp()
@@ -133,6 +151,7 @@ void ImageBrevixApp::decorateMainWindow(QMainWindow& window)
     hooks.showHistory = [this] {
         HistoryWindowController::show(*m_defaults, m_assembly.desktopAppearance().look().accent);
     };
+    hooks.showActivity = [this] { showActivity(); };
     hooks.closeWindow = [this] { closeWindow(); };
     hooks.quit = [this] { quit(); };
     hooks.open = [this] { openFiles(); };

@@ -252,6 +252,9 @@ void BrevixCommands::buildView(QMenu* view)
             m_model->setPreviewZoom(zoom);
         },
         {ctrl(Qt::Key_0)});
+    // The watch panel: beside the tray icon, or the Activity window where there is no tray.
+    view->addSeparator();
+    add(view, QStringLiteral("activity"), QStringLiteral("Activity"), m_hooks.showActivity);
 }
 
 void BrevixCommands::buildHelp(QMenu* help)
@@ -332,6 +335,7 @@ void BrevixCommands::refresh()
     setEnabled(QStringLiteral("showInFileManager"), free && snapshot.savedCount() > 0);
     setEnabled(QStringLiteral("quickLook"), free && !m_model->quickLookItems().isEmpty());
     setEnabled(QStringLiteral("history"), bool(m_hooks.showHistory));
+    setEnabled(QStringLiteral("activity"), bool(m_hooks.showActivity));
     setEnabled(QStringLiteral("clearAll"), free && !snapshot.items.isEmpty());
     setEnabled(QStringLiteral("importPreset"), free);
     setEnabled(QStringLiteral("exportPreset"), free && m_model->lastAppliedCustomPreset().has_value());

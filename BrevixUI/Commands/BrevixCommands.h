@@ -42,6 +42,7 @@ struct BrevixCommandHooks
     std::function<void()> closeWindow;       // File ▸ Close Window
     std::function<void()> quit;              // File ▸ Quit
     std::function<void()> showHistory;       // File ▸ History…
+    std::function<void()> showActivity;      // View ▸ Activity
     std::function<void(FeaturesTab)> showFeatures; // Help ▸ Tessary Guide, All Features, What's New
     std::function<void()> checkForUpdates;   // Help ▸ Check for Updates…; empty: no updater
     std::function<bool()> canCheckForUpdates; // empty: a check can always start

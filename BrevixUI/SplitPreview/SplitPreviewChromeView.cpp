@@ -9,7 +9,7 @@
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Pointer/PointerCursor.h"
 #include "BrevixUI/Pointer/Tip.h"
-#include "BrevixUI/SplitPreview/MeasuringSpinner.h"
+#include "BrevixUI/Look/MeasuringSpinner.h"
 #include "BrevixUI/SplitPreview/StagePictureLoader.h"
 #include "BrevixUI/SplitPreview/ViewSegControl.h"
 #include "DesignKit/Environment/DesignEnvironment.h"

@@ -86,6 +86,10 @@ const QList<Entry> table = [] {
         {"clock", Source::ours, "clock.svg"},
         // The Settings window's pane list: the gear, the folder and the bell.
         {"gearshape", Source::adwaita, "emblems/emblem-system-symbolic.svg"},
+        // The activity panel's foot: Open, Pause and Resume.
+        {"arrow.up.forward.square", Source::ours, "arrow.up.forward.square.svg"},
+        {"pause", Source::adwaita, "actions/media-playback-pause-symbolic.svg"},
+        {"play", Source::adwaita, "actions/media-playback-start-symbolic.svg"},
         {"folder", Source::adwaita, "places/folder-symbolic.svg"},
         {"bell", Source::adwaita, "legacy/preferences-system-notifications-symbolic.svg"},
         // The feature catalogue's location chips: Adwaita has the sidebar, the gear, the folder and

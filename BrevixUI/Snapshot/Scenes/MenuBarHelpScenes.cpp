@@ -1,6 +1,109 @@
+// The activity panel in both schemes, 320 x 640 on "panel": three watch results from two folders
+// and a picture compressed off a clipboard of its own, over centres made for the scene on the
+// run's throw-away preferences (never the user's clipboard or preferences). Still: no motion.
 #include "BrevixUI/Snapshot/SceneGroups.h"
 
-// Filled when these views land.
-void Snapshotter::SceneGroups::addMenuBarHelpScenes(SceneRegistry&)
+#include "BrevixCore/Clipboard/ClipboardCenter.h"
+#include "BrevixCore/WatchFolders/WatchFolderStore.h"
+#include "BrevixUI/ActivityPanel/ActivityPanel.h"
+#include "BrevixUI/Snapshot/ProofPictures.h"
+#include "BrevixUI/WatchCenter/WatchCenter.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "Platform/Defaults/DefaultsKeys.h"
+#include "Platform/Defaults/DefaultsStore.h"
+#include "Platform/Pasteboard/MemoryPasteboard.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QPainter>
+
+namespace Snapshotter::SceneGroups {
+
+namespace {
+
+constexpr int sceneHeight = 640;
+constexpr int compressionTimeoutMs = 20000;
+
+// Holds the centres the panel reads, and the panel at its top on "panel".
+class ActivityScene : public QWidget
 {
+public:
+    explicit ActivityScene(DefaultsStore& store)
+        : m_folders(store)
+        , m_center(m_folders, store)
+        , m_clipboard(m_pasteboard, store, [] { return Pasteboard::Access::granted; })
+    {
+        setFixedSize(ActivityPanel::panelWidth, sceneHeight);
+    }
+    ~ActivityScene() override { delete m_panel; }
+
+    // False when the clipboard's compression did not finish in time.
+    bool stage(const QString& folder)
+    {
+        // Oldest first: the newest result is listed first.
+        const auto run = [&](const QString& source, const QString& name, qint64 original, qint64 result) {
+            const QString in = QDir(folder).filePath(source + QStringLiteral("/") + name);
+            m_center.handleRun({QUuid::createUuid(), in, in, original, result});
+        };
+        run(QStringLiteral("Screenshots"), QStringLiteral("contact-sheet.png"), 1'000'000, 370'000);
+        run(QStringLiteral("Inbox"), QStringLiteral("shoot-013.jpg"), 4'000'000, 1'160'000);
+        run(QStringLiteral("Inbox"), QStringLiteral("shoot-014.jpg"), 4'000'000, 1'040'000);
+
+        m_clipboard.refreshWatching();
+        m_pasteboard.copy({{PasteboardType::png, clipboardSamplePNG()}});
+        m_clipboard.poll();
+        QDeadlineTimer deadline(compressionTimeoutMs);
+        while (!m_clipboard.current() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (!m_clipboard.current())
+            return false;
+        m_panel = new ActivityPanel(m_center, m_clipboard, m_center.defaults(), false, {}, {}, this);
+        m_panel->move(0, 0);
+        return true;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), DesignEnvironment::values(this).colors()(QStringLiteral("panel")));
+    }
+
+private:
+    DefaultsWatchFolderStore m_folders;
+    WatchCenter m_center;
+    MemoryPasteboard m_pasteboard;
+    ClipboardCenter m_clipboard;
+    ActivityPanel* m_panel = nullptr;
+};
+
+void addActivityScene(SceneRegistry& registry, const QString& name, ColorScheme scheme)
+{
+    Scene scene{name, scheme,
+                [](SceneContext& context) -> std::unique_ptr<QWidget> {
+                    auto view = std::make_unique<ActivityScene>(context.store);
+                    if (!view->stage(context.folder))
+                        return nullptr;
+                    return view;
+                },
+                QSizeF(ActivityPanel::panelWidth, sceneHeight)};
+    scene.setUp = [](SceneContext& context) {
+        context.store.setInteger(DefaultsKeys::clipboardFloorBytes, 0);
+        context.store.setBool(DefaultsKeys::clipboardWatching, true);
+    };
+    scene.undo = [](SceneContext& context) {
+        context.store.remove(DefaultsKeys::clipboardFloorBytes);
+        context.store.remove(DefaultsKeys::clipboardWatching);
+    };
+    registry.add(SceneGroup::menuBarAndHelpPanels, std::move(scene));
+}
+
+}
+
+void addMenuBarHelpScenes(SceneRegistry& registry)
+{
+    addActivityScene(registry, QStringLiteral("menubar-dark"), ColorScheme::dark);
+    addActivityScene(registry, QStringLiteral("menubar-light"), ColorScheme::light);
+}
+
 }

@@ -6,6 +6,8 @@
 #include "BrevixUI/Snapshot/ProofRenderer.h"
 #include "BrevixUI/Stage/BatchTally.h"
 #include "BrevixUI/Snapshot/ProofStage.h"
+#include "BrevixUI/Snapshot/ProofPictures.h"
+#include "BrevixUI/SplitPreview/SplitPreviewCanvasView.h"
 #include "BrevixUI/SplitPreview/SplitPreviewChromeView.h"
 #include "BrevixUI/SplitPreview/SplitPreviewStageView.h"
 #include "BrevixUI/SplitPreview/StagePictureLoader.h"
@@ -259,6 +261,37 @@ protected:
 
 void Snapshotter::SceneGroups::addSplitPreviewScenes(SceneRegistry& registry)
 {
+    // The before/after canvas alone over the striped pair, its divider a little right of centre.
+    registry.add(SceneGroup::splitCanvas,
+        {QStringLiteral("preview-split"), ColorScheme::dark,
+            [](SceneContext& context) -> std::unique_ptr<QWidget> {
+                auto canvas = std::make_unique<SplitPreviewCanvasView>(context.store, 0.52);
+                SplitPreviewCanvasView::Inputs inputs;
+                inputs.original = stripedPicture(false);
+                inputs.compressed = stripedPicture(true);
+                inputs.zoom = fitZoom();
+                inputs.letterbox = false;
+                inputs.showsTags = true;
+                inputs.displayScale = 1.0;
+                canvas->setInputs(inputs);
+                return canvas;
+            },
+            QSizeF(900, 560), {}, {}});
+
+    // The preview as it opens on the sample in the split view: before comparing, then comparing.
+    for (const auto& [name, comparing] : {std::pair{"viewseg-open-a", false}, std::pair{"viewseg-open-b", true}}) {
+        registry.add(SceneGroup::splitPreviewOpened,
+            {QString::fromLatin1(name), ColorScheme::dark,
+                [comparing](SceneContext& context) -> std::unique_ptr<QWidget> {
+                    PairState state;
+                    state.item = previewSample(context);
+                    state.comparing = comparing;
+                    state.segment = ViewSegment::split;
+                    return previewPair(context, state);
+                },
+                pairSize, writeSamples, {}});
+    }
+
     // An output of another shape: a quarter-wide strip of the original, a third of the way in.
     const auto writeReshaped = [](SceneContext& context) {
         writeSamples(context);

@@ -4,7 +4,9 @@
 
 #include "AppTestAssembly.h"
 
+#include "BrevixUI/ActivityPanel/ActivityPanel.h"
 #include "BrevixUI/App/ActivityHost.h"
+#include "Platform/Defaults/DefaultsKeys.h"
 #include "BrevixUI/App/CrashOfferPart.h"
 #include "BrevixUI/App/MainWindowHost.h"
 #include "BrevixUI/App/MainWindowSize.h"
@@ -31,6 +33,7 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QStyle>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -527,6 +530,23 @@ TEST_F(ImageBrevixAppTest, WithoutATrayThePanelIsAnActivityWindowAndClosingTheLa
     EXPECT_TRUE(window->isVisible());
 }
 
+TEST_F(ImageBrevixAppTest, TheActivityWindowHoldsThePanelOverTheApplicationsCentres)
+{
+    assembly.realWatch = true;
+    start();
+    app->showActivity();
+    QWidget* panel = app->activity().panel();
+    ASSERT_NE(panel, nullptr);
+    // The activity panel over the application's own centres, its Pause reaching them.
+    auto* content = panel->findChild<ActivityPanel*>();
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->width(), ActivityPanel::panelWidth);
+    QTest::mouseClick(content->pauseButton(), Qt::LeftButton);
+    EXPECT_TRUE(app->defaults().boolValue(DefaultsKeys::automaticPaused));
+    EXPECT_EQ(content->pauseButton()->text(), "Resume");
+    EXPECT_TRUE(panel->isVisible()) << "Pause keeps the panel";
+}
+
 TEST_F(ImageBrevixAppTest, CtrlQFromAWindowWithoutTheMenuAsksAsQuitDoes)
 {
     start();
@@ -547,4 +567,24 @@ TEST_F(ImageBrevixAppTest, CtrlQFromAWindowWithoutTheMenuAsksAsQuitDoes)
     about->close();
 }
 
+}
+
+TEST(ActivityHostTest, TheTrayMenuShowsThePanelOrQuitsAndEscapeClosesThePopup)
+{
+    int quits = 0;
+    ActivityHost host(true, [] {}, [&quits] { ++quits; });
+    ASSERT_NE(host.trayMenu(), nullptr);
+    const QList<QAction*> items = host.trayMenu()->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->text(), "Show Activity");
+    EXPECT_EQ(items[1]->text(), "Quit Tessary");
+    items[1]->trigger();
+    EXPECT_EQ(quits, 1);
+    items[0]->trigger();
+    QWidget* panel = host.panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->windowType(), Qt::Popup);
+    QTest::keyClick(panel, Qt::Key_Escape);
+    EXPECT_FALSE(panel->isVisible());
 }

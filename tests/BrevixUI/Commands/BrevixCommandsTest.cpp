@@ -41,6 +41,7 @@ protected:
         hooks.closeWindow = [this] { opened.append("close"); };
         hooks.quit = [this] { opened.append("quit"); };
         hooks.showHistory = [this] { opened.append("history"); };
+        hooks.showActivity = [this] { opened.append("activity"); };
         hooks.showFeatures = [this](FeaturesTab tab) { opened.append(QStringLiteral("features %1").arg(int(tab))); };
         hooks.checkForUpdates = [this] { opened.append("updates"); };
         hooks.canCheckForUpdates = [this] { return canCheck; };
@@ -332,6 +333,7 @@ TEST_F(BrevixCommandsTest, ItemsLiveInTheirLinuxHomesWithTheirKeys)
         {"View", "zoomOut", "Zoom Out", {"Ctrl+-"}},
         {"View", "actualPixels", "Actual Pixels", {"Ctrl+Alt+0"}},
         {"View", "fitOnScreen", "Fit on Screen", {"Ctrl+0"}},
+        {"View", "activity", "Activity", {}},
         {"Help", "guide", "Tessary Guide", {"Ctrl+?"}},
         {"Help", "checkForUpdates", "Check for Updates…", {}},
         {"Help", "about", "About Tessary", {}},
@@ -379,4 +381,19 @@ TEST_F(BrevixCommandsTest, CheckForUpdatesOnlyWithAnUpdaterAndWhenItCanCheck)
     EXPECT_EQ(opened, QStringList({"updates", "features 0"}));
 }
 
+}
+
+TEST_F(BrevixCommandsTest, ViewActivityShowsThePanelAndNeedsItsHook)
+{
+    auto model = modelOf({});
+    install(*model, allHooks());
+    ASSERT_TRUE(enabled("activity"));
+    commands->action("activity")->trigger();
+    EXPECT_EQ(opened, QStringList{"activity"});
+
+    QMainWindow other;
+    BrevixCommandHooks none = allHooks();
+    none.showActivity = nullptr;
+    auto* without = new BrevixCommands(other, *model, std::move(none));
+    EXPECT_FALSE(without->action("activity")->isEnabled());
 }

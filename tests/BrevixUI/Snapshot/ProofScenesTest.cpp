@@ -2,6 +2,7 @@
 // group rendered here through the run's own step: none of them may come out blank, and the
 // composite ones must show the regions only their filled views draw.
 
+#include "BrevixUI/ActivityPanel/ActivityPanel.h"
 #include "BrevixUI/ContactSheet/ContactSheetView.h"
 #include "BrevixUI/Deck/DeckView.h"
 #include "BrevixUI/DropMotionScene/DropMotionPicker.h"
@@ -11,13 +12,16 @@
 #include "BrevixUI/QueueList/QueueList.h"
 #include "BrevixUI/Rail/RailContent.h"
 #include "BrevixUI/Snapshot/ProofRenderer.h"
+#include "BrevixUI/SplitPreview/SplitPreviewCanvasView.h"
 #include "BrevixUI/Snapshot/ProofScene.h"
 #include "BrevixUI/Snapshot/SnapshotRun.h"
 #include "BrevixUI/SystemState/SystemStateRow.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
+#include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
 #include <QDir>
+#include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -294,4 +298,52 @@ TEST_F(ProofScenesTest, SystemRowsAreDarkPanelsThatDifferOnlyInTheirState)
     EXPECT_EQ(off.image.height(), 2 * (row->heightForWidth(487) + 48));
     EXPECT_NE(off.image, on.image);
     EXPECT_TRUE(drawsSomething(region(off, row)));
+}
+
+TEST_F(ProofScenesTest, TheActivityPanelScenesShowTheSampleRunsAndTheClipboardInBothSchemes)
+{
+    EXPECT_EQ(namesOf(registry.group(SceneGroup::menuBarAndHelpPanels)),
+              (QStringList{"menubar-dark", "menubar-light"}));
+    for (const QString name : {QStringLiteral("menubar-dark"), QStringLiteral("menubar-light")}) {
+        const Rendered scene = rendered(name);
+        ASSERT_TRUE(scene.failure.isEmpty()) << scene.failure.toStdString();
+        EXPECT_EQ(scene.image.size(), QSize(640, 1280)) << name.toStdString();
+        const auto* panel = scene.view->findChild<ActivityPanel*>();
+        ASSERT_NE(panel, nullptr);
+        const ActivityPlan::Plan& plan = panel->plan();
+        EXPECT_EQ(plan.status, "Watching the clipboard");
+        ASSERT_EQ(plan.recent.size(), 3);
+        const QString minus = QStringLiteral("\u2212");
+        const QStringList rows{plan.recent[0].entry.name + " " + plan.recent[0].entry.source + " " + plan.recent[0].percent,
+                               plan.recent[1].entry.name + " " + plan.recent[1].entry.source + " " + plan.recent[1].percent,
+                               plan.recent[2].entry.name + " " + plan.recent[2].entry.source + " " + plan.recent[2].percent};
+        EXPECT_EQ(rows, (QStringList{"shoot-014.jpg Inbox " + minus + "74%", "shoot-013.jpg Inbox " + minus + "71%",
+                                     "contact-sheet.png Screenshots " + minus + "63%"}));
+        ASSERT_TRUE(plan.clipboard);
+        EXPECT_TRUE(plan.clipboard->canUndo);
+        EXPECT_TRUE(panel->undoButton()->isVisibleTo(scene.view.get()));
+        EXPECT_TRUE(drawsSomething(region(scene, panel)));
+    }
+    EXPECT_FALSE(store.boolValue(DefaultsKeys::clipboardWatching)) << "the scene leaves the run's store as it was";
+}
+
+TEST_F(ProofScenesTest, TheSplitOpeningScenesDifferOnlyInTheComparisonAndTheCanvasRunsFirst)
+{
+    EXPECT_EQ(all.first().name, "preview-split");
+    const Rendered canvas = rendered("preview-split");
+    ASSERT_TRUE(canvas.failure.isEmpty()) << canvas.failure.toStdString();
+    EXPECT_EQ(canvas.image.size(), QSize(1800, 1120));
+    const auto* view = qobject_cast<SplitPreviewCanvasView*>(canvas.view.get());
+    ASSERT_NE(view, nullptr);
+    EXPECT_DOUBLE_EQ(view->divider().fraction(), 0.52);
+
+    EXPECT_EQ(namesOf(registry.group(SceneGroup::splitPreviewOpened)),
+              (QStringList{"viewseg-open-a", "viewseg-open-b"}));
+    const Rendered before = rendered("viewseg-open-a");
+    const Rendered after = rendered("viewseg-open-b");
+    ASSERT_TRUE(before.failure.isEmpty()) << before.failure.toStdString();
+    ASSERT_TRUE(after.failure.isEmpty()) << after.failure.toStdString();
+    EXPECT_EQ(before.image.size(), QSize(1800, 1240));
+    EXPECT_EQ(after.image.size(), QSize(1800, 1240));
+    EXPECT_NE(before.image, after.image);
 }

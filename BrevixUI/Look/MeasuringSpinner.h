@@ -1,7 +1,8 @@
 #pragma once
-// The small indeterminate spinner the split preview's bar shows while a picture's saving is
+// The small indeterminate spinner: the split preview's bar shows it while a picture's saving is
 // measured: an arc turning once a second in a 32 x 32 frame, white over the picture and the
-// secondary text colour when docked. With reduced motion the arc stands still. Spoken as
+// secondary text colour when docked (the activity panel shows it docked while files are
+// compressed). With reduced motion the arc stands still. Spoken as
 // "Measuring the saving".
 
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "BrevixUI/SplitPreview/MeasuringSpinner.h"
+#include "BrevixUI/Look/MeasuringSpinner.h"
 
 #include "BrevixUI/Look/Motion.h"
 #include "DesignKit/Environment/DesignEnvironment.h"

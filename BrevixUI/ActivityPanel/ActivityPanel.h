@@ -1,0 +1,142 @@
+#pragma once
+// The activity panel: whether automatic compression is live, what is being compressed now, the
+// average saving since launch on a ring with three figures, the clipboard's last result with its
+// Undo, the first refused folder, the four newest watch results with thumbnails, and a foot of
+// Open, Pause or Resume (one switch for watch folders and the clipboard) and Settings.
+//
+// 320 wide; its height follows its plan. It owns nothing: it replans (once per event-loop turn)
+// whenever either centre or the "automaticPaused" preference changes. Drawn opaque on "panel".
+// The arc grows from 0 each time the panel is shown (at once when not animated or with reduced
+// motion); the runner and the breathing halo run only while shown. Thumbnails of the outputs are
+// decoded small on the thumbnail pool, once per output, never on the main thread. Main thread.
+
+#include "BrevixUI/ActivityPanel/ActivityPlan.h"
+
+#include <QAbstractButton>
+#include <QHash>
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class ClipboardCenter;
+class DefaultsStore;
+class MeasuringSpinner;
+class QPushButton;
+class QVariantAnimation;
+class ThumbnailExecutor;
+class WatchCenter;
+
+// A foot button: its symbol over its word on a rounded plate that lifts while the pointer is over
+// it, with the pointing hand.
+class FootButton : public QAbstractButton
+{
+public:
+    FootButton(const QString& title, const QString& symbol, DefaultsStore& store, QWidget* parent = nullptr);
+    void setSymbol(const QString& symbol);
+    const QString& symbol() const { return m_symbol; }
+    bool hovering() const { return m_hovering; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    double scale() const;
+    DefaultsStore& m_store;
+    QString m_symbol;
+    bool m_hovering = false;
+};
+
+class ActivityPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int panelWidth = 320;
+
+    struct Actions
+    {
+        std::function<void()> open;     // brings up the main window and activates the application
+        std::function<void()> settings; // the Settings window, on the pane it showed last
+    };
+
+    // Both centres and the store must outlive the panel. `animated`: the ring moves its arc (the
+    // live panel); still renderings pass false. No executor: the application's thumbnail pool.
+    ActivityPanel(WatchCenter& center, ClipboardCenter& clipboard, DefaultsStore& store, bool animated,
+                  Actions actions, std::shared_ptr<ThumbnailExecutor> executor = {}, QWidget* parent = nullptr);
+    ~ActivityPanel() override;
+
+    const ActivityPlan::Plan& plan() const { return m_plan; }
+    // Replans now (the panel otherwise waits for the end of the event-loop turn).
+    void replan();
+
+    // What the moving parts draw now.
+    double shownFraction() const { return m_shown; }
+    double runnerPhase() const { return m_phase; }
+    bool breathing() const;
+    double haloScale() const { return m_halo; }
+
+    // The loaded thumbnail of an output; null until it is in (and for one that cannot be read).
+    QImage thumbnail(const QString& output) const { return m_thumbs.value(output); }
+    bool thumbnailAsked(const QString& output) const { return m_thumbs.contains(output); }
+
+    FootButton* openButton() const { return m_open; }
+    FootButton* pauseButton() const { return m_pause; }
+    FootButton* settingsButton() const { return m_settings; }
+    QPushButton* undoButton() const { return m_undo; }
+    MeasuringSpinner* spinner() const { return m_spinner; }
+
+    // The clock the ages are written against.
+    std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
+
+    QSize sizeHint() const override;
+    int contentHeight() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    struct Layout;
+    Layout layout() const;
+    void scheduleReplan();
+    void place();
+    void startMotion(bool onShow);
+    void stopMotion();
+    bool reduceMotion() const;
+    double scale() const;
+    void askThumbnails();
+
+    WatchCenter& m_center;
+    ClipboardCenter& m_clipboard;
+    DefaultsStore& m_store;
+    bool m_animated;
+    Actions m_actions;
+    std::shared_ptr<ThumbnailExecutor> m_executor;
+    quint64 m_owner;
+    ActivityPlan::Plan m_plan;
+    bool m_replanQueued = false;
+    bool m_onScreen = false;
+
+    double m_shown = 0;
+    double m_phase = 0;
+    double m_halo = 1;
+    QVariantAnimation* m_ring;
+    QVariantAnimation* m_runner;
+    QVariantAnimation* m_breath;
+
+    QHash<QString, QImage> m_thumbs;
+    std::shared_ptr<std::atomic<bool>> m_gone;
+
+    FootButton* m_open;
+    FootButton* m_pause;
+    FootButton* m_settings;
+    QPushButton* m_undo;
+    MeasuringSpinner* m_spinner;
+};
