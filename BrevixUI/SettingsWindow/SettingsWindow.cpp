@@ -5,6 +5,7 @@
 #include "BrevixUI/SettingsParts/AccentSwatches.h"
 #include "BrevixUI/SettingsParts/PrefsPane.h"
 #include "BrevixUI/SettingsRail/SettingsSwitch.h"
+#include "BrevixUI/SettingsWindow/Panes/GeneralPane.h"
 #include "BrevixUI/SettingsWindow/SettingsFramePlan.h"
 #include "BrevixUI/SettingsWindow/SettingsPaneList.h"
 #include "BrevixUI/SystemState/SystemState.h"
@@ -95,6 +96,7 @@ SettingsWindow::~SettingsWindow() = default;
 void SettingsWindow::setCustomPresets(const QList<CustomPreset>& presets)
 {
     m_customPresets = presets;
+    emit customPresetsChanged();
 }
 
 SettingsPane SettingsWindow::currentPane() const
@@ -225,6 +227,11 @@ void SettingsWindow::fillPane(SettingsPane pane, PrefsPane& view)
 {
     // Each pane's groups are views of their own, built over this window's bindings; a pane
     // without them yet shows its title alone.
-    Q_UNUSED(pane);
-    Q_UNUSED(view);
+    switch (pane) {
+    case SettingsPane::general:
+        GeneralPane::fill(*this, view);
+        break;
+    default:
+        break;
+    }
 }

@@ -274,8 +274,9 @@ TEST(SettingsWindow, OpeningPutsTheKeyboardOnTheWindowAndTabReachesThePaneList)
 {
     MemoryDefaultsStore store;
     SettingsWindow window(store, {}, nullptr);
-    auto* control = window.boolSwitch("Play a sound", "playSound", false);
-    window.shownPane()->addContent(new PrefsRow("Play a sound", std::nullopt, control, store));
+    // The General pane's first control: the theme.
+    auto* control = window.findChild<QWidget*>("settings.general.theme");
+    ASSERT_TRUE(control);
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
