@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -73,6 +74,14 @@ SettingsWindow::SettingsWindow(DefaultsStore& store, QList<CustomPreset> customP
     // Tab goes to the pane's controls, which the area scrolls into view; the area is no stop.
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidget(surface);
+    // A pane taller than the area brings a scroll bar in; the trailing padding then gives up its
+    // width, so that a 487-wide row is never cut.
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
+        const int scrollBar = maximum > 0 ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+        m_panes->setContentsMargins(int(SettingsFrame::areaPaddingX), int(SettingsFrame::areaPaddingY),
+                                    std::max(0, int(SettingsFrame::areaPaddingX) - scrollBar),
+                                    int(SettingsFrame::areaPaddingY));
+    });
     m_scroll->setGeometry(int(SettingsFrame::listWidth), 0, int(SettingsFrame::width - SettingsFrame::listWidth),
                           int(SettingsFrame::height));
 

@@ -127,9 +127,11 @@ void addKeyboard(SettingsWindow& window, PrefsPane& pane)
     DefaultsStore& store = window.store();
     PrefsGroup* keyboard = group(pane, QStringLiteral("Keyboard"), true, store);
     auto* state = new SystemStateRow(QString::fromLatin1(keyboardTitle), QString::fromLatin1(keyboardExplanation),
-                                     window.keyboardNavigationIsOn(), SystemState::openKeyboardSettingsAction(), store);
+                                     SystemState::keyboardNavigationIsOn(), SystemState::openKeyboardSettingsAction(),
+                                     store);
     state->setObjectName(QStringLiteral("settings.general.keyboardRow"));
     state->setFixedWidth(int(PrefsMetrics::rowWidth));
+    // Read now (a pane may be drawn before the window first appears), then as the window refreshes it.
     QObject::connect(&window, &SettingsWindow::keyboardNavigationChanged, state, &SystemStateRow::setOn);
     keyboard->addContent(state);
 }

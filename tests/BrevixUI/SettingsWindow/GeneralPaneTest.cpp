@@ -15,6 +15,12 @@
 #include "OrrinUpdates/AppUpdater.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
+#include "BrevixUI/Snapshot/ProofScene.h"
+#include "BrevixUI/Snapshot/SnapshotRun.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTextStream>
 
 #include <QMenu>
 #include <QTest>
@@ -284,4 +290,29 @@ TEST(GeneralPane, UpdatesAndTrackpadGroupsAppearWithWhatTheyNeed)
     }
     Haptics::setPerformer(nullptr);
     EXPECT_FALSE(Haptics::hasPerformer());
+}
+
+TEST(GeneralPaneProof, TheTwoScenesRenderAtTwiceTheScale)
+{
+    const Snapshotter::SceneRegistry registry = Snapshotter::proofScenes();
+    QStringList names;
+    for (const Snapshotter::Scene& scene : registry.group(Snapshotter::SceneGroup::settingsWindow))
+        names << scene.name;
+    ASSERT_TRUE(names.contains("prefs-general"));
+    ASSERT_TRUE(names.contains("prefs-general-whole"));
+    FreshStore store;
+    const QString folder = TESSARY_PROOF_FOLDER;
+    QDir().mkpath(folder);
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    Snapshotter::SceneContext context{store, folder};
+    for (const Snapshotter::Scene& scene : registry.group(Snapshotter::SceneGroup::settingsWindow)) {
+        if (!scene.name.startsWith("prefs-general"))
+            continue;
+        ASSERT_TRUE(Snapshotter::runScene(scene, context, out, err)) << errText.toStdString();
+        const QImage image(folder + "/" + scene.name + ".png");
+        const QSize expected = scene.name == "prefs-general" ? QSize(1520, 1160) : QSize(1104, 1800);
+        EXPECT_EQ(image.size(), expected) << scene.name.toStdString();
+        EXPECT_FALSE(store.hasStoredValue(DefaultsKeys::settingsPane)); // put back after each
+    }
 }
