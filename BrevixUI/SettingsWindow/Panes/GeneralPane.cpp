@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <QMenu>
+#include <QTimer>
 
 using namespace GeneralPanePlan;
 
@@ -81,7 +82,9 @@ std::pair<RailPopUpButton*, std::function<void()>> popUp(const QString& name, st
         }));
     };
     sync();
-    store.observe(key, button, sync);
+    // A pick writes the key from inside the menu's own trigger: the menu is replaced on the next
+    // turn of the event loop, never while it is still delivering that trigger.
+    store.observe(key, button, [button, sync] { QTimer::singleShot(0, button, sync); });
     return std::pair{button, std::function<void()>(sync)};
 }
 

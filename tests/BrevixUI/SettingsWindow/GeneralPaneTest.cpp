@@ -74,6 +74,7 @@ void choose(const RailPopUpButton& button, const QString& text)
     for (QAction* action : button.menu()->actions())
         if (action->text() == text) {
             action->trigger();
+            QCoreApplication::processEvents(); // the button follows on the next turn
             return;
         }
     ADD_FAILURE() << "no item " << text.toStdString();
