@@ -14,6 +14,12 @@ Performer& current()
     return stored;
 }
 
+bool& replaced()
+{
+    static bool stored = false;
+    return stored;
+}
+
 }
 
 const Performer& performer()
@@ -23,7 +29,13 @@ const Performer& performer()
 
 void setPerformer(Performer replacement)
 {
+    replaced() = bool(replacement);
     current() = replacement ? std::move(replacement) : doesNothing;
+}
+
+bool hasPerformer()
+{
+    return replaced();
 }
 
 bool isEnabled(const DefaultsStore& store)

@@ -17,6 +17,8 @@ using Performer = std::function<void(Pattern)>;
 // Process-wide, main thread; a test may replace it (an empty one restores the default).
 const Performer& performer();
 void setPerformer(Performer performer);
+// False while the do-nothing default is in place: nothing here can be felt.
+bool hasPerformer();
 
 // HapticPrefs::isEnabled.
 bool isEnabled(const DefaultsStore& store);

@@ -5,10 +5,11 @@
 #include "BrevixUI/SettingsParts/AccentSwatches.h"
 #include "BrevixUI/SettingsParts/PrefsPane.h"
 #include "BrevixUI/SettingsRail/SettingsSwitch.h"
+#include "BrevixUI/SettingsWindow/Panes/AutomaticPane.h"
+#include "BrevixUI/SettingsWindow/Panes/GeneralPane.h"
+#include "BrevixUI/SettingsWindow/Panes/NotificationsPane.h"
 #include "BrevixUI/SettingsWindow/SettingsFramePlan.h"
 #include "BrevixUI/SettingsWindow/SettingsPaneList.h"
-#include "BrevixUI/SettingsWindow/Panes/AutomaticPane.h"
-#include "BrevixUI/SettingsWindow/Panes/NotificationsPane.h"
 #include "BrevixUI/SystemState/SystemState.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/MainThread.h"
@@ -21,6 +22,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -74,6 +76,14 @@ SettingsWindow::SettingsWindow(DefaultsStore& store, QList<CustomPreset> customP
     // Tab goes to the pane's controls, which the area scrolls into view; the area is no stop.
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidget(surface);
+    // A pane taller than the area brings a scroll bar in; the trailing padding then gives up its
+    // width, so that a 487-wide row is never cut.
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
+        const int scrollBar = maximum > 0 ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+        m_panes->setContentsMargins(int(SettingsFrame::areaPaddingX), int(SettingsFrame::areaPaddingY),
+                                    std::max(0, int(SettingsFrame::areaPaddingX) - scrollBar),
+                                    int(SettingsFrame::areaPaddingY));
+    });
     m_scroll->setGeometry(int(SettingsFrame::listWidth), 0, int(SettingsFrame::width - SettingsFrame::listWidth),
                           int(SettingsFrame::height));
 
@@ -97,6 +107,7 @@ SettingsWindow::~SettingsWindow() = default;
 void SettingsWindow::setCustomPresets(const QList<CustomPreset>& presets)
 {
     m_customPresets = presets;
+    emit customPresetsChanged();
 }
 
 SettingsPane SettingsWindow::currentPane() const
@@ -233,6 +244,9 @@ void SettingsWindow::fillPane(SettingsPane pane, PrefsPane& view)
         break;
     case SettingsPane::watch:
         AutomaticPane::fill(*this, view);
+        break;
+    case SettingsPane::general:
+        GeneralPane::fill(*this, view);
         break;
     default:
         break;

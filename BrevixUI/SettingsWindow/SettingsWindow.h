@@ -85,6 +85,7 @@ public:
 
 signals:
     void keyboardNavigationChanged(bool on);
+    void customPresetsChanged();
     void recentFoldersChanged();
 
 protected:

@@ -23,6 +23,7 @@
 #include <QJsonObject>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -265,7 +266,9 @@ TEST(SettingsWindow, AtTwiceTheTextSizeATallPaneScrollsInsideTheSameFrame)
     QCoreApplication::processEvents();
     EXPECT_EQ(window.size(), QSize(760, 580));
     EXPECT_GT(window.paneArea()->verticalScrollBar()->maximum(), 0);
-    EXPECT_EQ(note->width(), window.paneArea()->viewport()->width() - 64);
+    // The scroll bar takes its width out of the trailing padding.
+    const int scrollBar = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    EXPECT_EQ(note->width(), window.paneArea()->viewport()->width() - 32 - std::max(0, 32 - scrollBar));
     EXPECT_GE(note->height(), note->plan(note->width()).height);
     EXPECT_GT(note->plan(note->width()).lines.size(), 2);
 }
@@ -274,8 +277,9 @@ TEST(SettingsWindow, OpeningPutsTheKeyboardOnTheWindowAndTabReachesThePaneList)
 {
     MemoryDefaultsStore store;
     SettingsWindow window(store, {}, nullptr);
-    auto* control = window.boolSwitch("Play a sound", "playSound", false);
-    window.shownPane()->addContent(new PrefsRow("Play a sound", std::nullopt, control, store));
+    // The General pane's first control: the theme.
+    auto* control = window.findChild<QWidget*>("settings.general.theme");
+    ASSERT_TRUE(control);
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
