@@ -11,6 +11,7 @@
 #include "DesignKit/Environment/DesignEnvironment.h"
 
 #include "BrevixCore/Presets/PresetFile.h"
+#include "Platform/Threads/ThenOn.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -223,8 +224,8 @@ void PresetEditorWindow::importPreset()
     m_footer->importButton()->setEnabled(false);
     // A preset file may be large: it is read off the main thread, and the answer lands here only
     // while the window is still open.
-    QtConcurrent::run([path = *path] { return PresetFile::read(path); })
-        .then(this, [this](const std::variant<CustomPreset, PresetFile::Problem>& read) {
+    ThenOn::then(QtConcurrent::run([path = *path] { return PresetFile::read(path); }), this,
+                 [this](const std::variant<CustomPreset, PresetFile::Problem>& read) {
             m_importing = false;
             m_footer->importButton()->setEnabled(true);
             if (const auto* problem = std::get_if<PresetFile::Problem>(&read)) {

@@ -220,7 +220,8 @@ TEST(SettingsWindow, KeyboardNavigationIsReadOnAppearingAndThriceOnBecomingActiv
     window->setKeyboardRefreshDelays(20, 60);
     emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
     EXPECT_EQ(window->keyboardRefreshCount(), 2);
-    EXPECT_TRUE(waitFor([&] { return window->keyboardRefreshCount() == 3; }));
+    // Both later reads come; on a busy machine they may come within one wait.
+    EXPECT_TRUE(waitFor([&] { return window->keyboardRefreshCount() >= 3; }));
     EXPECT_TRUE(waitFor([&] { return window->keyboardRefreshCount() == 4; }));
     emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
     EXPECT_EQ(window->keyboardRefreshCount(), 4);
