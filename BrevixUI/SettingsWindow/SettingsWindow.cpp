@@ -7,6 +7,8 @@
 #include "BrevixUI/SettingsRail/SettingsSwitch.h"
 #include "BrevixUI/SettingsWindow/SettingsFramePlan.h"
 #include "BrevixUI/SettingsWindow/SettingsPaneList.h"
+#include "BrevixUI/SettingsWindow/Panes/CompressionPane.h"
+#include "BrevixUI/SettingsWindow/Panes/FilesPane.h"
 #include "BrevixUI/SystemState/SystemState.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/MainThread.h"
@@ -150,6 +152,22 @@ void SettingsWindow::reloadRecentFolders()
     emit recentFoldersChanged();
 }
 
+void SettingsWindow::chooseFixedFolder()
+{
+    DesignKit::requireMainThread("SettingsWindow::chooseFixedFolder");
+    const std::optional<QString> folder = m_chooseSaveFolder ? m_chooseSaveFolder() : std::nullopt;
+    if (folder && !folder->isEmpty())
+        FilesPane::storeFixedFolder(m_store, *folder);
+}
+
+void SettingsWindow::clearRecentFolders()
+{
+    DesignKit::requireMainThread("SettingsWindow::clearRecentFolders");
+    m_store.remove(RecentDestinations::key);
+    m_recentFolders.clear();
+    emit recentFoldersChanged();
+}
+
 SettingsSwitch* SettingsWindow::boolSwitch(const QString& name, const QString& key, bool defaultValue)
 {
     DefaultsStore& store = m_store;
@@ -225,6 +243,14 @@ void SettingsWindow::fillPane(SettingsPane pane, PrefsPane& view)
 {
     // Each pane's groups are views of their own, built over this window's bindings; a pane
     // without them yet shows its title alone.
-    Q_UNUSED(pane);
-    Q_UNUSED(view);
+    switch (pane) {
+    case SettingsPane::files:
+        FilesPane::fill(*this, view);
+        break;
+    case SettingsPane::compression:
+        CompressionPane::fill(*this, view);
+        break;
+    default:
+        break;
+    }
 }
