@@ -6,6 +6,7 @@
 #include "BrevixUI/SettingsWindow/Panes/CompressionPane.h"
 #include "BrevixUI/SettingsWindow/Panes/FilesPane.h"
 #include "BrevixUI/SettingsWindow/SettingsWindow.h"
+#include "BrevixUI/Snapshot/SnapshotRun.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
 
 #include <gtest/gtest.h>
 
@@ -284,4 +286,31 @@ TEST(CompressionPane, AnEmptyStoreShowsTheRecipeDefaultsAndPicksStoreTheirTexts)
     EXPECT_EQ(opened.store.stringValue("colourHandling"), "lab");
     opened.store.setString("colourHandling", "convertToSRGB");
     EXPECT_EQ(combo("Profile")->currentText(), "Convert to sRGB");
+}
+
+TEST(FilesPaneProof, TheScenesRenderAndLeaveNeitherTheSampleFolderNorTheirKeys)
+{
+    MemoryDefaultsStore store;
+    QDir().mkpath(TESSARY_PROOF_FOLDER);
+    Snapshotter::SceneContext context{store, TESSARY_PROOF_FOLDER};
+    QString out, err;
+    QTextStream outStream(&out), errStream(&err);
+    const QStringList before = QDir::temp().entryList({"brevix-proof-recents*"}, QDir::AllEntries);
+    QStringList names;
+    const Snapshotter::SceneRegistry registry = Snapshotter::proofScenes();
+    for (const Snapshotter::Scene& scene : registry.group(Snapshotter::SceneGroup::settingsWindow)) {
+        if (!scene.name.startsWith("prefs-files") && scene.name != "prefs-compression")
+            continue;
+        names.append(scene.name);
+        ASSERT_TRUE(Snapshotter::runScene(scene, context, outStream, errStream)) << err.toStdString();
+        const QImage image(QDir(TESSARY_PROOF_FOLDER).filePath(scene.name + ".png"));
+        EXPECT_EQ(image.size(), QSize(1520, 1160)) << scene.name.toStdString();
+        if (scene.name == "prefs-files")
+            EXPECT_EQ(RecentDestinations::existing(store).size(), 3);
+    }
+    EXPECT_EQ(names, (QStringList{"prefs-files", "prefs-compression", "prefs-files-fixed", "prefs-files-prefix",
+                                  "prefs-files-original"}));
+    for (const char* key : {"naming", "saveLocationMode", "saveLocationPath", "recentSaveFolders"})
+        EXPECT_FALSE(store.hasStoredValue(key)) << key;
+    EXPECT_EQ(QDir::temp().entryList({"brevix-proof-recents*"}, QDir::AllEntries), before);
 }
