@@ -220,10 +220,39 @@ QWidget* recentControl(SettingsWindow& window)
     return hStack({button});
 }
 
+// Rows of a group that come and go with a preference, after the group's fixed first row. They are
+// rebuilt together, in order, so that they keep their places; the old ones are deleted later, as
+// the click that led here may still be running in one of them.
+class RebuiltRows : public QObject {
+protected:
+    explicit RebuiltRows(PrefsGroup& group) : QObject(&group), m_group(group) {}
+
+    void clear()
+    {
+        for (QPointer<QWidget>& row : m_rows)
+            if (row) {
+                row->hide();
+                row->deleteLater();
+            }
+        m_rows.clear();
+    }
+
+    void add(PrefsRow* row)
+    {
+        row->setObjectName(QStringLiteral("settings.files.row.") + row->label());
+        m_group.addContent(row);
+        m_rows.append(row);
+    }
+
+private:
+    PrefsGroup& m_group;
+    QList<QPointer<QWidget>> m_rows;
+};
+
 // The rows of "Save to" after "When saving", rebuilt whenever what they show changes.
-class SaveToRows : public QObject {
+class SaveToRows : public RebuiltRows {
 public:
-    SaveToRows(SettingsWindow& window, PrefsGroup& group) : QObject(&group), m_window(window), m_group(group)
+    SaveToRows(SettingsWindow& window, PrefsGroup& group) : RebuiltRows(group), m_window(window)
     {
         DefaultsStore& store = window.store();
         store.observe(DefaultsKeys::saveLocationMode, this, [this] { rebuild(); });
@@ -235,13 +264,7 @@ public:
 private:
     void rebuild()
     {
-        // Deleted later: the click that led here may still be running in one of these rows.
-        for (QPointer<QWidget>& row : m_rows)
-            if (row) {
-                row->hide();
-                row->deleteLater();
-            }
-        m_rows.clear();
+        clear();
         DefaultsStore& store = m_window.store();
         if (SaveLocation::mode(store) == SaveLocation::Mode::fixed) {
             const FolderRowPlan plan =
@@ -252,23 +275,14 @@ private:
             add(new PrefsRow(QStringLiteral("Recent folders"), std::nullopt, recentControl(m_window), store));
     }
 
-    void add(PrefsRow* row)
-    {
-        row->setObjectName(QStringLiteral("settings.files.row.") + row->label());
-        m_group.addContent(row);
-        m_rows.append(row);
-    }
-
     SettingsWindow& m_window;
-    PrefsGroup& m_group;
-    QList<QPointer<QWidget>> m_rows;
 };
 
 // The affix row and "If the name is taken" after "New files": the affix row comes and goes
 // with "naming", and the last row must stay last.
-class NameRows : public QObject {
+class NameRows : public RebuiltRows {
 public:
-    NameRows(DefaultsStore& store, PrefsGroup& group) : QObject(&group), m_store(store), m_group(group)
+    NameRows(DefaultsStore& store, PrefsGroup& group) : RebuiltRows(group), m_store(store)
     {
         store.observe(DefaultsKeys::naming, this, [this] { rebuild(); });
         store.observe(DefaultsKeys::suffix, this, [this] {
@@ -281,12 +295,7 @@ public:
 private:
     void rebuild()
     {
-        for (QPointer<QWidget>& row : m_rows)
-            if (row) {
-                row->hide();
-                row->deleteLater();
-            }
-        m_rows.clear();
+        clear();
         m_field = nullptr;
         // No stored style reads as suffix naming, as the recipe defaults read it.
         const QString style = m_store.stringValue(DefaultsKeys::naming).value_or(QStringLiteral("suffix"));
@@ -309,16 +318,7 @@ private:
                          new PrefsFact(QStringLiteral("Adds a number"), m_store), m_store));
     }
 
-    void add(PrefsRow* row)
-    {
-        row->setObjectName(QStringLiteral("settings.files.row.") + row->label());
-        m_group.addContent(row);
-        m_rows.append(row);
-    }
-
     DefaultsStore& m_store;
-    PrefsGroup& m_group;
-    QList<QPointer<QWidget>> m_rows;
     QPointer<RailField> m_field;
 };
 
