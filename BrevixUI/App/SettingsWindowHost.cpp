@@ -20,6 +20,7 @@ SettingsWindowHost::SettingsWindowHost(ImageBrevixApp& app, QWidget* parent)
     setWindowTitle(title);
     AppModel& model = app.model();
     m_view = new SettingsWindow(app.defaults(), model.customPresets(), app.updater(), this);
+    m_view->setSaveFolderChooser([&model] { return model.chooseSaveLocation(); });
     connect(&model, &AppModel::customPresetsChanged, m_view,
             [this, &model] { m_view->setCustomPresets(model.customPresets()); });
     auto* layout = new QVBoxLayout(this);

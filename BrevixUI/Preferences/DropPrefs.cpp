@@ -89,8 +89,8 @@ NamingRule naming(const DefaultsStore& store)
 
 void setNaming(DefaultsStore& store, const NamingRule& rule)
 {
-    store.setString(DefaultsKeys::naming, storedNameText(rule.style));
     store.setString(DefaultsKeys::suffix, rule.affix);
+    store.setString(DefaultsKeys::naming, storedNameText(rule.style));
 }
 
 ColourHandling colourHandling(const DefaultsStore& store)

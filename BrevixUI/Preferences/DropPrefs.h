@@ -43,8 +43,8 @@ bool sharpenAfterResize(const DefaultsStore& store);
 // The style from "naming" (suffix for anything else), the affix from "suffix" whatever the style
 // ("-web" when absent), no find or replacement text.
 NamingRule naming(const DefaultsStore& store);
-// Writes the style's name to "naming", then the affix to "suffix"; find and replacement are not
-// stored.
+// Writes the affix to "suffix", then the style's name to "naming" (whoever follows "naming" finds
+// the affix of the new style already there); find and replacement are not stored.
 void setNaming(DefaultsStore& store, const NamingRule& rule);
 
 ColourHandling colourHandling(const DefaultsStore& store); // keepOriginalProfile unless "convertToSRGB"

@@ -6,6 +6,8 @@
 #include "BrevixUI/SettingsParts/PrefsPane.h"
 #include "BrevixUI/SettingsRail/SettingsSwitch.h"
 #include "BrevixUI/SettingsWindow/Panes/AutomaticPane.h"
+#include "BrevixUI/SettingsWindow/Panes/CompressionPane.h"
+#include "BrevixUI/SettingsWindow/Panes/FilesPane.h"
 #include "BrevixUI/SettingsWindow/Panes/GeneralPane.h"
 #include "BrevixUI/SettingsWindow/Panes/NotificationsPane.h"
 #include "BrevixUI/SettingsWindow/SettingsFramePlan.h"
@@ -163,6 +165,22 @@ void SettingsWindow::reloadRecentFolders()
     emit recentFoldersChanged();
 }
 
+void SettingsWindow::chooseFixedFolder()
+{
+    DesignKit::requireMainThread("SettingsWindow::chooseFixedFolder");
+    const std::optional<QString> folder = m_chooseSaveFolder ? m_chooseSaveFolder() : std::nullopt;
+    if (folder && !folder->isEmpty())
+        FilesPane::storeFixedFolder(m_store, *folder);
+}
+
+void SettingsWindow::clearRecentFolders()
+{
+    DesignKit::requireMainThread("SettingsWindow::clearRecentFolders");
+    m_store.remove(RecentDestinations::key);
+    m_recentFolders.clear();
+    emit recentFoldersChanged();
+}
+
 SettingsSwitch* SettingsWindow::boolSwitch(const QString& name, const QString& key, bool defaultValue)
 {
     DefaultsStore& store = m_store;
@@ -247,6 +265,12 @@ void SettingsWindow::fillPane(SettingsPane pane, PrefsPane& view)
         break;
     case SettingsPane::general:
         GeneralPane::fill(*this, view);
+        break;
+    case SettingsPane::files:
+        FilesPane::fill(*this, view);
+        break;
+    case SettingsPane::compression:
+        CompressionPane::fill(*this, view);
         break;
     default:
         break;

@@ -23,6 +23,7 @@
 #include <QMap>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class AccentSwatches;
@@ -68,6 +69,14 @@ public:
 
     const QList<RecentDestinations::Entry>& recentFolders() const { return m_recentFolders; }
     void reloadRecentFolders();
+    // Files & destination: the save-folder panel as the application runs it (none: the user
+    // cancelled), whose pick becomes the fixed folder whatever its "Always save here" box says.
+    // Without a chooser, nothing is chosen.
+    using SaveFolderChooser = std::function<std::optional<QString>()>;
+    void setSaveFolderChooser(SaveFolderChooser chooser) { m_chooseSaveFolder = std::move(chooser); }
+    void chooseFixedFolder();
+    // Forgets every recent save folder, those not shown because they are gone too.
+    void clearRecentFolders();
 
     // A pane's switch bound to a Boolean preference: shows the stored Boolean (anything else reads
     // `defaultValue`), writes every flip at once, and follows the key when it changes elsewhere.
@@ -110,4 +119,5 @@ private:
     bool m_keyboardNavigationIsOn = false;
     int m_keyboardRefreshes = 0;
     QList<RecentDestinations::Entry> m_recentFolders;
+    SaveFolderChooser m_chooseSaveFolder;
 };

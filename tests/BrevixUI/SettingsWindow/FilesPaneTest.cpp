@@ -1,0 +1,316 @@
+#include "BrevixUI/Preferences/RecentDestinations.h"
+#include "BrevixUI/RailControls/RailField.h"
+#include "BrevixUI/SettingsParts/PrefsPane.h"
+#include "BrevixUI/SettingsParts/PrefsRow.h"
+#include "BrevixUI/SettingsRail/RailSegmented.h"
+#include "BrevixUI/SettingsWindow/Panes/CompressionPane.h"
+#include "BrevixUI/SettingsWindow/Panes/FilesPane.h"
+#include "BrevixUI/SettingsWindow/SettingsWindow.h"
+#include "BrevixUI/Snapshot/SnapshotRun.h"
+#include "Platform/Defaults/DefaultsStore.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The labels of the pane's rows now shown, in order.
+QStringList rowLabels(const SettingsWindow& window)
+{
+    QStringList labels;
+    for (const PrefsRow* row : window.shownPane()->findChildren<PrefsRow*>())
+        if (!row->isHidden())
+            labels.append(row->label());
+    return labels;
+}
+
+PrefsRow* row(const SettingsWindow& window, const QString& label)
+{
+    for (PrefsRow* row : window.shownPane()->findChildren<PrefsRow*>())
+        if (!row->isHidden() && row->label() == label)
+            return row;
+    return nullptr;
+}
+
+QString folderButtonText(const SettingsWindow& window)
+{
+    PrefsRow* folder = row(window, "Folder");
+    return folder ? folder->control()->findChild<QPushButton*>()->text() : QString();
+}
+
+struct Opened
+{
+    MemoryDefaultsStore store;
+    std::unique_ptr<SettingsWindow> window;
+
+    explicit Opened(SettingsPane pane, const std::function<void(DefaultsStore&)>& before = nullptr)
+    {
+        store.setString("settingsPane", SettingsPanes::rawValue(pane));
+        if (before)
+            before(store);
+        window = std::make_unique<SettingsWindow>(store, QList<CustomPreset>{}, nullptr);
+        settle();
+    }
+};
+
+}
+
+TEST(FilesPanePlan, FolderNamesAndTheFolderRow)
+{
+    const QList<std::pair<QString, QString>> names{
+        {"/home/ann/Out", "Out"}, {"/home/ann/Out/", "Out"}, {"/", "/"},
+        {"/a/R&D\nlist", "R&D\nlist"}, {"/x/مجلد", "مجلد"},
+    };
+    for (const auto& [path, name] : names)
+        EXPECT_EQ(FilesPane::folderName(path), name) << path.toStdString();
+
+    const FilesPane::FolderRowPlan none = FilesPane::folderRow("");
+    EXPECT_EQ(none.name, "");
+    EXPECT_EQ(none.button, "Choose…");
+    EXPECT_EQ(none.help, "No folder chosen yet. The app will ask once");
+    const FilesPane::FolderRowPlan out = FilesPane::folderRow("/home/ann/Out");
+    EXPECT_EQ(out.name, "Out");
+    EXPECT_EQ(out.button, "Change…");
+    EXPECT_EQ(out.help, "/home/ann/Out");
+}
+
+TEST(FilesPanePlan, ThePickedStyleMovesOnlyADefaultOrEmptyAffix)
+{
+    struct Case { QString from, to, affix; std::optional<QString> after; };
+    const QList<Case> cases{
+        {"suffix", "prefix", "-web", "web-"},
+        {"suffix", "prefix", "-x", "-x"},
+        {"suffix", "prefix", "", "web-"},
+        {"prefix", "original", "web-", "-web"},
+        {"original", "suffix", "-web", "-web"},
+        {"findReplace", "prefix", "-web", "web-"},
+        {"", "prefix", "-web", std::nullopt},      // nothing stored: the old style does not parse
+        {"Suffix", "prefix", "-web", std::nullopt}, // only the exact names count
+        {"suffix", "bogus", "-web", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FilesPane::affixAfter(c.from, c.to, c.affix), c.after)
+            << c.from.toStdString() << " → " << c.to.toStdString() << " with " << c.affix.toStdString();
+}
+
+TEST(FilesPane, SameFolderWithoutAPathThenChoosingAndCancelling)
+{
+    QTemporaryDir home;
+    const QString out = home.filePath("Out");
+    QDir().mkpath(out);
+    Opened opened(SettingsPane::files, [](DefaultsStore& store) { store.setString("saveLocationMode", "fixed"); });
+    SettingsWindow& window = *opened.window;
+    EXPECT_EQ(rowLabels(window), (QStringList{"When saving", "Folder", "Look inside subfolders",
+                                              "Keep the folder structure", "New files", "Suffix",
+                                              "If the name is taken"}));
+    EXPECT_EQ(folderButtonText(window), "Choose…");
+    EXPECT_EQ(row(window, "Folder")->findChildren<QWidget*>("settings.files.folderName").size(), 0);
+
+    // Cancelled: nothing changes.
+    int asked = 0;
+    window.setSaveFolderChooser([&] { ++asked; return std::optional<QString>(); });
+    row(window, "Folder")->control()->findChild<QPushButton*>()->click();
+    settle();
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(opened.store.hasStoredValue("saveLocationPath"));
+
+    // A pick made with "Always save here" unticked (the chooser writes "ask"): still fixed.
+    opened.store.setString("saveLocationMode", "ask");
+    window.setSaveFolderChooser([&] { return std::optional<QString>(out); });
+    window.chooseFixedFolder();
+    settle();
+    EXPECT_EQ(opened.store.stringValue("saveLocationMode"), "fixed");
+    EXPECT_EQ(opened.store.stringValue("saveLocationPath"), out);
+    EXPECT_TRUE(opened.store.hasStoredValue("saveLocationBookmark"));
+    EXPECT_EQ(folderButtonText(window), "Change…");
+    EXPECT_EQ(row(window, "Folder")->findChild<QWidget*>("settings.files.folderName")->accessibleName(), "Out");
+
+    // "Ask me" changes only the mode; the folder comes back with "Same folder".
+    opened.store.setString("saveLocationMode", "ask");
+    settle();
+    EXPECT_EQ(row(window, "Folder"), nullptr);
+    EXPECT_EQ(opened.store.stringValue("saveLocationPath"), out);
+    opened.store.setString("saveLocationMode", "fixed");
+    settle();
+    EXPECT_EQ(folderButtonText(window), "Change…");
+}
+
+TEST(FilesPane, AFolderThatCannotBeBookmarkedDropsTheOldBookmark)
+{
+    MemoryDefaultsStore store;
+    store.setData("saveLocationBookmark", "/old");
+    FilesPane::storeFixedFolder(store, "/no/such/folder/here");
+    EXPECT_FALSE(store.hasStoredValue("saveLocationBookmark"));
+    EXPECT_EQ(store.stringValue("saveLocationPath"), "/no/such/folder/here");
+    EXPECT_EQ(store.stringValue("saveLocationMode"), "fixed");
+}
+
+TEST(FilesPane, RecentFoldersAreUsedInPlaceAndClearedWhole)
+{
+    QTemporaryDir root;
+    const QString client = root.filePath("Client & delivery"), web = root.filePath("Web exports");
+    QDir().mkpath(client);
+    QDir().mkpath(web);
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(1754352000, Qt::UTC);
+    const QList<RecentDestinations::Entry> stored{{client, std::nullopt, at},
+                                                  {root.filePath("gone"), std::nullopt, at.addSecs(-3600)},
+                                                  {web, std::nullopt, at.addSecs(-7200)}};
+    Opened opened(SettingsPane::files, [&](DefaultsStore& store) { RecentDestinations::save(stored, store); });
+    SettingsWindow& window = *opened.window;
+    PrefsRow* recent = row(window, "Recent folders");
+    ASSERT_NE(recent, nullptr);
+    auto* button = recent->control()->findChild<QPushButton*>();
+    EXPECT_EQ(button->text(), "Client && delivery");
+    EXPECT_EQ(button->accessibleName(), "Recent folders");
+    QStringList items;
+    for (QAction* action : button->menu()->actions())
+        items.append(action->isSeparator() ? "—" : action->text());
+    EXPECT_EQ(items, (QStringList{"Client && delivery", "Web exports", "—", "Clear menu"}));
+
+    // Picking the second: the fixed folder, and the list as it was.
+    const QByteArray before = *opened.store.dataValue("recentSaveFolders");
+    button->menu()->actions()[1]->trigger();
+    settle();
+    EXPECT_EQ(opened.store.stringValue("saveLocationPath"), web);
+    EXPECT_EQ(opened.store.stringValue("saveLocationMode"), "fixed");
+    EXPECT_EQ(opened.store.dataValue("recentSaveFolders"), before);
+
+    // An entry gone meanwhile changes nothing.
+    EXPECT_FALSE(FilesPane::useRecentFolder(opened.store, {root.filePath("gone"), std::nullopt, at}));
+    EXPECT_EQ(opened.store.stringValue("saveLocationPath"), web);
+
+    row(window, "Recent folders")->control()->findChild<QPushButton*>()->menu()->actions().last()->trigger();
+    settle();
+    EXPECT_FALSE(opened.store.hasStoredValue("recentSaveFolders")); // the hidden entry too
+    EXPECT_EQ(row(window, "Recent folders"), nullptr);
+}
+
+TEST(FilesPane, NoRecentFolderLeftOnDiskMeansNoRow)
+{
+    QTemporaryDir root;
+    const QString file = root.filePath("a-file");
+    QFile(file).open(QIODevice::WriteOnly);
+    Opened opened(SettingsPane::files, [&](DefaultsStore& store) {
+        RecentDestinations::save({{file, std::nullopt, QDateTime::currentDateTimeUtc()},
+                                  {root.filePath("gone"), std::nullopt, QDateTime::currentDateTimeUtc()}},
+                                 store);
+    });
+    EXPECT_EQ(row(*opened.window, "Recent folders"), nullptr);
+    EXPECT_TRUE(opened.store.hasStoredValue("recentSaveFolders"));
+}
+
+TEST(FilesPane, NewFilesMovesTheAffixAndTheAffixRowFollowsTheStyle)
+{
+    Opened opened(SettingsPane::files, [](DefaultsStore& store) {
+        store.setString("naming", "suffix");
+        store.setString("suffix", "-web");
+    });
+    SettingsWindow& window = *opened.window;
+    auto* naming = dynamic_cast<RailSegmented<QString>*>(row(window, "New files")->control());
+    ASSERT_NE(naming, nullptr);
+    naming->pressChoice(2); // "+ Prefix"
+    settle();
+    EXPECT_EQ(opened.store.stringValue("naming"), "prefix");
+    EXPECT_EQ(opened.store.stringValue("suffix"), "web-");
+    PrefsRow* affix = row(window, "Prefix");
+    ASSERT_NE(affix, nullptr);
+    auto* field = dynamic_cast<RailField*>(affix->control());
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->editor()->text(), "web-");
+    EXPECT_EQ(field->fixedWidth(), 120);
+    EXPECT_EQ(field->name(), "Prefix");
+
+    // Each keystroke is stored as typed; the naming core makes names safe.
+    field->editor()->selectAll();
+    QTest::keyClicks(field->editor(), "a/b&");
+    EXPECT_EQ(opened.store.stringValue("suffix"), "a/b&");
+    opened.store.setString("suffix", "new-");
+    EXPECT_EQ(field->editor()->text(), "new-");
+
+    naming->pressChoice(0); // "Original"
+    settle();
+    EXPECT_EQ(opened.store.stringValue("suffix"), "new-");
+    EXPECT_EQ(row(window, "Prefix"), nullptr);
+    EXPECT_EQ(row(window, "Suffix"), nullptr);
+
+    opened.store.setString("naming", "findReplace");
+    settle();
+    EXPECT_FALSE(naming->selectedIndex());
+    EXPECT_EQ(rowLabels(window).mid(3), (QStringList{"New files", "If the name is taken"}));
+}
+
+TEST(CompressionPane, AnEmptyStoreShowsTheRecipeDefaultsAndPicksStoreTheirTexts)
+{
+    Opened opened(SettingsPane::compression);
+    SettingsWindow& window = *opened.window;
+    EXPECT_EQ(rowLabels(window), (QStringList{"On drop", "Check what each photo can take", "Profile", "Colour detail",
+                                              "Progressive", "Sharpen after resizing", "Reduce colours", "Keep"}));
+    auto switchOn = [&](const QString& label) {
+        return qobject_cast<QAbstractButton*>(row(window, label)->control())->isChecked();
+    };
+    EXPECT_TRUE(switchOn("On drop"));
+    EXPECT_FALSE(switchOn("Check what each photo can take"));
+    EXPECT_TRUE(switchOn("Progressive"));
+    EXPECT_TRUE(switchOn("Sharpen after resizing"));
+    EXPECT_TRUE(switchOn("Reduce colours"));
+    auto combo = [&](const QString& label) { return qobject_cast<QComboBox*>(row(window, label)->control()); };
+    EXPECT_EQ(combo("Profile")->currentText(), "Keep the original profile");
+    EXPECT_EQ(combo("Colour detail")->currentText(), "Auto");
+    EXPECT_EQ(combo("Keep")->currentText(), "All but location");
+    EXPECT_EQ(combo("Keep")->accessibleName(), "Keep");
+
+    emit combo("Colour detail")->activated(3);
+    EXPECT_EQ(opened.store.stringValue("chromaSubsampling"), "4:2:0");
+    emit combo("Keep")->activated(1);
+    EXPECT_EQ(opened.store.stringValue("metadataKeep"), "copyrightOnly");
+
+    // A hand-edited text outside the list: nothing chosen, and nothing rewritten.
+    opened.store.setString("colourHandling", "lab");
+    EXPECT_EQ(combo("Profile")->currentIndex(), -1);
+    EXPECT_EQ(opened.store.stringValue("colourHandling"), "lab");
+    opened.store.setString("colourHandling", "convertToSRGB");
+    EXPECT_EQ(combo("Profile")->currentText(), "Convert to sRGB");
+}
+
+TEST(FilesPaneProof, TheScenesRenderAndLeaveNeitherTheSampleFolderNorTheirKeys)
+{
+    MemoryDefaultsStore store;
+    QDir().mkpath(TESSARY_PROOF_FOLDER);
+    Snapshotter::SceneContext context{store, TESSARY_PROOF_FOLDER};
+    QString out, err;
+    QTextStream outStream(&out), errStream(&err);
+    const QStringList before = QDir::temp().entryList({"brevix-proof-recents*"}, QDir::AllEntries);
+    QStringList names;
+    const Snapshotter::SceneRegistry registry = Snapshotter::proofScenes();
+    for (const Snapshotter::Scene& scene : registry.group(Snapshotter::SceneGroup::settingsWindow)) {
+        if (!scene.name.startsWith("prefs-files") && scene.name != "prefs-compression")
+            continue;
+        names.append(scene.name);
+        ASSERT_TRUE(Snapshotter::runScene(scene, context, outStream, errStream)) << err.toStdString();
+        const QImage image(QDir(TESSARY_PROOF_FOLDER).filePath(scene.name + ".png"));
+        EXPECT_EQ(image.size(), QSize(1520, 1160)) << scene.name.toStdString();
+        if (scene.name == "prefs-files")
+            EXPECT_EQ(RecentDestinations::existing(store).size(), 3);
+    }
+    EXPECT_EQ(names, (QStringList{"prefs-files", "prefs-compression", "prefs-files-fixed", "prefs-files-prefix",
+                                  "prefs-files-original"}));
+    for (const char* key : {"naming", "saveLocationMode", "saveLocationPath", "recentSaveFolders"})
+        EXPECT_FALSE(store.hasStoredValue(key)) << key;
+    EXPECT_EQ(QDir::temp().entryList({"brevix-proof-recents*"}, QDir::AllEntries), before);
+}
