@@ -41,7 +41,7 @@ protected:
         hooks.closeWindow = [this] { opened.append("close"); };
         hooks.quit = [this] { opened.append("quit"); };
         hooks.showHistory = [this] { opened.append("history"); };
-        hooks.showFeatures = [this](FeaturesTab tab) { opened.append(QStringLiteral("features %1").arg(int(tab))); };
+        hooks.showFeatures = [this](FeaturesWindowTab tab) { opened.append(QStringLiteral("features %1").arg(int(tab))); };
         hooks.checkForUpdates = [this] { opened.append("updates"); };
         hooks.canCheckForUpdates = [this] { return canCheck; };
         hooks.fillCropMenu = [](QMenu& menu, AppModel&) { menu.addAction(QStringLiteral("Tighter")); };

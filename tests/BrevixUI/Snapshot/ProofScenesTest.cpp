@@ -2,6 +2,9 @@
 // group rendered here through the run's own step: none of them may come out blank, and the
 // composite ones must show the regions only their filled views draw.
 
+#include "BrevixUI/ControlHelp/GuideLink.h"
+#include "BrevixUI/ControlHelp/InfoPanel.h"
+#include "BrevixUI/Features/FeaturesWindow.h"
 #include "BrevixUI/ContactSheet/ContactSheetView.h"
 #include "BrevixUI/Deck/DeckView.h"
 #include "BrevixUI/DropMotionScene/DropMotionPicker.h"
@@ -116,6 +119,11 @@ TEST_F(ProofScenesTest, TheRegistryHoldsTheTablesScenesInTheirGroupsOrder)
     EXPECT_EQ(namesOf(registry.group(SceneGroup::queueRows)),
               (QStringList{"queue-light", "queue-dark", "queue-dark-no-diagnosis", "queue-queued-light",
                            "queue-queued-dark", "queue-changed-dark", "queue-own-light", "queue-own-dark"}));
+    EXPECT_EQ(namesOf(registry.group(SceneGroup::featureWindow)),
+              (QStringList{"features-whatsNew-dark", "features-whatsNew-light", "features-features-dark",
+                           "features-features-light", "features-guide-dark", "features-guide-light"}));
+    EXPECT_EQ(namesOf(registry.group(SceneGroup::menuBarAndHelpPanels)),
+              (QStringList{"info-long-dark", "info-short-dark", "info-long-light", "info-short-light"}));
     // The main window's groups.
     EXPECT_EQ(namesOf(registry.group(SceneGroup::mainWindow)),
               (QStringList{"app-light", "app-dark", "empty-drag-dark", "empty-drag-light", "drop-breath-dark",
@@ -294,4 +302,32 @@ TEST_F(ProofScenesTest, SystemRowsAreDarkPanelsThatDifferOnlyInTheirState)
     EXPECT_EQ(off.image.height(), 2 * (row->heightForWidth(487) + 48));
     EXPECT_NE(off.image, on.image);
     EXPECT_TRUE(drawsSomething(region(off, row)));
+}
+
+TEST_F(ProofScenesTest, FeatureWindowAndHelpPanelScenesDrawTheirParts)
+{
+    for (const char* name : {"features-whatsNew-dark", "features-features-light", "features-guide-dark"}) {
+        const Rendered scene = rendered(name);
+        ASSERT_TRUE(scene.failure.isEmpty()) << name << " " << scene.failure.toStdString();
+        EXPECT_EQ(scene.image.size(), QSize(1440, 1200)) << name;
+        auto* window = dynamic_cast<FeaturesWindow*>(scene.view.get());
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(drawsSomething(region(scene, window->tabBar()))) << name;
+    }
+    // The long help links to its section; the short one has no link.
+    const Rendered longHelp = rendered("info-long-dark");
+    const Rendered shortHelp = rendered("info-short-light");
+    ASSERT_TRUE(longHelp.failure.isEmpty() && shortHelp.failure.isEmpty());
+    EXPECT_EQ(longHelp.image.size(), QSize(472, 240));
+    const auto* longPanel = longHelp.view->findChild<InfoPanel*>();
+    const auto* shortPanel = shortHelp.view->findChild<InfoPanel*>();
+    ASSERT_TRUE(longPanel && shortPanel);
+    ASSERT_TRUE(longPanel->guideLink());
+    EXPECT_TRUE(drawsSomething(region(longHelp, longPanel->guideLink())));
+    EXPECT_FALSE(shortPanel->guideLink());
+    QStringList opened;
+    GuideLink::setOpener([&opened](const QString& anchor) { opened << anchor; });
+    longPanel->guideLink()->click();
+    GuideLink::setOpener(nullptr);
+    EXPECT_EQ(opened, QStringList{"quality"});
 }
