@@ -369,6 +369,9 @@ FeaturesWindow::FeaturesWindow(DefaultsStore& store, Tab tab, std::optional<QStr
     pageColumn->addWidget(m_noMatch);
     pageColumn->addStretch(1);
     m_scroll->setWidget(page);
+    // The scroll area fills what it holds; the window's "panel" shows through instead.
+    page->setAutoFillBackground(false);
+    m_scroll->setAutoFillBackground(false);
     m_stack->addWidget(m_scroll);
     column->addWidget(m_stack, 1);
     connect(m_whatsNew, &WhatsNewTab::seeAllFeatures, this, [this] { setTab(Tab::features); });
