@@ -1,14 +1,13 @@
 #include "BrevixUI/Features/FeaturesWindowController.h"
 
 #include "BrevixUI/Look/BrevixTokens.h"
+#include "BrevixUI/Look/WindowPlacement.h"
 #include "Platform/Bundle/AppIdentity.h"
 
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/MainThread.h"
 
-#include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -71,15 +70,8 @@ void show(DefaultsStore& store, FeaturesWindowTab tab, std::optional<QString> se
     window->layout()->addWidget(content);
     if (made)
         window->resize(FeaturesWindow::defaultWidth, FeaturesWindow::defaultMinHeight);
-    window->show();
-    // Centred once, when made, by its frame: the desktop's frame is known only once it is shown.
-    if (const QScreen* screen = QGuiApplication::primaryScreen(); made && screen) {
-        QRect frame = window->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window->move(frame.topLeft());
-    }
-    window->raise();
-    window->activateWindow();
+    // Centred once, when made; afterwards it keeps the frame it has.
+    WindowPlacement::showInFront(*window, made);
 }
 
 QWidget* window()
