@@ -6,11 +6,11 @@
 #include "BrevixUI/App/ImageBrevixApp.h"
 #include "BrevixUI/App/UpdaterFactory.h"
 #include "BrevixUI/Features/Feature.h"
+#include "BrevixUI/Features/FeaturesWindowController.h"
 #include "BrevixUI/MainWindow/ImageFileChooser.h"
 #include "BrevixUI/Preferences/DropPrefs.h"
 #include "BrevixUI/Quit/QuitGuard.h"
 #include "BrevixUI/WatchCenter/WatchCenter.h"
-#include "BrevixUI/Signals/WhatsNewView.h"
 
 #include "OrrinUpdates/NetworkTransport.h"
 #include "OrrinUpdates/UpdateSignature.h"
@@ -23,6 +23,7 @@
 #include "BrevixCore/Presets/DefaultsCustomPresetStore.h"
 #include "BrevixCore/WatchFolders/WatchFolderStore.h"
 #include "BrevixCore/Watermark/DefaultsWatermarkStore.h"
+#include "Platform/Appearance/DesktopAppearance.h"
 #include "Platform/Bundle/AppIdentity.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
@@ -148,12 +149,10 @@ QList<WhatsNew::Release> AppAssembly::releases()
     return Feature::releases();
 }
 
-void AppAssembly::showWhatsNew(const QList<WhatsNew::Release>& releases)
+void AppAssembly::showWhatsNew(const QList<WhatsNew::Release>&)
 {
-    auto* view = new WhatsNewView(*defaults(), this->releases(), releases);
-    view->setAttribute(Qt::WA_DeleteOnClose);
-    view->setWindowTitle(QStringLiteral("What’s New"));
-    view->show();
+    // The features window on What's New shows what the running version brought.
+    FeaturesWindowController::show(*defaults(), FeaturesWindowTab::whatsNew, std::nullopt, desktopAppearance().look().accent);
 }
 
 QProcessEnvironment AppAssembly::environment()

@@ -11,7 +11,9 @@
 #include "BrevixUI/About/AboutWindowController.h"
 #include "BrevixUI/HistoryWindow/HistoryWindowController.h"
 #include "BrevixUI/Commands/BrevixCommands.h"
+#include "BrevixUI/ControlHelp/GuideLink.h"
 #include "BrevixUI/Features/Feature.h"
+#include "BrevixUI/Features/FeaturesWindowController.h"
 #include "BrevixUI/Look/AppLook.h"
 #include "BrevixUI/Look/AppearancePref.h"
 #include "BrevixUI/Look/WindowPlacement.h"
@@ -152,6 +154,14 @@ void ImageBrevixApp::decorateMainWindow(QMainWindow& window)
         HistoryWindowController::show(*m_defaults, m_assembly.desktopAppearance().look().accent);
     };
     hooks.showActivity = [this] { showActivity(); };
+    hooks.showFeatures = [this](FeaturesWindowTab tab) {
+        FeaturesWindowController::show(*m_defaults, tab, std::nullopt, m_assembly.desktopAppearance().look().accent);
+    };
+    // An info panel's "Open the Guide" (its popover already closed) opens the guide at its section.
+    GuideLink::setOpener([this](const QString& anchor) {
+        FeaturesWindowController::show(*m_defaults, FeaturesWindowTab::guide, anchor,
+                                       m_assembly.desktopAppearance().look().accent);
+    });
     hooks.closeWindow = [this] { closeWindow(); };
     hooks.quit = [this] { quit(); };
     hooks.open = [this] { openFiles(); };

@@ -259,15 +259,15 @@ void BrevixCommands::buildView(QMenu* view)
 
 void BrevixCommands::buildHelp(QMenu* help)
 {
-    const auto features = [this](FeaturesTab tab) -> std::function<void()> {
+    const auto features = [this](FeaturesWindowTab tab) -> std::function<void()> {
         if (!m_hooks.showFeatures)
             return {};
         return [show = m_hooks.showFeatures, tab] { show(tab); };
     };
-    add(help, QStringLiteral("guide"), AppIdentity::name() + QStringLiteral(" Guide"), features(FeaturesTab::guide),
+    add(help, QStringLiteral("guide"), AppIdentity::name() + QStringLiteral(" Guide"), features(FeaturesWindowTab::guide),
         {QKeySequence(Qt::CTRL | Qt::Key_Question)});
-    add(help, QStringLiteral("allFeatures"), QStringLiteral("All Features"), features(FeaturesTab::features));
-    add(help, QStringLiteral("whatsNew"), QStringLiteral("What's New"), features(FeaturesTab::whatsNew));
+    add(help, QStringLiteral("allFeatures"), QStringLiteral("All Features"), features(FeaturesWindowTab::features));
+    add(help, QStringLiteral("whatsNew"), QStringLiteral("What's New"), features(FeaturesWindowTab::whatsNew));
     help->addSeparator();
     if (m_hooks.checkForUpdates)
         add(help, QStringLiteral("checkForUpdates"), QStringLiteral("Check for Updates…"), m_hooks.checkForUpdates);

@@ -14,6 +14,7 @@
 //
 // Main thread only.
 
+#include "BrevixUI/Features/FeaturesWindowTab.h"
 #include "BrevixUI/Quit/EditForwarding.h"
 
 #include <QHash>
@@ -30,9 +31,6 @@ class QActionGroup;
 class QMainWindow;
 class QMenu;
 
-// The tabs of the features window.
-enum class FeaturesTab { whatsNew, features, guide };
-
 // What the application does for the commands that open its windows or end it. An empty hook
 // leaves its item disabled; only "Check for Updates…" is absent without one.
 struct BrevixCommandHooks
@@ -43,7 +41,7 @@ struct BrevixCommandHooks
     std::function<void()> quit;              // File ▸ Quit
     std::function<void()> showHistory;       // File ▸ History…
     std::function<void()> showActivity;      // View ▸ Activity
-    std::function<void(FeaturesTab)> showFeatures; // Help ▸ Tessary Guide, All Features, What's New
+    std::function<void(FeaturesWindowTab)> showFeatures; // Help ▸ Tessary Guide, All Features, What's New
     std::function<void()> checkForUpdates;   // Help ▸ Check for Updates…; empty: no updater
     std::function<bool()> canCheckForUpdates; // empty: a check can always start
     // File ▸ Open…: empty means the built-in one, which brings up the main window (the given

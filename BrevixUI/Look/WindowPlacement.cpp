@@ -1,6 +1,7 @@
 #include "BrevixUI/Look/WindowPlacement.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QScreen>
@@ -149,6 +150,18 @@ void fill(QWidget& window, const QRect& given)
         window.setProperty(fillsAreaProperty, true);
     const QRect own = filling(frameMargins(window), area);
     window.setGeometry(QRect(own.topLeft(), own.size().expandedTo(window.minimumSize())));
+}
+
+void showInFront(QWidget& window, bool centre)
+{
+    window.show();
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); centre && screen) {
+        QRect frame = window.frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        window.move(frame.topLeft());
+    }
+    window.raise();
+    window.activateWindow();
 }
 
 }

@@ -38,6 +38,9 @@ QRect filling(const QMargins& frame, const QRect& available);
 void install();
 // Brings one window inside its area now, with the frame as known now.
 void keepInside(QWidget& window);
+// Shows a one-per-run window in front as the active window; `centre`: first centred on the
+// primary screen by its frame (known only once it is shown).
+void showInFront(QWidget& window, bool centre);
 // The window's frame fills `area` (none: the window's available area) now, by the frame as known
 // now, and its available area again once the window manager has framed it.
 void fill(QWidget& window, const QRect& area = {});

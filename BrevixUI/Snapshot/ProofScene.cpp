@@ -17,6 +17,7 @@ SceneRegistry proofScenes()
     SceneRegistry registry;
     using namespace SceneGroups;
     addSplitSettingsFeatureScenes(registry);
+    addFeatureWindowScenes(registry);
     addMenuBarHelpScenes(registry);
     addRailScenes(registry);
     addWatermarkEditorScenes(registry);

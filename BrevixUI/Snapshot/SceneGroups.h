@@ -7,6 +7,7 @@
 namespace Snapshotter::SceneGroups {
 
 void addSplitSettingsFeatureScenes(SceneRegistry& registry); // split canvas, Settings, features
+void addFeatureWindowScenes(SceneRegistry& registry);        // the features window's tabs
 void addMenuBarHelpScenes(SceneRegistry& registry);          // panels; the split preview opened
 void addRailScenes(SceneRegistry& registry);                 // the rail, plain and its variants
 void addWatermarkEditorScenes(SceneRegistry& registry);

@@ -104,6 +104,9 @@ const QList<Entry> table = [] {
         {"bolt", Source::ours, "bolt.svg"},
         {"hand.point.up.left", Source::ours, "hand.point.up.left.svg"},
         {"circle", Source::ours, "circle.svg"},
+        // The features window's tab bar: What's New and the guide.
+        {"sparkles", Source::ours, "sparkles.svg"},
+        {"book", Source::ours, "book.svg"},
     };
     std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return qstrcmp(a.name, b.name) < 0; });
     return list;

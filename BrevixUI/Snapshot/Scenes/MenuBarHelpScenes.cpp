@@ -1,11 +1,17 @@
 // The activity panel in both schemes, 320 x 640 on "panel": three watch results from two folders
 // and a picture compressed off a clipboard of its own, over centres made for the scene on the
 // run's throw-away preferences (never the user's clipboard or preferences). Still: no motion.
+//
+// The help panel of a control, a long help with a guide section and a short one without, dark
+// then light, on "lift" at 236 x 120. Its link is wired as in the application (through the guide
+// link); the callback that would close the popover does nothing.
 #include "BrevixUI/Snapshot/SceneGroups.h"
 
 #include "BrevixCore/Clipboard/ClipboardCenter.h"
 #include "BrevixCore/WatchFolders/WatchFolderStore.h"
 #include "BrevixUI/ActivityPanel/ActivityPanel.h"
+#include "BrevixUI/ControlHelp/GuideLink.h"
+#include "BrevixUI/ControlHelp/InfoPanel.h"
 #include "BrevixUI/Snapshot/ProofPictures.h"
 #include "BrevixUI/WatchCenter/WatchCenter.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
@@ -77,6 +83,27 @@ private:
     ActivityPanel* m_panel = nullptr;
 };
 
+// The panel on the popover's "lift", filling the scene.
+class LiftedPanel : public QWidget {
+public:
+    LiftedPanel(const ControlHelp& help, DefaultsStore& store)
+    {
+        m_panel = new InfoPanel(help, [] {}, [](const QString& anchor) { GuideLink::open(anchor); }, store, this);
+    }
+
+    QSize sizeHint() const override { return QSize(InfoPanel::panelWidth, 120); }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { m_panel->setGeometry(rect()); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), DesignEnvironment::values(this).colors()("lift"));
+    }
+
+private:
+    InfoPanel* m_panel;
+};
+
 void addActivityScene(SceneRegistry& registry, const QString& name, ColorScheme scheme)
 {
     Scene scene{name, scheme,
@@ -104,6 +131,17 @@ void addMenuBarHelpScenes(SceneRegistry& registry)
 {
     addActivityScene(registry, QStringLiteral("menubar-dark"), ColorScheme::dark);
     addActivityScene(registry, QStringLiteral("menubar-light"), ColorScheme::light);
+    const ControlHelp longHelp(QStringLiteral("Quality drops until each file fits, never above your setting"),
+                               QStringLiteral("Quality is searched downward until each file fits. Your quality setting "
+                                              "stays the ceiling, so nothing comes out worse than you asked for."),
+                               QStringLiteral("quality"));
+    const ControlHelp shortHelp(QStringLiteral("More detail, more bytes"));
+    for (const auto& [suffix, scheme] : {std::pair{"dark", ColorScheme::dark}, std::pair{"light", ColorScheme::light}})
+        for (const auto& [entry, help] : {std::pair{"long", longHelp}, std::pair{"short", shortHelp}})
+            registry.add(SceneGroup::menuBarAndHelpPanels,
+                         {QStringLiteral("info-") + entry + QLatin1Char('-') + suffix, scheme,
+                          [help](SceneContext& context) { return std::make_unique<LiftedPanel>(help, context.store); },
+                          QSizeF(InfoPanel::panelWidth, 120)});
 }
 
 }

@@ -42,7 +42,7 @@ protected:
         hooks.quit = [this] { opened.append("quit"); };
         hooks.showHistory = [this] { opened.append("history"); };
         hooks.showActivity = [this] { opened.append("activity"); };
-        hooks.showFeatures = [this](FeaturesTab tab) { opened.append(QStringLiteral("features %1").arg(int(tab))); };
+        hooks.showFeatures = [this](FeaturesWindowTab tab) { opened.append(QStringLiteral("features %1").arg(int(tab))); };
         hooks.checkForUpdates = [this] { opened.append("updates"); };
         hooks.canCheckForUpdates = [this] { return canCheck; };
         hooks.fillCropMenu = [](QMenu& menu, AppModel&) { menu.addAction(QStringLiteral("Tighter")); };

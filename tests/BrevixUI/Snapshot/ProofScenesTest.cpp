@@ -3,6 +3,11 @@
 // composite ones must show the regions only their filled views draw.
 
 #include "BrevixUI/ActivityPanel/ActivityPanel.h"
+}
+
+#include "BrevixUI/ControlHelp/GuideLink.h"
+#include "BrevixUI/ControlHelp/InfoPanel.h"
+#include "BrevixUI/Features/FeaturesWindow.h"
 #include "BrevixUI/ContactSheet/ContactSheetView.h"
 #include "BrevixUI/Deck/DeckView.h"
 #include "BrevixUI/DropMotionScene/DropMotionPicker.h"
@@ -120,6 +125,11 @@ TEST_F(ProofScenesTest, TheRegistryHoldsTheTablesScenesInTheirGroupsOrder)
     EXPECT_EQ(namesOf(registry.group(SceneGroup::queueRows)),
               (QStringList{"queue-light", "queue-dark", "queue-dark-no-diagnosis", "queue-queued-light",
                            "queue-queued-dark", "queue-changed-dark", "queue-own-light", "queue-own-dark"}));
+    EXPECT_EQ(namesOf(registry.group(SceneGroup::featureWindow)),
+              (QStringList{"features-whatsNew-dark", "features-whatsNew-light", "features-features-dark",
+                           "features-features-light", "features-guide-dark", "features-guide-light"}));
+    EXPECT_EQ(namesOf(registry.group(SceneGroup::menuBarAndHelpPanels)),
+              (QStringList{"info-long-dark", "info-short-dark", "info-long-light", "info-short-light"}));
     // The main window's groups.
     EXPECT_EQ(namesOf(registry.group(SceneGroup::mainWindow)),
               (QStringList{"app-light", "app-dark", "empty-drag-dark", "empty-drag-light", "drop-breath-dark",
@@ -303,7 +313,8 @@ TEST_F(ProofScenesTest, SystemRowsAreDarkPanelsThatDifferOnlyInTheirState)
 TEST_F(ProofScenesTest, TheActivityPanelScenesShowTheSampleRunsAndTheClipboardInBothSchemes)
 {
     EXPECT_EQ(namesOf(registry.group(SceneGroup::menuBarAndHelpPanels)),
-              (QStringList{"menubar-dark", "menubar-light"}));
+              (QStringList{"menubar-dark", "menubar-light", "info-long-dark", "info-short-dark", "info-long-light",
+                           "info-short-light"}));
     for (const QString name : {QStringLiteral("menubar-dark"), QStringLiteral("menubar-light")}) {
         const Rendered scene = rendered(name);
         ASSERT_TRUE(scene.failure.isEmpty()) << scene.failure.toStdString();
@@ -346,4 +357,32 @@ TEST_F(ProofScenesTest, TheSplitOpeningScenesDifferOnlyInTheComparisonAndTheCanv
     EXPECT_EQ(before.image.size(), QSize(1800, 1240));
     EXPECT_EQ(after.image.size(), QSize(1800, 1240));
     EXPECT_NE(before.image, after.image);
+}
+
+TEST_F(ProofScenesTest, FeatureWindowAndHelpPanelScenesDrawTheirParts)
+{
+    for (const char* name : {"features-whatsNew-dark", "features-features-light", "features-guide-dark"}) {
+        const Rendered scene = rendered(name);
+        ASSERT_TRUE(scene.failure.isEmpty()) << name << " " << scene.failure.toStdString();
+        EXPECT_EQ(scene.image.size(), QSize(1440, 1200)) << name;
+        auto* window = dynamic_cast<FeaturesWindow*>(scene.view.get());
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(drawsSomething(region(scene, window->tabBar()))) << name;
+    }
+    // The long help links to its section; the short one has no link.
+    const Rendered longHelp = rendered("info-long-dark");
+    const Rendered shortHelp = rendered("info-short-light");
+    ASSERT_TRUE(longHelp.failure.isEmpty() && shortHelp.failure.isEmpty());
+    EXPECT_EQ(longHelp.image.size(), QSize(472, 240));
+    const auto* longPanel = longHelp.view->findChild<InfoPanel*>();
+    const auto* shortPanel = shortHelp.view->findChild<InfoPanel*>();
+    ASSERT_TRUE(longPanel && shortPanel);
+    ASSERT_TRUE(longPanel->guideLink());
+    EXPECT_TRUE(drawsSomething(region(longHelp, longPanel->guideLink())));
+    EXPECT_FALSE(shortPanel->guideLink());
+    QStringList opened;
+    GuideLink::setOpener([&opened](const QString& anchor) { opened << anchor; });
+    longPanel->guideLink()->click();
+    GuideLink::setOpener(nullptr);
+    EXPECT_EQ(opened, QStringList{"quality"});
 }

@@ -1,0 +1,24 @@
+// The features window on each of its tabs, dark then light, at its first size: no search, no open
+// rows, no section, nothing under the pointer. The Guide tab shows the page the application's
+// guide maker gives, else its placeholder.
+#include "BrevixUI/Snapshot/SceneGroups.h"
+
+#include "BrevixUI/Features/FeaturesWindowController.h"
+
+namespace Snapshotter::SceneGroups {
+
+void addFeatureWindowScenes(SceneRegistry& registry)
+{
+    for (FeaturesWindowTab tab : FeaturesWindowTabs::allCases())
+        for (const auto& [suffix, scheme] : {std::pair{"dark", ColorScheme::dark}, std::pair{"light", ColorScheme::light}})
+            registry.add(SceneGroup::featureWindow,
+                         {QStringLiteral("features-") + FeaturesWindowTabs::rawValue(tab) + QLatin1Char('-') + suffix, scheme,
+                          [tab](SceneContext& context) {
+                              return std::make_unique<FeaturesWindow>(
+                                  context.store, tab, std::nullopt, FeaturesWindow::defaultWidth,
+                                  FeaturesWindow::defaultMinHeight, FeaturesWindowController::guidePageMaker());
+                          },
+                          QSizeF(FeaturesWindow::defaultWidth, FeaturesWindow::defaultMinHeight)});
+}
+
+}
