@@ -1,7 +1,8 @@
-// What's New with every release of the feature catalogue; the About page (the fixed version line
-// "Version 1.0 (1)", the drawn icon) and its acknowledgements sheet, in both schemes; the History
-// window with the sample history and empty, its clear and remove doing nothing; the preset editor
-// over the "Client delivery" preset; the features window's two catalogue tabs.
+// The written guide; What's New with every release of the feature catalogue; the About page (the
+// fixed version line "Version 1.0 (1)", the drawn icon) and its acknowledgements sheet, in both
+// schemes; the History window with the sample history and empty, its clear and remove doing
+// nothing; the preset editor over the "Client delivery" preset; the features window's two
+// catalogue tabs.
 #include "BrevixUI/Snapshot/SceneGroups.h"
 
 #include "BrevixUI/About/AboutView.h"
@@ -11,6 +12,7 @@
 #include "BrevixUI/Features/Feature.h"
 #include "BrevixUI/Features/FeaturesTab.h"
 #include "BrevixUI/Features/WhatsNewTab.h"
+#include "BrevixUI/Guide/GuideWindow.h"
 #include "BrevixUI/Signals/WhatsNewPlan.h"
 #include "BrevixUI/Signals/WhatsNewView.h"
 #include "BrevixUI/Snapshot/ProofSamples.h"
@@ -149,6 +151,12 @@ void addTabScenes(SceneRegistry& registry, const char* suffix, ColorScheme schem
 
 void addHelpHistoryAboutScenes(SceneRegistry& registry)
 {
+    // The whole guide from its top, cut below 7300 as the window's frame would be.
+    for (const auto& [suffix, scheme] : {std::pair{"dark", ColorScheme::dark}, std::pair{"light", ColorScheme::light}})
+        registry.add(SceneGroup::helpHistoryAbout,
+                     {QStringLiteral("guide-") + suffix, scheme,
+                      [](SceneContext& context) { return std::make_unique<GuideWindow>(context.store); },
+                      QSizeF(GuideWindow::windowWidth, 7300)});
     for (const auto& [suffix, scheme] : {std::pair{"dark", ColorScheme::dark}, std::pair{"light", ColorScheme::light}})
         registry.add(SceneGroup::helpHistoryAbout,
                      {QStringLiteral("whatsnew-") + suffix, scheme,
