@@ -14,6 +14,7 @@
 #include "BrevixUI/ControlHelp/GuideLink.h"
 #include "BrevixUI/Features/Feature.h"
 #include "BrevixUI/Features/FeaturesWindowController.h"
+#include "BrevixUI/Guide/GuideWindow.h"
 #include "BrevixUI/Look/AppLook.h"
 #include "BrevixUI/Look/AppearancePref.h"
 #include "BrevixUI/Look/WindowPlacement.h"
@@ -157,6 +158,8 @@ void ImageBrevixApp::decorateMainWindow(QMainWindow& window)
     hooks.showFeatures = [this](FeaturesWindowTab tab) {
         FeaturesWindowController::show(*m_defaults, tab, std::nullopt, m_assembly.desktopAppearance().look().accent);
     };
+    FeaturesWindowController::setGuidePageMaker(
+        [this](const QString& anchor) { return GuideWindow::tabPage(*m_defaults, anchor); });
     // An info panel's "Open the Guide" (its popover already closed) opens the guide at its section.
     GuideLink::setOpener([this](const QString& anchor) {
         FeaturesWindowController::show(*m_defaults, FeaturesWindowTab::guide, anchor,

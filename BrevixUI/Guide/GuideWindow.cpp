@@ -13,12 +13,37 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// The Guide tab's page padding, as the features window pads its other tabs.
+constexpr int tabTop = 8;
+constexpr int tabSide = 20;
+constexpr int tabBottom = 24;
+
+}
+
 GuideWindow::GuideWindow(DefaultsStore& store, QWidget* parent)
-    : QWidget(parent)
+    : GuideWindow(store, Guide::GuidePlan::Frame::window, parent)
 {
-    setObjectName(QStringLiteral("guide"));
-    setMinimumSize(windowWidth, leastHeight);
-    resize(windowWidth, leastHeight);
+}
+
+GuideWindow* GuideWindow::tabPage(DefaultsStore& store, const QString& anchor, QWidget* parent)
+{
+    auto* page = new GuideWindow(store, Guide::GuidePlan::Frame::tab, parent);
+    page->showSection(anchor);
+    return page;
+}
+
+GuideWindow::GuideWindow(DefaultsStore& store, Guide::GuidePlan::Frame frame, QWidget* parent)
+    : QWidget(parent)
+    , m_frame(frame)
+{
+    const bool window = frame == Guide::GuidePlan::Frame::window;
+    setObjectName(window ? QStringLiteral("guide") : QStringLiteral("guide.tab"));
+    if (window) {
+        setMinimumSize(windowWidth, leastHeight);
+        resize(windowWidth, leastHeight);
+    }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_scroll = new QScrollArea(this);
@@ -27,9 +52,20 @@ GuideWindow::GuideWindow(DefaultsStore& store, QWidget* parent)
     // The page paints no background: the window's "panel" shows through.
     m_scroll->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
-    m_page = new GuidePage(store, Guide::GuidePlan::Frame::window, windowWidth);
+    m_page = new GuidePage(store, frame, windowWidth);
     m_page->setAutoFillBackground(false);
-    m_scroll->setWidget(m_page);
+    if (window) {
+        m_scroll->setWidget(m_page);
+    } else {
+        auto* padded = new QWidget;
+        padded->setAutoFillBackground(false);
+        auto* column = new QVBoxLayout(padded);
+        column->setContentsMargins(tabSide, tabTop, tabSide, tabBottom);
+        column->setSpacing(0);
+        column->addWidget(m_page);
+        column->addStretch(1);
+        m_scroll->setWidget(padded);
+    }
     m_scroll->setWidgetResizable(true);
     OverlayScrollBar::overScrollArea(m_scroll, QStringLiteral("panel"));
     layout->addWidget(m_scroll);
@@ -54,11 +90,22 @@ void GuideWindow::scrollToAnchor()
 {
     // The scroll range is known only once the page has its height in the viewport; until the
     // window is laid out the jump is tried again on its resize and showing.
-    m_page->resize(m_scroll->viewport()->width(), m_page->minimumHeight());
-    const int top = int(std::floor(m_page->sectionTop(m_anchor)));
+    const bool window = m_frame == Guide::GuidePlan::Frame::window;
+    const int viewportWidth = m_scroll->viewport()->width();
+    const int top = window ? 0 : tabTop;
+    m_page->resize(window ? viewportWidth : std::max(0, viewportWidth - 2 * tabSide), m_page->minimumHeight());
+    if (!window) {
+        QWidget* padded = m_scroll->widget();
+        const int height = std::max(m_scroll->viewport()->height(), tabTop + m_page->minimumHeight() + tabBottom);
+        padded->setMinimumHeight(tabTop + m_page->minimumHeight() + tabBottom);
+        padded->resize(viewportWidth, height);
+    }
+    // An unknown anchor, or none, shows the top.
+    const std::optional<double> section = m_page->plan().sectionTop(m_anchor);
+    const int target = section ? top + int(std::floor(*section)) : 0;
     QScrollBar* bar = m_scroll->verticalScrollBar();
-    bar->setValue(top);
-    m_pending = !isVisible() || bar->value() != std::min(top, bar->maximum());
+    bar->setValue(target);
+    m_pending = !isVisible() || bar->value() != std::min(target, bar->maximum());
 }
 
 void GuideWindow::resizeEvent(QResizeEvent* event)
@@ -77,5 +124,7 @@ void GuideWindow::showEvent(QShowEvent* event)
 
 void GuideWindow::paintEvent(QPaintEvent*)
 {
+    if (m_frame != Guide::GuidePlan::Frame::window)
+        return;
     QPainter(this).fillRect(rect(), DesignEnvironment::values(this).colors()(QStringLiteral("panel")));
 }

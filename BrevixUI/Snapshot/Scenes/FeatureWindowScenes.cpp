@@ -1,9 +1,9 @@
 // The features window on each of its tabs, dark then light, at its first size: no search, no open
-// rows, no section, nothing under the pointer. The Guide tab shows the page the application's
-// guide maker gives, else its placeholder.
+// rows, no section, nothing under the pointer. The Guide tab shows the written guide from its top.
 #include "BrevixUI/Snapshot/SceneGroups.h"
 
-#include "BrevixUI/Features/FeaturesWindowController.h"
+#include "BrevixUI/Features/FeaturesWindow.h"
+#include "BrevixUI/Guide/GuideWindow.h"
 
 namespace Snapshotter::SceneGroups {
 
@@ -14,9 +14,11 @@ void addFeatureWindowScenes(SceneRegistry& registry)
             registry.add(SceneGroup::featureWindow,
                          {QStringLiteral("features-") + FeaturesWindowTabs::rawValue(tab) + QLatin1Char('-') + suffix, scheme,
                           [tab](SceneContext& context) {
+                              DefaultsStore& store = context.store;
                               return std::make_unique<FeaturesWindow>(
-                                  context.store, tab, std::nullopt, FeaturesWindow::defaultWidth,
-                                  FeaturesWindow::defaultMinHeight, FeaturesWindowController::guidePageMaker());
+                                  store, tab, std::nullopt, FeaturesWindow::defaultWidth,
+                                  FeaturesWindow::defaultMinHeight,
+                                  [&store](const QString& anchor) { return GuideWindow::tabPage(store, anchor); });
                           },
                           QSizeF(FeaturesWindow::defaultWidth, FeaturesWindow::defaultMinHeight)});
 }

@@ -3,8 +3,6 @@
 // composite ones must show the regions only their filled views draw.
 
 #include "BrevixUI/ActivityPanel/ActivityPanel.h"
-}
-
 #include "BrevixUI/ControlHelp/GuideLink.h"
 #include "BrevixUI/ControlHelp/InfoPanel.h"
 #include "BrevixUI/Features/FeaturesWindow.h"
@@ -129,7 +127,8 @@ TEST_F(ProofScenesTest, TheRegistryHoldsTheTablesScenesInTheirGroupsOrder)
               (QStringList{"features-whatsNew-dark", "features-whatsNew-light", "features-features-dark",
                            "features-features-light", "features-guide-dark", "features-guide-light"}));
     EXPECT_EQ(namesOf(registry.group(SceneGroup::menuBarAndHelpPanels)),
-              (QStringList{"info-long-dark", "info-short-dark", "info-long-light", "info-short-light"}));
+              (QStringList{"menubar-dark", "menubar-light", "info-long-dark", "info-short-dark", "info-long-light",
+                           "info-short-light"}));
     // The main window's groups.
     EXPECT_EQ(namesOf(registry.group(SceneGroup::mainWindow)),
               (QStringList{"app-light", "app-dark", "empty-drag-dark", "empty-drag-light", "drop-breath-dark",
