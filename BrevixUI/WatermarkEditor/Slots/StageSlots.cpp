@@ -1,0 +1,13 @@
+// Stand-ins that keep their place empty until the piece itself is drawn.
+#include "BrevixUI/WatermarkEditor/EditorSlots.h"
+
+#include <QWidget>
+
+namespace EditorSlots {
+
+QWidget* stage(AppModel&, bool, QWidget* parent)
+{
+    return new QWidget(parent);
+}
+
+}

@@ -1,0 +1,18 @@
+// Stand-ins that keep their place empty until the piece itself is drawn.
+#include "BrevixUI/WatermarkEditor/EditorSlots.h"
+
+#include <QWidget>
+
+namespace EditorSlots {
+
+QWidget* textEntry(AppModel&, QWidget* parent)
+{
+    return new QWidget(parent);
+}
+
+QWidget* fontRow(AppModel&, FontTarget, QWidget* parent)
+{
+    return new QWidget(parent);
+}
+
+}
