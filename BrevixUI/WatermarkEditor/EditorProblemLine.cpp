@@ -61,7 +61,7 @@ EditorProblemLine::EditorProblemLine(std::optional<QString> text, DefaultsStore&
     followAccessibility();
 }
 
-void EditorProblemLine::setText(const std::optional<QString>& text)
+void EditorProblemLine::setText(const std::optional<QString>& text, bool announce)
 {
     const std::optional<QString> line = oneLine(text);
     if (line == m_text)
@@ -69,7 +69,7 @@ void EditorProblemLine::setText(const std::optional<QString>& text)
     m_text = line;
     followAccessibility();
     update();
-    if (m_text)
+    if (m_text && announce)
         NoticeAnnouncer::announce(this, *m_text);
 }
 

@@ -24,8 +24,9 @@ public:
     EditorProblemLine(std::optional<QString> text, DefaultsStore& store, QWidget* parent = nullptr);
 
     const std::optional<QString>& text() const { return m_text; }
-    // Shows the message (none: empty); a message that differs from the one shown is announced.
-    void setText(const std::optional<QString>& text);
+    // Shows the message (none: empty); a message that differs from the one shown is announced,
+    // unless the owner is still putting its view up (`announce` false).
+    void setText(const std::optional<QString>& text, bool announce = true);
     // The message as drawn, cut to `width`.
     QString shownText(double width) const;
 

@@ -4,6 +4,7 @@
 #include "BrevixUI/WatermarkEditor/EditorSurface.h"
 #include "BrevixUI/WatermarkEditor/WatermarkEditorPlan.h"
 #include "BrevixUI/WatermarkEditor/WatermarkEditorTopBar.h"
+#include "BrevixUI/WatermarkEditor/WatermarkPanel.h"
 #include "BrevixUI/WatermarkEditor/WatermarkStageColumn.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/ViewPattern/PlanRefresh.h"
@@ -29,7 +30,7 @@ WatermarkEditor::WatermarkEditor(AppModel& model, ThumbnailCache& thumbnails, bo
     m_column = new WatermarkStageColumn(model, thumbnails, interactive, this);
     auto* rule = new EditorSurface(QStringLiteral("borderStrong"), this);
     rule->setFixedWidth(ruleWidth);
-    m_panel = new EditorSurface(QStringLiteral("panel"), this);
+    m_panel = new WatermarkPanel(model, interactive, this);
     m_panel->setFixedWidth(panelWidth);
     row->addWidget(m_column, 1);
     row->addWidget(rule);
@@ -48,6 +49,7 @@ void WatermarkEditor::refreshNow()
 {
     m_refresh->request();
     m_refresh->flush();
+    m_panel->refreshNow();
 }
 
 void WatermarkEditor::refresh()

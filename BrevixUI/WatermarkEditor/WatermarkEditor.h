@@ -26,7 +26,7 @@ public:
 
     WatermarkEditorTopBar* topBar() const { return m_topBar; }
     WatermarkStageColumn* stageColumn() const { return m_column; }
-    QWidget* panel() const { return m_panel; }
+    WatermarkPanel* panel() const { return m_panel; }
     // Brings the parts up to date with the model now rather than at the next turn.
     void refreshNow();
 
@@ -39,6 +39,6 @@ private:
     AppModel& m_model;
     WatermarkEditorTopBar* m_topBar;
     WatermarkStageColumn* m_column;
-    QWidget* m_panel;
+    WatermarkPanel* m_panel;
     PlanRefresh* m_refresh;
 };

@@ -11,6 +11,7 @@
 #include "BrevixUI/WatermarkEditor/WatermarkEditor.h"
 #include "BrevixUI/WatermarkEditor/WatermarkEditorPlan.h"
 #include "BrevixUI/WatermarkEditor/WatermarkEditorTopBar.h"
+#include "BrevixUI/WatermarkEditor/WatermarkPanel.h"
 #include "BrevixUI/WatermarkEditor/WatermarkStageColumn.h"
 
 #include <QAccessible>
@@ -133,6 +134,7 @@ TEST_F(WatermarkEditorView, TheBarsWidthsAndHeightsAtTwiceThePixels)
     editor.resize(1200, 800);
     editor.show();
     editor.refreshNow();
+    QTest::qWait(50); // the layouts' pending requests
     EXPECT_EQ(editor.accessibleName(), "Watermark editor");
     EXPECT_EQ(editor.topBar()->height(), 52);
     EXPECT_EQ(editor.panel()->width(), 300);
