@@ -23,11 +23,9 @@ ElidedLine::ElidedLine(double size, Tokens::FontWeight weight, bool monospacedDi
       m_colorToken(std::move(colorToken)), m_elide(elide), m_store(store)
 {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    connect(&store, &DefaultsStore::valueChanged, this, [this](const QString& key) {
-        if (key == TextScale::key) {
-            updateGeometry();
-            update();
-        }
+    TextScale::follow(this, store, [this] {
+        updateGeometry();
+        update();
     });
 }
 

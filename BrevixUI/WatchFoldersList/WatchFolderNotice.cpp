@@ -50,11 +50,9 @@ WatchFolderNotice::WatchFolderNotice(const QString& text, Tone tone, DefaultsSto
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    connect(&store, &DefaultsStore::valueChanged, this, [this](const QString& key) {
-        if (key == TextScale::key) {
-            updateGeometry();
-            update();
-        }
+    TextScale::follow(this, store, [this] {
+        updateGeometry();
+        update();
     });
 }
 

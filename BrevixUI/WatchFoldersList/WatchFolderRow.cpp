@@ -72,7 +72,9 @@ WatchFolderRow::WatchFolderRow(const WatchFolder& folder, QList<CustomPreset> cu
 QWidget* WatchFolderRow::makeClosedLine()
 {
     auto* line = new QWidget(this);
-    line->setFixedHeight(lineHeight);
+    // 44 high; only text made larger than two lines fit there makes it grow, rather than be cut.
+    line->setMinimumHeight(lineHeight);
+    line->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(spacing);

@@ -51,6 +51,12 @@ TEST_F(WatchFolderRowTest, ClosedItIsOneLineWithNamedControls)
     EXPECT_EQ(row->nameLine()->text(), QStringLiteral("Inbox"));
     EXPECT_EQ(row->subtitleLine()->text(), QStringLiteral("in Client work → Compressed"));
     EXPECT_TRUE(noSilentControlHere(row.get()));
+    // At twice the text size the two lines no longer fit in 44: the line grows instead of cutting them.
+    row->show();
+    store.setInteger(QStringLiteral("textScalePercent"), 200);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_GE(row->sizeHint().height(), row->nameLine()->sizeHint().height() + 2 + row->subtitleLine()->sizeHint().height());
+    EXPECT_GT(row->sizeHint().height(), WatchFolderRow::lineHeight);
 
     row->removeButton()->click();
     EXPECT_EQ(removes, 1);
