@@ -34,14 +34,13 @@ protected:
     }
 };
 
-QHBoxLayout* settingLine(QWidget* parent, ElidedLine* label, QWidget* control)
+QHBoxLayout* settingLine(ElidedLine* label, QWidget* control)
 {
     auto* line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(WatchFolderRow::spacing);
     line->addWidget(label, 1, Qt::AlignVCenter);
     line->addWidget(control, 0, Qt::AlignVCenter);
-    Q_UNUSED(parent);
     return line;
 }
 
@@ -146,7 +145,7 @@ QWidget* WatchFolderRow::makeOpenSection()
         if (changed != m_folder)
             m_write(changed);
     });
-    column->addLayout(settingLine(m_section, label(QStringLiteral("Afterwards")), m_afterwards));
+    column->addLayout(settingLine(label(QStringLiteral("Afterwards")), m_afterwards));
 
     m_preset = new QComboBox(m_section);
     m_preset->setAccessibleName(QStringLiteral("Compress with"));
@@ -160,7 +159,7 @@ QWidget* WatchFolderRow::makeOpenSection()
         else
             showFolder();
     });
-    column->addLayout(settingLine(m_section, label(QStringLiteral("Compress with")), m_preset));
+    column->addLayout(settingLine(label(QStringLiteral("Compress with")), m_preset));
 
     const QString waitTitle = QStringLiteral("Wait until the file stops changing");
     m_wait = new SettingsSwitch(waitTitle, m_folder.waitUntilStable, [this](bool on) {
@@ -168,7 +167,7 @@ QWidget* WatchFolderRow::makeOpenSection()
         changed.waitUntilStable = on;
         m_write(changed);
     }, m_section);
-    column->addLayout(settingLine(m_section, label(waitTitle), m_wait));
+    column->addLayout(settingLine(label(waitTitle), m_wait));
 
     for (QWidget* control : {static_cast<QWidget*>(m_afterwards), static_cast<QWidget*>(m_preset),
                              static_cast<QWidget*>(m_wait)})

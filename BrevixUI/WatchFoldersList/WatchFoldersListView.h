@@ -8,8 +8,6 @@
 // control keeps its focus while its own change is stored. Main thread.
 #pragma once
 
-#include "BrevixUI/WatchCenter/WatchDefaults.h"
-
 #include <QHash>
 #include <QUuid>
 #include <QWidget>
