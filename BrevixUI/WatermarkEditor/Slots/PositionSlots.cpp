@@ -1,13 +1,13 @@
 #include "BrevixUI/WatermarkEditor/EditorSlots.h"
 
 #include "BrevixUI/WatermarkEditor/ColourRow.h"
-#include "BrevixUI/WatermarkEditor/PlacementBlock.h"
+#include "BrevixUI/WatermarkEditor/PositionGroup.h"
 
 namespace EditorSlots {
 
 QWidget* position(AppModel& model, QWidget* parent)
 {
-    return new PlacementBlock(model, parent);
+    return new PositionGroup(model, parent);
 }
 
 QWidget* colourRow(AppModel& model, QWidget* parent)

@@ -2,11 +2,15 @@
 // late decodes, dragging a mark between placements with the haptic, and the dots.
 #include "PlacementFixture.h"
 
+#include "BrevixUI/Snapshot/ProofRenderer.h"
+#include "BrevixUI/Snapshot/SnapshotRun.h"
 #include "BrevixUI/WatermarkEditor/EditorSlots.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
 #include "BrevixUI/WatermarkEditor/StageInteraction.h"
 #include "BrevixUI/WatermarkEditor/WatermarkStage.h"
 #include "BrevixUI/Pointer/PointerCursor.h"
 
+#include <QDir>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
@@ -64,6 +68,12 @@ TEST_F(WatermarkStageTest, AProofStageShowsTheMarkedPictureFittedOnTheSpot)
     EXPECT_EQ(stage->pictureRect(), QRectF(24, 24, 600, 400));
     // The mark is drawn in dark ink near the bottom-right corner; the top-left stays as it was.
     const QImage frame = stage->frame();
+#ifdef TESSARY_PROOF_FOLDER
+    DesignEnvironment::setDesignKitTheme(stage, Snapshotter::proofTheme());
+    QDir().mkpath(QStringLiteral(TESSARY_PROOF_FOLDER));
+    EXPECT_TRUE(Snapshotter::write(Snapshotter::render(*stage, true, 648, 448), QStringLiteral(TESSARY_PROOF_FOLDER),
+                                   QStringLiteral("watermark-stage")));
+#endif
     EXPECT_EQ(frame.pixelColor(10, 10), QColor(200, 200, 200));
     bool darker = false;
     for (int x = 400; x < 600 && !darker; ++x)
