@@ -3,6 +3,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/SettingsRail/RailTextLine.h"
 #include "BrevixUI/WatermarkEditor/EditedMark.h"
+#include "BrevixUI/WatermarkEditor/TrailingText.h"
 #include "BrevixUI/WatermarkEditor/TurnButton.h"
 
 #include <QHBoxLayout>
@@ -27,18 +28,13 @@ TurnRow::TurnRow(AppModel& model, QWidget* parent) : QWidget(parent), m_model(mo
     line->addWidget(m_right, 0, Qt::AlignVCenter);
 
     // The degrees stand at the trailing end of at least 28.
-    auto* box = new QWidget(this);
-    box->setMinimumWidth(textMinimumWidth);
-    auto* boxLine = new QHBoxLayout(box);
-    boxLine->setContentsMargins(0, 0, 0, 0);
-    boxLine->addStretch(1);
     RailTextLine::Style style;
     style.monospacedDigits = true;
-    m_text = new RailTextLine(turnText(EditedMark::current(model).turn), style, RailTextLine::Ink::text1,
-                              model.defaults(), box);
+    const TrailingText turn(turnText(EditedMark::current(model).turn), style, model.defaults(), this);
+    turn.box->setMinimumWidth(textMinimumWidth);
+    m_text = turn.line;
     m_text->setObjectName(QStringLiteral("editor.watermark.turn"));
-    boxLine->addWidget(m_text, 0, Qt::AlignVCenter);
-    line->addWidget(box, 0, Qt::AlignVCenter);
+    line->addWidget(turn.box, 0, Qt::AlignVCenter);
 
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(&m_model, &AppModel::editingWatermarkChanged, this, &TurnRow::follow);

@@ -4,6 +4,7 @@
 #include "BrevixUI/RailControls/RailSlider.h"
 #include "BrevixUI/SettingsRail/RailTextLine.h"
 #include "BrevixUI/WatermarkEditor/EditedMark.h"
+#include "BrevixUI/WatermarkEditor/TrailingText.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -39,20 +40,15 @@ QWidget* ValueRows::makeRow(const ValueRowSpec& spec)
     line->addWidget(slider, 1, Qt::AlignVCenter);
 
     // The value stands at the trailing end of its 48.
-    auto* valueBox = new QWidget(row);
-    valueBox->setFixedWidth(valueWidth);
-    auto* valueLine = new QHBoxLayout(valueBox);
-    valueLine->setContentsMargins(0, 0, 0, 0);
-    valueLine->addStretch(1);
     RailTextLine::Style valueStyle;
     valueStyle.size = 15;
     valueStyle.weight = Tokens::FontWeight::medium;
     valueStyle.monospacedDigits = true;
-    auto* value = new RailTextLine(spec.valueText(mark), valueStyle, RailTextLine::Ink::text1, m_model.defaults(),
-                                   valueBox);
+    const TrailingText valueText(spec.valueText(mark), valueStyle, m_model.defaults(), row);
+    QWidget* valueBox = valueText.box;
+    valueBox->setFixedWidth(valueWidth);
+    RailTextLine* value = valueText.line;
     value->setObjectName(spec.identifier);
-    value->setAccessibleName(value->text());
-    valueLine->addWidget(value, 0, Qt::AlignVCenter);
     line->addWidget(valueBox, 0, Qt::AlignVCenter);
 
     m_rows.append({spec, row, slider, value});
