@@ -32,7 +32,8 @@ QTextCharFormat TokenChipObject::format(Watermark::Token token)
     QTextCharFormat format;
     format.setObjectType(objectType);
     format.setProperty(tokenProperty, int(token));
-    format.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+    // The chip's foot on the line's foot, so its title shares the baseline of the text around it.
+    format.setVerticalAlignment(QTextCharFormat::AlignBottom);
     return format;
 }
 
@@ -70,8 +71,10 @@ void TokenChipObject::drawObject(QPainter* painter, const QRectF& rect, QTextDoc
     QPainterPath path;
     path.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
     painter->fillPath(path, fill);
-    painter->setFont(fontOf(document, format));
+    const QFont font = fontOf(document, format);
+    const QFontMetricsF metrics(font);
+    painter->setFont(font);
     painter->setPen(colors(QStringLiteral("text1")));
-    painter->drawText(rect, Qt::AlignCenter, title(*token));
+    painter->drawText(QPointF(rect.left() + padding, rect.bottom() - 1 - metrics.descent()), title(*token));
     painter->restore();
 }

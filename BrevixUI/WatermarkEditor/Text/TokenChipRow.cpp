@@ -1,27 +1,14 @@
 #include "BrevixUI/WatermarkEditor/Text/TokenChipRow.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
-#include "BrevixUI/Pointer/Tip.h"
 #include "BrevixUI/SettingsRail/MenuEntryText.h"
+#include "BrevixUI/WatermarkEditor/Chip.h"
+#include "BrevixUI/WatermarkEditor/Text/AddMenuChip.h"
 #include "BrevixUI/WatermarkEditor/Text/TokenMenu.h"
 #include "DesignKit/MainThread.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QPushButton>
-
-namespace {
-
-QPushButton* chip(const QString& title, bool large, std::function<void()> action, QWidget* parent)
-{
-    auto* button = new QPushButton(title, parent);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setProperty("large", large);
-    QObject::connect(button, &QPushButton::clicked, parent, std::move(action));
-    return button;
-}
-
-}
 
 TokenChipRow::TokenChipRow(AppModel& model, Insert insert, QWidget* parent)
     : QWidget(parent), m_model(model), m_insert(std::move(insert))
@@ -30,21 +17,16 @@ TokenChipRow::TokenChipRow(AppModel& model, Insert insert, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(spacing);
+    DefaultsStore& store = model.defaults();
     for (const QString& symbol : TokenMenu::symbols())
-        row->addWidget(chip(symbol, true, [this, symbol] { m_insert(TokenMenu::insertedSymbol(symbol)); }, this));
-    row->addWidget(chip(title(Watermark::Token::year), false,
-                        [this] { m_insert(TokenMenu::inserted(Watermark::Token::year)); }, this));
+        row->addWidget(new Chip(symbol, true, [this, symbol] { m_insert(TokenMenu::insertedSymbol(symbol)); }, store, this));
+    row->addWidget(new Chip(title(Watermark::Token::year), false,
+                            [this] { m_insert(TokenMenu::inserted(Watermark::Token::year)); }, store, this));
 
-    auto* add = new QPushButton(QStringLiteral("Add"), this);
-    m_add = add;
+    m_menu = new QMenu(this);
+    m_add = new AddMenuChip(m_menu, store, this);
     m_add->setObjectName(QStringLiteral("editor.watermark.add"));
-    m_add->setAccessibleName(QStringLiteral("Add"));
-    m_add->setFocusPolicy(Qt::TabFocus);
-    m_menu = new QMenu(m_add);
-    add->setMenu(m_menu);
     connect(m_menu, &QMenu::aboutToShow, this, &TokenChipRow::fillMenu);
-    Tip::attach(m_add, TipContent::exempt(QStringLiteral("the chip says what it does, and the menu shows each value")),
-                model.defaults());
     row->addWidget(m_add);
     row->addStretch(1);
 }

@@ -3,11 +3,13 @@
 #include "BrevixUI/RailControls/OneLineText.h"
 #include "BrevixUI/WatermarkEditor/Text/TokenChipObject.h"
 #include "BrevixUI/WatermarkEditor/Text/TokenInserter.h"
+#include "DesignKit/Controls/ControlAccessibility.h"
 #include "DesignKit/Controls/ControlEnvironment.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/Look/UIFont.h"
 #include "DesignKit/MainThread.h"
 
+#include <QAccessibleWidget>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -35,12 +37,39 @@ QString oneLine(const QString& text)
     return OneLineText::withoutControls(text, OneLineText::Breaks::space).remove(QChar::ObjectReplacementCharacter);
 }
 
+// Spoken as an editable text whose value says each chip's title, not an object character.
+class Accessible : public QAccessibleWidget {
+public:
+    explicit Accessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::EditableText) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value)
+            return static_cast<const TokenTextField*>(widget())->shownText();
+        return QAccessibleWidget::text(kind);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = true;
+        state.focusable = true;
+        return state;
+    }
+};
+
+QAccessibleInterface* makeAccessible(QObject* object)
+{
+    return new Accessible(static_cast<QWidget*>(object));
+}
+
 }
 
 TokenTextField::TokenTextField(RailBinding<QString> text, TokenInserter* inserter, QWidget* parent)
     : QTextEdit(parent), m_text(std::move(text))
 {
     DesignKit::requireMainThread("TokenTextField");
+    ControlAccessibility::add("TokenTextField", makeAccessible);
     new TokenChipObject(this);
     setAcceptRichText(false);
     setLineWrapMode(QTextEdit::NoWrap);

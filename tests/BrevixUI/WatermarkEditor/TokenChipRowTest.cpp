@@ -1,4 +1,5 @@
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/Pointer/Tip.h"
 #include "BrevixUI/SettingsRail/MenuEntryText.h"
 #include "BrevixUI/WatermarkEditor/EditorSlots.h"
 #include "BrevixUI/WatermarkEditor/Text/TokenChipRow.h"
@@ -133,6 +134,12 @@ TEST(TokenChipRow, InsertsAtTheCaretWhileEditing)
     file->trigger();
     EXPECT_EQ(markText(*model), QStringLiteral("© Studio · {File}"));
 
+    // The Add chip opens its menu as a pop-up: the field stays edited, its caret kept.
+    row->addButton()->click();
+    ASSERT_TRUE(row->addMenu()->isVisible());
+    row->addMenu()->close();
+    EXPECT_TRUE(entry->field()->isEditing());
+
     QTest::mouseClick(chip(*entry, QStringLiteral("Year")), Qt::LeftButton);
     EXPECT_EQ(markText(*model), QStringLiteral("© Studio · {File} {Year}"));
     EXPECT_TRUE(entry->field()->hasFocus());
@@ -149,6 +156,9 @@ TEST(TokenChipRow, MenuFollowsThePictureShown)
     auto* row = static_cast<TokenChipRow*>(entry.chipRow());
     EXPECT_EQ(row->addButton()->objectName(), QStringLiteral("editor.watermark.add"));
     EXPECT_EQ(row->addButton()->accessibleName(), QStringLiteral("Add"));
+    ASSERT_TRUE(Tip::of(row->addButton()));
+    EXPECT_EQ(Tip::of(row->addButton())->content().exemption,
+              QStringLiteral("the chip says what it does, and the menu shows each value"));
     row->fillMenu();
     const QList<QAction*> actions = row->addMenu()->actions();
     ASSERT_EQ(actions.size(), 8);

@@ -4,6 +4,7 @@
 #include "Platform/Defaults/DefaultsStore.h"
 #include "support/widgets/KeyboardFocus.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
@@ -74,7 +75,11 @@ TEST(TokenTextField, FillsFromTheTextWithChipsAndReadsBackTheSameText)
     EXPECT_EQ(TokenTextField::joinedText(field.currentPieces()), bound.text);
     EXPECT_EQ(field.shownText(), QStringLiteral("© Year · Camera"));
     EXPECT_EQ(bound.writes, 0);
-    EXPECT_EQ(field.accessibleName(), QStringLiteral("Watermark text"));
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(&field);
+    ASSERT_TRUE(spoken);
+    EXPECT_EQ(spoken->role(), QAccessible::EditableText);
+    EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("Watermark text"));
+    EXPECT_EQ(spoken->text(QAccessible::Value), QStringLiteral("© Year · Camera"));
 
     // A brace word that names no token stays text.
     bound.text = QStringLiteral("{Nope} {Year}");
