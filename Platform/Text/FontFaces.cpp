@@ -127,11 +127,18 @@ Catalogue scan()
     FcPatternDestroy(all);
     catalogue.families = catalogue.byFamily.keys();
     std::sort(catalogue.families.begin(), catalogue.families.end());
-    for (QList<Listed>& faces : catalogue.byFamily)
+    // The family's regular face first (picking a family picks its first face), then the rest
+    // lightest first, upright before slanted, normal width before narrow or wide.
+    const auto regularness = [](const Listed& f) { return std::tuple(f.slanted, std::abs(f.width - 100), std::abs(f.weight - 400)); };
+    for (QList<Listed>& faces : catalogue.byFamily) {
         std::stable_sort(faces.begin(), faces.end(), [](const Listed& a, const Listed& b) {
             return std::tuple(a.weight, a.slanted, std::abs(a.width - 100), a.face.label)
                  < std::tuple(b.weight, b.slanted, std::abs(b.width - 100), b.face.label);
         });
+        const auto regular = std::min_element(faces.begin(), faces.end(),
+                                              [&](const Listed& a, const Listed& b) { return regularness(a) < regularness(b); });
+        std::rotate(faces.begin(), regular, regular + 1);
+    }
     return catalogue;
 }
 

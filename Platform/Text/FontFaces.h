@@ -34,7 +34,8 @@ bool isKnown(const QString& postScriptName);
 // The installed families with at least one named outline face, each once whatever foundries carry
 // it, in code-point order.
 QStringList families();
-// The faces of a family, lightest first, upright before slanted; none for an unknown family.
+// The faces of a family: its regular face, then the others lightest first, upright before
+// slanted; none for an unknown family.
 QList<Face> faces(const QString& family);
 // The installed face a name is drawn in: the listed face of that PostScript name, else the table's
 // stand-in ("Didot-Bold" is GFS Didot's bold); none when neither is installed.

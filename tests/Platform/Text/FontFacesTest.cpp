@@ -48,6 +48,9 @@ TEST(FontFaces, FamiliesAreListedOnceInCodePointOrder)
     const QList<FontFaces::Face> faces = FontFaces::faces(QStringLiteral("DejaVu Sans"));
     const FontFaces::Face bold{QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVuSans-Bold"), QStringLiteral("Bold")};
     EXPECT_TRUE(faces.contains(bold));
+    // Picking a family picks its first face: the regular one, not the lightest.
+    ASSERT_FALSE(faces.isEmpty());
+    EXPECT_EQ(faces.first().postScript, QStringLiteral("DejaVuSans"));
     EXPECT_TRUE(FontFaces::faces(QStringLiteral("No Such Family")).isEmpty());
 }
 
