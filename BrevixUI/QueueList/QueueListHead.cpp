@@ -65,7 +65,7 @@ void QueueListHeadButton::paintEvent(QPaintEvent*)
 }
 
 QueueListHead::QueueListHead(DefaultsStore& store, QWidget* parent)
-    : QWidget(parent), m_store(store), m_selectAll(new QueueListHeadButton(this))
+    : QWidget(parent), m_store(store), m_selectAll(new QueueListHeadButton(this)), m_nameProbe(new QWidget(this))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_selectAll->setObjectName(QStringLiteral("queue.head.selectAll"));
@@ -87,6 +87,8 @@ QueueListHead::QueueListHead(DefaultsStore& store, QWidget* parent)
         m_headings.append({key, button});
     }
     ContractProbe::tag(this, QStringLiteral("queue.head.headings"), QString());
+    m_nameProbe->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ContractProbe::tag(m_nameProbe, QStringLiteral("queue.head.name"), QString());
     ControlEnvironment::follow(this, [this](const EnvironmentValues&) { refresh(); });
     TextScale::follow(this, store, [this] { refresh(); });
     refresh();
@@ -171,12 +173,18 @@ void QueueListHead::refresh()
         m_selectAll->setGeometry(QRectF(0, top, QueueColumns::tickBox, QueueListHeadPlan::headingsHeight).toAlignedRect());
         m_selectAll->setAccessibleName(p.selectBox->accessibleLabel);
     }
+    bool nameShown = false;
     for (const QueueListHeading& heading : p.headings) {
+        if (heading.key == SortKey::name) {
+            m_nameProbe->setGeometry(heading.label.translated(0, top).toAlignedRect());
+            nameShown = true;
+        }
         QueueListHeadButton* button = headingButton(heading.key);
         button->setVisible(bool(m_actions.onSort));
         button->setGeometry(heading.label.translated(0, top).toAlignedRect());
         button->setAccessibleName(heading.accessibleLabel);
     }
+    m_nameProbe->setVisible(nameShown);
     updateGeometry();
     update();
 }

@@ -70,6 +70,8 @@ public:
     // The button of a heading (hidden without onSort) and the box (hidden without one).
     QueueListHeadButton* headingButton(SortKey key) const;
     QueueListHeadButton* selectAllButton() const { return m_selectAll; }
+    // The see-through child over the name heading that carries its tag (the heading is painted).
+    QWidget* nameProbe() const { return m_nameProbe; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -90,4 +92,5 @@ private:
     QueueListHeadActions m_actions;
     QueueListHeadButton* m_selectAll;
     QList<std::pair<SortKey, QueueListHeadButton*>> m_headings;
+    QWidget* m_nameProbe;
 };

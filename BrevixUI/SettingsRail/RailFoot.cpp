@@ -62,6 +62,9 @@ RailFoot::RailFoot(bool isWorking, const QString& saveTitle, std::optional<QStri
     // The rule lies over the top edge; the content is centred in the whole 108.
     layout->setContentsMargins(int(sidePadding), 0, int(sidePadding), 0);
     layout->setSpacing(0);
+    m_waitingProbe = new QWidget(this);
+    m_waitingProbe->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_waitingProbe->hide();
     build();
 }
 
@@ -113,6 +116,40 @@ void RailFoot::setSaveTitle(const QString& title, std::optional<QString> spokenT
     nameSave();
 }
 
+void RailFoot::setWaitingLine(std::optional<QString> line)
+{
+    if (line == m_waitingLine)
+        return;
+    m_waitingLine = std::move(line);
+    placeWaitingLine();
+    update();
+}
+
+QRectF RailFoot::waitingRect() const
+{
+    // Under the 44-high button centred in the foot, in the space left before the bottom edge.
+    const double lineHeight = 16;
+    const double top = (footHeight + 44) / 2 + 6;
+    return QRectF(sidePadding, top, std::max(0.0, width() - 2 * sidePadding), lineHeight);
+}
+
+void RailFoot::placeWaitingLine()
+{
+    if (!m_waitingLine) {
+        m_waitingProbe->hide();
+        return;
+    }
+    m_waitingProbe->setGeometry(waitingRect().toAlignedRect());
+    ContractProbe::tag(m_waitingProbe, QString::fromLatin1(waitingTag), *m_waitingLine);
+    m_waitingProbe->show();
+}
+
+void RailFoot::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeWaitingLine();
+}
+
 QSize RailFoot::sizeHint() const
 {
     return {int(2 * sidePadding + (m_save ? m_save->sizeHint().width() : m_cancel->sizeHint().width())), int(footHeight)};
@@ -120,6 +157,12 @@ QSize RailFoot::sizeHint() const
 
 void RailFoot::paintEvent(QPaintEvent*)
 {
+    const ThemedColor colors = DesignEnvironment::values(this).colors();
     QPainter painter(this);
-    painter.fillRect(QRectF(0, 0, width(), ruleHeight), DesignEnvironment::values(this).colors()(QStringLiteral("borderStrong")));
+    painter.fillRect(QRectF(0, 0, width(), ruleHeight), colors(QStringLiteral("borderStrong")));
+    if (m_waitingLine) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        const UIFont font = TextScale::appFont(waitingSize, Tokens::FontWeight::regular, false, m_store);
+        ControlPaint::textLine(painter, font, waitingRect(), *m_waitingLine, colors(QStringLiteral("text3")), true);
+    }
 }

@@ -3,7 +3,8 @@
 // and centred top to bottom, under a 1-pt "borderStrong" rule. It draws no background: the
 // rail's surface shows through. It decides nothing: the owner gives the titles, whether work
 // runs and the two actions. The Save button speaks the owner's spoken title when there is one
-// (say, with the number of pictures) while its probe reports the title it shows.
+// (say, with the number of pictures) while its probe reports the title it shows. An owner may add
+// a waiting line, drawn small under the button (the rail gives none).
 #pragma once
 
 #include "BrevixUI/SettingsRail/RailButtonBase.h"
@@ -40,6 +41,8 @@ public:
     static constexpr double ruleHeight = 1;
     static constexpr const char* primaryTag = "rail.foot.primary";
     static constexpr const char* cancelTag = "rail.foot.cancel";
+    static constexpr const char* waitingTag = "rail.foot.waiting";
+    static constexpr double waitingSize = 12;
     static constexpr const char* saveExemption = "the button says Save; its shortcut is in the File menu";
     static constexpr const char* cancelExemption = "the button says Cancel";
 
@@ -50,6 +53,11 @@ public:
     // Ready shows Save, working shows Cancel; the other one is gone, not hidden.
     void setWorking(bool working);
     void setSaveTitle(const QString& title, std::optional<QString> spokenTitle);
+    // None removes the line.
+    void setWaitingLine(std::optional<QString> line);
+    const std::optional<QString>& waitingLine() const { return m_waitingLine; }
+    // The see-through child over the painted waiting line that carries its tag; hidden without one.
+    QWidget* waitingProbe() const { return m_waitingProbe; }
 
     // The button shown now: exactly one of the two is there.
     SaveButton* saveButton() const { return m_save; }
@@ -59,9 +67,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void build();
+    QRectF waitingRect() const;
+    void placeWaitingLine();
     void nameSave();
 
     bool m_isWorking;
@@ -72,4 +83,6 @@ private:
     DefaultsStore& m_store;
     QPointer<SaveButton> m_save;
     QPointer<RailCancelButton> m_cancel;
+    std::optional<QString> m_waitingLine;
+    QWidget* m_waitingProbe = nullptr;
 };

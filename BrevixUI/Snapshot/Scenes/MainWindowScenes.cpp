@@ -2,23 +2,15 @@
 
 #include "BrevixCore/Settings/OutputRows.h"
 #include "BrevixUI/AppModel/AppModel.h"
-#include "BrevixUI/ContactSheet/ContactSheetView.h"
-#include "BrevixUI/Deck/DeckBinding.h"
-#include "BrevixUI/Filmstrip/FilmstripView.h"
-#include "BrevixUI/Hero/HeroPhoto.h"
-#include "BrevixUI/Hero/HeroPhotoFollow.h"
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/DropMotionScene/DropMotionPicker.h"
 #include "BrevixUI/DropMotionScene/DropMotionScene.h"
 #include "BrevixUI/MainWindow/DropTarget.h"
 #include "BrevixUI/MainWindow/MainWindow.h"
-#include "BrevixUI/QueueList/QueueList.h"
-#include "BrevixUI/Rail/RailContent.h"
 #include "BrevixUI/Snapshot/ProofSamples.h"
+#include "BrevixUI/Snapshot/ProofWindow.h"
 #include "BrevixUI/SystemState/SystemStateRow.h"
-#include "BrevixUI/TopBar/SearchField.h"
-#include "BrevixUI/TopBar/TopBar.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
@@ -35,50 +27,6 @@ using Snapshotter::SceneGroup;
 constexpr QSizeF windowSize{1281, 960};
 constexpr QSizeF dropTargetSize{900, 620};
 
-// A proof has no file chooser: the button is there and opens nothing.
-class NoChooser : public ImageFileChooser
-{
-public:
-    QList<QUrl> chooseImages(QWidget*) override { return {}; }
-};
-
-// The regions as the application fills them: the deck (the shared bottom slot with the selection
-// bar and the receipt), the grid in its photo stage under the summary block, the list, the
-// filmstrip on the window's thumbnail cache, the work line and the rail. The notices keep their
-// stand-ins.
-MainWindowSlots windowRegions(AppModel& model, DefaultsStore& store, bool interactive)
-{
-    MainWindowSlots regions = MainWindowSlots::placeholders();
-    regions.deck = [&model, &store](QWidget* parent) { return makeDeckView(model, store, parent); };
-    regions.stageContent = [&model, &store, fallback = regions.stageContent](StageContent content,
-                                                                            QWidget* parent) -> QWidget* {
-        MainWindow* window = MainWindow::enclosing(parent);
-        if (content == StageContent::grid) {
-            auto* hero = new HeroPhoto(store, parent);
-            QWidget* sheet = window ? makeContactSheetView(model, store, window->thumbnails(), hero)
-                                    : makeContactSheetView(model, store, hero);
-            hero->setMedia(sheet);
-            HeroPhotoFollow::grid(*hero, model, sheet);
-            return hero;
-        }
-        if (content == StageContent::list)
-            return makeQueueListView(model, store, window ? &window->thumbnails() : nullptr, parent);
-        return fallback(content, parent);
-    };
-    regions.filmstrip = [&model, &store](QWidget* parent) -> QWidget* {
-        return makeFilmstripView(model, store, MainWindow::enclosing(parent)->thumbnails(), parent);
-    };
-    regions.workLine = [](QWidget* parent) -> QWidget* { return new WorkLineView(parent); };
-    regions.dropMotionScene = [](QWidget* parent) { return new DropMotionScene(true, true, parent); };
-    regions.rail = [&model, &store, interactive](QWidget* parent) {
-        return new RailContent(model, store, interactive, std::nullopt, parent);
-    };
-    regions.topBar = [&model, &store](QWidget* parent) -> QWidget* {
-        return new TopBar(model, store, new SearchField(model, store), parent);
-    };
-    return regions;
-}
-
 // A fresh model over `items` on the run's throw-away preferences, owned by the window built
 // over it; `stage` changes the model before the window reads it.
 std::unique_ptr<QWidget> windowOver(SceneContext& context, const QList<BatchItem>& items,
@@ -86,14 +34,11 @@ std::unique_ptr<QWidget> windowOver(SceneContext& context, const QList<BatchItem
 {
     AppModelServices services;
     services.defaults = std::shared_ptr<DefaultsStore>(&context.store, [](DefaultsStore*) {});
-    auto* model = new AppModel(items, CompressionSettings(), {}, nullptr, {}, false, services);
+    auto model = std::make_unique<AppModel>(items, CompressionSettings(), QList<CustomPreset>(), nullptr,
+                                            QList<SavedWatermark>(), false, services);
     if (stage)
         stage(*model);
-    auto window = std::make_unique<MainWindow>(*model, context.store, interactive, std::make_shared<NoChooser>(),
-                                               windowRegions(*model, context.store, interactive));
-    // Last child of the window: it goes after every view that reads it.
-    model->setParent(window.get());
-    return window;
+    return Snapshotter::proofWindow(std::move(model), context.store, interactive);
 }
 
 Scene windowScene(const QString& name, ColorScheme scheme, std::function<QList<BatchItem>()> items,

@@ -154,3 +154,25 @@ TEST(SaveButton, AnAccentWithoutAGradientRowFillsFlat)
     EXPECT_EQ(stops[0], stops[1]);
     EXPECT_EQ(stops[0], theme.brandColor());
 }
+
+TEST(RailFoot, TheWaitingLineCarriesItsTagUnderTheButtonOnlyWhileGiven)
+{
+    MemoryDefaultsStore store;
+    RailFoot foot(false, "Compress images", std::nullopt, {}, {}, store);
+    foot.resize(300, int(RailFoot::footHeight));
+    EXPECT_TRUE(foot.waitingProbe()->isHidden());
+
+    foot.setWaitingLine(QStringLiteral("Waiting for 2 pictures to finish copying"));
+    EXPECT_FALSE(foot.waitingProbe()->isHidden());
+    EXPECT_EQ(ContractProbe::tagOf(foot.waitingProbe()), "rail.foot.waiting");
+    EXPECT_EQ(ContractProbe::textOf(foot.waitingProbe()), "Waiting for 2 pictures to finish copying");
+    const QRect line = foot.waitingProbe()->geometry();
+    EXPECT_EQ(line.left(), int(RailFoot::sidePadding));
+    EXPECT_EQ(line.width(), 300 - 2 * int(RailFoot::sidePadding));
+    EXPECT_GE(line.top(), (int(RailFoot::footHeight) + 44) / 2);
+    EXPECT_LE(line.bottom(), int(RailFoot::footHeight));
+    EXPECT_TRUE(foot.waitingProbe()->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    foot.setWaitingLine(std::nullopt);
+    EXPECT_TRUE(foot.waitingProbe()->isHidden());
+}

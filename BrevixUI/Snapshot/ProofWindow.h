@@ -1,0 +1,33 @@
+// The main window as the proofs and the design-contract walk build it: the application's regions
+// over a model made on sample data, with no file chooser behind the invitation's button. The
+// notices keep their stand-ins. Main thread.
+#pragma once
+
+#include "BrevixUI/MainWindow/ImageFileChooser.h"
+#include "BrevixUI/MainWindow/MainWindowSlots.h"
+
+#include <memory>
+
+class AppModel;
+class DefaultsStore;
+class MainWindow;
+
+namespace Snapshotter {
+
+// A proof has no file chooser: the button is there and opens nothing.
+class NoChooser : public ImageFileChooser
+{
+public:
+    QList<QUrl> chooseImages(QWidget*) override { return {}; }
+};
+
+// The regions as the application fills them: the deck (the shared bottom slot with the selection
+// bar and the receipt), the grid in its photo stage under the summary block, the list, the
+// filmstrip on the window's thumbnail cache, the work line, the rail and the top strip.
+MainWindowSlots windowRegions(AppModel& model, DefaultsStore& store, bool interactive);
+
+// A main window with those regions over `model`, which becomes the window's last child (it goes
+// after every view that reads it).
+std::unique_ptr<MainWindow> proofWindow(std::unique_ptr<AppModel> model, DefaultsStore& store, bool interactive);
+
+}
