@@ -205,6 +205,8 @@ ActivityPanel::ActivityPanel(WatchCenter& center, ClipboardCenter& clipboard, De
     , m_ring(new QVariantAnimation(this))
     , m_runner(new QVariantAnimation(this))
     , m_breath(new QVariantAnimation(this))
+    , m_block(new QVariantAnimation(this))
+    , m_rows(new QVariantAnimation(this))
     , m_gone(std::make_shared<std::atomic<bool>>(false))
     , m_open(new FootButton(QStringLiteral("Open"), QStringLiteral("arrow.up.forward.square"), store, this))
     , m_pause(new FootButton(QStringLiteral("Pause"), QStringLiteral("pause"), store, this))
@@ -267,6 +269,26 @@ ActivityPanel::ActivityPanel(WatchCenter& center, ClipboardCenter& clipboard, De
     m_breath->setLoopCount(-1);
     connect(m_breath, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_halo = value.toDouble();
+        update();
+    });
+
+    // The compressing block and the rows come and go in one short ease-out move each.
+    for (QVariantAnimation* move : {m_block, m_rows}) {
+        move->setDuration(ActivityMotion::durationMs);
+        move->setEasingCurve(QEasingCurve::OutCubic);
+    }
+    connect(m_block, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_blockProgress = value.toDouble();
+        place();
+        update();
+    });
+    // Gone: the runner that swept on while the block left stops.
+    connect(m_block, &QAbstractAnimation::finished, this, [this] { startMotion(false); });
+    m_rows->setStartValue(0.0);
+    m_rows->setEndValue(1.0);
+    connect(m_rows, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_rowsProgress = value.toDouble();
+        place();
         update();
     });
 
@@ -351,9 +373,75 @@ void ActivityPanel::replan()
     if (m_onScreen && (m_plan.busy != previous.busy ||
                        m_plan.compressing.has_value() != previous.compressing.has_value()))
         startMotion(false);
+    moveBlocks(previous);
     askThumbnails();
     place();
     update();
+}
+
+void ActivityPanel::moveBlocks(const ActivityPlan::Plan& previous)
+{
+    if (m_plan.compressing)
+        m_blockText = *m_plan.compressing;
+    if (!m_animated || !m_onScreen) {
+        settleBlocks();
+        return;
+    }
+    const double target = m_plan.compressing ? 1 : 0;
+    const bool running = m_block->state() == QAbstractAnimation::Running;
+    if (running ? m_block->endValue().toDouble() != target : m_blockProgress != target) {
+        // Turned back half-way: from where it is now.
+        m_block->stop();
+        m_block->setStartValue(m_blockProgress);
+        m_block->setEndValue(target);
+        m_block->start();
+    }
+    // The rows move when the newest result changes; with reduced motion they change at once.
+    const auto newest = [](const ActivityPlan::Plan& plan) {
+        return plan.recent.isEmpty() ? QUuid() : plan.recent.first().entry.id;
+    };
+    if (reduceMotion()) {
+        m_rows->stop();
+        m_rowsFrom = m_plan.recent;
+        m_rowsProgress = 1;
+    } else if (newest(previous) != newest(m_plan)) {
+        m_rows->stop();
+        m_rowsFrom = previous.recent;
+        m_rowsProgress = 0;
+        m_rows->start();
+    }
+}
+
+void ActivityPanel::settleBlocks()
+{
+    m_block->stop();
+    m_rows->stop();
+    m_blockProgress = m_plan.compressing ? 1 : 0;
+    m_rowsFrom = m_plan.recent;
+    m_rowsProgress = 1;
+}
+
+double ActivityPanel::compressingColumn() const
+{
+    return 12 + std::max(16.0, styleFont(13, scale(), Weight::medium).height()) + 8 + 4 + 12;
+}
+
+double ActivityPanel::recentRowHeight() const
+{
+    const double s = scale();
+    return 6 + std::max(double(thumbSide), styleFont(13, s).height() + styleFont(11, s).height()) + 6;
+}
+
+ActivityMotion::BlockFrame ActivityPanel::compressingFrame() const
+{
+    return ActivityMotion::block(compressingColumn(), m_blockProgress, !reduceMotion());
+}
+
+ActivityMotion::RowsFrame ActivityPanel::recentFrame() const
+{
+    if (m_rowsProgress >= 1)
+        return ActivityMotion::rows(m_plan.recent, m_plan.recent, recentRowHeight(), 1);
+    return ActivityMotion::rows(m_rowsFrom, m_plan.recent, recentRowHeight(), m_rowsProgress);
 }
 
 void ActivityPanel::askThumbnails()
@@ -395,8 +483,8 @@ ActivityPanel::Layout ActivityPanel::layout() const
     l.headerRow = std::max({8.0, styleFont(15, s, Weight::semibold).height(), h11});
     l.cell = 6 + h11 + 1 + styleFont(13, s, Weight::semibold, true).height() + 6;
     l.header = 16 + l.headerRow + 8 + (8 + ringSide + 8) + 8 + l.cell + 16;
-    if (m_plan.compressing)
-        l.compressing = 1 + 12 + std::max(16.0, styleFont(13, s, Weight::medium).height()) + 8 + 4 + 12;
+    if (m_blockProgress > 0)
+        l.compressing = 1 + compressingFrame().height;
     l.heading = 12 + styleFont(11, s, Weight::semibold).height() + 6;
     if (m_plan.clipboard)
         l.clipboard = 1 + l.heading + 6 + std::max(h13 + h11, double(m_undo->sizeHint().height())) + 12;
@@ -405,9 +493,10 @@ ActivityPanel::Layout ActivityPanel::layout() const
         l.clipboardNotice = wrapped(styleFont(11, s), m_plan.clipboardNotice->text, noticeWidth) + 12;
     if (m_plan.refusedNotice)
         l.refusedNotice = wrapped(styleFont(11, s), m_plan.refusedNotice->text, noticeWidth) + 12;
-    l.recentRow = 6 + std::max(double(thumbSide), h13 + h11) + 6;
-    if (!m_plan.recent.isEmpty())
-        l.recent = 1 + l.heading + l.recentRow * m_plan.recent.size() + 8;
+    l.recentRow = recentRowHeight();
+    const ActivityMotion::RowsFrame rows = recentFrame();
+    if (!rows.rows.isEmpty())
+        l.recent = 1 + l.heading + rows.height + 8;
     l.foot = 12 + m_open->sizeHint().height() + 12;
     l.total = l.header + l.compressing + l.clipboard + l.clipboardNotice + l.refusedNotice + l.recent + 1 + l.foot;
     return l;
@@ -436,8 +525,19 @@ void ActivityPanel::place()
         ++index;
     }
     m_undo->setVisible(m_plan.clipboard && m_plan.clipboard->canUndo);
-    m_spinner->setVisible(m_plan.compressing.has_value());
-    m_spinner->setGeometry(16 - 8, int(l.header + 1 + 12 + (std::max(16.0, styleFont(13, l.scale, Weight::medium).height()) - 32) / 2), 32, 32);
+    // The spinner rides with the block's content and shows only inside the block's room.
+    m_spinner->setVisible(m_blockProgress > 0);
+    const double offset = m_blockProgress > 0 ? compressingFrame().offset : 0;
+    const QRect spinner(16 - 8,
+                        int(l.header + 1 + 12 - offset +
+                            (std::max(16.0, styleFont(13, l.scale, Weight::medium).height()) - 32) / 2),
+                        32, 32);
+    m_spinner->setGeometry(spinner);
+    const QRect room = QRectF(0, l.header + 1, panelWidth, std::max(0.0, l.compressing - 1)).toAlignedRect();
+    if (offset > 0)
+        m_spinner->setMask(QRegion(room.intersected(spinner).translated(-spinner.topLeft())));
+    else
+        m_spinner->clearMask();
     if (m_plan.clipboard) {
         const QSize undo = m_undo->sizeHint();
         const double rowTop = l.header + l.compressing + 1 + l.heading + 6;
@@ -453,6 +553,9 @@ void ActivityPanel::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     m_onScreen = true;
     replan();
+    // On screen, everything is already in its place; only later changes move.
+    settleBlocks();
+    place();
     startMotion(true);
 }
 
@@ -461,6 +564,7 @@ void ActivityPanel::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     m_onScreen = false;
     stopMotion();
+    settleBlocks();
 }
 
 void ActivityPanel::startMotion(bool onShow)
@@ -479,7 +583,7 @@ void ActivityPanel::startMotion(bool onShow)
             m_shown = m_plan.ring.fraction;
         }
     }
-    if (m_plan.compressing && !still) {
+    if ((m_plan.compressing || m_blockProgress > 0) && !still) {
         if (m_runner->state() != QAbstractAnimation::Running)
             m_runner->start();
     } else {
@@ -607,13 +711,17 @@ void ActivityPanel::paintEvent(QPaintEvent*)
     }
 
     // Compressing: the spinner's place, the count and the working bar.
-    if (m_plan.compressing) {
+    if (l.compressing > 0) {
         rule(y);
+        const ActivityMotion::BlockFrame frame = compressingFrame();
+        painter.save();
+        painter.setClipRect(QRectF(0, y + 1, panelWidth, frame.height));
+        painter.setOpacity(frame.opacity);
         const UIFont line = styleFont(13, s, Weight::medium);
         const double lineHeight = std::max(16.0, line.height());
-        const double top = y + 1 + 12;
+        const double top = y + 1 + 12 - frame.offset;
         painter.setPen(text1);
-        drawLine(painter, line, 16 + 16 + 8, top, lineHeight, *m_plan.compressing);
+        drawLine(painter, line, 16 + 16 + 8, top, lineHeight, m_blockText);
         const QRectF bar(16, top + lineHeight + 8, panelWidth - 32, 4);
         QPainterPath capsule;
         capsule.addRoundedRect(bar, 2, 2);
@@ -625,6 +733,7 @@ void ActivityPanel::paintEvent(QPaintEvent*)
         painter.setPen(Qt::NoPen);
         painter.setBrush(DesignEnvironment::values(this).colors().brand());
         painter.drawRoundedRect(runner, 2, 2);
+        painter.restore();
         painter.restore();
         y += l.compressing;
     }
@@ -671,16 +780,22 @@ void ActivityPanel::paintEvent(QPaintEvent*)
     if (m_plan.refusedNotice)
         drawNotice(*m_plan.refusedNotice, l.refusedNotice);
 
-    // The newest results.
-    if (!m_plan.recent.isEmpty()) {
+    // The newest results, each where its move has it now, inside the rows' room.
+    if (l.recent > 0) {
         rule(y);
         drawHeading(y + 1, QStringLiteral("SINCE LAUNCH"));
-        double top = y + 1 + l.heading;
+        const double rowsTop = y + 1 + l.heading;
+        const ActivityMotion::RowsFrame rows = recentFrame();
+        painter.save();
+        painter.setClipRect(QRectF(0, rowsTop, panelWidth, rows.height));
         const UIFont name = styleFont(13, s);
         const UIFont source = styleFont(11, s);
         const UIFont percent = styleFont(11, s, Weight::semibold, true);
         const UIFont age = styleFont(11, s, Weight::regular, true);
-        for (const ActivityPlan::RecentLine& line : std::as_const(m_plan.recent)) {
+        for (const ActivityMotion::RowFrame& row : std::as_const(rows.rows)) {
+            const ActivityPlan::RecentLine& line = row.line;
+            const double top = rowsTop + row.top;
+            painter.setOpacity(row.opacity);
             const double inner = l.recentRow - 12;
             const QRectF thumb(16, top + 6 + (inner - thumbSide) / 2, thumbSide, thumbSide);
             QPainterPath corner;
@@ -693,7 +808,7 @@ void ActivityPanel::paintEvent(QPaintEvent*)
             } else {
                 // Filled and cropped, its proportions kept.
                 painter.save();
-                painter.setClipPath(corner);
+                painter.setClipPath(corner, Qt::IntersectClip);
                 const QSizeF size = QSizeF(image.size()).scaled(thumb.size(), Qt::KeepAspectRatioByExpanding);
                 painter.drawImage(QRectF(thumb.center().x() - size.width() / 2, thumb.center().y() - size.height() / 2,
                                          size.width(), size.height()),
@@ -715,8 +830,8 @@ void ActivityPanel::paintEvent(QPaintEvent*)
             painter.setPen(text2);
             drawLine(painter, source, textLeft, textTop + name.height(), source.height(),
                      source.elided(line.entry.source, Qt::ElideMiddle, textWidth));
-            top += l.recentRow;
         }
+        painter.restore();
         y += l.recent;
     }
 

@@ -7,9 +7,12 @@
 // 320 wide; its height follows its plan. It owns nothing: it replans (once per event-loop turn)
 // whenever either centre or the "automaticPaused" preference changes. Drawn opaque on "panel".
 // The arc grows from 0 each time the panel is shown (at once when not animated or with reduced
-// motion); the runner and the breathing halo run only while shown. Thumbnails of the outputs are
+// motion); the runner and the breathing halo run only while shown. While shown and animated, the
+// compressing block and the newest-result rows slide and fade in and out (ActivityMotion); a
+// panel coming on screen shows everything in place at once. Thumbnails of the outputs are
 // decoded small on the thumbnail pool, once per output, never on the main thread. Main thread.
 
+#include "BrevixUI/ActivityPanel/ActivityMotion.h"
 #include "BrevixUI/ActivityPanel/ActivityPlan.h"
 
 #include <QAbstractButton>
@@ -80,6 +83,12 @@ public:
     double runnerPhase() const { return m_phase; }
     bool breathing() const;
     double haloScale() const { return m_halo; }
+    // The compressing block's way in (0 away, 1 in place) and the frame drawn for it.
+    double compressingProgress() const { return m_blockProgress; }
+    ActivityMotion::BlockFrame compressingFrame() const;
+    // The rows' way from the last list to the plan's (1 settled) and the frame drawn for them.
+    double recentProgress() const { return m_rowsProgress; }
+    ActivityMotion::RowsFrame recentFrame() const;
 
     // The loaded thumbnail of an output; null until it is in (and for one that cannot be read).
     QImage thumbnail(const QString& output) const { return m_thumbs.value(output); }
@@ -109,6 +118,11 @@ private:
     void place();
     void startMotion(bool onShow);
     void stopMotion();
+    // Starts the block's and the rows' moves towards the new plan, or puts them in place.
+    void moveBlocks(const ActivityPlan::Plan& previous);
+    void settleBlocks();
+    double compressingColumn() const;
+    double recentRowHeight() const;
     bool reduceMotion() const;
     double scale() const;
     void askThumbnails();
@@ -130,6 +144,12 @@ private:
     QVariantAnimation* m_ring;
     QVariantAnimation* m_runner;
     QVariantAnimation* m_breath;
+    QVariantAnimation* m_block;
+    QVariantAnimation* m_rows;
+    double m_blockProgress = 0;
+    QString m_blockText; // kept while the block leaves
+    QList<ActivityPlan::RecentLine> m_rowsFrom;
+    double m_rowsProgress = 1;
 
     QHash<QString, QImage> m_thumbs;
     std::shared_ptr<std::atomic<bool>> m_gone;

@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -265,19 +266,28 @@ bool ImageBrevixApp::mainWindowMayClose(QMainWindow* closing)
 
 bool ImageBrevixApp::eventFilter(QObject* watched, QEvent* event)
 {
-    // The main windows' menus carry Quit (Ctrl+Q); the other windows (About, Quick Look,
-    // Settings, the preset editors) have no menu bar, and the key quits from them the same way,
-    // asking as Quit asks. A key press reaches this point only when no shortcut took it; a modal
-    // dialog (the quit question itself among them) keeps its keys.
+    // The main windows' menus carry Quit (Ctrl+Q) and Close Window (Ctrl+W); the other windows
+    // (About, History, the features window, Quick Look, Settings, the preset editors, the
+    // Activity window) have no menu bar, and the keys act from them the same way: Ctrl+Q quits,
+    // asking as Quit asks, and Ctrl+W closes the window that has the keyboard, through its own
+    // close (the Settings window still hands its values over). A key press reaches this point only
+    // when no shortcut took it; a modal dialog (the quit question itself among them) and an open
+    // menu keep their keys.
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
     const auto* key = static_cast<const QKeyEvent*>(event);
-    if (key->keyCombination() != QKeyCombination(Qt::ControlModifier, Qt::Key_Q) || key->isAutoRepeat())
+    const bool quitting = key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Q);
+    const bool closing = key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_W);
+    if ((!quitting && !closing) || key->isAutoRepeat())
         return false;
-    const QWidget* window = static_cast<QWidget*>(watched)->window();
-    if (window->objectName().startsWith(mainWindowID) || QApplication::activeModalWidget())
+    QWidget* window = static_cast<QWidget*>(watched)->window();
+    if (window->objectName().startsWith(mainWindowID) || QApplication::activeModalWidget() ||
+        qobject_cast<QMenu*>(window))
         return false;
-    QTimer::singleShot(0, this, [this] { quit(); });
+    if (quitting)
+        QTimer::singleShot(0, this, [this] { quit(); });
+    else
+        QTimer::singleShot(0, window, [window] { window->close(); });
     return true;
 }
 

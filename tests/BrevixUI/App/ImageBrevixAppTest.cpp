@@ -14,6 +14,8 @@
 #include "BrevixUI/App/SettingsWindowHost.h"
 #include "BrevixUI/PresetEditor/PresetEditorWindow.h"
 #include "BrevixUI/Features/Feature.h"
+#include "BrevixUI/Features/FeaturesWindowController.h"
+#include "BrevixUI/HistoryWindow/HistoryWindowController.h"
 #include "BrevixUI/About/AboutWindowController.h"
 #include "BrevixUI/Commands/BrevixCommands.h"
 #include "BrevixUI/Preferences/DropPrefs.h"
@@ -565,6 +567,43 @@ TEST_F(ImageBrevixAppTest, CtrlQFromAWindowWithoutTheMenuAsksAsQuitDoes)
     QCoreApplication::processEvents();
     EXPECT_EQ(asked, 1);
     about->close();
+}
+
+TEST_F(ImageBrevixAppTest, CtrlWClosesTheSecondaryWindowThatHasTheKeyboard)
+{
+    start();
+    QMainWindow* main = app->newMainWindow();
+    app->setQuitQuestion([] { return false; });
+    app->showSettings();
+    // (About is one window for the whole run, made over the first test's store: it is left out.)
+    HistoryWindowController::show(app->defaults(), std::nullopt);
+    FeaturesWindowController::show(app->defaults(), FeaturesWindowTab::guide);
+    app->showActivity(); // no tray here: the Activity window
+    const QList<std::pair<const char*, QWidget*>> windows{
+        {"Settings", app->settingsWindow()},
+        {"History", HistoryWindowController::window()},
+        {"features", FeaturesWindowController::window()},
+        {"Activity", app->activity().panel()},
+        {"preset editor", app->openPresetEditor(std::nullopt)},
+    };
+    for (const auto& [name, window] : windows) {
+        ASSERT_NE(window, nullptr) << name;
+        window->show();
+        ASSERT_TRUE(window->isVisible()) << name;
+        // Into whatever has the keyboard inside the window, else the window itself.
+        QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+        QTest::keyClick(target, Qt::Key_W, Qt::ControlModifier);
+        EXPECT_TRUE(waitFor([window = QPointer<QWidget>(window)] { return !window || !window->isVisible(); }, 5000))
+            << name << " stays open";
+    }
+    EXPECT_TRUE(main->isVisible()) << "only the window with the keyboard closes";
+
+    // W alone is a key like any other.
+    app->showSettings();
+    QTest::keyClick(app->settingsWindow(), Qt::Key_W);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(app->settingsWindow()->isVisible());
+    app->settingsWindow()->close();
 }
 
 }

@@ -78,3 +78,58 @@ TEST(PresetEditorForm, MetadataChecksAndTheAdvancedRowsWriteTheSettingsAndFollow
     EXPECT_EQ(editor.window.settings(), CompressionSettings());
     EXPECT_TRUE(noSilentControlHere(&editor.window));
 }
+
+TEST(PresetEditorForm, TheAdvancedDisclosureIsOneTabStopThatSpaceOpensAndCloses)
+{
+    Editor editor;
+    editor.window.resize(PresetEditorWindow::contentWidth, PresetEditorWindow::minimumContentHeight);
+    editor.window.show();
+    AdvancedDisclosure* disclosure = editor.form.advanced();
+    EXPECT_EQ(disclosure->focusPolicy(), Qt::TabFocus);
+    ASSERT_TRUE(giveKeyboardFocus(editor.window, disclosure));
+    QTest::keyClick(disclosure, Qt::Key_Space);
+    EXPECT_TRUE(editor.window.showsAdvanced());
+    EXPECT_TRUE(disclosure->isOpen());
+    EXPECT_TRUE(editor.form.advancedRows()->isVisible());
+    EXPECT_TRUE(disclosure->hasFocus()) << "the keyboard stays on the heading";
+    QTest::keyClick(disclosure, Qt::Key_Space);
+    EXPECT_FALSE(editor.window.showsAdvanced());
+    EXPECT_FALSE(editor.form.advancedRows()->isVisible());
+    EXPECT_FALSE(disclosure->isOpen());
+}
+
+TEST(PresetEditorForm, ThePickersKeepTheirOwnSizeInAWideRowAndCarryTheRowsLabel)
+{
+    Editor editor;
+    editor.window.setShowsAdvanced(true);
+    editor.window.resize(PresetEditorWindow::contentWidth, PresetEditorWindow::minimumContentHeight);
+    editor.window.show();
+    QCoreApplication::processEvents();
+    const struct
+    {
+        QComboBox* picker;
+        QString label;
+        QStringList options;
+    } pickers[] = {
+        {editor.form.chromaPicker(), "Chroma subsampling", {"Auto", "4:4:4", "4:2:2", "4:2:0"}},
+        {editor.form.colourPicker(), "Colour handling", {"Keep the original profile", "Convert to sRGB"}},
+        {editor.form.effortPicker(), "Compression effort", {"Fast", "Balanced", "Thorough"}},
+    };
+    for (const auto& p : pickers) {
+        const std::string name = p.label.toStdString();
+        EXPECT_EQ(p.picker->accessibleName(), p.label) << name;
+        EXPECT_EQ(p.picker->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed) << name;
+        EXPECT_EQ(p.picker->sizePolicy().verticalPolicy(), QSizePolicy::Fixed) << name;
+        EXPECT_EQ(p.picker->size(), p.picker->sizeHint()) << name << " is not stretched by its row";
+        QStringList shown;
+        for (int i = 0; i < p.picker->count(); ++i) {
+            shown.append(p.picker->itemText(i));
+            // Every option fits the closed picker's own width.
+            EXPECT_LT(p.picker->fontMetrics().horizontalAdvance(p.picker->itemText(i)), p.picker->width()) << name;
+        }
+        EXPECT_EQ(shown, p.options) << name;
+        // At the right end of the 656-wide column.
+        const QPoint end = p.picker->mapTo(&editor.window, QPoint(p.picker->width(), 0));
+        EXPECT_EQ(end.x(), PresetEditorWindow::contentWidth - PresetEditorWindow::columnSidePadding) << name;
+    }
+}

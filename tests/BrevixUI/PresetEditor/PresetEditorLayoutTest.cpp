@@ -4,6 +4,9 @@
 #include "BrevixUI/PresetEditor/PresetEditorWindow.h"
 #include "BrevixUI/PresetEditor/PresetRow.h"
 #include "BrevixUI/PresetEditor/PresetText.h"
+#include "BrevixUI/PresetEditor/PresetEditorForm.h"
+#include "BrevixUI/RailControls/RailField.h"
+#include "BrevixCore/Settings/OutputRows.h"
 
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/TextScale.h"
@@ -246,4 +249,49 @@ TEST(PresetEditorFooter, MeasuredAtTwiceItsSize)
         green = green || (c.green() > c.red() + 60 && c.green() > c.blue() + 20);
     }
     EXPECT_TRUE(green);
+}
+
+TEST(PresetEditorProof, AtTwiceTheTextSizeTheWindowKeepsItsWidthAndNothingIsCutOrPushedOut)
+{
+    MemoryDefaultsStore store;
+    store.setDouble(TextScale::key, 200);
+    CompressionSettings settings;
+    settings.outputs = OutputRows::starters();
+    settings.naming.style = NamingRule::Style::findReplace;
+    settings.naming.find = QStringLiteral("IMG_");
+    settings.naming.replacement = QStringLiteral("shoot-");
+    PresetEditorWindow window(QStringLiteral("Client delivery"), settings, true, nullptr, nullptr, nullptr, store);
+    DesignEnvironment::setDesignKitTheme(&window, appTheme());
+    const int height = 3200;
+    window.resize(PresetEditorWindow::contentWidth, height);
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.width(), PresetEditorWindow::contentWidth);
+
+    // Every text shows all its lines, and every control stays inside the 656-wide column.
+    const int left = PresetEditorWindow::columnSidePadding;
+    const int right = PresetEditorWindow::contentWidth - PresetEditorWindow::columnSidePadding;
+    QWidget* column = window.form()->nameField()->parentWidget();
+    for (PresetText* text : column->findChildren<PresetText*>()) {
+        if (!text->isVisibleTo(&window) || text->width() == 0)
+            continue;
+        EXPECT_GE(text->height(), text->heightForWidth(text->width())) << text->text().toStdString();
+        const QRect box(text->mapTo(&window, QPoint(0, 0)), text->size());
+        EXPECT_GE(box.left(), left) << text->text().toStdString();
+        EXPECT_LE(box.right() + 1, right) << text->text().toStdString();
+    }
+    for (PresetRow* row : column->findChildren<PresetRow*>()) {
+        const QRect control(row->control()->mapTo(&window, QPoint(0, 0)), row->control()->size());
+        EXPECT_LE(control.right() + 1, right) << row->label()->text().toStdString();
+        // The label keeps its room beside the control.
+        EXPECT_GE(control.left() - (row->label()->mapTo(&window, QPoint(row->label()->width(), 0)).x()),
+                  PresetRow::spacing)
+            << row->label()->text().toStdString();
+    }
+    const std::optional<QByteArray> png = Snapshotter::render(window, true, PresetEditorWindow::contentWidth, height);
+    ASSERT_TRUE(png);
+    QDir().mkpath(TESSARY_PROOF_FOLDER);
+    Snapshotter::write(png, TESSARY_PROOF_FOLDER, "preset-full-dark-200");
+    const QImage image = QImage::fromData(*png, "PNG");
+    EXPECT_EQ(image.width(), 2 * PresetEditorWindow::contentWidth);
 }

@@ -4,6 +4,7 @@
 
 #include "BrevixUI/Rail/FileNamePlan.h"
 #include "BrevixUI/RailControls/OutputRow.h"
+#include "BrevixUI/RailControls/RailField.h"
 #include "BrevixUI/RailControls/RailSlider.h"
 #include "BrevixUI/SettingsRail/RailHint.h"
 #include "BrevixUI/SettingsRail/RailValue.h"
@@ -11,7 +12,9 @@
 #include "Platform/Defaults/DefaultsStore.h"
 
 #include <QMenu>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -196,4 +199,104 @@ TEST(PresetEditorSections, ImportedOutputsWithoutTheEditedOneShowTheirFallbackOu
     EXPECT_EQ(editor.window->editingOutputID(), editing);
     EXPECT_TRUE(editor.sections->outputRows()[1]->isSelected());
     EXPECT_EQ(editor.sections->qualityValue()->text(), "55");
+}
+
+TEST(PresetEditorSections, MovingAnOutputKeepsItsRowAndItsSelection)
+{
+    CompressionSettings three;
+    three.outputs = OutputRows::starters();
+    Editor editor(three);
+    const QList<OutputSpec> outputs = three.outputs;
+    const auto runMenu = [&editor](int row, const QString& word) {
+        std::unique_ptr<QMenu> menu(editor.sections->outputRows()[row]->makeMenu());
+        bool ran = false;
+        for (QAction* action : menu->actions())
+            if (action->text() == word) {
+                action->trigger();
+                ran = true;
+            }
+        return ran;
+    };
+    const auto ids = [&editor] {
+        QStringList list;
+        for (const OutputSpec& output : editor.window->settings().outputs)
+            list.append(output.id);
+        return list;
+    };
+    editor.sections->outputRows()[1]->click();
+    OutputRow* middle = editor.sections->outputRows()[1];
+
+    ASSERT_TRUE(runMenu(1, QStringLiteral("Move up")));
+    EXPECT_EQ(ids(), (QStringList{outputs[1].id, outputs[0].id, outputs[2].id}));
+    EXPECT_EQ(editor.window->editingOutputID(), outputs[1].id) << "the selection goes with the output";
+    EXPECT_EQ(editor.sections->outputRows()[0], middle) << "the row is kept, only placed anew";
+    EXPECT_TRUE(middle->isSelected());
+
+    ASSERT_TRUE(runMenu(0, QStringLiteral("Move down")));
+    ASSERT_TRUE(runMenu(1, QStringLiteral("Move down")));
+    EXPECT_EQ(ids(), (QStringList{outputs[0].id, outputs[2].id, outputs[1].id}));
+    EXPECT_EQ(editor.sections->outputRows()[2], middle);
+    // Now last, it offers no move down; everything else about the outputs is as it was.
+    EXPECT_FALSE(runMenu(2, QStringLiteral("Move down")));
+    EXPECT_EQ(editor.window->settings().outputs[2], outputs[1]);
+    EXPECT_EQ(editor.sections->qualityValue()->text(), QString::number(qRound(outputs[1].quality * 100)));
+}
+
+TEST(PresetEditorSections, EveryStyleShowsItsExampleAndTheWarningWhenANameCanStayTheSame)
+{
+    using Style = NamingRule::Style;
+    const struct
+    {
+        Style style;
+        QString affix;
+        QString find;
+        QString replacement;
+        QString example;
+        bool warns;
+    } cases[] = {
+        {Style::suffix, "-web", "", "", "IMG_4021-web.jpg", false},
+        {Style::suffix, "", "", "", "IMG_4021.jpg", true},
+        {Style::prefix, "web-", "", "", "web-IMG_4021.jpg", false},
+        {Style::prefix, "", "", "", "IMG_4021.jpg", true},
+        {Style::original, "-web", "", "", "IMG_4021.jpg", true},
+        // Find and replace takes no affix: an empty one changes nothing about it.
+        {Style::findReplace, "", "IMG_", "shoot-", "shoot-4021.jpg", true},
+        {Style::findReplace, "-web", "IMG_", "shoot-", "shoot-4021.jpg", true},
+        {Style::findReplace, "", "", "", "IMG_4021.jpg", true},
+        {Style::findReplace, "", "nothing", "x", "IMG_4021.jpg", true},
+    };
+    Editor editor;
+    for (const auto& c : cases) {
+        CompressionSettings settings = editor.window->settings();
+        settings.naming.style = c.style;
+        settings.naming.affix = c.affix;
+        settings.naming.find = c.find;
+        settings.naming.replacement = c.replacement;
+        editor.window->setSettings(settings);
+        const std::string label = (QString::number(int(c.style)) + " affix '" + c.affix + "' find '" + c.find + "'").toStdString();
+        EXPECT_EQ(editor.sections->example()->strong(), c.example) << label;
+        EXPECT_EQ(editor.sections->warning()->isVisibleTo(editor.window.get()), c.warns) << label;
+        const bool affixStyle = c.style == Style::suffix || c.style == Style::prefix;
+        EXPECT_EQ(editor.sections->affixBox()->isVisibleTo(editor.window.get()), affixStyle) << label;
+        EXPECT_EQ(editor.sections->findReplaceBox()->isVisibleTo(editor.window.get()), c.style == Style::findReplace)
+            << label;
+    }
+}
+
+TEST(PresetEditorSections, TypingOneCharacterIntoAnEmptyTextToAddHidesTheWarning)
+{
+    Editor editor;
+    CompressionSettings settings = editor.window->settings();
+    settings.naming.style = NamingRule::Style::suffix;
+    settings.naming.affix.clear();
+    editor.window->setSettings(settings);
+    ASSERT_TRUE(editor.sections->warning()->isVisibleTo(editor.window.get()));
+    auto* field = editor.sections->affixBox()->findChild<RailField*>();
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field->editor(), "2");
+    EXPECT_EQ(editor.window->settings().naming.affix, "2");
+    EXPECT_FALSE(editor.sections->warning()->isVisibleTo(editor.window.get()));
+    EXPECT_EQ(editor.sections->example()->strong(), "IMG_40212.jpg");
+    QTest::keyClick(field->editor(), Qt::Key_Backspace);
+    EXPECT_TRUE(editor.sections->warning()->isVisibleTo(editor.window.get()));
 }
