@@ -79,19 +79,19 @@ ImageSection::ImageSection(AppModel& model, QWidget* parent) : QWidget(parent), 
     logoColumn->addSpacing(rowGap);
     logoColumn->addWidget(logoRow);
     logoColumn->addWidget(new RailHint(ImageSectionText::kept, std::nullopt, store, m_logo));
-    rows->addWidget(m_logo);
 
     m_dropWhite = new SettingsSwitch(ImageSectionText::dropWhiteBackground, false,
                                      [this](bool on) { writeSwitch(&Watermark::dropsWhiteBackground, on); });
     m_dropWhite->setObjectName(QStringLiteral("editor.watermark.dropWhite"));
     m_dropWhiteRow = SectionPadding::above(
-        new RailControlRow(ImageSectionText::dropWhiteBackground, std::nullopt, false, m_dropWhite, store), rowGap, this);
-    rows->addWidget(m_dropWhiteRow);
+        new RailControlRow(ImageSectionText::dropWhiteBackground, std::nullopt, false, m_dropWhite, store), rowGap, m_logo);
+    logoColumn->addWidget(m_dropWhiteRow);
 
     m_shadow = new SettingsSwitch(ImageSectionText::shadow, false,
                                   [this](bool on) { writeSwitch(&Watermark::shadow, on); });
     m_shadow->setObjectName(QStringLiteral("editor.watermark.shadow"));
-    rows->addWidget(new RailControlRow(ImageSectionText::shadow, std::nullopt, false, m_shadow, store, this));
+    logoColumn->addWidget(new RailControlRow(ImageSectionText::shadow, std::nullopt, false, m_shadow, store, m_logo));
+    rows->addWidget(m_logo);
 
     m_refresh = new PlanRefresh(this, [this] { sync(); });
     connect(&model, &AppModel::editingWatermarkChanged, this, [this] { m_refresh->request(); });

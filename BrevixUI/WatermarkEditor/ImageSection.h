@@ -1,7 +1,7 @@
 // The logo kind's section of the watermark panel, over the app model's open edit: "Choose a
-// picture…" and its hint while the mark holds no picture; then the logo's row (its badge, its
-// name and "Change…"), "Kept inside the watermark", "Drop white background" for a bitmap logo and
-// "Shadow". It keeps no copy of the mark: the switches write a changed copy of the edit back, and
+// picture…" and its hint while the mark holds no picture; once it holds one, the logo's row (its
+// badge, its name and "Change…"), "Kept inside the watermark", "Drop white background" for a
+// bitmap logo and "Shadow". It keeps no copy of the mark: the switches write a changed copy of the edit back, and
 // every change of the edit redraws the section in place. Main thread.
 #pragma once
 
@@ -37,8 +37,8 @@ public:
     LogoNameLine* nameLine() const { return m_name; }
     SettingsSwitch* dropWhiteSwitch() const { return m_dropWhite; }
     SettingsSwitch* shadowSwitch() const { return m_shadow; }
-    // The rows as they come and go: the empty state's button and hint, the logo's row and its line,
-    // the white-background row.
+    // The rows as they come and go: the empty state's button and hint; the logo's row, its line and
+    // its switches; the white-background row among them.
     QWidget* emptyRows() const { return m_empty; }
     QWidget* logoRows() const { return m_logo; }
     QWidget* dropWhiteRow() const { return m_dropWhiteRow; }

@@ -60,7 +60,7 @@ TEST_F(ImageSectionTest, WithoutAPictureOnlyTheChooserAndItsHintShow)
     EXPECT_FALSE(section.plan().hasImage);
     EXPECT_FALSE(section.emptyRows()->isHidden());
     EXPECT_TRUE(section.logoRows()->isHidden());
-    EXPECT_TRUE(section.dropWhiteRow()->isHidden());
+    EXPECT_FALSE(section.shadowSwitch()->isVisibleTo(&section));
     EXPECT_EQ(section.chooseButton()->text(), QStringLiteral("Choose a picture…"));
     EXPECT_EQ(section.objectName(), QStringLiteral("editor.watermark.imageSection"));
 }
