@@ -2,6 +2,7 @@
 
 #include "BrevixUI/About/AboutView.h"
 #include "BrevixUI/Look/BrevixTokens.h"
+#include "BrevixUI/Look/WindowPlacement.h"
 #include "BrevixUI/Stage/AppIcon.h"
 #include "Platform/Bundle/AppIdentity.h"
 #include "Platform/Bundle/VersionLine.h"
@@ -9,9 +10,7 @@
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/MainThread.h"
 
-#include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -53,15 +52,8 @@ void show(DefaultsStore& store, std::optional<QColor> systemAccent)
     const bool made = !window;
     if (made)
         window = make(store, systemAccent);
-    window->show();
-    // Centred once, when made, by its frame: the desktop's frame is known only once it is shown.
-    if (const QScreen* screen = QGuiApplication::primaryScreen(); made && screen) {
-        QRect frame = window->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window->move(frame.topLeft());
-    }
-    window->raise();
-    window->activateWindow();
+    // Centred once, when made; afterwards it keeps the frame it has.
+    WindowPlacement::showInFront(*window, made);
 }
 
 QWidget* window()

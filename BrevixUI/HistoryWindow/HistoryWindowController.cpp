@@ -3,12 +3,11 @@
 #include "BrevixCore/History/SessionHistory.h"
 #include "BrevixUI/HistoryWindow/HistoryWindow.h"
 #include "BrevixUI/Look/BrevixTokens.h"
+#include "BrevixUI/Look/WindowPlacement.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/MainThread.h"
 
-#include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -61,15 +60,7 @@ void show(DefaultsStore& store, std::optional<QColor> systemAccent)
     window->setFixedSize(HistoryWindow::width, HistoryWindow::minimumHeight);
     held() = window;
 
-    window->show();
-    // Centred by its frame, which the desktop tells only once the window is shown.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = window->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window->move(frame.topLeft());
-    }
-    window->raise();
-    window->activateWindow();
+    WindowPlacement::showInFront(*window, true);
     if (!entries.isEmpty())
         view->list()->setFocus(Qt::OtherFocusReason);
 }

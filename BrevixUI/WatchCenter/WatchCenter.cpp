@@ -8,6 +8,7 @@
 #include "BrevixCore/WatchFolders/WatchWatermarks.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
+#include "Platform/Threads/ThenOn.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -174,7 +175,7 @@ void WatchCenter::reload()
         assign(m_places, {}, &WatchCenter::placesChanged);
         assign(m_watchedCount, int(enabled.size()), &WatchCenter::watchedCountChanged);
         m_handed.clear();
-        m_runner->stop().then(this, [this, generation] {
+        ThenOn::then(m_runner->stop(), this, [this, generation] {
             if (generation == m_generation)
                 m_settledGeneration = generation;
         });
@@ -201,12 +202,12 @@ void WatchCenter::reload()
     assign(m_places, places, &WatchCenter::placesChanged);
     m_handed = enabled;
 
-    m_runner->configure(enabled, callbacks()).then(this, [this, generation] {
+    ThenOn::then(m_runner->configure(enabled, callbacks()), this, [this, generation] {
         // A newer start answers for itself.
         if (generation != m_generation)
             return;
-        m_runner->unreachable().then(this, [this, generation](const QList<WatchRunner::Unreachable>& unreachable) {
-            m_runner->rebookmarked().then(this, [this, generation, unreachable](const QList<WatchFolder>& renewed) {
+        ThenOn::then(m_runner->unreachable(), this, [this, generation](const QList<WatchRunner::Unreachable>& unreachable) {
+            ThenOn::then(m_runner->rebookmarked(), this, [this, generation, unreachable](const QList<WatchFolder>& renewed) {
                 if (generation != m_generation)
                     return;
                 applyAnswers(generation, unreachable);

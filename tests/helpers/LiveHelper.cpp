@@ -21,6 +21,7 @@
 #include <QDeadlineTimer>
 #include <QDrag>
 #include <QFile>
+#include <QStringList>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QSocketNotifier>
@@ -278,8 +279,8 @@ const char* actionName(Qt::DropAction action)
 class DragSource : public QWidget
 {
 public:
-    DragSource(Display* display, QPoint target, QList<QUrl> files)
-        : m_display(display), m_target(target), m_files(std::move(files))
+    DragSource(Display* display, QPoint target, QList<QUrl> files, QStringList vanishing)
+        : m_display(display), m_target(target), m_files(std::move(files)), m_vanishing(std::move(vanishing))
     {
         setWindowTitle(QStringLiteral("live drag source"));
         setFixedSize(120, 90);
@@ -317,6 +318,11 @@ private:
         connect(&mover, &QTimer::timeout, this, [&] {
             if (step < steps) {
                 ++step;
+                // Half-way, these files go from the disk while the drag still offers them.
+                if (step == steps / 2) {
+                    for (const QString& path : std::as_const(m_vanishing))
+                        QFile::remove(path);
+                }
                 const QPoint at = from + (m_target - from) * step / steps;
                 XTestFakeMotionEvent(m_display, -1, at.x(), at.y(), CurrentTime);
             } else if (status == Qt::IgnoreAction && !deadline.hasExpired()) {
@@ -337,12 +343,14 @@ private:
     Display* m_display;
     QPoint m_target;
     QList<QUrl> m_files;
+    QStringList m_vanishing;
 };
 
-int dragFiles(int argc, char** argv, Display* display, QPoint target, const QList<QUrl>& files)
+int dragFiles(int argc, char** argv, Display* display, QPoint target, const QList<QUrl>& files,
+              const QStringList& vanishing)
 {
     QApplication application(argc, argv);
-    DragSource source(display, target, files);
+    DragSource source(display, target, files, vanishing);
     source.move(10, 10);
     source.show();
     // Pressed once the source is on screen (its first paint), by XTest like a user's button.
@@ -380,7 +388,7 @@ int dragFiles(int argc, char** argv, Display* display, QPoint target, const QLis
 int main(int argc, char** argv)
 {
     if (argc < 2)
-        return fail("usage: live_helper wm | window TITLE | drag X Y FILE... | keys ID COMBO...");
+        return fail("usage: live_helper wm | window TITLE | drag X Y [vanish:]FILE... | keys ID COMBO...");
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return fail("cannot open the display");
@@ -394,11 +402,19 @@ int main(int argc, char** argv)
         std::vector<std::string> combos(argv + 3, argv + argc);
         status = typeKeys(display, Window(std::strtoul(argv[2], nullptr, 0)), combos);
     } else if (command == "drag" && argc >= 5) {
+        // A file named "vanish:PATH" is offered as PATH and removed from the disk mid-drag.
         QList<QUrl> files;
-        for (int i = 4; i < argc; ++i)
-            files.append(QUrl::fromLocalFile(QString::fromLocal8Bit(argv[i])));
+        QStringList vanishing;
+        for (int i = 4; i < argc; ++i) {
+            QString path = QString::fromLocal8Bit(argv[i]);
+            if (path.startsWith(QLatin1String("vanish:"))) {
+                path = path.mid(7);
+                vanishing.append(path);
+            }
+            files.append(QUrl::fromLocalFile(path));
+        }
         int qtArgc = 1;
-        status = dragFiles(qtArgc, argv, display, QPoint(std::atoi(argv[2]), std::atoi(argv[3])), files);
+        status = dragFiles(qtArgc, argv, display, QPoint(std::atoi(argv[2]), std::atoi(argv[3])), files, vanishing);
     } else {
         status = fail("unknown command");
     }

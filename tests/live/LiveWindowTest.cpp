@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -204,4 +205,53 @@ TEST_F(LiveWindowTest, SigtermWithAnUnsavedCopyEndsAtOnceAndLeavesNoWorkFolder)
     // Asking would hang a log-out: the unsaved copy is discarded as a confirmed quit discards it.
     EXPECT_EQ(terminate(), 0);
     EXPECT_FALSE(workFoldersLeft());
+}
+
+TEST_F(LiveWindowTest, TwoThousandFilesDroppedAtOnceAllReachTheBatch)
+{
+    startDesktop();
+    desktop.launch(tessary);
+    const std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"));
+    ASSERT_TRUE(window);
+    // Small pictures: the drop's walk and the hand-over are what is tried here, not the encoders.
+    QStringList files;
+    const QByteArray tiny = photo(48, 32, 7);
+    for (int i = 0; i < 2000; ++i) {
+        const QString path = desktop.pictures() + QStringLiteral("/tiny-%1.jpg").arg(i, 4, 10, QLatin1Char('0'));
+        PictureFixtures::write(path, tiny);
+        files << path;
+    }
+    EXPECT_EQ(drag(*window, files), QStringList({"copy", "copy"}));
+    EXPECT_TRUE(waitFor([&] { return staged() == 2000; }, 240000)) << staged() << " of 2000 pictures compressed";
+    EXPECT_EQ(terminate(), 0);
+}
+
+TEST_F(LiveWindowTest, AFileThatVanishesBetweenDragAndDropIsLeftOutAndTheRestAreAdded)
+{
+    startDesktop();
+    desktop.launch(tessary);
+    const std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"));
+    ASSERT_TRUE(window);
+    QStringList files = pictures(4, QStringLiteral("kept"));
+    const QString vanishing = files.takeLast();
+    EXPECT_EQ(drag(*window, files + QStringList{QStringLiteral("vanish:") + vanishing}), QStringList({"copy", "copy"}));
+    ASSERT_FALSE(QFile::exists(vanishing));
+    EXPECT_TRUE(waitFor([&] { return staged() == 3; }, 60000)) << staged() << " of 3 pictures compressed";
+    EXPECT_EQ(tessary.state(), QProcess::Running);
+    EXPECT_EQ(terminate(), 0);
+}
+
+TEST_F(LiveWindowTest, ASignalBeforeTheFirstWindowEndsTheRunWithoutACrashReport)
+{
+    startDesktop();
+    desktop.launch(tessary, QStringList{QStringLiteral("--open")} + pictures(2, QStringLiteral("early")));
+    ASSERT_TRUE(tessary.waitForStarted(5000));
+    // As a log-out that comes while the application is still starting.
+    const std::optional<int> status = terminate();
+    ASSERT_TRUE(status.has_value()) << "still running three seconds after SIGTERM";
+    EXPECT_FALSE(workFoldersLeft());
+    // The next start must not take this for a crash and offer to send a report.
+    const QString reports = desktop.path(QStringLiteral("home")) + QStringLiteral("/.local/state/tessary/Crash reports");
+    EXPECT_EQ(QFileInfo(reports + QStringLiteral("/crash.txt")).size(), 0);
+    EXPECT_TRUE(QDir(reports + QStringLiteral("/pending")).isEmpty());
 }

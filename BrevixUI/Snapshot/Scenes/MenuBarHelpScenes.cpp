@@ -3,7 +3,9 @@
 // run's throw-away preferences (never the user's clipboard or preferences). Still: no motion.
 //
 // The help panel of a control, a long help with a guide section and a short one without, dark
-// then light, on "lift" at 236 x 120. Its link is wired as in the application (through the guide
+// then light, on "lift", 236 wide and 120 high or as tall as the panel's text needs (the interface
+// font here is wider than the one the sizes were first drawn with, so the long help wraps to one
+// more line, and a fixed 120 would cut its link in half). Its link is wired as in the application (through the guide
 // link); the callback that would close the popover does nothing.
 #include "BrevixUI/Snapshot/SceneGroups.h"
 
@@ -23,6 +25,8 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace Snapshotter::SceneGroups {
 
@@ -91,7 +95,11 @@ public:
         m_panel = new InfoPanel(help, [] {}, [](const QString& anchor) { GuideLink::open(anchor); }, store, this);
     }
 
-    QSize sizeHint() const override { return QSize(InfoPanel::panelWidth, 120); }
+    QSize sizeHint() const override
+    {
+        return QSize(InfoPanel::panelWidth, std::max(leastHeight, m_panel->heightForWidth(InfoPanel::panelWidth)));
+    }
+    static constexpr int leastHeight = 120;
 
 protected:
     void resizeEvent(QResizeEvent*) override { m_panel->setGeometry(rect()); }
@@ -141,7 +149,7 @@ void addMenuBarHelpScenes(SceneRegistry& registry)
             registry.add(SceneGroup::menuBarAndHelpPanels,
                          {QStringLiteral("info-") + entry + QLatin1Char('-') + suffix, scheme,
                           [help](SceneContext& context) { return std::make_unique<LiftedPanel>(help, context.store); },
-                          QSizeF(InfoPanel::panelWidth, 120)});
+                          std::nullopt});
 }
 
 }

@@ -372,11 +372,16 @@ TEST_F(ProofScenesTest, FeatureWindowAndHelpPanelScenesDrawTheirParts)
     const Rendered longHelp = rendered("info-long-dark");
     const Rendered shortHelp = rendered("info-short-light");
     ASSERT_TRUE(longHelp.failure.isEmpty() && shortHelp.failure.isEmpty());
-    EXPECT_EQ(longHelp.image.size(), QSize(472, 240));
+    // 236 wide, at least 120 high, and tall enough for the whole link.
+    EXPECT_EQ(longHelp.image.width(), 472);
+    EXPECT_GE(longHelp.image.height(), 240);
+    EXPECT_EQ(shortHelp.image.size(), QSize(472, 240));
     const auto* longPanel = longHelp.view->findChild<InfoPanel*>();
     const auto* shortPanel = shortHelp.view->findChild<InfoPanel*>();
     ASSERT_TRUE(longPanel && shortPanel);
     ASSERT_TRUE(longPanel->guideLink());
+    const QRect link(longPanel->guideLink()->mapTo(longHelp.view.get(), QPoint()), longPanel->guideLink()->size());
+    EXPECT_LE(2 * link.bottom(), longHelp.image.height()) << "the link is cut off";
     EXPECT_TRUE(drawsSomething(region(longHelp, longPanel->guideLink())));
     EXPECT_FALSE(shortPanel->guideLink());
     QStringList opened;

@@ -1,0 +1,148 @@
+// The editor's chips and turn buttons: their sizes at every text scale, the colours that follow
+// the pointer at once, a pressed chip that looks like a resting one, and what each says in a
+// hover label and to assistive technology.
+#include "BrevixUI/Pointer/Tip.h"
+#include "BrevixUI/Pointer/TipHost.h"
+#include "BrevixUI/Pointer/PointerCursor.h"
+#include "BrevixUI/WatermarkEditor/Chip.h"
+#include "BrevixUI/WatermarkEditor/TurnButton.h"
+#include "BrevixUI/Look/BrevixTokens.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "Platform/Defaults/DefaultsStore.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The application's palette, as the window gives it to everything in it.
+template <typename W>
+W& themed(W& widget, const DefaultsStore& store)
+{
+    DesignEnvironment::setDesignKitTheme(&widget, BrevixTokens::theme(Tokens::blueAccent(), store, std::nullopt));
+    return widget;
+}
+
+}
+
+TEST(Chip, TypeFollowsTheTextScaleWhileTheCapsuleStays22High)
+{
+    struct Case { double percent; bool large; double size; };
+    const Case cases[] = {{100, false, 13}, {100, true, 15}, {200, false, 26}, {200, true, 30},
+                          {50, false, 13}, {350, true, 30}, {150, false, 19.5}};
+    for (const Case& c : cases) {
+        MemoryDefaultsStore store;
+        store.setDouble(QStringLiteral("textScalePercent"), c.percent);
+        Chip chip(QStringLiteral("©"), c.large, {}, store);
+        EXPECT_DOUBLE_EQ(chip.style().font(store).pixelSize(), c.size) << c.percent << " " << c.large;
+        EXPECT_EQ(chip.sizeHint().height(), 22) << c.percent;
+    }
+}
+
+TEST(Chip, ALongTitleGrowsWiderByItsLabelPlusThePadding)
+{
+    MemoryDefaultsStore store;
+    Chip year(QStringLiteral("Year"), false, {}, store);
+    Chip longer(QStringLiteral("Camera model and lens"), false, {}, store);
+    EXPECT_GT(longer.sizeHint().width(), year.sizeHint().width());
+    EXPECT_EQ(longer.sizeHint().height(), 22);
+    const double label = year.style().font(store).advance(QStringLiteral("Year"));
+    EXPECT_GE(year.sizeHint().width(), label + 16);
+    EXPECT_LT(year.sizeHint().width(), label + 17);
+}
+
+TEST(Chip, StartsAtRestSwitchesColoursAtOnceAndShowsNoPressedLook)
+{
+    MemoryDefaultsStore store;
+    int clicks = 0;
+    Chip chip(QStringLiteral("™"), true, [&] { ++clicks; }, store);
+    themed(chip, store);
+    chip.resize(chip.sizeHint());
+    const QColor restFill = chip.fillColor(), restLabel = chip.labelColor();
+    EXPECT_FALSE(chip.isHovering());
+
+    chip.setHovering(true);
+    EXPECT_NE(chip.fillColor(), restFill);
+    EXPECT_NE(chip.labelColor(), restLabel);
+    const QImage hovered = chip.grab().toImage();
+    chip.setDown(true);
+    EXPECT_EQ(chip.grab().toImage(), hovered);
+    chip.setDown(false);
+
+    chip.setHovering(false);
+    EXPECT_EQ(chip.fillColor(), restFill);
+    QTest::mouseClick(&chip, Qt::LeftButton, {}, QPoint(chip.width() / 2, chip.height() / 2));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(chip.hasFocus());
+    // The capsule's rounded ends are not part of it.
+    QTest::mouseClick(&chip, Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(Chip, NamedByItsTitleAndNeverShowsHoverWords)
+{
+    for (bool labels : {true, false}) {
+        MemoryDefaultsStore store;
+        store.setBool(QStringLiteral("showsHoverLabels"), labels);
+        Chip chip(QStringLiteral("Year"), false, {}, store);
+        EXPECT_EQ(chip.accessibleName(), "Year");
+        EXPECT_TRUE(chip.accessibleDescription().isEmpty());
+        const TipContent& tip = Tip::of(&chip)->content();
+        EXPECT_TRUE(tip.text.isEmpty());
+        EXPECT_EQ(tip.exemption, QString::fromLatin1(Chip::exemption));
+        EXPECT_EQ(PointerCursor::of(&chip)->cursor()->shape(), Qt::PointingHandCursor);
+    }
+}
+
+TEST(TurnButton, KeepsItsFrameWhileTheSymbolFollowsTheTextScale)
+{
+    struct Case { double percent; double glyph; };
+    for (const Case& c : {Case{100, 13}, Case{200, 26}, Case{80, 13}, Case{300, 26}}) {
+        MemoryDefaultsStore store;
+        store.setDouble(QStringLiteral("textScalePercent"), c.percent);
+        TurnButton button(QStringLiteral("arrow.clockwise"), QStringLiteral("Turn right"), {}, store);
+        EXPECT_DOUBLE_EQ(button.glyphSize(), c.glyph) << c.percent;
+        EXPECT_EQ(button.size(), QSize(32, 26)) << c.percent;
+    }
+}
+
+TEST(TurnButton, NamesItselfInTheTipAndStaysNamedWithHoverLabelsOff)
+{
+    MemoryDefaultsStore store;
+    int turns = 0;
+    TurnButton button(QStringLiteral("arrow.counterclockwise"), QStringLiteral("Turn left"), [&] { ++turns; }, store);
+    themed(button, store);
+    EXPECT_EQ(Tip::of(&button)->content().text, "Turn left");
+    EXPECT_TRUE(Tip::of(&button)->host().isEnabled());
+    EXPECT_EQ(PointerCursor::of(&button)->cursor()->shape(), Qt::PointingHandCursor);
+
+    store.setBool(QStringLiteral("showsHoverLabels"), false);
+    EXPECT_FALSE(Tip::of(&button)->host().isEnabled());
+    EXPECT_EQ(button.accessibleName(), "Turn left");
+
+    const QColor rest = button.fillColor(), restGlyph = button.glyphColor();
+    button.setHovering(true);
+    EXPECT_NE(button.fillColor(), rest);
+    EXPECT_NE(button.glyphColor(), restGlyph);
+    button.setHovering(false);
+    EXPECT_EQ(button.fillColor(), rest);
+
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(turns, 1);
+    EXPECT_FALSE(button.hasFocus());
+}
+
+TEST(TurnButton, DrawsItsSymbol)
+{
+    MemoryDefaultsStore store;
+    TurnButton button(QStringLiteral("arrow.clockwise"), QStringLiteral("Turn right"), {}, store);
+    themed(button, store);
+    const QImage image = button.grab().toImage();
+    const QRgb corner = image.pixel(16, 1);
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            inked += image.pixel(x, y) != corner;
+    EXPECT_GT(inked, 20);
+}
