@@ -4,9 +4,11 @@
 #include "BrevixUI/Snapshot/SceneGroups.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/Snapshot/ProofRenderer.h"
 #include "BrevixUI/Snapshot/ProofWatermarks.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -162,6 +164,15 @@ TEST_F(WatermarkEditorScenesTest, TheAcrossScenesLayTheirPatterns)
     // Unlike every other sample mark.
     EXPECT_FALSE(lattice.mark.writesMetadata);
     EXPECT_TRUE(repeat.mark.writesMetadata);
+}
+
+TEST_F(WatermarkEditorScenesTest, AScenesPictureIsTheWindowAtTwiceItsPoints)
+{
+    const Scene problem = scene(QStringLiteral("editor-problem-dark"));
+    const std::unique_ptr<QWidget> window = problem.build(context);
+    const Snapshotter::Proof proof = Snapshotter::renderProof(*window, true, problem.size);
+    ASSERT_TRUE(proof.png) << proof.failure.toStdString();
+    EXPECT_EQ(QImage::fromData(*proof.png).size(), QSize(2562, 1920));
 }
 
 TEST_F(WatermarkEditorScenesTest, AScenesLibraryAndEditStayOutOfTheRunsPreferences)
