@@ -20,6 +20,7 @@
 #include "BrevixCore/WatchFolders/WatchFolder.h"
 #include "BrevixCore/WatchFolders/WatchRunnerRecords.h"
 #include "BrevixCore/Pipeline/Codec.h"
+#include "Platform/Files/SafeFileOps.h"
 #include "Platform/SecurityScope/ScopedAccess.h"
 
 #include <QFuture>
@@ -105,6 +106,7 @@ private:
 
     void handleNow(const QStringList& files, const WatchFolder& folder);
     bool isDone(const QString& file, const QString& signature, const WatchFolder& folder) const;
+    SafeFileOps::ClaimNotice claimNotice(const Attempt& attempt, const QString& key, const WatchFolder& folder);
     Outcome process(const Attempt& attempt, const Delivery& delivery, const Delivery& last, const NamingRule& naming,
         const WatchFolder& folder);
     static bool keepsOriginal(const QString& file, const CompressionSettings& settings, const Codec::Result& result,

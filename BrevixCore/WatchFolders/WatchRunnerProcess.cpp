@@ -121,6 +121,8 @@ void WatchRunner::handleNow(const QStringList& files, const WatchFolder& folder)
         const QString signature = FolderWatcher::signature(file);
         if (isDone(file, signature, folder))
             continue;
+        if (m_watermarks)
+            m_watermarks->settleClaims(file, folder.id);
         Attempt attempt{file, signature, m_watermarks ? m_watermarks->written(file, signature, folder.id)
                                                       : QHash<QString, QString>()};
         bool succeeded = true;
@@ -136,6 +138,19 @@ void WatchRunner::handleNow(const QStringList& files, const WatchFolder& folder)
             m_watermarks->recordDone(file, signature, folder.id);
         m_watermarks->sync();
     }
+}
+
+// Each name an output is about to be renamed to is on disk first, with its temporary file: a
+// process killed around the rename finds out at its next start whether the output is there,
+// instead of writing a second copy beside it (or leaving the first's temporary file behind).
+SafeFileOps::ClaimNotice WatchRunner::claimNotice(const Attempt& attempt, const QString& key, const WatchFolder& folder)
+{
+    if (!m_watermarks)
+        return {};
+    return [this, &attempt, key, id = folder.id](const QString& temporary, const QString& name) {
+        m_watermarks->recordClaim(attempt.file, attempt.signature, key, name, temporary, id);
+        m_watermarks->sync();
+    };
 }
 
 bool WatchRunner::isDone(const QString& file, const QString& signature, const WatchFolder& folder) const
@@ -183,16 +198,12 @@ WatchRunner::Outcome WatchRunner::process(const Attempt& attempt, const Delivery
         return recordFailure({folder.id, file, out.error().text, false});
     // The write claims the first free name itself, so a name taken meanwhile is never replaced.
     const QString extension = fileExtension(settings.format);
-    const FileResult<QString> written
-        = SafeFileOps::writeToFreeName(bytes, joined(out.value(), outputName(file, delivery, naming, extension)));
+    const FileResult<QString> written = SafeFileOps::writeToFreeName(
+        bytes, joined(out.value(), outputName(file, delivery, naming, extension)), claimNotice(attempt, delivery.id, folder));
     if (!written)
         return recordFailure({folder.id, file, written.error().text, false});
-    if (m_watermarks) {
+    if (m_watermarks)
         m_watermarks->recordWritten(file, attempt.signature, delivery.id, written.value(), folder.id);
-        // On disk before anything else: a process killed from here on finds the output again at
-        // its next start instead of writing a second copy beside it.
-        m_watermarks->sync();
-    }
     return finishWritten(attempt, delivery, last, folder, written.value(), originalBytes, qint64(bytes.size()));
 }
 
@@ -245,7 +256,8 @@ std::optional<QString> WatchRunner::keepOriginal(const Attempt& attempt, const D
         const QString name = extension.isEmpty()
             ? Naming::baseName(file, naming, std::nullopt, delivery.suffix)
             : outputName(file, delivery, naming, extension);
-        const FileResult<QString> copied = SafeFileOps::copyToFreeName(file, joined(out.value(), name));
+        const FileResult<QString> copied
+            = SafeFileOps::copyToFreeName(file, joined(out.value(), name), claimNotice(attempt, keptKey, folder));
         if (!copied)
             return copied.error().text;
         if (m_watermarks)

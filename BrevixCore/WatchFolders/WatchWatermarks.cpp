@@ -4,8 +4,11 @@
 
 #include "Platform/Defaults/DefaultsStore.h"
 #include "Platform/Defaults/FileDefaultsStore.h"
+#include "Platform/Files/FilePaths.h"
+#include "Platform/Files/SafeFileOps.h"
 #include "Platform/FileEvents/EventIdClock.h"
 
+#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRecursiveMutex>
@@ -87,7 +90,9 @@ QVariantMap finishedRecords(const DefaultsStore& d) { return readDictionary(d, W
 QVariantMap failures(const DefaultsStore& d) { return readDictionary(d, WatchWatermarks::failedKey, isIntegerDictionary); }
 QVariantMap doneRecords(const DefaultsStore& d) { return readDictionary(d, WatchWatermarks::doneKey, isTextDictionary); }
 
-// Per path: {"signature": text, "outputs": {delivery id: output path}}.
+// Per path: {"signature": text, "outputs": {delivery id: output path}}, and while an output's
+// rename into its name is not yet known to have happened, "claims": {delivery id: the temporary
+// file being renamed}.
 bool isWrittenDictionary(const QVariant& value)
 {
     if (value.typeId() != QMetaType::QVariantMap)
@@ -98,6 +103,8 @@ bool isWrittenDictionary(const QVariant& value)
         const QVariantMap record = inner.toMap();
         if (record.value(QStringLiteral("signature")).typeId() != QMetaType::QString
             || !isTextDictionary(record.value(QStringLiteral("outputs"))))
+            return false;
+        if (record.contains(QStringLiteral("claims")) && !isTextDictionary(record.value(QStringLiteral("claims"))))
             return false;
     }
     return true;
@@ -329,16 +336,68 @@ void WatchWatermarks::pruneDone(const QUuid& folder, const QHash<QString, QStrin
 void WatchWatermarks::recordWritten(const QString& path, const QString& signature, const QString& deliveryID,
     const QString& output, const QUuid& folder)
 {
+    storeOutput(path, signature, deliveryID, output, QString(), folder);
+}
+
+void WatchWatermarks::recordClaim(const QString& path, const QString& signature, const QString& deliveryID,
+    const QString& output, const QString& temporary, const QUuid& folder)
+{
+    storeOutput(path, signature, deliveryID, output, temporary, folder);
+}
+
+void WatchWatermarks::storeOutput(const QString& path, const QString& signature, const QString& deliveryID,
+    const QString& output, const QString& temporary, const QUuid& folder)
+{
     QMutexLocker guard(&lock());
     const QVariantMap stored = writtenRecords(*m_defaults);
     QVariantMap files = stored.value(key(folder)).toMap();
     QVariantMap record = files.value(path).toMap();
     QVariantMap outputs;
+    QVariantMap claims;
     // Outputs of an earlier version of the file are of no use for this one.
-    if (record.value(QStringLiteral("signature")).toString() == signature)
+    if (record.value(QStringLiteral("signature")).toString() == signature) {
         outputs = record.value(QStringLiteral("outputs")).toMap();
+        claims = record.value(QStringLiteral("claims")).toMap();
+    }
     outputs.insert(deliveryID, output);
+    if (temporary.isEmpty())
+        claims.remove(deliveryID);
+    else
+        claims.insert(deliveryID, temporary);
     record.insert(QStringLiteral("signature"), signature);
+    record.insert(QStringLiteral("outputs"), outputs);
+    if (claims.isEmpty())
+        record.remove(QStringLiteral("claims"));
+    else
+        record.insert(QStringLiteral("claims"), claims);
+    files.insert(path, record);
+    storeInner(*m_defaults, writtenKey, stored, key(folder), files);
+}
+
+void WatchWatermarks::settleClaims(const QString& path, const QUuid& folder)
+{
+    QMutexLocker guard(&lock());
+    const QVariantMap stored = writtenRecords(*m_defaults);
+    QVariantMap files = stored.value(key(folder)).toMap();
+    QVariantMap record = files.value(path).toMap();
+    const QVariantMap claims = record.value(QStringLiteral("claims")).toMap();
+    if (claims.isEmpty())
+        return;
+    QVariantMap outputs = record.value(QStringLiteral("outputs")).toMap();
+    for (auto it = claims.constBegin(); it != claims.constEnd(); ++it) {
+        const QString temporary = it.value().toString();
+        const QString output = outputs.value(it.key()).toString();
+        if (FilePaths::exists(temporary)) {
+            // The rename never happened: the half-way copy goes, and the output is made again.
+            if (SafeFileOps::isTemporaryName(temporary))
+                QFile::remove(temporary);
+            outputs.remove(it.key());
+        } else if (output.isEmpty() || !FilePaths::exists(output)) {
+            outputs.remove(it.key());
+        }
+        // Else the temporary file became the output: it stays recorded as written.
+    }
+    record.remove(QStringLiteral("claims"));
     record.insert(QStringLiteral("outputs"), outputs);
     files.insert(path, record);
     storeInner(*m_defaults, writtenKey, stored, key(folder), files);

@@ -69,6 +69,14 @@ public:
     // One output of a file not done yet, written for one delivery.
     void recordWritten(const QString& path, const QString& signature, const QString& deliveryID,
         const QString& output, const QUuid& folder);
+    // Just before an output's temporary file is renamed to `output`: recorded with the temporary
+    // file, so that a process killed around the rename can tell afterwards whether it happened.
+    void recordClaim(const QString& path, const QString& signature, const QString& deliveryID,
+        const QString& output, const QString& temporary, const QUuid& folder);
+    // Resolves the claims a killed process left for a file: an output whose temporary file is gone
+    // and whose name exists was written (the rename happened); one whose temporary file is still
+    // there was not, and that file is removed.
+    void settleClaims(const QString& path, const QUuid& folder);
     // Delivery id -> output already written for this version of the file.
     QHash<QString, QString> written(const QString& path, const QString& signature, const QUuid& folder) const;
 
@@ -91,5 +99,8 @@ public:
     static std::optional<Finished> parseFinished(const QString& text);
 
 private:
+    void storeOutput(const QString& path, const QString& signature, const QString& deliveryID,
+        const QString& output, const QString& temporary, const QUuid& folder);
+
     DefaultsStore* m_defaults;
 };

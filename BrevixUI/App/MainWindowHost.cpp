@@ -30,6 +30,7 @@
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
 #include "BrevixUI/TopBar/SearchField.h"
 #include "BrevixUI/TopBar/TopBar.h"
+#include "BrevixUI/WatermarkEditor/WatermarkEditor.h"
 
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
@@ -66,8 +67,6 @@ MainWindowSlots windowSlots(ImageBrevixApp& app)
     regions.rail = [&app](QWidget* parent) {
         auto* rail = new RailContent(app.model(), app.defaults(), true, std::nullopt, parent);
         rail->setPresetEditorOpener([&app](const QString& id) { app.openPresetEditor(id); });
-        // The editor's region is still its stand-in: nothing sets a watermark up there.
-        rail->setWatermarkEditorAvailable(false);
         return rail;
     };
     // The stage's content: the grid and an open picture lie in a photo stage under the summary
@@ -153,6 +152,16 @@ MainWindowSlots windowSlots(ImageBrevixApp& app)
         QWidget* strip = makeFilmstripView(app.model(), app.defaults(), *cache, parent);
         cache->setParent(strip);
         return strip;
+    };
+    // The watermark editor fills the window while a watermark is edited; its strip shares the
+    // window's thumbnail cache.
+    regions.watermarkEditor = [&app](QWidget* parent) -> QWidget* {
+        if (MainWindow* window = MainWindow::enclosing(parent))
+            return new WatermarkEditor(app.model(), window->thumbnails(), true, parent);
+        auto* cache = new ThumbnailCache();
+        auto* editor = new WatermarkEditor(app.model(), *cache, true, parent);
+        cache->setParent(editor);
+        return editor;
     };
     // The drop motion behind the invitation while files are held over the empty window.
     regions.dropMotionScene = [](QWidget* parent) { return new DropMotionScene(true, true, parent); };

@@ -107,6 +107,8 @@ const QList<Entry> table = [] {
         // The features window's tab bar: What's New and the guide.
         {"sparkles", Source::ours, "sparkles.svg"},
         {"book", Source::ours, "book.svg"},
+        // The watermark editor's problem line: a filled circle with the exclamation mark cut out.
+        {"exclamationmark.circle.fill", Source::adwaita, "emblems/emblem-important-symbolic.svg"},
     };
     std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return qstrcmp(a.name, b.name) < 0; });
     return list;

@@ -7,6 +7,7 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
@@ -16,6 +17,11 @@
 namespace SafeFileOps {
 
 namespace {
+
+// The hidden name a copy is written under beside its destination: the prefix, up to sixteen
+// lower-case hex digits, the suffix.
+const QString temporaryPrefix = QStringLiteral(".tessary-");
+const QString temporarySuffix = QStringLiteral(".part");
 
 // Internally every step answers 0 or an errno value (or FileErrors::notRegularFile); the public
 // functions turn that into a PlatformError naming the file.
@@ -87,8 +93,8 @@ int writeTemporary(const QString& folder, int createMode, const Writer& writer, 
 {
     UniqueFd fd;
     for (int attempt = 0; attempt < 16 && !fd.isValid(); ++attempt) {
-        path = folder + QStringLiteral("/.tessary-") + QString::number(QRandomGenerator::global()->generate64(), 16)
-            + QStringLiteral(".part");
+        path = folder + QLatin1Char('/') + temporaryPrefix
+            + QString::number(QRandomGenerator::global()->generate64(), 16) + temporarySuffix;
         fd = UniqueFd(::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode));
         if (!fd.isValid() && errno != EEXIST)
             return errno;
@@ -126,11 +132,14 @@ int copyToTemporary(const QString& from, const QString& folder, QString& tempora
 
 // Gives a finished temporary file its final name: `wanted`, or with `numbered` the first free
 // numbered name. The temporary file is removed when no name can be had.
-int claimName(const QString& temporary, const QString& wanted, bool numbered, QString& claimed)
+int claimName(const QString& temporary, const QString& wanted, bool numbered, QString& claimed,
+              const SafeFileOps::ClaimNotice& notice = {})
 {
     const QByteArray source = native(temporary);
     for (qint64 n = 1;; ++n) {
         const QString candidate = n == 1 ? wanted : FilePaths::numberedPath(wanted, n);
+        if (notice)
+            notice(temporary, candidate);
         const int error = NoReplaceRename::rename(source, native(candidate));
         if (error == 0) {
             syncFolder(FilePaths::parentFolder(candidate));
@@ -144,14 +153,15 @@ int claimName(const QString& temporary, const QString& wanted, bool numbered, QS
     }
 }
 
-int copyImpl(const QString& from, const QString& wanted, bool numbered, QString& claimed)
+int copyImpl(const QString& from, const QString& wanted, bool numbered, QString& claimed,
+             const SafeFileOps::ClaimNotice& notice = {})
 {
     if (native(from).isEmpty() || native(wanted).isEmpty())
         return EINVAL;
     QString temporary;
     if (const int error = copyToTemporary(from, FilePaths::parentFolder(wanted), temporary))
         return error;
-    return claimName(temporary, wanted, numbered, claimed);
+    return claimName(temporary, wanted, numbered, claimed, notice);
 }
 
 int moveByCopyingImpl(const QString& from, const QString& wanted, bool numbered, QString& claimed)
@@ -230,10 +240,10 @@ FileResult<QString> moveToFreeName(const QString& from, const QString& wanted)
     return result(moveImpl(from, wanted, true, claimed), claimed, moveLead, from);
 }
 
-FileResult<QString> copyToFreeName(const QString& from, const QString& wanted)
+FileResult<QString> copyToFreeName(const QString& from, const QString& wanted, const ClaimNotice& notice)
 {
     QString claimed;
-    return result(copyImpl(from, wanted, true, claimed), claimed, copyLead, from);
+    return result(copyImpl(from, wanted, true, claimed, notice), claimed, copyLead, from);
 }
 
 FileResult<QString> moveByCopying(const QString& from, const QString& wanted, bool numbered)
@@ -242,7 +252,7 @@ FileResult<QString> moveByCopying(const QString& from, const QString& wanted, bo
     return result(moveByCopyingImpl(from, wanted, numbered, claimed), claimed, moveLead, from);
 }
 
-FileResult<QString> writeToFreeName(const QByteArray& bytes, const QString& wanted)
+FileResult<QString> writeToFreeName(const QByteArray& bytes, const QString& wanted, const ClaimNotice& notice)
 {
     const QString lead = QStringLiteral("Couldn’t save");
     if (native(wanted).isEmpty())
@@ -252,8 +262,20 @@ FileResult<QString> writeToFreeName(const QByteArray& bytes, const QString& want
         return writeAll(fd, bytes.constData(), bytes.size());
     }, temporary);
     if (!error)
-        error = claimName(temporary, wanted, true, claimed);
+        error = claimName(temporary, wanted, true, claimed, notice);
     return result(error, claimed, lead, wanted);
+}
+
+bool isTemporaryName(const QString& path)
+{
+    const QString name = FilePaths::lastComponent(path);
+    constexpr int hexDigits = 16;
+    if (!name.startsWith(temporaryPrefix) || !name.endsWith(temporarySuffix))
+        return false;
+    const QStringView middle = QStringView(name).mid(temporaryPrefix.size(),
+                                                     name.size() - temporaryPrefix.size() - temporarySuffix.size());
+    return !middle.isEmpty() && middle.size() <= hexDigits
+        && std::all_of(middle.begin(), middle.end(), [](QChar c) { return QStringLiteral("0123456789abcdef").contains(c); });
 }
 
 std::optional<PlatformError> createFolder(const QString& path)

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace SafeFileOps {
@@ -24,13 +25,23 @@ std::optional<PlatformError> move(const QString& from, const QString& to);
 // is taken, and when the source is not a regular file.
 std::optional<PlatformError> copy(const QString& from, const QString& to);
 
+// Told, just before each try, which complete temporary file is about to be renamed to which name.
+// A caller that must know after a kill whether its copy reached its name records both here: the
+// temporary file still there means the rename never happened; gone, with the name present, means
+// the copy is under that name.
+using ClaimNotice = std::function<void(const QString& temporary, const QString& name)>;
+
 // As move and copy, but a taken name is not a failure: "photo.jpg" is tried, then
 // "photo (2).jpg", "photo (3).jpg" and so on. Returns the path that was claimed.
 FileResult<QString> moveToFreeName(const QString& from, const QString& wanted);
-FileResult<QString> copyToFreeName(const QString& from, const QString& wanted);
+FileResult<QString> copyToFreeName(const QString& from, const QString& wanted, const ClaimNotice& notice = {});
 
 // Writes bytes to a new file at the first free name of `wanted`, the same way.
-FileResult<QString> writeToFreeName(const QByteArray& bytes, const QString& wanted);
+FileResult<QString> writeToFreeName(const QByteArray& bytes, const QString& wanted, const ClaimNotice& notice = {});
+
+// Whether `path` has the form of the hidden temporary files the above write beside their
+// destination (so that a caller may remove one it recorded without touching anything else).
+bool isTemporaryName(const QString& path);
 
 // The cross-file-system half of move, exposed so that it can be exercised on one file system.
 FileResult<QString> moveByCopying(const QString& from, const QString& wanted, bool numbered);

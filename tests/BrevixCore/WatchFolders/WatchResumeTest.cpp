@@ -292,7 +292,9 @@ TEST_F(WatchResumeTest, AKilledRunnerRedoesAtMostTheFileInProgress)
     all.unite(QSet<QString>(after.begin(), after.end()));
     EXPECT_EQ(all.size(), count);
     EXPECT_LE(twice, 1);
-    EXPECT_LE(outputs().size(), count + 2); // the sentinel, and at most one output made twice
+    // Each picture's output once, and the sentinel's: the picture in progress at the kill is done
+    // again, but its output, when the kill came after it reached its name, is found, not made twice.
+    EXPECT_EQ(outputs().size(), count + 1);
 }
 
 // Killed while files settle, copied in and moved in: both are compressed once after the restart.

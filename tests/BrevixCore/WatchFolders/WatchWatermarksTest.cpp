@@ -3,6 +3,9 @@
 #include "Platform/Defaults/DefaultsStore.h"
 #include "Platform/FileEvents/EventIdClock.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -206,4 +209,44 @@ TEST_F(WatchWatermarksTest, ProgressFollowsTheFileAndEndsWithIt)
     marks.prune({other});
     EXPECT_TRUE(marks.done(folder).isEmpty());
     EXPECT_FALSE(defaults.dictionaryValue(WatchWatermarks::doneKey).value_or(QVariantMap()).contains(key));
+}
+
+// A process killed around an output's rename left a claim: the next start finds out from the disk
+// whether the rename happened, and never removes anything but the temporary file it recorded.
+TEST_F(WatchWatermarksTest, ClaimsLeftByAKilledProcessAreSettledFromTheDisk)
+{
+    QTemporaryDir dir;
+    const auto file = [&](const QString& name, bool present) {
+        const QString path = dir.filePath(name);
+        if (present) {
+            QFile made(path);
+            EXPECT_TRUE(made.open(QIODevice::WriteOnly));
+        }
+        return path;
+    };
+    // Killed after the rename: the temporary file became the output.
+    marks.recordClaim("/w/a.jpg", "1-1", "main", file("a-web.jpg", true), file(".tessary-aa.part", false), folder);
+    // Killed before it: the output's name was never claimed and the temporary file is still there.
+    marks.recordClaim("/w/b.jpg", "2-2", "main", file("b-web.jpg", false), file(".tessary-bb.part", true), folder);
+    // Neither left (the user cleared the folder): made again.
+    marks.recordClaim("/w/c.jpg", "3-3", "main", file("c-web.jpg", false), file(".tessary-cc.part", false), folder);
+    // A damaged record naming someone's own file as the temporary file: the file is left alone.
+    marks.recordClaim("/w/d.jpg", "4-4", "main", file("d-web.jpg", false), file("keep me.jpg", true), folder);
+    // An output written in full is not a claim.
+    marks.recordClaim("/w/e.jpg", "5-5", "main", file("e-web.jpg", true), file(".tessary-ee.part", true), folder);
+    marks.recordWritten("/w/e.jpg", "5-5", "main", dir.filePath("e-web.jpg"), folder);
+
+    for (const char* path : {"/w/a.jpg", "/w/b.jpg", "/w/c.jpg", "/w/d.jpg", "/w/e.jpg"})
+        marks.settleClaims(path, folder);
+    EXPECT_EQ(marks.written("/w/a.jpg", "1-1", folder), (QHash<QString, QString>{{"main", dir.filePath("a-web.jpg")}}));
+    EXPECT_TRUE(marks.written("/w/b.jpg", "2-2", folder).isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.filePath(".tessary-bb.part")));
+    EXPECT_TRUE(marks.written("/w/c.jpg", "3-3", folder).isEmpty());
+    EXPECT_TRUE(marks.written("/w/d.jpg", "4-4", folder).isEmpty());
+    EXPECT_TRUE(QFile::exists(dir.filePath("keep me.jpg")));
+    EXPECT_EQ(marks.written("/w/e.jpg", "5-5", folder), (QHash<QString, QString>{{"main", dir.filePath("e-web.jpg")}}));
+    EXPECT_TRUE(QFile::exists(dir.filePath(".tessary-ee.part"))) << "only claims are settled";
+    // Settled records carry no claims any more.
+    for (const QVariant& record : stored(WatchWatermarks::writtenKey).value(key).toMap())
+        EXPECT_FALSE(record.toMap().contains("claims"));
 }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -306,4 +307,31 @@ TEST_F(SafeFileOpsTest, EveryWayOfRenamingRefusesATakenName)
     }
 }
 
+}
+
+TEST_F(SafeFileOpsTest, EachNameTriedIsToldWithTheCompleteTemporaryFileBeforeTheRename)
+{
+    write("photo.jpg", "taken");
+    QStringList told;
+    auto written = SafeFileOps::writeToFreeName("new", path("photo.jpg"), [&](const QString& temporary, const QString& name) {
+        // The temporary file is complete and is the only hidden one; the name is not yet this copy.
+        EXPECT_TRUE(SafeFileOps::isTemporaryName(temporary)) << temporary.toStdString();
+        QFile file(temporary);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), "new");
+        told << QFileInfo(name).fileName();
+    });
+    ASSERT_TRUE(written.ok());
+    EXPECT_EQ(told, (QStringList{"photo.jpg", "photo (2).jpg"}));
+    EXPECT_EQ(entries(), (QStringList{"photo (2).jpg", "photo.jpg"})); // no temporary file left
+
+    const struct {
+        const char* name;
+        bool temporary;
+    } names[] = {{".tessary-1f3a.part", true},      {".tessary-0123456789abcdef.part", true},
+                 {".tessary-.part", false},         {".tessary-0123456789abcdef0.part", false},
+                 {".tessary-12G4.part", false},     {"tessary-1f3a.part", false},
+                 {".tessary-1f3a.part.jpg", false}, {"photo.jpg", false}};
+    for (const auto& entry : names)
+        EXPECT_EQ(SafeFileOps::isTemporaryName(path(entry.name)), entry.temporary) << entry.name;
 }

@@ -1,0 +1,128 @@
+#include "BrevixUI/WatermarkEditor/EditorProblemLine.h"
+
+#include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/Notices/NoticeAnnouncer.h"
+#include "BrevixUI/RailControls/OneLineText.h"
+#include "DesignKit/Controls/ControlAccessibility.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/Symbols/SymbolImage.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+// One element named by the message; invisible while there is none.
+class ProblemLineAccessible : public QAccessibleWidget {
+public:
+    explicit ProblemLineAccessible(EditorProblemLine* line) : QAccessibleWidget(line, QAccessible::StaticText) {}
+    QString text(QAccessible::Text t) const override
+    {
+        const auto* line = static_cast<const EditorProblemLine*>(widget());
+        return t == QAccessible::Name ? line->text().value_or(QString()) : QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (!static_cast<const EditorProblemLine*>(widget())->text())
+            s.invisible = true;
+        return s;
+    }
+};
+
+QAccessibleInterface* makeAccessible(QObject* object)
+{
+    auto* line = qobject_cast<EditorProblemLine*>(object);
+    return line ? new ProblemLineAccessible(line) : nullptr;
+}
+
+// A message from outside (a library name quoted in it, say) is drawn as one plain line.
+std::optional<QString> oneLine(const std::optional<QString>& text)
+{
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    return OneLineText::withoutControls(*text, OneLineText::Breaks::space);
+}
+
+}
+
+EditorProblemLine::EditorProblemLine(std::optional<QString> text, DefaultsStore& store, QWidget* parent)
+    : QWidget(parent), m_text(oneLine(text)), m_store(store)
+{
+    ControlAccessibility::add("EditorProblemLine", makeAccessible);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    TextScale::follow(this, m_store, [this] {
+        updateGeometry();
+        update();
+    });
+    followAccessibility();
+}
+
+void EditorProblemLine::setText(const std::optional<QString>& text, bool announce)
+{
+    const std::optional<QString> line = oneLine(text);
+    if (line == m_text)
+        return;
+    m_text = line;
+    followAccessibility();
+    update();
+    if (m_text && announce)
+        NoticeAnnouncer::announce(this, *m_text);
+}
+
+void EditorProblemLine::followAccessibility()
+{
+    setAccessibleName(m_text.value_or(QString()));
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+UIFont EditorProblemLine::font() const
+{
+    return TextScale::appFont(textSize, Tokens::FontWeight::medium, false, m_store);
+}
+
+double EditorProblemLine::lineHeight() const
+{
+    return std::ceil(font().height());
+}
+
+QString EditorProblemLine::shownText(double width) const
+{
+    if (!m_text)
+        return QString();
+    const double glyph = font().pixelSize();
+    return font().elided(*m_text, Qt::ElideRight, std::max(0.0, width - glyph - spacing));
+}
+
+QSize EditorProblemLine::sizeHint() const
+{
+    const double glyph = font().pixelSize();
+    const double words = m_text ? font().advance(*m_text) + glyph + spacing : 0;
+    return {int(std::ceil(words)), spaceAbove + int(lineHeight())};
+}
+
+QSize EditorProblemLine::minimumSizeHint() const
+{
+    return {0, sizeHint().height()};
+}
+
+void EditorProblemLine::paintEvent(QPaintEvent*)
+{
+    if (!m_text)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor ink = DesignEnvironment::values(this).colors()(QStringLiteral("dangerInk"));
+    const UIFont words = font();
+    const double glyph = TextScale::appFont(textSize, Tokens::FontWeight::semibold, false, m_store).pixelSize();
+    const double middle = spaceAbove + lineHeight() / 2;
+    const QImage image = SymbolImage::make(QString::fromLatin1(symbol), glyph, Tokens::FontWeight::semibold, ink,
+                                           painter.device()->devicePixelRatioF());
+    painter.drawImage(QRectF(0, middle - glyph / 2, glyph, glyph), image);
+    painter.setPen(ink);
+    words.draw(painter, QPointF(glyph + spacing, middle - words.height() / 2 + words.ascent()), shownText(width()));
+}

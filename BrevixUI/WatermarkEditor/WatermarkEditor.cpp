@@ -1,0 +1,65 @@
+#include "BrevixUI/WatermarkEditor/WatermarkEditor.h"
+
+#include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/WatermarkEditor/EditorSurface.h"
+#include "BrevixUI/WatermarkEditor/WatermarkEditorPlan.h"
+#include "BrevixUI/WatermarkEditor/WatermarkEditorTopBar.h"
+#include "BrevixUI/WatermarkEditor/WatermarkPanel.h"
+#include "BrevixUI/WatermarkEditor/WatermarkStageColumn.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/ViewPattern/PlanRefresh.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+WatermarkEditor::WatermarkEditor(AppModel& model, ThumbnailCache& thumbnails, bool interactive, QWidget* parent)
+    : QWidget(parent), m_model(model)
+{
+    setObjectName(QStringLiteral("editor.watermark"));
+    setAccessibleName(QString::fromLatin1(accessibleTitle));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_topBar = new WatermarkEditorTopBar(model, this);
+    column->addWidget(m_topBar);
+
+    auto* row = new QHBoxLayout();
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_column = new WatermarkStageColumn(model, thumbnails, interactive, this);
+    auto* rule = new EditorSurface(QStringLiteral("borderStrong"), this);
+    rule->setFixedWidth(ruleWidth);
+    m_panel = new WatermarkPanel(model, interactive, this);
+    m_panel->setFixedWidth(panelWidth);
+    row->addWidget(m_column, 1);
+    row->addWidget(rule);
+    row->addWidget(m_panel);
+    column->addLayout(row, 1);
+
+    m_refresh = new PlanRefresh(this, [this] { refresh(); });
+    const auto request = [this] { m_refresh->request(); };
+    for (auto changed : {&AppModel::editingWatermarkChanged, &AppModel::snapshotChanged,
+                         &AppModel::editorFontPreviewChanged})
+        connect(&model, changed, this, request);
+    refresh();
+}
+
+void WatermarkEditor::refreshNow()
+{
+    m_refresh->request();
+    m_refresh->flush();
+    m_panel->refreshNow();
+}
+
+void WatermarkEditor::refresh()
+{
+    const WatermarkEditorPlan plan = planWatermarkEditor(m_model);
+    m_topBar->setKicker(plan.kicker, plan.editing);
+    m_column->apply(plan);
+}
+
+void WatermarkEditor::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), DesignEnvironment::values(this).colors()(QStringLiteral("canvas")));
+}

@@ -1,0 +1,44 @@
+// The window-filling editor of one watermark: the top bar over a row of the stage column, a 1 px
+// "borderStrong" rule and the 300 px side panel, all on "canvas"; spoken as one container,
+// "Watermark editor". It edits nothing itself: every control writes to the app model and every
+// part reads back from it, at most once per turn of the event loop. `interactive` is false in
+// still renderings: the stage then draws at once and the panel does not scroll.
+#pragma once
+
+#include <QWidget>
+
+class AppModel;
+class PlanRefresh;
+class ThumbnailCache;
+class WatermarkEditorTopBar;
+class WatermarkPanel;
+class WatermarkStageColumn;
+
+class WatermarkEditor : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int panelWidth = 300;
+    static constexpr int ruleWidth = 1;
+    static constexpr const char* accessibleTitle = "Watermark editor";
+
+    WatermarkEditor(AppModel& model, ThumbnailCache& thumbnails, bool interactive, QWidget* parent = nullptr);
+
+    WatermarkEditorTopBar* topBar() const { return m_topBar; }
+    WatermarkStageColumn* stageColumn() const { return m_column; }
+    WatermarkPanel* panel() const { return m_panel; }
+    // Brings the parts up to date with the model now rather than at the next turn.
+    void refreshNow();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refresh();
+
+    AppModel& m_model;
+    WatermarkEditorTopBar* m_topBar;
+    WatermarkStageColumn* m_column;
+    WatermarkPanel* m_panel;
+    PlanRefresh* m_refresh;
+};

@@ -1,0 +1,25 @@
+#include "BrevixUI/WatermarkEditor/WatermarkEditorPlan.h"
+
+#include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/RailControls/OneLineText.h"
+
+QString watermarkEditorKicker(const QString& name)
+{
+    return QStringLiteral("· ") + OneLineText::withoutControls(name, OneLineText::Breaks::space);
+}
+
+WatermarkEditorPlan planWatermarkEditor(const AppModel& model)
+{
+    WatermarkEditorPlan plan;
+    const std::optional<WatermarkEditing>& editing = model.editingWatermark();
+    plan.editing = editing.has_value();
+    if (editing)
+        plan.kicker = watermarkEditorKicker(editing->name);
+    plan.photos = model.editingPhotos();
+    const std::optional<BatchItem> shown = model.editingWatermarkPreviewItem();
+    if (shown)
+        plan.currentID = shown->id;
+    plan.showsStage = shown.has_value() && model.editorStageMark().has_value();
+    plan.showsNotice = model.snapshot().items.isEmpty();
+    return plan;
+}

@@ -1,0 +1,79 @@
+#include "BrevixUI/WatermarkEditor/WatermarkStageColumn.h"
+
+#include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/Filmstrip/FilmstripView.h"
+#include "BrevixUI/SettingsRail/RailInkSurface.h"
+#include "BrevixUI/SettingsRail/RailTextLine.h"
+#include "BrevixUI/WatermarkEditor/EditorSlots.h"
+#include "BrevixUI/WatermarkEditor/EditorSurface.h"
+
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+WatermarkStageColumn::WatermarkStageColumn(AppModel& model, ThumbnailCache& thumbnails, bool interactive,
+                                           QWidget* parent)
+    : QWidget(parent), m_model(model)
+{
+    setObjectName(QStringLiteral("editor.watermark.stagecolumn"));
+    // The column holds the keyboard for the arrows; a click on the pictures gives it back.
+    setFocusPolicy(Qt::StrongFocus);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_stage = EditorSlots::stage(model, interactive, this);
+    m_stage->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_mat = new EditorSurface(QStringLiteral("photoMat"), this);
+    m_mat->setObjectName(QStringLiteral("editor.watermark.mat"));
+    m_mat->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    column->addWidget(m_stage, 1);
+    column->addWidget(m_mat, 1);
+
+    m_notice = new EditorSurface(QStringLiteral("panel"), this);
+    m_notice->setObjectName(QStringLiteral("editor.watermark.notice"));
+    RailInkSurface::set(m_notice, QStringLiteral("panel"));
+    m_noticeText = new RailTextLine(QString::fromLatin1(WatermarkEditorPlan::sampleNotice), {noticeSize},
+                                    RailTextLine::Ink::quiet, model.defaults(), m_notice);
+    auto* noticeRow = new QVBoxLayout(m_notice);
+    noticeRow->setContentsMargins(noticePaddingX, noticePaddingY, noticePaddingX, noticePaddingY);
+    noticeRow->addWidget(m_noticeText);
+    column->addWidget(m_notice);
+
+    FilmstripView::Actions actions;
+    actions.onOpen = [&model](const BatchItem& item) { model.showEditingPhoto(item.id); };
+    actions.onStep = [&model](int by) { model.stepEditingPhoto(by); };
+    actions.onShowAll = [] {};
+    m_strip = new FilmstripView(thumbnails, model.defaults(), std::move(actions), this);
+    m_strip->setObjectName(QStringLiteral("editor.watermark.filmstrip"));
+    column->addWidget(m_strip);
+}
+
+void WatermarkStageColumn::apply(const WatermarkEditorPlan& plan)
+{
+    m_stage->setVisible(plan.showsStage);
+    m_mat->setVisible(!plan.showsStage);
+    m_notice->setVisible(plan.showsNotice);
+    if (m_strip->items() != plan.photos || m_strip->currentID() != plan.currentID)
+        m_strip->setItems(plan.photos, plan.currentID);
+}
+
+void WatermarkStageColumn::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The arrows work at once, unless a field already has the keyboard.
+    QWidget* focused = window()->focusWidget();
+    QWidget* editor = parentWidget() ? parentWidget() : this;
+    if (!focused || !focused->isVisible() || !editor->isAncestorOf(focused))
+        setFocus(Qt::OtherFocusReason);
+}
+
+void WatermarkStageColumn::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier));
+    if (plain && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+        m_model.stepEditingPhoto(event->key() == Qt::Key_Left ? -1 : 1);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,46 @@
+// The editor's stage column: the live stage (the plain "photoMat" while there is no picture or no
+// mark to draw), the empty-batch notice, and the strip of the pictures the mark is tried on, where
+// a click shows a picture and the step buttons step. The column takes the keyboard when it comes on
+// screen, draws no ring, and steps with Left and Right, wrapping at either end; a field elsewhere
+// keeps its own arrows.
+#pragma once
+
+#include "BrevixUI/WatermarkEditor/WatermarkEditorPlan.h"
+
+#include <QWidget>
+
+class AppModel;
+class FilmstripView;
+class RailTextLine;
+class ThumbnailCache;
+
+class WatermarkStageColumn : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr double noticeSize = 11;
+    static constexpr int noticePaddingX = 16;
+    static constexpr int noticePaddingY = 6;
+
+    WatermarkStageColumn(AppModel& model, ThumbnailCache& thumbnails, bool interactive, QWidget* parent = nullptr);
+
+    void apply(const WatermarkEditorPlan& plan);
+
+    QWidget* stage() const { return m_stage; }
+    QWidget* mat() const { return m_mat; }
+    QWidget* notice() const { return m_notice; }
+    RailTextLine* noticeText() const { return m_noticeText; }
+    FilmstripView* filmstrip() const { return m_strip; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    AppModel& m_model;
+    QWidget* m_stage;
+    QWidget* m_mat;
+    QWidget* m_notice;
+    RailTextLine* m_noticeText;
+    FilmstripView* m_strip;
+};

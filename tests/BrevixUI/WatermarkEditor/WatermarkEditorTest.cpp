@@ -1,0 +1,259 @@
+// The editor's shell: what it shows for the batch and the edit, stepping through its pictures
+// from the keyboard, Cancel and Done with their keys, the problem line, and the bar's buttons.
+#include "WatermarkEditorFixture.h"
+
+#include "BrevixUI/Filmstrip/FilmstripView.h"
+#include "BrevixUI/Notices/NoticeAnnouncer.h"
+#include "BrevixUI/Pointer/Tip.h"
+#include "BrevixUI/SettingsRail/RailTextLine.h"
+#include "BrevixUI/WatermarkEditor/EditorBarButtonStyle.h"
+#include "BrevixUI/WatermarkEditor/EditorProblemLine.h"
+#include "BrevixUI/WatermarkEditor/WatermarkEditor.h"
+#include "BrevixUI/WatermarkEditor/WatermarkEditorPlan.h"
+#include "BrevixUI/WatermarkEditor/WatermarkEditorTopBar.h"
+#include "BrevixUI/WatermarkEditor/WatermarkPanel.h"
+#include "BrevixUI/WatermarkEditor/WatermarkStageColumn.h"
+
+#include <QAccessible>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+QStringList names(const QList<BatchItem>& items)
+{
+    QStringList out;
+    for (const BatchItem& item : items)
+        out.append(item.fileName);
+    return out;
+}
+
+}
+
+using WatermarkEditorPlanTest = WatermarkEditorFixture;
+
+TEST_F(WatermarkEditorPlanTest, AnEmptyBatchShowsTheNoticeAndTheSamplesFromTheFirst)
+{
+    EXPECT_FALSE(planWatermarkEditor(*model).editing);
+    model->newWatermark();
+    const WatermarkEditorPlan plan = planWatermarkEditor(*model);
+    EXPECT_TRUE(plan.editing);
+    EXPECT_TRUE(plan.showsNotice);
+    EXPECT_EQ(names(plan.photos), (QStringList{"Bright corner.jpg", "Dark corner.jpg"}));
+    EXPECT_EQ(plan.currentID, -1);
+    EXPECT_TRUE(plan.showsStage);
+}
+
+TEST_F(WatermarkEditorPlanTest, AnIndexPastTheEndShowsTheLastAndNoPicturesShowTheMat)
+{
+    samples.append(editorPicture(-3, QStringLiteral("Third.jpg")));
+    model->newWatermark();
+    model->stepEditingPhoto(-1);
+    EXPECT_EQ(planWatermarkEditor(*model).currentID, -3);
+    samples.removeLast();
+    EXPECT_EQ(planWatermarkEditor(*model).currentID, -2);
+    samples.clear();
+    const WatermarkEditorPlan plan = planWatermarkEditor(*model);
+    EXPECT_FALSE(plan.showsStage);
+    EXPECT_EQ(plan.currentID, std::nullopt);
+    EXPECT_TRUE(plan.photos.isEmpty());
+}
+
+TEST_F(WatermarkEditorPlanTest, ABatchReplacesTheSamplesAndTheNotice)
+{
+    makeModel({editorPicture(1, QStringLiteral("a.jpg")), editorPicture(2, QStringLiteral("b.jpg"))});
+    model->newWatermark();
+    const WatermarkEditorPlan plan = planWatermarkEditor(*model);
+    EXPECT_FALSE(plan.showsNotice);
+    EXPECT_EQ(names(plan.photos), (QStringList{"a.jpg", "b.jpg"}));
+}
+
+TEST(WatermarkEditorKicker, TheNameAfterADotAsOnePlainLine)
+{
+    EXPECT_EQ(watermarkEditorKicker(QString()), "· ");
+    EXPECT_EQ(watermarkEditorKicker(QStringLiteral("Studio")), "· Studio");
+    EXPECT_EQ(watermarkEditorKicker(QStringLiteral("Two\nlines\tand <b>tags</b>")), "· Two lines and <b>tags</b>");
+}
+
+using WatermarkEditorView = WatermarkEditorFixture;
+
+TEST_F(WatermarkEditorView, LeftAndRightStepAndWrapUnlessAFieldHasTheKeys)
+{
+    model->newWatermark();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* field = new QLineEdit(&window);
+    auto* editor = themed(new WatermarkEditor(*model, thumbnails, false, &window));
+    layout->addWidget(field);
+    layout->addWidget(editor);
+    window.resize(1000, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    WatermarkStageColumn* column = editor->stageColumn();
+    EXPECT_TRUE(column->hasFocus());
+
+    QTest::keyClick(column, Qt::Key_Left);
+    EXPECT_EQ(model->editingWatermark()->photoIndex, 1);
+    QTest::keyClick(column, Qt::Key_Right);
+    EXPECT_EQ(model->editingWatermark()->photoIndex, 0);
+    editor->refreshNow();
+    EXPECT_EQ(column->filmstrip()->currentID(), -1);
+    EXPECT_EQ(column->filmstrip()->items().size(), 2);
+    EXPECT_TRUE(column->notice()->isVisible());
+    EXPECT_EQ(column->noticeText()->text(), "Two sample pictures, because the batch is empty");
+
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Left);
+    EXPECT_EQ(model->editingWatermark()->photoIndex, 0);
+}
+
+TEST_F(WatermarkEditorView, WithoutPicturesTheMatStandsInForTheStage)
+{
+    model->newWatermark();
+    WatermarkEditor editor(*model, thumbnails, false);
+    editor.resize(1000, 700);
+    editor.show();
+    EXPECT_TRUE(editor.stageColumn()->stage()->isVisible());
+    EXPECT_FALSE(editor.stageColumn()->mat()->isVisible());
+    samples.clear();
+    model->stepEditingPhoto(1); // any change of the edit reads the pictures again
+    model->setEditingName(QStringLiteral("x"));
+    editor.refreshNow();
+    EXPECT_TRUE(editor.stageColumn()->mat()->isVisible());
+    EXPECT_FALSE(editor.stageColumn()->stage()->isVisible());
+    EXPECT_TRUE(editor.stageColumn()->filmstrip()->items().isEmpty());
+}
+
+TEST_F(WatermarkEditorView, TheBarsWidthsAndHeightsAtTwiceThePixels)
+{
+    model->newWatermark();
+    model->setEditingName(QStringLiteral("Studio"));
+    WatermarkEditor editor(*model, thumbnails, false);
+    themed(&editor);
+    editor.resize(1200, 800);
+    editor.show();
+    editor.refreshNow();
+    QTest::qWait(50); // the layouts' pending requests
+    EXPECT_EQ(editor.accessibleName(), "Watermark editor");
+    EXPECT_EQ(editor.topBar()->height(), 52);
+    EXPECT_EQ(editor.panel()->width(), 300);
+    EXPECT_EQ(editor.topBar()->kicker()->text(), "· Studio");
+    EXPECT_EQ(editor.topBar()->kicker()->objectName(), "editor.watermark.kicker");
+    QPixmap twice(editor.size() * 2);
+    twice.setDevicePixelRatio(2);
+    editor.render(&twice);
+    EXPECT_EQ(twice.width(), 2400);
+    // The bar's bottom line in "border" and the panel's width at 2x.
+    const QImage image = twice.toImage();
+    EXPECT_NE(image.pixel(200, 103), image.pixel(200, 90));
+    EXPECT_EQ(editor.panel()->width() * 2, 600);
+#ifdef TESSARY_PROOF_FOLDER
+    QDir().mkpath(QStringLiteral(TESSARY_PROOF_FOLDER));
+    image.save(QStringLiteral(TESSARY_PROOF_FOLDER "/watermark-editor-shell.png"));
+#endif
+}
+
+using WatermarkEditorBar = WatermarkEditorFixture;
+
+TEST_F(WatermarkEditorBar, CancelDropsTheEditTheProblemAndThePreview)
+{
+    model->newWatermark();
+    model->setWatermarkProblem(AppModel::WatermarkProblem::name(QStringLiteral("A watermark needs a name.")));
+    model->setEditorFontPreview(QStringLiteral("Georgia"));
+    WatermarkEditorTopBar bar(*model);
+    QTest::mouseClick(bar.cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(model->editingWatermark());
+    EXPECT_FALSE(model->watermarkProblem());
+    EXPECT_FALSE(model->editorFontPreview());
+}
+
+TEST_F(WatermarkEditorBar, EscapeCancelsAndCtrlReturnInAFieldPressesDone)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* bar = new WatermarkEditorTopBar(*model, &window);
+    auto* field = new QLineEdit(&window);
+    layout->addWidget(bar);
+    layout->addWidget(field);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    field->setFocus();
+    QApplication::setActiveWindow(&window);
+
+    model->newWatermark();
+    std::optional<WatermarkEditing> editing = model->editingWatermark();
+    editing->mark.text = QStringLiteral("© Studio");
+    editing->name.clear();
+    model->setEditingWatermark(editing);
+    QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(model->watermarkProblem());
+    EXPECT_EQ(model->watermarkProblem()->message, "A watermark needs a name.");
+    EXPECT_TRUE(model->editingWatermark());
+
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_FALSE(model->editingWatermark());
+    EXPECT_FALSE(model->watermarkProblem());
+}
+
+TEST_F(WatermarkEditorBar, ButtonsAreNeverDisabledAndSayWhatTheyDoInWords)
+{
+    WatermarkEditorTopBar bar(*model);
+    for (EditorBarButton* button : {bar.cancelButton(), bar.doneButton()}) {
+        EXPECT_TRUE(button->isEnabled());
+        EXPECT_EQ(button->sizeHint().height(), 32);
+        EXPECT_EQ(Tip::of(button)->content().exemption, QString::fromLatin1(EditorBarButtonStyle::exemption));
+        EXPECT_EQ(button->focusPolicy(), Qt::TabFocus);
+    }
+    EXPECT_EQ(bar.cancelButton()->objectName(), "editor.watermark.cancel");
+    EXPECT_EQ(bar.doneButton()->objectName(), "editor.watermark.done");
+    EXPECT_EQ(bar.doneButton()->style().weight, Tokens::FontWeight::semibold);
+    EXPECT_FALSE(bar.kicker()->isVisible());
+}
+
+TEST_F(WatermarkEditorBar, PressedFillsAt85AndDisabledDrawsAt62)
+{
+    EditorBarButton button(QStringLiteral("Done"), EditorBarButtonStyle::brand(), {}, *store);
+    themed(&button);
+    EXPECT_EQ(button.fillOpacity(), 1);
+    button.setDown(true);
+    EXPECT_EQ(button.fillOpacity(), 0.85);
+    EXPECT_EQ(button.opacity(), 1);
+    button.setEnabled(false);
+    EXPECT_EQ(button.opacity(), 0.62);
+    EXPECT_NE(button.fillColor(), button.inkColor());
+}
+
+using EditorProblemLineTest = WatermarkEditorFixture;
+
+TEST_F(EditorProblemLineTest, KeepsItsHeightEmptyAndAnnouncesOnlyANewProblem)
+{
+    QStringList said;
+    NoticeAnnouncer::setRecorder([&](const QString& sentence) { said.append(sentence); });
+    EditorProblemLine line(QStringLiteral("You already have one with this name."), *store);
+    line.show();
+    const int height = line.sizeHint().height();
+    EXPECT_TRUE(said.isEmpty()); // shown first: not announced
+    EXPECT_EQ(line.accessibleName(), "You already have one with this name.");
+
+    line.setText(std::nullopt);
+    EXPECT_EQ(line.sizeHint().height(), height);
+    EXPECT_TRUE(said.isEmpty());
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(&line)->state().invisible);
+
+    line.setText(QStringLiteral("A watermark needs a name."));
+    line.setText(QStringLiteral("A watermark needs a name."));
+    EXPECT_EQ(said, QStringList{"A watermark needs a name."});
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(&line)->state().invisible);
+    EXPECT_EQ(line.sizeHint().height(), height);
+    NoticeAnnouncer::setRecorder({});
+}
+
+TEST_F(EditorProblemLineTest, ALongOrManyLinedMessageIsOneLineCutAtTheTail)
+{
+    EditorProblemLine line(QStringLiteral("A name from\nan imported preset that runs on and on and on and on"), *store);
+    EXPECT_FALSE(line.text()->contains('\n'));
+    const QString shown = line.shownText(150);
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+    EXPECT_TRUE(shown.startsWith("A name from an"));
+}

@@ -1,0 +1,207 @@
+// The side panel: nothing but its background without an edit, the bindings' fallback, where the
+// two kinds of problem show and what clears them, switching the kind through the Kind control,
+// the text section's switches, and a still panel that does not scroll.
+#include "WatermarkEditorFixture.h"
+
+#include "BrevixUI/Notices/NoticeAnnouncer.h"
+#include "BrevixUI/QueueList/ScrollIfInteractive.h"
+#include "BrevixUI/RailControls/RailField.h"
+#include "BrevixUI/RailControls/RailGroup.h"
+#include "BrevixUI/SettingsRail/RailSegmented.h"
+#include "BrevixUI/SettingsRail/SettingsSwitch.h"
+#include "BrevixUI/WatermarkEditor/EditorProblemLine.h"
+#include "BrevixUI/WatermarkEditor/WatermarkKindSection.h"
+#include "BrevixUI/WatermarkEditor/WatermarkNameField.h"
+#include "BrevixUI/WatermarkEditor/WatermarkPanel.h"
+#include "BrevixUI/WatermarkEditor/WatermarkPanelBinding.h"
+#include "BrevixUI/WatermarkEditor/WatermarkTextSection.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+class WatermarkPanelTest : public WatermarkEditorFixture {
+protected:
+    std::unique_ptr<WatermarkPanel> panel;
+    QStringList said;
+
+    void SetUp() override
+    {
+        WatermarkEditorFixture::SetUp();
+        NoticeAnnouncer::setRecorder([this](const QString& sentence) { said.append(sentence); });
+    }
+    void TearDown() override { NoticeAnnouncer::setRecorder({}); }
+
+    void open(bool interactive = true)
+    {
+        panel = std::make_unique<WatermarkPanel>(*model, interactive);
+        themed(panel.get());
+        panel->resize(300, 900);
+        panel->show();
+    }
+    void edit(const std::function<void(WatermarkEditing&)>& change)
+    {
+        std::optional<WatermarkEditing> editing = model->editingWatermark();
+        change(*editing);
+        model->setEditingWatermark(editing);
+        panel->refreshNow();
+    }
+    // The panel at 2x into the proofs folder, to be looked at.
+    void proof(const char* name)
+    {
+        QTest::qWait(20); // the layouts' pending requests
+#ifdef TESSARY_PROOF_FOLDER
+        QPixmap twice(panel->size() * 2);
+        twice.setDevicePixelRatio(2);
+        panel->render(&twice);
+        QDir().mkpath(QStringLiteral(TESSARY_PROOF_FOLDER));
+        twice.save(QStringLiteral(TESSARY_PROOF_FOLDER "/") + QString::fromLatin1(name) + QStringLiteral(".png"));
+#else
+        (void)name;
+#endif
+    }
+    void done()
+    {
+        model->saveEditedWatermark();
+        panel->refreshNow();
+    }
+};
+
+TEST_F(WatermarkPanelTest, WithoutAnEditOnlyTheBackgroundAndTheBindingsReadTheFallback)
+{
+    open();
+    EXPECT_FALSE(panel->groups()->isVisible());
+    const RailBinding<QString> text = WatermarkPanelBinding::binding(*model, &Watermark::text);
+    EXPECT_EQ(text.get(), "© Your name");
+    text.set(QStringLiteral("ignored"));
+    EXPECT_FALSE(model->editingWatermark());
+    EXPECT_EQ(text.get(), "© Your name");
+
+    model->newWatermark();
+    panel->refreshNow();
+    EXPECT_TRUE(panel->groups()->isVisible());
+    const RailBinding<double> opacity = WatermarkPanelBinding::binding(*model, &Watermark::opacity);
+    opacity.set(0.4);
+    EXPECT_EQ(model->editingWatermark()->mark.opacity, 0.4);
+}
+
+TEST_F(WatermarkPanelTest, AnEmptyNameIsOutlinedAndExplainedUntilALetterIsTyped)
+{
+    model->newWatermark();
+    open();
+    edit([](WatermarkEditing& e) {
+        e.name.clear();
+        e.mark.text = QStringLiteral("© Studio");
+    });
+    WatermarkNameField* name = panel->nameField();
+    const int lineHeight = name->problemLine()->height();
+    EXPECT_FALSE(name->outline()->isVisible());
+    done();
+    EXPECT_TRUE(name->outline()->isVisible());
+    EXPECT_EQ(name->problemLine()->text(), "A watermark needs a name.");
+    EXPECT_EQ(said, QStringList{"A watermark needs a name."});
+    EXPECT_FALSE(panel->kindSection()->problemLine()->isVisible());
+    EXPECT_EQ(name->problemLine()->height(), lineHeight);
+    proof("watermark-panel-name-problem");
+
+    // The same text again touches nothing; a letter clears the outline and the line.
+    model->setEditingName(QString());
+    panel->refreshNow();
+    EXPECT_TRUE(name->outline()->isVisible());
+    QTest::keyClicks(name->field()->editor(), "S");
+    panel->refreshNow();
+    EXPECT_EQ(model->editingWatermark()->name, "S");
+    EXPECT_FALSE(name->outline()->isVisible());
+    EXPECT_FALSE(name->problemLine()->text());
+}
+
+TEST_F(WatermarkPanelTest, SpacesOnlyTextIsAContentProblemUnderTheKindsSection)
+{
+    model->newWatermark();
+    open();
+    edit([](WatermarkEditing& e) {
+        e.name = QStringLiteral("Studio");
+        e.mark.text = QStringLiteral("   ");
+    });
+    done();
+    EditorProblemLine* content = panel->kindSection()->problemLine();
+    EXPECT_TRUE(content->isVisible());
+    EXPECT_EQ(content->text(), "A watermark needs some text or a logo.");
+    EXPECT_FALSE(panel->nameField()->problemLine()->text());
+    EXPECT_FALSE(panel->nameField()->outline()->isVisible());
+    EXPECT_TRUE(model->editingWatermark());
+    EXPECT_EQ(said, QStringList{"A watermark needs some text or a logo."});
+    // Under the section: the line is the group's last part.
+    QWidget* text = panel->kindSection()->section(Watermark::Kind::text);
+    EXPECT_GT(content->y(), text->y());
+    proof("watermark-panel-content-problem");
+
+    edit([](WatermarkEditing& e) { e.mark.text = QStringLiteral("© Studio"); });
+    EXPECT_FALSE(content->isVisible());
+}
+
+TEST_F(WatermarkPanelTest, TheKindSwitchKeepsTheTextAndResetsTheQRSizes)
+{
+    model->newWatermark();
+    open();
+    edit([](WatermarkEditing& e) {
+        e.mark.text = QStringLiteral("© Studio");
+        e.mark.widthShare = 0.3;
+        e.mark.opacity = 0.5;
+    });
+    WatermarkKindSection* kind = panel->kindSection();
+    EXPECT_EQ(kind->kindSwitch()->words(), (QStringList{"Text", "Image", "QR"}));
+    kind->kindSwitch()->pressChoice(2);
+    panel->refreshNow();
+    const Watermark qr = model->editingWatermark()->mark;
+    EXPECT_EQ(qr.kind, Watermark::Kind::qr);
+    EXPECT_EQ(qr.initialsFont, "Didot-Bold");
+    EXPECT_FALSE(qr.isAcross);
+    EXPECT_TRUE(kind->section(Watermark::Kind::qr)->isVisible());
+    EXPECT_FALSE(kind->section(Watermark::Kind::text)->isVisible());
+
+    kind->kindSwitch()->pressChoice(0);
+    panel->refreshNow();
+    const Watermark back = model->editingWatermark()->mark;
+    EXPECT_EQ(back.text, "© Studio");
+    EXPECT_EQ(back.widthShare, 0.18);
+    EXPECT_EQ(back.opacity, 0.7);
+    EXPECT_TRUE(kind->section(Watermark::Kind::text)->isVisible());
+    EXPECT_FALSE(kind->section(Watermark::Kind::qr)->isVisible());
+    EXPECT_EQ(kind->section(Watermark::Kind::image), nullptr);
+}
+
+TEST_F(WatermarkPanelTest, TheTextSectionsSwitchesWriteAndFollowTheMark)
+{
+    model->newWatermark();
+    open();
+    auto* section = static_cast<WatermarkTextSection*>(panel->kindSection()->section(Watermark::Kind::text));
+    ASSERT_NE(section, nullptr);
+    EXPECT_TRUE(section->shadowSwitch()->isOn());
+    section->shadowSwitch()->click();
+    EXPECT_FALSE(model->editingWatermark()->mark.shadow);
+    edit([](WatermarkEditing& e) { e.mark.writesMetadata = false; });
+    EXPECT_FALSE(section->metadataSwitch()->isOn());
+}
+
+TEST_F(WatermarkPanelTest, OnlyAnInteractivePanelScrolls)
+{
+    model->newWatermark();
+    open(false);
+    EXPECT_FALSE(panel->scroller()->scrolls());
+    EXPECT_EQ(panel->nameGroup()->mapTo(panel.get(), QPoint(0, 0)), QPoint(20, 20));
+    open(true);
+    EXPECT_TRUE(panel->scroller()->scrolls());
+}
+
+TEST_F(WatermarkPanelTest, TheGroupsInOrderWithTheirTitles)
+{
+    model->newWatermark();
+    open();
+    EXPECT_EQ(panel->nameGroup()->title(), "Name");
+    EXPECT_EQ(panel->kindGroup()->title(), "Watermark type");
+    EXPECT_EQ(panel->positionGroup()->title(), "Position");
+    EXPECT_LT(panel->nameGroup()->y(), panel->kindGroup()->y());
+    EXPECT_LT(panel->kindGroup()->y(), panel->positionGroup()->y());
+    EXPECT_EQ(panel->nameField()->field()->objectName(), "editor.watermark.name");
+    EXPECT_EQ(panel->nameField()->field()->name(), "Watermark name");
+}
