@@ -9,6 +9,8 @@
 #include "BrevixUI/MainWindow/ImageFileChooser.h"
 #include "BrevixUI/MainWindow/MainWindow.h"
 #include "BrevixUI/Snapshot/ProofWatermarks.h"
+#include "BrevixUI/Thumbnails/ThumbnailCache.h"
+#include "BrevixUI/WatermarkEditor/WatermarkEditor.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
 #include <QWidget>
@@ -121,7 +123,17 @@ std::unique_ptr<QWidget> editorWindow(SceneContext& context, const SavedWatermar
     model->editWatermark(row.id);
     if (stage)
         stage(*model);
+    // While an edit is open the editor is the window's only region; its strip shares the window's
+    // new thumbnail cache. Still: the stage draws at once and the panel does not scroll.
     MainWindowSlots regions = MainWindowSlots::placeholders();
+    regions.watermarkEditor = [model](QWidget* parent) -> QWidget* {
+        if (MainWindow* window = MainWindow::enclosing(parent))
+            return new WatermarkEditor(*model, window->thumbnails(), false, parent);
+        auto* cache = new ThumbnailCache();
+        auto* editor = new WatermarkEditor(*model, *cache, false, parent);
+        cache->setParent(editor);
+        return editor;
+    };
     auto window = std::make_unique<MainWindow>(*model, context.store, false, std::make_shared<NoChooser>(), regions);
     model->setParent(window.get());
     return window;

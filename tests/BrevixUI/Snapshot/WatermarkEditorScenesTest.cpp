@@ -6,6 +6,11 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/Snapshot/ProofRenderer.h"
 #include "BrevixUI/Snapshot/ProofWatermarks.h"
+#include "BrevixUI/WatermarkEditor/EditorProblemLine.h"
+#include "BrevixUI/WatermarkEditor/ImageSection.h"
+#include "BrevixUI/WatermarkEditor/QRSection.h"
+#include "BrevixUI/WatermarkEditor/WatermarkEditor.h"
+#include "BrevixUI/WatermarkEditor/WatermarkNameField.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
 #include <QImage>
@@ -166,13 +171,38 @@ TEST_F(WatermarkEditorScenesTest, TheAcrossScenesLayTheirPatterns)
     EXPECT_TRUE(repeat.mark.writesMetadata);
 }
 
-TEST_F(WatermarkEditorScenesTest, AScenesPictureIsTheWindowAtTwiceItsPoints)
+TEST_F(WatermarkEditorScenesTest, AScenesPictureIsTheEditorInTheWindowAtTwiceItsPoints)
 {
     const Scene problem = scene(QStringLiteral("editor-problem-dark"));
     const std::unique_ptr<QWidget> window = problem.build(context);
     const Snapshotter::Proof proof = Snapshotter::renderProof(*window, true, problem.size);
     ASSERT_TRUE(proof.png) << proof.failure.toStdString();
     EXPECT_EQ(QImage::fromData(*proof.png).size(), QSize(2562, 1920));
+    auto* editor = window->findChild<WatermarkEditor*>();
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->isVisibleTo(window.get()));
+    auto* name = window->findChild<WatermarkNameField*>();
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->problemLine()->text(), QStringLiteral("You already have one with this name."));
+}
+
+TEST_F(WatermarkEditorScenesTest, TheLogoAndQRScenesShowTheirKindsSection)
+{
+    const QList<std::pair<QString, bool>> cases = {{"editor-image-dark", true}, {"editor-qr-dark", false},
+                                                   {"editor-qr-dots-light", false}};
+    for (const auto& [name, logo] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        const std::unique_ptr<QWidget> window = scene(name).build(context);
+        Snapshotter::settle(*window);
+        auto* image = window->findChild<ImageSection*>();
+        auto* qr = window->findChild<QRSection*>();
+        EXPECT_EQ(image != nullptr, logo);
+        EXPECT_EQ(qr != nullptr, !logo);
+        if (image)
+            EXPECT_EQ(image->plan().badge, QStringLiteral("SVG"));
+        if (qr)
+            EXPECT_EQ(qr->plan().showsInitials, name == QStringLiteral("editor-qr-dark"));
+    }
 }
 
 TEST_F(WatermarkEditorScenesTest, AScenesLibraryAndEditStayOutOfTheRunsPreferences)
