@@ -5,12 +5,12 @@
 #include "BrevixUI/Pointer/Tip.h"
 #include "BrevixUI/RailControls/RailControlRow.h"
 #include "BrevixUI/RailControls/RailGhostButton.h"
+#include "BrevixUI/RailControls/RowPadding.h"
 #include "BrevixUI/SettingsRail/RailHint.h"
 #include "BrevixUI/SettingsRail/SettingsSwitch.h"
 #include "BrevixUI/WatermarkEditor/LogoBadge.h"
 #include "BrevixUI/WatermarkEditor/LogoChoosing.h"
 #include "BrevixUI/WatermarkEditor/LogoNameLine.h"
-#include "BrevixUI/WatermarkEditor/SectionPadding.h"
 #include "DesignKit/ViewPattern/PlanRefresh.h"
 
 #include <QHBoxLayout>
@@ -19,8 +19,9 @@
 namespace {
 
 constexpr const char* source = "BrevixUI/WatermarkEditor/ImageSection";
-constexpr int nameGap = 8;   // between the badge, the name and the button
-constexpr int leastRoom = 8; // before "Change…"
+// Between the badge, the name and the button; the name takes what is left, so at least this
+// much room always stands before "Change…".
+constexpr int nameGap = 8;
 
 QWidget* column(QWidget* parent, QVBoxLayout*& layout)
 {
@@ -73,8 +74,6 @@ ImageSection::ImageSection(AppModel& model, QWidget* parent) : QWidget(parent), 
     m_change->setObjectName(QStringLiteral("editor.watermark.changeLogo"));
     line->addWidget(m_badge, 0, Qt::AlignVCenter);
     line->addWidget(m_name, 1, Qt::AlignVCenter);
-    // The layout's own gap and this make at least 8 between the name and the button.
-    line->addSpacing(std::max(0, leastRoom - nameGap));
     line->addWidget(m_change, 0, Qt::AlignVCenter);
     logoColumn->addSpacing(rowGap);
     logoColumn->addWidget(logoRow);
@@ -83,7 +82,7 @@ ImageSection::ImageSection(AppModel& model, QWidget* parent) : QWidget(parent), 
     m_dropWhite = new SettingsSwitch(ImageSectionText::dropWhiteBackground, false,
                                      [this](bool on) { writeSwitch(&Watermark::dropsWhiteBackground, on); });
     m_dropWhite->setObjectName(QStringLiteral("editor.watermark.dropWhite"));
-    m_dropWhiteRow = SectionPadding::above(
+    m_dropWhiteRow = RowPadding::above(
         new RailControlRow(ImageSectionText::dropWhiteBackground, std::nullopt, false, m_dropWhite, store), rowGap, m_logo);
     logoColumn->addWidget(m_dropWhiteRow);
 

@@ -3,11 +3,11 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/RailControls/RailField.h"
+#include "BrevixUI/RailControls/RowPadding.h"
 #include "BrevixUI/SettingsRail/RailSegmented.h"
 #include "BrevixUI/SettingsRail/RailTextLine.h"
 #include "BrevixUI/WatermarkEditor/EditorSlots.h"
 #include "BrevixUI/WatermarkEditor/FieldPutBack.h"
-#include "BrevixUI/WatermarkEditor/SectionPadding.h"
 #include "DesignKit/ViewPattern/PlanRefresh.h"
 
 #include <QHBoxLayout>
@@ -51,13 +51,13 @@ QRSection::QRSection(AppModel& model, QWidget* parent) : QWidget(parent), m_mode
                                [this](const QString& text) { edit([&text](Watermark& mark) { mark.address = text; }); }},
                               std::nullopt, store);
     m_address->setObjectName(QStringLiteral("editor.watermark.address"));
-    rows->addWidget(SectionPadding::above(m_address, rowGap, this));
+    rows->addWidget(RowPadding::above(m_address, rowGap, this));
 
     m_label = new RailField(QRSectionText::label, QRSectionText::label, {[this] { return shownMark().label; },
                                                                           [this](const QString& text) { writeLabel(text); }},
                             std::nullopt, store);
     m_label->setObjectName(QStringLiteral("editor.watermark.label"));
-    rows->addWidget(SectionPadding::above(m_label, rowGap, this));
+    rows->addWidget(RowPadding::above(m_label, rowGap, this));
 
     m_shape = new RailSegmented<Watermark::QRShape>(
         QRSectionText::shape, QRSectionPlan::shapeOptions(),
@@ -65,7 +65,7 @@ QRSection::QRSection(AppModel& model, QWidget* parent) : QWidget(parent), m_mode
          [this](const Watermark::QRShape& shape) { edit([shape](Watermark& mark) { mark.qrShape = shape; }); }},
         true, track, false, store);
     m_shape->setObjectName(QStringLiteral("editor.watermark.shape"));
-    rows->addWidget(SectionPadding::above(choiceRow(QRSectionText::shape, m_shape, store, nullptr), rowGap, this));
+    rows->addWidget(RowPadding::above(choiceRow(QRSectionText::shape, m_shape, store, nullptr), rowGap, this));
 
     m_centre = new RailSegmented<Watermark::QRCentre>(
         QRSectionText::centre, QRSectionPlan::centreOptions(),
@@ -73,7 +73,7 @@ QRSection::QRSection(AppModel& model, QWidget* parent) : QWidget(parent), m_mode
          [this](const Watermark::QRCentre& centre) { edit([centre](Watermark& mark) { mark.qrCentre = centre; }); }},
         true, track, false, store);
     m_centre->setObjectName(QStringLiteral("editor.watermark.centre"));
-    rows->addWidget(SectionPadding::above(choiceRow(QRSectionText::centre, m_centre, store, nullptr), rowGap, this));
+    rows->addWidget(RowPadding::above(choiceRow(QRSectionText::centre, m_centre, store, nullptr), rowGap, this));
 
     m_initialsRows = new QWidget(this);
     auto* initialsColumn = new QVBoxLayout(m_initialsRows);
@@ -83,9 +83,9 @@ QRSection::QRSection(AppModel& model, QWidget* parent) : QWidget(parent), m_mode
                                {[this] { return shownMark().initials; }, [this](const QString& text) { writeInitials(text); }},
                                std::nullopt, store);
     m_initials->setObjectName(QStringLiteral("editor.watermark.initials"));
-    initialsColumn->addWidget(SectionPadding::above(m_initials, rowGap, m_initialsRows));
+    initialsColumn->addWidget(RowPadding::above(m_initials, rowGap, m_initialsRows));
     m_fontRow = EditorSlots::fontRow(model, EditorSlots::FontTarget::initials, nullptr);
-    initialsColumn->addWidget(SectionPadding::above(m_fontRow, rowGap, m_initialsRows));
+    initialsColumn->addWidget(RowPadding::above(m_fontRow, rowGap, m_initialsRows));
     rows->addWidget(m_initialsRows);
 
     m_refresh = new PlanRefresh(this, [this] { sync(); });

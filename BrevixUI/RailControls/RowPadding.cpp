@@ -1,9 +1,9 @@
-#include "BrevixUI/WatermarkEditor/SectionPadding.h"
+#include "BrevixUI/RailControls/RowPadding.h"
 
 #include <QVBoxLayout>
 #include <QWidget>
 
-namespace SectionPadding {
+namespace RowPadding {
 
 QWidget* above(QWidget* row, int top, QWidget* parent)
 {
