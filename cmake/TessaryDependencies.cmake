@@ -17,6 +17,7 @@ pkg_check_modules(EXIV2 REQUIRED IMPORTED_TARGET exiv2)
 pkg_check_modules(LCMS2 REQUIRED IMPORTED_TARGET lcms2)
 pkg_check_modules(LIBRAW REQUIRED IMPORTED_TARGET libraw_r)
 pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 # Whether an X11 session composites translucent windows (the hover tip's window asks).
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 # PDF logos of watermarks are rasterised through poppler.

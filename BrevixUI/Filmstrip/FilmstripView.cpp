@@ -157,13 +157,12 @@ void FilmstripView::build()
     stepRow->addWidget(m_next);
     row->addWidget(steps);
 
-    m_showAll = new DeckButton(QSizeF(), [](QPainter& p, const DeckButton& b) {
+    m_showAll = new DeckButton(QSizeF(), [this](QPainter& p, const DeckButton& b) {
         const ThemedColor colours = DesignEnvironment::values(&b).colors();
-        ControlPaint::textLine(p, UIFont(13, Tokens::FontWeight::medium), QRectF(b.rect()), b.text(), colours.accent(),
-                               true);
+        const UIFont font = showAllFont();
+        ControlPaint::textLine(p, font, QRectF(b.rect()), b.text(), colours.accent(), true);
         if (b.isHovering()) {
             // The link style's underline while the pointer is over it.
-            const UIFont font(13, Tokens::FontWeight::medium);
             const double w = font.advance(b.text());
             const double y = QRectF(b.rect()).center().y() + font.height() / 2 - 1;
             p.fillRect(QRectF(QRectF(b.rect()).center().x() - w / 2, y, w, 1), colours.accent());
@@ -179,6 +178,24 @@ void FilmstripView::build()
             m_actions.onShowAll();
     });
     row->addWidget(m_showAll);
+    // The link's text follows the text size like the count beside it.
+    TextScale::follow(m_showAll, m_store, [this] { sizeShowAll(); });
+    sizeShowAll();
+}
+
+UIFont FilmstripView::showAllFont() const
+{
+    return TextScale::appFont(13, Tokens::FontWeight::medium, false, m_store);
+}
+
+void FilmstripView::sizeShowAll()
+{
+    const UIFont label = showAllFont();
+    m_showAll->setIdealSize(QSizeF(std::ceil(label.advance(m_showAll->text())), std::ceil(label.height())));
+    placeControls();
+    if (m_bar)
+        syncScrollBar();
+    m_showAll->update();
 }
 
 QSize FilmstripView::sizeHint() const
@@ -200,8 +217,6 @@ void FilmstripView::setItems(const QList<BatchItem>& items, std::optional<int> c
     setAccessibleName(spokenName(count));
     for (DeckButton* step : {m_previous, m_next})
         step->setEnabled(stepsEnabled(count));
-    const UIFont label(13, Tokens::FontWeight::medium);
-    m_showAll->setIdealSize(QSizeF(std::ceil(label.advance(m_showAll->text())), std::ceil(label.height())));
     setScrollOffset(m_scroll);
     placeControls();
     syncScrollBar();

@@ -9,6 +9,7 @@
 
 #include "BrevixUI/ContactSheet/TilesAccessible.h"
 #include "BrevixUI/Filmstrip/FilmstripPlan.h"
+#include "DesignKit/Look/UIFont.h"
 
 #include <QHash>
 #include <QImage>
@@ -83,6 +84,9 @@ protected:
 private:
     void build();
     void placeControls();
+    // "Show all" is painted: its font and size follow the text size here.
+    UIFont showAllFont() const;
+    void sizeShowAll();
     void syncScrollBar();
     void setHovered(std::optional<int> index);
     void stepLift();

@@ -3,6 +3,7 @@
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/Look/ThemePalette.h"
 #include "DesignKit/ViewPattern/PlanRefresh.h"
+#include "Platform/Files/SafeFileOps.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -12,7 +13,6 @@
 #include <QImageWriter>
 #include <QLayout>
 #include <QPointer>
-#include <QSaveFile>
 #include <QTimer>
 #include <QTextStream>
 #include <QWidget>
@@ -245,15 +245,14 @@ QString proofPath(const QString& folder, const QString& name)
     return folder + QLatin1Char('/') + file;
 }
 
+// Through our own atomic replace, not QSaveFile: on a full disk QSaveFile takes a short write for
+// success and commits a truncated file under the final name.
 bool saveInOneStep(const QByteArray& data, const QString& path, QString* reason)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit())
-        return true;
-    if (reason)
-        *reason = file.errorString();
-    file.cancelWriting();
-    return false;
+    const std::optional<PlatformError> error = SafeFileOps::replaceFileAtomically(path, data, 0644);
+    if (error && reason)
+        *reason = error->text;
+    return !error;
 }
 
 }
@@ -351,24 +350,33 @@ bool write(const std::optional<QByteArray>& png, const QString& folder, const QS
 
 bool write(const Proof& proof, const QString& folder, const QString& name, QTextStream& out, QTextStream& err)
 {
+    return writeProof(proof, folder, name, out, err) == WriteOutcome::written;
+}
+
+WriteOutcome writeProof(const Proof& proof, const QString& folder, const QString& name, QTextStream& out,
+                        QTextStream& err)
+{
     const std::optional<QByteArray>& png = proof.png;
     if (!png) {
         err << "render failed: " << name << ": " << proof.failure << '\n';
         err.flush();
-        return false;
+        return WriteOutcome::sceneFailed;
     }
     const QString path = proofPath(folder, name);
+    if (!isOnePathComponent(name)) {
+        err << "write failed: " << path << ": the scene name is not a file name\n";
+        err.flush();
+        return WriteOutcome::sceneFailed;
+    }
     QString reason;
-    if (!isOnePathComponent(name))
-        reason = QStringLiteral("the scene name is not a file name");
-    else if (saveInOneStep(*png, path, &reason)) {
+    if (saveInOneStep(*png, path, &reason)) {
         out << "wrote " << path << '\n';
         out.flush();
-        return true;
+        return WriteOutcome::written;
     }
     err << "write failed: " << path << ": " << reason << '\n';
     err.flush();
-    return false;
+    return WriteOutcome::folderFailed;
 }
 
 bool write(const std::optional<QByteArray>& png, const QString& folder, const QString& name)

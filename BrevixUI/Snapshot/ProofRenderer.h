@@ -65,6 +65,12 @@ bool write(const std::optional<QByteArray>& png, const QString& folder, const QS
 // The same for a proof: "render failed: " + name + ": " + the failure when there is no picture.
 bool write(const Proof& proof, const QString& folder, const QString& name, QTextStream& out, QTextStream& err);
 
+// How writing one proof ended: a failed write is the folder's (full, gone, not writable), which
+// every later proof would meet too, unlike a scene that drew nothing.
+enum class WriteOutcome { written, sceneFailed, folderFailed };
+WriteOutcome writeProof(const Proof& proof, const QString& folder, const QString& name, QTextStream& out,
+                        QTextStream& err);
+
 // The picture as a PNG file at `path`, in one step; false (and nothing at `path`) on failure.
 bool writePNG(const QImage& picture, const QString& path);
 

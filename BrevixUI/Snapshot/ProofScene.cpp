@@ -28,6 +28,7 @@ SceneRegistry proofScenes()
     addSheetsBarsTroubleScenes(registry);
     addQueueListFilmstripScenes(registry);
     addMainWindowScenes(registry);
+    addWatchFolderRowScenes(registry);
     addTopBarScenes(registry);
     return registry;
 }

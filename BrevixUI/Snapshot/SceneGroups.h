@@ -17,7 +17,8 @@ void addHelpHistoryAboutScenes(SceneRegistry& registry);
 void addHeroContactSheetScenes(SceneRegistry& registry);
 void addSheetsBarsTroubleScenes(SceneRegistry& registry);    // selection, sheets, trouble, rename
 void addQueueListFilmstripScenes(SceneRegistry& registry);   // list, filmstrip, queue rows
-void addMainWindowScenes(SceneRegistry& registry);           // watch-folder row, main window
+void addMainWindowScenes(SceneRegistry& registry);           // main window and small panels
+void addWatchFolderRowScenes(SceneRegistry& registry);       // the watch-folder row, opened
 void addTopBarScenes(SceneRegistry& registry);               // the top strip and its popovers
 
 }

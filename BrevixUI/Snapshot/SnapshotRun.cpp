@@ -67,7 +67,9 @@ const Theme& proofTheme()
     return theme;
 }
 
-bool runScene(const Scene& scene, SceneContext& context, QTextStream& out, QTextStream& err)
+namespace {
+
+WriteOutcome runOne(const Scene& scene, SceneContext& context, QTextStream& out, QTextStream& err)
 {
     Proof proof;
     // A scene's own failure (a library's exception included) is that scene's failure alone.
@@ -80,16 +82,23 @@ bool runScene(const Scene& scene, SceneContext& context, QTextStream& out, QText
     } catch (...) {
         proof = {std::nullopt, QStringLiteral("the view threw")};
     }
-    const bool written = write(proof, context.folder, scene.name, out, err);
+    const WriteOutcome written = writeProof(proof, context.folder, scene.name, out, err);
     try {
         if (scene.undo)
             scene.undo(context);
     } catch (const std::exception& e) {
         err << "scene not undone: " << scene.name << ": " << e.what() << '\n';
         err.flush();
-        return false;
+        return written == WriteOutcome::folderFailed ? written : WriteOutcome::sceneFailed;
     }
     return written;
+}
+
+}
+
+bool runScene(const Scene& scene, SceneContext& context, QTextStream& out, QTextStream& err)
+{
+    return runOne(scene, context, out, err) == WriteOutcome::written;
 }
 
 int run(const QString& folder, const QList<Scene>& scenes, const QString& userPreferencesPath, QTextStream& out,
@@ -105,8 +114,13 @@ int run(const QString& folder, const QList<Scene>& scenes, const QString& userPr
     const std::unique_ptr<DefaultsStore> store = userValuesCopy(userPreferencesPath);
     const PreferenceCapture capture = stageDefaults(*store);
     SceneContext context{*store, folder};
-    for (const Scene& scene : scenes)
-        allWritten = runScene(scene, context, out, err) && allWritten;
+    for (const Scene& scene : scenes) {
+        const WriteOutcome outcome = runOne(scene, context, out, err);
+        allWritten = outcome == WriteOutcome::written && allWritten;
+        // A folder that took no file (full, say) takes none of the rest either: its one line says so.
+        if (outcome == WriteOutcome::folderFailed)
+            break;
+    }
     restoreDefaults(*store, capture);
     return allWritten ? 0 : 1;
 }

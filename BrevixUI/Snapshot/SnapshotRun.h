@@ -25,7 +25,8 @@ bool runScene(const Scene& scene, SceneContext& context, QTextStream& out, QText
 
 // Runs `scenes` into `folder` (made with its parents) on a copy of the preferences stored at
 // `userPreferencesPath`. Returns the exit status: 0, or 1 when the folder is unusable or any
-// scene failed.
+// scene failed. The run stops at the first proof the folder does not take (full, say): one line
+// says so, and no half-written file is left under a proof's name.
 int run(const QString& folder, const QList<Scene>& scenes, const QString& userPreferencesPath, QTextStream& out,
         QTextStream& err);
 // Every proof scene, the user's preferences, standard output and standard error. Needs a

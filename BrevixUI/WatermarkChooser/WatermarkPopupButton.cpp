@@ -39,8 +39,11 @@ void WatermarkPopupButton::rebuild()
         }
         QAction* action = menu->addAction(MenuEntryText::forMenu(item.text, *menu));
         action->setEnabled(item.enabled);
-        action->setCheckable(item.kind != WatermarkPopupItem::Kind::heading);
+        // Only what can be in use (None, a watermark, the title's own item) carries the tick;
+        // "New watermark…" is a command, and a checkable action would tick itself when chosen.
+        action->setCheckable(item.kind == WatermarkPopupItem::Kind::pick || item.kind == WatermarkPopupItem::Kind::title);
         action->setChecked(m_plan.selected == i);
+        action->setData(i);
         // The callbacks are read when chosen, so a menu always calls those of the latest update.
         switch (item.kind) {
         case WatermarkPopupItem::Kind::pick: {
@@ -61,5 +64,13 @@ void WatermarkPopupButton::rebuild()
             break;
         }
     }
+    // Choosing the watermark already in use toggles its action off, and choosing the same one
+    // changes no row, so nothing rebuilds the menu: the ticks are put back each time it opens.
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        for (QAction* action : menu->actions()) {
+            if (action->isCheckable())
+                action->setChecked(m_plan.selected == action->data().toInt());
+        }
+    });
     setMenu(menu);
 }

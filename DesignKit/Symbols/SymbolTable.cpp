@@ -59,6 +59,8 @@ const QList<Entry> table = [] {
         {"arrow.down.to.line", Source::ours, "arrow.down.to.line.svg"},
         {"info.circle", Source::ours, "info.circle.svg"},
         {"plus.circle", Source::ours, "plus.circle.svg"},
+        // The watch-folder row's remove button: Adwaita's minus is bare.
+        {"minus.circle", Source::ours, "minus.circle.svg"},
         // The list head's sort arrows and select-all box: Adwaita's arrows are heavy filled
         // pointers and it has no box with a minus or a filled tick.
         {"arrow.down", Source::ours, "arrow.down.svg"},

@@ -2,9 +2,15 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QHash>
 #include <QStringList>
 
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <tuple>
 
 namespace {
 
@@ -54,6 +60,120 @@ const Substitute* substituteFor(const QString& name)
     return nullptr;
 }
 
+// One face as fontconfig lists it.
+struct Listed
+{
+    FontFaces::Face face;
+    int weight = 400; // OpenType weight
+    bool slanted = false;
+    int width = 100; // fontconfig's width, 100 normal
+};
+
+struct Catalogue
+{
+    QStringList families;                 // code-point order
+    QHash<QString, QList<Listed>> byFamily; // each family's faces in list order
+    QHash<QString, Listed> byPostScript;
+};
+
+QString stringOf(FcPattern* pattern, const char* object)
+{
+    FcChar8* value = nullptr;
+    if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch || !value)
+        return {};
+    return QString::fromUtf8(reinterpret_cast<const char*>(value));
+}
+
+int intOf(FcPattern* pattern, const char* object, int fallback)
+{
+    int value = fallback;
+    if (FcPatternGetInteger(pattern, object, 0, &value) == FcResultMatch)
+        return value;
+    double real = fallback;
+    if (FcPatternGetDouble(pattern, object, 0, &real) == FcResultMatch)
+        return int(real);
+    return fallback;
+}
+
+// Only outline faces with a family, a style and a PostScript name can be picked and drawn at any
+// size; the same face installed twice (two formats, two foundries) is listed once.
+Catalogue scan()
+{
+    Catalogue catalogue;
+    FcPattern* all = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_POSTSCRIPT_NAME, FC_WEIGHT, FC_SLANT, FC_WIDTH,
+                                            FC_OUTLINE, static_cast<char*>(nullptr));
+    FcFontSet* set = FcFontList(nullptr, all, objects);
+    if (set) {
+        for (int i = 0; i < set->nfont; ++i) {
+            FcPattern* pattern = set->fonts[i];
+            FcBool outline = FcTrue;
+            if (FcPatternGetBool(pattern, FC_OUTLINE, 0, &outline) == FcResultMatch && !outline)
+                continue;
+            Listed listed;
+            listed.face = {stringOf(pattern, FC_FAMILY), stringOf(pattern, FC_POSTSCRIPT_NAME), stringOf(pattern, FC_STYLE)};
+            if (listed.face.family.isEmpty() || listed.face.postScript.isEmpty() || listed.face.label.isEmpty()
+                || catalogue.byPostScript.contains(listed.face.postScript))
+                continue;
+            listed.weight = FcWeightToOpenType(intOf(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR));
+            listed.slanted = intOf(pattern, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN;
+            listed.width = intOf(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
+            catalogue.byPostScript.insert(listed.face.postScript, listed);
+            catalogue.byFamily[listed.face.family].append(listed);
+        }
+        FcFontSetDestroy(set);
+    }
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(all);
+    catalogue.families = catalogue.byFamily.keys();
+    std::sort(catalogue.families.begin(), catalogue.families.end());
+    // The family's regular face first (picking a family picks its first face), then the rest
+    // lightest first, upright before slanted, normal width before narrow or wide.
+    const auto regularness = [](const Listed& f) { return std::tuple(f.slanted, std::abs(f.width - 100), std::abs(f.weight - 400)); };
+    for (QList<Listed>& faces : catalogue.byFamily) {
+        std::stable_sort(faces.begin(), faces.end(), [](const Listed& a, const Listed& b) {
+            return std::tuple(a.weight, a.slanted, std::abs(a.width - 100), a.face.label)
+                 < std::tuple(b.weight, b.slanted, std::abs(b.width - 100), b.face.label);
+        });
+        const auto regular = std::min_element(faces.begin(), faces.end(),
+                                              [&](const Listed& a, const Listed& b) { return regularness(a) < regularness(b); });
+        std::rotate(faces.begin(), regular, regular + 1);
+    }
+    return catalogue;
+}
+
+// Read once: fonts installed while the application runs show up at its next start.
+const Catalogue& catalogue()
+{
+    static const Catalogue read = scan();
+    return read;
+}
+
+const Listed* listed(const QString& postScriptName)
+{
+    const auto& byName = catalogue().byPostScript;
+    const auto found = byName.constFind(postScriptName);
+    return found == byName.constEnd() ? nullptr : &*found;
+}
+
+// The table's stand-in as one of its family's installed faces: same slant, nearest weight,
+// normal width first.
+const Listed* standIn(const Substitute& s)
+{
+    const auto& byFamily = catalogue().byFamily;
+    const auto family = byFamily.constFind(QLatin1String(s.family));
+    if (family == byFamily.constEnd())
+        return nullptr;
+    const Listed* best = nullptr;
+    auto distance = [&s](const Listed& f) {
+        return std::tuple(f.slanted != s.italic, std::abs(f.weight - int(s.weight)), std::abs(f.width - 100));
+    };
+    for (const Listed& f : *family)
+        if (!best || distance(f) < distance(*best))
+            best = &f;
+    return best;
+}
+
 // A PostScript name's family and style: "Avenir-Heavy" -> "Avenir", bold.
 QFont fromPostScriptName(const QString& name)
 {
@@ -78,7 +198,13 @@ namespace FontFaces {
 QFont font(const QString& postScriptName, double pixelSize)
 {
     QFont font;
-    if (const Substitute* s = substituteFor(postScriptName); s && hasFamily(QLatin1String(s->family))) {
+    if (const Listed* exact = listed(postScriptName)) {
+        // The style name picks the very face; weight and slant only help a fallback match.
+        font = QFont(exact->face.family);
+        font.setStyleName(exact->face.label);
+        font.setWeight(QFont::Weight(std::clamp(exact->weight, 1, 1000)));
+        font.setItalic(exact->slanted);
+    } else if (const Substitute* s = substituteFor(postScriptName); s && hasFamily(QLatin1String(s->family))) {
         font = QFont(QLatin1String(s->family));
         font.setWeight(s->weight);
         font.setItalic(s->italic);
@@ -97,9 +223,34 @@ QFont font(const QString& postScriptName, double pixelSize)
 
 bool isKnown(const QString& postScriptName)
 {
+    if (listed(postScriptName))
+        return true;
     if (const Substitute* s = substituteFor(postScriptName); s && hasFamily(QLatin1String(s->family)))
         return true;
     return hasFamily(fromPostScriptName(postScriptName).family());
+}
+
+QStringList families()
+{
+    return catalogue().families;
+}
+
+QList<Face> faces(const QString& family)
+{
+    QList<Face> result;
+    for (const Listed& f : catalogue().byFamily.value(family))
+        result.append(f.face);
+    return result;
+}
+
+std::optional<Face> face(const QString& postScriptName)
+{
+    if (const Listed* exact = listed(postScriptName))
+        return exact->face;
+    if (const Substitute* s = substituteFor(postScriptName))
+        if (const Listed* stand = standIn(*s))
+            return stand->face;
+    return std::nullopt;
 }
 
 }

@@ -7,6 +7,7 @@
 #include "BrevixUI/SettingsRail/SettingsSwitch.h"
 #include "BrevixUI/SettingsWindow/SettingsWindow.h"
 #include "BrevixUI/WatchCenter/WatchDefaults.h"
+#include "BrevixUI/WatchFoldersList/WatchFoldersListView.h"
 
 #include "BrevixCore/Clipboard/ClipboardCenter.h"
 #include "BrevixCore/Clipboard/ClipboardDefaults.h"
@@ -133,9 +134,10 @@ void fill(SettingsWindow& window, PrefsPane& pane, bool focusOnlySession)
     store.observe(DefaultsKeys::clipboardWatching, clipboard, showPlan);
     pane.addContent(clipboard);
 
-    // The watch-folder list fills this group; until it does the group shows its title alone.
+    // The watch-folder list: every change it makes is stored at once.
     auto* folders = new PrefsGroup(QStringLiteral("Watch folders"), true, store);
     folders->setObjectName(QStringLiteral("settings.watch.folders"));
+    folders->addContent(new WatchFoldersListView(store));
     pane.addContent(folders);
 
     // What a watch folder added from now on starts with; existing folders keep their own.

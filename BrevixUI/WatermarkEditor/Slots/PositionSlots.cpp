@@ -1,18 +1,18 @@
-// Stand-ins that keep their place empty until the piece itself is drawn.
 #include "BrevixUI/WatermarkEditor/EditorSlots.h"
 
-#include <QWidget>
+#include "BrevixUI/WatermarkEditor/ColourRow.h"
+#include "BrevixUI/WatermarkEditor/PositionGroup.h"
 
 namespace EditorSlots {
 
-QWidget* position(AppModel&, QWidget* parent)
+QWidget* position(AppModel& model, QWidget* parent)
 {
-    return new QWidget(parent);
+    return new PositionGroup(model, parent);
 }
 
-QWidget* colourRow(AppModel&, QWidget* parent)
+QWidget* colourRow(AppModel& model, QWidget* parent)
 {
-    return new QWidget(parent);
+    return new ColourRow(model, parent);
 }
 
 }

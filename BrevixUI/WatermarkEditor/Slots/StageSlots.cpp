@@ -1,13 +1,16 @@
-// Stand-ins that keep their place empty until the piece itself is drawn.
 #include "BrevixUI/WatermarkEditor/EditorSlots.h"
 
-#include <QWidget>
+#include "BrevixUI/WatermarkEditor/StageFeed.h"
+#include "BrevixUI/WatermarkEditor/WatermarkStage.h"
 
 namespace EditorSlots {
 
-QWidget* stage(AppModel&, bool, QWidget* parent)
+QWidget* stage(AppModel& model, bool interactive, QWidget* parent)
 {
-    return new QWidget(parent);
+    // A proof's stage decodes and draws on the spot; the live one on workers.
+    auto* stage = new WatermarkStage(!interactive, parent);
+    new StageFeed(model, *stage, interactive);
+    return stage;
 }
 
 }

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -171,9 +172,20 @@ protected:
             return false;
         if (!finishes(model.engine()->waitUntilIdle()))
             return false;
+        // The model follows the engine a moment later: wait until every file it took is in the
+        // model's own snapshot, not only until the snapshot holds as many pictures as were given
+        // (pictures already in the batch would make that true at once).
+        const QStringList refused = added.result();
+        QSet<QString> expected;
+        for (const QString& file : files)
+            if (!refused.contains(QFileInfo(file).fileName())) // refused by name
+                expected.insert(QFileInfo(file).fileName());
         return waitFor([&] {
             const BatchSnapshot& s = model.snapshot();
-            return !s.isProcessing && s.items.size() >= files.size()
+            QSet<QString> present;
+            for (const BatchItem& item : s.items)
+                present.insert(item.fileName);
+            return !s.isProcessing && present.contains(expected)
                 && std::none_of(s.items.cbegin(), s.items.cend(),
                                 [](const BatchItem& item) { return item.status.isQueuedOrProcessing(); });
         });

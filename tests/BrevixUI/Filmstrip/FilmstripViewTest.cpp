@@ -219,12 +219,13 @@ TEST(FilmstripView, proofScenes)
 TEST(FilmstripView, TheCountNeverRunsUnderTheButtonsWhateverItsLengthOrTextSize)
 {
     // A count of any length, then the text made larger while shown: the count, the steps and
-    // "Show all" stay side by side inside the strip.
+    // "Show all" stay side by side inside the strip, and "Show all" grows with the text.
     for (const int count : {1, 21, 380}) {
         SCOPED_TRACE(count);
         Strip s(numberedItems(count), true, 1100, false);
         s.view->show();
         QCoreApplication::processEvents();
+        QList<int> showAllWidths;
         for (const int percent : {100, 150}) {
             s.store.setValue(QStringLiteral("textScalePercent"), percent);
             QCoreApplication::processEvents();
@@ -240,6 +241,8 @@ TEST(FilmstripView, TheCountNeverRunsUnderTheButtonsWhateverItsLengthOrTextSize)
             EXPECT_LT(countBox.right(), box("filmstrip.previous").left()) << percent;
             EXPECT_LT(box("filmstrip.next").right(), box("filmstrip.showAll").left()) << percent;
             EXPECT_LE(box("filmstrip.showAll").right(), s.view->width()) << percent;
+            showAllWidths << box("filmstrip.showAll").width();
         }
+        EXPECT_GE(showAllWidths[1], showAllWidths[0] * 14 / 10) << showAllWidths[0] << " then " << showAllWidths[1];
     }
 }

@@ -19,6 +19,8 @@
 #include "BrevixUI/Snapshot/ProofScene.h"
 #include "BrevixUI/Snapshot/SnapshotRun.h"
 #include "BrevixUI/SystemState/SystemStateRow.h"
+#include "BrevixUI/WatchFoldersList/RowParts.h"
+#include "BrevixUI/WatchFoldersList/WatchFolderRow.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
@@ -389,4 +391,30 @@ TEST_F(ProofScenesTest, FeatureWindowAndHelpPanelScenesDrawTheirParts)
     longPanel->guideLink()->click();
     GuideLink::setOpener(nullptr);
     EXPECT_EQ(opened, QStringList{"quality"});
+}
+
+namespace {
+
+TEST_F(ProofScenesTest, TheWatchRowsShowTheOpenRowAndDifferOnlyInWhereOriginalsGo)
+{
+    EXPECT_EQ(namesOf(registry.group(SceneGroup::watchFolderRow)),
+              (QStringList{QStringLiteral("watchrow-dark"), QStringLiteral("watchrow-light")}));
+    QStringList examples;
+    for (const QString& name : {QStringLiteral("watchrow-dark"), QStringLiteral("watchrow-light")}) {
+        const Rendered scene = rendered(name);
+        ASSERT_EQ(scene.failure, QString()) << name.toStdString();
+        EXPECT_EQ(scene.image.size(), QSize(1120, 400));
+        const auto* row = scene.view->findChild<WatchFolderRow*>();
+        ASSERT_TRUE(row);
+        EXPECT_TRUE(row->isOpen());
+        EXPECT_EQ(row->mapTo(scene.view.get(), QPoint(0, 0)), QPoint(16, 16));
+        EXPECT_TRUE(drawsSomething(region(scene, row->exampleLine())));
+        EXPECT_EQ(row->exampleLine()->shownText(), row->exampleLine()->text());
+        examples << row->exampleLine()->text();
+    }
+    EXPECT_EQ(examples,
+              (QStringList{QStringLiteral("hero-shot.png → Compressed/hero-shot-final.jpg  ·  original → Done/"),
+                           QStringLiteral("hero-shot.png → Compressed/hero-shot-final.jpg")}));
+}
+
 }

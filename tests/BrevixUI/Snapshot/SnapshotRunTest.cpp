@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <stdexcept>
 
 namespace {
@@ -179,5 +180,31 @@ TEST_F(SnapshotRunTest, TheUsersFileSurvivesARunKilledMidway)
     };
     const QList<Scene> scenes{cardScene("first-dark", ColorScheme::dark), killed};
     EXPECT_EXIT(run(dir.filePath("out"), scenes), ::testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(prefsNow(), prefsBytes);
+}
+
+// A folder that fills up mid-run: the file-size limit makes every write past a few bytes fail as a
+// full disk does. One line, status 1, nothing under a proof's name, the user's file as it was.
+TEST_F(SnapshotRunTest, AFolderThatFillsUpStopsTheRunWithOneLineAndNoHalfWrittenProof)
+{
+    const QString folder = dir.filePath("out");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QList<Scene> scenes{cardScene("one-dark", ColorScheme::dark), cardScene("two-dark", ColorScheme::dark),
+                              cardScene("three-light", ColorScheme::light)};
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int status = run(folder, scenes);
+    const QStringList written = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(errText.count('\n'), 1) << errText.toStdString();
+    EXPECT_TRUE(errText.startsWith("write failed: " + folder + "/one-dark.png: ")) << errText.toStdString();
+    EXPECT_EQ(written, QStringList());
     EXPECT_EQ(prefsNow(), prefsBytes);
 }

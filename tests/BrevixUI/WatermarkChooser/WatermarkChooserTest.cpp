@@ -95,6 +95,15 @@ TEST(WatermarkPopupWidget, ItemsCallTheLatestCallbacksAndEveryUpdateBuildsANewMe
     actions.at(1)->trigger();                 // the heading: nothing
     EXPECT_EQ(picks, (QList<std::optional<QUuid>>{std::nullopt, proofID}));
     EXPECT_EQ(news, 1);
+    // Whatever was chosen, the menu opens again with the one tick of the watermark in use:
+    // "New watermark…" never ticks itself, and choosing Proof again does not untick it.
+    EXPECT_FALSE(actions.at(4)->isCheckable());
+    emit first->aboutToShow();
+    QStringList ticked;
+    for (QAction* action : actions)
+        if (action->isChecked())
+            ticked << action->text();
+    EXPECT_EQ(ticked, QStringList{"Proof"});
 
     popup.setRows(WatermarkPopup::rows(library(), proofID, true), "Proof", {}, {});
     EXPECT_NE(popup.menu(), first.data());

@@ -10,6 +10,7 @@
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
+#include <QDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -145,4 +146,39 @@ TEST(TurnButton, DrawsItsSymbol)
         for (int x = 0; x < image.width(); ++x)
             inked += image.pixel(x, y) != corner;
     EXPECT_GT(inked, 20);
+}
+
+TEST(ChipProof, TheChipsAndTurnButtonsAtRestAndHoveredAtTwoScales)
+{
+    QWidget sheet;
+    MemoryDefaultsStore normal, doubled;
+    doubled.setDouble(QStringLiteral("textScalePercent"), 200);
+    themed(sheet, normal);
+    int y = 8;
+    for (MemoryDefaultsStore* store : {&normal, &doubled}) {
+        int x = 8;
+        for (bool hovered : {false, true}) {
+            const std::pair<const char*, bool> chips[] = {{"©", true}, {"®", true}, {"™", true}, {"Year", false}};
+            for (const auto& [title, large] : chips) {
+                auto* chip = new Chip(QString::fromUtf8(title), large, {}, *store, &sheet);
+                chip->setGeometry(QRect(QPoint(x, y), chip->sizeHint()));
+                chip->setHovering(hovered);
+                x += chip->width() + 6;
+            }
+            auto* turn = new TurnButton(QStringLiteral("arrow.counterclockwise"), QStringLiteral("Turn left"), {}, *store, &sheet);
+            turn->move(x, y - 2);
+            turn->setHovering(hovered);
+            x += TurnButton::width + 16;
+        }
+        y += 34;
+    }
+    sheet.resize(640, y);
+    QPixmap twice(sheet.size() * 2);
+    twice.setDevicePixelRatio(2);
+    sheet.render(&twice);
+    EXPECT_FALSE(twice.isNull());
+#ifdef TESSARY_PROOF_FOLDER
+    QDir().mkpath(QStringLiteral(TESSARY_PROOF_FOLDER));
+    twice.save(QStringLiteral(TESSARY_PROOF_FOLDER "/watermark-chips-and-turns.png"));
+#endif
 }

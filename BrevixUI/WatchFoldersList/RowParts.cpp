@@ -1,0 +1,106 @@
+#include "BrevixUI/WatchFoldersList/RowParts.h"
+
+#include "BrevixUI/Look/TextScale.h"
+#include "DesignKit/Controls/ControlPaint.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/Symbols/SymbolImage.h"
+#include "Platform/Defaults/DefaultsStore.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+constexpr double glyphSize = 15;
+constexpr int buttonSide = 24;
+
+}
+
+ElidedLine::ElidedLine(double size, Tokens::FontWeight weight, bool monospacedDigits, QString colorToken,
+                       Qt::TextElideMode elide, DefaultsStore& store, QWidget* parent)
+    : QWidget(parent), m_size(size), m_weight(weight), m_monospacedDigits(monospacedDigits),
+      m_colorToken(std::move(colorToken)), m_elide(elide), m_store(store)
+{
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    TextScale::follow(this, store, [this] {
+        updateGeometry();
+        update();
+    });
+}
+
+void ElidedLine::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+QString ElidedLine::shownText() const
+{
+    return TextScale::appFont(m_size, m_weight, m_monospacedDigits, m_store).elided(m_text, m_elide, width());
+}
+
+QSize ElidedLine::sizeHint() const
+{
+    const UIFont font = TextScale::appFont(m_size, m_weight, m_monospacedDigits, m_store);
+    return {int(std::ceil(font.advance(m_text))), int(std::ceil(font.height()))};
+}
+
+QSize ElidedLine::minimumSizeHint() const
+{
+    return {0, sizeHint().height()};
+}
+
+void ElidedLine::paintEvent(QPaintEvent*)
+{
+    const UIFont font = TextScale::appFont(m_size, m_weight, m_monospacedDigits, m_store);
+    QPainter painter(this);
+    painter.setPen(DesignEnvironment::values(this).colors()(m_colorToken));
+    font.draw(painter, QPointF(0, (height() - font.height()) / 2 + font.ascent()), shownText());
+}
+
+SymbolButton::SymbolButton(QString symbol, QString colorToken, const QString& accessibleName, QWidget* parent)
+    : QAbstractButton(parent), m_symbol(std::move(symbol)), m_colorToken(std::move(colorToken))
+{
+    setAccessibleName(accessibleName);
+    // One Tab stop; a click leaves the keyboard where it was.
+    setFocusPolicy(Qt::TabFocus);
+    setCursor(Qt::ArrowCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void SymbolButton::setTurn(double degrees)
+{
+    if (degrees == m_turn)
+        return;
+    m_turn = degrees;
+    update();
+}
+
+QSize SymbolButton::sizeHint() const
+{
+    return {buttonSide, buttonSide};
+}
+
+void SymbolButton::paintEvent(QPaintEvent*)
+{
+    const EnvironmentValues environment = DesignEnvironment::values(this);
+    const ThemedColor colors = environment.colors();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QColor ink = colors(m_colorToken);
+    if (isDown())
+        ink.setAlphaF(ink.alphaF() * 0.6);
+    const QImage glyph = SymbolImage::make(m_symbol, glyphSize, Tokens::FontWeight::regular, ink, devicePixelRatioF());
+    painter.save();
+    painter.translate(width() / 2.0, height() / 2.0);
+    painter.rotate(m_turn);
+    painter.drawImage(QRectF(-glyphSize / 2, -glyphSize / 2, glyphSize, glyphSize), glyph);
+    painter.restore();
+    if (hasFocus())
+        ControlPaint::focusRing(painter, rect(), 6, colors.accent());
+}

@@ -1,0 +1,61 @@
+// The painted pieces of a watch-folder row: a one-line text that is cut (at its end or in its
+// middle) rather than widened, and a plain symbol button that can turn its glyph. Both read their
+// colours from the design environment and their sizes through the text scale. Main thread.
+#pragma once
+
+#include "DesignKit/Tokens/TokenTypes.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+class DefaultsStore;
+
+class ElidedLine : public QWidget {
+    Q_OBJECT
+
+public:
+    ElidedLine(double size, Tokens::FontWeight weight, bool monospacedDigits, QString colorToken,
+               Qt::TextElideMode elide, DefaultsStore& store, QWidget* parent = nullptr);
+
+    const QString& text() const { return m_text; }
+    void setText(const QString& text);
+    // What fits now, "…" where text was cut.
+    QString shownText() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double m_size;
+    Tokens::FontWeight m_weight;
+    bool m_monospacedDigits;
+    QString m_colorToken;
+    Qt::TextElideMode m_elide;
+    DefaultsStore& m_store;
+    QString m_text;
+};
+
+class SymbolButton : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    // `glyph` is 13 px (the row's text size) in a square button of `side`.
+    SymbolButton(QString symbol, QString colorToken, const QString& accessibleName, QWidget* parent = nullptr);
+
+    // Clockwise, in degrees, about the glyph's centre.
+    double turn() const { return m_turn; }
+    void setTurn(double degrees);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_symbol;
+    QString m_colorToken;
+    double m_turn = 0;
+};

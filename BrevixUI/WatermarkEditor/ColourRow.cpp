@@ -1,0 +1,35 @@
+#include "BrevixUI/WatermarkEditor/ColourRow.h"
+
+#include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/SettingsRail/RailSegmented.h"
+#include "BrevixUI/SettingsRail/RailTextLine.h"
+#include "BrevixUI/WatermarkEditor/EditedMark.h"
+
+#include <QHBoxLayout>
+
+QList<RailOption<Watermark::Ink>> ColourRow::inkOptions()
+{
+    using Ink = Watermark::Ink;
+    return {
+        {Ink::automatic, QStringLiteral("Auto"), QStringLiteral("White or dark, read off each picture's corner")},
+        {Ink::white, QStringLiteral("White"), QStringLiteral("Always white")},
+        {Ink::dark, QStringLiteral("Dark"), QStringLiteral("Always dark")},
+    };
+}
+
+ColourRow::ColourRow(AppModel& model, QWidget* parent) : QWidget(parent)
+{
+    auto* line = new QHBoxLayout(this);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(spacing);
+    auto* word = new RailTextLine(QStringLiteral("Colour"), {}, RailTextLine::Ink::text1, model.defaults(), this);
+    word->setFixedWidth(wordWidth);
+    line->addWidget(word, 0, Qt::AlignVCenter);
+    auto* choice = new RailSegmented<Watermark::Ink>(QStringLiteral("Colour"), inkOptions(),
+                                                     EditedMark::field(model, &Watermark::ink), true,
+                                                     QStringLiteral("controlRest"), false, model.defaults(), this);
+    choice->setObjectName(QStringLiteral("editor.watermark.colour"));
+    line->addWidget(choice, 1, Qt::AlignVCenter);
+    m_choice = choice;
+    connect(&model, &AppModel::editingWatermarkChanged, choice, &RailSegmentedView::selectionDidChange);
+}

@@ -1,0 +1,45 @@
+// A pop-up list that reports the item the user picks and, while its list is open, the item under
+// the pointer or the keyboard: the font row previews each face it passes over. Leaving the items
+// or closing the list reports none. The items are replaced only when their titles change, so a
+// long list of families is not rebuilt on every update. Titles are shown on one line, and "&" as
+// typed. Main thread.
+#pragma once
+
+#include <QComboBox>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class HighlightingPopUp : public QComboBox {
+    Q_OBJECT
+
+public:
+    using Pick = std::function<void(const QString&)>;
+    using Highlight = std::function<void(const std::optional<QString>&)>;
+
+    static constexpr double fontSize = 13;
+
+    HighlightingPopUp(const QString& label, Pick onPick, Highlight onHighlight, QWidget* parent = nullptr);
+
+    // Replaces the items when `titles` differ from the ones shown, then selects `selected` when it
+    // is one of them (else the selection stays as it is).
+    void setTitles(const QStringList& titles, const QString& selected);
+    const QStringList& titles() const { return m_titles; }
+    // The title of the item shown as chosen; empty when there is none.
+    QString selectedTitle() const;
+
+    void showPopup() override;
+    void hidePopup() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void report(const std::optional<QString>& title);
+
+    Pick m_onPick;
+    Highlight m_onHighlight;
+    QStringList m_titles;
+    std::optional<QString> m_reported;
+};

@@ -1,0 +1,106 @@
+#include "BrevixUI/WatermarkEditor/ValueRows.h"
+
+#include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/RailControls/RailSlider.h"
+#include "BrevixUI/SettingsRail/RailTextLine.h"
+#include "BrevixUI/WatermarkEditor/EditedMark.h"
+#include "BrevixUI/WatermarkEditor/TrailingText.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+ValueRows::ValueRows(AppModel& model, QWidget* parent) : QWidget(parent), m_model(model)
+{
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    for (const ValueRowSpec& spec : ValueRowsPlan::allRows())
+        stack->addWidget(makeRow(spec));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    connect(&m_model, &AppModel::editingWatermarkChanged, this, &ValueRows::follow);
+    follow();
+}
+
+QWidget* ValueRows::makeRow(const ValueRowSpec& spec)
+{
+    auto* row = new QWidget(this);
+    row->setFixedHeight(rowHeight);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(spacing);
+
+    auto* word = new RailTextLine(spec.word, {}, RailTextLine::Ink::text1, m_model.defaults(), row);
+    word->setFixedWidth(wordWidth);
+    line->addWidget(word, 0, Qt::AlignVCenter);
+
+    const Watermark mark = EditedMark::current(m_model);
+    auto* slider = new RailSlider(spec.word, spec.valueText(mark), EditedMark::field(m_model, spec.member),
+                                  spec.range.lower, spec.range.upper, spec.step, [](bool) {}, spec.home,
+                                  m_model.defaults(), row);
+    line->addWidget(slider, 1, Qt::AlignVCenter);
+
+    // The value stands at the trailing end of its 48.
+    RailTextLine::Style valueStyle;
+    valueStyle.size = 15;
+    valueStyle.weight = Tokens::FontWeight::medium;
+    valueStyle.monospacedDigits = true;
+    const TrailingText valueText(spec.valueText(mark), valueStyle, m_model.defaults(), row);
+    QWidget* valueBox = valueText.box;
+    valueBox->setFixedWidth(valueWidth);
+    RailTextLine* value = valueText.line;
+    value->setObjectName(spec.identifier);
+    line->addWidget(valueBox, 0, Qt::AlignVCenter);
+
+    m_rows.append({spec, row, slider, value});
+    return row;
+}
+
+void ValueRows::follow()
+{
+    const Watermark mark = EditedMark::current(m_model);
+    const QList<ValueRowSpec::Field> shown = ValueRowsPlan::shownFields(EditedMark::spreadsAcross(mark), mark.pattern);
+    for (const Row& row : m_rows) {
+        const bool visible = shown.contains(row.spec.field);
+        row.row->setVisible(visible);
+        const QString text = row.spec.valueText(mark);
+        row.value->setText(text);
+        row.value->setAccessibleName(text);
+        row.slider->setSpoken(text);
+        row.slider->valueDidChange();
+    }
+}
+
+QList<ValueRowSpec::Field> ValueRows::shownFields() const
+{
+    QList<ValueRowSpec::Field> fields;
+    for (const Row& row : m_rows)
+        if (!row.row->isHidden())
+            fields.append(row.spec.field);
+    return fields;
+}
+
+const ValueRows::Row* ValueRows::find(ValueRowSpec::Field field) const
+{
+    for (const Row& row : m_rows)
+        if (row.spec.field == field)
+            return &row;
+    return nullptr;
+}
+
+RailSlider* ValueRows::slider(ValueRowSpec::Field field) const
+{
+    const Row* row = find(field);
+    return row ? row->slider : nullptr;
+}
+
+RailTextLine* ValueRows::valueText(ValueRowSpec::Field field) const
+{
+    const Row* row = find(field);
+    return row ? row->value : nullptr;
+}
+
+QWidget* ValueRows::row(ValueRowSpec::Field field) const
+{
+    const Row* row = find(field);
+    return row ? row->row : nullptr;
+}

@@ -1,0 +1,184 @@
+// The row as a widget: what each control writes, the chevron, the preset menu and the cut lines;
+// and the notice that grows instead of cutting.
+#include "BrevixUI/WatchFoldersList/WatchFolderRow.h"
+
+#include "BrevixUI/SettingsRail/SettingsSwitch.h"
+#include "BrevixUI/WatchFoldersList/RowParts.h"
+#include "BrevixUI/WatchFoldersList/WatchFolderNotice.h"
+#include "BrevixUI/WatchFoldersList/WatchFolderRowTexts.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "Platform/Defaults/DefaultsStore.h"
+#include "support/widgets/NoSilentControl.h"
+
+#include <QComboBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class WatchFolderRowTest : public ::testing::Test {
+protected:
+    MemoryDefaultsStore store;
+    QList<WatchFolder> written;
+    WatchFolder folder = [] {
+        WatchFolder folder;
+        folder.id = QUuid::createUuid();
+        folder.folder = QStringLiteral("/home/a/Client work/Inbox");
+        folder.destination = QStringLiteral("/home/a/Client work/Compressed");
+        folder.folderBookmark = QByteArray("kept");
+        return folder;
+    }();
+    std::unique_ptr<WatchFolderRow> make(const QList<CustomPreset>& presets = {})
+    {
+        auto row = std::make_unique<WatchFolderRow>(folder, presets, store,
+                                                    [this](const WatchFolder& changed) { written << changed; },
+                                                    [this] { ++removes; });
+        row->resize(528, row->sizeHint().height());
+        return row;
+    }
+    int removes = 0;
+};
+
+TEST_F(WatchFolderRowTest, ClosedItIsOneLineWithNamedControls)
+{
+    auto row = make();
+    EXPECT_FALSE(row->isOpen());
+    EXPECT_EQ(row->sizeHint().height(), WatchFolderRow::lineHeight);
+    EXPECT_EQ(row->enabledSwitch()->accessibleName(), QStringLiteral("Watch Inbox"));
+    EXPECT_EQ(row->disclosureButton()->accessibleName(), QStringLiteral("Settings for Inbox"));
+    EXPECT_EQ(row->removeButton()->accessibleName(), QStringLiteral("Stop watching Inbox"));
+    EXPECT_EQ(row->nameLine()->text(), QStringLiteral("Inbox"));
+    EXPECT_EQ(row->subtitleLine()->text(), QStringLiteral("in Client work → Compressed"));
+    EXPECT_TRUE(noSilentControlHere(row.get()));
+    // At twice the text size the two lines no longer fit in 44: the line grows instead of cutting them.
+    row->show();
+    store.setInteger(QStringLiteral("textScalePercent"), 200);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_GE(row->sizeHint().height(), row->nameLine()->sizeHint().height() + 2 + row->subtitleLine()->sizeHint().height());
+    EXPECT_GT(row->sizeHint().height(), WatchFolderRow::lineHeight);
+
+    row->removeButton()->click();
+    EXPECT_EQ(removes, 1);
+    EXPECT_TRUE(written.isEmpty());
+}
+
+TEST_F(WatchFolderRowTest, TheChevronTurnsDownWhileOpenAndTheSectionShows)
+{
+    DesignEnvironment::setReduceMotion(nullptr, true);
+    auto row = make();
+    row->show();
+    row->disclosureButton()->click();
+    EXPECT_TRUE(row->isOpen());
+    EXPECT_TRUE(row->openSection()->isVisible());
+    EXPECT_EQ(row->disclosureButton()->turn(), 90);
+    EXPECT_GT(row->sizeHint().height(), WatchFolderRow::lineHeight + 100);
+    row->disclosureButton()->click();
+    EXPECT_EQ(row->disclosureButton()->turn(), 0);
+    EXPECT_FALSE(row->openSection()->isVisible());
+    DesignEnvironment::setReduceMotion(nullptr, std::nullopt);
+
+    // With motion the turn eases there over 0.12 s.
+    row->disclosureButton()->click();
+    EXPECT_LT(row->disclosureButton()->turn(), 90);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return row->disclosureButton()->turn() == 90; }, 1000));
+    EXPECT_TRUE(written.isEmpty());
+}
+
+TEST_F(WatchFolderRowTest, EachControlWritesTheWholeFolderChangedInItsOneField)
+{
+    auto row = make();
+    row->setOpen(true);
+
+    row->enabledSwitch()->click();
+    ASSERT_EQ(written.size(), 1);
+    WatchFolder expected = folder;
+    expected.isEnabled = false;
+    EXPECT_EQ(written.last(), expected);
+    // The owner kept the old value: the switch shows it again.
+    row->setFolder(folder);
+    EXPECT_TRUE(row->enabledSwitch()->isOn());
+    EXPECT_TRUE(row->isOpen());
+
+    row->waitSwitch()->click();
+    expected = folder;
+    expected.waitUntilStable = false;
+    EXPECT_EQ(written.last(), expected);
+
+    QComboBox* afterwards = row->afterwardsMenu();
+    EXPECT_EQ(afterwards->itemText(0), QStringLiteral("Leave the original in place"));
+    EXPECT_EQ(afterwards->itemText(1), QStringLiteral("Move it to a “Done” folder"));
+    emit afterwards->activated(1);
+    expected = folder;
+    expected.afterwards = WatchFolder::Afterwards::moveToDone;
+    EXPECT_EQ(written.last(), expected);
+    EXPECT_EQ(written.size(), 3);
+}
+
+TEST_F(WatchFolderRowTest, ThePresetMenuChoosesEachWebOnItsOwnAndCustomWritesNothing)
+{
+    folder.settings.quality = 0.123;
+    auto row = make();
+    QComboBox* menu = row->presetMenu();
+    EXPECT_EQ(menu->currentText(), QStringLiteral("Custom"));
+    EXPECT_EQ(menu->currentData().toString(), WatchFolderRowTexts::customID);
+
+    emit menu->activated(menu->currentIndex());
+    EXPECT_TRUE(written.isEmpty());
+
+    // The k-th entry reading "Web", found afresh: the menu changes once "Custom" goes.
+    const auto webEntry = [menu](int k) {
+        for (int i = 0; i < menu->count(); ++i) {
+            if (menu->itemText(i) == QLatin1String("Web") && !menu->itemData(i).toString().isEmpty() && k-- == 0)
+                return i;
+        }
+        return -1;
+    };
+    ASSERT_EQ(webEntry(2), -1);
+    QStringList chosen;
+    for (const int k : {0, 1}) {
+        ASSERT_NE(webEntry(k), -1);
+        emit menu->activated(webEntry(k));
+        chosen << WatchFolderRowTexts::presetID(written.last().settings, {});
+        row->setFolder(written.last());
+        EXPECT_EQ(menu->currentData().toString(), chosen.last());
+        // Once the settings match a preset, "Custom" is gone.
+        EXPECT_EQ(menu->findText(QStringLiteral("Custom")), -1);
+    }
+    EXPECT_EQ(chosen, (QStringList{"web", "web-webp"}));
+}
+
+TEST_F(WatchFolderRowTest, LongLinesAreCutToOneLineTheExampleInItsMiddle)
+{
+    folder.folder = QStringLiteral("/home/a/") + QString(200, QLatin1Char('n')) + QStringLiteral("/") + QString(120, QLatin1Char('x'));
+    folder.destination = QStringLiteral("/home/a/") + QString(150, QLatin1Char('d'));
+    folder.afterwards = WatchFolder::Afterwards::moveToDone;
+    auto row = make();
+    row->setOpen(true);
+    row->resize(528, row->sizeHint().height());
+    row->show();
+    const QString shown = row->exampleLine()->shownText();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("hero-shot.png → ddd")));
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("original → Done/")));
+    EXPECT_TRUE(shown.contains(QChar(0x2026)));
+    EXPECT_TRUE(row->nameLine()->shownText().endsWith(QChar(0x2026)));
+    EXPECT_LE(row->nameLine()->width(), 528);
+}
+
+TEST(WatchFolderNoticeTest, ALongSentenceGrowsTheNoticeAndIsNeverCut)
+{
+    MemoryDefaultsStore store;
+    const QString sentence = WatchFolder::message(WatchFolder::Problem::overlapsAnotherWatchedFolder);
+    WatchFolderNotice notice(sentence, WatchFolderNotice::Tone::danger, store);
+    const int wide = notice.heightForWidth(2000);
+    const int narrow = notice.heightForWidth(200);
+    EXPECT_GT(narrow, wide);
+    QString joined;
+    for (const TextBlock::Line& line : WatchFolderNotice::plan(sentence, 200, store).text.lines)
+        joined += line.text;
+    EXPECT_EQ(joined.remove(QLatin1Char(' ')), QString(sentence).remove(QLatin1Char(' ')));
+    EXPECT_EQ(WatchFolderNotice::colorToken(WatchFolderNotice::Tone::danger), QStringLiteral("dangerInk"));
+    EXPECT_EQ(WatchFolderNotice::symbol(WatchFolderNotice::Tone::warning), QStringLiteral("info.circle"));
+}
+
+}
