@@ -29,22 +29,11 @@ QString trimmedOfSpaces(const QString& text)
     return text.mid(begin, end - begin);
 }
 
-// The first characters as a reader counts them, so that an accent or an emoji is never cut in two.
-QString firstCharacters(const QString& text, int count)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    for (int seen = 0; seen < count; ++seen) {
-        if (finder.toNextBoundary() < 0)
-            return text;
-    }
-    return text.left(finder.position());
-}
-
 QString drawnInitials(const Watermark& mark)
 {
     if (mark.qrCentre != Watermark::QRCentre::initials)
         return {};
-    return firstCharacters(trimmedOfSpaces(mark.initials), mostInitials);
+    return QRMark::firstCharacters(trimmedOfSpaces(mark.initials), mostInitials);
 }
 
 bool wantsHighCorrection(const Watermark& mark)
@@ -56,6 +45,16 @@ bool wantsHighCorrection(const Watermark& mark)
 }
 
 namespace QRMark {
+
+QString firstCharacters(const QString& text, int count)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (int seen = 0; seen < count; ++seen) {
+        if (finder.toNextBoundary() < 0)
+            return text;
+    }
+    return text.left(finder.position());
+}
 
 std::optional<PreparedMark> make(const Watermark& mark, double width, double backing)
 {

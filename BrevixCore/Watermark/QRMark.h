@@ -13,4 +13,7 @@ namespace QRMark {
 std::optional<PreparedMark> make(const Watermark& mark, double width, double backing);
 // Whether a caption would be set large enough under the mark's code to be read.
 bool labelFits(const Watermark& mark, const QString& caption);
+// The first `count` characters as a reader counts them (grapheme clusters), so that an accent or
+// an emoji is never cut in two; the whole text when it has no more.
+QString firstCharacters(const QString& text, int count);
 }

@@ -10,6 +10,7 @@
 #include "BrevixUI/RailControls/OutputRow.h"
 #include "BrevixUI/RailControls/RailControlRow.h"
 #include "BrevixUI/RailControls/RailField.h"
+#include "BrevixUI/RailControls/RowPadding.h"
 #include "BrevixUI/SettingsRail/RailButtonBase.h"
 #include "BrevixUI/SettingsRail/RailHint.h"
 #include "BrevixUI/SettingsRail/RailSegmented.h"
@@ -68,16 +69,6 @@ private:
     UIFont titleFont() const { return TextScale::appFont(titleSize, Tokens::FontWeight::medium, false, store()); }
 };
 
-QWidget* padded(QWidget* content, int above, QWidget* parent)
-{
-    auto* holder = new QWidget(parent);
-    auto* stack = new QVBoxLayout(holder);
-    stack->setContentsMargins(0, above, 0, 0);
-    stack->setSpacing(0);
-    stack->addWidget(content);
-    return holder;
-}
-
 }
 
 OutputsSection::OutputsSection(AppModel& model, DefaultsStore& store, QWidget* parent)
@@ -110,7 +101,7 @@ OutputsSection::OutputsSection(AppModel& model, DefaultsStore& store, QWidget* p
             [this, field] { return OutputsPlan::fieldText(m_model.settings().outputs, m_fieldID, field); },
             [this, field](const QString& text) { writeField(field, text); }};
     };
-    part->addWidget(padded(new RailControlRow(QStringLiteral("Name"), std::nullopt, false, nullptr, store), nameGap,
+    part->addWidget(RowPadding::above(new RailControlRow(QStringLiteral("Name"), std::nullopt, false, nullptr, store), nameGap,
                            m_outputsPart));
     m_name = new RailField(QStringLiteral("Output name"), QStringLiteral("Web"), binding(OutputsPlan::Field::name),
                            std::nullopt, store, m_outputsPart);
@@ -121,9 +112,9 @@ OutputsSection::OutputsSection(AppModel& model, DefaultsStore& store, QWidget* p
     part->addWidget(m_ending);
 
     m_add = new AddOutputButton([this] { addOutput(); }, store, nullptr);
-    part->addWidget(padded(m_add, addGap, m_outputsPart));
+    part->addWidget(RowPadding::above(m_add, addGap, m_outputsPart));
 
-    part->addWidget(padded(new RailControlRow(QStringLiteral("Save into"), std::nullopt, false, nullptr, store),
+    part->addWidget(RowPadding::above(new RailControlRow(QStringLiteral("Save into"), std::nullopt, false, nullptr, store),
                            saveIntoGap, m_outputsPart));
     m_saveInto = new RailSegmented<SaveLayout>(
         QStringLiteral("Save into"), OutputsPlan::saveIntoOptions(),

@@ -1,18 +1,19 @@
-// Stand-ins that keep their place empty until the piece itself is drawn.
+// The logo kind's and the QR kind's sections of the side panel.
 #include "BrevixUI/WatermarkEditor/EditorSlots.h"
 
-#include <QWidget>
+#include "BrevixUI/WatermarkEditor/ImageSection.h"
+#include "BrevixUI/WatermarkEditor/QRSection.h"
 
 namespace EditorSlots {
 
-QWidget* imageSection(AppModel&, QWidget* parent)
+QWidget* imageSection(AppModel& model, QWidget* parent)
 {
-    return new QWidget(parent);
+    return new ImageSection(model, parent);
 }
 
-QWidget* qrSection(AppModel&, QWidget* parent)
+QWidget* qrSection(AppModel& model, QWidget* parent)
 {
-    return new QWidget(parent);
+    return new QRSection(model, parent);
 }
 
 }

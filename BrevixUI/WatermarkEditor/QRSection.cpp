@@ -1,0 +1,149 @@
+#include "BrevixUI/WatermarkEditor/QRSection.h"
+
+#include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/MainThread.h"
+#include "BrevixUI/RailControls/RailField.h"
+#include "BrevixUI/RailControls/RowPadding.h"
+#include "BrevixUI/SettingsRail/RailSegmented.h"
+#include "BrevixUI/SettingsRail/RailTextLine.h"
+#include "BrevixUI/WatermarkEditor/EditorSlots.h"
+#include "BrevixUI/WatermarkEditor/FieldPutBack.h"
+#include "DesignKit/ViewPattern/PlanRefresh.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr const char* source = "BrevixUI/WatermarkEditor/QRSection";
+constexpr int captionGap = 8;
+const QString track = QStringLiteral("controlRest");
+
+// "Shape" or "Centre" in a 58-wide box, then its choice stretching over the rest of the row.
+QWidget* choiceRow(const QString& caption, QWidget* control, DefaultsStore& store, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(captionGap);
+    auto* words = new RailTextLine(caption, {13}, RailTextLine::Ink::text1, store, row);
+    words->setFixedWidth(QRSectionPlan::captionWidth);
+    line->addWidget(words, 0, Qt::AlignVCenter);
+    control->setParent(row);
+    line->addWidget(control, 1, Qt::AlignVCenter);
+    return row;
+}
+
+}
+
+QRSection::QRSection(AppModel& model, QWidget* parent) : QWidget(parent), m_model(model)
+{
+    MainThread::require(source);
+    DefaultsStore& store = model.defaults();
+    setObjectName(QStringLiteral("editor.watermark.qrSection"));
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+
+    m_address = new RailField(QRSectionText::address, QRSectionText::addressPlaceholder,
+                              {[this] { return shownMark().address; },
+                               [this](const QString& text) { edit([&text](Watermark& mark) { mark.address = text; }); }},
+                              std::nullopt, store);
+    m_address->setObjectName(QStringLiteral("editor.watermark.address"));
+    rows->addWidget(RowPadding::above(m_address, rowGap, this));
+
+    m_label = new RailField(QRSectionText::label, QRSectionText::label, {[this] { return shownMark().label; },
+                                                                          [this](const QString& text) { writeLabel(text); }},
+                            std::nullopt, store);
+    m_label->setObjectName(QStringLiteral("editor.watermark.label"));
+    rows->addWidget(RowPadding::above(m_label, rowGap, this));
+
+    m_shape = new RailSegmented<Watermark::QRShape>(
+        QRSectionText::shape, QRSectionPlan::shapeOptions(),
+        {[this] { return shownMark().qrShape; },
+         [this](const Watermark::QRShape& shape) { edit([shape](Watermark& mark) { mark.qrShape = shape; }); }},
+        true, track, false, store);
+    m_shape->setObjectName(QStringLiteral("editor.watermark.shape"));
+    rows->addWidget(RowPadding::above(choiceRow(QRSectionText::shape, m_shape, store, nullptr), rowGap, this));
+
+    m_centre = new RailSegmented<Watermark::QRCentre>(
+        QRSectionText::centre, QRSectionPlan::centreOptions(),
+        {[this] { return shownMark().qrCentre; },
+         [this](const Watermark::QRCentre& centre) { edit([centre](Watermark& mark) { mark.qrCentre = centre; }); }},
+        true, track, false, store);
+    m_centre->setObjectName(QStringLiteral("editor.watermark.centre"));
+    rows->addWidget(RowPadding::above(choiceRow(QRSectionText::centre, m_centre, store, nullptr), rowGap, this));
+
+    m_initialsRows = new QWidget(this);
+    auto* initialsColumn = new QVBoxLayout(m_initialsRows);
+    initialsColumn->setContentsMargins(0, 0, 0, 0);
+    initialsColumn->setSpacing(0);
+    m_initials = new RailField(QRSectionText::initials, QRSectionText::initials,
+                               {[this] { return shownMark().initials; }, [this](const QString& text) { writeInitials(text); }},
+                               std::nullopt, store);
+    m_initials->setObjectName(QStringLiteral("editor.watermark.initials"));
+    initialsColumn->addWidget(RowPadding::above(m_initials, rowGap, m_initialsRows));
+    m_fontRow = EditorSlots::fontRow(model, EditorSlots::FontTarget::initials, nullptr);
+    initialsColumn->addWidget(RowPadding::above(m_fontRow, rowGap, m_initialsRows));
+    rows->addWidget(m_initialsRows);
+
+    m_refresh = new PlanRefresh(this, [this] { sync(); });
+    connect(&model, &AppModel::editingWatermarkChanged, this, [this] { m_refresh->request(); });
+    sync();
+}
+
+void QRSection::syncNow()
+{
+    m_refresh->request();
+    m_refresh->flush();
+}
+
+Watermark QRSection::shownMark() const
+{
+    // Without an edit the section reads the panel's fallback (the text starter); writes go nowhere.
+    const std::optional<WatermarkEditing>& editing = m_model.editingWatermark();
+    return editing ? editing->mark : Watermark::starter(Watermark::Kind::text);
+}
+
+template <typename Edit>
+void QRSection::edit(Edit change)
+{
+    MainThread::require(source);
+    std::optional<WatermarkEditing> editing = m_model.editingWatermark();
+    if (!editing)
+        return;
+    change(editing->mark);
+    m_model.setEditingWatermark(editing);
+}
+
+void QRSection::writeLabel(const QString& typed)
+{
+    MainThread::require(source);
+    if (!m_model.editingWatermark())
+        return;
+    m_model.setEditingQRLabel(typed);
+    FieldPutBack::ifRefused(m_label->editor(), typed, shownMark().label);
+}
+
+void QRSection::writeInitials(const QString& typed)
+{
+    MainThread::require(source);
+    if (!m_model.editingWatermark())
+        return;
+    const QString kept = QRSectionPlan::keptInitials(typed);
+    edit([&kept](Watermark& mark) { mark.initials = kept; });
+    FieldPutBack::ifRefused(m_initials->editor(), typed, kept);
+}
+
+void QRSection::sync()
+{
+    MainThread::require(source);
+    m_plan = QRSectionPlan::make(shownMark());
+    m_address->textDidChange();
+    m_label->textDidChange();
+    m_initials->textDidChange();
+    m_shape->selectionDidChange();
+    m_centre->selectionDidChange();
+    m_initialsRows->setVisible(m_plan.showsInitials);
+}
