@@ -4,6 +4,7 @@
 #include "BrevixCore/Batch/SavedPercent.h"
 #include "BrevixCore/Settings/CompressionSettings.h"
 #include "Platform/Files/FilePaths.h"
+#include "Platform/Text/BlankTrim.h"
 
 namespace {
 
@@ -13,22 +14,6 @@ QString extensionOf(const QString& path)
 }
 
 // Spaces and tabs, not line breaks: a custom name with a line break in it is shown as typed.
-bool isBlank(QChar c)
-{
-    return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
-}
-
-QString trimmedOfBlanks(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text.at(begin)))
-        ++begin;
-    while (end > begin && isBlank(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 } // namespace
 
 BatchItem::BatchItem(int id, const QString& sourceURL, const QString& fileName, qint64 originalBytes,
@@ -129,7 +114,7 @@ std::optional<QString> BatchItem::revealURL() const
 QString BatchItem::displayName() const
 {
     if (customName) {
-        const QString name = trimmedOfBlanks(*customName);
+        const QString name = BlankTrim::trimmed(*customName);
         if (!name.isEmpty()) {
             const QString extension = extensionOf(sourceURL);
             return extension.isEmpty() ? name : name + QLatin1Char('.') + extension;

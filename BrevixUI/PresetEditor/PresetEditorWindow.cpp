@@ -11,6 +11,7 @@
 #include "DesignKit/Environment/DesignEnvironment.h"
 
 #include "BrevixCore/Presets/PresetFile.h"
+#include "Platform/Text/BlankTrim.h"
 #include "Platform/Threads/ThenOn.h"
 
 #include <QKeyEvent>
@@ -25,22 +26,6 @@
 namespace {
 
 // Spaces (of any width) and tabs, not line breaks: those stay part of the name as typed.
-bool isBlank(QChar c)
-{
-    return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
-}
-
-QString trimmedOfBlanks(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && isBlank(text.at(start)))
-        ++start;
-    while (end > start && isBlank(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
-}
-
 // A whole number: an optional sign, then ASCII digits only, within a 64-bit signed integer.
 std::optional<qint64> wholeNumber(const QString& word)
 {
@@ -125,14 +110,14 @@ PresetEditorWindow::~PresetEditorWindow()
 
 QString PresetEditorWindow::duplicatedName(const QString& name)
 {
-    const QString trimmed = trimmedOfBlanks(name);
+    const QString trimmed = BlankTrim::trimmed(name);
     // The last piece between single spaces (the trimmed name ends in none).
     const QString last = trimmed.mid(trimmed.lastIndexOf(QLatin1Char(' ')) + 1);
     const std::optional<qint64> number = wholeNumber(last);
     // The largest number has no next one in range: the name is numbered afresh instead.
     if (!number || *number == std::numeric_limits<qint64>::max())
         return trimmed + QStringLiteral(" 2");
-    return trimmedOfBlanks(trimmed.chopped(last.size())) + QLatin1Char(' ') + QString::number(*number + 1);
+    return BlankTrim::trimmed(trimmed.chopped(last.size())) + QLatin1Char(' ') + QString::number(*number + 1);
 }
 
 QString PresetEditorWindow::titleFor(const QString& name)

@@ -8,6 +8,7 @@
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/Look/UIFont.h"
 #include "DesignKit/MainThread.h"
+#include "Platform/Text/BlankTrim.h"
 
 #include <QAccessibleWidget>
 #include <QFocusEvent>
@@ -145,13 +146,7 @@ std::optional<Watermark::Token> TokenTextField::tokenOf(const QString& piece)
 
 QString TokenTextField::trimmedBlanks(const QString& text)
 {
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && isBlank(text.at(start)))
-        ++start;
-    while (end > start && isBlank(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
+    return BlankTrim::trimmed(text, isBlank);
 }
 
 QStringList TokenTextField::currentPieces() const
