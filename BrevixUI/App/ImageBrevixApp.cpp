@@ -53,6 +53,14 @@ ImageBrevixApp::ImageBrevixApp(AppAssembly& assembly, QObject* parent)
     WindowPlacement::install();
     // Ctrl+Q from the windows without the main menu (ImageBrevixApp::eventFilter).
     qApp->installEventFilter(this);
+    // The features window's Guide tab, once for the run; an info panel's "Open the Guide" (its
+    // popover already closed) opens the guide at its section.
+    FeaturesWindowController::setGuidePageMaker(
+        [this](const QString& anchor) { return GuideWindow::tabPage(*m_defaults, anchor); });
+    GuideLink::setOpener([this](const QString& anchor) {
+        FeaturesWindowController::show(*m_defaults, FeaturesWindowTab::guide, anchor,
+                                       m_assembly.desktopAppearance().look().accent);
+    });
     // The activity panel over the centres made above; Open and Settings close the popup after
     // acting, Pause keeps it.
     const auto content = [this]() -> QWidget* {
@@ -159,13 +167,6 @@ void ImageBrevixApp::decorateMainWindow(QMainWindow& window)
     hooks.showFeatures = [this](FeaturesWindowTab tab) {
         FeaturesWindowController::show(*m_defaults, tab, std::nullopt, m_assembly.desktopAppearance().look().accent);
     };
-    FeaturesWindowController::setGuidePageMaker(
-        [this](const QString& anchor) { return GuideWindow::tabPage(*m_defaults, anchor); });
-    // An info panel's "Open the Guide" (its popover already closed) opens the guide at its section.
-    GuideLink::setOpener([this](const QString& anchor) {
-        FeaturesWindowController::show(*m_defaults, FeaturesWindowTab::guide, anchor,
-                                       m_assembly.desktopAppearance().look().accent);
-    });
     hooks.closeWindow = [this] { closeWindow(); };
     hooks.quit = [this] { quit(); };
     hooks.open = [this] { openFiles(); };

@@ -156,12 +156,7 @@ MainWindowSlots windowSlots(ImageBrevixApp& app)
     // The watermark editor fills the window while a watermark is edited; its strip shares the
     // window's thumbnail cache.
     regions.watermarkEditor = [&app](QWidget* parent) -> QWidget* {
-        if (MainWindow* window = MainWindow::enclosing(parent))
-            return new WatermarkEditor(app.model(), window->thumbnails(), true, parent);
-        auto* cache = new ThumbnailCache();
-        auto* editor = new WatermarkEditor(app.model(), *cache, true, parent);
-        cache->setParent(editor);
-        return editor;
+        return WatermarkEditor::inWindow(app.model(), true, parent);
     };
     // The drop motion behind the invitation while files are held over the empty window.
     regions.dropMotionScene = [](QWidget* parent) { return new DropMotionScene(true, true, parent); };

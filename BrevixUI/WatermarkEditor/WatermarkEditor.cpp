@@ -1,6 +1,8 @@
 #include "BrevixUI/WatermarkEditor/WatermarkEditor.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/MainWindow/MainWindow.h"
+#include "BrevixUI/Thumbnails/ThumbnailCache.h"
 #include "BrevixUI/WatermarkEditor/EditorSurface.h"
 #include "BrevixUI/WatermarkEditor/WatermarkEditorPlan.h"
 #include "BrevixUI/WatermarkEditor/WatermarkEditorTopBar.h"
@@ -12,6 +14,16 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+
+WatermarkEditor* WatermarkEditor::inWindow(AppModel& model, bool interactive, QWidget* parent)
+{
+    if (MainWindow* window = MainWindow::enclosing(parent))
+        return new WatermarkEditor(model, window->thumbnails(), interactive, parent);
+    auto* cache = new ThumbnailCache();
+    auto* editor = new WatermarkEditor(model, *cache, interactive, parent);
+    cache->setParent(editor);
+    return editor;
+}
 
 WatermarkEditor::WatermarkEditor(AppModel& model, ThumbnailCache& thumbnails, bool interactive, QWidget* parent)
     : QWidget(parent), m_model(model)

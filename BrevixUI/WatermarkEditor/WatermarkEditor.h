@@ -23,6 +23,9 @@ public:
     static constexpr const char* accessibleTitle = "Watermark editor";
 
     WatermarkEditor(AppModel& model, ThumbnailCache& thumbnails, bool interactive, QWidget* parent = nullptr);
+    // The editor for a main window's region: its strip shares the enclosing window's thumbnail
+    // cache, or has one of its own outside a main window.
+    static WatermarkEditor* inWindow(AppModel& model, bool interactive, QWidget* parent);
 
     WatermarkEditorTopBar* topBar() const { return m_topBar; }
     WatermarkStageColumn* stageColumn() const { return m_column; }

@@ -9,7 +9,6 @@
 #include "BrevixUI/MainWindow/ImageFileChooser.h"
 #include "BrevixUI/MainWindow/MainWindow.h"
 #include "BrevixUI/Snapshot/ProofWatermarks.h"
-#include "BrevixUI/Thumbnails/ThumbnailCache.h"
 #include "BrevixUI/WatermarkEditor/WatermarkEditor.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
@@ -127,12 +126,7 @@ std::unique_ptr<QWidget> editorWindow(SceneContext& context, const SavedWatermar
     // new thumbnail cache. Still: the stage draws at once and the panel does not scroll.
     MainWindowSlots regions = MainWindowSlots::placeholders();
     regions.watermarkEditor = [model](QWidget* parent) -> QWidget* {
-        if (MainWindow* window = MainWindow::enclosing(parent))
-            return new WatermarkEditor(*model, window->thumbnails(), false, parent);
-        auto* cache = new ThumbnailCache();
-        auto* editor = new WatermarkEditor(*model, *cache, false, parent);
-        cache->setParent(editor);
-        return editor;
+        return WatermarkEditor::inWindow(*model, false, parent);
     };
     auto window = std::make_unique<MainWindow>(*model, context.store, false, std::make_shared<NoChooser>(), regions);
     model->setParent(window.get());
