@@ -14,14 +14,14 @@ ValueRows::ValueRows(AppModel& model, QWidget* parent) : QWidget(parent), m_mode
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
-    for (const ValueRowSpec& spec : ValueRowsPlan::allRows())
-        stack->addWidget(makeRow(spec));
+    for (const ValueRowItem& item : ValueRowsPlan::allRows())
+        stack->addWidget(makeRow(item));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(&m_model, &AppModel::editingWatermarkChanged, this, &ValueRows::follow);
     follow();
 }
 
-QWidget* ValueRows::makeRow(const ValueRowSpec& spec)
+QWidget* ValueRows::makeRow(const ValueRowItem& item)
 {
     auto* row = new QWidget(this);
     row->setFixedHeight(rowHeight);
@@ -29,13 +29,13 @@ QWidget* ValueRows::makeRow(const ValueRowSpec& spec)
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(spacing);
 
-    auto* word = new RailTextLine(spec.word, {}, RailTextLine::Ink::text1, m_model.defaults(), row);
+    auto* word = new RailTextLine(item.word, {}, RailTextLine::Ink::text1, m_model.defaults(), row);
     word->setFixedWidth(wordWidth);
     line->addWidget(word, 0, Qt::AlignVCenter);
 
     const Watermark mark = EditedMark::current(m_model);
-    auto* slider = new RailSlider(spec.word, spec.valueText(mark), EditedMark::field(m_model, spec.member),
-                                  spec.range.lower, spec.range.upper, spec.step, [](bool) {}, spec.home,
+    auto* slider = new RailSlider(item.word, item.valueText(mark), EditedMark::field(m_model, item.member),
+                                  item.range.lower, item.range.upper, item.step, [](bool) {}, item.home,
                                   m_model.defaults(), row);
     line->addWidget(slider, 1, Qt::AlignVCenter);
 
@@ -44,25 +44,25 @@ QWidget* ValueRows::makeRow(const ValueRowSpec& spec)
     valueStyle.size = 15;
     valueStyle.weight = Tokens::FontWeight::medium;
     valueStyle.monospacedDigits = true;
-    const TrailingText valueText(spec.valueText(mark), valueStyle, m_model.defaults(), row);
+    const TrailingText valueText(item.valueText(mark), valueStyle, m_model.defaults(), row);
     QWidget* valueBox = valueText.box;
     valueBox->setFixedWidth(valueWidth);
     RailTextLine* value = valueText.line;
-    value->setObjectName(spec.identifier);
+    value->setObjectName(item.identifier);
     line->addWidget(valueBox, 0, Qt::AlignVCenter);
 
-    m_rows.append({spec, row, slider, value});
+    m_rows.append({item, row, slider, value});
     return row;
 }
 
 void ValueRows::follow()
 {
     const Watermark mark = EditedMark::current(m_model);
-    const QList<ValueRowSpec::Field> shown = ValueRowsPlan::shownFields(EditedMark::spreadsAcross(mark), mark.pattern);
+    const QList<ValueRowItem::Field> shown = ValueRowsPlan::shownFields(EditedMark::spreadsAcross(mark), mark.pattern);
     for (const Row& row : m_rows) {
-        const bool visible = shown.contains(row.spec.field);
+        const bool visible = shown.contains(row.item.field);
         row.row->setVisible(visible);
-        const QString text = row.spec.valueText(mark);
+        const QString text = row.item.valueText(mark);
         row.value->setText(text);
         row.value->setAccessibleName(text);
         row.slider->setSpoken(text);
@@ -70,36 +70,36 @@ void ValueRows::follow()
     }
 }
 
-QList<ValueRowSpec::Field> ValueRows::shownFields() const
+QList<ValueRowItem::Field> ValueRows::shownFields() const
 {
-    QList<ValueRowSpec::Field> fields;
+    QList<ValueRowItem::Field> fields;
     for (const Row& row : m_rows)
         if (!row.row->isHidden())
-            fields.append(row.spec.field);
+            fields.append(row.item.field);
     return fields;
 }
 
-const ValueRows::Row* ValueRows::find(ValueRowSpec::Field field) const
+const ValueRows::Row* ValueRows::find(ValueRowItem::Field field) const
 {
     for (const Row& row : m_rows)
-        if (row.spec.field == field)
+        if (row.item.field == field)
             return &row;
     return nullptr;
 }
 
-RailSlider* ValueRows::slider(ValueRowSpec::Field field) const
+RailSlider* ValueRows::slider(ValueRowItem::Field field) const
 {
     const Row* row = find(field);
     return row ? row->slider : nullptr;
 }
 
-RailTextLine* ValueRows::valueText(ValueRowSpec::Field field) const
+RailTextLine* ValueRows::valueText(ValueRowItem::Field field) const
 {
     const Row* row = find(field);
     return row ? row->value : nullptr;
 }
 
-QWidget* ValueRows::row(ValueRowSpec::Field field) const
+QWidget* ValueRows::row(ValueRowItem::Field field) const
 {
     const Row* row = find(field);
     return row ? row->row : nullptr;

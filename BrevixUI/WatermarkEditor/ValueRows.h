@@ -27,22 +27,22 @@ public:
     ValueRows(AppModel& model, QWidget* parent = nullptr);
 
     // The rows as they stand now, in order.
-    QList<ValueRowSpec::Field> shownFields() const;
-    RailSlider* slider(ValueRowSpec::Field field) const;
-    RailTextLine* valueText(ValueRowSpec::Field field) const;
-    QWidget* row(ValueRowSpec::Field field) const;
+    QList<ValueRowItem::Field> shownFields() const;
+    RailSlider* slider(ValueRowItem::Field field) const;
+    RailTextLine* valueText(ValueRowItem::Field field) const;
+    QWidget* row(ValueRowItem::Field field) const;
 
 private:
     struct Row
     {
-        ValueRowSpec spec;
+        ValueRowItem item;
         QWidget* row = nullptr;
         RailSlider* slider = nullptr;
         RailTextLine* value = nullptr;
     };
 
-    QWidget* makeRow(const ValueRowSpec& spec);
-    const Row* find(ValueRowSpec::Field field) const;
+    QWidget* makeRow(const ValueRowItem& item);
+    const Row* find(ValueRowItem::Field field) const;
     void follow();
 
     AppModel& m_model;

@@ -4,11 +4,11 @@
 
 namespace ValueRowsPlan {
 
-const QList<ValueRowSpec>& allRows()
+const QList<ValueRowItem>& allRows()
 {
-    using F = ValueRowSpec::Field;
+    using F = ValueRowItem::Field;
     const Watermark fresh;
-    static const QList<ValueRowSpec> rows{
+    static const QList<ValueRowItem> rows{
         {F::size, QStringLiteral("Size"), &Watermark::widthShare, Watermark::widthShareRange, std::nullopt,
          fresh.widthShare, &ValueTexts::percentText, QStringLiteral("editor.watermark.size.value")},
         {F::fade, QStringLiteral("Fade"), &Watermark::opacity, Watermark::opacityRange, std::nullopt, fresh.opacity,
@@ -23,9 +23,9 @@ const QList<ValueRowSpec>& allRows()
     return rows;
 }
 
-QList<ValueRowSpec::Field> shownFields(bool across, Watermark::Pattern pattern)
+QList<ValueRowItem::Field> shownFields(bool across, Watermark::Pattern pattern)
 {
-    using F = ValueRowSpec::Field;
+    using F = ValueRowItem::Field;
     if (!across)
         return {F::size, F::fade, F::inset};
     switch (pattern) {

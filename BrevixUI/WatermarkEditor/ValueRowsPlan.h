@@ -12,7 +12,7 @@
 
 #include <optional>
 
-struct ValueRowSpec
+struct ValueRowItem
 {
     enum class Field { size, fade, inset, angle, spacing };
 
@@ -31,8 +31,8 @@ struct ValueRowSpec
 namespace ValueRowsPlan {
 
 // All five rows in the order they stand when shown.
-const QList<ValueRowSpec>& allRows();
+const QList<ValueRowItem>& allRows();
 // The rows shown for a mark spread across the picture or not, in that order.
-QList<ValueRowSpec::Field> shownFields(bool across, Watermark::Pattern pattern);
+QList<ValueRowItem::Field> shownFields(bool across, Watermark::Pattern pattern);
 
 }

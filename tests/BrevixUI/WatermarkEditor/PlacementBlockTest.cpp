@@ -15,7 +15,7 @@
 
 namespace {
 
-using F = ValueRowSpec::Field;
+using F = ValueRowItem::Field;
 
 class PlacementBlockTest : public PlacementFixture
 {

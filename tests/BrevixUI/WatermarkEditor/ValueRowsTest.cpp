@@ -8,7 +8,7 @@
 
 namespace {
 
-using F = ValueRowSpec::Field;
+using F = ValueRowItem::Field;
 
 class ValueRowsTest : public PlacementFixture
 {
