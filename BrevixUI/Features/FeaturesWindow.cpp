@@ -3,6 +3,7 @@
 #include "BrevixUI/Features/FeaturePieces.h"
 #include "BrevixUI/Features/FeaturesTab.h"
 #include "BrevixUI/Features/WhatsNewTab.h"
+#include "BrevixUI/Look/OverlayScrollBar.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Pointer/PointerCursor.h"
 #include "BrevixUI/Pointer/Tip.h"
@@ -372,6 +373,8 @@ FeaturesWindow::FeaturesWindow(DefaultsStore& store, Tab tab, std::optional<QStr
     // The scroll area fills what it holds; the window's "panel" shows through instead.
     page->setAutoFillBackground(false);
     m_scroll->setAutoFillBackground(false);
+    // The page's padding stays clear: a thin bar laid over its trailing edge, as the guide's.
+    OverlayScrollBar::overScrollArea(m_scroll, QStringLiteral("panel"));
     m_stack->addWidget(m_scroll);
     column->addWidget(m_stack, 1);
     connect(m_whatsNew, &WhatsNewTab::seeAllFeatures, this, [this] { setTab(Tab::features); });
