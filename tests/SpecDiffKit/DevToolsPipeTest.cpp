@@ -1,11 +1,22 @@
 // The browser's side of the capture without a browser: the pipe's NUL-ended framing with its cap,
-// the browser's command line, and how the protocol's answers to an evaluation are read.
+// the browser's command line, how the protocol's answers to an evaluation are read, and the
+// browser process's start and end, with scripts standing in for it.
 #include "SpecDiffKit/ChromiumPage.h"
 #include "SpecDiffKit/DevToolsFrames.h"
 
+#include "support/WaitFor.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
 
 using namespace SpecDiff;
 
@@ -55,4 +66,104 @@ TEST(ChromiumPage, ReadsAnEvaluationsAnswer)
               (Evaluation{std::nullopt, QStringLiteral("Uncaught")}));
     EXPECT_EQ(read(R"({"id":5,"error":{"code":-32000,"message":"Execution context was destroyed."}})"),
               (Evaluation{std::nullopt, QStringLiteral("Execution context was destroyed.")}));
+}
+
+namespace {
+
+// A stand-in for the browser: a shell script given as the executable.
+QString script(const QTemporaryDir& folder, const char* body)
+{
+    const QString path = folder.filePath(QStringLiteral("browser"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("#!/bin/sh\n") + body + "\n");
+    file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
+}
+
+bool ended(pid_t pid)
+{
+    return pid > 0 && kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// The processes of a group that have not ended (an orphan's zombie may wait for a reaper).
+int liveMembers(pid_t group)
+{
+    int live = 0;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        // After the name in parentheses: state, parent, group.
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 2 && fields[2].toInt() == group && fields[0] != "Z")
+            ++live;
+    }
+    return live;
+}
+
+// Opens `page` on an empty file and waits for its broken line.
+QString brokenLine(ChromiumPage& page, const QTemporaryDir& folder)
+{
+    QString why;
+    QObject::connect(&page, &ContractPage::broken, [&](const QString& line) { why = line; });
+    const QString mockup = folder.filePath(QStringLiteral("mockup.html"));
+    QFile(mockup).open(QIODevice::WriteOnly);
+    page.open(mockup);
+    waitFor([&] { return !why.isEmpty(); }, 10000);
+    return why;
+}
+
+}
+
+TEST(ChromiumPage, ABrowserThatCannotStartOrEndsAtOnceBreaksThePageWithOneLine)
+{
+    QTemporaryDir folder;
+    {
+        ChromiumPage page(ChromiumPage::Options{folder.filePath(QStringLiteral("no-such-browser"))});
+        EXPECT_EQ(brokenLine(page, folder), QStringLiteral("chromium could not be started: No such file or directory"));
+        EXPECT_EQ(page.process(), 0);
+    }
+    {
+        ChromiumPage page(ChromiumPage::Options{script(folder, "exit 0")});
+        EXPECT_EQ(brokenLine(page, folder), QStringLiteral("the browser ended unexpectedly"));
+        EXPECT_EQ(page.process(), 0);
+    }
+}
+
+// A browser that ignores the request to end is killed after the bound, with everything it
+// started, before the page is gone; and its private profile goes with it.
+TEST(ChromiumPage, TheBrowserNeverOutlivesItsPage)
+{
+    QTemporaryDir folder;
+    const QString tmp = folder.filePath(QStringLiteral("tmp"));
+    QDir().mkpath(tmp);
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", tmp.toLocal8Bit());
+    pid_t browser = 0;
+    QElapsedTimer clock;
+    {
+        ChromiumPage::Options options{script(folder, "trap '' TERM\nsleep 30 &\nwait")};
+        options.endMs = 200;
+        ChromiumPage page(options);
+        const QString mockup = folder.filePath(QStringLiteral("mockup.html"));
+        QFile(mockup).open(QIODevice::WriteOnly);
+        page.open(mockup);
+        browser = page.process();
+        ASSERT_GT(browser, 0);
+        QDirIterator profiles(tmp, {QStringLiteral("browser-profile-*")}, QDir::Dirs, QDirIterator::Subdirectories);
+        EXPECT_TRUE(profiles.hasNext());
+        waitFor([] { return false; }, 100); // the script has set its trap
+        clock.start();
+    }
+    // It waited out the bound: the request to end was ignored, and the kill came after.
+    EXPECT_GE(clock.elapsed(), 150);
+    EXPECT_TRUE(ended(browser));
+    // The group's other member, the script's sleep, is gone too.
+    EXPECT_EQ(liveMembers(browser), 0);
+    QDirIterator profiles(tmp, {QStringLiteral("browser-profile-*")}, QDir::Dirs, QDirIterator::Subdirectories);
+    EXPECT_FALSE(profiles.hasNext());
+    previous.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", previous);
 }
