@@ -168,6 +168,8 @@ void ChromiumPage::open(const QString& path)
                                const QString error = navigated.value(QLatin1String("errorText")).toString();
                                if (!error.isEmpty())
                                    breakWith(QStringLiteral("the mockup did not load: ") + error);
+                               else
+                                   m_navigated = true;
                            });
                   });
          });
@@ -371,7 +373,7 @@ void ChromiumPage::onMessage(const QJsonObject& message)
         return;
     }
     if (message.value(QLatin1String("method")).toString() == QLatin1String("Page.loadEventFired")
-        && message.value(QLatin1String("sessionId")).toString() == m_session && !m_session.isEmpty())
+        && message.value(QLatin1String("sessionId")).toString() == m_session && m_navigated)
         emit loaded();
 }
 

@@ -76,6 +76,8 @@ private:
     std::map<int, Handler> m_pending;
     std::map<int, std::function<void(const Evaluation&)>> m_evaluations;
     QString m_session;
+    // Loads count from the mockup's navigation on: the blank page the tab starts on is never asked.
+    bool m_navigated = false;
     bool m_broken = false;
 };
 
