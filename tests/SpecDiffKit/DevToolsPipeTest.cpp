@@ -2,6 +2,7 @@
 // the browser's command line, how the protocol's answers to an evaluation are read, and the
 // browser process's start and end, with scripts standing in for it.
 #include "SpecDiffKit/ChromiumPage.h"
+#include "SpecDiffKit/ContractCaptureRun.h"
 #include "SpecDiffKit/DevToolsFrames.h"
 
 #include "support/WaitFor.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <QTextStream>
 
 #include <gtest/gtest.h>
 
@@ -166,4 +168,50 @@ TEST(ChromiumPage, TheBrowserNeverOutlivesItsPage)
     QDirIterator profiles(tmp, {QStringLiteral("browser-profile-*")}, QDir::Dirs, QDirIterator::Subdirectories);
     EXPECT_FALSE(profiles.hasNext());
     previous.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", previous);
+}
+
+// A scripted browser that answers the page's set-up, reports the load, then answers the first
+// scene with a message over the cap and the second with a dump: the first scene's line says why,
+// the second is captured, and the capture goes on over the pipe as a browser's would.
+TEST(ChromiumPage, AnAnswerOverTheCapFailsItsSceneAndTheCaptureGoesOn)
+{
+    QTemporaryDir folder;
+    const auto messages = [&](const QString& name, const QList<QByteArray>& lines) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        for (const QByteArray& line : lines)
+            file.write(line + QByteArray(1, '\0'));
+        return file.fileName();
+    };
+    // Requests 1 to 5: the tab, the attachment, the page's events, the viewport, the navigation.
+    const QString setup = messages("setup", {R"({"id":1,"result":{"targetId":"T"}})",
+                                             R"({"id":2,"result":{"sessionId":"S"}})",
+                                             R"({"id":5,"sessionId":"S","result":{"frameId":"F","loaderId":"L"}})",
+                                             R"({"method":"Page.loadEventFired","sessionId":"S","params":{"timestamp":1}})"});
+    const QString answer = messages("answer", {R"({"id":7,"sessionId":"S","result":{"result":{"type":"string","value":"{\"facts\":{}}"}}})"});
+    const QString body = QStringLiteral("cat '%1' >&4\nsleep 1\nhead -c 17000000 /dev/zero | tr '\\000' a >&4\n"
+                                        "printf '\\000' >&4\nsleep 0.3\ncat '%2' >&4\nexec sleep 30")
+                             .arg(setup, answer);
+    const QString mockup = folder.filePath(QStringLiteral("mockup.html"));
+    QFile(mockup).open(QIODevice::WriteOnly);
+
+    QString err;
+    QTextStream errStream(&err);
+    std::optional<ContractCapture> captured;
+    QString failure;
+    {
+        auto page = std::make_unique<ChromiumPage>(ChromiumPage::Options{script(folder, body.toUtf8().constData())});
+        ContractCaptureRun run(
+            std::move(page), mockup,
+            {Scene::make("first", "done", "grid", "off"), Scene::make("second", "queued", "grid", "off")},
+            [&](const ContractCapture& capture) { captured = capture; },
+            [&](const QString& why) { failure = why; }, errStream, {10, 10000, 10000});
+        waitFor([&] { return captured.has_value() || !failure.isEmpty(); }, 15000);
+    }
+    errStream.flush();
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    ASSERT_TRUE(captured);
+    EXPECT_EQ(captured->facts.size(), 1u);
+    EXPECT_TRUE(captured->facts.contains("second"));
+    EXPECT_EQ(err, QStringLiteral("spec: scene first produced nothing \u2014 the answer is larger than 16 MiB\n"));
 }
