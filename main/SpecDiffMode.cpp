@@ -1,15 +1,24 @@
 #include "main/SpecDiffMode.h"
 
-#include <QTextStream>
+#include "main/DeveloperSetting.h"
+
+#include "BrevixUI/SpecDiffRunner/SpecDiffRunner.h"
+#include "Platform/Bundle/AppIdentity.h"
+
+#include <QApplication>
 
 namespace SpecDiffMode {
 
-// The check itself is not part of this build yet. It says so in one line and fails, so that a
-// script never takes its absence for a clean result, and it never starts the application instead.
-int run(const QString&, const QString&, const std::optional<QString>&)
+int run(int argc, char** argv, const QString& mockup, const QString& exceptions, const std::optional<QString>& facts)
 {
-    QTextStream(stderr) << "tessary: the design-contract check (--spec-diff) is not part of this build\n";
-    return 1;
+    // The window is staged offscreen: no display is needed and none appears. Whatever the views
+    // would store goes to a folder that is thrown away, never to the user's preferences.
+    DeveloperSetting::preferOffscreen();
+    const DeveloperSetting::ThrowAwayConfiguration configuration;
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(AppIdentity::name());
+    QCoreApplication::setApplicationVersion(AppIdentity::version());
+    return SpecDiffRunner::run(mockup, exceptions, facts);
 }
 
 }

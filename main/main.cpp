@@ -84,7 +84,7 @@ int main(int argc, char** argv)
         return runSelfTest(argc, argv, mode.folder);
     case Kind::specDiff: {
         const QString here = QDir::currentPath();
-        return SpecDiffMode::run(here + QStringLiteral("/design/brevix-mockup.html"),
+        return SpecDiffMode::run(argc, argv, here + QStringLiteral("/design/brevix-mockup.html"),
                                  here + QStringLiteral("/design/spec-exceptions.json"), mode.facts);
     }
     case Kind::bundleReport:

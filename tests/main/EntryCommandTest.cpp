@@ -89,9 +89,10 @@ TEST_F(EntryCommandTest, HelpAndVersionAnswerOnStandardOutputAndUnknownWordsAreI
 }
 
 // The menu dump prints the real menus of an empty batch, on preferences of its own; the
-// design-contract check is not part of this build: it says so and fails, and does not start the
-// application in its place. Both pass the toolkit gate first, which a "--snapshot" anywhere asks for.
-TEST_F(EntryCommandTest, TheMenuDumpPrintsTheMenusAndTheDesignCheckSaysItIsMissing)
+// design-contract check without a mockup in the current folder says so in one line and fails, and
+// does not start the application in its place. Both pass the toolkit gate first, which a
+// "--snapshot" anywhere asks for.
+TEST_F(EntryCommandTest, TheMenuDumpPrintsTheMenusAndTheDesignCheckWantsAMockup)
 {
     Outcome run = tessary({"--dump-menu", "--selftest", dir.filePath("pictures"), "--snapshot"});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
@@ -103,7 +104,7 @@ TEST_F(EntryCommandTest, TheMenuDumpPrintsTheMenusAndTheDesignCheckSaysItIsMissi
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("config/tessary")));
     run = tessary({"--spec-diff", "--spec-facts"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "tessary: the design-contract check (--spec-diff) is not part of this build\n");
+    EXPECT_EQ(run.err, "spec-diff: no mockup at " + QDir(dir.path()).canonicalPath() + "/design/brevix-mockup.html\n");
     EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
 }
 

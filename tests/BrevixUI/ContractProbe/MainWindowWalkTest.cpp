@@ -1,14 +1,8 @@
 // The main window walked offscreen in the design contract's five states: the tags its views
-// report, where, and with what text. The five stagings follow the contract's scenes on the sample
+// report, where, and with what text. The five stagings are the spec-diff runner's on the sample
 // batch; the layout comes from the window's stored preference (the grid unless set).
-#include "BrevixCore/Settings/PictureSettings.h"
-#include "BrevixUI/AppModel/AppModel.h"
-#include "BrevixUI/MainWindow/MainWindow.h"
+#include "BrevixUI/SpecDiffRunner/SpecDiffRunner.h"
 #include "BrevixUI/Snapshot/ProofRenderer.h"
-#include "BrevixUI/Snapshot/ProofSamples.h"
-#include "BrevixUI/Snapshot/ProofWindow.h"
-#include "BrevixUI/Snapshot/SnapshotRun.h"
-#include "DesignKit/Environment/DesignEnvironment.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
 #include "SpecDiffKit/SpecWalk.h"
@@ -16,6 +10,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -25,47 +20,14 @@ namespace {
 
 using SpecWalk::HostChrome;
 
-// Positions 0 and 1 ready with their sizes, 2 and 3 processing, the rest queued, all from
-// position 2 on without a compressed size.
-QList<BatchItem> working(QList<BatchItem> items)
+// The window as the spec-diff runner stages the scene of that name.
+std::unique_ptr<QWidget> window(const QString& name, DefaultsStore& store)
 {
-    for (int i = 0; i < items.size(); ++i) {
-        BatchItem& item = items[i];
-        item.status = i < 2 ? ItemStatus::ready() : i < 4 ? ItemStatus::processing() : ItemStatus::queued();
-        if (i >= 2)
-            item.compressedBytes.reset();
-    }
-    return items;
-}
-
-QList<BatchItem> itemsFor(const QString& state)
-{
-    if (state == QLatin1String("queued"))
-        return Snapshotter::queuedSamples(Snapshotter::samples());
-    if (state == QLatin1String("working"))
-        return working(Snapshotter::samples());
-    QList<BatchItem> items = Snapshotter::processedSamples(Snapshotter::samples());
-    if (state == QLatin1String("changed"))
-        items = Snapshotter::savedSamples(items);
-    return items;
-}
-
-std::unique_ptr<QWidget> window(const QString& state, DefaultsStore& store)
-{
-    AppModelServices services;
-    services.defaults = std::shared_ptr<DefaultsStore>(&store, [](DefaultsStore*) {});
-    auto model = std::make_unique<AppModel>(itemsFor(state), CompressionSettings(), QList<CustomPreset>(), nullptr,
-                                            QList<SavedWatermark>(), false, services);
-    if (state == QLatin1String("picture")) {
-        model->setPreviewItemID(1);
-        model->setRailScope(RailScope::picture);
-        PictureSettings own;
-        own.quality = 0.9;
-        model->setHeldOwnSettings({{1, own}});
-    }
-    std::unique_ptr<MainWindow> built = Snapshotter::proofWindow(std::move(model), store, true);
-    DesignEnvironment::setDesignKitTheme(built.get(), Snapshotter::proofTheme());
-    return built;
+    for (const SpecDiff::Scene& scene : SpecDiffRunner::scenes())
+        if (scene.name == name)
+            return SpecDiffRunner::stagedWindow(scene, store, QStringLiteral("/nonexistent/hero-shot-staged.jpg"));
+    ADD_FAILURE() << "no scene " << name.toStdString();
+    return std::make_unique<QWidget>();
 }
 
 SpecFacts walked(const QString& state, DefaultsStore& store)
