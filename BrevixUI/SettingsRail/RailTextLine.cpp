@@ -7,6 +7,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 RailTextLine::RailTextLine(const QString& text, Style style, Ink ink, DefaultsStore& store, QWidget* parent)
@@ -42,6 +43,13 @@ QColor RailTextLine::inkColor() const
     return colors(QStringLiteral("text1"));
 }
 
+double RailTextLine::baseline(const UIFont& font, double height)
+{
+    // Centred in the line; in a line shorter than the font (large text in a fixed-height row) the
+    // room given up comes from the leading above the letters, never from the tails below them.
+    return std::min((height - font.height()) / 2 + font.ascent(), height - font.descent());
+}
+
 QSize RailTextLine::sizeHint() const
 {
     const UIFont f = font();
@@ -63,6 +71,5 @@ void RailTextLine::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(inkColor());
-    const double baseline = (height() - f.height()) / 2 + f.ascent();
-    f.draw(painter, QPointF(0, baseline), f.elided(m_text, Qt::ElideRight, width()));
+    f.draw(painter, QPointF(0, baseline(f, height())), f.elided(m_text, Qt::ElideRight, width()));
 }

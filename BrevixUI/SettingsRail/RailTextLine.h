@@ -33,6 +33,8 @@ public:
     // The font in use, at the current text scale.
     UIFont font() const;
     QColor inkColor() const;
+    // Where a line of `font` in a box `height` high puts its baseline.
+    static double baseline(const UIFont& font, double height);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -23,6 +23,5 @@ void LogoNameLine::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(inkColor());
-    const double baseline = (height() - f.height()) / 2 + f.ascent();
-    f.draw(painter, QPointF(0, baseline), shown());
+    f.draw(painter, QPointF(0, baseline(f, height())), shown());
 }
