@@ -451,11 +451,12 @@ TEST_F(ProofScenesTest, TheWatchRowsShowTheOpenRowAndDifferOnlyInWhereOriginalsG
     for (const QString& name : {QStringLiteral("watchrow-dark"), QStringLiteral("watchrow-light")}) {
         const Rendered scene = rendered(name);
         ASSERT_EQ(scene.failure, QString()) << name.toStdString();
-        EXPECT_EQ(scene.image.size(), QSize(1120, 400));
         const auto* row = scene.view->findChild<WatchFolderRow*>();
         ASSERT_TRUE(row);
         EXPECT_TRUE(row->isOpen());
-        EXPECT_EQ(row->mapTo(scene.view.get(), QPoint(0, 0)), QPoint(16, 16));
+        // The open row whole, 16 in from every edge of a 560-wide scene.
+        EXPECT_EQ(row->geometry(), QRect(16, 16, 528, row->sizeHint().height()));
+        EXPECT_EQ(scene.image.size(), QSize(1120, 2 * (row->height() + 32)));
         EXPECT_TRUE(drawsSomething(region(scene, row->exampleLine())));
         EXPECT_EQ(row->exampleLine()->shownText(), row->exampleLine()->text());
         examples << row->exampleLine()->text();
