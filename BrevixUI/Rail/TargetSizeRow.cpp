@@ -83,23 +83,10 @@ qint64 targetInEffect(const AppModel& model)
     return model.outputView().targetBytes;
 }
 
-RailWarningLine::RailWarningLine(DefaultsStore& store, QWidget* parent) : QWidget(parent), m_store(store)
+RailWarningLine::RailWarningLine(DefaultsStore& store, QWidget* parent)
+    : ScaledTextWidget(QString(), Speech::asText, store, parent)
 {
     setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    TextScale::follow(this, store, [this] {
-        updateGeometry();
-        update();
-    });
-}
-
-void RailWarningLine::setText(const QString& text)
-{
-    if (text == m_text)
-        return;
-    m_text = text;
-    setAccessibleName(text);
-    updateGeometry();
-    update();
 }
 
 QColor RailWarningLine::inkColor() const
@@ -107,12 +94,21 @@ QColor RailWarningLine::inkColor() const
     return DesignEnvironment::values(this).colors()(QStringLiteral("warning"));
 }
 
+namespace {
+
+UIFont warningFont(DefaultsStore& store)
+{
+    return TextScale::appFont(FormatQualityPlan::warningSize, Tokens::FontWeight::medium, false, store);
+}
+
+}
+
 QSize RailWarningLine::sizeHint() const
 {
-    const UIFont font = TextScale::appFont(FormatQualityPlan::warningSize, Tokens::FontWeight::medium, false, m_store);
+    const UIFont font = warningFont(store());
     // The 14-point line grows with the text as the font does.
     const double line = FormatQualityPlan::warningLineHeight * font.pixelSize() / FormatQualityPlan::warningSize;
-    const int width = m_text.isEmpty() ? 0 : int(std::ceil(font.advance(m_text)));
+    const int width = text().isEmpty() ? 0 : int(std::ceil(font.advance(text())));
     return {width, int(std::ceil(std::max(line, font.height())))};
 }
 
@@ -123,12 +119,12 @@ QSize RailWarningLine::minimumSizeHint() const
 
 void RailWarningLine::paintEvent(QPaintEvent*)
 {
-    if (m_text.isEmpty())
+    if (text().isEmpty())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const UIFont font = TextScale::appFont(FormatQualityPlan::warningSize, Tokens::FontWeight::medium, false, m_store);
-    ControlPaint::textLine(painter, font, rect(), m_text, inkColor(), false);
+    const UIFont font = warningFont(store());
+    paintLine(painter, font, rect(), font.elided(text(), Qt::ElideRight, width()), inkColor());
 }
 
 TargetSizeRow::TargetSizeRow(AppModel& model, RailTargetField& field, bool showsWarning, DefaultsStore& store,

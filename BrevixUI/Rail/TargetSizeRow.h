@@ -10,6 +10,7 @@
 #pragma once
 
 #include "BrevixUI/Rail/TargetUnit.h"
+#include "BrevixUI/SettingsRail/ScaledTextWidget.h"
 
 #include <QObject>
 #include <QWidget>
@@ -53,14 +54,12 @@ qint64 targetInEffect(const AppModel& model);
 
 // "3 files won’t fit": 11 pt medium on a 14-point line in the warning ink, scaled by the text
 // scale; empty draws nothing.
-class RailWarningLine : public QWidget {
+class RailWarningLine : public ScaledTextWidget {
     Q_OBJECT
 
 public:
     RailWarningLine(DefaultsStore& store, QWidget* parent = nullptr);
 
-    const QString& text() const { return m_text; }
-    void setText(const QString& text);
     QColor inkColor() const;
 
     QSize sizeHint() const override;
@@ -68,10 +67,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString m_text;
-    DefaultsStore& m_store;
 };
 
 class TargetSizeRow : public QWidget {

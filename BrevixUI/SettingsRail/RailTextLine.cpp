@@ -7,30 +7,18 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 RailTextLine::RailTextLine(const QString& text, Style style, Ink ink, DefaultsStore& store, QWidget* parent)
-    : QWidget(parent), m_text(text), m_style(style), m_ink(ink), m_store(store)
+    : ScaledTextWidget(text, Speech::silent, store, parent), m_style(style), m_ink(ink)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    TextScale::follow(this, m_store, [this] {
-        updateGeometry();
-        update();
-    });
-}
-
-void RailTextLine::setText(const QString& text)
-{
-    if (text == m_text)
-        return;
-    m_text = text;
-    updateGeometry();
-    update();
 }
 
 UIFont RailTextLine::font() const
 {
-    const UIFont scaled = TextScale::appFont(m_style.size, m_style.weight, m_style.monospacedDigits, m_store);
+    const UIFont scaled = TextScale::appFont(m_style.size, m_style.weight, m_style.monospacedDigits, store());
     return UIFont(scaled.pixelSize(), m_style.weight, m_style.monospacedDigits, m_style.tracking);
 }
 
@@ -42,27 +30,29 @@ QColor RailTextLine::inkColor() const
     return colors(QStringLiteral("text1"));
 }
 
+QString RailTextLine::shown() const
+{
+    return font().elided(text(), m_style.elide, width());
+}
+
 QSize RailTextLine::sizeHint() const
 {
     const UIFont f = font();
-    return {int(std::ceil(f.advance(m_text))), int(std::ceil(f.height()))};
+    return {int(std::ceil(f.advance(text()))), int(std::ceil(f.height()))};
 }
 
 QSize RailTextLine::minimumSizeHint() const
 {
     // Narrower than its words it shortens them, down to the ellipsis alone.
     const UIFont f = font();
-    return {int(std::ceil(std::min(f.advance(m_text), f.advance(QStringLiteral("…"))))), int(std::ceil(f.height()))};
+    return {int(std::ceil(std::min(f.advance(text()), f.advance(QStringLiteral("…"))))), int(std::ceil(f.height()))};
 }
 
 void RailTextLine::paintEvent(QPaintEvent*)
 {
-    if (m_text.isEmpty())
+    if (text().isEmpty())
         return;
-    const UIFont f = font();
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setPen(inkColor());
-    const double baseline = (height() - f.height()) / 2 + f.ascent();
-    f.draw(painter, QPointF(0, baseline), f.elided(m_text, Qt::ElideRight, width()));
+    paintLine(painter, font(), rect(), shown(), inkColor());
 }

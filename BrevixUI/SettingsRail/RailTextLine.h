@@ -1,18 +1,15 @@
 // One line of an owner's words, drawn as plain text (never read as markup, so a file or preset
 // name shows as typed), in the interface font at a size that follows the text scale, shortened
-// with "…" when the line is narrower than the words. Its ink is "text1", the quiet ink of the
-// surface it sits on, or the accent's ink. The height is the font's, so a taller text scale makes
-// a taller line; the owner's fixed heights stay fixed.
+// with "…" when the line is narrower than the words (at their end unless the owner says where).
+// Its ink is "text1", the quiet ink of the surface it sits on, or the accent's ink. The height is
+// the font's, so a taller text scale makes a taller line; the owner's fixed heights stay fixed.
 #pragma once
 
+#include "BrevixUI/SettingsRail/ScaledTextWidget.h"
 #include "DesignKit/Look/UIFont.h"
 #include "DesignKit/Tokens/TokenTypes.h"
 
-#include <QWidget>
-
-class DefaultsStore;
-
-class RailTextLine : public QWidget {
+class RailTextLine : public ScaledTextWidget {
     Q_OBJECT
 
 public:
@@ -24,15 +21,16 @@ public:
         Tokens::FontWeight weight = Tokens::FontWeight::regular;
         bool monospacedDigits = false;
         double tracking = 0;
+        Qt::TextElideMode elide = Qt::ElideRight;
     };
 
     RailTextLine(const QString& text, Style style, Ink ink, DefaultsStore& store, QWidget* parent = nullptr);
 
-    const QString& text() const { return m_text; }
-    void setText(const QString& text);
     // The font in use, at the current text scale.
     UIFont font() const;
     QColor inkColor() const;
+    // What is drawn at the current width.
+    QString shown() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -41,8 +39,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString m_text;
     Style m_style;
     Ink m_ink;
-    DefaultsStore& m_store;
 };

@@ -19,35 +19,26 @@ constexpr int buttonSide = 24;
 
 ElidedLine::ElidedLine(double size, Tokens::FontWeight weight, bool monospacedDigits, QString colorToken,
                        Qt::TextElideMode elide, DefaultsStore& store, QWidget* parent)
-    : QWidget(parent), m_size(size), m_weight(weight), m_monospacedDigits(monospacedDigits),
-      m_colorToken(std::move(colorToken)), m_elide(elide), m_store(store)
+    : ScaledTextWidget(QString(), Speech::asText, store, parent), m_size(size), m_weight(weight),
+      m_monospacedDigits(monospacedDigits), m_colorToken(std::move(colorToken)), m_elide(elide)
 {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    TextScale::follow(this, store, [this] {
-        updateGeometry();
-        update();
-    });
 }
 
-void ElidedLine::setText(const QString& text)
+UIFont ElidedLine::font() const
 {
-    if (text == m_text)
-        return;
-    m_text = text;
-    setAccessibleName(text);
-    updateGeometry();
-    update();
+    return TextScale::appFont(m_size, m_weight, m_monospacedDigits, store());
 }
 
 QString ElidedLine::shownText() const
 {
-    return TextScale::appFont(m_size, m_weight, m_monospacedDigits, m_store).elided(m_text, m_elide, width());
+    return font().elided(text(), m_elide, width());
 }
 
 QSize ElidedLine::sizeHint() const
 {
-    const UIFont font = TextScale::appFont(m_size, m_weight, m_monospacedDigits, m_store);
-    return {int(std::ceil(font.advance(m_text))), int(std::ceil(font.height()))};
+    const UIFont f = font();
+    return {int(std::ceil(f.advance(text()))), int(std::ceil(f.height()))};
 }
 
 QSize ElidedLine::minimumSizeHint() const
@@ -57,10 +48,8 @@ QSize ElidedLine::minimumSizeHint() const
 
 void ElidedLine::paintEvent(QPaintEvent*)
 {
-    const UIFont font = TextScale::appFont(m_size, m_weight, m_monospacedDigits, m_store);
     QPainter painter(this);
-    painter.setPen(DesignEnvironment::values(this).colors()(m_colorToken));
-    font.draw(painter, QPointF(0, (height() - font.height()) / 2 + font.ascent()), shownText());
+    paintLine(painter, font(), rect(), shownText(), DesignEnvironment::values(this).colors()(m_colorToken));
 }
 
 SymbolButton::SymbolButton(QString symbol, QString colorToken, const QString& accessibleName, QWidget* parent)

@@ -3,6 +3,8 @@
 // colours from the design environment and their sizes through the text scale. Main thread.
 #pragma once
 
+#include "BrevixUI/SettingsRail/ScaledTextWidget.h"
+#include "DesignKit/Look/UIFont.h"
 #include "DesignKit/Tokens/TokenTypes.h"
 
 #include <QAbstractButton>
@@ -10,15 +12,13 @@
 
 class DefaultsStore;
 
-class ElidedLine : public QWidget {
+class ElidedLine : public ScaledTextWidget {
     Q_OBJECT
 
 public:
     ElidedLine(double size, Tokens::FontWeight weight, bool monospacedDigits, QString colorToken,
                Qt::TextElideMode elide, DefaultsStore& store, QWidget* parent = nullptr);
 
-    const QString& text() const { return m_text; }
-    void setText(const QString& text);
     // What fits now, "…" where text was cut.
     QString shownText() const;
 
@@ -29,13 +29,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    UIFont font() const;
+
     double m_size;
     Tokens::FontWeight m_weight;
     bool m_monospacedDigits;
     QString m_colorToken;
     Qt::TextElideMode m_elide;
-    DefaultsStore& m_store;
-    QString m_text;
 };
 
 class SymbolButton : public QAbstractButton {

@@ -44,31 +44,16 @@ WatchFolderNotice::Plan WatchFolderNotice::plan(const QString& text, double widt
 }
 
 WatchFolderNotice::WatchFolderNotice(const QString& text, Tone tone, DefaultsStore& store, QWidget* parent)
-    : QWidget(parent), m_text(text), m_tone(tone), m_store(store)
+    : ScaledTextWidget(text, Speech::asText, store, parent), m_tone(tone)
 {
-    setAccessibleName(text);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    TextScale::follow(this, store, [this] {
-        updateGeometry();
-        update();
-    });
-}
-
-void WatchFolderNotice::setText(const QString& text)
-{
-    if (text == m_text)
-        return;
-    m_text = text;
-    setAccessibleName(text);
-    updateGeometry();
-    update();
 }
 
 int WatchFolderNotice::heightForWidth(int width) const
 {
-    return int(std::ceil(plan(m_text, width, m_store).size.height()));
+    return int(std::ceil(plan(text(), width, store()).size.height()));
 }
 
 QSize WatchFolderNotice::sizeHint() const
@@ -84,7 +69,7 @@ QSize WatchFolderNotice::minimumSizeHint() const
 void WatchFolderNotice::paintEvent(QPaintEvent*)
 {
     const QColor ink = DesignEnvironment::values(this).colors()(colorToken(m_tone));
-    const Plan layout = plan(m_text, width(), m_store);
+    const Plan layout = plan(text(), width(), store());
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QColor tint = ink;

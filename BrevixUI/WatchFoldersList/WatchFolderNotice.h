@@ -4,14 +4,12 @@
 // 10 %. The text is plain: names from the file system are never read as markup. Main thread.
 #pragma once
 
+#include "BrevixUI/SettingsRail/ScaledTextWidget.h"
 #include "DesignKit/Controls/TextBlock.h"
 
 #include <QRectF>
-#include <QWidget>
 
-class DefaultsStore;
-
-class WatchFolderNotice : public QWidget {
+class WatchFolderNotice : public ScaledTextWidget {
     Q_OBJECT
 
 public:
@@ -38,9 +36,7 @@ public:
 
     WatchFolderNotice(const QString& text, Tone tone, DefaultsStore& store, QWidget* parent = nullptr);
 
-    const QString& text() const { return m_text; }
     Tone tone() const { return m_tone; }
-    void setText(const QString& text);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -51,7 +47,5 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString m_text;
     Tone m_tone;
-    DefaultsStore& m_store;
 };

@@ -9,35 +9,20 @@
 #include <cmath>
 
 LogoBadge::LogoBadge(const QString& text, DefaultsStore& store, QWidget* parent)
-    : QWidget(parent), m_text(text), m_store(store)
+    : ScaledTextWidget(text, Speech::asText, store, parent)
 {
-    setAccessibleName(text);
     setFixedHeight(badgeHeight);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    TextScale::follow(this, m_store, [this] {
-        updateGeometry();
-        update();
-    });
-}
-
-void LogoBadge::setText(const QString& text)
-{
-    if (text == m_text)
-        return;
-    m_text = text;
-    setAccessibleName(text);
-    updateGeometry();
-    update();
 }
 
 UIFont LogoBadge::font() const
 {
-    return TextScale::appFont(textSize, Tokens::FontWeight::semibold, false, m_store);
+    return TextScale::appFont(textSize, Tokens::FontWeight::semibold, false, store());
 }
 
 QSize LogoBadge::sizeHint() const
 {
-    return {int(std::ceil(font().advance(m_text) + 2 * sidePadding)), badgeHeight};
+    return {int(std::ceil(font().advance(text()) + 2 * sidePadding)), badgeHeight};
 }
 
 void LogoBadge::paintEvent(QPaintEvent*)
@@ -47,7 +32,6 @@ void LogoBadge::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     ControlPaint::fillRounded(painter, QRectF(rect()), radius, colors(QStringLiteral("well")));
     const UIFont f = font();
-    painter.setPen(colors(QStringLiteral("text2")));
-    const double baseline = (height() - f.height()) / 2 + f.ascent();
-    f.draw(painter, QPointF(sidePadding, baseline), f.elided(m_text, Qt::ElideRight, width() - 2 * sidePadding));
+    const QRectF box(sidePadding, 0, width() - 2 * sidePadding, height());
+    paintLine(painter, f, box, f.elided(text(), Qt::ElideRight, box.width()), colors(QStringLiteral("text2")));
 }

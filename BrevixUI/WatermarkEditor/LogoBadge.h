@@ -3,13 +3,10 @@
 // radius 4. The size follows the text scale; the height stays 20. Spoken as its text.
 #pragma once
 
+#include "BrevixUI/SettingsRail/ScaledTextWidget.h"
 #include "DesignKit/Look/UIFont.h"
 
-#include <QWidget>
-
-class DefaultsStore;
-
-class LogoBadge : public QWidget {
+class LogoBadge : public ScaledTextWidget {
     Q_OBJECT
 
 public:
@@ -20,8 +17,6 @@ public:
 
     LogoBadge(const QString& text, DefaultsStore& store, QWidget* parent = nullptr);
 
-    const QString& text() const { return m_text; }
-    void setText(const QString& text);
     UIFont font() const;
 
     QSize sizeHint() const override;
@@ -29,8 +24,4 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString m_text;
-    DefaultsStore& m_store;
 };

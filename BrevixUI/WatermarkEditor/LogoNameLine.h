@@ -11,10 +11,4 @@ public:
     static constexpr double textSize = 13;
 
     LogoNameLine(const QString& name, DefaultsStore& store, QWidget* parent = nullptr);
-
-    // What is drawn at the current width.
-    QString shown() const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 };

@@ -14,6 +14,13 @@
 //                                     with. Like a file manager, it deletes the files when the
 //                                     target took a move.
 //   live_helper keys ID COMBO...      activates window ID and types each combo ("ctrl+s") by XTest
+//   live_helper lastmenu ID           activates window ID, finds the last title of its menu bar in
+//                                     the pixels the X server holds (the menus have no mnemonics
+//                                     and the style has no Alt navigation), clicks it by XTest,
+//                                     waits for the menu to map and chooses its last item (Up on a
+//                                     menu with no current item goes to its last item, then Return)
+//   live_helper dialog                waits for a framed modal dialog and prints its ID
+//   live_helper gone ID               waits until window ID is no longer mapped
 //
 // Exit status 0 on success, 2 when the wait ran out or the display could not be used.
 
@@ -40,6 +47,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -190,7 +198,8 @@ int waitForWindow(Display* display, const std::string& title, bool inside)
 
 // ---- Keys ----
 
-int typeKeys(Display* display, Window window, const std::vector<std::string>& combos)
+// Asks the window manager to activate `window` and waits until it has the keyboard focus.
+int activate(Display* display, Window window)
 {
     const Window root = DefaultRootWindow(display);
     const Atom active = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
@@ -232,34 +241,232 @@ int typeKeys(Display* display, Window window, const std::vector<std::string>& co
     });
     if (!focused)
         return fail("the window did not take the keyboard focus");
+    return 0;
+}
 
+// Types one combo ("ctrl+s", "Up") by XTest into whatever has the keyboard.
+int pressCombo(Display* display, const std::string& combo)
+{
+    std::vector<KeyCode> keys;
+    size_t start = 0;
+    while (start <= combo.size()) {
+        const size_t end = combo.find('+', start);
+        std::string name = combo.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (name == "ctrl")
+            name = "Control_L";
+        else if (name == "shift")
+            name = "Shift_L";
+        else if (name == "alt")
+            name = "Alt_L";
+        const KeySym symbol = XStringToKeysym(name.c_str());
+        if (symbol == NoSymbol)
+            return fail("unknown key");
+        keys.push_back(XKeysymToKeycode(display, symbol));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    for (const KeyCode key : keys)
+        XTestFakeKeyEvent(display, key, True, CurrentTime);
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+        XTestFakeKeyEvent(display, *key, False, CurrentTime);
+    XSync(display, False);
+    return 0;
+}
+
+int typeKeys(Display* display, Window window, const std::vector<std::string>& combos)
+{
+    if (const int status = activate(display, window))
+        return status;
     for (const std::string& combo : combos) {
-        std::vector<KeyCode> keys;
-        size_t start = 0;
-        while (start <= combo.size()) {
-            const size_t end = combo.find('+', start);
-            std::string name = combo.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            if (name == "ctrl")
-                name = "Control_L";
-            else if (name == "shift")
-                name = "Shift_L";
-            else if (name == "alt")
-                name = "Alt_L";
-            const KeySym symbol = XStringToKeysym(name.c_str());
-            if (symbol == NoSymbol)
-                return fail("unknown key");
-            keys.push_back(XKeysymToKeycode(display, symbol));
-            if (end == std::string::npos)
-                break;
-            start = end + 1;
-        }
-        for (const KeyCode key : keys)
-            XTestFakeKeyEvent(display, key, True, CurrentTime);
-        for (auto key = keys.rbegin(); key != keys.rend(); ++key)
-            XTestFakeKeyEvent(display, *key, False, CurrentTime);
-        XSync(display, False);
+        if (const int status = pressCombo(display, combo))
+            return status;
     }
     return 0;
+}
+
+// ---- Menus and dialogs ----
+
+// The mapped override-redirect windows at the top: popup menus, tool tips.
+std::vector<Window> popups(Display* display)
+{
+    std::vector<Window> found;
+    Window rootReturn = None, parent = None, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &rootReturn, &parent, &children, &count))
+        return found;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.override_redirect
+            && attributes.map_state == IsViewable)
+            found.push_back(children[i]);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// The horizontal extent of each title of the menu bar at the top of `window`'s client area, read
+// from the pixels: the bar is the band of rows that starts at the top and keeps its background
+// (the commonest colour of each row, which may shade from row to row); a column of the band holds
+// ink when a pixel differs from its row's background; runs of ink columns closer than a word gap
+// are one title. Also the band's middle row.
+struct MenuTitles
+{
+    std::vector<std::pair<int, int>> runs; // first and last column
+    int middle = 0;
+};
+
+MenuTitles menuTitles(Display* display, Window window)
+{
+    MenuTitles titles;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+        return titles;
+    const int width = attributes.width;
+    const int height = std::min(attributes.height, 64);
+    XImage* image = XGetImage(display, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (!image)
+        return titles;
+    const auto distance = [](unsigned long a, unsigned long b) {
+        int sum = 0;
+        for (int shift : {0, 8, 16})
+            sum += std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff));
+        return sum;
+    };
+    const auto background = [&](int y) {
+        std::vector<unsigned long> row(static_cast<size_t>(width));
+        for (int x = 0; x < width; ++x)
+            row[size_t(x)] = XGetPixel(image, x, y);
+        std::sort(row.begin(), row.end());
+        unsigned long best = row.front();
+        size_t bestCount = 0;
+        for (size_t i = 0; i < row.size();) {
+            size_t j = i;
+            while (j < row.size() && row[j] == row[i])
+                ++j;
+            if (j - i > bestCount) {
+                best = row[i];
+                bestCount = j - i;
+            }
+            i = j;
+        }
+        return best;
+    };
+    std::vector<unsigned long> backgrounds{background(0)};
+    for (int y = 1; y < height; ++y) {
+        const unsigned long here = background(y);
+        if (distance(here, backgrounds.back()) > 24)
+            break;
+        backgrounds.push_back(here);
+    }
+    const int band = int(backgrounds.size());
+    std::vector<bool> ink(size_t(width), false);
+    for (int y = 0; y < band; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (distance(XGetPixel(image, x, y), backgrounds[size_t(y)]) > 96)
+                ink[size_t(x)] = true;
+        }
+    }
+    XDestroyImage(image);
+    constexpr int wordGap = 8;
+    for (int x = 0; x < width; ++x) {
+        if (!ink[size_t(x)])
+            continue;
+        if (!titles.runs.empty() && x - titles.runs.back().second <= wordGap)
+            titles.runs.back().second = x;
+        else
+            titles.runs.emplace_back(x, x);
+    }
+    titles.middle = band / 2;
+    return titles;
+}
+
+int chooseLastMenuItem(Display* display, Window window)
+{
+    if (const int status = activate(display, window))
+        return status;
+    // The bar is read until two reads agree and show the menus (at least two titles): the client
+    // paints on its own time after mapping, and no event says it has.
+    std::optional<MenuTitles> steady;
+    std::vector<std::pair<int, int>> previous;
+    QDeadlineTimer deadline(deadlineMs);
+    while (!deadline.hasExpired()) {
+        MenuTitles now = menuTitles(display, window);
+        if (now.runs.size() >= 2 && now.runs == previous) {
+            steady = now;
+            break;
+        }
+        previous = now.runs;
+        ::poll(nullptr, 0, 50);
+    }
+    if (!steady)
+        return fail("no menu bar titles were found at the top of the window");
+    const auto [first, last] = steady->runs.back();
+    int x = 0, y = 0;
+    Window child = None;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), (first + last) / 2, steady->middle, &x, &y, &child);
+
+    const std::vector<Window> before = popups(display);
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+    const auto opened = awaitRoot<Window>(display, [&]() -> std::optional<Window> {
+        for (const Window popup : popups(display)) {
+            if (std::find(before.begin(), before.end(), popup) == before.end())
+                return popup;
+        }
+        return std::nullopt;
+    });
+    if (!opened)
+        return fail("the menu did not open");
+    std::printf("%d %d\n", x, y);
+    if (const int status = pressCombo(display, "Up"))
+        return status;
+    return pressCombo(display, "Return");
+}
+
+bool hasAtom(Display* display, Window window, const char* property, const char* value)
+{
+    const Atom wanted = XInternAtom(display, value, False);
+    for (const unsigned long atom : cardinals(display, window, property, XA_ATOM)) {
+        if (atom == wanted)
+            return true;
+    }
+    return false;
+}
+
+int waitForDialog(Display* display)
+{
+    const Window root = DefaultRootWindow(display);
+    const auto found = awaitRoot<Window>(display, [&]() -> std::optional<Window> {
+        for (const unsigned long window : cardinals(display, root, "_NET_CLIENT_LIST", XA_WINDOW)) {
+            XSelectInput(display, window, PropertyChangeMask | StructureNotifyMask);
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable
+                && hasAtom(display, window, "_NET_WM_STATE", "_NET_WM_STATE_MODAL")
+                && cardinals(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL).size() == 4)
+                return Window(window);
+        }
+        return std::nullopt;
+    });
+    if (!found)
+        return fail("no modal dialog came up");
+    std::printf("%lu\n", *found);
+    return 0;
+}
+
+int waitUntilGone(Display* display, Window window)
+{
+    XSelectInput(display, window, StructureNotifyMask);
+    const auto gone = awaitRoot<bool>(display, [&]() -> std::optional<bool> {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+            return true;
+        return std::nullopt;
+    });
+    return gone ? 0 : fail("the window stayed");
 }
 
 // ---- The drag ----
@@ -388,10 +595,14 @@ int dragFiles(int argc, char** argv, Display* display, QPoint target, const QLis
 int main(int argc, char** argv)
 {
     if (argc < 2)
-        return fail("usage: live_helper wm | window TITLE | drag X Y [vanish:]FILE... | keys ID COMBO...");
+        return fail("usage: live_helper wm | window TITLE | drag X Y [vanish:]FILE... | keys ID COMBO... | lastmenu ID | "
+                    "dialog | gone ID");
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return fail("cannot open the display");
+    // A window that goes while it is looked at (a dialog closing, a menu hiding) is an answer here,
+    // not a reason to end: the calls on it simply fail.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     const std::string command = argv[1];
     int status = 2;
     if (command == "wm") {
@@ -401,6 +612,12 @@ int main(int argc, char** argv)
     } else if (command == "keys" && argc >= 4) {
         std::vector<std::string> combos(argv + 3, argv + argc);
         status = typeKeys(display, Window(std::strtoul(argv[2], nullptr, 0)), combos);
+    } else if (command == "lastmenu" && argc == 3) {
+        status = chooseLastMenuItem(display, Window(std::strtoul(argv[2], nullptr, 0)));
+    } else if (command == "dialog" && argc == 2) {
+        status = waitForDialog(display);
+    } else if (command == "gone" && argc == 3) {
+        status = waitUntilGone(display, Window(std::strtoul(argv[2], nullptr, 0)));
     } else if (command == "drag" && argc >= 5) {
         // A file named "vanish:PATH" is offered as PATH and removed from the disk mid-drag.
         QList<QUrl> files;

@@ -114,6 +114,25 @@ protected:
         return tessary.exitCode();
     }
 
+    // Opens Help's last item, About, through the menu bar as a user does; its window.
+    std::optional<LiveDesktop::Frame> openAbout(const LiveDesktop::Frame& window)
+    {
+        const LiveDesktop::Answer chosen = desktop.helper({QStringLiteral("lastmenu"), window.window});
+        EXPECT_EQ(chosen.status, 0) << chosen.err.toStdString();
+        if (chosen.status != 0)
+            return std::nullopt;
+        return desktop.window(QStringLiteral("About Tessary"));
+    }
+
+    // Types Ctrl+Q into `window`; the modal question it brings up, or nothing.
+    QString quitFrom(const LiveDesktop::Frame& window)
+    {
+        const LiveDesktop::Answer typed = desktop.helper({QStringLiteral("keys"), window.window, QStringLiteral("ctrl+q")});
+        EXPECT_EQ(typed.status, 0) << typed.err.toStdString();
+        const LiveDesktop::Answer question = desktop.helper({QStringLiteral("dialog")});
+        return question.status == 0 ? question.out : QString();
+    }
+
     void TearDown() override
     {
         if (tessary.state() != QProcess::NotRunning) {
@@ -254,4 +273,47 @@ TEST_F(LiveWindowTest, ASignalBeforeTheFirstWindowEndsTheRunWithoutACrashReport)
     const QString reports = desktop.path(QStringLiteral("home")) + QStringLiteral("/.local/state/tessary/Crash reports");
     EXPECT_EQ(QFileInfo(reports + QStringLiteral("/crash.txt")).size(), 0);
     EXPECT_TRUE(QDir(reports + QStringLiteral("/pending")).isEmpty());
+}
+
+TEST_F(LiveWindowTest, CtrlQFromTheAboutWindowAsksAsQuitAsksWhileACopyIsUnsaved)
+{
+    startDesktop();
+    desktop.launch(tessary, QStringList{QStringLiteral("--open")} + pictures(1, QStringLiteral("unsaved")));
+    const std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"));
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitFor([&] { return staged() == 1; }, 60000));
+    const std::optional<LiveDesktop::Frame> about = openAbout(*window);
+    ASSERT_TRUE(about) << "Help's last item did not open the About window";
+
+    // Cancel (Escape) keeps the run and its copy.
+    const QString question = quitFrom(*about);
+    ASSERT_FALSE(question.isEmpty()) << "Ctrl+Q asked nothing";
+    ASSERT_EQ(desktop.helper({QStringLiteral("keys"), question, QStringLiteral("Escape")}).status, 0);
+    ASSERT_EQ(desktop.helper({QStringLiteral("gone"), question}).status, 0);
+    EXPECT_EQ(tessary.state(), QProcess::Running);
+    EXPECT_TRUE(workFoldersLeft());
+
+    // Asked again, "Quit Anyway" (the default button: Return) ends the run as a confirmed quit.
+    const QString again = quitFrom(*about);
+    ASSERT_FALSE(again.isEmpty()) << "the second Ctrl+Q asked nothing";
+    ASSERT_EQ(desktop.helper({QStringLiteral("keys"), again, QStringLiteral("Return")}).status, 0);
+    ASSERT_TRUE(tessary.waitForFinished(10000)) << "still running after Quit Anyway";
+    EXPECT_EQ(tessary.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tessary.exitCode(), 0);
+    EXPECT_FALSE(workFoldersLeft());
+}
+
+TEST_F(LiveWindowTest, CtrlQFromTheAboutWindowQuitsWithoutAskingWhenNothingIsUnsaved)
+{
+    startDesktop();
+    desktop.launch(tessary);
+    const std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"));
+    ASSERT_TRUE(window);
+    const std::optional<LiveDesktop::Frame> about = openAbout(*window);
+    ASSERT_TRUE(about) << "Help's last item did not open the About window";
+    const LiveDesktop::Answer typed = desktop.helper({QStringLiteral("keys"), about->window, QStringLiteral("ctrl+q")});
+    ASSERT_EQ(typed.status, 0) << typed.err.toStdString();
+    ASSERT_TRUE(tessary.waitForFinished(10000)) << "still running after Ctrl+Q";
+    EXPECT_EQ(tessary.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tessary.exitCode(), 0);
 }

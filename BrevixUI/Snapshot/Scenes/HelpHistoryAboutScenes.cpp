@@ -164,21 +164,6 @@ void addHelpHistoryAboutScenes(SceneRegistry& registry)
                           return std::make_unique<WhatsNewView>(context.store, Feature::releases());
                       },
                       QSizeF(WhatsNewPlan::width, 620)});
-    for (const auto& [suffix, scheme] : {std::pair{"dark", ColorScheme::dark}, std::pair{"light", ColorScheme::light}}) {
-        registry.add(SceneGroup::helpHistoryAbout,
-                     {QStringLiteral("about-") + suffix, scheme,
-                      [](SceneContext& context) {
-                          return std::make_unique<AboutView>(context.store, QStringLiteral("Version 1.0 (1)"), std::nullopt,
-                                                             Acknowledgements::ofThisBuild());
-                      },
-                      QSizeF(AboutView::pageWidth, AboutView::minimumPageHeight)});
-        registry.add(SceneGroup::helpHistoryAbout,
-                     {QStringLiteral("about-sheet-") + suffix, scheme,
-                      [](SceneContext& context) {
-                          return std::make_unique<AcknowledgementsPage>(Acknowledgements::ofThisBuild(), context.store);
-                      },
-                      QSizeF(AcknowledgementsPage::width, AcknowledgementsPage::height)});
-    }
     for (const auto& [name, entries] : {std::pair{"history-dark", Snapshotter::historySamples()},
                                         std::pair{"history-empty-dark", QList<SessionHistory::Entry>()}}) {
         registry.add(SceneGroup::helpHistoryAbout,
@@ -188,6 +173,22 @@ void addHelpHistoryAboutScenes(SceneRegistry& registry)
                       },
                       QSizeF(HistoryWindow::width, HistoryWindow::minimumHeight)});
     }
+    // The About page in both schemes, then its acknowledgements sheet in both.
+    for (const auto& [suffix, scheme] : {std::pair{"dark", ColorScheme::dark}, std::pair{"light", ColorScheme::light}})
+        registry.add(SceneGroup::helpHistoryAbout,
+                     {QStringLiteral("about-") + suffix, scheme,
+                      [](SceneContext& context) {
+                          return std::make_unique<AboutView>(context.store, QStringLiteral("Version 1.0 (1)"), std::nullopt,
+                                                             Acknowledgements::ofThisBuild());
+                      },
+                      QSizeF(AboutView::pageWidth, AboutView::minimumPageHeight)});
+    for (const auto& [suffix, scheme] : {std::pair{"dark", ColorScheme::dark}, std::pair{"light", ColorScheme::light}})
+        registry.add(SceneGroup::helpHistoryAbout,
+                     {QStringLiteral("about-sheet-") + suffix, scheme,
+                      [](SceneContext& context) {
+                          return std::make_unique<AcknowledgementsPage>(Acknowledgements::ofThisBuild(), context.store);
+                      },
+                      QSizeF(AcknowledgementsPage::width, AcknowledgementsPage::height)});
     addPresetEditorScenes(registry);
     // The features window's two catalogue tabs, as its page holds them.
     for (const auto& [suffix, scheme] : {std::pair{"dark", ColorScheme::dark}, std::pair{"light", ColorScheme::light}})

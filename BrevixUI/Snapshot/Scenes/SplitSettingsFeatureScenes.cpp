@@ -119,47 +119,29 @@ Scene settingsScene(const QString& name, SettingsPane pane, std::function<void(S
 
 void addSplitSettingsFeatureScenes(SceneRegistry& registry)
 {
-    registry.add(SceneGroup::settingsWindow,
+    // The Settings window: each pane as it opens, in the panes' order, then the particular states.
+    // The recent-folder sample is made for "prefs-files" and lasts until "prefs-files-original";
+    // the last scene takes the chosen pane away again.
+    const SceneGroup group = SceneGroup::settingsWindow;
+    auto recents = std::make_shared<RecentSample>();
+    registry.add(group,
                  {QStringLiteral("prefs-general"), ColorScheme::dark,
                   [](SceneContext& context) { return std::make_unique<SettingsWindow>(context.store, QList<CustomPreset>(), nullptr); },
                   QSizeF(SettingsFrame::width, SettingsFrame::height),
                   [](SceneContext& context) { showPane(context, QStringLiteral("general")); }, forgetPane});
-    registry.add(SceneGroup::settingsWindow,
+    registry.add(group, settingsScene(QStringLiteral("prefs-files"), SettingsPane::files, [recents](SceneContext& context) {
+                     recents->create(context.store);
+                 }));
+    registry.add(group, settingsScene(QStringLiteral("prefs-notifications"), SettingsPane::notifications));
+    registry.add(group, settingsScene(QStringLiteral("prefs-watch"), SettingsPane::watch));
+    registry.add(group,
+                 settingsScene(QStringLiteral("prefs-compression"), SettingsPane::compression));
+    registry.add(group,
                  {QStringLiteral("prefs-general-whole"), ColorScheme::dark,
                   [](SceneContext& context) { return std::make_unique<WholeGeneralPane>(context.store); },
                   QSizeF(552, 900), [](SceneContext& context) { showPane(context, QStringLiteral("general")); },
                   forgetPane});
-    const SceneGroup group = SceneGroup::settingsWindow;
-    // The notifications and automatic panes as they open.
-    registry.add(group, settingsScene(QStringLiteral("prefs-notifications"), SettingsPane::notifications));
-    registry.add(group, settingsScene(QStringLiteral("prefs-watch"), SettingsPane::watch));
-    // Notifications refused, for this scene only: whatever was known before holds again after.
-    auto previous = std::make_shared<NotificationsPane::AuthorizationReader>();
-    registry.add(group, settingsScene(
-                            QStringLiteral("prefs-notifications-blocked"), SettingsPane::notifications,
-                            [previous](SceneContext&) {
-                                *previous = NotificationsPane::setAuthorizationReader(
-                                    [] { return NotificationAuthorization::denied; });
-                            },
-                            [previous](SceneContext&) { NotificationsPane::setAuthorizationReader(*previous); }));
-    // Clipboard watching on, with its preset, floor and note.
-    registry.add(group, settingsScene(
-                            QStringLiteral("prefs-watch-clipboard"), SettingsPane::watch,
-                            [](SceneContext& context) { context.store.setBool(DefaultsKeys::clipboardWatching, true); },
-                            [](SceneContext& context) {
-                                context.store.remove(DefaultsKeys::clipboardWatching);
-                                context.store.remove(DefaultsKeys::settingsPane);
-                            }));
-    auto recents = std::make_shared<RecentSample>();
-    // The Settings window, in the group's order: "prefs-files" (the recent-folder sample is made
-    // here and lasts until "prefs-files-original"), "prefs-compression", "prefs-files-fixed",
-    // "prefs-files-prefix", "prefs-files-original"; the other panes' scenes go between them.
-    registry.add(SceneGroup::settingsWindow, settingsScene(QStringLiteral("prefs-files"), SettingsPane::files, [recents](SceneContext& context) {
-                     recents->create(context.store);
-                 }));
-    registry.add(SceneGroup::settingsWindow,
-                 settingsScene(QStringLiteral("prefs-compression"), SettingsPane::compression));
-    registry.add(SceneGroup::settingsWindow,
+    registry.add(group,
                  settingsScene(
                      QStringLiteral("prefs-files-fixed"), SettingsPane::files,
                      [](SceneContext& context) {
@@ -171,10 +153,19 @@ void addSplitSettingsFeatureScenes(SceneRegistry& registry)
                          context.store.remove(QStringLiteral("saveLocationMode"));
                          context.store.remove(QStringLiteral("saveLocationPath"));
                      }));
-    registry.add(SceneGroup::settingsWindow, settingsScene(QStringLiteral("prefs-files-prefix"), SettingsPane::files, [](SceneContext& context) {
+    // Notifications refused, for this scene only: whatever was known before holds again after.
+    auto previous = std::make_shared<NotificationsPane::AuthorizationReader>();
+    registry.add(group, settingsScene(
+                            QStringLiteral("prefs-notifications-blocked"), SettingsPane::notifications,
+                            [previous](SceneContext&) {
+                                *previous = NotificationsPane::setAuthorizationReader(
+                                    [] { return NotificationAuthorization::denied; });
+                            },
+                            [previous](SceneContext&) { NotificationsPane::setAuthorizationReader(*previous); }));
+    registry.add(group, settingsScene(QStringLiteral("prefs-files-prefix"), SettingsPane::files, [](SceneContext& context) {
                      context.store.setString(QStringLiteral("naming"), QStringLiteral("prefix"));
                  }));
-    registry.add(SceneGroup::settingsWindow,
+    registry.add(group,
                  settingsScene(
                      QStringLiteral("prefs-files-original"), SettingsPane::files,
                      [](SceneContext& context) {
@@ -184,6 +175,14 @@ void addSplitSettingsFeatureScenes(SceneRegistry& registry)
                          context.store.remove(QStringLiteral("naming"));
                          recents->remove(context.store);
                      }));
+    // Clipboard watching on, with its preset, floor and note.
+    registry.add(group, settingsScene(
+                            QStringLiteral("prefs-watch-clipboard"), SettingsPane::watch,
+                            [](SceneContext& context) { context.store.setBool(DefaultsKeys::clipboardWatching, true); },
+                            [](SceneContext& context) {
+                                context.store.remove(DefaultsKeys::clipboardWatching);
+                                context.store.remove(DefaultsKeys::settingsPane);
+                            }));
 }
 
 }

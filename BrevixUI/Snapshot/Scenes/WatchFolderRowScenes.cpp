@@ -1,4 +1,5 @@
-// The watch-folder row's pair of proofs: the row opened, padded 16 on every side, 560 × 200, over
+// The watch-folder row's pair of proofs: the row opened, padded 16 on every side, 560 wide and as
+// tall as the open row with its padding, over
 // a sample folder that takes "Client work/Inbox" into "Client work/Compressed" under a sample
 // home with the suffix "-final". Dark files originals into "Done", light leaves them in place.
 #include "BrevixUI/Snapshot/SceneGroups.h"
@@ -14,7 +15,7 @@ namespace {
 using Snapshotter::Scene;
 using Snapshotter::SceneContext;
 
-constexpr QSizeF rowSceneSize{560, 200};
+constexpr int sceneWidth = 560;
 constexpr int padding = 16;
 
 WatchFolder sampleFolder(WatchFolder::Afterwards afterwards)
@@ -42,7 +43,14 @@ public:
     void add(QWidget* row)
     {
         m_column->addWidget(row);
-        m_column->addStretch(1);
+        m_row = row;
+    }
+    // The scene's width, and the whole open row below and above its padding.
+    QSize sizeHint() const override
+    {
+        const int inner = sceneWidth - 2 * padding;
+        const int row = m_row->hasHeightForWidth() ? m_row->heightForWidth(inner) : m_row->sizeHint().height();
+        return {sceneWidth, row + 2 * padding};
     }
 
 protected:
@@ -53,6 +61,7 @@ protected:
 
 private:
     QVBoxLayout* m_column;
+    QWidget* m_row = nullptr;
 };
 
 Scene rowScene(const QString& name, ColorScheme scheme, WatchFolder::Afterwards afterwards)
@@ -60,7 +69,7 @@ Scene rowScene(const QString& name, ColorScheme scheme, WatchFolder::Afterwards 
     Scene scene;
     scene.name = name;
     scene.scheme = scheme;
-    scene.size = rowSceneSize;
+    // No size: the scene is as tall as its row.
     scene.build = [afterwards](SceneContext& context) -> std::unique_ptr<QWidget> {
         auto stage = std::make_unique<RowStage>();
         // A constant folder: the row's writes and its remove button go nowhere.

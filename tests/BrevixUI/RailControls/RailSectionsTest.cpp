@@ -141,6 +141,30 @@ TEST(RailControlRow, ThirtyTwoHighAtEveryScaleWithTheTrailingControlAtTheEdge)
     TextScale::setHarnessOverride(std::nullopt);
 }
 
+TEST(RailControlRow, AtTwiceTheTextTheNameKeepsItsDescendersInsideTheRow)
+{
+    // The 26-point name is taller than the 32-high row: it gives up space above the letters,
+    // never the tails of "g" below them.
+    MemoryDefaultsStore store;
+    TextScale::setHarnessOverride(200);
+    RailControlRow row("Limit long edge", ControlHelp("h"), false, new RailValue("Original", QString(), store), store);
+    row.resize(300, 32);
+    row.layout()->activate();
+    QImage image(row.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
+    row.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    const QRect name(row.name()->text()->mapTo(&row, QPoint(0, 0)) * 2, row.name()->text()->size() * 2);
+    int lowest = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = name.left(); x <= name.right(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                lowest = y;
+    EXPECT_GT(lowest, name.center().y()) << "the name is drawn";
+    EXPECT_LT(lowest, std::min(name.bottom(), image.height() - 1)) << "its tails are cut at the edge";
+    TextScale::setHarnessOverride(std::nullopt);
+}
+
 TEST(RailGhostButton, FillFadesInAndOutOrSwitchesAtOnceWithReducedMotion)
 {
     MemoryDefaultsStore store;

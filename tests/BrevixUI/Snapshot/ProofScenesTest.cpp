@@ -113,33 +113,88 @@ protected:
 
 TEST_F(ProofScenesTest, TheRegistryHoldsTheTablesScenesInTheirGroupsOrder)
 {
-    EXPECT_EQ(namesOf(registry.group(SceneGroup::cropStage)),
-              (QStringList{"crop-bug-dark", "crop-dark", "crop-moved-dark", "crop-tight-dark", "crop-unlocked-dark",
-                           "crop-free-top-dark", "crop-free-corner-dark", "crop-free-left-out-dark",
-                           "crop-auto-own-shape-dark", "crop-own-shape-dark", "crop-straightened-dark",
-                           "turnpanel-dark", "turnpanel-light", "hover-label-dark", "hover-label-light"}));
-    EXPECT_EQ(namesOf(registry.group(SceneGroup::listAndFilmstrip)),
-              (QStringList{"listview-dark", "listview-light", "listview-sorted-dark", "listview-sorted-light",
-                           "strip-dark", "strip-light", "strip-current-dark", "strip-under-glass-dark",
-                           "strip-ticked-dark", "strip-ticked-light"}));
-    EXPECT_EQ(namesOf(registry.group(SceneGroup::queueRows)),
-              (QStringList{"queue-light", "queue-dark", "queue-dark-no-diagnosis", "queue-queued-light",
-                           "queue-queued-dark", "queue-changed-dark", "queue-own-light", "queue-own-dark"}));
-    EXPECT_EQ(namesOf(registry.group(SceneGroup::featureWindow)),
-              (QStringList{"features-whatsNew-dark", "features-whatsNew-light", "features-features-dark",
-                           "features-features-light", "features-guide-dark", "features-guide-light"}));
-    EXPECT_EQ(namesOf(registry.group(SceneGroup::menuBarAndHelpPanels)),
-              (QStringList{"menubar-dark", "menubar-light", "info-long-dark", "info-short-dark", "info-long-light",
-                           "info-short-light"}));
-    // The main window's groups.
-    EXPECT_EQ(namesOf(registry.group(SceneGroup::mainWindow)),
-              (QStringList{"app-light", "app-dark", "empty-drag-dark", "empty-drag-light", "drop-breath-dark",
-                           "drop-fan-dark", "drop-motion-picker-dark", "drop-motion-picker-light", "system-row-off", "system-row-on", "text-200-dark", "set-list-dark",
-                           "set-grid-light", "find-typing-dark", "empty-light", "empty-dark", "notice-light",
-                           "notice-dark", "bottom-slot-dark", "bottom-slot-light", "topbar-empty-light",
-                           "topbar-full-light", "topbar-hovered-light", "topbar-lock-light", "topbar-help-light",
-                           "topbar-empty-dark", "topbar-full-dark", "topbar-hovered-dark", "topbar-lock-dark",
-                           "topbar-help-dark"}));
+    // Every group of the run, in the run's order, with the scenes its tables name, in order; a few
+    // views add proofs of their own after a group's table (the features window's catalogue tabs,
+    // the top strip).
+    const QStringList accents{"rail-accent-cyan-dark", "rail-accent-green-dark", "rail-accent-orange-dark",
+                              "rail-accent-pink-dark", "rail-accent-violet-dark"};
+    const std::pair<SceneGroup, QStringList> tables[] = {
+        {SceneGroup::splitCanvas, {"preview-split"}},
+        {SceneGroup::settingsWindow,
+         {"prefs-general", "prefs-files", "prefs-notifications", "prefs-watch", "prefs-compression",
+          "prefs-general-whole", "prefs-files-fixed", "prefs-notifications-blocked", "prefs-files-prefix",
+          "prefs-files-original", "prefs-watch-clipboard"}},
+        {SceneGroup::featureWindow,
+         {"features-whatsNew-dark", "features-whatsNew-light", "features-features-dark", "features-features-light",
+          "features-guide-dark", "features-guide-light"}},
+        {SceneGroup::menuBarAndHelpPanels,
+         {"menubar-dark", "menubar-light", "info-long-dark", "info-short-dark", "info-long-light", "info-short-light"}},
+        {SceneGroup::railPlain,
+         {"rail-light", "rail-dark", "rail-list-dark", "rail-list-light", "rail-tip-light", "rail-tip-dark",
+          "rail-watermark-light", "rail-watermark-dark", "rail-watermark-none-light"}},
+        {SceneGroup::watermarkEditor,
+         {"editor-text-light", "editor-text-dark", "editor-problem-dark", "editor-image-dark", "editor-qr-dark",
+          "editor-qr-dots-light", "editor-across-repeat-dark", "editor-across-lattice-light",
+          "editor-across-band-dark"}},
+        {SceneGroup::railVariants,
+         QStringList{"rail-outputs-light", "rail-outputs-dark"} + accents
+             + QStringList{"rail-jxl-lossless-dark", "rail-png-dark", "rail-png-light", "rail-avif-dark",
+                           "rail-jpeg-dark", "rail-custom-dark", "rail-custom-light", "rail-target-dark",
+                           "rail-per-image-dark", "rail-own-picture-dark", "rail-own-count-dark", "rail-own-png-dark",
+                           "rail-anchor-dark", "rail-anchor-light"}},
+        {SceneGroup::splitPreviewOpened, {"viewseg-open-a", "viewseg-open-b"}},
+        {SceneGroup::splitPreviewStates,
+         {"preview-reshaped-rest", "preview-reshaped-split", "hero-chrome-compare", "hero-chrome-none",
+          "zoom-actual-pixels", "zoom-400", "preview-crop-door-unmeasured", "preview-crop-door-measuring",
+          "preview-crop-door-done", "viewseg-before-chrome", "viewseg-after-chrome", "viewseg-split-chrome"}},
+        {SceneGroup::cropStage,
+         {"crop-bug-dark", "crop-dark", "crop-moved-dark", "crop-tight-dark", "crop-unlocked-dark",
+          "crop-free-top-dark", "crop-free-corner-dark", "crop-free-left-out-dark", "crop-auto-own-shape-dark",
+          "crop-own-shape-dark", "crop-straightened-dark", "turnpanel-dark", "turnpanel-light", "hover-label-dark",
+          "hover-label-light"}},
+        {SceneGroup::helpHistoryAbout,
+         {"guide-dark", "guide-light", "whatsnew-dark", "whatsnew-light", "history-dark", "history-empty-dark",
+          "about-dark", "about-light", "about-sheet-dark", "about-sheet-light", "preset-dark", "preset-light",
+          "preset-replace-dark", "preset-outputs-dark", "preset-full-dark",
+          // the features window's catalogue tabs
+          "tab-whatsnew-first-dark", "tab-whatsnew-later-dark", "tab-features-dark", "tab-features-search-dark",
+          "tab-whatsnew-first-light", "tab-whatsnew-later-light", "tab-features-light", "tab-features-search-light"}},
+        {SceneGroup::heroAndContactSheet,
+         {"hero-saved", "hero-queued", "hero-working", "hero-changed", "hero-keep", "hero-nowin",
+          "hero-picture-converted", "hero-picture-original", "hero-batch-line", "hero-aside-off", "hero-aside-on",
+          "sheet-queued-dark", "sheet-done-dark", "sheet-picking-dark", "sheet-picking-light", "sheet-changed-dark",
+          "sheet-changed-light"}},
+        {SceneGroup::selectionSheetsTrouble,
+         {"selbar-dark", "selbar-light", "sheet-full-dark", "sheet-full-light", "sheet-seven-dark",
+          "sheet-every-tile-dark", "sheet-own-dark", "sheet-own-every-tile-dark", "trouble-dest-dark",
+          "trouble-disk-dark", "trouble-dest-light", "trouble-refused-dark", "trouble-refused-light",
+          "trouble-refused-partial-dark", "failblock-unreadable-dark", "failblock-missing-dark"}},
+        {SceneGroup::listAndFilmstrip,
+         {"listview-dark", "listview-light", "listview-sorted-dark", "listview-sorted-light", "strip-dark",
+          "strip-light", "strip-current-dark", "strip-under-glass-dark", "strip-ticked-dark", "strip-ticked-light"}},
+        {SceneGroup::watchFolderRow, {"watchrow-dark", "watchrow-light"}},
+        {SceneGroup::renameBar,
+         {"renamebar-dark", "renamebar-light", "renamebar-long-dark", "renamebar-original-dark",
+          "renamebar-narrow-dark", "renamebar-renamed-dark"}},
+        {SceneGroup::queueRows,
+         {"queue-light", "queue-dark", "queue-dark-no-diagnosis", "queue-queued-light", "queue-queued-dark",
+          "queue-changed-dark", "queue-own-light", "queue-own-dark"}},
+        {SceneGroup::mainWindow,
+         {"app-light", "app-dark", "empty-drag-dark", "empty-drag-light", "drop-breath-dark", "drop-fan-dark",
+          "drop-motion-picker-dark", "drop-motion-picker-light", "system-row-off", "system-row-on", "text-200-dark",
+          "set-list-dark", "set-grid-light", "find-typing-dark", "empty-light", "empty-dark", "notice-light",
+          "notice-dark", "bottom-slot-dark", "bottom-slot-light",
+          // the top strip
+          "topbar-empty-light", "topbar-full-light", "topbar-hovered-light", "topbar-lock-light", "topbar-help-light",
+          "topbar-empty-dark", "topbar-full-dark", "topbar-hovered-dark", "topbar-lock-dark", "topbar-help-dark"}},
+    };
+    ASSERT_EQ(std::size(tables), size_t(sceneGroupCount));
+    for (int g = 0; g < sceneGroupCount; ++g) {
+        SCOPED_TRACE(g);
+        EXPECT_EQ(tables[g].first, SceneGroup(g)) << "the tables follow the run's order";
+        EXPECT_EQ(namesOf(registry.group(tables[g].first)).join(", ").toStdString(),
+                  tables[g].second.join(", ").toStdString());
+    }
 
     // Every name is its own file in the folder, and the strip and system rows keep their schemes.
     const QStringList names = namesOf(all);
@@ -313,9 +368,6 @@ TEST_F(ProofScenesTest, SystemRowsAreDarkPanelsThatDifferOnlyInTheirState)
 
 TEST_F(ProofScenesTest, TheActivityPanelScenesShowTheSampleRunsAndTheClipboardInBothSchemes)
 {
-    EXPECT_EQ(namesOf(registry.group(SceneGroup::menuBarAndHelpPanels)),
-              (QStringList{"menubar-dark", "menubar-light", "info-long-dark", "info-short-dark", "info-long-light",
-                           "info-short-light"}));
     for (const QString name : {QStringLiteral("menubar-dark"), QStringLiteral("menubar-light")}) {
         const Rendered scene = rendered(name);
         ASSERT_TRUE(scene.failure.isEmpty()) << scene.failure.toStdString();
@@ -349,8 +401,6 @@ TEST_F(ProofScenesTest, TheSplitOpeningScenesDifferOnlyInTheComparisonAndTheCanv
     ASSERT_NE(view, nullptr);
     EXPECT_DOUBLE_EQ(view->divider().fraction(), 0.52);
 
-    EXPECT_EQ(namesOf(registry.group(SceneGroup::splitPreviewOpened)),
-              (QStringList{"viewseg-open-a", "viewseg-open-b"}));
     const Rendered before = rendered("viewseg-open-a");
     const Rendered after = rendered("viewseg-open-b");
     ASSERT_TRUE(before.failure.isEmpty()) << before.failure.toStdString();
@@ -397,17 +447,16 @@ namespace {
 
 TEST_F(ProofScenesTest, TheWatchRowsShowTheOpenRowAndDifferOnlyInWhereOriginalsGo)
 {
-    EXPECT_EQ(namesOf(registry.group(SceneGroup::watchFolderRow)),
-              (QStringList{QStringLiteral("watchrow-dark"), QStringLiteral("watchrow-light")}));
     QStringList examples;
     for (const QString& name : {QStringLiteral("watchrow-dark"), QStringLiteral("watchrow-light")}) {
         const Rendered scene = rendered(name);
         ASSERT_EQ(scene.failure, QString()) << name.toStdString();
-        EXPECT_EQ(scene.image.size(), QSize(1120, 400));
         const auto* row = scene.view->findChild<WatchFolderRow*>();
         ASSERT_TRUE(row);
         EXPECT_TRUE(row->isOpen());
-        EXPECT_EQ(row->mapTo(scene.view.get(), QPoint(0, 0)), QPoint(16, 16));
+        // The open row whole, 16 in from every edge of a 560-wide scene.
+        EXPECT_EQ(row->geometry(), QRect(16, 16, 528, row->sizeHint().height()));
+        EXPECT_EQ(scene.image.size(), QSize(1120, 2 * (row->height() + 32)));
         EXPECT_TRUE(drawsSomething(region(scene, row->exampleLine())));
         EXPECT_EQ(row->exampleLine()->shownText(), row->exampleLine()->text());
         examples << row->exampleLine()->text();
