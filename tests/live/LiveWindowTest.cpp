@@ -103,11 +103,13 @@ protected:
     }
 
     // Ends Tessary with SIGTERM as a log-out does; its exit status, or none when it did not end
-    // within three seconds.
+    // within ten seconds.
     std::optional<int> terminate()
     {
         tessary.terminate();
-        if (!tessary.waitForFinished(3000))
+        // A hang never ends; the bound only has to outlast a slow exit on a machine busy with
+        // other suites (taking down a window over 2,000 pictures there has needed more than 3 s).
+        if (!tessary.waitForFinished(10000))
             return std::nullopt;
         if (tessary.exitStatus() != QProcess::NormalExit)
             return -1;
@@ -267,7 +269,7 @@ TEST_F(LiveWindowTest, ASignalBeforeTheFirstWindowEndsTheRunWithoutACrashReport)
     ASSERT_TRUE(tessary.waitForStarted(5000));
     // As a log-out that comes while the application is still starting.
     const std::optional<int> status = terminate();
-    ASSERT_TRUE(status.has_value()) << "still running three seconds after SIGTERM";
+    ASSERT_TRUE(status.has_value()) << "still running ten seconds after SIGTERM";
     EXPECT_FALSE(workFoldersLeft());
     // The next start must not take this for a crash and offer to send a report.
     const QString reports = desktop.path(QStringLiteral("home")) + QStringLiteral("/.local/state/tessary/Crash reports");
