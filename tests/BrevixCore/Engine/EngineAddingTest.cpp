@@ -1,5 +1,6 @@
 // Adding a drop through the engine actor: its files are read on other threads, ahead of the
-// engine, and taken in input order; operations sent meanwhile wait for the whole drop.
+// engine, and taken in input order; operations sent meanwhile wait for the whole drop, except a
+// stop, which answers at once and cancels the rest of the drop.
 #include "BrevixCore/Engine/CompressionEngine.h"
 
 #include "support/PictureFixtures.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
 
 namespace {
@@ -181,6 +183,48 @@ TEST_F(EngineAddingTest, AFileWhoseReadingThrowsGoesInAsUnreadableAndTheDropGoes
     EXPECT_EQ(batch.items[0].diagnosis->finding, QStringLiteral("Nothing to save"));
     EXPECT_EQ(batch.items[1].diagnosis, Diagnosis::unreadable());
     EXPECT_EQ(batch.items[2].diagnosis->finding, QStringLiteral("Nothing to save"));
+}
+
+TEST_F(EngineAddingTest, AStopDuringADropAnswersAtOnceAndTheRestOfTheDropComesInCancelled)
+{
+    // The files after the first ten are held in their reading until the stop has answered, so the
+    // drop is surely still being read when the stop comes.
+    auto released = std::make_shared<std::atomic<bool>>(false);
+    CompressionEngine::Options o = options();
+    o.services.diagnose = [released](const QString& path, const CompressionSettings&, qint64) -> std::optional<Diagnosis> {
+        const int index = QFileInfo(path).completeBaseName().mid(1).toInt();
+        QDeadlineTimer deadline(20000);
+        while (index >= 10 && !*released && !deadline.hasExpired())
+            QThread::msleep(2);
+        return std::nullopt;
+    };
+    CompressionEngine engine(CompressionSettings(), o);
+    SnapshotStream* stream = engine.snapshots();
+    const QStringList drop = pictures(QStringLiteral("s"), 40);
+    // One of the first ten again after the stop: it stays cancelled, no duplicate is reported.
+    const QFuture<QStringList> adding = engine.add(drop + drop.mid(2, 1));
+    waitFor(engine.stop());
+    EXPECT_FALSE(adding.isFinished());
+    // The stop published the batch as it left it, with nothing waiting.
+    ASSERT_TRUE(stream->latest());
+    const BatchSnapshot stopped = *stream->latest();
+    *released = true;
+
+    EXPECT_TRUE(resultOf(adding).isEmpty());
+    waitFor(engine.waitUntilIdle());
+    const BatchSnapshot batch = resultOf(engine.snapshot());
+    ASSERT_EQ(batch.items.size(), 40);
+    for (qsizetype i = 0; i < batch.items.size(); ++i) {
+        const BatchItem& item = batch.items[i];
+        EXPECT_FALSE(item.status.isQueuedOrProcessing()) << item.fileName.toStdString();
+        if (i >= 10)
+            EXPECT_TRUE(item.status.is(ItemStatus::Kind::cancelled)) << item.fileName.toStdString();
+    }
+    EXPECT_FALSE(batch.isProcessing);
+    EXPECT_FALSE(resultOf(engine.hasQueued()));
+    for (const BatchItem& item : stopped.items)
+        EXPECT_FALSE(item.status.isQueuedOrProcessing()) << item.fileName.toStdString();
+    delete stream;
 }
 
 } // namespace
