@@ -3,7 +3,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/ContactSheet/OverlayScrollBar.h"
 #include "BrevixUI/ContactSheet/PickMark.h"
-#include "BrevixUI/ContactSheet/SnapshotPace.h"
+#include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/CropStage/DragToPan.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/PictureMarks/OwnSettingsMarkers.h"
@@ -365,7 +365,8 @@ QImage ContactSheetView::greyVersion(const QImage& picture)
             const double l = 0.2126 * qRed(px) + 0.7152 * qGreen(px) + 0.0722 * qBlue(px);
             const auto mix = [&](int c) {
                 const double v = l + 0.12 * (c - l) - 0.2 * qAlpha(px);
-                return std::clamp(int(std::lround(v)), 0, qAlpha(px));
+                // Rounded half away from zero as lround would, inline: below zero is clamped anyway.
+                return v <= 0 ? 0 : std::min(int(v + 0.5), qAlpha(px));
             };
             line[x] = qRgba(mix(qRed(px)), mix(qGreen(px)), mix(qBlue(px)), qAlpha(px));
         }

@@ -1,5 +1,5 @@
 #include "BrevixUI/AppModel/AppModel.h"
-#include "BrevixUI/ContactSheet/SnapshotPace.h"
+#include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/Filmstrip/FilmstripView.h"
 #include "BrevixUI/QueueRow/PictureMenu.h"
 #include "BrevixUI/Stage/StageActions.h"

@@ -1,4 +1,4 @@
-#include "BrevixUI/ContactSheet/SnapshotPace.h"
+#include "BrevixUI/AppModel/SnapshotPace.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
 
