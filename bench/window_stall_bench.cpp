@@ -428,6 +428,7 @@ int main(int argc, char** argv)
     // Done once under a quarter of a core was used for 5 s in a row (at most 30 minutes).
     std::vector<double> batch;
     double lastBusy = handOver, sampledAt = handOver;
+    double lastWorked = handOver; // the last second the process used a quarter of a core
     std::optional<double> sampledCPU = processSeconds(pid);
     std::optional<double> cancelledAt, cancelAnswer;
     const auto pressCancel = [&] {
@@ -453,7 +454,9 @@ int main(int argc, char** argv)
             const std::optional<double> cpu = processSeconds(pid);
             if (!cpu || !sampledCPU)
                 return false;
-            if (*cpu - *sampledCPU >= 0.25 * (now - sampledAt) || now - handOver < 5)
+            if (*cpu - *sampledCPU >= 0.25 * (now - sampledAt))
+                lastBusy = lastWorked = now;
+            else if (now - handOver < 5)
                 lastBusy = now;
             sampledCPU = cpu;
             sampledAt = now;
@@ -494,7 +497,7 @@ int main(int argc, char** argv)
     if (cancelledAt) {
         if (cancelAnswer)
             std::printf("cancel pressed %.2f s after the hand-over: shown in %.0f ms; work stopped %.1f s after it\n",
-                        *cancelledAt - handOver, *cancelAnswer, std::max(0.0, lastBusy - *cancelledAt));
+                        *cancelledAt - handOver, *cancelAnswer, std::max(0.0, lastWorked - *cancelledAt));
         else
             std::printf("cancel pressed %.2f s after the hand-over: the window showed no change within 10 s\n",
                         *cancelledAt - handOver);

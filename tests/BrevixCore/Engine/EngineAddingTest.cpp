@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 
@@ -224,6 +225,49 @@ TEST_F(EngineAddingTest, AStopDuringADropAnswersAtOnceAndTheRestOfTheDropComesIn
     EXPECT_FALSE(resultOf(engine.hasQueued()));
     for (const BatchItem& item : stopped.items)
         EXPECT_FALSE(item.status.isQueuedOrProcessing()) << item.fileName.toStdString();
+    delete stream;
+}
+
+// Pictures taken off the disk after they were added fail one by one as their turn comes, each
+// with its own reason, while the rest of the batch is compressed.
+TEST_F(EngineAddingTest, PicturesRemovedFromTheDiskFailOneByOneAndTheRestIsCompressed)
+{
+    CompressionEngine::Options o = options();
+    o.poolSize = 1;
+    CompressionEngine engine(CompressionSettings(), o);
+    waitFor(engine.setCompressesOnDrop(false));
+    std::vector<BatchSnapshotPtr> seen;
+    SnapshotStream* stream = engine.snapshots();
+    QObject::connect(stream, &SnapshotStream::received, [&](const BatchSnapshotPtr& s) { seen.push_back(s); });
+    const QStringList drop = pictures(QStringLiteral("r"), 20);
+    EXPECT_TRUE(resultOf(engine.add(drop)).isEmpty());
+    for (int i = 5; i < 20; i += 2)
+        ASSERT_TRUE(QFile::remove(drop.at(i)));
+    seen.clear();
+    EXPECT_EQ(resultOf(engine.queue()), 20);
+    waitFor(engine.waitUntilIdle());
+    waitFor(engine.publish());
+
+    const BatchSnapshot batch = *seen.back();
+    ASSERT_EQ(batch.items.size(), 20);
+    for (int i = 0; i < 20; ++i) {
+        const BatchItem& item = batch.items[i];
+        if (i >= 5 && i % 2 == 1) {
+            EXPECT_TRUE(item.status.is(ItemStatus::Kind::failed)) << item.fileName.toStdString();
+            EXPECT_FALSE(item.status.reason.isEmpty()) << item.fileName.toStdString();
+        } else {
+            EXPECT_TRUE(item.status.is(ItemStatus::Kind::ready)) << item.fileName.toStdString();
+        }
+    }
+    // Each failure came in a snapshot of its own, between the pictures compressed around it.
+    std::vector<int> failures;
+    for (const BatchSnapshotPtr& s : seen) {
+        const int failed = int(std::count_if(s->items.cbegin(), s->items.cend(),
+                                             [](const BatchItem& item) { return item.status.is(ItemStatus::Kind::failed); }));
+        if (failures.empty() || failures.back() != failed)
+            failures.push_back(failed);
+    }
+    EXPECT_EQ(failures, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
     delete stream;
 }
 
