@@ -14,6 +14,14 @@
 // Settings, all optional, by environment:
 //   TESSARY_STALL_PICTURES  how many photographs (1 to 4 megapixels), default 1000
 //   TESSARY_STALL_PHOTOS    a folder of pictures to hand over instead (its files, sorted)
+//   TESSARY_STALL_UNREADABLE hand over this many unreadable files instead (a batch where every
+//                           picture fails at once)
+//   TESSARY_STALL_CANCEL_MS press the rail's Cancel this many ms after the hand-over (a click
+//                           through the window system) and print how long the window took to
+//                           show it was cancelled (its foot's pixels change) and for the work to
+//                           stop (the process's last busy second after the click)
+//   TESSARY_STALL_SCROLL    after the batch, scroll the grid this many wheel steps down, each
+//                           step followed by a ping, and print the steps' times
 //   TESSARY_STALL_DISPLAY   the X display number to use, e.g. 40; default: one the server finds free
 //   TESSARY_STALL_IDLE_S    seconds of idle pings, default 10
 //   TESSARY_STALL_EXECUTABLE another build's tessary to measure, for a before-and-after
@@ -50,6 +58,8 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 namespace {
 
@@ -77,6 +87,19 @@ std::optional<double> processSeconds(qint64 pid)
     if (fields.size() < 13)
         return std::nullopt;
     return (fields.at(11).toDouble() + fields.at(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
+// The main thread's time on a core and waiting for one, in seconds, from the scheduler's own
+// counts; none once it is gone.
+std::optional<std::pair<double, double>> mainThreadSeconds(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/task/%1/schedstat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QList<QByteArray> fields = file.readAll().simplified().split(' ');
+    if (fields.size() < 2)
+        return std::nullopt;
+    return std::make_pair(fields.at(0).toDouble() / 1e9, fields.at(1).toDouble() / 1e9);
 }
 
 QString statusLine(qint64 pid, const char* key)
@@ -120,6 +143,47 @@ QStringList photographs(int count)
     if (made > 0)
         std::printf("made %d photographs in %s\n", made.load(), qPrintable(folder));
     return files;
+}
+
+// Files named as JPEGs that hold no picture, made once into the temporary folder.
+QStringList unreadableFiles(int count)
+{
+    const QString folder = QDir::temp().filePath(QStringLiteral("tessary-stall-unreadable"));
+    QDir().mkpath(folder);
+    QStringList files;
+    for (int i = 0; i < count; ++i) {
+        const QString path = QDir(folder).filePath(QStringLiteral("broken-%1.jpg").arg(i, 5, 10, QLatin1Char('0')));
+        if (QFileInfo(path).size() == 0) {
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly))
+                file.write(QByteArray(4096 + i % 7 * 512, char('a' + i % 26)));
+        }
+        files.append(path);
+    }
+    return files;
+}
+
+// The window's client area in root coordinates.
+QRect clientArea(Display* display, Window window)
+{
+    XWindowAttributes attributes {};
+    XGetWindowAttributes(display, window, &attributes);
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return QRect(x, y, attributes.width, attributes.height);
+}
+
+// The pixels of `area` (root coordinates) as the X server has them now.
+QByteArray pixelsOf(Display* display, const QRect& area)
+{
+    XImage* image = XGetImage(display, DefaultRootWindow(display), area.x(), area.y(), unsigned(area.width()),
+                              unsigned(area.height()), AllPlanes, ZPixmap);
+    if (!image)
+        return {};
+    const QByteArray bytes(image->data, image->bytes_per_line * image->height);
+    XDestroyImage(image);
+    return bytes;
 }
 
 struct Pinger
@@ -222,7 +286,9 @@ int main(int argc, char** argv)
         }
 
     QStringList files;
-    if (const QString folder = qEnvironmentVariable("TESSARY_STALL_PHOTOS"); !folder.isEmpty()) {
+    if (const int unreadable = qEnvironmentVariableIntValue("TESSARY_STALL_UNREADABLE"); unreadable > 0) {
+        files = unreadableFiles(unreadable);
+    } else if (const QString folder = qEnvironmentVariable("TESSARY_STALL_PHOTOS"); !folder.isEmpty()) {
         for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files, QDir::Name))
             files.append(info.absoluteFilePath());
     } else {
@@ -336,11 +402,24 @@ int main(int argc, char** argv)
         return true;
     };
 
+    // The rail's foot (300 wide on the window's trailing side, 108 high at its bottom) holds
+    // Cancel while work runs; the pointer rests on it from the start, so that hovering it is no
+    // change of its own when it is pressed.
+    const QRect client = clientArea(x, window);
+    const QPoint cancelSpot(client.right() - 150, client.bottom() - 54);
+    const QRect footArea(client.right() - 290, client.bottom() - 100, 280, 90);
+    const int cancelAfterMs = qEnvironmentVariableIntValue("TESSARY_STALL_CANCEL_MS");
+    if (cancelAfterMs > 0) {
+        XTestFakeMotionEvent(x, -1, cancelSpot.x(), cancelSpot.y(), CurrentTime);
+        XSync(x, False);
+    }
+
     std::vector<double> idle;
     const double idleEnd = monotonicSeconds() + idleSeconds;
     pingFor(idle, [&] { return monotonicSeconds() < idleEnd; });
 
     // The hand-over, from a second process as from a file manager.
+    const std::optional<std::pair<double, double>> mainBefore = mainThreadSeconds(pid);
     QProcess opener;
     opener.setProcessEnvironment(environment);
     const double handOver = monotonicSeconds();
@@ -349,14 +428,35 @@ int main(int argc, char** argv)
     // Done once under a quarter of a core was used for 5 s in a row (at most 30 minutes).
     std::vector<double> batch;
     double lastBusy = handOver, sampledAt = handOver;
+    double lastWorked = handOver; // the last second the process used a quarter of a core
     std::optional<double> sampledCPU = processSeconds(pid);
+    std::optional<double> cancelledAt, cancelAnswer;
+    const auto pressCancel = [&] {
+        const QByteArray before = pixelsOf(x, footArea);
+        cancelledAt = monotonicSeconds();
+        XTestFakeButtonEvent(x, 1, True, CurrentTime);
+        XTestFakeButtonEvent(x, 1, False, CurrentTime);
+        XFlush(x);
+        // The answer: the foot shows something else than Cancel (at most 10 s).
+        while (monotonicSeconds() - *cancelledAt < 10) {
+            if (pixelsOf(x, footArea) != before) {
+                cancelAnswer = (monotonicSeconds() - *cancelledAt) * 1000;
+                return;
+            }
+            QThread::usleep(2000);
+        }
+    };
     const bool answered = pingFor(batch, [&] {
         const double now = monotonicSeconds();
+        if (cancelAfterMs > 0 && !cancelledAt && now - handOver >= cancelAfterMs / 1000.0)
+            pressCancel();
         if (now - sampledAt >= 1) {
             const std::optional<double> cpu = processSeconds(pid);
             if (!cpu || !sampledCPU)
                 return false;
-            if (*cpu - *sampledCPU >= 0.25 * (now - sampledAt) || now - handOver < 5)
+            if (*cpu - *sampledCPU >= 0.25 * (now - sampledAt))
+                lastBusy = lastWorked = now;
+            else if (now - handOver < 5)
                 lastBusy = now;
             sampledCPU = cpu;
             sampledAt = now;
@@ -364,12 +464,44 @@ int main(int argc, char** argv)
         return now - lastBusy < 5 && now - handOver < 1800;
     });
     opener.waitForFinished(5000);
+    const std::optional<std::pair<double, double>> mainAfter = mainThreadSeconds(pid);
+
+    // Scrolling the finished grid: each wheel step down over the grid, then a ping that waits for
+    // the step to be handled.
+    std::vector<double> scroll;
+    if (const int steps = qEnvironmentVariableIntValue("TESSARY_STALL_SCROLL"); answered && steps > 0) {
+        XTestFakeMotionEvent(x, -1, client.left() + (client.width() - 300) / 2, client.center().y(), CurrentTime);
+        XSync(x, False);
+        QThread::msleep(500);
+        for (int i = 0; i < steps; ++i) {
+            const double start = monotonicSeconds();
+            XTestFakeButtonEvent(x, 5, True, CurrentTime);
+            XTestFakeButtonEvent(x, 5, False, CurrentTime);
+            if (!pinger.roundTrip(60))
+                break;
+            scroll.push_back((monotonicSeconds() - start) * 1000);
+            QThread::msleep(8);
+        }
+    }
 
     const QString peak = statusLine(pid, "VmHWM:");
     report("idle", idle);
     report("batch", batch);
+    if (!scroll.empty())
+        report("scroll", scroll);
     std::printf("batch wall time %.1f s (hand-over to the last busy second); peak memory %s; load %s\n",
                 lastBusy - handOver, qPrintable(peak), qPrintable(loadAverage()));
+    if (mainBefore && mainAfter)
+        std::printf("main thread during the batch: %.1f s on a core, %.1f s waiting for one\n",
+                    mainAfter->first - mainBefore->first, mainAfter->second - mainBefore->second);
+    if (cancelledAt) {
+        if (cancelAnswer)
+            std::printf("cancel pressed %.2f s after the hand-over: shown in %.0f ms; work stopped %.1f s after it\n",
+                        *cancelledAt - handOver, *cancelAnswer, std::max(0.0, lastWorked - *cancelledAt));
+        else
+            std::printf("cancel pressed %.2f s after the hand-over: the window showed no change within 10 s\n",
+                        *cancelledAt - handOver);
+    }
     if (!answered)
         std::printf("window_stall_bench: the window stopped answering (or the process ended)\n");
     XCloseDisplay(x);

@@ -77,7 +77,22 @@ QFuture<void> CompressionEngine::retry(int id)
 
 QFuture<void> CompressionEngine::stop()
 {
-    return onEngine([](EngineCore& core) { core.stop(); });
+    // Cancel answers at once, also while a drop is still being read: it does not wait for the
+    // rest of the drop like other operations, or Cancel pressed during the hand-over of thousands
+    // of pictures would act only after all of them were read, with their pictures compressing
+    // meanwhile. The rest of the drop still comes in, cancelled (see EngineCore::stop).
+    auto promise = std::make_shared<QPromise<void>>();
+    QFuture<void> future = promise->future();
+    promise->start();
+    QMetaObject::invokeMethod(
+        m_context,
+        [this, promise] {
+            m_core->stop();
+            promise->finish();
+            afterOperation();
+        },
+        Qt::QueuedConnection);
+    return future;
 }
 
 QFuture<std::optional<BatchItem>> CompressionEngine::remove(int id)

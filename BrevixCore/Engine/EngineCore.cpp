@@ -85,8 +85,10 @@ BatchSnapshot EngineCore::snapshot() const
     }
     // A drop still being read belongs to the batch that compresses it: between two of its files
     // nothing may be running, yet the batch has not ended (it would be announced once per wave).
+    // A drop whose batch was stopped compresses nothing more: its batch ended with the stop.
     const bool compressing = m_compressesOnDrop || m_runningQueuedBatch;
-    snapshot.isProcessing = m_running > 0 || ((!m_queue.isEmpty() || isAdding()) && compressing);
+    const bool addingToBatch = m_adding && !m_adding->stopped;
+    snapshot.isProcessing = m_running > 0 || ((!m_queue.isEmpty() || addingToBatch) && compressing);
     snapshot.outputsInTheSet = int(m_settings.outputs.size());
     snapshot.renamePending = renamePending();
     return snapshot;

@@ -116,6 +116,7 @@ public:
     // in input order, end (which publishes, runs the pump and returns the refused names). Between
     // the steps the engine may finish jobs; pictures that wear a watermark wait for the end, and
     // the engine is not idle.
+    // A stop between the steps cancels the rest of the drop: its files come in cancelled.
     void beginAdd(const QHash<QString, QString>& subpaths);
     void addFile(const FileFacts& facts);
     QStringList endAdd();
@@ -256,13 +257,14 @@ private:
     bool m_headroomBusy = false;
     bool m_measuresHeadroom = false;
 
-    // A drop being added: its subfolders, the names refused so far, and the files handled since
-    // the last progress snapshot.
+    // A drop being added: its subfolders, the names refused so far, the files handled since the
+    // last progress snapshot, and whether the batch was stopped meanwhile.
     struct AddRun
     {
         QHash<QString, QString> subpaths;
         QStringList duplicates;
         int sinceSnapshot = 0;
+        bool stopped = false; // the batch was stopped during the drop
     };
     std::optional<AddRun> m_adding;
 };

@@ -49,7 +49,7 @@ QStringList EngineCore::add(const QStringList& files, const QHash<QString, QStri
 
 void EngineCore::beginAdd(const QHash<QString, QString>& subpaths)
 {
-    m_adding = AddRun{subpaths, {}, 0};
+    m_adding = AddRun{subpaths, {}, 0, false};
 }
 
 void EngineCore::addFile(const FileFacts& facts)
@@ -72,7 +72,10 @@ void EngineCore::addFile(const FileFacts& facts)
     }
 
     if (m_signatures.contains(facts.signature)) {
-        // The same file after a stop takes up its cancelled item again.
+        // The same file after a stop takes up its cancelled item again (not when this very drop
+        // was stopped: it stays cancelled with the rest).
+        if (run.stopped)
+            return;
         for (const int id : std::as_const(m_order)) {
             const auto found = m_items.constFind(id);
             if (found != m_items.cend() && found->status.is(ItemStatus::Kind::cancelled)
@@ -91,7 +94,7 @@ void EngineCore::addFile(const FileFacts& facts)
         m_pixels.insert(id, *facts.pixels);
     else
         m_pixels.remove(id);
-    BatchItem item = newItem(id, file, facts.bytes, ItemStatus::queued());
+    BatchItem item = newItem(id, file, facts.bytes, run.stopped ? ItemStatus::cancelled() : ItemStatus::queued());
     item.diagnosis = facts.diagnosis;
     const auto subpath = run.subpaths.constFind(FilePaths::standardized(file));
     if (subpath != run.subpaths.cend())
@@ -99,6 +102,8 @@ void EngineCore::addFile(const FileFacts& facts)
     item.sourceFormat = facts.sourceFormat;
     m_items.insert(id, item);
     m_order.append(id);
+    if (run.stopped)
+        return;
     m_queue.append(id);
     pumpWhileAdding();
 }

@@ -36,6 +36,10 @@ void EngineCore::retry(int id)
 
 void EngineCore::stop()
 {
+    // A drop being read when the batch is stopped belongs to the stopped batch: its later files
+    // come in cancelled, as if they had been waiting.
+    if (m_adding)
+        m_adding->stopped = true;
     ++m_generation;
     m_queue.clear();
     for (BatchItem& item : m_items)

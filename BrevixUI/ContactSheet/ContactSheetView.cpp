@@ -3,6 +3,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/ContactSheet/OverlayScrollBar.h"
 #include "BrevixUI/ContactSheet/PickMark.h"
+#include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/CropStage/DragToPan.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/PictureMarks/OwnSettingsMarkers.h"
@@ -39,8 +40,6 @@ constexpr double hoverZoom = 1.03;
 constexpr int sheenMs = 1600;
 constexpr double padding = 12;
 constexpr double chipSpacing = 6;
-// The shortest time between two plans made for snapshots while a batch runs.
-constexpr qint64 sheetSnapshotIntervalMs = 200;
 
 using Opacity::black;
 using Opacity::white;
@@ -366,7 +365,8 @@ QImage ContactSheetView::greyVersion(const QImage& picture)
             const double l = 0.2126 * qRed(px) + 0.7152 * qGreen(px) + 0.0722 * qBlue(px);
             const auto mix = [&](int c) {
                 const double v = l + 0.12 * (c - l) - 0.2 * qAlpha(px);
-                return std::clamp(int(std::lround(v)), 0, qAlpha(px));
+                // Rounded half away from zero as lround would, inline: below zero is clamped anyway.
+                return v <= 0 ? 0 : std::min(int(v + 0.5), qAlpha(px));
             };
             line[x] = qRgba(mix(qRed(px)), mix(qGreen(px)), mix(qBlue(px)), qAlpha(px));
         }
@@ -940,32 +940,9 @@ QWidget* makeContactSheetView(AppModel& model, DefaultsStore& defaults, Thumbnai
         }
         view->setPlan(sheet);
     };
-    // While a batch runs, snapshots come for every picture read, started and finished; the plan
-    // follows them at most a few times a second (the latest then), so that the main thread's work
-    // per snapshot does not grow with the batch. Anything else the user did, and the snapshot
-    // that ends a run, is shown at once, with any snapshot still waiting.
-    auto* pending = new QTimer(view);
-    pending->setSingleShot(true);
-    auto sinceSnapshot = std::make_shared<QElapsedTimer>();
-    const auto refreshNow = [pending, refresh] {
-        pending->stop();
-        refresh();
-    };
-    QObject::connect(pending, &QTimer::timeout, view, [refresh, sinceSnapshot] {
-        sinceSnapshot->start();
-        refresh();
-    });
-    QObject::connect(&model, &AppModel::snapshotChanged, view, [&model, pending, sinceSnapshot, refreshNow] {
-        if (pending->isActive())
-            return;
-        const bool running = model.snapshot().isProcessing;
-        if (!running || !sinceSnapshot->isValid() || sinceSnapshot->elapsed() >= sheetSnapshotIntervalMs) {
-            sinceSnapshot->start();
-            refreshNow();
-            return;
-        }
-        pending->start(int(sheetSnapshotIntervalMs - sinceSnapshot->elapsed()));
-    });
+    // While a batch runs the plan follows snapshots at most a few times a second.
+    auto* pace = new SnapshotPace(model, view, refresh);
+    const auto refreshNow = [pace] { pace->now(); };
     refresh();
     for (auto signal : {&AppModel::selectionChanged, &AppModel::isSelectingChanged,
                         &AppModel::keyboardPictureIDChanged, &AppModel::arrowPressChanged,

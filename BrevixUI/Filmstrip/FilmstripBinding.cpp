@@ -1,4 +1,5 @@
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/Filmstrip/FilmstripView.h"
 #include "BrevixUI/QueueRow/PictureMenu.h"
 #include "BrevixUI/Stage/StageActions.h"
@@ -47,8 +48,11 @@ QWidget* makeFilmstripView(AppModel& model, DefaultsStore& store, ThumbnailCache
     };
     auto* strip = new FilmstripView(thumbnails, store, std::move(actions), parent);
     auto* refresh = new PlanRefresh(strip, [strip, &model] { strip->setItems(model.visibleItems(), pictureInView(model)); });
-    const auto request = [refresh] { refresh->request(); };
-    for (auto changed : {&AppModel::snapshotChanged, &AppModel::selectionChanged, &AppModel::croppingItemIDChanged,
+    // The strip's pictures are a pass over the whole batch: while a batch runs they follow
+    // snapshots at most a few times a second; the user's own changes show at the next turn.
+    auto* pace = new SnapshotPace(model, strip, [refresh] { refresh->request(); });
+    const auto request = [pace] { pace->now(); };
+    for (auto changed : {&AppModel::selectionChanged, &AppModel::croppingItemIDChanged,
                          &AppModel::previewItemIDChanged, &AppModel::searchTextChanged, &AppModel::searchFilterChanged,
                          &AppModel::sortKeyChanged, &AppModel::sortReversedChanged})
         QObject::connect(&model, changed, strip, request);

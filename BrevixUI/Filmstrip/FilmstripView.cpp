@@ -103,7 +103,8 @@ FilmstripView::FilmstripView(ThumbnailCache& thumbnails, DefaultsStore& store, A
         setHovered(panning ? std::nullopt : geometry().indexAt(mapFromGlobal(QCursor::pos()), m_scroll));
         updateRegions();
     });
-    connect(&m_thumbnails, &ThumbnailCache::changed, this, qOverload<>(&QWidget::update));
+    // A thumbnail that came repaints its own tile, when it is in view.
+    connect(&m_thumbnails, &ThumbnailCache::pictureChanged, this, &FilmstripView::updatePicture);
     m_liftClock.setInterval(liftTickMs);
     connect(&m_liftClock, &QTimer::timeout, this, &FilmstripView::stepLift);
     build();
@@ -205,15 +206,26 @@ QSize FilmstripView::sizeHint() const
 
 void FilmstripView::setItems(const QList<BatchItem>& items, std::optional<int> currentID)
 {
+    const qsizetype countBefore = m_items.size();
+    const double scrollBefore = m_scroll;
+    const std::vector<TileLook> before = looksInView();
     m_items = items;
+    m_indexOfID.clear();
+    m_indexOfID.reserve(m_items.size());
+    for (int i = 0; i < m_items.size(); ++i)
+        m_indexOfID.insert(m_items.at(i).id, i);
     m_currentID = currentID;
     if (m_hovered && *m_hovered >= m_items.size())
         m_hovered.reset();
     const int count = int(m_items.size());
-    m_count->setText(countText(count));
-    QPalette palette = m_count->palette();
-    palette.setColor(QPalette::WindowText, DesignEnvironment::values(this).colors()(QStringLiteral("text3")));
-    m_count->setPalette(palette);
+    if (const QString text = countText(count); m_count->text() != text)
+        m_count->setText(text);
+    const QColor ink = DesignEnvironment::values(this).colors()(QStringLiteral("text3"));
+    if (m_count->palette().color(QPalette::WindowText) != ink) {
+        QPalette palette = m_count->palette();
+        palette.setColor(QPalette::WindowText, ink);
+        m_count->setPalette(palette);
+    }
     setAccessibleName(spokenName(count));
     for (DeckButton* step : {m_previous, m_next})
         step->setEnabled(stepsEnabled(count));
@@ -221,7 +233,52 @@ void FilmstripView::setItems(const QList<BatchItem>& items, std::optional<int> c
     placeControls();
     syncScrollBar();
     updateRegions();
-    update();
+    // The same tiles in the same places: only those that look otherwise are painted again.
+    const std::vector<TileLook> after = looksInView();
+    if (count != countBefore || m_scroll != scrollBefore || before.size() != after.size()) {
+        update();
+        return;
+    }
+    const int first = geometry().visibleRange(m_scroll, width()).first;
+    for (size_t i = 0; i < after.size(); ++i) {
+        if (before[i] != after[i])
+            update(tileArea(first + int(i)));
+    }
+}
+
+FilmstripView::TileLook FilmstripView::tileLook(int index) const
+{
+    const BatchItem& item = m_items.at(index);
+    return {item.id,
+            item.status.kind == ItemStatus::Kind::processing,
+            item.hasOwnSettings(),
+            cornerMark(item, m_hovered == index, bool(m_actions.onRemove)),
+            m_actions.isTicked && m_actions.isTicked(item),
+            m_currentID == item.id};
+}
+
+std::vector<FilmstripView::TileLook> FilmstripView::looksInView() const
+{
+    std::vector<TileLook> looks;
+    const auto [first, last] = geometry().visibleRange(m_scroll, width());
+    for (int i = std::max(0, first); i < std::min<int>(last, int(m_items.size())); ++i)
+        looks.push_back(tileLook(i));
+    return looks;
+}
+
+QRect FilmstripView::tileArea(int index) const
+{
+    return tileRect(index).adjusted(-8, -8, 8, 12).toAlignedRect();
+}
+
+void FilmstripView::updatePicture(int id)
+{
+    const auto found = m_indexOfID.constFind(id);
+    if (found == m_indexOfID.cend())
+        return;
+    const auto [first, last] = geometry().visibleRange(m_scroll, width());
+    if (*found >= first && *found < last)
+        update(tileArea(*found));
 }
 
 void FilmstripView::setScrollOffset(double x)
@@ -300,9 +357,10 @@ void FilmstripView::paintEvent(QPaintEvent* event)
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const auto [first, last] = geometry().visibleRange(m_scroll, width());
     m_paintedTiles = 0;
-    const QRectF dirty(event->rect());
+    // The region, not its bounding rectangle: two tiles far apart leave those between alone.
+    const QRegion& dirty = event->region();
     for (int i = first; i < last; ++i) {
-        if (!tileRect(i).adjusted(-8, -8, 8, 12).intersects(dirty))
+        if (!dirty.intersects(tileArea(i)))
             continue;
         paintTile(p, i);
         ++m_paintedTiles;

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class DeckButton;
 class DefaultsStore;
@@ -97,10 +98,29 @@ private:
     void paintTile(QPainter& p, int index);
     const QImage& shadow(bool medium);
 
+    // What a tile in view shows that comes from its item, the ticks and the picture in view (its
+    // thumbnail repaints it through the cache's own signal): a new list repaints only the tiles
+    // whose look changed.
+    struct TileLook
+    {
+        int id = 0;
+        bool processing = false;
+        bool ownSettings = false;
+        Filmstrip::CornerMark mark = Filmstrip::CornerMark::none;
+        bool ticked = false;
+        bool current = false;
+        bool operator==(const TileLook&) const = default;
+    };
+    TileLook tileLook(int index) const;
+    std::vector<TileLook> looksInView() const;
+    QRect tileArea(int index) const; // the tile with its shadow and lift
+    void updatePicture(int id);
+
     ThumbnailCache& m_thumbnails;
     DefaultsStore& m_store;
     Actions m_actions;
     QList<BatchItem> m_items;
+    QHash<int, int> m_indexOfID;
     std::optional<int> m_currentID;
     double m_scroll = 0;
     std::optional<int> m_hovered;

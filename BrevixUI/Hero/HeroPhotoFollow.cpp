@@ -1,6 +1,7 @@
 #include "BrevixUI/Hero/HeroPhotoFollow.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/Hero/HeroPhoto.h"
 #include "DesignKit/ViewPattern/PlanRefresh.h"
 
@@ -44,12 +45,14 @@ private:
 };
 
 // Recomputes the hero's inputs on every change of what its mode reads (the caller makes the
-// first set).
+// first set). Its mode is a pass over the whole batch and each new one eases in: while a batch
+// runs it follows snapshots at most a few times a second.
 PlanRefresh* follow(HeroPhoto& hero, AppModel& model, const std::function<void()>& recompute)
 {
     auto* refresh = new PlanRefresh(&hero, recompute);
-    const auto request = [refresh] { refresh->request(); };
-    for (auto changed : {&AppModel::snapshotChanged, &AppModel::previewItemIDChanged, &AppModel::croppingItemIDChanged,
+    auto* pace = new SnapshotPace(model, refresh, [refresh] { refresh->request(); });
+    const auto request = [pace] { pace->now(); };
+    for (auto changed : {&AppModel::previewItemIDChanged, &AppModel::croppingItemIDChanged,
                          &AppModel::settingsChanged, &AppModel::selectedOutputIDChanged, &AppModel::measuringNowChanged,
                          &AppModel::gridSizesChanged, &AppModel::isSelectingChanged, &AppModel::lastBatchTotalsChanged,
                          &AppModel::lookedAtOnlyChanged, &AppModel::changedSinceLookedChanged})

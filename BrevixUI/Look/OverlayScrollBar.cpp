@@ -33,13 +33,17 @@ bool OverlayScrollBar::scrolls() const
 void OverlayScrollBar::setExtent(double content, double visible, double origin)
 {
     const bool moved = origin != m_origin;
+    const double before[] = {m_content, m_visible, m_origin};
     m_content = content;
     m_visible = visible;
     m_origin = std::clamp(origin, 0.0, largest());
     setVisible(scrolls());
     if (moved && scrolls())
         reveal();
-    update();
+    // Views hand their extent over on every change of their own; the bar, laid over their
+    // content, paints it again only when it moved.
+    if (before[0] != m_content || before[1] != m_visible || before[2] != m_origin)
+        update();
 }
 
 void OverlayScrollBar::place(const QRectF& area)

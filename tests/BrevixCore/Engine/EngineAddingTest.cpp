@@ -1,5 +1,6 @@
 // Adding a drop through the engine actor: its files are read on other threads, ahead of the
-// engine, and taken in input order; operations sent meanwhile wait for the whole drop.
+// engine, and taken in input order; operations sent meanwhile wait for the whole drop, except a
+// stop, which answers at once and cancels the rest of the drop.
 #include "BrevixCore/Engine/CompressionEngine.h"
 
 #include "support/PictureFixtures.h"
@@ -13,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 namespace {
@@ -181,6 +184,91 @@ TEST_F(EngineAddingTest, AFileWhoseReadingThrowsGoesInAsUnreadableAndTheDropGoes
     EXPECT_EQ(batch.items[0].diagnosis->finding, QStringLiteral("Nothing to save"));
     EXPECT_EQ(batch.items[1].diagnosis, Diagnosis::unreadable());
     EXPECT_EQ(batch.items[2].diagnosis->finding, QStringLiteral("Nothing to save"));
+}
+
+TEST_F(EngineAddingTest, AStopDuringADropAnswersAtOnceAndTheRestOfTheDropComesInCancelled)
+{
+    // The files after the first ten are held in their reading until the stop has answered, so the
+    // drop is surely still being read when the stop comes.
+    auto released = std::make_shared<std::atomic<bool>>(false);
+    CompressionEngine::Options o = options();
+    o.services.diagnose = [released](const QString& path, const CompressionSettings&, qint64) -> std::optional<Diagnosis> {
+        const int index = QFileInfo(path).completeBaseName().mid(1).toInt();
+        QDeadlineTimer deadline(20000);
+        while (index >= 10 && !*released && !deadline.hasExpired())
+            QThread::msleep(2);
+        return std::nullopt;
+    };
+    CompressionEngine engine(CompressionSettings(), o);
+    SnapshotStream* stream = engine.snapshots();
+    const QStringList drop = pictures(QStringLiteral("s"), 40);
+    // One of the first ten again after the stop: it stays cancelled, no duplicate is reported.
+    const QFuture<QStringList> adding = engine.add(drop + drop.mid(2, 1));
+    waitFor(engine.stop());
+    EXPECT_FALSE(adding.isFinished());
+    // The stop published the batch as it left it, with nothing waiting.
+    ASSERT_TRUE(stream->latest());
+    const BatchSnapshot stopped = *stream->latest();
+    *released = true;
+
+    EXPECT_TRUE(resultOf(adding).isEmpty());
+    waitFor(engine.waitUntilIdle());
+    const BatchSnapshot batch = resultOf(engine.snapshot());
+    ASSERT_EQ(batch.items.size(), 40);
+    for (qsizetype i = 0; i < batch.items.size(); ++i) {
+        const BatchItem& item = batch.items[i];
+        EXPECT_FALSE(item.status.isQueuedOrProcessing()) << item.fileName.toStdString();
+        if (i >= 10)
+            EXPECT_TRUE(item.status.is(ItemStatus::Kind::cancelled)) << item.fileName.toStdString();
+    }
+    EXPECT_FALSE(batch.isProcessing);
+    EXPECT_FALSE(resultOf(engine.hasQueued()));
+    for (const BatchItem& item : stopped.items)
+        EXPECT_FALSE(item.status.isQueuedOrProcessing()) << item.fileName.toStdString();
+    delete stream;
+}
+
+// Pictures taken off the disk after they were added fail one by one as their turn comes, each
+// with its own reason, while the rest of the batch is compressed.
+TEST_F(EngineAddingTest, PicturesRemovedFromTheDiskFailOneByOneAndTheRestIsCompressed)
+{
+    CompressionEngine::Options o = options();
+    o.poolSize = 1;
+    CompressionEngine engine(CompressionSettings(), o);
+    waitFor(engine.setCompressesOnDrop(false));
+    std::vector<BatchSnapshotPtr> seen;
+    SnapshotStream* stream = engine.snapshots();
+    QObject::connect(stream, &SnapshotStream::received, [&](const BatchSnapshotPtr& s) { seen.push_back(s); });
+    const QStringList drop = pictures(QStringLiteral("r"), 20);
+    EXPECT_TRUE(resultOf(engine.add(drop)).isEmpty());
+    for (int i = 5; i < 20; i += 2)
+        ASSERT_TRUE(QFile::remove(drop.at(i)));
+    seen.clear();
+    EXPECT_EQ(resultOf(engine.queue()), 20);
+    waitFor(engine.waitUntilIdle());
+    waitFor(engine.publish());
+
+    const BatchSnapshot batch = *seen.back();
+    ASSERT_EQ(batch.items.size(), 20);
+    for (int i = 0; i < 20; ++i) {
+        const BatchItem& item = batch.items[i];
+        if (i >= 5 && i % 2 == 1) {
+            EXPECT_TRUE(item.status.is(ItemStatus::Kind::failed)) << item.fileName.toStdString();
+            EXPECT_FALSE(item.status.reason.isEmpty()) << item.fileName.toStdString();
+        } else {
+            EXPECT_TRUE(item.status.is(ItemStatus::Kind::ready)) << item.fileName.toStdString();
+        }
+    }
+    // Each failure came in a snapshot of its own, between the pictures compressed around it.
+    std::vector<int> failures;
+    for (const BatchSnapshotPtr& s : seen) {
+        const int failed = int(std::count_if(s->items.cbegin(), s->items.cend(),
+                                             [](const BatchItem& item) { return item.status.is(ItemStatus::Kind::failed); }));
+        if (failures.empty() || failures.back() != failed)
+            failures.push_back(failed);
+    }
+    EXPECT_EQ(failures, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    delete stream;
 }
 
 } // namespace

@@ -87,6 +87,69 @@ TEST(FilmstripView, PaintsOnlyTheTilesInViewOfALongStrip)
     EXPECT_LE(s.view->paintedTiles(), 11);
 }
 
+// A new list that changes one tile in view, a thumbnail that arrives and a tick repaint only the
+// tiles concerned (and a neighbour their shadow reaches), never the whole strip; a list that
+// changes nothing in view paints nothing.
+TEST(FilmstripView, ANewListOrAThumbnailRepaintsOnlyTheTilesThatChange)
+{
+    QList<BatchItem> items = numberedItems(200);
+    for (BatchItem& item : items)
+        item.status = ItemStatus::queued();
+    Strip s(items);
+    s.view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&*s.view));
+    QTest::qWait(50);
+    const int whole = s.view->paintedTiles();
+    ASSERT_GT(whole, 6);
+    int paints = 0;
+    struct Counter : QObject
+    {
+        int* paints;
+        explicit Counter(int* p) : paints(p) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++*paints;
+            return false;
+        }
+    } counter(&paints);
+    s.view->installEventFilter(&counter);
+    const auto paintsFew = [&] { return paints > 0 && s.view->paintedTiles() > 0 && s.view->paintedTiles() <= 3; };
+
+    items[150].status = ItemStatus::processing(); // out of view
+    s.view->setItems(items, items.first().id);
+    QTest::qWait(50);
+    EXPECT_EQ(paints, 0);
+
+    items[3].status = ItemStatus::processing();
+    s.view->setItems(items, items.first().id);
+    QTest::qWait(50);
+    EXPECT_TRUE(paintsFew()) << s.view->paintedTiles();
+
+    paints = 0;
+    s.cache.store(Snapshotter::thumbnail(1, false), items.at(5).id, ThumbnailCache::Tier::thumb);
+    QTest::qWait(50);
+    EXPECT_TRUE(paintsFew()) << s.view->paintedTiles();
+
+    paints = 0;
+    s.cache.store(Snapshotter::thumbnail(1, false), items.at(180).id, ThumbnailCache::Tier::thumb);
+    QTest::qWait(50);
+    EXPECT_EQ(paints, 0) << "a picture out of view";
+
+    // Another picture in view moves the frame from the first tile to it: both are painted, with
+    // the neighbours their shadows reach, and not the tiles between.
+    paints = 0;
+    s.view->setItems(items, items.at(6).id);
+    QTest::qWait(50);
+    EXPECT_GT(paints, 0);
+    EXPECT_LE(s.view->paintedTiles(), 5);
+
+    // One picture fewer moves every tile after it: the whole strip.
+    items.removeAt(1);
+    s.view->setItems(items, items.first().id);
+    QTRY_COMPARE_WITH_TIMEOUT(s.view->paintedTiles(), whole, 2000);
+}
+
 TEST(FilmstripView, ClicksByModifierKeys)
 {
     Strip s(numberedItems(3));
