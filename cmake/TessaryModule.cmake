@@ -62,6 +62,10 @@ function(tessary_tests name)
   # then find.
   target_link_libraries(${name} PRIVATE ${T_LINKS} tessary_test_support GTest::gmock Qt6::Widgets)
   tessary_use_pch(${name} tests)
+  # CTest runs every test case in a process of its own. A position-dependent executable starts
+  # without relocating its data first, which under the sanitizers (whose metadata is most of what
+  # needs relocating) halves the time a case takes to start.
+  target_link_options(${name} PRIVATE -no-pie)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSARY_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
