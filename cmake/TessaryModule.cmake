@@ -38,6 +38,12 @@ function(tessary_module name)
   # Includes name their module: #include "BrevixCore/Settings/OutputFormat.h".
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${M_LINKS})
+  # The shared precompiled header that matches the Qt modules the module names itself.
+  if(M_LINKS MATCHES "Qt6::Widgets")
+    tessary_use_pch(${name} widgets)
+  elseif(M_LINKS MATCHES "Qt6::|tessary_")
+    tessary_use_pch(${name} core)
+  endif()
 endfunction()
 
 # One test executable per module folder under tests/, discovered test by test by CTest.
@@ -52,7 +58,14 @@ function(tessary_tests name)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   tessary_rescan_moc_on_new_files(${name} "${sources}")
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${T_LINKS} tessary_test_support GTest::gmock)
+  # The shared precompiled header holds the widgets' headers, which every test executable can
+  # then find.
+  target_link_libraries(${name} PRIVATE ${T_LINKS} tessary_test_support GTest::gmock Qt6::Widgets)
+  tessary_use_pch(${name} tests)
+  # CTest runs every test case in a process of its own. A position-dependent executable starts
+  # without relocating its data first, which under the sanitizers (whose metadata is most of what
+  # needs relocating) halves the time a case takes to start.
+  target_link_options(${name} PRIVATE -no-pie)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSARY_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
