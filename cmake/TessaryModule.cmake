@@ -54,6 +54,18 @@ function(tessary_tests name)
   if(NOT sources)
     return()
   endif()
+  # QtTest's own usage requirements name the test's source and build folders in two macros (for
+  # QFINDTESTDATA, which these tests do not use: they read TESSARY_TEST_DATA). An absolute path on
+  # the compile line makes every test object a cache miss in a clone at any other path, so the
+  # tests take QtTest's headers and library through a target without those macros.
+  if(NOT TARGET tessary_qttest)
+    add_library(tessary_qttest INTERFACE)
+    target_link_libraries(tessary_qttest INTERFACE $<LINK_ONLY:Qt6::Test> Qt6::Core)
+    target_include_directories(tessary_qttest SYSTEM INTERFACE
+      $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+    target_compile_definitions(tessary_qttest INTERFACE QT_TESTLIB_LIB)
+  endif()
+  list(TRANSFORM T_LINKS REPLACE "^Qt6::Test$" tessary_qttest)
   add_executable(${name} ${sources})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   tessary_rescan_moc_on_new_files(${name} "${sources}")
