@@ -33,8 +33,10 @@ inline Outcome run(const QStringList& arguments, const QString& home, const QStr
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(workingFolder);
     process.start(program, arguments);
-    // A generous bound: a hang (say, on a FIFO) fails the test instead of stopping the suite.
-    if (!process.waitForFinished(120000)) {
+    // A hang (say, on a FIFO) fails the test with its arguments named instead of stopping the
+    // suite. The bound is generous: a full proof run under the sanitizers on a busy machine has
+    // taken over two minutes; it stays just under the sanitizer suite's own limit per test.
+    if (!process.waitForFinished(570000)) {
         process.kill();
         process.waitForFinished();
         ADD_FAILURE() << "tessary " << arguments.join(' ').toStdString() << " did not finish";
