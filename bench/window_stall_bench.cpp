@@ -16,10 +16,12 @@
 //   TESSARY_STALL_PHOTOS    a folder of pictures to hand over instead (its files, sorted)
 //   TESSARY_STALL_UNREADABLE hand over this many unreadable files instead (a batch where every
 //                           picture fails at once)
-//   TESSARY_STALL_CANCEL_MS press the rail's Cancel this many ms after the hand-over (a click
-//                           through the window system) and print how long the window took to
-//                           show it was cancelled (its foot's pixels change) and for the work to
-//                           stop (the process's last busy second after the click)
+//   TESSARY_STALL_CANCEL_MS press the rail's Cancel this many ms after the hand-over, once the
+//                           foot shows the batch at work (a click through the window system; an
+//                           earlier click would land on the idle foot's button), and print how
+//                           long the window took to show it was cancelled (its foot's pixels
+//                           change) and for the work to stop (the process's last busy second
+//                           after the click)
 //   TESSARY_STALL_SCROLL    after the batch, scroll the grid this many wheel steps down, each
 //                           step followed by a ping, and print the steps' times
 //   TESSARY_STALL_DISPLAY   the X display number to use, e.g. 40; default: one the server finds free
@@ -415,6 +417,7 @@ int main(int argc, char** argv)
     }
 
     std::vector<double> idle;
+    const QByteArray idleFoot = cancelAfterMs > 0 ? pixelsOf(x, footArea) : QByteArray();
     const double idleEnd = monotonicSeconds() + idleSeconds;
     pingFor(idle, [&] { return monotonicSeconds() < idleEnd; });
 
@@ -430,9 +433,14 @@ int main(int argc, char** argv)
     double lastBusy = handOver, sampledAt = handOver;
     double lastWorked = handOver; // the last second the process used a quarter of a core
     std::optional<double> sampledCPU = processSeconds(pid);
-    std::optional<double> cancelledAt, cancelAnswer;
+    std::optional<double> cancelledAt, cancelAnswer, workShownAt;
     const auto pressCancel = [&] {
         const QByteArray before = pixelsOf(x, footArea);
+        if (!workShownAt) {
+            if (before == idleFoot)
+                return;
+            workShownAt = monotonicSeconds();
+        }
         cancelledAt = monotonicSeconds();
         XTestFakeButtonEvent(x, 1, True, CurrentTime);
         XTestFakeButtonEvent(x, 1, False, CurrentTime);
@@ -495,6 +503,7 @@ int main(int argc, char** argv)
         std::printf("main thread during the batch: %.1f s on a core, %.1f s waiting for one\n",
                     mainAfter->first - mainBefore->first, mainAfter->second - mainBefore->second);
     if (cancelledAt) {
+        std::printf("the foot showed the batch at work %.2f s after the hand-over\n", *workShownAt - handOver);
         if (cancelAnswer)
             std::printf("cancel pressed %.2f s after the hand-over: shown in %.0f ms; work stopped %.1f s after it\n",
                         *cancelledAt - handOver, *cancelAnswer, std::max(0.0, lastWorked - *cancelledAt));
@@ -502,6 +511,8 @@ int main(int argc, char** argv)
             std::printf("cancel pressed %.2f s after the hand-over: the window showed no change within 10 s\n",
                         *cancelledAt - handOver);
     }
+    if (cancelAfterMs > 0 && !cancelledAt)
+        std::printf("cancel not pressed: the foot never showed the batch at work\n");
     if (!answered)
         std::printf("window_stall_bench: the window stopped answering (or the process ended)\n");
     XCloseDisplay(x);

@@ -2,6 +2,7 @@
 
 #include "BrevixCore/Engine/EngineFiles.h"
 #include "BrevixCore/Engine/MachineResources.h"
+#include "BrevixCore/Engine/QueuedPromise.h"
 #include "Platform/Process/PictureMemory.h"
 #include "Platform/Process/WorkerPriority.h"
 
@@ -184,17 +185,10 @@ void CompressionEngine::afterOperation()
 
 QFuture<void> CompressionEngine::waitUntilIdle()
 {
-    auto promise = std::make_shared<QPromise<void>>();
-    QFuture<void> future = promise->future();
-    promise->start();
-    QMetaObject::invokeMethod(
-        m_context,
-        [this, promise] {
-            m_idleWaiters.push_back(promise);
-            afterOperation();
-        },
-        Qt::QueuedConnection);
-    return future;
+    return QueuedPromise::run(m_context, [this](const std::shared_ptr<QPromise<void>>& promise) {
+        m_idleWaiters.push_back(promise);
+        afterOperation();
+    });
 }
 
 SnapshotStream* CompressionEngine::snapshots(QObject* parent)

@@ -2,6 +2,8 @@
 
 #include "BrevixCore/Engine/CompressionEngine.h"
 
+#include "BrevixCore/Engine/QueuedPromise.h"
+
 QFuture<void> CompressionEngine::setMeasuresHeadroom(bool on)
 {
     return onEngine([on](EngineCore& core) { core.setMeasuresHeadroom(on); });
@@ -81,18 +83,11 @@ QFuture<void> CompressionEngine::stop()
     // rest of the drop like other operations, or Cancel pressed during the hand-over of thousands
     // of pictures would act only after all of them were read, with their pictures compressing
     // meanwhile. The rest of the drop still comes in, cancelled (see EngineCore::stop).
-    auto promise = std::make_shared<QPromise<void>>();
-    QFuture<void> future = promise->future();
-    promise->start();
-    QMetaObject::invokeMethod(
-        m_context,
-        [this, promise] {
-            m_core->stop();
-            promise->finish();
-            afterOperation();
-        },
-        Qt::QueuedConnection);
-    return future;
+    return QueuedPromise::run(m_context, [this](const std::shared_ptr<QPromise<void>>& promise) {
+        m_core->stop();
+        promise->finish();
+        afterOperation();
+    });
 }
 
 QFuture<std::optional<BatchItem>> CompressionEngine::remove(int id)

@@ -2,7 +2,9 @@
 
 #include "DesignKit/Symbols/SymbolTable.h"
 
+#include <QCache>
 #include <QFile>
+#include <QMutex>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -33,22 +35,7 @@ std::optional<QByteArray> svgText(const QString& name, Tokens::FontWeight weight
     return text;
 }
 
-}
-
-double strokeWidth(Tokens::FontWeight weight)
-{
-    switch (weight) {
-    case Tokens::FontWeight::medium:
-        return 2;
-    case Tokens::FontWeight::semibold:
-        return 2.4;
-    case Tokens::FontWeight::regular:
-        break;
-    }
-    return 1.7;
-}
-
-QImage make(const QString& name, double size, Tokens::FontWeight weight, const QColor& color, double devicePixelRatio)
+QImage draw(const QString& name, double size, Tokens::FontWeight weight, const QColor& color, double devicePixelRatio)
 {
     const double side = size * devicePixelRatio;
     if (!std::isfinite(side) || side < 1 || side > largestSide || !(devicePixelRatio > 0))
@@ -70,6 +57,52 @@ QImage make(const QString& name, double size, Tokens::FontWeight weight, const Q
     painter.fillRect(image.rect(), color);
     painter.end();
     image.setDevicePixelRatio(devicePixelRatio);
+    return image;
+}
+
+// Controls paint the same few symbols on every paint, and each one made reads its file and draws
+// its SVG again: the images made are kept, a few kilobytes each, up to this many bytes in all.
+constexpr qsizetype keptBytes = 8 * 1024 * 1024;
+
+QString madeKey(const QString& name, double size, Tokens::FontWeight weight, const QColor& color,
+                double devicePixelRatio)
+{
+    const QChar bar(u'|');
+    return name + bar + QString::number(size, 'g', 17) + bar + QString::number(int(weight)) + bar
+        + QString::number(quint64(color.rgba64()), 16) + bar + QString::number(devicePixelRatio, 'g', 17);
+}
+
+}
+
+double strokeWidth(Tokens::FontWeight weight)
+{
+    switch (weight) {
+    case Tokens::FontWeight::medium:
+        return 2;
+    case Tokens::FontWeight::semibold:
+        return 2.4;
+    case Tokens::FontWeight::regular:
+        break;
+    }
+    return 1.7;
+}
+
+QImage make(const QString& name, double size, Tokens::FontWeight weight, const QColor& color, double devicePixelRatio)
+{
+    static QMutex mutex;
+    static QCache<QString, QImage> made(keptBytes);
+    const QString key = madeKey(name, size, weight, color, devicePixelRatio);
+    {
+        const QMutexLocker lock(&mutex);
+        if (const QImage* image = made.object(key))
+            return *image;
+    }
+    // Drawn outside the lock: two threads asking at once both draw, and the images are the same.
+    QImage image = draw(name, size, weight, color, devicePixelRatio);
+    if (!image.isNull()) {
+        const QMutexLocker lock(&mutex);
+        made.insert(key, new QImage(image), image.sizeInBytes());
+    }
     return image;
 }
 

@@ -79,6 +79,31 @@ TEST(SymbolImage, OurSymbolsGetHeavierWithTheWeight)
     EXPECT_GT(semibold, regular * 1.2);
 }
 
+TEST(SymbolImage, ASymbolMadeBeforeIsNeverGivenForOtherInputs)
+{
+    // Symbols once made are kept for the next paint: each input must still tell them apart.
+    const QString ours = QStringLiteral("arrow.up.left.and.arrow.down.right");
+    const QImage base = SymbolImage::make(ours, 16, FontWeight::regular, Qt::black, 1);
+    ASSERT_FALSE(base.isNull());
+    EXPECT_EQ(SymbolImage::make(ours, 16, FontWeight::regular, Qt::black, 1), base);
+    const struct
+    {
+        const char* change;
+        QImage image;
+    } others[] = {
+        {"name", SymbolImage::make(QStringLiteral("plus.magnifyingglass"), 16, FontWeight::regular, Qt::black, 1)},
+        {"size", SymbolImage::make(ours, 17, FontWeight::regular, Qt::black, 1)},
+        {"weight", SymbolImage::make(ours, 16, FontWeight::semibold, Qt::black, 1)},
+        {"colour", SymbolImage::make(ours, 16, FontWeight::regular, QColor(0, 0, 1), 1)},
+        {"transparency", SymbolImage::make(ours, 16, FontWeight::regular, QColor(0, 0, 0, 254), 1)},
+        {"ratio", SymbolImage::make(ours, 16, FontWeight::regular, Qt::black, 1.5)},
+    };
+    for (const auto& other : others) {
+        ASSERT_FALSE(other.image.isNull()) << other.change;
+        EXPECT_NE(other.image, base) << other.change;
+    }
+}
+
 TEST(SymbolImage, UnknownNamesAndUnusableSizesGiveNoImage)
 {
     EXPECT_TRUE(SymbolImage::make(QStringLiteral("no.such.symbol"), 16, FontWeight::regular, Qt::black).isNull());
