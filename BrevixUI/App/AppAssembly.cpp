@@ -5,6 +5,7 @@
 
 #include "BrevixUI/App/ImageBrevixApp.h"
 #include "BrevixUI/App/UpdaterFactory.h"
+#include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/Features/Feature.h"
 #include "BrevixUI/Features/FeaturesWindowController.h"
 #include "BrevixUI/MainWindow/ImageFileChooser.h"

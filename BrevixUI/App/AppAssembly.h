@@ -5,7 +5,7 @@
 // the order. Every maker runs once, on the main thread.
 
 #include "BrevixUI/App/AppParts.h"
-#include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelServices.h"
 #include "BrevixUI/Signals/WhatsNewRules.h"
 
 #include "BrevixCore/Engine/CompressionEngine.h"
@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+class AppModel;
 class ClipboardCenter;
 class DefaultsStore;
 class DesktopAppearance;

@@ -9,6 +9,7 @@
 #include "BrevixUI/App/PresetEditorWindowHost.h"
 #include "BrevixUI/App/SettingsWindowHost.h"
 #include "BrevixUI/About/AboutWindowController.h"
+#include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/HistoryWindow/HistoryWindowController.h"
 #include "BrevixUI/Commands/BrevixCommands.h"
 #include "BrevixUI/ControlHelp/GuideLink.h"

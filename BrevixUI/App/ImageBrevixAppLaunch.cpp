@@ -9,6 +9,7 @@
 #include "BrevixUI/App/ImageBrevixApp.h"
 
 #include "BrevixUI/App/AppInstanceBus.h"
+#include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/Signals/Notifier.h"
 #include "BrevixUI/Signals/WhatsNewRules.h"
 

@@ -4,6 +4,7 @@
 #include "BrevixUI/App/MainWindowSize.h"
 #include "BrevixUI/App/ModelCalls.h"
 #include "BrevixUI/App/WindowChrome.h"
+#include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/ContactSheet/ContactSheetView.h"
 #include "BrevixUI/CropStage/CropStageView.h"
 #include "BrevixUI/CropBar/CropBarDock.h"

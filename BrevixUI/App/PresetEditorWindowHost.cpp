@@ -1,6 +1,7 @@
 #include "BrevixUI/App/PresetEditorWindowHost.h"
 
 #include "BrevixUI/App/ImageBrevixApp.h"
+#include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/PresetEditor/PresetEditorWindow.h"
 #include "BrevixUI/Views/App/WidgetModelDialogs.h"
 

@@ -1,6 +1,7 @@
 #include "BrevixUI/App/SettingsWindowHost.h"
 
 #include "BrevixUI/App/ImageBrevixApp.h"
+#include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/Signals/Notifier.h"
 
 #include "BrevixCore/Clipboard/ClipboardCenter.h"

@@ -31,12 +31,12 @@ struct RailProof
     bool isWorking = false;                 // the five pictures processing, else ready at 680,000 bytes
     OutputFormat format = OutputFormat::jpeg;
     SizeShape shape = SizeShape::automatic;
-    std::optional<Watermark> watermark;     // the batch's mark
-    QList<SavedWatermark> savedWatermarks;  // the watermark library
-    QList<OutputSpec> outputs;              // extra output rows
-    std::optional<double> quality;          // none keeps the "web" preset's quality
-    std::optional<MainWindowLayout> layout; // overrides the stored "layout" the rail reads
-    std::optional<CropAnchor> cropAnchor;
+    std::optional<Watermark> watermark{};     // the batch's mark
+    QList<SavedWatermark> savedWatermarks{};  // the watermark library
+    QList<OutputSpec> outputs{};              // extra output rows
+    std::optional<double> quality{};          // none keeps the "web" preset's quality
+    std::optional<MainWindowLayout> layout{}; // overrides the stored "layout" the rail reads
+    std::optional<CropAnchor> cropAnchor{};
     qint64 targetBytes = 0;                 // 0: no target
     bool appliesShapeToAll = true;
 

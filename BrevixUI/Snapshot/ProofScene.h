@@ -29,12 +29,12 @@ struct SceneContext
 
 struct Scene
 {
-    QString name;                 // the PNG file's name without ".png"
+    QString name{};               // the PNG file's name without ".png"
     ColorScheme scheme = ColorScheme::light;
-    std::function<std::unique_ptr<QWidget>(SceneContext&)> build;
-    std::optional<QSizeF> size;   // in points; none renders at the view's fitting size
-    std::function<void(SceneContext&)> setUp; // optional
-    std::function<void(SceneContext&)> undo;  // optional; runs after the write, also on failure
+    std::function<std::unique_ptr<QWidget>(SceneContext&)> build{};
+    std::optional<QSizeF> size{}; // in points; none renders at the view's fitting size
+    std::function<void(SceneContext&)> setUp{}; // optional
+    std::function<void(SceneContext&)> undo{};  // optional; runs after the write, also on failure
     // A scene whose picture is meant to be one flat colour; every other flat picture fails.
     bool mayBeFlat = false;
 };

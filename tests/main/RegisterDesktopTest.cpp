@@ -34,7 +34,7 @@ TEST(RegisterDesktop, InstallsAnEntryTheDesktopAcceptsAndTheApplicationFinds)
     const QString buildFolder = dir.filePath(R"(odd "build" $HOME %f \n)");
     ASSERT_TRUE(QDir().mkpath(buildFolder));
     const QString built = QFileInfo(QStringLiteral(TESSARY_BINARY)).absolutePath();
-    for (const QString name : {QStringLiteral("tessary"), QStringLiteral("tessary-render-icons")})
+    for (const QString& name : {QStringLiteral("tessary"), QStringLiteral("tessary-render-icons")})
         ASSERT_TRUE(QFile::link(built + '/' + name, buildFolder + '/' + name)) << name.toStdString();
 
     const QString data = dir.filePath("data");

@@ -22,7 +22,7 @@ struct Options {
     int fixedLibjpegQuality = 0;
     // The base quantisation tables, scaled by the libjpeg quality; none: the encoder's own choice
     // for the picture (QuantTables::forPicture). A set named here is for measuring (bench/).
-    std::optional<QuantTables::Set> tables;
+    std::optional<QuantTables::Set> tables{};
 };
 
 // libjpeg's 1...100 scale for a platform quality, through the setting it was mapped from

@@ -158,8 +158,9 @@ TEST_F(EngineAddingTest, ADropBeingReadKeepsItsBatchProcessingUntilItsLastPictur
         if (processing && !s->isProcessing)
             ++ends;
         processing = s->isProcessing;
-        if (s->items.size() < 30)
+        if (s->items.size() < 30) {
             EXPECT_TRUE(s->isProcessing) << "a snapshot of " << s->items.size() << " pictures while the drop was read";
+        }
     }
     EXPECT_EQ(ends, 1);
     delete stream;
@@ -218,8 +219,9 @@ TEST_F(EngineAddingTest, AStopDuringADropAnswersAtOnceAndTheRestOfTheDropComesIn
     for (qsizetype i = 0; i < batch.items.size(); ++i) {
         const BatchItem& item = batch.items[i];
         EXPECT_FALSE(item.status.isQueuedOrProcessing()) << item.fileName.toStdString();
-        if (i >= 10)
+        if (i >= 10) {
             EXPECT_TRUE(item.status.is(ItemStatus::Kind::cancelled)) << item.fileName.toStdString();
+        }
     }
     EXPECT_FALSE(batch.isProcessing);
     EXPECT_FALSE(resultOf(engine.hasQueued()));

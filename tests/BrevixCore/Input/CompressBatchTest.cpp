@@ -126,7 +126,7 @@ TEST_F(CompressBatchTest, APictureTheBudgetRefusesWaitsForTheRunningOnesAndHolds
     for (const auto& [name, result] : delivered)
         EXPECT_TRUE(result.unreadable.isEmpty()) << name.toStdString();
     EXPECT_TRUE(encoder.beside("huge.png").isEmpty());
-    for (const QString& small : {"small1.png", "small2.png", "small3.png"})
+    for (const QString& small : {QStringLiteral("small1.png"), QStringLiteral("small2.png"), QStringLiteral("small3.png")})
         EXPECT_FALSE(encoder.beside(small).contains("huge.png")) << small.toStdString();
     EXPECT_EQ(encoder.order().indexOf("small1.png"), 0);
     EXPECT_EQ(encoder.order().indexOf("huge.png"), 1);

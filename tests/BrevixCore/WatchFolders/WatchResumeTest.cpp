@@ -100,8 +100,9 @@ protected:
     // The application quits: the watch stops and the preferences are written.
     void quit()
     {
-        if (runner)
+        if (runner) {
             EXPECT_TRUE(finishes(runner->stop()));
+        }
         runner.reset();
         marks.reset();
         store.reset();

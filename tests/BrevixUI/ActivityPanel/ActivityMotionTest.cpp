@@ -54,8 +54,9 @@ TEST(ActivityMotion, ABlockSlidesDownOutOfItsTopEdgeWhileFadingOrOnlyFadesInItsF
         const BlockFrame frame = ActivityMotion::block(40, c.progress, c.slides);
         EXPECT_EQ(frame, c.frame) << c.progress << (c.slides ? " sliding" : " fading");
         // Sliding, the content's bottom rides on the room's bottom.
-        if (c.slides && frame.height > 0)
+        if (c.slides && frame.height > 0) {
             EXPECT_DOUBLE_EQ(40 - frame.offset, frame.height);
+        }
     }
 }
 

@@ -43,8 +43,9 @@ TEST(AffixFieldProof, TheBoxWithItsFieldDividerExampleAndCount)
             const int top = pixel(QPointF(0, 8.25)).y();
             EXPECT_TRUE(near(image.pixelColor(pixel(QPointF(8 + wide / 2, 8.25))), theme.color("fieldBorder", dark), 12));
             EXPECT_TRUE(near(image.pixelColor(pixel(QPointF(8 + wide + 2, 8.25)).x(), top), image.pixelColor(1, 1)));
-            if (QString(s.name) == "suffix-narrow")
+            if (QString(s.name) == "suffix-narrow") {
                 EXPECT_EQ(plan.example, AffixExample::resultAlone);
+            }
             if (s.field) {
                 const QColor divider = image.pixelColor(pixel(QPointF(8 + 104.5, 8 + 15)));
                 EXPECT_TRUE(near(divider, theme.color("fieldBorder", dark), 12)) << divider.name().toStdString();

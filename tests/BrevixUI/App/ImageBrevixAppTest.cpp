@@ -6,6 +6,7 @@
 
 #include "BrevixUI/ActivityPanel/ActivityPanel.h"
 #include "BrevixUI/App/ActivityHost.h"
+#include "BrevixUI/AppModel/AppModel.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "BrevixUI/App/CrashOfferPart.h"
 #include "BrevixUI/App/MainWindowHost.h"

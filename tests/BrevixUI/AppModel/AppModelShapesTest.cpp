@@ -199,8 +199,9 @@ TEST_F(AppModelShapes, ACustomBoxIsWrittenAtItsSizePastTheLongEdgeLimit)
         for (const auto& [id, expect] : {std::pair{a, c.opened}, std::pair{b, c.other}}) {
             const CompressionSettings effective = model->item(id)->effectiveSettings(model->settings());
             EXPECT_EQ(!effective.keepAspectRatio, expect.box.has_value()) << id;
-            if (expect.box)
+            if (expect.box) {
                 EXPECT_EQ((PixelBox{effective.resizeWidth, effective.resizeHeight}), *expect.box) << id;
+            }
             EXPECT_EQ(effective.maxLongEdge, expect.longEdge) << id;
         }
         // A box larger than the picture: the output keeps within the picture's own 40 x 30.

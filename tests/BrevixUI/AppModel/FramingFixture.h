@@ -26,7 +26,7 @@ protected:
         ASSERT_TRUE(image.save(png));
         // The other two are real pictures as well: a picture that cannot be read is never cropped.
         QStringList others;
-        for (const QString name : {QStringLiteral("photo-0.jpg"), QStringLiteral("photo-1.jpg")}) {
+        for (const QString& name : {QStringLiteral("photo-0.jpg"), QStringLiteral("photo-1.jpg")}) {
             QImage other(24, 24, QImage::Format_RGB32);
             other.fill(Qt::darkYellow);
             others.append(dir.filePath(name));

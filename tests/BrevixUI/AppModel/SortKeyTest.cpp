@@ -1,4 +1,4 @@
-#include "QueueItems.h"
+#include "HandMadeItems.h"
 
 #include "BrevixUI/AppModel/SortKey.h"
 #include "BrevixUI/AppModel/StatusWord.h"

@@ -113,8 +113,9 @@ TEST(DropMotionTimeline, BreathFadesInAndBreathes)
         EXPECT_NEAR(line.glowOpacity(800), c.at800, 1e-9);
         EXPECT_NEAR(line.glowOpacity(1200), c.at1200, 1e-9);
         EXPECT_NEAR(line.glowOpacity(1600), c.at1600, 1e-9);
-        if (c.at5000 >= 0)
+        if (c.at5000 >= 0) {
             EXPECT_NEAR(line.glowOpacity(5000), c.at5000, 1e-9);
+        }
         EXPECT_EQ(line.moving(5000), c.movingLate);
     }
 }

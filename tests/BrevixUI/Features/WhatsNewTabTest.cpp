@@ -83,8 +83,9 @@ TEST(WhatsNewTabPlan, FirstLaterAndNothingNew)
         EXPECT_EQ(p.headline.text, c.headline);
         EXPECT_EQ(joined(p.explanation), c.first ? firstExplanation : laterExplanation);
         EXPECT_EQ(p.button.has_value(), c.first);
-        if (c.first)
+        if (c.first) {
             EXPECT_EQ(p.buttonTitle, QStringLiteral("See all %1 features").arg(c.catalogue.size()));
+        }
         EXPECT_EQ(ids(p), c.cards);
     }
 }

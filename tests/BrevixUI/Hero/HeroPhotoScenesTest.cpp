@@ -93,7 +93,7 @@ TEST_F(HeroPhotoScenes, SummaryOverTheFinishedBatchStepsAsideOnlyInTheSecond)
 
 TEST_F(HeroPhotoScenes, PreviewControlsRideSixteenPointsAboveTheFootOverTheDeck)
 {
-    for (const QString name : {QStringLiteral("hero-chrome-compare"), QStringLiteral("hero-chrome-none")}) {
+    for (const QString& name : {QStringLiteral("hero-chrome-compare"), QStringLiteral("hero-chrome-none")}) {
         SCOPED_TRACE(name.toStdString());
         HeroPhoto* hero = heroOf(SceneGroup::splitPreviewStates, name);
         ASSERT_TRUE(hero);
@@ -111,14 +111,15 @@ TEST_F(HeroPhotoScenes, PreviewControlsRideSixteenPointsAboveTheFootOverTheDeck)
         // Compared: the view switch stands in the chrome's bottom trailing corner, so 16 pt above
         // the stage's foot.
         EXPECT_EQ(chrome->plan().viewSwitch, compared);
-        if (compared)
+        if (compared) {
             EXPECT_EQ(chrome->viewSwitch()->geometry().bottom(), 559);
+        }
     }
 }
 
 TEST_F(HeroPhotoScenes, CropStagesLieUnderTheirLineAndTheFirstUnderTheBatch)
 {
-    for (const QString name : {QStringLiteral("crop-bug-dark"), QStringLiteral("crop-dark")}) {
+    for (const QString& name : {QStringLiteral("crop-bug-dark"), QStringLiteral("crop-dark")}) {
         SCOPED_TRACE(name.toStdString());
         HeroPhoto* hero = heroOf(SceneGroup::cropStage, name);
         ASSERT_TRUE(hero);

@@ -177,8 +177,9 @@ TEST_F(MainWindowTest, DropsAreTakenAsCopiesNeverAsMoves)
         Qt::DropAction dropped = Qt::IgnoreAction;
         const bool accepted = drag(one, false, c.offered, &entered);
         EXPECT_EQ(accepted, c.taken != Qt::IgnoreAction) << int(c.offered);
-        if (accepted)
+        if (accepted) {
             EXPECT_EQ(entered, c.taken) << int(c.offered);
+        }
         EXPECT_EQ(drag(one, true, c.offered, &dropped), accepted);
         EXPECT_EQ(dropped, c.taken) << int(c.offered);
     }

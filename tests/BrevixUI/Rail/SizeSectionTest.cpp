@@ -124,10 +124,11 @@ TEST_F(SizeSectionTest, TheLongEdgeReadsAsWordsAndSliderPosition)
         EXPECT_EQ(section->longEdgeValue()->text(), c.text);
         EXPECT_EQ(slider->spokenValue(), c.text);
         EXPECT_NEAR(slider->currentValue(), c.position, 0.0001) << c.stored;
-        if (c.knob == 0)
+        if (c.knob == 0) {
             EXPECT_EQ(slider->value(), slider->minimum()) << c.stored;
-        else if (c.knob == 1)
+        } else if (c.knob == 1) {
             EXPECT_EQ(slider->value(), slider->maximum()) << c.stored;
+        }
     }
 
     // The slider's writes, through the model's clamp.

@@ -94,14 +94,16 @@ TEST(SelectionBarPlan, RowTwoApartOnOneMiddleLineWithDividersOneBySixteenAtAnySc
         for (qsizetype i = 1; i < row.size(); ++i) {
             EXPECT_DOUBLE_EQ(row[i].frame.left() - row[i - 1].frame.right(), 2);
             EXPECT_DOUBLE_EQ(row[i].frame.center().y(), size.height() / 2);
-            if (row[i].part == P::divider)
+            if (row[i].part == P::divider) {
                 EXPECT_EQ(row[i].frame.size(), QSizeF(5, 16));
+            }
         }
         // The count's 6 of padding each side; a button's 6 and 4.
         EXPECT_DOUBLE_EQ(row[0].frame.width(), std::ceil(fonts.count.advance("3 selected")) + 12);
         EXPECT_DOUBLE_EQ(row[2].frame.height(), std::ceil(fonts.plain.height()) + 8);
-        if (percent == 200)
+        if (percent == 200) {
             EXPECT_GT(row[2].frame.height(), 16 * 2);
+        }
     }
     TextScale::setHarnessOverride(std::nullopt);
 }

@@ -71,8 +71,9 @@ TEST(PrefsPlan, PaneAndGroupSpacing)
                           Case{"On drop", true, 33 + titleLine + 12}}) {
         const PrefsGroupPlan group = planPrefsGroup(store, c.title, c.divided, {32, 32});
         EXPECT_EQ(group.rule.has_value(), c.divided) << c.title.toStdString();
-        if (c.divided)
+        if (c.divided) {
             EXPECT_DOUBLE_EQ(group.rule->top(), 12);
+        }
         if (!c.title.isEmpty()) {
             EXPECT_EQ(group.title, "ON DROP");
             // The title 20 below the rule's bottom edge (13) when divided.
@@ -130,7 +131,7 @@ TEST(PrefsPlan, SwatchesInTheirOrderRingOnlyAnExactName)
     EXPECT_EQ(plan.size, QSizeF(6 * 16 + 5 * 8 + 8, 24));
     for (qsizetype i = 0; i < plan.swatches.size(); ++i)
         EXPECT_EQ(plan.swatches[i].selected, i == 0);
-    for (const QString& unknown : {"Blue", "", " blue", "teal"})
+    for (const QString& unknown : {QStringLiteral("Blue"), QString(), QStringLiteral(" blue"), QStringLiteral("teal")})
         for (const AccentSwatchPlan& swatch : planAccentSwatches(unknown).swatches)
             EXPECT_FALSE(swatch.selected) << unknown.toStdString();
 

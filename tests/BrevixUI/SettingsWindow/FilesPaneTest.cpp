@@ -305,8 +305,9 @@ TEST(FilesPaneProof, TheScenesRenderAndLeaveNeitherTheSampleFolderNorTheirKeys)
         ASSERT_TRUE(Snapshotter::runScene(scene, context, outStream, errStream)) << err.toStdString();
         const QImage image(QDir(TESSARY_PROOF_FOLDER).filePath(scene.name + ".png"));
         EXPECT_EQ(image.size(), QSize(1520, 1160)) << scene.name.toStdString();
-        if (scene.name == "prefs-files")
+        if (scene.name == "prefs-files") {
             EXPECT_EQ(RecentDestinations::existing(store).size(), 3);
+        }
     }
     EXPECT_EQ(names, (QStringList{"prefs-files", "prefs-compression", "prefs-files-fixed", "prefs-files-prefix",
                                   "prefs-files-original"}));

@@ -34,8 +34,9 @@ TEST(DockTileViewTest, FillsOnlyPastTheBarsHeightAndClamps)
     for (const Case& c : cases) {
         const auto fill = DockTileView::fill({128, 128}, c.fraction);
         ASSERT_EQ(fill.has_value(), c.width.has_value()) << c.fraction;
-        if (fill)
+        if (fill) {
             EXPECT_NEAR(fill->width(), *c.width, 1e-6) << c.fraction;
+        }
     }
     EXPECT_NEAR(DockTileView::track({128, 128}).width() * 0.05, 5.376, eps);
 }

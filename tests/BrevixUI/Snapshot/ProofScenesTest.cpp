@@ -368,7 +368,7 @@ TEST_F(ProofScenesTest, SystemRowsAreDarkPanelsThatDifferOnlyInTheirState)
 
 TEST_F(ProofScenesTest, TheActivityPanelScenesShowTheSampleRunsAndTheClipboardInBothSchemes)
 {
-    for (const QString name : {QStringLiteral("menubar-dark"), QStringLiteral("menubar-light")}) {
+    for (const QString& name : {QStringLiteral("menubar-dark"), QStringLiteral("menubar-light")}) {
         const Rendered scene = rendered(name);
         ASSERT_TRUE(scene.failure.isEmpty()) << scene.failure.toStdString();
         EXPECT_EQ(scene.image.size(), QSize(640, 1280)) << name.toStdString();

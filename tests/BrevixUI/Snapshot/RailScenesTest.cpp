@@ -4,7 +4,6 @@
 #include "BrevixUI/Snapshot/ProofRenderer.h"
 #include "BrevixUI/Snapshot/SnapshotRun.h"
 
-#include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/Pointer/TipBubble.h"
 #include "BrevixUI/Rail/RailContent.h"
 #include "BrevixUI/Rail/RailOwnLines.h"

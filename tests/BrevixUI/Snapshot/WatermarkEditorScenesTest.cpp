@@ -198,10 +198,12 @@ TEST_F(WatermarkEditorScenesTest, TheLogoAndQRScenesShowTheirKindsSection)
         auto* qr = window->findChild<QRSection*>();
         EXPECT_EQ(image != nullptr, logo);
         EXPECT_EQ(qr != nullptr, !logo);
-        if (image)
+        if (image) {
             EXPECT_EQ(image->plan().badge, QStringLiteral("SVG"));
-        if (qr)
+        }
+        if (qr) {
             EXPECT_EQ(qr->plan().showsInitials, name == QStringLiteral("editor-qr-dark"));
+        }
     }
 }
 

@@ -42,8 +42,9 @@ TEST(SplitPreviewScenes, RenderInOrderWithTheStripComparedWithoutAMat)
             : renderFitting(*view, true);
         ASSERT_TRUE(png);
         const QImage image = QImage::fromData(*png);
-        if (scene.size)
+        if (scene.size) {
             EXPECT_EQ(image.size(), QSize(1800, 1240));
+        }
         EXPECT_TRUE(write(png, QStringLiteral(TESSARY_PROOF_FOLDER), scene.name));
 
         auto* stage = dynamic_cast<SplitPreviewStageView*>(view.get());

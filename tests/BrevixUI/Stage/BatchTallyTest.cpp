@@ -1,5 +1,6 @@
 #include "StageItems.h"
 
+#include "BrevixUI/AppModel/AppModelTypes.h"
 #include "BrevixUI/Stage/BatchTally.h"
 
 #include "BrevixCore/Settings/OutputRows.h"

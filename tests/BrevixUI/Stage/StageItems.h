@@ -2,7 +2,7 @@
 // Pictures made by hand for the stage's tests: a size, a state, a result and outputs, nothing
 // compressed for real.
 
-#include "BrevixUI/AppModel/QueueItems.h"
+#include "BrevixUI/AppModel/HandMadeItems.h"
 
 #include <initializer_list>
 #include <utility>

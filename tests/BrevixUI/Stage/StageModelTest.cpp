@@ -2,6 +2,7 @@
 
 #include "StageItems.h"
 
+#include "BrevixUI/AppModel/QueueItems.h"
 #include "BrevixUI/Stage/BatchTally.h"
 #include "BrevixUI/Stage/HeroModes.h"
 #include "BrevixUI/Stage/StageActions.h"

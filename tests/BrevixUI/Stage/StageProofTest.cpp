@@ -4,6 +4,7 @@
 
 #include "StageItems.h"
 
+#include "BrevixUI/AppModel/QueueItems.h"
 #include "BrevixUI/PictureMarks/TileSizePlate.h"
 #include "BrevixUI/Stage/StagePlan.h"
 

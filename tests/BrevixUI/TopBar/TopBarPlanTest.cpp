@@ -99,8 +99,9 @@ TEST(TopBarPlan, ControlsFollowTheBatchTheUndoManagerAndTheFlags)
     // Only "Clear all" is tagged here; every control says why it shows no tip.
     for (const Button& b : p.undoGroup + p.cluster) {
         EXPECT_FALSE(b.exemption.isEmpty());
-        if (b.control != Control::clearAll)
+        if (b.control != Control::clearAll) {
             EXPECT_TRUE(b.probeTag.isEmpty());
+        }
     }
     EXPECT_EQ(p.button(Control::lock)->exemption, "a click opens a popover saying the same words");
 }

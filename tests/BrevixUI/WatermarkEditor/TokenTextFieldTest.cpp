@@ -1,4 +1,3 @@
-#include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/WatermarkEditor/Text/TokenInserter.h"
 #include "BrevixUI/WatermarkEditor/Text/TokenTextField.h"
 #include "Platform/Defaults/DefaultsStore.h"

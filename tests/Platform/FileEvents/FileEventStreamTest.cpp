@@ -124,8 +124,9 @@ TEST_P(FileEventStreamTest, NamesArriveByteForByteWithTheirChangeTimes)
         return false;
     }));
     for (const FileEvent& event : all()) {
-        if (!event.path.isEmpty() && event.flags == FileEvent::none)
+        if (!event.path.isEmpty() && event.flags == FileEvent::none) {
             EXPECT_GT(event.changed, 0u) << event.path.toStdString();
+        }
     }
 }
 
