@@ -23,7 +23,7 @@ struct EncoderSession {
     JxlThreadParallelRunnerPtr runner;
 };
 
-void copyErrorText(const char* text, char* error, uint64_t errorSize)
+void copyJxlErrorText(const char* text, char* error, uint64_t errorSize)
 {
     if (!error || errorSize == 0)
         return;
@@ -308,7 +308,7 @@ extern "C" int jxl_bridge_encode(const JxlEncodeRequest* request, uint8_t** outp
     if (!failure)
         failure = encode(*request, stride, output, output_length);
     if (failure) {
-        copyErrorText(failure, error, error_size);
+        copyJxlErrorText(failure, error, error_size);
         return 0;
     }
     return 1;
@@ -326,7 +326,7 @@ extern "C" int jxl_bridge_repack_jpeg(const uint8_t* jpeg, uint64_t jpeg_length,
         ? "no JPEG was given to repack"
         : repack(jpeg, jpeg_length, effort, threads, output, output_length);
     if (failure) {
-        copyErrorText(failure, error, error_size);
+        copyJxlErrorText(failure, error, error_size);
         return 0;
     }
     return 1;

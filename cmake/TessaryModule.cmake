@@ -44,6 +44,7 @@ function(tessary_module name)
   elseif(M_LINKS MATCHES "Qt6::|tessary_")
     tessary_use_pch(${name} core)
   endif()
+  tessary_unity(${name})
 endfunction()
 
 # One test executable per module folder under tests/, discovered test by test by CTest.
@@ -74,6 +75,7 @@ function(tessary_tests name)
   # then find.
   target_link_libraries(${name} PRIVATE ${T_LINKS} tessary_test_support GTest::gmock Qt6::Widgets)
   tessary_use_pch(${name} tests)
+  tessary_unity(${name})
   # CTest runs every test case in a process of its own. A position-dependent executable starts
   # without relocating its data first, which under the sanitizers (whose metadata is most of what
   # needs relocating) halves the time a case takes to start.

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int padding = 32;
+constexpr int sheetPadding = 32;
 
 // One library: its name over its licence line, read together by a screen reader.
 QWidget* libraryRow(const Acknowledgements::Row& row, DefaultsStore& store)
@@ -40,7 +40,7 @@ AcknowledgementsPage::AcknowledgementsPage(const QList<Acknowledgements::Row>& r
     setObjectName(QStringLiteral("acknowledgements"));
     setFixedSize(width, height);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(padding, padding, padding, padding);
+    column->setContentsMargins(sheetPadding, sheetPadding, sheetPadding, sheetPadding);
     column->setSpacing(0);
     column->addWidget(new TokenLabel(AboutTexts::rowTitle, 17, Tokens::FontWeight::semibold, QStringLiteral("text1"), store, this));
     column->addSpacing(4);

@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString universalGlyph = QStringLiteral("a universal glyph a professional reads at a glance (owner, 2026-09-16)");
+const QString segmentGlyphExemption = QStringLiteral("a universal glyph a professional reads at a glance (owner, 2026-09-16)");
 constexpr double menuIndicator = 9;
 constexpr double menuIndicatorGap = 4;
 
@@ -122,7 +122,7 @@ void DeckView::build()
         segment->setAccessibleName(layout == MainWindowLayout::grid ? QStringLiteral("Show as a grid")
                                                                     : QStringLiteral("Show as a list"));
         segment->setCheckable(true);
-        Tip::attach(segment, TipContent::exempt(universalGlyph), m_store);
+        Tip::attach(segment, TipContent::exempt(segmentGlyphExemption), m_store);
         connect(segment, &QAbstractButton::clicked, this, [this, layout] {
             if (m_actions.setLayout)
                 m_actions.setLayout(layout);

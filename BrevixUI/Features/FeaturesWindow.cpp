@@ -119,7 +119,7 @@ std::optional<FeaturesWindowTab> neighbour(FeaturesWindowTab tab, int step)
 
 namespace {
 
-double textScale(const DefaultsStore& store)
+double windowTextScale(const DefaultsStore& store)
 {
     return TextScale::effectivePercent(TextScale::storedPercent(store)) / 100.0;
 }
@@ -219,7 +219,7 @@ FeaturesTabButton::FeaturesTabButton(FeaturesWindowTab tab, FeaturesWindow& wind
 
 void FeaturesTabButton::relayout()
 {
-    m_plan = FeaturesWindowPlan::tabButton(m_tab, int(Feature::all().size()), textScale(m_store));
+    m_plan = FeaturesWindowPlan::tabButton(m_tab, int(Feature::all().size()), windowTextScale(m_store));
     setFixedSize(m_plan.size.toSize());
     update();
 }
@@ -244,7 +244,7 @@ void FeaturesTabButton::leaveEvent(QEvent* event)
 void FeaturesTabButton::paintEvent(QPaintEvent*)
 {
     const ThemedColor colours = DesignEnvironment::values(this).colors();
-    const double scale = textScale(m_store);
+    const double scale = windowTextScale(m_store);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (const std::optional<QString> fill = FeaturesWindowPlan::fill(m_tab, m_window.tab(), m_window.hoveredTab()))
@@ -275,7 +275,7 @@ FeaturesWindow::FeaturesWindow(DefaultsStore& store, Tab tab, std::optional<QStr
 {
     setObjectName(QStringLiteral("features.window"));
     setMinimumHeight(minHeight);
-    const double scale = textScale(store);
+    const double scale = windowTextScale(store);
 
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

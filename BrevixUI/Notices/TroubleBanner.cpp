@@ -26,12 +26,12 @@ constexpr double rowGap = 8;
 constexpr double glyphBox = 16; // the glyph's column; the headline starts at the buttons' indent
 constexpr double glyphGap = 8;
 
-UIFont headlineFont()
+UIFont bannerHeadlineFont()
 {
     return UIFont(Tokens::Content::footnote.size, Tokens::FontWeight::semibold);
 }
 
-UIFont explanationFont()
+UIFont bannerExplanationFont()
 {
     return UIFont(Tokens::Content::caption.size);
 }
@@ -141,12 +141,12 @@ QRectF TroubleBanner::explanationRect() const
 
 QString TroubleBanner::drawnHeadline() const
 {
-    return NoticeText::elidedLine(headlineFont(), m_headline, headlineRect().width());
+    return NoticeText::elidedLine(bannerHeadlineFont(), m_headline, headlineRect().width());
 }
 
 QString TroubleBanner::drawnExplanation() const
 {
-    return NoticeText::elidedLine(explanationFont(), m_explanation, explanationRect().width());
+    return NoticeText::elidedLine(bannerExplanationFont(), m_explanation, explanationRect().width());
 }
 
 void TroubleBanner::placeChildren()
@@ -203,7 +203,7 @@ void TroubleBanner::paintEvent(QPaintEvent*)
     ControlPaint::fillRounded(painter, QRectF(card), radius, NoticeText::bannerRed(theme));
 
     const QRectF headline = headlineRect();
-    const UIFont title = headlineFont();
+    const UIFont title = bannerHeadlineFont();
     const double glyphSide = Tokens::Content::footnote.size;
     const QImage glyph = SymbolImage::make(QStringLiteral("exclamationmark.triangle"), glyphSide,
                                            Tokens::FontWeight::semibold, Qt::white, devicePixelRatioF());
@@ -215,7 +215,7 @@ void TroubleBanner::paintEvent(QPaintEvent*)
     title.draw(painter, QPointF(headline.left(), headline.top() + (headlineLine - title.height()) / 2 + title.ascent()),
                drawnHeadline());
     const QRectF explanation = explanationRect();
-    const UIFont small = explanationFont();
+    const UIFont small = bannerExplanationFont();
     painter.setPen(NoticeText::white(0.86));
     small.draw(painter,
                QPointF(explanation.left(),

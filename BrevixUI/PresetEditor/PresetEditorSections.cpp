@@ -32,7 +32,7 @@
 
 namespace {
 
-QWidget* stack(int top = 0)
+QWidget* sectionStack(int top = 0)
 {
     auto* widget = new QWidget;
     auto* layout = new QVBoxLayout(widget);
@@ -41,7 +41,7 @@ QWidget* stack(int top = 0)
     return widget;
 }
 
-void add(QWidget* box, QWidget* child)
+void addToBox(QWidget* box, QWidget* child)
 {
     box->layout()->addWidget(child);
 }
@@ -144,22 +144,22 @@ const QList<OutputRow*> PresetEditorSections::outputRows() const
 
 QWidget* PresetEditorSections::buildOutputs()
 {
-    QWidget* content = stack();
+    QWidget* content = sectionStack();
     auto* rows = new QWidget(content);
     m_rowsLayout = new QVBoxLayout(rows);
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(0);
-    add(content, rows);
-    QWidget* buttonBox = stack(8);
+    addToBox(content, rows);
+    QWidget* buttonBox = sectionStack(8);
     m_addOutput = new AddOutputButton(m_store);
-    add(buttonBox, m_addOutput);
-    add(content, buttonBox);
+    addToBox(buttonBox, m_addOutput);
+    addToBox(content, buttonBox);
     connect(m_addOutput, &QPushButton::clicked, this, [this] {
         const OutputSpec added = OutputRows::next(m_window.settings().outputs);
         editSettings([&added](CompressionSettings& s) { s.outputs.append(added); });
         m_window.setEditingOutputID(added.id);
     });
-    add(content, new RailHint(QStringLiteral("Format, quality and size below describe the selected output."), std::nullopt,
+    addToBox(content, new RailHint(QStringLiteral("Format, quality and size below describe the selected output."), std::nullopt,
                               m_store));
     auto* block = new PresetBlock(QStringLiteral("Outputs"), std::nullopt, false, nullptr, content, m_store);
     m_shows.append([this, block] {
@@ -219,16 +219,16 @@ void PresetEditorSections::refreshOutputs()
 
 QWidget* PresetEditorSections::buildFormat()
 {
-    QWidget* content = stack();
+    QWidget* content = sectionStack();
     auto* format = new RailSegmented<OutputFormat>(
         QStringLiteral("Format"), FormatQualityPlan::formatOptions(),
         {[this] { return editingView().format; },
          [this](const OutputFormat& chosen) { editView([chosen](CompressionSettings& v) { v.format = chosen; }); }},
         true, QStringLiteral("controlRest"), false, m_store);
-    add(content, format);
+    addToBox(content, format);
 
     m_qualityValue = new RailValue(QString(), std::nullopt, m_store);
-    add(content, new RailControlRow(QStringLiteral("Quality"),
+    addToBox(content, new RailControlRow(QStringLiteral("Quality"),
                                     ControlHelp{QStringLiteral("More detail, more bytes"),
                                                 QStringLiteral("More detail, more bytes. PNG ignores this."),
                                                 QStringLiteral("quality")},
@@ -240,7 +240,7 @@ QWidget* PresetEditorSections::buildFormat()
         0.1, 1.0, std::nullopt, nullptr, openedView().quality, m_store);
     auto* dim = new QGraphicsOpacityEffect(m_quality);
     m_quality->setGraphicsEffect(dim);
-    add(content, m_quality);
+    addToBox(content, m_quality);
 
     auto* fit = new QWidget;
     auto* fitLayout = new QHBoxLayout(fit);
@@ -252,7 +252,7 @@ QWidget* PresetEditorSections::buildFormat()
     });
     fitLayout->addWidget(m_targetValue, 0, Qt::AlignVCenter);
     fitLayout->addWidget(fitSwitch, 0, Qt::AlignVCenter);
-    add(content, new PresetRow(QStringLiteral("Fit under a size"),
+    addToBox(content, new PresetRow(QStringLiteral("Fit under a size"),
                                QStringLiteral("Drops quality only as far as it must to hit the number."), fit, m_store));
 
     m_shows.append([this, format, dim, fitSwitch] {
@@ -275,18 +275,18 @@ QWidget* PresetEditorSections::buildFormat()
 
 QWidget* PresetEditorSections::buildSize()
 {
-    QWidget* content = stack();
+    QWidget* content = sectionStack();
     auto* pills = new RailShapePills(
         {[this] { return editingView().sizeShape(); },
          [this](const SizeShape& shape) { editView([shape](CompressionSettings& v) { v.apply(shape); }); }},
         m_store);
-    add(content, pills);
+    addToBox(content, pills);
     m_exactSize = new RailHint(QString(), std::nullopt, m_store);
-    add(content, m_exactSize);
+    addToBox(content, m_exactSize);
 
-    m_longEdgeBox = stack(12);
+    m_longEdgeBox = sectionStack(12);
     auto* edgeValue = new RailValue(QString(), std::nullopt, m_store);
-    add(m_longEdgeBox, new RailControlRow(QStringLiteral("Limit long edge"),
+    addToBox(m_longEdgeBox, new RailControlRow(QStringLiteral("Limit long edge"),
                                           ControlHelp{QStringLiteral("The longest side, in pixels"),
                                                       QStringLiteral("The longest side, in pixels"),
                                                       QStringLiteral("size-and-crop")},
@@ -299,8 +299,8 @@ QWidget* PresetEditorSections::buildSize()
              editView([edge](CompressionSettings& v) { v.maxLongEdge = edge; });
          }},
         0, 1, std::nullopt, nullptr, LongEdgeScale::position(openedView().maxLongEdge), m_store);
-    add(m_longEdgeBox, m_longEdge);
-    add(content, m_longEdgeBox);
+    addToBox(m_longEdgeBox, m_longEdge);
+    addToBox(content, m_longEdgeBox);
 
     m_shows.append([this, pills, edgeValue] {
         const CompressionSettings view = editingView();
@@ -321,7 +321,7 @@ QWidget* PresetEditorSections::buildSize()
 
 QWidget* PresetEditorSections::buildFileName()
 {
-    QWidget* content = stack();
+    QWidget* content = sectionStack();
     using Style = NamingRule::Style;
     const QList<RailOption<Style>> styles = {
         {Style::original, QStringLiteral("Original"), QStringLiteral("Keeps the name")},
@@ -334,7 +334,7 @@ QWidget* PresetEditorSections::buildFileName()
         {[this] { return m_window.settings().naming.style; },
          [this](const Style& chosen) { editSettings([chosen](CompressionSettings& s) { s.naming.style = chosen; }); }},
         true, QStringLiteral("controlRest"), false, m_store);
-    add(content, style);
+    addToBox(content, style);
 
     const auto field = [this](const QString& name, const QString& placeholder, QString NamingRule::*text) {
         return new RailField(name, placeholder,
@@ -344,11 +344,11 @@ QWidget* PresetEditorSections::buildFileName()
                               }},
                              160, m_store);
     };
-    m_affixBox = stack(8);
+    m_affixBox = sectionStack(8);
     auto* affix = field(QStringLiteral("Text to add"), QStringLiteral("-final"), &NamingRule::affix);
     m_affixBox->layout()->addWidget(affix);
     static_cast<QVBoxLayout*>(m_affixBox->layout())->setAlignment(affix, Qt::AlignLeft);
-    add(content, m_affixBox);
+    addToBox(content, m_affixBox);
 
     m_findBox = new QWidget;
     auto* findLayout = new QHBoxLayout(m_findBox);
@@ -363,12 +363,12 @@ QWidget* PresetEditorSections::buildFileName()
     findLayout->addWidget(arrow, 0, Qt::AlignVCenter);
     findLayout->addWidget(replacement, 0, Qt::AlignVCenter);
     findLayout->addStretch(1);
-    add(content, m_findBox);
+    addToBox(content, m_findBox);
 
     m_example = new RailHint(exampleLeadIn, QString(), m_store);
-    add(content, m_example);
+    addToBox(content, m_example);
     m_warning = new RailHint(watchWarning, std::nullopt, m_store);
-    add(content, m_warning);
+    addToBox(content, m_warning);
 
     m_shows.append([this, style, affix, find, replacement] {
         const NamingRule& rule = m_window.settings().naming;

@@ -8,10 +8,10 @@
 #include "BrevixUI/Rail/RailScopeSettings.h"
 #include "BrevixUI/RailControls/RailControlRow.h"
 #include "BrevixUI/SettingsRail/RailHint.h"
+#include "BrevixUI/Rail/RailSource.h"
 
 namespace {
 
-constexpr const char* source = "BrevixUI/Rail";
 using Field = PictureSettings::Field;
 
 }
@@ -63,11 +63,11 @@ QWidget* EffortSection::makeChoice()
     const RailScope scope = m_scope;
     RailBinding<EncoderEffort> selection{
         [this] {
-            MainThread::require(source);
+            MainThread::require(railSource);
             return shownEffort();
         },
         [&model, scope](const EncoderEffort& effort) {
-            MainThread::require(source);
+            MainThread::require(railSource);
             if (scope == RailScope::picture)
                 model.setOwnEffort(effort);
             else

@@ -8,19 +8,14 @@
 #include "BrevixUI/RailControls/RailField.h"
 #include "BrevixUI/SettingsRail/RailHint.h"
 #include "BrevixUI/SettingsRail/RailSegmented.h"
+#include "BrevixUI/Rail/RailSource.h"
 
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr const char* source = "BrevixUI/Rail";
-
-}
 
 FileNameSection::FileNameSection(AppModel& model, DefaultsStore& store, QWidget* parent)
     : QWidget(parent), m_model(model), m_store(store), m_lastRule(model.settings().naming)
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     setObjectName(QStringLiteral("rail.filename"));
     m_stack = new QVBoxLayout(this);
     m_stack->setContentsMargins(0, 0, 0, 0);
@@ -72,7 +67,7 @@ void FileNameSection::makeStyleChoice()
 
 void FileNameSection::edit(const std::function<void(NamingRule&)>& change)
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     CompressionSettings settings = m_model.settings();
     change(settings.naming);
     m_model.applySettings(settings);
@@ -80,7 +75,7 @@ void FileNameSection::edit(const std::function<void(NamingRule&)>& change)
 
 void FileNameSection::remember()
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     const NamingRule& rule = m_model.settings().naming;
     if (rule == m_lastRule)
         return;
@@ -93,7 +88,7 @@ void FileNameSection::remember()
 
 void FileNameSection::syncNow()
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     const CompressionSettings& settings = m_model.settings();
     // Replace comes and goes with the rule, so the choice is made anew when its options change.
     if (FileNamePlan::namingStyleOptions(settings.naming.style).size() != m_styleCount)

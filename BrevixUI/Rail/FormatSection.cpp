@@ -5,12 +5,7 @@
 #include "BrevixUI/Rail/FormatQualityPlan.h"
 #include "BrevixUI/Rail/RailOwnLines.h"
 #include "BrevixUI/Rail/RailScopeSettings.h"
-
-namespace {
-
-constexpr const char* source = "BrevixUI/Rail";
-
-}
+#include "BrevixUI/Rail/RailSource.h"
 
 FormatSection::FormatSection(AppModel& model, DefaultsStore& store, RailScope scope, QWidget* parent)
     : RailSectionBody(model, parent), m_store(store), m_scope(scope)
@@ -34,11 +29,11 @@ QWidget* FormatSection::makeChoice()
     const RailScope scope = m_scope;
     RailBinding<OutputFormat> selection{
         [&model, scope] {
-            MainThread::require(source);
+            MainThread::require(railSource);
             return RailScopeSettings::inEffect(model, scope).format;
         },
         [&model, scope](const OutputFormat& format) {
-            MainThread::require(source);
+            MainThread::require(railSource);
             // The model compares for the batch; a picture always takes the choice as its own.
             if (scope == RailScope::picture)
                 model.setOwnFormat(format);

@@ -15,6 +15,7 @@
 #include "BrevixUI/SettingsRail/RailHint.h"
 #include "BrevixUI/SettingsRail/RailSegmented.h"
 #include "BrevixUI/SettingsRail/SettingsSwitch.h"
+#include "BrevixUI/Rail/RailSource.h"
 #include "DesignKit/Controls/ControlPaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr const char* source = "BrevixUI/Rail";
 const QString saveProbeTag = QStringLiteral("rail.outputs.save");
 
 // "Add an output": its words centred across the rail's width, 32 high, and all of it takes the
@@ -74,14 +74,14 @@ private:
 OutputsSection::OutputsSection(AppModel& model, DefaultsStore& store, QWidget* parent)
     : QWidget(parent), m_model(model), m_store(store)
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     setObjectName(QStringLiteral("rail.outputs"));
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
 
     m_switch = new SettingsSwitch(QStringLiteral("Several files each"), model.settings().hasOutputs(), [this](bool on) {
-        MainThread::require(source);
+        MainThread::require(railSource);
         m_model.setSeveralOutputs(on);
     });
     stack->addWidget(new RailControlRow(QStringLiteral("Several files each"), std::nullopt, false, m_switch, store, this));
@@ -144,7 +144,7 @@ QList<OutputRow*> OutputsSection::rows() const
 
 void OutputsSection::syncNow()
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     const CompressionSettings& settings = m_model.settings();
     const std::optional<QString> selectedID = m_model.selectedOutputID();
     m_switch->setOn(settings.hasOutputs());
@@ -209,7 +209,7 @@ void OutputsSection::syncRows(const QList<OutputsPlan::Row>& plan)
 
 void OutputsSection::writeField(OutputsPlan::Field field, const QString& text)
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     CompressionSettings settings = m_model.settings();
     if (OutputsPlan::setFieldText(settings.outputs, m_fieldID, field, text))
         m_model.applySettings(settings);
@@ -217,13 +217,13 @@ void OutputsSection::writeField(OutputsPlan::Field field, const QString& text)
 
 void OutputsSection::select(const QString& id)
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     m_model.setSelectedOutputID(id);
 }
 
 void OutputsSection::toggle(const QString& id)
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     CompressionSettings settings = m_model.settings();
     if (OutputsPlan::toggle(settings.outputs, id))
         m_model.applySettings(settings);
@@ -231,7 +231,7 @@ void OutputsSection::toggle(const QString& id)
 
 void OutputsSection::remove(const QString& id)
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     CompressionSettings settings = m_model.settings();
     auto [outputs, selection] = OutputRows::remove(id, settings.outputs, m_model.selectedOutputID());
     if (outputs == settings.outputs)
@@ -243,7 +243,7 @@ void OutputsSection::remove(const QString& id)
 
 void OutputsSection::move(qsizetype from, qsizetype to)
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     CompressionSettings settings = m_model.settings();
     QList<OutputSpec> moved = OutputRows::move(from, to, settings.outputs);
     if (moved == settings.outputs)
@@ -254,7 +254,7 @@ void OutputsSection::move(qsizetype from, qsizetype to)
 
 void OutputsSection::addOutput()
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     CompressionSettings settings = m_model.settings();
     if (!settings.hasOutputs())
         return;
@@ -266,7 +266,7 @@ void OutputsSection::addOutput()
 
 void OutputsSection::setSaveInto(SaveLayout layout)
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     CompressionSettings settings = m_model.settings();
     settings.saveInto = layout;
     m_model.applySettings(settings);

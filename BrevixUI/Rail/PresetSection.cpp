@@ -12,6 +12,7 @@
 #include "BrevixUI/RailControls/RailField.h"
 #include "BrevixUI/RailControls/RailHeaderIcon.h"
 #include "BrevixUI/SettingsRail/RailPopUpButton.h"
+#include "BrevixUI/Rail/RailSource.h"
 #include "DesignKit/Controls/ControlPaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/ViewPattern/PlanRefresh.h"
@@ -19,12 +20,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr const char* source = "BrevixUI/Rail";
-
-}
 
 PresetUpdateButton::PresetUpdateButton(std::function<void()> action, DefaultsStore& store, QWidget* parent)
     : RailButtonBase(std::move(action), store, parent)
@@ -58,7 +53,7 @@ void PresetUpdateButton::paintEvent(QPaintEvent*)
 PresetSection::PresetSection(AppModel& model, DefaultsStore& store, PresetSectionServices services, QWidget* parent)
     : QWidget(parent), m_model(model), m_store(store), m_services(std::move(services))
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     setObjectName(QStringLiteral("rail.preset.section"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -79,7 +74,7 @@ PresetSection::PresetSection(AppModel& model, DefaultsStore& store, PresetSectio
     row->setSpacing(accessorySpacing);
     m_update = new PresetUpdateButton(
         [this] {
-            MainThread::require(source);
+            MainThread::require(railSource);
             m_model.updatePreset();
         },
         store, m_accessory);
@@ -117,7 +112,7 @@ void PresetSection::syncNow()
 
 void PresetSection::sync()
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     const QList<CustomPreset>& custom = m_model.customPresets();
     const std::optional<QString>& selected = m_model.selectedPresetID();
     m_menu->setTitle(PresetSectionPlan::shownTitle(custom, selected));
@@ -134,7 +129,7 @@ void PresetSection::sync()
         m_pills = new CustomPresetPills(
             custom, selected,
             [this](const CustomPreset& preset) {
-                MainThread::require(source);
+                MainThread::require(railSource);
                 // The pill's copy may be older than the model's: the model's own is applied.
                 const PresetSectionPlan::Choice chosen = PresetSectionPlan::choice(preset.id, m_model.customPresets());
                 if (const auto* user = std::get_if<CustomPreset>(&chosen))
@@ -142,7 +137,7 @@ void PresetSection::sync()
             },
             [this](const CustomPreset& preset) { askToDelete(preset); },
             [this](const CustomPreset& preset) {
-                MainThread::require(source);
+                MainThread::require(railSource);
                 if (m_services.openPresetEditor)
                     m_services.openPresetEditor(preset.id);
             },
@@ -155,7 +150,7 @@ void PresetSection::sync()
 
 void PresetSection::choose(const std::optional<QString>& id)
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     const PresetSectionPlan::Choice chosen = PresetSectionPlan::choice(id, m_model.customPresets());
     if (const auto* user = std::get_if<CustomPreset>(&chosen))
         m_model.applyCustomPreset(*user);
@@ -165,7 +160,7 @@ void PresetSection::choose(const std::optional<QString>& id)
 
 void PresetSection::openNaming()
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     m_newPresetName.clear();
     m_presetProblem.reset();
     if (!m_naming) {
@@ -191,7 +186,7 @@ void PresetSection::setNaming(bool open)
 
 void PresetSection::savePreset()
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     // The model trims the name and checks it; the typed text stays as typed on a refusal.
     const std::optional<CustomPresets::Problem> problem = m_model.newPresetFromSettings(m_newPresetName);
     if (!problem) {
@@ -205,7 +200,7 @@ void PresetSection::savePreset()
 
 void PresetSection::askToDelete(const CustomPreset& preset)
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     m_pendingDeletion = preset;
     const int folders = int(m_model.watchFolders(preset).size());
     const PresetDeleteConfirmation confirmation = PresetSectionPlan::deleteConfirmation(preset, folders);

@@ -12,10 +12,10 @@
 #include "BrevixUI/RailControls/RailSlider.h"
 #include "BrevixUI/SettingsRail/RailValue.h"
 #include "BrevixUI/SettingsRail/SettingsSwitch.h"
+#include "BrevixUI/Rail/RailSource.h"
 
 namespace {
 
-constexpr const char* source = "BrevixUI/Rail";
 using Field = PictureSettings::Field;
 
 ControlHelp fitUnderSizeHelp()
@@ -109,7 +109,7 @@ void QualitySection::willSync()
 
 void QualitySection::followTarget()
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     // When the group appears, and after that only when the target in effect changes.
     const qint64 target = targetInEffect(model());
     if (m_seenTarget == target)
@@ -123,11 +123,11 @@ QWidget* QualitySection::makeSlider()
     AppModel& model = this->model();
     const RailScope scope = m_scope;
     RailBinding<double> quality{[&model, scope] {
-                                    MainThread::require(source);
+                                    MainThread::require(railSource);
                                     return RailScopeSettings::inEffect(model, scope).quality;
                                 },
                                 [&model, scope](const double& value) {
-                                    MainThread::require(source);
+                                    MainThread::require(railSource);
                                     if (scope == RailScope::picture)
                                         model.setOwnQuality(value);
                                     else
@@ -135,7 +135,7 @@ QWidget* QualitySection::makeSlider()
                                 }};
     // A batch drag is one undo step; the picture's own quality keeps the model's own rule.
     HomingSlider::EditingChanged editing = [&model, scope](bool isEditing) {
-        MainThread::require(source);
+        MainThread::require(railSource);
         model.setIsAdjusting(isEditing);
         if (scope == RailScope::picture)
             return;
@@ -157,7 +157,7 @@ QWidget* QualitySection::makeFitRow(bool marked)
     RailTargetField& field = m_field;
     const bool on = RailScopeSettings::inEffect(model, scope).targetBytes > 0;
     auto* toggle = new SettingsSwitch(QStringLiteral("Fit under a size"), on, [&model, scope, &field](bool turnedOn) {
-        MainThread::require(source);
+        MainThread::require(railSource);
         const qint64 bytes = field.bytesForSwitch();
         if (scope == RailScope::picture) {
             model.setOwnFitsUnder(turnedOn, bytes);

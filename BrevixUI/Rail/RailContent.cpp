@@ -19,6 +19,7 @@
 #include "BrevixUI/SettingsRail/SaveButton.h"
 #include "BrevixUI/SettingsRail/RailTextLine.h"
 #include "BrevixUI/SettingsRail/SettingsSwitch.h"
+#include "BrevixUI/Rail/RailSource.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
@@ -34,7 +35,6 @@
 
 namespace {
 
-constexpr const char* source = "BrevixUI/Rail";
 
 ControlHelp watermarkHelp()
 {
@@ -106,7 +106,7 @@ RailContent::RailContent(AppModel& model, DefaultsStore& store, bool interactive
                          std::optional<MainWindowLayout> layoutOverride, QWidget* parent)
     : QWidget(parent), m_model(model), m_store(store), m_layoutOverride(layoutOverride)
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     setObjectName(QStringLiteral("rail"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -139,11 +139,11 @@ RailContent::RailContent(AppModel& model, DefaultsStore& store, bool interactive
     m_foot = new RailFoot(
         false, QString(), std::nullopt,
         [this] {
-            MainThread::require(source);
+            MainThread::require(railSource);
             m_model.performPrimaryAction();
         },
         [this] {
-            MainThread::require(source);
+            MainThread::require(railSource);
             // The outcome comes back as a new snapshot; nothing waits for it here.
             std::ignore = m_model.cancelCompression();
         },
@@ -216,7 +216,7 @@ QList<QWidget*> RailContent::columnWidgets() const
 
 void RailContent::scheduleSync()
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     if (m_syncPending)
         return;
     m_syncPending = true;
@@ -228,7 +228,7 @@ void RailContent::scheduleSync()
 
 void RailContent::scheduleFootSync()
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     if (m_syncPending || m_footPending)
         return; // a whole redraw on its way does the foot too
     m_footPending = true;
@@ -240,7 +240,7 @@ void RailContent::scheduleFootSync()
 
 void RailContent::syncNow()
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     m_syncPending = false;
     const QList<RailElement> next = RailContentPlan::elements(facts(m_model, m_store, m_layoutOverride));
 
@@ -287,7 +287,7 @@ QWidget* RailContent::make(const RailElement& element)
         auto* scope = new RailScopeSwitch(
             now.pictureCount, now.fileName, now.scope,
             [this](RailScope chosen) {
-                MainThread::require(source);
+                MainThread::require(railSource);
                 m_model.setRailScope(chosen);
             },
             m_store, m_column);
@@ -304,7 +304,7 @@ QWidget* RailContent::make(const RailElement& element)
         stack->setContentsMargins(0, element.paddingAbove, 0, 0);
         stack->addWidget(new RailUseBatchSettings(
             [this] {
-                MainThread::require(source);
+                MainThread::require(railSource);
                 m_model.useBatchSettings();
             },
             m_store, holder));
@@ -360,7 +360,7 @@ QWidget* RailContent::groupBody(const RailElement& element)
 QWidget* RailContent::compressionBody()
 {
     m_onDrop = new SettingsSwitch(QStringLiteral("On drop"), AppModel::compressOnDropPreference(m_store), [this](bool on) {
-        MainThread::require(source);
+        MainThread::require(railSource);
         m_store.setBool(DefaultsKeys::compressOnDrop, on);
     });
     return new RailControlRow(QStringLiteral("On drop"), std::nullopt, false, m_onDrop, m_store);
@@ -382,7 +382,7 @@ void RailContent::syncFoot()
 
 void RailContent::storedOnDropChanged()
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     const bool on = AppModel::compressOnDropPreference(m_store);
     if (m_onDrop)
         m_onDrop->setOn(on);
@@ -391,7 +391,7 @@ void RailContent::storedOnDropChanged()
     QMetaObject::invokeMethod(
         model,
         [model, on] {
-            MainThread::require(source);
+            MainThread::require(railSource);
             std::ignore = model->pushCompressOnDrop(on);
         },
         Qt::QueuedConnection);

@@ -16,13 +16,13 @@
 
 namespace {
 
-constexpr const char* source = "BrevixUI/OwnSettingsViews";
+constexpr const char* ownLinesSource = "BrevixUI/OwnSettingsViews";
 const QString saysWhatItDoes = QStringLiteral("the button says what it does");
 
 std::function<void()> onMainThread(std::function<void()> action)
 {
     return [action = std::move(action)] {
-        MainThread::require(source);
+        MainThread::require(ownLinesSource);
         if (action)
             action();
     };

@@ -3,21 +3,16 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/Rail/RailContent.h"
+#include "BrevixUI/Rail/RailSource.h"
 
 #include "BrevixCore/Presets/CustomPreset.h"
 
 #include <QHBoxLayout>
 #include <QtGlobal>
 
-namespace {
-
-constexpr const char* source = "BrevixUI/Rail";
-
-}
-
 BatchItem RailProof::sampleItem(int n, bool working)
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     const QString fileName = QStringLiteral("photo-%1.jpg").arg(n);
     BatchItem item;
     item.id = n;
@@ -41,7 +36,7 @@ Preset RailProof::webPreset()
 
 std::unique_ptr<AppModel> RailProof::makeModel(DefaultsStore& store) const
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     // The sample settings: "web" over the defaults, then the proof's mark, outputs and anchor.
     CompressionSettings settings;
     webPreset().apply(settings);
@@ -79,7 +74,7 @@ RailProofView::RailProofView(const RailProof& proof, DefaultsStore& store, const
                              QWidget* parent)
     : QWidget(parent)
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     std::unique_ptr<AppModel> model = proof.makeModel(store);
     if (stage)
         stage(*model);

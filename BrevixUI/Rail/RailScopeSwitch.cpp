@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* source = "BrevixUI/OwnSettingsViews";
+constexpr const char* scopeSwitchSource = "BrevixUI/OwnSettingsViews";
 
 // The track the two segments sit on.
 class ScopeTrack : public QWidget {
@@ -41,7 +41,7 @@ protected:
 RailScopeSegment::RailScopeSegment(RailScope scope, std::function<void(RailScope)> onChoose, DefaultsStore& store,
                                    QWidget* parent)
     : RailButtonBase([scope, onChoose = std::move(onChoose)] {
-                         MainThread::require(source);
+                         MainThread::require(scopeSwitchSource);
                          if (onChoose)
                              onChoose(scope);
                      },
@@ -208,7 +208,7 @@ QString RailScopeSwitch::allTitle(int count)
 
 void RailScopeSwitch::setState(int count, std::optional<QString> fileName, RailScope scope)
 {
-    MainThread::require(source);
+    MainThread::require(scopeSwitchSource);
     m_all->setState(allTitle(count), scope == RailScope::batch);
     m_picture->setState(QStringLiteral("This picture"), scope == RailScope::picture);
     const bool showsName = scope == RailScope::picture && fileName.has_value();

@@ -2,21 +2,16 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/MainThread.h"
+#include "BrevixUI/Rail/RailSource.h"
 
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
-namespace {
-
-constexpr const char* source = "BrevixUI/Rail";
-
-}
-
 RailSectionBody::RailSectionBody(AppModel& model, QWidget* parent) : QWidget(parent), m_model(model)
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     m_stack = new QVBoxLayout(this);
     m_stack->setContentsMargins(0, 0, 0, 0);
     m_stack->setSpacing(0);
@@ -33,7 +28,7 @@ RailSectionBody::RailSectionBody(AppModel& model, QWidget* parent) : QWidget(par
 
 void RailSectionBody::scheduleSync()
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     if (m_syncPending)
         return;
     m_syncPending = true;
@@ -45,7 +40,7 @@ void RailSectionBody::scheduleSync()
 
 void RailSectionBody::syncNow()
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     m_syncPending = false;
     willSync();
     const QList<RailPiece> next = pieces();

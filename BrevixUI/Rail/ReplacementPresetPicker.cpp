@@ -7,17 +7,12 @@
 #include "BrevixUI/Rail/PresetSectionPlan.h"
 #include "BrevixUI/SettingsRail/RailPopUpButton.h"
 #include "BrevixUI/SettingsRail/RailTextLine.h"
+#include "BrevixUI/Rail/RailSource.h"
 #include "DesignKit/Controls/Button.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr const char* source = "BrevixUI/Rail";
-
-}
 
 ReplacementPresetPicker::ReplacementPresetPicker(AppModel& model, CustomPreset deleting, std::function<void()> dismiss,
                                                  DefaultsStore& store, QWidget* parent)
@@ -39,7 +34,7 @@ ReplacementPresetPicker::ReplacementPresetPicker(AppModel& model, CustomPreset d
     row->setSpacing(6);
     m_cancel = new DKButton(QStringLiteral("Cancel"), DKButton::Kind::quiet, DKButton::Size::compact,
                             [this] {
-                                MainThread::require(source);
+                                MainThread::require(railSource);
                                 m_dismiss();
                             },
                             this);
@@ -59,7 +54,7 @@ ReplacementPresetPicker::ReplacementPresetPicker(AppModel& model, CustomPreset d
 
 void ReplacementPresetPicker::setChoice(const QString& id)
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     m_choice = id;
     sync();
 }
@@ -71,7 +66,7 @@ QString ReplacementPresetPicker::heading() const
 
 void ReplacementPresetPicker::switchAndDelete()
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     if (m_choice.isEmpty())
         return;
     m_model.deletePreset(m_deleting.id, m_choice);

@@ -14,11 +14,11 @@
 #include "BrevixUI/SettingsRail/RailHint.h"
 #include "BrevixUI/SettingsRail/RailValue.h"
 #include "BrevixUI/SettingsRail/SettingsSwitch.h"
+#include "BrevixUI/Rail/RailSource.h"
 
 
 namespace {
 
-constexpr const char* source = "BrevixUI/Rail";
 const QString guide = QStringLiteral("size-and-crop");
 const QString longEdgeName = QStringLiteral("Limit long edge");
 const QString applyToAllName = QStringLiteral("Apply to all");
@@ -112,7 +112,7 @@ SizeSection::SizeSection(Scope scope, AppModel& model, DefaultsStore& store, QWi
 
 void SizeSection::openCropStage(AppModel& model, SizeShape shape)
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     if (shape == SizeShape::automatic)
         return;
     // The picture whose crop is open, else the previewed one, while still in the batch.
@@ -267,7 +267,7 @@ QWidget* SizeSection::make(SizeSectionPart which, const Inputs& now)
     switch (which) {
     case SizeSectionPart::applyToAll: {
         auto* toggle = new SettingsSwitch(applyToAllName, now.shapeSettings.appliesShapeToAll, [&model](bool on) {
-            MainThread::require(source);
+            MainThread::require(railSource);
             model.setAppliesShapeToAll(on);
         });
         made = new RailControlRow(applyToAllName, applyToAllHelp(), false, toggle, m_store);
@@ -281,7 +281,7 @@ QWidget* SizeSection::make(SizeSectionPart which, const Inputs& now)
             };
             // The crop stage follows from watching the shown shape, whatever changed it.
             selection.set = [&model](const SizeShape& shape) {
-                MainThread::require(source);
+                MainThread::require(railSource);
                 model.setBatchShape(shape);
             };
         } else {
@@ -290,7 +290,7 @@ QWidget* SizeSection::make(SizeSectionPart which, const Inputs& now)
                 return (item ? item->effectiveSettings(model.settings()) : model.settings()).sizeShape();
             };
             selection.set = [&model](const SizeShape& shape) {
-                MainThread::require(source);
+                MainThread::require(railSource);
                 model.setShape(shape);
                 openCropStage(model, shape);
             };
@@ -300,7 +300,7 @@ QWidget* SizeSection::make(SizeSectionPart which, const Inputs& now)
     }
     case SizeSectionPart::shapeNote:
         made = new RailOwnNote(label(now.batch.sizeShape()), [&model] {
-            MainThread::require(source);
+            MainThread::require(railSource);
             model.useBatchShape();
         }, m_store);
         break;
@@ -319,12 +319,12 @@ QWidget* SizeSection::make(SizeSectionPart which, const Inputs& now)
                 return LongEdgeScale::position(OutputRows::selected(model.selectedOutputID(), model.settings()).maxLongEdge);
             };
             position.set = [&model](const double& t) {
-                MainThread::require(source);
+                MainThread::require(railSource);
                 model.setLongEdge(LongEdgeScale::longEdge(t));
             };
             // One drag, one "Resize" step: the baseline is taken at the start and filed at the end.
             editing = [&model](bool on) {
-                MainThread::require(source);
+                MainThread::require(railSource);
                 model.setIsAdjusting(on);
                 if (on)
                     model.beginLongEdgeDrag();
@@ -336,11 +336,11 @@ QWidget* SizeSection::make(SizeSectionPart which, const Inputs& now)
                 return LongEdgeScale::position(model.pictureScopeSettings().value_or(model.settings()).maxLongEdge);
             };
             position.set = [&model](const double& t) {
-                MainThread::require(source);
+                MainThread::require(railSource);
                 model.setOwnLongEdge(LongEdgeScale::longEdge(t));
             };
             editing = [&model](bool on) {
-                MainThread::require(source);
+                MainThread::require(railSource);
                 model.setIsAdjusting(on);
             };
         }
@@ -350,19 +350,19 @@ QWidget* SizeSection::make(SizeSectionPart which, const Inputs& now)
     }
     case SizeSectionPart::longEdgeNote:
         made = new RailOwnNote(LongEdgeScale::text(now.batch.maxLongEdge), [&model] {
-            MainThread::require(source);
+            MainThread::require(railSource);
             model.useBatchSettings(PictureSettings::Field::maxLongEdge);
         }, m_store);
         break;
     case SizeSectionPart::customSize: {
         RailBinding<bool> linked{[&model] { return model.cropLocksAspect(); },
                                  [&model](const bool& on) {
-                                     MainThread::require(source);
+                                     MainThread::require(railSource);
                                      model.setCropLocksAspect(on);
                                  }};
         // The fields pass on only two positive sides no larger than a stored setting keeps.
         CustomSizeFields::Commit commit = [&model, batch](qint64 width, qint64 height) {
-            MainThread::require(source);
+            MainThread::require(railSource);
             if (batch)
                 model.setBatchCustomSize(int(width), int(height));
             else
@@ -380,7 +380,7 @@ QWidget* SizeSection::make(SizeSectionPart which, const Inputs& now)
         break;
     case SizeSectionPart::cropStartRow: {
         auto* toggle = new SettingsSwitch(cropStartName, now.shapeSettings.cropAnchor.has_value(), [&model](bool on) {
-            MainThread::require(source);
+            MainThread::require(railSource);
             model.setCropAnchor(on ? std::optional<CropAnchor>(CropAnchor::topCentre) : std::nullopt);
         });
         made = new RailControlRow(cropStartName, cropStartHelp(), false, toggle, m_store);
@@ -390,7 +390,7 @@ QWidget* SizeSection::make(SizeSectionPart which, const Inputs& now)
         RailBinding<CropAnchor> anchor{
             [&model] { return model.settings().cropAnchor.value_or(CropAnchor::topCentre); },
             [&model](const CropAnchor& chosen) {
-                MainThread::require(source);
+                MainThread::require(railSource);
                 model.setCropAnchor(chosen);
             }};
         made = NinePointGrid::over(std::move(anchor), cropGridID, NinePointGridStyle{std::nullopt, 2, 4, true},

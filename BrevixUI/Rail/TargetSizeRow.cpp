@@ -6,6 +6,7 @@
 #include "BrevixUI/Pointer/Tip.h"
 #include "BrevixUI/Rail/FormatQualityPlan.h"
 #include "BrevixUI/RailControls/RailField.h"
+#include "BrevixUI/Rail/RailSource.h"
 #include "DesignKit/Controls/ControlEnvironment.h"
 #include "DesignKit/Controls/ControlPaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr const char* source = "BrevixUI/Rail";
 constexpr const char* stateName = "rail.targetField";
 
 }
@@ -30,7 +30,7 @@ RailTargetField::RailTargetField(QObject* rail) : QObject(rail)
 
 RailTargetField& RailTargetField::of(QObject* rail)
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     if (auto* found = rail->findChild<RailTargetField*>(QString::fromLatin1(stateName), Qt::FindDirectChildrenOnly))
         return *found;
     return *new RailTargetField(rail);
@@ -38,7 +38,7 @@ RailTargetField& RailTargetField::of(QObject* rail)
 
 void RailTargetField::setState(const TargetFieldState& state)
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     if (state == m_state)
         return;
     m_state = state;
@@ -47,7 +47,7 @@ void RailTargetField::setState(const TargetFieldState& state)
 
 void RailTargetField::commit(AppModel& model) const
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     const std::optional<qint64> bytes = m_state.bytes();
     if (!bytes)
         return;
@@ -65,7 +65,7 @@ void RailTargetField::commit(AppModel& model) const
 
 void RailTargetField::refresh(const AppModel& model)
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     TargetFieldState next = m_state;
     if (next.refresh(targetInEffect(model)))
         setState(next);
@@ -131,17 +131,17 @@ TargetSizeRow::TargetSizeRow(AppModel& model, RailTargetField& field, bool shows
                              QWidget* parent)
     : QWidget(parent), m_model(model), m_state(field)
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(FormatQualityPlan::targetRowSpacing);
 
     RailBinding<QString> text{[this] {
-                                  MainThread::require(source);
+                                  MainThread::require(railSource);
                                   return m_state.state().text;
                               },
                               [this](const QString& typed) {
-                                  MainThread::require(source);
+                                  MainThread::require(railSource);
                                   TargetFieldState next = m_state.state();
                                   next.text = typed;
                                   m_state.setState(next);
@@ -169,7 +169,7 @@ TargetSizeRow::TargetSizeRow(AppModel& model, RailTargetField& field, bool shows
     });
     // Only a choice the user makes commits; showing the state sets the index without a word.
     connect(m_unit, &QComboBox::activated, this, [this](int index) {
-        MainThread::require(source);
+        MainThread::require(railSource);
         if (index < 0 || index >= int(TargetUnits::all.size()))
             return;
         TargetFieldState next = m_state.state();
@@ -198,7 +198,7 @@ void TargetSizeRow::showState()
 
 void TargetSizeRow::sync()
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     showState();
     if (m_warning)
         m_warning->setText(FormatQualityPlan::warningLine(m_model.itemsOverTarget()).value_or(QString()));

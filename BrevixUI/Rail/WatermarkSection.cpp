@@ -7,27 +7,22 @@
 #include "BrevixUI/WatermarkChooser/WatermarkActionsRow.h"
 #include "BrevixUI/WatermarkChooser/WatermarkPopupButton.h"
 #include "BrevixUI/WatermarkChooser/WatermarkSetupButton.h"
+#include "BrevixUI/Rail/RailSource.h"
 #include "DesignKit/ViewPattern/PlanRefresh.h"
 
 #include <QVBoxLayout>
 
-namespace {
-
-constexpr const char* source = "BrevixUI/Rail";
-
-}
-
 WatermarkSection::WatermarkSection(AppModel& model, DefaultsStore& store, WatermarkSectionScope scope, QWidget* parent)
     : QWidget(parent), m_model(model), m_store(store), m_scope(scope)
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     setObjectName(scope == WatermarkSectionScope::batch ? QStringLiteral("rail.watermark.section")
                                                         : QStringLiteral("rail.picture.watermark.section"));
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     const auto newMark = [this] {
-        MainThread::require(source);
+        MainThread::require(railSource);
         m_model.newWatermark();
     };
     m_setup = new WatermarkSetupButton(newMark, store, this);
@@ -35,15 +30,15 @@ WatermarkSection::WatermarkSection(AppModel& model, DefaultsStore& store, Waterm
     m_actions = new WatermarkActionsRow(
         std::nullopt,
         [this](const QUuid& id) {
-            MainThread::require(source);
+            MainThread::require(railSource);
             m_model.editWatermark(id);
         },
         [this](const QUuid& id) {
-            MainThread::require(source);
+            MainThread::require(railSource);
             m_model.duplicateWatermark(id);
         },
         [this](const QUuid& id) {
-            MainThread::require(source);
+            MainThread::require(railSource);
             m_model.deleteWatermark(id);
         },
         store, this);
@@ -75,7 +70,7 @@ void WatermarkSection::setEditorAvailable(bool available)
 
 void WatermarkSection::pick(const std::optional<QUuid>& id)
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     if (m_scope == WatermarkSectionScope::picture)
         m_model.pickOwnWatermark(id);
     else
@@ -84,14 +79,14 @@ void WatermarkSection::pick(const std::optional<QUuid>& id)
 
 void WatermarkSection::sync()
 {
-    MainThread::require(source);
+    MainThread::require(railSource);
     m_state = WatermarkSectionPlan::state(m_model, m_scope);
     m_setup->setVisible(m_state.showsSetup);
     m_popup->setVisible(!m_state.showsSetup);
     m_actions->setVisible(!m_state.showsSetup);
     // Rebuilt on every redraw, also when nothing changed: the menu follows the model, not the last click.
     m_popup->setRows(m_state.rows, m_state.title, [this](const std::optional<QUuid>& id) { pick(id); }, [this] {
-        MainThread::require(source);
+        MainThread::require(railSource);
         m_model.newWatermark();
     });
     if (m_scope == WatermarkSectionScope::batch)
@@ -115,7 +110,7 @@ void WatermarkSection::sync()
             m_note = new RailOwnNote(
                 m_noteLabel,
                 [this] {
-                    MainThread::require(source);
+                    MainThread::require(railSource);
                     m_model.useBatchSettings(PictureSettings::Field::watermark);
                 },
                 m_store, this);

@@ -27,7 +27,7 @@
 
 namespace {
 
-const QString buttonExemption = QStringLiteral("a text button that says what it does");
+const QString textButtonExemption = QStringLiteral("a text button that says what it does");
 
 }
 
@@ -93,7 +93,7 @@ void WatchFoldersListView::build(DefaultsStore& store)
     for (QPushButton* button : {m_add, m_screenshots}) {
         button->setAutoDefault(false);
         button->setFocusPolicy(Qt::TabFocus);
-        Tip::attach(button, TipContent::exempt(buttonExemption), store);
+        Tip::attach(button, TipContent::exempt(textButtonExemption), store);
         buttons->addWidget(button, 0, Qt::AlignVCenter);
     }
     buttons->addStretch(1);
@@ -226,7 +226,7 @@ void WatchFoldersListView::refreshNotices()
         QFont small = again->font();
         small.setPixelSize(11);
         again->setFont(small);
-        Tip::attach(again, TipContent::exempt(buttonExemption), m_store);
+        Tip::attach(again, TipContent::exempt(textButtonExemption), m_store);
         const QUuid id = folder.id;
         connect(again, &QPushButton::clicked, this, [this, id] {
             QTimer::singleShot(0, this, [this, id] { m_state->chooseAgain(id); });

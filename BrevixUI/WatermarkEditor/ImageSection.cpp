@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr const char* source = "BrevixUI/WatermarkEditor/ImageSection";
+constexpr const char* imageSource = "BrevixUI/WatermarkEditor/ImageSection";
 // Between the badge, the name and the button; the name takes what is left, so at least this
 // much room always stands before "Change…".
 constexpr int nameGap = 8;
@@ -43,7 +43,7 @@ RailGhostButton* logoButton(const QString& title, std::function<void()> action, 
 
 ImageSection::ImageSection(AppModel& model, QWidget* parent) : QWidget(parent), m_model(model)
 {
-    MainThread::require(source);
+    MainThread::require(imageSource);
     DefaultsStore& store = model.defaults();
     setObjectName(QStringLiteral("editor.watermark.imageSection"));
     auto* rows = new QVBoxLayout(this);
@@ -105,13 +105,13 @@ void ImageSection::syncNow()
 
 void ImageSection::choose()
 {
-    MainThread::require(source);
+    MainThread::require(imageSource);
     m_reading = LogoChoosing::choose(m_model);
 }
 
 void ImageSection::writeSwitch(bool Watermark::*field, bool on)
 {
-    MainThread::require(source);
+    MainThread::require(imageSource);
     std::optional<WatermarkEditing> editing = m_model.editingWatermark();
     if (!editing)
         return;
@@ -121,7 +121,7 @@ void ImageSection::writeSwitch(bool Watermark::*field, bool on)
 
 void ImageSection::sync()
 {
-    MainThread::require(source);
+    MainThread::require(imageSource);
     const std::optional<WatermarkEditing>& editing = m_model.editingWatermark();
     // Without an edit the section shows the panel's fallback (the text starter) and takes no writes.
     m_plan = ImageSectionPlan::make(editing ? editing->mark : Watermark::starter(Watermark::Kind::text));

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* source = "BrevixUI/WatermarkEditor/QRSection";
+constexpr const char* qrSource = "BrevixUI/WatermarkEditor/QRSection";
 constexpr int captionGap = 8;
 const QString track = QStringLiteral("controlRest");
 
@@ -39,7 +39,7 @@ QWidget* choiceRow(const QString& caption, QWidget* control, DefaultsStore& stor
 
 QRSection::QRSection(AppModel& model, QWidget* parent) : QWidget(parent), m_model(model)
 {
-    MainThread::require(source);
+    MainThread::require(qrSource);
     DefaultsStore& store = model.defaults();
     setObjectName(QStringLiteral("editor.watermark.qrSection"));
     auto* rows = new QVBoxLayout(this);
@@ -109,7 +109,7 @@ Watermark QRSection::shownMark() const
 template <typename Edit>
 void QRSection::edit(Edit change)
 {
-    MainThread::require(source);
+    MainThread::require(qrSource);
     std::optional<WatermarkEditing> editing = m_model.editingWatermark();
     if (!editing)
         return;
@@ -119,7 +119,7 @@ void QRSection::edit(Edit change)
 
 void QRSection::writeLabel(const QString& typed)
 {
-    MainThread::require(source);
+    MainThread::require(qrSource);
     if (!m_model.editingWatermark())
         return;
     m_model.setEditingQRLabel(typed);
@@ -128,7 +128,7 @@ void QRSection::writeLabel(const QString& typed)
 
 void QRSection::writeInitials(const QString& typed)
 {
-    MainThread::require(source);
+    MainThread::require(qrSource);
     if (!m_model.editingWatermark())
         return;
     const QString kept = QRSectionPlan::keptInitials(typed);
@@ -138,7 +138,7 @@ void QRSection::writeInitials(const QString& typed)
 
 void QRSection::sync()
 {
-    MainThread::require(source);
+    MainThread::require(qrSource);
     m_plan = QRSectionPlan::make(shownMark());
     m_address->textDidChange();
     m_label->textDidChange();

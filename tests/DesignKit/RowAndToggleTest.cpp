@@ -10,7 +10,7 @@
 
 namespace {
 
-EnvironmentValues environment(DKDensity density)
+EnvironmentValues rowEnvironment(DKDensity density)
 {
     EnvironmentValues env;
     env.designKitDensity = density;
@@ -33,8 +33,8 @@ TEST(RowPlan, TheDetailLineIsLeftOutOnlyWhenAbsent)
 TEST(RowPlan, ChromeChangesOnlyTheTextSizes)
 {
     const RowTrailing trailing{QSizeF(40, 20), 14};
-    const RowPlan content = planRow(environment(DKDensity::content), "Label", "Detail", trailing, 300);
-    const RowPlan chrome = planRow(environment(DKDensity::chrome), "Label", "Detail", trailing, 300);
+    const RowPlan content = planRow(rowEnvironment(DKDensity::content), "Label", "Detail", trailing, 300);
+    const RowPlan chrome = planRow(rowEnvironment(DKDensity::chrome), "Label", "Detail", trailing, 300);
     EXPECT_EQ(content.column.labelFont.pixelSize(), 17);
     EXPECT_EQ(content.column.detailFont.pixelSize(), 13);
     EXPECT_EQ(chrome.column.labelFont.pixelSize(), 11.5);
@@ -67,19 +67,19 @@ TEST(DKRow, TrailingTextSitsOnTheLabelsBaseline)
 
 TEST(TogglePlan, TheSwitchSitsAtTheFarEndOfAtLeastTheControlHeight)
 {
-    const TogglePlan content = planToggle(environment(DKDensity::content), "Label", std::nullopt, true, QSizeF(300, 44));
+    const TogglePlan content = planToggle(rowEnvironment(DKDensity::content), "Label", std::nullopt, true, QSizeF(300, 44));
     EXPECT_DOUBLE_EQ(content.naturalSize.height(), 44);
     EXPECT_DOUBLE_EQ(content.track.right() + TogglePlan::ringOutset, 300);
     EXPECT_EQ(content.track.size(), TogglePlan::trackSize);
     EXPECT_DOUBLE_EQ(content.knob.right(), content.track.right() - 2); // on: knob at the trailing end
-    const TogglePlan off = planToggle(environment(DKDensity::content), "Label", std::nullopt, false, QSizeF(300, 44));
+    const TogglePlan off = planToggle(rowEnvironment(DKDensity::content), "Label", std::nullopt, false, QSizeF(300, 44));
     EXPECT_DOUBLE_EQ(off.knob.left(), off.track.left() + 2);
 
-    const TogglePlan chrome = planToggle(environment(DKDensity::chrome), "Label", std::nullopt, true, {});
+    const TogglePlan chrome = planToggle(rowEnvironment(DKDensity::chrome), "Label", std::nullopt, true, {});
     EXPECT_DOUBLE_EQ(chrome.naturalSize.height(), 26);
     EXPECT_EQ(chrome.column.labelFont.pixelSize(), 11.5);
     // An empty description is a second line, 2 px under the label.
-    const TogglePlan described = planToggle(environment(DKDensity::chrome), "Label", QString(), true, {});
+    const TogglePlan described = planToggle(rowEnvironment(DKDensity::chrome), "Label", QString(), true, {});
     EXPECT_DOUBLE_EQ(described.column.naturalSize().height(),
                      described.column.labelFont.height() + 2 + described.column.detailFont.height());
     EXPECT_EQ(described.column.detailFont.pixelSize(), 10);

@@ -9,7 +9,7 @@
 
 namespace {
 
-EnvironmentValues environment(DKDensity density)
+EnvironmentValues segmentedEnvironment(DKDensity density)
 {
     EnvironmentValues env;
     env.designKitDensity = density;
@@ -30,7 +30,7 @@ QList<bool> raised(const SegmentedPlan& plan)
 
 TEST(SegmentedPlan, SegmentsShareTheWellAndOnlyTheSelectionIsRaised)
 {
-    const SegmentedPlan plan = planSegmented(environment(DKDensity::content), sizes, "m", 308);
+    const SegmentedPlan plan = planSegmented(segmentedEnvironment(DKDensity::content), sizes, "m", 308);
     ASSERT_EQ(plan.segments.size(), 3);
     EXPECT_EQ(raised(plan), (QList<bool>{false, true, false}));
     // (308 - 2 x 4 inset - 2 x 4 gaps) / 3 = 97.33 each, starting 4 px in.
@@ -44,7 +44,7 @@ TEST(SegmentedPlan, SegmentsShareTheWellAndOnlyTheSelectionIsRaised)
     EXPECT_EQ(plan.segments[1].textToken, "text1");
     EXPECT_EQ(plan.segments[0].textToken, "text2");
 
-    const SegmentedPlan chrome = planSegmented(environment(DKDensity::chrome), sizes, "m", 308);
+    const SegmentedPlan chrome = planSegmented(segmentedEnvironment(DKDensity::chrome), sizes, "m", 308);
     EXPECT_EQ(chrome.segments[0].font.pixelSize(), 11.5);
     EXPECT_GE(chrome.segments[0].rect.height(), 18);
     EXPECT_DOUBLE_EQ(chrome.segments[0].rect.left(), 4);

@@ -16,7 +16,7 @@ using std::int64_t;
 constexpr int64_t int64Max = std::numeric_limits<int64_t>::max();
 constexpr int64_t int64Min = std::numeric_limits<int64_t>::min();
 
-EnvironmentValues environment(DKDensity density)
+EnvironmentValues stepperEnvironment(DKDensity density)
 {
     EnvironmentValues env;
     env.designKitDensity = density;
@@ -60,7 +60,7 @@ TEST(StepperRules, StepsOnlyWithinTheBoundsAndNeverOverflow)
 
 TEST(StepperPlan, SizesFollowTheDensityAndTheValueSlotStaysWide)
 {
-    const StepperPlan content = planStepper(environment(DKDensity::content), "Copies", 3, 0, 10, 1, "3", 400);
+    const StepperPlan content = planStepper(stepperEnvironment(DKDensity::content), "Copies", 3, 0, 10, 1, "3", 400);
     EXPECT_EQ(content.minusButton.size(), QSizeF(44, 44));
     EXPECT_EQ(content.plusButton.size(), QSizeF(44, 44));
     EXPECT_EQ(content.labelFont.pixelSize(), 13);
@@ -71,7 +71,7 @@ TEST(StepperPlan, SizesFollowTheDensityAndTheValueSlotStaysWide)
     EXPECT_DOUBLE_EQ(content.valueBox.left() - content.minusButton.right(), 16);
     EXPECT_DOUBLE_EQ(content.minusButton.left() - content.labelBox.right(), 16);
 
-    const StepperPlan chrome = planStepper(environment(DKDensity::chrome), "Copies", 3, 0, 10, 1, "", 400);
+    const StepperPlan chrome = planStepper(stepperEnvironment(DKDensity::chrome), "Copies", 3, 0, 10, 1, "", 400);
     EXPECT_EQ(chrome.minusButton.size(), QSizeF(26, 26));
     EXPECT_EQ(chrome.labelFont.pixelSize(), 10);
     EXPECT_EQ(chrome.signFont.pixelSize(), 15);

@@ -42,7 +42,7 @@ void writeFile(const QString& path, const QByteArray& bytes, const QDateTime& mo
         file.setFileTime(modified, QFileDevice::FileModificationTime);
 }
 
-QByteArray readAll(const QString& path)
+QByteArray readReport(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
@@ -84,8 +84,8 @@ TEST_F(CrashCatcherInstall, ALeftOverReportIsFiledUnderTheTimeItWasWrittenAndNev
     writeFile(report, "xyz", written);
     EXPECT_EQ(CrashCatcher::install(folder, QStringLiteral("header\n")), pending + "/Crash report 2025-01-31 09.15.00 (2).txt");
 
-    EXPECT_EQ(readAll(pending + "/Crash report 2025-01-31 09.15.00.txt"), "abc");
-    EXPECT_EQ(readAll(pending + "/Crash report 2025-01-31 09.15.00 (2).txt"), "xyz");
+    EXPECT_EQ(readReport(pending + "/Crash report 2025-01-31 09.15.00.txt"), "abc");
+    EXPECT_EQ(readReport(pending + "/Crash report 2025-01-31 09.15.00 (2).txt"), "xyz");
     EXPECT_EQ(QFileInfo(report).size(), 0);
     EXPECT_EQ(modeOf(report), 0600);
 }
@@ -100,7 +100,7 @@ TEST_F(CrashCatcherInstall, WhatTheFolderHoldsUnderOurNamesIsNeverFollowed)
     // "crash.txt" a link to someone's file: neither emptied, written nor filed.
     ASSERT_TRUE(QFile::link(outside + "/precious.txt", CrashFolder::reportFile(folder)));
     EXPECT_EQ(CrashCatcher::install(folder, QStringLiteral("header\n")), std::nullopt);
-    EXPECT_EQ(readAll(outside + "/precious.txt"), "keep me");
+    EXPECT_EQ(readReport(outside + "/precious.txt"), "keep me");
     EXPECT_TRUE(QFileInfo(CrashFolder::reportFile(folder)).isSymLink());
     QFile::remove(CrashFolder::reportFile(folder));
 
@@ -110,7 +110,7 @@ TEST_F(CrashCatcherInstall, WhatTheFolderHoldsUnderOurNamesIsNeverFollowed)
     writeFile(CrashFolder::reportFile(folder), "report");
     EXPECT_EQ(CrashCatcher::install(folder, QStringLiteral("header\n")), std::nullopt);
     EXPECT_EQ(QDir(outside).entryList(QDir::Files), QStringList{"precious.txt"});
-    EXPECT_EQ(readAll(CrashFolder::reportFile(folder)), "report"); // kept, not emptied
+    EXPECT_EQ(readReport(CrashFolder::reportFile(folder)), "report"); // kept, not emptied
     QFile::remove(CrashFolder::pendingFolder(folder));
     QFile::remove(CrashFolder::reportFile(folder));
 

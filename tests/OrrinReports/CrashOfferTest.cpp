@@ -43,7 +43,7 @@ struct RecordingRevealer : FileRevealer {
     void reveal(const QStringList& paths) override { revealed.append(paths); }
 };
 
-void writeFile(const QString& path, const QByteArray& bytes = "report")
+void writeReportFile(const QString& path, const QByteArray& bytes = "report")
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -93,17 +93,17 @@ TEST_F(CrashOfferTest, NothingPendingAsksNothing)
 
 TEST_F(CrashOfferTest, OnlyReportsAreOfferedAndDontSendDeletesThemLeavingSentAlone)
 {
-    writeFile(pending + "/.x");
-    writeFile(pending + "/Crash report 2025-01-31 09.15.00.txt");
+    writeReportFile(pending + "/.x");
+    writeReportFile(pending + "/Crash report 2025-01-31 09.15.00.txt");
     ASSERT_TRUE(QDir().mkpath(pending + "/Crash report folder"));
-    writeFile(work.filePath("elsewhere.txt"));
+    writeReportFile(work.filePath("elsewhere.txt"));
     ASSERT_TRUE(QFile::link(work.filePath("elsewhere.txt"), pending + "/Crash report link.txt"));
     ASSERT_TRUE(QDir().mkpath(sent));
-    writeFile(sent + "/Crash report earlier.txt");
+    writeReportFile(sent + "/Crash report earlier.txt");
 
     auto offer = makeOffer();
     EXPECT_EQ(offer->pending(), QStringList{pending + "/Crash report 2025-01-31 09.15.00.txt"});
-    writeFile(pending + "/Crash report 2025-01-31 09.20.00.txt"); // arrived after the start
+    writeReportFile(pending + "/Crash report 2025-01-31 09.20.00.txt"); // arrived after the start
 
     offer->offerIfNeeded();
     EXPECT_EQ(alerts->questions, QStringList{"Tessary quit unexpectedly. Send report?"});
@@ -117,10 +117,10 @@ TEST_F(CrashOfferTest, OnlyReportsAreOfferedAndDontSendDeletesThemLeavingSentAlo
 
 TEST_F(CrashOfferTest, SendEmptiesSentThenMailsThePendingReportsAttachedFromThere)
 {
-    writeFile(pending + "/Crash report 2025-01-31 09.15.00.txt");
-    writeFile(pending + "/Crash report 2025-02-01 10.00.00.txt");
+    writeReportFile(pending + "/Crash report 2025-01-31 09.15.00.txt");
+    writeReportFile(pending + "/Crash report 2025-02-01 10.00.00.txt");
     ASSERT_TRUE(QDir().mkpath(sent));
-    writeFile(sent + "/Crash report earlier.txt");
+    writeReportFile(sent + "/Crash report earlier.txt");
     alerts->answer = true;
 
     auto offer = makeOffer(QStringLiteral("support@example.org"));
@@ -141,7 +141,7 @@ TEST_F(CrashOfferTest, SendEmptiesSentThenMailsThePendingReportsAttachedFromTher
 
 TEST_F(CrashOfferTest, WithoutAMailProgramTheReportsAreShownAndAMailtoLinkOpened)
 {
-    writeFile(pending + "/Crash report 2025-01-31 09.15.00.txt");
+    writeReportFile(pending + "/Crash report 2025-01-31 09.15.00.txt");
     alerts->answer = true;
     mail->composes = false;
 
@@ -161,9 +161,9 @@ TEST_F(CrashOfferTest, LinksNamedSentOrPendingAreNotFollowed)
 {
     const QString outside = work.filePath("outside");
     ASSERT_TRUE(QDir().mkpath(outside));
-    writeFile(outside + "/Crash report of someone else.txt");
+    writeReportFile(outside + "/Crash report of someone else.txt");
     ASSERT_TRUE(QFile::link(outside, sent));
-    writeFile(pending + "/Crash report 2025-01-31 09.15.00.txt");
+    writeReportFile(pending + "/Crash report 2025-01-31 09.15.00.txt");
     alerts->answer = true;
 
     auto offer = makeOffer();

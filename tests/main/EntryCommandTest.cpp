@@ -26,7 +26,7 @@
 
 namespace {
 
-struct Outcome
+struct EntryOutcome
 {
     int status = -1;
     QString out;
@@ -41,7 +41,7 @@ protected:
     // Runs the program, serving this thread's events meanwhile so that a bus service registered
     // here can answer it. No user bus: only the one given, if any. A null value in `extra` unsets
     // the variable.
-    Outcome tessary(const QStringList& arguments, const QMap<QString, QString>& extra = {},
+    EntryOutcome tessary(const QStringList& arguments, const QMap<QString, QString>& extra = {},
                     const QString& program = TESSARY_BINARY)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -77,12 +77,12 @@ protected:
 TEST_F(EntryCommandTest, HelpAndVersionAnswerOnStandardOutputAndUnknownWordsAreIgnored)
 {
     for (const QStringList& arguments : {QStringList{"--help"}, QStringList{"--bogus", "-h", "photo.jpg"}}) {
-        const Outcome run = tessary(arguments);
+        const EntryOutcome run = tessary(arguments);
         EXPECT_EQ(run.status, 0);
         EXPECT_TRUE(run.out.contains("tessary --open FILE...")) << run.out.toStdString();
         EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     }
-    const Outcome run = tessary({"--version", "-x"});
+    const EntryOutcome run = tessary({"--version", "-x"});
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.out.startsWith("Tessary ") && run.out.count('\n') == 1) << run.out.toStdString();
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
@@ -94,7 +94,7 @@ TEST_F(EntryCommandTest, HelpAndVersionAnswerOnStandardOutputAndUnknownWordsAreI
 // "--snapshot" anywhere asks for.
 TEST_F(EntryCommandTest, TheMenuDumpPrintsTheMenusAndTheDesignCheckWantsAMockup)
 {
-    Outcome run = tessary({"--dump-menu", "--selftest", dir.filePath("pictures"), "--snapshot"});
+    EntryOutcome run = tessary({"--dump-menu", "--selftest", dir.filePath("pictures"), "--snapshot"});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.startsWith("File\n")) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("\n  Save All  [Ctrl+S]  (disabled)\n")) << run.out.toStdString();
@@ -123,7 +123,7 @@ TEST_F(EntryCommandTest, OpenHandsTheFilesToTheRunningInstance)
     const QString notes = PictureFixtures::write(dir.filePath("notes.txt"), "not a picture");
     const QMap<QString, QString> onBus{{"DBUS_SESSION_BUS_ADDRESS", bus.address()}};
 
-    Outcome run = tessary({"--open", "photo.png", notes}, onBus);
+    EntryOutcome run = tessary({"--open", "photo.png", notes}, onBus);
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     EXPECT_EQ(calls, QList<QStringList>{{QDir(dir.path()).canonicalPath() + "/photo.png"}});
@@ -157,7 +157,7 @@ TEST_F(EntryCommandTest, LibraryChatterIsQuietUnlessAskedFor)
 {
     const QStringList arguments{"--selftest", dir.filePath("missing")};
     QMap<QString, QString> chatty{{"XDG_RUNTIME_DIR", QString()}, {"SELFTEST_RECIPE", dir.filePath("recipe.json")}};
-    Outcome run = tessary(arguments, chatty);
+    EntryOutcome run = tessary(arguments, chatty);
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.out.startsWith("cannot read ")) << run.out.toStdString();
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();

@@ -21,7 +21,7 @@ namespace {
 
 // Waits for a future while the test thread keeps delivering queued snapshots; never a sleep.
 template<typename T>
-bool waitFor(const QFuture<T>& future, int milliseconds = 20000)
+bool waitForFuture(const QFuture<T>& future, int milliseconds = 20000)
 {
     QDeadlineTimer deadline(milliseconds);
     while (!future.isFinished() && !deadline.hasExpired())
@@ -31,9 +31,9 @@ bool waitFor(const QFuture<T>& future, int milliseconds = 20000)
 }
 
 template<typename T>
-T resultOf(const QFuture<T>& future)
+T engineResultOf(const QFuture<T>& future)
 {
-    EXPECT_TRUE(waitFor(future));
+    EXPECT_TRUE(waitForFuture(future));
     return future.result();
 }
 
@@ -97,9 +97,9 @@ TEST_F(CompressionEngineTest, RunsABatchAndStreamsEverySnapshotInOrderToEachSubs
     QObject::connect(a, &SnapshotStream::received, [&](const BatchSnapshotPtr& s) { first.push_back(s); });
     QObject::connect(b, &SnapshotStream::received, [&](const BatchSnapshotPtr& s) { second.push_back(s); });
 
-    EXPECT_TRUE(resultOf(engine.add(files(5))).isEmpty());
-    ASSERT_TRUE(waitFor(engine.waitUntilIdle()));
-    const BatchSnapshot last = resultOf(engine.snapshot());
+    EXPECT_TRUE(engineResultOf(engine.add(files(5))).isEmpty());
+    ASSERT_TRUE(waitForFuture(engine.waitUntilIdle()));
+    const BatchSnapshot last = engineResultOf(engine.snapshot());
     QCoreApplication::processEvents();
 
     ASSERT_EQ(last.items.size(), 5);
@@ -115,7 +115,7 @@ TEST_F(CompressionEngineTest, RunsABatchAndStreamsEverySnapshotInOrderToEachSubs
     for (size_t i = 0; i < first.size(); ++i)
         EXPECT_EQ(*first[i], *second[i]) << "the same snapshots, in the same order";
     EXPECT_FALSE(last.isProcessing);
-    EXPECT_GE(resultOf(engine.peakRunning()), 1);
+    EXPECT_GE(engineResultOf(engine.peakRunning()), 1);
     delete a;
     delete b;
 }
@@ -123,14 +123,14 @@ TEST_F(CompressionEngineTest, RunsABatchAndStreamsEverySnapshotInOrderToEachSubs
 TEST_F(CompressionEngineTest, WaitUntilIdleReturnsAtOnceWhenNothingCanStart)
 {
     CompressionEngine engine(CompressionSettings(), options());
-    EXPECT_TRUE(waitFor(engine.waitUntilIdle()));
-    waitFor(engine.setCompressesOnDrop(false));
-    resultOf(engine.add(files(2)));
-    EXPECT_TRUE(waitFor(engine.waitUntilIdle()));
-    EXPECT_TRUE(resultOf(engine.hasQueued()));
-    EXPECT_EQ(resultOf(engine.queue()), 2);
-    EXPECT_TRUE(waitFor(engine.waitUntilIdle()));
-    EXPECT_FALSE(resultOf(engine.hasQueued()));
+    EXPECT_TRUE(waitForFuture(engine.waitUntilIdle()));
+    waitForFuture(engine.setCompressesOnDrop(false));
+    engineResultOf(engine.add(files(2)));
+    EXPECT_TRUE(waitForFuture(engine.waitUntilIdle()));
+    EXPECT_TRUE(engineResultOf(engine.hasQueued()));
+    EXPECT_EQ(engineResultOf(engine.queue()), 2);
+    EXPECT_TRUE(waitForFuture(engine.waitUntilIdle()));
+    EXPECT_FALSE(engineResultOf(engine.hasQueued()));
 }
 
 TEST_F(CompressionEngineTest, StagingIsPrivateHeldAndGoesWithTheEngine)
@@ -189,9 +189,9 @@ TEST_F(CompressionEngineTest, RealPipelineCompressesASmallBatch)
     settings.format = OutputFormat::webp;
     CompressionEngine::Options o = options(PictureEncoder());
     CompressionEngine engine(settings, o);
-    resultOf(engine.add({jpeg, png}));
-    ASSERT_TRUE(waitFor(engine.waitUntilIdle(), 60000));
-    const BatchSnapshot last = resultOf(engine.snapshot());
+    engineResultOf(engine.add({jpeg, png}));
+    ASSERT_TRUE(waitForFuture(engine.waitUntilIdle(), 60000));
+    const BatchSnapshot last = engineResultOf(engine.snapshot());
     ASSERT_EQ(last.items.size(), 2);
     for (const BatchItem& item : last.items) {
         ASSERT_EQ(item.status, ItemStatus::ready()) << item.status.reason.toStdString();
@@ -211,15 +211,15 @@ TEST_F(CompressionEngineTest, ChecksHeadroomOffItsThreadThenSavesEveryPicture)
                          Remedy::setQuality(settings.quality - 0.2), false};
     };
     CompressionEngine engine(CompressionSettings(), o);
-    waitFor(engine.setMeasuresHeadroom(true));
-    resultOf(engine.add(files(3)));
-    ASSERT_TRUE(waitFor(engine.waitUntilIdle()));
+    waitForFuture(engine.setMeasuresHeadroom(true));
+    engineResultOf(engine.add(files(3)));
+    ASSERT_TRUE(waitForFuture(engine.waitUntilIdle()));
 
     // The checks answer one after another; wait for the last answer.
     QDeadlineTimer deadline(20000);
     BatchSnapshot snap;
     do {
-        snap = resultOf(engine.snapshot());
+        snap = engineResultOf(engine.snapshot());
     } while (!(snap.items.size() == 3 && std::all_of(snap.items.cbegin(), snap.items.cend(), [](const BatchItem& item) {
                    return item.diagnosis && item.diagnosis->remedy;
                })) && !deadline.hasExpired());
@@ -227,10 +227,10 @@ TEST_F(CompressionEngineTest, ChecksHeadroomOffItsThreadThenSavesEveryPicture)
         ASSERT_TRUE(item.diagnosis && item.diagnosis->remedy) << item.fileName.toStdString();
 
     const QString out = dir.filePath(QStringLiteral("out"));
-    const SaveOutcome outcome = resultOf(engine.save(out, false));
+    const SaveOutcome outcome = engineResultOf(engine.save(out, false));
     EXPECT_EQ(outcome.written, 3);
     EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 3);
-    for (const BatchItem& item : resultOf(engine.snapshot()).items)
+    for (const BatchItem& item : engineResultOf(engine.snapshot()).items)
         EXPECT_EQ(item.status, ItemStatus::saved());
 }
 

@@ -22,7 +22,7 @@ namespace {
 
 // Waits for a future while the test thread keeps delivering queued snapshots; never a sleep.
 template<typename T>
-void waitFor(const QFuture<T>& future)
+void waitForAdding(const QFuture<T>& future)
 {
     QDeadlineTimer deadline(20000);
     while (!future.isFinished() && !deadline.hasExpired())
@@ -32,9 +32,9 @@ void waitFor(const QFuture<T>& future)
 }
 
 template<typename T>
-T resultOf(const QFuture<T>& future)
+T addedResultOf(const QFuture<T>& future)
 {
-    waitFor(future);
+    waitForAdding(future);
     return future.result();
 }
 
@@ -66,21 +66,21 @@ protected:
 TEST_F(EngineAddingTest, ADropKeepsItsOrderIdsAndProgressSnapshotsWhileItsFilesAreReadElsewhere)
 {
     CompressionEngine engine(CompressionSettings(), options());
-    waitFor(engine.setCompressesOnDrop(false));
+    waitForAdding(engine.setCompressesOnDrop(false));
     std::vector<BatchSnapshotPtr> seen;
     SnapshotStream* stream = engine.snapshots();
     QObject::connect(stream, &SnapshotStream::received, [&](const BatchSnapshotPtr& s) { seen.push_back(s); });
-    waitFor(engine.publish()); // the stream's first snapshot has arrived
+    waitForAdding(engine.publish()); // the stream's first snapshot has arrived
     seen.clear();
 
     QStringList drop = pictures(QStringLiteral("p"), 48);
     drop.insert(10, PictureFixtures::write(dir.filePath(QStringLiteral("notes.txt")), "not a picture"));
     drop.insert(30, drop.at(3)); // the same file again
-    const QStringList refused = resultOf(engine.add(drop));
+    const QStringList refused = addedResultOf(engine.add(drop));
     QCoreApplication::processEvents();
 
     EXPECT_EQ(refused, QStringList{QFileInfo(drop.at(3)).fileName()});
-    const BatchSnapshot batch = resultOf(engine.snapshot());
+    const BatchSnapshot batch = addedResultOf(engine.snapshot());
     ASSERT_EQ(batch.items.size(), 49);
     QStringList expected = drop;
     expected.removeAt(30);
@@ -102,7 +102,7 @@ TEST_F(EngineAddingTest, ADropKeepsItsOrderIdsAndProgressSnapshotsWhileItsFilesA
 TEST_F(EngineAddingTest, OperationsSentWhileADropIsReadWaitForAllOfIt)
 {
     CompressionEngine engine(CompressionSettings(), options());
-    waitFor(engine.setCompressesOnDrop(false));
+    waitForAdding(engine.setCompressesOnDrop(false));
     const QStringList first = pictures(QStringLiteral("a"), 30);
     const QStringList second = pictures(QStringLiteral("b"), 5);
     // Sent together: each waits for the drop before it.
@@ -111,10 +111,10 @@ TEST_F(EngineAddingTest, OperationsSentWhileADropIsReadWaitForAllOfIt)
     const QFuture<QStringList> again = engine.add(second + first.mid(0, 1));
     const QFuture<BatchSnapshot> after = engine.snapshot();
 
-    EXPECT_TRUE(resultOf(adding).isEmpty());
-    EXPECT_EQ(resultOf(during).items.size(), 30);
-    EXPECT_EQ(resultOf(again), QStringList{QFileInfo(first.at(0)).fileName()});
-    const BatchSnapshot batch = resultOf(after);
+    EXPECT_TRUE(addedResultOf(adding).isEmpty());
+    EXPECT_EQ(addedResultOf(during).items.size(), 30);
+    EXPECT_EQ(addedResultOf(again), QStringList{QFileInfo(first.at(0)).fileName()});
+    const BatchSnapshot batch = addedResultOf(after);
     ASSERT_EQ(batch.items.size(), 35);
     EXPECT_EQ(batch.items.last().id, 35);
     EXPECT_EQ(batch.items.last().sourceURL, second.last());
@@ -123,9 +123,9 @@ TEST_F(EngineAddingTest, OperationsSentWhileADropIsReadWaitForAllOfIt)
 TEST_F(EngineAddingTest, ADropCompressesAsItIsReadAndEndsIdle)
 {
     CompressionEngine engine(CompressionSettings(), options());
-    EXPECT_TRUE(resultOf(engine.add(pictures(QStringLiteral("c"), 12))).isEmpty());
-    waitFor(engine.waitUntilIdle());
-    const BatchSnapshot batch = resultOf(engine.snapshot());
+    EXPECT_TRUE(addedResultOf(engine.add(pictures(QStringLiteral("c"), 12))).isEmpty());
+    waitForAdding(engine.waitUntilIdle());
+    const BatchSnapshot batch = addedResultOf(engine.snapshot());
     ASSERT_EQ(batch.items.size(), 12);
     for (const BatchItem& item : batch.items)
         EXPECT_TRUE(item.status.is(ItemStatus::Kind::ready)) << item.fileName.toStdString();
@@ -146,12 +146,12 @@ TEST_F(EngineAddingTest, ADropBeingReadKeepsItsBatchProcessingUntilItsLastPictur
     std::vector<BatchSnapshotPtr> seen;
     SnapshotStream* stream = engine.snapshots();
     QObject::connect(stream, &SnapshotStream::received, [&](const BatchSnapshotPtr& s) { seen.push_back(s); });
-    waitFor(engine.publish());
+    waitForAdding(engine.publish());
     seen.clear();
 
-    EXPECT_TRUE(resultOf(engine.add(pictures(QStringLiteral("w"), 30))).isEmpty());
-    waitFor(engine.waitUntilIdle());
-    waitFor(engine.publish());
+    EXPECT_TRUE(addedResultOf(engine.add(pictures(QStringLiteral("w"), 30))).isEmpty());
+    waitForAdding(engine.waitUntilIdle());
+    waitForAdding(engine.publish());
     int ends = 0;
     bool processing = false;
     for (const BatchSnapshotPtr& s : seen) {
@@ -175,10 +175,10 @@ TEST_F(EngineAddingTest, AFileWhoseReadingThrowsGoesInAsUnreadableAndTheDropGoes
         return Diagnosis{Diagnosis::Verdict::none, QStringLiteral("Nothing to save"), std::nullopt, false};
     };
     CompressionEngine engine(CompressionSettings(), o);
-    waitFor(engine.setCompressesOnDrop(false));
+    waitForAdding(engine.setCompressesOnDrop(false));
     const QStringList drop = pictures(QStringLiteral("d"), 3);
-    EXPECT_TRUE(resultOf(engine.add(drop)).isEmpty());
-    const BatchSnapshot batch = resultOf(engine.snapshot());
+    EXPECT_TRUE(addedResultOf(engine.add(drop)).isEmpty());
+    const BatchSnapshot batch = addedResultOf(engine.snapshot());
     ASSERT_EQ(batch.items.size(), 3);
     for (const BatchItem& item : batch.items)
         EXPECT_TRUE(item.status.is(ItemStatus::Kind::queued)) << item.fileName.toStdString();
@@ -205,16 +205,16 @@ TEST_F(EngineAddingTest, AStopDuringADropAnswersAtOnceAndTheRestOfTheDropComesIn
     const QStringList drop = pictures(QStringLiteral("s"), 40);
     // One of the first ten again after the stop: it stays cancelled, no duplicate is reported.
     const QFuture<QStringList> adding = engine.add(drop + drop.mid(2, 1));
-    waitFor(engine.stop());
+    waitForAdding(engine.stop());
     EXPECT_FALSE(adding.isFinished());
     // The stop published the batch as it left it, with nothing waiting.
     ASSERT_TRUE(stream->latest());
     const BatchSnapshot stopped = *stream->latest();
     *released = true;
 
-    EXPECT_TRUE(resultOf(adding).isEmpty());
-    waitFor(engine.waitUntilIdle());
-    const BatchSnapshot batch = resultOf(engine.snapshot());
+    EXPECT_TRUE(addedResultOf(adding).isEmpty());
+    waitForAdding(engine.waitUntilIdle());
+    const BatchSnapshot batch = addedResultOf(engine.snapshot());
     ASSERT_EQ(batch.items.size(), 40);
     for (qsizetype i = 0; i < batch.items.size(); ++i) {
         const BatchItem& item = batch.items[i];
@@ -224,7 +224,7 @@ TEST_F(EngineAddingTest, AStopDuringADropAnswersAtOnceAndTheRestOfTheDropComesIn
         }
     }
     EXPECT_FALSE(batch.isProcessing);
-    EXPECT_FALSE(resultOf(engine.hasQueued()));
+    EXPECT_FALSE(addedResultOf(engine.hasQueued()));
     for (const BatchItem& item : stopped.items)
         EXPECT_FALSE(item.status.isQueuedOrProcessing()) << item.fileName.toStdString();
     delete stream;
@@ -237,18 +237,18 @@ TEST_F(EngineAddingTest, PicturesRemovedFromTheDiskFailOneByOneAndTheRestIsCompr
     CompressionEngine::Options o = options();
     o.poolSize = 1;
     CompressionEngine engine(CompressionSettings(), o);
-    waitFor(engine.setCompressesOnDrop(false));
+    waitForAdding(engine.setCompressesOnDrop(false));
     std::vector<BatchSnapshotPtr> seen;
     SnapshotStream* stream = engine.snapshots();
     QObject::connect(stream, &SnapshotStream::received, [&](const BatchSnapshotPtr& s) { seen.push_back(s); });
     const QStringList drop = pictures(QStringLiteral("r"), 20);
-    EXPECT_TRUE(resultOf(engine.add(drop)).isEmpty());
+    EXPECT_TRUE(addedResultOf(engine.add(drop)).isEmpty());
     for (int i = 5; i < 20; i += 2)
         ASSERT_TRUE(QFile::remove(drop.at(i)));
     seen.clear();
-    EXPECT_EQ(resultOf(engine.queue()), 20);
-    waitFor(engine.waitUntilIdle());
-    waitFor(engine.publish());
+    EXPECT_EQ(addedResultOf(engine.queue()), 20);
+    waitForAdding(engine.waitUntilIdle());
+    waitForAdding(engine.publish());
 
     const BatchSnapshot batch = *seen.back();
     ASSERT_EQ(batch.items.size(), 20);

@@ -4,6 +4,7 @@
 // folder of their own beside them.
 
 #include "BrevixCore/Engine/EngineCore.h"
+#include "support/QStringPrinting.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -14,11 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 class EngineCoreFixture : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 
 #include "Platform/Files/FileErrors.h"
 #include "Platform/Files/FilePaths.h"
+#include "support/QStringPrinting.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -12,11 +13,6 @@
 
 #include <cerrno>
 #include <unistd.h>
-
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -3,15 +3,11 @@
 #include "BrevixCore/Presets/DefaultsCustomPresetStore.h"
 
 #include "Platform/Defaults/DefaultsStore.h"
+#include "support/QStringPrinting.h"
 
 #include <QUuid>
 
 #include <gtest/gtest.h>
-
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

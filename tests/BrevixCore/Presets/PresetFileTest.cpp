@@ -1,6 +1,7 @@
 #include "BrevixCore/Presets/PresetFile.h"
 
 #include "Platform/Files/FileErrors.h"
+#include "support/QStringPrinting.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,14 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
-using Problem = PresetFile::Problem;
+using FileProblem = PresetFile::Problem;
 
 class PresetFileTest : public ::testing::Test {
 protected:
@@ -58,10 +54,10 @@ protected:
         return preset;
     }
 
-    static Problem problemOf(const std::variant<CustomPreset, Problem>& result)
+    static FileProblem problemOf(const std::variant<CustomPreset, FileProblem>& result)
     {
-        EXPECT_TRUE(std::holds_alternative<Problem>(result));
-        return std::holds_alternative<Problem>(result) ? std::get<Problem>(result) : Problem{};
+        EXPECT_TRUE(std::holds_alternative<FileProblem>(result));
+        return std::holds_alternative<FileProblem>(result) ? std::get<FileProblem>(result) : FileProblem{};
     }
 
     QTemporaryDir dir;
@@ -136,8 +132,8 @@ TEST_F(PresetFileTest, AnyObjectWithANameIsAPreset)
 
 TEST_F(PresetFileTest, ReadProblems)
 {
-    EXPECT_EQ(PresetFile::text(Problem::unreadable), QStringLiteral("The file could not be read."));
-    EXPECT_EQ(PresetFile::text(Problem::notAPreset), QStringLiteral("It is not a preset file."));
+    EXPECT_EQ(PresetFile::text(FileProblem::unreadable), QStringLiteral("The file could not be read."));
+    EXPECT_EQ(PresetFile::text(FileProblem::notAPreset), QStringLiteral("It is not a preset file."));
 
     const std::pair<const char*, QByteArray> notPresets[] = {
         {"empty", QByteArray()},
@@ -155,22 +151,22 @@ TEST_F(PresetFileTest, ReadProblems)
         {"a million values", R"({"name": "x", "junk": [0)" + QByteArray(",0").repeated(1000000) + "]}"},
     };
     for (const auto& [label, bytes] : notPresets)
-        EXPECT_EQ(problemOf(PresetFile::read(write(QStringLiteral("p"), bytes))), Problem::notAPreset) << label;
+        EXPECT_EQ(problemOf(PresetFile::read(write(QStringLiteral("p"), bytes))), FileProblem::notAPreset) << label;
 
-    EXPECT_EQ(problemOf(PresetFile::read(path("missing.brevixpreset"))), Problem::unreadable);
-    EXPECT_EQ(problemOf(PresetFile::read(dir.path())), Problem::unreadable);
+    EXPECT_EQ(problemOf(PresetFile::read(path("missing.brevixpreset"))), FileProblem::unreadable);
+    EXPECT_EQ(problemOf(PresetFile::read(dir.path())), FileProblem::unreadable);
     ASSERT_EQ(::mkfifo(path("fifo").toUtf8().constData(), 0600), 0);
-    EXPECT_EQ(problemOf(PresetFile::read(path("fifo"))), Problem::unreadable);
+    EXPECT_EQ(problemOf(PresetFile::read(path("fifo"))), FileProblem::unreadable);
 
     // Larger than any preset: refused without reading it into memory.
     const QString huge = write("huge.brevixpreset", "{\"name\": \"x\"}");
     ASSERT_EQ(::truncate(huge.toUtf8().constData(), PresetFile::maximumFileBytes + 1), 0);
-    EXPECT_EQ(problemOf(PresetFile::read(huge)), Problem::unreadable);
+    EXPECT_EQ(problemOf(PresetFile::read(huge)), FileProblem::unreadable);
 
     if (::geteuid() != 0) { // permissions do not stop the superuser
         const QString locked = write("locked.brevixpreset", "{\"name\": \"x\"}");
         ASSERT_EQ(::chmod(locked.toUtf8().constData(), 0), 0);
-        EXPECT_EQ(problemOf(PresetFile::read(locked)), Problem::unreadable);
+        EXPECT_EQ(problemOf(PresetFile::read(locked)), FileProblem::unreadable);
     }
 }
 

@@ -1,13 +1,9 @@
 #include "BrevixCore/Presets/Preset.h"
+#include "support/QStringPrinting.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
-
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-OutputSpec row(const char* id, const char* suffix = "", bool isOn = true)
+OutputSpec outputRow(const char* id, const char* suffix = "", bool isOn = true)
 {
     OutputSpec r;
     r.id = QString::fromUtf8(id);
@@ -101,15 +101,15 @@ TEST(OutputRows, NextRowNumbersFromTheRowCount)
     EXPECT_TRUE(OutputSpec::isSafeID(afterStarters.id));
     EXPECT_NE(afterStarters.id, OutputRows::next(OutputRows::starters()).id);
 
-    EXPECT_EQ(OutputRows::next({row("a", "-4"), row("b", "-5")}).suffix, QStringLiteral("-3"));
-    EXPECT_EQ(OutputRows::next({row("a", "-3"), row("b", "-4")}).suffix, QStringLiteral("-5"));
+    EXPECT_EQ(OutputRows::next({outputRow("a", "-4"), outputRow("b", "-5")}).suffix, QStringLiteral("-3"));
+    EXPECT_EQ(OutputRows::next({outputRow("a", "-3"), outputRow("b", "-4")}).suffix, QStringLiteral("-5"));
     EXPECT_EQ(OutputRows::next({}).suffix, QStringLiteral("-1"));
 }
 
 TEST(OutputRows, NextRowAfterOneRowWithSuffixTwo)
 {
     // One row ending in "-2": the count gives 2, which is taken, so the new row is number 3.
-    const OutputSpec next = OutputRows::next({row("a", "-2")});
+    const OutputSpec next = OutputRows::next({outputRow("a", "-2")});
     EXPECT_EQ(next.name, QStringLiteral("Output 3"));
     EXPECT_EQ(next.suffix, QStringLiteral("-3"));
 }
@@ -125,7 +125,7 @@ TEST(OutputRows, SettingsOfARow)
     base.saveInto = SaveLayout::folderEach;
     base.apply(SizeShape::square);
 
-    OutputSpec r = row("x");
+    OutputSpec r = outputRow("x");
     r.format = OutputFormat::webp;
     r.quality = 0.33;
     r.maxLongEdge = 500;
@@ -166,7 +166,7 @@ TEST(OutputRows, FindAndSelected)
     EXPECT_FALSE(OutputRows::find(QStringLiteral("web"), s));
     EXPECT_EQ(OutputRows::selected(QStringLiteral("web"), s), s);
 
-    s.outputs = {row("a", "", false), row("b"), row("c")};
+    s.outputs = {outputRow("a", "", false), outputRow("b"), outputRow("c")};
     EXPECT_EQ(OutputRows::find(QStringLiteral("c"), s)->id, QStringLiteral("c"));
     EXPECT_EQ(OutputRows::find(QStringLiteral("gone"), s)->id, QStringLiteral("b")); // first ticked
     EXPECT_EQ(OutputRows::find(std::nullopt, s)->id, QStringLiteral("b"));
@@ -243,7 +243,7 @@ TEST(OutputRows, UpdateWithoutRowsTakesTheEditWhole)
 
 TEST(OutputRows, Remove)
 {
-    const QList<OutputSpec> three{row("a"), row("b"), row("c")};
+    const QList<OutputSpec> three{outputRow("a"), outputRow("b"), outputRow("c")};
     struct Case
     {
         const char* what;
@@ -254,7 +254,7 @@ TEST(OutputRows, Remove)
         std::optional<QString> expectedSelected;
     };
     const Case cases[] = {
-        {"the only row stays", {row("a")}, "a", QStringLiteral("a"), {"a"}, QStringLiteral("a")},
+        {"the only row stays", {outputRow("a")}, "a", QStringLiteral("a"), {"a"}, QStringLiteral("a")},
         {"unknown id", three, "z", QStringLiteral("b"), {"a", "b", "c"}, QStringLiteral("b")},
         {"selected middle", three, "b", QStringLiteral("b"), {"a", "c"}, QStringLiteral("c")},
         {"selected last", three, "c", QStringLiteral("c"), {"a", "b"}, QStringLiteral("b")},
@@ -273,7 +273,7 @@ TEST(OutputRows, Remove)
 
 TEST(OutputRows, Move)
 {
-    const QList<OutputSpec> abc{row("a"), row("b"), row("c")};
+    const QList<OutputSpec> abc{outputRow("a"), outputRow("b"), outputRow("c")};
     const std::tuple<qsizetype, qsizetype, QStringList> cases[] = {
         {0, 2, {"b", "c", "a"}}, {2, 0, {"c", "a", "b"}}, {1, 1, {"a", "b", "c"}}, {0, 1, {"b", "a", "c"}},
         {3, 0, {"a", "b", "c"}}, {0, 3, {"a", "b", "c"}}, {-1, 0, {"a", "b", "c"}},
@@ -322,7 +322,7 @@ TEST(Delivery, OnePerTickedRow)
 TEST(Delivery, FoldersUnderFolderEach)
 {
     CompressionSettings s;
-    s.outputs = {row("web", "-web"), row("blank", "-blank"), row("dots", "-dots")};
+    s.outputs = {outputRow("web", "-web"), outputRow("blank", "-blank"), outputRow("dots", "-dots")};
     s.outputs[0].name = QStringLiteral("Web");
     s.outputs[1].name = QStringLiteral("  ");
     s.outputs[2].name = QStringLiteral("..");
@@ -345,7 +345,7 @@ TEST(Delivery, FoldersUnderFolderEach)
 TEST(Delivery, IdsAndEndingsStayInsideOneFileName)
 {
     CompressionSettings s;
-    s.outputs = {row("../../etc"), row("ok", "/../x"), row(""), row("ok2", "-a\0b")};
+    s.outputs = {outputRow("../../etc"), outputRow("ok", "/../x"), outputRow(""), outputRow("ok2", "-a\0b")};
     s.outputs[3].suffix = QStringLiteral("-a") + QChar(0) + QStringLiteral("b");
     s.outputs[0].name = QStringLiteral("../../etc");
     s.saveInto = SaveLayout::folderEach;

@@ -5,15 +5,11 @@
 #include "BrevixCore/Watermark/WatermarkLibrary.h"
 
 #include "Platform/Defaults/DefaultsStore.h"
+#include "support/QStringPrinting.h"
 
 #include <QThread>
 
 #include <gtest/gtest.h>
-
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

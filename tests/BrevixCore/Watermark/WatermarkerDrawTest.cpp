@@ -14,7 +14,7 @@ using Kind = Watermark::Kind;
 using Position = Watermark::Position;
 using namespace MarkRenders;
 
-Watermark textMark(const QString& text = QStringLiteral("HHHH"))
+Watermark drawnTextMark(const QString& text = QStringLiteral("HHHH"))
 {
     Watermark mark = Watermark::starter(Kind::text);
     mark.text = text;
@@ -24,7 +24,7 @@ Watermark textMark(const QString& text = QStringLiteral("HHHH"))
 TEST(WatermarkerDraw, BoxOnALargePicture)
 {
     const Picture picture = flat(4000, 3000, Qt::gray);
-    Watermark mark = textMark(QStringLiteral("© Studio"));
+    Watermark mark = drawnTextMark(QStringLiteral("© Studio"));
     const auto upright = Watermarker::placements(mark, picture, {});
     ASSERT_EQ(upright.size(), 9u);
     // 720 px wide, its box's right edge at 3895 and bottom edge at 2895 (105 px margin).
@@ -56,7 +56,7 @@ TEST(WatermarkerDraw, MarkWidthHasAFloor)
         double width;
     } cases[] = {{1000, 0.05, 120}, {1000, 0.18, 180}, {200, 0.5, 100}, {200, 0.3, 100}, {200, 0.6, 120}, {100, 0.01, 50}};
     for (const auto& c : cases) {
-        Watermark mark = textMark();
+        Watermark mark = drawnTextMark();
         mark.widthShare = c.share;
         mark.inset = 0;
         const auto centres = Watermarker::placements(mark, flat(c.pictureWidth, 100, Qt::gray), {});
@@ -68,12 +68,12 @@ TEST(WatermarkerDraw, MarkWidthHasAFloor)
 TEST(WatermarkerDraw, NothingToDraw)
 {
     const Picture picture = flat(200, 200, Qt::gray);
-    Watermark lensOnly = textMark(QStringLiteral("{Lens}"));
-    Watermark zeroShare = textMark();
+    Watermark lensOnly = drawnTextMark(QStringLiteral("{Lens}"));
+    Watermark zeroShare = drawnTextMark();
     zeroShare.widthShare = 0;
-    Watermark invisible = textMark();
+    Watermark invisible = drawnTextMark();
     invisible.opacity = 0;
-    Watermark blank = textMark(QStringLiteral("  "));
+    Watermark blank = drawnTextMark(QStringLiteral("  "));
     Watermark noLogo = Watermark::starter(Kind::image);
     Watermark badLogo = Watermark::starter(Kind::image);
     badLogo.image = QByteArray("not a picture");
@@ -81,11 +81,11 @@ TEST(WatermarkerDraw, NothingToDraw)
         EXPECT_FALSE(Watermarker::draw(mark, picture, {})) << qPrintable(mark.text);
     EXPECT_TRUE(Watermarker::placements(lensOnly, picture, {}).empty());
 
-    EXPECT_FALSE(Watermarker::draw(textMark(), flat(8, 100, Qt::gray), {}));
-    EXPECT_TRUE(Watermarker::placements(textMark(), flat(100, 8, Qt::gray), {}).empty());
-    EXPECT_TRUE(Watermarker::draw(textMark(), flat(9, 9, Qt::gray), {}));
+    EXPECT_FALSE(Watermarker::draw(drawnTextMark(), flat(8, 100, Qt::gray), {}));
+    EXPECT_TRUE(Watermarker::placements(drawnTextMark(), flat(100, 8, Qt::gray), {}).empty());
+    EXPECT_TRUE(Watermarker::draw(drawnTextMark(), flat(9, 9, Qt::gray), {}));
 
-    Watermark across = textMark();
+    Watermark across = drawnTextMark();
     across.isAcross = true;
     EXPECT_TRUE(Watermarker::placements(across, picture, {}).empty());
 }
@@ -93,7 +93,7 @@ TEST(WatermarkerDraw, NothingToDraw)
 TEST(WatermarkerDraw, InkLandsInsideTheBoxOnly)
 {
     const Picture picture = flat(400, 300, Qt::black);
-    Watermark mark = textMark();
+    Watermark mark = drawnTextMark();
     mark.shadow = false;
     mark.opacity = 1;
     const auto marked = Watermarker::draw(mark, picture, {});
@@ -117,7 +117,7 @@ TEST(WatermarkerDraw, InkLandsInsideTheBoxOnly)
 TEST(WatermarkerDraw, ShadowFollowsTheInk)
 {
     const Picture grey = flat(400, 300, QColor(128, 128, 128));
-    Watermark mark = textMark();
+    Watermark mark = drawnTextMark();
     const auto box = changedBounds(grey, *Watermarker::draw([&] { Watermark m = mark; m.shadow = false; return m; }(), grey, {}));
     const QRect below(box.left(), box.bottom() + 2, box.width(), 3);
 
@@ -145,7 +145,7 @@ TEST(WatermarkerDraw, ShadowFollowsTheInk)
 
 TEST(WatermarkerDraw, EveryBufferKindGetsItsMark)
 {
-    Watermark mark = textMark();
+    Watermark mark = drawnTextMark();
     mark.shadow = false;
 
     const Picture opaque = flat(200, 150, Qt::black);
@@ -206,7 +206,7 @@ TEST(WatermarkerDraw, PictureJobsDrawAtOnce)
 {
     // The pipeline marks pictures on several threads: each draw must come out as it does alone.
     const Picture picture = flat(300, 200, QColor(90, 90, 90));
-    Watermark mark = textMark(QStringLiteral("© {Year} Studio"));
+    Watermark mark = drawnTextMark(QStringLiteral("© {Year} Studio"));
     mark.isAcross = true;
     mark.pattern = Watermark::Pattern::lattice;
     const Watermark::TokenValues values{{Watermark::Token::year, QStringLiteral("2024")}};

@@ -11,7 +11,7 @@ using Field = PictureSettings::Field;
 
 namespace {
 
-Watermark textMark(const QString& text)
+Watermark ownTextMark(const QString& text)
 {
     Watermark mark = Watermark::starter(Watermark::Kind::text);
     mark.text = text;
@@ -225,8 +225,8 @@ TEST_F(AppModelPictureScope, OwnSettingsOutsideThePictureScopeAreRefused)
 
 TEST_F(AppModelPictureScope, ThePicturesOwnWatermark)
 {
-    const Watermark batchMark = textMark("© Batch");
-    const SavedWatermark saved(QUuid::createUuid(), QStringLiteral("Signature"), textMark("© Ada"), "1.0");
+    const Watermark batchMark = ownTextMark("© Batch");
+    const SavedWatermark saved(QUuid::createUuid(), QStringLiteral("Signature"), ownTextMark("© Ada"), "1.0");
     model->setSavedWatermarks({saved});
     EXPECT_EQ(model->batchWatermarkLabel(), "None");
     model->editSettings([&](CompressionSettings& settings) { settings.watermark = batchMark; });
@@ -294,7 +294,7 @@ TEST(WatermarkPopupRows, AnEmptyLibraryGivesThreeRows)
               (QList<WatermarkMenuRow>{WatermarkMenuRow::none(true), WatermarkMenuRow::separator(),
                                        WatermarkMenuRow::newMark()}));
     // A mark that matches no saved one ticks nothing.
-    const SavedWatermark saved(QUuid::createUuid(), QStringLiteral("One"), textMark("1"), "1.0");
+    const SavedWatermark saved(QUuid::createUuid(), QStringLiteral("One"), ownTextMark("1"), "1.0");
     const QList<WatermarkMenuRow> rows = WatermarkPopup::rows({saved}, std::nullopt, true);
     EXPECT_EQ(rows.size(), 6);
     EXPECT_TRUE(std::none_of(rows.cbegin(), rows.cend(), [](const WatermarkMenuRow& r) { return r.isPicked; }));

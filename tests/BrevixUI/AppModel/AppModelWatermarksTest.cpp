@@ -8,7 +8,7 @@
 
 namespace {
 
-BatchItem picture(int id)
+BatchItem markedPicture(int id)
 {
     BatchItem item;
     item.id = id;
@@ -47,7 +47,7 @@ protected:
     const SavedWatermark studio{QUuid::createUuid(), QStringLiteral("Studio"), textMark(QStringLiteral("© Studio")), QStringLiteral("1.0")};
     const SavedWatermark client{QUuid::createUuid(), QStringLiteral("Client"), textMark(QStringLiteral("© Client")), QStringLiteral("1.0")};
     int snaps = 0;
-    QList<BatchItem> samples{picture(-1), picture(-2)};
+    QList<BatchItem> samples{markedPicture(-1), markedPicture(-2)};
     std::unique_ptr<AppModel> model;
 
     void SetUp() override
@@ -166,7 +166,7 @@ TEST_F(AppModelWatermarks, SavingRefusesInTheOrderTheEditorShowsAndKeepsTheSessi
 
 TEST_F(AppModelWatermarks, SavingARowUpdatesEveryMarkTakenFromItAndOneUndoRestoresThem)
 {
-    model = modelOver({picture(1), picture(2), picture(3)}, wearing(studio.mark));
+    model = modelOver({markedPicture(1), markedPicture(2), markedPicture(3)}, wearing(studio.mark));
     model->setOwnWatermark(PictureSettings::OwnWatermark::mark(studio.mark), 1, QStringLiteral("x"));
     model->setOwnWatermark(PictureSettings::OwnWatermark::mark(studio.mark), 2, QStringLiteral("x"));
     model->setOwnWatermark(PictureSettings::OwnWatermark::mark(client.mark), 3, QStringLiteral("x"));
@@ -210,7 +210,7 @@ TEST_F(AppModelWatermarks, ARowOpenedFromTheBatchMenuBecomesTheBatchMarkWhenSave
 
 TEST_F(AppModelWatermarks, APictureSessionMarksThatPictureAndNeverTheBatchOnceThePictureHasGone)
 {
-    model = modelOver({picture(1), picture(2)}, wearing(client.mark));
+    model = modelOver({markedPicture(1), markedPicture(2)}, wearing(client.mark));
     model->setPreviewItemID(2);
     model->setRailScope(RailScope::picture);
     model->newWatermark();
@@ -238,7 +238,7 @@ TEST_F(AppModelWatermarks, APictureSessionMarksThatPictureAndNeverTheBatchOnceTh
 
 TEST_F(AppModelWatermarks, InThePictureScopeTheCommandEditsThePicturesRowAndTheBatchFollowsItsRow)
 {
-    model = modelOver({picture(1), picture(2)}, wearing(studio.mark));
+    model = modelOver({markedPicture(1), markedPicture(2)}, wearing(studio.mark));
     model->setOwnWatermark(PictureSettings::OwnWatermark::mark(studio.mark), 1, QStringLiteral("x"));
     model->setPreviewItemID(1);
     model->setRailScope(RailScope::picture);
@@ -299,7 +299,7 @@ TEST_F(AppModelWatermarks, ADuplicateIsASessionOnACopyUntilSaved)
 
 TEST_F(AppModelWatermarks, DeletingARowTakesItsMarksOffAndUndoBringsThemBack)
 {
-    model = modelOver({picture(1), picture(2)}, wearing(studio.mark));
+    model = modelOver({markedPicture(1), markedPicture(2)}, wearing(studio.mark));
     model->setOwnWatermark(PictureSettings::OwnWatermark::mark(studio.mark), 1, QStringLiteral("x"));
     model->undoManager()->closeTurnGroup();
 
@@ -397,7 +397,7 @@ TEST_F(AppModelWatermarks, PhotosAreTheBatchOrTheSamplesAndSteppingWraps)
     EXPECT_EQ(model->editingWatermark()->photoIndex, 1);
     model->setEditingWatermark(std::nullopt);
 
-    model = modelOver({picture(1), picture(2), picture(3), picture(4), picture(5)});
+    model = modelOver({markedPicture(1), markedPicture(2), markedPicture(3), markedPicture(4), markedPicture(5)});
     model->setCroppingItemID(4);
     EXPECT_EQ(model->defaultEditingPhotoIndex(), 3);
     model->setPreviewItemID(2);

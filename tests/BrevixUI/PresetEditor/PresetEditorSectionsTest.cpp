@@ -20,13 +20,13 @@
 
 namespace {
 
-struct Editor
+struct SectionsEditor
 {
     MemoryDefaultsStore store;
     std::unique_ptr<PresetEditorWindow> window;
     PresetEditorSections* sections = nullptr;
 
-    explicit Editor(const CompressionSettings& settings = CompressionSettings())
+    explicit SectionsEditor(const CompressionSettings& settings = CompressionSettings())
     {
         window = std::make_unique<PresetEditorWindow>("Client delivery", settings, false, nullptr, nullptr, nullptr, store);
         sections = window->form()->sections();
@@ -53,7 +53,7 @@ CompressionSettings twoOutputs()
 
 TEST(PresetEditorSections, ThePresetsOwnFieldsAreEditedWithoutOutputsAndTheOutputsBlockIsAbsent)
 {
-    Editor editor;
+    SectionsEditor editor;
     EXPECT_FALSE(editor.sections->outputsSection()->isVisibleTo(editor.window.get()));
     editor.sections->qualitySlider()->write(0.5);
     EXPECT_DOUBLE_EQ(editor.window->settings().quality, 0.5);
@@ -62,7 +62,7 @@ TEST(PresetEditorSections, ThePresetsOwnFieldsAreEditedWithoutOutputsAndTheOutpu
 
 TEST(PresetEditorSections, TheSecondOutputSelectedTakesTheEditsAndTheOwnFieldsStay)
 {
-    Editor editor(twoOutputs());
+    SectionsEditor editor(twoOutputs());
     const CompressionSettings before = editor.window->settings();
     QList<OutputRow*> rows = editor.sections->outputRows();
     ASSERT_EQ(rows.size(), 2);
@@ -83,7 +83,7 @@ TEST(PresetEditorSections, DeletingAndAddingOutputsMoveTheSelectionAsTheRowsSay)
 {
     CompressionSettings three;
     three.outputs = OutputRows::starters();
-    Editor editor(three);
+    SectionsEditor editor(three);
     const QList<OutputSpec> outputs = three.outputs;
     const auto menuWords = [&editor](int row) {
         std::unique_ptr<QMenu> menu(editor.sections->outputRows()[row]->makeMenu());
@@ -121,7 +121,7 @@ TEST(PresetEditorSections, DeletingAndAddingOutputsMoveTheSelectionAsTheRowsSay)
 
 TEST(PresetEditorSections, PngDimsTheQualitySliderAndFitUnderASizeWritesOneMegabyteOrNothing)
 {
-    Editor editor;
+    SectionsEditor editor;
     editor.editView([](CompressionSettings& v) { v.format = OutputFormat::png; v.quality = 0.4; });
     EXPECT_FALSE(editor.sections->qualitySlider()->isEnabled());
     editor.editView([](CompressionSettings& v) { v.format = OutputFormat::jpeg; });
@@ -138,7 +138,7 @@ TEST(PresetEditorSections, PngDimsTheQualitySliderAndFitUnderASizeWritesOneMegab
 
 TEST(PresetEditorSections, TheLongEdgeSliderGoesThroughTheRailsScaleAndASquareShowsItsSizeInstead)
 {
-    Editor editor;
+    SectionsEditor editor;
     RailSlider* slider = editor.sections->longEdgeSlider();
     const struct
     {
@@ -162,7 +162,7 @@ TEST(PresetEditorSections, TheLongEdgeSliderGoesThroughTheRailsScaleAndASquareSh
 
 TEST(PresetEditorSections, TheExampleNameAndTheWatchFolderWarningFollowTheRule)
 {
-    Editor editor;
+    SectionsEditor editor;
     EXPECT_EQ(editor.sections->example()->strong(), "IMG_4021-web.jpg");
     EXPECT_FALSE(editor.sections->warning()->isVisibleTo(editor.window.get()));
     CompressionSettings settings = editor.window->settings();
@@ -186,7 +186,7 @@ TEST(PresetEditorSections, TheExampleNameAndTheWatchFolderWarningFollowTheRule)
 
 TEST(PresetEditorSections, ImportedOutputsWithoutTheEditedOneShowTheirFallbackOutput)
 {
-    Editor editor(twoOutputs());
+    SectionsEditor editor(twoOutputs());
     const std::optional<QString> editing = editor.window->editingOutputID();
     CompressionSettings imported;
     imported.outputs = OutputRows::starters();
@@ -205,7 +205,7 @@ TEST(PresetEditorSections, MovingAnOutputKeepsItsRowAndItsSelection)
 {
     CompressionSettings three;
     three.outputs = OutputRows::starters();
-    Editor editor(three);
+    SectionsEditor editor(three);
     const QList<OutputSpec> outputs = three.outputs;
     const auto runMenu = [&editor](int row, const QString& word) {
         std::unique_ptr<QMenu> menu(editor.sections->outputRows()[row]->makeMenu());
@@ -265,7 +265,7 @@ TEST(PresetEditorSections, EveryStyleShowsItsExampleAndTheWarningWhenANameCanSta
         {Style::findReplace, "", "", "", "IMG_4021.jpg", true},
         {Style::findReplace, "", "nothing", "x", "IMG_4021.jpg", true},
     };
-    Editor editor;
+    SectionsEditor editor;
     for (const auto& c : cases) {
         CompressionSettings settings = editor.window->settings();
         settings.naming.style = c.style;
@@ -285,7 +285,7 @@ TEST(PresetEditorSections, EveryStyleShowsItsExampleAndTheWarningWhenANameCanSta
 
 TEST(PresetEditorSections, TypingOneCharacterIntoAnEmptyTextToAddHidesTheWarning)
 {
-    Editor editor;
+    SectionsEditor editor;
     CompressionSettings settings = editor.window->settings();
     settings.naming.style = NamingRule::Style::suffix;
     settings.naming.affix.clear();

@@ -4,7 +4,7 @@
 
 namespace {
 
-PreviewZoom atScale(double s, QSizeF offset = {0, 0})
+PreviewZoom zoomAtScale(double s, QSizeF offset = {0, 0})
 {
     PreviewZoom zoom;
     zoom.mode = PreviewZoom::Mode::scale(s);
@@ -37,13 +37,13 @@ TEST(ZoomedPicturePlan, PlacesThePictureByModeScaleGeometryAndOffset)
     const PlanCase cases[] = {
         {"fit enlarges and centres", small, fit(), view, 2, std::nullopt, {50, 0, 900, 600}, true},
         {"fit ignores offset and geometry", small, fit({100, -50}), view, 2, QSizeF(10, 10), {50, 0, 900, 600}, true},
-        {"scale 1 at 2x", small, atScale(1), view, 2, std::nullopt, {425, 250, 150, 100}, false},
-        {"scale 2 at 2x", small, atScale(2), view, 2, std::nullopt, {350, 200, 300, 200}, false},
-        {"offset moves right and up", small, atScale(2, {100, -50}), view, 2, std::nullopt, {450, 150, 300, 200}, false},
-        {"display scale 0 uses the scale", small, atScale(2), view, 0, std::nullopt, {200, 100, 600, 400}, false},
-        {"geometry box, picture fitted and centred", QSizeF(3000, 2000), atScale(1), QSizeF(1600, 2000), 1,
+        {"scale 1 at 2x", small, zoomAtScale(1), view, 2, std::nullopt, {425, 250, 150, 100}, false},
+        {"scale 2 at 2x", small, zoomAtScale(2), view, 2, std::nullopt, {350, 200, 300, 200}, false},
+        {"offset moves right and up", small, zoomAtScale(2, {100, -50}), view, 2, std::nullopt, {450, 150, 300, 200}, false},
+        {"display scale 0 uses the scale", small, zoomAtScale(2), view, 0, std::nullopt, {200, 100, 600, 400}, false},
+        {"geometry box, picture fitted and centred", QSizeF(3000, 2000), zoomAtScale(1), QSizeF(1600, 2000), 1,
             QSizeF(1600, 2000), {0, (2000 - 1600.0 * 2000 / 3000) / 2, 1600, 1600.0 * 2000 / 3000}, false},
-        {"larger than the viewport is not clipped", small, atScale(16), view, 1, std::nullopt, {-1900, -1300, 4800, 3200}, false},
+        {"larger than the viewport is not clipped", small, zoomAtScale(16), view, 1, std::nullopt, {-1900, -1300, 4800, 3200}, false},
     };
     for (const PlanCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,7 +60,7 @@ TEST(ZoomedPicturePlan, NothingToDrawForAnEmptyPictureOrViewport)
 {
     EXPECT_TRUE(ZoomedPicturePlan::make({0, 200}, fit(), {1000, 600}, 2).pictureRect.isEmpty());
     EXPECT_TRUE(ZoomedPicturePlan::make({300, 200}, fit(), {0, 600}, 2).pictureRect.isEmpty());
-    EXPECT_TRUE(ZoomedPicturePlan::make({300, 200}, atScale(0), {1000, 600}, 2).pictureRect.isEmpty());
+    EXPECT_TRUE(ZoomedPicturePlan::make({300, 200}, zoomAtScale(0), {1000, 600}, 2).pictureRect.isEmpty());
 }
 
 }

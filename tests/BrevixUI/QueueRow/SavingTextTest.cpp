@@ -13,14 +13,14 @@
 
 namespace {
 
-const QString minus(QChar(0x2212));
+const QString minusSign(QChar(0x2212));
 
 }
 
 TEST(SavingText, SignedPercentWritesSavingsWithTheMinusSignAndGrowthWithPlus)
 {
-    EXPECT_EQ(signedPercent(37), minus + "37%");
-    EXPECT_EQ(signedPercent(0), minus + "0%");
+    EXPECT_EQ(signedPercent(37), minusSign + "37%");
+    EXPECT_EQ(signedPercent(0), minusSign + "0%");
     EXPECT_EQ(signedPercent(-12), "+12%");
     EXPECT_EQ(signedPercent(INT_MIN), "+2147483648%");
     EXPECT_FALSE(signedPercent(5).contains(QLatin1Char('-')));
@@ -33,13 +33,13 @@ TEST(SavingText, SavedCellRoundsHalvesAwayFromZeroAndShowsAHyphenWithoutASaving)
         std::optional<qint64> compressed;
         QString text;
     } cases[] = {
-        {1000, 875, minus + "13%"},         // 12.5 % rounds up
-        {100000, 99600, minus + "0%"},      // a 0.4 % saving still is one
+        {1000, 875, minusSign + "13%"},         // 12.5 % rounds up
+        {100000, 99600, minusSign + "0%"},      // a 0.4 % saving still is one
         {1000, 1000, "-"},                  // the same size
         {1000, 1500, "-"},                  // larger
         {0, 10, "-"},                       // no original
         {1000, std::nullopt, "-"},          // no result yet
-        {1000, 0, minus + "100%"},
+        {1000, 0, minusSign + "100%"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(savedCellText(c.original, c.compressed), c.text) << c.original << " " << c.compressed.value_or(-1);
@@ -47,7 +47,7 @@ TEST(SavingText, SavedCellRoundsHalvesAwayFromZeroAndShowsAHyphenWithoutASaving)
 
 TEST(SavingText, OutputPercentShowsGrowthWithPlusAndNoSignForZero)
 {
-    EXPECT_EQ(outputPercentText(12), minus + "12%");
+    EXPECT_EQ(outputPercentText(12), minusSign + "12%");
     EXPECT_EQ(outputPercentText(0), "0%");
     EXPECT_EQ(outputPercentText(-5), "+5%");
     EXPECT_EQ(outputPercentText(std::nullopt), "");

@@ -11,7 +11,7 @@
 
 namespace {
 
-Watermark textMark(const QString& text)
+Watermark sectionTextMark(const QString& text)
 {
     Watermark mark = Watermark::starter(Watermark::Kind::text);
     mark.text = text;
@@ -23,8 +23,8 @@ const QUuid proofID = QUuid::fromString(QStringLiteral("{00000000-0000-0000-0000
 
 QList<SavedWatermark> studioAndProof()
 {
-    return {SavedWatermark(studioID, QStringLiteral("Studio"), textMark(QStringLiteral("© Studio")), QStringLiteral("1.0")),
-            SavedWatermark(proofID, QStringLiteral("Proof"), textMark(QStringLiteral("PROOF")), QStringLiteral("1.0"))};
+    return {SavedWatermark(studioID, QStringLiteral("Studio"), sectionTextMark(QStringLiteral("© Studio")), QStringLiteral("1.0")),
+            SavedWatermark(proofID, QStringLiteral("Proof"), sectionTextMark(QStringLiteral("PROOF")), QStringLiteral("1.0"))};
 }
 
 QStringList rowTexts(const QList<WatermarkMenuRow>& rows)
@@ -104,9 +104,9 @@ TEST_F(WatermarkSectionTest, SetupButtonOnlyWithNothingToChooseAndCustomForAnUns
     };
     const Case cases[] = {
         {"empty library, no mark", {}, std::nullopt, true, "None"},
-        {"empty library, a mark from a preset", {}, textMark("x"), false, "Custom"},
+        {"empty library, a mark from a preset", {}, sectionTextMark("x"), false, "Custom"},
         {"a library, no mark", studioAndProof(), std::nullopt, false, "None"},
-        {"a mark no saved one matches", studioAndProof(), textMark("elsewhere"), false, "Custom"},
+        {"a mark no saved one matches", studioAndProof(), sectionTextMark("elsewhere"), false, "Custom"},
     };
     for (const Case& c : cases) {
         const auto model = modelWith(c.library, c.mark);

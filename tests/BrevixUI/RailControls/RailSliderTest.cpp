@@ -16,7 +16,7 @@
 namespace {
 
 // The owner's value, what was written into it and the editing reports.
-struct Owner
+struct SliderOwner
 {
     double value = 0;
     QList<double> writes;
@@ -70,7 +70,7 @@ int knobFor(const RailSlider& slider, double value)
 
 TEST(RailSlider, EveryWriteGoesThroughTheSnappingBindingEveryTime)
 {
-    Owner owner;
+    SliderOwner owner;
     RailSlider slider("Long edge", "0 pixels", owner.binding(), 0, 100, 2.0, owner.report(), std::nullopt, owner.store);
     for (auto [dragged, stored] : {std::pair(7.0, 8.0), {5.0, 6.0}, {6.0, 6.0}}) {
         slider.write(dragged);
@@ -81,7 +81,7 @@ TEST(RailSlider, EveryWriteGoesThroughTheSnappingBindingEveryTime)
     EXPECT_TRUE(owner.editing.isEmpty());
 
     for (std::optional<double> none : {std::optional<double>(), std::optional(0.0), std::optional(-1.0)}) {
-        Owner plain;
+        SliderOwner plain;
         RailSlider exact("Opacity", "", plain.binding(), 0, 1, none, plain.report(), std::nullopt, plain.store);
         exact.write(0.123456);
         EXPECT_DOUBLE_EQ(plain.value, 0.123456);
@@ -90,7 +90,7 @@ TEST(RailSlider, EveryWriteGoesThroughTheSnappingBindingEveryTime)
 
 TEST(RailSlider, TheEndsOfASteppedRangeStoreTheBoundOrTheLastWholeStep)
 {
-    Owner owner;
+    SliderOwner owner;
     owner.value = 0.5;
     RailSlider slider("Quality", "50 %", owner.binding(), 0.1, 1, 0.3, owner.report(), std::nullopt, owner.store);
     slider.resize(200, 20);
@@ -106,7 +106,7 @@ TEST(RailSlider, TheEndsOfASteppedRangeStoreTheBoundOrTheLastWholeStep)
 
 TEST(RailSlider, KeysMoveAtLeastOneStepAndPageKeysTenWithoutEditingReports)
 {
-    Owner owner;
+    SliderOwner owner;
     owner.value = 50;
     RailSlider slider("Long edge", "", owner.binding(), 0, 100, 2.0, owner.report(), std::nullopt, owner.store);
     QTest::keyClick(&slider, Qt::Key_Right);
@@ -117,7 +117,7 @@ TEST(RailSlider, KeysMoveAtLeastOneStepAndPageKeysTenWithoutEditingReports)
     EXPECT_DOUBLE_EQ(owner.value, 70);
 
     // A step that does not divide the range still moves the value with every key.
-    Owner odd;
+    SliderOwner odd;
     odd.value = 0.1;
     RailSlider quality("Quality", "", odd.binding(), 0.1, 1, 0.3, odd.report(), std::nullopt, odd.store);
     for (double expected : {0.3, 0.6, 0.9}) {
@@ -142,7 +142,7 @@ TEST(RailSlider, ADoubleClickGoesHomeThroughTheSnappingBindingAfterOneTrackedCli
                           Case{std::nullopt, 0, 1, 1.0, 2.0, std::nullopt},
                           Case{std::nullopt, 0, 1, 0.4, 0.4, std::nullopt},
                           Case{std::nullopt, 0, 1, 0.4, std::nullopt, std::nullopt}}) {
-        Owner owner;
+        SliderOwner owner;
         owner.value = c.value;
         RailSlider slider("Quality", "", owner.binding(), c.lower, c.upper, c.step, owner.report(), c.home, owner.store);
         slider.resize(200, 20);
@@ -162,7 +162,7 @@ TEST(RailSlider, ADoubleClickGoesHomeThroughTheSnappingBindingAfterOneTrackedCli
     }
 
     // With the tap switched off the value still goes home.
-    Owner quiet;
+    SliderOwner quiet;
     quiet.store.setBool("trackpadFeedback", false);
     RailSlider slider("Quality", "", quiet.binding(), 0, 1, std::nullopt, quiet.report(), 0.6, quiet.store);
     const int before = haptics.plays;
@@ -173,7 +173,7 @@ TEST(RailSlider, ADoubleClickGoesHomeThroughTheSnappingBindingAfterOneTrackedCli
 
 TEST(RailSlider, ADoubleClickSendsOnePairAndAThirdClickTracksAgain)
 {
-    Owner owner;
+    SliderOwner owner;
     RailSlider slider("Quality", "", owner.binding(), 0, 1, std::nullopt, owner.report(), 0.6, owner.store);
     slider.resize(200, 20);
     slider.show();
@@ -192,7 +192,7 @@ TEST(RailSlider, ADoubleClickSendsOnePairAndAThirdClickTracksAgain)
 
 TEST(RailSlider, SpokenAndLookedAtAsItsOwnerSays)
 {
-    Owner owner;
+    SliderOwner owner;
     owner.value = 0.8;
     QWidget surroundings;
     auto* slider = new RailSlider("Quality", "80 percent, high", owner.binding(), 0.1, 1, std::nullopt,
@@ -225,7 +225,7 @@ TEST(RailSlider, SpokenAndLookedAtAsItsOwnerSays)
 
 TEST(RailSlider, TheWheelPassesOverTheKnobToWhatHoldsIt)
 {
-    Owner owner;
+    SliderOwner owner;
     owner.value = 50;
     RailSlider slider("Long edge", "0 pixels", owner.binding(), 0, 100, 1.0, owner.report(), std::nullopt, owner.store);
     slider.resize(200, 24);

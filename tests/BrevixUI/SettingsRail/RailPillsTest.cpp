@@ -9,7 +9,7 @@
 
 namespace {
 
-const QList<RailOption<QString>> formats{
+const QList<RailOption<QString>> formatPills{
     {"jpeg", "JPEG", {}}, {"png", "PNG", {}}, {"webp", "WebP", {}}, {"avif", "AVIF", {}}, {"jxl", "JPEG XL", {}},
 };
 
@@ -35,7 +35,7 @@ TEST(RailPills, ClicksWriteAndPillsStay32HighAtEveryTextScale)
     MemoryDefaultsStore store;
     QString value = "png";
     QStringList writes;
-    RailPills<QString> pills("Format", formats,
+    RailPills<QString> pills("Format", formatPills,
                              {[&] { return value; }, [&](const QString& v) {
                                   value = v;
                                   writes.append(v);

@@ -37,7 +37,7 @@ Snapshotter::SceneRegistry railRegistry()
     return registry;
 }
 
-QStringList namesOf(const QList<Scene>& scenes)
+QStringList railNamesOf(const QList<Scene>& scenes)
 {
     QStringList names;
     for (const Scene& scene : scenes)
@@ -102,11 +102,11 @@ QString groupTitle(const RailGroup& group)
 
 TEST_F(RailScenesTest, TheRailWritesItsThirtyFilesInTheRunsOrderAndSizes)
 {
-    EXPECT_EQ(namesOf(registry.group(SceneGroup::railPlain)),
+    EXPECT_EQ(railNamesOf(registry.group(SceneGroup::railPlain)),
               (QStringList{"rail-light", "rail-dark", "rail-list-dark", "rail-list-light", "rail-tip-light",
                            "rail-tip-dark", "rail-watermark-light", "rail-watermark-dark", "rail-watermark-none-light"}));
     // The blue run writes the other five accents only, in the accent list's order.
-    EXPECT_EQ(namesOf(registry.group(SceneGroup::railVariants)),
+    EXPECT_EQ(railNamesOf(registry.group(SceneGroup::railVariants)),
               (QStringList{"rail-outputs-light", "rail-outputs-dark", "rail-accent-cyan-dark", "rail-accent-green-dark",
                            "rail-accent-orange-dark", "rail-accent-pink-dark", "rail-accent-violet-dark",
                            "rail-jxl-lossless-dark", "rail-png-dark", "rail-png-light", "rail-avif-dark",

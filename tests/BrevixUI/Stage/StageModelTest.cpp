@@ -16,7 +16,7 @@ using namespace StageItems;
 
 namespace {
 
-const QString minus = QString(QChar(0x2212));
+const QString minusSign = QString(QChar(0x2212));
 
 class StageModel : public QueueFixture
 {
@@ -115,7 +115,7 @@ TEST_F(StageModel, StageHeroShowsThePictureInViewElseTheBatch)
     const HeroBlock::PictureLine own = lineOf(Stage::stageHeroMode(*model));
     EXPECT_EQ(own.format, QStringLiteral("JPEG"));
     EXPECT_EQ(own.result, QStringLiteral("600 bytes"));
-    EXPECT_EQ(own.percent, minus + "40%");
+    EXPECT_EQ(own.percent, minusSign + "40%");
     EXPECT_FALSE(own.isStale);
 
     // A queued picture is worked on (pictures are compressed on drop): its previous result is

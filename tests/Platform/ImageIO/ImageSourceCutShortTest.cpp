@@ -11,7 +11,7 @@
 
 namespace {
 
-const QImage kPicture = PictureFixtures::quadrants(64, 48);
+const QImage kCutShortPicture = PictureFixtures::quadrants(64, 48);
 
 QByteArray box(const char* type, const QByteArray& content)
 {
@@ -32,7 +32,7 @@ QByteArray inJxlContainer(const QByteArray& codestream)
 std::vector<PictureFixtures::FormatSample> everyLayout()
 {
     std::vector<PictureFixtures::FormatSample> layouts = PictureFixtures::everyInputFormat();
-    layouts.push_back({"jxl in a container", inJxlContainer(PictureFixtures::jxl(kPicture))});
+    layouts.push_back({"jxl in a container", inJxlContainer(PictureFixtures::jxl(kCutShortPicture))});
     layouts.push_back({"dng in one strip", PictureFixtures::dng(64, 48)});
     return layouts;
 }
@@ -74,7 +74,7 @@ TEST(ImageSourceCutShort, TheItemsOfAHeifMustLieInsideTheFile)
 {
     // A HEIF whose picture data ends past the last byte, though every box that is there is whole:
     // its 'mdat' claims to run to the end of the file, wherever that is.
-    const QByteArray heic = PictureFixtures::heic(kPicture);
+    const QByteArray heic = PictureFixtures::heic(kCutShortPicture);
     const qsizetype mdat = heic.indexOf("mdat") - 4;
     ASSERT_GT(mdat, 0);
     QByteArray toTheEnd = heic.left(heic.size() - 10);

@@ -20,7 +20,7 @@ CompressionSettings markedSettings(OutputFormat format, const QString& text)
     return settings;
 }
 
-QImage decoded(const QByteArray& bytes)
+QImage decodedMarked(const QByteArray& bytes)
 {
     const auto source = ImageSource::fromData(bytes);
     const auto picture = source ? source->decode() : std::nullopt;
@@ -55,7 +55,7 @@ TEST(CodecWatermark, MarkIsDrawnAndItsTextWrittenAsCopyright)
         const auto unmarked = Codec::encodeOnce(file, plain, CropChoice::centred(), {}, Codec::Stamp{}, 0);
         ASSERT_TRUE(marked && unmarked);
 
-        const QImage withMark = decoded(marked.value().data), without = decoded(unmarked.value().data);
+        const QImage withMark = decodedMarked(marked.value().data), without = decodedMarked(unmarked.value().data);
         ASSERT_EQ(withMark.size(), QSize(400, 300));
         EXPECT_GT(differingPixels(withMark, without, QRect(250, 230, 150, 70)), 100) << label(format).toStdString();
         EXPECT_EQ(differingPixels(withMark, without, QRect(0, 0, 150, 150)), 0) << label(format).toStdString();
@@ -85,7 +85,7 @@ TEST(CodecWatermark, LogoMarksWriteNoCopyright)
     settings.watermark = logo;
     const auto marked = Codec::encodeOnce(PictureFixtures::png(photo), settings, CropChoice::centred(), {}, Codec::Stamp{}, 0);
     ASSERT_TRUE(marked);
-    const QImage image = decoded(marked.value().data);
+    const QImage image = decodedMarked(marked.value().data);
     EXPECT_LT(image.pixelColor(150, 110).red(), 200); // the blue logo in the bottom-right
     const QVariantMap props = *ImageSource::fromData(marked.value().data)->properties();
     EXPECT_FALSE(props.value(ImageProperty::tiffDictionary).toMap().contains(ImageProperty::tiffCopyright));

@@ -15,7 +15,7 @@ using SyntheticPhoto::photo;
 
 namespace {
 
-std::optional<Picture> decoded(const QByteArray& jpeg)
+std::optional<Picture> decodedJpeg(const QByteArray& jpeg)
 {
     const std::optional<ImageSource> source = ImageSource::fromData(jpeg);
     return source ? source->decode() : std::nullopt;
@@ -90,7 +90,7 @@ TEST(JpegliCodecEncode, EightAndSixteenBitPicturesGiveTheSamePicture)
     for (const Picture* p : {&eight, &sixteen}) {
         const std::optional<QByteArray> jpeg = JpegliCodec::encode(*p, true, ChromaSubsampling::half, 0.9);
         ASSERT_TRUE(jpeg);
-        const std::optional<Picture> back = decoded(*jpeg);
+        const std::optional<Picture> back = decodedJpeg(*jpeg);
         ASSERT_TRUE(back);
         EXPECT_EQ(back->width, 120);
         EXPECT_EQ(back->height, 80);
@@ -103,7 +103,7 @@ TEST(JpegliCodecEncode, TransparencyBecomesWhite)
     const std::optional<QByteArray> jpeg =
         JpegliCodec::encode(filled(32, 32, qRgba(0, 0, 0, 0)), false, ChromaSubsampling::full, 0.9);
     ASSERT_TRUE(jpeg);
-    const std::optional<Picture> back = decoded(*jpeg);
+    const std::optional<Picture> back = decodedJpeg(*jpeg);
     ASSERT_TRUE(back);
     EXPECT_GE(uchar(back->row(16)[4 * 16]), 250);
 }

@@ -6,18 +6,18 @@
 
 namespace {
 
-QByteArray segment(quint8 marker, const QByteArray& payload)
+QByteArray markerSegment(quint8 marker, const QByteArray& payload)
 {
     const qsizetype length = payload.size() + 2;
     return QByteArray(1, '\xFF') + char(marker) + char(length >> 8) + char(length) + payload;
 }
 
-const QByteArray jfif = segment(0xE0, QByteArray("JFIF\0\1\1\0\0\1\0\1\0\0", 14));
+const QByteArray jfif = markerSegment(0xE0, QByteArray("JFIF\0\1\1\0\0\1\0\1\0\0", 14));
 // EXIF payload that happens to hold an end-of-image marker: only the segment walk may skip it.
-const QByteArray exif = segment(0xE1, QByteArray("Exif\0\0MM\0*\xFF\xD9\0\0", 14));
-const QByteArray icc = segment(0xE2, QByteArray("ICC_PROFILE\0\1\1abc", 17));
-const QByteArray mpfSegment = segment(0xE2, QByteArray("MPF\0MM\0*\0\0\0\x08", 12));
-const QByteArray quant = segment(0xDB, QByteArray(65, '\x01'));
+const QByteArray exif = markerSegment(0xE1, QByteArray("Exif\0\0MM\0*\xFF\xD9\0\0", 14));
+const QByteArray icc = markerSegment(0xE2, QByteArray("ICC_PROFILE\0\1\1abc", 17));
+const QByteArray mpfSegment = markerSegment(0xE2, QByteArray("MPF\0MM\0*\0\0\0\x08", 12));
+const QByteArray quant = markerSegment(0xDB, QByteArray(65, '\x01'));
 
 // A JPEG made of header segments, a scan whose entropy-coded data is `entropy`, and FF D9.
 QByteArray jpeg(std::initializer_list<QByteArray> segments, const QByteArray& entropy = "\x12\x34")
@@ -25,7 +25,7 @@ QByteArray jpeg(std::initializer_list<QByteArray> segments, const QByteArray& en
     QByteArray out("\xFF\xD8", 2);
     for (const QByteArray& s : segments)
         out += s;
-    out += segment(0xDA, QByteArray("\x01\x01\x00\x00\x3F\x00", 6));
+    out += markerSegment(0xDA, QByteArray("\x01\x01\x00\x00\x3F\x00", 6));
     return out + entropy + QByteArray("\xFF\xD9", 2);
 }
 
@@ -105,7 +105,7 @@ TEST(MPFMuxer, JoinPlacesTheSegmentAfterJfifAndExif)
 TEST(MPFMuxer, SegmentDescribesBothImages)
 {
     // A primary of 500 bytes with its header run ending at 20: entry 1 size 590, entry 2 at 562.
-    const QByteArray app0 = segment(0xE0, QByteArray(14, 'j'));
+    const QByteArray app0 = markerSegment(0xE0, QByteArray(14, 'j'));
     ASSERT_EQ(2 + app0.size(), 20);
     const QByteArray primary500 = jpeg({app0, quant}, QByteArray(500 - 20 - quant.size() - 10 - 2, '\x11'));
     ASSERT_EQ(primary500.size(), 500);

@@ -1,0 +1,77 @@
+# Unity builds: a target's C++ sources are compiled in batches, each batch one compilation that
+# includes its sources one after the other, so that the headers they share are parsed once per
+# batch instead of once per file. A change to one source recompiles its whole batch.
+#
+# CMake's own unity builds include every source by its absolute path, which would make each batch
+# a cache miss in any other clone or work tree (ccache shares objects between them through paths
+# relative to the source folder). These batches include their sources by paths relative to the
+# source folder, found through the include path, and so hit the cache wherever the tree is.
+#
+# The sources of one batch share a compilation: their file-local names (anonymous namespaces,
+# static functions, macros, using-directives) must not collide. A source that cannot join a batch
+# is marked with set_source_files_properties(... PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON) in its
+# folder's CMakeLists.txt; a source given compile definitions or options of its own stays out too.
+#
+# A cold build compiles in batches in about 40 % of the CPU time it takes file by file (the core
+# library: 6.1 against 16.3 CPU-minutes); a change to one source recompiles its batch, three times
+# the time of the file alone. Off until the whole tree has been built in batches and its clashes
+# mended; turn it on with -DTESSARY_UNITY=ON.
+option(TESSARY_UNITY "Compile the sources of modules and test executables in batches" OFF)
+set(TESSARY_UNITY_BATCH_SIZE 12 CACHE STRING "The most sources one unity batch includes")
+
+# Batches the sources of `target` once its folder's CMakeLists.txt has been read whole (so that
+# the properties it gives single sources are known).
+function(tessary_unity target)
+  if(TESSARY_UNITY)
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL tessary_unity_batches [[${target}]])")
+  endif()
+endfunction()
+
+function(tessary_unity_batches target)
+  get_target_property(sources ${target} SOURCES)
+  set(batched "")
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "\\.cpp$")
+      continue()
+    endif()
+    get_filename_component(source ${source} ABSOLUTE)
+    set(own "")
+    foreach(property SKIP_UNITY_BUILD_INCLUSION COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FLAGS INCLUDE_DIRECTORIES)
+      get_source_file_property(value ${source} ${property})
+      if(value)
+        set(own TRUE)
+      endif()
+    endforeach()
+    if(NOT own)
+      list(APPEND batched ${source})
+    endif()
+  endforeach()
+  list(LENGTH batched count)
+  if(count LESS 2)
+    return()
+  endif()
+  list(SORT batched)
+  # Batches of even sizes: 13 sources make batches of 7 and 6, not of 12 and 1.
+  math(EXPR batches "(${count} + ${TESSARY_UNITY_BATCH_SIZE} - 1) / ${TESSARY_UNITY_BATCH_SIZE}")
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity)
+  set(made "")
+  set(index 0)
+  foreach(batch RANGE 1 ${batches})
+    math(EXPR end "${count} * ${batch} / ${batches}")
+    set(content "// Written by CMake: one compilation for these sources of ${target}.\n")
+    while(index LESS end)
+      list(GET batched ${index} source)
+      file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
+      string(APPEND content "#include \"${relative}\"\n")
+      math(EXPR index "${index} + 1")
+    endwhile()
+    # Rewritten only when it changes, so that an unchanged batch is not compiled again.
+    file(CONFIGURE OUTPUT ${folder}/batch_${batch}.cpp CONTENT "${content}")
+    list(APPEND made ${folder}/batch_${batch}.cpp)
+  endforeach()
+  # The sources stay in the target (moc scans them, editors list them) but compile in batches.
+  set_source_files_properties(${batched} PROPERTIES HEADER_FILE_ONLY ON)
+  set_source_files_properties(${made} PROPERTIES SKIP_AUTOGEN ON)
+  target_sources(${target} PRIVATE ${made})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+endfunction()
