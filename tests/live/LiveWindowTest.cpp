@@ -281,6 +281,8 @@ TEST_F(LiveWindowTest, CtrlQFromTheAboutWindowAsksAsQuitAsksWhileACopyIsUnsaved)
 {
     startDesktop();
     desktop.launch(tessary, QStringList{QStringLiteral("--open")} + pictures(1, QStringLiteral("unsaved")));
+    // QProcess reads its state from notifications; waiting for the start makes it Running for sure.
+    ASSERT_TRUE(tessary.waitForStarted(5000));
     const std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"));
     ASSERT_TRUE(window);
     ASSERT_TRUE(waitFor([&] { return staged() == 1; }, 60000));
@@ -292,6 +294,7 @@ TEST_F(LiveWindowTest, CtrlQFromTheAboutWindowAsksAsQuitAsksWhileACopyIsUnsaved)
     ASSERT_FALSE(question.isEmpty()) << "Ctrl+Q asked nothing";
     ASSERT_EQ(desktop.helper({QStringLiteral("keys"), question, QStringLiteral("Escape")}).status, 0);
     ASSERT_EQ(desktop.helper({QStringLiteral("gone"), question}).status, 0);
+    EXPECT_FALSE(tessary.waitForFinished(500)) << "Escape on the question ended the run";
     EXPECT_EQ(tessary.state(), QProcess::Running);
     EXPECT_TRUE(workFoldersLeft());
 
