@@ -27,6 +27,12 @@ function(tessary_pch_maker name header)
     set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   endif()
   target_precompile_headers(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${TESSARY_PCH_DIR}/${header}>)
+  # Through ccache, the header is made by a wrapper that also writes the checksum ccache keys the
+  # objects on (see the script), so that objects are shared even where the header was compiled.
+  if(CMAKE_CXX_COMPILER_LAUNCHER)
+    set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER
+      "sh;${TESSARY_PCH_DIR}/compile-with-checksum;${CMAKE_CXX_COMPILER_LAUNCHER}")
+  endif()
 endfunction()
 
 # Gives `target` the precompiled header of the maker `kind` (core, widgets or tests).
