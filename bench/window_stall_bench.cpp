@@ -17,8 +17,9 @@
 //   TESSARY_STALL_UNREADABLE hand over this many unreadable files instead (a batch where every
 //                           picture fails at once)
 //   TESSARY_STALL_CANCEL_MS press the rail's Cancel this many ms after the hand-over, once the
-//                           foot shows the batch at work (a click through the window system; an
-//                           earlier click would land on the idle foot's button), and print how
+//                           foot shows the batch at work and has kept that look for 200 ms (a
+//                           click through the window system; an earlier click would land on the
+//                           idle foot's button or miss the one coming in), and print how
 //                           long the window took to show it was cancelled (its foot's pixels
 //                           change) and for the work to stop (the process's last busy second
 //                           after the click)
@@ -434,6 +435,8 @@ int main(int argc, char** argv)
     double lastWorked = handOver; // the last second the process used a quarter of a core
     std::optional<double> sampledCPU = processSeconds(pid);
     std::optional<double> cancelledAt, cancelAnswer, workShownAt;
+    std::optional<QByteArray> footSettled;
+    double footSettledAt = 0;
     const auto pressCancel = [&] {
         const QByteArray before = pixelsOf(x, footArea);
         if (!workShownAt) {
@@ -441,6 +444,16 @@ int main(int argc, char** argv)
                 return;
             workShownAt = monotonicSeconds();
         }
+        // The foot moves from its idle look to the batch's over a few frames; a click during that
+        // change (on a busy machine it takes long) misses the Cancel button, and the change itself
+        // would pass for the answer. Click once the foot has kept one look for 200 ms.
+        if (!footSettled || *footSettled != before) {
+            footSettled = before;
+            footSettledAt = monotonicSeconds();
+            return;
+        }
+        if (monotonicSeconds() - footSettledAt < 0.2)
+            return;
         cancelledAt = monotonicSeconds();
         XTestFakeButtonEvent(x, 1, True, CurrentTime);
         XTestFakeButtonEvent(x, 1, False, CurrentTime);

@@ -29,6 +29,7 @@ struct CompressionEngine::Adding
         CompressionSettings settings;
         EngineCore::Services services;
         std::atomic<qsizetype> next = 0;
+        quint64 stopsBefore = 0; // the engine's stops run before the drop began
     };
     std::shared_ptr<Readers> readers;
     std::vector<std::optional<EngineCore::FileFacts>> read; // read, and not yet handed to the engine
@@ -114,13 +115,17 @@ int CompressionEngine::clearStaging(const QString& folder, qint64 olderThanSecon
 
 void CompressionEngine::launch(PictureJob job)
 {
-    m_pool.start([this, job = std::move(job), encoder = m_encoder] {
+    m_pool.start([this, job = std::move(job), encoder = m_encoder, stopsBefore = m_stopsTaken] {
         WorkerPriority::lowerCurrentThread();
+        // A stop asked since the launch voids the job: its result would be dropped, and a stopped
+        // batch should free the cores at once. The completion still goes back (after the stop,
+        // which was posted before it was counted), or the picture would count as running for ever.
+        const auto voided = [this, stopsBefore] { return m_stopsAsked.load() > stopsBefore; };
         // runJob keeps its own failures; what is left (copying the result) must still reach the
         // engine, or the picture would count as running for ever.
         JobCompletion completion;
         try {
-            completion = JobCompletion::of(job, runJob(job, encoder));
+            completion = JobCompletion::of(job, runJob(job, encoder, voided));
         } catch (...) {
             completion = JobCompletion::of(job, JobFailure{CodecError::fromCurrentException().description()});
         }
@@ -243,6 +248,7 @@ void CompressionEngine::startAdding(const QStringList& files, const QHash<QStrin
     readers->files = files;
     readers->settings = m_core->addSettings();
     readers->services = m_core->services();
+    readers->stopsBefore = m_stopsTaken;
     m_adding->readers = readers;
     m_core->beginAdd(subpaths);
     if (files.isEmpty()) {
@@ -255,9 +261,13 @@ void CompressionEngine::startAdding(const QStringList& files, const QHash<QStrin
         m_readers.start([this, readers] {
             WorkerPriority::lowerCurrentThread();
             for (qsizetype index = readers->next++; index < readers->files.size(); index = readers->next++) {
+                // Once the batch is stopped the rest of the drop comes in cancelled: its files are
+                // still taken in, but no longer decoded to be diagnosed. A file read as the stop
+                // came is posted behind the stop, so the engine takes it in cancelled too.
+                const bool stopped = m_stopsAsked.load() > readers->stopsBefore;
                 EngineCore::FileFacts facts;
                 try {
-                    facts = EngineCore::readFile(readers->files.at(index), readers->settings, readers->services);
+                    facts = EngineCore::readFile(readers->files.at(index), readers->settings, readers->services, !stopped);
                 } catch (...) {
                     // A library that throws on this file: it goes in as a picture that cannot be
                     // read, and its job reports why.

@@ -138,6 +138,12 @@ private:
     // in input order.
     QThreadPool m_readers;
     std::unique_ptr<Adding> m_adding;
+    // Stops asked by callers (raised on the caller's thread right after the stop is posted) and
+    // stops the engine has run. Work started when `m_stopsTaken` was n is void once more than n
+    // were asked: readers then stop diagnosing the rest of a drop and jobs stop before their next
+    // encode, without waiting for the engine's thread to reach the stop.
+    std::atomic<quint64> m_stopsAsked = 0;
+    quint64 m_stopsTaken = 0;
     std::deque<std::function<void()>> m_waitingOperations;
     PictureEncoder m_encoder;
     WorkFolders::HeldFolder m_staging;

@@ -82,12 +82,18 @@ QFuture<void> CompressionEngine::stop()
     // Cancel answers at once, also while a drop is still being read: it does not wait for the
     // rest of the drop like other operations, or Cancel pressed during the hand-over of thousands
     // of pictures would act only after all of them were read, with their pictures compressing
-    // meanwhile. The rest of the drop still comes in, cancelled (see EngineCore::stop).
-    return QueuedPromise::run(m_context, [this](const std::shared_ptr<QPromise<void>>& promise) {
+    // meanwhile. The rest of the drop still comes in, cancelled (see EngineCore::stop), without
+    // being diagnosed.
+    QFuture<void> stopped = QueuedPromise::run(m_context, [this](const std::shared_ptr<QPromise<void>>& promise) {
+        ++m_stopsTaken;
         m_core->stop();
         promise->finish();
         afterOperation();
     });
+    // Counted only now that the stop is posted: what a reader or a job posts once it has seen the
+    // count reaches the engine after the stop, and so finds the batch stopped.
+    ++m_stopsAsked;
+    return stopped;
 }
 
 QFuture<std::optional<BatchItem>> CompressionEngine::remove(int id)

@@ -108,8 +108,11 @@ public:
         std::optional<Diagnosis> diagnosis;
         std::optional<QString> sourceFormat;
     };
-    // Safe on any thread; `settings` are those the drop is diagnosed under (addSettings()).
-    static FileFacts readFile(const QString& path, const CompressionSettings& settings, const Services& services);
+    // Safe on any thread; `settings` are those the drop is diagnosed under (addSettings()). Without
+    // `diagnose` the file is not decoded (its facts have no diagnosis): for the rest of a drop
+    // whose batch was stopped, which comes in cancelled.
+    static FileFacts readFile(const QString& path, const CompressionSettings& settings, const Services& services,
+                              bool diagnose = true);
     const Services& services() const { return m_services; }
 
     // `add` in steps, for a caller that reads the files elsewhere: begin, the facts of every file

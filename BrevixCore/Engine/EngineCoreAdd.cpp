@@ -20,7 +20,7 @@ BatchItem newItem(int id, const QString& file, qint64 bytes, const ItemStatus& s
 } // namespace
 
 EngineCore::FileFacts EngineCore::readFile(const QString& path, const CompressionSettings& settings,
-                                           const Services& services)
+                                           const Services& services, bool diagnose)
 {
     FileFacts facts;
     facts.path = path;
@@ -34,7 +34,8 @@ EngineCore::FileFacts EngineCore::readFile(const QString& path, const Compressio
     facts.signature = EngineFiles::fileSignature(path);
     facts.bytes = EngineFiles::fileSize(path);
     facts.pixels = services.pixelProbe(path);
-    facts.diagnosis = services.diagnose(path, settings, facts.bytes);
+    if (diagnose)
+        facts.diagnosis = services.diagnose(path, settings, facts.bytes);
     facts.sourceFormat = services.sourceFormat(path);
     return facts;
 }

@@ -64,10 +64,14 @@ QString stagedFileName(int itemID, const QString& deliveryID, OutputFormat forma
 
 namespace {
 
-JobResult runDeliveries(const PictureJob& job, const PictureEncoder& encoder, QList<ItemOutput>& outputs,
-                        std::optional<QString>& pending)
+JobResult runDeliveries(const PictureJob& job, const PictureEncoder& encoder, const std::function<bool()>& voided,
+                        QList<ItemOutput>& outputs, std::optional<QString>& pending)
 {
     for (qsizetype t = 0; t < job.deliveries.size(); ++t) {
+        if (voided && voided()) {
+            removeStaged(outputs);
+            return JobFailure{QStringLiteral("Stopped."), WriteProblem::refused};
+        }
         const Delivery& delivery = job.deliveries.at(t);
         const CropChoice crop = t < job.crops.size() ? job.crops.at(t) : job.crop;
         ItemOutput output = startOutput(delivery);
@@ -103,14 +107,14 @@ JobResult runDeliveries(const PictureJob& job, const PictureEncoder& encoder, QL
 
 } // namespace
 
-JobResult runJob(const PictureJob& job, const PictureEncoder& encoder)
+JobResult runJob(const PictureJob& job, const PictureEncoder& encoder, const std::function<bool()>& voided)
 {
     // The barrier of one picture: whatever its work throws (an encoder, a geometry step, a list
     // that cannot grow) becomes this picture's failure, and the files it already staged go.
     QList<ItemOutput> outputs;
     std::optional<QString> pending; // staged but not yet listed in outputs
     try {
-        return runDeliveries(job, encoder, outputs, pending);
+        return runDeliveries(job, encoder, voided, outputs, pending);
     } catch (...) {
         removeStaged(outputs);
         if (pending)

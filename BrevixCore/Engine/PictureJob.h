@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -60,7 +61,9 @@ struct JobCompletion
 
 // The job's body: encodes every delivery, writes each to its staged file, and decides which
 // outputs give way to the original. On a failure, the files it already wrote are deleted.
-JobResult runJob(const PictureJob& job, const PictureEncoder& encoder);
+// `voided`, when given, is asked before each delivery: once it answers true (the batch was
+// stopped, so the engine drops whatever comes back) the job ends without encoding the rest.
+JobResult runJob(const PictureJob& job, const PictureEncoder& encoder, const std::function<bool()>& voided = {});
 
 // The name of one delivery's staged file: item id, delivery id and a new UUID joined by "-", with
 // the format's extension. A delivery id that is not one safe path component is never used as is.

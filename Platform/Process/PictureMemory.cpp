@@ -50,10 +50,15 @@ void PictureMemory::keepFreedBuffers()
         // Nor is the top of the heap cut back while pictures come and go; giveBackFreedBuffers
         // returns it all once the engine is idle.
         ::mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
-        // One pool of memory for every thread: a block one worker frees serves the next picture on
-        // any worker, so a new worker does not fault in a picture's worth of fresh pages first.
-        // The codecs allocate few, large blocks, so the shared lock is seldom contended.
-        ::mallopt(M_ARENA_MAX, 1);
+        // The number of heaps stays the library's own (up to eight per core), so each worker
+        // allocates from a heap of its own and the window's thread has the first heap to itself.
+        // With one heap for every thread, the window waited on its lock whenever a worker held
+        // it to grow the heap (a huge page zeroed under the lock) or was preempted holding it:
+        // a fifth to nearly half of its sleeps outside the event loop while a large drop was
+        // handed over, single waits up to a third of a second on a busy machine. The cost: a
+        // freed block serves later pictures on its own worker only, and a worker's heap grows in
+        // 64 MB pieces, so a larger block (a decoded photograph over 16 megapixels) is mapped for
+        // itself and given back when freed.
     });
 }
 

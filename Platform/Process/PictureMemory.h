@@ -9,7 +9,7 @@
 // - huge pages: the C library hands its large blocks to the kernel's transparent huge pages only
 //   when told so at start-up, through its environment, so the program starts itself once more
 //   with that advice added;
-// - reuse: freed blocks of any size stay with the C library, for the next picture on any thread,
+// - reuse: freed blocks stay with the C library, for the next picture on the same thread,
 //   instead of going back to the kernel; once the engine is idle they are given back.
 
 #include <optional>
@@ -17,8 +17,8 @@
 
 namespace PictureMemory {
 
-// Keeps freed blocks of any size for reuse by every thread (once per process; later calls do
-// nothing). Threads started after the call share one pool of memory.
+// Keeps freed blocks for reuse (once per process; later calls do nothing). Each thread keeps
+// allocating from a heap of its own: the window's thread never waits on a worker's heap lock.
 void keepFreedBuffers();
 
 // Gives the kept free memory back to the kernel.

@@ -1,7 +1,8 @@
 // Adding a drop through the engine actor: its files are read on other threads, ahead of the
 // engine, and taken in input order; operations sent meanwhile wait for the whole drop, except a
-// stop, which answers at once and cancels the rest of the drop.
+// stop, which answers at once and cancels the rest of the drop without reading it further.
 #include "BrevixCore/Engine/CompressionEngine.h"
+#include "BrevixCore/Engine/MachineResources.h"
 
 #include "support/PictureFixtures.h"
 
@@ -192,13 +193,16 @@ TEST_F(EngineAddingTest, AStopDuringADropAnswersAtOnceAndTheRestOfTheDropComesIn
     // The files after the first ten are held in their reading until the stop has answered, so the
     // drop is surely still being read when the stop comes.
     auto released = std::make_shared<std::atomic<bool>>(false);
+    auto diagnosed = std::make_shared<std::atomic<int>>(0);
     CompressionEngine::Options o = options();
-    o.services.diagnose = [released](const QString& path, const CompressionSettings&, qint64) -> std::optional<Diagnosis> {
+    o.services.diagnose = [released, diagnosed](const QString& path, const CompressionSettings&,
+                                                qint64) -> std::optional<Diagnosis> {
+        ++*diagnosed;
         const int index = QFileInfo(path).completeBaseName().mid(1).toInt();
         QDeadlineTimer deadline(20000);
         while (index >= 10 && !*released && !deadline.hasExpired())
             QThread::msleep(2);
-        return std::nullopt;
+        return Diagnosis{Diagnosis::Verdict::none, QStringLiteral("Looked at"), std::nullopt, false};
     };
     CompressionEngine engine(CompressionSettings(), o);
     SnapshotStream* stream = engine.snapshots();
@@ -225,6 +229,16 @@ TEST_F(EngineAddingTest, AStopDuringADropAnswersAtOnceAndTheRestOfTheDropComesIn
     }
     EXPECT_FALSE(batch.isProcessing);
     EXPECT_FALSE(addedResultOf(engine.hasQueued()));
+    // The readers finish the files they held at the stop (at most one each past the first ten,
+    // and the repeated file) and diagnose none of the rest: those are taken in, with their names
+    // and sizes, undecoded.
+    const int readers = MachineResources::automaticPoolSize(MachineResources::activeProcessors());
+    EXPECT_LE(*diagnosed, 10 + readers + 1);
+    const auto undiagnosed = std::count_if(batch.items.cbegin(), batch.items.cend(),
+                                           [](const BatchItem& item) { return !item.diagnosis; });
+    EXPECT_GE(undiagnosed, 40 - 10 - readers);
+    for (const BatchItem& item : batch.items)
+        EXPECT_GT(item.originalBytes, 0) << item.fileName.toStdString();
     for (const BatchItem& item : stopped.items)
         EXPECT_FALSE(item.status.isQueuedOrProcessing()) << item.fileName.toStdString();
     delete stream;

@@ -103,6 +103,21 @@ TEST_F(PictureJobTest, AnEmptyEncodeIsAFailureNeverASmallerResult)
     EXPECT_TRUE(stagedFiles().isEmpty());
 }
 
+TEST_F(PictureJobTest, AVoidedJobEncodesNoFurtherDeliveryAndLeavesNoStagedFile)
+{
+    const QString source = picture("a.jpg", "x");
+    // Voided before the first delivery, and after the first of two.
+    for (const int encodesBeforeVoid : {0, 1}) {
+        encoder.calls = 0;
+        encoder.answers = {{5, {1, 1}, {}}, {6, {1, 1}, {}}};
+        const JobResult result = runJob(jobFor(source, {format(OutputFormat::jpeg), format(OutputFormat::webp)}),
+                                        encoder.function(), [&] { return encoder.calls >= encodesBeforeVoid; });
+        EXPECT_TRUE(std::holds_alternative<JobFailure>(result)) << encodesBeforeVoid;
+        EXPECT_EQ(encoder.calls, encodesBeforeVoid);
+        EXPECT_TRUE(stagedFiles().isEmpty()) << encodesBeforeVoid;
+    }
+}
+
 TEST_F(PictureJobTest, AStagedWriteThatFailsIsTheJobsFailure)
 {
     const QString source = picture("a.jpg", "x");

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <thread>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 TEST(PictureMemoryTest, AdviceJoinsTheUsersTunablesButNeverOverridesAHugePageChoice)
 {
@@ -92,5 +95,28 @@ TEST(PictureMemoryTest, AFreedPictureSizedBlockServesTheNextPictureWithoutFreshP
     // Fresh memory faults once per page: 16,384 times on 4 KB pages, 32 on 2 MB huge pages.
     EXPECT_LT(faultsSoFar() - before, 16);
     PictureMemory::giveBackFreedBuffers();
+#endif
+}
+
+// The window's thread allocates from the C library's first heap, which grows at the program
+// break; a worker's blocks must come from a heap of its own, so that the window never waits on a
+// lock a worker holds while it grows its heap.
+TEST(PictureMemoryTest, AWorkersBlocksComeFromAHeapOfItsOwn)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer brings its own allocator";
+#else
+    PictureMemory::keepFreedBuffers();
+    void* mine = std::malloc(4096);
+    const auto programBreak = reinterpret_cast<uintptr_t>(::sbrk(0));
+    uintptr_t workers = 0;
+    std::thread([&] {
+        void* block = std::malloc(4096);
+        workers = reinterpret_cast<uintptr_t>(block);
+        std::free(block);
+    }).join();
+    EXPECT_LT(reinterpret_cast<uintptr_t>(mine), programBreak) << "the first heap lies below the break";
+    EXPECT_GT(workers, programBreak) << "a worker's heap is mapped apart from it";
+    std::free(mine);
 #endif
 }
