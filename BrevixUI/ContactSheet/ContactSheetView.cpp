@@ -118,23 +118,39 @@ void ContactSheetView::setPlan(const Stage::ContactSheetPlan& plan)
     const bool first = !m_hasPlan;
     const Stage::ContactSheetPlan before = std::exchange(m_plan, plan);
     m_hasPlan = true;
-    QHash<int, SheetTile::RunState> states;
-    QHash<int, int> indexOf;
-    states.reserve(m_plan.items.size());
-    indexOf.reserve(m_plan.items.size());
-    m_anyRunning = false;
-    for (int i = 0; i < m_plan.items.size(); ++i) {
-        const BatchItem& item = m_plan.items.at(i);
-        const SheetTile::RunState state = SheetTile::runState(item, m_plan.isWorking);
-        m_anyRunning = m_anyRunning || state == SheetTile::RunState::running;
-        states.insert(item.id, state);
-        indexOf.insert(item.id, i);
+    // A snapshot while a batch runs changes a few pictures: with the same pictures in the same
+    // order and nothing sheet-wide changed, only their tiles are taken in and painted again, so
+    // that a new plan costs what changed rather than the whole batch.
+    const std::optional<QList<int>> changed = first ? std::nullopt : changedTiles(before);
+    const bool reduces = reducesMotion();
+    if (changed) {
+        for (const int i : *changed) {
+            const BatchItem& item = m_plan.items.at(i);
+            const SheetTile::RunState state = SheetTile::runState(item, m_plan.isWorking);
+            const SheetTile::RunState was = std::exchange(m_states[item.id], state);
+            m_runningTiles += int(state == SheetTile::RunState::running) - int(was == SheetTile::RunState::running);
+            aimTile(i, reduces);
+        }
+    } else {
+        QHash<int, SheetTile::RunState> states;
+        QHash<int, int> indexOf;
+        states.reserve(m_plan.items.size());
+        indexOf.reserve(m_plan.items.size());
+        m_runningTiles = 0;
+        for (int i = 0; i < m_plan.items.size(); ++i) {
+            const BatchItem& item = m_plan.items.at(i);
+            const SheetTile::RunState state = SheetTile::runState(item, m_plan.isWorking);
+            m_runningTiles += int(state == SheetTile::RunState::running);
+            states.insert(item.id, state);
+            indexOf.insert(item.id, i);
+        }
+        m_states = std::move(states);
+        m_indexOf = std::move(indexOf);
+        if (m_hovered && *m_hovered >= m_plan.items.size())
+            m_hovered.reset();
+        aimAll(reduces);
     }
-    m_states = std::move(states);
-    m_indexOf = std::move(indexOf);
-    if (m_hovered && *m_hovered >= m_plan.items.size())
-        m_hovered.reset();
-    aimAll();
+    m_anyRunning = m_runningTiles > 0;
     setScrollOffset(m_scroll);
     syncScrollBar();
     placeNoMatchLine();
@@ -147,34 +163,35 @@ void ContactSheetView::setPlan(const Stage::ContactSheetPlan& plan)
     if (!first)
         tellTilesSelected(before);
     updateClock();
-    updateChangedTiles(before, first);
-}
-
-void ContactSheetView::updateChangedTiles(const Stage::ContactSheetPlan& before, bool first)
-{
-    // A snapshot while a batch runs changes a few pictures: only their tiles are painted again.
-    // Anything that moves tiles or changes every one (order, selection, the size captions) paints
-    // the whole sheet.
-    const auto sameBesideItems = [&] {
-        return before.items.size() == m_plan.items.size() && before.showsDiagnosis == m_plan.showsDiagnosis
-            && before.isWorking == m_plan.isWorking && before.isSelecting == m_plan.isSelecting
-            && before.ticked == m_plan.ticked && before.cursorID == m_plan.cursorID
-            && before.showsCursor == m_plan.showsCursor && before.sizeLines == m_plan.sizeLines;
-    };
-    if (first || !sameBesideItems()) {
+    if (!changed) {
         update();
         return;
     }
+    for (const int i : *changed)
+        update(tileRect(i).toAlignedRect());
+}
+
+std::optional<QList<int>> ContactSheetView::changedTiles(const Stage::ContactSheetPlan& before) const
+{
+    // Anything that moves tiles or changes every one (order, selection, the size captions)
+    // changes the whole sheet.
+    const bool sameBesideItems = before.items.size() == m_plan.items.size()
+        && before.showsDiagnosis == m_plan.showsDiagnosis && before.isWorking == m_plan.isWorking
+        && before.isSelecting == m_plan.isSelecting && before.ticked == m_plan.ticked
+        && before.cursorID == m_plan.cursorID && before.showsCursor == m_plan.showsCursor
+        && before.sizeLines == m_plan.sizeLines;
+    if (!sameBesideItems)
+        return std::nullopt;
+    QList<int> changed;
     for (int i = 0; i < m_plan.items.size(); ++i) {
         const BatchItem& was = before.items.at(i);
         const BatchItem& now = m_plan.items.at(i);
-        if (was.id != now.id) {
-            update();
-            return;
-        }
+        if (was.id != now.id)
+            return std::nullopt;
         if (!(was == now))
-            update(tileRect(i).toAlignedRect());
+            changed.append(i);
     }
+    return changed;
 }
 
 void ContactSheetView::updateTile(int id)
@@ -231,7 +248,7 @@ void ContactSheetView::setShowsOverlays(bool shows)
     if (shows == m_showsOverlays)
         return;
     m_showsOverlays = shows;
-    aimAll();
+    aimAll(reducesMotion());
     updateClock();
     update();
 }
@@ -242,7 +259,7 @@ SheetTile::Overlays ContactSheetView::overlaysOf(const BatchItem& item, SheetTil
     return SheetTile::overlays(item, state, m_plan.isSelecting, hasSizeLine, m_showsOverlays, bool(m_actions.onCrop));
 }
 
-void ContactSheetView::aimTile(int index)
+void ContactSheetView::aimTile(int index, bool reduces)
 {
     const BatchItem& item = m_plan.items.at(index);
     const SheetTile::RunState state = m_states.value(item.id, SheetTile::RunState::developed);
@@ -255,18 +272,18 @@ void ContactSheetView::aimTile(int index)
     rest.zoomed = hovered && !m_plan.isSelecting;
     rest.labelled = hovered && !m_plan.isSelecting && !hasSizeLine;
     rest.chips = o.chips;
-    m_motion.aim(item.id, rest, m_time.elapsed(), reducesMotion());
+    m_motion.aim(item.id, rest, m_time.elapsed(), reduces);
     if (o.chips)
         m_chipsShown.insert(item.id, {o.ownSettingsChip, o.savingChip ? item.savedPercent() : std::nullopt,
                                       o.changedSinceSaved});
 }
 
-void ContactSheetView::aimAll()
+void ContactSheetView::aimAll(bool reduces)
 {
     QSet<int> ids;
     ids.reserve(m_plan.items.size());
     for (int i = 0; i < m_plan.items.size(); ++i) {
-        aimTile(i);
+        aimTile(i, reduces);
         ids.insert(m_plan.items.at(i).id);
     }
     m_motion.keepOnly(ids);
@@ -281,7 +298,7 @@ void ContactSheetView::setHovered(std::optional<int> index)
     const std::optional<int> was = std::exchange(m_hovered, index);
     for (const std::optional<int> i : {was, index})
         if (i && *i < m_plan.items.size())
-            aimTile(*i);
+            aimTile(*i, reducesMotion());
     updateClock();
     update();
 }

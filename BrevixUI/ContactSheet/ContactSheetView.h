@@ -121,8 +121,9 @@ private:
     void clickTile(int index, Qt::KeyboardModifiers held);
     void activate(int index);
     void updateClock();
-    // Asks for the paint of the tiles a new plan changed, or of the whole sheet.
-    void updateChangedTiles(const Stage::ContactSheetPlan& before, bool first);
+    // The tiles whose pictures changed from `before` to the plan in force, when nothing else
+    // did; none when the whole sheet changed.
+    std::optional<QList<int>> changedTiles(const Stage::ContactSheetPlan& before) const;
     // Asks for the paint of picture `id`'s tile, when it is in the sheet.
     void updateTile(int id);
     // Asks for the paint of every tile in view that sweeps or eases now.
@@ -133,8 +134,8 @@ private:
     void tellTilesSelected(const Stage::ContactSheetPlan& before);
     SheetTile::Overlays overlaysOf(const BatchItem& item, SheetTile::RunState state) const;
     // Aims the tile at `index` at where it now rests; aimAll() every tile, after a new plan.
-    void aimTile(int index);
-    void aimAll();
+    void aimTile(int index, bool reduces);
+    void aimAll(bool reduces);
     void setHovered(std::optional<int> index);
     // Lets the longest-unused grey versions go until `keepBytes` are held.
     void letGreyGo(qint64 keepBytes);
@@ -162,6 +163,7 @@ private:
     QHash<int, SheetTile::RunState> m_states;
     QHash<int, int> m_indexOf; // each picture's tile by its id
     bool m_anyRunning = false;
+    int m_runningTiles = 0; // tiles whose pictures are in work
     SheetTile::TileMotion m_motion;
     // What each tile's chips showed last, so that chips fading out still show what they said.
     struct ChipsShown
