@@ -51,12 +51,6 @@ void drawCapsule(QPainter& p, const QRectF& r, const QColor& fill)
     p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
 }
 
-// The rectangle of a one-line text on a capsule padded `hPad` either side and 2 above and below.
-QRectF chipRect(QPointF topLeft, const QString& text, const QFont& font, double hPad)
-{
-    const QFontMetricsF m(font);
-    return QRectF(topLeft, QSizeF(m.horizontalAdvance(text) + 2 * hPad, m.height() + 4));
-}
 
 // A one-line text on an "onMedia" capsule.
 void drawChip(QPainter& p, const QRectF& r, const QString& text, const QFont& font, const QColor& mat)
@@ -449,10 +443,12 @@ void ContactSheetView::paintEvent(QPaintEvent* event)
     ++m_paintSerial;
     m_painting = true;
     const qint64 now = m_time.elapsed();
+    // The environment is read once per paint, not once per tile.
+    const bool reduces = reducesMotion();
     for (int i = first; i < last; ++i) {
         const QRectF r = tileRect(i);
         if (event->region().intersects(r.toAlignedRect())) {
-            paintTile(p, i, r, now);
+            paintTile(p, i, r, now, colours, reduces);
             ++m_paintedTiles;
         }
     }
@@ -467,10 +463,10 @@ void ContactSheetView::paintEvent(QPaintEvent* event)
         entry.used = false;
 }
 
-void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64 now)
+void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64 now, const ThemedColor& colours,
+                                 bool reduces)
 {
     const BatchItem& item = m_plan.items.at(index);
-    const ThemedColor colours = DesignEnvironment::values(this).colors();
     const QColor brand = colours.brand();
     const QColor onMedia = colours(QStringLiteral("onMedia"));
     const SheetTile::RunState state = m_states.value(item.id, SheetTile::RunState::developed);
@@ -521,7 +517,7 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64
     // Running: the brand line and the sheen from the left.
     if (state == SheetTile::RunState::running) {
         p.fillRect(QRectF(r.left(), r.top(), r.width(), 2), brand);
-        if (!reducesMotion()) {
+        if (!reduces) {
             const double t = double(m_time.elapsed() % sheenMs) / sheenMs;
             const double w = 0.6 * r.width();
             const double x = r.left() - w + t * (r.width() + w);
@@ -576,7 +572,7 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64
     }
 
     if (frame.chips > 0)
-        paintChips(p, r, item.id, frame, onMedia);
+        paintChips(p, r, item.id, frame, colours, onMedia);
 
     if (o.sizePlate) {
         const double tall = TileSizePlate::plateHeight(m_textScale);
@@ -615,8 +611,22 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64
     p.restore();
 }
 
+QRectF ContactSheetView::chipRect(QPointF topLeft, const QString& text, const QFont& font, double hPad)
+{
+    // The chips' few texts are measured once per font, not shaped again on every paint.
+    const QString key = font.key() + QLatin1Char('\n') + text;
+    auto measured = m_chipMeasures.constFind(key);
+    if (measured == m_chipMeasures.cend()) {
+        if (m_chipMeasures.size() >= 256)
+            m_chipMeasures.clear();
+        const QFontMetricsF m(font);
+        measured = m_chipMeasures.insert(key, QSizeF(m.horizontalAdvance(text), m.height()));
+    }
+    return QRectF(topLeft, QSizeF(measured->width() + 2 * hPad, measured->height() + 4));
+}
+
 void ContactSheetView::paintChips(QPainter& p, const QRectF& r, int id, const SheetTile::Frame& frame,
-                                  const QColor& onMedia)
+                                  const ThemedColor& colours, const QColor& onMedia)
 {
     const auto shown = m_chipsShown.constFind(id);
     if (shown == m_chipsShown.cend())
@@ -655,7 +665,7 @@ void ContactSheetView::paintChips(QPainter& p, const QRectF& r, int id, const Sh
     }
     p.setOpacity(frame.chips);
     if (!own.isNull())
-        OwnSettingsChip::paint(p, own.topLeft(), m_textScale, DesignEnvironment::values(this).colors());
+        OwnSettingsChip::paint(p, own.topLeft(), m_textScale, colours);
     // The saving hides under the pointer, keeping its place.
     if (!savingChip.isNull() && frame.hover < 1) {
         p.setOpacity(frame.chips * (1 - frame.hover));

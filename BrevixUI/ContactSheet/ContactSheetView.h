@@ -28,6 +28,7 @@
 
 class OverlayScrollBar;
 class ThumbnailCache;
+struct ThemedColor;
 
 class ContactSheetView : public QWidget, public PaintedTiles {
     Q_OBJECT
@@ -113,7 +114,8 @@ protected:
 
 private:
     void placeNoMatchLine();
-    void paintTile(QPainter& painter, int index, const QRectF& rect, qint64 now);
+    void paintTile(QPainter& painter, int index, const QRectF& rect, qint64 now, const ThemedColor& colours,
+                   bool reduces);
     void setFocusedID(std::optional<int> id);
     void moveFocus(int fromIndex, TileMove move, bool extend);
     void landOn(int index, std::optional<int> fromID, bool extend);
@@ -139,7 +141,11 @@ private:
     void setHovered(std::optional<int> index);
     // Lets the longest-unused grey versions go until `keepBytes` are held.
     void letGreyGo(qint64 keepBytes);
-    void paintChips(QPainter& p, const QRectF& r, int id, const SheetTile::Frame& frame, const QColor& onMedia);
+    void paintChips(QPainter& p, const QRectF& r, int id, const SheetTile::Frame& frame, const ThemedColor& colours,
+                    const QColor& onMedia);
+
+    // The rectangle of a one-line text on a capsule padded `hPad` either side and 2 above and below.
+    QRectF chipRect(QPointF topLeft, const QString& text, const QFont& font, double hPad);
 
     ThumbnailCache& m_thumbnails;
     Actions m_actions;
@@ -173,6 +179,7 @@ private:
         bool changedSinceSaved = false;
     };
     QHash<int, ChipsShown> m_chipsShown;
+    QHash<QString, QSizeF> m_chipMeasures; // by the font's key and the text
     // Grey versions by the decoded picture's cache key, kept within a byte budget: a grid of
     // more tiles than the budget holds lets the longest unused go, never the whole set at once,
     // so that no paint has to make every tile's grey version again.
