@@ -51,7 +51,6 @@ void drawCapsule(QPainter& p, const QRectF& r, const QColor& fill)
     p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
 }
 
-
 // A one-line text on an "onMedia" capsule.
 void drawChip(QPainter& p, const QRectF& r, const QString& text, const QFont& font, const QColor& mat)
 {
