@@ -169,7 +169,7 @@ private:
     QHash<int, SheetTile::RunState> m_states;
     QHash<int, int> m_indexOf; // each picture's tile by its id
     bool m_anyRunning = false;
-    int m_runningTiles = 0; // tiles whose pictures are in work
+    int m_runningTiles = 0; // tiles in the running state, kept up plan by plan
     SheetTile::TileMotion m_motion;
     // What each tile's chips showed last, so that chips fading out still show what they said.
     struct ChipsShown
