@@ -162,6 +162,10 @@ AppModel::AskedWorkProgress AppModel::askedWorkProgress() const
 {
     MainThread::require("AppModel::askedWorkProgress");
     AskedWorkProgress progress;
+    // Work is running for the user as the masked snapshot says (maskedSnapshot): the engine's
+    // word, or with pictures only looked at, a picture that counts in work; found without
+    // copying the batch on every snapshot.
+    bool askedRunning = false;
     for (const BatchItem& item : std::as_const(m_snapshot.items)) {
         const bool counts = item.status.is(ItemStatus::Kind::saved) || item.hasEarlierSave
                          || !m_lookedAtOnly.contains(item.id);
@@ -170,21 +174,27 @@ AppModel::AskedWorkProgress AppModel::askedWorkProgress() const
         ++progress.total;
         if (!item.status.isQueuedOrProcessing())
             ++progress.done;
+        askedRunning = askedRunning || item.status.is(ItemStatus::Kind::processing);
     }
-    progress.working = maskedSnapshot(m_snapshot).isProcessing && progress.total > 0;
+    progress.working = (m_lookedAtOnly.isEmpty() ? m_snapshot.isProcessing : askedRunning) && progress.total > 0;
     return progress;
 }
 
 void AppModel::updateLastBatchTotals()
 {
     MainThread::require("AppModel::updateLastBatchTotals");
-    QSet<int> batch;
-    batch.reserve(m_snapshot.items.size());
-    for (const BatchItem& item : std::as_const(m_snapshot.items))
-        batch.insert(item.id);
+    // The set of the batch's pictures is made only when there are totals to check or to store,
+    // not on every snapshot of a run.
+    const auto batch = [this] {
+        QSet<int> ids;
+        ids.reserve(m_snapshot.items.size());
+        for (const BatchItem& item : std::as_const(m_snapshot.items))
+            ids.insert(item.id);
+        return ids;
+    };
     // Totals of another set of pictures would describe a batch that is no longer there.
-    if (m_lastBatchTotals && m_lastBatchTotals->ids != batch)
+    if (m_lastBatchTotals && (m_lastBatchTotals->ids.size() != m_snapshot.items.size() || m_lastBatchTotals->ids != batch()))
         setLastBatchTotals(std::nullopt);
     if (MainWindowTallies::countMatching(m_snapshot.items))
-        setLastBatchTotals(BatchTotals{batch, m_snapshot.totalOriginalBytes(), m_snapshot.totalResultBytes()});
+        setLastBatchTotals(BatchTotals{batch(), m_snapshot.totalOriginalBytes(), m_snapshot.totalResultBytes()});
 }

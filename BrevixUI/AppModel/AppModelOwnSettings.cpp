@@ -274,8 +274,11 @@ std::optional<QString> AppModel::ownSettingsSummary(const QString& subject, cons
                                                     bool includesShape) const
 {
     MainThread::require("AppModel::ownSettingsSummary");
+    // Asked by several rail sections after every snapshot: each picture's own settings are read
+    // in place (currentOwnSettings without its copy).
     const auto count = std::count_if(m_snapshot.items.cbegin(), m_snapshot.items.cend(), [&](const BatchItem& item) {
-        const PictureSettings own = currentOwnSettings(item);
+        const auto held = m_heldOwnSettings.constFind(item.id);
+        const PictureSettings& own = held != m_heldOwnSettings.cend() ? *held : item.ownSettings;
         const bool hasField = std::any_of(fields.cbegin(), fields.cend(),
                                           [&own](PictureSettings::Field field) { return own.isSet(field); });
         return hasField || (includesShape && item.ownsShape && m_settings.appliesShapeToAll);

@@ -8,11 +8,35 @@
 #include "BrevixUI/AppModel/ViewPreferenceKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
+#include <QThreadPool>
+
+namespace {
+
+// Each snapshot is a copy of the whole batch: letting go of the one it replaces costs every
+// picture's fields. When the model held it last, that happens on a worker of its own instead of
+// the window's thread, so that a batch of thousands costs the window nothing per snapshot for it.
+void letGoElsewhere(QList<BatchItem> items)
+{
+    if (items.isEmpty() || !items.isDetached())
+        return; // empty, or still held by a view that lets it go itself
+    static QThreadPool* const releasing = [] {
+        auto* pool = new QThreadPool; // lives as long as the process, so that no exit waits on it
+        pool->setMaxThreadCount(1);
+        pool->setThreadPriority(QThread::LowPriority);
+        return pool;
+    }();
+    releasing->start([items = std::move(items)]() mutable { items = QList<BatchItem>(); });
+}
+
+} // namespace
+
 void AppModel::setSnapshot(const BatchSnapshot& snapshot)
 {
     MainThread::require("AppModel::setSnapshot");
     const bool wasProcessing = m_snapshot.isProcessing;
+    QList<BatchItem> replaced = m_snapshot.items;
     assignObserved(*this, m_snapshot, snapshot, &AppModel::snapshotChanged);
+    letGoElsewhere(std::move(replaced));
     snapshotDidChange(wasProcessing);
 }
 

@@ -240,28 +240,36 @@ void AppModel::setLayout(MainWindowLayout layout)
 void AppModel::pruneToBatch()
 {
     MainThread::require("AppModel::pruneToBatch");
-    QSet<int> batch;
-    batch.reserve(m_snapshot.items.size());
-    for (const BatchItem& item : std::as_const(m_snapshot.items))
-        batch.insert(item.id);
-    if (m_croppingItemID && !batch.contains(*m_croppingItemID))
+    // The set of the batch's pictures is made only when something refers to pictures, not on
+    // every snapshot of a run that nothing is opened or picked in.
+    std::optional<QSet<int>> batchIDs;
+    const auto batch = [this, &batchIDs]() -> const QSet<int>& {
+        if (!batchIDs) {
+            batchIDs.emplace();
+            batchIDs->reserve(m_snapshot.items.size());
+            for (const BatchItem& item : std::as_const(m_snapshot.items))
+                batchIDs->insert(item.id);
+        }
+        return *batchIDs;
+    };
+    if (m_croppingItemID && !batch().contains(*m_croppingItemID))
         setCroppingItemID(std::nullopt);
     // A picture that fails to read while its crop is open leaves the crop for its failure block.
     if (const std::optional<BatchItem> cropped = croppingItem(); cropped && !canCrop(*cropped))
         previewInsteadOfCrop(cropped->id);
-    if (m_previewItemID && !batch.contains(*m_previewItemID))
+    if (m_previewItemID && !batch().contains(*m_previewItemID))
         closePreview();
     // Each set is written only when it loses a member.
     const auto keepInBatch = [&batch](const QSet<int>& ids) {
         QSet<int> kept = ids;
-        kept.intersect(batch);
+        kept.intersect(batch());
         return kept;
     };
-    if (!batch.contains(m_lookedAtOnly))
+    if (!m_lookedAtOnly.isEmpty() && !batch().contains(m_lookedAtOnly))
         setLookedAtOnly(keepInBatch(m_lookedAtOnly));
-    if (!batch.contains(m_changedSinceLooked))
+    if (!m_changedSinceLooked.isEmpty() && !batch().contains(m_changedSinceLooked))
         setChangedSinceLooked(keepInBatch(m_changedSinceLooked));
-    if (batch.isEmpty()) {
+    if (m_snapshot.items.isEmpty()) {
         if (m_isSelecting) {
             setIsSelecting(false);
             clearSelection();
@@ -269,9 +277,9 @@ void AppModel::pruneToBatch()
         if (m_searchFilter != SearchFilter::all)
             setSearchFilter(SearchFilter::all);
     }
-    if (!batch.contains(m_selection)) {
+    if (!m_selection.isEmpty() && !batch().contains(m_selection)) {
         setSelection(keepInBatch(m_selection));
-        if (m_selectionAnchor && !batch.contains(*m_selectionAnchor))
+        if (m_selectionAnchor && !batch().contains(*m_selectionAnchor))
             setSelectionAnchor(std::nullopt);
     }
 }

@@ -51,13 +51,6 @@ void drawCapsule(QPainter& p, const QRectF& r, const QColor& fill)
     p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
 }
 
-// The rectangle of a one-line text on a capsule padded `hPad` either side and 2 above and below.
-QRectF chipRect(QPointF topLeft, const QString& text, const QFont& font, double hPad)
-{
-    const QFontMetricsF m(font);
-    return QRectF(topLeft, QSizeF(m.horizontalAdvance(text) + 2 * hPad, m.height() + 4));
-}
-
 // A one-line text on an "onMedia" capsule.
 void drawChip(QPainter& p, const QRectF& r, const QString& text, const QFont& font, const QColor& mat)
 {
@@ -118,23 +111,39 @@ void ContactSheetView::setPlan(const Stage::ContactSheetPlan& plan)
     const bool first = !m_hasPlan;
     const Stage::ContactSheetPlan before = std::exchange(m_plan, plan);
     m_hasPlan = true;
-    QHash<int, SheetTile::RunState> states;
-    QHash<int, int> indexOf;
-    states.reserve(m_plan.items.size());
-    indexOf.reserve(m_plan.items.size());
-    m_anyRunning = false;
-    for (int i = 0; i < m_plan.items.size(); ++i) {
-        const BatchItem& item = m_plan.items.at(i);
-        const SheetTile::RunState state = SheetTile::runState(item, m_plan.isWorking);
-        m_anyRunning = m_anyRunning || state == SheetTile::RunState::running;
-        states.insert(item.id, state);
-        indexOf.insert(item.id, i);
+    // A snapshot while a batch runs changes a few pictures: with the same pictures in the same
+    // order and nothing sheet-wide changed, only their tiles are taken in and painted again, so
+    // that a new plan costs what changed rather than the whole batch.
+    const std::optional<QList<int>> changed = first ? std::nullopt : changedTiles(before);
+    const bool reduces = reducesMotion();
+    if (changed) {
+        for (const int i : *changed) {
+            const BatchItem& item = m_plan.items.at(i);
+            const SheetTile::RunState state = SheetTile::runState(item, m_plan.isWorking);
+            const SheetTile::RunState was = std::exchange(m_states[item.id], state);
+            m_runningTiles += int(state == SheetTile::RunState::running) - int(was == SheetTile::RunState::running);
+            aimTile(i, reduces);
+        }
+    } else {
+        QHash<int, SheetTile::RunState> states;
+        QHash<int, int> indexOf;
+        states.reserve(m_plan.items.size());
+        indexOf.reserve(m_plan.items.size());
+        m_runningTiles = 0;
+        for (int i = 0; i < m_plan.items.size(); ++i) {
+            const BatchItem& item = m_plan.items.at(i);
+            const SheetTile::RunState state = SheetTile::runState(item, m_plan.isWorking);
+            m_runningTiles += int(state == SheetTile::RunState::running);
+            states.insert(item.id, state);
+            indexOf.insert(item.id, i);
+        }
+        m_states = std::move(states);
+        m_indexOf = std::move(indexOf);
+        if (m_hovered && *m_hovered >= m_plan.items.size())
+            m_hovered.reset();
+        aimAll(reduces);
     }
-    m_states = std::move(states);
-    m_indexOf = std::move(indexOf);
-    if (m_hovered && *m_hovered >= m_plan.items.size())
-        m_hovered.reset();
-    aimAll();
+    m_anyRunning = m_runningTiles > 0;
     setScrollOffset(m_scroll);
     syncScrollBar();
     placeNoMatchLine();
@@ -147,34 +156,35 @@ void ContactSheetView::setPlan(const Stage::ContactSheetPlan& plan)
     if (!first)
         tellTilesSelected(before);
     updateClock();
-    updateChangedTiles(before, first);
-}
-
-void ContactSheetView::updateChangedTiles(const Stage::ContactSheetPlan& before, bool first)
-{
-    // A snapshot while a batch runs changes a few pictures: only their tiles are painted again.
-    // Anything that moves tiles or changes every one (order, selection, the size captions) paints
-    // the whole sheet.
-    const auto sameBesideItems = [&] {
-        return before.items.size() == m_plan.items.size() && before.showsDiagnosis == m_plan.showsDiagnosis
-            && before.isWorking == m_plan.isWorking && before.isSelecting == m_plan.isSelecting
-            && before.ticked == m_plan.ticked && before.cursorID == m_plan.cursorID
-            && before.showsCursor == m_plan.showsCursor && before.sizeLines == m_plan.sizeLines;
-    };
-    if (first || !sameBesideItems()) {
+    if (!changed) {
         update();
         return;
     }
+    for (const int i : *changed)
+        update(tileRect(i).toAlignedRect());
+}
+
+std::optional<QList<int>> ContactSheetView::changedTiles(const Stage::ContactSheetPlan& before) const
+{
+    // Anything that moves tiles or changes every one (order, selection, the size captions)
+    // changes the whole sheet.
+    const bool sameBesideItems = before.items.size() == m_plan.items.size()
+        && before.showsDiagnosis == m_plan.showsDiagnosis && before.isWorking == m_plan.isWorking
+        && before.isSelecting == m_plan.isSelecting && before.ticked == m_plan.ticked
+        && before.cursorID == m_plan.cursorID && before.showsCursor == m_plan.showsCursor
+        && before.sizeLines == m_plan.sizeLines;
+    if (!sameBesideItems)
+        return std::nullopt;
+    QList<int> changed;
     for (int i = 0; i < m_plan.items.size(); ++i) {
         const BatchItem& was = before.items.at(i);
         const BatchItem& now = m_plan.items.at(i);
-        if (was.id != now.id) {
-            update();
-            return;
-        }
+        if (was.id != now.id)
+            return std::nullopt;
         if (!(was == now))
-            update(tileRect(i).toAlignedRect());
+            changed.append(i);
     }
+    return changed;
 }
 
 void ContactSheetView::updateTile(int id)
@@ -231,7 +241,7 @@ void ContactSheetView::setShowsOverlays(bool shows)
     if (shows == m_showsOverlays)
         return;
     m_showsOverlays = shows;
-    aimAll();
+    aimAll(reducesMotion());
     updateClock();
     update();
 }
@@ -242,7 +252,7 @@ SheetTile::Overlays ContactSheetView::overlaysOf(const BatchItem& item, SheetTil
     return SheetTile::overlays(item, state, m_plan.isSelecting, hasSizeLine, m_showsOverlays, bool(m_actions.onCrop));
 }
 
-void ContactSheetView::aimTile(int index)
+void ContactSheetView::aimTile(int index, bool reduces)
 {
     const BatchItem& item = m_plan.items.at(index);
     const SheetTile::RunState state = m_states.value(item.id, SheetTile::RunState::developed);
@@ -255,18 +265,18 @@ void ContactSheetView::aimTile(int index)
     rest.zoomed = hovered && !m_plan.isSelecting;
     rest.labelled = hovered && !m_plan.isSelecting && !hasSizeLine;
     rest.chips = o.chips;
-    m_motion.aim(item.id, rest, m_time.elapsed(), reducesMotion());
+    m_motion.aim(item.id, rest, m_time.elapsed(), reduces);
     if (o.chips)
         m_chipsShown.insert(item.id, {o.ownSettingsChip, o.savingChip ? item.savedPercent() : std::nullopt,
                                       o.changedSinceSaved});
 }
 
-void ContactSheetView::aimAll()
+void ContactSheetView::aimAll(bool reduces)
 {
     QSet<int> ids;
     ids.reserve(m_plan.items.size());
     for (int i = 0; i < m_plan.items.size(); ++i) {
-        aimTile(i);
+        aimTile(i, reduces);
         ids.insert(m_plan.items.at(i).id);
     }
     m_motion.keepOnly(ids);
@@ -281,7 +291,7 @@ void ContactSheetView::setHovered(std::optional<int> index)
     const std::optional<int> was = std::exchange(m_hovered, index);
     for (const std::optional<int> i : {was, index})
         if (i && *i < m_plan.items.size())
-            aimTile(*i);
+            aimTile(*i, reducesMotion());
     updateClock();
     update();
 }
@@ -432,10 +442,12 @@ void ContactSheetView::paintEvent(QPaintEvent* event)
     ++m_paintSerial;
     m_painting = true;
     const qint64 now = m_time.elapsed();
+    // The environment is read once per paint, not once per tile.
+    const bool reduces = reducesMotion();
     for (int i = first; i < last; ++i) {
         const QRectF r = tileRect(i);
         if (event->region().intersects(r.toAlignedRect())) {
-            paintTile(p, i, r, now);
+            paintTile(p, i, r, now, colours, reduces);
             ++m_paintedTiles;
         }
     }
@@ -450,10 +462,10 @@ void ContactSheetView::paintEvent(QPaintEvent* event)
         entry.used = false;
 }
 
-void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64 now)
+void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64 now, const ThemedColor& colours,
+                                 bool reduces)
 {
     const BatchItem& item = m_plan.items.at(index);
-    const ThemedColor colours = DesignEnvironment::values(this).colors();
     const QColor brand = colours.brand();
     const QColor onMedia = colours(QStringLiteral("onMedia"));
     const SheetTile::RunState state = m_states.value(item.id, SheetTile::RunState::developed);
@@ -504,7 +516,7 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64
     // Running: the brand line and the sheen from the left.
     if (state == SheetTile::RunState::running) {
         p.fillRect(QRectF(r.left(), r.top(), r.width(), 2), brand);
-        if (!reducesMotion()) {
+        if (!reduces) {
             const double t = double(m_time.elapsed() % sheenMs) / sheenMs;
             const double w = 0.6 * r.width();
             const double x = r.left() - w + t * (r.width() + w);
@@ -559,7 +571,7 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64
     }
 
     if (frame.chips > 0)
-        paintChips(p, r, item.id, frame, onMedia);
+        paintChips(p, r, item.id, frame, colours, onMedia);
 
     if (o.sizePlate) {
         const double tall = TileSizePlate::plateHeight(m_textScale);
@@ -598,8 +610,22 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64
     p.restore();
 }
 
+QRectF ContactSheetView::chipRect(QPointF topLeft, const QString& text, const QFont& font, double hPad)
+{
+    // The chips' few texts are measured once per font, not shaped again on every paint.
+    const QString key = font.key() + QLatin1Char('\n') + text;
+    auto measured = m_chipMeasures.constFind(key);
+    if (measured == m_chipMeasures.cend()) {
+        if (m_chipMeasures.size() >= 256)
+            m_chipMeasures.clear();
+        const QFontMetricsF m(font);
+        measured = m_chipMeasures.insert(key, QSizeF(m.horizontalAdvance(text), m.height()));
+    }
+    return QRectF(topLeft, QSizeF(measured->width() + 2 * hPad, measured->height() + 4));
+}
+
 void ContactSheetView::paintChips(QPainter& p, const QRectF& r, int id, const SheetTile::Frame& frame,
-                                  const QColor& onMedia)
+                                  const ThemedColor& colours, const QColor& onMedia)
 {
     const auto shown = m_chipsShown.constFind(id);
     if (shown == m_chipsShown.cend())
@@ -638,7 +664,7 @@ void ContactSheetView::paintChips(QPainter& p, const QRectF& r, int id, const Sh
     }
     p.setOpacity(frame.chips);
     if (!own.isNull())
-        OwnSettingsChip::paint(p, own.topLeft(), m_textScale, DesignEnvironment::values(this).colors());
+        OwnSettingsChip::paint(p, own.topLeft(), m_textScale, colours);
     // The saving hides under the pointer, keeping its place.
     if (!savingChip.isNull() && frame.hover < 1) {
         p.setOpacity(frame.chips * (1 - frame.hover));

@@ -28,6 +28,7 @@
 
 class OverlayScrollBar;
 class ThumbnailCache;
+struct ThemedColor;
 
 class ContactSheetView : public QWidget, public PaintedTiles {
     Q_OBJECT
@@ -113,7 +114,8 @@ protected:
 
 private:
     void placeNoMatchLine();
-    void paintTile(QPainter& painter, int index, const QRectF& rect, qint64 now);
+    void paintTile(QPainter& painter, int index, const QRectF& rect, qint64 now, const ThemedColor& colours,
+                   bool reduces);
     void setFocusedID(std::optional<int> id);
     void moveFocus(int fromIndex, TileMove move, bool extend);
     void landOn(int index, std::optional<int> fromID, bool extend);
@@ -121,8 +123,9 @@ private:
     void clickTile(int index, Qt::KeyboardModifiers held);
     void activate(int index);
     void updateClock();
-    // Asks for the paint of the tiles a new plan changed, or of the whole sheet.
-    void updateChangedTiles(const Stage::ContactSheetPlan& before, bool first);
+    // The tiles whose pictures changed from `before` to the plan in force, when nothing else
+    // did; none when the whole sheet changed.
+    std::optional<QList<int>> changedTiles(const Stage::ContactSheetPlan& before) const;
     // Asks for the paint of picture `id`'s tile, when it is in the sheet.
     void updateTile(int id);
     // Asks for the paint of every tile in view that sweeps or eases now.
@@ -133,12 +136,16 @@ private:
     void tellTilesSelected(const Stage::ContactSheetPlan& before);
     SheetTile::Overlays overlaysOf(const BatchItem& item, SheetTile::RunState state) const;
     // Aims the tile at `index` at where it now rests; aimAll() every tile, after a new plan.
-    void aimTile(int index);
-    void aimAll();
+    void aimTile(int index, bool reduces);
+    void aimAll(bool reduces);
     void setHovered(std::optional<int> index);
     // Lets the longest-unused grey versions go until `keepBytes` are held.
     void letGreyGo(qint64 keepBytes);
-    void paintChips(QPainter& p, const QRectF& r, int id, const SheetTile::Frame& frame, const QColor& onMedia);
+    void paintChips(QPainter& p, const QRectF& r, int id, const SheetTile::Frame& frame, const ThemedColor& colours,
+                    const QColor& onMedia);
+
+    // The rectangle of a one-line text on a capsule padded `hPad` either side and 2 above and below.
+    QRectF chipRect(QPointF topLeft, const QString& text, const QFont& font, double hPad);
 
     ThumbnailCache& m_thumbnails;
     Actions m_actions;
@@ -162,6 +169,7 @@ private:
     QHash<int, SheetTile::RunState> m_states;
     QHash<int, int> m_indexOf; // each picture's tile by its id
     bool m_anyRunning = false;
+    int m_runningTiles = 0; // tiles in the running state, kept up plan by plan
     SheetTile::TileMotion m_motion;
     // What each tile's chips showed last, so that chips fading out still show what they said.
     struct ChipsShown
@@ -171,6 +179,7 @@ private:
         bool changedSinceSaved = false;
     };
     QHash<int, ChipsShown> m_chipsShown;
+    QHash<QString, QSizeF> m_chipMeasures; // by the font's key and the text
     // Grey versions by the decoded picture's cache key, kept within a byte budget: a grid of
     // more tiles than the budget holds lets the longest unused go, never the whole set at once,
     // so that no paint has to make every tile's grey version again.

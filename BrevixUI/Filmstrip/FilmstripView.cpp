@@ -209,11 +209,18 @@ void FilmstripView::setItems(const QList<BatchItem>& items, std::optional<int> c
     const qsizetype countBefore = m_items.size();
     const double scrollBefore = m_scroll;
     const std::vector<TileLook> before = looksInView();
+    // While a batch runs the strip's pictures change, not their places: the index by id is made
+    // again only when they move.
+    const bool samePlaces = items.size() == m_items.size()
+        && std::equal(items.cbegin(), items.cend(), m_items.cbegin(),
+                      [](const BatchItem& a, const BatchItem& b) { return a.id == b.id; });
     m_items = items;
-    m_indexOfID.clear();
-    m_indexOfID.reserve(m_items.size());
-    for (int i = 0; i < m_items.size(); ++i)
-        m_indexOfID.insert(m_items.at(i).id, i);
+    if (!samePlaces) {
+        m_indexOfID.clear();
+        m_indexOfID.reserve(m_items.size());
+        for (int i = 0; i < m_items.size(); ++i)
+            m_indexOfID.insert(m_items.at(i).id, i);
+    }
     m_currentID = currentID;
     if (m_hovered && *m_hovered >= m_items.size())
         m_hovered.reset();

@@ -120,6 +120,25 @@ TEST_F(AppModelSnapshotTest, AskedWorkBesideLookedAtPicturesCountsOnlyTheAskedOn
     EXPECT_EQ(notifier->calls[0].savedPercent, 50);
 }
 
+// The launcher shows the run as the engine reports it, also between two pictures while none is
+// in work; with pictures only looked at, only the user's own pictures in work make a run.
+TEST_F(AppModelSnapshotTest, TheLauncherShowsTheRunAsTheUserSeesIt)
+{
+    AppModel model({}, CompressionSettings(), {}, watchStore, {}, false, services());
+    model.setSnapshot(snapshotOf({item(1, ItemStatus::ready(), 1000, 10), item(2, ItemStatus::queued())}, true));
+    EXPECT_EQ(dock->calls.back(), std::make_tuple(1, 2, true)) << "between two pictures";
+
+    model.setLookedAtOnly({3});
+    model.setSnapshot(snapshotOf({item(1, ItemStatus::ready(), 1000, 10), item(2, ItemStatus::queued()),
+                                  item(3, ItemStatus::processing())},
+                                 true));
+    EXPECT_EQ(dock->calls.back(), std::make_tuple(1, 2, false)) << "only a looked-at picture is in work";
+    model.setSnapshot(snapshotOf({item(1, ItemStatus::ready(), 1000, 10), item(2, ItemStatus::processing()),
+                                  item(3, ItemStatus::processing())},
+                                 true));
+    EXPECT_EQ(dock->calls.back(), std::make_tuple(1, 2, true));
+}
+
 TEST_F(AppModelSnapshotTest, ANoticePostedTwiceTellsObserversOnce)
 {
     AppModel model({}, CompressionSettings(), {}, watchStore, {}, false, services());

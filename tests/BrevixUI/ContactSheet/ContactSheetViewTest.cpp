@@ -271,6 +271,46 @@ TEST(ContactSheetView, aRunningBatchRepaintsOnlyTheTilesThatChange)
     QTRY_COMPARE_WITH_TIMEOUT(s.view->paintedTiles(), 40, 2000);
 }
 
+// A plan that changes a few pictures is taken in tile by tile, one that moves them whole: the
+// sheet's clock follows the pictures in work either way, until the last has left work.
+TEST(ContactSheetView, theClockFollowsThePicturesInWorkAcrossPlansOfEitherKind)
+{
+    QList<BatchItem> items = numberedItems(6);
+    for (BatchItem& item : items) {
+        item.status = ItemStatus::queued();
+        item.compressedBytes.reset();
+    }
+    Sheet s(items);
+    s.view->show();
+    Stage::ContactSheetPlan plan = s.view->plan();
+    plan.isWorking = true;
+    s.view->setPlan(plan);
+    const auto finish = [&](int id) {
+        for (BatchItem& item : plan.items)
+            if (item.id == id) {
+                item.status = ItemStatus::ready();
+                item.compressedBytes = 1'000;
+            }
+        s.view->setPlan(plan);
+    };
+    plan.items[1].status = ItemStatus::processing();
+    plan.items[4].status = ItemStatus::processing();
+    s.view->setPlan(plan);
+    QTRY_COMPARE_WITH_TIMEOUT(s.view->tileMotion(5).grey, 1.0, 2000);
+
+    finish(2);
+    std::reverse(plan.items.begin(), plan.items.end()); // every tile moves
+    s.view->setPlan(plan);
+    QTest::qWait(400);
+    EXPECT_TRUE(s.view->clockRuns()) << "picture 5 still sweeps";
+    EXPECT_EQ(s.view->tileMotion(5).grey, 1);
+
+    finish(5);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.view->clockRuns(), 2000);
+    EXPECT_EQ(s.view->tileMotion(5).grey, 0);
+    EXPECT_EQ(s.view->tileMotion(2).grey, 0);
+}
+
 TEST(ContactSheetView, theHoverAndTheChipsEaseOnTheSheetsClockWhichThenStops)
 {
     Sheet s(numberedItems(3));
