@@ -14,9 +14,17 @@
 #
 # A cold build compiles in batches in about 40 % of the CPU time it takes file by file (the core
 # library: 6.1 against 16.3 CPU-minutes); a change to one source recompiles its batch, three times
-# the time of the file alone. Off until the whole tree has been built in batches and its clashes
-# mended; turn it on with -DTESSARY_UNITY=ON.
-option(TESSARY_UNITY "Compile the sources of modules and test executables in batches" OFF)
+# the time of the file alone. TESSARY_UNITY (the top CMakeLists.txt) turns batches on or off.
+#
+# A build folder configured while batches were off by default holds OFF in its cache without anyone
+# having chosen it (the batch size beside it tells such a folder from a new one): it moves to the
+# new default once, at the reconfigure that follows the pull. A choice made after that
+# (-DTESSARY_UNITY=OFF) is kept.
+if(NOT DEFINED CACHE{TESSARY_UNITY_DEFAULT_ON} AND DEFINED CACHE{TESSARY_UNITY_BATCH_SIZE})
+  set_property(CACHE TESSARY_UNITY PROPERTY VALUE ON)
+  set(TESSARY_UNITY ON)
+endif()
+set(TESSARY_UNITY_DEFAULT_ON TRUE CACHE INTERNAL "Whether TESSARY_UNITY has defaulted to ON in this folder")
 set(TESSARY_UNITY_BATCH_SIZE 12 CACHE STRING "The most sources one unity batch includes")
 
 # Batches the sources of `target` once its folder's CMakeLists.txt has been read whole (so that
