@@ -27,25 +27,30 @@ endif()
 set(TESSARY_UNITY_DEFAULT_ON TRUE CACHE INTERNAL "Whether TESSARY_UNITY has defaulted to ON in this folder")
 set(TESSARY_UNITY_BATCH_SIZE 12 CACHE STRING "The most sources one unity batch includes")
 
-# Batches the sources of `target` once its folder's CMakeLists.txt has been read whole (so that
-# the properties it gives single sources are known).
+# Batches the sources of `target` once the whole tree has been read, so that the properties given
+# to single sources are known, also those given from another folder (the test paths that
+# tests/CMakeLists.txt gives to the test executables' sources after their folders are read).
 function(tessary_unity target)
   if(TESSARY_UNITY)
-    cmake_language(EVAL CODE "cmake_language(DEFER CALL tessary_unity_batches [[${target}]])")
+    cmake_language(EVAL CODE
+      "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL tessary_unity_batches [[${target}]])")
   endif()
 endfunction()
 
+# Runs in the top folder: source properties are read and set in the target's own folder.
 function(tessary_unity_batches target)
   get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  get_target_property(binary_dir ${target} BINARY_DIR)
   set(batched "")
   foreach(source IN LISTS sources)
     if(NOT source MATCHES "\\.cpp$")
       continue()
     endif()
-    get_filename_component(source ${source} ABSOLUTE)
+    get_filename_component(source ${source} ABSOLUTE BASE_DIR ${source_dir})
     set(own "")
     foreach(property SKIP_UNITY_BUILD_INCLUSION COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FLAGS INCLUDE_DIRECTORIES)
-      get_source_file_property(value ${source} ${property})
+      get_source_file_property(value ${source} TARGET_DIRECTORY ${target} ${property})
       if(value)
         set(own TRUE)
       endif()
@@ -61,7 +66,7 @@ function(tessary_unity_batches target)
   list(SORT batched)
   # Batches of even sizes: 13 sources make batches of 7 and 6, not of 12 and 1.
   math(EXPR batches "(${count} + ${TESSARY_UNITY_BATCH_SIZE} - 1) / ${TESSARY_UNITY_BATCH_SIZE}")
-  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity)
+  set(folder ${binary_dir}/${target}_unity)
   set(made "")
   set(index 0)
   foreach(batch RANGE 1 ${batches})
@@ -78,8 +83,8 @@ function(tessary_unity_batches target)
     list(APPEND made ${folder}/batch_${batch}.cpp)
   endforeach()
   # The sources stay in the target (moc scans them, editors list them) but compile in batches.
-  set_source_files_properties(${batched} PROPERTIES HEADER_FILE_ONLY ON)
-  set_source_files_properties(${made} PROPERTIES SKIP_AUTOGEN ON)
+  set_source_files_properties(${batched} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+  set_source_files_properties(${made} TARGET_DIRECTORY ${target} PROPERTIES SKIP_AUTOGEN ON)
   target_sources(${target} PRIVATE ${made})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
 endfunction()
