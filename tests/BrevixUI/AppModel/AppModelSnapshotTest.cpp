@@ -1,4 +1,5 @@
 #include "AppModelFixture.h"
+#include "HandMadeItems.h"
 
 #include <QSignalSpy>
 
@@ -15,13 +16,7 @@ BatchItem item(int id, const ItemStatus& status, qint64 original = 1000, std::op
     return i;
 }
 
-BatchSnapshot snapshotOf(QList<BatchItem> items, bool processing)
-{
-    BatchSnapshot s;
-    s.items = std::move(items);
-    s.isProcessing = processing;
-    return s;
-}
+using QueueItems::snapshotOf;
 
 } // namespace
 
