@@ -14,30 +14,43 @@
 #
 # A cold build compiles in batches in about 40 % of the CPU time it takes file by file (the core
 # library: 6.1 against 16.3 CPU-minutes); a change to one source recompiles its batch, three times
-# the time of the file alone. Off until the whole tree has been built in batches and its clashes
-# mended; turn it on with -DTESSARY_UNITY=ON.
-option(TESSARY_UNITY "Compile the sources of modules and test executables in batches" OFF)
+# the time of the file alone. TESSARY_UNITY (the top CMakeLists.txt) turns batches on or off.
+#
+# A build folder configured while batches were off by default holds OFF in its cache without anyone
+# having chosen it (the batch size beside it tells such a folder from a new one): it moves to the
+# new default once, at the reconfigure that follows the pull. A choice made after that
+# (-DTESSARY_UNITY=OFF) is kept.
+if(NOT DEFINED CACHE{TESSARY_UNITY_DEFAULT_ON} AND DEFINED CACHE{TESSARY_UNITY_BATCH_SIZE})
+  set_property(CACHE TESSARY_UNITY PROPERTY VALUE ON)
+  set(TESSARY_UNITY ON)
+endif()
+set(TESSARY_UNITY_DEFAULT_ON TRUE CACHE INTERNAL "Whether TESSARY_UNITY has defaulted to ON in this folder")
 set(TESSARY_UNITY_BATCH_SIZE 12 CACHE STRING "The most sources one unity batch includes")
 
-# Batches the sources of `target` once its folder's CMakeLists.txt has been read whole (so that
-# the properties it gives single sources are known).
+# Batches the sources of `target` once the whole tree has been read, so that the properties given
+# to single sources are known, also those given from another folder (the test paths that
+# tests/CMakeLists.txt gives to the test executables' sources after their folders are read).
 function(tessary_unity target)
   if(TESSARY_UNITY)
-    cmake_language(EVAL CODE "cmake_language(DEFER CALL tessary_unity_batches [[${target}]])")
+    cmake_language(EVAL CODE
+      "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL tessary_unity_batches [[${target}]])")
   endif()
 endfunction()
 
+# Runs in the top folder: source properties are read and set in the target's own folder.
 function(tessary_unity_batches target)
   get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  get_target_property(binary_dir ${target} BINARY_DIR)
   set(batched "")
   foreach(source IN LISTS sources)
     if(NOT source MATCHES "\\.cpp$")
       continue()
     endif()
-    get_filename_component(source ${source} ABSOLUTE)
+    get_filename_component(source ${source} ABSOLUTE BASE_DIR ${source_dir})
     set(own "")
     foreach(property SKIP_UNITY_BUILD_INCLUSION COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FLAGS INCLUDE_DIRECTORIES)
-      get_source_file_property(value ${source} ${property})
+      get_source_file_property(value ${source} TARGET_DIRECTORY ${target} ${property})
       if(value)
         set(own TRUE)
       endif()
@@ -53,7 +66,7 @@ function(tessary_unity_batches target)
   list(SORT batched)
   # Batches of even sizes: 13 sources make batches of 7 and 6, not of 12 and 1.
   math(EXPR batches "(${count} + ${TESSARY_UNITY_BATCH_SIZE} - 1) / ${TESSARY_UNITY_BATCH_SIZE}")
-  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity)
+  set(folder ${binary_dir}/${target}_unity)
   set(made "")
   set(index 0)
   foreach(batch RANGE 1 ${batches})
@@ -70,8 +83,8 @@ function(tessary_unity_batches target)
     list(APPEND made ${folder}/batch_${batch}.cpp)
   endforeach()
   # The sources stay in the target (moc scans them, editors list them) but compile in batches.
-  set_source_files_properties(${batched} PROPERTIES HEADER_FILE_ONLY ON)
-  set_source_files_properties(${made} PROPERTIES SKIP_AUTOGEN ON)
+  set_source_files_properties(${batched} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+  set_source_files_properties(${made} TARGET_DIRECTORY ${target} PROPERTIES SKIP_AUTOGEN ON)
   target_sources(${target} PRIVATE ${made})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
 endfunction()

@@ -8,10 +8,7 @@
 
 namespace {
 
-QString extensionOf(const QString& path)
-{
-    return FilePaths::splitName(FilePaths::lastComponent(path)).extension;
-}
+using FilePaths::extensionOf;
 
 // Spaces and tabs, not line breaks: a custom name with a line break in it is shown as typed.
 } // namespace

@@ -26,10 +26,7 @@ struct EngineCore::SaveRun
 
 namespace {
 
-QString joined(const QString& folder, const QString& name)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
+using FilePaths::joined;
 
 // The subfolder path comes from our own walk of a dropped folder; still, only plain components
 // are mirrored, so that nothing in it can lead out of the destination.

@@ -11,10 +11,7 @@
 
 namespace {
 
-QString extensionOf(const QString& path)
-{
-    return FilePaths::splitName(FilePaths::lastComponent(path)).extension;
-}
+using FilePaths::extensionOf;
 
 void removeStaged(const QList<ItemOutput>& outputs)
 {

@@ -20,10 +20,7 @@ struct Entry
     mode_t mode = 0;
 };
 
-QString joined(const QString& folder, const QString& name)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
+using FilePaths::joined;
 
 // The folder's entries with their own types (links not followed), sorted by name so that the walk
 // order does not depend on the file system. None when the folder cannot be listed.

@@ -15,10 +15,7 @@ constexpr qsizetype numberRoom = 10;
 // Past this a folder that claims every name is broken (or lying); stop rather than spin.
 constexpr qint64 lastNumberTried = 99999;
 
-QString joined(const QString& folder, const QString& name)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
+using FilePaths::joined;
 
 // The kept extension comes from the original's own name, so it cannot hold a "/"; dropping one
 // anyway keeps the output's name a single component whatever a caller passes.

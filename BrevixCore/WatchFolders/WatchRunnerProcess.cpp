@@ -31,10 +31,7 @@ qint64 sizeOf(const QString& path)
     return qint64(info.st_size);
 }
 
-QString joined(const QString& folder, const QString& name)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
+using FilePaths::joined;
 
 // The folder a delivery's files go to: the destination, or its named subfolder there.
 FileResult<QString> outputFolder(const Delivery& delivery, const WatchFolder& folder)
@@ -61,9 +58,9 @@ bool drawsMark(const CompressionSettings& settings)
     return settings.watermark && !settings.watermark->isBlank();
 }
 
-QString extensionOf(const QString& file)
+QString lowerExtensionOf(const QString& file)
 {
-    return FilePaths::splitName(FilePaths::lastComponent(file)).extension.toLower();
+    return FilePaths::extensionOf(file).toLower();
 }
 
 }
@@ -213,7 +210,7 @@ WatchRunner::Outcome WatchRunner::process(const Attempt& attempt, const Delivery
 bool WatchRunner::keepsOriginal(const QString& file, const CompressionSettings& settings, const Codec::Result& result,
     qint64 originalBytes)
 {
-    if (differsFromExtension(settings.format, extensionOf(file)) || drawsMark(settings) || originalBytes == 0
+    if (differsFromExtension(settings.format, lowerExtensionOf(file)) || drawsMark(settings) || originalBytes == 0
         || result.data.size() < originalBytes)
         return false;
     return !OriginalKeeping::asksForChange(file, settings, Orientation::upright(), 0.0,
@@ -252,7 +249,7 @@ std::optional<QString> WatchRunner::keepOriginal(const Attempt& attempt, const D
         const FileResult<QString> out = outputFolder(delivery, folder);
         if (!out)
             return out.error().text;
-        const QString extension = extensionOf(file);
+        const QString extension = lowerExtensionOf(file);
         const QString name = extension.isEmpty()
             ? Naming::baseName(file, naming, std::nullopt, delivery.suffix)
             : outputName(file, delivery, naming, extension);

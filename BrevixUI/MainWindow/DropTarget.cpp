@@ -15,7 +15,7 @@
 namespace {
 
 // Eases out, as every move of the invitation does.
-MotionSpec easeOut(int durationMs)
+MotionSpec invitationEaseOut(int durationMs)
 {
     return MotionSpec{durationMs, QEasingCurve::OutQuad};
 }
@@ -144,7 +144,7 @@ void DropTarget::moveToLook()
     const auto timing = [this](int durationMs) -> std::optional<MotionSpec> {
         if (!isVisible())
             return std::nullopt;
-        return easeOut(durationMs);
+        return invitationEaseOut(durationMs);
     };
     Motion::animate(this, "iconTitleOpacity", to.iconTitleOpacity, timing(DropTargetPlan::iconTitleMs), env);
     Motion::animate(this, "iconTitleOffset", to.iconTitleOffset, timing(DropTargetPlan::iconTitleMs), env);

@@ -4,7 +4,7 @@
 
 namespace {
 
-MotionSpec easeOut()
+MotionSpec noticeEaseOut()
 {
     return MotionSpec{NoticeMotions::durationMs, QEasingCurve::OutQuad};
 }
@@ -15,12 +15,12 @@ namespace NoticeMotions {
 
 ViewMotion undoNotice()
 {
-    return ViewMotion{true, undoNoticeScaleFrom, false, easeOut()};
+    return ViewMotion{true, undoNoticeScaleFrom, false, noticeEaseOut()};
 }
 
 ViewMotion troubleBanner()
 {
-    return ViewMotion{true, 1, true, easeOut()};
+    return ViewMotion{true, 1, true, noticeEaseOut()};
 }
 
 ViewMotion stageContent()

@@ -17,14 +17,14 @@ Watermark fromTextStarter(Watermark::Kind kind, const QString& text)
     return mark;
 }
 
-SavedWatermark saved(const QString& name, const Watermark& mark)
-{
-    return SavedWatermark(QUuid::createUuid(), name, mark, CustomPreset::currentAppVersion());
-}
-
 }
 
 namespace Snapshotter {
+
+SavedWatermark savedWatermark(const QString& name, const Watermark& mark)
+{
+    return SavedWatermark(QUuid::createUuid(), name, mark, CustomPreset::currentAppVersion());
+}
 
 QList<SavedWatermark> sampleWatermarkLibrary()
 {
@@ -38,15 +38,15 @@ QList<SavedWatermark> sampleWatermarkLibrary()
     image.imageType = QStringLiteral("public.svg-image");
     image.image = QByteArray("\x89\x50", 2);
 
-    return {saved(QStringLiteral("© ") + studio, text), saved(QStringLiteral("Website QR"), qr),
-            saved(studioInitials + QStringLiteral(" monogram"), image)};
+    return {savedWatermark(QStringLiteral("© ") + studio, text), savedWatermark(QStringLiteral("Website QR"), qr),
+            savedWatermark(studioInitials + QStringLiteral(" monogram"), image)};
 }
 
 SavedWatermark studioWatermark()
 {
     Watermark mark = fromTextStarter(Watermark::Kind::text, QStringLiteral("© Studio"));
     mark.ink = Watermark::Ink::white;
-    return saved(QStringLiteral("Studio"), mark);
+    return savedWatermark(QStringLiteral("Studio"), mark);
 }
 
 }

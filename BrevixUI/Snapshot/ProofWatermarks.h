@@ -9,6 +9,9 @@
 
 namespace Snapshotter {
 
+// `mark` saved as `name`, with a new random id and this version's stamp.
+SavedWatermark savedWatermark(const QString& name, const Watermark& mark);
+
 // A text mark with the year token, a QR code to the studio's site and an image mark whose data
 // is a two-byte placeholder, not a picture (nothing that shows the library may decode it). Every
 // field not named keeps the text starter's value.

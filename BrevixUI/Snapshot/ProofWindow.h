@@ -6,6 +6,8 @@
 #include "BrevixUI/MainWindow/ImageFileChooser.h"
 #include "BrevixUI/MainWindow/MainWindowSlots.h"
 
+#include <QSizeF>
+
 #include <memory>
 
 class AppModel;
@@ -13,6 +15,9 @@ class DefaultsStore;
 class MainWindow;
 
 namespace Snapshotter {
+
+// The size the proofs show the main window at: the size it opens at when no screen is known.
+inline constexpr QSizeF proofWindowSize{1281, 960};
 
 // A proof has no file chooser: the button is there and opens nothing.
 class NoChooser : public ImageFileChooser

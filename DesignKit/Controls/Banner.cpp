@@ -14,7 +14,7 @@
 namespace {
 
 // Wide enough for the tag and a word or two before the title breaks every word onto a line.
-constexpr double naturalWidth = 320;
+constexpr double bannerNaturalWidth = 320;
 
 }
 
@@ -44,7 +44,7 @@ int DKBanner::heightForWidth(int width) const
 
 QSize DKBanner::sizeHint() const
 {
-    return {int(naturalWidth), heightForWidth(int(naturalWidth))};
+    return {int(bannerNaturalWidth), heightForWidth(int(bannerNaturalWidth))};
 }
 
 QSize DKBanner::minimumSizeHint() const

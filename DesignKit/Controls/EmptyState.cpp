@@ -14,7 +14,7 @@
 namespace {
 
 // The width asked for when nothing offers one: the message's widest line plus the sides.
-constexpr double naturalWidth = EmptyStatePlan::messageMaxWidth + 2 * EmptyStatePlan::paddingX;
+constexpr double emptyStateNaturalWidth = EmptyStatePlan::messageMaxWidth + 2 * EmptyStatePlan::paddingX;
 
 }
 
@@ -66,7 +66,7 @@ int DKEmptyState::heightForWidth(int width) const
 
 QSize DKEmptyState::sizeHint() const
 {
-    return {int(naturalWidth), heightForWidth(int(naturalWidth))};
+    return {int(emptyStateNaturalWidth), heightForWidth(int(emptyStateNaturalWidth))};
 }
 
 QSize DKEmptyState::minimumSizeHint() const

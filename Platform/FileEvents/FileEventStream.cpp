@@ -58,10 +58,7 @@ FileEventBatch coalesced(const FileEventBatch& batch)
     return out;
 }
 
-QString joined(const QString& folder, const QString& name)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
+using FilePaths::joined;
 
 }
 

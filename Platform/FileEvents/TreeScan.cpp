@@ -22,10 +22,9 @@ quint64 changeOf(const struct stat& info)
     return std::max(micros(info.st_mtim), micros(info.st_ctim));
 }
 
-QString joined(const QString& folder, const char* name)
+QString joinedEntryName(const QString& folder, const char* name)
 {
-    const QString component = NativeNames::decode(name);
-    return folder.endsWith(QLatin1Char('/')) ? folder + component : folder + QLatin1Char('/') + component;
+    return FilePaths::joined(folder, NativeNames::decode(name));
 }
 
 using Entry = std::pair<QString, struct stat>;
@@ -42,7 +41,7 @@ QList<Entry> entriesOf(const QString& folder)
         const char* name = entry->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
-        const QString path = joined(folder, name);
+        const QString path = joinedEntryName(folder, name);
         struct stat info {};
         if (::lstat(FilePaths::nativePath(path).constData(), &info) == 0)
             entries.append({path, info});

@@ -23,11 +23,6 @@ bool statPath(const QString& path, struct stat& info)
     return !native.isEmpty() && ::stat(native.constData(), &info) == 0;
 }
 
-QString joined(const QString& folder, const QString& name)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
-
 QString resolvedExisting(const QString& path)
 {
     const QByteArray native = nativePath(path);
@@ -77,6 +72,16 @@ QString canonicalPath(const QString& path)
     for (const QString& name : missingTail)
         result = joined(result, name);
     return result;
+}
+
+QString joined(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+QString extensionOf(const QString& path)
+{
+    return splitName(lastComponent(path)).extension;
 }
 
 QString lastComponent(const QString& path)

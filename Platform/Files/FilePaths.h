@@ -44,6 +44,10 @@ QString standardized(const QString& path);
 QString canonicalPath(const QString& path);
 
 QString lastComponent(const QString& path);
+// The path of `name` inside `folder`, with one slash between them.
+QString joined(const QString& folder, const QString& name);
+// The extension of the path's last component as typed, without the dot; empty when it has none.
+QString extensionOf(const QString& path);
 QString parentFolder(const QString& path);
 NameParts splitName(const QString& fileName);
 

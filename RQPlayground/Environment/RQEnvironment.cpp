@@ -102,7 +102,7 @@ void applyTokenShadow(QWidget* widget, const RQGenerated::ShadowSpec& token)
     drawn.y = token.y;
     drawn.blur = token.blur;
     drawn.a = shadow.color().alphaF();
-    Shadow::apply(widget, drawn);
+    ::Shadow::apply(widget, drawn); // DesignKit's, not RQGenerated::Shadow
 }
 
 }

@@ -147,8 +147,6 @@ protected:
     QProcess tessary;
 };
 
-}
-
 TEST_F(LiveWindowTest, FilesDroppedFromAnotherProgramAreAddedAsCopiesAndSavedBesideTheOriginals)
 {
     startDesktop();
@@ -321,4 +319,6 @@ TEST_F(LiveWindowTest, CtrlQFromTheAboutWindowQuitsWithoutAskingWhenNothingIsUns
     ASSERT_TRUE(tessary.waitForFinished(10000)) << "still running after Ctrl+Q";
     EXPECT_EQ(tessary.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(tessary.exitCode(), 0);
+}
+
 }

@@ -42,8 +42,6 @@ protected:
     }
 };
 
-}
-
 TEST_F(SnapshotModeTest, MakesARelativeFolderWithItsParentsAndLeavesThePreferencesAsTheyWere)
 {
     const Outcome outcome = tessary({"--snapshot", "proofs/one/two"});
@@ -66,4 +64,6 @@ TEST_F(SnapshotModeTest, BadFolderArgumentsSaySoAndEndWithOne)
         EXPECT_TRUE(outcome.err.contains(c.says)) << outcome.err.toStdString();
     }
     EXPECT_EQ(prefsNow(), prefsBytes);
+}
+
 }

@@ -10,10 +10,10 @@
 
 namespace {
 
-struct ImageDeleter {
+struct AvifImageDeleter {
     void operator()(avifImage* image) const { avifImageDestroy(image); }
 };
-struct EncoderDeleter {
+struct AvifEncoderDeleter {
     void operator()(avifEncoder* encoder) const { avifEncoderDestroy(encoder); }
 };
 
@@ -64,7 +64,7 @@ CodecOutcome<QByteArray> AvifEncoding::encodeAVIF(const Picture& picture, int sp
         return CodecError::encodingFailed();
     const bool alpha = rgba.hasTransparency();
 
-    std::unique_ptr<avifImage, ImageDeleter> image(
+    std::unique_ptr<avifImage, AvifImageDeleter> image(
         avifImageCreate(uint32_t(rgba.width), uint32_t(rgba.height), 8, AVIF_PIXEL_FORMAT_YUV420));
     if (!image)
         return CodecError::encodingFailed();
@@ -82,7 +82,7 @@ CodecOutcome<QByteArray> AvifEncoding::encodeAVIF(const Picture& picture, int sp
     if (result != AVIF_RESULT_OK)
         return libraryError(result, nullptr);
 
-    std::unique_ptr<avifEncoder, EncoderDeleter> encoder(avifEncoderCreate());
+    std::unique_ptr<avifEncoder, AvifEncoderDeleter> encoder(avifEncoderCreate());
     if (!encoder)
         return CodecError::encodingFailed();
     if (avifCodecName(AVIF_CODEC_CHOICE_AOM, AVIF_CODEC_FLAG_CAN_ENCODE))

@@ -21,10 +21,10 @@ namespace {
 struct ContextDeleter {
     void operator()(heif_context* c) const { heif_context_free(c); }
 };
-struct EncoderDeleter {
+struct HeifEncoderDeleter {
     void operator()(heif_encoder* e) const { heif_encoder_release(e); }
 };
-struct ImageDeleter {
+struct HeifImageDeleter {
     void operator()(heif_image* i) const { heif_image_release(i); }
 };
 struct HandleDeleter {
@@ -37,14 +37,14 @@ struct OptionsDeleter {
 // libheif calls the writer from behind its C interface: an exception must not cross it. A failed
 // append is reported through the writer's own error result, and the exception is kept to be
 // thrown again once libheif has returned (HeicEncoder::encode).
-struct Sink {
+struct HeifWriteSink {
     QByteArray bytes;
     std::exception_ptr error;
 };
 
 heif_error appendBytes(heif_context*, const void* data, size_t size, void* userdata)
 {
-    auto* sink = static_cast<Sink*>(userdata);
+    auto* sink = static_cast<HeifWriteSink*>(userdata);
     try {
         FaultPoints::at("heic.write");
         sink->bytes.append(static_cast<const char*>(data), qsizetype(size));
@@ -55,13 +55,13 @@ heif_error appendBytes(heif_context*, const void* data, size_t size, void* userd
     return heif_error { heif_error_Ok, heif_suberror_Unspecified, "" };
 }
 
-std::unique_ptr<heif_image, ImageDeleter> image(const Picture& picture, bool alpha)
+std::unique_ptr<heif_image, HeifImageDeleter> image(const Picture& picture, bool alpha)
 {
     heif_image* raw = nullptr;
     if (heif_image_create(picture.width, picture.height, heif_colorspace_RGB,
             alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, &raw).code != heif_error_Ok)
         return nullptr;
-    std::unique_ptr<heif_image, ImageDeleter> img(raw);
+    std::unique_ptr<heif_image, HeifImageDeleter> img(raw);
     if (heif_image_add_plane(raw, heif_channel_interleaved, picture.width, picture.height, 8).code != heif_error_Ok)
         return nullptr;
     int stride = 0;
@@ -135,7 +135,7 @@ QByteArray HeicEncoder::encode(const Picture& picture, const Options& options, c
     heif_encoder* rawEncoder = nullptr;
     if (heif_context_get_encoder_for_format(context.get(), heif_compression_HEVC, &rawEncoder).code != heif_error_Ok || !rawEncoder)
         return {};
-    std::unique_ptr<heif_encoder, EncoderDeleter> encoder(rawEncoder);
+    std::unique_ptr<heif_encoder, HeifEncoderDeleter> encoder(rawEncoder);
     const int quality = options.fixedX265Quality > 0 ? std::min(options.fixedX265Quality, 100) : x265Quality(options.quality);
     heif_encoder_set_lossy_quality(rawEncoder, quality);
     heif_encoder_set_parameter_string(rawEncoder, "preset", x265Preset(options.effort).toLatin1().constData());
@@ -163,7 +163,7 @@ QByteArray HeicEncoder::encode(const Picture& picture, const Options& options, c
     if (!blocks.xmp.isEmpty())
         heif_context_add_XMP_metadata(context.get(), rawHandle, blocks.xmp.constData(), int(blocks.xmp.size()));
 
-    Sink sink;
+    HeifWriteSink sink;
     heif_writer writer {};
     writer.writer_api_version = 1;
     writer.write = appendBytes;

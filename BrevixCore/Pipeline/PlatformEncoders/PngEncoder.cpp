@@ -24,14 +24,14 @@ void onWarning(png_structp, png_const_charp) { }
 // Where the file grows. libpng calls append from C: an exception must never unwind through its
 // frames, so a failed append is noted here and reported through libpng's own error path.
 // The exception is kept and thrown again once libpng is left behind (PngEncoder::encode).
-struct Sink {
+struct PngWriteSink {
     QByteArray* out = nullptr;
     std::exception_ptr error;
 };
 
 void append(png_structp png, png_bytep data, png_size_t length)
 {
-    auto* sink = static_cast<Sink*>(png_get_io_ptr(png));
+    auto* sink = static_cast<PngWriteSink*>(png_get_io_ptr(png));
     try {
         FaultPoints::at("png.write");
         sink->out->append(reinterpret_cast<const char*>(data), qsizetype(length));
@@ -89,7 +89,7 @@ struct WriteStructs {
     ~WriteStructs() { png_destroy_write_struct(&png, info ? &info : nullptr); }
 };
 
-bool write(const Picture& picture, const Prepared& prep, Sink& sink)
+bool write(const Picture& picture, const Prepared& prep, PngWriteSink& sink)
 {
     WriteStructs structs;
     structs.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
@@ -151,7 +151,7 @@ QByteArray PngEncoder::encode(const Picture& picture, const QVariantMap& metadat
     prep.dpi = MetadataBlocks::dpi(metadata);
     prep.alpha = picture.hasTransparency();
     QByteArray bytes;
-    Sink sink;
+    PngWriteSink sink;
     sink.out = &bytes;
     const bool written = write(picture, prep, sink);
     if (sink.error)

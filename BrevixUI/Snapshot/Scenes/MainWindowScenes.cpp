@@ -24,7 +24,6 @@ using Snapshotter::Scene;
 using Snapshotter::SceneContext;
 using Snapshotter::SceneGroup;
 
-constexpr QSizeF windowSize{1281, 960};
 constexpr QSizeF dropTargetSize{900, 620};
 
 // A fresh model over `items` on the run's throw-away preferences, owned by the window built
@@ -47,7 +46,7 @@ Scene windowScene(const QString& name, ColorScheme scheme, std::function<QList<B
     Scene scene;
     scene.name = name;
     scene.scheme = scheme;
-    scene.size = windowSize;
+    scene.size = Snapshotter::proofWindowSize;
     scene.build = [items = std::move(items), stage = std::move(stage)](SceneContext& context) {
         return windowOver(context, items(), stage);
     };
@@ -152,7 +151,7 @@ Scene noticeScene(const QString& name, ColorScheme scheme, const QString& notice
     Scene scene;
     scene.name = name;
     scene.scheme = scheme;
-    scene.size = windowSize;
+    scene.size = Snapshotter::proofWindowSize;
     scene.build = [notice, ticked](SceneContext& context) {
         return windowOver(
             context, processed(),

@@ -40,7 +40,7 @@ QList<BatchItem> stripPictures(int copies)
 // The filmstrip under one picture: thumbnails stored for every picture that has not failed (a
 // failed one still counts in the positions), opening and stepping doing nothing, no removal,
 // menu or modified click, ticks by the scene's name.
-Scene stripScene(const QString& name, ColorScheme scheme, std::optional<int> current, int copies)
+Scene filmstripScene(const QString& name, ColorScheme scheme, std::optional<int> current, int copies)
 {
     return {name, scheme,
             [name, current, copies](SceneContext& context) -> std::unique_ptr<QWidget> {
@@ -121,7 +121,7 @@ void Snapshotter::SceneGroups::addQueueListFilmstripScenes(SceneRegistry& regist
     };
     for (const StripRow& row : strips)
         registry.add(SceneGroup::listAndFilmstrip,
-                     stripScene(QString::fromLatin1(row.name), row.scheme, row.current, row.copies));
+                     filmstripScene(QString::fromLatin1(row.name), row.scheme, row.current, row.copies));
 
     struct Row {
         const char* name;

@@ -23,7 +23,7 @@ using Snapshotter::Scene;
 using Snapshotter::SceneContext;
 using Snapshotter::SceneGroup;
 
-using Stage = std::function<void(AppModel&)>;
+using ModelStaging = std::function<void(AppModel&)>;
 
 // What a scene adds around the proof: a forced tip for everything in it, another accent.
 struct Surroundings
@@ -35,7 +35,7 @@ struct Surroundings
 // The proof inside a holder: the run sets its theme and scheme on the holder, and the proof
 // itself may carry another accent; a forced tip is named on the holder before the rail is built,
 // so every tip inside finds it from its first layout on.
-std::unique_ptr<QWidget> proofView(SceneContext& context, const RailProof& proof, const Stage& stage,
+std::unique_ptr<QWidget> proofView(SceneContext& context, const RailProof& proof, const ModelStaging& stage,
                                    const Surroundings& around)
 {
     auto holder = std::make_unique<QWidget>();
@@ -52,7 +52,7 @@ std::unique_ptr<QWidget> proofView(SceneContext& context, const RailProof& proof
     return holder;
 }
 
-Scene railScene(const QString& name, ColorScheme scheme, double height, RailProof proof, Stage stage = {},
+Scene railScene(const QString& name, ColorScheme scheme, double height, RailProof proof, ModelStaging stage = {},
                 Surroundings around = {})
 {
     Scene scene;
@@ -66,7 +66,7 @@ Scene railScene(const QString& name, ColorScheme scheme, double height, RailProo
 }
 
 // Picture 2 open in the picture scope with the given own settings held for it.
-Stage ownSettings(PictureSettings own, bool closesPicture)
+ModelStaging ownSettings(PictureSettings own, bool closesPicture)
 {
     return [own = std::move(own), closesPicture](AppModel& model) {
         model.setPreviewItemID(2);

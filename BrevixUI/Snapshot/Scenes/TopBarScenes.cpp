@@ -71,7 +71,7 @@ private:
     TopBar* m_bar;
 };
 
-Scene stripScene(const QString& name, ColorScheme scheme, bool pictures, Open open = Open::none, bool hovered = false)
+Scene topBarStripScene(const QString& name, ColorScheme scheme, bool pictures, Open open = Open::none, bool hovered = false)
 {
     Scene scene;
     scene.name = name;
@@ -106,10 +106,10 @@ void Snapshotter::SceneGroups::addTopBarScenes(SceneRegistry& registry)
     const auto add = [&registry](Scene scene) { registry.add(SceneGroup::mainWindow, std::move(scene)); };
     for (const auto& [suffix, scheme] : {std::pair{QStringLiteral("light"), ColorScheme::light},
                                          std::pair{QStringLiteral("dark"), ColorScheme::dark}}) {
-        add(stripScene(QStringLiteral("topbar-empty-") + suffix, scheme, false));
-        add(stripScene(QStringLiteral("topbar-full-") + suffix, scheme, true));
-        add(stripScene(QStringLiteral("topbar-hovered-") + suffix, scheme, true, Open::none, true));
-        add(stripScene(QStringLiteral("topbar-lock-") + suffix, scheme, true, Open::lock));
-        add(stripScene(QStringLiteral("topbar-help-") + suffix, scheme, true, Open::help));
+        add(topBarStripScene(QStringLiteral("topbar-empty-") + suffix, scheme, false));
+        add(topBarStripScene(QStringLiteral("topbar-full-") + suffix, scheme, true));
+        add(topBarStripScene(QStringLiteral("topbar-hovered-") + suffix, scheme, true, Open::none, true));
+        add(topBarStripScene(QStringLiteral("topbar-lock-") + suffix, scheme, true, Open::lock));
+        add(topBarStripScene(QStringLiteral("topbar-help-") + suffix, scheme, true, Open::help));
     }
 }

@@ -9,6 +9,7 @@
 #include "BrevixUI/MainWindow/ImageFileChooser.h"
 #include "BrevixUI/MainWindow/MainWindow.h"
 #include "BrevixUI/Snapshot/ProofWatermarks.h"
+#include "BrevixUI/Snapshot/ProofWindow.h"
 #include "BrevixUI/WatermarkEditor/WatermarkEditor.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
@@ -19,8 +20,8 @@ namespace {
 using Snapshotter::Scene;
 using Snapshotter::SceneContext;
 using Snapshotter::SceneGroup;
+using Snapshotter::savedWatermark;
 
-constexpr QSizeF windowSize{1281, 960};
 
 // A proof has no file chooser.
 class NoChooser : public ImageFileChooser
@@ -36,11 +37,6 @@ QByteArray monogram()
                              "<circle cx=\"60\" cy=\"60\" r=\"54\" fill=\"none\" stroke=\"#fff\" stroke-width=\"5\"/>"
                              "<text x=\"60\" y=\"76\" text-anchor=\"middle\" font-family=\"Georgia\" font-size=\"46\" "
                              "fill=\"#fff\">T&amp;A</text></svg>");
-}
-
-SavedWatermark saved(const QString& name, const Watermark& mark)
-{
-    return SavedWatermark(QUuid::createUuid(), name, mark, CustomPreset::currentAppVersion());
 }
 
 // The sample library's first mark: "© {Year} Tovin & Alsek Photography".
@@ -110,11 +106,11 @@ Watermark proofLattice()
     return mark;
 }
 
-using Stage = std::function<void(AppModel&)>;
+using ModelStaging = std::function<void(AppModel&)>;
 
 // The scene's model over its one saved watermark with the edit open on it, and the main window
 // over the model; the model is the window's last child, so it goes after every view that reads it.
-std::unique_ptr<QWidget> editorWindow(SceneContext& context, const SavedWatermark& row, const Stage& stage)
+std::unique_ptr<QWidget> editorWindow(SceneContext& context, const SavedWatermark& row, const ModelStaging& stage)
 {
     AppModelServices services;
     services.defaults = std::shared_ptr<DefaultsStore>(&context.store, [](DefaultsStore*) {});
@@ -133,12 +129,12 @@ std::unique_ptr<QWidget> editorWindow(SceneContext& context, const SavedWatermar
     return window;
 }
 
-Scene editorScene(const QString& name, ColorScheme scheme, std::function<SavedWatermark()> row, Stage stage = {})
+Scene editorScene(const QString& name, ColorScheme scheme, std::function<SavedWatermark()> row, ModelStaging stage = {})
 {
     Scene scene;
     scene.name = name;
     scene.scheme = scheme;
-    scene.size = windowSize;
+    scene.size = Snapshotter::proofWindowSize;
     scene.build = [row = std::move(row), stage = std::move(stage)](SceneContext& context) {
         return editorWindow(context, row(), stage);
     };
@@ -152,7 +148,7 @@ void Snapshotter::SceneGroups::addWatermarkEditorScenes(SceneRegistry& registry)
     const auto add = [&registry](Scene scene) { registry.add(SceneGroup::watermarkEditor, std::move(scene)); };
     const QString webDelivery = QStringLiteral("Web delivery");
     const QString websiteQR = QStringLiteral("Website QR");
-    const auto text = [webDelivery] { return saved(webDelivery, studioText()); };
+    const auto text = [webDelivery] { return savedWatermark(webDelivery, studioText()); };
 
     add(editorScene(QStringLiteral("editor-text-light"), ColorScheme::light, text));
     add(editorScene(QStringLiteral("editor-text-dark"), ColorScheme::dark, text));
@@ -160,21 +156,21 @@ void Snapshotter::SceneGroups::addWatermarkEditorScenes(SceneRegistry& registry)
         model.setWatermarkProblem(AppModel::WatermarkProblem::name(QStringLiteral("You already have one with this name.")));
     }));
     add(editorScene(QStringLiteral("editor-image-dark"), ColorScheme::dark,
-                    [] { return saved(QStringLiteral("T&A monogram"), monogramMark()); }));
-    add(editorScene(QStringLiteral("editor-qr-dark"), ColorScheme::dark, [websiteQR] { return saved(websiteQR, studioQR()); }));
+                    [] { return savedWatermark(QStringLiteral("T&A monogram"), monogramMark()); }));
+    add(editorScene(QStringLiteral("editor-qr-dark"), ColorScheme::dark, [websiteQR] { return savedWatermark(websiteQR, studioQR()); }));
     add(editorScene(QStringLiteral("editor-qr-dots-light"), ColorScheme::light,
-                    [websiteQR] { return saved(websiteQR, studioQRDots()); }));
+                    [websiteQR] { return savedWatermark(websiteQR, studioQRDots()); }));
     add(editorScene(QStringLiteral("editor-across-repeat-dark"), ColorScheme::dark, [] {
         Watermark mark = across(studioText(), Watermark::Pattern::repeat);
         mark.opacity = 0.5;
-        return saved(QStringLiteral("© Repeat"), mark);
+        return savedWatermark(QStringLiteral("© Repeat"), mark);
     }));
     add(editorScene(QStringLiteral("editor-across-lattice-light"), ColorScheme::light,
-                    [] { return saved(QStringLiteral("Proof lattice"), proofLattice()); }));
+                    [] { return savedWatermark(QStringLiteral("Proof lattice"), proofLattice()); }));
     add(editorScene(QStringLiteral("editor-across-band-dark"), ColorScheme::dark, [] {
         Watermark mark = across(studioText(), Watermark::Pattern::band);
         mark.angle = -12;
         mark.opacity = 0.45;
-        return saved(QStringLiteral("© Band"), mark);
+        return savedWatermark(QStringLiteral("© Band"), mark);
     }));
 }

@@ -113,8 +113,6 @@ protected:
     static FileEvent event(const QString& path, quint64 id) { return {path, id, FileEvent::none}; }
 };
 
-}
-
 TEST_F(FolderWatcherTest, FilterKeepsNewPicturesOnlyOncePerBatchWithTheirHighestId)
 {
     const QString a = make(in("a.jpg"));
@@ -380,4 +378,6 @@ TEST_F(FolderWatcherTest, OverlappingFoldersAreRefused)
     EXPECT_EQ(refusing.pendingCount(), 0);
     inner.isEnabled = false;
     EXPECT_FALSE(refusing.watch({folder, inner}));
+}
+
 }

@@ -36,8 +36,6 @@ public:
     }
 };
 
-}
-
 TEST_F(WatchFolderLayoutTest, MakesWhatIsMissingAndKeepsWhatIsThere)
 {
     ASSERT_TRUE(QDir(root).mkpath("Watch Folder/Watch"));
@@ -85,4 +83,6 @@ TEST_F(WatchFolderLayoutTest, FileManagerErrorsPassThrough)
     ASSERT_TRUE(error);
     EXPECT_EQ(error->underlying ? error->underlying->code : error->code, EACCES);
     EXPECT_TRUE(isFolder("Watch Folder/Watch"));
+}
+
 }

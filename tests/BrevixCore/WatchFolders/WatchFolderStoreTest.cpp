@@ -46,8 +46,6 @@ protected:
     int announced = 0;
 };
 
-}
-
 TEST_F(WatchFolderStoreTest, UnreadableStoredValuesLoadAsNothing)
 {
     EXPECT_EQ(store.load(), WatchFolderStore::Loaded());
@@ -171,4 +169,6 @@ TEST_F(WatchFolderStoreTest, UpdateBookmarksTakesOnlyRenewedOnes)
     expected.folderBookmark = QByteArray("newer-a");
     EXPECT_EQ(store.decode(), (QList<WatchFolder>{expected, c}));
     EXPECT_EQ(announced, 1);
+}
+
 }

@@ -180,8 +180,6 @@ protected:
     }
 };
 
-}
-
 TEST_F(WatchResumeTest, AFileStillSettlingAtAQuitOrAReconfigurationIsCompressedOnceAfterwards)
 {
     for (const bool reconfigured : {false, true}) {
@@ -423,4 +421,6 @@ TEST_F(WatchResumeTest, FilesChangedWhileSettlingAndAnUnwritableDestination)
     EXPECT_EQ(failures, (QStringList{blocked, blocked}));
     EXPECT_TRUE(runSources().isEmpty());
     EXPECT_TRUE(QFile::exists(blocked));
+}
+
 }

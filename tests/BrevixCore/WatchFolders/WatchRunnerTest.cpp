@@ -119,8 +119,6 @@ protected:
     static QString write(const QString& path, const QByteArray& bytes) { return PictureFixtures::write(path, bytes); }
 };
 
-}
-
 TEST_F(WatchRunnerTest, ACopiedPhotoIsCompressedAndTheOriginalStaysOrMovesToDone)
 {
     for (const auto afterwards : {WatchFolder::Afterwards::leaveInPlace, WatchFolder::Afterwards::moveToDone}) {
@@ -385,4 +383,6 @@ TEST_F(WatchRunnerTest, OverlappingConfigureAndStopCallsRunInTurn)
     ASSERT_TRUE(waitFor([&] { return runCount() == 1; }));
     ASSERT_TRUE(finishes(runner->stop()));
     EXPECT_EQ(resultOf(runner->openScopeCount()), 0);
+}
+
 }

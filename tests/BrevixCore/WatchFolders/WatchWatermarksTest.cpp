@@ -28,8 +28,6 @@ protected:
     QVariantMap stored(const QString& name) const { return defaults.dictionaryValue(name).value_or(QVariantMap()); }
 };
 
-}
-
 TEST_F(WatchWatermarksTest, AdvanceRaisesOnlyAndDropsCoveredRecords)
 {
     marks.recordFinished("/w/a.jpg", 5, "10-100", folder);
@@ -249,4 +247,6 @@ TEST_F(WatchWatermarksTest, ClaimsLeftByAKilledProcessAreSettledFromTheDisk)
     // Settled records carry no claims any more.
     for (const QVariant& record : stored(WatchWatermarks::writtenKey).value(key).toMap())
         EXPECT_FALSE(record.toMap().contains("claims"));
+}
+
 }

@@ -134,8 +134,6 @@ protected:
     }
 };
 
-}
-
 TEST_F(ActivityPanelMotionTest, TheCompressingBlockSlidesInAndOutWhileShownKeepingItsWordsOnTheWayOut)
 {
     auto shown = panel();
@@ -207,4 +205,6 @@ TEST_F(ActivityPanelMotionTest, ANewResultMovesTheRowsWhileShownAndStillPanelsSh
     // The same newest result replanned (its age written again) moves nothing.
     shown->replan();
     EXPECT_EQ(shown->recentProgress(), 1);
+}
+
 }

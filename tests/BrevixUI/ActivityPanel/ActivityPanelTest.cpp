@@ -262,8 +262,6 @@ protected:
     }
 };
 
-}
-
 TEST_F(ActivityPanelTest, PauseStopsAllAutomaticWorkAndResumeStartsItAgain)
 {
     watchOneFolder();
@@ -361,4 +359,6 @@ TEST_F(ActivityPanelTest, ThumbnailsAreAskedOncePerOutputAndABadFileKeepsTheWell
     panel.replan();
     EXPECT_EQ(executor->submitted, 3) << "each output is decoded once";
     panel.grab(); // paints over a missing, an undecodable and a loaded thumbnail
+}
+
 }

@@ -65,15 +65,12 @@ public:
     std::optional<FolderChoice> chooseSaveFolder(const std::optional<QString>& startFolder, bool alwaysSaveHere) override
     {
         panels.push_back({startFolder, alwaysSaveHere});
-        if (answers.empty())
-            return std::nullopt;
-        std::optional<FolderChoice> answer = answers.front();
-        answers.erase(answers.begin());
-        return answer;
+        return answered < answers.size() ? answers[answered++] : std::nullopt;
     }
     QStringList warnings;
     std::vector<PanelCall> panels;
     std::vector<std::optional<FolderChoice>> answers;
+    std::size_t answered = 0; // how many of the queued answers have been given
 };
 
 class RecordingReveal : public FileRevealer

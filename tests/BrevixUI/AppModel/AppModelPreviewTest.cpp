@@ -227,8 +227,6 @@ TEST_F(AppModelPreview, TheHoldCarriesTheLookAndWhetherANewResultIsComing)
     EXPECT_FALSE(model->splitPreviewHold(picture).isActive);
 }
 
-} // namespace
-
 TEST_F(AppModelPreview, APictureThatCouldNotBeReadOpensToItsFailureNeverToACrop)
 {
     QList<BatchItem> items = model->snapshot().items;
@@ -305,3 +303,5 @@ TEST_F(AppModelPreview, ACropLeavesForThePreviewWhenItsPictureFailsToRead)
     model->openCrop(4);
     EXPECT_EQ(model->croppingItemID(), 4);
 }
+
+} // namespace

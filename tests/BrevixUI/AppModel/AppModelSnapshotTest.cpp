@@ -1,10 +1,11 @@
 #include "AppModelFixture.h"
+#include "HandMadeItems.h"
 
 #include <QSignalSpy>
 
 namespace {
 
-BatchItem item(int id, const ItemStatus& status, qint64 original = 1000, std::optional<qint64> compressed = {})
+BatchItem statusItem(int id, const ItemStatus& status, qint64 original = 1000, std::optional<qint64> compressed = {})
 {
     BatchItem i;
     i.id = id;
@@ -15,13 +16,7 @@ BatchItem item(int id, const ItemStatus& status, qint64 original = 1000, std::op
     return i;
 }
 
-BatchSnapshot snapshotOf(QList<BatchItem> items, bool processing)
-{
-    BatchSnapshot s;
-    s.items = std::move(items);
-    s.isProcessing = processing;
-    return s;
-}
+using QueueItems::snapshotOf;
 
 } // namespace
 
@@ -29,7 +24,7 @@ using AppModelSnapshotTest = AppModelFixture;
 
 TEST_F(AppModelSnapshotTest, AnEqualSnapshotTellsNoObserverButStillRunsTheHandler)
 {
-    AppModel model({item(1, ItemStatus::queued())}, CompressionSettings(), {}, watchStore, {}, false, services());
+    AppModel model({statusItem(1, ItemStatus::queued())}, CompressionSettings(), {}, watchStore, {}, false, services());
     QSignalSpy changed(&model, &AppModel::snapshotChanged);
     const std::size_t dockCalls = dock->calls.size();
 
@@ -39,7 +34,7 @@ TEST_F(AppModelSnapshotTest, AnEqualSnapshotTellsNoObserverButStillRunsTheHandle
     ASSERT_EQ(dock->calls.size(), dockCalls + 1);
     EXPECT_EQ(dock->calls.back(), std::make_tuple(0, 1, false));
 
-    model.setSnapshot(snapshotOf({item(1, ItemStatus::processing())}, true));
+    model.setSnapshot(snapshotOf({statusItem(1, ItemStatus::processing())}, true));
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(dock->calls.back(), std::make_tuple(0, 1, true));
 
@@ -75,8 +70,8 @@ TEST_F(AppModelSnapshotTest, AStoppedBatchCountsOnlyThePicturesThatGotAResult)
 {
     QList<BatchItem> running, stopped;
     for (int id = 1; id <= 100; ++id) {
-        running.append(item(id, id <= 2 ? ItemStatus::processing() : ItemStatus::queued()));
-        stopped.append(id <= 2 ? item(id, ItemStatus::ready(), 1000, 400) : item(id, ItemStatus::cancelled()));
+        running.append(statusItem(id, id <= 2 ? ItemStatus::processing() : ItemStatus::queued()));
+        stopped.append(id <= 2 ? statusItem(id, ItemStatus::ready(), 1000, 400) : statusItem(id, ItemStatus::cancelled()));
     }
     AppModel model({}, CompressionSettings(), {}, watchStore, {}, false, services());
 
@@ -94,11 +89,11 @@ TEST_F(AppModelSnapshotTest, PicturesCompressedOnlyToBeLookedAtAnnounceNothing)
     AppModel model({}, CompressionSettings(), {}, watchStore, {}, false, services());
     model.setLookedAtOnly({1, 2});
 
-    model.setSnapshot(snapshotOf({item(1, ItemStatus::processing()), item(2, ItemStatus::queued())}, true));
+    model.setSnapshot(snapshotOf({statusItem(1, ItemStatus::processing()), statusItem(2, ItemStatus::queued())}, true));
     EXPECT_FALSE(model.askedWorkSeen());
     EXPECT_EQ(dock->calls.back(), std::make_tuple(0, 0, false)) << "looked-at pictures are not the user's work";
     model.setSnapshot(
-        snapshotOf({item(1, ItemStatus::ready(), 1000, 10), item(2, ItemStatus::ready(), 1000, 10)}, false));
+        snapshotOf({statusItem(1, ItemStatus::ready(), 1000, 10), statusItem(2, ItemStatus::ready(), 1000, 10)}, false));
 
     EXPECT_TRUE(notifier->calls.empty());
     EXPECT_FALSE(model.askedWorkSeen());
@@ -109,10 +104,10 @@ TEST_F(AppModelSnapshotTest, AskedWorkBesideLookedAtPicturesCountsOnlyTheAskedOn
     AppModel model({}, CompressionSettings(), {}, watchStore, {}, false, services());
     model.setLookedAtOnly({1});
 
-    model.setSnapshot(snapshotOf({item(1, ItemStatus::processing()), item(2, ItemStatus::processing())}, true));
+    model.setSnapshot(snapshotOf({statusItem(1, ItemStatus::processing()), statusItem(2, ItemStatus::processing())}, true));
     EXPECT_TRUE(model.askedWorkSeen());
     model.setSnapshot(
-        snapshotOf({item(1, ItemStatus::ready(), 1000, 10), item(2, ItemStatus::ready(), 1000, 500)}, false));
+        snapshotOf({statusItem(1, ItemStatus::ready(), 1000, 10), statusItem(2, ItemStatus::ready(), 1000, 500)}, false));
 
     ASSERT_EQ(notifier->calls.size(), 1u);
     EXPECT_EQ(notifier->calls[0].compressed, 1) << "the looked-at picture shows as still queued";
@@ -154,10 +149,10 @@ TEST_F(AppModelSnapshotTest, ANoticePostedTwiceTellsObserversOnce)
 
 TEST_F(AppModelSnapshotTest, TheLiveStraighteningMarkerGoesWithTheFirstSnapshotCarryingItsAngle)
 {
-    AppModel model({item(1, ItemStatus::ready())}, CompressionSettings(), {}, watchStore, {}, false, services());
+    AppModel model({statusItem(1, ItemStatus::ready())}, CompressionSettings(), {}, watchStore, {}, false, services());
     model.setLiveStraighten(AppModel::LiveStraighten{1, 4.5});
 
-    BatchItem straightened = item(1, ItemStatus::queued());
+    BatchItem straightened = statusItem(1, ItemStatus::queued());
     straightened.straighten = 4.4;
     model.setSnapshot(snapshotOf({straightened}, true));
     EXPECT_TRUE(model.liveStraighten().has_value());
@@ -173,13 +168,13 @@ TEST_F(AppModelSnapshotTest, MeasuringNowKeepsPicturesInWorkAndEmptiesWhenTheEng
     model.setMeasuringNow({1, 2, 3});
     QSignalSpy changed(&model, &AppModel::measuringNowChanged);
 
-    model.setSnapshot(snapshotOf({item(1, ItemStatus::processing()), item(2, ItemStatus::ready()),
-                                  item(3, ItemStatus::queued())},
+    model.setSnapshot(snapshotOf({statusItem(1, ItemStatus::processing()), statusItem(2, ItemStatus::ready()),
+                                  statusItem(3, ItemStatus::queued())},
                                  true));
     EXPECT_EQ(model.measuringNow(), (QSet<int>{1, 3}));
     EXPECT_EQ(changed.count(), 1);
 
-    model.setSnapshot(snapshotOf({item(1, ItemStatus::processing()), item(3, ItemStatus::queued())}, false));
+    model.setSnapshot(snapshotOf({statusItem(1, ItemStatus::processing()), statusItem(3, ItemStatus::queued())}, false));
     EXPECT_EQ(model.measuringNow(), QSet<int>{1});
     EXPECT_EQ(changed.count(), 3) << "each reduction tells observers once, even when it removes nothing";
 }

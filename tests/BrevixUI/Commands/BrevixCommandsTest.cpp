@@ -381,8 +381,6 @@ TEST_F(BrevixCommandsTest, CheckForUpdatesOnlyWithAnUpdaterAndWhenItCanCheck)
     EXPECT_EQ(opened, QStringList({"updates", "features 0"}));
 }
 
-}
-
 TEST_F(BrevixCommandsTest, ViewActivityShowsThePanelAndNeedsItsHook)
 {
     auto model = modelOf({});
@@ -396,4 +394,6 @@ TEST_F(BrevixCommandsTest, ViewActivityShowsThePanelAndNeedsItsHook)
     none.showActivity = nullptr;
     auto* without = new BrevixCommands(other, *model, std::move(none));
     EXPECT_FALSE(without->action("activity")->isEnabled());
+}
+
 }

@@ -36,8 +36,6 @@ protected:
     BrevixCommands* commands = nullptr;
 };
 
-}
-
 TEST_F(CropMenuItemsTest, ItemsInOrderWithTheirKeys)
 {
     ASSERT_TRUE(commands->showsCropMenu());
@@ -126,4 +124,6 @@ TEST_F(CropMenuItemsTest, KeysReachTheModelWhileCropping)
     EXPECT_FALSE(commands->showsCropMenu());
     QTest::keyClick(&window, Qt::Key_BracketLeft, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(model->shownOrientation(a).turns, 0);
+}
+
 }

@@ -86,8 +86,6 @@ protected:
     }
 };
 
-}
-
 TEST_F(CropResizeProof, TheRightEdgeFollowsThePointerThenTheFrameRefits)
 {
     // 800 × 500 in the 836 × 476 frame area: 761.6 × 476 at (69.2, 56).
@@ -131,4 +129,6 @@ TEST_F(CropResizeProof, TheRightEdgeFollowsThePointerThenTheFrameRefits)
     EXPECT_GT(lightness(after, refitted.left() + 0.6, y - 60), 200);
     EXPECT_LT(lightness(after, refitted.left() - 30, y - 60), lightness(after, refitted.left() + 30, y - 60) / 2);
     EXPECT_GT(lightness(after, refitted.right(), y), 230) << "the right edge's handle came along";
+}
+
 }

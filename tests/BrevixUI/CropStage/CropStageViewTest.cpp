@@ -83,8 +83,6 @@ protected:
     }
 };
 
-}
-
 TEST_F(CropStageViewFixture, FramesTheWholePictureOfAFreeCrop)
 {
     auto view = openStage(1);
@@ -341,4 +339,6 @@ TEST_F(CropStageViewFixture, ALockSwitchedMidDragWaitsForTheNextDrag)
     EXPECT_TRUE(view->interaction().freeFrame().has_value());
     sendMouse(*view, QEvent::MouseButtonRelease, next - QPointF(40, 10), Qt::NoButton);
     EXPECT_FALSE(model->gestureStart().has_value());
+}
+
 }

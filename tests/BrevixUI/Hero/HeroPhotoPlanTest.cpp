@@ -21,7 +21,7 @@ TEST(HeroPhotoPlan, BlockShowsOnlyWhenNothingHidesIt)
         {false, false, true, false, false}, // the number off while overlays stay on
     };
     for (const Case& c : cases) {
-        Inputs in;
+        HeroPhotoPlan::Inputs in;
         in.stepsAside = c.stepsAside;
         in.hidesHero = c.hidesHero;
         EXPECT_EQ(blockVisible(in, {c.overlays, c.heroNumber}), c.shows)
@@ -31,16 +31,16 @@ TEST(HeroPhotoPlan, BlockShowsOnlyWhenNothingHidesIt)
 
 TEST(HeroPhotoPlan, OnlySteppingAsideAndTheCompactFormAnimate)
 {
-    const Inputs rest;
-    Inputs aside = rest;
+    const HeroPhotoPlan::Inputs rest;
+    HeroPhotoPlan::Inputs aside = rest;
     aside.stepsAside = true;
-    Inputs compact = rest;
+    HeroPhotoPlan::Inputs compact = rest;
     compact.compact = true;
-    Inputs hidden = rest;
+    HeroPhotoPlan::Inputs hidden = rest;
     hidden.hidesHero = true;
-    Inputs otherMode = rest;
+    HeroPhotoPlan::Inputs otherMode = rest;
     otherMode.mode = HeroBlock::Queued{QStringLiteral("3 MB"), 4, 1};
-    Inputs hiddenAndAside = hidden;
+    HeroPhotoPlan::Inputs hiddenAndAside = hidden;
     hiddenAndAside.stepsAside = true;
 
     EXPECT_TRUE(animates(rest, aside, false));

@@ -65,8 +65,6 @@ protected:
     SceneRegistry registry = proofScenes();
 };
 
-}
-
 TEST_F(HeroPhotoScenes, SummaryOverTheFinishedBatchStepsAsideOnlyInTheSecond)
 {
     // Right before the contact sheet alone.
@@ -130,4 +128,6 @@ TEST_F(HeroPhotoScenes, CropStagesLieUnderTheirLineAndTheFirstUnderTheBatch)
         EXPECT_EQ(hero->inputs().compact, !batch);
         EXPECT_EQ(std::holds_alternative<HeroBlock::Picture>(hero->inputs().mode), !batch);
     }
+}
+
 }

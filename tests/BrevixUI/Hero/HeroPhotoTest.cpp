@@ -53,8 +53,6 @@ QWidget* fixedRow(QSize size)
     return row;
 }
 
-}
-
 TEST_F(HeroPhotoView, PicturesFillTheStageBlockAtTheFootControlsAboveIt)
 {
     EXPECT_EQ(media->geometry(), QRect(0, 0, 900, 600));
@@ -223,4 +221,6 @@ TEST_F(HeroPhotoModel, OpenPictureIsCompactAndFollowsThePicture)
     settle();
     EXPECT_EQ(hero.inputs().mode, Stage::stageHeroMode(*model));
     EXPECT_NE(hero.inputs().mode, first);
+}
+
 }

@@ -34,8 +34,6 @@ protected:
     MemoryAppearance desktop;
 };
 
-}
-
 TEST(AppearancePref, NamesAreExact)
 {
     EXPECT_EQ(AppearancePref::scheme("light"), ColorScheme::light);
@@ -104,4 +102,6 @@ TEST_F(AppLookTest, AccentAndAccessibilityFollowTheDesktop)
     desktop.setLook({false, std::nullopt, false, true});
     EXPECT_FALSE(DesignEnvironment::values(nullptr).reduceMotion);
     EXPECT_TRUE(DesignEnvironment::values(nullptr).reduceTransparency);
+}
+
 }

@@ -53,8 +53,6 @@ protected:
     QListWidget* grid = new QListWidget(&window);
 };
 
-}
-
 TEST_F(TextKeysFirstTest, EditingKeysInAFieldBeatTheMenus)
 {
     field->setCursorPosition(11);
@@ -80,4 +78,6 @@ TEST_F(TextKeysFirstTest, InstallsOneFilter)
     TextKeysFirst::install();
     TextKeysFirst::install();
     EXPECT_EQ(qApp->findChildren<QObject*>("textKeysFirst", Qt::FindDirectChildrenOnly).size(), 1);
+}
+
 }

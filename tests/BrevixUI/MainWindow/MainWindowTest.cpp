@@ -111,8 +111,6 @@ protected:
     }
 };
 
-}
-
 TEST_F(MainWindowTest, AnEmptyBatchInvitesAndItsButtonOpensTheChooser)
 {
     make({});
@@ -593,4 +591,6 @@ TEST_F(MainWindowTest, TheDropMotionBehindTheInvitationFollowsThePreferenceAndTh
     QDragLeaveEvent leave;
     QCoreApplication::sendEvent(&window->stage(), &leave);
     EXPECT_FALSE(motion->isActive());
+}
+
 }

@@ -101,8 +101,6 @@ protected:
     }
 };
 
-}
-
 TEST_F(PresetEditorWindowTest, StartsOnTheFirstOutputWithNoProblemAndHoldsTheOpenedSettings)
 {
     open();
@@ -327,4 +325,6 @@ TEST(PresetProblemLine, ALongProblemIsCutAfterTwoLinesWithAnEllipsis)
     EXPECT_LE(font.advance(shown[1]), 200);
     // Two lines or fewer are shown whole.
     EXPECT_EQ(PresetText::linesFor(font, "Short", 200, 2), QStringList({"Short"}));
+}
+
 }

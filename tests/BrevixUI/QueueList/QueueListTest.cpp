@@ -84,8 +84,6 @@ protected:
     std::unique_ptr<QueueList> list;
 };
 
-}
-
 TEST_F(QueueListTest, RowsAreKeptByPictureAcrossSnapshotsAndSorts)
 {
     make(pictures(3));
@@ -451,4 +449,6 @@ TEST_F(QueueListTest, FocusInARemovedRowComesToTheListNotToAnotherRow)
     model->setSnapshot(next);
     settle();
     EXPECT_TRUE(list->row(3)->tickBox()->hasFocus());
+}
+
 }

@@ -62,8 +62,6 @@ QAction* entry(QMenu* menu, const QString& text)
     return nullptr;
 }
 
-}
-
 class PresetSectionTest : public QueueFixture
 {
 protected:
@@ -278,4 +276,6 @@ TEST_F(PresetSectionTest, TheRailCarriesTheSectionItsAccessoryAndTheEditorOpener
     section->pills()->doChoiceAction(0, QStringLiteral("Edit…"));
     EXPECT_EQ(opened, QStringList{"P"});
     EXPECT_TRUE(qobject_cast<WatermarkSection*>(qobject_cast<RailGroup*>(rail.element("watermark"))->content()));
+}
+
 }

@@ -16,14 +16,14 @@
 namespace {
 
 // The owner: a committed size, the aspect lock and what it was sent.
-struct Owner
+struct SizeOwner
 {
     bool linked = true;
     QList<PixelSize> commits;
     MemoryDefaultsStore store;
     CustomSizeFields row;
 
-    Owner(qint64 width, qint64 height)
+    SizeOwner(qint64 width, qint64 height)
         : row(width, height, {[this] { return linked; }, [this](const bool& on) { linked = on; }},
               [this](qint64 w, qint64 h) { commits.append({w, h}); }, store)
     {
@@ -47,7 +47,7 @@ struct Owner
 
 TEST(CustomSizeFields, ShowsTheCommittedSizeAndTagsBothFields)
 {
-    Owner owner(1920, 1080);
+    SizeOwner owner(1920, 1080);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&owner.row));
     EXPECT_EQ(owner.row.widthText(), "1920");
     EXPECT_EQ(owner.row.widthField()->editor()->text(), "1920");
@@ -66,7 +66,7 @@ TEST(CustomSizeFields, ShowsTheCommittedSizeAndTagsBothFields)
 
 TEST(CustomSizeFields, LinkedTypingRewritesTheOtherFieldOnlyFromTheFocusedOne)
 {
-    Owner owner(1920, 1080);
+    SizeOwner owner(1920, 1080);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&owner.row));
     owner.type(owner.row.widthField(), "1280");
     EXPECT_EQ(owner.row.heightText(), "720");
@@ -85,7 +85,7 @@ TEST(CustomSizeFields, LinkedTypingRewritesTheOtherFieldOnlyFromTheFocusedOne)
 
 TEST(CustomSizeFields, ReturnCommitsEvenTheCommittedSizeAndApplyOnlyADifferentOne)
 {
-    Owner owner(800, 600);
+    SizeOwner owner(800, 600);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&owner.row));
     owner.row.widthField()->editor()->setFocus();
     QTest::keyClick(owner.row.widthField()->editor(), Qt::Key_Return);
@@ -116,7 +116,7 @@ TEST(CustomSizeFields, ReturnCommitsEvenTheCommittedSizeAndApplyOnlyADifferentOn
 
 TEST(CustomSizeFields, TheLinkToggleOnlyFlipsTheLink)
 {
-    Owner owner(1920, 1080);
+    SizeOwner owner(1920, 1080);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&owner.row));
     owner.linked = false;
     owner.type(owner.row.widthField(), "1000");
@@ -142,7 +142,7 @@ TEST(CustomSizeFields, TheLinkToggleOnlyFlipsTheLink)
 
 TEST(CustomSizeFields, TheRowIsOneElementNamedCustomSizeAndEveryControlIsAccountedFor)
 {
-    Owner owner(1920, 1080);
+    SizeOwner owner(1920, 1080);
     QAccessibleInterface* row = QAccessible::queryAccessibleInterface(&owner.row);
     ASSERT_TRUE(row);
     EXPECT_EQ(row->role(), QAccessible::Grouping);

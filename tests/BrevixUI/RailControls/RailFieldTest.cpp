@@ -13,7 +13,7 @@
 
 namespace {
 
-struct Owner
+struct TextOwner
 {
     QString text;
     int writes = 0;
@@ -31,7 +31,7 @@ struct Owner
 TEST(RailField, ShowsThePlaceholderAndWritesEveryKeystrokeAtOnce)
 {
     MemoryDefaultsStore store;
-    Owner owner;
+    TextOwner owner;
     RailField field("Preset name", "Portfolio JPEG", owner.binding(), std::nullopt, store);
     EXPECT_EQ(field.editor()->placeholderText(), "Portfolio JPEG");
     EXPECT_TRUE(field.editor()->text().isEmpty());
@@ -55,7 +55,7 @@ TEST(RailField, TheNameIsOnlySpokenAndNoHoverLabelShows)
 {
     MemoryDefaultsStore store;
     store.setBool("showsHoverLabels", true);
-    Owner owner;
+    TextOwner owner;
     RailField field("Watermark label", "© You", owner.binding(), std::nullopt, store);
     EXPECT_EQ(field.editor()->accessibleName(), "Watermark label");
     EXPECT_TRUE(field.editor()->accessibleDescription().isEmpty());
@@ -68,7 +68,7 @@ TEST(RailField, TheNameIsOnlySpokenAndNoHoverLabelShows)
 TEST(RailField, StaysThirtyHighAtAnyTextScaleAndAFixedWidthIncludesItsPadding)
 {
     MemoryDefaultsStore store;
-    Owner owner;
+    TextOwner owner;
     for (auto [stored, pixels] : {std::pair(100, 13), {50, 13}, {200, 26}}) {
         store.setInteger(TextScale::key, stored);
         RailField field("Width", "1920", owner.binding(), 62.0, store);
@@ -88,7 +88,7 @@ TEST(RailField, StaysThirtyHighAtAnyTextScaleAndAFixedWidthIncludesItsPadding)
 TEST(RailField, APasteKeepsOneLine)
 {
     MemoryDefaultsStore store;
-    Owner owner;
+    TextOwner owner;
     RailField field("Find", "IMG_", owner.binding(), std::nullopt, store);
     QApplication::clipboard()->setText(QStringLiteral("holiday\nphotos\t2026\r\u2028x"));
     field.editor()->paste();

@@ -63,7 +63,7 @@ TEST(SettingsPanes, OrderNamesAndSymbols)
     EXPECT_EQ(raw, QStringList({"general", "files", "notifications", "watch", "compression"}));
     EXPECT_EQ(titles, QStringList({"General", "Files & destination", "Notifications", "Automatic", "Compression"}));
     EXPECT_EQ(SettingsPanes::symbol(SettingsPane::watch), "eye");
-    for (const QString& other : {"", "General", "bogus", " watch"})
+    for (const QString& other : QStringList{"", "General", "bogus", " watch"})
         EXPECT_FALSE(SettingsPanes::fromRawValue(other)) << other.toStdString();
 }
 

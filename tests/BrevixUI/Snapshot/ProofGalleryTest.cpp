@@ -53,7 +53,7 @@ TEST(ProofGallery, RendersTheTestViewsInBothSchemes)
     const QString folder = TESSARY_PROOF_FOLDER;
     ASSERT_EQ(Snapshotter::run(folder, galleryScenes(), config.filePath("preferences.json"), out, err), 0)
         << errText.toStdString();
-    for (const QString& name : {"gallery-stock-dark", "gallery-stock-light"}) {
+    for (const QString& name : QStringList{"gallery-stock-dark", "gallery-stock-light"}) {
         const QImage image(folder + "/" + name + ".png");
         EXPECT_FALSE(image.isNull()) << name.toStdString();
         EXPECT_EQ(image.width() % 2, 0);

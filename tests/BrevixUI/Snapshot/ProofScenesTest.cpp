@@ -109,8 +109,6 @@ protected:
     QList<Scene> all = registry.scenes();
 };
 
-}
-
 TEST_F(ProofScenesTest, TheRegistryHoldsTheTablesScenesInTheirGroupsOrder)
 {
     // Every group of the run, in the run's order, with the scenes its tables name, in order; a few
@@ -464,6 +462,8 @@ TEST_F(ProofScenesTest, TheWatchRowsShowTheOpenRowAndDifferOnlyInWhereOriginalsG
     EXPECT_EQ(examples,
               (QStringList{QStringLiteral("hero-shot.png → Compressed/hero-shot-final.jpg  ·  original → Done/"),
                            QStringLiteral("hero-shot.png → Compressed/hero-shot-final.jpg")}));
+}
+
 }
 
 }

@@ -98,8 +98,6 @@ QString groupTitle(const RailGroup& group)
     return group.title();
 }
 
-}
-
 TEST_F(RailScenesTest, TheRailWritesItsThirtyFilesInTheRunsOrderAndSizes)
 {
     EXPECT_EQ(railNamesOf(registry.group(SceneGroup::railPlain)),
@@ -217,4 +215,6 @@ TEST_F(RailScenesTest, TheTipSceneShowsTheWebPTipWithoutHovering)
     const std::unique_ptr<QWidget> plain = build("rail-dark");
     ASSERT_TRUE(Snapshotter::render(*plain, true, 300, 1000));
     EXPECT_FALSE(plain->findChild<QWidget*>(QStringLiteral("forcedTip")));
+}
+
 }

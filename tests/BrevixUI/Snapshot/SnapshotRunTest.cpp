@@ -61,8 +61,6 @@ protected:
     int run(const QString& folder, const QList<Scene>& scenes) { return Snapshotter::run(folder, scenes, prefs, out, err); }
 };
 
-}
-
 TEST(ProofScenes, GroupsRunInTheTablesOrder)
 {
     Snapshotter::SceneRegistry registry;
@@ -207,4 +205,6 @@ TEST_F(SnapshotRunTest, AFolderThatFillsUpStopsTheRunWithOneLineAndNoHalfWritten
     EXPECT_TRUE(errText.startsWith("write failed: " + folder + "/one-dark.png: ")) << errText.toStdString();
     EXPECT_EQ(written, QStringList());
     EXPECT_EQ(prefsNow(), prefsBytes);
+}
+
 }

@@ -34,8 +34,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(StageModel, ToggleCropOpensClosesAndSwitches)
 {
     auto model = modelWith({item(1, QStringLiteral("a.jpg")), item(2, QStringLiteral("b.jpg"))});
@@ -256,3 +254,5 @@ TEST_F(StageModel, MeasuringAndWorkingFollowTheStatus)
     EXPECT_TRUE(Stage::isMeasuring(*model, items[0]));
     EXPECT_TRUE(Stage::isWorking(*model, items[0]));
 }
+
+} // namespace

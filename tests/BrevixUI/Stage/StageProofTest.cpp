@@ -25,8 +25,6 @@ class StageProof : public QueueFixture
 {
 };
 
-} // namespace
-
 TEST_F(StageProof, EveryTileCaptionNamesTheSelectedOutputsFormat)
 {
     CompressionSettings settings;
@@ -75,3 +73,5 @@ TEST_F(StageProof, EveryTileCaptionNamesTheSelectedOutputsFormat)
     QDir().mkpath(QStringLiteral(TESSARY_PROOF_FOLDER));
     EXPECT_TRUE(image.save(QStringLiteral(TESSARY_PROOF_FOLDER "/stage-grid-size-lines@2x.png")));
 }
+
+} // namespace

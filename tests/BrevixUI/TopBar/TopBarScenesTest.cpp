@@ -33,8 +33,6 @@ protected:
     QImage proof(const char* name) const { return QImage(folder + "/" + name + ".png"); }
 };
 
-}
-
 TEST_F(TopBarScenes, EveryStripSceneRendersWithItsRuleAndItsPopover)
 {
     Snapshotter::SceneRegistry registry;
@@ -70,4 +68,6 @@ TEST_F(TopBarScenes, TheWindowScenesCarryTheStripAcrossTheTop)
         // The strip's rule at y 51, under the panel.
         EXPECT_NE(window.pixel(40, 103), window.pixel(40, 90)) << scene.name.toStdString();
     }
+}
+
 }

@@ -54,8 +54,6 @@ protected:
     }
 };
 
-}
-
 TEST_F(TopBarTest, AnEmptyBatchShowsTheHelpAndTheLockAtTheEndAndNothingToUndo)
 {
     EXPECT_FALSE(bar->button(Control::clearAll));
@@ -196,4 +194,6 @@ TEST_F(TopBarTest, TheStripIsOneGroupWithoutTheWordmark)
     EXPECT_TRUE(names.contains("Where your pictures go"));
     EXPECT_TRUE(names.contains("Features and the Guide"));
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(bar->wordmark())->state().invisible);
+}
+
 }

@@ -19,15 +19,12 @@ public:
     std::optional<QString> chooseFileToOpen(const OpenFileRequest& request) override
     {
         requests.push_back(request);
-        if (answers.empty())
-            return std::nullopt;
-        std::optional<QString> answer = answers.front();
-        answers.pop_front();
-        return answer;
+        return answered < answers.size() ? answers[answered++] : std::nullopt;
     }
 
     std::vector<OpenFileRequest> requests;
     std::deque<std::optional<QString>> answers;
+    std::size_t answered = 0; // how many of the queued answers have been given
 };
 
 class LogoQRFixture : public ::testing::Test

@@ -35,8 +35,6 @@ protected:
     }
 };
 
-}
-
 TEST_F(PlacementBlockTest, AcrossUnlightsTheGridAndOffersThePattern)
 {
     EXPECT_TRUE(cell("bottomRight")->isLit());
@@ -108,4 +106,6 @@ TEST_F(PlacementBlockTest, TheColourRowWritesOnlyTheInk)
     EXPECT_EQ(mark(), expected);
     EXPECT_EQ(row.choice()->selectedIndex(), 2);
     EXPECT_EQ(row.choice()->words(), (QStringList{"Auto", "White", "Dark"}));
+}
+
 }

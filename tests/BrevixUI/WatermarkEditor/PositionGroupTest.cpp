@@ -35,8 +35,6 @@ protected:
     QString turnText() const { return group->turnRow()->text()->text(); }
 };
 
-}
-
 TEST_F(PositionGroupTest, QuarterTurnsComeBackAfterFour)
 {
     EXPECT_EQ(turnText(), "0\u00B0");
@@ -93,3 +91,5 @@ TEST_F(PositionGroupTest, DrawsAtTwiceTheSize)
     save(*colour, QStringLiteral("watermark-colour-row"), false);
 }
 #endif
+
+}

@@ -23,8 +23,6 @@ protected:
     QString text(F field) const { return rows->valueText(field)->text(); }
 };
 
-}
-
 TEST_F(ValueRowsTest, ANewMarkShowsItsPlacementValues)
 {
     EXPECT_EQ(rows->shownFields(), (QList<F>{F::size, F::fade, F::inset}));
@@ -94,4 +92,6 @@ TEST_F(ValueRowsTest, AValueOutsideItsRangeShowsAsStoredUntilMoved)
     EXPECT_EQ(text(F::size), "60%");
     EXPECT_EQ(rows->slider(F::size)->value(), rows->slider(F::size)->maximum());
     EXPECT_DOUBLE_EQ(mark().widthShare, 0.6);
+}
+
 }

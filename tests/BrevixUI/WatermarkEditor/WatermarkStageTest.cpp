@@ -51,8 +51,6 @@ protected:
     std::unique_ptr<QWidget> widget;
 };
 
-}
-
 TEST_F(WatermarkStageTest, AProofStageShowsTheMarkedPictureFittedOnTheSpot)
 {
     openOver({writePicture(QStringLiteral("wide.png"), QSize(600, 400), 200)});
@@ -205,4 +203,6 @@ TEST_F(WatermarkStageTest, HoveringAMovableMarkShowsNineDotsButNotOnATinyPicture
     EXPECT_EQ(stage->loadedFor(), model->editingWatermarkPreviewItem()->sourceURL);
     QTest::mouseMove(stage->interaction(), QPoint(1, 1));
     EXPECT_TRUE(stage->interaction()->shownDots().isEmpty());
+}
+
 }

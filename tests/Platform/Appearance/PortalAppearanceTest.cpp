@@ -105,8 +105,6 @@ private:
     QString m_address;
 };
 
-}
-
 TEST_F(PortalAppearanceTest, ReadsThePortalAndFollowsItLive)
 {
     portal.settings["org.freedesktop.appearance"] = {{"color-scheme", 1u}, {"accent-color", rgb(0, 0, 1)}};
@@ -147,6 +145,8 @@ TEST_F(PortalAppearanceTest, MissingOrSlowPortalsGiveTheFallbacks)
     EXPECT_FALSE(slow.isSettled()); // the constructor did not wait
     ASSERT_TRUE(waitFor([&] { return slow.isSettled(); }, 5000));
     EXPECT_EQ(slow.look(), DesktopLook{});
+}
+
 }
 
 #include "PortalAppearanceTest.moc"

@@ -76,8 +76,6 @@ protected:
     }
 };
 
-}
-
 TEST_P(FileEventStreamTest, ReportsFilesAtAnyDepthIncludingFoldersMadeOrMovedInLater)
 {
     start();
@@ -243,3 +241,5 @@ TEST(FileEventStreamPlainTest, MissingRootIsReportedAtStart)
 
 INSTANTIATE_TEST_SUITE_P(InotifyAndPolling, FileEventStreamTest, ::testing::Values(false, true),
     [](const auto& info) { return info.param ? "Polling" : "Inotify"; });
+
+}

@@ -307,8 +307,6 @@ TEST_F(SafeFileOpsTest, EveryWayOfRenamingRefusesATakenName)
     }
 }
 
-}
-
 TEST_F(SafeFileOpsTest, EachNameTriedIsToldWithTheCompleteTemporaryFileBeforeTheRename)
 {
     write("photo.jpg", "taken");
@@ -334,4 +332,6 @@ TEST_F(SafeFileOpsTest, EachNameTriedIsToldWithTheCompleteTemporaryFileBeforeThe
                  {".tessary-1f3a.part.jpg", false}, {"photo.jpg", false}};
     for (const auto& entry : names)
         EXPECT_EQ(SafeFileOps::isTemporaryName(path(entry.name)), entry.temporary) << entry.name;
+}
+
 }
