@@ -80,6 +80,11 @@ function(tessary_tests name)
   # without relocating its data first, which under the sanitizers (whose metadata is most of what
   # needs relocating) halves the time a case takes to start.
   target_link_options(${name} PRIVATE -no-pie)
+  if(TESSARY_TEST_FORK_SERVER)
+    # gtest_discover_tests puts the "emulator" before the executable in every case's command.
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR $<TARGET_FILE:tessary_test_fork_client>)
+    add_dependencies(${name} tessary_test_fork_client)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSARY_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")

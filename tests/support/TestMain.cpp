@@ -1,5 +1,6 @@
 #include <QGuiApplication>
 #include "Platform/Process/TestRunner.h"
+#include "support/TestForkServer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 // fonts and queued signals need one.
 int main(int argc, char** argv)
 {
+    TestForkServer::serveIfAsked(argc, argv);
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     TestRunner::markRunning();

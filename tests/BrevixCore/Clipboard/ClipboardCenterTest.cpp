@@ -29,7 +29,14 @@ bool waitUntil(const std::function<bool()>& condition, int milliseconds = 30000)
     return true;
 }
 
-const Items bigCopy { { PasteboardType::png, ClipboardFixtures::bigPhotoPng() } };
+// Made on first use, not while the program starts: encoding it starts Qt's thread pool, and a test
+// program must still have a single thread when main begins (the sanitizer build forks every case
+// from there).
+const Items& bigCopy()
+{
+    static const Items items { { PasteboardType::png, ClipboardFixtures::bigPhotoPng() } };
+    return items;
+}
 const Items text { { QStringLiteral("public.utf8-plain-text"), QByteArray("hello") } };
 
 class ClipboardCenterTest : public testing::Test {
@@ -58,7 +65,7 @@ TEST_F(ClipboardCenterTest, ABigPngBecomesSmallerAndUndoPutsItBack)
     center.stopWatching();
     center.setPollInterval(std::chrono::milliseconds(5));
     center.startWatching();
-    pasteboard.copy(bigCopy);
+    pasteboard.copy(bigCopy());
     ASSERT_TRUE(waitUntil([&] { return center.current().has_value(); }));
 
     const Items replaced = pasteboard.items();
@@ -85,7 +92,7 @@ TEST_F(ClipboardCenterTest, ABigPngBecomesSmallerAndUndoPutsItBack)
     EXPECT_EQ(center.current(), entry);
 
     ASSERT_TRUE(center.undo());
-    EXPECT_EQ(pasteboard.items(), bigCopy);
+    EXPECT_EQ(pasteboard.items(), bigCopy());
     EXPECT_EQ(center.savedTotal(), 0);
     EXPECT_EQ(center.imagesTotal(), 1);
     EXPECT_EQ(center.history(), QList<ClipboardCenter::Entry> { entry });
@@ -97,12 +104,12 @@ TEST_F(ClipboardCenterTest, ABigPngBecomesSmallerAndUndoPutsItBack)
     // Nor is the restored original.
     center.poll();
     EXPECT_FALSE(center.isCompressing());
-    EXPECT_EQ(pasteboard.items(), bigCopy);
+    EXPECT_EQ(pasteboard.items(), bigCopy());
 }
 
 TEST_F(ClipboardCenterTest, ACopyMadeWhileCompressingWins)
 {
-    pasteboard.copy(bigCopy);
+    pasteboard.copy(bigCopy());
     center.poll();
     ASSERT_TRUE(center.isCompressing());
     pasteboard.copy(text);
@@ -114,7 +121,7 @@ TEST_F(ClipboardCenterTest, ACopyMadeWhileCompressingWins)
 
     // The newer copy is looked at by the next tick.
     const Items newer { { PasteboardType::png, ClipboardFixtures::noisePng(600, 600) } };
-    pasteboard.copy(bigCopy);
+    pasteboard.copy(bigCopy());
     center.poll();
     pasteboard.copy(newer);
     ASSERT_TRUE(waitUntil([&] { return !center.isCompressing(); }));
@@ -127,13 +134,13 @@ TEST_F(ClipboardCenterTest, ACopyMadeWhileCompressingWins)
 
 TEST_F(ClipboardCenterTest, AnUndoWhileCompressingWins)
 {
-    copyAndSettle(bigCopy);
+    copyAndSettle(bigCopy());
     const Items bigger { { PasteboardType::png, ClipboardFixtures::noisePng(600, 600) } };
     pasteboard.copy(bigger);
     center.poll();
     ASSERT_TRUE(center.undo());
     ASSERT_TRUE(waitUntil([&] { return !center.isCompressing(); }));
-    EXPECT_EQ(pasteboard.items(), bigCopy);
+    EXPECT_EQ(pasteboard.items(), bigCopy());
     EXPECT_EQ(center.imagesTotal(), 1);
 }
 
@@ -153,18 +160,18 @@ TEST_F(ClipboardCenterTest, CopiedFilesAndOtherCopiesAreLeftAlone)
 TEST_F(ClipboardCenterTest, WhatIsOnTheClipboardWhenWatchingStartsIsLeftAlone)
 {
     center.stopWatching();
-    pasteboard.copy(bigCopy);
+    pasteboard.copy(bigCopy());
     center.startWatching();
     center.poll();
     EXPECT_FALSE(center.isCompressing());
-    copyAndSettle(bigCopy);
+    copyAndSettle(bigCopy());
     EXPECT_EQ(center.imagesTotal(), 1);
 }
 
 TEST_F(ClipboardCenterTest, OwnWritesAnnouncedLateAreNotNewCopies)
 {
     pasteboard.setDelaysOwnChanges(true);
-    copyAndSettle(bigCopy);
+    copyAndSettle(bigCopy());
     ASSERT_TRUE(center.current());
     pasteboard.deliverLateChanges();
     center.poll();
@@ -175,13 +182,13 @@ TEST_F(ClipboardCenterTest, OwnWritesAnnouncedLateAreNotNewCopies)
     pasteboard.deliverLateChanges();
     center.poll();
     EXPECT_FALSE(center.isCompressing());
-    EXPECT_EQ(pasteboard.items(), bigCopy);
+    EXPECT_EQ(pasteboard.items(), bigCopy());
 }
 
 TEST_F(ClipboardCenterTest, AFailedWriteIsNoSaving)
 {
     pasteboard.setFailsWrites(true);
-    copyAndSettle(bigCopy);
+    copyAndSettle(bigCopy());
     EXPECT_FALSE(center.current());
     EXPECT_EQ(center.imagesTotal(), 0);
     EXPECT_EQ(center.savedTotal(), 0);
@@ -193,7 +200,7 @@ TEST_F(ClipboardCenterTest, AFailedWriteIsNoSaving)
 
 TEST_F(ClipboardCenterTest, AFailedUndoKeepsTheEntry)
 {
-    copyAndSettle(bigCopy);
+    copyAndSettle(bigCopy());
     const qint64 saved = center.savedTotal();
     pasteboard.setFailsWrites(true);
     EXPECT_FALSE(center.undo());
@@ -203,7 +210,7 @@ TEST_F(ClipboardCenterTest, AFailedUndoKeepsTheEntry)
 
 TEST_F(ClipboardCenterTest, TwoReplacementsThenUndoRestoresTheSecondOriginal)
 {
-    copyAndSettle(bigCopy);
+    copyAndSettle(bigCopy());
     const ClipboardCenter::Entry first = *center.current();
     const Items second { { PasteboardType::png, ClipboardFixtures::noisePng(600, 600) } };
     copyAndSettle(second);
@@ -221,7 +228,7 @@ TEST_F(ClipboardCenterTest, TwoReplacementsThenUndoRestoresTheSecondOriginal)
 
 TEST_F(ClipboardCenterTest, AKeptCopyRetiresTheCurrentEntry)
 {
-    copyAndSettle(bigCopy);
+    copyAndSettle(bigCopy());
     const ClipboardCenter::Entry entry = *center.current();
     const Items small { { PasteboardType::png, ClipboardFixtures::smallPhotoPng() } };
     copyAndSettle(small);
@@ -240,26 +247,26 @@ TEST_F(ClipboardCenterTest, AKeptCopyRetiresTheCurrentEntry)
 
 TEST_F(ClipboardCenterTest, CopyingTextKeepsUndoForThePicture)
 {
-    copyAndSettle(bigCopy);
+    copyAndSettle(bigCopy());
     copyAndSettle(text);
     ASSERT_TRUE(center.canUndo());
     ASSERT_TRUE(center.undo());
-    EXPECT_EQ(pasteboard.items(), bigCopy);
+    EXPECT_EQ(pasteboard.items(), bigCopy());
 }
 
 TEST_F(ClipboardCenterTest, RefusedAccessReadsNothing)
 {
     access = Pasteboard::Access::denied;
-    copyAndSettle(bigCopy);
+    copyAndSettle(bigCopy());
     EXPECT_TRUE(center.accessDenied());
-    EXPECT_EQ(pasteboard.items(), bigCopy);
+    EXPECT_EQ(pasteboard.items(), bigCopy());
 
     // That copy is not retried; the next one is read once access is back.
     access = Pasteboard::Access::granted;
     center.poll();
     EXPECT_TRUE(center.accessDenied());
     EXPECT_FALSE(center.isCompressing());
-    copyAndSettle(bigCopy);
+    copyAndSettle(bigCopy());
     EXPECT_FALSE(center.accessDenied());
     EXPECT_EQ(center.imagesTotal(), 1);
 
@@ -273,13 +280,13 @@ TEST_F(ClipboardCenterTest, RefusedAccessReadsNothing)
 
 TEST_F(ClipboardCenterTest, StoppingDropsARunningCompression)
 {
-    pasteboard.copy(bigCopy);
+    pasteboard.copy(bigCopy());
     center.poll();
     center.stopWatching();
     EXPECT_FALSE(center.isCompressing());
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
-    EXPECT_EQ(pasteboard.items(), bigCopy);
+    EXPECT_EQ(pasteboard.items(), bigCopy());
     EXPECT_FALSE(center.current());
 }
 

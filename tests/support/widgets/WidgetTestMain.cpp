@@ -1,11 +1,13 @@
 #include <QApplication>
 #include "Platform/Process/TestRunner.h"
+#include "support/TestForkServer.h"
 
 #include <gtest/gtest.h>
 
 // Tests of widgets need a QApplication (headless unless told otherwise).
 int main(int argc, char** argv)
 {
+    TestForkServer::serveIfAsked(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
