@@ -120,16 +120,16 @@ TEST_F(AppModelSnapshotTest, AskedWorkBesideLookedAtPicturesCountsOnlyTheAskedOn
 TEST_F(AppModelSnapshotTest, TheLauncherShowsTheRunAsTheUserSeesIt)
 {
     AppModel model({}, CompressionSettings(), {}, watchStore, {}, false, services());
-    model.setSnapshot(snapshotOf({item(1, ItemStatus::ready(), 1000, 10), item(2, ItemStatus::queued())}, true));
+    model.setSnapshot(snapshotOf({statusItem(1, ItemStatus::ready(), 1000, 10), statusItem(2, ItemStatus::queued())}, true));
     EXPECT_EQ(dock->calls.back(), std::make_tuple(1, 2, true)) << "between two pictures";
 
     model.setLookedAtOnly({3});
-    model.setSnapshot(snapshotOf({item(1, ItemStatus::ready(), 1000, 10), item(2, ItemStatus::queued()),
-                                  item(3, ItemStatus::processing())},
+    model.setSnapshot(snapshotOf({statusItem(1, ItemStatus::ready(), 1000, 10), statusItem(2, ItemStatus::queued()),
+                                  statusItem(3, ItemStatus::processing())},
                                  true));
     EXPECT_EQ(dock->calls.back(), std::make_tuple(1, 2, false)) << "only a looked-at picture is in work";
-    model.setSnapshot(snapshotOf({item(1, ItemStatus::ready(), 1000, 10), item(2, ItemStatus::processing()),
-                                  item(3, ItemStatus::processing())},
+    model.setSnapshot(snapshotOf({statusItem(1, ItemStatus::ready(), 1000, 10), statusItem(2, ItemStatus::processing()),
+                                  statusItem(3, ItemStatus::processing())},
                                  true));
     EXPECT_EQ(dock->calls.back(), std::make_tuple(1, 2, true));
 }
