@@ -99,6 +99,17 @@ QList<BatchItem> numberedItems(int count)
     return items;
 }
 
+// Queued while the batch is idle, nothing saved yet: in colour, no chips, nothing to move.
+QList<BatchItem> queuedItems(int count)
+{
+    QList<BatchItem> items = numberedItems(count);
+    for (BatchItem& item : items) {
+        item.status = ItemStatus::queued();
+        item.compressedBytes.reset();
+    }
+    return items;
+}
+
 }
 
 TEST(ContactSheetView, theWindowsArrowPressFocusesTheFirstPictureThenSteps)
@@ -195,13 +206,7 @@ TEST(ContactSheetView, theFittedGridHasNothingToPanSoASlippingPressStillClicks)
 
 TEST(ContactSheetView, theClockRunsWhileAPictureRunsUnlessMotionIsReduced)
 {
-    // Queued while the batch is idle, nothing saved yet: in colour, no chips, nothing to move.
-    QList<BatchItem> items = numberedItems(3);
-    for (BatchItem& item : items) {
-        item.status = ItemStatus::queued();
-        item.compressedBytes.reset();
-    }
-    Sheet s(items);
+    Sheet s(queuedItems(3));
     s.view->show();
     EXPECT_FALSE(s.view->clockRuns()) << "no timer while idle";
     Stage::ContactSheetPlan plan = s.view->plan();
@@ -275,12 +280,7 @@ TEST(ContactSheetView, aRunningBatchRepaintsOnlyTheTilesThatChange)
 // sheet's clock follows the pictures in work either way, until the last has left work.
 TEST(ContactSheetView, theClockFollowsThePicturesInWorkAcrossPlansOfEitherKind)
 {
-    QList<BatchItem> items = numberedItems(6);
-    for (BatchItem& item : items) {
-        item.status = ItemStatus::queued();
-        item.compressedBytes.reset();
-    }
-    Sheet s(items);
+    Sheet s(queuedItems(6));
     s.view->show();
     Stage::ContactSheetPlan plan = s.view->plan();
     plan.isWorking = true;
