@@ -59,6 +59,8 @@ TEST(PictureMemoryTest, TheRestartedProgramPutsTheTunablesBackSoChildProcessesIn
     ::unsetenv("GLIBC_TUNABLES");
 }
 
+// The tests below measure the C library's allocator, which the sanitizers replace by their own.
+#if !defined(__SANITIZE_ADDRESS__)
 namespace {
 
 // Page faults of the calling thread so far.
@@ -79,6 +81,7 @@ void fillAndFree(size_t bytes)
 }
 
 } // namespace
+#endif
 
 // A decoded photograph is well over the C library's own limit for heap blocks; the next picture
 // must find the freed block ready instead of faulting in fresh zeroed pages.
