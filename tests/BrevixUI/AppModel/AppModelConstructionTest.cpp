@@ -26,7 +26,8 @@ CustomPreset preset(const QString& name, std::optional<Watermark> mark = std::nu
     return p;
 }
 
-QStringList names(const QList<BatchItem>& items)
+// Each picture's file name (not the name it is shown under).
+QStringList fileNames(const QList<BatchItem>& items)
 {
     QStringList result;
     for (const BatchItem& item : items)
@@ -98,7 +99,7 @@ TEST_F(AppModelConstructionTest, LiveModelAddsTheOpenArgumentsToTheBatch)
                    return item.status.is(ItemStatus::Kind::ready);
                });
     }));
-    EXPECT_EQ(names(model->snapshot().items), (QStringList{"photo-1.jpg", "photo-0.jpg"}));
+    EXPECT_EQ(fileNames(model->snapshot().items), (QStringList{"photo-1.jpg", "photo-0.jpg"}));
 }
 
 TEST_F(AppModelConstructionTest, ModelOverGivenPicturesKeepsThemAndTouchesNoPreferences)
