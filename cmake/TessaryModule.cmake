@@ -48,10 +48,8 @@ function(tessary_module name)
 endfunction()
 
 # One test executable per module folder under tests/, discovered test by test by CTest.
-# FIRST: its cases start before the others (they run the built program and are the longest), so
-# that a run without CTest's own timings from an earlier run (a fresh clone) does not end on them.
 function(tessary_tests name)
-  cmake_parse_arguments(T "FIRST" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(T "" "" "LINKS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
@@ -87,11 +85,7 @@ function(tessary_tests name)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR $<TARGET_FILE:tessary_test_fork_client>)
     add_dependencies(${name} tessary_test_fork_client)
   endif()
-  set(first "")
-  if(T_FIRST)
-    set(first COST 1000)
-  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ${first} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSARY_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSARY_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
 endfunction()
