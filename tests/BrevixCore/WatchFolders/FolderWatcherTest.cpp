@@ -167,8 +167,9 @@ TEST_F(FolderWatcherTest, MarksStopBelowTheOldestFileInFlight)
     holdHandOvers = true;
     // Of two reports of one file the higher id counts.
     watcher->receive({event(a, base + 650), event(a, base + 700), event(in("nothing.txt"), base + 900)});
-    ASSERT_TRUE(waitFor([&] { return marks.mark(folder.id) == base + 699; }));
-    EXPECT_EQ(lastPending(), 1);
+    // The mark and the count in flight are told from the watcher's thread one after the other.
+    EXPECT_TRUE(waitFor([&] { return marks.mark(folder.id) == base + 699 && lastPending() == 1; }))
+        << "mark " << marks.mark(folder.id).value_or(0) - base << ", pending " << lastPending();
     {
         QMutexLocker guard(&lock);
         held.takeFirst()->finish();
