@@ -185,12 +185,15 @@ void AppModel::updateLastBatchTotals()
     MainThread::require("AppModel::updateLastBatchTotals");
     // The set of the batch's pictures is made only when there are totals to check or to store,
     // not on every snapshot of a run.
-    const auto batch = [this] {
-        QSet<int> ids;
-        ids.reserve(m_snapshot.items.size());
-        for (const BatchItem& item : std::as_const(m_snapshot.items))
-            ids.insert(item.id);
-        return ids;
+    std::optional<QSet<int>> batchIDs;
+    const auto batch = [this, &batchIDs]() -> const QSet<int>& {
+        if (!batchIDs) {
+            batchIDs.emplace();
+            batchIDs->reserve(m_snapshot.items.size());
+            for (const BatchItem& item : std::as_const(m_snapshot.items))
+                batchIDs->insert(item.id);
+        }
+        return *batchIDs;
     };
     // Totals of another set of pictures would describe a batch that is no longer there.
     if (m_lastBatchTotals && (m_lastBatchTotals->ids.size() != m_snapshot.items.size() || m_lastBatchTotals->ids != batch()))
