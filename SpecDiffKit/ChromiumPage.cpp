@@ -157,22 +157,28 @@ void ChromiumPage::open(const QString& path)
                   [this](const QJsonObject& attached) {
                       m_session = attached.value(QLatin1String("sessionId")).toString();
                       send(QStringLiteral("Page.enable"), {}, true, {});
+                      // The mockup is asked for only once the viewport is set: a viewport
+                      // change that reaches the tab while it navigates can abort the navigation
+                      // without an error, and no load ever comes.
                       send(QStringLiteral("Emulation.setDeviceMetricsOverride"),
                            {{QStringLiteral("width"), m_options.viewport.width()},
                             {QStringLiteral("height"), m_options.viewport.height()},
                             {QStringLiteral("deviceScaleFactor"), 1},
                             {QStringLiteral("mobile"), false}},
-                           true, {});
-                      send(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), m_url}}, true,
-                           [this](const QJsonObject& navigated) {
-                               const QString error = navigated.value(QLatin1String("errorText")).toString();
-                               if (!error.isEmpty())
-                                   breakWith(QStringLiteral("the mockup did not load: ") + error);
-                               else
-                                   m_navigated = true;
-                           });
+                           true, [this](const QJsonObject&) { navigate(); });
                   });
          });
+}
+
+void ChromiumPage::navigate()
+{
+    send(QStringLiteral("Page.navigate"), {{QStringLiteral("url"), m_url}}, true, [this](const QJsonObject& navigated) {
+        const QString error = navigated.value(QLatin1String("errorText")).toString();
+        if (!error.isEmpty())
+            breakWith(QStringLiteral("the mockup did not load: ") + error);
+        else
+            m_navigated = true;
+    });
 }
 
 void ChromiumPage::evaluate(const QString& script, std::function<void(const Evaluation&)> answered)

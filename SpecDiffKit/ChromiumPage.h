@@ -59,6 +59,8 @@ private:
 
     bool launch(QString& why);
     void send(const QString& method, const QJsonObject& params, bool inPage, Handler handler);
+    // Asks the tab for the mockup (once its viewport is set).
+    void navigate();
     void onReadable();
     void onMessage(const QJsonObject& message);
     void breakWith(const QString& why);

@@ -183,9 +183,11 @@ TEST(ChromiumPage, AnAnswerOverTheCapFailsItsSceneAndTheCaptureGoesOn)
             file.write(line + QByteArray(1, '\0'));
         return file.fileName();
     };
-    // Requests 1 to 5: the tab, the attachment, the page's events, the viewport, the navigation.
+    // Requests 1 to 5: the tab, the attachment, the page's events, the viewport, the navigation
+    // (asked once the viewport is answered).
     const QString setup = messages("setup", {R"({"id":1,"result":{"targetId":"T"}})",
                                              R"({"id":2,"result":{"sessionId":"S"}})",
+                                             R"({"id":4,"sessionId":"S","result":{}})",
                                              R"({"id":5,"sessionId":"S","result":{"frameId":"F","loaderId":"L"}})",
                                              R"({"method":"Page.loadEventFired","sessionId":"S","params":{"timestamp":1}})"});
     const QString answer = messages("answer", {R"({"id":7,"sessionId":"S","result":{"result":{"type":"string","value":"{\"facts\":{}}"}}})"});
