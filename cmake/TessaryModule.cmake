@@ -47,9 +47,10 @@ function(tessary_module name)
   tessary_unity(${name})
 endfunction()
 
-# One test executable per module folder under tests/, discovered test by test by CTest.
+# One test executable per module folder under tests/, discovered by CTest case by case, or in groups
+# of a suite's cases (TessaryTestGroups.cmake; GROUP_SIZE overrides TESSARY_TEST_GROUP_SIZE).
 function(tessary_tests name)
-  cmake_parse_arguments(T "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(T "" "GROUP_SIZE" "LINKS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
@@ -76,16 +77,26 @@ function(tessary_tests name)
   target_link_libraries(${name} PRIVATE ${T_LINKS} tessary_test_support GTest::gmock Qt6::Widgets)
   tessary_use_pch(${name} tests)
   tessary_unity(${name})
-  # CTest runs every test case in a process of its own. A position-dependent executable starts
+  # CTest starts a process per test case (or group of cases). A position-dependent executable starts
   # without relocating its data first, which under the sanitizers (whose metadata is most of what
   # needs relocating) halves the time a case takes to start.
   target_link_options(${name} PRIVATE -no-pie)
+  set(environment "QT_QPA_PLATFORM=offscreen;TESSARY_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+  set(executor)
   if(TESSARY_TEST_FORK_SERVER)
-    # gtest_discover_tests puts the "emulator" before the executable in every case's command.
-    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR $<TARGET_FILE:tessary_test_fork_client>)
+    set(executor $<TARGET_FILE:tessary_test_fork_client>)
     add_dependencies(${name} tessary_test_fork_client)
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSARY_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+  if(NOT DEFINED T_GROUP_SIZE)
+    set(T_GROUP_SIZE ${TESSARY_TEST_GROUP_SIZE})
+  endif()
+  if(T_GROUP_SIZE GREATER 1)
+    tessary_discover_test_groups(${name} GROUP_SIZE ${T_GROUP_SIZE} EXECUTOR ${executor} ENVIRONMENT ${environment})
+    return()
+  endif()
+  # gtest_discover_tests puts the "emulator" before the executable in every case's command.
+  if(executor)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${executor})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${environment}")
 endfunction()

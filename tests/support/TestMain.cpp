@@ -1,5 +1,6 @@
 #include <QGuiApplication>
 #include "Platform/Process/TestRunner.h"
+#include "support/ExpectedCases.h"
 #include "support/TestForkServer.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +10,10 @@
 int main(int argc, char** argv)
 {
     TestForkServer::serveIfAsked(argc, argv);
+    const int expectedCases = ExpectedCases::takeFrom(argc, argv);
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     TestRunner::markRunning();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return ExpectedCases::checked(expectedCases, RUN_ALL_TESTS());
 }

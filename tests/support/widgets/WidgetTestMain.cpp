@@ -1,5 +1,6 @@
 #include <QApplication>
 #include "Platform/Process/TestRunner.h"
+#include "support/ExpectedCases.h"
 #include "support/TestForkServer.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +9,11 @@
 int main(int argc, char** argv)
 {
     TestForkServer::serveIfAsked(argc, argv);
+    const int expectedCases = ExpectedCases::takeFrom(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     TestRunner::markRunning();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return ExpectedCases::checked(expectedCases, RUN_ALL_TESTS());
 }
