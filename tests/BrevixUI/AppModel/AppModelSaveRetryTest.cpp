@@ -237,6 +237,9 @@ TEST_F(AppModelSaveRetry, AVanishedFolderARemovedPictureAndASecondPressLoseNothi
     ASSERT_TRUE(finishes(live->engine()->publish()));
     ASSERT_TRUE(waitFor([&] { return live->snapshot().savedCount() == 2; }));
     EXPECT_EQ(files(gone), (QStringList{"photo-1-web.jpg", "photo-2-web.jpg"}));
+    // The history's line is written when the save's answer reaches the model, which may come
+    // after the snapshot that shows the pictures saved.
+    ASSERT_TRUE(waitFor([&] { return !live->history().load().isEmpty(); }));
     ASSERT_EQ(live->history().load().size(), 1);
     EXPECT_EQ(live->history().load().first().files, 2);
     EXPECT_FALSE(QFile::exists(*removed.stagedURL)) << "its staged result went with it";
