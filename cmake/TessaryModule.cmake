@@ -48,9 +48,10 @@ function(tessary_module name)
 endfunction()
 
 # One test executable per module folder under tests/, discovered by CTest case by case, or in groups
-# of a suite's cases (TessaryTestGroups.cmake; GROUP_SIZE overrides TESSARY_TEST_GROUP_SIZE).
+# of a suite's cases (TessaryTestGroups.cmake; GROUP_SIZE overrides TESSARY_TEST_GROUP_SIZE, and
+# the groups of the STARTS_FIRST suites start before the rest).
 function(tessary_tests name)
-  cmake_parse_arguments(T "" "GROUP_SIZE" "LINKS" ${ARGN})
+  cmake_parse_arguments(T "" "GROUP_SIZE" "LINKS;STARTS_FIRST" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources)
@@ -91,7 +92,8 @@ function(tessary_tests name)
     set(T_GROUP_SIZE ${TESSARY_TEST_GROUP_SIZE})
   endif()
   if(T_GROUP_SIZE GREATER 1)
-    tessary_discover_test_groups(${name} GROUP_SIZE ${T_GROUP_SIZE} EXECUTOR ${executor} ENVIRONMENT ${environment})
+    tessary_discover_test_groups(${name} GROUP_SIZE ${T_GROUP_SIZE} EXECUTOR ${executor} ENVIRONMENT ${environment}
+      STARTS_FIRST ${T_STARTS_FIRST})
     return()
   endif()
   # gtest_discover_tests puts the "emulator" before the executable in every case's command.

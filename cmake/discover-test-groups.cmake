@@ -1,5 +1,6 @@
 # Writes the CTest file of one test executable's groups (see TessaryTestGroups.cmake).
 # Run after each build: cmake -DSETTINGS=<settings file> -DCTEST_FILE=<output> -P <this file>
+cmake_minimum_required(VERSION 3.25)
 include("${SETTINGS}")
 
 execute_process(
@@ -35,11 +36,15 @@ macro(add_group name filter count)
   # A group may take as long as its cases together; CTest's default limit (make test-asan: 600 s)
   # is for one case, so a group's grows with its cases, and a hung case still ends the group.
   math(EXPR timeout "600 + 60 * (${count} - 1)")
+  set(cost 0)
+  if(suite IN_LIST test_first_suites)
+    set(cost 100)
+  endif()
   string(APPEND script
     "add_test([==[${name}]==] ${test_executor} [==[${test_executable}]==] [==[--gtest_filter=${filter}]==]"
     " --tessary_expected_cases=${count})\n"
     "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${test_working_dir}]==]"
-    " TIMEOUT ${timeout} ENVIRONMENT [==[${test_environment}]==])\n")
+    " TIMEOUT ${timeout} COST ${cost} ENVIRONMENT [==[${test_environment}]==])\n")
 endmacro()
 
 foreach(suite IN LISTS suites)
