@@ -28,6 +28,10 @@
 //   TESSARY_STALL_DISPLAY   the X display number to use, e.g. 40; default: one the server finds free
 //   TESSARY_STALL_IDLE_S    seconds of idle pings, default 10
 //   TESSARY_STALL_EXECUTABLE another build's tessary to measure, for a before-and-after
+//   TESSARY_STALL_TIMELINE  a file to write every batch ping to, one line each: seconds since
+//                           the hand-over and the reply's delay in ms (to find when the long
+//                           stalls happen, or to line them up with a perf recording of the pid
+//                           printed at the start)
 // The generated photographs are kept in the temporary folder (tessary-stall-photos) for the next
 // run. It needs Xvfb, openbox and dbus-daemon; without them it says so and measures nothing.
 // Not part of the tests: the machine's other load shows in the figures, so compare runs made
@@ -392,14 +396,24 @@ int main(int argc, char** argv)
     XSync(x, False);
     const qint64 pid = tessary.processId();
 
-    std::printf("window_stall_bench: %lld pictures, display %s, load %s\n", static_cast<long long>(files.size()),
-                qPrintable(display), qPrintable(loadAverage()));
+    std::printf("window_stall_bench: %lld pictures, display %s, load %s, pid %lld\n",
+                static_cast<long long>(files.size()), qPrintable(display), qPrintable(loadAverage()),
+                static_cast<long long>(pid));
+    std::fflush(stdout);
+    std::optional<double> timelineStart;
+    QFile timeline(qEnvironmentVariable("TESSARY_STALL_TIMELINE"));
+    if (!timeline.fileName().isEmpty() && !timeline.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        std::printf("window_stall_bench: cannot write %s\n", qPrintable(timeline.fileName()));
     const auto pingFor = [&](std::vector<double>& delays, const std::function<bool()>& goOn) {
         while (goOn()) {
+            const double sent = monotonicSeconds();
             if (const std::optional<double> delay = pinger.roundTrip(60))
                 delays.push_back(*delay);
             else
                 return false;
+            if (timelineStart && timeline.isOpen())
+                timeline.write(QByteArray::number(sent - *timelineStart, 'f', 3) + ' '
+                               + QByteArray::number(delays.back(), 'f', 2) + '\n');
             QThread::usleep(5000);
         }
         return true;
@@ -427,6 +441,7 @@ int main(int argc, char** argv)
     QProcess opener;
     opener.setProcessEnvironment(environment);
     const double handOver = monotonicSeconds();
+    timelineStart = handOver;
     opener.start(executable, QStringList{QStringLiteral("--open")} + files);
 
     // Done once under a quarter of a core was used for 5 s in a row (at most 30 minutes).
