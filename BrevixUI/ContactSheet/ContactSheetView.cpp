@@ -88,6 +88,10 @@ ContactSheetView::ContactSheetView(ThumbnailCache& thumbnails, Actions actions, 
     });
     // A thumbnail that came or went repaints its own tile, not the whole sheet.
     connect(&m_thumbnails, &ThumbnailCache::pictureChanged, this, [this](int id) { updateTile(id); });
+    connect(&m_thumbnails, &ThumbnailCache::inWorkLookMade, this, [this](int id, qint64 pictureKey, const QImage& grey) {
+        keepGrey(pictureKey, grey);
+        updateTile(id);
+    });
     m_clock.setInterval(16);
     connect(&m_clock, &QTimer::timeout, this, [this] {
         updateChangingTiles();
@@ -359,46 +363,46 @@ void ContactSheetView::updateClock()
         m_clock.stop();
 }
 
-QImage ContactSheetView::greyVersion(const QImage& picture)
+QImage ContactSheetView::greyVersion(int id, const QImage& picture)
 {
     const auto held = m_grey.find(picture.cacheKey());
     if (held != m_grey.end()) {
         held->used = m_paintSerial;
         return held->image;
     }
-    // Saturation 0.12 and brightness −0.2, made once per decoded picture.
-    QImage grey = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < grey.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(grey.scanLine(y));
-        for (int x = 0; x < grey.width(); ++x) {
-            const QRgb px = line[x];
-            const double l = 0.2126 * qRed(px) + 0.7152 * qGreen(px) + 0.0722 * qBlue(px);
-            const auto mix = [&](int c) {
-                const double v = l + 0.12 * (c - l) - 0.2 * qAlpha(px);
-                // Rounded half away from zero as lround would, inline: below zero is clamped anyway.
-                return v <= 0 ? 0 : std::min(int(v + 0.5), qAlpha(px));
-            };
-            line[x] = qRgba(mix(qRed(px)), mix(qGreen(px)), mix(qBlue(px)), qAlpha(px));
-        }
+    // Made in the background once per decoded picture (inWorkLookMade brings it), or at once.
+    const QImage grey = m_thumbnails.inWorkLook(id, picture);
+    if (!grey.isNull())
+        keepGrey(picture.cacheKey(), grey);
+    return grey;
+}
+
+void ContactSheetView::keepGrey(qint64 pictureKey, const QImage& grey)
+{
+    if (const auto old = m_grey.constFind(pictureKey); old != m_grey.constEnd()) {
+        m_greyBytes -= old->image.sizeInBytes();
+        m_grey.erase(old);
     }
     const qint64 bytes = grey.sizeInBytes();
     if (m_greyBytes + bytes > greyBudgetBytes)
         letGreyGo(greyBudgetBytes * 3 / 4 - bytes);
-    m_grey.insert(picture.cacheKey(), {grey, m_paintSerial});
+    // Counted as drawn by the last paint: it is for a tile that paint showed.
+    m_grey.insert(pictureKey, {grey, m_paintSerial});
     m_greyBytes += bytes;
-    return grey;
 }
 
 void ContactSheetView::letGreyGo(qint64 keepBytes)
 {
-    // The least recently drawn go first; those the paint under way drew stay.
+    // The least recently drawn go first; those the paint under way or the last one drew stay (a
+    // grid whose tiles in view need more than the budget would otherwise make them again and
+    // again), as do those made for it since.
     std::vector<std::pair<quint64, qint64>> byAge;
     byAge.reserve(size_t(m_grey.size()));
     for (auto it = m_grey.cbegin(); it != m_grey.cend(); ++it)
         byAge.emplace_back(it->used, it.key());
     std::sort(byAge.begin(), byAge.end());
     for (const auto& [used, key] : byAge) {
-        if (m_greyBytes <= keepBytes || (m_painting && used == m_paintSerial))
+        if (m_greyBytes <= keepBytes || (m_paintSerial > 0 && used == m_paintSerial))
             break;
         m_greyBytes -= m_grey.take(key).image.sizeInBytes();
     }
@@ -440,7 +444,6 @@ void ContactSheetView::paintEvent(QPaintEvent* event)
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     m_paintedTiles = 0;
     ++m_paintSerial;
-    m_painting = true;
     const qint64 now = m_time.elapsed();
     // The environment is read once per paint, not once per tile.
     const bool reduces = reducesMotion();
@@ -451,7 +454,6 @@ void ContactSheetView::paintEvent(QPaintEvent* event)
             ++m_paintedTiles;
         }
     }
-    m_painting = false;
     // A paint of part of the sheet (under the scroll bar, one tile) says nothing of the tiles
     // it did not reach: only a whole paint lets go of the pictures it did not draw.
     if (!event->rect().contains(rect()))
@@ -479,13 +481,19 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64
     const ThumbnailCache::Tier tier = SheetTile::usesPreviewTier(r.width()) ? ThumbnailCache::Tier::preview
                                                                               : ThumbnailCache::Tier::thumb;
     const std::optional<QSize> box = m_actions.cropBox ? m_actions.cropBox(item) : std::nullopt;
-    const QImage picture = m_thumbnails.image(item, tier, box);
+    QImage picture = m_thumbnails.image(item, tier, box);
+    // The develop: the grey version laid over the colour one, fading as the picture leaves work.
+    const double grey = frame.grey;
+    const QImage greyPicture = grey > 0 && !picture.isNull() ? greyVersion(item.id, picture) : QImage();
+    // A tile all in grey whose grey version is still being made shows as one whose picture has
+    // not come yet; one developing without it shows its colour alone.
+    if (grey >= 1 && greyPicture.isNull())
+        picture = QImage();
     if (!picture.isNull()) {
         const double zoom = 1 + (hoverZoom - 1) * frame.zoom;
         const double scale = std::max(r.width() / picture.width(), r.height() / picture.height()) * zoom;
         const QSizeF drawn(picture.width() * scale, picture.height() * scale);
         const QRectF target(r.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn);
-        // The develop: the grey version laid over the colour one, fading as the picture leaves work.
         // Each is drawn from a copy scaled to the device pixels it covers, at a whole pixel.
         const double ratio = p.device()->devicePixelRatioF();
         const QSize pixels(std::max(1, int(std::lround(drawn.width() * ratio))),
@@ -495,12 +503,11 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64
         // filtered path at two device pixels a point.
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
         const auto draw = [&](const QImage& image) { p.drawImage(at, fitted(image, pixels, ratio)); };
-        const double grey = frame.grey;
         if (grey < 1)
             draw(picture);
-        if (grey > 0) {
+        if (!greyPicture.isNull()) {
             p.setOpacity(grey);
-            draw(greyVersion(picture));
+            draw(greyPicture);
             p.setOpacity(1);
         }
         p.setRenderHint(QPainter::SmoothPixmapTransform, true);

@@ -5,10 +5,10 @@
 // keys and focus through its actions; it changes nothing itself.
 //
 // Tiles ask the thumbnail cache on every paint and never wait. A picture in work is drawn from a
-// grey version made once per decoded picture and cross-faded into colour when it develops. The
-// develop, the hover and the chips ease per tile (TileMotion) and the running sheen sweeps, all
-// on one clock for the whole sheet that runs only while something moves; under reduced motion
-// the sheen never starts, and only the chips' fade is left.
+// grey version made once per decoded picture, off the window's thread, and cross-faded into
+// colour when it develops. The develop, the hover and the chips ease per tile (TileMotion) and
+// the running sheen sweeps, all on one clock for the whole sheet that runs only while something
+// moves; under reduced motion the sheen never starts, and only the chips' fade is left.
 
 #include "BrevixUI/ContactSheet/SheetLayout.h"
 #include "BrevixUI/ContactSheet/SheetTilePlan.h"
@@ -76,8 +76,9 @@ public:
     SheetTile::Frame tileMotion(int id) const { return m_motion.at(id, m_time.elapsed()); }
     // The tiles the last paint drew.
     int paintedTiles() const { return m_paintedTiles; }
-    // A tile's picture for this paint, the grey version while in work.
-    QImage greyVersion(const QImage& picture);
+    // The grey version of picture `id`'s tile picture, drawn while it is in work: held, made at
+    // once (a pinned sample), or a null image while it is made in the background.
+    QImage greyVersion(int id, const QImage& picture);
     // What the grey versions may hold at most.
     static constexpr qint64 greyBudgetBytes = qint64(64) << 20;
     // `picture` scaled once to `pixels` for the tiles in view, so that a scrolling strip copies
@@ -139,6 +140,8 @@ private:
     void aimTile(int index, bool reduces);
     void aimAll(bool reduces);
     void setHovered(std::optional<int> index);
+    // Holds a grey version made for the picture whose cache key is `pictureKey`.
+    void keepGrey(qint64 pictureKey, const QImage& grey);
     // Lets the longest-unused grey versions go until `keepBytes` are held.
     void letGreyGo(qint64 keepBytes);
     void paintChips(QPainter& p, const QRectF& r, int id, const SheetTile::Frame& frame, const ThemedColor& colours,
@@ -191,7 +194,6 @@ private:
     QHash<qint64, Grey> m_grey;
     qint64 m_greyBytes = 0;
     quint64 m_paintSerial = 0;
-    bool m_painting = false; // the grey versions of the paint under way are not let go
     // Pictures scaled for the tiles in view, by the picture's cache key and size in pixels; those
     // the last paint did not use are let go after it.
     struct Fitted

@@ -1,13 +1,16 @@
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
 
+#include "BrevixUI/Thumbnails/InWorkLook.h"
 #include "BrevixUI/Thumbnails/PictureThumbnailDecoder.h"
 #include "BrevixUI/Thumbnails/ThumbnailDecodePool.h"
 #include "DesignKit/MainThread.h"
 
 #include <QCoreApplication>
+#include <QMutex>
 #include <QPointer>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -39,7 +42,24 @@ qint64 bytesOf(const QImage& image)
     return qint64(image.bytesPerLine()) * image.height();
 }
 
+// The job key's tier of the in-work looks: one look of an item is made at a time, apart from its
+// decodes.
+constexpr int lookTier = 2;
+
 }
+
+// What a look in the making is made from. The cache lets go of the picture once the look is no
+// longer wanted, even while the work still waits in the pool's queue.
+struct ThumbnailCache::LookSource {
+    QMutex mutex;
+    QImage picture;
+
+    QImage take()
+    {
+        QMutexLocker lock(&mutex);
+        return std::exchange(picture, QImage());
+    }
+};
 
 bool ThumbnailCache::Version::operator==(const Version& other) const
 {
@@ -63,6 +83,8 @@ ThumbnailCache::~ThumbnailCache()
     // Nothing queued for this cache needs to run any more; what runs already is dropped on arrival.
     for (const Pending& pending : std::as_const(m_pending))
         pending.withdrawn->store(true);
+    for (auto pending = m_pendingLooks.begin(); pending != m_pendingLooks.end(); ++pending)
+        withdrawLook(pending);
 }
 
 QString ThumbnailCache::pictureURL(const BatchItem& item)
@@ -178,8 +200,12 @@ void ThumbnailCache::store(const QImage& picture, int id, Tier tier)
 void ThumbnailCache::store(const QImage& picture, std::optional<Version> version, const Key& key)
 {
     qint64& total = m_heldBytes[tierIndex(key.tier)];
-    if (const auto held = m_images.constFind(key); held != m_images.constEnd())
+    if (const auto held = m_images.constFind(key); held != m_images.constEnd()) {
         total -= bytesOf(held->image);
+        letGo(*held);
+    }
+    if (!version)
+        ++m_pinnedKeys[picture.cacheKey()];
     m_images.insert(key, Held {picture, std::move(version)});
     total += bytesOf(picture);
     markUsed(key);
@@ -210,10 +236,88 @@ void ThumbnailCache::evict(Tier tier)
         if (held == m_images.constEnd())
             continue;
         m_heldBytes[index] -= bytesOf(held->image);
+        letGo(*held);
         m_images.erase(held);
         emit pictureChanged(oldest.id);
         emit changed();
     }
+}
+
+void ThumbnailCache::letGo(const Held& held)
+{
+    const qint64 pictureKey = held.image.cacheKey();
+    if (!held.version) {
+        if (auto pinned = m_pinnedKeys.find(pictureKey); pinned != m_pinnedKeys.end() && --*pinned <= 0)
+            m_pinnedKeys.erase(pinned);
+    }
+    // The look of a picture no longer held is not wanted: its view asks for the new one's.
+    if (const auto asker = m_lookAskers.constFind(pictureKey); asker != m_lookAskers.constEnd()) {
+        if (const auto pending = m_pendingLooks.find(*asker); pending != m_pendingLooks.end()) {
+            withdrawLook(pending);
+            m_pendingLooks.erase(pending);
+        }
+        m_lookAskers.erase(asker);
+    }
+}
+
+QImage ThumbnailCache::inWorkLook(int id, const QImage& picture)
+{
+    DesignKit::requireMainThread("ThumbnailCache");
+    if (picture.isNull())
+        return {};
+    const qint64 pictureKey = picture.cacheKey();
+    // The snapshot mode's sample pictures are few and small, and its proofs are drawn at once.
+    if (m_pinnedKeys.contains(pictureKey))
+        return InWorkLook::of(picture);
+    const ThumbnailJobKey job {m_serial, id, lookTier};
+    if (const auto pending = m_pendingLooks.find(id); pending != m_pendingLooks.end()) {
+        if (pending->pictureKey == pictureKey) {
+            m_executor->promote(job);
+            return {};
+        }
+        withdrawLook(pending);
+        m_lookAskers.remove(pending->pictureKey);
+    }
+    auto withdrawn = std::make_shared<std::atomic<bool>>(false);
+    auto source = std::make_shared<LookSource>();
+    source->picture = picture;
+    m_pendingLooks.insert(id, PendingLook {pictureKey, withdrawn, source});
+    m_lookAskers.insert(pictureKey, id);
+
+    ThumbnailWork work;
+    work.key = job;
+    work.withdrawn = withdrawn;
+    work.run = [source, cache = QPointer<ThumbnailCache>(this), id, pictureKey](const DecodeAdmission&) {
+        const QImage picture = source->take();
+        if (picture.isNull())
+            return; // no longer wanted
+        QImage look = InWorkLook::of(picture);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [cache, id, pictureKey, look = std::move(look)] {
+                if (cache)
+                    cache->finishLook(id, pictureKey, look);
+            },
+            Qt::QueuedConnection);
+    };
+    m_executor->submit(std::move(work));
+    return {};
+}
+
+void ThumbnailCache::withdrawLook(QHash<int, PendingLook>::iterator pending)
+{
+    pending->withdrawn->store(true);
+    pending->source->take();
+}
+
+void ThumbnailCache::finishLook(int id, qint64 pictureKey, const QImage& look)
+{
+    const auto pending = m_pendingLooks.constFind(id);
+    if (pending == m_pendingLooks.constEnd() || pending->pictureKey != pictureKey)
+        return; // asked for another picture's meanwhile
+    m_pendingLooks.erase(pending);
+    m_lookAskers.remove(pictureKey);
+    emit inWorkLookMade(id, pictureKey, look);
 }
 
 ThumbnailJobKey ThumbnailCache::jobKey(const Key& key) const

@@ -13,7 +13,8 @@
 //
 // One cache per window, on the main thread. Decodes run on a shared pool (ThumbnailDecodePool.h);
 // a result whose state is no longer the one asked for, or that arrives after its cache is gone,
-// is dropped.
+// is dropped. The look of a picture in work (InWorkLook.h) is made on the same pool for the views
+// that draw it, so that a batch's pictures arriving together never make it on the window's thread.
 
 #include "BrevixCore/Batch/BatchItem.h"
 #include "BrevixUI/Thumbnails/ThumbnailDecoder.h"
@@ -48,6 +49,12 @@ public:
     // Pins a picture under the item id: the snapshot mode's sample pictures.
     void store(const QImage& picture, int id, Tier tier);
 
+    // The in-work look of `picture`, a picture this cache answered for item `id`: for a pinned
+    // picture made at once; otherwise a null image, and the look is made in the background and
+    // handed over by inWorkLookMade(). Asking again while it is being made brings it forward; a
+    // newer picture for the item replaces one still waiting. The caller keeps what it is given.
+    QImage inWorkLook(int id, const QImage& picture);
+
     // Bytes per row × height of the tier's held pictures, and how many there are.
     qint64 heldBytes(Tier tier) const;
     int heldCount(Tier tier) const;
@@ -60,6 +67,8 @@ signals:
     void changed();
     // The same, naming the picture whose thumbnail came or went, for views that repaint it alone.
     void pictureChanged(int id);
+    // The in-work look asked for came: of the picture whose cacheKey() is `pictureKey`.
+    void inWorkLookMade(int id, qint64 pictureKey, const QImage& look);
 
 private:
     struct Key {
@@ -88,12 +97,22 @@ private:
         Version version;
         std::shared_ptr<std::atomic<bool>> withdrawn;
     };
+    struct LookSource;
+    struct PendingLook {
+        qint64 pictureKey = 0;
+        std::shared_ptr<std::atomic<bool>> withdrawn;
+        std::shared_ptr<LookSource> source; // the picture, let go as soon as the look is no longer wanted
+    };
 
     static QString pictureURL(const BatchItem& item);
     static Version wantedVersion(const BatchItem& item, std::optional<QSize> box);
     void startDecode(const Key& key, const BatchItem& item, std::optional<QSize> box, const Version& version);
     void finishDecode(const Key& key, const Version& version, const QImage& picture);
     void store(const QImage& picture, std::optional<Version> version, const Key& key);
+    // Bookkeeping for a held picture about to be replaced or dropped.
+    void letGo(const Held& held);
+    void withdrawLook(QHash<int, PendingLook>::iterator pending);
+    void finishLook(int id, qint64 pictureKey, const QImage& look);
     void markUsed(const Key& key);
     void evict(Tier tier);
     ThumbnailJobKey jobKey(const Key& key) const;
@@ -107,4 +126,7 @@ private:
     QHash<Key, std::list<Key>::iterator> m_recencyPlace;
     std::array<qint64, 2> m_heldBytes {0, 0};
     QHash<Key, Pending> m_pending;
+    QHash<qint64, int> m_pinnedKeys; // the cache keys of the pinned pictures held, with how often
+    QHash<int, PendingLook> m_pendingLooks; // by item id: one look being made per picture
+    QHash<qint64, int> m_lookAskers;        // the item ids of m_pendingLooks by their picture's key
 };

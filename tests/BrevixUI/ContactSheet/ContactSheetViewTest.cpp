@@ -344,33 +344,46 @@ TEST(ContactSheetView, theHoverAndTheChipsEaseOnTheSheetsClockWhichThenStops)
     QTRY_VERIFY_WITH_TIMEOUT(!s.view->clockRuns(), 2000);
 }
 
+// A pinned sample's grey version is made at once (the proofs draw it in one paint); a decoded
+// picture's comes from the background.
 TEST(ContactSheetView, greyVersionsAreMadeOncePerPicture)
 {
-    Sheet s(numberedItems(1));
-    const QImage picture = Snapshotter::thumbnail(0, false);
-    const QImage first = s.view->greyVersion(picture);
-    EXPECT_EQ(s.view->greyVersion(picture).cacheKey(), first.cacheKey());
+    Sheet s(queuedItems(2));
+    const QImage pinned = s.cache.image(s.view->plan().items.at(0), ThumbnailCache::Tier::thumb);
+    const QImage first = s.view->greyVersion(1, pinned);
+    ASSERT_FALSE(first.isNull()) << "made at once";
+    EXPECT_EQ(s.view->greyVersion(1, pinned).cacheKey(), first.cacheKey());
     const QRgb px = first.pixel(10, 10);
     EXPECT_LT(std::abs(qRed(px) - qGreen(px)), 30) << "nearly grey";
+
+    const QImage decoded = Snapshotter::thumbnail(4, false); // as if a decode had brought it
+    EXPECT_TRUE(s.view->greyVersion(2, decoded).isNull()) << "being made";
+    QTRY_VERIFY_WITH_TIMEOUT(!s.view->greyVersion(2, decoded).isNull(), 5000);
+    const qint64 made = s.view->greyVersion(2, decoded).cacheKey();
+    EXPECT_EQ(s.view->greyVersion(2, decoded).cacheKey(), made) << "kept";
 }
 
 // A grid of more pictures in work than any count limit keeps every grey version while they fit
-// the budget; past it only the longest unused go, never the ones just drawn.
+// the budget; past it only the longest unused go.
 TEST(ContactSheetView, greyVersionsOfALargeGridStayWithinTheBudgetLongestUnusedFirst)
 {
     Sheet s(numberedItems(1));
+    const auto greyOf = [&s](int id, const QImage& picture) {
+        s.cache.store(picture, id, ThumbnailCache::Tier::thumb); // pinned: made at once
+        return s.view->greyVersion(id, picture).cacheKey();
+    };
     std::vector<QImage> pictures;
     std::vector<qint64> greys;
     for (int i = 0; i < 1000; ++i) { // 1000 x 16 kB: well within the budget
         QImage picture(64, 64, QImage::Format_RGB32);
         picture.fill(QColor::fromHsv(i % 360, 200, 200));
         pictures.push_back(picture);
-        greys.push_back(s.view->greyVersion(picture).cacheKey());
+        greys.push_back(greyOf(100 + i, picture));
     }
     for (int i = 0; i < 1000; ++i)
-        ASSERT_EQ(s.view->greyVersion(pictures[size_t(i)]).cacheKey(), greys[size_t(i)]) << i;
+        ASSERT_EQ(s.view->greyVersion(100 + i, pictures[size_t(i)]).cacheKey(), greys[size_t(i)]) << i;
 
-    // Pictures of 16 MB each: the budget holds a few; the oldest made again, the newest kept.
+    // Pictures of 16 MB each: the budget holds a few; the oldest let go, the newest kept.
     const qint64 big = 2048 * 2048 * 4;
     std::vector<QImage> large;
     std::vector<qint64> largeGreys;
@@ -378,10 +391,10 @@ TEST(ContactSheetView, greyVersionsOfALargeGridStayWithinTheBudgetLongestUnusedF
         QImage picture(2048, 2048, QImage::Format_RGB32);
         picture.fill(QColor::fromHsv(i * 30, 200, 200));
         large.push_back(picture);
-        largeGreys.push_back(s.view->greyVersion(picture).cacheKey());
+        largeGreys.push_back(greyOf(2000 + i, picture));
     }
-    EXPECT_EQ(s.view->greyVersion(large.back()).cacheKey(), largeGreys.back());
-    EXPECT_NE(s.view->greyVersion(large.front()).cacheKey(), largeGreys.front());
+    EXPECT_EQ(s.view->greyVersion(2000 + int(large.size()) - 1, large.back()).cacheKey(), largeGreys.back());
+    EXPECT_NE(s.view->greyVersion(2000, large.front()).cacheKey(), largeGreys.front());
 }
 
 // The sheet's scenes of the snapshot run, written as PNGs at 2x to be looked at.

@@ -279,4 +279,60 @@ TEST_F(ThumbnailCacheTest, AResultArrivingAfterItsCacheIsGoneIsDropped)
     executor->run(0); // the decode had started: it still ends, and its result goes nowhere
 }
 
+// The look of a picture in work: a pinned sample's at once; a decoded picture's made by the
+// executor, once, and handed over with the picture it belongs to.
+TEST_F(ThumbnailCacheTest, InWorkLooksComeAtOnceForPinnedPicturesAndFromTheExecutorOtherwise)
+{
+    QImage sample(40, 30, QImage::Format_ARGB32_Premultiplied);
+    sample.fill(QColor(200, 40, 40));
+    cache->store(sample, 7, Tier::thumb);
+    const QImage at = cache->inWorkLook(7, cache->image(picture(7), Tier::thumb));
+    ASSERT_FALSE(at.isNull());
+    EXPECT_LT(std::abs(qRed(at.pixel(5, 5)) - qGreen(at.pixel(5, 5))), 30) << "nearly grey";
+    EXPECT_TRUE(executor->works.isEmpty());
+
+    QSignalSpy made(cache.get(), &ThumbnailCache::inWorkLookMade);
+    const QImage colour = decoded(picture(1));
+    EXPECT_TRUE(cache->inWorkLook(1, colour).isNull());
+    EXPECT_TRUE(cache->inWorkLook(1, colour).isNull());
+    ASSERT_EQ(executor->works.size(), 2);
+    EXPECT_EQ(executor->promoted.size(), 1) << "asked again while being made";
+    executor->run(1);
+    ASSERT_EQ(made.count(), 1);
+    EXPECT_EQ(made.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(made.at(0).at(1).toLongLong(), colour.cacheKey());
+    EXPECT_EQ(made.at(0).at(2).value<QImage>().size(), colour.size());
+}
+
+// A look no longer wanted (a newer picture of the item asked for, its picture dropped from the
+// cache, or the cache gone) is never handed over, and its work lets go of the picture.
+TEST_F(ThumbnailCacheTest, InWorkLooksNoLongerWantedAreDropped)
+{
+    QSignalSpy made(cache.get(), &ThumbnailCache::inWorkLookMade);
+    QImage older(20, 20, QImage::Format_ARGB32_Premultiplied);
+    older.fill(Qt::red);
+    QImage newer(20, 20, QImage::Format_ARGB32_Premultiplied);
+    newer.fill(Qt::blue);
+    cache->inWorkLook(1, older);
+    cache->inWorkLook(1, newer);
+    EXPECT_TRUE(executor->works[0].isWithdrawn());
+    executor->run(0);
+    executor->run(1);
+    ASSERT_EQ(made.count(), 1);
+    EXPECT_EQ(made.at(0).at(1).toLongLong(), newer.cacheKey());
+
+    const QImage dropped = decoded(picture(2)); // work 2
+    cache->inWorkLook(2, dropped);              // work 3
+    cache->store(ofMiB(70), 3, Tier::thumb);   // past the budget: picture 2 goes
+    ASSERT_FALSE(cache->holds(2, Tier::thumb));
+    EXPECT_TRUE(executor->works[3].isWithdrawn());
+    executor->run(3);
+    EXPECT_EQ(made.count(), 1);
+
+    cache->inWorkLook(4, newer); // work 4
+    cache.reset();
+    EXPECT_TRUE(executor->works[4].isWithdrawn());
+    executor->run(4);
+}
+
 }
