@@ -411,7 +411,7 @@ void SizeSection::refresh(SizeSectionPart which, QWidget* widget, const Inputs& 
             ->setOn(now.shapeSettings.appliesShapeToAll);
         break;
     case SizeSectionPart::shapePills:
-        widget->update();
+        static_cast<RailShapePills*>(widget)->selectionDidChange();
         break;
     case SizeSectionPart::longEdgeRow:
         static_cast<RailValue*>(static_cast<RailControlRow*>(widget)->trailing())

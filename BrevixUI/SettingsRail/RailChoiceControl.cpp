@@ -40,6 +40,10 @@ void RailChoiceControl::setWords(const QStringList& words)
 
 void RailChoiceControl::selectionDidChange()
 {
+    const std::optional<int> selected = selectedIndex();
+    if (m_toldSelection == selected)
+        return;
+    m_toldSelection = selected;
     update();
     // A state change travels in its own event type, which says which state changed.
     QAccessible::State checked;

@@ -30,7 +30,8 @@ public:
     const QStringList& words() const { return m_words; }
     // The choice the pointer is over, as the hover rule leaves it.
     std::optional<int> hovered() const { return m_hover.current(); }
-    // The owner's selection changed: draws it and tells assistive technology.
+    // The owner's selection may have changed: draws it and tells assistive technology when it
+    // did. Owners call it after every sync of theirs, also when nothing changed.
     void selectionDidChange();
     // Index of the owner's selection among the choices, none when it matches no choice.
     virtual std::optional<int> selectedIndex() const = 0;
@@ -89,4 +90,6 @@ private:
     int m_under = -1;   // the choice the pointer was last seen over
     int m_pressed = -1; // where the mouse went down
     int m_cursor = -1;  // where the keyboard is
+    // The selection last drawn for selectionDidChange(); none before its first call.
+    std::optional<std::optional<int>> m_toldSelection;
 };

@@ -142,6 +142,38 @@ TEST(RailSegmented, AClickWritesEvenTheSelectedValueAndNothingWhenDisabled)
     EXPECT_EQ(disabled.focusPolicy() & Qt::TabFocus, Qt::TabFocus); // a Tab stop again once enabled
 }
 
+// Owners tell the control after every sync of theirs (in a running batch, many a second): only a
+// selection that really moved is drawn again.
+TEST(RailSegmented, IsDrawnAgainOnlyWhenItsSelectionMoved)
+{
+    MemoryDefaultsStore store;
+    Owner owner;
+    RailSegmented<Effort> control("Effort", effortOptions, owner.binding(), true, "controlRest", false, store);
+    control.resize(300, control.sizeHint().height());
+    control.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&control));
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    control.installEventFilter(&counter);
+    const auto paintsAfterTelling = [&] {
+        counter.paints = 0;
+        control.selectionDidChange();
+        QCoreApplication::processEvents();
+        return counter.paints;
+    };
+    EXPECT_GT(paintsAfterTelling(), 0) << "the first time";
+    EXPECT_EQ(paintsAfterTelling(), 0) << "nothing moved";
+    owner.value = Effort::thorough;
+    EXPECT_GT(paintsAfterTelling(), 0);
+    EXPECT_EQ(paintsAfterTelling(), 0);
+}
+
 TEST(RailSegmented, HoverFollowsThePointerAndLeavingReturnsTheWordsToText2)
 {
     MemoryDefaultsStore store;
