@@ -9,6 +9,7 @@
 #include "BrevixCore/FinderService/FinderServiceBus.h"
 #include "Platform/Bundle/AppIdentity.h"
 #include "Platform/Files/NativeNames.h"
+#include "Platform/Process/WorkerPriority.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -59,6 +60,8 @@ int runApplication(int argc, char** argv)
     QGuiApplication::setDesktopFileName(AppIdentity::identifier());
     if (const std::optional<int> status = handToRunningInstance(openedFiles(argc, argv)))
         return *status;
+    // Before any worker exists (see there).
+    WorkerPriority::startToolkitPoolHere();
 
     DesktopAssembly assembly;
     ImageBrevixApp app(assembly);

@@ -116,7 +116,7 @@ int CompressionEngine::clearStaging(const QString& folder, qint64 olderThanSecon
 void CompressionEngine::launch(PictureJob job)
 {
     m_pool.start([this, job = std::move(job), encoder = m_encoder, stopsBefore = m_stopsTaken] {
-        WorkerPriority::lowerCurrentThread();
+        WorkerPriority::lowerCurrentThread(WorkerPriority::Step::batchWork);
         // A stop asked since the launch voids the job: its result would be dropped, and a stopped
         // batch should free the cores at once. The completion still goes back (after the stop,
         // which was posted before it was counted), or the picture would count as running for ever.
@@ -259,7 +259,7 @@ void CompressionEngine::startAdding(const QStringList& files, const QHash<QStrin
     const int count = int(std::min<qsizetype>(files.size(), m_readers.maxThreadCount()));
     for (int i = 0; i < count; ++i) {
         m_readers.start([this, readers] {
-            WorkerPriority::lowerCurrentThread();
+            WorkerPriority::lowerCurrentThread(WorkerPriority::Step::batchWork);
             for (qsizetype index = readers->next++; index < readers->files.size(); index = readers->next++) {
                 // Once the batch is stopped the rest of the drop comes in cancelled: its files are
                 // still taken in, but no longer decoded to be diagnosed. A file read as the stop

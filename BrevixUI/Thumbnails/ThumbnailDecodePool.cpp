@@ -102,7 +102,7 @@ bool ThumbnailDecodePool::takeNext(ThumbnailWork& work)
 void ThumbnailDecodePool::work()
 {
     // Decodes are background work: the window's thread goes first.
-    WorkerPriority::lowerCurrentThread();
+    WorkerPriority::lowerCurrentThread(WorkerPriority::Step::viewWork);
     std::unique_lock lock(m_mutex);
     while (!m_stopping) {
         ThumbnailWork next;

@@ -1,5 +1,10 @@
 #include "Platform/Process/WorkerPriority.h"
 
+#include <QSemaphore>
+#include <QThreadPool>
+
+#include <memory>
+
 #if defined(Q_OS_LINUX) || defined(__linux__)
 #include <cerrno>
 #include <sys/resource.h>
@@ -9,7 +14,7 @@
 
 namespace WorkerPriority {
 
-void lowerCurrentThread()
+void lowerCurrentThread(Step step)
 {
     thread_local bool lowered = false;
     if (lowered)
@@ -22,8 +27,26 @@ void lowerCurrentThread()
     const int now = ::getpriority(PRIO_PROCESS, tid);
     if (now == -1 && errno != 0)
         return;
-    ::setpriority(PRIO_PROCESS, tid, now + niceStep);
+    ::setpriority(PRIO_PROCESS, tid, now + int(step));
 #endif
+}
+
+void startToolkitPoolHere()
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->setExpiryTimeout(-1);
+    // As many tasks as the pool has threads, each held until all have started: every one of them
+    // then runs on a thread of its own, made now by this thread. (waitForDone() would end them.)
+    const int count = pool->maxThreadCount();
+    const auto started = std::make_shared<QSemaphore>();
+    const auto goOn = std::make_shared<QSemaphore>();
+    for (int i = 0; i < count; ++i)
+        pool->start([started, goOn] {
+            started->release();
+            goOn->acquire();
+        });
+    started->acquire(count);
+    goOn->release(count);
 }
 
 } // namespace WorkerPriority
