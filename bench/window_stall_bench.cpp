@@ -31,7 +31,8 @@
 //   TESSARY_STALL_TIMELINE  a file to write every batch ping to, one line each: seconds since
 //                           the hand-over and the reply's delay in ms (to find when the long
 //                           stalls happen, or to line them up with a perf recording of the pid
-//                           printed at the start)
+//                           printed at the start, made with -k CLOCK_MONOTONIC: the first line
+//                           gives the hand-over's time on that clock)
 // The generated photographs are kept in the temporary folder (tessary-stall-photos) for the next
 // run. It needs Xvfb, openbox and dbus-daemon; without them it says so and measures nothing.
 // Not part of the tests: the machine's other load shows in the figures, so compare runs made
@@ -442,6 +443,8 @@ int main(int argc, char** argv)
     opener.setProcessEnvironment(environment);
     const double handOver = monotonicSeconds();
     timelineStart = handOver;
+    if (timeline.isOpen()) // the clock perf's -k CLOCK_MONOTONIC uses too
+        timeline.write("# hand-over at " + QByteArray::number(handOver, 'f', 6) + " s (monotonic)\n");
     opener.start(executable, QStringList{QStringLiteral("--open")} + files);
 
     // Done once under a quarter of a core was used for 5 s in a row (at most 30 minutes).
