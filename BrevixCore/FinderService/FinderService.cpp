@@ -63,11 +63,24 @@ void FinderService::setOpener(Opener opener)
 
 void FinderService::open(const QStringList& paths)
 {
+    open(splitPresets(paths));
+}
+
+void FinderService::open(const Split& split)
+{
     if (const Opener& opener = state().opener) {
-        opener(paths);
+        opener(split);
         return;
     }
-    deliver(splitPresets(paths).others);
+    deliverOthers(split);
+}
+
+void FinderService::deliverOthers(const Split& split)
+{
+    if (split.othersAccepted)
+        deliverAccepted(split.others);
+    else
+        deliver(split.others);
 }
 
 FinderService::Split FinderService::splitPresets(const QStringList& paths)
@@ -85,10 +98,9 @@ FinderService::Split FinderService::splitPresets(const QStringList& paths)
 QStringList FinderService::acceptedURLs(const QStringList& paths)
 {
     QStringList accepted;
+    // One look at the disk for a picture file: thousands of them come in one request.
     for (const QString& path : paths) {
-        if (!FilePaths::exists(path))
-            continue;
-        if (FilePaths::isDirectory(path) || (FilePaths::isRegularFile(path) && Codec::isPicture(path)))
+        if ((FilePaths::isRegularFile(path) && Codec::isPicture(path)) || FilePaths::isDirectory(path))
             accepted.append(path);
     }
     return accepted;
@@ -97,8 +109,14 @@ QStringList FinderService::acceptedURLs(const QStringList& paths)
 QStringList FinderService::deliver(const QStringList& paths)
 {
     const QStringList accepted = acceptedURLs(paths);
+    deliverAccepted(accepted);
+    return accepted;
+}
+
+void FinderService::deliverAccepted(const QStringList& accepted)
+{
     if (accepted.isEmpty())
-        return accepted;
+        return;
     ServiceState& s = state();
     if (s.activator)
         s.activator();
@@ -106,7 +124,6 @@ QStringList FinderService::deliver(const QStringList& paths)
         s.handler(accepted);
     else
         s.pending.append(accepted);
-    return accepted;
 }
 
 QStringList FinderService::checkedPaths(const QStringList& texts)

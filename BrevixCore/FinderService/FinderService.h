@@ -32,32 +32,38 @@ public:
     // What brings the application to the front (the interface installs it; none in the core).
     static void setActivator(std::function<void()> activator);
 
-    // Files another program asks the application to open, preset files among them (the bus
-    // handover of `tessary --open`). The interface installs the opener, which imports the presets
-    // and delivers the rest; without one the presets wait for nothing and only the rest is
-    // delivered.
-    using Opener = std::function<void(const QStringList&)>;
-    static void setOpener(Opener opener);
-    static void open(const QStringList& paths);
-
     // Preset files (extension "brevixpreset" in any case) and everything else, each in the given
-    // order.
+    // order; the rest may already have passed the filter (acceptedURLs).
     struct Split
     {
         QStringList presets;
         QStringList others;
+        bool othersAccepted = false;
     };
     static Split splitPresets(const QStringList& paths);
+
+    // Files another program asks the application to open, preset files among them (the bus
+    // handover of `tessary --open`). The interface installs the opener, which imports the presets
+    // and delivers the rest (deliverOthers); without one the presets wait for nothing and only the
+    // rest is delivered.
+    using Opener = std::function<void(const Split&)>;
+    static void setOpener(Opener opener);
+    static void open(const QStringList& paths);
+    static void open(const Split& split);
+    // Delivers the split's other files, filtered unless they already were.
+    static void deliverOthers(const Split& split);
 
     // How many names one request from another program may carry; the rest are left out.
     static constexpr qsizetype maximumPaths = 10000;
 
     // The paths that pass the filter, in order: an existing folder, or a regular file that the
-    // picture test accepts. Links are not resolved here.
+    // picture test accepts. Links are not resolved here. Any thread: it only looks at the disk.
     static QStringList acceptedURLs(const QStringList& paths);
     // Filters, and when something passes, activates the application and hands the accepted paths
     // to the handler or queues them. Returns the accepted paths.
     static QStringList deliver(const QStringList& paths);
+    // The same for paths that already passed the filter.
+    static void deliverAccepted(const QStringList& accepted);
     // Paths named by another program, each made safe (outsidePath) or left out; at most
     // maximumPaths of them.
     static QStringList checkedPaths(const QStringList& texts);

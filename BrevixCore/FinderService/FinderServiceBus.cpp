@@ -2,11 +2,30 @@
 
 #include "BrevixCore/FinderService/FinderService.h"
 #include "Platform/Files/FilePaths.h"
+#include "Platform/Threads/ThenOn.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDir>
 #include <QFileInfo>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+// Where the requests' files are looked at: one thread, so that requests reach the batch in the
+// order they came.
+QThreadPool& requestReading()
+{
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool; // lives as long as the process, so that no exit waits on it
+        p->setMaxThreadCount(1);
+        return p;
+    }();
+    return *pool;
+}
+
+} // namespace
 
 FinderServiceBus::FinderServiceBus(QObject* parent)
     : QObject(parent)
@@ -28,29 +47,53 @@ bool FinderServiceBus::registerOn(QDBusConnection connection)
 
 QStringList FinderServiceBus::CompressImages(const QStringList& paths)
 {
-    const QStringList accepted = FinderService::deliver(FinderService::checkedPaths(paths));
-    if (accepted.isEmpty() && calledFromDBus())
-        sendErrorReply(noImagesError, FinderService::nothingAccepted);
-    return accepted;
+    return answer(FinderService::checkedPaths(paths), &FinderService::acceptedURLs,
+                  [](const QStringList&, const QStringList& accepted) { FinderService::deliverAccepted(accepted); });
 }
 
 QStringList FinderServiceBus::OpenFiles(const QStringList& paths)
 {
-    const QStringList checked = FinderService::checkedPaths(paths);
-    const FinderService::Split split = FinderService::splitPresets(checked);
-    QStringList taken;
-    for (const QString& preset : split.presets) {
-        if (FilePaths::isRegularFile(preset))
-            taken.append(preset);
-    }
-    taken.append(FinderService::acceptedURLs(split.others));
-    if (taken.isEmpty()) {
-        if (calledFromDBus())
-            sendErrorReply(noImagesError, FinderService::nothingAccepted);
+    const auto taken = [](const QStringList& checked) {
+        const FinderService::Split split = FinderService::splitPresets(checked);
+        QStringList taken;
+        for (const QString& preset : split.presets) {
+            if (FilePaths::isRegularFile(preset))
+                taken.append(preset);
+        }
+        taken.append(FinderService::acceptedURLs(split.others));
+        return taken;
+    };
+    // Every preset named goes to the import, which tells of one it cannot read; of the rest, only
+    // what passed the filter, which is not looked at again.
+    return answer(FinderService::checkedPaths(paths), taken, [](const QStringList& checked, const QStringList& taken) {
+        FinderService::Split split = FinderService::splitPresets(checked);
+        split.others = FinderService::splitPresets(taken).others;
+        split.othersAccepted = true;
+        FinderService::open(split);
+    });
+}
+
+QStringList FinderServiceBus::answer(const QStringList& checked, const Taking& take, const Using& use)
+{
+    if (!calledFromDBus()) {
+        const QStringList taken = take(checked);
+        if (!taken.isEmpty())
+            use(checked, taken);
         return taken;
     }
-    FinderService::open(checked);
-    return taken;
+    // One request may name thousands of files: they are looked at on disk off the window's
+    // thread, and the answer goes once they have been, after what was taken is handed on.
+    setDelayedReply(true);
+    ThenOn::then(QtConcurrent::run(&requestReading(), [take, checked] { return take(checked); }), this,
+                 [request = message(), bus = connection(), checked, use](const QStringList& taken) mutable {
+                     if (taken.isEmpty()) {
+                         bus.send(request.createErrorReply(noImagesError, FinderService::nothingAccepted));
+                         return;
+                     }
+                     use(checked, taken);
+                     bus.send(request.createReply(QVariant(taken)));
+                 });
+    return {};
 }
 
 namespace {

@@ -9,11 +9,16 @@
 // presets go to the preset import and the rest to the batch, as when the desktop opens files with
 // the application; it answers the presets and accepted pictures, or the same error when there is
 // neither.
+//
+// Both look at the named files on disk off the window's thread (thousands may come in one
+// request) and answer once that is done, after handing on what they took.
 
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QObject>
 #include <QStringList>
+
+#include <functional>
 
 class FinderServiceBus : public QObject, protected QDBusContext
 {
@@ -51,4 +56,12 @@ public:
 public slots:
     QStringList CompressImages(const QStringList& paths);
     QStringList OpenFiles(const QStringList& paths);
+
+private:
+    // What a request takes of its checked paths (looked at on disk), and what is done with it.
+    using Taking = std::function<QStringList(const QStringList& checked)>;
+    using Using = std::function<void(const QStringList& checked, const QStringList& taken)>;
+    // Takes and uses the paths, and answers what was taken or the error when nothing was. A call
+    // over the bus is answered later: its files are looked at off this thread.
+    QStringList answer(const QStringList& checked, const Taking& take, const Using& use);
 };

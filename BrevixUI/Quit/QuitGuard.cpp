@@ -89,11 +89,11 @@ QuitGuard::QuitGuard(QApplication& application, DefaultsStore& store, Options op
         if (!ends)
             manager.cancel();
     });
-    FinderService::setOpener([guard = QPointer<QuitGuard>(this)](const QStringList& paths) {
+    FinderService::setOpener([guard = QPointer<QuitGuard>(this)](const FinderService::Split& split) {
         if (guard)
-            guard->openFiles(paths);
+            guard->openSorted(split);
         else
-            FinderService::deliver(FinderService::splitPresets(paths).others);
+            FinderService::deliverOthers(split);
     });
 }
 
@@ -209,8 +209,12 @@ void QuitGuard::willTerminate()
 
 void QuitGuard::openFiles(const QStringList& paths)
 {
-    MainThread::require("QuitGuard::openFiles");
-    const FinderService::Split split = FinderService::splitPresets(paths);
+    openSorted(FinderService::splitPresets(paths));
+}
+
+void QuitGuard::openSorted(const FinderService::Split& split)
+{
+    MainThread::require("QuitGuard::openSorted");
     if (AppModel* live = model()) {
         for (const QString& preset : split.presets) {
             ThenOn::then(live->importPreset(preset), this, [alerts = m_alerts](const std::optional<QString>& problem) {
@@ -220,7 +224,7 @@ void QuitGuard::openFiles(const QStringList& paths)
         }
     }
     if (!split.others.isEmpty())
-        FinderService::deliver(split.others);
+        FinderService::deliverOthers(split);
 
     QList<QPointer<QWidget>> remembered;
     for (QWidget* window : mainWindows())

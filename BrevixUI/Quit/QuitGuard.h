@@ -19,6 +19,7 @@
 // Main thread only.
 
 #include "BrevixUI/Quit/EditForwarding.h"
+#include "BrevixCore/FinderService/FinderService.h"
 
 #include <QFuture>
 #include <QList>
@@ -101,8 +102,9 @@ public:
     // On the way out: flushes the watch digest.
     void willTerminate();
 
-    // Files opened with the application, in order.
+    // Files opened with the application, in order; already sorted into presets and the rest.
     void openFiles(const QStringList& paths);
+    void openSorted(const FinderService::Split& split);
     static QList<QWidget*> mainWindows();
     // Keeps one main window: the first of `remembered` still shown, else the lowest-numbered.
     static void mainWindowPass(const QList<QPointer<QWidget>>& remembered);

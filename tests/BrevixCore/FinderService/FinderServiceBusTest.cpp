@@ -181,14 +181,19 @@ TEST_F(FinderServiceBusTest, OpenHandsFilesToTheRunningInstance)
 
 TEST_F(FinderServiceBusTest, OpenFilesTakesPresetsTooAndSplitsThem)
 {
-    QList<QStringList> opened;
-    FinderService::setOpener([&](const QStringList& paths) { opened.append(paths); });
+    QList<FinderService::Split> opened;
+    FinderService::setOpener([&](const FinderService::Split& split) { opened.append(split); });
     const QString preset = file("Web.BREVIXPRESET");
     const QString photo = file("photo.jpg");
-    const QDBusMessage reply = call({preset, "relative.brevixpreset", photo, file("notes.txt")}, FinderServiceBus::openMethod);
+    const QString missing = root + "/missing.brevixpreset";
+    const QDBusMessage reply =
+        call({preset, "relative.brevixpreset", missing, photo, file("notes.txt")}, FinderServiceBus::openMethod);
     ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
     EXPECT_EQ(reply.arguments().value(0).toStringList(), QStringList({preset, photo}));
-    EXPECT_EQ(opened, QList<QStringList>({{preset, photo, root + "/notes.txt"}})) << "checked paths, in order";
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].presets, QStringList({preset, missing})) << "every checked preset, for the import to tell";
+    EXPECT_EQ(opened[0].others, QStringList({photo})) << "the files taken, in order";
+    EXPECT_TRUE(opened[0].othersAccepted);
 
     const QDBusMessage refused = call({root + "/missing.brevixpreset", file("a.txt")}, FinderServiceBus::openMethod);
     EXPECT_EQ(refused.errorName(), FinderServiceBus::noImagesError);
@@ -196,7 +201,7 @@ TEST_F(FinderServiceBusTest, OpenFilesTakesPresetsTooAndSplitsThem)
 
     // `tessary --open` goes through it, so a preset reaches a running instance.
     EXPECT_TRUE(handOver({preset}).error.isEmpty());
-    EXPECT_EQ(opened.last(), QStringList({preset}));
+    EXPECT_EQ(opened.last().presets, QStringList({preset}));
 }
 
 }

@@ -154,7 +154,10 @@ TEST_F(FinderServiceTest, OpenedFilesGoToTheOpenerElseOnlyThePicturesAreDelivere
     EXPECT_EQ(calls, QList<QStringList>({{photo}})) << "no opener: the preset waits for nothing";
 
     QList<QStringList> opened;
-    FinderService::setOpener([&](const QStringList& paths) { opened.append(paths); });
+    FinderService::setOpener([&](const FinderService::Split& split) {
+        opened.append(split.presets + split.others);
+        EXPECT_FALSE(split.othersAccepted) << "not yet looked at";
+    });
     FinderService::open({preset, photo});
     EXPECT_EQ(opened, QList<QStringList>({{preset, photo}}));
     EXPECT_EQ(calls.size(), 1);
