@@ -433,6 +433,25 @@ QImage ContactSheetView::fitted(const QImage& picture, QSize pixels, double rati
     return scaled;
 }
 
+QImage ContactSheetView::sheenFor(QSizeF size, double ratio)
+{
+    const QSize pixels(std::max(1, int(std::ceil(size.width() * ratio))), std::max(1, int(std::ceil(size.height() * ratio))));
+    if (m_sheen.size() == pixels && m_sheen.devicePixelRatio() == ratio)
+        return m_sheen;
+    QImage sheen(pixels, QImage::Format_ARGB32_Premultiplied);
+    sheen.fill(Qt::transparent);
+    sheen.setDevicePixelRatio(ratio);
+    QPainter painter(&sheen);
+    QLinearGradient gradient(0, 0, size.width(), 0);
+    gradient.setColorAt(0, white(0));
+    gradient.setColorAt(0.5, white(0.08));
+    gradient.setColorAt(1, white(0));
+    painter.fillRect(QRectF(QPointF(0, 0), size), gradient);
+    painter.end();
+    m_sheen = sheen;
+    return m_sheen;
+}
+
 void ContactSheetView::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
@@ -527,11 +546,11 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64
             const double t = double(m_time.elapsed() % sheenMs) / sheenMs;
             const double w = 0.6 * r.width();
             const double x = r.left() - w + t * (r.width() + w);
-            QLinearGradient sheen(x, 0, x + w, 0);
-            sheen.setColorAt(0, white(0));
-            sheen.setColorAt(0.5, white(0.08));
-            sheen.setColorAt(1, white(0));
-            p.fillRect(QRectF(x, r.top(), w, r.height()), sheen);
+            const double ratio = p.device()->devicePixelRatioF();
+            p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+            p.drawImage(QPointF(std::round(x * ratio) / ratio, std::round(r.top() * ratio) / ratio),
+                        sheenFor(QSizeF(w, r.height()), ratio));
+            p.setRenderHint(QPainter::SmoothPixmapTransform, true);
         }
     }
 

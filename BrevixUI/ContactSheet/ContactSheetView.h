@@ -202,6 +202,11 @@ private:
         bool used = false;
     };
     QHash<std::pair<qint64, quint64>, Fitted> m_fitted;
+    // The running tiles' sheen, drawn once for their size: copied onto each tile at a whole device
+    // pixel, where filling its gradient on every frame went through Qt's thread pool and made the
+    // window wait for it.
+    QImage sheenFor(QSizeF size, double ratio);
+    QImage m_sheen;
     QWidget* m_noMatchLine = nullptr;
 };
 
