@@ -42,6 +42,20 @@ qint64 bytesOf(const QImage& image)
     return qint64(image.bytesPerLine()) * image.height();
 }
 
+// Runs `finish` with the cache on its own thread, unless the cache is gone by then. Results go
+// through the application object, which outlives every cache.
+template<typename Finish>
+void backToCache(QPointer<ThumbnailCache> cache, Finish finish)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [cache, finish = std::move(finish)]() mutable {
+            if (cache)
+                finish(*cache);
+        },
+        Qt::QueuedConnection);
+}
+
 // The job key's tier of the in-work looks: one look of an item is made at a time, apart from its
 // decodes.
 constexpr int lookTier = 2;
@@ -167,15 +181,10 @@ void ThumbnailCache::startDecode(const Key& key, const BatchItem& item, std::opt
     work.run = [decoder = m_decoder, request, cache = QPointer<ThumbnailCache>(this), key,
                 version](const DecodeAdmission& admit) {
         QImage picture = decoder->decode(request, admit);
-        // Delivered through the application object, which outlives every cache: the cache may be
-        // gone by the time the result arrives, and then the result is dropped.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [cache, key, version, picture = std::move(picture)] {
-                if (cache)
-                    cache->finishDecode(key, version, picture);
-            },
-            Qt::QueuedConnection);
+        // The cache may be gone by the time the result arrives, and then the result is dropped.
+        backToCache(cache, [key, version, picture = std::move(picture)](ThumbnailCache& here) {
+            here.finishDecode(key, version, picture);
+        });
     };
     m_executor->submit(std::move(work));
 }
@@ -291,14 +300,9 @@ QImage ThumbnailCache::inWorkLook(int id, const QImage& picture)
         const QImage picture = source->take();
         if (picture.isNull())
             return; // no longer wanted
-        QImage look = InWorkLook::of(picture);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [cache, id, pictureKey, look = std::move(look)] {
-                if (cache)
-                    cache->finishLook(id, pictureKey, look);
-            },
-            Qt::QueuedConnection);
+        backToCache(cache, [id, pictureKey, look = InWorkLook::of(picture)](ThumbnailCache& here) {
+            here.finishLook(id, pictureKey, look);
+        });
     };
     m_executor->submit(std::move(work));
     return {};
