@@ -23,6 +23,9 @@
 //                           long the window took to show it was cancelled (its foot's pixels
 //                           change) and for the work to stop (the process's last busy second
 //                           after the click)
+//   TESSARY_STALL_REMOVE_MS hand over copies of the pictures and delete every second copy this
+//                           many ms after the hand-over (pictures gone from disk while the
+//                           batch runs); prints how many went
 //   TESSARY_STALL_SCROLL    after the batch, scroll the grid this many wheel steps down, each
 //                           step followed by a ping, and print the steps' times
 //   TESSARY_STALL_DISPLAY   the X display number to use, e.g. 40; default: one the server finds free
@@ -304,6 +307,18 @@ int main(int argc, char** argv)
                                 ? qEnvironmentVariableIntValue("TESSARY_STALL_PICTURES")
                                 : 1000);
     }
+    // Copies, so that deleting some mid-batch leaves the kept photographs for the next run.
+    const int removeAfterMs = qEnvironmentVariableIntValue("TESSARY_STALL_REMOVE_MS");
+    QTemporaryDir copies;
+    if (removeAfterMs > 0) {
+        QStringList copied;
+        for (const QString& file : std::as_const(files)) {
+            const QString copy = copies.filePath(QFileInfo(file).fileName());
+            if (QFile::copy(file, copy))
+                copied.append(copy);
+        }
+        files = copied;
+    }
     const double idleSeconds = qEnvironmentVariableIsSet("TESSARY_STALL_IDLE_S")
                                    ? qEnvironmentVariable("TESSARY_STALL_IDLE_S").toDouble()
                                    : 10;
@@ -485,10 +500,16 @@ int main(int argc, char** argv)
             QThread::usleep(2000);
         }
     };
+    int removed = -1;
     const bool answered = pingFor(batch, [&] {
         const double now = monotonicSeconds();
         if (cancelAfterMs > 0 && !cancelledAt && now - handOver >= cancelAfterMs / 1000.0)
             pressCancel();
+        if (removeAfterMs > 0 && removed < 0 && now - handOver >= removeAfterMs / 1000.0) {
+            removed = 0;
+            for (qsizetype i = 1; i < files.size(); i += 2)
+                removed += QFile::remove(files.at(i)) ? 1 : 0;
+        }
         if (now - sampledAt >= 1) {
             const std::optional<double> cpu = processSeconds(pid);
             if (!cpu || !sampledCPU)
@@ -542,6 +563,9 @@ int main(int argc, char** argv)
             std::printf("cancel pressed %.2f s after the hand-over: the window showed no change within 10 s\n",
                         *cancelledAt - handOver);
     }
+    if (removed >= 0)
+        std::printf("%d of the %lld pictures deleted %d ms after the hand-over\n", removed,
+                    static_cast<long long>(files.size()), removeAfterMs);
     if (cancelAfterMs > 0 && !cancelledAt)
         std::printf("cancel not pressed: the foot never showed the batch at work\n");
     if (!answered)
