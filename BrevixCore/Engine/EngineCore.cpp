@@ -88,7 +88,9 @@ BatchSnapshot EngineCore::snapshot() const
     // A drop whose batch was stopped compresses nothing more: its batch ended with the stop.
     const bool compressing = m_compressesOnDrop || m_runningQueuedBatch;
     const bool addingToBatch = m_adding && !m_adding->stopped;
-    snapshot.isProcessing = m_running > 0 || ((!m_queue.isEmpty() || addingToBatch) && compressing);
+    // A stopped batch stops working when it is stopped, not when the encodes it left running end:
+    // their results are dropped, and Cancel is answered at once.
+    snapshot.isProcessing = m_runningSinceStop > 0 || ((!m_queue.isEmpty() || addingToBatch) && compressing);
     snapshot.outputsInTheSet = int(m_settings.outputs.size());
     snapshot.renamePending = renamePending();
     return snapshot;

@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class EngineCore
 {
@@ -243,9 +244,15 @@ private:
     QList<int> m_order;
     QSet<QString> m_signatures;
     QList<int> m_queue;
-    QHash<int, int> m_jobVersions;
+    // Keyed by picture and generation: a picture added again after a stop runs beside its
+    // stopped encode, and the two must not take each other's entries.
+    using JobKey = std::pair<int, quint64>;
+    QHash<JobKey, int> m_jobVersions;
     int m_running = 0;
-    QHash<int, qint64> m_runningPixels;
+    // Jobs started since the last stop: those before it still hold a core (an encode cannot be
+    // interrupted) but can no longer change the batch, so they do not keep it working.
+    int m_runningSinceStop = 0;
+    QHash<JobKey, qint64> m_runningPixels;
     QHash<int, qint64> m_pixels;
     int m_peakRunning = 0;
     qint64 m_memoryBudget = 0;

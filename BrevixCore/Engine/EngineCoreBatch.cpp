@@ -41,6 +41,7 @@ void EngineCore::stop()
     if (m_adding)
         m_adding->stopped = true;
     ++m_generation;
+    m_runningSinceStop = 0;
     m_queue.clear();
     for (BatchItem& item : m_items)
         if (item.status.isQueuedOrProcessing())

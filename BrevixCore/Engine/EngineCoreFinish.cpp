@@ -17,9 +17,12 @@ void deleteOutputs(const JobResult& result)
 void EngineCore::finish(const JobCompletion& job)
 {
     --m_running;
-    m_runningPixels.remove(job.id);
+    if (job.generation == m_generation)
+        --m_runningSinceStop;
+    const JobKey key{job.id, job.generation};
+    m_runningPixels.remove(key);
     const std::optional<int> version =
-        m_jobVersions.contains(job.id) ? std::optional<int>(m_jobVersions.take(job.id)) : std::nullopt;
+        m_jobVersions.contains(key) ? std::optional<int>(m_jobVersions.take(key)) : std::nullopt;
 
     const auto found = m_items.find(job.id);
     if (found != m_items.end() && found->status.is(ItemStatus::Kind::processing) && m_generation == job.generation) {

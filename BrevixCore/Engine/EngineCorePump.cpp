@@ -67,9 +67,10 @@ void EngineCore::startJob(int id)
     BatchItem& item = m_items[id];
     item.status = ItemStatus::processing();
     ++m_running;
-    m_runningPixels.insert(id, m_pixels.value(id, 0));
+    ++m_runningSinceStop;
+    m_runningPixels.insert({id, m_generation}, m_pixels.value(id, 0));
     m_peakRunning = std::max(m_peakRunning, m_running);
-    m_jobVersions.insert(id, m_settingsVersion);
+    m_jobVersions.insert({id, m_generation}, m_settingsVersion);
 
     const CompressionSettings effective = item.effectiveSettings(m_settings);
     PictureJob job;

@@ -299,6 +299,30 @@ TEST_F(EngineCoreTest, AResultAfterAStopIsDroppedAndTheItemLeftCancelled)
     EXPECT_TRUE(core->isIdle());
 }
 
+TEST_F(EngineCoreTest, AStoppedBatchStopsWorkingAtOnceWhileItsEncodesStillEnd)
+{
+    make(3);
+    const QString a = file("a.jpg");
+    core->add({a, file("b.jpg")});
+    ASSERT_EQ(started.size(), 2u);
+    core->stop();
+    EXPECT_FALSE(published.back()->isProcessing) << "the stop's own snapshot ends the work";
+    EXPECT_EQ(core->running(), 2) << "the encodes under way still hold their cores";
+    EXPECT_FALSE(core->isIdle());
+
+    core->add({a}); // started again beside its own stopped encode
+    ASSERT_EQ(started.size(), 3u);
+    EXPECT_TRUE(published.back()->isProcessing);
+    complete(started.at(0));
+    complete(started.at(1));
+    EXPECT_TRUE(published.back()->isProcessing) << "the stopped encodes ending leave the new one working";
+    EXPECT_EQ(status(1), ItemStatus::Kind::processing);
+    complete(started.at(2));
+    EXPECT_EQ(status(1), ItemStatus::Kind::ready);
+    EXPECT_FALSE(published.back()->isProcessing);
+    EXPECT_TRUE(core->isIdle());
+}
+
 TEST_F(EngineCoreTest, SnapshotsListItemsInOrderAndCountOutputRows)
 {
     CompressionSettings settings;
