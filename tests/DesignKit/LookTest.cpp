@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <thread>
+#include <tuple>
 
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -89,6 +92,62 @@ TEST(UIFont, DrawsAtTheExactSize)
     EXPECT_LE(inkWidth, font.advance(text) + 1);
     EXPECT_GE(inkWidth, font.advance(text) - 3);
     EXPECT_GT(UIFont(12).advance(text) - font.advance(text), 5);
+}
+
+namespace {
+
+// A line drawn on a dark ground, off the pixel grid as a fading block may be.
+QImage drawnBy(const std::function<void(QPainter&)>& draw, double ratio)
+{
+    QImage image(int(420 * ratio), int(110 * ratio), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(QColor(30, 40, 50));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setPen(QColor(255, 255, 255, 200));
+    painter.translate(3.25, 0);
+    draw(painter);
+    return image;
+}
+
+} // namespace
+
+TEST(UIFont, ALineDrawnAgainGivesTheSamePixelsAsQtsOwnDrawing)
+{
+    // Sizes below and above the toolkit's glyph cache (72 px is drawn as outlines), a magnified
+    // fractional size, tracking, a bold face, and a second drawing that comes from the kept line.
+    const std::tuple<UIFont, QString> lines[] = {
+        {UIFont(11), QStringLiteral("SAVED SO FAR · 333 OF 1000")},
+        {UIFont(13.5, FontWeight::medium), QStringLiteral("117.36 MB saved · compressing photo-00327.jpg")},
+        {UIFont(72, FontWeight::semibold, true, -1.5), QStringLiteral("−52%")},
+        {UIFont(17, FontWeight::regular, false, 0.6), QStringLiteral("Ärger ﬁx — 日本 ✓")},
+        {UIFont(13), QString()},
+    };
+    for (const double ratio : {1.0, 2.0}) {
+        for (const auto& [font, text] : lines) {
+            // What the toolkit's own drawText gives for the same line.
+            const QImage reference = drawnBy(
+                [&](QPainter& p) {
+                    p.setFont(font.loadedFont());
+                    p.translate(4, 90);
+                    p.scale(1.0 / font.magnification(), 1.0 / font.magnification());
+                    p.drawText(QPointF(0, 0), text);
+                },
+                ratio);
+            for (int time = 0; time < 2; ++time)
+                EXPECT_EQ(drawnBy([&](QPainter& p) { font.draw(p, QPointF(4, 90), text); }, ratio), reference)
+                    << text.toStdString() << " at " << ratio << "x, drawing " << time;
+        }
+    }
+    // Off the window's thread each line is shaped where it is drawn, with the same result.
+    const UIFont font(13.5);
+    const QString text = QStringLiteral("off the window's thread");
+    const QImage here = drawnBy([&](QPainter& p) { font.draw(p, QPointF(4, 90), text); }, 1);
+    QImage there;
+    std::thread worker([&] { there = drawnBy([&](QPainter& p) { font.draw(p, QPointF(4, 90), text); }, 1); });
+    worker.join();
+    EXPECT_EQ(there, here);
 }
 
 TEST(UIFont, TrackingIsAbsoluteLetterSpacing)
