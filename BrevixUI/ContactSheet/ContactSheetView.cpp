@@ -16,6 +16,7 @@
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/Look/Opacity.h"
+#include "DesignKit/Look/ShapedLines.h"
 #include "DesignKit/Symbols/SymbolImage.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
@@ -57,7 +58,7 @@ void drawChip(QPainter& p, const QRectF& r, const QString& text, const QFont& fo
     drawCapsule(p, r, mat);
     p.setFont(font);
     p.setPen(Qt::white);
-    p.drawText(r, Qt::AlignCenter, text);
+    ShapedLines::drawCentred(p, r, text);
 }
 
 }

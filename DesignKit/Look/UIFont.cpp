@@ -1,16 +1,12 @@
 #include "DesignKit/Look/UIFont.h"
 
-#include <QCoreApplication>
+#include "DesignKit/Look/ShapedLines.h"
+
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPainter>
-#include <QTextLayout>
-#include <QThread>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
-#include <utility>
 
 namespace {
 
@@ -48,34 +44,6 @@ QFont noto(int pixelSize, Tokens::FontWeight weight, double tracking)
     return f;
 }
 
-// Shaping a line costs more than drawing it, and painted texts come back on every frame (a
-// counter that fades in and out while a batch runs): the window's thread keeps the lines it drew
-// lately, shaped once. A layout draws through the same text items as QPainter::drawText, so the
-// pixels are the same. The lines are never destroyed: at exit they would let go of their font
-// engines after the toolkit's font cache had gone.
-const QTextLayout* shapedLine(const QFont& font, const QString& text)
-{
-    const QCoreApplication* application = QCoreApplication::instance();
-    if (!application || QThread::currentThread() != application->thread())
-        return nullptr;
-    constexpr qsizetype keptLines = 512;
-    static auto* lines = new QHash<std::pair<QFont, QString>, std::shared_ptr<QTextLayout>>;
-    const std::pair<QFont, QString> key{font, text};
-    if (const auto found = lines->constFind(key); found != lines->cend())
-        return found->get();
-    if (lines->size() >= keptLines)
-        lines->clear();
-    auto layout = std::make_shared<QTextLayout>(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout->setTextOption(option);
-    layout->beginLayout();
-    QTextLine line = layout->createLine();
-    if (line.isValid())
-        line.setPosition(QPointF(0, 0));
-    layout->endLayout();
-    return lines->insert(key, std::move(layout))->get();
-}
 
 }
 
@@ -146,11 +114,6 @@ void UIFont::draw(QPainter& painter, QPointF baseline, const QString& text) cons
     painter.translate(baseline);
     if (m_magnification != 1)
         painter.scale(1.0 / m_magnification, 1.0 / m_magnification);
-    if (const QTextLayout* line = shapedLine(painter.font(), text)) {
-        if (line->lineCount() > 0)
-            line->draw(&painter, QPointF(0, -line->lineAt(0).ascent()));
-    } else {
-        painter.drawText(QPointF(0, 0), text);
-    }
+    ShapedLines::drawAtOrigin(painter, text);
     painter.restore();
 }

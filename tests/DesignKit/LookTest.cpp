@@ -1,4 +1,5 @@
 #include "DesignKit/Look/Shadow.h"
+#include "DesignKit/Look/ShapedLines.h"
 #include "DesignKit/Look/ThemePalette.h"
 #include "DesignKit/Look/UIFont.h"
 #include "DesignKit/Theme/Color.h"
@@ -148,6 +149,37 @@ TEST(UIFont, ALineDrawnAgainGivesTheSamePixelsAsQtsOwnDrawing)
     std::thread worker([&] { there = drawnBy([&](QPainter& p) { font.draw(p, QPointF(4, 90), text); }, 1); });
     worker.join();
     EXPECT_EQ(there, here);
+}
+
+TEST(ShapedLines, ACentredLineGivesTheSamePixelsAsQtsOwnDrawing)
+{
+    // Chips of several sizes on fractional rectangles, and one too narrow and too low for its
+    // text (clipped to it, as the toolkit does).
+    const std::tuple<QFont, QRectF, QString> chips[] = {
+        {UIFont(11, FontWeight::semibold).loadedFont(), QRectF(10.5, 20.25, 44.7, 18), QStringLiteral("−52%")},
+        {UIFont(13).loadedFont(), QRectF(60, 12.6, 140.2, 22.3), QStringLiteral("Saving… 3 of 4")},
+        {UIFont(11).loadedFont(), QRectF(220.3, 30, 30, 6), QStringLiteral("far too long for it")},
+        {UIFont(17, FontWeight::medium, false, 0.6).loadedFont(), QRectF(8, 60.5, 300, 40), QStringLiteral("Ärger ﬁx")},
+    };
+    for (const double ratio : {1.0, 2.0}) {
+        for (const auto& [font, rect, text] : chips) {
+            const QImage reference = drawnBy(
+                [&](QPainter& p) {
+                    p.setFont(font);
+                    p.drawText(rect, Qt::AlignCenter, text);
+                },
+                ratio);
+            for (int time = 0; time < 2; ++time)
+                EXPECT_EQ(drawnBy(
+                              [&](QPainter& p) {
+                                  p.setFont(font);
+                                  ShapedLines::drawCentred(p, rect, text);
+                              },
+                              ratio),
+                          reference)
+                    << text.toStdString() << " at " << ratio << "x, drawing " << time;
+        }
+    }
 }
 
 TEST(UIFont, TrackingIsAbsoluteLetterSpacing)
