@@ -13,6 +13,7 @@
 #include "BrevixUI/QueueList/QueueListPlan.h"
 #include "BrevixUI/QueueRow/PictureMenu.h"
 #include "BrevixUI/Stage/StageActions.h"
+#include "BrevixUI/Thumbnails/FittedCopy.h"
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/Look/Opacity.h"
@@ -89,6 +90,12 @@ ContactSheetView::ContactSheetView(ThumbnailCache& thumbnails, Actions actions, 
     });
     // A thumbnail that came or went repaints its own tile, not the whole sheet.
     connect(&m_thumbnails, &ThumbnailCache::pictureChanged, this, [this](int id) { updateTile(id); });
+    // Made with the look: the tile's copies of the picture and of the look, at the size asked.
+    connect(&m_thumbnails, &ThumbnailCache::inWorkCopiesMade, this,
+            [this](qint64 pictureKey, const QImage& pictureCopy, qint64 lookKey, const QImage& lookCopy) {
+                takeFitted(pictureKey, pictureCopy);
+                takeFitted(lookKey, lookCopy);
+            });
     connect(&m_thumbnails, &ThumbnailCache::inWorkLookMade, this, [this](int id, qint64 pictureKey, const QImage& grey) {
         keepGrey(pictureKey, grey);
         updateTile(id);
@@ -364,7 +371,7 @@ void ContactSheetView::updateClock()
         m_clock.stop();
 }
 
-QImage ContactSheetView::greyVersion(int id, const QImage& picture)
+QImage ContactSheetView::greyVersion(int id, const QImage& picture, QSize pixels, double ratio)
 {
     const auto held = m_grey.find(picture.cacheKey());
     if (held != m_grey.end()) {
@@ -372,7 +379,7 @@ QImage ContactSheetView::greyVersion(int id, const QImage& picture)
         return held->image;
     }
     // Made in the background once per decoded picture (inWorkLookMade brings it), or at once.
-    const QImage grey = m_thumbnails.inWorkLook(id, picture);
+    const QImage grey = m_thumbnails.inWorkLook(id, picture, pixels, ratio);
     if (!grey.isNull())
         keepGrey(picture.cacheKey(), grey);
     return grey;
@@ -409,27 +416,36 @@ void ContactSheetView::letGreyGo(qint64 keepBytes)
     }
 }
 
+namespace {
+
+std::pair<qint64, quint64> fittedKey(qint64 pictureKey, QSize pixels)
+{
+    return {pictureKey, (quint64(quint32(pixels.width())) << 32) | quint32(pixels.height())};
+}
+
+} // namespace
+
+void ContactSheetView::keepFitted(const QImage& picture, QSize pixels)
+{
+    if (const auto held = m_fitted.find(fittedKey(picture.cacheKey(), pixels)); held != m_fitted.end())
+        held->used = true;
+}
+
+void ContactSheetView::takeFitted(qint64 pictureKey, const QImage& copy)
+{
+    if (!copy.isNull())
+        m_fitted.insert(fittedKey(pictureKey, copy.size()), {copy, true});
+}
+
 QImage ContactSheetView::fitted(const QImage& picture, QSize pixels, double ratio)
 {
-    const std::pair<qint64, quint64> key{picture.cacheKey(),
-                                         (quint64(quint32(pixels.width())) << 32) | quint32(pixels.height())};
+    const std::pair<qint64, quint64> key = fittedKey(picture.cacheKey(), pixels);
     const auto held = m_fitted.find(key);
     if (held != m_fitted.end() && held->image.devicePixelRatio() == ratio) {
         held->used = true;
         return held->image;
     }
-    QImage scaled = picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    // An opaque picture is copied onto the sheet rather than blended: checked once per copy.
-    bool opaque = true;
-    for (int y = 0; y < scaled.height() && opaque; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(scaled.constScanLine(y));
-        for (int x = 0; x < scaled.width() && opaque; ++x)
-            opaque = qAlpha(line[x]) == 255;
-    }
-    if (opaque)
-        scaled.reinterpretAsFormat(QImage::Format_RGB32);
-    scaled.setDevicePixelRatio(ratio);
+    const QImage scaled = FittedCopy::of(picture, pixels, ratio);
     m_fitted.insert(key, {scaled, true});
     return scaled;
 }
@@ -502,22 +518,23 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64
                                                                               : ThumbnailCache::Tier::thumb;
     const std::optional<QSize> box = m_actions.cropBox ? m_actions.cropBox(item) : std::nullopt;
     QImage picture = m_thumbnails.image(item, tier, box);
+    // Where the picture lies: scaled to fill the tile (and the hover's zoom), centred.
+    const double zoom = 1 + (hoverZoom - 1) * frame.zoom;
+    const double ratio = p.device()->devicePixelRatioF();
+    const double scale = picture.isNull() ? 1 : std::max(r.width() / picture.width(), r.height() / picture.height()) * zoom;
+    const QSizeF drawn(picture.width() * scale, picture.height() * scale);
+    const QRectF target(r.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn);
+    // Each is drawn from a copy scaled to the device pixels it covers, at a whole pixel.
+    const QSize pixels(std::max(1, int(std::lround(drawn.width() * ratio))),
+                       std::max(1, int(std::lround(drawn.height() * ratio))));
     // The develop: the grey version laid over the colour one, fading as the picture leaves work.
     const double grey = frame.grey;
-    const QImage greyPicture = grey > 0 && !picture.isNull() ? greyVersion(item.id, picture) : QImage();
+    const QImage greyPicture = grey > 0 && !picture.isNull() ? greyVersion(item.id, picture, pixels, ratio) : QImage();
     // A tile all in grey whose grey version is still being made shows as one whose picture has
     // not come yet; one developing without it shows its colour alone.
     if (grey >= 1 && greyPicture.isNull())
         picture = QImage();
     if (!picture.isNull()) {
-        const double zoom = 1 + (hoverZoom - 1) * frame.zoom;
-        const double scale = std::max(r.width() / picture.width(), r.height() / picture.height()) * zoom;
-        const QSizeF drawn(picture.width() * scale, picture.height() * scale);
-        const QRectF target(r.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn);
-        // Each is drawn from a copy scaled to the device pixels it covers, at a whole pixel.
-        const double ratio = p.device()->devicePixelRatioF();
-        const QSize pixels(std::max(1, int(std::lround(drawn.width() * ratio))),
-                           std::max(1, int(std::lround(drawn.height() * ratio))));
         const QPointF at(std::round(target.left() * ratio) / ratio, std::round(target.top() * ratio) / ratio);
         // Already at its size: drawn without smoothing, which would send every pixel through the
         // filtered path at two device pixels a point.
@@ -525,6 +542,8 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64
         const auto draw = [&](const QImage& image) { p.drawImage(at, fitted(image, pixels, ratio)); };
         if (grey < 1)
             draw(picture);
+        else
+            keepFitted(picture, pixels); // the colour copy waits for the tile to leave work
         if (!greyPicture.isNull()) {
             p.setOpacity(grey);
             draw(greyPicture);

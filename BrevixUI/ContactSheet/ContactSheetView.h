@@ -78,12 +78,17 @@ public:
     int paintedTiles() const { return m_paintedTiles; }
     // The grey version of picture `id`'s tile picture, drawn while it is in work: held, made at
     // once (a pinned sample), or a null image while it is made in the background.
-    QImage greyVersion(int id, const QImage& picture);
+    // `pixels` and `ratio`: the size the tile draws it at, for its copies made with it.
+    QImage greyVersion(int id, const QImage& picture, QSize pixels = QSize(), double ratio = 1);
     // What the grey versions may hold at most.
     static constexpr qint64 greyBudgetBytes = qint64(64) << 20;
     // `picture` scaled once to `pixels` for the tiles in view, so that a scrolling strip copies
     // its tiles' pictures instead of scaling each again every frame.
     QImage fitted(const QImage& picture, QSize pixels, double ratio);
+    // A held copy of `picture` at `pixels` counts as drawn by this paint, and stays.
+    void keepFitted(const QImage& picture, QSize pixels);
+    // A copy made in the background, of the picture whose cacheKey() is `pictureKey`.
+    void takeFitted(qint64 pictureKey, const QImage& copy);
 
     // Each tile to assistive technology.
     int tileCount() const override { return int(m_plan.items.size()); }

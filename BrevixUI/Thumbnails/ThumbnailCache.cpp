@@ -1,5 +1,6 @@
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
 
+#include "BrevixUI/Thumbnails/FittedCopy.h"
 #include "BrevixUI/Thumbnails/InWorkLook.h"
 #include "BrevixUI/Thumbnails/PictureThumbnailDecoder.h"
 #include "BrevixUI/Thumbnails/ThumbnailDecodePool.h"
@@ -269,7 +270,7 @@ void ThumbnailCache::letGo(const Held& held)
     }
 }
 
-QImage ThumbnailCache::inWorkLook(int id, const QImage& picture)
+QImage ThumbnailCache::inWorkLook(int id, const QImage& picture, QSize copyPixels, double copyRatio)
 {
     DesignKit::requireMainThread("ThumbnailCache");
     if (picture.isNull())
@@ -296,12 +297,19 @@ QImage ThumbnailCache::inWorkLook(int id, const QImage& picture)
     ThumbnailWork work;
     work.key = job;
     work.withdrawn = withdrawn;
-    work.run = [source, cache = QPointer<ThumbnailCache>(this), id, pictureKey](const DecodeAdmission&) {
+    work.run = [source, cache = QPointer<ThumbnailCache>(this), id, pictureKey, copyPixels,
+                copyRatio](const DecodeAdmission&) {
         const QImage picture = source->take();
         if (picture.isNull())
             return; // no longer wanted
-        backToCache(cache, [id, pictureKey, look = InWorkLook::of(picture)](ThumbnailCache& here) {
-            here.finishLook(id, pictureKey, look);
+        const QImage look = InWorkLook::of(picture);
+        QImage pictureCopy, lookCopy;
+        if (copyPixels.isValid() && !copyPixels.isEmpty()) {
+            pictureCopy = FittedCopy::of(picture, copyPixels, copyRatio);
+            lookCopy = FittedCopy::of(look, copyPixels, copyRatio);
+        }
+        backToCache(cache, [id, pictureKey, look, pictureCopy, lookCopy](ThumbnailCache& here) {
+            here.finishLook(id, pictureKey, look, pictureCopy, lookCopy);
         });
     };
     m_executor->submit(std::move(work));
@@ -314,13 +322,16 @@ void ThumbnailCache::withdrawLook(QHash<int, PendingLook>::iterator pending)
     pending->source->take();
 }
 
-void ThumbnailCache::finishLook(int id, qint64 pictureKey, const QImage& look)
+void ThumbnailCache::finishLook(int id, qint64 pictureKey, const QImage& look, const QImage& pictureCopy,
+                                const QImage& lookCopy)
 {
     const auto pending = m_pendingLooks.constFind(id);
     if (pending == m_pendingLooks.constEnd() || pending->pictureKey != pictureKey)
         return; // asked for another picture's meanwhile
     m_pendingLooks.erase(pending);
     m_lookAskers.remove(pictureKey);
+    if (!pictureCopy.isNull())
+        emit inWorkCopiesMade(pictureKey, pictureCopy, look.cacheKey(), lookCopy);
     emit inWorkLookMade(id, pictureKey, look);
 }
 

@@ -53,7 +53,11 @@ public:
     // picture made at once; otherwise a null image, and the look is made in the background and
     // handed over by inWorkLookMade(). Asking again while it is being made brings it forward; a
     // newer picture for the item replaces one still waiting. The caller keeps what it is given.
-    QImage inWorkLook(int id, const QImage& picture);
+    // Given the device pixels a tile covers, the background work also makes the tile's copies of
+    // the picture and of its look at that size (FittedCopy.h), handed over by inWorkCopiesMade()
+    // just before the look: a tile that leaves work (a Cancel turns all in view at once) then
+    // finds its colour copy made.
+    QImage inWorkLook(int id, const QImage& picture, QSize copyPixels = QSize(), double copyRatio = 1);
 
     // Bytes per row × height of the tier's held pictures, and how many there are.
     qint64 heldBytes(Tier tier) const;
@@ -69,6 +73,9 @@ signals:
     void pictureChanged(int id);
     // The in-work look asked for came: of the picture whose cacheKey() is `pictureKey`.
     void inWorkLookMade(int id, qint64 pictureKey, const QImage& look);
+    // The copies asked for with it, of the picture whose cacheKey() is `pictureKey` and of the
+    // look whose cacheKey() is `lookKey`.
+    void inWorkCopiesMade(qint64 pictureKey, const QImage& pictureCopy, qint64 lookKey, const QImage& lookCopy);
 
 private:
     struct Key {
@@ -112,7 +119,7 @@ private:
     // Bookkeeping for a held picture about to be replaced or dropped.
     void letGo(const Held& held);
     void withdrawLook(QHash<int, PendingLook>::iterator pending);
-    void finishLook(int id, qint64 pictureKey, const QImage& look);
+    void finishLook(int id, qint64 pictureKey, const QImage& look, const QImage& pictureCopy, const QImage& lookCopy);
     void markUsed(const Key& key);
     void evict(Tier tier);
     ThumbnailJobKey jobKey(const Key& key) const;

@@ -8,6 +8,7 @@
 #include "BrevixUI/Snapshot/ProofScene.h"
 #include "BrevixUI/Snapshot/ProofSamples.h"
 #include "BrevixUI/Snapshot/SnapshotRun.h"
+#include "BrevixUI/Thumbnails/FittedCopy.h"
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "Platform/Defaults/DefaultsStore.h"
@@ -15,6 +16,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTest>
@@ -361,6 +363,28 @@ TEST(ContactSheetView, greyVersionsAreMadeOncePerPicture)
     QTRY_VERIFY_WITH_TIMEOUT(!s.view->greyVersion(2, decoded).isNull(), 5000);
     const qint64 made = s.view->greyVersion(2, decoded).cacheKey();
     EXPECT_EQ(s.view->greyVersion(2, decoded).cacheKey(), made) << "kept";
+}
+
+// Asked with the size its tile draws it at, a decoded picture's grey version comes with the
+// tile's copies of the picture and of the grey: a tile leaving work (a Cancel turns every tile in
+// view at once) finds its colour copy made, the same pixels as one made in the paint.
+TEST(ContactSheetView, theCopiesOfATileInWorkAreMadeInTheBackgroundWithItsGreyVersion)
+{
+    Sheet s(queuedItems(1));
+    QSignalSpy copies(&s.cache, &ThumbnailCache::inWorkCopiesMade);
+    const QImage decoded = Snapshotter::thumbnail(4, false);
+    const QSize pixels(131, 87);
+    EXPECT_TRUE(s.view->greyVersion(1, decoded, pixels, 2).isNull()) << "being made";
+    QTRY_VERIFY_WITH_TIMEOUT(!s.view->greyVersion(1, decoded, pixels, 2).isNull(), 5000);
+    ASSERT_EQ(copies.count(), 1);
+    const QImage colourCopy = copies.at(0).at(1).value<QImage>();
+    const QImage greyCopy = copies.at(0).at(3).value<QImage>();
+    const QImage grey = s.view->greyVersion(1, decoded, pixels, 2);
+    EXPECT_EQ(s.view->fitted(decoded, pixels, 2).cacheKey(), colourCopy.cacheKey()) << "not scaled again";
+    EXPECT_EQ(s.view->fitted(grey, pixels, 2).cacheKey(), greyCopy.cacheKey());
+    EXPECT_EQ(colourCopy, FittedCopy::of(decoded, pixels, 2));
+    EXPECT_EQ(colourCopy.size(), pixels);
+    EXPECT_EQ(colourCopy.devicePixelRatio(), 2);
 }
 
 // A grid of more pictures in work than any count limit keeps every grey version while they fit
