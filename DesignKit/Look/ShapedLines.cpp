@@ -7,7 +7,6 @@
 #include <QTextLayout>
 #include <QThread>
 
-#include <cmath>
 #include <memory>
 #include <utility>
 
