@@ -209,6 +209,11 @@ TEST_F(EngineAddingTest, AStopDuringADropAnswersAtOnceAndTheRestOfTheDropComesIn
     const QStringList drop = pictures(QStringLiteral("s"), 40);
     // One of the first ten again after the stop: it stays cancelled, no duplicate is reported.
     const QFuture<QStringList> adding = engine.add(drop + drop.mid(2, 1));
+    // Stopped once a reader holds one of those files: before that, a busy machine could let the
+    // stop reach readers that had not yet come to them, and the drop end before it is looked at.
+    QDeadlineTimer held(20000);
+    while (*diagnosed <= 10 && !held.hasExpired())
+        QThread::msleep(1);
     waitForAdding(engine.stop());
     EXPECT_FALSE(adding.isFinished());
     // The stop published the batch as it left it, with nothing waiting.
