@@ -78,6 +78,26 @@ std::unique_ptr<heif_image, HeifImageDeleter> image(const Picture& picture, bool
     return img;
 }
 
+// An opaque greyscale picture in a grey profile, as one grey plane: the only way its profile can
+// travel, since a grey profile does not describe three colour planes.
+std::unique_ptr<heif_image, HeifImageDeleter> greyImage(const Picture& picture)
+{
+    heif_image* raw = nullptr;
+    if (heif_image_create(picture.width, picture.height, heif_colorspace_monochrome, heif_chroma_monochrome, &raw).code
+        != heif_error_Ok)
+        return nullptr;
+    std::unique_ptr<heif_image, HeifImageDeleter> img(raw);
+    if (heif_image_add_plane(raw, heif_channel_Y, picture.width, picture.height, 8).code != heif_error_Ok)
+        return nullptr;
+    int stride = 0;
+    uint8_t* plane = heif_image_get_plane(raw, heif_channel_Y, &stride);
+    if (!plane)
+        return nullptr;
+    for (int y = 0; y < picture.height; ++y)
+        PixelRows::greyOnWhite(picture, y, plane + qsizetype(y) * stride);
+    return img;
+}
+
 void describeColour(heif_image* img, const QByteArray& icc)
 {
     if (!icc.isEmpty()) {
@@ -141,10 +161,11 @@ QByteArray HeicEncoder::encode(const Picture& picture, const Options& options, c
     heif_encoder_set_parameter_string(rawEncoder, "preset", x265Preset(options.effort).toLatin1().constData());
 
     const bool alpha = picture.hasTransparency();
-    auto img = image(picture, alpha);
+    const bool grey = !alpha && ColourProfiles::isGrey(picture.iccProfile) && PixelRows::isGreyscale(picture);
+    auto img = grey ? greyImage(picture) : image(picture, alpha);
     if (!img)
         return {};
-    const QByteArray profile = ColourProfiles::embeddable(picture.iccProfile);
+    const QByteArray profile = grey ? picture.iccProfile : ColourProfiles::embeddable(picture.iccProfile);
     describeColour(img.get(), profile);
 
     std::unique_ptr<heif_encoding_options, OptionsDeleter> encoding(heif_encoding_options_alloc());
