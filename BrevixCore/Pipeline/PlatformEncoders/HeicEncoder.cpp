@@ -110,14 +110,19 @@ void describeColour(heif_image* img, const QByteArray& icc)
 
 namespace {
 
-// x265 quality by quality setting, measured on photographs (bench/jpeg_size_bench,
-// BM_HeicEqualLook): at each setting, the median over the photo set of the lowest x265 quality
-// whose HEIC file scores at least jpegli's JPEG at that setting by SSIMULACRA2, so that a setting
-// means one perceived quality whichever format is written. Passing the platform quality straight
-// on gave HEIC files well below the JPEG's look up to 0.6 and well above it from 0.85 on.
+// x265 quality by quality setting, measured on photographs (bench/jpeg_size_bench). Up to 0.9 and
+// at 1.0 (BM_HeicEqualLook): at each setting, the median over the photo set of the lowest x265
+// quality whose HEIC file scores at least jpegli's JPEG at that setting by SSIMULACRA2, so that a
+// setting means one perceived quality whichever format is written. Passing the platform quality
+// straight on gave HEIC files well below the JPEG's look up to 0.6 and well above it from 0.85 on.
+// At 0.95, the Archive preset's, which is mostly handed JPEG photographs (BM_ArchiveHeicGrowth):
+// the highest x265 quality at which the HEIC of the photo set saved as JPEG (libjpeg qualities 85,
+// 90 and 95) seldom comes out larger than that JPEG: 2 of 48 at 62, where it scores 90 against the
+// JPEG it was made from. The equal look of jpegli's 0.95 (68) made 21 of the 48 larger, 15 of the
+// 16 at quality 85.
 constexpr std::array<std::pair<double, int>, 11> kX265BySetting { {
     { 0.0, 5 }, { 0.3, 27 }, { 0.5, 39 }, { 0.6, 45 }, { 0.7, 47 }, { 0.75, 47 }, { 0.8, 49 }, { 0.85, 53 },
-    { 0.9, 59 }, { 0.95, 68 }, { 1.0, 85 } } };
+    { 0.9, 59 }, { 0.95, 62 }, { 1.0, 85 } } };
 
 }
 
