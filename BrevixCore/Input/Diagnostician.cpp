@@ -3,6 +3,7 @@
 #include "BrevixCore/Settings/CompressionSettings.h"
 #include "BrevixCore/Settings/OutputFormat.h"
 #include "Platform/ImageIO/ColourProfiles.h"
+#include "Platform/ImageIO/ImageLimits.h"
 #include "Platform/ImageIO/ImageProperties.h"
 #include "Platform/ImageIO/ImageSource.h"
 #include "Platform/Text/ByteCountFormatter.h"
@@ -165,6 +166,10 @@ Diagnosis Diagnostician::generalDiagnosis(const QString& path, const Compression
     const auto height = integerProperty(*properties, ImageProperty::pixelHeight);
     if (!width || !height || *width < 1 || *height < 1)
         return Diagnosis::unreadable();
+    // Beyond what is ever decoded: its compression fails, saying so with the same size.
+    if (!ImageLimits::fits(*width, *height))
+        return result(Diagnosis::Verdict::fail, QStringLiteral("Too large to open (") + QString::number(*width)
+                                                    + QStringLiteral(" \u00D7 ") + QString::number(*height) + QStringLiteral(" px)"));
     const Thumbnail thumbnail(*source, kThumbnailEdge);
     const Facts facts{*source, thumbnail, *properties, settings.format, qMax(*width, *height)};
     const bool isPNG = isPNGType(source->typeIdentifier());
