@@ -92,15 +92,16 @@ CodecOutcome<Codec::Result> jxl(const Picture& picture, const CompressionSetting
     return bytes(std::move(*data));
 }
 
-// A picture in a grey profile keeps it only where the file is written as one grey component: a
-// JPEG, or an opaque HEIC, of a picture still grey (a mark drawn in colour makes it colour). Every
-// other file gets the pixels converted into sRGB first, so that their tones stay as they were.
+// A picture in a grey profile keeps it only where the file is written as grey: a JPEG, a PNG or an
+// opaque HEIC of a picture still grey (a mark drawn in colour makes it colour). Every other file
+// gets the pixels converted into sRGB first, so that their tones stay as they were.
 std::optional<Picture> inSRGBUnlessGreyTravels(const Picture& picture, OutputFormat format)
 {
     if (!ColourProfiles::isGrey(picture.iccProfile))
         return std::nullopt;
-    const bool carried = (format == OutputFormat::jpeg || (format == OutputFormat::heic && !picture.hasTransparency()))
-        && PixelRows::isGreyscale(picture);
+    const bool greyFile = format == OutputFormat::jpeg || format == OutputFormat::png
+        || (format == OutputFormat::heic && !picture.hasTransparency());
+    const bool carried = greyFile && PixelRows::isGreyscale(picture);
     return carried ? std::nullopt : ColourProfiles::toSRGB(picture);
 }
 

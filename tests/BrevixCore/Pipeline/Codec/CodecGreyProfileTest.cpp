@@ -1,7 +1,7 @@
 // A grey picture in a grey profile of its own (a press's dot-gain curve, say) keeps its tones in
-// every output: the profile travels in the files written as one grey component (JPEG, and HEIC
-// without transparency); any other file, and any file asked for in sRGB, gets the pixels
-// converted into sRGB grey first. A profile no reader can use is left out, the pixels are taken
+// every output: the profile travels in the files written as grey (JPEG, PNG, and HEIC without
+// transparency); any other file, and any file asked for in sRGB, gets the pixels converted into
+// sRGB grey first. A profile no reader can use is left out, the pixels are taken
 // as sRGB, and the advice says so.
 #include "BrevixCore/Input/Diagnostician.h"
 #include "BrevixCore/Pipeline/Codec.h"
@@ -82,7 +82,7 @@ TEST(CodecGreyProfile, TheGreyProfileTravelsInOneGreyComponentAndElsewhereThePix
     const Output outputs[] = {
         {OutputFormat::jpeg, ColourHandling::keepOriginalProfile, true, 3},
         {OutputFormat::heic, ColourHandling::keepOriginalProfile, true, 4},
-        {OutputFormat::png, ColourHandling::keepOriginalProfile, false, 1},
+        {OutputFormat::png, ColourHandling::keepOriginalProfile, true, 0},
         {OutputFormat::webp, ColourHandling::keepOriginalProfile, false, 4},
         {OutputFormat::jxl, ColourHandling::keepOriginalProfile, false, 4},
         {OutputFormat::jpeg, ColourHandling::convertToSRGB, false, 3},
