@@ -476,7 +476,7 @@ TEST(ImageBrevixAppCrashOffer, AReportLeftByACrashedRunIsOfferedOnceAMomentAfter
     struct Alerts : CrashAlerts
     {
         int asked = 0;
-        bool askToSend(const QString&) override { return ++asked, false; }
+        bool askToSend(const QString&, const QString&) override { return ++asked, false; }
     };
     struct Assembly : AppTestAssembly
     {
