@@ -180,6 +180,20 @@ std::optional<Framed> framedWindow(Display* display, const std::string& title)
     return std::nullopt;
 }
 
+// How many mapped windows titled `title` the window manager lists now.
+int countWindows(Display* display, const std::string& title)
+{
+    int count = 0;
+    for (const unsigned long window : cardinals(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW)) {
+        XWindowAttributes attributes;
+        if (titleOf(display, window) == title && XGetWindowAttributes(display, window, &attributes)
+            && attributes.map_state == IsViewable)
+            ++count;
+    }
+    std::printf("%d\n", count);
+    return 0;
+}
+
 int waitForWindow(Display* display, const std::string& title, bool inside)
 {
     std::optional<Framed> last;
@@ -595,7 +609,7 @@ int dragFiles(int argc, char** argv, Display* display, QPoint target, const QLis
 int main(int argc, char** argv)
 {
     if (argc < 2)
-        return fail("usage: live_helper wm | window TITLE | drag X Y [vanish:]FILE... | keys ID COMBO... | lastmenu ID | "
+        return fail("usage: live_helper wm | window TITLE | count TITLE | drag X Y [vanish:]FILE... | keys ID COMBO... | lastmenu ID | "
                     "dialog | gone ID");
     Display* display = XOpenDisplay(nullptr);
     if (!display)
@@ -609,6 +623,8 @@ int main(int argc, char** argv)
         status = waitForWindowManager(display);
     } else if (command == "window" && (argc == 3 || (argc == 4 && std::strcmp(argv[3], "inside") == 0))) {
         status = waitForWindow(display, argv[2], argc == 4);
+    } else if (command == "count" && argc == 3) {
+        status = countWindows(display, argv[2]);
     } else if (command == "keys" && argc >= 4) {
         std::vector<std::string> combos(argv + 3, argv + argc);
         status = typeKeys(display, Window(std::strtoul(argv[2], nullptr, 0)), combos);

@@ -102,9 +102,12 @@ void LiveDesktop::setPreferences(const QByteArray& json)
         file.write(json);
 }
 
-void LiveDesktop::launch(QProcess& process, const QStringList& arguments)
+void LiveDesktop::launch(QProcess& process, const QStringList& arguments, const QProcessEnvironment& overrides)
 {
-    process.setProcessEnvironment(environment());
+    QProcessEnvironment environment = this->environment();
+    for (const QString& name : overrides.keys())
+        environment.insert(name, overrides.value(name));
+    process.setProcessEnvironment(environment);
     process.setWorkingDirectory(pictures());
     process.start(QStringLiteral(TESSARY_BINARY), arguments);
 }

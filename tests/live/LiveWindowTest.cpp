@@ -191,6 +191,30 @@ TEST_F(LiveWindowTest, ADropOntoTheGridAddsToThePicturesAlreadyThere)
     EXPECT_EQ(terminate(), 0);
 }
 
+// With the session bus out of reach, a second start hands its files to the running Tessary
+// through the runtime folder and ends with status 0: one window holds both starts' pictures.
+TEST_F(LiveWindowTest, WithoutASessionBusASecondStartHandsItsFilesToTheFirstAndEnds)
+{
+    startDesktop();
+    QProcessEnvironment noBus;
+    noBus.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + desktop.path(QStringLiteral("no-bus")));
+    desktop.launch(tessary, QStringList{QStringLiteral("--open")} + pictures(2, QStringLiteral("first")), noBus);
+    const std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"));
+    ASSERT_TRUE(window) << "the main window never came up";
+    ASSERT_TRUE(waitFor([&] { return staged() == 2; }, 60000)) << staged();
+    EXPECT_TRUE(QFileInfo::exists(desktop.path(QStringLiteral("runtime/org.tessary.Tessary.socket"))));
+
+    QProcess second;
+    desktop.launch(second, QStringList{QStringLiteral("--open")} + pictures(3, QStringLiteral("second")), noBus);
+    ASSERT_TRUE(second.waitForFinished(30000)) << "the second start did not end";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    EXPECT_TRUE(waitFor([&] { return staged() == 5; }, 60000)) << staged() << " of 5 pictures compressed";
+    EXPECT_EQ(desktop.helper({QStringLiteral("count"), QStringLiteral("Tessary")}).out, QStringLiteral("1"));
+    EXPECT_EQ(tessary.state(), QProcess::Running);
+    EXPECT_EQ(terminate(), 0);
+}
+
 TEST_F(LiveWindowTest, TheFirstWindowLiesWhollyInsideTheAvailableArea)
 {
     for (const QSize screen : {QSize(1280, 720), QSize(1600, 1000)}) {
