@@ -7,8 +7,11 @@
 
 #include "support/CrashCatcherScope.h"
 
+#include "CrashChildRun.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -179,6 +182,23 @@ TEST_F(CrashOfferTest, WithoutAnAddressTheOfferSaysSoAndSendShowsTheReports)
         EXPECT_TRUE(opened.isEmpty()) << address.toStdString();
         EXPECT_EQ(revealer->revealed, QList<QStringList>{{sent + "/Crash report 2025-01-31 09.15.00.txt"}}) << address.toStdString();
     }
+}
+
+// A build that names no address, after a real crash of a child: the next start offers the
+// child's report with the line that says it will be shown, and "Send…" shows it without a mail.
+TEST_F(CrashOfferTest, AChildsCrashIsOfferedAndWithoutAnAddressShownNotMailed)
+{
+    ASSERT_TRUE(runChild(folder, QStringLiteral("raise-segv")).bySignal);
+    alerts->answer = true;
+    auto offer = makeOffer();
+    ASSERT_EQ(offer->pending().size(), 1);
+    const QString report = CrashFolder::sentFolder(folder) + QLatin1Char('/') + QFileInfo(offer->pending().first()).fileName();
+    offer->offerIfNeeded();
+    EXPECT_EQ(alerts->questions, QStringList{"Tessary quit unexpectedly. Send report?"});
+    EXPECT_EQ(alerts->lines, QStringList{"This build has no address for reports: Send… shows them in the file manager instead."});
+    EXPECT_TRUE(mail->drafts.isEmpty());
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(revealer->revealed, QList<QStringList>{{report}});
 }
 
 TEST_F(CrashOfferTest, LinksNamedSentOrPendingAreNotFollowed)
