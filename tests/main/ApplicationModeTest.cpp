@@ -61,6 +61,23 @@ protected:
         return runtime;
     }
 
+    // Later starts while `first` runs (with "a.png" in the folder): their files are taken, a
+    // start with none acceptable is refused with the reason, one without files raises the window;
+    // each ends, and `first` goes on until it is stopped here.
+    void expectLaterStartsReach(QProcess& first)
+    {
+        QDir(dir.path()).mkpath("sub");
+        const auto [opened, openErr] = secondStart({"--open", "a.png", "sub/../a.png"});
+        EXPECT_EQ(opened, 0) << openErr.toStdString();
+        const auto [missing, missingErr] = secondStart({"--open", "missing.png"});
+        EXPECT_EQ(missing, 1);
+        EXPECT_TRUE(missingErr.contains("No images in the selection.")) << missingErr.toStdString();
+        const auto [raised, raiseErr] = secondStart({});
+        EXPECT_EQ(raised, 0) << raiseErr.toStdString();
+        EXPECT_EQ(first.state(), QProcess::Running);
+        stop(first);
+    }
+
     static void stop(QProcess& process)
     {
         process.terminate();
@@ -110,16 +127,7 @@ TEST_F(ApplicationModeTest, OneTessaryPerSessionTakesTheFilesOfLaterStarts)
     ASSERT_TRUE(offered && first.state() == QProcess::Running)
         << "the first start did not come up: " << first.readAllStandardError().toStdString();
 
-    QDir(dir.path()).mkpath("sub");
-    const auto [opened, openErr] = secondStart({"--open", "a.png", "sub/../a.png"});
-    EXPECT_EQ(opened, 0) << openErr.toStdString();
-    const auto [missing, missingErr] = secondStart({"--open", "missing.png"});
-    EXPECT_EQ(missing, 1);
-    EXPECT_TRUE(missingErr.contains("No images in the selection.")) << missingErr.toStdString();
-    const auto [raised, raiseErr] = secondStart({});
-    EXPECT_EQ(raised, 0) << raiseErr.toStdString();
-    EXPECT_EQ(first.state(), QProcess::Running);
-    stop(first);
+    expectLaterStartsReach(first);
 }
 
 // Without a session bus, later starts reach the first through the runtime folder's socket, with
@@ -134,15 +142,7 @@ TEST_F(ApplicationModeTest, WithoutABusLaterStartsReachTheFirstThroughTheRuntime
     ASSERT_TRUE(waitFor([&] { return first.state() != QProcess::Running || QFileInfo::exists(runtime + "/org.tessary.Tessary.socket"); }, 30000));
     ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
 
-    const auto [opened, openErr] = secondStart({"--open", "a.png"});
-    EXPECT_EQ(opened, 0) << openErr.toStdString();
-    const auto [missing, missingErr] = secondStart({"--open", "missing.png"});
-    EXPECT_EQ(missing, 1);
-    EXPECT_TRUE(missingErr.contains("No images in the selection.")) << missingErr.toStdString();
-    const auto [raised, raiseErr] = secondStart({});
-    EXPECT_EQ(raised, 0) << raiseErr.toStdString();
-    EXPECT_EQ(first.state(), QProcess::Running);
-    stop(first);
+    expectLaterStartsReach(first);
 }
 
 // A socket path that another user owns: Tessary starts on its own and says why.
