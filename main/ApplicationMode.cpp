@@ -107,11 +107,11 @@ int runApplication(int argc, char** argv)
     DesktopAssembly assembly;
     ImageBrevixApp app(assembly);
     app.newMainWindow();
-    FinderServiceBus files;
+    FinderServiceBus opener;
     if (first) {
         // Files of a later start arrive as the bus's OpenFiles brings them.
-        first->setHandlers({[&app] { app.openMainWindowAndActivate(); }, [&files](const QStringList& paths) {
-                                return files.OpenFiles(paths).isEmpty() ? FinderService::nothingAccepted : QString();
+        first->setHandlers({[&app] { app.openMainWindowAndActivate(); }, [&opener](const QStringList& paths) {
+                                return opener.OpenFiles(paths).isEmpty() ? FinderService::nothingAccepted : QString();
                             }});
     }
     // Files named with "--open" when no Tessary ran: they wait for the launch task's handler like
