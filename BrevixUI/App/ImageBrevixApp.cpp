@@ -224,11 +224,11 @@ void ImageBrevixApp::openMainWindowAndActivate()
 void ImageBrevixApp::showSettings()
 {
     MainThread::require("ImageBrevixApp::showSettings");
-    if (!m_settings)
+    const bool made = !m_settings;
+    if (made)
         m_settings = new SettingsWindowHost(*this);
-    m_settings->show();
-    m_settings->raise();
-    m_settings->activateWindow();
+    // Centred where the user looks when first made; afterwards where the user left it.
+    WindowPlacement::showInFront(*m_settings, made);
 }
 
 SettingsWindowHost* ImageBrevixApp::settingsWindow() const
@@ -320,7 +320,7 @@ QWidget* ImageBrevixApp::openPresetEditor(const std::optional<QString>& presetID
     }
     auto* editor = new PresetEditorWindowHost(*m_model, presetID);
     m_presetEditors.append(editor);
-    editor->show();
+    WindowPlacement::showInFront(*editor, true);
     return editor;
 }
 

@@ -628,3 +628,25 @@ TEST(ActivityHostTest, TheTrayMenuShowsThePanelOrQuitsAndEscapeClosesThePopup)
     QTest::keyClick(panel, Qt::Key_Escape);
     EXPECT_FALSE(panel->isVisible());
 }
+
+TEST(ActivityHostPlacement, ThePopupOpensBesideItsTrayIconNeverOverIt)
+{
+    const QRect area(0, 0, 1600, 1000);
+    const QSize panel(320, 400);
+    const struct
+    {
+        QRect icon;
+        QPoint at;
+    } cases[] = {
+        {{1500, 0, 24, 24}, {1280, 24}},   // a tray at the top right: under the icon, held inside
+        {{100, 0, 24, 24}, {100, 24}},     // at the top left: under it, left edges together
+        {{1500, 976, 24, 24}, {1280, 576}}, // at the foot: above the icon
+        {{100, 976, 24, 24}, {100, 576}},
+    };
+    for (const auto& c : cases) {
+        const QPoint at = ActivityHost::besideIcon(c.icon, panel, area);
+        EXPECT_EQ(at, c.at) << c.icon.x() << ',' << c.icon.y();
+        EXPECT_FALSE(QRect(at, panel).intersects(c.icon)) << "over the icon";
+        EXPECT_TRUE(area.contains(QRect(at, panel)));
+    }
+}
