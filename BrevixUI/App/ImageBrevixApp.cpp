@@ -239,7 +239,14 @@ SettingsWindowHost* ImageBrevixApp::settingsWindow() const
 void ImageBrevixApp::closeWindow()
 {
     MainThread::require("ImageBrevixApp::closeWindow");
-    if (QWidget* window = QApplication::activeWindow())
+    QWidget* window = QApplication::activeWindow();
+    // A menu open over the window goes with it: left open, it would outlive the window and take
+    // the next key.
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        if (!popup->close())
+            break;
+    }
+    if (window)
         window->close();
 }
 

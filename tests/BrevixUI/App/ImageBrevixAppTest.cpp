@@ -607,6 +607,26 @@ TEST_F(ImageBrevixAppTest, CtrlWClosesTheSecondaryWindowThatHasTheKeyboard)
     app->settingsWindow()->close();
 }
 
+TEST_F(ImageBrevixAppTest, ClosingAWindowClosesTheMenuOpenOverIt)
+{
+    start();
+    app->newMainWindow();
+    HistoryWindowController::show(app->defaults(), std::nullopt);
+    QWidget* history = HistoryWindowController::window();
+    ASSERT_TRUE(history);
+    history->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(history));
+    QMenu menu(history);
+    menu.addAction(QStringLiteral("Remove from History"));
+    menu.popup(history->mapToGlobal(QPoint(40, 40)));
+    ASSERT_TRUE(waitFor([&menu] { return menu.isVisible(); }, 5000));
+
+    app->closeWindow(); // Close Window, as Ctrl+W runs it from the menu bar
+    EXPECT_FALSE(menu.isVisible()) << "the menu outlived its window";
+    EXPECT_FALSE(history->isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
 }
 
 TEST(ActivityHostTest, TheTrayMenuShowsThePanelOrQuitsAndEscapeClosesThePopup)
