@@ -3,6 +3,7 @@
 #include "BrevixUI/About/AboutTexts.h"
 #include "BrevixUI/About/PanelScroll.h"
 #include "BrevixUI/About/TokenLabel.h"
+#include "BrevixUI/Look/OverlayScrollBar.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "Platform/Bundle/AppIdentity.h"
 
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -58,6 +60,7 @@ AcknowledgementsPage::AcknowledgementsPage(const QList<Acknowledgements::Row>& r
     listColumn->addStretch(1);
     QScrollArea* scroll = PanelScroll::make(list, this);
     scroll->setObjectName(QStringLiteral("acknowledgementsScroll"));
+    m_indicator = OverlayScrollBar::overScrollArea(scroll, QStringLiteral("panel"));
     column->addWidget(scroll, 1);
 
     column->addSpacing(20);
@@ -68,6 +71,13 @@ AcknowledgementsPage::AcknowledgementsPage(const QList<Acknowledgements::Row>& r
     m_done->setAutoDefault(true);
     foot->addWidget(m_done);
     column->addLayout(foot);
+}
+
+void AcknowledgementsPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Once the list is laid out in its room, which the first turn of the loop does.
+    QTimer::singleShot(0, m_indicator, &OverlayScrollBar::reveal);
 }
 
 void AcknowledgementsPage::paintEvent(QPaintEvent*)

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class DefaultsStore;
+class OverlayScrollBar;
 class QPushButton;
 
 class AcknowledgementsPage : public QWidget
@@ -20,12 +21,17 @@ public:
     AcknowledgementsPage(const QList<Acknowledgements::Row>& rows, DefaultsStore& store, QWidget* parent = nullptr);
 
     QPushButton* doneButton() const { return m_done; }
+    // The list's scroll indicator: shown, and flashed as the page appears, while the list is
+    // longer than its room, so that the rows past the foot are not taken for the end.
+    OverlayScrollBar* scrollIndicator() const { return m_indicator; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QPushButton* m_done;
+    OverlayScrollBar* m_indicator = nullptr;
 };
 
 class AcknowledgementsSheet : public QDialog

@@ -607,6 +607,26 @@ TEST_F(ImageBrevixAppTest, CtrlWClosesTheSecondaryWindowThatHasTheKeyboard)
     app->settingsWindow()->close();
 }
 
+TEST_F(ImageBrevixAppTest, ClosingAWindowClosesTheMenuOpenOverIt)
+{
+    start();
+    app->newMainWindow();
+    HistoryWindowController::show(app->defaults(), std::nullopt);
+    QWidget* history = HistoryWindowController::window();
+    ASSERT_TRUE(history);
+    history->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(history));
+    QMenu menu(history);
+    menu.addAction(QStringLiteral("Remove from History"));
+    menu.popup(history->mapToGlobal(QPoint(40, 40)));
+    ASSERT_TRUE(waitFor([&menu] { return menu.isVisible(); }, 5000));
+
+    app->closeWindow(); // Close Window, as Ctrl+W runs it from the menu bar
+    EXPECT_FALSE(menu.isVisible()) << "the menu outlived its window";
+    EXPECT_FALSE(history->isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
 }
 
 TEST(ActivityHostTest, TheTrayMenuShowsThePanelOrQuitsAndEscapeClosesThePopup)
@@ -627,4 +647,26 @@ TEST(ActivityHostTest, TheTrayMenuShowsThePanelOrQuitsAndEscapeClosesThePopup)
     EXPECT_EQ(panel->windowType(), Qt::Popup);
     QTest::keyClick(panel, Qt::Key_Escape);
     EXPECT_FALSE(panel->isVisible());
+}
+
+TEST(ActivityHostPlacement, ThePopupOpensBesideItsTrayIconNeverOverIt)
+{
+    const QRect area(0, 0, 1600, 1000);
+    const QSize panel(320, 400);
+    const struct
+    {
+        QRect icon;
+        QPoint at;
+    } cases[] = {
+        {{1500, 0, 24, 24}, {1280, 24}},   // a tray at the top right: under the icon, held inside
+        {{100, 0, 24, 24}, {100, 24}},     // at the top left: under it, left edges together
+        {{1500, 976, 24, 24}, {1280, 576}}, // at the foot: above the icon
+        {{100, 976, 24, 24}, {100, 576}},
+    };
+    for (const auto& c : cases) {
+        const QPoint at = ActivityHost::besideIcon(c.icon, panel, area);
+        EXPECT_EQ(at, c.at) << c.icon.x() << ',' << c.icon.y();
+        EXPECT_FALSE(QRect(at, panel).intersects(c.icon)) << "over the icon";
+        EXPECT_TRUE(area.contains(QRect(at, panel)));
+    }
 }

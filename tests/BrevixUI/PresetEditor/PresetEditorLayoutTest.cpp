@@ -295,3 +295,38 @@ TEST(PresetEditorProof, AtTwiceTheTextSizeTheWindowKeepsItsWidthAndNothingIsCutO
     const QImage image = QImage::fromData(*png, "PNG");
     EXPECT_EQ(image.width(), 2 * PresetEditorWindow::contentWidth);
 }
+
+TEST(PresetEditorColumn, EndsAtItsLastSectionAndItsPaddingWithAndWithoutOutputsAndAdvanced)
+{
+    CompressionSettings withOutputs;
+    withOutputs.outputs = OutputRows::starters();
+    const struct
+    {
+        const char* state;
+        CompressionSettings settings;
+        bool advanced;
+    } states[] = {
+        {"one output, Advanced closed", CompressionSettings(), false},
+        {"several outputs", withOutputs, false},
+        {"Advanced open", CompressionSettings(), true},
+    };
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.state);
+        MemoryDefaultsStore store;
+        PresetEditorWindow window(QStringLiteral("Client delivery"), state.settings, state.advanced, nullptr, nullptr,
+                                  nullptr, store);
+        DesignEnvironment::setDesignKitTheme(&window, appTheme());
+        window.resize(PresetEditorWindow::contentWidth, 700);
+        window.show();
+        QCoreApplication::processEvents();
+        auto* column = window.findChild<QWidget*>(QStringLiteral("presetColumn"));
+        ASSERT_TRUE(column);
+        int last = 0;
+        for (QWidget* child : column->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child->isVisibleTo(column))
+                last = std::max(last, child->geometry().bottom() + 1);
+        }
+        ASSERT_GT(last, 0);
+        EXPECT_EQ(column->height(), last + PresetEditorWindow::columnEndPadding);
+    }
+}
