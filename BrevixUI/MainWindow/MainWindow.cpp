@@ -454,8 +454,10 @@ void MainWindow::selectionChanged()
 
 void MainWindow::mousePressEvent(QMouseEvent* event)
 {
-    // Only clicks no inner view took reach here: the bare canvas.
-    MainWindowHandlers::backgroundClicked(this);
+    // Only clicks no inner view took reach here: the bare canvas. A field lets go of the
+    // keyboard, which goes home to the batch where there is one.
+    if (!m_home || !m_home->returnToBatch())
+        MainWindowHandlers::backgroundClicked(this);
     QWidget::mousePressEvent(event);
 }
 
