@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QStandardPaths>
 
@@ -92,6 +93,18 @@ QProcessEnvironment LiveDesktop::environment() const
 QString LiveDesktop::workFolders() const
 {
     return path(QStringLiteral("tmp/tessary-")) + QString::number(::geteuid());
+}
+
+int LiveDesktop::staged() const
+{
+    int count = 0;
+    QDirIterator it(workFolders(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        if (it.filePath().contains(QStringLiteral("/brevix-staging-")))
+            ++count;
+    }
+    return count;
 }
 
 void LiveDesktop::setPreferences(const QByteArray& json)

@@ -35,6 +35,8 @@ public:
     QString pictures() const { return path(QStringLiteral("pictures")); }
     // The folder Tessary's work (staging) folders go in.
     QString workFolders() const;
+    // The compressed copies waiting in Tessary's work folders.
+    int staged() const;
     // Writes Tessary's preferences before it starts.
     void setPreferences(const QByteArray& json);
 

@@ -10,7 +10,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -74,18 +73,7 @@ protected:
         return paths;
     }
 
-    // The compressed copies waiting in Tessary's work folders.
-    int staged() const
-    {
-        int count = 0;
-        QDirIterator it(desktop.workFolders(), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            it.next();
-            if (it.filePath().contains(QStringLiteral("/brevix-staging-")))
-                ++count;
-        }
-        return count;
-    }
+    int staged() const { return desktop.staged(); }
 
     bool workFoldersLeft() const
     {

@@ -194,7 +194,7 @@ TEST(RailSegmented, HoverFollowsThePointerAndLeavingReturnsTheWordsToText2)
     EXPECT_EQ(tokens(control.plan()), QStringList({"text1", "text2", "text2"}));
 }
 
-TEST(RailSegmented, OneTabStopWhoseArrowsMoveAndSpacePresses)
+TEST(RailSegmented, OneTabStopWhoseArrowsHomeAndEndMoveTheChoice)
 {
     MemoryDefaultsStore store;
     Owner owner;
@@ -205,11 +205,14 @@ TEST(RailSegmented, OneTabStopWhoseArrowsMoveAndSpacePresses)
     ASSERT_TRUE(giveKeyboardFocus(window, control));
     EXPECT_EQ(control->focusedChoice(), 1); // starts on the selection
     QTest::keyClick(control, Qt::Key_Right);
-    QTest::keyClick(control, Qt::Key_Right); // stops at the end
-    QTest::keyClick(control, Qt::Key_Space);
+    QTest::keyClick(control, Qt::Key_Right); // stops at the end, writing nothing
+    QTest::keyClick(control, Qt::Key_Space); // presses the chosen one again
     QTest::keyClick(control, Qt::Key_Left);
-    QTest::keyClick(control, Qt::Key_Return);
-    EXPECT_EQ(owner.writes, QList<Effort>({Effort::thorough, Effort::balanced}));
+    QTest::keyClick(control, Qt::Key_Home);
+    QTest::keyClick(control, Qt::Key_End);
+    EXPECT_EQ(owner.writes,
+              QList<Effort>({Effort::thorough, Effort::thorough, Effort::balanced, Effort::fast, Effort::thorough}));
+    EXPECT_EQ(control->focusedChoice(), 2);
 }
 
 TEST(RailSegmented, SpokenAsAGroupOfButtonsAndCensusedWithTheirExemption)
