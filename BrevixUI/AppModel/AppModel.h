@@ -272,8 +272,12 @@ public:
     void performPrimaryAction();
     // Saves those pictures (all of them) into a folder from `chooseDestination`, unless it is a
     // watched one; the outcome is reported when the engine answers.
+    // One save at a time: while one runs (its folder panel included), another is not started.
     void saveSelected(const QSet<int>& ids);
     void saveAll();
+    // What a save of those pictures (all of them) would write: the ready ones and the saved ones
+    // whose names the naming rule would now change.
+    int savableCount(const std::optional<QSet<int>>& ids) const;
     // Holds access to the folder for this save alone while the engine saves, then records the
     // batch in the history.
     QFuture<SaveOutcome> saveResults(const std::optional<QSet<int>>& ids, const QString& folder);
@@ -293,7 +297,7 @@ public:
     // is recorded among the recent save folders as soon as it is chosen.
     std::optional<QString> pickDestination();
     // The folder panel with its "Always save here" box; writes "saveLocationPath",
-    // "saveLocationBookmark" and, when ticked, "saveLocationMode" = "fixed".
+    // "saveLocationBookmark" and "saveLocationMode": "fixed" when ticked, "ask" when not.
     std::optional<QString> chooseSaveLocation();
 
     // ---- The queue: search, filter and sort (AppModelQueue.cpp) ----
@@ -460,6 +464,9 @@ public:
     void setOwnFitsUnder(bool on, qint64 bytes);
     // Holds the value for the picture and hands it to the engine at once; no undo step.
     void holdOwnSettings(const PictureSettings& own, int id);
+    // The picture's own settings become `own` as one undo step under `actionName` (whose undo files
+    // the redo); nothing when the picture left the batch.
+    void changeOwnSettings(const PictureSettings& own, int id, const QString& actionName);
     // Hands every held entry the engine does not have yet to it, one request after the other.
     void pushOwnSettings();
     // Back to the batch's value of one field ("Use Batch"), or of everything ("Use Batch Settings").
@@ -497,6 +504,9 @@ public:
     // baseline is reset. The settings reach the engine unless a continuous edit runs.
     void applyPreset(const Preset& preset);
     void applyCustomPreset(const CustomPreset& preset);
+    // The preset the starting settings came from becomes the selected and last applied one, so
+    // the rail names it; settings left unchanged. None names nothing.
+    void nameStartingPreset(const std::optional<QString>& id);
     // The user preset applied last, when the settings were edited away from it since.
     std::optional<CustomPreset> modifiedCustomPreset() const;
     // Writes the current settings into that preset and selects it again.
@@ -624,9 +634,12 @@ public:
     // the session keep that crop.
     void cancelCrop();
     std::optional<BatchItem> croppingItem() const;
-    // The crop the stage shows: the cropping picture's crop for the row being edited, its main
-    // crop without rows, the centred crop without a cropping picture.
+    // The crop the stage shows: framedCrop of the cropping picture for the row being edited (its
+    // main crop without rows), the centred crop without a cropping picture.
     CropChoice editedCrop() const;
+    // The crop a picture's file is cut with, the one rule of the stages and the engine: the
+    // output row's crop (else the main one), moved to the batch's crop position while untouched.
+    CropChoice framedCrop(const BatchItem& item, const std::optional<QString>& output) const;
     // The angle the stage shows: one just set and not yet published, else the picture's.
     double shownStraighten() const;
     // A picture's turns and mirroring: the ones last sent for it until a snapshot carries them,
@@ -751,6 +764,7 @@ public:
     const std::optional<QString>& pendingFlyout() const { return use(m_pendingFlyout); }
     bool canUndo() const { return use(m_canUndo); }
     bool canRedo() const { return use(m_canRedo); }
+    bool isSaving() const { return use(m_isSaving); }
     const std::optional<QString>& flyout() const { return use(m_flyout); }
     const QString& searchText() const { return use(m_searchText); }
     int searchFocusRequests() const { return use(m_searchFocusRequests); }
@@ -831,6 +845,7 @@ public:
     void setPendingFlyout(std::optional<QString> value);
     void setCanUndo(bool value);
     void setCanRedo(bool value);
+    void setIsSaving(bool value);
     void setFlyout(std::optional<QString> value);
     void setSearchText(QString value);
     void setSearchFocusRequests(int value);
@@ -916,6 +931,7 @@ signals:
     void pendingFlyoutChanged();
     void canUndoChanged();
     void canRedoChanged();
+    void isSavingChanged();
     void flyoutChanged();
     void searchTextChanged();
     void searchFocusRequestsChanged();
@@ -986,6 +1002,8 @@ private:
     void afterEngine(QFuture<T> future, Apply apply);
 
     void setUp(Services services);
+    // Save All and Save Selected after their checks: the folder, then the save, one at a time.
+    void saveInto(const std::optional<QSet<int>>& ids);
     // Shows the warning alert of an import that failed, when it is done.
     void warnWhenImportFails(QFuture<std::optional<QString>> import);
     // Shows the pictures' own files, saved or not, in the file manager.
@@ -1044,6 +1062,7 @@ private:
     std::optional<QString> m_pendingFlyout;
     bool m_canUndo{false};
     bool m_canRedo{false};
+    bool m_isSaving{false};
     std::optional<QString> m_flyout;
     QString m_searchText;
     int m_searchFocusRequests{0};

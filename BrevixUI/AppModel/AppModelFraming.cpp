@@ -141,8 +141,15 @@ CropChoice AppModel::editedCrop() const
     const std::optional<BatchItem> cropping = croppingItem();
     if (!cropping)
         return CropChoice::centred();
-    const std::optional<QString> output = cropOutputID();
-    return output ? cropping->cropFor(*output) : cropping->crop;
+    return framedCrop(*cropping, cropOutputID());
+}
+
+CropChoice AppModel::framedCrop(const BatchItem& item, const std::optional<QString>& output) const
+{
+    MainThread::require("AppModel::framedCrop");
+    // As a job takes it: one crop position for every output, from the picture's settings in effect.
+    const std::optional<CropAnchor> anchor = item.effectiveSettings(m_settings).cropAnchor;
+    return output ? item.cropFor(*output, anchor) : item.crop.withBatchAnchor(anchor);
 }
 
 double AppModel::shownStraighten() const
