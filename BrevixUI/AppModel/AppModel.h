@@ -77,6 +77,9 @@
 
 class DefaultsStore;
 class SnapshotStream;
+namespace Codec {
+struct Framing;
+}
 
 class AppModel final : public QObject
 {
@@ -640,6 +643,10 @@ public:
     // The crop a picture's file is cut with, the one rule of the stages and the engine: the
     // output row's crop (else the main one), moved to the batch's crop position while untouched.
     CropChoice framedCrop(const BatchItem& item, const std::optional<QString>& output) const;
+    // What decides the part of the picture its main file keeps (its settings in effect and
+    // framedCrop), for a stage that shows the upright picture; none while the picture is turned,
+    // mirrored or straightened, which such a stage does not show.
+    std::optional<Codec::Framing> stageFraming(const BatchItem& item) const;
     // The angle the stage shows: one just set and not yet published, else the picture's.
     double shownStraighten() const;
     // A picture's turns and mirroring: the ones last sent for it until a snapshot carries them,

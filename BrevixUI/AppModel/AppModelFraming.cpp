@@ -3,6 +3,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 
+#include "BrevixCore/Pipeline/CodecGeometry.h"
 #include "BrevixCore/Settings/Delivery.h"
 #include "BrevixCore/Settings/OutputRows.h"
 #include "BrevixCore/Settings/PictureSize.h"
@@ -142,6 +143,14 @@ CropChoice AppModel::editedCrop() const
     if (!cropping)
         return CropChoice::centred();
     return framedCrop(*cropping, cropOutputID());
+}
+
+std::optional<Codec::Framing> AppModel::stageFraming(const BatchItem& item) const
+{
+    MainThread::require("AppModel::stageFraming");
+    if (shownOrientation(item.id) != Orientation() || currentStraighten(item) != 0)
+        return std::nullopt;
+    return Codec::framing(item.effectiveSettings(m_settings), framedCrop(item, std::nullopt));
 }
 
 CropChoice AppModel::framedCrop(const BatchItem& item, const std::optional<QString>& output) const
