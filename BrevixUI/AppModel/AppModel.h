@@ -429,8 +429,13 @@ public:
     // wrapping.
     std::optional<BatchItem> nextComparableItem(int direction) const;
     bool hasNextComparableItem() const;
-    // "Before / After": closes an open preview, else opens the first comparable picture comparing.
+    // "Before / After": closes an open preview, else opens the current picture comparing: the
+    // first selected one that is comparable, else the one under the keyboard cursor when it is,
+    // else the first comparable picture.
     void toggleCompare();
+    // A picture menu's "Before / After": that picture in the preview, comparing; from its crop
+    // stage the stage gives way to the preview of the same picture.
+    void compareBeforeAfter(int id);
     // One step of the zoom ladder, actual pixels (the pan kept), or any edit of the zoom, each one
     // observed change.
     void zoomPreviewIn();
