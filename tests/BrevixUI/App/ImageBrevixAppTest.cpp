@@ -329,6 +329,9 @@ TEST_F(ImageBrevixAppTest, TheLaunchHandsOverTheStoredPreferencesOnce)
     EXPECT_TRUE(assembly.whatsNewShown.isEmpty());
     EXPECT_TRUE(waitFor([this] { return app->model().snapshot().items.size() == 1; }));
     EXPECT_EQ(poolSize(), automaticPool); // "imagesAtOnce" 0
+    // The batch starts with Web's settings ("startingPreset" absent): the rail names Web.
+    EXPECT_EQ(app->model().selectedPresetID(), "web");
+    EXPECT_EQ(app->model().lastAppliedPresetID(), "web");
     EXPECT_TRUE(FinderService::hasHandler());
     EXPECT_EQ(app->instanceBus(), nullptr); // no session bus: the start went on without the service
     EXPECT_EQ(assembly.steps.count("notificationSettings"), 1);
