@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -104,7 +105,8 @@ inline double seconds(const timeval& t)
     return double(t.tv_sec) + t.tv_usec / 1e6;
 }
 
-inline pid_t spawn(const std::vector<std::string>& command, const std::vector<std::string>& extraEnvironment = {})
+inline pid_t spawn(const std::vector<std::string>& command, const std::vector<std::string>& extraEnvironment = {},
+                   bool quiet = false)
 {
     std::vector<char*> argv;
     for (const std::string& part : command)
@@ -117,15 +119,20 @@ inline pid_t spawn(const std::vector<std::string>& command, const std::vector<st
     for (const std::string& entry : environment)
         envp.push_back(const_cast<char*>(entry.c_str()));
     envp.push_back(nullptr);
+    // A child's own report would only mix with the bench's: it goes nowhere when asked.
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    if (quiet)
+        ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
-        return -1;
-    return pid;
+    const int failed = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    ::posix_spawn_file_actions_destroy(&actions);
+    return failed != 0 ? -1 : pid;
 }
 
 // Runs the commands, at most `atOnce` together, and measures them as one side.
 inline Measure runSide(const std::vector<std::vector<std::string>>& commands, int atOnce,
-                const std::vector<std::string>& extraEnvironment = {}, int acceptedStatus = 0)
+                const std::vector<std::string>& extraEnvironment = {}, int acceptedStatus = 0, bool quiet = false)
 {
     Measure measure;
     std::map<pid_t, qint64> alive; // pid -> its highest sampled resident size
@@ -134,7 +141,7 @@ inline Measure runSide(const std::vector<std::vector<std::string>>& commands, in
     timer.start();
     while (next < commands.size() || !alive.empty()) {
         while (next < commands.size() && int(alive.size()) < atOnce) {
-            const pid_t pid = spawn(commands[next++], extraEnvironment);
+            const pid_t pid = spawn(commands[next++], extraEnvironment, quiet);
             if (pid < 0)
                 ++measure.failures;
             else

@@ -84,9 +84,9 @@ struct Sides
         for (int round = 0; round < rounds; ++round) {
             QTemporaryDir ourOut, theirOut;
             // Exit status 1 only says that some file could not be read.
-            keepBest(pair.ours, runSide({ours(files, ourOut.path())}, 1, {}, 1));
+            keepBest(pair.ours, runSide({ours(files, ourOut.path())}, 1, {}, 1, true));
             pair.ourBytes = bytesIn(ourOut.path());
-            keepBest(pair.theirs, runSide(theirs(files, theirOut.path()), vipsAtOnce, vipsEnvironment));
+            keepBest(pair.theirs, runSide(theirs(files, theirOut.path()), vipsAtOnce, vipsEnvironment, 0, true));
             pair.theirBytes = bytesIn(theirOut.path());
         }
         return pair;

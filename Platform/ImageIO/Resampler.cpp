@@ -2,6 +2,7 @@
 
 #include "Platform/ImageIO/ImageLimits.h"
 #include "Platform/Process/FaultPoints.h"
+#include "Platform/Threads/SpareCores.h"
 
 #include <cmath>
 #include <algorithm>
@@ -10,6 +11,9 @@
 namespace {
 
 constexpr double kLobes = 3.0;
+// The fewest output rows worth a thread of their own: each band filters the source rows its first
+// output row reaches back to once more.
+constexpr int minimumBandRows = 32;
 
 double lanczos(double x)
 {
@@ -115,6 +119,50 @@ void storeRow(Picture& p, int y, const float* in)
     }
 }
 
+// Output rows [firstRow, firstRow + rowCount). Horizontally filtered source rows are kept in a
+// ring just deep enough for the vertical taps of one output row: each source row the band needs
+// is filtered once, and the working memory stays a few rows instead of a whole intermediate
+// picture.
+void resizeRows(const Picture& picture, Picture& out, const Taps& across, const Taps& down, int firstRow, int rowCount)
+{
+    const int width = out.width;
+    const int depth = *std::max_element(down.count.begin(), down.count.end()) + 1;
+    const size_t rowFloats = size_t(width) * 4;
+    std::vector<float> ring(rowFloats * size_t(depth));
+    std::vector<float> source(size_t(picture.width) * 4);
+    int filtered = down.first[size_t(firstRow)]; // source rows before it are not needed
+    auto filterRow = [&](int y) {
+        loadRow(picture, y, source.data());
+        float* m = &ring[size_t(y % depth) * rowFloats];
+        for (int x = 0; x < width; ++x) {
+            const float* w = &across.weights[across.offset[size_t(x)]];
+            const float* s = &source[size_t(across.first[size_t(x)]) * 4];
+            float acc[4] = { 0, 0, 0, 0 };
+            for (int k = 0; k < across.count[size_t(x)]; ++k, s += 4)
+                for (int c = 0; c < 4; ++c)
+                    acc[c] += w[k] * s[c];
+            for (int c = 0; c < 4; ++c)
+                m[4 * x + c] = acc[c];
+        }
+    };
+    std::vector<float> row(rowFloats);
+    for (int y = firstRow; y < firstRow + rowCount; ++y) {
+        const int first = down.first[size_t(y)], count = down.count[size_t(y)];
+        filtered = qMax(filtered, first);
+        while (filtered < first + count)
+            filterRow(filtered++);
+        std::fill(row.begin(), row.end(), 0.f);
+        const float* w = &down.weights[down.offset[size_t(y)]];
+        for (int k = 0; k < count; ++k) {
+            const float* m = &ring[size_t((first + k) % depth) * rowFloats];
+            const float wk = w[k];
+            for (size_t i = 0; i < rowFloats; ++i)
+                row[i] += wk * m[i];
+        }
+        storeRow(out, y, row.data());
+    }
+}
+
 }
 
 std::pair<int, int> Resampler::fittedSize(int width, int height, int maxPixelSize)
@@ -141,43 +189,10 @@ std::optional<Picture> Resampler::resize(const Picture& picture, int width, int 
 
     const Taps across = makeTaps(picture.width, width);
     const Taps down = makeTaps(picture.height, height);
-    // Horizontally filtered source rows are kept in a ring just deep enough for the vertical taps
-    // of one output row: each source row is filtered once, and the working memory stays a few rows
-    // instead of a whole intermediate picture.
-    const int depth = *std::max_element(down.count.begin(), down.count.end()) + 1;
-    const size_t rowFloats = size_t(width) * 4;
-    std::vector<float> ring(rowFloats * size_t(depth));
-    std::vector<float> source(size_t(picture.width) * 4);
-    int filtered = 0; // source rows [0, filtered) have been through the horizontal pass
-    auto filterRow = [&](int y) {
-        loadRow(picture, y, source.data());
-        float* m = &ring[size_t(y % depth) * rowFloats];
-        for (int x = 0; x < width; ++x) {
-            const float* w = &across.weights[across.offset[size_t(x)]];
-            const float* s = &source[size_t(across.first[size_t(x)]) * 4];
-            float acc[4] = { 0, 0, 0, 0 };
-            for (int k = 0; k < across.count[size_t(x)]; ++k, s += 4)
-                for (int c = 0; c < 4; ++c)
-                    acc[c] += w[k] * s[c];
-            for (int c = 0; c < 4; ++c)
-                m[4 * x + c] = acc[c];
-        }
-    };
-    std::vector<float> row(rowFloats);
-    for (int y = 0; y < height; ++y) {
-        const int first = down.first[size_t(y)], count = down.count[size_t(y)];
-        filtered = qMax(filtered, first);
-        while (filtered < first + count)
-            filterRow(filtered++);
-        std::fill(row.begin(), row.end(), 0.f);
-        const float* w = &down.weights[down.offset[size_t(y)]];
-        for (int k = 0; k < count; ++k) {
-            const float* m = &ring[size_t((first + k) % depth) * rowFloats];
-            const float wk = w[k];
-            for (size_t i = 0; i < rowFloats; ++i)
-                row[i] += wk * m[i];
-        }
-        storeRow(*out, y, row.data());
-    }
+    // Bands of output rows may run on several threads; each computes its rows exactly as one pass
+    // over the whole picture would, so the result does not depend on how it was cut.
+    SpareCores::forRows(height, minimumBandRows, [&](int firstRow, int rowCount) {
+        resizeRows(picture, *out, across, down, firstRow, rowCount);
+    });
     return out;
 }

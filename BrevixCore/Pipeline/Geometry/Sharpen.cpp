@@ -1,6 +1,7 @@
 #include "BrevixCore/Pipeline/Geometry/Sharpen.h"
 
 #include "Platform/Process/FaultPoints.h"
+#include "Platform/Threads/SpareCores.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,8 +63,18 @@ void blurAcross(const float* row, int width, const std::vector<float>& kernel, f
     }
 }
 
+// v rounded halves up, as lround does for the non-negative values it is given here: v - trunc(v)
+// is exact in float, so this is the same integer without a library call per sample.
+inline float roundedUp(float v)
+{
+    const float whole = float(int(v));
+    return v - whole >= 0.5f ? whole + 1.f : whole;
+}
+
+// Rows [firstRow, firstRow + rowCount) of the sharpened picture.
 template <typename Channel>
-void sharpen(const Picture& in, Picture& out, const std::vector<float>& kernel, float intensity)
+void sharpenRows(const Picture& in, Picture& out, const std::vector<float>& kernel, float intensity, int firstRow,
+                 int rowCount)
 {
     const int w = in.width;
     const int h = in.height;
@@ -88,7 +99,7 @@ void sharpen(const Picture& in, Picture& out, const std::vector<float>& kernel, 
     };
     std::vector<float> original(rowFloats);
     std::vector<float> blurred(rowFloats);
-    for (int y = 0; y < h; ++y) {
+    for (int y = firstRow; y < firstRow + rowCount; ++y) {
         loadRow<Channel>(in, y, original.data());
         auto* dst = reinterpret_cast<Channel*>(out.row(y));
         std::fill(blurred.begin(), blurred.end(), 0.f);
@@ -104,11 +115,23 @@ void sharpen(const Picture& in, Picture& out, const std::vector<float>& kernel, 
             for (int c = 0; c < 3; ++c) {
                 const size_t i = size_t(4 * x + c);
                 const float v = original[i] + intensity * (original[i] - blurred[i]);
-                dst[i] = Channel(std::lround(std::clamp(v, 0.f, ceiling)));
+                dst[i] = Channel(roundedUp(std::clamp(v, 0.f, ceiling)));
             }
             dst[4 * x + 3] = Channel(alpha);
         }
     }
+}
+
+// The fewest rows worth a thread of their own: each band blurs the rows its first one reaches back to.
+constexpr int minimumBandRows = 32;
+
+template <typename Channel>
+void sharpen(const Picture& in, Picture& out, const std::vector<float>& kernel, float intensity)
+{
+    // Bands of rows may run on several threads; each row comes out as one pass would make it.
+    SpareCores::forRows(in.height, minimumBandRows, [&](int firstRow, int rowCount) {
+        sharpenRows<Channel>(in, out, kernel, intensity, firstRow, rowCount);
+    });
 }
 
 }
