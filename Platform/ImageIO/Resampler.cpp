@@ -1,11 +1,13 @@
 #include "Platform/ImageIO/Resampler.h"
 
 #include "Platform/ImageIO/ImageLimits.h"
+#include "Platform/ImageIO/PixelLanes.h"
 #include "Platform/Process/FaultPoints.h"
 #include "Platform/Threads/SpareCores.h"
 
 #include <cmath>
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -89,33 +91,41 @@ void loadRow(const Picture& p, int y, float* out)
     }
 }
 
-void storeRow(Picture& p, int y, const float* in)
+// One output pixel from its premultiplied floats.
+template <typename Channel>
+inline void storePixel(Channel* d, PixelLanes::Pixel in, bool premultiplied, float max)
 {
-    const float max = p.depth == Picture::Depth::sixteen ? 65535.f : 255.f;
-    for (int x = 0; x < p.width; ++x) {
-        float v[4] = { in[4 * x], in[4 * x + 1], in[4 * x + 2], in[4 * x + 3] };
-        v[3] = std::clamp(v[3], 0.f, max);
-        if (!p.premultiplied) {
-            if (v[3] <= 0.f) {
-                v[0] = v[1] = v[2] = 0.f;
-            } else if (v[3] < max) {
-                const float a = v[3] / max;
-                for (int c = 0; c < 3; ++c)
-                    v[c] /= a;
-            }
+    float v[4] = { in[0], in[1], in[2], in[3] };
+    v[3] = std::clamp(v[3], 0.f, max);
+    if (!premultiplied) {
+        if (v[3] <= 0.f) {
+            v[0] = v[1] = v[2] = 0.f;
+        } else if (v[3] < max) {
+            const float a = v[3] / max;
+            for (int c = 0; c < 3; ++c)
+                v[c] /= a;
         }
-        for (int c = 0; c < 3; ++c)
-            v[c] = std::clamp(v[c], 0.f, p.premultiplied ? v[3] : max);
-        // Every value is clamped to 0...max above, so adding a half and truncating rounds it.
-        if (p.depth == Picture::Depth::sixteen) {
-            quint16* d = p.row16(y) + 4 * x;
-            for (int c = 0; c < 4; ++c)
-                d[c] = quint16(v[c] + 0.5f);
-        } else {
-            uchar* d = p.row(y) + 4 * x;
-            for (int c = 0; c < 4; ++c)
-                d[c] = uchar(v[c] + 0.5f);
-        }
+    }
+    for (int c = 0; c < 3; ++c)
+        v[c] = std::clamp(v[c], 0.f, premultiplied ? v[3] : max);
+    // Every value is clamped to 0...max above, so adding a half and truncating rounds it.
+    for (int c = 0; c < 4; ++c)
+        d[c] = Channel(v[c] + 0.5f);
+}
+
+// Output row y, each pixel the vertical taps' weighted sum of the filtered rows `taps` points at.
+template <typename Channel>
+void storeRow(Picture& p, int y, const float* const* taps, const float* weights, int count)
+{
+    using namespace PixelLanes;
+    const float max = float(std::numeric_limits<Channel>::max());
+    auto* d = reinterpret_cast<Channel*>(p.row(y));
+    for (int x = 0; x < p.width; ++x, d += 4) {
+        const size_t at = size_t(x) * 4;
+        Pixel acc = splat(0.f);
+        for (int k = 0; k < count; ++k)
+            acc += splat(weights[k]) * load(taps[k] + at);
+        storePixel(d, acc, p.premultiplied, max);
     }
 }
 
@@ -125,11 +135,13 @@ void storeRow(Picture& p, int y, const float* in)
 // picture.
 void resizeRows(const Picture& picture, Picture& out, const Taps& across, const Taps& down, int firstRow, int rowCount)
 {
+    using namespace PixelLanes;
     const int width = out.width;
     const int depth = *std::max_element(down.count.begin(), down.count.end()) + 1;
     const size_t rowFloats = size_t(width) * 4;
     std::vector<float> ring(rowFloats * size_t(depth));
     std::vector<float> source(size_t(picture.width) * 4);
+    std::vector<const float*> taps(static_cast<size_t>(depth));
     int filtered = down.first[size_t(firstRow)]; // source rows before it are not needed
     auto filterRow = [&](int y) {
         loadRow(picture, y, source.data());
@@ -137,29 +149,24 @@ void resizeRows(const Picture& picture, Picture& out, const Taps& across, const 
         for (int x = 0; x < width; ++x) {
             const float* w = &across.weights[across.offset[size_t(x)]];
             const float* s = &source[size_t(across.first[size_t(x)]) * 4];
-            float acc[4] = { 0, 0, 0, 0 };
+            Pixel acc = splat(0.f);
             for (int k = 0; k < across.count[size_t(x)]; ++k, s += 4)
-                for (int c = 0; c < 4; ++c)
-                    acc[c] += w[k] * s[c];
-            for (int c = 0; c < 4; ++c)
-                m[4 * x + c] = acc[c];
+                acc += splat(w[k]) * load(s);
+            store(m + 4 * x, acc);
         }
     };
-    std::vector<float> row(rowFloats);
     for (int y = firstRow; y < firstRow + rowCount; ++y) {
         const int first = down.first[size_t(y)], count = down.count[size_t(y)];
         filtered = qMax(filtered, first);
         while (filtered < first + count)
             filterRow(filtered++);
-        std::fill(row.begin(), row.end(), 0.f);
+        for (int k = 0; k < count; ++k)
+            taps[size_t(k)] = &ring[size_t((first + k) % depth) * rowFloats];
         const float* w = &down.weights[down.offset[size_t(y)]];
-        for (int k = 0; k < count; ++k) {
-            const float* m = &ring[size_t((first + k) % depth) * rowFloats];
-            const float wk = w[k];
-            for (size_t i = 0; i < rowFloats; ++i)
-                row[i] += wk * m[i];
-        }
-        storeRow(out, y, row.data());
+        if (out.depth == Picture::Depth::sixteen)
+            storeRow<quint16>(out, y, taps.data(), w, count);
+        else
+            storeRow<uchar>(out, y, taps.data(), w, count);
     }
 }
 
