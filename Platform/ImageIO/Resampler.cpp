@@ -66,51 +66,44 @@ Taps makeTaps(int inSize, int outSize)
 }
 
 // One source row as premultiplied floats.
+template <typename Channel>
 void loadRow(const Picture& p, int y, float* out)
 {
-    if (p.depth == Picture::Depth::eight) {
-        const uchar* s = p.row(y);
-        for (int i = 0; i < p.width * 4; ++i)
-            out[i] = s[i];
-    } else {
-        const quint16* s = p.row16(y);
-        for (int i = 0; i < p.width * 4; ++i)
-            out[i] = s[i];
-    }
-    if (p.premultiplied)
-        return;
-    const float max = p.depth == Picture::Depth::sixteen ? 65535.f : 255.f;
-    for (int x = 0; x < p.width; ++x) {
-        float* v = out + 4 * x;
-        if (v[3] < max) {
+    using namespace PixelLanes;
+    const auto* s = reinterpret_cast<const Channel*>(p.row(y));
+    const float max = float(std::numeric_limits<Channel>::max());
+    for (int x = 0; x < p.width; ++x, s += 4) {
+        Pixel v = __builtin_convertvector((Whole{ s[0], s[1], s[2], s[3] }), Pixel);
+        if (!p.premultiplied && v[3] < max) {
             const float a = v[3] / max;
-            v[0] *= a;
-            v[1] *= a;
-            v[2] *= a;
+            v *= Pixel{ a, a, a, 1.f };
         }
+        store(out + 4 * x, v);
     }
 }
 
 // One output pixel from its premultiplied floats.
 template <typename Channel>
-inline void storePixel(Channel* d, PixelLanes::Pixel in, bool premultiplied, float max)
+inline void storePixel(Channel* d, PixelLanes::Pixel v, bool premultiplied, float max)
 {
-    float v[4] = { in[0], in[1], in[2], in[3] };
-    v[3] = std::clamp(v[3], 0.f, max);
+    using namespace PixelLanes;
+    const float alpha = std::clamp(v[3], 0.f, max);
     if (!premultiplied) {
-        if (v[3] <= 0.f) {
-            v[0] = v[1] = v[2] = 0.f;
-        } else if (v[3] < max) {
-            const float a = v[3] / max;
-            for (int c = 0; c < 3; ++c)
-                v[c] /= a;
+        if (alpha <= 0.f) {
+            v = splat(0.f);
+        } else if (alpha < max) {
+            const float a = alpha / max;
+            v /= Pixel{ a, a, a, 1.f };
         }
     }
-    for (int c = 0; c < 3; ++c)
-        v[c] = std::clamp(v[c], 0.f, premultiplied ? v[3] : max);
+    const float ceiling = premultiplied ? alpha : max;
+    v = v < 0.f ? splat(0.f) : v;
+    v = v > ceiling ? splat(ceiling) : v;
+    v[3] = alpha;
     // Every value is clamped to 0...max above, so adding a half and truncating rounds it.
+    const Whole rounded = __builtin_convertvector(v + 0.5f, Whole);
     for (int c = 0; c < 4; ++c)
-        d[c] = Channel(v[c] + 0.5f);
+        d[c] = Channel(rounded[c]);
 }
 
 // Output row y, each pixel the vertical taps' weighted sum of the filtered rows `taps` points at.
@@ -120,7 +113,25 @@ void storeRow(Picture& p, int y, const float* const* taps, const float* weights,
     using namespace PixelLanes;
     const float max = float(std::numeric_limits<Channel>::max());
     auto* d = reinterpret_cast<Channel*>(p.row(y));
-    for (int x = 0; x < p.width; ++x, d += 4) {
+    int x = 0;
+    // Four pixels at a time: four sums that do not wait on each other, each in the order of one.
+    for (; x + 4 <= p.width; x += 4, d += 16) {
+        const size_t at = size_t(x) * 4;
+        Pixel a0 = splat(0.f), a1 = a0, a2 = a0, a3 = a0;
+        for (int k = 0; k < count; ++k) {
+            const Pixel w = splat(weights[k]);
+            const float* m = taps[k] + at;
+            a0 += w * load(m);
+            a1 += w * load(m + 4);
+            a2 += w * load(m + 8);
+            a3 += w * load(m + 12);
+        }
+        storePixel(d, a0, p.premultiplied, max);
+        storePixel(d + 4, a1, p.premultiplied, max);
+        storePixel(d + 8, a2, p.premultiplied, max);
+        storePixel(d + 12, a3, p.premultiplied, max);
+    }
+    for (; x < p.width; ++x, d += 4) {
         const size_t at = size_t(x) * 4;
         Pixel acc = splat(0.f);
         for (int k = 0; k < count; ++k)
@@ -136,6 +147,7 @@ void storeRow(Picture& p, int y, const float* const* taps, const float* weights,
 void resizeRows(const Picture& picture, Picture& out, const Taps& across, const Taps& down, int firstRow, int rowCount)
 {
     using namespace PixelLanes;
+    FaultPoints::at("resample.band");
     const int width = out.width;
     const int depth = *std::max_element(down.count.begin(), down.count.end()) + 1;
     const size_t rowFloats = size_t(width) * 4;
@@ -143,17 +155,43 @@ void resizeRows(const Picture& picture, Picture& out, const Taps& across, const 
     std::vector<float> source(size_t(picture.width) * 4);
     std::vector<const float*> taps(static_cast<size_t>(depth));
     int filtered = down.first[size_t(firstRow)]; // source rows before it are not needed
+    const auto filteredPixel = [&](int x) {
+        const float* w = &across.weights[across.offset[size_t(x)]];
+        const float* s = &source[size_t(across.first[size_t(x)]) * 4];
+        Pixel acc = splat(0.f);
+        for (int k = 0; k < across.count[size_t(x)]; ++k, s += 4)
+            acc += splat(w[k]) * load(s);
+        return acc;
+    };
     auto filterRow = [&](int y) {
-        loadRow(picture, y, source.data());
+        if (picture.depth == Picture::Depth::sixteen)
+            loadRow<quint16>(picture, y, source.data());
+        else
+            loadRow<uchar>(picture, y, source.data());
         float* m = &ring[size_t(y % depth) * rowFloats];
-        for (int x = 0; x < width; ++x) {
-            const float* w = &across.weights[across.offset[size_t(x)]];
-            const float* s = &source[size_t(across.first[size_t(x)]) * 4];
-            Pixel acc = splat(0.f);
-            for (int k = 0; k < across.count[size_t(x)]; ++k, s += 4)
-                acc += splat(w[k]) * load(s);
-            store(m + 4 * x, acc);
+        int x = 0;
+        // Two output pixels with as many taps at a time: two sums that do not wait on each other.
+        for (; x + 2 <= width; x += 2) {
+            const int count = across.count[size_t(x)];
+            if (across.count[size_t(x) + 1] != count) {
+                store(m + 4 * x, filteredPixel(x));
+                store(m + 4 * x + 4, filteredPixel(x + 1));
+                continue;
+            }
+            const float* w0 = &across.weights[across.offset[size_t(x)]];
+            const float* w1 = &across.weights[across.offset[size_t(x) + 1]];
+            const float* s0 = &source[size_t(across.first[size_t(x)]) * 4];
+            const float* s1 = &source[size_t(across.first[size_t(x) + 1]) * 4];
+            Pixel a0 = splat(0.f), a1 = a0;
+            for (int k = 0; k < count; ++k) {
+                a0 += splat(w0[k]) * load(s0 + 4 * k);
+                a1 += splat(w1[k]) * load(s1 + 4 * k);
+            }
+            store(m + 4 * x, a0);
+            store(m + 4 * x + 4, a1);
         }
+        for (; x < width; ++x)
+            store(m + 4 * x, filteredPixel(x));
     };
     for (int y = firstRow; y < firstRow + rowCount; ++y) {
         const int first = down.first[size_t(y)], count = down.count[size_t(y)];

@@ -82,6 +82,9 @@ struct Bands
     int count = 0; // band i holds rows [i * rows / count, (i + 1) * rows / count)
     const std::function<void(int, int)>* part = nullptr;
     std::atomic<int> next{0};
+    // Helpers not started yet. When the caller is done it gives their cores back at once: under
+    // load a helper may start long after the last band, and it should not hold a core meanwhile.
+    std::atomic<int> unstarted{0};
     std::atomic<bool> failed{false};
     std::mutex lock;
     std::condition_variable finished;
@@ -147,9 +150,12 @@ void forRows(int rows, int minRows, const std::function<void(int first, int coun
     bands->rows = rows;
     bands->count = std::min(most, (taken + 1) * bandsPerThread);
     bands->part = &part;
+    bands->unstarted = taken;
     const int nice = niceOfThisThread();
     for (int i = 0; i < taken; ++i) {
         helpers().start([bands, nice] {
+            if (bands->unstarted.fetch_sub(1) <= 0)
+                return; // the caller has given this helper's core back already
             yieldLike(nice);
             ++heldHere;
             bands->work();
@@ -160,6 +166,8 @@ void forRows(int rows, int minRows, const std::function<void(int first, int coun
     bands->work();
     std::unique_lock<std::mutex> locked(bands->lock);
     bands->finished.wait(locked, [&] { return bands->done == bands->count; });
+    locked.unlock();
+    busy.fetch_sub(std::max(0, bands->unstarted.exchange(0)));
     if (bands->error)
         std::rethrow_exception(bands->error);
 }

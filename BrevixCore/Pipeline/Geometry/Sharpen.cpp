@@ -73,6 +73,7 @@ void sharpenRows(const Picture& in, Picture& out, const std::vector<float>& kern
                  int rowCount)
 {
     using namespace PixelLanes;
+    FaultPoints::at("sharpen.band");
     const int w = in.width;
     const int h = in.height;
     const int r = int(kernel.size() / 2);
