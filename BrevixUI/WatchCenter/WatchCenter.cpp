@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSemaphore>
 #include <QThread>
 
 #include <algorithm>
@@ -55,12 +56,15 @@ QList<WatchFolder> enabledOf(const QList<WatchFolder>& folders)
     return enabled;
 }
 
-// Runs `work` on the main thread with the centre, unless the centre is gone by then.
+// Runs `work` on the main thread with the centre, unless the centre is gone by then. Posted to
+// the centre itself, so that the quit can deliver what the runner reported before it stopped.
+// The runner's reports come only while the centre exists: it ends the runner's thread first.
 template <typename Work>
 void onMain(const QPointer<WatchCenter>& centre, Work work)
 {
+    QObject* receiver = centre.data();
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
+        receiver ? receiver : QCoreApplication::instance(),
         [centre, work = std::move(work)] {
             if (centre)
                 work(*centre);
@@ -297,9 +301,17 @@ void WatchCenter::handleRun(const WatchRunner::Run& run)
 void WatchCenter::handleFailure(const WatchRunner::Failure& failure)
 {
     MainThread::require("WatchCenter::handleFailure");
+    // A file fails once it has been given up: its first failure earns a retry, and a file whose
+    // several outputs all fail is one file that could not be compressed.
+    if (!failure.givenUp)
+        return;
     const auto place = m_places.constFind(failure.folderID);
     if (place == m_places.constEnd())
         return;
+    QSet<QString>& counted = m_failedFiles[failure.folderID];
+    if (counted.contains(failure.source))
+        return;
+    counted.insert(failure.source);
     m_digest.recordFailure(failure.folderID, place->folder,
                            place->destination.isEmpty() ? std::nullopt : std::optional(place->destination), now());
     scheduleDrain();
@@ -348,6 +360,7 @@ void WatchCenter::drain(const QDateTime& at)
 {
     MainThread::require("WatchCenter::drain");
     deliver(m_digest.drainSettled(at));
+    forgetFailuresOfDrainedFolders();
     QList<QUuid> settled;
     for (auto it = m_pendingHistory.cbegin(); it != m_pendingHistory.cend(); ++it) {
         if (!m_digest.hasEntry(it.key()))
@@ -399,5 +412,31 @@ void WatchCenter::flushDigest()
     m_drainTimer.stop();
     assign(m_drainScheduled, false, &WatchCenter::drainScheduledChanged);
     deliver(m_digest.drain());
+    forgetFailuresOfDrainedFolders();
     recordHistory(m_pendingHistory.keys());
+}
+
+void WatchCenter::forgetFailuresOfDrainedFolders()
+{
+    for (auto it = m_failedFiles.begin(); it != m_failedFiles.end();) {
+        if (m_digest.hasEntry(it.key()))
+            ++it;
+        else
+            it = m_failedFiles.erase(it);
+    }
+}
+
+void WatchCenter::flushPending()
+{
+    MainThread::require("WatchCenter::flushPending");
+    // The runner first: the file in progress may finish, no other is begun (they wait for the
+    // next start), and past the bound the one in progress writes nothing more. Its reports are
+    // then taken in, so every output written is in the history and the last notification.
+    m_runner->interrupt();
+    auto stopped = std::make_shared<QSemaphore>();
+    m_runner->stop().then(QtFuture::Launch::Sync, [stopped] { stopped->release(); });
+    if (!stopped->tryAcquire(1, int(m_services.quitBound.count())))
+        m_runner->abandon();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    flushDigest();
 }
