@@ -35,6 +35,8 @@ public:
     QString pictures() const { return path(QStringLiteral("pictures")); }
     // The folder Tessary's work (staging) folders go in.
     QString workFolders() const;
+    // The desktop's session bus, for the stand-ins of other programs on it.
+    PrivateSessionBus& bus() { return m_bus; }
     // Writes Tessary's preferences before it starts.
     void setPreferences(const QByteArray& json);
 
