@@ -158,6 +158,24 @@ protected:
     }
 
     QList<SessionHistory::Entry> history() const { return SessionHistory::Store::load(defaults); }
+
+    int historyFiles() const
+    {
+        int files = 0;
+        for (const SessionHistory::Entry& entry : history())
+            files += entry.files;
+        return files;
+    }
+
+    // Moves three large pictures into the folder at once and waits until the work on them began.
+    void bringThreeInHand(const WatchFolder& into, quint32 seed)
+    {
+        for (int i = 0; i < 3; ++i)
+            PictureFixtures::write(temp.filePath(QString("p%1.jpg").arg(i)), photo(900, seed + quint32(i)));
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(QFile::rename(temp.filePath(QString("p%1.jpg").arg(i)), into.folder + QString("/p%1.jpg").arg(i)));
+        ASSERT_TRUE(waitFor([&] { return centre->inFlight() >= 1 || centre->imagesToday() >= 1; }, 30000));
+    }
 };
 
 TEST_F(WatchCenterTest, ARunAddsToTheTalliesAndTheNewestResultsFirst)
@@ -402,19 +420,9 @@ TEST_F(WatchCenterTest, AtQuitTheRunnerStopsFirstAndTheNextStartDoesTheRest)
     make();
     WatchFolder inbox = folder("Inbox");
     startWith({inbox});
-    for (int i = 0; i < 3; ++i)
-        PictureFixtures::write(temp.filePath(QString("p%1.jpg").arg(i)), photo(900, quint32(20 + i)));
-    for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(QFile::rename(temp.filePath(QString("p%1.jpg").arg(i)), inbox.folder + QString("/p%1.jpg").arg(i)));
-    ASSERT_TRUE(waitFor([&] { return centre->inFlight() >= 1 || centre->imagesToday() >= 1; }, 30000));
+    bringThreeInHand(inbox, 20);
     centre->flushPending();
     const auto outputs = [&] { return int(QDir(inbox.destination).entryList(QDir::Files).size()); };
-    const auto historyFiles = [&] {
-        int files = 0;
-        for (const SessionHistory::Entry& entry : history())
-            files += entry.files;
-        return files;
-    };
     const int written = outputs();
     EXPECT_EQ(historyFiles(), written);
     EXPECT_EQ(centre->imagesToday(), written);
@@ -430,6 +438,22 @@ TEST_F(WatchCenterTest, AtQuitTheRunnerStopsFirstAndTheNextStartDoesTheRest)
     centre->flushPending();
     EXPECT_EQ(centre->imagesToday(), 3 - written);
     EXPECT_EQ(historyFiles(), 3);
+}
+
+// The watched folder removed while its pictures are in hand: those not yet read are gone, not
+// failures, and nothing stays counted as in hand.
+TEST_F(WatchCenterTest, AWatchedFolderRemovedWhileAGroupRunsLeavesNothingInHandAndNoFailure)
+{
+    make();
+    const WatchFolder inbox = folder("Inbox");
+    startWith({inbox});
+    bringThreeInHand(inbox, 40);
+    ASSERT_TRUE(QDir(inbox.folder).removeRecursively());
+    ASSERT_TRUE(waitFor([&] { return centre->inFlight() == 0 && resultOf(centre->runner().busy()) == 0; }, 30000));
+    EXPECT_EQ(centre->digest().pending.value(inbox.id).failed, 0);
+    EXPECT_LE(centre->imagesToday(), 3);
+    centre->flushPending();
+    EXPECT_EQ(historyFiles(), int(QDir(inbox.destination).entryList(QDir::Files).size()));
 }
 
 TEST_F(WatchCenterTest, PausingBeforeTheDrainStillReportsAndNamesTheDestination)
