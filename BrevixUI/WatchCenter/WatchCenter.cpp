@@ -56,15 +56,15 @@ QList<WatchFolder> enabledOf(const QList<WatchFolder>& folders)
     return enabled;
 }
 
-// Runs `work` on the main thread with the centre, unless the centre is gone by then. Posted to
-// the centre itself, so that the quit can deliver what the runner reported before it stopped.
-// The runner's reports come only while the centre exists: it ends the runner's thread first.
+// Runs `work` on the main thread with the centre, unless the centre is gone by then. `receiver`
+// is the centre itself where it surely lives while the post is made (the runner's reports: the
+// centre ends the runner's thread before it goes), so that the quit can take in what the runner
+// reported before it stopped; the application object from anywhere else.
 template <typename Work>
-void onMain(const QPointer<WatchCenter>& centre, Work work)
+void onMain(QObject* receiver, const QPointer<WatchCenter>& centre, Work work)
 {
-    QObject* receiver = centre.data();
     QMetaObject::invokeMethod(
-        receiver ? receiver : QCoreApplication::instance(),
+        receiver,
         [centre, work = std::move(work)] {
             if (centre)
                 work(*centre);
@@ -113,7 +113,8 @@ WatchCenter::WatchCenter(WatchFolderStoring& store, DefaultsStore& defaults, Ser
                     if (self)
                         self->reloadIfFoldersChanged();
                 } else {
-                    onMain(self, [](WatchCenter& centre) { centre.reloadIfFoldersChanged(); });
+                    onMain(QCoreApplication::instance(), self,
+                           [](WatchCenter& centre) { centre.reloadIfFoldersChanged(); });
                 }
             },
             Qt::DirectConnection);
@@ -151,18 +152,19 @@ bool WatchCenter::isPaused() const
 WatchRunner::Callbacks WatchCenter::callbacks()
 {
     const QPointer<WatchCenter> self(this);
+    QObject* receiver = this;
     WatchRunner::Callbacks callbacks;
-    callbacks.onRun = [self](const WatchRunner::Run& run) {
-        onMain(self, [run](WatchCenter& centre) { centre.handleRun(run); });
+    callbacks.onRun = [receiver, self](const WatchRunner::Run& run) {
+        onMain(receiver, self, [run](WatchCenter& centre) { centre.handleRun(run); });
     };
-    callbacks.onFailure = [self](const WatchRunner::Failure& failure) {
-        onMain(self, [failure](WatchCenter& centre) { centre.handleFailure(failure); });
+    callbacks.onFailure = [receiver, self](const WatchRunner::Failure& failure) {
+        onMain(receiver, self, [failure](WatchCenter& centre) { centre.handleFailure(failure); });
     };
-    callbacks.onKept = [self](const WatchRunner::Kept& kept) {
-        onMain(self, [kept](WatchCenter& centre) { centre.handleKept(kept); });
+    callbacks.onKept = [receiver, self](const WatchRunner::Kept& kept) {
+        onMain(receiver, self, [kept](WatchCenter& centre) { centre.handleKept(kept); });
     };
-    callbacks.onBusy = [self](int count) {
-        onMain(self, [count](WatchCenter& centre) { centre.setInFlight(count); });
+    callbacks.onBusy = [receiver, self](int count) {
+        onMain(receiver, self, [count](WatchCenter& centre) { centre.setInFlight(count); });
     };
     return callbacks;
 }
