@@ -37,6 +37,8 @@ public:
     QString workFolders() const;
     // The compressed copies waiting in Tessary's work folders.
     int staged() const;
+    // The desktop's session bus, for the stand-ins of other programs on it.
+    PrivateSessionBus& bus() { return m_bus; }
     // Writes Tessary's preferences before it starts.
     void setPreferences(const QByteArray& json);
 

@@ -191,6 +191,24 @@ TEST_F(WatchRunnerTest, TwoHundredFilesDroppedAtOnceAreEachProcessedOnce)
     EXPECT_EQ(QDir(folder.destination).entryList(QDir::Files).size(), count + 1);
 }
 
+TEST_F(WatchRunnerTest, TheBusyCountGoesDownWithEachFileOfAGroup)
+{
+    folder.waitUntilStable = false;
+    watch();
+    for (int i = 0; i < 3; ++i)
+        write(src(QString("g%1.jpg").arg(i)), noisyPhoto(320, 240, 40 + quint32(i)));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(QFile::rename(src(QString("g%1.jpg").arg(i)), watched(QString("g%1.jpg").arg(i))));
+    ASSERT_TRUE(waitFor([&] { return runCount() == 3; }));
+    ASSERT_TRUE(idle());
+    QMutexLocker guard(&lock);
+    // However the files arrived (one group or more), from the moment all three were in hand
+    // the count fell by one per file.
+    const qsizetype top = busyReports.lastIndexOf(3);
+    ASSERT_GE(top, 0) << "the three were never in hand together";
+    EXPECT_EQ(busyReports.mid(top), (QList<int>{3, 2, 1, 0}));
+}
+
 TEST_F(WatchRunnerTest, AFileAddedWhileStoppedIsProcessedOnceAfterARestart)
 {
     // There before the folder was first watched: never replayed.
