@@ -1,5 +1,6 @@
 #include "main/ApplicationMode.h"
 
+#include "main/EntryMode.h"
 #include "main/OpenCommand.h"
 
 #include "BrevixUI/App/AppInstanceBus.h"
@@ -17,6 +18,14 @@
 #include <QTextStream>
 
 namespace {
+
+std::optional<QString> ignoredWordsLine(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(NativeNames::decode(argv[i]));
+    return EntryMode::ignoredWordsLine(EntryMode::ignoredWords(arguments));
+}
 
 // The files named after the first "--open", byte-exact; none when there is no "--open".
 QStringList openedFiles(int argc, char** argv)
@@ -93,6 +102,10 @@ std::optional<int> handToRunningInstance(const QStringList& files, std::unique_p
 int runApplication(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    // The toolkit has taken its own words out of argv; what else is not ours is named, not refused
+    // (launchers and session managers pass words of their own).
+    if (const auto line = ignoredWordsLine(argc, argv))
+        QTextStream(stderr) << *line << Qt::endl;
     QCoreApplication::setApplicationName(AppIdentity::name());
     QCoreApplication::setApplicationVersion(AppIdentity::version());
     QGuiApplication::setApplicationDisplayName(AppIdentity::name());

@@ -8,8 +8,10 @@
 #include "BrevixCore/Pipeline/Png/PNGPostSteps.h"
 #include "BrevixCore/Pipeline/PlatformEncoders/HeicEncoder.h"
 #include "BrevixCore/Pipeline/PlatformEncoders/JpegEncoder.h"
+#include "BrevixCore/Pipeline/PlatformEncoders/PixelRows.h"
 #include "BrevixCore/Pipeline/PlatformEncoders/PngEncoder.h"
 #include "Platform/Threads/SpareCores.h"
+#include "Platform/ImageIO/ColourProfiles.h"
 
 namespace {
 
@@ -95,11 +97,25 @@ CodecOutcome<Codec::Result> jxl(const Picture& picture, const CompressionSetting
     return bytes(std::move(*data));
 }
 
+// A picture in a grey profile keeps it only where the file is written as one grey component: a
+// JPEG, or an opaque HEIC, of a picture still grey (a mark drawn in colour makes it colour). Every
+// other file gets the pixels converted into sRGB first, so that their tones stay as they were.
+std::optional<Picture> inSRGBUnlessGreyTravels(const Picture& picture, OutputFormat format)
+{
+    if (!ColourProfiles::isGrey(picture.iccProfile))
+        return std::nullopt;
+    const bool carried = (format == OutputFormat::jpeg || (format == OutputFormat::heic && !picture.hasTransparency()))
+        && PixelRows::isGreyscale(picture);
+    return carried ? std::nullopt : ColourProfiles::toSRGB(picture);
 }
 
-CodecOutcome<Codec::Result> Codec::encodePicture(const Picture& picture, const CompressionSettings& settings,
+}
+
+CodecOutcome<Codec::Result> Codec::encodePicture(const Picture& given, const CompressionSettings& settings,
     const QVariantMap& metadata, const ImageSource&)
 {
+    const std::optional<Picture> converted = inSRGBUnlessGreyTravels(given, settings.format);
+    const Picture& picture = converted ? *converted : given;
     switch (settings.format) {
     case OutputFormat::jpeg:
         return jpeg(picture, settings, metadata);

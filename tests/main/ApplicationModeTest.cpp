@@ -74,6 +74,13 @@ protected:
         EXPECT_TRUE(missingErr.contains("No images in the selection.")) << missingErr.toStdString();
         const auto [raised, raiseErr] = secondStart({});
         EXPECT_EQ(raised, 0) << raiseErr.toStdString();
+        // A word the window does not know is named in one line, not refused; the toolkit's own words
+        // ("-platform offscreen") are the toolkit's.
+        const auto [stray, strayErr] = secondStart({"-platform", "offscreen", "--bogus"});
+        EXPECT_EQ(stray, 0) << strayErr.toStdString();
+        EXPECT_TRUE(strayErr.contains(QString::fromUtf8("tessary: ignored \u201C--bogus\u201D: not a word tessary knows")))
+            << strayErr.toStdString();
+        EXPECT_FALSE(strayErr.contains("platform")) << strayErr.toStdString();
         EXPECT_EQ(first.state(), QProcess::Running);
         stop(first);
     }

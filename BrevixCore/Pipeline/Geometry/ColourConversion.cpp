@@ -23,6 +23,9 @@ std::optional<Picture> ColourConversion::toSRGB(const Picture& picture)
 {
     if (picture.isNull() || ColourProfiles::isSRGB(picture.iccProfile))
         return std::nullopt;
+    // A grey picture's levels, by its grey profile's own curve.
+    if (ColourProfiles::isGrey(picture.iccProfile))
+        return ColourProfiles::toSRGB(picture);
     const Picture straight = picture.unpremultipliedCopy();
     ProfileHandle source(cmsOpenProfileFromMem(straight.iccProfile.constData(), cmsUInt32Number(straight.iccProfile.size())));
     if (!source || cmsGetColorSpace(source.get()) != cmsSigRgbData)
@@ -58,6 +61,16 @@ bool ColourConversion::toSRGBInPlace(QImage& opaque, const QByteArray& iccProfil
 {
     if (opaque.isNull() || opaque.depth() != 32 || ColourProfiles::isSRGB(iccProfile))
         return false;
+    if (const auto levels = ColourProfiles::greyLevelsInSRGB(iccProfile)) {
+        for (int y = 0; y < opaque.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(opaque.scanLine(y));
+            for (int x = 0; x < opaque.width(); ++x) {
+                const QRgb p = row[x];
+                row[x] = qRgba((*levels)[qRed(p)], (*levels)[qGreen(p)], (*levels)[qBlue(p)], qAlpha(p));
+            }
+        }
+        return true;
+    }
     ProfileHandle source(cmsOpenProfileFromMem(iccProfile.constData(), cmsUInt32Number(iccProfile.size())));
     if (!source || cmsGetColorSpace(source.get()) != cmsSigRgbData)
         return false;
