@@ -9,6 +9,7 @@
 #include <QActionGroup>
 #include <QEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStandardItemModel>
 
@@ -68,7 +69,11 @@ void PopUpChoice::showPopup()
             emit textActivated(itemText(i));
         });
     }
-    connect(menu, &QMenu::aboutToHide, this, [this] { update(); });
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        emit highlighted(-1);
+        update();
+    });
+    menu->installEventFilter(this);
     m_menu = menu;
     RailPopUpButton::openMenuAt(*menu, *this);
 }
@@ -103,6 +108,18 @@ void PopUpChoice::paintEvent(QPaintEvent*)
     RailPopUpButton::paintFace(painter, *this,
                                {currentIndex() >= 0 ? currentText() : QString(), faceFont(), m_hovering || m_menu,
                                 hasFocus(), isEnabled()});
+}
+
+bool PopUpChoice::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_menu) {
+        if (event->type() == QEvent::Leave)
+            emit highlighted(-1);
+        else if (event->type() == QEvent::MouseMove
+                 && !m_menu->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint()))
+            emit highlighted(-1);
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 bool PopUpChoice::event(QEvent* event)

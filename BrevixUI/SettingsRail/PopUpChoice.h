@@ -2,7 +2,9 @@
 // the chosen title cut with "…" beside the chevrons, and a click, Space or Return opens a themed
 // menu whose entries carry the tick in a column of their own, the chosen one under the pointer.
 // It keeps the combo box's model and signals (items, current index, activated, highlighted), so
-// owners and tests treat it as one; only the face and the open list are ours. A title in the menu
+// owners and tests treat it as one; only the face and the open list are ours. While the menu is
+// open, highlighted() names the entry under the pointer or the keyboard, and -1 once the pointer
+// is off the entries or the menu closes. A title in the menu
 // is one line, cut at MenuEntryText::widest with "…". Main thread.
 #pragma once
 
@@ -33,6 +35,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     DefaultsStore& m_store;
