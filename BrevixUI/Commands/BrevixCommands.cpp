@@ -148,7 +148,7 @@ void BrevixCommands::buildFile(QMenu* file)
         [this] { m_model->saveSelected(m_model->scopeIDs()); }, {ctrlShift(Qt::Key_S)});
     add(file, QStringLiteral("showInFileManager"), QStringLiteral("Show in File Manager"), [this] { revealSaved(); },
         {ctrl(Qt::Key_R)});
-    add(file, QStringLiteral("quickLook"), QStringLiteral("Quick Look"), [this] { m_model->toggleQuickLook(); });
+    add(file, QStringLiteral("quickLook"), QStringLiteral("Quick Preview"), [this] { m_model->toggleQuickLook(); });
     file->addSeparator();
     add(file, QStringLiteral("history"), QStringLiteral("History…"), m_hooks.showHistory, {ctrl(Qt::Key_Y)});
     file->addSeparator();

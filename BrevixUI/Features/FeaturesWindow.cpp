@@ -1,5 +1,7 @@
 #include "BrevixUI/Features/FeaturesWindow.h"
 
+#include "BrevixUI/Look/OverlayScrollBar.h"
+
 #include "BrevixUI/Features/FeaturePieces.h"
 #include "BrevixUI/Features/FeaturesTab.h"
 #include "BrevixUI/Features/WhatsNewTab.h"
@@ -346,6 +348,7 @@ FeaturesWindow::FeaturesWindow(DefaultsStore& store, Tab tab, std::optional<QStr
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
+    OverlayScrollBar::overScrollArea(m_scroll, QStringLiteral("panel"));
     auto* page = new QWidget;
     page->setAutoFillBackground(false);
     auto* pageColumn = new QVBoxLayout(page);

@@ -12,7 +12,10 @@
 
 #include <QApplication>
 #include <QLabel>
+#include "BrevixUI/RailControls/FilledButton.h"
+
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -94,9 +97,10 @@ TEST_F(AboutPage, PageRowAndSheet)
     AcknowledgementsSheet* sheet = view->sheet();
     EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
     EXPECT_EQ(sheet->size(), QSize(460, 520));
-    EXPECT_TRUE(sheet->page()->doneButton()->isDefault());
     // Return presses Done, and the row opens the sheet again.
+    QSignalSpy done(sheet->page()->doneButton(), &QAbstractButton::clicked);
     QTest::keyClick(sheet, Qt::Key_Return);
+    EXPECT_EQ(done.count(), 1);
     EXPECT_FALSE(view->sheetShown());
     QTest::mouseClick(row, Qt::LeftButton);
     EXPECT_TRUE(view->sheetShown());

@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include "BrevixUI/RailControls/RailGhostButton.h"
+
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>

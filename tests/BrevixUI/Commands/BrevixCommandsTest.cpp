@@ -336,7 +336,7 @@ TEST_F(BrevixCommandsTest, ItemsLiveInTheirLinuxHomesWithTheirKeys)
         {"File", "saveAll", "Save All", {"Ctrl+S"}},
         {"File", "saveSelected", "Save Selected", {"Ctrl+Shift+S"}},
         {"File", "showInFileManager", "Show in File Manager", {"Ctrl+R"}},
-        {"File", "quickLook", "Quick Look", {}},
+        {"File", "quickLook", "Quick Preview", {}},
         {"File", "history", "History…", {"Ctrl+Y"}},
         {"File", "clearAll", "Clear All", {"Ctrl+Shift+K"}},
         {"File", "importPreset", "Import Preset…", {}},

@@ -230,6 +230,10 @@ TEST(FeaturesWindowControllerTest, OneWindowForTheRunWithFreshContentOnEveryCall
     QWidget* window = FeaturesWindowController::window();
     ASSERT_TRUE(window);
     EXPECT_EQ(window->windowTitle(), "Tessary");
+    FeaturesWindowController::content()->setTab(Tab::guide);
+    EXPECT_EQ(window->windowTitle(), "Tessary Guide");
+    FeaturesWindowController::content()->setTab(Tab::features);
+    EXPECT_EQ(window->windowTitle(), "Tessary");
     EXPECT_EQ(window->size(), QSize(720, 600));
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_EQ(DesignEnvironment::values(window).designKitTheme.accent.name, "blue");

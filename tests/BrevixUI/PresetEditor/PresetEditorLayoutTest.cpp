@@ -20,6 +20,8 @@
 
 #include "../Snapshot/DesignKitProof.h"
 
+#include "BrevixUI/RailControls/FilledButton.h"
+
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -213,7 +215,7 @@ TEST(PresetEditorFooter, MeasuredAtTwiceItsSize)
     QCoreApplication::processEvents();
 
     EXPECT_EQ(footer->buttonRow()->geometry(), QRect(0, 1, 720, 64));
-    const QList<QPushButton*> order = {footer->duplicateButton(), footer->exportButton(), footer->importButton(),
+    const QList<QAbstractButton*> order = {footer->duplicateButton(), footer->exportButton(), footer->importButton(),
                                        footer->cancelButton(), footer->saveButton()};
     const QStringList titles = {"Duplicate", "Export…", "Import…", "Cancel", "Save preset"};
     for (int i = 0; i < order.size(); ++i)

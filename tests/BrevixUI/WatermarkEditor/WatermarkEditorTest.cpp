@@ -167,9 +167,22 @@ TEST_F(WatermarkEditorView, WithoutPicturesTheMatStandsInForTheStage)
     EXPECT_TRUE(editor.stageColumn()->filmstrip()->items().isEmpty());
 }
 
+TEST(WatermarkEditorPlan, TheKickerNamesTheMarkUnlessTheNameOnlyRepeatsTheTitle)
+{
+    const struct
+    {
+        QString name;
+        QString kicker;
+    } cases[] = {{"Studio", "· Studio"}, {"Watermark", ""}, {" Watermark ", ""}, {"Watermark 2", "· Watermark 2"},
+                 {"Two\nlines", "· Two lines"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(watermarkEditorKicker(c.name), c.kicker) << c.name.toStdString();
+}
+
 TEST_F(WatermarkEditorView, TheBarsWidthsAndHeightsAtTwiceThePixels)
 {
     model->newWatermark();
+    EXPECT_TRUE(planWatermarkEditor(*model).kicker.isEmpty()); // "Watermark", the title's own word
     model->setEditingName(QStringLiteral("Studio"));
     WatermarkEditor editor(*model, thumbnails, false);
     themed(&editor);
