@@ -148,6 +148,10 @@ bool WatchRunner::handleFile(const QString& file, const QList<Delivery>& deliver
     }
     if (!m_watermarks)
         return true;
+    // The count clears only when every output is there: one that keeps failing beside others
+    // that were written still gives the file up at its second failure.
+    if (succeeded)
+        m_watermarks->clearFailure(file, folder.id);
     if (succeeded || givenUp)
         m_watermarks->recordDone(file, signature, folder.id);
     m_watermarks->sync();
@@ -249,8 +253,6 @@ WatchRunner::Outcome WatchRunner::finishWritten(const Attempt& attempt, const De
         if (!moved)
             return recordFailure({folder.id, file, moved.error().text, false});
     }
-    if (m_watermarks)
-        m_watermarks->clearFailure(file, folder.id);
     // An output that a failed attempt at the file's other deliveries already reported counts once.
     if (m_reported.contains(output))
         return Outcome::succeeded;
@@ -306,8 +308,6 @@ WatchRunner::Outcome WatchRunner::recordFailure(Failure failure)
 
 void WatchRunner::recordKept(const Kept& kept)
 {
-    if (m_watermarks)
-        m_watermarks->clearFailure(kept.source, kept.folderID);
     m_kepts.append(kept);
     if (m_callbacks.onKept)
         m_callbacks.onKept(kept);

@@ -413,6 +413,29 @@ TEST_F(WatchCenterTest, AFailingFileCountsOnceAfterItsRetryHasGivenUp)
     }
 }
 
+// The runner reports a failure per output and attempt: a file counts once, once it is given up.
+TEST_F(WatchCenterTest, AFileCountsAsFailedOnceWhateverNumberOfItsOutputsFailed)
+{
+    make();
+    const WatchFolder inbox = folder("Inbox");
+    startWith({inbox});
+    const QString bad = inbox.folder + "/bad.jpg";
+    centre->handleFailure({inbox.id, bad, "damaged", false});
+    EXPECT_FALSE(centre->digest().hasEntry(inbox.id)) << "a first failure is retried, not counted";
+    EXPECT_FALSE(centre->drainScheduled());
+    centre->handleFailure({inbox.id, bad, "damaged", true});
+    centre->handleFailure({inbox.id, bad, "damaged", true}); // its third output
+    centre->handleFailure({inbox.id, inbox.folder + "/other.jpg", "damaged", true});
+    EXPECT_EQ(centre->digest().pending.value(inbox.id).failed, 2);
+    clock = at(5);
+    centre->runScheduledDrain();
+    ASSERT_EQ(routed.size(), 1);
+    EXPECT_EQ(routed[0].title, "2 of 2 could not be compressed");
+    // Once reported, the same file given up again (changed since, say) counts again.
+    centre->handleFailure({inbox.id, bad, "damaged", true});
+    EXPECT_EQ(centre->digest().pending.value(inbox.id).failed, 1);
+}
+
 // Quit with pictures in hand: the runner stops before the history is written, so the history
 // holds every output on disk, and the next start does the rest, each picture once.
 TEST_F(WatchCenterTest, AtQuitTheRunnerStopsFirstAndTheNextStartDoesTheRest)
