@@ -4,6 +4,7 @@
 #include "main/OpenCommand.h"
 
 #include "BrevixUI/App/AppInstanceBus.h"
+#include "BrevixUI/App/AppInstanceSocket.h"
 #include "BrevixUI/App/DesktopAssembly.h"
 #include "BrevixUI/App/ImageBrevixApp.h"
 #include "BrevixCore/FinderService/FinderService.h"
@@ -41,11 +42,50 @@ QStringList openedFiles(int argc, char** argv)
     return files;
 }
 
+void logAlone(const QString& why)
+{
+    QTextStream(stderr) << "tessary: " << why << "; this Tessary runs on its own, without handing files to another.\n";
+}
+
+// Without a session bus: the lock and socket of the runtime folder. The status when another
+// instance took this start's work; otherwise this start goes on, as the first instance (`first`
+// set) or on its own.
+std::optional<int> claimWithoutBus(const QStringList& files, std::unique_ptr<AppInstanceSocket>& first)
+{
+    QString why;
+    const std::optional<QString> folder = AppInstanceSocket::folder(&why);
+    if (!folder) {
+        logAlone(QStringLiteral("there is no session bus and no private runtime folder (%1)").arg(why));
+        return std::nullopt;
+    }
+    // The handlers are set once the application exists; requests wait in the socket until then.
+    AppInstanceSocket::Claim claim = AppInstanceSocket::claim(*folder, {});
+    if (claim.first) {
+        first = std::move(claim.first);
+        return std::nullopt;
+    }
+    if (!claim.anotherRuns) {
+        logAlone(claim.alone);
+        return std::nullopt;
+    }
+    QString error;
+    const std::optional<int> status = AppInstanceSocket::handOver(*folder, OpenCommand::sendable(files), error);
+    if (!status) {
+        logAlone(QStringLiteral("another Tessary holds the lock but did not answer (%1)").arg(error));
+        return std::nullopt;
+    }
+    if (*status != 0)
+        QTextStream(stderr) << "tessary --open: " << error << '\n';
+    return status;
+}
+
 // What a second start does when Tessary already runs in this session: none when it should start
 // after all (no instance answered).
-std::optional<int> handToRunningInstance(const QStringList& files)
+std::optional<int> handToRunningInstance(const QStringList& files, std::unique_ptr<AppInstanceSocket>& first)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return claimWithoutBus(files, first);
     if (!AppInstanceBus::anotherInstanceRuns(bus))
         return std::nullopt;
     if (!files.isEmpty()) {
@@ -71,7 +111,8 @@ int runApplication(int argc, char** argv)
     QGuiApplication::setApplicationDisplayName(AppIdentity::name());
     // The desktop entry the window manager and the launcher match our windows with.
     QGuiApplication::setDesktopFileName(AppIdentity::identifier());
-    if (const std::optional<int> status = handToRunningInstance(openedFiles(argc, argv)))
+    std::unique_ptr<AppInstanceSocket> first;
+    if (const std::optional<int> status = handToRunningInstance(openedFiles(argc, argv), first))
         return *status;
     // Before any worker exists (see there).
     WorkerPriority::startToolkitPoolHere();
@@ -79,6 +120,13 @@ int runApplication(int argc, char** argv)
     DesktopAssembly assembly;
     ImageBrevixApp app(assembly);
     app.newMainWindow();
+    FinderServiceBus opener;
+    if (first) {
+        // Files of a later start arrive as the bus's OpenFiles brings them.
+        first->setHandlers({[&app] { app.openMainWindowAndActivate(); }, [&opener](const QStringList& paths) {
+                                return opener.OpenFiles(paths).isEmpty() ? FinderService::nothingAccepted : QString();
+                            }});
+    }
     // Files named with "--open" when no Tessary ran: they wait for the launch task's handler like
     // files from the file manager, preset files among them going to the preset import.
     if (const QStringList files = openedFiles(argc, argv); !files.isEmpty())

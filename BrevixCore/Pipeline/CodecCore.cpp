@@ -11,6 +11,7 @@
 #include "BrevixCore/Pipeline/Geometry/Straighten.h"
 #include "BrevixCore/Pipeline/WatermarkHooks.h"
 #include "Platform/ImageIO/ImageSource.h"
+#include "Platform/Threads/SpareCores.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ QSize sizeOf(const Picture& picture)
 CodecOutcome<Codec::Result> Codec::encode(const ImageSource& source, const CompressionSettings& settings, const CropChoice& crop,
     const Orientation& orientation, const Stamp& stamp, double straighten)
 {
+    // The steps below may spread over cores that no other picture is using.
+    const SpareCores::PictureWork working;
     const int count = source.count();
     if (count < 1)
         return CodecError::undecodable();

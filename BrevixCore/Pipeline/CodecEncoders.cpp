@@ -10,6 +10,7 @@
 #include "BrevixCore/Pipeline/PlatformEncoders/JpegEncoder.h"
 #include "BrevixCore/Pipeline/PlatformEncoders/PixelRows.h"
 #include "BrevixCore/Pipeline/PlatformEncoders/PngEncoder.h"
+#include "Platform/Threads/SpareCores.h"
 #include "Platform/ImageIO/ColourProfiles.h"
 
 namespace {
@@ -30,12 +31,16 @@ CodecOutcome<Codec::Result> jpeg(const Picture& picture, const CompressionSettin
     options.quality = Codec::imageIOQuality(settings.quality);
     options.progressive = settings.progressiveJPEG;
     options.chroma = chroma;
-    QByteArray platform = JpegEncoder::encode(picture, options, metadata);
+    // Both encoders read the same finished picture: on a spare core they work side by side.
+    QByteArray platform;
+    std::optional<QByteArray> body;
+    SpareCores::both([&] { platform = JpegEncoder::encode(picture, options, metadata); },
+                     [&] { body = JpegliCodec::tryEncode(picture, settings.progressiveJPEG, chroma, settings.quality); });
     if (platform.isEmpty())
         return CodecError::encodingFailed();
     // Debian's libraries carry no HDR gain map (Codec gain-map information is always none), so
     // the multi-picture road of a gain map never starts here.
-    if (auto kept = JpegliCodec::reencode(picture, settings.progressiveJPEG, chroma, platform, settings.quality))
+    if (auto kept = JpegliCodec::keptOver(picture, body, platform))
         return bytes(std::move(*kept), true);
     return bytes(std::move(platform));
 }

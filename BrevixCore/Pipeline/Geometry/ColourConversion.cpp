@@ -1,12 +1,16 @@
 #include "BrevixCore/Pipeline/Geometry/ColourConversion.h"
 
 #include "Platform/ImageIO/ColourProfiles.h"
+#include "Platform/Threads/SpareCores.h"
 
 #include <lcms2.h>
 
 #include <memory>
 
 namespace {
+
+// The fewest rows worth a thread of their own.
+constexpr int minimumBandRows = 64;
 
 struct ProfileCloser {
     void operator()(void* profile) const { cmsCloseProfile(profile); }
@@ -39,8 +43,16 @@ std::optional<Picture> ColourConversion::toSRGB(const Picture& picture)
         TYPE_RGBA_8, INTENT_PERCEPTUAL, cmsFLAGS_COPY_ALPHA);
     if (!transform)
         return std::nullopt;
-    for (int y = 0; y < straight.height; ++y)
-        cmsDoTransform(transform, straight.row(y), out->row(y), cmsUInt32Number(straight.width));
+    // One transform serves every band: Little CMS keeps a call's working state on its own stack.
+    try {
+        SpareCores::forRows(straight.height, minimumBandRows, [&](int first, int count) {
+            for (int y = first; y < first + count; ++y)
+                cmsDoTransform(transform, straight.row(y), out->row(y), cmsUInt32Number(straight.width));
+        });
+    } catch (...) {
+        cmsDeleteTransform(transform);
+        throw;
+    }
     cmsDeleteTransform(transform);
     return out;
 }
