@@ -130,6 +130,9 @@ MainWindow::MainWindow(AppModel& model, DefaultsStore& store, bool interactive,
     });
     connect(m_stage, &MainWindowStage::targetedChanged, this, &MainWindow::setDropTargeted);
     connect(m_stage, &MainWindowStage::dropped, this, [this](const QList<QUrl>& files) { m_addFiles(files); });
+    connect(m_stage, &MainWindowStage::dropRefused, this, [this] {
+        m_model.post(QStringLiteral("The dropped files couldn’t be read. Drag them in again."));
+    });
     ControlEnvironment::follow(this);
     if (interactive) {
         m_keys = new SelectionEscape(this);
