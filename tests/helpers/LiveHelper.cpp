@@ -13,6 +13,9 @@
 //                                     target answered while hovering and the one the drop ended
 //                                     with. Like a file manager, it deletes the files when the
 //                                     target took a move.
+//   live_helper dragquit X Y FILE...  the same drag from a program that ends the moment the drag
+//                                     returns, prints "STATUS RESULT" and serves the drop's data
+//                                     no longer, as a short-lived script or a closing app does
 //   live_helper keys ID COMBO...      activates window ID and types each combo ("ctrl+s") by XTest
 //   live_helper lastmenu ID           activates window ID, finds the last title of its menu bar in
 //                                     the pixels the X server holds (the menus have no mnemonics
@@ -486,8 +489,9 @@ const char* actionName(Qt::DropAction action)
 class DragSource : public QWidget
 {
 public:
-    DragSource(Display* display, QPoint target, QList<QUrl> files, QStringList vanishing)
-        : m_display(display), m_target(target), m_files(std::move(files)), m_vanishing(std::move(vanishing))
+    DragSource(Display* display, QPoint target, QList<QUrl> files, QStringList vanishing, bool quitsAtOnce)
+        : m_display(display), m_target(target), m_files(std::move(files)), m_vanishing(std::move(vanishing)),
+          m_quitsAtOnce(quitsAtOnce)
     {
         setWindowTitle(QStringLiteral("live drag source"));
         setFixedSize(120, 90);
@@ -545,19 +549,24 @@ private:
         mover.start();
         result = drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::MoveAction);
         mover.stop();
+        // A program that ends the moment its drag returns leaves at once, before the target has
+        // read the drop, and answers it no more.
+        if (m_quitsAtOnce)
+            QCoreApplication::quit();
     }
 
     Display* m_display;
     QPoint m_target;
     QList<QUrl> m_files;
     QStringList m_vanishing;
+    bool m_quitsAtOnce;
 };
 
 int dragFiles(int argc, char** argv, Display* display, QPoint target, const QList<QUrl>& files,
-              const QStringList& vanishing)
+              const QStringList& vanishing, bool quitsAtOnce)
 {
     QApplication application(argc, argv);
-    DragSource source(display, target, files, vanishing);
+    DragSource source(display, target, files, vanishing, quitsAtOnce);
     source.move(10, 10);
     source.show();
     // Pressed once the source is on screen (its first paint), by XTest like a user's button.
@@ -595,7 +604,8 @@ int dragFiles(int argc, char** argv, Display* display, QPoint target, const QLis
 int main(int argc, char** argv)
 {
     if (argc < 2)
-        return fail("usage: live_helper wm | window TITLE | drag X Y [vanish:]FILE... | keys ID COMBO... | lastmenu ID | "
+        return fail("usage: live_helper wm | window TITLE | drag|dragquit X Y [vanish:]FILE... | keys ID COMBO... | "
+                    "lastmenu ID | "
                     "dialog | gone ID");
     Display* display = XOpenDisplay(nullptr);
     if (!display)
@@ -618,7 +628,7 @@ int main(int argc, char** argv)
         status = waitForDialog(display);
     } else if (command == "gone" && argc == 3) {
         status = waitUntilGone(display, Window(std::strtoul(argv[2], nullptr, 0)));
-    } else if (command == "drag" && argc >= 5) {
+    } else if ((command == "drag" || command == "dragquit") && argc >= 5) {
         // A file named "vanish:PATH" is offered as PATH and removed from the disk mid-drag.
         QList<QUrl> files;
         QStringList vanishing;
@@ -631,7 +641,8 @@ int main(int argc, char** argv)
             files.append(QUrl::fromLocalFile(path));
         }
         int qtArgc = 1;
-        status = dragFiles(qtArgc, argv, display, QPoint(std::atoi(argv[2]), std::atoi(argv[3])), files, vanishing);
+        status = dragFiles(qtArgc, argv, display, QPoint(std::atoi(argv[2]), std::atoi(argv[3])), files, vanishing,
+                           command == "dragquit");
     } else {
         status = fail("unknown command");
     }

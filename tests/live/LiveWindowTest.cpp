@@ -92,11 +92,13 @@ protected:
         return !QDir(desktop.workFolders()).entryList({QStringLiteral("brevix-staging-*")}, QDir::AllEntries).isEmpty();
     }
 
-    // Drops the files on the middle of the window's stage (left of the 300-wide rail).
-    QStringList drag(const LiveDesktop::Frame& frame, const QStringList& files)
+    // Drops the files on the middle of the window's stage (left of the 300-wide rail); with
+    // `quits`, from a program that ends the moment its drag returns.
+    QStringList drag(const LiveDesktop::Frame& frame, const QStringList& files, bool quits = false)
     {
         const QPoint at(frame.frame.left() + (frame.frame.width() - 300) / 2, frame.frame.center().y());
-        QStringList arguments{QStringLiteral("drag"), QString::number(at.x()), QString::number(at.y())};
+        QStringList arguments{quits ? QStringLiteral("dragquit") : QStringLiteral("drag"), QString::number(at.x()),
+                              QString::number(at.y())};
         const LiveDesktop::Answer answer = desktop.helper(arguments + files);
         EXPECT_EQ(answer.status, 0) << answer.err.toStdString();
         return answer.out.split(QLatin1Char(' '));
@@ -188,6 +190,24 @@ TEST_F(LiveWindowTest, ADropOntoTheGridAddsToThePicturesAlreadyThere)
 
     EXPECT_EQ(drag(*window, pictures(5, QStringLiteral("second"))), QStringList({"copy", "copy"}));
     EXPECT_TRUE(waitFor([&] { return staged() == 8; }, 60000)) << staged() << " of 8 pictures compressed";
+    EXPECT_EQ(terminate(), 0);
+}
+
+TEST_F(LiveWindowTest, ADragFromAProgramThatEndsRightAfterItAddsItsFilesOrIsToldRefused)
+{
+    startDesktop();
+    desktop.launch(tessary);
+    const std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"));
+    ASSERT_TRUE(window);
+    const QStringList answer = drag(*window, pictures(3, QStringLiteral("brief")), true);
+    ASSERT_EQ(answer.size(), 2);
+    EXPECT_EQ(answer[0], "copy");
+    // Told it was copied, the files are in the batch; never lost while the source hears "copy".
+    if (answer[1] == "copy")
+        EXPECT_TRUE(waitFor([&] { return staged() == 3; }, 60000)) << staged() << " of 3 pictures compressed";
+    else
+        EXPECT_EQ(answer[1], "ignore");
+    EXPECT_EQ(tessary.state(), QProcess::Running);
     EXPECT_EQ(terminate(), 0);
 }
 
