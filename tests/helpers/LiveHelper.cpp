@@ -22,6 +22,11 @@
 //                                     and the style has no Alt navigation), clicks it by XTest,
 //                                     waits for the menu to map and chooses its last item (Up on a
 //                                     menu with no current item goes to its last item, then Return)
+//   live_helper find ID RRGGBB MIN    waits until at least MIN pixels of window ID are within a
+//                                     small distance of the colour and prints "X Y COUNT": their
+//                                     centre in root coordinates and how many there are
+//   live_helper click ID X Y [ctrl]   activates window ID and clicks at root X,Y by XTest, with
+//                                     Control held when asked
 //   live_helper dialog                waits for a framed modal dialog and prints its ID
 //   live_helper gone ID               waits until window ID is no longer mapped
 //
@@ -285,6 +290,80 @@ int typeKeys(Display* display, Window window, const std::vector<std::string>& co
         if (const int status = pressCombo(display, combo))
             return status;
     }
+    return 0;
+}
+
+// ---- Pixels and clicks ----
+
+struct ColourArea
+{
+    long x = 0, y = 0; // the centre of the matching pixels, window coordinates
+    long count = 0;
+};
+
+ColourArea colourArea(Display* display, Window window, unsigned long rgb)
+{
+    ColourArea area;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+        return area;
+    XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
+                              AllPlanes, ZPixmap);
+    if (!image)
+        return area;
+    long sumX = 0, sumY = 0;
+    for (int y = 0; y < attributes.height; ++y) {
+        for (int x = 0; x < attributes.width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            int distance = 0;
+            for (int shift : {0, 8, 16})
+                distance += std::abs(int((pixel >> shift) & 0xff) - int((rgb >> shift) & 0xff));
+            if (distance <= 60) {
+                sumX += x;
+                sumY += y;
+                ++area.count;
+            }
+        }
+    }
+    XDestroyImage(image);
+    if (area.count > 0) {
+        area.x = sumX / area.count;
+        area.y = sumY / area.count;
+    }
+    return area;
+}
+
+int findColour(Display* display, Window window, unsigned long rgb, long minimum)
+{
+    // The client paints on its own time: the pixels are read again until they show the colour.
+    QDeadlineTimer deadline(deadlineMs);
+    ColourArea area;
+    while (!deadline.hasExpired()) {
+        area = colourArea(display, window, rgb);
+        if (area.count >= minimum)
+            break;
+        ::poll(nullptr, 0, 50);
+    }
+    int x = 0, y = 0;
+    Window child = None;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), int(area.x), int(area.y), &x, &y, &child);
+    std::printf("%d %d %ld\n", x, y, area.count);
+    return area.count >= minimum ? 0 : fail("the colour never covered enough of the window");
+}
+
+int clickAt(Display* display, Window window, QPoint at, bool control)
+{
+    if (const int status = activate(display, window))
+        return status;
+    const KeyCode ctrl = XKeysymToKeycode(display, XK_Control_L);
+    XTestFakeMotionEvent(display, -1, at.x(), at.y(), CurrentTime);
+    if (control)
+        XTestFakeKeyEvent(display, ctrl, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    if (control)
+        XTestFakeKeyEvent(display, ctrl, False, CurrentTime);
+    XSync(display, False);
     return 0;
 }
 
@@ -605,7 +684,7 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
         return fail("usage: live_helper wm | window TITLE | drag|dragquit X Y [vanish:]FILE... | keys ID COMBO... | "
-                    "lastmenu ID | "
+                    "lastmenu ID | find ID RRGGBB MIN | click ID X Y [ctrl] | "
                     "dialog | gone ID");
     Display* display = XOpenDisplay(nullptr);
     if (!display)
@@ -624,6 +703,12 @@ int main(int argc, char** argv)
         status = typeKeys(display, Window(std::strtoul(argv[2], nullptr, 0)), combos);
     } else if (command == "lastmenu" && argc == 3) {
         status = chooseLastMenuItem(display, Window(std::strtoul(argv[2], nullptr, 0)));
+    } else if (command == "find" && argc == 5) {
+        status = findColour(display, Window(std::strtoul(argv[2], nullptr, 0)), std::strtoul(argv[3], nullptr, 16),
+                            std::atol(argv[4]));
+    } else if (command == "click" && (argc == 5 || (argc == 6 && std::strcmp(argv[5], "ctrl") == 0))) {
+        status = clickAt(display, Window(std::strtoul(argv[2], nullptr, 0)), QPoint(std::atoi(argv[3]), std::atoi(argv[4])),
+                         argc == 6);
     } else if (command == "dialog" && argc == 2) {
         status = waitForDialog(display);
     } else if (command == "gone" && argc == 3) {

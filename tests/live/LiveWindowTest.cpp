@@ -211,6 +211,41 @@ TEST_F(LiveWindowTest, ADragFromAProgramThatEndsRightAfterItAddsItsFilesOrIsTold
     EXPECT_EQ(terminate(), 0);
 }
 
+TEST_F(LiveWindowTest, BeforeAfterByItsKeyShowsTheSelectedPictureNotTheFirst)
+{
+    startDesktop();
+    QStringList files;
+    const struct {
+        const char* name;
+        QColor colour;
+    } solids[] = {{"red", QColor(220, 30, 30)}, {"green", QColor(30, 200, 60)}, {"blue", QColor(30, 60, 220)}};
+    for (const auto& solid : solids) {
+        QImage image(640, 480, QImage::Format_RGB32);
+        image.fill(solid.colour);
+        files << desktop.pictures() + QStringLiteral("/%1.jpg").arg(QLatin1String(solid.name));
+        PictureFixtures::write(files.last(), PictureFixtures::jpeg(image, 92));
+    }
+    desktop.launch(tessary, QStringList{QStringLiteral("--open")} + files);
+    const std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"));
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitFor([&] { return staged() == 3; }, 60000)) << staged();
+
+    // The third picture's tile, found by its colour, picked with Ctrl held.
+    const LiveDesktop::Answer tile = desktop.helper({QStringLiteral("find"), window->window, QStringLiteral("1e3cdc"),
+                                                     QStringLiteral("400")});
+    ASSERT_EQ(tile.status, 0) << tile.err.toStdString();
+    const QStringList at = tile.out.split(QLatin1Char(' '));
+    ASSERT_EQ(desktop.helper({QStringLiteral("click"), window->window, at[0], at[1], QStringLiteral("ctrl")}).status, 0);
+    ASSERT_EQ(desktop.helper({QStringLiteral("keys"), window->window, QStringLiteral("ctrl+backslash")}).status, 0);
+
+    // The preview fills the stage with that picture: far more blue than a tile holds.
+    const long tilePixels = at[2].toLong();
+    const LiveDesktop::Answer shown = desktop.helper({QStringLiteral("find"), window->window, QStringLiteral("1e3cdc"),
+                                                      QString::number(std::max(tilePixels * 8, 100000L))});
+    EXPECT_EQ(shown.status, 0) << "the third picture is not what the preview shows: " << shown.out.toStdString();
+    EXPECT_EQ(terminate(), 0);
+}
+
 TEST_F(LiveWindowTest, TheFirstWindowLiesWhollyInsideTheAvailableArea)
 {
     for (const QSize screen : {QSize(1280, 720), QSize(1600, 1000)}) {
