@@ -238,10 +238,10 @@ TEST_F(LiveWindowTest, BeforeAfterByItsKeyShowsTheSelectedPictureNotTheFirst)
     ASSERT_EQ(desktop.helper({QStringLiteral("click"), window->window, at[0], at[1], QStringLiteral("ctrl")}).status, 0);
     ASSERT_EQ(desktop.helper({QStringLiteral("keys"), window->window, QStringLiteral("ctrl+backslash")}).status, 0);
 
-    // The preview fills the stage with that picture: far more blue than a tile holds.
-    const long tilePixels = at[2].toLong();
+    // The preview fills the stage with that picture (about 650,000 pixels of this window): more
+    // than any of the grid's three tiles or the filmstrip's holds.
     const LiveDesktop::Answer shown = desktop.helper({QStringLiteral("find"), window->window, QStringLiteral("1e3cdc"),
-                                                      QString::number(std::max(tilePixels * 8, 100000L))});
+                                                      QStringLiteral("300000")});
     EXPECT_EQ(shown.status, 0) << "the third picture is not what the preview shows: " << shown.out.toStdString();
     EXPECT_EQ(terminate(), 0);
 }
