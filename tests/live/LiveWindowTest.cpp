@@ -246,6 +246,68 @@ TEST_F(LiveWindowTest, BeforeAfterByItsKeyShowsTheSelectedPictureNotTheFirst)
     EXPECT_EQ(terminate(), 0);
 }
 
+TEST_F(LiveWindowTest, CutFromTheLeftTheCropStageOpensWhereTheSavedFileWasCut)
+{
+    startDesktop();
+    // Red on the left half, blue on the right: a square cut from the left is all red.
+    QImage halves(800, 400, QImage::Format_RGB32);
+    halves.fill(QColor(30, 60, 220));
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 400; ++x)
+            halves.setPixelColor(x, y, QColor(220, 30, 30));
+    const QString picture = desktop.pictures() + QStringLiteral("/halves.jpg");
+    PictureFixtures::write(picture, PictureFixtures::jpeg(halves, 95));
+    // The batch starts with the last recipe: square, cut from the left; saving needs no panel.
+    const QByteArray recipe =
+        R"({"keepAspectRatio": false, "resizeWidth": 1080, "resizeHeight": 1080, "shapeChoice": "square", "cropAnchor": "left"})";
+    desktop.setPreferences(QStringLiteral(R"({"startingPreset": "last", "lastRecipe": {"$data": "%1"},
+                                               "saveLocationMode": "fixed", "saveLocationPath": "%2"})")
+                               .arg(QString::fromLatin1(recipe.toBase64()), desktop.pictures())
+                               .toUtf8());
+    desktop.launch(tessary, {QStringLiteral("--open"), picture});
+    const std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"));
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitFor([&] { return staged() == 1; }, 60000)) << staged();
+
+    // The copy on disk may come a moment before the window knows it is ready, when Save All is
+    // still disabled: pressed again until the file is written (a save running takes no second).
+    QString saved;
+    const auto written = [&] {
+        const QStringList names = QDir(desktop.pictures()).entryList(QDir::Files);
+        for (const QString& name : names)
+            if (name != QLatin1String("halves.jpg"))
+                saved = desktop.pictures() + QLatin1Char('/') + name;
+        return !saved.isEmpty();
+    };
+    for (int press = 0; press < 5 && saved.isEmpty(); ++press) {
+        ASSERT_EQ(desktop.helper({QStringLiteral("keys"), window->window, QStringLiteral("ctrl+s")}).status, 0);
+        waitFor(written, 4000);
+    }
+    ASSERT_FALSE(saved.isEmpty()) << "Ctrl+S saved nothing";
+    const QImage file(saved);
+    ASSERT_EQ(file.size(), QSize(400, 400)) << saved.toStdString();
+    EXPECT_GT(qRed(file.pixel(390, 200)), 150) << "the file is not cut from the left";
+
+    // The tile opens the crop stage; its frame holds the red half and none of the blue one, which
+    // lies dimmed outside it (only the small filmstrip tile shows it undimmed).
+    const LiveDesktop::Answer tile = desktop.helper({QStringLiteral("find"), window->window, QStringLiteral("dc1e1e"),
+                                                     QStringLiteral("400")});
+    ASSERT_EQ(tile.status, 0) << tile.err.toStdString();
+    const QStringList at = tile.out.split(QLatin1Char(' '));
+    ASSERT_EQ(desktop.helper({QStringLiteral("click"), window->window, at[0], at[1]}).status, 0);
+    const LiveDesktop::Answer red = desktop.helper({QStringLiteral("find"), window->window, QStringLiteral("dc1e1e"),
+                                                    QStringLiteral("100000")});
+    ASSERT_EQ(red.status, 0) << "no crop stage with the red half: " << red.out.toStdString();
+    const LiveDesktop::Answer blue = desktop.helper({QStringLiteral("find"), window->window, QStringLiteral("1e3cdc"),
+                                                     QStringLiteral("0")});
+    ASSERT_EQ(blue.status, 0);
+    const long redPixels = red.out.split(QLatin1Char(' ')).value(2).toLong();
+    const long bluePixels = blue.out.split(QLatin1Char(' ')).value(2).toLong();
+    EXPECT_LT(bluePixels, redPixels / 10) << "the frame shows the blue half: " << bluePixels << " blue, " << redPixels
+                                          << " red";
+    EXPECT_EQ(terminate(), 0);
+}
+
 TEST_F(LiveWindowTest, TheFirstWindowLiesWhollyInsideTheAvailableArea)
 {
     for (const QSize screen : {QSize(1280, 720), QSize(1600, 1000)}) {
