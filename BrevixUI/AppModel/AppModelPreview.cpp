@@ -178,7 +178,8 @@ ResultHold AppModel::splitPreviewHold(const BatchItem& item) const
 {
     MainThread::require("AppModel::splitPreviewHold");
     ResultHold hold;
-    hold.key.crop = item.crop;
+    // The crop the file is cut with: a new batch crop position is a new look.
+    hold.key.crop = framedCrop(item, std::nullopt);
     hold.key.orientation = item.orientation;
     hold.key.straighten = Straighten::clamped(item.straighten);
     if (const std::optional<PixelBox> box = effectiveBox(item)) {

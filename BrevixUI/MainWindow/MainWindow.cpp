@@ -139,6 +139,9 @@ MainWindow::MainWindow(AppModel& model, DefaultsStore& store, bool interactive,
         if (m_home)
             m_home->returnToBatchSoon();
     });
+    connect(m_stage, &MainWindowStage::dropRefused, this, [this] {
+        m_model.post(QStringLiteral("The dropped files couldn’t be read. Drag them in again."));
+    });
     ControlEnvironment::follow(this);
     if (interactive) {
         m_keys = new SelectionEscape(this);

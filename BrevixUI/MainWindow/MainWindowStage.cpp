@@ -7,6 +7,7 @@
 #include <QDropEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -137,28 +138,39 @@ bool takeAsCopy(QDropEvent* event, const QList<QUrl>& files)
 
 void MainWindowStage::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (takeAsCopy(event, DropPayload::localFiles(event->mimeData())))
+    m_dragFiles = DropPayload::localFiles(event->mimeData());
+    if (takeAsCopy(event, m_dragFiles))
         setTargeted(true);
 }
 
 void MainWindowStage::dragMoveEvent(QDragMoveEvent* event)
 {
     // The drop location is not used: the whole stage takes the files.
-    takeAsCopy(event, DropPayload::localFiles(event->mimeData()));
+    const QList<QUrl> files = DropPayload::localFiles(event->mimeData());
+    if (!files.isEmpty())
+        m_dragFiles = files;
+    takeAsCopy(event, m_dragFiles);
 }
 
 void MainWindowStage::dragLeaveEvent(QDragLeaveEvent*)
 {
+    m_dragFiles.clear();
     setTargeted(false);
 }
 
 void MainWindowStage::dropEvent(QDropEvent* event)
 {
     // The drop's data comes from the other program while the drop lasts: it is read before
-    // anything else, before clearing the hover state refreshes the window.
-    const QList<QUrl> files = DropPayload::localFiles(event->mimeData());
+    // anything else, before clearing the hover state refreshes the window. When it can no longer
+    // be read, the files the drag named stand in.
+    QList<QUrl> files = DropPayload::localFiles(event->mimeData());
+    if (files.isEmpty())
+        files = std::exchange(m_dragFiles, {});
+    m_dragFiles.clear();
     const bool taken = takeAsCopy(event, files);
     setTargeted(false);
     if (taken)
         emit dropped(files);
+    else if (files.isEmpty())
+        emit dropRefused();
 }

@@ -6,7 +6,11 @@
 //
 // A drag is taken only when it carries local files, and only as a copy (or a link when the source
 // offers no copy); `targetedChanged` follows it entering,
-// leaving and dropping, and a drop hands its files on in one `dropped`, in order.
+// leaving and dropping, and a drop hands its files on in one `dropped`, in order. The drop's
+// data comes from the source program while the drop lasts: a source that ends the moment its
+// drag returns leaves nothing to read, so the files the drag named over the stage (at its enter
+// and moves) are kept and stand in for them; with none at all the drop is refused
+// (`dropRefused`), never taken in silence.
 
 #include "BrevixUI/MainWindow/MainWindowPlan.h"
 
@@ -48,6 +52,7 @@ public:
 signals:
     void targetedChanged(bool targeted);
     void dropped(const QList<QUrl>& files);
+    void dropRefused();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -62,6 +67,7 @@ private:
     void stackNotices();
 
     bool m_targeted = false;
+    QList<QUrl> m_dragFiles; // named by the drag over the stage, for a drop whose data is gone
     BannerPlacement m_placement = BannerPlacement::bottomTrailing;
     QPointer<QWidget> m_content;
     QPointer<QWidget> m_highlight;

@@ -261,6 +261,8 @@ QWidget* PresetEditorSections::buildFormat()
         format->selectionDidChange();
         m_qualityValue->setValue(qualityNumber(view.quality), view.qualityLabel());
         m_quality->valueDidChange();
+        // Home is the value the selected output had when the window opened, whichever is selected.
+        m_quality->setResetsTo(openedView().quality);
         m_quality->setSpoken(qualityNumber(view.quality) + QStringLiteral(", ") + view.qualityLabel());
         const bool png = view.format == OutputFormat::png;
         m_quality->setEnabled(!png);
@@ -316,6 +318,7 @@ QWidget* PresetEditorSections::buildSize()
         edgeValue->setValue(edge, std::nullopt);
         m_longEdge->setSpoken(edge);
         m_longEdge->valueDidChange();
+        m_longEdge->setResetsTo(LongEdgeScale::position(openedView().maxLongEdge));
     });
     return new PresetBlock(QStringLiteral("Size"), std::nullopt, false, nullptr, content, m_store);
 }

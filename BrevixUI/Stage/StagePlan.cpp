@@ -29,6 +29,8 @@ Stage::SplitPreviewPlan splitPreview(const AppModel& model, const BatchItem& ite
 {
     Stage::SplitPreviewPlan plan;
     plan.item = item;
+    // Framed as its file is: an unframed picture at the batch's crop position.
+    plan.item.crop = model.framedCrop(item, std::nullopt);
     plan.mark = item.effectiveSettings(model.settings()).watermark;
     plan.batchPlace = model.position(item.id);
     plan.zoom = model.previewZoom();

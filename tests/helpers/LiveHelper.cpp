@@ -13,6 +13,9 @@
 //                                     target answered while hovering and the one the drop ended
 //                                     with. Like a file manager, it deletes the files when the
 //                                     target took a move.
+//   live_helper dragquit X Y FILE...  the same drag from a program that ends the moment the drag
+//                                     returns, prints "STATUS RESULT" and serves the drop's data
+//                                     no longer, as a short-lived script or a closing app does
 //   live_helper keys ID COMBO...      activates window ID and types each combo ("ctrl+s") by XTest
 //   live_helper lastmenu ID           activates window ID, finds the last title of its menu bar in
 //                                     the pixels the X server holds (the menus have no mnemonics
@@ -25,6 +28,11 @@
 //   live_helper titles                prints the title of every client window, one a line
 //   live_helper click X Y             clicks the first button at the root point X,Y by XTest
 //   live_helper pixel X Y             prints "R G B", the colour the X server holds at root X,Y
+//   live_helper find ID RRGGBB MIN    waits until at least MIN pixels of window ID are within a
+//                                     small distance of the colour and prints "X Y COUNT": their
+//                                     centre in root coordinates and how many there are
+//   live_helper click ID X Y [ctrl]   activates window ID and clicks at root X,Y by XTest, with
+//                                     Control held when asked
 //   live_helper dialog                waits for a framed modal dialog and prints its ID
 //   live_helper gone ID               waits until window ID is no longer mapped
 //
@@ -305,6 +313,80 @@ int typeKeys(Display* display, Window window, const std::vector<std::string>& co
     return 0;
 }
 
+// ---- Pixels and clicks ----
+
+struct ColourArea
+{
+    long x = 0, y = 0; // the centre of the matching pixels, window coordinates
+    long count = 0;
+};
+
+ColourArea colourArea(Display* display, Window window, unsigned long rgb)
+{
+    ColourArea area;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+        return area;
+    XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
+                              AllPlanes, ZPixmap);
+    if (!image)
+        return area;
+    long sumX = 0, sumY = 0;
+    for (int y = 0; y < attributes.height; ++y) {
+        for (int x = 0; x < attributes.width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            int distance = 0;
+            for (int shift : {0, 8, 16})
+                distance += std::abs(int((pixel >> shift) & 0xff) - int((rgb >> shift) & 0xff));
+            if (distance <= 60) {
+                sumX += x;
+                sumY += y;
+                ++area.count;
+            }
+        }
+    }
+    XDestroyImage(image);
+    if (area.count > 0) {
+        area.x = sumX / area.count;
+        area.y = sumY / area.count;
+    }
+    return area;
+}
+
+int findColour(Display* display, Window window, unsigned long rgb, long minimum)
+{
+    // The client paints on its own time: the pixels are read again until they show the colour.
+    QDeadlineTimer deadline(deadlineMs);
+    ColourArea area;
+    while (!deadline.hasExpired()) {
+        area = colourArea(display, window, rgb);
+        if (area.count >= minimum)
+            break;
+        ::poll(nullptr, 0, 50);
+    }
+    int x = 0, y = 0;
+    Window child = None;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), int(area.x), int(area.y), &x, &y, &child);
+    std::printf("%d %d %ld\n", x, y, area.count);
+    return area.count >= minimum ? 0 : fail("the colour never covered enough of the window");
+}
+
+int clickAt(Display* display, Window window, QPoint at, bool control)
+{
+    if (const int status = activate(display, window))
+        return status;
+    const KeyCode ctrl = XKeysymToKeycode(display, XK_Control_L);
+    XTestFakeMotionEvent(display, -1, at.x(), at.y(), CurrentTime);
+    if (control)
+        XTestFakeKeyEvent(display, ctrl, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    if (control)
+        XTestFakeKeyEvent(display, ctrl, False, CurrentTime);
+    XSync(display, False);
+    return 0;
+}
+
 // ---- Menus and dialogs ----
 
 // The mapped override-redirect windows at the top: popup menus, tool tips.
@@ -534,8 +616,9 @@ const char* actionName(Qt::DropAction action)
 class DragSource : public QWidget
 {
 public:
-    DragSource(Display* display, QPoint target, QList<QUrl> files, QStringList vanishing)
-        : m_display(display), m_target(target), m_files(std::move(files)), m_vanishing(std::move(vanishing))
+    DragSource(Display* display, QPoint target, QList<QUrl> files, QStringList vanishing, bool quitsAtOnce)
+        : m_display(display), m_target(target), m_files(std::move(files)), m_vanishing(std::move(vanishing)),
+          m_quitsAtOnce(quitsAtOnce)
     {
         setWindowTitle(QStringLiteral("live drag source"));
         setFixedSize(120, 90);
@@ -593,19 +676,24 @@ private:
         mover.start();
         result = drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::MoveAction);
         mover.stop();
+        // A program that ends the moment its drag returns leaves at once, before the target has
+        // read the drop, and answers it no more.
+        if (m_quitsAtOnce)
+            QCoreApplication::quit();
     }
 
     Display* m_display;
     QPoint m_target;
     QList<QUrl> m_files;
     QStringList m_vanishing;
+    bool m_quitsAtOnce;
 };
 
 int dragFiles(int argc, char** argv, Display* display, QPoint target, const QList<QUrl>& files,
-              const QStringList& vanishing)
+              const QStringList& vanishing, bool quitsAtOnce)
 {
     QApplication application(argc, argv);
-    DragSource source(display, target, files, vanishing);
+    DragSource source(display, target, files, vanishing, quitsAtOnce);
     source.move(10, 10);
     source.show();
     // Pressed once the source is on screen (its first paint), by XTest like a user's button.
@@ -643,7 +731,8 @@ int dragFiles(int argc, char** argv, Display* display, QPoint target, const QLis
 int main(int argc, char** argv)
 {
     if (argc < 2)
-        return fail("usage: live_helper wm | window TITLE | count TITLE | drag X Y [vanish:]FILE... | keys ID COMBO... | lastmenu ID | "
+        return fail("usage: live_helper wm | window TITLE | count TITLE | drag|dragquit X Y [vanish:]FILE... | keys ID COMBO... | "
+                    "lastmenu ID | menu ID N COMBO... | titles | click X Y | click ID X Y [ctrl] | pixel X Y | find ID RRGGBB MIN | "
                     "dialog | gone ID");
     Display* display = XOpenDisplay(nullptr);
     if (!display)
@@ -676,11 +765,17 @@ int main(int argc, char** argv)
         status = clickAt(display, std::atoi(argv[2]), std::atoi(argv[3]));
     } else if (command == "pixel" && argc == 4) {
         status = pixelAt(display, std::atoi(argv[2]), std::atoi(argv[3]));
+    } else if (command == "find" && argc == 5) {
+        status = findColour(display, Window(std::strtoul(argv[2], nullptr, 0)), std::strtoul(argv[3], nullptr, 16),
+                            std::atol(argv[4]));
+    } else if (command == "click" && (argc == 5 || (argc == 6 && std::strcmp(argv[5], "ctrl") == 0))) {
+        status = clickAt(display, Window(std::strtoul(argv[2], nullptr, 0)), QPoint(std::atoi(argv[3]), std::atoi(argv[4])),
+                         argc == 6);
     } else if (command == "dialog" && argc == 2) {
         status = waitForDialog(display);
     } else if (command == "gone" && argc == 3) {
         status = waitUntilGone(display, Window(std::strtoul(argv[2], nullptr, 0)));
-    } else if (command == "drag" && argc >= 5) {
+    } else if ((command == "drag" || command == "dragquit") && argc >= 5) {
         // A file named "vanish:PATH" is offered as PATH and removed from the disk mid-drag.
         QList<QUrl> files;
         QStringList vanishing;
@@ -693,7 +788,8 @@ int main(int argc, char** argv)
             files.append(QUrl::fromLocalFile(path));
         }
         int qtArgc = 1;
-        status = dragFiles(qtArgc, argv, display, QPoint(std::atoi(argv[2]), std::atoi(argv[3])), files, vanishing);
+        status = dragFiles(qtArgc, argv, display, QPoint(std::atoi(argv[2]), std::atoi(argv[3])), files, vanishing,
+                           command == "dragquit");
     } else {
         status = fail("unknown command");
     }

@@ -80,11 +80,13 @@ protected:
         return !QDir(desktop.workFolders()).entryList({QStringLiteral("brevix-staging-*")}, QDir::AllEntries).isEmpty();
     }
 
-    // Drops the files on the middle of the window's stage (left of the 300-wide rail).
-    QStringList drag(const LiveDesktop::Frame& frame, const QStringList& files)
+    // Drops the files on the middle of the window's stage (left of the 300-wide rail); with
+    // `quits`, from a program that ends the moment its drag returns.
+    QStringList drag(const LiveDesktop::Frame& frame, const QStringList& files, bool quits = false)
     {
         const QPoint at(frame.frame.left() + (frame.frame.width() - 300) / 2, frame.frame.center().y());
-        QStringList arguments{QStringLiteral("drag"), QString::number(at.x()), QString::number(at.y())};
+        QStringList arguments{quits ? QStringLiteral("dragquit") : QStringLiteral("drag"), QString::number(at.x()),
+                              QString::number(at.y())};
         const LiveDesktop::Answer answer = desktop.helper(arguments + files);
         EXPECT_EQ(answer.status, 0) << answer.err.toStdString();
         return answer.out.split(QLatin1Char(' '));
@@ -200,6 +202,121 @@ TEST_F(LiveWindowTest, WithoutASessionBusASecondStartHandsItsFilesToTheFirstAndE
     EXPECT_TRUE(waitFor([&] { return staged() == 5; }, 60000)) << staged() << " of 5 pictures compressed";
     EXPECT_EQ(desktop.helper({QStringLiteral("count"), QStringLiteral("Tessary")}).out, QStringLiteral("1"));
     EXPECT_EQ(tessary.state(), QProcess::Running);
+    EXPECT_EQ(terminate(), 0);
+}
+
+TEST_F(LiveWindowTest, ADragFromAProgramThatEndsRightAfterItAddsItsFilesOrIsToldRefused)
+{
+    startDesktop();
+    desktop.launch(tessary);
+    const std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"));
+    ASSERT_TRUE(window);
+    const QStringList answer = drag(*window, pictures(3, QStringLiteral("brief")), true);
+    ASSERT_EQ(answer.size(), 2);
+    EXPECT_EQ(answer[0], "copy");
+    // Told it was copied, the files are in the batch; never lost while the source hears "copy".
+    if (answer[1] == "copy")
+        EXPECT_TRUE(waitFor([&] { return staged() == 3; }, 60000)) << staged() << " of 3 pictures compressed";
+    else
+        EXPECT_EQ(answer[1], "ignore");
+    EXPECT_EQ(tessary.state(), QProcess::Running);
+    EXPECT_EQ(terminate(), 0);
+}
+
+TEST_F(LiveWindowTest, BeforeAfterByItsKeyShowsTheSelectedPictureNotTheFirst)
+{
+    startDesktop();
+    QStringList files;
+    const struct {
+        const char* name;
+        QColor colour;
+    } solids[] = {{"red", QColor(220, 30, 30)}, {"green", QColor(30, 200, 60)}, {"blue", QColor(30, 60, 220)}};
+    for (const auto& solid : solids) {
+        QImage image(640, 480, QImage::Format_RGB32);
+        image.fill(solid.colour);
+        files << desktop.pictures() + QStringLiteral("/%1.jpg").arg(QLatin1String(solid.name));
+        PictureFixtures::write(files.last(), PictureFixtures::jpeg(image, 92));
+    }
+    desktop.launch(tessary, QStringList{QStringLiteral("--open")} + files);
+    const std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"));
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitFor([&] { return staged() == 3; }, 60000)) << staged();
+
+    // The third picture's tile, found by its colour, picked with Ctrl held.
+    const LiveDesktop::Answer tile = desktop.helper({QStringLiteral("find"), window->window, QStringLiteral("1e3cdc"),
+                                                     QStringLiteral("400")});
+    ASSERT_EQ(tile.status, 0) << tile.err.toStdString();
+    const QStringList at = tile.out.split(QLatin1Char(' '));
+    ASSERT_EQ(desktop.helper({QStringLiteral("click"), window->window, at[0], at[1], QStringLiteral("ctrl")}).status, 0);
+    ASSERT_EQ(desktop.helper({QStringLiteral("keys"), window->window, QStringLiteral("ctrl+backslash")}).status, 0);
+
+    // The preview fills the stage with that picture (about 650,000 pixels of this window): more
+    // than any of the grid's three tiles or the filmstrip's holds.
+    const LiveDesktop::Answer shown = desktop.helper({QStringLiteral("find"), window->window, QStringLiteral("1e3cdc"),
+                                                      QStringLiteral("300000")});
+    EXPECT_EQ(shown.status, 0) << "the third picture is not what the preview shows: " << shown.out.toStdString();
+    EXPECT_EQ(terminate(), 0);
+}
+
+TEST_F(LiveWindowTest, CutFromTheLeftTheCropStageOpensWhereTheSavedFileWasCut)
+{
+    startDesktop();
+    // Red on the left half, blue on the right: a square cut from the left is all red.
+    QImage halves(800, 400, QImage::Format_RGB32);
+    halves.fill(QColor(30, 60, 220));
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 400; ++x)
+            halves.setPixelColor(x, y, QColor(220, 30, 30));
+    const QString picture = desktop.pictures() + QStringLiteral("/halves.jpg");
+    PictureFixtures::write(picture, PictureFixtures::jpeg(halves, 95));
+    // The batch starts with the last recipe: square, cut from the left; saving needs no panel.
+    const QByteArray recipe =
+        R"({"keepAspectRatio": false, "resizeWidth": 1080, "resizeHeight": 1080, "shapeChoice": "square", "cropAnchor": "left"})";
+    desktop.setPreferences(QStringLiteral(R"({"startingPreset": "last", "lastRecipe": {"$data": "%1"},
+                                               "saveLocationMode": "fixed", "saveLocationPath": "%2"})")
+                               .arg(QString::fromLatin1(recipe.toBase64()), desktop.pictures())
+                               .toUtf8());
+    desktop.launch(tessary, {QStringLiteral("--open"), picture});
+    const std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"));
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitFor([&] { return staged() == 1; }, 60000)) << staged();
+
+    // The copy on disk may come a moment before the window knows it is ready, when Save All is
+    // still disabled: pressed again until the file is written (a save running takes no second).
+    QString saved;
+    const auto written = [&] {
+        const QStringList names = QDir(desktop.pictures()).entryList(QDir::Files);
+        for (const QString& name : names)
+            if (name != QLatin1String("halves.jpg"))
+                saved = desktop.pictures() + QLatin1Char('/') + name;
+        return !saved.isEmpty();
+    };
+    for (int press = 0; press < 5 && saved.isEmpty(); ++press) {
+        ASSERT_EQ(desktop.helper({QStringLiteral("keys"), window->window, QStringLiteral("ctrl+s")}).status, 0);
+        waitFor(written, 4000);
+    }
+    ASSERT_FALSE(saved.isEmpty()) << "Ctrl+S saved nothing";
+    const QImage file(saved);
+    ASSERT_EQ(file.size(), QSize(400, 400)) << saved.toStdString();
+    EXPECT_GT(qRed(file.pixel(390, 200)), 150) << "the file is not cut from the left";
+
+    // The tile opens the crop stage; its frame holds the red half and none of the blue one, which
+    // lies dimmed outside it (only the small filmstrip tile shows it undimmed).
+    const LiveDesktop::Answer tile = desktop.helper({QStringLiteral("find"), window->window, QStringLiteral("dc1e1e"),
+                                                     QStringLiteral("400")});
+    ASSERT_EQ(tile.status, 0) << tile.err.toStdString();
+    const QStringList at = tile.out.split(QLatin1Char(' '));
+    ASSERT_EQ(desktop.helper({QStringLiteral("click"), window->window, at[0], at[1]}).status, 0);
+    const LiveDesktop::Answer red = desktop.helper({QStringLiteral("find"), window->window, QStringLiteral("dc1e1e"),
+                                                    QStringLiteral("100000")});
+    ASSERT_EQ(red.status, 0) << "no crop stage with the red half: " << red.out.toStdString();
+    const LiveDesktop::Answer blue = desktop.helper({QStringLiteral("find"), window->window, QStringLiteral("1e3cdc"),
+                                                     QStringLiteral("0")});
+    ASSERT_EQ(blue.status, 0);
+    const long redPixels = red.out.split(QLatin1Char(' ')).value(2).toLong();
+    const long bluePixels = blue.out.split(QLatin1Char(' ')).value(2).toLong();
+    EXPECT_LT(bluePixels, redPixels / 10) << "the frame shows the blue half: " << bluePixels << " blue, " << redPixels
+                                          << " red";
     EXPECT_EQ(terminate(), 0);
 }
 

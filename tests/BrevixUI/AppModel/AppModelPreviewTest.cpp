@@ -254,6 +254,13 @@ TEST_F(AppModelPreview, TheHoldCarriesTheLookAndWhetherANewResultIsComing)
     EXPECT_EQ(hold.key.mark, mark);
     EXPECT_EQ(hold.key.boxWidth, 800);
     EXPECT_EQ(hold.key.boxHeight, 600);
+    // An unframed picture's look follows the batch's crop position, as its file does.
+    BatchItem unframed = picture;
+    unframed.crop = CropChoice::centred();
+    settings.cropAnchor = CropAnchor::left;
+    model->applySettings(settings);
+    EXPECT_EQ(model->splitPreviewHold(unframed).key.crop, CropChoice::at(CropAnchor::left));
+    EXPECT_EQ(model->splitPreviewHold(picture).key.crop, picture.crop);
 
     // A queued picture: active only when something will compress it.
     picture.status = ItemStatus::queued();

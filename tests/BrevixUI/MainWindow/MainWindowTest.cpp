@@ -184,6 +184,51 @@ TEST_F(MainWindowTest, DropsAreTakenAsCopiesNeverAsMoves)
     EXPECT_EQ(added.size(), 3);
 }
 
+TEST_F(MainWindowTest, ADropWhoseSourceHasGoneTakesTheFilesItsDragNamedOrSaysItWasRefused)
+{
+    // The source program ended the moment its drag returned: the drop's own data reads empty.
+    make({});
+    MainWindowStage& stage = window->stage();
+    const QPoint at = stage.rect().center();
+    QMimeData named;
+    named.setUrls(files({"/p/a.jpg", "/p/b.jpg"}));
+    QMimeData moved;
+    moved.setUrls(files({"/p/a.jpg", "/p/b.jpg", "/p/c.jpg"}));
+    QMimeData gone;
+    QDragEnterEvent enter(at, Qt::CopyAction, &named, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&stage, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &moved, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&stage, &move);
+    QDragMoveEvent emptied(at, Qt::CopyAction, &gone, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&stage, &emptied);
+    EXPECT_TRUE(emptied.isAccepted()) << "the files named earlier still count";
+    QDropEvent drop(at, Qt::CopyAction, &gone, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&stage, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_EQ(added[0], moved.urls());
+    EXPECT_FALSE(model->notice());
+}
+
+// The stage's own drop handler, reached without the toolkit's drag bookkeeping.
+struct HandledStage : MainWindowStage
+{
+    using MainWindowStage::dropEvent;
+};
+
+TEST(MainWindowStageDrop, ADropWithNothingToReadAndNothingKeptIsRefused)
+{
+    HandledStage stage;
+    QSignalSpy refused(&stage, &MainWindowStage::dropRefused);
+    QSignalSpy dropped(&stage, &MainWindowStage::dropped);
+    QMimeData gone;
+    QDropEvent nothing(QPointF(5, 5), Qt::CopyAction, &gone, Qt::LeftButton, Qt::NoModifier);
+    stage.dropEvent(&nothing);
+    EXPECT_FALSE(nothing.isAccepted());
+    EXPECT_EQ(refused.count(), 1);
+    EXPECT_EQ(dropped.count(), 0);
+}
+
 TEST_F(MainWindowTest, ADropIsReadBeforeTheHoverStateClears)
 {
     // Another program's drag may stop offering its data once the window has redrawn for the end

@@ -79,6 +79,31 @@ TEST(PresetEditorSections, TheSecondOutputSelectedTakesTheEditsAndTheOwnFieldsSt
     EXPECT_EQ(after.format, before.format);
 }
 
+TEST(PresetEditorSections, TheSlidersGoHomeToTheSelectedOutputsOpeningValues)
+{
+    CompressionSettings settings = twoOutputs();
+    settings.outputs[0].quality = 0.9;
+    settings.outputs[0].maxLongEdge = 4096;
+    settings.outputs[1].quality = 0.4;
+    settings.outputs[1].maxLongEdge = 1280;
+    SectionsEditor editor(settings);
+    editor.sections->outputRows()[1]->click();
+    RailSlider* quality = editor.sections->qualitySlider();
+    RailSlider* longEdge = editor.sections->longEdgeSlider();
+    quality->write(0.7);
+    longEdge->write(0.9);
+    quality->goHome();
+    longEdge->goHome();
+    EXPECT_DOUBLE_EQ(editor.window->settings().outputs[1].quality, 0.4);
+    EXPECT_EQ(editor.window->settings().outputs[1].maxLongEdge, 1280);
+
+    editor.sections->outputRows()[0]->click();
+    quality->write(0.2);
+    quality->goHome();
+    EXPECT_DOUBLE_EQ(editor.window->settings().outputs[0].quality, 0.9);
+    EXPECT_DOUBLE_EQ(editor.window->settings().outputs[1].quality, 0.4);
+}
+
 TEST(PresetEditorSections, DeletingAndAddingOutputsMoveTheSelectionAsTheRowsSay)
 {
     CompressionSettings three;

@@ -79,6 +79,19 @@ TEST_F(StageModel, CropWinsOverPreviewAndEachCroppedPictureGetsAFreshStage)
     EXPECT_EQ(Stage::stageContent(*model, window).preview->item.id, 1);
 }
 
+TEST_F(StageModel, TheSplitPreviewFramesAnUnframedPictureAtTheBatchsCropPosition)
+{
+    auto model = modelWith({finished(1, 1000, 600)});
+    model->setBatchShape(SizeShape::square);
+    model->setCropAnchor(CropAnchor::right);
+    model->setPreviewItemID(1);
+    const std::optional<Stage::SplitPreviewPlan> preview = Stage::stageContent(*model, Stage::WindowState()).preview;
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->item.crop, CropChoice::at(CropAnchor::right));
+    ASSERT_TRUE(preview->cropBox);
+    EXPECT_EQ(preview->cropBox->width, 1080);
+}
+
 TEST_F(StageModel, CustomShapeLetsTheBoxFollowTheFrameAndReadsTheAspectLock)
 {
     CompressionSettings custom;

@@ -7,6 +7,16 @@
 
 namespace {
 
+// An exact 1080 × 1080 box.
+CompressionSettings squareBox()
+{
+    CompressionSettings settings;
+    settings.keepAspectRatio = false;
+    settings.resizeWidth = 1080;
+    settings.resizeHeight = 1080;
+    return settings;
+}
+
 CropChoice cropAt(double x, double y, double scale, CropChoice::Fit fit = CropChoice::Fit::fill)
 {
     CropChoice c;
@@ -112,10 +122,7 @@ TEST(CodecGeometry, TheFramedRegionIsWhatTheCropStepsCut)
     // A 400 × 300 picture: the zoom crop of a kept aspect, the exact box's crop when it fills
     // (a box larger than the picture too), and nothing cut otherwise.
     CompressionSettings kept;
-    CompressionSettings square;
-    square.keepAspectRatio = false;
-    square.resizeWidth = 1080;
-    square.resizeHeight = 1080;
+    const CompressionSettings square = squareBox();
     const struct {
         const char* what;
         CompressionSettings settings;
@@ -150,10 +157,7 @@ TEST(CodecGeometry, RedrawIsEightBitAndHoldsTheRegionToThePicture)
 TEST(CodecGeometry, SharpenReference)
 {
     CompressionSettings keep;
-    CompressionSettings exact;
-    exact.keepAspectRatio = false;
-    exact.resizeWidth = 1080;
-    exact.resizeHeight = 1080;
+    CompressionSettings exact = squareBox();
     CompressionSettings exactNoBox = exact;
     exactNoBox.resizeHeight = 0;
     const QSize source(4000, 3000);
