@@ -152,16 +152,21 @@ void forRows(int rows, int minRows, const std::function<void(int first, int coun
     bands->part = &part;
     bands->unstarted = taken;
     const int nice = niceOfThisThread();
-    for (int i = 0; i < taken; ++i) {
-        helpers().start([bands, nice] {
-            if (bands->unstarted.fetch_sub(1) <= 0)
-                return; // the caller has given this helper's core back already
-            yieldLike(nice);
-            ++heldHere;
-            bands->work();
-            --heldHere;
-            busy.fetch_sub(1);
-        });
+    try {
+        for (int i = 0; i < taken; ++i) {
+            helpers().start([bands, nice] {
+                if (bands->unstarted.fetch_sub(1) <= 0)
+                    return; // the caller has given this helper's core back already
+                yieldLike(nice);
+                ++heldHere;
+                bands->work();
+                --heldHere;
+                busy.fetch_sub(1);
+            });
+        }
+    } catch (...) {
+        // A helper that could not be started is one fewer: the caller does its bands, and its
+        // core goes back with those of the helpers that never started.
     }
     bands->work();
     std::unique_lock<std::mutex> locked(bands->lock);
