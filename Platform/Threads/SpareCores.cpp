@@ -21,7 +21,7 @@ namespace {
 
 // Bands per thread taking part: a band that takes longer than the others (a busier stretch of the
 // picture, a core that the machine gives to someone else for a moment) is made up by the rest.
-constexpr int bandsPerThread = 3;
+constexpr int bandsPerThread = 2;
 
 std::atomic<int> busy{0};      // threads holding a picture, and helpers taken for one
 thread_local int heldHere = 0; // PictureWork marks on this thread (a helper counts as one)
