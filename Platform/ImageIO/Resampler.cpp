@@ -15,7 +15,7 @@ namespace {
 constexpr double kLobes = 3.0;
 // The fewest output rows worth a thread of their own: each band filters the source rows its first
 // output row reaches back to once more.
-constexpr int minimumBandRows = 32;
+constexpr int minimumBandRows = 64;
 
 double lanczos(double x)
 {

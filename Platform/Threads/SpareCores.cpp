@@ -21,7 +21,7 @@ namespace {
 
 // Bands per thread taking part: a band that takes longer than the others (a busier stretch of the
 // picture, a core that the machine gives to someone else for a moment) is made up by the rest.
-constexpr int bandsPerThread = 3;
+constexpr int bandsPerThread = 2;
 
 std::atomic<int> busy{0};      // threads holding a picture, and helpers taken for one
 thread_local int heldHere = 0; // PictureWork marks on this thread (a helper counts as one)
@@ -152,16 +152,21 @@ void forRows(int rows, int minRows, const std::function<void(int first, int coun
     bands->part = &part;
     bands->unstarted = taken;
     const int nice = niceOfThisThread();
-    for (int i = 0; i < taken; ++i) {
-        helpers().start([bands, nice] {
-            if (bands->unstarted.fetch_sub(1) <= 0)
-                return; // the caller has given this helper's core back already
-            yieldLike(nice);
-            ++heldHere;
-            bands->work();
-            --heldHere;
-            busy.fetch_sub(1);
-        });
+    try {
+        for (int i = 0; i < taken; ++i) {
+            helpers().start([bands, nice] {
+                if (bands->unstarted.fetch_sub(1) <= 0)
+                    return; // the caller has given this helper's core back already
+                yieldLike(nice);
+                ++heldHere;
+                bands->work();
+                --heldHere;
+                busy.fetch_sub(1);
+            });
+        }
+    } catch (...) {
+        // A helper that could not be started is one fewer: the caller does its bands, and its
+        // core goes back with those of the helpers that never started.
     }
     bands->work();
     std::unique_lock<std::mutex> locked(bands->lock);

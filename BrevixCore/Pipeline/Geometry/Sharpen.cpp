@@ -123,7 +123,7 @@ void sharpenRows(const Picture& in, Picture& out, const std::vector<float>& kern
 }
 
 // The fewest rows worth a thread of their own: each band blurs the rows its first one reaches back to.
-constexpr int minimumBandRows = 32;
+constexpr int minimumBandRows = 64;
 
 template <typename Channel>
 void sharpen(const Picture& in, Picture& out, const std::vector<float>& kernel, float intensity)

@@ -57,7 +57,7 @@ TEST(BandedSteps, SplitOverCoresTheyGiveTheOnePassPixels)
     } cases[] = {
         { "resize down, straight alpha", [&] { return *Resampler::resize(seeThrough8, 200, 140); }, "0b2e4d242ade9905" },
         { "resize down, 16-bit premultiplied",
-          [&] { return *Resampler::resize(seeThrough16.premultipliedCopy(), 160, 112); }, "c30e59e02b7a07ec" },
+          [&] { return *Resampler::resize(seeThrough16.premultipliedCopy(), 240, 168); }, "79e60553f551c94d" },
         { "resize up", [&] { return *Resampler::resize(opaque8, 450, 316); }, "0d44fa27351ef827" },
         { "sharpen", [&] { return Sharpen::apply(opaque8, 0.5, 0.4); }, "26a2fb9e6f69cd0f" },
         { "sharpen 16-bit, see-through", [&] { return Sharpen::apply(seeThrough16, 1.3, 2.0); }, "b66215c914fc10ee" },
