@@ -356,17 +356,6 @@ void Snapshotter::SceneGroups::addSplitPreviewScenes(SceneRegistry& registry)
                 },
                 pairSize, writeSamples, {}});
     }
-    // Comparing again in the light scheme: the bars over the picture keep their dark surface.
-    registry.add(SceneGroup::splitPreviewOpened,
-        {QStringLiteral("viewseg-open-light"), ColorScheme::light,
-            [](SceneContext& context) -> std::unique_ptr<QWidget> {
-                PairState state;
-                state.item = previewSample(context);
-                state.comparing = true;
-                state.segment = ViewSegment::split;
-                return previewPair(context, state);
-            },
-            pairSize, writeSamples, {}});
 
     // Actual pixels, then two steps up the ladder: 400 %.
     struct Zoomed
