@@ -12,6 +12,7 @@
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 #include <QStyleOptionButton>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QWidget>
 
@@ -74,6 +75,9 @@ int MenuMarks::styleHint(StyleHint hint, const QStyleOption* option, const QWidg
 {
     if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
         return 0;
+    // A menu taller than the screen (every installed font family) scrolls in one column.
+    if (hint == SH_Menu_Scrollable)
+        return 1;
     return QProxyStyle::styleHint(hint, option, widget, returned);
 }
 
@@ -130,6 +134,16 @@ void MenuMarks::drawControl(ControlElement element, const QStyleOption* option, 
         }
     }
     const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    // A toolkit combo box's list (the file panel's types) keeps no column for a tick, so its
+    // chosen entry is shown by the list's own highlight alone, never by a tick over its words.
+    if (element == CE_MenuItem && item && qobject_cast<const QComboBox*>(widget)) {
+        QStyleOptionMenuItem plain = *item;
+        plain.checkType = QStyleOptionMenuItem::NotCheckable;
+        plain.checked = false;
+        plain.state &= ~(State_On | State_Off);
+        QProxyStyle::drawControl(element, &plain, painter, widget);
+        return;
+    }
     if (element != CE_MenuItem || !item || item->checkType == QStyleOptionMenuItem::NotCheckable || !item->icon.isNull()) {
         QProxyStyle::drawControl(element, option, painter, widget);
         return;

@@ -5,7 +5,8 @@
 // The push buttons the toolkit still makes (those of alerts and of the file panel) are drawn as
 // the application's own: the quiet outlined button, and the default one filled with the accent,
 // its title in whichever of black and white reads better; buttons carry no icons, and alerts
-// show no stock warning or question symbols.
+// show no stock warning or question symbols. A toolkit combo box's list draws no tick over its
+// words, and a menu taller than the screen scrolls.
 #pragma once
 
 #include <QProxyStyle>
