@@ -109,7 +109,16 @@ QSize MenuMarks::sizeFromContents(ContentsType type, const QStyleOption* option,
 {
     if (type == CT_PushButton) {
         const QSize fusion = QProxyStyle::sizeFromContents(type, option, size, widget);
-        return {std::max(fusion.width(), size.width() + 2 * buttonPadding), std::max(buttonHeight, size.height() + 8)};
+        // Room for the title in the semibold it is drawn in.
+        int words = size.width();
+        if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
+            QFont font = widget ? widget->font() : QApplication::font();
+            font.setWeight(QFont::DemiBold);
+            QString text = button->text;
+            text.remove(QLatin1Char('&'));
+            words = std::max(words, QFontMetrics(font).horizontalAdvance(text) + 2);
+        }
+        return {std::max(fusion.width(), words + 2 * buttonPadding), std::max(buttonHeight, size.height() + 8)};
     }
     return QProxyStyle::sizeFromContents(type, option, size, widget);
 }
