@@ -4,6 +4,9 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QTreeView>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -53,6 +56,12 @@ int widthForTitle(const QDialog& dialog)
 void alert(QMessageBox& box)
 {
     box.setWindowTitle(QString());
+    // The application's own symbol, never the stock warning triangle or question mark.
+    const QIcon application = QGuiApplication::windowIcon();
+    if (!application.isNull())
+        box.setIconPixmap(application.pixmap(alertIconSize));
+    else
+        box.setIcon(QMessageBox::NoIcon);
     if (auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
         QFont font = text->font();
         font.setBold(true);
@@ -88,6 +97,14 @@ void panel(QFileDialog& panel, const QString& message)
         } else if (panel.layout()) {
             panel.layout()->addWidget(label);
         }
+    }
+    // The file list's columns show their values whole (sizes, kinds and dates are never cut).
+    if (auto* list = panel.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* head = list->header();
+        for (int column = 1; column < head->count(); ++column)
+            head->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        head->setSectionResizeMode(0, QHeaderView::Stretch);
+        head->setStretchLastSection(false);
     }
     reserveWidth(panel, widthForTitle(panel));
 }

@@ -17,9 +17,13 @@ namespace DialogLook {
 // The least width at which `dialog`'s window title fits its title bar, with room for the frame's
 // buttons.
 int widthForTitle(const QDialog& dialog);
-// Bold message, application title, width for the title.
+inline constexpr int alertIconSize = 64;
+
+// Bold message, application title, the application's icon (no stock symbol), width for the
+// title.
 void alert(QMessageBox& box);
-// `message` on a line of its own above the panel's file list; width for the title.
+// `message` on a line of its own above the panel's file list, the list's columns wide enough
+// for their values; width for the title.
 void panel(QFileDialog& panel, const QString& message);
 
 }

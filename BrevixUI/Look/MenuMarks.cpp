@@ -1,15 +1,67 @@
 #include "BrevixUI/Look/MenuMarks.h"
 
+#include "DesignKit/Contrast/WCAG.h"
+#include "DesignKit/Controls/ControlPaint.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/Theme/Color.h"
+#include "DesignKit/Tokens/Tokens.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
+#include <QStyleOptionButton>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QWidget>
 
 #include <algorithm>
 
+namespace {
+
+constexpr double buttonRadius = 8;
+constexpr int buttonHeight = 30;
+constexpr int buttonPadding = 12;
+
+}
+
 MenuMarks::MenuMarks() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
 {
+}
+
+void MenuMarks::drawButton(const QStyleOptionButton& button, QPainter& painter, const QWidget* widget) const
+{
+    const ThemedColor colors = widget ? DesignEnvironment::values(widget).colors()
+                                      : ThemedColor(Theme::defaultTheme(), button.palette.color(QPalette::Window).lightness() < 128);
+    const bool enabled = button.state & State_Enabled;
+    const bool filled = button.features & QStyleOptionButton::DefaultButton;
+    const QRectF box = QRectF(button.rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(enabled ? ((button.state & State_Sunken) ? 0.7 : 1) : Tokens::opacityDisabled);
+    QColor ink = colors.accent();
+    if (filled) {
+        QColor fill = colors.accent();
+        fill.setAlpha(255);
+        ControlPaint::fillRounded(painter, box, buttonRadius, fill);
+        ink = Color::hex(WCAG::bestOn(fill.name())).value_or(QColor(Qt::white));
+    } else {
+        if (button.state & State_MouseOver)
+            ControlPaint::fillRounded(painter, box, buttonRadius, colors(QStringLiteral("controlRest")));
+        ControlPaint::strokeInside(painter, box, buttonRadius, 1, colors(QStringLiteral("fieldBorder")));
+    }
+    QFont font = button.fontMetrics.height() > 0 && widget ? widget->font() : QApplication::font();
+    font.setWeight(QFont::DemiBold);
+    painter.setFont(font);
+    painter.setPen(ink);
+    const QRect words = button.rect.adjusted(buttonPadding, 0, -buttonPadding, 0);
+    const QString text = QFontMetrics(font).elidedText(button.text, Qt::ElideRight, words.width(), Qt::TextShowMnemonic);
+    painter.drawText(words, Qt::AlignCenter | Qt::TextShowMnemonic, text);
+    painter.setOpacity(1);
+    if (button.state & State_HasFocus)
+        ControlPaint::focusRing(painter, box, buttonRadius, colors.accent());
+    painter.restore();
 }
 
 void MenuMarks::install()
@@ -18,10 +70,89 @@ void MenuMarks::install()
         QApplication::setStyle(new MenuMarks);
 }
 
+int MenuMarks::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                         QStyleHintReturn* returned) const
+{
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+        return 0;
+    // A menu taller than the screen (every installed font family) scrolls in one column.
+    if (hint == SH_Menu_Scrollable)
+        return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+}
+
+QIcon MenuMarks::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const
+{
+    switch (icon) {
+    case SP_MessageBoxWarning:
+    case SP_MessageBoxQuestion:
+    case SP_MessageBoxInformation:
+    case SP_MessageBoxCritical:
+    case SP_DialogOkButton:
+    case SP_DialogCancelButton:
+    case SP_DialogApplyButton:
+    case SP_DialogYesButton:
+    case SP_DialogNoButton:
+    case SP_DialogSaveButton:
+    case SP_DialogDiscardButton:
+    case SP_DialogCloseButton:
+    case SP_DialogResetButton:
+    case SP_DialogOpenButton:
+        return {};
+    default:
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
+}
+
+QSize MenuMarks::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                                  const QWidget* widget) const
+{
+    if (type == CT_PushButton) {
+        const QSize fusion = QProxyStyle::sizeFromContents(type, option, size, widget);
+        // Room for the title in the semibold it is drawn in.
+        int words = size.width();
+        if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
+            QFont font = widget ? widget->font() : QApplication::font();
+            font.setWeight(QFont::DemiBold);
+            QString text = button->text;
+            text.remove(QLatin1Char('&'));
+            words = std::max(words, QFontMetrics(font).horizontalAdvance(text) + 2);
+        }
+        return {std::max(fusion.width(), words + 2 * buttonPadding), std::max(buttonHeight, size.height() + 8)};
+    }
+    return QProxyStyle::sizeFromContents(type, option, size, widget);
+}
+
+void MenuMarks::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                              const QWidget* widget) const
+{
+    // The face is drawn with the label; the frame around a default button is not the design's.
+    if (element == PE_PanelButtonCommand || element == PE_FrameDefaultButton)
+        if (qstyleoption_cast<const QStyleOptionButton*>(option))
+            return;
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
 void MenuMarks::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                             const QWidget* widget) const
 {
+    if (element == CE_PushButton) {
+        if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
+            drawButton(*button, *painter, widget);
+            return;
+        }
+    }
     const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    // A toolkit combo box's list (the file panel's types) keeps no column for a tick, so its
+    // chosen entry is shown by the list's own highlight alone, never by a tick over its words.
+    if (element == CE_MenuItem && item && qobject_cast<const QComboBox*>(widget)) {
+        QStyleOptionMenuItem plain = *item;
+        plain.checkType = QStyleOptionMenuItem::NotCheckable;
+        plain.checked = false;
+        plain.state &= ~(State_On | State_Off);
+        QProxyStyle::drawControl(element, &plain, painter, widget);
+        return;
+    }
     if (element != CE_MenuItem || !item || item->checkType == QStyleOptionMenuItem::NotCheckable || !item->icon.isNull()) {
         QProxyStyle::drawControl(element, option, painter, widget);
         return;

@@ -2,9 +2,16 @@
 // be checked draws nothing while it is off and a check mark (not a ticked box) while it is on, so
 // a menu of choices shows one mark on the chosen entry and no row of empty boxes; the column the
 // mark stands in is kept, so the entries' titles stay aligned.
+// The push buttons the toolkit still makes (those of alerts and of the file panel) are drawn as
+// the application's own: the quiet outlined button, and the default one filled with the accent,
+// its title in whichever of black and white reads better; buttons carry no icons, and alerts
+// show no stock warning or question symbols. A toolkit combo box's list draws no tick over its
+// words, and a menu taller than the screen scrolls.
 #pragma once
 
 #include <QProxyStyle>
+
+class QStyleOptionButton;
 
 class MenuMarks : public QProxyStyle {
     Q_OBJECT
@@ -14,7 +21,18 @@ public:
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
+    int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
+                  QStyleHintReturn* returned = nullptr) const override;
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget = nullptr) const override;
 
     // Makes it the application's style unless it already is.
     static void install();
+
+private:
+    void drawButton(const QStyleOptionButton& button, QPainter& painter, const QWidget* widget) const;
 };

@@ -252,4 +252,14 @@ void showInFront(QWidget& window, bool centre)
     window.activateWindow();
 }
 
+QRect popUpArea(const QWidget& anchor, int width)
+{
+    const QScreen* screen = anchor.screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    QRect window = anchor.window()->frameGeometry();
+    if (available.isValid())
+        window = window.intersected(available);
+    return window.width() >= width ? window : available;
+}
+
 }

@@ -25,6 +25,9 @@ QMargins frameMargins(const QWidget& window);
 // The available area of the window's screen (the primary screen before it has one); empty
 // without any screen.
 QRect availableArea(const QWidget& window);
+// Where a pop-over or menu `width` wide opened from `anchor` is kept: the anchor's window (within
+// its screen's available area) when it fits across it, else the screen's available area.
+QRect popUpArea(const QWidget& anchor, int width);
 
 // The window's own rectangle whose frame lies inside `available`: the frame keeps its size where
 // it fits, else is held to the area but never below `minimum` (of the own area), and moves the

@@ -1,5 +1,7 @@
 #include "BrevixUI/Rail/RailPopover.h"
 
+#include "BrevixUI/Look/WindowPlacement.h"
+
 #include "BrevixUI/Pointer/WindowTranslucency.h"
 
 #include "DesignKit/Environment/DesignEnvironment.h"
@@ -27,8 +29,8 @@ RailPopover::RailPopover(int width, int padding, int spacing, QWidget* parent)
 void RailPopover::showUnder(QWidget* anchor)
 {
     const QPoint tip = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height()));
-    const QScreen* screen = anchor->screen();
-    placeAt(tip, screen ? screen->availableGeometry() : QRect());
+    adjustSize();
+    placeAt(tip, WindowPlacement::popUpArea(*anchor, width()));
     show();
 }
 

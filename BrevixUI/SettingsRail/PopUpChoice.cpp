@@ -42,9 +42,22 @@ void PopUpChoice::showPopup()
 {
     if (m_menu || count() == 0)
         return;
-    auto* menu = new QMenu(this);
-    menu->setObjectName(objectName() + QStringLiteral(".menu"));
+    QMenu* menu = makeMenu();
+    menu->setParent(this, menu->windowFlags());
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        emit highlighted(-1);
+        update();
+    });
+    menu->installEventFilter(this);
+    m_menu = menu;
+    RailPopUpButton::openMenuAt(*menu, *this);
+}
+
+QMenu* PopUpChoice::makeMenu()
+{
+    auto* menu = new QMenu;
+    menu->setObjectName(objectName() + QStringLiteral(".menu"));
     auto* group = new QActionGroup(menu);
     const auto* items = qobject_cast<const QStandardItemModel*>(model());
     for (int i = 0; i < count(); ++i) {
@@ -69,13 +82,7 @@ void PopUpChoice::showPopup()
             emit textActivated(itemText(i));
         });
     }
-    connect(menu, &QMenu::aboutToHide, this, [this] {
-        emit highlighted(-1);
-        update();
-    });
-    menu->installEventFilter(this);
-    m_menu = menu;
-    RailPopUpButton::openMenuAt(*menu, *this);
+    return menu;
 }
 
 void PopUpChoice::hidePopup()

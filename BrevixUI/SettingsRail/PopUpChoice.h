@@ -26,6 +26,9 @@ public:
     UIFont faceFont() const;
     // The menu while it is open, else nullptr.
     QMenu* openMenu() const { return m_menu; }
+    // The menu the pop-up opens, made afresh from the items and not shown (showPopup opens it;
+    // proofs draw it in place). The caller owns it.
+    QMenu* makeMenu();
 
     void showPopup() override;
     void hidePopup() override;

@@ -1,6 +1,7 @@
 #include "BrevixUI/SettingsRail/RailPopUpButton.h"
 
 #include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/Look/WindowPlacement.h"
 #include "BrevixUI/Pointer/TipWindow.h"
 #include "DesignKit/Controls/ControlPaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
@@ -89,10 +90,12 @@ void RailPopUpButton::openMenuAt(QMenu& menu, QWidget& anchor)
         at.ry() -= menu.actionGeometry(checked).top() - (int(buttonHeight) - menu.actionGeometry(checked).height()) / 2;
     else
         at.ry() += anchor.height();
-    // Within the screen the anchor is on, never across its edges.
+    // Across: within the anchor's window where it fits, else its screen; down: within the screen.
+    const QRect across = WindowPlacement::popUpArea(anchor, size.width());
+    if (across.isValid())
+        at.setX(std::clamp(at.x(), across.left(), std::max(across.left(), across.right() + 1 - size.width())));
     if (const QScreen* screen = anchor.screen()) {
         const QRect room = screen->availableGeometry();
-        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width())));
         at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
     }
     menu.popup(at);

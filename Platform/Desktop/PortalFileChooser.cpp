@@ -26,9 +26,19 @@ struct WireFilter
     QList<QPair<uint, QString>> rules;
 };
 
+// One choice as the portal takes it: id, label, its options (none for a check box), initial value.
+struct WireChoice
+{
+    QString id;
+    QString label;
+    QList<QPair<QString, QString>> options;
+    QString initial;
+};
+
 }
 
 Q_DECLARE_METATYPE(WireFilter)
+Q_DECLARE_METATYPE(WireChoice)
 
 namespace {
 
@@ -65,12 +75,51 @@ const QDBusArgument& operator>>(const QDBusArgument& in, WireFilter& filter)
     return in;
 }
 
+QDBusArgument& operator<<(QDBusArgument& out, const WireChoice& choice)
+{
+    out.beginStructure();
+    out << choice.id << choice.label;
+    out.beginArray(qMetaTypeId<QPair<QString, QString>>());
+    for (const auto& option : choice.options) {
+        out.beginStructure();
+        out << option.first << option.second;
+        out.endStructure();
+    }
+    out.endArray();
+    out << choice.initial;
+    out.endStructure();
+    return out;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& in, WireChoice& choice)
+{
+    in.beginStructure();
+    in >> choice.id >> choice.label;
+    in.beginArray();
+    choice.options.clear();
+    while (!in.atEnd()) {
+        QPair<QString, QString> option;
+        in.beginStructure();
+        in >> option.first >> option.second;
+        in.endStructure();
+        choice.options.append(option);
+    }
+    in.endArray();
+    in >> choice.initial;
+    in.endStructure();
+    return in;
+}
+
 void registerTypes()
 {
     static const bool registered = [] {
         qDBusRegisterMetaType<QPair<uint, QString>>();
+        qDBusRegisterMetaType<QPair<QString, QString>>();
+        qDBusRegisterMetaType<QList<QPair<QString, QString>>>();
         qDBusRegisterMetaType<WireFilter>();
         qDBusRegisterMetaType<QList<WireFilter>>();
+        qDBusRegisterMetaType<WireChoice>();
+        qDBusRegisterMetaType<QList<WireChoice>>();
         return true;
     }();
     (void)registered;
@@ -89,13 +138,14 @@ class Answer : public QObject {
     Q_OBJECT
 
 public:
-    std::optional<QStringList> chosen;
+    std::optional<PortalFileChooser::Result> chosen;
     QEventLoop loop;
 
 public slots:
     void response(uint code, const QVariantMap& results)
     {
-        chosen = PortalFileChooser::paths(code, results);
+        chosen = PortalFileChooser::Result{PortalFileChooser::paths(code, results),
+                                           code == 0 ? PortalFileChooser::choices(results) : QMap<QString, QString>()};
         loop.quit();
     }
 };
@@ -134,7 +184,28 @@ QVariantMap options(const Request& request, const QString& token)
     }
     if (request.save && !request.currentName.isEmpty())
         map.insert(QStringLiteral("current_name"), request.currentName);
+    if (!request.save && request.directory)
+        map.insert(QStringLiteral("directory"), true);
+    if (request.checkBox) {
+        const QList<WireChoice> choices{{request.checkBox->id, request.checkBox->label, {},
+                                         request.checkBox->on ? QStringLiteral("true") : QStringLiteral("false")}};
+        map.insert(QStringLiteral("choices"), QVariant::fromValue(choices));
+    }
     return map;
+}
+
+QMap<QString, QString> choices(const QVariantMap& results)
+{
+    QMap<QString, QString> out;
+    const QVariant given = results.value(QStringLiteral("choices"));
+    QList<QPair<QString, QString>> pairs;
+    if (given.canConvert<QDBusArgument>())
+        given.value<QDBusArgument>() >> pairs;
+    else
+        pairs = given.value<QList<QPair<QString, QString>>>();
+    for (const auto& pair : std::as_const(pairs))
+        out.insert(pair.first, pair.second);
+    return out;
 }
 
 QStringList paths(uint response, const QVariantMap& results)
@@ -158,6 +229,14 @@ QString windowIdentifier(const QString& platformName, quintptr windowID)
 }
 
 std::optional<QStringList> run(const Request& request, const QString& parentWindow, const QDBusConnection& bus)
+{
+    const std::optional<Result> answered = ask(request, parentWindow, bus);
+    if (!answered)
+        return std::nullopt;
+    return answered->paths;
+}
+
+std::optional<Result> ask(const Request& request, const QString& parentWindow, const QDBusConnection& bus)
 {
     if (!available(bus))
         return std::nullopt;
@@ -188,7 +267,7 @@ std::optional<QStringList> run(const Request& request, const QString& parentWind
     QObject::connect(&gone, &QDBusServiceWatcher::serviceUnregistered, &answer.loop, &QEventLoop::quit);
     if (!answer.chosen)
         answer.loop.exec(QEventLoop::DialogExec);
-    return answer.chosen.value_or(QStringList());
+    return answer.chosen.value_or(Result{});
 }
 
 }

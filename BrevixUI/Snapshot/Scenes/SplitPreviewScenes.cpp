@@ -278,11 +278,20 @@ void Snapshotter::SceneGroups::addSplitPreviewScenes(SceneRegistry& registry)
             },
             QSizeF(900, 560), {}, {}});
 
-    // The preview as it opens on the sample in the split view: before comparing, then comparing.
-    for (const auto& [name, comparing] : {std::pair{"viewseg-open-a", false}, std::pair{"viewseg-open-b", true}}) {
+    // The preview as it opens on the sample in the split view: before comparing, then comparing,
+    // then comparing in the light scheme (the bars over the picture keep their dark surface).
+    const struct
+    {
+        const char* name;
+        bool comparing;
+        ColorScheme scheme;
+    } opened[] = {{"viewseg-open-a", false, ColorScheme::dark},
+                  {"viewseg-open-b", true, ColorScheme::dark},
+                  {"viewseg-open-light", true, ColorScheme::light}};
+    for (const auto& scene : opened) {
         registry.add(SceneGroup::splitPreviewOpened,
-            {QString::fromLatin1(name), ColorScheme::dark,
-                [comparing](SceneContext& context) -> std::unique_ptr<QWidget> {
+            {QString::fromLatin1(scene.name), scene.scheme,
+                [comparing = scene.comparing](SceneContext& context) -> std::unique_ptr<QWidget> {
                     PairState state;
                     state.item = previewSample(context);
                     state.comparing = comparing;

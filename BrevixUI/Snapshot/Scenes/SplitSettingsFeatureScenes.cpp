@@ -1,20 +1,25 @@
-// The Settings window's panes, each in the whole window, and the General pane alone at its full
-// height on the dark "panel".
+// The Settings window's panes, each in the whole window (dark, then each again light), the
+// General pane alone at its full height on the dark "panel", and the application's pop-up open
+// on its chosen entry in both schemes.
 #include "BrevixUI/Snapshot/SceneGroups.h"
 
 #include "BrevixUI/Preferences/RecentDestinations.h"
 #include "BrevixUI/SettingsParts/PrefsPane.h"
+#include "BrevixUI/SettingsParts/PrefsPlan.h"
+#include "BrevixUI/SettingsRail/PopUpChoice.h"
 #include "BrevixUI/SettingsWindow/Panes/GeneralPane.h"
 #include "BrevixUI/SettingsWindow/Panes/NotificationsPane.h"
 #include "BrevixUI/SettingsWindow/SettingsFramePlan.h"
 #include "BrevixUI/SettingsWindow/SettingsWindow.h"
 #include "BrevixUI/Snapshot/SnapshotRun.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/Theme/Theme.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
 #include "Platform/Notifications/NotificationCenter.h"
 
 #include <QDateTime>
+#include <QMenu>
 #include <QDir>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -98,11 +103,44 @@ void forgetPane(SceneContext& context)
     context.store.remove(DefaultsKeys::settingsPane);
 }
 
-// The Settings window on `pane`, dark at its own size; `setUp` and `undo` stage what else it shows.
+// A pop-up of the Settings window's kind with its menu open below it, drawn in place: the chosen
+// entry ticked in its own column, a 200-character title cut with "…" in the button and the menu.
+class OpenPopUp : public QWidget {
+public:
+    explicit OpenPopUp(DefaultsStore& store) : m_popUp(new PopUpChoice(store, this))
+    {
+        m_popUp->setObjectName(QStringLiteral("proof.popUp"));
+        m_popUp->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        for (const QString& title : {QStringLiteral("Fast"), QStringLiteral("Balanced"), QStringLiteral("Thorough"),
+                                     QStringLiteral("A preset named at length ") + QString(175, QLatin1Char('x'))})
+            m_popUp->addItem(title);
+        m_popUp->setCurrentIndex(1);
+        m_popUp->setGeometry(24, 24, int(PrefsMetrics::controlWidth), m_popUp->sizeHint().height());
+        m_menu = m_popUp->makeMenu();
+        m_menu->setParent(this, Qt::Widget);
+        m_menu->setMinimumWidth(m_popUp->width());
+        m_menu->adjustSize();
+        m_menu->move(24, 24 + m_popUp->height() + 4);
+        m_menu->setActiveAction(m_menu->actions().value(2));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), DesignEnvironment::values(this).colors()(QStringLiteral("panel")));
+    }
+
+private:
+    PopUpChoice* m_popUp;
+    QMenu* m_menu;
+};
+
+// The Settings window on `pane` at its own size, dark unless told; `setUp` and `undo` stage what
+// else it shows.
 Scene settingsScene(const QString& name, SettingsPane pane, std::function<void(SceneContext&)> setUp = {},
-                    std::function<void(SceneContext&)> undo = {})
+                    std::function<void(SceneContext&)> undo = {}, ColorScheme scheme = ColorScheme::dark)
 {
-    return {name, ColorScheme::dark,
+    return {name, scheme,
             [](SceneContext& context) {
                 return std::make_unique<SettingsWindow>(context.store, QList<CustomPreset>{}, nullptr);
             },
@@ -183,6 +221,15 @@ void addSplitSettingsFeatureScenes(SceneRegistry& registry)
                                 context.store.remove(DefaultsKeys::clipboardWatching);
                                 context.store.remove(DefaultsKeys::settingsPane);
                             }));
+    // Every pane again in the light scheme.
+    for (const SettingsPane pane : {SettingsPane::general, SettingsPane::files, SettingsPane::notifications,
+                                    SettingsPane::watch, SettingsPane::compression})
+        registry.add(group, settingsScene(QStringLiteral("prefs-") + SettingsPanes::rawValue(pane) + QStringLiteral("-light"),
+                                          pane, {}, forgetPane, ColorScheme::light));
+    for (const ColorScheme scheme : {ColorScheme::dark, ColorScheme::light})
+        registry.add(group, {scheme == ColorScheme::dark ? QStringLiteral("popup-open-dark") : QStringLiteral("popup-open-light"),
+                             scheme, [](SceneContext& context) { return std::make_unique<OpenPopUp>(context.store); },
+                             QSizeF(420, 190)});
 }
 
 }

@@ -1,6 +1,7 @@
 #include "BrevixUI/Views/App/WidgetModelDialogs.h"
 
 #include "BrevixUI/Look/DialogLook.h"
+#include "Platform/Bundle/AppIdentity.h"
 #include "Platform/Desktop/PortalFileChooser.h"
 #include "Platform/Types/UniformType.h"
 
@@ -32,6 +33,7 @@ QFileDialog* WidgetModelDialogs::makeSaveFolderPanel(const std::optional<QString
 {
     auto* panel = new QFileDialog(parent);
     panel->setOption(QFileDialog::DontUseNativeDialog);
+    panel->setWindowTitle(QStringLiteral("Choose a folder"));
     DialogLook::panel(*panel, saveFolderMessage);
     panel->setOption(QFileDialog::ShowDirsOnly);
     panel->setFileMode(QFileDialog::Directory);
@@ -57,9 +59,29 @@ QFileDialog* WidgetModelDialogs::makeSaveFolderPanel(const std::optional<QString
     return panel;
 }
 
+namespace {
+
+QString portalParent(const QWidget* parent);
+
+}
+
 std::optional<ModelDialogs::FolderChoice> WidgetModelDialogs::chooseSaveFolder(const std::optional<QString>& startFolder,
                                                                               bool alwaysSaveHere)
 {
+    // The desktop's own folder chooser where its portal answers, "Always save here" among its
+    // choices; the themed panel otherwise (no portal, or one that answered with an error).
+    PortalFileChooser::Request asked;
+    asked.directory = true;
+    asked.title = saveFolderMessage;
+    asked.acceptLabel = saveFolderPrompt;
+    asked.checkBox = PortalFileChooser::Request::CheckBox{QStringLiteral("alwaysSaveHere"), alwaysSaveHereTitle,
+                                                          alwaysSaveHere};
+    if (const std::optional<PortalFileChooser::Result> chosen = PortalFileChooser::ask(asked, portalParent(m_parent))) {
+        if (chosen->paths.isEmpty() || !QFileInfo(chosen->paths.constFirst()).isDir())
+            return std::nullopt;
+        const QString box = chosen->choices.value(QStringLiteral("alwaysSaveHere"));
+        return FolderChoice{chosen->paths.constFirst(), box.isEmpty() ? alwaysSaveHere : box == QLatin1String("true")};
+    }
     std::unique_ptr<QFileDialog> panel(makeSaveFolderPanel(startFolder, alwaysSaveHere, m_parent));
     if (panel->exec() != QDialog::Accepted)
         return std::nullopt;
@@ -84,19 +106,36 @@ QString WidgetModelDialogs::nameFilter(const QStringList& contentTypes)
             patterns.append(QStringLiteral("*.tif"));
     }
     patterns.removeDuplicates();
-    return patterns.isEmpty() ? QString() : QStringLiteral("(") + patterns.join(QLatin1Char(' ')) + QStringLiteral(")");
+    if (patterns.isEmpty())
+        return {};
+    return filterTitle(patterns) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QStringLiteral(")");
+}
+
+QString WidgetModelDialogs::filterTitle(const QStringList& patterns)
+{
+    if (patterns.contains(QStringLiteral("*.brevixpreset")))
+        return AppIdentity::name() + QStringLiteral(" presets");
+    return QStringLiteral("Images");
+}
+
+QString WidgetModelDialogs::extensionFilter(const QString& extension)
+{
+    const QString pattern = QStringLiteral("*.") + extension;
+    return filterTitle({pattern}) + QStringLiteral(" (") + pattern + QStringLiteral(")");
 }
 
 namespace {
 
-// The portal's filters for a panel offering the types: one named after the panel's files.
+// The portal's filter for a panel offering the types: the panel's own filter, its name and its
+// patterns ("Tessary presets (*.brevixpreset)").
 QList<PortalFileChooser::Filter> portalFilters(const QString& filter)
 {
-    if (filter.isEmpty())
+    const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+    if (filter.isEmpty() || open < 0)
         return {};
-    QString patterns = filter;
+    QString patterns = filter.mid(open);
     patterns.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
-    return {{QStringLiteral("Files"), patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts)}};
+    return {{filter.left(open).trimmed(), patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts)}};
 }
 
 QString portalParent(const QWidget* parent)
@@ -144,9 +183,8 @@ std::optional<ModelDialogs::SaveFileChoice> WidgetModelDialogs::chooseFileToSave
     PortalFileChooser::Request asked;
     asked.save = true;
     asked.currentName = request.suggestedName;
-    asked.filters = portalFilters(!request.fileExtension.isEmpty()
-                                      ? QStringLiteral("(*.") + request.fileExtension + QStringLiteral(")")
-                                      : nameFilter(request.contentTypes));
+    asked.filters = portalFilters(!request.fileExtension.isEmpty() ? extensionFilter(request.fileExtension)
+                                                                   : nameFilter(request.contentTypes));
     if (const std::optional<QStringList> chosen = PortalFileChooser::run(asked, portalParent(m_parent))) {
         // The desktop's chooser asks before it replaces a file: a chosen existing file was agreed to.
         if (chosen->isEmpty())
@@ -160,7 +198,7 @@ std::optional<ModelDialogs::SaveFileChoice> WidgetModelDialogs::chooseFileToSave
     panel.setFileMode(QFileDialog::AnyFile);
     // The extension the file gets is the one its files are listed by, whatever the type says.
     if (!request.fileExtension.isEmpty())
-        panel.setNameFilter(QStringLiteral("(*.") + request.fileExtension + QStringLiteral(")"));
+        panel.setNameFilter(extensionFilter(request.fileExtension));
     else if (const QString filter = nameFilter(request.contentTypes); !filter.isEmpty())
         panel.setNameFilter(filter);
     if (!request.fileExtension.isEmpty())

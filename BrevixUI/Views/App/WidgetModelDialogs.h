@@ -30,6 +30,11 @@ public:
     // The name filter of a panel offering the types: their file extensions, "*.jpg" beside
     // "*.jpeg" and "*.tif" beside "*.tiff"; empty when no type has one.
     static QString nameFilter(const QStringList& contentTypes);
+    // The name a filter of these patterns is listed under: "Tessary presets" for preset files,
+    // "Images" otherwise.
+    static QString filterTitle(const QStringList& patterns);
+    // The named filter of files with `extension` ("Tessary presets (*.brevixpreset)").
+    static QString extensionFilter(const QString& extension);
 
     // The panel as chooseSaveFolder runs it, for a test to drive: its check box is found by the
     // object name "alwaysSaveHere".

@@ -9,7 +9,10 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -65,12 +68,16 @@ TEST(WidgetModelDialogs, TheFolderPanelReturnsTheFolderAndTheBoxAsItClosed)
     EXPECT_EQ(dialogs.chooseSaveFolder(std::nullopt, true), std::nullopt);
 }
 
-TEST(WidgetModelDialogs, AWarningIsAModalAlertInTheWarningStyle)
+TEST(WidgetModelDialogs, AWarningIsAModalAlertWithTheApplicationsIconAndNoStockSymbol)
 {
     WidgetModelDialogs dialogs;
     QString shown;
+    QPixmap icon(32, 32);
+    icon.fill(Qt::darkCyan);
+    QGuiApplication::setWindowIcon(QIcon(icon));
     whenShown<QMessageBox>([&shown](QMessageBox& alert) {
-        EXPECT_EQ(alert.icon(), QMessageBox::Warning);
+        EXPECT_EQ(alert.icon(), QMessageBox::NoIcon);
+        EXPECT_FALSE(alert.iconPixmap().isNull());
         EXPECT_EQ(alert.windowTitle(), "");
         EXPECT_GE(alert.width(), DialogLook::widthForTitle(alert));
         shown = alert.text();
@@ -78,6 +85,14 @@ TEST(WidgetModelDialogs, AWarningIsAModalAlertInTheWarningStyle)
     });
     dialogs.warn("That preset couldn’t be added.");
     EXPECT_EQ(shown, "That preset couldn’t be added.");
+    QGuiApplication::setWindowIcon(QIcon());
+}
+
+TEST(WidgetModelDialogs, FiltersAreNamedAfterTheirFiles)
+{
+    EXPECT_EQ(WidgetModelDialogs::extensionFilter("brevixpreset"), "Tessary presets (*.brevixpreset)");
+    EXPECT_EQ(WidgetModelDialogs::nameFilter({"public.png", "public.jpeg"}), "Images (*.png *.jpg)");
+    EXPECT_EQ(WidgetModelDialogs::nameFilter({}), "");
 }
 
 }

@@ -3,6 +3,7 @@
 #include "BrevixUI/Look/MenuMarks.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QPainter>
 #include <QStyleOptionMenuItem>
@@ -19,7 +20,7 @@ struct Drawn
     int titleStarts = -1;
 };
 
-Drawn draw(QStyleOptionMenuItem::CheckType type, bool checked, bool selected)
+Drawn draw(QStyleOptionMenuItem::CheckType type, bool checked, bool selected, const QWidget* widget = nullptr)
 {
     MenuMarks style;
     QStyleOptionMenuItem item;
@@ -36,7 +37,7 @@ Drawn draw(QStyleOptionMenuItem::CheckType type, bool checked, bool selected)
     image.fill(item.palette.color(QPalette::Window));
     {
         QPainter p(&image);
-        style.drawControl(QStyle::CE_MenuItem, &item, &p);
+        style.drawControl(QStyle::CE_MenuItem, &item, &p, widget);
     }
     // The row's own ground, past the end of its title.
     const QColor ground = image.pixelColor(190, 12);
@@ -81,6 +82,21 @@ TEST(MenuMarks, OnlyTheChosenEntryCarriesAMarkAndTitlesStayAligned)
             EXPECT_EQ(d.inkInColumn, 0); // no empty box
         EXPECT_EQ(d.titleStarts, plain.titleStarts);
     }
+}
+
+// What the toolkit's own dialogs get: a stock combo box's list never draws a tick over its words,
+// buttons and alerts carry no stock symbols, and a menu taller than the screen scrolls.
+TEST(MenuMarks, StockListsButtonsAndAlertsStayPlain)
+{
+    MenuMarks style;
+    QComboBox combo;
+    // Its words start at the list's edge: the chosen entry is drawn as any other, with no tick added.
+    EXPECT_EQ(draw(QStyleOptionMenuItem::NonExclusive, true, false, &combo).inkInColumn,
+              draw(QStyleOptionMenuItem::NotCheckable, false, false, &combo).inkInColumn);
+    EXPECT_EQ(style.styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons), 0);
+    EXPECT_EQ(style.styleHint(QStyle::SH_Menu_Scrollable), 1);
+    for (QStyle::StandardPixmap icon : {QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxQuestion, QStyle::SP_DialogOkButton})
+        EXPECT_TRUE(style.standardIcon(icon).isNull()) << int(icon);
 }
 
 TEST(MenuMarks, InstallsOnceOverFusion)

@@ -63,3 +63,18 @@ TEST(WindowPlacement, AWindowIsCentredInTheAreaByItsFrameAndHeldInsideIt)
     // Larger than the area: held to it, at its top-left.
     EXPECT_EQ(WindowPlacement::centred({2000, 1200}, frame, area), QRect(1, 52, 1598, 947));
 }
+
+// A pop-over or menu stays over its window when it fits across it, and takes the screen only
+// when it is wider than the window.
+TEST(WindowPlacement, PopUpsStayOverTheirWindowWhenTheyFit)
+{
+    QWidget window;
+    window.setGeometry(200, 150, 500, 400);
+    auto* anchor = new QWidget(&window);
+    anchor->setGeometry(440, 20, 40, 20);
+    window.show();
+    const QRect screen = window.screen()->availableGeometry();
+    const QRect over = WindowPlacement::popUpArea(*anchor, 300);
+    EXPECT_EQ(over, window.frameGeometry().intersected(screen));
+    EXPECT_EQ(WindowPlacement::popUpArea(*anchor, window.frameGeometry().width() + 1), screen);
+}

@@ -56,7 +56,7 @@ TEST(QuitQuestion, QuitAnywayIsTheDefaultAndEscapeCancels)
 {
     const QuitQuestion question = *QuitQuestion::compose({true, false, 0, 1, 0});
     std::unique_ptr<QMessageBox> box(question.makeBox());
-    EXPECT_EQ(box->icon(), QMessageBox::Warning);
+    EXPECT_EQ(box->icon(), QMessageBox::NoIcon); // the application's icon, when it has one, not a stock symbol
     EXPECT_EQ(box->text(), question.message);
     EXPECT_EQ(box->informativeText(), question.informative);
     const QList<QAbstractButton*> buttons = box->buttons();

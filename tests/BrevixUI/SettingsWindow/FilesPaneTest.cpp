@@ -312,7 +312,7 @@ TEST(FilesPaneProof, TheScenesRenderAndLeaveNeitherTheSampleFolderNorTheirKeys)
         }
     }
     EXPECT_EQ(names, (QStringList{"prefs-files", "prefs-compression", "prefs-files-fixed", "prefs-files-prefix",
-                                  "prefs-files-original"}));
+                                  "prefs-files-original", "prefs-files-light"}));
     for (const char* key : {"naming", "saveLocationMode", "saveLocationPath", "recentSaveFolders"})
         EXPECT_FALSE(store.hasStoredValue(key)) << key;
     EXPECT_EQ(QDir::temp().entryList({"brevix-proof-recents*"}, QDir::AllEntries), before);

@@ -312,7 +312,7 @@ TEST(GeneralPaneProof, TheTwoScenesRenderAtTwiceTheScale)
             continue;
         ASSERT_TRUE(Snapshotter::runScene(scene, context, out, err)) << errText.toStdString();
         const QImage image(folder + "/" + scene.name + ".png");
-        const QSize expected = scene.name == "prefs-general" ? QSize(1520, 1160) : QSize(1104, 1800);
+        const QSize expected = scene.name == "prefs-general-whole" ? QSize(1104, 1800) : QSize(1520, 1160);
         EXPECT_EQ(image.size(), expected) << scene.name.toStdString();
         EXPECT_FALSE(store.hasStoredValue(DefaultsKeys::settingsPane)); // put back after each
     }

@@ -55,3 +55,22 @@ TEST(PortalFileChooser, TheParentIsNamedForX11Only)
     EXPECT_EQ(windowIdentifier("wayland", 12), "");
     EXPECT_EQ(windowIdentifier("offscreen", 12), "");
 }
+
+// A folder panel asks for a folder, with its check box as the portal's one boolean choice; the
+// answer's choices come back by id, whether the bus handed them over as an argument or as values.
+TEST(PortalFileChooser, AFolderPanelCarriesItsCheckBoxAsAChoice)
+{
+    Request folder;
+    folder.directory = true;
+    folder.checkBox = Request::CheckBox{QStringLiteral("alwaysSaveHere"), QStringLiteral("Always save here"), true};
+    const QVariantMap o = options(folder, QStringLiteral("t"));
+    EXPECT_TRUE(o.value("directory").toBool());
+    EXPECT_EQ(QString::fromLatin1(QDBusMetaType::typeToSignature(o.value("choices").metaType())), "a(ssa(ss)s)");
+    EXPECT_FALSE(options(Request{}, QStringLiteral("t")).contains("choices"));
+    EXPECT_FALSE(options(Request{}, QStringLiteral("t")).contains("directory"));
+
+    const QList<QPair<QString, QString>> answered{{"alwaysSaveHere", "false"}, {"other", "x"}};
+    EXPECT_EQ(choices({{"choices", QVariant::fromValue(answered)}}),
+              (QMap<QString, QString>{{"alwaysSaveHere", "false"}, {"other", "x"}}));
+    EXPECT_TRUE(choices({}).isEmpty());
+}
