@@ -152,10 +152,10 @@ TEST_F(KeyboardLiveTest, AfterARenameSpaceActsOnTheRenamedRow)
     ASSERT_TRUE(window);
     ASSERT_TRUE(waitFor([&] { return desktop.staged() == 3; }, 60000)) << desktop.staged();
 
-    // Down puts the cursor on the first row, Return opens its name (on the list's next turn, so
-    // the name is typed from a second helper), Return keeps the new one.
-    ASSERT_TRUE(type(window->window, {QStringLiteral("Down"), QStringLiteral("Return")}));
-    ASSERT_TRUE(type(window->window, {QStringLiteral("w"), QStringLiteral("e"), QStringLiteral("b"), QStringLiteral("Return")}));
+    // Down puts the cursor on the first row, Return opens its name, typed at once; Return keeps
+    // the new one.
+    ASSERT_TRUE(type(window->window, {QStringLiteral("Down"), QStringLiteral("Return"), QStringLiteral("w"),
+                                      QStringLiteral("e"), QStringLiteral("b"), QStringLiteral("Return")}));
     // A tick box that took the keyboard would take Space and tick its row: no Quick Look then,
     // or one over two pictures.
     EXPECT_TRUE(quickLookShows(window->window, QStringLiteral("focus-1.jpg")));
