@@ -88,36 +88,30 @@ protected:
         return shown;
     }
 
+    // Two steps, the open panel cancelled, a third step: the cursor is on the third picture.
+    void stepAfterTheOpenPanel(const QString& layout, const QString& step)
+    {
+        const std::optional<LiveDesktop::Frame> window = start(layout, QStringList{QStringLiteral("--open")} + pictures());
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(waitFor([&] { return desktop.staged() == 3; }, 60000)) << desktop.staged();
+        ASSERT_TRUE(type(window->window, {step, step}));
+        ASSERT_TRUE(cancelPanel(window->window, {QStringLiteral("ctrl+o")}));
+        ASSERT_TRUE(type(window->window, {step}));
+        EXPECT_TRUE(quickLookShows(window->window, QStringLiteral("focus-3.jpg")));
+    }
+
     LiveDesktop desktop;
     QProcess tessary;
 };
 
-// The key that steps the cursor to the next picture in each layout.
-struct Layout
+TEST_F(KeyboardLiveTest, AfterTheOpenPanelIsCancelledTheArrowsStillMoveTheGridsCursor)
 {
-    const char* name;
-    const char* step;
-};
-constexpr Layout layouts[] = {{"grid", "Right"}, {"list", "Down"}};
+    stepAfterTheOpenPanel(QStringLiteral("grid"), QStringLiteral("Right"));
+}
 
-TEST_F(KeyboardLiveTest, AfterTheOpenPanelIsCancelledTheArrowsStillMoveTheCursor)
+TEST_F(KeyboardLiveTest, AfterTheOpenPanelIsCancelledTheArrowsStillMoveTheListsCursor)
 {
-    for (const Layout layout : layouts) {
-        SCOPED_TRACE(layout.name);
-        const std::optional<LiveDesktop::Frame> window =
-            start(QLatin1String(layout.name), QStringList{QStringLiteral("--open")} + pictures());
-        ASSERT_TRUE(window);
-        ASSERT_TRUE(waitFor([&] { return desktop.staged() == 3; }, 60000)) << desktop.staged();
-        const QString step = QLatin1String(layout.step);
-
-        ASSERT_TRUE(type(window->window, {step, step}));
-        ASSERT_TRUE(cancelPanel(window->window, {QStringLiteral("ctrl+o")}));
-        ASSERT_TRUE(type(window->window, {step}));
-        EXPECT_TRUE(quickLookShows(window->window, QStringLiteral("focus-3.jpg")))
-            << "the keys after the panel did not reach the " << layout.name;
-        tessary.kill();
-        tessary.waitForFinished(5000);
-    }
+    stepAfterTheOpenPanel(QStringLiteral("list"), QStringLiteral("Down"));
 }
 
 TEST_F(KeyboardLiveTest, AfterTheSaveFolderChooserIsCancelledTheArrowsStillMoveTheCursor)
