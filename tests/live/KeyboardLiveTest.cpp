@@ -2,13 +2,14 @@
 // panel opened and cancelled, files dragged in from another program, a row renamed. What the
 // keys reached is read back from the window system: Space on the batch shows Quick Look, whose
 // window is titled with the one picture under the cursor; a key that went into the search field
-// (or a tick box) shows nothing.
+// (or a tick box) shows nothing. A rename is read back from the name a picture is saved under.
 
 #include "LiveDesktop.h"
 
 #include "support/PictureFixtures.h"
 #include "support/WaitFor.h"
 
+#include <QDir>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -46,10 +47,14 @@ protected:
         return paths;
     }
 
-    // Starts Tessary in `layout` with `arguments`; its window.
-    std::optional<LiveDesktop::Frame> start(const QString& layout, const QStringList& arguments = {})
+    // Starts Tessary in `layout` with `arguments`, saving into `saved` when given; its window.
+    std::optional<LiveDesktop::Frame> start(const QString& layout, const QStringList& arguments = {},
+                                            const QString& saved = {})
     {
-        desktop.setPreferences(QStringLiteral(R"({"layout": "%1"})").arg(layout).toUtf8());
+        const QString saving = saved.isEmpty()
+            ? QString()
+            : QStringLiteral(R"(, "saveLocationMode": "fixed", "saveLocationPath": "%1")").arg(saved);
+        desktop.setPreferences(QStringLiteral(R"({"layout": "%1"%2})").arg(layout, saving).toUtf8());
         desktop.launch(tessary, arguments);
         return desktop.window(QStringLiteral("Tessary"));
     }
@@ -59,6 +64,16 @@ protected:
         const LiveDesktop::Answer typed = desktop.helper(QStringList{QStringLiteral("keys"), window} + combos);
         EXPECT_EQ(typed.status, 0) << typed.err.toStdString();
         return typed.status == 0;
+    }
+
+    // Drags `files` from another program onto the middle of the window's stage.
+    bool drop(const LiveDesktop::Frame& window, const QStringList& files)
+    {
+        const QPoint at(window.frame.left() + (window.frame.width() - 300) / 2, window.frame.center().y());
+        const LiveDesktop::Answer dropped = desktop.helper(
+            QStringList{QStringLiteral("drag"), QString::number(at.x()), QString::number(at.y())} + files);
+        EXPECT_EQ(dropped.status, 0) << dropped.err.toStdString();
+        return dropped.status == 0;
     }
 
     // Types `combos` into the window, waits for the modal panel they bring up and cancels it with
@@ -130,10 +145,7 @@ TEST_F(KeyboardLiveTest, AfterADropFromAnotherProgramTheArrowsMoveTheCursor)
 {
     const std::optional<LiveDesktop::Frame> window = start(QStringLiteral("grid"));
     ASSERT_TRUE(window);
-    const QPoint at(window->frame.left() + (window->frame.width() - 300) / 2, window->frame.center().y());
-    const LiveDesktop::Answer dropped = desktop.helper(
-        QStringList{QStringLiteral("drag"), QString::number(at.x()), QString::number(at.y())} + pictures());
-    ASSERT_EQ(dropped.status, 0) << dropped.err.toStdString();
+    ASSERT_TRUE(drop(*window, pictures()));
     ASSERT_TRUE(waitFor([&] { return desktop.staged() == 3; }, 60000)) << desktop.staged();
 
     ASSERT_TRUE(type(window->window, {QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Right")}));
@@ -153,6 +165,30 @@ TEST_F(KeyboardLiveTest, AfterARenameSpaceActsOnTheRenamedRow)
     // A tick box that took the keyboard would take Space and tick its row: no Quick Look then,
     // or one over two pictures.
     EXPECT_TRUE(quickLookShows(window->window, QStringLiteral("focus-1.jpg")));
+}
+
+TEST_F(KeyboardLiveTest, ADropDuringARenameKeepsTheNameAsTypedBeforeTheFilesComeIn)
+{
+    const QString saved = desktop.path(QStringLiteral("saved"));
+    QDir().mkpath(saved);
+    const QStringList files = pictures();
+    const std::optional<LiveDesktop::Frame> window =
+        start(QStringLiteral("list"), QStringList{QStringLiteral("--open")} + files.mid(0, 2), saved);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitFor([&] { return desktop.staged() == 2; }, 60000)) << desktop.staged();
+
+    // The first row's name is open and typed in, not yet kept, when the third picture arrives.
+    ASSERT_TRUE(type(window->window, {QStringLiteral("Down"), QStringLiteral("Return"), QStringLiteral("w"),
+                                      QStringLiteral("e"), QStringLiteral("b")}));
+    ASSERT_TRUE(drop(*window, files.mid(2)));
+    ASSERT_TRUE(waitFor([&] { return desktop.staged() == 3; }, 60000)) << desktop.staged();
+
+    ASSERT_TRUE(type(window->window, {QStringLiteral("ctrl+s")}));
+    ASSERT_TRUE(waitFor([&] { return QDir(saved).entryList(QDir::Files).size() == 3; }, 20000))
+        << QDir(saved).entryList(QDir::Files).join(' ').toStdString();
+    // The renamed picture is saved under its new name (the others get the naming rule's suffix).
+    EXPECT_EQ(QDir(saved).entryList({QStringLiteral("web.*")}, QDir::Files).size(), 1)
+        << QDir(saved).entryList(QDir::Files).join(' ').toStdString();
 }
 
 }
