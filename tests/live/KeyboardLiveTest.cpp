@@ -2,7 +2,8 @@
 // panel opened and cancelled, files dragged in from another program, a row renamed. What the
 // keys reached is read back from the window system: Space on the batch shows Quick Look, whose
 // window is titled with the one picture under the cursor; a key that went into the search field
-// (or a tick box) shows nothing. A rename is read back from the name a picture is saved under.
+// (or a tick box) shows nothing. A rename is read back from the name a picture is saved under, the
+// watermark editor's stage from the screen's pixels (the pictures are plain colours).
 
 #include "LiveDesktop.h"
 
@@ -11,6 +12,9 @@
 
 #include <QDir>
 #include <QImage>
+
+#include <cstdlib>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -189,6 +193,63 @@ TEST_F(KeyboardLiveTest, ADropDuringARenameKeepsTheNameAsTypedBeforeTheFilesCome
     // The renamed picture is saved under its new name (the others get the naming rule's suffix).
     EXPECT_EQ(QDir(saved).entryList({QStringLiteral("web.*")}, QDir::Files).size(), 1)
         << QDir(saved).entryList(QDir::Files).join(' ').toStdString();
+}
+
+// The colour the screen shows at `at`, or none.
+std::optional<QColor> colourAt(LiveDesktop& desktop, QPoint at)
+{
+    const LiveDesktop::Answer read =
+        desktop.helper({QStringLiteral("pixel"), QString::number(at.x()), QString::number(at.y())});
+    const QStringList rgb = read.out.split(QLatin1Char(' '));
+    if (read.status != 0 || rgb.size() != 3)
+        return std::nullopt;
+    return QColor(rgb[0].toInt(), rgb[1].toInt(), rgb[2].toInt());
+}
+
+// Which of the three pictures' colours `colour` is, or -1.
+int pictureOf(const std::optional<QColor>& colour)
+{
+    if (!colour)
+        return -1;
+    const QColor colours[] = {QColor(200, 40, 40), QColor(40, 160, 60), QColor(40, 60, 200)};
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(colour->red() - colours[i].red()) + std::abs(colour->green() - colours[i].green())
+                + std::abs(colour->blue() - colours[i].blue()) < 60)
+            return i;
+    return -1;
+}
+
+TEST_F(KeyboardLiveTest, InTheWatermarkEditorAClickOnTheMatGivesTheArrowsToTheStage)
+{
+    const std::optional<LiveDesktop::Frame> window =
+        start(QStringLiteral("grid"), QStringList{QStringLiteral("--open")} + pictures());
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitFor([&] { return desktop.staged() == 3; }, 60000)) << desktop.staged();
+    // Edit, Watermark… (the second item from the end).
+    const LiveDesktop::Answer chosen = desktop.helper(
+        {QStringLiteral("menu"), window->window, QStringLiteral("1"), QStringLiteral("Up"), QStringLiteral("Up"),
+         QStringLiteral("Return")});
+    ASSERT_EQ(chosen.status, 0) << chosen.err.toStdString();
+
+    // The middle of the stage column shows the picture; its left edge is the mat around it. The
+    // frame is read again: the window may have grown to the work area since it first mapped.
+    const std::optional<LiveDesktop::Frame> placed = desktop.window(QStringLiteral("Tessary"), true);
+    ASSERT_TRUE(placed);
+    const QPoint picture(placed->frame.left() + (placed->frame.width() - 300) / 2, placed->frame.center().y() - 40);
+    const QPoint mat(placed->frame.left() + 40, picture.y());
+    int shown = -1;
+    ASSERT_TRUE(waitFor([&] { return (shown = pictureOf(colourAt(desktop, picture))) >= 0; }, 20000))
+        << "the editor's stage never showed a picture";
+
+    // Tab takes the keyboard off the stage; a click on the mat brings it back.
+    ASSERT_TRUE(type(window->window, {QStringLiteral("Tab")}));
+    ASSERT_EQ(desktop.helper({QStringLiteral("click"), QString::number(mat.x()), QString::number(mat.y())}).status, 0);
+    shown = pictureOf(colourAt(desktop, picture));
+    ASSERT_GE(shown, 0);
+    ASSERT_TRUE(type(window->window, {QStringLiteral("Right")}));
+    const int next = (shown + 1) % 3;
+    EXPECT_TRUE(waitFor([&] { return pictureOf(colourAt(desktop, picture)) == next; }, 10000))
+        << "Right after the click did not step from picture " << shown << " to the next";
 }
 
 }
