@@ -25,6 +25,8 @@
 //   live_helper titles                prints the title of every client window, one a line
 //   live_helper click X Y             clicks the first button at the root point X,Y by XTest
 //   live_helper pixel X Y             prints "R G B", the colour the X server holds at root X,Y
+//   live_helper colours X Y W H STEP  prints the distinct colours of that root area, sampled every
+//                                     STEP pixels, one "R G B" a line
 //   live_helper dialog                waits for a framed modal dialog and prints its ID
 //   live_helper gone ID               waits until window ID is no longer mapped
 //
@@ -450,6 +452,25 @@ int clickAt(Display* display, int x, int y)
     return 0;
 }
 
+// The distinct colours of the root area X,Y W x H, sampled every `step` pixels, one "R G B" a line.
+int coloursIn(Display* display, int x, int y, int width, int height, int step)
+{
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, unsigned(width), unsigned(height), AllPlanes,
+                              ZPixmap);
+    if (!image)
+        return fail("the area could not be read");
+    std::vector<unsigned long> seen;
+    for (int row = 0; row < height; row += std::max(1, step))
+        for (int column = 0; column < width; column += std::max(1, step))
+            seen.push_back(XGetPixel(image, column, row) & 0xffffff);
+    XDestroyImage(image);
+    std::sort(seen.begin(), seen.end());
+    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+    for (const unsigned long pixel : seen)
+        std::printf("%lu %lu %lu\n", (pixel >> 16) & 0xff, (pixel >> 8) & 0xff, pixel & 0xff);
+    return 0;
+}
+
 int pixelAt(Display* display, int x, int y)
 {
     XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
@@ -658,6 +679,9 @@ int main(int argc, char** argv)
         status = 0;
     } else if (command == "click" && argc == 4) {
         status = clickAt(display, std::atoi(argv[2]), std::atoi(argv[3]));
+    } else if (command == "colours" && argc == 7) {
+        status = coloursIn(display, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                           std::atoi(argv[6]));
     } else if (command == "pixel" && argc == 4) {
         status = pixelAt(display, std::atoi(argv[2]), std::atoi(argv[3]));
     } else if (command == "dialog" && argc == 2) {

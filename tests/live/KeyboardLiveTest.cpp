@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QSet>
 
 #include <cstdlib>
 #include <optional>
@@ -19,6 +20,30 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The colour the screen shows at `at`, or none.
+std::optional<QColor> colourAt(LiveDesktop& desktop, QPoint at)
+{
+    const LiveDesktop::Answer read =
+        desktop.helper({QStringLiteral("pixel"), QString::number(at.x()), QString::number(at.y())});
+    const QStringList rgb = read.out.split(QLatin1Char(' '));
+    if (read.status != 0 || rgb.size() != 3)
+        return std::nullopt;
+    return QColor(rgb[0].toInt(), rgb[1].toInt(), rgb[2].toInt());
+}
+
+// Which of the three pictures' colours `colour` is, or -1.
+int pictureOf(const std::optional<QColor>& colour)
+{
+    if (!colour)
+        return -1;
+    const QColor colours[] = {QColor(200, 40, 40), QColor(40, 160, 60), QColor(40, 60, 200)};
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(colour->red() - colours[i].red()) + std::abs(colour->green() - colours[i].green())
+                + std::abs(colour->blue() - colours[i].blue()) < 60)
+            return i;
+    return -1;
+}
 
 class KeyboardLiveTest : public ::testing::Test
 {
@@ -94,6 +119,32 @@ protected:
             && desktop.helper({QStringLiteral("gone"), panel.out}).status == 0;
     }
 
+    // Waits until the window's stage shows all three pictures (their thumbnails drawn): the
+    // batch has reached the view, not only the disk.
+    bool batchShown()
+    {
+        const std::optional<LiveDesktop::Frame> placed = desktop.window(QStringLiteral("Tessary"), true);
+        if (!placed)
+            return false;
+        const LiveDesktop::Frame& window = *placed;
+        const auto all = [&] {
+            const LiveDesktop::Answer read = desktop.helper(
+                {QStringLiteral("colours"), QString::number(window.frame.left()), QString::number(window.frame.top()),
+                 QString::number(window.frame.width() - 300), QString::number(window.frame.height()),
+                 QStringLiteral("4")});
+            QSet<int> found;
+            for (const QString& line : read.out.split(QLatin1Char('\n'))) {
+                const QStringList rgb = line.split(QLatin1Char(' '));
+                if (rgb.size() == 3)
+                    found.insert(pictureOf(QColor(rgb[0].toInt(), rgb[1].toInt(), rgb[2].toInt())));
+            }
+            return found.contains(0) && found.contains(1) && found.contains(2);
+        };
+        const bool shown = waitFor(all, 20000);
+        EXPECT_TRUE(shown) << "the window never showed the three pictures";
+        return shown;
+    }
+
     // Types a letter that no picture's name holds (in the search field it would hide every
     // picture), then Space: true when Quick Look came up on `name` alone.
     bool quickLookShows(const QString& window, const QString& name)
@@ -113,6 +164,7 @@ protected:
         const std::optional<LiveDesktop::Frame> window = start(layout, QStringList{QStringLiteral("--open")} + pictures());
         ASSERT_TRUE(window);
         ASSERT_TRUE(waitFor([&] { return desktop.staged() == 3; }, 60000)) << desktop.staged();
+        ASSERT_TRUE(batchShown());
         ASSERT_TRUE(type(window->window, {step, step}));
         ASSERT_TRUE(cancelPanel(window->window, {QStringLiteral("ctrl+o")}));
         ASSERT_TRUE(type(window->window, {step}));
@@ -139,6 +191,7 @@ TEST_F(KeyboardLiveTest, AfterTheSaveFolderChooserIsCancelledTheArrowsStillMoveT
     const std::optional<LiveDesktop::Frame> window = start(QStringLiteral("grid"), QStringList{QStringLiteral("--open")} + pictures());
     ASSERT_TRUE(window);
     ASSERT_TRUE(waitFor([&] { return desktop.staged() == 3; }, 60000)) << desktop.staged();
+    ASSERT_TRUE(batchShown());
     ASSERT_TRUE(type(window->window, {QStringLiteral("Right"), QStringLiteral("Right")}));
     ASSERT_TRUE(cancelPanel(window->window, {QStringLiteral("ctrl+s")}));
     ASSERT_TRUE(type(window->window, {QStringLiteral("Right")}));
@@ -151,6 +204,7 @@ TEST_F(KeyboardLiveTest, AfterADropFromAnotherProgramTheArrowsMoveTheCursor)
     ASSERT_TRUE(window);
     ASSERT_TRUE(drop(*window, pictures()));
     ASSERT_TRUE(waitFor([&] { return desktop.staged() == 3; }, 60000)) << desktop.staged();
+    ASSERT_TRUE(batchShown());
 
     ASSERT_TRUE(type(window->window, {QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Right")}));
     EXPECT_TRUE(quickLookShows(window->window, QStringLiteral("focus-3.jpg")));
@@ -161,6 +215,7 @@ TEST_F(KeyboardLiveTest, AfterARenameSpaceActsOnTheRenamedRow)
     const std::optional<LiveDesktop::Frame> window = start(QStringLiteral("list"), QStringList{QStringLiteral("--open")} + pictures());
     ASSERT_TRUE(window);
     ASSERT_TRUE(waitFor([&] { return desktop.staged() == 3; }, 60000)) << desktop.staged();
+    ASSERT_TRUE(batchShown());
 
     // Down puts the cursor on the first row, Return opens its name, typed at once; Return keeps
     // the new one.
@@ -195,36 +250,13 @@ TEST_F(KeyboardLiveTest, ADropDuringARenameKeepsTheNameAsTypedBeforeTheFilesCome
         << QDir(saved).entryList(QDir::Files).join(' ').toStdString();
 }
 
-// The colour the screen shows at `at`, or none.
-std::optional<QColor> colourAt(LiveDesktop& desktop, QPoint at)
-{
-    const LiveDesktop::Answer read =
-        desktop.helper({QStringLiteral("pixel"), QString::number(at.x()), QString::number(at.y())});
-    const QStringList rgb = read.out.split(QLatin1Char(' '));
-    if (read.status != 0 || rgb.size() != 3)
-        return std::nullopt;
-    return QColor(rgb[0].toInt(), rgb[1].toInt(), rgb[2].toInt());
-}
-
-// Which of the three pictures' colours `colour` is, or -1.
-int pictureOf(const std::optional<QColor>& colour)
-{
-    if (!colour)
-        return -1;
-    const QColor colours[] = {QColor(200, 40, 40), QColor(40, 160, 60), QColor(40, 60, 200)};
-    for (int i = 0; i < 3; ++i)
-        if (std::abs(colour->red() - colours[i].red()) + std::abs(colour->green() - colours[i].green())
-                + std::abs(colour->blue() - colours[i].blue()) < 60)
-            return i;
-    return -1;
-}
-
 TEST_F(KeyboardLiveTest, InTheWatermarkEditorAClickOnTheMatGivesTheArrowsToTheStage)
 {
     const std::optional<LiveDesktop::Frame> window =
         start(QStringLiteral("grid"), QStringList{QStringLiteral("--open")} + pictures());
     ASSERT_TRUE(window);
     ASSERT_TRUE(waitFor([&] { return desktop.staged() == 3; }, 60000)) << desktop.staged();
+    ASSERT_TRUE(batchShown());
     // Edit, Watermark… (the second item from the end).
     const LiveDesktop::Answer chosen = desktop.helper(
         {QStringLiteral("menu"), window->window, QStringLiteral("1"), QStringLiteral("Up"), QStringLiteral("Up"),
