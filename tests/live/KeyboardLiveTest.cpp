@@ -119,9 +119,9 @@ protected:
             && desktop.helper({QStringLiteral("gone"), panel.out}).status == 0;
     }
 
-    // Waits until the window's stage shows all three pictures (their thumbnails drawn): the
-    // batch has reached the view, not only the disk.
-    bool batchShown()
+    // Waits until the window's stage shows the first `count` pictures (their thumbnails drawn):
+    // the batch has reached the view, not only the disk.
+    bool batchShown(int count = 3)
     {
         const std::optional<LiveDesktop::Frame> placed = desktop.window(QStringLiteral("Tessary"), true);
         if (!placed)
@@ -138,10 +138,13 @@ protected:
                 if (rgb.size() == 3)
                     found.insert(pictureOf(QColor(rgb[0].toInt(), rgb[1].toInt(), rgb[2].toInt())));
             }
-            return found.contains(0) && found.contains(1) && found.contains(2);
+            for (int i = 0; i < count; ++i)
+                if (!found.contains(i))
+                    return false;
+            return true;
         };
         const bool shown = waitFor(all, 20000);
-        EXPECT_TRUE(shown) << "the window never showed the three pictures";
+        EXPECT_TRUE(shown) << "the window never showed the " << count << " pictures";
         return shown;
     }
 
@@ -235,6 +238,7 @@ TEST_F(KeyboardLiveTest, ADropDuringARenameKeepsTheNameAsTypedBeforeTheFilesCome
         start(QStringLiteral("list"), QStringList{QStringLiteral("--open")} + files.mid(0, 2), saved);
     ASSERT_TRUE(window);
     ASSERT_TRUE(waitFor([&] { return desktop.staged() == 2; }, 60000)) << desktop.staged();
+    ASSERT_TRUE(batchShown(2));
 
     // The first row's name is open and typed in, not yet kept, when the third picture arrives.
     ASSERT_TRUE(type(window->window, {QStringLiteral("Down"), QStringLiteral("Return"), QStringLiteral("w"),
