@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFocusEvent>
-#include <QKeyEvent>
 
 KeyboardHome::KeyboardHome(QWidget* window, BatchView batchView)
     : QObject(window), m_window(window), m_batchView(std::move(batchView))
@@ -85,13 +84,14 @@ void KeyboardHome::focusIn(QWidget* widget, Qt::FocusReason reason)
     }
     case Qt::TabFocusReason:
     case Qt::BacktabFocusReason: {
-        // Not a Tab press: Qt moved the keyboard on because the widget that had it went.
-        const bool pressed = m_tabPressed;
-        m_tabPressed = false; // one press moves the keyboard once
-        if (!pressed && !inBatchView(widget))
+        // Qt moved the keyboard on because the widget that had it went (hidden, deleted or
+        // disabled): it goes home instead. A Tab press is the user's choice.
+        const bool went = m_leftByGoing;
+        m_leftByGoing = false;
+        if (went && !inBatchView(widget))
             returnToBatch();
-        else
-            m_pending = false; // the user chose
+        else if (!went)
+            m_pending = false;
         break;
     }
     case Qt::MouseFocusReason:
@@ -106,11 +106,12 @@ void KeyboardHome::focusIn(QWidget* widget, Qt::FocusReason reason)
 bool KeyboardHome::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease: {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
-            m_tabPressed = event->type() == QEvent::KeyPress;
+    case QEvent::FocusOut: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (watched->isWidgetType() && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)) {
+            const auto* left = static_cast<QWidget*>(watched);
+            m_leftByGoing = inWindow(left) && (!left->isVisible() || !left->isEnabled());
+        }
         break;
     }
     case QEvent::FocusIn:

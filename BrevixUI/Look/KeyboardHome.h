@@ -4,9 +4,9 @@
 //  - when the window becomes active again after a modal panel or alert of the application was
 //    shown, or when Qt's activation hands the keyboard to a widget other than the one that had
 //    it (Qt's pick is the first Tab stop: the search field), the home takes it;
-//  - when the widget with the keyboard is hidden or deleted, Qt hands the keyboard to the next
-//    Tab stop (a row's tick box, with its ring); the home takes it instead. Only a real Tab or
-//    Backtab press moves the keyboard along the chain;
+//  - when the widget with the keyboard is hidden, deleted or disabled, Qt hands the keyboard to
+//    the next Tab stop (a row's tick box, with its ring); the home takes it instead. Tab and
+//    Backtab still move the keyboard along the chain;
 //  - a view gives the keyboard back when it is done with it (returnFrom): a rename that ended,
 //    the search field on Escape; the window does so after a drop and when a picture's stage
 //    closes (batchViewChanged).
@@ -66,6 +66,7 @@ private:
     // What had the keyboard when the window was last deactivated.
     QPointer<QWidget> m_beforeDeactivation;
     bool m_modalShown = false; // a modal panel or alert came up since
-    bool m_tabPressed = false; // a Tab or Backtab press is being delivered
+    // The keyboard is moving on from a widget that was hidden, deleted or disabled.
+    bool m_leftByGoing = false;
     bool m_pending = false;
 };

@@ -64,6 +64,12 @@ QueueList::QueueList(AppModel& model, ThumbnailCache& thumbnails, DefaultsStore&
                          &AppModel::searchFilterChanged, &AppModel::renameRequestIDChanged,
                          &AppModel::heldOwnSettingsChanged, &AppModel::settingsChanged})
         connect(&model, changed, this, &QueueList::scheduleRefresh);
+    // A rename asked for (Return, the menu) opens its field at once: the name typed right after
+    // the key goes into it, not to the list under a field still to come.
+    connect(&model, &AppModel::renameRequestIDChanged, this, [this] {
+        if (m_model.renameRequestID() && isVisible())
+            refresh();
+    });
     connect(&model, &AppModel::keyboardPictureIDChanged, this, &QueueList::keyboardPictureMoved);
     connect(&thumbnails, &ThumbnailCache::changed, this, &QueueList::thumbnailsChanged);
     refresh();

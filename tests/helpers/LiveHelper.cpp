@@ -33,6 +33,8 @@
 //                                     centre in root coordinates and how many there are
 //   live_helper click ID X Y [ctrl]   activates window ID and clicks at root X,Y by XTest, with
 //                                     Control held when asked
+//   live_helper colours X Y W H STEP  prints the distinct colours of that root area, sampled every
+//                                     STEP pixels, one "R G B" a line
 //   live_helper dialog                waits for a framed modal dialog and prints its ID
 //   live_helper gone ID               waits until window ID is no longer mapped
 //
@@ -546,6 +548,25 @@ int clickAt(Display* display, int x, int y)
     return 0;
 }
 
+// The distinct colours of the root area X,Y W x H, sampled every `step` pixels, one "R G B" a line.
+int coloursIn(Display* display, int x, int y, int width, int height, int step)
+{
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, unsigned(width), unsigned(height), AllPlanes,
+                              ZPixmap);
+    if (!image)
+        return fail("the area could not be read");
+    std::vector<unsigned long> seen;
+    for (int row = 0; row < height; row += std::max(1, step))
+        for (int column = 0; column < width; column += std::max(1, step))
+            seen.push_back(XGetPixel(image, column, row) & 0xffffff);
+    XDestroyImage(image);
+    std::sort(seen.begin(), seen.end());
+    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+    for (const unsigned long pixel : seen)
+        std::printf("%lu %lu %lu\n", (pixel >> 16) & 0xff, (pixel >> 8) & 0xff, pixel & 0xff);
+    return 0;
+}
+
 int pixelAt(Display* display, int x, int y)
 {
     XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
@@ -732,7 +753,8 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
         return fail("usage: live_helper wm | window TITLE | count TITLE | drag|dragquit X Y [vanish:]FILE... | keys ID COMBO... | "
-                    "lastmenu ID | menu ID N COMBO... | titles | click X Y | click ID X Y [ctrl] | pixel X Y | find ID RRGGBB MIN | "
+                    "lastmenu ID | menu ID N COMBO... | titles | click X Y | click ID X Y [ctrl] | pixel X Y | colours X Y W H STEP | "
+                    "find ID RRGGBB MIN | "
                     "dialog | gone ID");
     Display* display = XOpenDisplay(nullptr);
     if (!display)
@@ -763,6 +785,9 @@ int main(int argc, char** argv)
         status = 0;
     } else if (command == "click" && argc == 4) {
         status = clickAt(display, std::atoi(argv[2]), std::atoi(argv[3]));
+    } else if (command == "colours" && argc == 7) {
+        status = coloursIn(display, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                           std::atoi(argv[6]));
     } else if (command == "pixel" && argc == 4) {
         status = pixelAt(display, std::atoi(argv[2]), std::atoi(argv[3]));
     } else if (command == "find" && argc == 5) {

@@ -2,18 +2,48 @@
 // panel opened and cancelled, files dragged in from another program, a row renamed. What the
 // keys reached is read back from the window system: Space on the batch shows Quick Look, whose
 // window is titled with the one picture under the cursor; a key that went into the search field
-// (or a tick box) shows nothing.
+// (or a tick box) shows nothing. A rename is read back from the name a picture is saved under, the
+// watermark editor's stage from the screen's pixels (the pictures are plain colours).
 
 #include "LiveDesktop.h"
 
 #include "support/PictureFixtures.h"
 #include "support/WaitFor.h"
 
+#include <QDir>
 #include <QImage>
+#include <QSet>
+
+#include <cstdlib>
+#include <optional>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// The colour the screen shows at `at`, or none.
+std::optional<QColor> colourAt(LiveDesktop& desktop, QPoint at)
+{
+    const LiveDesktop::Answer read =
+        desktop.helper({QStringLiteral("pixel"), QString::number(at.x()), QString::number(at.y())});
+    const QStringList rgb = read.out.split(QLatin1Char(' '));
+    if (read.status != 0 || rgb.size() != 3)
+        return std::nullopt;
+    return QColor(rgb[0].toInt(), rgb[1].toInt(), rgb[2].toInt());
+}
+
+// Which of the three pictures' colours `colour` is, or -1.
+int pictureOf(const std::optional<QColor>& colour)
+{
+    if (!colour)
+        return -1;
+    const QColor colours[] = {QColor(200, 40, 40), QColor(40, 160, 60), QColor(40, 60, 200)};
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(colour->red() - colours[i].red()) + std::abs(colour->green() - colours[i].green())
+                + std::abs(colour->blue() - colours[i].blue()) < 60)
+            return i;
+    return -1;
+}
 
 class KeyboardLiveTest : public ::testing::Test
 {
@@ -46,10 +76,14 @@ protected:
         return paths;
     }
 
-    // Starts Tessary in `layout` with `arguments`; its window.
-    std::optional<LiveDesktop::Frame> start(const QString& layout, const QStringList& arguments = {})
+    // Starts Tessary in `layout` with `arguments`, saving into `saved` when given; its window.
+    std::optional<LiveDesktop::Frame> start(const QString& layout, const QStringList& arguments = {},
+                                            const QString& saved = {})
     {
-        desktop.setPreferences(QStringLiteral(R"({"layout": "%1"})").arg(layout).toUtf8());
+        const QString saving = saved.isEmpty()
+            ? QString()
+            : QStringLiteral(R"(, "saveLocationMode": "fixed", "saveLocationPath": "%1")").arg(saved);
+        desktop.setPreferences(QStringLiteral(R"({"layout": "%1"%2})").arg(layout, saving).toUtf8());
         desktop.launch(tessary, arguments);
         return desktop.window(QStringLiteral("Tessary"));
     }
@@ -59,6 +93,16 @@ protected:
         const LiveDesktop::Answer typed = desktop.helper(QStringList{QStringLiteral("keys"), window} + combos);
         EXPECT_EQ(typed.status, 0) << typed.err.toStdString();
         return typed.status == 0;
+    }
+
+    // Drags `files` from another program onto the middle of the window's stage.
+    bool drop(const LiveDesktop::Frame& window, const QStringList& files)
+    {
+        const QPoint at(window.frame.left() + (window.frame.width() - 300) / 2, window.frame.center().y());
+        const LiveDesktop::Answer dropped = desktop.helper(
+            QStringList{QStringLiteral("drag"), QString::number(at.x()), QString::number(at.y())} + files);
+        EXPECT_EQ(dropped.status, 0) << dropped.err.toStdString();
+        return dropped.status == 0;
     }
 
     // Types `combos` into the window, waits for the modal panel they bring up and cancels it with
@@ -75,6 +119,35 @@ protected:
             && desktop.helper({QStringLiteral("gone"), panel.out}).status == 0;
     }
 
+    // Waits until the window's stage shows the first `count` pictures (their thumbnails drawn):
+    // the batch has reached the view, not only the disk.
+    bool batchShown(int count = 3)
+    {
+        const std::optional<LiveDesktop::Frame> placed = desktop.window(QStringLiteral("Tessary"), true);
+        if (!placed)
+            return false;
+        const LiveDesktop::Frame& window = *placed;
+        const auto all = [&] {
+            const LiveDesktop::Answer read = desktop.helper(
+                {QStringLiteral("colours"), QString::number(window.frame.left()), QString::number(window.frame.top()),
+                 QString::number(window.frame.width() - 300), QString::number(window.frame.height()),
+                 QStringLiteral("4")});
+            QSet<int> found;
+            for (const QString& line : read.out.split(QLatin1Char('\n'))) {
+                const QStringList rgb = line.split(QLatin1Char(' '));
+                if (rgb.size() == 3)
+                    found.insert(pictureOf(QColor(rgb[0].toInt(), rgb[1].toInt(), rgb[2].toInt())));
+            }
+            for (int i = 0; i < count; ++i)
+                if (!found.contains(i))
+                    return false;
+            return true;
+        };
+        const bool shown = waitFor(all, 20000);
+        EXPECT_TRUE(shown) << "the window never showed the " << count << " pictures";
+        return shown;
+    }
+
     // Types a letter that no picture's name holds (in the search field it would hide every
     // picture), then Space: true when Quick Look came up on `name` alone.
     bool quickLookShows(const QString& window, const QString& name)
@@ -88,36 +161,31 @@ protected:
         return shown;
     }
 
+    // Two steps, the open panel cancelled, a third step: the cursor is on the third picture.
+    void stepAfterTheOpenPanel(const QString& layout, const QString& step)
+    {
+        const std::optional<LiveDesktop::Frame> window = start(layout, QStringList{QStringLiteral("--open")} + pictures());
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(waitFor([&] { return desktop.staged() == 3; }, 60000)) << desktop.staged();
+        ASSERT_TRUE(batchShown());
+        ASSERT_TRUE(type(window->window, {step, step}));
+        ASSERT_TRUE(cancelPanel(window->window, {QStringLiteral("ctrl+o")}));
+        ASSERT_TRUE(type(window->window, {step}));
+        EXPECT_TRUE(quickLookShows(window->window, QStringLiteral("focus-3.jpg")));
+    }
+
     LiveDesktop desktop;
     QProcess tessary;
 };
 
-// The key that steps the cursor to the next picture in each layout.
-struct Layout
+TEST_F(KeyboardLiveTest, AfterTheOpenPanelIsCancelledTheArrowsStillMoveTheGridsCursor)
 {
-    const char* name;
-    const char* step;
-};
-constexpr Layout layouts[] = {{"grid", "Right"}, {"list", "Down"}};
+    stepAfterTheOpenPanel(QStringLiteral("grid"), QStringLiteral("Right"));
+}
 
-TEST_F(KeyboardLiveTest, AfterTheOpenPanelIsCancelledTheArrowsStillMoveTheCursor)
+TEST_F(KeyboardLiveTest, AfterTheOpenPanelIsCancelledTheArrowsStillMoveTheListsCursor)
 {
-    for (const Layout layout : layouts) {
-        SCOPED_TRACE(layout.name);
-        const std::optional<LiveDesktop::Frame> window =
-            start(QLatin1String(layout.name), QStringList{QStringLiteral("--open")} + pictures());
-        ASSERT_TRUE(window);
-        ASSERT_TRUE(waitFor([&] { return desktop.staged() == 3; }, 60000)) << desktop.staged();
-        const QString step = QLatin1String(layout.step);
-
-        ASSERT_TRUE(type(window->window, {step, step}));
-        ASSERT_TRUE(cancelPanel(window->window, {QStringLiteral("ctrl+o")}));
-        ASSERT_TRUE(type(window->window, {step}));
-        EXPECT_TRUE(quickLookShows(window->window, QStringLiteral("focus-3.jpg")))
-            << "the keys after the panel did not reach the " << layout.name;
-        tessary.kill();
-        tessary.waitForFinished(5000);
-    }
+    stepAfterTheOpenPanel(QStringLiteral("list"), QStringLiteral("Down"));
 }
 
 TEST_F(KeyboardLiveTest, AfterTheSaveFolderChooserIsCancelledTheArrowsStillMoveTheCursor)
@@ -126,6 +194,7 @@ TEST_F(KeyboardLiveTest, AfterTheSaveFolderChooserIsCancelledTheArrowsStillMoveT
     const std::optional<LiveDesktop::Frame> window = start(QStringLiteral("grid"), QStringList{QStringLiteral("--open")} + pictures());
     ASSERT_TRUE(window);
     ASSERT_TRUE(waitFor([&] { return desktop.staged() == 3; }, 60000)) << desktop.staged();
+    ASSERT_TRUE(batchShown());
     ASSERT_TRUE(type(window->window, {QStringLiteral("Right"), QStringLiteral("Right")}));
     ASSERT_TRUE(cancelPanel(window->window, {QStringLiteral("ctrl+s")}));
     ASSERT_TRUE(type(window->window, {QStringLiteral("Right")}));
@@ -136,11 +205,9 @@ TEST_F(KeyboardLiveTest, AfterADropFromAnotherProgramTheArrowsMoveTheCursor)
 {
     const std::optional<LiveDesktop::Frame> window = start(QStringLiteral("grid"));
     ASSERT_TRUE(window);
-    const QPoint at(window->frame.left() + (window->frame.width() - 300) / 2, window->frame.center().y());
-    const LiveDesktop::Answer dropped = desktop.helper(
-        QStringList{QStringLiteral("drag"), QString::number(at.x()), QString::number(at.y())} + pictures());
-    ASSERT_EQ(dropped.status, 0) << dropped.err.toStdString();
+    ASSERT_TRUE(drop(*window, pictures()));
     ASSERT_TRUE(waitFor([&] { return desktop.staged() == 3; }, 60000)) << desktop.staged();
+    ASSERT_TRUE(batchShown());
 
     ASSERT_TRUE(type(window->window, {QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Right")}));
     EXPECT_TRUE(quickLookShows(window->window, QStringLiteral("focus-3.jpg")));
@@ -151,14 +218,74 @@ TEST_F(KeyboardLiveTest, AfterARenameSpaceActsOnTheRenamedRow)
     const std::optional<LiveDesktop::Frame> window = start(QStringLiteral("list"), QStringList{QStringLiteral("--open")} + pictures());
     ASSERT_TRUE(window);
     ASSERT_TRUE(waitFor([&] { return desktop.staged() == 3; }, 60000)) << desktop.staged();
+    ASSERT_TRUE(batchShown());
 
-    // Down puts the cursor on the first row, Return opens its name (on the list's next turn, so
-    // the name is typed from a second helper), Return keeps the new one.
-    ASSERT_TRUE(type(window->window, {QStringLiteral("Down"), QStringLiteral("Return")}));
-    ASSERT_TRUE(type(window->window, {QStringLiteral("w"), QStringLiteral("e"), QStringLiteral("b"), QStringLiteral("Return")}));
+    // Down puts the cursor on the first row, Return opens its name, typed at once; Return keeps
+    // the new one.
+    ASSERT_TRUE(type(window->window, {QStringLiteral("Down"), QStringLiteral("Return"), QStringLiteral("w"),
+                                      QStringLiteral("e"), QStringLiteral("b"), QStringLiteral("Return")}));
     // A tick box that took the keyboard would take Space and tick its row: no Quick Look then,
     // or one over two pictures.
     EXPECT_TRUE(quickLookShows(window->window, QStringLiteral("focus-1.jpg")));
+}
+
+TEST_F(KeyboardLiveTest, ADropDuringARenameKeepsTheNameAsTypedBeforeTheFilesComeIn)
+{
+    const QString saved = desktop.path(QStringLiteral("saved"));
+    QDir().mkpath(saved);
+    const QStringList files = pictures();
+    const std::optional<LiveDesktop::Frame> window =
+        start(QStringLiteral("list"), QStringList{QStringLiteral("--open")} + files.mid(0, 2), saved);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitFor([&] { return desktop.staged() == 2; }, 60000)) << desktop.staged();
+    ASSERT_TRUE(batchShown(2));
+
+    // The first row's name is open and typed in, not yet kept, when the third picture arrives.
+    ASSERT_TRUE(type(window->window, {QStringLiteral("Down"), QStringLiteral("Return"), QStringLiteral("w"),
+                                      QStringLiteral("e"), QStringLiteral("b")}));
+    ASSERT_TRUE(drop(*window, files.mid(2)));
+    ASSERT_TRUE(waitFor([&] { return desktop.staged() == 3; }, 60000)) << desktop.staged();
+
+    ASSERT_TRUE(type(window->window, {QStringLiteral("ctrl+s")}));
+    ASSERT_TRUE(waitFor([&] { return QDir(saved).entryList(QDir::Files).size() == 3; }, 20000))
+        << QDir(saved).entryList(QDir::Files).join(' ').toStdString();
+    // The renamed picture is saved under its new name (the others get the naming rule's suffix).
+    EXPECT_EQ(QDir(saved).entryList({QStringLiteral("web.*")}, QDir::Files).size(), 1)
+        << QDir(saved).entryList(QDir::Files).join(' ').toStdString();
+}
+
+TEST_F(KeyboardLiveTest, InTheWatermarkEditorAClickOnTheMatGivesTheArrowsToTheStage)
+{
+    const std::optional<LiveDesktop::Frame> window =
+        start(QStringLiteral("grid"), QStringList{QStringLiteral("--open")} + pictures());
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitFor([&] { return desktop.staged() == 3; }, 60000)) << desktop.staged();
+    ASSERT_TRUE(batchShown());
+    // Edit, Watermark… (the second item from the end).
+    const LiveDesktop::Answer chosen = desktop.helper(
+        {QStringLiteral("menu"), window->window, QStringLiteral("1"), QStringLiteral("Up"), QStringLiteral("Up"),
+         QStringLiteral("Return")});
+    ASSERT_EQ(chosen.status, 0) << chosen.err.toStdString();
+
+    // The middle of the stage column shows the picture; its left edge is the mat around it. The
+    // frame is read again: the window may have grown to the work area since it first mapped.
+    const std::optional<LiveDesktop::Frame> placed = desktop.window(QStringLiteral("Tessary"), true);
+    ASSERT_TRUE(placed);
+    const QPoint picture(placed->frame.left() + (placed->frame.width() - 300) / 2, placed->frame.center().y() - 40);
+    const QPoint mat(placed->frame.left() + 40, picture.y());
+    int shown = -1;
+    ASSERT_TRUE(waitFor([&] { return (shown = pictureOf(colourAt(desktop, picture))) >= 0; }, 20000))
+        << "the editor's stage never showed a picture";
+
+    // Tab takes the keyboard off the stage; a click on the mat brings it back.
+    ASSERT_TRUE(type(window->window, {QStringLiteral("Tab")}));
+    ASSERT_EQ(desktop.helper({QStringLiteral("click"), QString::number(mat.x()), QString::number(mat.y())}).status, 0);
+    shown = pictureOf(colourAt(desktop, picture));
+    ASSERT_GE(shown, 0);
+    ASSERT_TRUE(type(window->window, {QStringLiteral("Right")}));
+    const int next = (shown + 1) % 3;
+    EXPECT_TRUE(waitFor([&] { return pictureOf(colourAt(desktop, picture)) == next; }, 10000))
+        << "Right after the click did not step from picture " << shown << " to the next";
 }
 
 }

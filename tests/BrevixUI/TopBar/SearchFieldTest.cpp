@@ -2,6 +2,7 @@
 // pictures, Escape, focus requests and an emptied batch, the clear button's easing, and the
 // popover's rows, choices and keys.
 #include "BrevixUI/AppModel/QueueItems.h"
+#include "BrevixUI/Look/KeyboardHome.h"
 #include "BrevixUI/TopBar/FilterPopover.h"
 #include "BrevixUI/TopBar/SearchField.h"
 #include "BrevixUI/TopBar/SearchFieldButtons.h"
@@ -91,6 +92,18 @@ TEST_F(SearchFieldTest, EscapeEmptiesTheTextThenLeavesTheFieldAndReturnDoesNothi
     EXPECT_TRUE(field->editor()->hasFocus());
     QTest::keyClick(field->editor(), Qt::Key_Escape);
     EXPECT_FALSE(field->editor()->hasFocus());
+    EXPECT_FALSE(model->searchFocused());
+}
+
+TEST_F(SearchFieldTest, EscapeInAnEmptyFieldGivesTheKeyboardToTheBatchViewInAWindowThatHasOne)
+{
+    open({item(1, "cat.png")});
+    auto* batch = new QWidget(&window);
+    batch->setFocusPolicy(Qt::StrongFocus);
+    new KeyboardHome(&window, [batch] { return batch; });
+    ASSERT_TRUE(focusText());
+    QTest::keyClick(field->editor(), Qt::Key_Escape);
+    EXPECT_TRUE(batch->hasFocus());
     EXPECT_FALSE(model->searchFocused());
 }
 
