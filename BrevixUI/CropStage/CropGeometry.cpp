@@ -20,15 +20,16 @@ int wholePixels(double side) { return std::isfinite(side) && side > 0 ? int(side
 
 }
 
-QRectF CropStage::frameArea(QSizeF stage)
+QRectF CropStage::frameArea(QSizeF stage, double footRoom)
 {
-    return {32, 56, std::max(stage.width() - 64, 0.0), std::max(stage.height() - 144, 0.0)};
+    const double foot = std::max(footRoom, leastFootRoom);
+    return {32, 56, std::max(stage.width() - 64, 0.0), std::max(stage.height() - 56 - foot, 0.0)};
 }
 
 QRectF CropStage::frameRect(int boxWidth, int boxHeight, bool fit, double pictureWidth, double pictureHeight,
-                            double stageWidth, double stageHeight, double fill, double kept)
+                            double stageWidth, double stageHeight, double fill, double kept, double footRoom)
 {
-    const QRectF area = frameArea({stageWidth, stageHeight});
+    const QRectF area = frameArea({stageWidth, stageHeight}, footRoom);
     if (!(area.width() > 0) || !(area.height() > 0))
         return {};
     const double k = std::isfinite(kept) && kept > 0 ? std::min(kept, 1.0) : 1.0;

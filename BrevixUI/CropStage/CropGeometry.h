@@ -33,14 +33,18 @@ struct FrameEdges
     bool isEmpty() const { return rawValue == 0; }
 };
 
-// 32 pt clear left and right, 56 at the top (the size readout), 88 at the foot (the crop bar).
-QRectF frameArea(QSizeF stage);
+// The room kept clear at the stage's foot for the crop bar: at least this, more when something
+// laid over the stage's foot (the picture line of the summary) stands taller.
+inline constexpr double leastFootRoom = 88;
+
+// 32 pt clear left and right, 56 at the top (the size readout), `footRoom` at the foot.
+QRectF frameArea(QSizeF stage, double footRoom = leastFootRoom);
 
 // The frame: the box's aspect fitted into the frame area and scaled by the fill (fill mode with a
 // box of at least 1 × 1), else the picture's aspect fitted (the whole area without a picture);
 // then scaled by the kept fraction, centred in the area. The zero rectangle for an empty area.
 QRectF frameRect(int boxWidth, int boxHeight, bool fit, double pictureWidth, double pictureHeight, double stageWidth,
-                 double stageHeight, double fill, double kept);
+                 double stageHeight, double fill, double kept, double footRoom = leastFootRoom);
 
 // The whole straightened picture placed so that the crop region exactly fills the frame; the
 // frame itself in fit mode, without a picture, or for an empty frame or crop.

@@ -431,7 +431,7 @@ void Interaction::dragEdges(int edges, QPointF q)
     if (!m_pressPicture)
         m_pressPicture = positive(now.straightened) && now.frame.width() > 0 ? now.picture : now.frame;
     const std::optional<Resize> r = resizeFrame(FrameEdges{edges}, now.frame, *m_pressPicture,
-                                                frameArea(m_inputs.stage), now.straightened.width(),
+                                                frameArea(m_inputs.stage, m_inputs.footRoom), now.straightened.width(),
                                                 now.straightened.height(), q);
     if (!r)
         return; // this position cannot be made; a later one may

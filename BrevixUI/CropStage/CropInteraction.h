@@ -55,6 +55,7 @@ public:
 
     // ---- Inputs from the owner ----
     void setStageSize(QSizeF size) { m_inputs.stage = size; }
+    void setFootRoom(double room) { m_inputs.footRoom = room; }
     void setPictureSize(std::optional<QSizeF> size) { m_inputs.pictureSize = size; }
     void setLockAspect(bool on) { m_lockAspect = on; }
     void setBoxFollowsFrame(bool on) { m_boxFollowsFrame = on; }

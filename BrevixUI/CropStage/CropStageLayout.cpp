@@ -18,7 +18,7 @@ CropStage::Layout CropStage::layout(const Inputs& in)
     const double hs = out.straightened.height();
     out.frame = in.freeFrame ? *in.freeFrame
                              : frameRect(out.box.width(), out.box.height(), in.crop.fit == CropChoice::Fit::fit, ws, hs,
-                                         in.stage.width(), in.stage.height(), in.frameFill, out.kept);
+                                         in.stage.width(), in.stage.height(), in.frameFill, out.kept, in.footRoom);
     out.picture = pictureRect(in.crop, out.box.width(), out.box.height(), ws, hs, out.frame);
     out.turned = turnedPictureRect(out.picture, in.angle);
     // Without a picture the core gives the box itself (zero by zero for a free crop).

@@ -33,6 +33,7 @@ struct Inputs
     double angle = 0; // the shown straighten angle
     double frameFill = 1;
     std::optional<QRectF> freeFrame;
+    double footRoom = leastFootRoom;
 };
 
 struct Layout

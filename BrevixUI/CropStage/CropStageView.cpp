@@ -382,6 +382,15 @@ CropOverlay CropStageView::overlay() const
     return CropOverlays::drawnFor(m_defaults.stringValue(CropOverlays::storageKey).value_or(QStringLiteral("thirds")));
 }
 
+void CropStageView::setFootRoom(double room)
+{
+    const double kept = std::max(room, CropStage::leastFootRoom);
+    if (kept == m_interaction.inputs().footRoom)
+        return;
+    m_interaction.setFootRoom(kept);
+    update();
+}
+
 CropStage::Layout CropStageView::currentLayout() const
 {
     CropStage::Inputs in = m_interaction.inputs();

@@ -30,6 +30,7 @@ class DefaultsStore;
 class CropStageView : public QWidget
 {
     Q_OBJECT
+    Q_PROPERTY(double footRoom READ footRoom WRITE setFootRoom)
 public:
     CropStageView(AppModel& model, DefaultsStore& defaults, QWidget* parent = nullptr);
     // For tests and proofs: a loader with its own decoding.
@@ -56,6 +57,11 @@ public:
     void setPicture(const CropPicture& picture) { pictureLoaded(picture); }
     // Proofs: the stage opens with this free frame, as if a drag had left it there.
     void setStartingFreeFrame(std::optional<QRectF> frame);
+    // The room at the stage's foot that something laid over it takes (the summary's picture line,
+    // with its gap): the frame stays above it, and above the crop bar's room in any case. The photo
+    // stage the crop stage lies in sets it.
+    void setFootRoom(double room);
+    double footRoom() const { return m_interaction.inputs().footRoom; }
 
     // The accessibility element's actions.
     void nudge(int dx, int dy);

@@ -71,6 +71,7 @@ void HeroPhoto::replace(QPointer<QWidget>& slot, QWidget* widget)
 void HeroPhoto::setMedia(QWidget* media)
 {
     replace(m_media, media);
+    tellMediaTheFootRoom();
 }
 
 void HeroPhoto::setChrome(QWidget* chrome)
@@ -114,9 +115,20 @@ QRect HeroPhoto::blockTarget() const
     return HeroPhotoPlan::blockFrame(size(), m_block->heightForWidth(width()));
 }
 
+void HeroPhoto::tellMediaTheFootRoom()
+{
+    if (m_media && m_media->metaObject()->indexOfProperty("footRoom") >= 0)
+        m_media->setProperty("footRoom", m_footRoom);
+}
+
 void HeroPhoto::placeBlock(bool animated)
 {
     const QRect target = blockTarget();
+    if (const double room = target.isValid() ? height() - target.top() + footGap : 0; room != m_footRoom) {
+        m_footRoom = room;
+        tellMediaTheFootRoom();
+        emit footRoomChanged(room);
+    }
     if (m_resize.state() == QAbstractAnimation::Running && !animated) {
         // A new size while the block resizes: the running change heads there instead.
         m_resize.setEndValue(target);

@@ -44,9 +44,19 @@ public:
     bool isFading() const { return m_fade.state() == QAbstractAnimation::Running; }
     bool isResizing() const { return m_resize.state() == QAbstractAnimation::Running; }
 
+    // How far up from the stage's foot the block reaches, with a gap of `footGap` above it. Media
+    // with a "footRoom" property (the crop stage, whose frame must stay clear of the block) are
+    // given it. The block keeps its room while faded, so showing and hiding it never moves the
+    // pictures.
+    static constexpr double footGap = 8;
+    double footRoom() const { return m_footRoom; }
+
     QWidget* media() const { return m_media; }
     QWidget* chrome() const { return m_chrome; }
     HeroBlockView* block() const { return m_block; }
+
+signals:
+    void footRoomChanged(double room);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -59,6 +69,7 @@ private:
     void relayout();
     QRect blockTarget() const;
     void placeBlock(bool animated);
+    void tellMediaTheFootRoom();
     void applyOpacity(bool animated);
     void retag();
     void stack();
@@ -74,4 +85,5 @@ private:
     QGraphicsOpacityEffect* m_opacity = nullptr;
     QVariantAnimation m_fade;
     QVariantAnimation m_resize;
+    double m_footRoom = 0;
 };

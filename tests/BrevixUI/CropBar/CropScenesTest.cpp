@@ -2,6 +2,8 @@
 // the PNGs rendered at 2x into the build folder's "proofs", to be looked at.
 #include "BrevixUI/CropStage/CropGeometry.h"
 #include "BrevixUI/CropStage/CropStageLayout.h"
+#include "BrevixUI/CropStage/CropStageView.h"
+#include "Platform/Defaults/DefaultsStore.h"
 #include "BrevixUI/Snapshot/ProofScene.h"
 #include "BrevixUI/Snapshot/SnapshotRun.h"
 
@@ -116,7 +118,23 @@ TEST(CropScenes, RenderInOrderBesideTheirSourcePicture)
     // stage lies above the deck, so it is the scene less the deck's strip.
     const QImage centred(folder + "/crop-dark.png");
     const auto lightness = [&](double x, double y) { return centred.pixelColor(int(x * 2), int(y * 2)).lightness(); };
-    const QRectF shown = CropStage::frameRect(1080, 1350, false, 720, 360, 900, 620 - 44, 1, 1);
+    // The frame keeps clear of the picture line laid over the stage's foot: the room the scene's
+    // photo stage gives its crop stage.
+    double footRoom = 0;
+    MemoryDefaultsStore store;
+    Snapshotter::SceneContext context{store, config.path()};
+    for (const Snapshotter::Scene& scene : scenes) {
+        if (scene.name != QLatin1String("crop-dark"))
+            continue;
+        const std::unique_ptr<QWidget> view = scene.build(context);
+        ASSERT_TRUE(view);
+        view->resize(scene.size->toSize());
+        auto* stage = view->findChild<CropStageView*>();
+        ASSERT_TRUE(stage);
+        footRoom = stage->footRoom();
+    }
+    EXPECT_GT(footRoom, CropStage::leastFootRoom) << "the compact picture line stands taller than the bar's room";
+    const QRectF shown = CropStage::frameRect(1080, 1350, false, 720, 360, 900, 620 - 44, 1, 1, footRoom);
     EXPECT_GT(lightness(300, 300), 1.8 * lightness(100, 300));
     // The frame's white border just inside its left edge, and the first thirds line.
     EXPECT_GT(lightness(shown.left() + 0.5, 300), lightness(shown.left() + 2.4, 300) + 40);

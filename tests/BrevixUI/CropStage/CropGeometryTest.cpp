@@ -33,6 +33,15 @@ TEST(CropGeometry, PortraitBoxOnTheStandardStageAndItsPicture)
     expectRect(turnedPictureRect(frame, 0), 259.6, 56, 380.8, 476);
 }
 
+TEST(CropGeometry, TheFootKeepsTheCropBarsRoomOrMoreWhenSomethingTallerLiesThere)
+{
+    expectRect(frameArea({900, 620}, 0), 32, 56, 836, 476);   // never less than the bar's 88
+    expectRect(frameArea({900, 620}, 150), 32, 56, 836, 414); // a taller line laid over the foot
+    // The frame follows its area: a tall box now ends 150 above the foot.
+    const QRectF frame = frameRect(1080, 1350, false, 4000, 3000, 900, 620, 1, 1, 150);
+    EXPECT_NEAR(frame.bottom(), 620 - 150, 1e-6);
+}
+
 TEST(CropGeometry, DegenerateFrames)
 {
     struct Case

@@ -125,6 +125,11 @@ TEST_F(HeroPhotoScenes, CropStagesLieUnderTheirLineAndTheFirstUnderTheBatch)
         EXPECT_TRUE(qobject_cast<CropStageView*>(hero->media()));
         EXPECT_EQ(hero->chrome(), nullptr);
         const bool batch = name == QLatin1String("crop-bug-dark");
+        // The frame stays clear of the line over the stage's foot, with the gap above it.
+        auto* stage = qobject_cast<CropStageView*>(hero->media());
+        const int lineTop = hero->block()->mapTo(hero, QPoint(0, 0)).y();
+        EXPECT_EQ(stage->footRoom(), std::max(CropStage::leastFootRoom, hero->height() - lineTop + HeroPhoto::footGap));
+        EXPECT_LE(stage->accessibilityRect().bottom(), lineTop - HeroPhoto::footGap);
         EXPECT_EQ(hero->inputs().compact, !batch);
         EXPECT_EQ(std::holds_alternative<HeroBlock::Picture>(hero->inputs().mode), !batch);
     }
