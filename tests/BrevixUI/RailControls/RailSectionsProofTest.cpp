@@ -131,8 +131,10 @@ TEST(RailSectionsProof, GroupWithRowsHintRuleAndButtons)
             const int height = group->heightForWidth(300) + 16;
             const QImage image = framed.proof(dark, 316, height, name);
             ASSERT_FALSE(image.isNull());
-            EXPECT_EQ(marked->height(), 32);
-            // The name keeps its words; the value gives way.
+            // One line at 100 %; at 200 % the value takes a line of its own under the name.
+            if (percent == 100)
+                EXPECT_EQ(marked->height(), 32);
+            // The name keeps its words.
             EXPECT_EQ(marked->name()->text()->width(), marked->name()->text()->sizeHint().width());
             EXPECT_EQ(ghost->height(), 30);
             EXPECT_EQ(rule->height(), 41);
