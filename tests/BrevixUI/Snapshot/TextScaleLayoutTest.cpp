@@ -6,6 +6,7 @@
 
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/SettingsRail/RailPopUpButton.h"
 #include "BrevixUI/Snapshot/ProofRenderer.h"
 #include "BrevixUI/Snapshot/ProofScene.h"
 #include "BrevixUI/Snapshot/SnapshotRun.h"
@@ -169,6 +170,30 @@ TEST_P(TextScaleLayoutTest, NoTextIsCutShortenedOrDrawnOverAnother)
                     << describe(texts[j]).toStdString();
         }
     }
+}
+
+TEST_P(TextScaleLayoutTest, ALongPresetNameIsShortenedInsideItsPopUpAndNeverReachesTheChevron)
+{
+    // A translation-length name in the rail's preset pop-up, as wide as the rail leaves it.
+    TextScale::setHarnessOverride(GetParam());
+    const QString name = QStringLiteral("Produktfotos für den Onlineshop (Katalog Herbst/Winter, hohe Qualität)");
+    RailPopUpButton button(QStringLiteral("Preset"), store);
+    button.setTitle(name);
+    const int width = BrevixTokens::Metrics::railWidthAt(GetParam()) - 32;
+    button.resize(width, button.sizeHint().height());
+    QImage image(button.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
+    PaintedTextLog::open();
+    button.render(&image);
+    const QList<PaintedText> texts = PaintedTextLog::close();
+    ASSERT_EQ(texts.size(), 1);
+    const PaintedText& title = texts.first();
+    EXPECT_TRUE(title.text.endsWith(QChar(0x2026))) << describe(title).toStdString();
+    EXPECT_TRUE(name.startsWith(title.text.chopped(1)));
+    // Inside the button, short of the chevron at its trailing end.
+    EXPECT_GE(title.ink.left(), 0);
+    EXPECT_LE(title.ink.right(), 2 * (width - RailPopUpButton::chevronWidth));
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, TextScaleLayoutTest, ::testing::ValuesIn(TextScale::steps),
