@@ -149,6 +149,7 @@ TEST_P(TextScaleLayoutTest, NoTextIsCutShortenedOrDrawnOverAnother)
         // The panes' own texts, right of the list of panes.
         {"prefs-general-whole", {552, 2400}, {}, 0, {"settings.general.keyboardRow", "settings.general.preset"}},
         {"prefs-notifications", {760, 2400}, {}, 440},
+        {"editor-text-dark", {1281 + rail - 300, 2400}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " at " + std::to_string(int(GetParam())) + " %");
