@@ -81,10 +81,8 @@ protected:
 
     const Scene* find(const QString& name) const
     {
-        for (const Scene& scene : all)
-            if (scene.name == name)
-                return &scene;
-        return nullptr;
+        const auto found = std::find_if(all.begin(), all.end(), [&name](const Scene& scene) { return scene.name == name; });
+        return found == all.end() ? nullptr : &*found;
     }
 
     // The texts `name` draws at the scale under test, each once (the renderer may paint a view
@@ -128,11 +126,10 @@ protected:
         return once;
     }
 
+    const QList<Scene> all = proofScenes().scenes();
     QTemporaryDir folder;
     MemoryDefaultsStore store;
     SceneContext context{store, folder.path()};
-    SceneRegistry registry = proofScenes();
-    QList<Scene> all = registry.scenes();
 };
 
 TEST_P(TextScaleLayoutTest, NoTextIsCutShortenedOrDrawnOverAnother)
