@@ -1,5 +1,5 @@
-// The question whether to send the crash reports of earlier runs: "Send…" first and default,
-// "Don’t Send" on Escape. WidgetCrashAlerts asks it in a modal alert; tests answer it themselves.
+// The question whether to send the crash reports of earlier runs, with the line that says where
+// they go beneath it: "Send…" first and default, "Don’t Send" on Escape. WidgetCrashAlerts asks it in a modal alert; tests answer it themselves.
 // Main thread.
 #pragma once
 
@@ -11,7 +11,7 @@ class CrashAlerts {
 public:
     virtual ~CrashAlerts() = default;
     // True when the user chose to send.
-    virtual bool askToSend(const QString& question) = 0;
+    virtual bool askToSend(const QString& question, const QString& whereReportsGo) = 0;
 };
 
 class WidgetCrashAlerts final : public CrashAlerts {
@@ -19,10 +19,10 @@ public:
     static inline const QString send = QStringLiteral("Send…");
     static inline const QString dontSend = QStringLiteral("Don’t Send");
 
-    bool askToSend(const QString& question) override;
+    bool askToSend(const QString& question, const QString& whereReportsGo) override;
 
     // The alert, not yet shown; the caller owns it.
-    static QMessageBox* makeBox(const QString& question);
+    static QMessageBox* makeBox(const QString& question, const QString& whereReportsGo);
     // True when the alert was answered with "Send…".
     static bool sends(const QMessageBox& box);
 };

@@ -1,5 +1,6 @@
 #include "OrrinReports/CrashMail.h"
 
+#include <QRegularExpression>
 #include <QUrlQuery>
 
 namespace CrashMail {
@@ -17,6 +18,14 @@ QString body(const QString& appName)
 QString fallbackBody()
 {
     return QStringLiteral("Please attach the crash report shown in the file manager.\n\n");
+}
+
+bool isUsableAddress(const QString& address)
+{
+    // No spaces, separators or link syntax: the address goes to the mail program as one argument
+    // and into a "mailto:" link as its path.
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)+$"));
+    return address.size() <= 254 && plain.match(address).hasMatch();
 }
 
 QUrl fallbackLink(const QString& address, const QString& subject)

@@ -14,6 +14,8 @@ QString subject(const QString& appName, const QString& version);
 QString body(const QString& appName);
 // The link's body, asking the user to attach the reports by hand.
 QString fallbackBody();
+// Whether `address` can take a mail: one plain address (name@host.domain), nothing more.
+bool isUsableAddress(const QString& address);
 // "mailto:" + the address with the query "subject" then "body"; invalid when the address makes
 // no link.
 QUrl fallbackLink(const QString& address, const QString& subject);

@@ -32,6 +32,18 @@ QString CrashOffer::offerText() const
     return m_appName + QStringLiteral(" quit unexpectedly. Send report?");
 }
 
+bool CrashOffer::hasAddress() const
+{
+    return CrashMail::isUsableAddress(m_supportAddress);
+}
+
+QString CrashOffer::whereReportsGo() const
+{
+    if (!hasAddress())
+        return QStringLiteral("This build has no address for reports: Send… shows them in the file manager instead.");
+    return QStringLiteral("Reports go by e-mail to %1; your mail program opens with them attached.").arg(m_supportAddress);
+}
+
 void CrashOffer::offerIfNeeded()
 {
     if (m_pending.isEmpty() || !m_services.alerts)
@@ -41,7 +53,7 @@ void CrashOffer::offerIfNeeded()
     m_pending = collectPending(m_directory);
     if (m_pending.isEmpty())
         return;
-    const bool agreed = m_services.alerts->askToSend(offerText());
+    const bool agreed = m_services.alerts->askToSend(offerText(), whereReportsGo());
     m_answered = true;
     if (agreed)
         send();
@@ -55,14 +67,15 @@ void CrashOffer::send()
     if (moved.isEmpty())
         return;
     const QString subject = CrashMail::subject(m_appName, m_services.version);
-    auto byHand = [revealer = m_services.revealer, openUrl = m_services.openUrl, moved,
-                   link = CrashMail::fallbackLink(m_supportAddress, subject)] {
+    // Without an address, neither a mail nor a link: the reports are shown, as the offer said.
+    const QUrl link = hasAddress() ? CrashMail::fallbackLink(m_supportAddress, subject) : QUrl();
+    auto byHand = [revealer = m_services.revealer, openUrl = m_services.openUrl, moved, link] {
         if (revealer)
             revealer->reveal(moved);
         if (openUrl && link.isValid())
             openUrl(link);
     };
-    if (!m_services.mail) {
+    if (!m_services.mail || !hasAddress()) {
         byHand();
         return;
     }

@@ -7,6 +7,10 @@
 //
 // The reports move into "sent" when the user agrees, before anyone knows the mail went: they are
 // kept there until the next sending, so nothing is lost.
+//
+// The offer says in one line where the reports go. A mail is never started without a recipient:
+// with no usable support address (a build that names none), "Send…" shows the reports in the
+// file manager instead, and the offer says so.
 #pragma once
 
 #include "OrrinReports/CrashAlerts.h"
@@ -50,6 +54,11 @@ public:
     bool answered() const { return m_answered; }
     // "Tessary quit unexpectedly. Send report?"
     QString offerText() const;
+    // The line beneath the question: the address the reports are mailed to, or that they will be
+    // shown in the file manager.
+    QString whereReportsGo() const;
+    // Whether the support address can take a mail.
+    bool hasAddress() const;
 
     // When reports are pending, asks whether to send them and carries out the answer.
     void offerIfNeeded();

@@ -5,9 +5,10 @@
 
 #include <memory>
 
-QMessageBox* WidgetCrashAlerts::makeBox(const QString& question)
+QMessageBox* WidgetCrashAlerts::makeBox(const QString& question, const QString& whereReportsGo)
 {
     auto* box = new QMessageBox(QMessageBox::Information, QString(), question);
+    box->setInformativeText(whereReportsGo);
     QPushButton* yes = box->addButton(send, QMessageBox::AcceptRole);
     QPushButton* no = box->addButton(dontSend, QMessageBox::RejectRole);
     box->setDefaultButton(yes);
@@ -21,9 +22,9 @@ bool WidgetCrashAlerts::sends(const QMessageBox& box)
     return clicked && clicked == box.defaultButton();
 }
 
-bool WidgetCrashAlerts::askToSend(const QString& question)
+bool WidgetCrashAlerts::askToSend(const QString& question, const QString& whereReportsGo)
 {
-    std::unique_ptr<QMessageBox> box(makeBox(question));
+    std::unique_ptr<QMessageBox> box(makeBox(question, whereReportsGo));
     box->exec();
     return sends(*box);
 }

@@ -145,7 +145,7 @@ void UpdateController::feedArrived(bool userInitiated, const QString& error, con
     };
     if (!error.isEmpty())
         return failed(error);
-    const UpdateFeed::Reading reading = UpdateFeed::read(body);
+    const UpdateFeed::Reading reading = UpdateFeed::read(body, m_settings.publicKey);
     if (!reading.error.isEmpty())
         return failed(reading.error);
     for (const QString& why : reading.ignored)
@@ -224,7 +224,7 @@ void UpdateController::downloadFinished(const UpdateFeed::Release& release, cons
         return refuse(error, false);
     if (!flushed)
         return refuse(QStringLiteral("The download could not be written to disk."), false);
-    if (auto why = UpdateSignature::verifyFile(staged, release.length, release.signature, m_settings.publicKey))
+    if (auto why = UpdateSignature::verifyFile(staged, release.length, release.sha256))
         return refuse(*why, true);
 
     // Verified: only now does it get a name anyone else sees, never taking one that is in use.

@@ -1,5 +1,7 @@
-// The update machinery behind Updater: reads the feed, offers the newest release, downloads it
-// into a private staging folder, verifies it and only then moves it into the Downloads folder.
+// The update machinery behind Updater: reads the feed, whose releases count only with a manifest
+// signed by the release key, offers the newest release above the running build, downloads it
+// into a private staging folder, checks it against its manifest and only then moves it into the
+// Downloads folder.
 // Automatic checks (on unless switched off) run at most once a day, the first shortly after
 // start; the switch, the last check's time and the skipped build live under the updater's own
 // keys in the store it is given. While a check or a download runs, no other check can start.
@@ -25,7 +27,7 @@ class DefaultsStore;
 struct UpdateSettings
 {
     QUrl feed;
-    QByteArray publicKey;             // 32 bytes
+    QByteArray publicKey;             // 32 bytes: what the releases' manifests are signed with
     QString ourBuild;
     QString ourVersion;
     QString stagingParent;            // where private staging folders are made

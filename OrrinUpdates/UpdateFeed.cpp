@@ -1,8 +1,11 @@
 #include "OrrinUpdates/UpdateFeed.h"
 
+#include "OrrinUpdates/UpdateManifest.h"
 #include "OrrinUpdates/UpdateVersion.h"
 
 #include <QXmlStreamReader>
+
+#include <algorithm>
 
 namespace UpdateFeed {
 
@@ -22,6 +25,7 @@ struct ItemDraft
     QString length;
     QString build;
     QString shortVersion;
+    QString manifest;
     QString signature;
 };
 
@@ -32,7 +36,15 @@ QDateTime parseDate(const QString& text)
     return date.isValid() ? date : QDateTime();
 }
 
-std::optional<Release> finish(const ItemDraft& item, QString& why)
+std::optional<QByteArray> base64(const QString& text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    return decoded ? std::optional(decoded.decoded) : std::nullopt;
+}
+
+std::optional<Release> finish(const ItemDraft& item, const QByteArray& publicKey, QString& why)
 {
     const QString name = item.title.isEmpty() ? QStringLiteral("an item without a title") : QLatin1Char('"') + item.title + QLatin1Char('"');
     auto refuse = [&](const QString& reason) {
@@ -50,22 +62,48 @@ std::optional<Release> finish(const ItemDraft& item, QString& why)
     const qint64 length = item.length.toLongLong(&numeric);
     if (!numeric || length <= 0 || length > maxDownloadBytes)
         return refuse(QStringLiteral("its download length is missing or out of range."));
-    if (!UpdateVersion::isValid(item.build))
-        return refuse(QStringLiteral("its build number is missing or not a dotted number."));
-    const auto signature = QByteArray::fromBase64Encoding(item.signature.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (item.signature.isEmpty() || !signature || signature.decoded.size() != 64)
+    const auto signature = base64(item.signature);
+    if (!signature || signature->size() != 64)
         return refuse(QStringLiteral("its signature is missing or not 64 bytes of base64."));
+    const auto text = base64(item.manifest);
+    if (!text)
+        return refuse(QStringLiteral("its manifest is missing or not base64."));
+    const UpdateManifest::Opened opened = UpdateManifest::open(*text, *signature, publicKey);
+    if (!opened.manifest)
+        return refuse(opened.error);
+    const UpdateManifest::Manifest& manifest = *opened.manifest;
+    // What the feed says beside the manifest must be what the manifest says.
+    if (length != manifest.length || (!item.build.isEmpty() && item.build != manifest.build)
+        || (!item.shortVersion.isEmpty() && item.shortVersion != manifest.version))
+        return refuse(QStringLiteral("the feed labels it otherwise than its signed manifest (build %1, version %2).")
+                          .arg(manifest.build, manifest.version));
 
     Release release;
-    release.build = item.build;
-    release.shortVersion = item.shortVersion.isEmpty() ? item.build : item.shortVersion;
-    release.title = item.title.isEmpty() ? QStringLiteral("Tessary ") + release.shortVersion : item.title;
+    release.build = manifest.build;
+    release.shortVersion = manifest.version;
+    release.title = QStringLiteral("Tessary ") + manifest.version;
     release.notes = item.notes;
     release.date = parseDate(item.date);
     release.url = url;
-    release.length = length;
-    release.signature = signature.decoded;
+    release.length = manifest.length;
+    release.sha256 = manifest.sha256;
     return release;
+}
+
+// Two releases under one build number cannot both be ours: neither is offered.
+void dropRepeatedBuilds(Reading& reading)
+{
+    QList<Release> kept;
+    for (const Release& release : std::as_const(reading.releases)) {
+        const auto same = std::count_if(reading.releases.cbegin(), reading.releases.cend(), [&](const Release& other) {
+            return UpdateVersion::compare(other.build, release.build) == 0;
+        });
+        if (same == 1)
+            kept.append(release);
+        else
+            reading.ignored.append(QStringLiteral("\"%1\": the feed lists build %2 more than once.").arg(release.title, release.build));
+    }
+    reading.releases = kept;
 }
 
 QString boundedText(QXmlStreamReader& xml)
@@ -76,7 +114,7 @@ QString boundedText(QXmlStreamReader& xml)
     return text;
 }
 
-void readItem(QXmlStreamReader& xml, Reading& reading)
+void readItem(QXmlStreamReader& xml, const QByteArray& publicKey, Reading& reading)
 {
     ItemDraft item;
     const QString ours = QString::fromLatin1(attributeNamespace);
@@ -98,7 +136,8 @@ void readItem(QXmlStreamReader& xml, Reading& reading)
             item.url = attributes.value(QLatin1String("url")).toString().trimmed();
             item.length = attributes.value(QLatin1String("length")).toString().trimmed();
             item.build = attributes.value(ours, QLatin1String("build")).toString().trimmed();
-            item.shortVersion = attributes.value(ours, QLatin1String("shortVersion")).toString().trimmed().left(64);
+            item.shortVersion = attributes.value(ours, QLatin1String("shortVersion")).toString();
+            item.manifest = attributes.value(ours, QLatin1String("manifest")).toString().trimmed();
             item.signature = attributes.value(ours, QLatin1String("signature")).toString().trimmed();
             xml.skipCurrentElement();
         } else {
@@ -108,7 +147,7 @@ void readItem(QXmlStreamReader& xml, Reading& reading)
     if (xml.hasError())
         return;
     QString why;
-    if (auto release = finish(item, why))
+    if (auto release = finish(item, publicKey, why))
         reading.releases.append(*release);
     else
         reading.ignored.append(why);
@@ -116,7 +155,7 @@ void readItem(QXmlStreamReader& xml, Reading& reading)
 
 }
 
-Reading read(const QByteArray& document)
+Reading read(const QByteArray& document, const QByteArray& publicKey)
 {
     Reading reading;
     if (document.size() > maxFeedBytes) {
@@ -146,7 +185,7 @@ Reading read(const QByteArray& document)
         } else if (xml.name() == QLatin1String("channel")) {
             sawChannel = true;
         } else if (xml.name() == QLatin1String("item") && sawChannel) {
-            readItem(xml, reading);
+            readItem(xml, publicKey, reading);
         } else if (xml.name() != QLatin1String("channel")) {
             xml.skipCurrentElement();
         }
@@ -160,6 +199,7 @@ Reading read(const QByteArray& document)
     }
     if (!sawChannel)
         reading.error = QStringLiteral("The update feed has no channel.");
+    dropRepeatedBuilds(reading);
     return reading;
 }
 

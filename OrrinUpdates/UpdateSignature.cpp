@@ -2,6 +2,7 @@
 
 #include "Platform/Files/FilePaths.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 
 #include <sodium.h>
@@ -27,30 +28,34 @@ std::optional<QByteArray> decodeKey(const QString& base64)
     return decoded.decoded;
 }
 
-std::optional<QString> verifyFile(const QString& path, qint64 length, const QByteArray& signature,
-                                  const QByteArray& publicKey)
+bool verifyBytes(const QByteArray& bytes, const QByteArray& signature, const QByteArray& publicKey)
 {
-    if (publicKey.size() != crypto_sign_PUBLICKEYBYTES || signature.size() != crypto_sign_BYTES)
+    if (publicKey.size() != crypto_sign_PUBLICKEYBYTES || signature.size() != crypto_sign_BYTES || !sodiumReady())
+        return false;
+    return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.constData()),
+                                       reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                       static_cast<unsigned long long>(bytes.size()),
+                                       reinterpret_cast<const unsigned char*>(publicKey.constData()))
+        == 0;
+}
+
+std::optional<QString> verifyFile(const QString& path, qint64 length, const QByteArray& sha256)
+{
+    if (sha256.size() != 32)
         return QStringLiteral("The release has no usable signature.");
-    if (!sodiumReady())
-        return QStringLiteral("The signature checker could not start.");
     if (!FilePaths::isRegularFile(path))
         return QStringLiteral("The downloaded file is missing.");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("The downloaded file could not be read.");
     if (file.size() != length)
-        return QStringLiteral("The downloaded file has %1 bytes, not the %2 the update feed states.").arg(file.size()).arg(length);
+        return QStringLiteral("The downloaded file has %1 bytes, not the %2 its signed manifest states.").arg(file.size()).arg(length);
     if (length == 0)
         return QStringLiteral("The downloaded file is empty.");
-    const uchar* bytes = file.map(0, length);
-    if (!bytes)
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    if (!digest.addData(&file) || file.pos() != length)
         return QStringLiteral("The downloaded file could not be read.");
-    const int verdict = crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.constData()), bytes,
-                                                    static_cast<unsigned long long>(length),
-                                                    reinterpret_cast<const unsigned char*>(publicKey.constData()));
-    file.unmap(const_cast<uchar*>(bytes));
-    if (verdict != 0)
+    if (digest.result() != sha256)
         return QStringLiteral("Its signature does not match the file: it was damaged or not made by the Tessary developers.");
     return std::nullopt;
 }

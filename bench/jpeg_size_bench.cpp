@@ -21,6 +21,11 @@
 //   how often the look check would then keep jpegli's file.
 // - BM_HeicEqualLook: at a setting, the x265 quality at which our HEIC file scores what jpegli's
 //   JPEG scores at that setting (the HEIC mapping's table), beside the mapped one.
+// - BM_ArchiveHeicGrowth: the Archive preset (HEIC at 0.95, original size) on JPEG photographs as
+//   cameras write them (cjpeg at a libjpeg quality, 4:2:0): how many HEIC files come out larger
+//   than the JPEG they were made from, as mapped now and at each x265 quality of the top of the
+//   scale, with the median SSIMULACRA2 of the HEIC against the JPEG it was made from (the HEIC
+//   mapping's top points are set from these).
 // - BM_OtherFormatsAgainstTools: WebP, AVIF and JPEG XL through the pipeline against cwebp,
 //   avifenc and cjxl at equal SSIMULACRA2. avifenc runs twice: at its own defaults (4:4:4, full
 //   range from a PNG) and told our encoder's 4:2:0 and limited range ("like_ours"), which
@@ -655,6 +660,65 @@ void BM_HeicEqualLook(benchmark::State& state)
         HeicEncoder::x265Quality(Codec::imageIOQuality(setting)), median(targets), median(mappedScores));
 }
 
+void BM_ArchiveHeicGrowth(benchmark::State& state)
+{
+    const int sourceQuality = int(state.range(0));
+    const QString cjpeg = tool(QStringLiteral("cjpeg"));
+    if (tool(QStringLiteral("ssimulacra2")).isEmpty() || cjpeg.isEmpty() || photos().empty()) {
+        state.SkipWithError("needs ssimulacra2, cjpeg and photographs: run scripts/install-deps --bench");
+        return;
+    }
+    CompressionSettings archive;
+    Preset::withID(QStringLiteral("archive"))->apply(archive);
+    CompressionSettings lossless;
+    lossless.format = OutputFormat::png;
+    lossless.effort = EncoderEffort::fast;
+    lossless.reducePNGColours = false;
+    const std::vector<int> sweep{45, 50, 55, 58, 60, 62, 64, 66, 68, 70, 75};
+    std::map<int, int> grewAt;
+    std::map<int, std::vector<double>> scoresAt, ratiosAt;
+    int grew = 0, n = 0;
+    std::vector<double> mappedRatios;
+    for (auto _ : state) {
+        for (const Photo& photo : photos()) {
+            const QString jpeg = scratch("camera.jpg");
+            if (!run(cjpeg, {QStringLiteral("-quality"), QString::number(sourceQuality), QStringLiteral("-outfile"), jpeg, photo.ppm}).ok)
+                continue;
+            const qint64 jpegBytes = QFileInfo(jpeg).size();
+            const auto heic = Codec::encode(jpeg, archive, CropChoice::centred(), {}, {}, 0);
+            // The JPEG as decoded is the reference: the archive should look like what it was given.
+            const auto reference = Codec::encode(jpeg, lossless, CropChoice::centred(), {}, {}, 0);
+            const auto decoded = ImageSource::open(jpeg);
+            const auto picture = decoded ? decoded->decode() : std::nullopt;
+            const QString referencePng = scratch("camera.png");
+            if (!heic || !reference || !picture || !write(referencePng, reference.value().data))
+                continue;
+            ++n;
+            mappedRatios.push_back(double(heic.value().data.size()) / double(jpegBytes));
+            grew += heic.value().data.size() >= jpegBytes ? 1 : 0;
+            for (const int q : sweep) {
+                HeicEncoder::Options options;
+                options.fixedX265Quality = q;
+                const QByteArray bytes = HeicEncoder::encode(*picture, options, {});
+                const QString path = scratch("archive.heic");
+                if (bytes.isEmpty() || !write(path, bytes))
+                    continue;
+                grewAt[q] += bytes.size() >= jpegBytes ? 1 : 0;
+                ratiosAt[q].push_back(double(bytes.size()) / double(jpegBytes));
+                if (const auto score = ssimulacra2(referencePng, path, true))
+                    scoresAt[q].push_back(*score);
+            }
+        }
+    }
+    state.counters["grew"] = n ? double(grew) / n : 0;
+    std::printf("archive HEIC from JPEG q%d: %d of %d grew as mapped (x265 %d), median bytes HEIC/JPEG %.3f\n",
+        sourceQuality, grew, n, HeicEncoder::x265Quality(Codec::imageIOQuality(archive.quality)), median(mappedRatios));
+    for (const int q : sweep)
+        std::printf("  x265 %d: %d of %d grew, median bytes HEIC/JPEG %.3f, median SSIMULACRA2 against the JPEG %.1f\n",
+            q, grewAt[q], n, median(ratiosAt[q]), median(scoresAt[q]));
+    std::fflush(stdout);
+}
+
 void BM_OtherFormatsAgainstTools(benchmark::State& state)
 {
     const auto format = OutputFormat(state.range(0));
@@ -736,6 +800,7 @@ BENCHMARK(BM_PlatformTables)->ArgName("tables")->DenseRange(0, int(QuantTables::
     ->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_HeicEqualLook)->ArgName("setting")->Arg(50)->Arg(60)->Arg(70)->Arg(75)->Arg(80)->Arg(85)->Arg(90)->Arg(95)->Arg(100)
     ->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ArchiveHeicGrowth)->ArgName("jpeg_quality")->Arg(85)->Arg(90)->Arg(95)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_OtherFormatsAgainstTools)->ArgNames({"format", "setting", "like_ours"})
     ->Apply([](benchmark::internal::Benchmark* b) {
         for (const OutputFormat format : {OutputFormat::webp, OutputFormat::avif, OutputFormat::jxl})

@@ -3,6 +3,7 @@
 # feed must be an https address; the key is an Ed25519 public key, 32 bytes in base64 (44
 # characters, one "=" of padding). A build that breaks either rule stops here with the reason,
 # rather than shipping an updater that refuses to run. Distribution builds leave both empty.
+# The settings themselves are in the top-level CMakeLists.txt.
 function(tessary_check_update_settings feed key)
   string(STRIP "${feed}" feed)
   string(STRIP "${key}" key)
@@ -30,8 +31,18 @@ function(tessary_check_update_settings feed key)
   endif()
 endfunction()
 
-# Run as a script (cmake -DFEED=... -DKEY=... -P this file), the check alone: the tests use it.
+# The support address is one plain address (name@host.domain) or empty: anything else (a list,
+# a link's query) would reach the mail program as something other than its recipient.
+function(tessary_check_support_address address)
+  if(NOT address STREQUAL "" AND NOT address MATCHES "^[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)+$")
+    message(FATAL_ERROR "TESSARY_SUPPORT_ADDRESS must be one e-mail address (name@host.domain) or empty, not \"${address}\".")
+  endif()
+endfunction()
+
+# Run as a script (cmake -DFEED=... -DKEY=... [-DADDRESS=...] -P this file), the checks alone:
+# the tests use it.
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   tessary_check_update_settings("${FEED}" "${KEY}")
+  tessary_check_support_address("${ADDRESS}")
   message(STATUS "update settings accepted")
 endif()

@@ -4,6 +4,7 @@
 #include "Platform/ImageIO/ImageLimits.h"
 #include "Platform/Text/ByteCountFormatter.h"
 
+#include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -18,13 +19,24 @@ bool isDanglingLink(const QString& path)
     return !native.isEmpty() && ::lstat(native.constData(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
+// Links that lead back to one another (or too many links in a row): following them never ends.
+bool isLinkLoop(const QString& path)
+{
+    struct stat info {};
+    const QByteArray native = FilePaths::nativePath(path);
+    return !native.isEmpty() && ::stat(native.constData(), &info) != 0 && errno == ELOOP;
+}
+
 }
 
 std::optional<QString> fileProblem(const QString& path)
 {
-    if (!FilePaths::exists(path))
+    if (!FilePaths::exists(path)) {
+        if (isLinkLoop(path))
+            return QStringLiteral("It is a link in a loop: following it leads back to itself, never to a file.");
         return isDanglingLink(path) ? QStringLiteral("It is a link to a file that is not there.")
                                     : QStringLiteral("There is no such file.");
+    }
     if (FilePaths::isDirectory(path))
         return QStringLiteral("It is a folder, not a picture.");
     if (!FilePaths::isRegularFile(path))

@@ -1,6 +1,19 @@
 #include "main/EntryMode.h"
 
+#include "Platform/Files/NativeNames.h"
+
 namespace {
+
+const QStringList& knownWords()
+{
+    static const QStringList words{
+        QStringLiteral("--snapshot"),    QStringLiteral("--dump-menu"), QStringLiteral("--selftest"),
+        QStringLiteral("--spec-diff"),   QStringLiteral("--spec-facts"), QStringLiteral("--bundle-report"),
+        QStringLiteral("--open"),        QStringLiteral("--help"),      QStringLiteral("-h"),
+        QStringLiteral("--version"),
+    };
+    return words;
+}
 
 std::optional<QString> valueOf(const QStringList& arguments, const QString& word)
 {
@@ -48,4 +61,30 @@ EntryMode EntryMode::decide(const QStringList& arguments, const QProcessEnvironm
     if (environment.contains(QStringLiteral("XCTestBundlePath")))
         return as(Kind::testHost);
     return as(Kind::application);
+}
+
+QStringList EntryMode::ignoredWords(const QStringList& arguments)
+{
+    const qsizetype facts = arguments.indexOf(QStringLiteral("--spec-facts"));
+    QStringList ignored;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& word = arguments.at(i);
+        if (word == QLatin1String("--open"))
+            break;
+        if (!knownWords().contains(word) && !(facts >= 0 && i == facts + 1))
+            ignored.append(word);
+    }
+    return ignored;
+}
+
+std::optional<QString> EntryMode::ignoredWordsLine(const QStringList& words)
+{
+    if (words.isEmpty())
+        return std::nullopt;
+    QStringList shown;
+    for (const QString& word : words)
+        shown.append(QStringLiteral("\u201C") + NativeNames::printable(word) + QStringLiteral("\u201D"));
+    return QStringLiteral("tessary: ignored ") + shown.join(QStringLiteral(", "))
+        + (words.size() == 1 ? QStringLiteral(": not a word tessary knows") : QStringLiteral(": not words tessary knows"))
+        + QStringLiteral(" (see tessary --help; files to open go after --open)");
 }

@@ -38,4 +38,12 @@ struct EntryMode
 
     // `arguments` are those after the program's path.
     static EntryMode decide(const QStringList& arguments, const QProcessEnvironment& environment);
+
+    // The words the window ignores, in order: every argument before the first "--open" that is
+    // none of the words above and not the value of "--spec-facts" (the files after "--open" are
+    // the window's). Given the arguments the toolkit left after taking its own ("-platform X").
+    static QStringList ignoredWords(const QStringList& arguments);
+    // The one line that names them on standard error (printable, as a shell reads them back);
+    // none when no word was ignored.
+    static std::optional<QString> ignoredWordsLine(const QStringList& words);
 };

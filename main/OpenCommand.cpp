@@ -28,7 +28,7 @@ int run(const QStringList& files, QTextStream& err)
     return 1;
 }
 
-std::optional<int> handOver(const QStringList& files, QTextStream& err)
+QStringList sendable(const QStringList& files)
 {
     // The bus carries names as UTF-8 text: a name with other bytes travels as a "file:" URL with
     // those bytes percent-encoded, which the service decodes back to the same bytes.
@@ -40,7 +40,12 @@ std::optional<int> handOver(const QStringList& files, QTextStream& err)
         else
             sendable.append(file);
     }
-    const FinderServiceBus::Handover handover = FinderServiceBus::handToRunningInstance(QDBusConnection::sessionBus(), sendable);
+    return FinderServiceBus::resolvedArguments(sendable);
+}
+
+std::optional<int> handOver(const QStringList& files, QTextStream& err)
+{
+    const FinderServiceBus::Handover handover = FinderServiceBus::handToRunningInstance(QDBusConnection::sessionBus(), sendable(files));
     if (!handover.reached)
         return std::nullopt;
     if (!handover.error.isEmpty()) {

@@ -96,28 +96,15 @@ void copyTree(const QString& from, const QString& to)
         copyTree(joined(from, name), joined(to, name));
 }
 
-bool keepsResults()
-{
-    return qEnvironmentVariableIsSet("SELFTEST_KEEP");
-}
-
 void keepNewFiles(const QString& work, const QMap<QString, QString>& digests)
 {
-    if (!keepsResults())
+    if (!qEnvironmentVariableIsSet("SELFTEST_KEEP"))
         return;
     const QString keep = NativeNames::decode(qgetenv("SELFTEST_KEEP"));
     SafeFileOps::createFolder(keep);
     for (const QString& name : FilePaths::entryNames(work).value_or(QStringList()))
         if (!digests.contains(name))
             copyTree(joined(work, name), joined(keep, name));
-}
-
-// The run's copies and outputs go with the run, unless SELFTEST_KEEP asked to look at them later.
-int finished(const QString& work, int status)
-{
-    if (!keepsResults())
-        WorkFolders::removeTree(work);
-    return status;
 }
 
 template<typename T>
@@ -167,7 +154,7 @@ int run(const QString& folder, QTextStream& out)
     const std::optional<Choice> choice = chooseSettings();
     if (!choice) {
         out << "SELFTEST_RECIPE could not be read as a recipe" << Qt::endl;
-        return finished(work, 1);
+        return 1;
     }
     state.settings = choice->settings;
     CompressionEngine::Options options;
@@ -180,7 +167,9 @@ int run(const QString& folder, QTextStream& out)
     state.snapshot = awaited(engine->snapshot());
     engine.reset(); // its staging folder goes with it
     keepNewFiles(work, state.digests);
-    return finished(work, verify(state, out));
+    // The work folder stays, copies and outputs in it, for a look after the run: the start line
+    // names it.
+    return verify(state, out);
 }
 
 }

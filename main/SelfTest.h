@@ -2,10 +2,12 @@
 // `tessary --selftest FOLDER`: runs the real compression engine over copies of the pictures in a
 // folder and checks the result the way a suspicious user would: every original byte for byte the
 // same, every saved output a real image that our own decoders read, no two outputs on one path,
-// none named like an input, and nothing grown where the original could have been kept. It works
-// in a fresh private folder in the temporary directory (removed at the end unless SELFTEST_KEEP
-// is set), prints a short report and answers the exit status (0 pass, 1 fail or unusable input). Headless; it touches no preferences and no
-// file outside its work folder (and the SELFTEST_KEEP folder, when asked).
+// none named like an input, and nothing grown where the original could have been kept (what grew
+// for a reason shown in the output is counted in the summary, by reason). It works in a fresh
+// private folder in the temporary directory, which it leaves in place with its copies and outputs
+// (the start line names it), prints a short report and answers the exit status (0 pass, 1 fail or
+// unusable input). Headless; it touches no preferences and no file outside its work folder (and
+// the SELFTEST_KEEP folder, when asked).
 //
 // Environment: SELFTEST_FORMAT (jpeg, png, webp, avif, heic or jxl) with SELFTEST_QUALITY
 // (0…1, default 0.6), or SELFTEST_RECIPE (a JSON file of compression settings, which then

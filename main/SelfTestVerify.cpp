@@ -34,6 +34,17 @@ struct Tally
     qint64 savedBytes = 0;
     QSet<QString> seenPaths;
     QSet<QString> copyPaths;
+    // The outputs that grew for a reason accepted above, counted by reason in the order first met.
+    QList<std::pair<QString, int>> grown;
+
+    void grew(const QString& reason)
+    {
+        const auto found = std::find_if(grown.begin(), grown.end(), [&](const auto& r) { return r.first == reason; });
+        if (found == grown.end())
+            grown.append({reason, 1});
+        else
+            ++found->second;
+    }
 };
 
 QString label(const char* word)
@@ -99,12 +110,14 @@ void checkOutput(const Run& run, const BatchItem& item, const ItemOutput& output
         // could have given way to its original.
         out << "  bigger  " << itemName << ": " << sizes << ", written as " << ::label(output.format)
             << " as asked" << Qt::endl;
+        tally.grew(QStringLiteral("written as ") + ::label(output.format));
         return;
     }
     if (const std::optional<QString> change = changeAskedFor(item, run.settings, path)) {
         // A mark, a new size or dropped details is what was asked for: the original, though
         // smaller, would not have done it.
         out << "  bigger  " << itemName << ": " << sizes << ", changed as asked (" << *change << ')' << Qt::endl;
+        tally.grew(*change);
         return;
     }
     tally.problems.append(itemName + QStringLiteral(" got BIGGER: ") + sizes
@@ -175,6 +188,16 @@ void printSummary(const Run& run, const Tally& tally, QTextStream& out)
     out << label("written") << describe(run.outcome) << '\n';
     out << label("smaller") << tally.smaller << '\n';
     out << label("kept as-is") << tally.kept << '\n';
+    int grown = 0;
+    QStringList reasons;
+    for (const auto& [reason, count] : tally.grown) {
+        grown += count;
+        reasons.append(QString::number(count) + QLatin1Char(' ') + reason);
+    }
+    out << label("grew as asked") << grown;
+    if (grown > 0)
+        out << "  (" << reasons.join(QStringLiteral(", ")) << ')';
+    out << '\n';
     out << label("originals intact") << tally.intact << '/' << count << '\n';
     out << label("saved") << ByteCountFormatter::fileString(tally.savedBytes) << " of "
         << ByteCountFormatter::fileString(total) << QStringLiteral("  \u2212") << percent << "%\n";

@@ -239,6 +239,8 @@ bool ClipboardCenter::undo()
     if (!write(m_undoPayload->data, m_undoPayload->type))
         return false;
     setSavedTotal(m_savedTotal - m_current->savedBytes());
+    // Marked as it moves into the history, which announces it.
+    m_current->undone = true;
     retireCurrent();
     return true;
 }

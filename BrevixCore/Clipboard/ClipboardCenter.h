@@ -89,7 +89,8 @@ public:
     // offered again) when the clipboard would not take it.
     bool replace(const ClipboardRun::Replacement& replacement, const Read& original);
     void retireCurrent();
-    // Puts the original back; false when there is nothing to undo or the clipboard refused it.
+    // Puts the original back; false when there is nothing to undo or the clipboard refused it. The
+    // entry goes into the history marked undone.
     bool undo();
 
 signals:

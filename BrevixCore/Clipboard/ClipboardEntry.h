@@ -10,6 +10,8 @@ struct ClipboardEntry {
     qint64 originalBytes = 0;
     qint64 newBytes = 0;
     QDateTime at;
+    // The original was put back: the replacement saved nothing and counts no more.
+    bool undone = false;
 
     bool operator==(const ClipboardEntry&) const = default;
 

@@ -62,33 +62,41 @@ std::optional<ShortcutRun::UnknownPreset> run(const QStringList& files, const QS
     shared.done.resize(size_t(count));
     QThreadPool pool;
     pool.setMaxThreadCount(poolSize);
-    qsizetype next = 0;      // the next file to start
+    // Files are started largest first among those that may run ahead (the window below): a large
+    // picture started last would keep the batch waiting on it while the other cores idle.
+    std::vector<qint64> pixels(static_cast<size_t>(count)); // the probe's answers (0: unknown), once asked
+    std::vector<bool> started(static_cast<size_t>(count), false);
+    qsizetype probed = 0;    // files [0, probed) have been asked about
     qsizetype delivered = 0; // files handed back so far
-    std::optional<qint64> nextPixels; // the probe's answer for `next`, once asked
     std::unique_lock<std::mutex> locked(shared.lock);
     while (delivered < count) {
-        while (next < count && shared.running < poolSize && next - delivered < qsizetype(aheadPerThread) * poolSize) {
-            if (!nextPixels) {
-                locked.unlock();
-                const qint64 pixels = probe(files.at(next)).value_or(0);
-                locked.lock();
-                nextPixels = pixels;
-            }
-            if (!MachineResources::admits(shared.running, shared.runningPixels, *nextPixels, budget))
+        const qsizetype windowEnd = std::min(count, delivered + qsizetype(aheadPerThread) * poolSize);
+        if (probed < windowEnd) {
+            locked.unlock();
+            for (; probed < windowEnd; ++probed)
+                pixels[size_t(probed)] = probe(files.at(probed)).value_or(0);
+            locked.lock();
+        }
+        while (shared.running < poolSize) {
+            qsizetype next = -1;
+            for (qsizetype i = delivered; i < windowEnd; ++i)
+                if (!started[size_t(i)] && (next < 0 || pixels[size_t(i)] > pixels[size_t(next)]))
+                    next = i;
+            // The largest file refused holds back the smaller ones until a running one ends.
+            if (next < 0 || !MachineResources::admits(shared.running, shared.runningPixels, pixels[size_t(next)], budget))
                 break;
-            const qint64 pixels = *nextPixels;
-            nextPixels.reset();
+            const qint64 size = pixels[size_t(next)];
+            started[size_t(next)] = true;
             ++shared.running;
-            shared.runningPixels += pixels;
-            pool.start([&shared, &presetID, &encoder, file = files.at(next), index = next, pixels] {
+            shared.runningPixels += size;
+            pool.start([&shared, &presetID, &encoder, file = files.at(next), index = next, size] {
                 ShortcutRun::Run run = compressOne(file, presetID, encoder);
                 const std::lock_guard<std::mutex> guard(shared.lock);
                 shared.done[size_t(index)] = std::move(run);
                 --shared.running;
-                shared.runningPixels -= pixels;
+                shared.runningPixels -= size;
                 shared.changed.notify_one();
             });
-            ++next;
         }
         if (!shared.done[size_t(delivered)]) {
             shared.changed.wait(locked);

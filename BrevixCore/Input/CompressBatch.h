@@ -2,7 +2,9 @@
 // Compresses many files with one built-in preset, several at once, for `tessary compress`: each
 // file goes through ShortcutRun exactly as it would alone, on a pool of threads as large as the
 // engine's, and a file starts only when the engine's memory rule admits its picture beside those
-// running (the first file refused holds back those behind it until a running one ends). Each
+// running. Among the files that may run ahead of the first one not handed back yet, the largest
+// pictures start first, so that no large picture keeps the batch waiting at its end; the largest
+// one refused holds back the smaller ones until a running one ends. Each
 // file's result is handed back on the calling thread in input order, as soon as it and every file
 // before it are done, so a caller writes and reports in the order it was given the files and gets
 // the bytes a run of one file at a time gives.

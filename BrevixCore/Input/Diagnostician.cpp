@@ -2,6 +2,8 @@
 
 #include "BrevixCore/Settings/CompressionSettings.h"
 #include "BrevixCore/Settings/OutputFormat.h"
+#include "Platform/ImageIO/ColourProfiles.h"
+#include "Platform/ImageIO/ImageLimits.h"
 #include "Platform/ImageIO/ImageProperties.h"
 #include "Platform/ImageIO/ImageSource.h"
 #include "Platform/Text/ByteCountFormatter.h"
@@ -63,6 +65,15 @@ std::optional<Diagnosis> hdrFinding(const Facts& f, const CompressionSettings& s
     if (orientation && *orientation != 1)
         return win(QStringLiteral("HDR lost when rotated"), std::nullopt, true);
     return std::nullopt;
+}
+
+// A colour profile no reader can use is left out of the output, the pixels taken as sRGB: their
+// tones may shift, which the user is told of.
+std::optional<Diagnosis> profileFinding(const Facts& f)
+{
+    if (!ColourProfiles::isDamaged(f.source.iccProfile()))
+        return std::nullopt;
+    return win(QStringLiteral("Damaged colour profile, read as sRGB"), std::nullopt, true);
 }
 
 std::optional<Diagnosis> depthFinding(const Facts& f)
@@ -155,6 +166,10 @@ Diagnosis Diagnostician::generalDiagnosis(const QString& path, const Compression
     const auto height = integerProperty(*properties, ImageProperty::pixelHeight);
     if (!width || !height || *width < 1 || *height < 1)
         return Diagnosis::unreadable();
+    // Beyond what is ever decoded: its compression fails, saying so with the same size.
+    if (!ImageLimits::fits(*width, *height))
+        return result(Diagnosis::Verdict::fail, QStringLiteral("Too large to open (") + QString::number(*width)
+                                                    + QStringLiteral(" \u00D7 ") + QString::number(*height) + QStringLiteral(" px)"));
     const Thumbnail thumbnail(*source, kThumbnailEdge);
     const Facts facts{*source, thumbnail, *properties, settings.format, qMax(*width, *height)};
     const bool isPNG = isPNGType(source->typeIdentifier());
@@ -167,6 +182,8 @@ Diagnosis Diagnostician::generalDiagnosis(const QString& path, const Compression
         && hasTransparentPixels(thumbnail))
         return win(QStringLiteral("Transparency turns white in JPEG"), Remedy::useWebP(), true);
     if (auto found = hdrFinding(facts, settings))
+        return *found;
+    if (auto found = profileFinding(facts))
         return *found;
     if (checksDepth) {
         if (auto found = depthFinding(facts))

@@ -11,6 +11,7 @@
 #include "BrevixCore/Pipeline/Geometry/Straighten.h"
 #include "BrevixCore/Pipeline/WatermarkHooks.h"
 #include "Platform/ImageIO/ImageSource.h"
+#include "Platform/Threads/SpareCores.h"
 
 namespace {
 
@@ -21,13 +22,18 @@ void take(Picture& current, std::optional<Picture> next)
         current = std::move(*next);
 }
 
-// A decode that gave no picture, in the pipeline's words: a file found damaged on the way, and
-// memory that ran out, are said as such; anything else is no picture we can decode.
-CodecError decodeError(ImageSource::DecodeFailure failure)
+// A decode that gave no picture, in the pipeline's words: a file found damaged on the way, memory
+// that ran out and a picture beyond the decode limits (with its declared size) are said as such;
+// anything else is no picture we can decode.
+CodecError decodeError(ImageSource::DecodeFailure failure, const std::optional<QVariantMap>& properties)
 {
     switch (failure) {
     case ImageSource::DecodeFailure::damaged: return CodecError::damaged();
     case ImageSource::DecodeFailure::outOfMemory: return CodecError::outOfMemory();
+    case ImageSource::DecodeFailure::tooLarge:
+        if (const std::optional<QSize> size = Codec::sourcePixelSize(properties))
+            return CodecError::tooLargeToOpen(size->width(), size->height());
+        break;
     case ImageSource::DecodeFailure::none:
     case ImageSource::DecodeFailure::undecodable: break;
     }
@@ -44,6 +50,8 @@ QSize sizeOf(const Picture& picture)
 CodecOutcome<Codec::Result> Codec::encode(const ImageSource& source, const CompressionSettings& settings, const CropChoice& crop,
     const Orientation& orientation, const Stamp& stamp, double straighten)
 {
+    // The steps below may spread over cores that no other picture is using.
+    const SpareCores::PictureWork working;
     const int count = source.count();
     if (count < 1)
         return CodecError::undecodable();
@@ -59,7 +67,7 @@ CodecOutcome<Codec::Result> Codec::encode(const ImageSource& source, const Compr
     ImageSource::DecodeFailure failure = ImageSource::DecodeFailure::none;
     std::optional<Picture> decoded = source.decode(decodeOptions, &failure);
     if (!decoded || decoded->isNull())
-        return decodeError(failure);
+        return decodeError(failure, properties);
     Picture picture = std::move(*decoded);
 
     take(picture, OrientationDrawing::apply(orientation, picture));

@@ -8,7 +8,10 @@
 #include "BrevixCore/Pipeline/Png/PNGPostSteps.h"
 #include "BrevixCore/Pipeline/PlatformEncoders/HeicEncoder.h"
 #include "BrevixCore/Pipeline/PlatformEncoders/JpegEncoder.h"
+#include "BrevixCore/Pipeline/PlatformEncoders/PixelRows.h"
 #include "BrevixCore/Pipeline/PlatformEncoders/PngEncoder.h"
+#include "Platform/Threads/SpareCores.h"
+#include "Platform/ImageIO/ColourProfiles.h"
 
 namespace {
 
@@ -28,12 +31,16 @@ CodecOutcome<Codec::Result> jpeg(const Picture& picture, const CompressionSettin
     options.quality = Codec::imageIOQuality(settings.quality);
     options.progressive = settings.progressiveJPEG;
     options.chroma = chroma;
-    QByteArray platform = JpegEncoder::encode(picture, options, metadata);
+    // Both encoders read the same finished picture: on a spare core they work side by side.
+    QByteArray platform;
+    std::optional<QByteArray> body;
+    SpareCores::both([&] { platform = JpegEncoder::encode(picture, options, metadata); },
+                     [&] { body = JpegliCodec::tryEncode(picture, settings.progressiveJPEG, chroma, settings.quality); });
     if (platform.isEmpty())
         return CodecError::encodingFailed();
     // Debian's libraries carry no HDR gain map (Codec gain-map information is always none), so
     // the multi-picture road of a gain map never starts here.
-    if (auto kept = JpegliCodec::reencode(picture, settings.progressiveJPEG, chroma, platform, settings.quality))
+    if (auto kept = JpegliCodec::keptOver(picture, body, platform))
         return bytes(std::move(*kept), true);
     return bytes(std::move(platform));
 }
@@ -90,11 +97,26 @@ CodecOutcome<Codec::Result> jxl(const Picture& picture, const CompressionSetting
     return bytes(std::move(*data));
 }
 
+// A picture in a grey profile keeps it only where the file is written as grey: a JPEG, a PNG or an
+// opaque HEIC of a picture still grey (a mark drawn in colour makes it colour). Every other file
+// gets the pixels converted into sRGB first, so that their tones stay as they were.
+std::optional<Picture> inSRGBUnlessGreyTravels(const Picture& picture, OutputFormat format)
+{
+    if (!ColourProfiles::isGrey(picture.iccProfile))
+        return std::nullopt;
+    const bool greyFile = format == OutputFormat::jpeg || format == OutputFormat::png
+        || (format == OutputFormat::heic && !picture.hasTransparency());
+    const bool carried = greyFile && PixelRows::isGreyscale(picture);
+    return carried ? std::nullopt : ColourProfiles::toSRGB(picture);
 }
 
-CodecOutcome<Codec::Result> Codec::encodePicture(const Picture& picture, const CompressionSettings& settings,
+}
+
+CodecOutcome<Codec::Result> Codec::encodePicture(const Picture& given, const CompressionSettings& settings,
     const QVariantMap& metadata, const ImageSource&)
 {
+    const std::optional<Picture> converted = inSRGBUnlessGreyTravels(given, settings.format);
+    const Picture& picture = converted ? *converted : given;
     switch (settings.format) {
     case OutputFormat::jpeg:
         return jpeg(picture, settings, metadata);

@@ -22,6 +22,9 @@ QString CodecError::description() const
         return QStringLiteral("This file is incomplete. Some of it is missing.");
     case Kind::encoderLibrary:
         return libraryText;
+    case Kind::tooLargeToOpen:
+        return QStringLiteral("This picture is too large to open: ") + QString::number(number) + QStringLiteral(" \u00D7 ")
+            + QString::number(height) + QStringLiteral(" px.");
     case Kind::outOfMemory:
         return QStringLiteral("There was not enough memory for this picture. Try again with fewer pictures at once.");
     }

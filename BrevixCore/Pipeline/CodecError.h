@@ -16,11 +16,13 @@ struct CodecError {
         damaged,
         encoderLibrary,    // a failure of an encoding library, passed on with its own text
         outOfMemory,       // the picture's work ran out of memory (an allocation threw)
+        tooLargeToOpen,    // payload: the declared width and height, beyond what is decoded
     };
 
     Kind kind = Kind::encodingFailed;
-    qint64 number = 0;     // the long edge or the frame count
+    qint64 number = 0;     // the long edge, the frame count or the width
     QString libraryText;   // only for encoderLibrary
+    qint64 height = 0;     // only for tooLargeToOpen
 
     static CodecError tooBigForWebP(qint64 longEdge) { return {Kind::tooBigForWebP, longEdge, {}}; }
     static CodecError wouldLoseFrames(qint64 count) { return {Kind::wouldLoseFrames, count, {}}; }
@@ -30,6 +32,7 @@ struct CodecError {
     static CodecError damaged() { return {Kind::damaged, 0, {}}; }
     static CodecError encoderLibrary(const QString& text) { return {Kind::encoderLibrary, 0, text}; }
     static CodecError outOfMemory() { return {Kind::outOfMemory, 0, {}}; }
+    static CodecError tooLargeToOpen(qint64 width, qint64 height) { return {Kind::tooLargeToOpen, width, {}, height}; }
     // The exception being handled, as the failure of the one picture it came from: an allocation
     // that failed is outOfMemory, anything else encodingFailed. Call only inside a catch block.
     static CodecError fromCurrentException();

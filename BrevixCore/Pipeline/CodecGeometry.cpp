@@ -56,6 +56,25 @@ int Codec::decodeMaxPixelSize(const CompressionSettings& settings, GeometryFlags
     return size ? std::max(size->width(), size->height()) : 65535;
 }
 
+Codec::Framing Codec::framing(const CompressionSettings& settings, const CropChoice& crop)
+{
+    return Framing{settings.keepAspectRatio, settings.resizeWidth, settings.resizeHeight, crop};
+}
+
+QRect Codec::framedRegion(QSize size, const Framing& framing)
+{
+    const QRect whole(QPoint(0, 0), size);
+    const CropChoice& crop = framing.crop;
+    QRect region = whole;
+    if (framing.keepAspectRatio) {
+        if (crop.fit == CropChoice::Fit::fill && !isCentredCrop(crop))
+            region = rounded(crop.rect(size.width(), size.height(), size.width(), size.height())) & whole;
+    } else if (framing.boxWidth >= 1 && framing.boxHeight >= 1 && crop.fit == CropChoice::Fit::fill) {
+        region = rounded(crop.rect(size.width(), size.height(), framing.boxWidth, framing.boxHeight)) & whole;
+    }
+    return region.width() >= 1 && region.height() >= 1 ? region : whole;
+}
+
 std::optional<Picture> Codec::cut(const Picture& picture, const QRect& rect)
 {
     if (picture.isNull() || rect.isEmpty() || !QRect(0, 0, picture.width, picture.height).contains(rect))

@@ -34,6 +34,21 @@ int decodeMaxPixelSize(const CompressionSettings& settings, GeometryFlags flags,
 // PixelWidth and PixelHeight of the properties, when both are there.
 std::optional<QSize> sourcePixelSize(const std::optional<QVariantMap>& properties);
 
+// What of a picture's settings decides the part its file keeps.
+struct Framing
+{
+    bool keepAspectRatio = true;
+    int boxWidth = 0;
+    int boxHeight = 0;
+    CropChoice crop;
+    bool operator==(const Framing&) const = default;
+};
+Framing framing(const CompressionSettings& settings, const CropChoice& crop);
+// The part of the upright, straightened picture of `size` that the file keeps, before any resize:
+// the zoom crop of a kept aspect, else the crop of the exact box's proportions when it fills, as
+// zoomCrop and exactResize cut it; the whole picture when nothing is cut.
+QRect framedRegion(QSize size, const Framing& framing);
+
 // The pixels of a rectangle, cut without redrawing; none when the rectangle is empty or not
 // inside the picture.
 std::optional<Picture> cut(const Picture& picture, const QRect& rect);

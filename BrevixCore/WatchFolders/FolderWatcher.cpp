@@ -69,6 +69,8 @@ std::optional<WatchFolder::Problem> FolderWatcher::watch(const QList<WatchFolder
         m_seen.clear();
         m_inFlight.clear();
         m_compressing.clear();
+        m_doneInHand.clear();
+        m_left.clear();
         m_retried.clear();
         m_highestSeen = 0;
         m_stopped = false;
@@ -187,7 +189,7 @@ void FolderWatcher::wakeIdleWaiters()
 int FolderWatcher::pendingCount() const
 {
     int count = 0;
-    onQueueSync([this, &count] { count = int(m_inFlight.size()); });
+    onQueueSync([this, &count] { count = pendingNow(); });
     return count;
 }
 

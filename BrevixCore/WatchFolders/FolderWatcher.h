@@ -3,7 +3,9 @@
 // The watcher reads the file-event stream over the watched folders, keeps the new or changed
 // pictures (never hidden files, nothing in a folder's destination or its "Done" folder), waits
 // until each file's size has stopped changing when the folder asks for that, and hands the files
-// of one folder at a time to `onFound`, whose future tells when they are finished. Resume marks,
+// of one folder at a time to `onFound`, whose future tells when they are finished; meanwhile the
+// receiver says of each file when it is done (the pending count follows it, file by file) or that
+// it was left unbegun because the work is ending (it stays in flight for the next start). Resume marks,
 // finished records and retry lists go through WatchWatermarks, so that after a restart the
 // stream is replayed from where everything had been dealt with and nothing is done twice.
 //
@@ -55,7 +57,17 @@ class FolderWatcher {
 public:
     using Clock = std::function<QDateTime()>;
     using FileSize = std::function<std::optional<qint64>(const QString&)>;
-    using Found = std::function<QFuture<void>(const QStringList& files, const WatchFolder& folder)>;
+    // What the receiver of a hand-over tells the watcher about its files while it works on them.
+    // Safe to call from any thread; a call about a file no longer handed over changes nothing.
+    struct Progress {
+        // The file is finished: it no longer counts as pending.
+        std::function<void(const QString&)> done;
+        // The file was not begun because the work is ending: it is not recorded as finished and
+        // holds the marks below it, so the next start brings it back.
+        std::function<void(const QString&)> left;
+    };
+    using Found = std::function<QFuture<void>(const QStringList& files, const WatchFolder& folder,
+        const Progress& progress)>;
 
     using Timing = FolderWatcherTiming;
 
@@ -117,9 +129,11 @@ private:
         const Counts& steady);
     void giveUp(const QString& path);
     void handOver(const QStringList& files, const WatchFolder& folder);
+    Progress progressOf();
     void finish(const QStringList& files, const QHash<QString, QString>& signatures, const WatchFolder& folder);
     bool retriesOnce(const QString& path, quint64 id, const WatchFolder& folder);
     void advanceMarks();
+    int pendingNow() const;
     void reportPending();
     void wakeIdleWaiters();
 
@@ -138,6 +152,8 @@ private:
     QHash<QString, QString> m_seen;
     QHash<QString, quint64> m_inFlight;
     QSet<QString> m_compressing;
+    QSet<QString> m_doneInHand; // handed over and reported done while their hand-over still runs
+    QSet<QString> m_left;       // left unbegun by the receiver: in flight until the next start
     QSet<QString> m_retried;
     quint64 m_highestSeen = 0;
     bool m_stopped = false;

@@ -165,8 +165,17 @@ void FolderWatcher::handle(const QList<FileEvent>& events, quint64 highest)
     reportPending();
 }
 
+// Files in flight less those done in a hand-over still running and those left for the next start.
+int FolderWatcher::pendingNow() const
+{
+    int count = 0;
+    for (auto it = m_inFlight.cbegin(); it != m_inFlight.cend(); ++it)
+        count += m_doneInHand.contains(it.key()) || m_left.contains(it.key()) ? 0 : 1;
+    return count;
+}
+
 void FolderWatcher::reportPending()
 {
     if (m_callbacks.onPending)
-        m_callbacks.onPending(int(m_inFlight.size()));
+        m_callbacks.onPending(pendingNow());
 }

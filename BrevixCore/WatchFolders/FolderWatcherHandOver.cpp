@@ -66,8 +66,10 @@ void FolderWatcher::handOver(const QStringList& files, const WatchFolder& folder
     for (const QString& file : files) {
         signatures.insert(file, signature(file));
         m_compressing.insert(file);
+        m_left.remove(file);
     }
-    QFuture<void> done = m_callbacks.onFound ? m_callbacks.onFound(files, folder) : QtFuture::makeReadyFuture();
+    QFuture<void> done
+        = m_callbacks.onFound ? m_callbacks.onFound(files, folder, progressOf()) : QtFuture::makeReadyFuture();
     QPointer<QObject> context = m_context;
     done.then(m_context, [this, context, files, signatures, folder] {
         if (context)
@@ -78,14 +80,38 @@ void FolderWatcher::handOver(const QStringList& files, const WatchFolder& folder
     });
 }
 
+// The receiver's reports come to the queue in the order they were made, so all of them arrive
+// before the hand-over's end (whose continuation is queued once its future finishes).
+FolderWatcher::Progress FolderWatcher::progressOf()
+{
+    QPointer<QObject> context = m_context;
+    const auto onQueueFor = [this, context](QSet<QString> FolderWatcher::*into) {
+        return [this, context, into](const QString& file) {
+            if (!context)
+                return;
+            QMetaObject::invokeMethod(context, [this, into, file] {
+                if (!m_compressing.contains(file))
+                    return;
+                (this->*into).insert(file);
+                reportPending();
+            }, Qt::QueuedConnection);
+        };
+    };
+    return {onQueueFor(&FolderWatcher::m_doneInHand), onQueueFor(&FolderWatcher::m_left)};
+}
+
 void FolderWatcher::finish(const QStringList& files, const QHash<QString, QString>& signatures,
     const WatchFolder& folder)
 {
     QStringList again;
     for (const QString& file : files) {
+        m_compressing.remove(file);
+        m_doneInHand.remove(file);
+        // Not begun: it stays in flight (the marks stay below it) and is not taken for seen.
+        if (m_left.contains(file))
+            continue;
         const QString fileSignature = signatures.contains(file) ? signatures.value(file) : signature(file);
         m_seen.insert(file, fileSignature);
-        m_compressing.remove(file);
         const auto inFlight = m_inFlight.constFind(file);
         if (inFlight == m_inFlight.constEnd())
             continue;

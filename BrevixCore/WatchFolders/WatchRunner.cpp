@@ -18,6 +18,8 @@ WatchRunner::WatchRunner(WatchWatermarks* watermarks, Options options, QObject* 
 
 WatchRunner::~WatchRunner()
 {
+    // Files not begun wait for the next start; the one in progress is let finish.
+    interrupt();
     // The watcher goes first, so that none of its callbacks can reach a runner in pieces.
     QMetaObject::invokeMethod(m_context, [this] {
         if (m_watcher)
@@ -148,8 +150,9 @@ std::shared_ptr<FolderWatcher> WatchRunner::makeWatcher(int generation)
         if (context)
             folderLost(folder);
     };
-    callbacks.onFound = [this, context](const QStringList& files, const WatchFolder& folder) {
-        return context ? handle(files, folder) : QtFuture::makeReadyFuture();
+    callbacks.onFound = [this, context](const QStringList& files, const WatchFolder& folder,
+                            const FolderWatcher::Progress& progress) {
+        return context ? handle(files, folder, progress) : QtFuture::makeReadyFuture();
     };
     return std::make_shared<FolderWatcher>(m_watermarks, callbacks, FolderWatcher::defaultClock,
         FolderWatcher::defaultFileSize, m_options.timing);
@@ -205,9 +208,10 @@ QFuture<void> WatchRunner::setOnUnreachable(std::function<void(const Unreachable
     return onActor([this, onUnreachable = std::move(onUnreachable)] { m_onUnreachable = onUnreachable; });
 }
 
-QFuture<void> WatchRunner::handle(const QStringList& files, const WatchFolder& folder)
+QFuture<void> WatchRunner::handle(const QStringList& files, const WatchFolder& folder,
+    const FolderWatcher::Progress& progress)
 {
-    return onActor([this, files, folder] { handleNow(files, folder); });
+    return onActor([this, files, folder, progress] { handleNow(files, folder, progress); });
 }
 
 QFuture<void> WatchRunner::folderLost(const WatchFolder& folder)

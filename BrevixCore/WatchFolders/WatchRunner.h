@@ -14,6 +14,11 @@
 // drain of up to two minutes in which the old watcher's files are finished) before the next
 // starts, so every watcher started is also stopped, and an older call never ends the access of a
 // newer watch. The runner keeps serving hand-overs while it drains.
+//
+// At quit the work ends in order: interrupt() lets the file in progress finish and begins no
+// other (the files not begun stay in flight for the next start, by the resume rules), and
+// abandon() makes the file in progress write nothing more, so that nothing is written once the
+// history of the run has been taken.
 #pragma once
 
 #include "BrevixCore/WatchFolders/FolderWatcher.h"
@@ -29,6 +34,7 @@
 #include <QPromise>
 #include <QThread>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -78,8 +84,18 @@ public:
     QFuture<std::pair<int, qint64>> savedBytesTotal();
     QFuture<void> setOnUnreachable(std::function<void(const Unreachable&)> onUnreachable);
 
-    // Processes every file with every delivery of the folder; what the watcher hands over.
-    QFuture<void> handle(const QStringList& files, const WatchFolder& folder);
+    // Processes every file with every delivery of the folder; what the watcher hands over. Each
+    // file is told to `progress` as it is done, or as left when the work was interrupted.
+    QFuture<void> handle(const QStringList& files, const WatchFolder& folder,
+        const FolderWatcher::Progress& progress = {});
+    // From now on no file is begun; the one in progress runs to its end. Any thread; for good.
+    void interrupt() { m_interrupted.store(true); }
+    // The file in progress writes, copies and moves nothing more; it is left for the next start.
+    void abandon()
+    {
+        m_interrupted.store(true);
+        m_abandoned.store(true);
+    }
     QFuture<void> folderLost(const WatchFolder& folder);
 
     // True when the folder lies in a trash: a ".Trash"/".Trashes"/".Trash-<uid>" component, or
@@ -95,7 +111,7 @@ private:
     std::shared_ptr<FolderWatcher> makeWatcher(int generation);
     std::optional<WatchFolder> prepare(const WatchFolder& folder);
 
-    enum class Outcome { succeeded, failed, givenUp };
+    enum class Outcome { succeeded, failed, givenUp, left };
     // One file being processed: its version when its processing began and the outputs an
     // earlier attempt already wrote for that version (delivery id -> path).
     struct Attempt {
@@ -104,7 +120,9 @@ private:
         QHash<QString, QString> written;
     };
 
-    void handleNow(const QStringList& files, const WatchFolder& folder);
+    void handleNow(const QStringList& files, const WatchFolder& folder, const FolderWatcher::Progress& progress);
+    bool handleFile(const QString& file, const QList<Delivery>& deliveries, const NamingRule& naming,
+        const WatchFolder& folder);
     bool isDone(const QString& file, const QString& signature, const WatchFolder& folder) const;
     SafeFileOps::ClaimNotice claimNotice(const Attempt& attempt, const QString& key, const WatchFolder& folder);
     Outcome process(const Attempt& attempt, const Delivery& delivery, const Delivery& last, const NamingRule& naming,
@@ -120,6 +138,8 @@ private:
 
     WatchWatermarks* m_watermarks;
     Options m_options;
+    std::atomic<bool> m_interrupted{false};
+    std::atomic<bool> m_abandoned{false};
     QThread m_thread;
     QObject* m_context = nullptr; // lives on m_thread
 
@@ -128,6 +148,7 @@ private:
     std::vector<std::shared_ptr<FolderWatcher>> m_draining; // stopped, finishing their hand-overs
     ScopedAccess m_access; // the watched folders and destinations of the current watch
     QList<Run> m_runs;
+    QSet<QString> m_reported; // the outputs of m_runs
     QList<Failure> m_failures;
     QList<Kept> m_kepts;
     Callbacks m_callbacks;

@@ -106,35 +106,56 @@ std::optional<WatchFolder> WatchRunner::prepare(const WatchFolder& folder)
 // Progress is recorded file by file and put on disk before the next file starts: whatever stops
 // the process, only the file in progress is done again. A file already done (handed over once
 // more after a reconfiguration, say) is passed over; an output already written for it is not
-// written a second time.
-void WatchRunner::handleNow(const QStringList& files, const WatchFolder& folder)
+// written a second time. Once interrupted, the files not yet begun are told left.
+void WatchRunner::handleNow(const QStringList& files, const WatchFolder& folder,
+    const FolderWatcher::Progress& progress)
 {
     const QList<Delivery> deliveries = Delivery::all(folder.settings);
-    if (deliveries.isEmpty())
-        return;
     const NamingRule naming = folder.settings.hasOutputs() ? OutputRows::forOutputs(folder.settings.naming)
                                                            : folder.settings.naming;
     for (const QString& file : files) {
-        const QString signature = FolderWatcher::signature(file);
-        if (isDone(file, signature, folder))
-            continue;
-        if (m_watermarks)
-            m_watermarks->settleClaims(file, folder.id);
-        Attempt attempt{file, signature, m_watermarks ? m_watermarks->written(file, signature, folder.id)
-                                                      : QHash<QString, QString>()};
-        bool succeeded = true;
-        bool givenUp = false;
-        for (const Delivery& delivery : deliveries) {
-            const Outcome outcome = process(attempt, delivery, deliveries.last(), naming, folder);
-            succeeded = succeeded && outcome == Outcome::succeeded;
-            givenUp = givenUp || outcome == Outcome::givenUp;
-        }
-        if (!m_watermarks)
-            continue;
-        if (succeeded || givenUp)
-            m_watermarks->recordDone(file, signature, folder.id);
-        m_watermarks->sync();
+        const bool done = !m_interrupted.load() && handleFile(file, deliveries, naming, folder);
+        const auto& tell = done ? progress.done : progress.left;
+        if (tell)
+            tell(file);
     }
+}
+
+// False when the file was left: not begun, or abandoned on the way.
+bool WatchRunner::handleFile(const QString& file, const QList<Delivery>& deliveries, const NamingRule& naming,
+    const WatchFolder& folder)
+{
+    if (deliveries.isEmpty())
+        return true;
+    const QString signature = FolderWatcher::signature(file);
+    if (isDone(file, signature, folder))
+        return true;
+    if (m_watermarks)
+        m_watermarks->settleClaims(file, folder.id);
+    Attempt attempt{file, signature, m_watermarks ? m_watermarks->written(file, signature, folder.id)
+                                                  : QHash<QString, QString>()};
+    bool succeeded = true;
+    bool givenUp = false;
+    for (const Delivery& delivery : deliveries) {
+        const Outcome outcome = process(attempt, delivery, deliveries.last(), naming, folder);
+        if (outcome == Outcome::left) {
+            if (m_watermarks)
+                m_watermarks->sync();
+            return false;
+        }
+        succeeded = succeeded && outcome == Outcome::succeeded;
+        givenUp = givenUp || outcome == Outcome::givenUp;
+    }
+    if (!m_watermarks)
+        return true;
+    // The count clears only when every output is there: one that keeps failing beside others
+    // that were written still gives the file up at its second failure.
+    if (succeeded)
+        m_watermarks->clearFailure(file, folder.id);
+    if (succeeded || givenUp)
+        m_watermarks->recordDone(file, signature, folder.id);
+    m_watermarks->sync();
+    return true;
 }
 
 // Each name an output is about to be renamed to is on disk first, with its temporary file: a
@@ -163,6 +184,8 @@ WatchRunner::Outcome WatchRunner::process(const Attempt& attempt, const Delivery
     const NamingRule& naming, const WatchFolder& folder)
 {
     const QString& file = attempt.file;
+    if (m_abandoned.load())
+        return Outcome::left;
     const qint64 originalBytes = sizeOf(file);
     const QString earlier = attempt.written.value(delivery.id);
     if (!earlier.isEmpty() && FilePaths::exists(earlier))
@@ -172,6 +195,9 @@ WatchRunner::Outcome WatchRunner::process(const Attempt& attempt, const Delivery
     stamp.fileName = FilePaths::splitName(FilePaths::lastComponent(file)).base;
     const CodecOutcome<Codec::Result> encoded
         = Codec::encode(file, settings, CropChoice::centred(), Orientation::upright(), stamp, 0.0);
+    // Abandoned while encoding: nothing of this file is written, reported or counted as a failure.
+    if (m_abandoned.load())
+        return Outcome::left;
     if (!encoded) {
         if (encoded.error().kind != CodecError::Kind::wouldLoseFrames)
             return recordFailure({folder.id, file, encoded.error().description(), false});
@@ -227,9 +253,11 @@ WatchRunner::Outcome WatchRunner::finishWritten(const Attempt& attempt, const De
         if (!moved)
             return recordFailure({folder.id, file, moved.error().text, false});
     }
+    // An output that a failed attempt at the file's other deliveries already reported counts once.
+    if (m_reported.contains(output))
+        return Outcome::succeeded;
+    m_reported.insert(output);
     const Run run{folder.id, file, output, originalBytes, outputBytes};
-    if (m_watermarks)
-        m_watermarks->clearFailure(file, folder.id);
     m_runs.append(run);
     if (m_callbacks.onRun)
         m_callbacks.onRun(run);
@@ -280,8 +308,6 @@ WatchRunner::Outcome WatchRunner::recordFailure(Failure failure)
 
 void WatchRunner::recordKept(const Kept& kept)
 {
-    if (m_watermarks)
-        m_watermarks->clearFailure(kept.source, kept.folderID);
     m_kepts.append(kept);
     if (m_callbacks.onKept)
         m_callbacks.onKept(kept);

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 
 namespace {
@@ -145,15 +146,24 @@ void QRPlate::drawCaption(QPainter& painter) const
     const double middle = width() + caption->stripHeight / 2;
     const qsizetype n = caption->lines.size();
     painter.setPen(moduleGrey);
-    for (qsizetype j = 0; j < n; ++j) {
-        const QString line = caption->lines[j].toUpper();
+    // One size for every line of the caption: the size the tightest line allows.
+    std::optional<double> size;
+    for (const QString& typed : caption->lines) {
         const QRLettering::Measure at100 = QRLettering::measure(
-            line, QRLettering::font(face, 100, 100 * QRLabelLayout::spacingPerPoint, device), &device);
+            typed.toUpper(), QRLettering::font(face, 100, 100 * QRLabelLayout::spacingPerPoint, device), &device);
         if (at100.width <= 0 || at100.capHeight <= 0)
             continue;
-        // In modules, then in pixels.
-        const double size = std::min(width() * 0.82 * 100 / at100.width, caption->fontSize * 100 / at100.capHeight);
-        const double pixels = size * scale;
+        // In modules.
+        const double fits = std::min(width() * 0.82 * 100 / at100.width, caption->fontSize * 100 / at100.capHeight);
+        size = std::min(size.value_or(fits), fits);
+    }
+    if (!size)
+        return;
+    for (qsizetype j = 0; j < n; ++j) {
+        const QString line = caption->lines[j].toUpper();
+        if (line.trimmed().isEmpty())
+            continue;
+        const double pixels = *size * scale;
         const QFont font = QRLettering::font(face, pixels, pixels * QRLabelLayout::spacingPerPoint, device);
         const QRLettering::Measure sized = QRLettering::measure(line, font, &device);
         const double centre = middle + spacing * (double(j) - double(n - 1) / 2);

@@ -11,6 +11,7 @@
 #include "DesignKit/MainThread.h"
 
 #include <QPointer>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -38,6 +39,10 @@ QWidget* make(DefaultsStore& store, std::optional<QColor> systemAccent)
                                     Stage::runsFromAppBundle(), Acknowledgements::ofThisBuild(), window));
     // The view's own size, fixed.
     window->setFixedSize(window->sizeHint());
+    // Escape closes it, as it closes other small windows (the acknowledgements, a dialog of their
+    // own, take their Escape first).
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
     return window;
 }
 

@@ -1,15 +1,19 @@
 #include "BrevixUI/About/AcknowledgementsSheet.h"
 
+#include "BrevixUI/RailControls/FilledButton.h"
+
 #include "BrevixUI/About/AboutTexts.h"
 #include "BrevixUI/About/PanelScroll.h"
 #include "BrevixUI/About/TokenLabel.h"
+#include "BrevixUI/Look/OverlayScrollBar.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "Platform/Bundle/AppIdentity.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPushButton>
+#include <QKeyEvent>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -35,7 +39,7 @@ QWidget* libraryRow(const Acknowledgements::Row& row, DefaultsStore& store)
 
 AcknowledgementsPage::AcknowledgementsPage(const QList<Acknowledgements::Row>& rows, DefaultsStore& store, QWidget* parent)
     : QWidget(parent)
-    , m_done(new QPushButton(QStringLiteral("Done"), this))
+    , m_done(new FilledButton(QStringLiteral("Done"), {}, store, {}, this))
 {
     setObjectName(QStringLiteral("acknowledgements"));
     setFixedSize(width, height);
@@ -58,16 +62,22 @@ AcknowledgementsPage::AcknowledgementsPage(const QList<Acknowledgements::Row>& r
     listColumn->addStretch(1);
     QScrollArea* scroll = PanelScroll::make(list, this);
     scroll->setObjectName(QStringLiteral("acknowledgementsScroll"));
+    m_indicator = OverlayScrollBar::overScrollArea(scroll, QStringLiteral("panel"));
     column->addWidget(scroll, 1);
 
     column->addSpacing(20);
     auto* foot = new QHBoxLayout;
     foot->setContentsMargins(0, 0, 0, 0);
     foot->addStretch(1);
-    m_done->setDefault(true);
-    m_done->setAutoDefault(true);
     foot->addWidget(m_done);
     column->addLayout(foot);
+}
+
+void AcknowledgementsPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Once the list is laid out in its room, which the first turn of the loop does.
+    QTimer::singleShot(0, m_indicator, &OverlayScrollBar::reveal);
 }
 
 void AcknowledgementsPage::paintEvent(QPaintEvent*)
@@ -87,5 +97,15 @@ AcknowledgementsSheet::AcknowledgementsSheet(const QList<Acknowledgements::Row>&
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_page);
     setFixedSize(AcknowledgementsPage::width, AcknowledgementsPage::height);
-    connect(m_page->doneButton(), &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_page->doneButton(), &QAbstractButton::clicked, this, &QDialog::accept);
+}
+
+void AcknowledgementsSheet::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier
+        && isEnabled()) {
+        m_page->doneButton()->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

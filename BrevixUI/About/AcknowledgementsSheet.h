@@ -1,6 +1,6 @@
 // The acknowledgements: a page listing the libraries the build links (name, then its licence line,
 // wrapping), under the title and "Tessary is built on these open-source libraries.", with "Done"
-// at the foot; shown as a window-modal dialog of exactly 460 x 520 over the About window.
+// (the filled default button) at the foot; shown as a window-modal dialog of exactly 460 x 520 over the About window.
 #pragma once
 
 #include "BrevixUI/About/Acknowledgements.h"
@@ -9,7 +9,8 @@
 #include <QWidget>
 
 class DefaultsStore;
-class QPushButton;
+class FilledButton;
+class OverlayScrollBar;
 
 class AcknowledgementsPage : public QWidget
 {
@@ -19,13 +20,18 @@ public:
 
     AcknowledgementsPage(const QList<Acknowledgements::Row>& rows, DefaultsStore& store, QWidget* parent = nullptr);
 
-    QPushButton* doneButton() const { return m_done; }
+    FilledButton* doneButton() const { return m_done; }
+    // The list's scroll indicator: shown, and flashed as the page appears, while the list is
+    // longer than its room, so that the rows past the foot are not taken for the end.
+    OverlayScrollBar* scrollIndicator() const { return m_indicator; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
-    QPushButton* m_done;
+    FilledButton* m_done;
+    OverlayScrollBar* m_indicator = nullptr;
 };
 
 class AcknowledgementsSheet : public QDialog
@@ -34,6 +40,10 @@ public:
     AcknowledgementsSheet(const QList<Acknowledgements::Row>& rows, DefaultsStore& store, QWidget* parent);
 
     AcknowledgementsPage* page() const { return m_page; }
+
+protected:
+    // Return and Enter press Done, the sheet's default button.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     AcknowledgementsPage* m_page;

@@ -1,5 +1,7 @@
 #include "BrevixUI/About/PanelScroll.h"
 
+#include "BrevixUI/Look/OverlayScrollBar.h"
+
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -15,9 +17,9 @@ QScrollArea* make(QWidget* content, QWidget* parent)
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(content);
     content->setAutoFillBackground(false); // setWidget turns it on
-    // Hidden until the content outgrows the area; the scroll area shows it then (a still render
-    // never lays it out again, and would draw a bar over content that fits).
-    scroll->verticalScrollBar()->hide();
+    // The overlay bar of the rest of the application, on the panel: it shows only while the
+    // content outgrows the area and takes no width from it.
+    OverlayScrollBar::overScrollArea(scroll, QStringLiteral("panel"));
     return scroll;
 }
 

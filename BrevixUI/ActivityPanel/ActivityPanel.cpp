@@ -1,5 +1,7 @@
 #include "BrevixUI/ActivityPanel/ActivityPanel.h"
 
+#include "BrevixUI/RailControls/RailGhostButton.h"
+
 #include "BrevixCore/Clipboard/ClipboardCenter.h"
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/MeasuringSpinner.h"
@@ -211,7 +213,7 @@ ActivityPanel::ActivityPanel(WatchCenter& center, ClipboardCenter& clipboard, De
     , m_open(new FootButton(QStringLiteral("Open"), QStringLiteral("arrow.up.forward.square"), store, this))
     , m_pause(new FootButton(QStringLiteral("Pause"), QStringLiteral("pause"), store, this))
     , m_settings(new FootButton(QStringLiteral("Settings"), QStringLiteral("gearshape"), store, this))
-    , m_undo(new QPushButton(QStringLiteral("Undo"), this))
+    , m_undo(new RailGhostButton(QStringLiteral("Undo"), {}, store, this))
     , m_spinner(new MeasuringSpinner(true, this))
 {
     setObjectName(QStringLiteral("activityPanel"));
@@ -224,7 +226,6 @@ ActivityPanel::ActivityPanel(WatchCenter& center, ClipboardCenter& clipboard, De
     m_settings->setObjectName(QStringLiteral("activity.settings"));
     m_undo->setObjectName(QStringLiteral("activity.undo"));
     m_undo->setFocusPolicy(Qt::TabFocus);
-    m_undo->setAutoDefault(false);
     Tip::attach(m_undo, TipContent::exempt(QStringLiteral("the button shows its own word")), store);
     setTabOrder(m_undo, m_open);
     setTabOrder(m_open, m_pause);
@@ -244,7 +245,7 @@ ActivityPanel::ActivityPanel(WatchCenter& center, ClipboardCenter& clipboard, De
         m_clipboard.refreshWatching();
         replan();
     });
-    connect(m_undo, &QPushButton::clicked, this, [this] { m_clipboard.undo(); });
+    connect(m_undo, &QAbstractButton::clicked, this, [this] { m_clipboard.undo(); });
 
     // The moving parts. The arc's animation eases out; the runner sweeps linearly and starts
     // again; the halo swells and subsides.

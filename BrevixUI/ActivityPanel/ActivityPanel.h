@@ -27,7 +27,7 @@
 class ClipboardCenter;
 class DefaultsStore;
 class MeasuringSpinner;
-class QPushButton;
+class RailGhostButton;
 class QVariantAnimation;
 class ThumbnailExecutor;
 class WatchCenter;
@@ -97,7 +97,7 @@ public:
     FootButton* openButton() const { return m_open; }
     FootButton* pauseButton() const { return m_pause; }
     FootButton* settingsButton() const { return m_settings; }
-    QPushButton* undoButton() const { return m_undo; }
+    RailGhostButton* undoButton() const { return m_undo; }
     MeasuringSpinner* spinner() const { return m_spinner; }
 
     // The clock the ages are written against.
@@ -157,6 +157,6 @@ private:
     FootButton* m_open;
     FootButton* m_pause;
     FootButton* m_settings;
-    QPushButton* m_undo;
+    RailGhostButton* m_undo;
     MeasuringSpinner* m_spinner;
 };

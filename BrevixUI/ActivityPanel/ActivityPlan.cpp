@@ -64,8 +64,6 @@ Facts Facts::read(const WatchCenter& center, const ClipboardCenter& clipboard)
     facts.accessDenied = clipboard.accessDenied();
     facts.current = clipboard.current();
     facts.history = clipboard.history();
-    facts.clipboardSaved = clipboard.savedTotal();
-    facts.clipboardImages = clipboard.imagesTotal();
     facts.lastKept = clipboard.lastKept();
     facts.canUndo = clipboard.canUndo();
     facts.paused = center.isPaused();
@@ -80,16 +78,23 @@ Plan plan(const Facts& facts, const QDateTime& now)
     plan.busy = facts.inFlight > 0;
     plan.status = statusLine(facts.watchedCount, facts.clipboardRunning, facts.paused);
 
-    // The clipboard's entries: the earlier ones and the one on view.
+    // The ring and the cells read one source: the watch tallies and the clipboard's replacements
+    // that still stand (the earlier ones and the one on view). An undone replacement saved
+    // nothing, so it counts in none of them.
     QList<ClipboardEntry> entries = facts.history;
     if (facts.current)
         entries.append(*facts.current);
 
-    const qint64 saved = facts.savedToday + facts.clipboardSaved;
+    qint64 saved = facts.savedToday;
     qint64 original = facts.originalToday;
+    int images = facts.imagesToday;
     double best = std::isfinite(facts.bestSavingToday) ? facts.bestSavingToday : 0;
     for (const ClipboardEntry& entry : std::as_const(entries)) {
+        if (entry.undone)
+            continue;
+        saved += entry.savedBytes();
         original += entry.originalBytes;
+        images += 1;
         best = std::max(best, entrySaving(entry));
     }
     double average = original < 1 ? 0 : double(saved) / double(original);
@@ -110,7 +115,7 @@ Plan plan(const Facts& facts, const QDateTime& now)
         ring.accessibleName = ring.figure + QStringLiteral(" on average, ") + bytes + QStringLiteral(" saved");
     }
 
-    plan.images = QString::number(facts.imagesToday + facts.clipboardImages);
+    plan.images = QString::number(images);
     plan.folders = QString::number(facts.watchedCount);
     plan.best = best > 0 ? savingPercentText(best) : QStringLiteral("\u2014");
 

@@ -39,10 +39,9 @@ struct Facts
 
     bool clipboardRunning = false;
     bool accessDenied = false;
+    // The replacements: what the ring and the cells count of the clipboard (those undone aside).
     std::optional<ClipboardEntry> current;
     QList<ClipboardEntry> history;
-    qint64 clipboardSaved = 0;
-    int clipboardImages = 0;
     std::optional<ClipboardRun::Kept> lastKept;
     bool canUndo = false;
 

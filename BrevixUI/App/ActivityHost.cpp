@@ -1,5 +1,7 @@
 #include "BrevixUI/App/ActivityHost.h"
 
+#include "BrevixUI/Look/WindowPlacement.h"
+
 #include "BrevixUI/App/OpenMainWindowButton.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 
@@ -118,17 +120,31 @@ void ActivityHost::show()
     if (m_tray) {
         // Beside the icon when the tray tells where it is, else at the pointer; kept on screen.
         const QRect icon = m_tray->geometry();
-        QPoint at = icon.isValid() ? icon.bottomLeft() : QCursor::pos();
-        if (const QScreen* screen = QGuiApplication::screenAt(at)) {
-            const QRect area = screen->availableGeometry();
-            at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - m_panel->width())));
-            at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - m_panel->height())));
-        }
-        m_panel->move(at);
+        const QRect at = icon.isValid() ? icon : QRect(QCursor::pos(), QSize(1, 1));
+        const QScreen* screen = QGuiApplication::screenAt(at.center());
+        m_panel->move(besideIcon(at, m_panel->size(), screen ? screen->availableGeometry() : QRect()));
+        m_panel->show();
+        m_panel->raise();
+        m_panel->activateWindow();
+        return;
     }
-    m_panel->show();
-    m_panel->raise();
-    m_panel->activateWindow();
+    // The Activity window: centred where the user looks when first shown, then where it was left.
+    const bool first = !m_panel->property("tessaryShownOnce").toBool();
+    m_panel->setProperty("tessaryShownOnce", true);
+    WindowPlacement::showInFront(*m_panel, first);
+}
+
+QPoint ActivityHost::besideIcon(const QRect& icon, const QSize& panel, const QRect& area)
+{
+    QPoint at(icon.left(), icon.bottom() + 1);
+    if (area.isEmpty())
+        return at;
+    // Above the icon when it does not fit under it (a tray at the foot of the screen).
+    if (at.y() + panel.height() > area.bottom() + 1 && icon.top() - panel.height() >= area.top())
+        at.setY(icon.top() - panel.height());
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - panel.width())));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - panel.height())));
+    return at;
 }
 
 QImage ActivityHost::symbol(int pixels, const QColor& ink)

@@ -52,6 +52,9 @@ public:
 
     // The tray's symbol, a circle around a downward arrow, drawn in `ink`.
     static QImage symbol(int pixels, const QColor& ink);
+    // Where the popup's top-left goes beside a tray icon at `icon`: under it when the area has
+    // room below, else above it, never over it; its left edge with the icon's, held inside `area`.
+    static QPoint besideIcon(const QRect& icon, const QSize& panel, const QRect& area);
 
 private:
     QWidget* makePanel();

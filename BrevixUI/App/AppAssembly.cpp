@@ -1,7 +1,6 @@
 #include "BrevixUI/App/AppAssembly.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 
 #include "BrevixUI/App/ImageBrevixApp.h"
 #include "BrevixUI/App/UpdaterFactory.h"
@@ -11,6 +10,7 @@
 #include "BrevixUI/MainWindow/ImageFileChooser.h"
 #include "BrevixUI/Preferences/DropPrefs.h"
 #include "BrevixUI/Quit/QuitGuard.h"
+#include "BrevixUI/Signals/Notifier.h"
 #include "BrevixUI/WatchCenter/WatchCenter.h"
 
 #include "OrrinUpdates/NetworkTransport.h"
@@ -78,7 +78,7 @@ std::unique_ptr<AppModel> AppAssembly::makeModel(std::shared_ptr<CompressionEngi
 std::unique_ptr<AppWatch> AppAssembly::makeWatch(DefaultsStore& defaults)
 {
     WatchCenter::Services services;
-    services.applicationActive = [] { return qGuiApp && QGuiApplication::applicationState() == Qt::ApplicationActive; };
+    services.applicationActive = &Notifier::windowOfOursHasFocus;
     return WatchCenter::overDefaults(defaults, std::move(services));
 }
 

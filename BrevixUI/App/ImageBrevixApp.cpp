@@ -224,11 +224,11 @@ void ImageBrevixApp::openMainWindowAndActivate()
 void ImageBrevixApp::showSettings()
 {
     MainThread::require("ImageBrevixApp::showSettings");
-    if (!m_settings)
+    const bool made = !m_settings;
+    if (made)
         m_settings = new SettingsWindowHost(*this);
-    m_settings->show();
-    m_settings->raise();
-    m_settings->activateWindow();
+    // Centred where the user looks when first made; afterwards where the user left it.
+    WindowPlacement::showInFront(*m_settings, made);
 }
 
 SettingsWindowHost* ImageBrevixApp::settingsWindow() const
@@ -239,7 +239,14 @@ SettingsWindowHost* ImageBrevixApp::settingsWindow() const
 void ImageBrevixApp::closeWindow()
 {
     MainThread::require("ImageBrevixApp::closeWindow");
-    if (QWidget* window = QApplication::activeWindow())
+    QWidget* window = QApplication::activeWindow();
+    // A menu open over the window goes with it: left open, it would outlive the window and take
+    // the next key.
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        if (!popup->close())
+            break;
+    }
+    if (window)
         window->close();
 }
 
@@ -320,7 +327,7 @@ QWidget* ImageBrevixApp::openPresetEditor(const std::optional<QString>& presetID
     }
     auto* editor = new PresetEditorWindowHost(*m_model, presetID);
     m_presetEditors.append(editor);
-    editor->show();
+    WindowPlacement::showInFront(*editor, true);
     return editor;
 }
 

@@ -10,6 +10,7 @@
 
 #include "BrevixUI/App/AppInstanceBus.h"
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/Preferences/DropPrefs.h"
 #include "BrevixUI/Signals/Notifier.h"
 #include "BrevixUI/Signals/WhatsNewRules.h"
 
@@ -49,6 +50,9 @@ void ImageBrevixApp::runLaunchSteps()
     model.applyImagesAtOnce();
     // 5. The recipe defaults of new drops, folded into the batch.
     model.applyRecipeDefaults();
+    // The rail names the preset the batch starts with (the recipe defaults are preferences folded
+    // into any preset, not an edit that makes it "Custom").
+    model.nameStartingPreset(DropPrefs::startingPresetID(*m_defaults, model.customPresets()));
     // 6. Watch folders.
     if (m_watch)
         m_watch->refresh();

@@ -77,6 +77,9 @@
 
 class DefaultsStore;
 class SnapshotStream;
+namespace Codec {
+struct Framing;
+}
 
 class AppModel final : public QObject
 {
@@ -272,8 +275,12 @@ public:
     void performPrimaryAction();
     // Saves those pictures (all of them) into a folder from `chooseDestination`, unless it is a
     // watched one; the outcome is reported when the engine answers.
+    // One save at a time: while one runs (its folder panel included), another is not started.
     void saveSelected(const QSet<int>& ids);
     void saveAll();
+    // What a save of those pictures (all of them) would write: the ready ones and the saved ones
+    // whose names the naming rule would now change.
+    int savableCount(const std::optional<QSet<int>>& ids) const;
     // Holds access to the folder for this save alone while the engine saves, then records the
     // batch in the history.
     QFuture<SaveOutcome> saveResults(const std::optional<QSet<int>>& ids, const QString& folder);
@@ -293,7 +300,7 @@ public:
     // is recorded among the recent save folders as soon as it is chosen.
     std::optional<QString> pickDestination();
     // The folder panel with its "Always save here" box; writes "saveLocationPath",
-    // "saveLocationBookmark" and, when ticked, "saveLocationMode" = "fixed".
+    // "saveLocationBookmark" and "saveLocationMode": "fixed" when ticked, "ask" when not.
     std::optional<QString> chooseSaveLocation();
 
     // ---- The queue: search, filter and sort (AppModelQueue.cpp) ----
@@ -422,8 +429,13 @@ public:
     // wrapping.
     std::optional<BatchItem> nextComparableItem(int direction) const;
     bool hasNextComparableItem() const;
-    // "Before / After": closes an open preview, else opens the first comparable picture comparing.
+    // "Before / After": closes an open preview, else opens the current picture comparing: the
+    // first selected one that is comparable, else the one under the keyboard cursor when it is,
+    // else the first comparable picture.
     void toggleCompare();
+    // A picture menu's "Before / After": that picture in the preview, comparing; from its crop
+    // stage the stage gives way to the preview of the same picture.
+    void compareBeforeAfter(int id);
     // One step of the zoom ladder, actual pixels (the pan kept), or any edit of the zoom, each one
     // observed change.
     void zoomPreviewIn();
@@ -460,6 +472,9 @@ public:
     void setOwnFitsUnder(bool on, qint64 bytes);
     // Holds the value for the picture and hands it to the engine at once; no undo step.
     void holdOwnSettings(const PictureSettings& own, int id);
+    // The picture's own settings become `own` as one undo step under `actionName` (whose undo files
+    // the redo); nothing when the picture left the batch.
+    void changeOwnSettings(const PictureSettings& own, int id, const QString& actionName);
     // Hands every held entry the engine does not have yet to it, one request after the other.
     void pushOwnSettings();
     // Back to the batch's value of one field ("Use Batch"), or of everything ("Use Batch Settings").
@@ -497,6 +512,9 @@ public:
     // baseline is reset. The settings reach the engine unless a continuous edit runs.
     void applyPreset(const Preset& preset);
     void applyCustomPreset(const CustomPreset& preset);
+    // The preset the starting settings came from becomes the selected and last applied one, so
+    // the rail names it; settings left unchanged. None names nothing.
+    void nameStartingPreset(const std::optional<QString>& id);
     // The user preset applied last, when the settings were edited away from it since.
     std::optional<CustomPreset> modifiedCustomPreset() const;
     // Writes the current settings into that preset and selects it again.
@@ -624,9 +642,16 @@ public:
     // the session keep that crop.
     void cancelCrop();
     std::optional<BatchItem> croppingItem() const;
-    // The crop the stage shows: the cropping picture's crop for the row being edited, its main
-    // crop without rows, the centred crop without a cropping picture.
+    // The crop the stage shows: framedCrop of the cropping picture for the row being edited (its
+    // main crop without rows), the centred crop without a cropping picture.
     CropChoice editedCrop() const;
+    // The crop a picture's file is cut with, the one rule of the stages and the engine: the
+    // output row's crop (else the main one), moved to the batch's crop position while untouched.
+    CropChoice framedCrop(const BatchItem& item, const std::optional<QString>& output) const;
+    // What decides the part of the picture its main file keeps (its settings in effect and
+    // framedCrop), for a stage that shows the upright picture; none while the picture is turned,
+    // mirrored or straightened, which such a stage does not show.
+    std::optional<Codec::Framing> stageFraming(const BatchItem& item) const;
     // The angle the stage shows: one just set and not yet published, else the picture's.
     double shownStraighten() const;
     // A picture's turns and mirroring: the ones last sent for it until a snapshot carries them,
@@ -751,6 +776,7 @@ public:
     const std::optional<QString>& pendingFlyout() const { return use(m_pendingFlyout); }
     bool canUndo() const { return use(m_canUndo); }
     bool canRedo() const { return use(m_canRedo); }
+    bool isSaving() const { return use(m_isSaving); }
     const std::optional<QString>& flyout() const { return use(m_flyout); }
     const QString& searchText() const { return use(m_searchText); }
     int searchFocusRequests() const { return use(m_searchFocusRequests); }
@@ -831,6 +857,7 @@ public:
     void setPendingFlyout(std::optional<QString> value);
     void setCanUndo(bool value);
     void setCanRedo(bool value);
+    void setIsSaving(bool value);
     void setFlyout(std::optional<QString> value);
     void setSearchText(QString value);
     void setSearchFocusRequests(int value);
@@ -916,6 +943,7 @@ signals:
     void pendingFlyoutChanged();
     void canUndoChanged();
     void canRedoChanged();
+    void isSavingChanged();
     void flyoutChanged();
     void searchTextChanged();
     void searchFocusRequestsChanged();
@@ -986,6 +1014,8 @@ private:
     void afterEngine(QFuture<T> future, Apply apply);
 
     void setUp(Services services);
+    // Save All and Save Selected after their checks: the folder, then the save, one at a time.
+    void saveInto(const std::optional<QSet<int>>& ids);
     // Shows the warning alert of an import that failed, when it is done.
     void warnWhenImportFails(QFuture<std::optional<QString>> import);
     // Shows the pictures' own files, saved or not, in the file manager.
@@ -1044,6 +1074,7 @@ private:
     std::optional<QString> m_pendingFlyout;
     bool m_canUndo{false};
     bool m_canRedo{false};
+    bool m_isSaving{false};
     std::optional<QString> m_flyout;
     QString m_searchText;
     int m_searchFocusRequests{0};

@@ -3,6 +3,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 
+#include "BrevixCore/Pipeline/CodecGeometry.h"
 #include "BrevixCore/Settings/Delivery.h"
 #include "BrevixCore/Settings/OutputRows.h"
 #include "BrevixCore/Settings/PictureSize.h"
@@ -141,8 +142,23 @@ CropChoice AppModel::editedCrop() const
     const std::optional<BatchItem> cropping = croppingItem();
     if (!cropping)
         return CropChoice::centred();
-    const std::optional<QString> output = cropOutputID();
-    return output ? cropping->cropFor(*output) : cropping->crop;
+    return framedCrop(*cropping, cropOutputID());
+}
+
+std::optional<Codec::Framing> AppModel::stageFraming(const BatchItem& item) const
+{
+    MainThread::require("AppModel::stageFraming");
+    if (shownOrientation(item.id) != Orientation() || currentStraighten(item) != 0)
+        return std::nullopt;
+    return Codec::framing(item.effectiveSettings(m_settings), framedCrop(item, std::nullopt));
+}
+
+CropChoice AppModel::framedCrop(const BatchItem& item, const std::optional<QString>& output) const
+{
+    MainThread::require("AppModel::framedCrop");
+    // As a job takes it: one crop position for every output, from the picture's settings in effect.
+    const std::optional<CropAnchor> anchor = item.effectiveSettings(m_settings).cropAnchor;
+    return output ? item.cropFor(*output, anchor) : item.crop.withBatchAnchor(anchor);
 }
 
 double AppModel::shownStraighten() const

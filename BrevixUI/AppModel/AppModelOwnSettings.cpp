@@ -44,13 +44,16 @@ void editFocusedOwn(AppModel& model, const std::function<void(PictureSettings&)>
         model.pushOwnSettings();
 }
 
-// A change of one picture's own settings as one undo step under `actionName`.
+// A change of one picture's own settings as one undo step under `actionName`. The step's undo is
+// such a change too, so it files its redo, and Undo and Redo alternate any number of times.
 void changeOwn(AppModel& model, int id, const PictureSettings& before, const PictureSettings& after,
                const QString& actionName)
 {
     if (after == before)
         return;
-    model.registerUndo(actionName, [before, id](AppModel& m) { m.holdOwnSettings(before, id); });
+    model.registerUndo(actionName, [before, id, actionName](AppModel& m) {
+        m.changeOwnSettings(before, id, actionName);
+    });
     model.holdOwnSettings(after, id);
 }
 
@@ -148,6 +151,16 @@ void AppModel::holdOwnSettings(const PictureSettings& own, int id)
     held.insert(id, own);
     setHeldOwnSettings(std::move(held));
     pushOwnSettings();
+}
+
+void AppModel::changeOwnSettings(const PictureSettings& own, int id, const QString& actionName)
+{
+    MainThread::require("AppModel::changeOwnSettings");
+    // A picture removed since the step was filed has nothing left to change.
+    const std::optional<BatchItem> found = item(id);
+    if (!found)
+        return;
+    changeOwn(*this, id, currentOwnSettings(*found), own, actionName);
 }
 
 void AppModel::pushOwnSettings()

@@ -160,7 +160,11 @@ void AppModel::removeItem(int id)
     const std::optional<BatchItem> held = item(id);
     if (!held)
         return;
-    registerUndo(QStringLiteral("Remove"), [copy = *held](AppModel& model) { model.restoreRemoved(copy); });
+    // The copy carries the own settings the model holds: the published ones may not show a
+    // choice still on its way to the engine, and the picture would come back without it.
+    BatchItem copy = *held;
+    copy.ownSettings = currentOwnSettings(*held);
+    registerUndo(QStringLiteral("Remove"), [copy](AppModel& model) { model.restoreRemoved(copy); });
     afterEngine(m_engine->remove(id), [this](const std::optional<BatchItem>& removed) {
         if (!removed)
             return;

@@ -57,6 +57,15 @@ void AppModel::applyCustomPreset(const CustomPreset& preset)
     setQualityBaselineSettings(m_settings);
 }
 
+void AppModel::nameStartingPreset(const std::optional<QString>& id)
+{
+    MainThread::require("AppModel::nameStartingPreset");
+    if (!id)
+        return;
+    setSelectedPresetID(id);
+    setLastAppliedPresetID(id);
+}
+
 std::optional<CustomPreset> AppModel::modifiedCustomPreset() const
 {
     MainThread::require("AppModel::modifiedCustomPreset");

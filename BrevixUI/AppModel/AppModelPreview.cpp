@@ -124,11 +124,29 @@ void AppModel::toggleCompare()
         closePreview();
         return;
     }
-    const auto first = std::find_if(m_snapshot.items.cbegin(), m_snapshot.items.cend(), isComparable);
-    if (first == m_snapshot.items.cend())
+    const QList<BatchItem>& items = m_snapshot.items;
+    const QSet<int> selected = scopeIDs(); // the selected pictures in view
+    auto current = std::find_if(items.cbegin(), items.cend(),
+                                [&selected](const BatchItem& item) { return selected.contains(item.id) && isComparable(item); });
+    if (current == items.cend() && m_keyboardPictureID) {
+        current = std::find_if(items.cbegin(), items.cend(), [this](const BatchItem& item) {
+            return item.id == *m_keyboardPictureID && isComparable(item);
+        });
+    }
+    if (current == items.cend())
+        current = std::find_if(items.cbegin(), items.cend(), isComparable);
+    if (current == items.cend())
         return;
-    const int id = first->id;
-    setPreviewItemID(id);
+    compareBeforeAfter(current->id);
+}
+
+void AppModel::compareBeforeAfter(int id)
+{
+    MainThread::require("AppModel::compareBeforeAfter");
+    if (m_croppingItemID)
+        previewInsteadOfCrop(id);
+    else
+        openPicture(id);
     setPreviewComparing(true);
     markMeasured(id);
 }

@@ -212,6 +212,11 @@ void AppModel::setCanRedo(bool value)
     assign(m_canRedo, std::move(value), &AppModel::canRedoChanged);
 }
 
+void AppModel::setIsSaving(bool value)
+{
+    assign(m_isSaving, std::move(value), &AppModel::isSavingChanged);
+}
+
 void AppModel::setFlyout(std::optional<QString> value)
 {
     assign(m_flyout, std::move(value), &AppModel::flyoutChanged);

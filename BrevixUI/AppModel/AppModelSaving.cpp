@@ -203,19 +203,42 @@ void AppModel::saveSelected(const QSet<int>& ids)
         post(QStringLiteral("Nothing selected to save."));
         return;
     }
-    const std::optional<QString> folder = m_chooseDestination ? m_chooseDestination() : std::nullopt;
-    if (!folder || !refuseWatchFolderDestination(*folder))
-        return;
-    ThenOn::then(saveResults(ids, *folder), this, [this](const SaveOutcome& outcome) { reportSave(outcome); });
+    saveInto(ids);
 }
 
 void AppModel::saveAll()
 {
     MainThread::require("AppModel::saveAll");
-    const std::optional<QString> folder = m_chooseDestination ? m_chooseDestination() : std::nullopt;
-    if (!folder || !refuseWatchFolderDestination(*folder))
+    saveInto(std::nullopt);
+}
+
+void AppModel::saveInto(const std::optional<QSet<int>>& ids)
+{
+    MainThread::require("AppModel::saveInto");
+    // A second press while the folder panel is open or the engine still writes starts nothing:
+    // the files would be written, or renamed, twice.
+    if (m_isSaving)
         return;
-    ThenOn::then(saveResults(std::nullopt, *folder), this, [this](const SaveOutcome& outcome) { reportSave(outcome); });
+    setIsSaving(true);
+    const std::optional<QString> folder = m_chooseDestination ? m_chooseDestination() : std::nullopt;
+    if (!folder || !refuseWatchFolderDestination(*folder)) {
+        setIsSaving(false);
+        return;
+    }
+    ThenOn::then(saveResults(ids, *folder), this, [this](const SaveOutcome& outcome) {
+        setIsSaving(false);
+        reportSave(outcome);
+    });
+}
+
+int AppModel::savableCount(const std::optional<QSet<int>>& ids) const
+{
+    MainThread::require("AppModel::savableCount");
+    return int(std::count_if(m_snapshot.items.cbegin(), m_snapshot.items.cend(), [&](const BatchItem& item) {
+        if (ids && !ids->contains(item.id))
+            return false;
+        return item.status.is(ItemStatus::Kind::ready) || m_snapshot.renamePending.contains(item.id);
+    }));
 }
 
 QFuture<SaveOutcome> AppModel::saveResults(const std::optional<QSet<int>>& ids, const QString& folder)
@@ -294,8 +317,10 @@ std::optional<QString> AppModel::chooseSaveLocation()
         store.setData(QStringLiteral("saveLocationBookmark"), *bookmark);
     else if (choice->alwaysSaveHere)
         store.remove(QStringLiteral("saveLocationBookmark"));
-    if (choice->alwaysSaveHere)
-        store.setString(QStringLiteral("saveLocationMode"), QStringLiteral("fixed"));
+    // Unticked means ask next time, starting in this folder: a mode left at "fixed" (its folder
+    // gone, hence this panel) would save every later batch here without a word.
+    store.setString(QStringLiteral("saveLocationMode"),
+                    choice->alwaysSaveHere ? QStringLiteral("fixed") : QStringLiteral("ask"));
     return choice->path;
 }
 

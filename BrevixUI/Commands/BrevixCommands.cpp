@@ -148,7 +148,7 @@ void BrevixCommands::buildFile(QMenu* file)
         [this] { m_model->saveSelected(m_model->scopeIDs()); }, {ctrlShift(Qt::Key_S)});
     add(file, QStringLiteral("showInFileManager"), QStringLiteral("Show in File Manager"), [this] { revealSaved(); },
         {ctrl(Qt::Key_R)});
-    add(file, QStringLiteral("quickLook"), QStringLiteral("Quick Look"), [this] { m_model->toggleQuickLook(); });
+    add(file, QStringLiteral("quickLook"), QStringLiteral("Quick Preview"), [this] { m_model->toggleQuickLook(); });
     file->addSeparator();
     add(file, QStringLiteral("history"), QStringLiteral("History…"), m_hooks.showHistory, {ctrl(Qt::Key_Y)});
     file->addSeparator();
@@ -284,7 +284,7 @@ void BrevixCommands::follow()
           &AppModel::previewItemIDChanged, &AppModel::croppingItemIDChanged, &AppModel::keyboardPictureIDChanged,
           &AppModel::customPresetsChanged, &AppModel::selectedPresetIDChanged, &AppModel::lastAppliedPresetIDChanged,
           &AppModel::liveSizesWhenOpenedChanged, &AppModel::gridSizesChanged, &AppModel::sortKeyChanged,
-          &AppModel::canUndoChanged, &AppModel::canRedoChanged})
+          &AppModel::canUndoChanged, &AppModel::canRedoChanged, &AppModel::isSavingChanged})
         connect(m_model.data(), changed, this, &BrevixCommands::refresh);
     connect(m_model.data(), &AppModel::undoManagerChanged, this, &BrevixCommands::followUndoManager);
     followUndoManager();
@@ -330,8 +330,12 @@ void BrevixCommands::refresh()
     const bool someSelected = !m_model->selectedItems().isEmpty();
 
     setEnabled(QStringLiteral("open"), free);
-    setEnabled(QStringLiteral("saveAll"), free && snapshot.readyCount() > 0);
-    setEnabled(QStringLiteral("saveSelected"), free && m_model->selectedReadyCount() > 0);
+    // Whatever the main button would save (ready pictures, saved ones a naming change renames),
+    // never a second save while one runs.
+    const bool saveFree = free && !m_model->isSaving();
+    setEnabled(QStringLiteral("saveAll"), saveFree && m_model->savableCount(std::nullopt) > 0);
+    const QSet<int> selectedIDs = m_model->scopeIDs();
+    setEnabled(QStringLiteral("saveSelected"), saveFree && !selectedIDs.isEmpty() && m_model->savableCount(selectedIDs) > 0);
     setEnabled(QStringLiteral("showInFileManager"), free && snapshot.savedCount() > 0);
     setEnabled(QStringLiteral("quickLook"), free && !m_model->quickLookItems().isEmpty());
     setEnabled(QStringLiteral("history"), bool(m_hooks.showHistory));

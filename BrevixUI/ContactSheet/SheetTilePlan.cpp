@@ -1,5 +1,6 @@
 #include "BrevixUI/ContactSheet/SheetTilePlan.h"
 
+#include "BrevixCore/Batch/SavedPercent.h"
 #include "BrevixCore/Text/Bytes.h"
 #include "BrevixUI/AppModel/StatusWord.h"
 #include "BrevixUI/PictureMarks/FileMark.h"
@@ -39,6 +40,9 @@ QString sizeSummary(const BatchItem& item)
     if (result && percent && *percent > 0)
         return original + QStringLiteral(" → ") + Bytes::shortText(*result) + QStringLiteral(" · ") +
                savingText(*percent);
+    if (const std::optional<int> grown = result && !item.alreadyOptimal ? percentGrown(item.originalBytes, *result)
+                                                                         : std::nullopt)
+        return original + QStringLiteral(" → ") + Bytes::shortText(*result) + QStringLiteral(" · ") + grownText(*grown);
     return original;
 }
 

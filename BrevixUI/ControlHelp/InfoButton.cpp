@@ -1,5 +1,7 @@
 #include "BrevixUI/ControlHelp/InfoButton.h"
 
+#include "BrevixUI/Pointer/WindowTranslucency.h"
+
 #include "BrevixUI/ControlHelp/GuideLink.h"
 #include "BrevixUI/ControlHelp/GuideSlug.h"
 #include "BrevixUI/ControlHelp/InfoPanel.h"
@@ -48,6 +50,13 @@ public:
         layout->addWidget(panel);
     }
 
+    // The bubble with its beak pointing down, inside the window.
+    QPainterPath outline() const
+    {
+        PopoverBubble bubble{bubbleRadius, QSizeF(beakWidth, beakHeight), PopoverBubble::Edge::bottom, std::nullopt};
+        return bubble.path(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5 - beakHeight));
+    }
+
 protected:
     void hideEvent(QHideEvent* event) override
     {
@@ -60,14 +69,24 @@ protected:
     {
         // The popover's material: the panel's surface, slightly translucent, with its border.
         const ThemedColor colors = DesignEnvironment::values(this).colors();
-        PopoverBubble bubble{bubbleRadius, QSizeF(beakWidth, beakHeight), PopoverBubble::Edge::bottom, std::nullopt};
-        const QPainterPath path = bubble.path(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5 - beakHeight));
+        const QPainterPath path = outline();
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QColor fill = colors(QStringLiteral("panel"));
         painter.fillPath(path, fill);
         painter.setPen(QPen(colors(QStringLiteral("borderStrong")), 1));
         painter.drawPath(path);
+    }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        // Without a compositor the clear corners and the room beside the beak would show black:
+        // the window is cut to the bubble instead.
+        if (!WindowTranslucency::available())
+            setMask(QRegion(outline().toFillPolygon().toPolygon()));
+        else
+            clearMask();
     }
 
     void keyPressEvent(QKeyEvent* event) override

@@ -25,7 +25,10 @@ DeckReadout DeckBinding::readout(const AppModel& model)
     const int count = int(snapshot.items.size());
     if (count == 0)
         return DeckReadout::nothing();
-    if (pictureOpen(model))
+    // The zoom is the split preview's: the crop stage zooms its crop instead and never reads the
+    // preview's zoom, so a read-out there would name a zoom nothing shows.
+    const bool cropping = model.croppingItemID() && model.item(*model.croppingItemID());
+    if (!cropping && model.previewItem())
         return DeckReadout::zoom(model.previewZoom().percentLabel(QStringLiteral("Fit")));
     if (model.isSearching() || model.searchFilter() != AppModelTypes::SearchFilter::all)
         return DeckReadout::matches(int(model.visibleItems().size()), count);

@@ -105,11 +105,11 @@ QList<Feature> Feature::catalogue(bool withUpdater, const QString& version)
          "Under an open picture, Ctrl-click ticks or unticks a thumbnail and Shift-click ticks a run. A small green "
          "tick marks the ticked ones while the blue ring stays on the picture in view. A plain click opens the "
          "picture."},
-        {"quick-look", Group::seeing, "Quick Look", {}, {"Main window"},
+        {"quick-look", Group::seeing, "Quick Preview", {}, {"Main window"},
          "Press Space to look at the original files in a preview window.",
          "Space in the grid or the list opens {app}'s own preview window on the original files: the ticked pictures, "
          "or the one reached with the arrow keys. The arrow keys step through several, and Space again closes it. "
-         "While a picture is open, Space zooms instead and File ▸ Quick Look shows that picture. The preview shows "
+         "While a picture is open, Space zooms instead and File ▸ Quick Preview shows that picture. The preview shows "
          "the file you dropped; the compressed version is in the picture view."},
         {"picture-number", Group::seeing, "One picture, its own numbers", {}, {"Any image"},
          "An open picture shows its own sizes and saving in the corner.",
@@ -140,7 +140,7 @@ QList<Feature> Feature::catalogue(bool withUpdater, const QString& version)
         {"keyboard-navigation", Group::seeing, "Works without a mouse", {}, {"Main window"},
          "Move, tick, open and preview your pictures from the keyboard.",
          "The arrow keys move from the picture you clicked last, in the grid and the list, ticking as they go with "
-         "Shift. Return opens the current picture and Space shows it in Quick Look. Tab always reaches every "
+         "Shift. Return opens the current picture and Space shows it in Quick Preview. Tab always reaches every "
          "control, and a ring shows where it is."},
         {"text-size", Group::seeing, "Text size", {}, {"Settings", "General"},
          "Make the app's text up to twice as large.",

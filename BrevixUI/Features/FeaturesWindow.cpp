@@ -1,5 +1,7 @@
 #include "BrevixUI/Features/FeaturesWindow.h"
 
+#include "BrevixUI/Look/OverlayScrollBar.h"
+
 #include "BrevixUI/Features/FeaturePieces.h"
 #include "BrevixUI/Features/FeaturesTab.h"
 #include "BrevixUI/Features/WhatsNewTab.h"
@@ -346,6 +348,7 @@ FeaturesWindow::FeaturesWindow(DefaultsStore& store, Tab tab, std::optional<QStr
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
+    OverlayScrollBar::overScrollArea(m_scroll, QStringLiteral("panel"));
     auto* page = new QWidget;
     page->setAutoFillBackground(false);
     auto* pageColumn = new QVBoxLayout(page);
@@ -353,12 +356,17 @@ FeaturesWindow::FeaturesWindow(DefaultsStore& store, Tab tab, std::optional<QStr
     pageColumn->setSpacing(0);
     m_whatsNew = new WhatsNewTab(store, WhatsNew::currentVersion(), Feature::all(), page);
     m_features = new FeaturesTab(store, page);
-    m_noMatch = new QLabel(page);
+    // The message in a box that holds its 40 above and below: a wrapping label's own margins are
+    // left out of the height it asks for, and its words stood against the field.
+    m_noMatchBox = new QWidget(page);
+    auto* noMatchColumn = new QVBoxLayout(m_noMatchBox);
+    noMatchColumn->setContentsMargins(0, 40, 0, 40);
+    m_noMatch = new QLabel(m_noMatchBox);
+    noMatchColumn->addWidget(m_noMatch);
     m_noMatch->setObjectName(QStringLiteral("features.noMatch"));
     m_noMatch->setTextFormat(Qt::PlainText);
     m_noMatch->setAlignment(Qt::AlignHCenter);
     m_noMatch->setWordWrap(true);
-    m_noMatch->setContentsMargins(0, 40, 0, 40);
     m_noMatch->setFont(UIFont(15 * scale).widgetFont());
     {
         QPalette palette = m_noMatch->palette();
@@ -367,7 +375,7 @@ FeaturesWindow::FeaturesWindow(DefaultsStore& store, Tab tab, std::optional<QStr
     }
     pageColumn->addWidget(m_whatsNew);
     pageColumn->addWidget(m_features);
-    pageColumn->addWidget(m_noMatch);
+    pageColumn->addWidget(m_noMatchBox);
     pageColumn->addStretch(1);
     m_scroll->setWidget(page);
     // The scroll area fills what it holds; the window's "panel" shows through instead.
@@ -441,7 +449,7 @@ void FeaturesWindow::showTab()
     m_searchBox->setVisible(features);
     m_whatsNew->setVisible(m_tab == Tab::whatsNew);
     m_features->setVisible(features && !nothing);
-    m_noMatch->setVisible(features && nothing);
+    m_noMatchBox->setVisible(features && nothing);
     if (m_tab == Tab::guide) {
         if (!m_guide) {
             // The jump to a section happens once, for a window made on the Guide tab.

@@ -144,6 +144,7 @@ private:
     QScrollArea* m_scroll = nullptr;
     WhatsNewTab* m_whatsNew = nullptr;
     FeaturesTab* m_features = nullptr;
+    QWidget* m_noMatchBox = nullptr;
     QLabel* m_noMatch = nullptr;
     QWidget* m_guide = nullptr;
 };

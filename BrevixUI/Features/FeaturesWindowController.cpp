@@ -49,6 +49,11 @@ QWidget* make()
 
 namespace FeaturesWindowController {
 
+QString windowTitle(FeaturesWindowTab tab)
+{
+    return tab == FeaturesWindowTab::guide ? AppIdentity::name() + QStringLiteral(" Guide") : AppIdentity::name();
+}
+
 void show(DefaultsStore& store, FeaturesWindowTab tab, std::optional<QString> section, std::optional<QColor> systemAccent)
 {
     DesignKit::requireMainThread("FeaturesWindowController::show");
@@ -67,6 +72,10 @@ void show(DefaultsStore& store, FeaturesWindowTab tab, std::optional<QString> se
     auto* content = new FeaturesWindow(store, tab, std::move(section), FeaturesWindow::defaultWidth,
                                        FeaturesWindow::defaultMinHeight, maker(), window);
     shown() = content;
+    // The title bar names what the window shows: the guide by the Help menu's own words for it.
+    const auto retitle = [target = window.data(), content] { target->setWindowTitle(windowTitle(content->tab())); };
+    retitle();
+    QObject::connect(content, &FeaturesWindow::tabChanged, content, retitle);
     window->layout()->addWidget(content);
     if (made)
         window->resize(FeaturesWindow::defaultWidth, FeaturesWindow::defaultMinHeight);

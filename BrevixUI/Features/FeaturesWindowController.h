@@ -1,6 +1,7 @@
 #pragma once
 // The features window: one window for the whole run, made on the first request; closing only
-// hides it. Titled "Tessary", closable and resizable, without a minimise button where the desktop
+// hides it. Titled "Tessary", or "Tessary Guide" while it shows the guide (the Help menu's words
+// for it, so the desktop's window list tells the guide apart), closable and resizable, without a minimise button where the desktop
 // honours the hint; its content is 720 x 600 and centred on the screen when first shown, and it
 // keeps its frame afterwards. Every request puts fresh content on the asked tab in the same
 // window (an empty search, no open rows), themed by "useSystemAccent" and "accent" as they are
@@ -16,6 +17,9 @@ class DefaultsStore;
 class QWidget;
 
 namespace FeaturesWindowController {
+
+// The window's title for `tab`.
+QString windowTitle(FeaturesWindowTab tab);
 
 // `section`: a guide section's anchor, used with the Guide tab. `systemAccent`: the desktop's
 // accent (none when it offers none).

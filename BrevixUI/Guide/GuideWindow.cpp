@@ -67,6 +67,9 @@ GuideWindow::GuideWindow(DefaultsStore& store, Guide::GuidePlan::Frame frame, QW
         m_scroll->setWidget(padded);
     }
     m_scroll->setWidgetResizable(true);
+    // The scroll area fills what it is given with the palette's window colour, a darker grey
+    // than "panel": the page is made clear again after it is set.
+    m_scroll->widget()->setAutoFillBackground(false);
     OverlayScrollBar::overScrollArea(m_scroll, QStringLiteral("panel"));
     layout->addWidget(m_scroll);
 }

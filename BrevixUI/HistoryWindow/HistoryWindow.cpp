@@ -1,5 +1,7 @@
 #include "BrevixUI/HistoryWindow/HistoryWindow.h"
 
+#include "BrevixUI/RailControls/RailGhostButton.h"
+
 #include "BrevixUI/Look/DialogLook.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Pointer/Tip.h"
@@ -64,7 +66,7 @@ HistoryWindow::HistoryWindow(QList<SessionHistory::Entry> entries, std::function
     , m_entries(std::move(entries))
     , m_onClear(std::move(onClear))
     , m_onRemove(std::move(onRemove))
-    , m_clear(new QPushButton(QStringLiteral("Clear"), this))
+    , m_clear(new RailGhostButton(QStringLiteral("Clear"), {}, store, this))
     , m_list(new HistoryList(store))
     , m_scroller(new ScrollIfInteractive(std::nullopt, Qt::Vertical, m_list, this))
 {
@@ -72,9 +74,8 @@ HistoryWindow::HistoryWindow(QList<SessionHistory::Entry> entries, std::function
     setFixedWidth(width);
     setMinimumHeight(minimumHeight);
     m_clear->setObjectName(QStringLiteral("historyClear"));
-    m_clear->setAutoDefault(false);
     Tip::attach(m_clear, TipContent::exempt(QStringLiteral("the control shows its word")), store);
-    connect(m_clear, &QPushButton::clicked, this, [this] { askToClear(); });
+    connect(m_clear, &QAbstractButton::clicked, this, [this] { askToClear(); });
     m_list->onMenu = [this](int row, const QPoint& at) { openMenu(row, at); };
     m_list->onCurrent = [this](int row) { m_scroller->ensureVisible(m_list->rowRect(row)); };
     showMenu = [](QMenu& menu, const QPoint& at) { menu.exec(at); };

@@ -24,7 +24,7 @@
 class DefaultsStore;
 class HistoryList;
 class QMenu;
-class QPushButton;
+class RailGhostButton;
 class ScrollIfInteractive;
 
 class HistoryWindow : public QWidget
@@ -55,7 +55,7 @@ public:
     // How a row's menu is shown; by default it runs at `at` until closed. Tests replace it.
     std::function<void(QMenu& menu, const QPoint& at)> showMenu;
 
-    QPushButton* clearButton() const { return m_clear; }
+    RailGhostButton* clearButton() const { return m_clear; }
     HistoryList* list() const { return m_list; }
     ScrollIfInteractive* scroller() const { return m_scroller; }
 
@@ -77,7 +77,7 @@ private:
     std::function<void()> m_onClear;
     std::function<void(const QUuid&)> m_onRemove;
     HistoryPlan::Plan m_plan;
-    QPushButton* m_clear;
+    RailGhostButton* m_clear;
     HistoryList* m_list;
     ScrollIfInteractive* m_scroller;
     QPointer<QMessageBox> m_question;

@@ -9,7 +9,9 @@ QColor fill(const EnvironmentValues& env)
 {
     if (env.reduceTransparency)
         return QColor::fromRgbF(0.13f, 0.13f, 0.13f, 1.0f);
-    QColor material = env.colors()(QStringLiteral("panel"));
+    // The bars carry white words and glyphs over any picture, so their surface is the dark
+    // scheme's panel in both schemes: a light one would leave white ink at about 1.5 : 1.
+    QColor material = ThemedColor(env.designKitTheme, true)(QStringLiteral("panel"));
     material.setAlphaF(float(material.alphaF() * materialOpacity));
     return material;
 }

@@ -1,6 +1,6 @@
 // The capsule surface of the floating bars over pictures. Normally a translucent stand-in for
-// the ultra-thin material (the "panel" token at 0.7 opacity: the desktop has no live blur for
-// us); with reduced transparency an opaque grey of white level 0.13, the same in both schemes.
+// the ultra-thin material (the dark scheme's "panel" token at 0.7 opacity in both schemes: the
+// desktop has no live blur for us, and the white ink on it keeps at least 3 : 1 over any picture); with reduced transparency an opaque grey of white level 0.13, the same in both schemes.
 // Nothing else (border, shadow, padding) belongs to the surface.
 #pragma once
 

@@ -1,6 +1,9 @@
 #include "BrevixUI/Look/WindowPlacement.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QDeadlineTimer>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QEvent>
 #include <QPointer>
@@ -13,6 +16,12 @@ namespace {
 
 // Set on a window that fills its area until the window manager has framed it.
 const char* const fillsAreaProperty = "tessaryFillsAvailableArea";
+// Set on a window centred in this area until the window manager has framed it.
+const char* const centredInProperty = "tessaryCentredIn";
+// How often, and how long after it was shown, a window's frame is looked for: the window manager
+// tells the frame in a property of its own, which moves nothing and so sends no event.
+constexpr int framePollMs = 40;
+constexpr int framePollLimitMs = 3000;
 
 int placedStart(int start, int length, int areaStart, int areaLength)
 {
@@ -35,7 +44,11 @@ bool isFramedWindow(const QWidget* widget)
 class Placer : public QObject
 {
 public:
-    using QObject::QObject;
+    explicit Placer(QObject* parent) : QObject(parent)
+    {
+        m_poll.setInterval(framePollMs);
+        connect(&m_poll, &QTimer::timeout, this, &Placer::lookForFrames);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -49,34 +62,74 @@ protected:
         if (!isFramedWindow(window))
             return false;
         if (type == QEvent::Hide) {
-            m_unframed.removeAll(window);
+            forget(window);
             return false;
         }
         if (type == QEvent::Show) {
-            m_unframed.removeAll(window);
-            if (!WindowPlacement::frameKnown(*window))
-                m_unframed.append(window);
+            forget(window);
+            if (!WindowPlacement::frameKnown(*window)) {
+                m_unframed.append({window, QDeadlineTimer(framePollLimitMs)});
+                m_poll.start();
+            }
             // Until it is framed, only a window placed by the application is moved; the window
             // manager places the others, inside the area, itself.
             if (window->testAttribute(Qt::WA_Moved))
                 WindowPlacement::keepInside(*window);
             return false;
         }
-        // A move or resize: the first one after the frame became known places the window again.
-        if (!m_unframed.contains(window) || !WindowPlacement::frameKnown(*window))
-            return false;
-        m_unframed.removeAll(window);
-        if (window->property(fillsAreaProperty).toBool()) {
-            window->setProperty(fillsAreaProperty, QVariant());
-            WindowPlacement::fill(*window);
-        } else {
-            WindowPlacement::keepInside(*window);
-        }
+        // A move or resize may be the first news of the frame.
+        if (WindowPlacement::frameKnown(*window) && forget(window))
+            framed(*window);
         return false;
     }
 
 private:
-    QList<QPointer<QWidget>> m_unframed;
+    struct Unframed
+    {
+        QPointer<QWidget> window;
+        QDeadlineTimer giveUp;
+    };
+
+    bool forget(QWidget* window)
+    {
+        const qsizetype before = m_unframed.size();
+        m_unframed.removeIf([window](const Unframed& entry) { return entry.window.isNull() || entry.window == window; });
+        if (m_unframed.isEmpty())
+            m_poll.stop();
+        return m_unframed.size() != before;
+    }
+
+    void lookForFrames()
+    {
+        const QList<Unframed> waiting = m_unframed;
+        for (const Unframed& entry : waiting) {
+            if (!entry.window) {
+                forget(nullptr);
+            } else if (WindowPlacement::frameKnown(*entry.window)) {
+                forget(entry.window);
+                framed(*entry.window);
+            } else if (entry.giveUp.hasExpired()) {
+                forget(entry.window); // a desktop that draws no frame
+            }
+        }
+    }
+
+    // The window manager has framed the window: it is placed again by its real frame.
+    static void framed(QWidget& window)
+    {
+        if (window.property(fillsAreaProperty).toBool()) {
+            window.setProperty(fillsAreaProperty, QVariant());
+            WindowPlacement::fill(window);
+        } else if (const QRect area = window.property(centredInProperty).toRect(); !area.isEmpty()) {
+            window.setProperty(centredInProperty, QVariant());
+            window.setGeometry(WindowPlacement::centred(window.size(), WindowPlacement::frameMargins(window), area));
+        } else {
+            WindowPlacement::keepInside(window);
+        }
+    }
+
+    QList<Unframed> m_unframed;
+    QTimer m_poll;
 };
 
 }
@@ -123,6 +176,33 @@ QRect filling(const QMargins& frame, const QRect& available)
     return available.marginsRemoved(frame);
 }
 
+QRect centred(const QSize& size, const QMargins& frame, const QRect& available)
+{
+    if (available.isEmpty())
+        return QRect(QPoint(), size);
+    QRect framed(QPoint(), size.grownBy(frame));
+    framed.moveCenter(available.center());
+    return inside(framed.marginsRemoved(frame), frame, available);
+}
+
+QRect areaWhereTheUserLooks(const QWidget* opening)
+{
+    const QScreen* screen = nullptr;
+    const auto screenOf = [opening](const QWidget* window) -> const QScreen* {
+        return window && window != opening && window->isVisible() ? window->screen() : nullptr;
+    };
+    screen = screenOf(QApplication::activeWindow());
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (!screen && window->objectName().startsWith(QLatin1String("main")))
+            screen = screenOf(window);
+    }
+    if (!screen)
+        screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
 void install()
 {
     static QPointer<Placer> placer;
@@ -154,11 +234,19 @@ void fill(QWidget& window, const QRect& given)
 
 void showInFront(QWidget& window, bool centre)
 {
+    install();
+    if (const QRect area = areaWhereTheUserLooks(&window); centre && !area.isEmpty()) {
+        // A window not yet shown has not laid itself out: its size is the one it will show at.
+        if (!window.isVisible() && !window.testAttribute(Qt::WA_Resized))
+            window.adjustSize();
+        window.setGeometry(centred(window.size(), frameMargins(window), area));
+        window.setProperty(centredInProperty, area);
+    }
     window.show();
-    if (const QScreen* screen = QGuiApplication::primaryScreen(); centre && screen) {
-        QRect frame = window.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window.move(frame.topLeft());
+    // A platform that knows the frame at once: centred by it now.
+    if (const QRect area = window.property(centredInProperty).toRect(); !area.isEmpty() && frameKnown(window)) {
+        window.setProperty(centredInProperty, QVariant());
+        window.setGeometry(centred(window.size(), frameMargins(window), area));
     }
     window.raise();
     window.activateWindow();

@@ -32,14 +32,22 @@ QRect availableArea(const QWidget& window);
 QRect inside(const QRect& own, const QMargins& frame, const QRect& available, const QSize& minimum = {});
 // The window's own rectangle whose frame fills `available`.
 QRect filling(const QMargins& frame, const QRect& available);
+// The window's own rectangle of `size` whose frame is centred in `available`, held inside it.
+QRect centred(const QSize& size, const QMargins& frame, const QRect& available);
+
+// Where a secondary window opens: the available area of the screen of the window the user works
+// in (the active window, else the visible main window, else the screen under the pointer), the
+// primary screen's without any; empty without screens. `opening` itself is passed over.
+QRect areaWhereTheUserLooks(const QWidget* opening = nullptr);
 
 // Watches the application's windows as they are shown and framed. Once per process; later calls
 // do nothing. Main thread, with a QApplication.
 void install();
 // Brings one window inside its area now, with the frame as known now.
 void keepInside(QWidget& window);
-// Shows a one-per-run window in front as the active window; `centre`: first centred on the
-// primary screen by its frame (known only once it is shown).
+// Shows a window in front as the active window; `centre`: first centred in the area where the
+// user looks, by the estimated frame before it is mapped (so that the window manager maps it
+// there) and again by the real frame once the window manager has framed it.
 void showInFront(QWidget& window, bool centre);
 // The window's frame fills `area` (none: the window's available area) now, by the frame as known
 // now, and its available area again once the window manager has framed it.

@@ -10,6 +10,7 @@
 #include "BrevixUI/MainWindow/MainWindowStage.h"
 #include "BrevixUI/MainWindow/NoticeMotions.h"
 #include "BrevixUI/MainWindow/UndoNoticeTimer.h"
+#include "BrevixUI/Look/KeyboardHome.h"
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
 #include "DesignKit/Controls/ControlEnvironment.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
@@ -131,10 +132,19 @@ MainWindow::MainWindow(AppModel& model, DefaultsStore& store, bool interactive,
         emit searchIsFocusedChanged(focused);
     });
     connect(m_stage, &MainWindowStage::targetedChanged, this, &MainWindow::setDropTargeted);
-    connect(m_stage, &MainWindowStage::dropped, this, [this](const QList<QUrl>& files) { m_addFiles(files); });
+    connect(m_stage, &MainWindowStage::dropped, this, [this](const QList<QUrl>& files) {
+        // A rename still open ends as leaving its field does, before the files come in; the
+        // keyboard then belongs to the batch they join.
+        if (m_home)
+            emit m_home->leaving();
+        m_addFiles(files);
+        if (m_home)
+            m_home->returnToBatchSoon();
+    });
     ControlEnvironment::follow(this);
     if (interactive) {
         m_keys = new SelectionEscape(this);
+        m_home = new KeyboardHome(this, [this] { return batchView(); });
         connect(m_prefs, &MainWindowPreferences::layoutChanged, this, &MainWindow::layoutPreferenceChanged);
         connect(&model, &AppModel::selectionChanged, this, &MainWindow::selectionChanged);
     }
@@ -182,6 +192,18 @@ void MainWindow::build()
     };
     fitRail();
     TextScale::follow(m_rail, m_store, fitRail);
+}
+
+QWidget* MainWindow::batchView() const
+{
+    QWidget* content = m_stage->content();
+    if (!content || !m_mainPage->isVisible())
+        return nullptr;
+    if (m_shownStage == StageContent::grid) {
+        // The grid sits under the hero; the sheet itself takes the keyboard.
+        return content->findChild<QWidget*>(QStringLiteral("contactSheet"));
+    }
+    return m_shownStage == StageContent::list ? content : nullptr;
 }
 
 DropTarget* MainWindow::dropTarget() const
@@ -236,6 +258,12 @@ void MainWindow::apply()
 
 void MainWindow::applyStage(const MainWindowPlan& plan)
 {
+    // A picture's stage that closes, or content that goes with the keyboard in it, gives the
+    // keyboard back to the batch view that comes.
+    const QWidget* focus = window()->focusWidget();
+    const bool keyboardHome = m_shownStage == StageContent::heroOverCrop
+        || m_shownStage == StageContent::heroOverPreview
+        || (focus && m_stage->content() && m_stage->content()->isAncestorOf(focus));
     if (plan.stage == StageContent::dropTarget) {
         if (m_shownStage != StageContent::dropTarget) {
             auto* target = new DropTarget([this] { presentImporter(); }, m_store);
@@ -262,8 +290,11 @@ void MainWindow::applyStage(const MainWindowPlan& plan)
                     notice->raise();
         }
     }
+    const bool changed = m_shownStage != plan.stage;
     m_shownStage = plan.stage;
     m_springNext = false;
+    if (changed && m_home)
+        m_home->batchViewChanged(keyboardHome);
 }
 
 void MainWindow::applyNotices(const MainWindowPlan& plan)
@@ -429,8 +460,10 @@ void MainWindow::selectionChanged()
 
 void MainWindow::mousePressEvent(QMouseEvent* event)
 {
-    // Only clicks no inner view took reach here: the bare canvas.
-    MainWindowHandlers::backgroundClicked(this);
+    // Only clicks no inner view took reach here: the bare canvas. A field lets go of the
+    // keyboard, which goes home to the batch where there is one.
+    if (!m_home || !m_home->returnToBatch())
+        MainWindowHandlers::backgroundClicked(this);
     QWidget::mousePressEvent(event);
 }
 

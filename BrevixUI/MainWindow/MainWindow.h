@@ -12,8 +12,8 @@
 // requests open, its six view preferences, one thumbnail cache for its life, and the undo
 // notice's wait. Trouble actions go to the model's trouble action. Each time it comes on screen
 // it hands the model its undo manager (and again when that changes) and its Settings opener.
-// Views inside read whether the search field has the keyboard through searchIsFocused(). Main
-// thread.
+// Views inside read whether the search field has the keyboard through searchIsFocused(). Where the
+// keyboard goes after a panel, a drop or a closed picture is its KeyboardHome's rule. Main thread.
 
 #include "BrevixUI/MainWindow/ImageFileChooser.h"
 #include "BrevixUI/MainWindow/MainWindowPlan.h"
@@ -31,6 +31,7 @@
 class AppModel;
 class DefaultsStore;
 class DropTarget;
+class KeyboardHome;
 class MainWindowStage;
 class PlanRefresh;
 class SelectionEscape;
@@ -97,6 +98,12 @@ public:
     UndoNoticeTimer& undoNoticeTimer() const { return *m_undoTimer; }
     MainWindowStage& stage() const { return *m_stage; }
     DropTarget* dropTarget() const;
+
+    // The batch view on screen (the grid or the list), the keyboard's home; none while the batch
+    // is empty, a picture is open or the watermark editor shows.
+    QWidget* batchView() const;
+    // Where the keyboard goes (interactive windows only; none in a proof).
+    KeyboardHome* keyboardHome() const { return m_home; }
 
     // The regions as the window holds them (for the views that fill them and for tests).
     QWidget* topBar() const { return m_topBar; }
@@ -170,4 +177,5 @@ private:
     MainWindowStage* m_stage = nullptr;
     // The window's own keys (Escape, Return, Space, arrows); interactive windows only.
     SelectionEscape* m_keys = nullptr;
+    KeyboardHome* m_home = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "BrevixUI/PictureMarks/TileSizeLine.h"
 
+#include "BrevixCore/Batch/SavedPercent.h"
 #include "BrevixCore/Text/Bytes.h"
 
 TileSizeLine::TileSizeLine(const BatchItem& item, const QString& format, bool showsOutput)
@@ -17,5 +18,11 @@ TileSizeLine::TileSizeLine(const BatchItem& item, const QString& format, bool sh
     if (resultBytes && saved && *saved >= 1) {
         result = Bytes::shortText(*resultBytes);
         percent = QStringLiteral("−") + QString::number(*saved) + QStringLiteral("%");
+    } else if (const std::optional<int> grown = resultBytes && !item.alreadyOptimal
+                                                  ? percentGrown(item.originalBytes, *resultBytes)
+                                                  : std::nullopt) {
+        // A file that grew says so; it never reads as a saving.
+        result = Bytes::shortText(*resultBytes);
+        percent = grownText(*grown);
     }
 }

@@ -107,7 +107,8 @@ void TipWindow::show(const QString& text, const std::optional<QString>& shortcut
                      double textScalePercent)
 {
     DesignKit::requireMainThread("TipWindow::show");
-    if (!screen)
+    // An open menu or pop-up list is never covered by a tip.
+    if (!screen || QApplication::activePopupWidget())
         return;
     if (!m_panel)
         makePanel();
@@ -171,6 +172,11 @@ bool TipWindow::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
     case QEvent::Wheel:
         hide();
+        break;
+    case QEvent::Show:
+        // A menu opened by the keyboard or by code: the tip goes before it is drawn over the menu.
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->windowType() == Qt::Popup)
+            hide();
         break;
     default:
         break;

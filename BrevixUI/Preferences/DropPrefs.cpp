@@ -49,6 +49,19 @@ CompressionSettings startingRecipe(const DefaultsStore& store, const QList<Custo
     return settings;
 }
 
+std::optional<QString> startingPresetID(const DefaultsStore& store, const QList<CustomPreset>& customPresets)
+{
+    const QString id = text(store, DefaultsKeys::startingPreset).value_or(QStringLiteral("web"));
+    if (id == QLatin1String("last"))
+        return std::nullopt;
+    const bool isUsers = std::any_of(customPresets.cbegin(), customPresets.cend(),
+                                     [&id](const CustomPreset& preset) { return preset.id == id; });
+    const std::optional<Preset> builtIn = Preset::withID(id);
+    if (isUsers || (builtIn && builtIn->apply))
+        return id;
+    return std::nullopt;
+}
+
 std::optional<CompressionSettings> lastRecipe(const DefaultsStore& store)
 {
     const std::optional<QByteArray> data = store.dataValue(DefaultsKeys::lastRecipe);

@@ -28,6 +28,9 @@ namespace DropPrefs {
 // built-in preset's id gives the default settings with that preset applied; anything else gives
 // the default settings.
 CompressionSettings startingRecipe(const DefaultsStore& store, const QList<CustomPreset>& customPresets);
+// The preset startingRecipe took its settings from: the user preset's or the built-in one's id;
+// none for the last recipe and for an id found nowhere.
+std::optional<QString> startingPresetID(const DefaultsStore& store, const QList<CustomPreset>& customPresets);
 // The settings stored under "lastRecipe"; none when missing, not data or not readable settings.
 std::optional<CompressionSettings> lastRecipe(const DefaultsStore& store);
 // Stores the settings as JSON under "lastRecipe"; when they cannot be written the old value stays.

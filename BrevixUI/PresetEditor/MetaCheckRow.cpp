@@ -88,7 +88,10 @@ QSize MetaCheckRow::sizeHint() const
 
 QSize MetaCheckRow::minimumSizeHint() const
 {
-    return {ringRoom * 2 + boxSize, heightForWidth(ringRoom * 2 + boxSize)};
+    // The height of the words unwrapped: measured at the narrowest width, every word would wrap
+    // onto a line of its own and the column would stand that much taller than what it shows.
+    // The layout asks heightForWidth for the width the row really gets.
+    return {ringRoom * 2 + boxSize, sizeHint().height()};
 }
 
 bool MetaCheckRow::hitButton(const QPoint& pos) const

@@ -4,23 +4,25 @@
 #include "BrevixUI/Pointer/Tip.h"
 #include "BrevixUI/PresetEditor/PresetText.h"
 #include "BrevixUI/QueueRow/SingleLine.h"
+#include "BrevixUI/RailControls/FilledButton.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
 
-QPushButton* makeButton(const QString& title, const char* exemption, DefaultsStore& store, QWidget* parent)
+template <typename Button>
+Button* exempt(Button* button, const char* exemption, DefaultsStore& store)
 {
-    auto* button = new QPushButton(title, parent);
-    // A click leaves the keyboard where it was; Tab still reaches the button.
-    button->setFocusPolicy(Qt::TabFocus);
-    button->setAutoDefault(false);
     Tip::attach(button, TipContent::exempt(QString::fromLatin1(exemption)), store);
     return button;
+}
+
+RailGhostButton* makeButton(const QString& title, const char* exemption, DefaultsStore& store, QWidget* parent)
+{
+    return exempt(new RailGhostButton(title, {}, store, parent), exemption, store);
 }
 
 }
@@ -40,7 +42,9 @@ PresetEditorFooter::PresetEditorFooter(DefaultsStore& store, QWidget* parent) : 
     m_export = makeButton(exportTitle, "the control shows its word", store, m_row);
     m_import = makeButton(importTitle, "the control shows its word", store, m_row);
     m_cancel = makeButton(cancelTitle, "Cancel is Cancel", store, m_row);
-    m_save = makeButton(saveTitle, "the button says exactly what it does", store, m_row);
+    m_save = exempt(new FilledButton(saveTitle, {}, store,
+                                     [](const EnvironmentValues&) { return BrevixTokens::successGreen(); }, m_row),
+                    "the button says exactly what it does", store);
     m_save->setObjectName(QStringLiteral("savePreset"));
     row->addWidget(m_duplicate, 0, Qt::AlignVCenter);
     row->addWidget(m_export, 0, Qt::AlignVCenter);
@@ -59,8 +63,6 @@ PresetEditorFooter::PresetEditorFooter(DefaultsStore& store, QWidget* parent) : 
     problemLayout->addWidget(m_problem);
     m_problemBox->hide();
     layout->addWidget(m_problemBox);
-
-    paintSaveButton();
 }
 
 void PresetEditorFooter::setProblem(const std::optional<QString>& problem)
@@ -73,25 +75,6 @@ void PresetEditorFooter::setProblem(const std::optional<QString>& problem)
 void PresetEditorFooter::setSaveEnabled(bool enabled)
 {
     m_save->setEnabled(enabled);
-}
-
-void PresetEditorFooter::paintSaveButton()
-{
-    // The stock button in the success green with white words, so it keeps the desktop's shape,
-    // focus and pressed look; dimmed while there is nothing to save.
-    QPalette palette = m_save->palette();
-    const QColor green = BrevixTokens::successGreen();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::Button, green);
-        palette.setColor(group, QPalette::ButtonText, Qt::white);
-    }
-    QColor dimGreen = green;
-    dimGreen.setAlphaF(0.45);
-    QColor dimWhite(Qt::white);
-    dimWhite.setAlphaF(0.7);
-    palette.setColor(QPalette::Disabled, QPalette::Button, dimGreen);
-    palette.setColor(QPalette::Disabled, QPalette::ButtonText, dimWhite);
-    m_save->setPalette(palette);
 }
 
 void PresetEditorFooter::paintEvent(QPaintEvent*)

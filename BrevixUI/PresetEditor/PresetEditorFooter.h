@@ -1,6 +1,7 @@
 // The preset editor's footer on "panel": a 1 pt rule of "borderStrong" across the width, the
 // 64 pt button row (32 at the sides, 8 apart): Duplicate, Export…, Import…, room, Cancel and
-// Save preset (the success green, white words); under it, while there is one, the problem in
+// Save preset (filled in the success green, its words in whichever of black and white reads
+// better, at least 4.5 : 1; the others are the quiet outlined buttons); under it, while there is one, the problem in
 // 13 pt "dangerInk", at most two lines, 32 at the sides and 12 below. Every button says why it
 // needs no hover label. The footer only shows; the window acts.
 #pragma once
@@ -11,7 +12,8 @@
 
 class DefaultsStore;
 class PresetText;
-class QPushButton;
+class FilledButton;
+class RailGhostButton;
 
 class PresetEditorFooter : public QWidget {
     Q_OBJECT
@@ -32,11 +34,11 @@ public:
 
     explicit PresetEditorFooter(DefaultsStore& store, QWidget* parent = nullptr);
 
-    QPushButton* duplicateButton() const { return m_duplicate; }
-    QPushButton* exportButton() const { return m_export; }
-    QPushButton* importButton() const { return m_import; }
-    QPushButton* cancelButton() const { return m_cancel; }
-    QPushButton* saveButton() const { return m_save; }
+    RailGhostButton* duplicateButton() const { return m_duplicate; }
+    RailGhostButton* exportButton() const { return m_export; }
+    RailGhostButton* importButton() const { return m_import; }
+    RailGhostButton* cancelButton() const { return m_cancel; }
+    FilledButton* saveButton() const { return m_save; }
     QWidget* buttonRow() const { return m_row; }
     PresetText* problemLine() const { return m_problem; }
 
@@ -47,14 +49,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void paintSaveButton();
-
     QWidget* m_row;
-    QPushButton* m_duplicate;
-    QPushButton* m_export;
-    QPushButton* m_import;
-    QPushButton* m_cancel;
-    QPushButton* m_save;
+    RailGhostButton* m_duplicate;
+    RailGhostButton* m_export;
+    RailGhostButton* m_import;
+    RailGhostButton* m_cancel;
+    FilledButton* m_save;
     QWidget* m_problemBox;
     PresetText* m_problem;
 };

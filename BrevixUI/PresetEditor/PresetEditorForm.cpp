@@ -11,6 +11,8 @@
 #include "BrevixUI/RailControls/RailField.h"
 #include "BrevixUI/SettingsRail/SettingsSwitch.h"
 
+#include "BrevixUI/SettingsRail/PopUpChoice.h"
+
 #include <QComboBox>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -135,7 +137,7 @@ QWidget* PresetEditorForm::metadataSection()
 QComboBox* PresetEditorForm::picker(const QString& name, const QStringList& options, std::function<int()> index,
                                     std::function<void(int)> choose)
 {
-    auto* combo = new QComboBox;
+    auto* combo = new PopUpChoice(m_store);
     combo->addItems(options);
     // Named by the row's label, which the row draws beside it.
     combo->setAccessibleName(name);

@@ -52,10 +52,11 @@ QString qualityNumber(double quality)
 }
 
 // "Add an output": the words in 13 medium "text2" centred in a full-width 32-high button.
-class AddOutputButton : public QPushButton {
+class AddOutputButton : public QAbstractButton {
 public:
-    AddOutputButton(DefaultsStore& store) : QPushButton(QStringLiteral("Add an output")), m_store(store)
+    AddOutputButton(DefaultsStore& store) : m_store(store)
     {
+        setText(QStringLiteral("Add an output"));
         setFixedHeight(32);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setCursor(Qt::PointingHandCursor);
@@ -154,7 +155,7 @@ QWidget* PresetEditorSections::buildOutputs()
     m_addOutput = new AddOutputButton(m_store);
     addToBox(buttonBox, m_addOutput);
     addToBox(content, buttonBox);
-    connect(m_addOutput, &QPushButton::clicked, this, [this] {
+    connect(m_addOutput, &QAbstractButton::clicked, this, [this] {
         const OutputSpec added = OutputRows::next(m_window.settings().outputs);
         editSettings([&added](CompressionSettings& s) { s.outputs.append(added); });
         m_window.setEditingOutputID(added.id);

@@ -15,7 +15,7 @@
 class DefaultsStore;
 class OutputRow;
 class PresetEditorWindow;
-class QPushButton;
+class QAbstractButton;
 class QVBoxLayout;
 class QWidget;
 class RailHint;
@@ -47,7 +47,7 @@ public:
     static bool warnsAboutWatchFolders(const NamingRule& rule);
 
     const QList<OutputRow*> outputRows() const;
-    QPushButton* addOutputButton() const { return m_addOutput; }
+    QAbstractButton* addOutputButton() const { return m_addOutput; }
     RailSlider* qualitySlider() const { return m_quality; }
     RailSlider* longEdgeSlider() const { return m_longEdge; }
     RailValue* qualityValue() const { return m_qualityValue; }
@@ -77,7 +77,7 @@ private:
     QWidget* m_outputs = nullptr;
     QVBoxLayout* m_rowsLayout = nullptr;
     QHash<QString, OutputRow*> m_rows;
-    QPushButton* m_addOutput = nullptr;
+    QAbstractButton* m_addOutput = nullptr;
     QWidget* m_format = nullptr;
     RailSlider* m_quality = nullptr;
     RailValue* m_qualityValue = nullptr;

@@ -92,11 +92,11 @@ PresetEditorWindow::PresetEditorWindow(const QString& name, const CompressionSet
 
     m_footer = new PresetEditorFooter(store, this);
     layout->addWidget(m_footer);
-    connect(m_footer->duplicateButton(), &QPushButton::clicked, this, &PresetEditorWindow::duplicate);
-    connect(m_footer->exportButton(), &QPushButton::clicked, this, &PresetEditorWindow::exportPreset);
-    connect(m_footer->importButton(), &QPushButton::clicked, this, &PresetEditorWindow::importPreset);
-    connect(m_footer->cancelButton(), &QPushButton::clicked, this, &PresetEditorWindow::cancel);
-    connect(m_footer->saveButton(), &QPushButton::clicked, this, &PresetEditorWindow::save);
+    connect(m_footer->duplicateButton(), &QAbstractButton::clicked, this, &PresetEditorWindow::duplicate);
+    connect(m_footer->exportButton(), &QAbstractButton::clicked, this, &PresetEditorWindow::exportPreset);
+    connect(m_footer->importButton(), &QAbstractButton::clicked, this, &PresetEditorWindow::importPreset);
+    connect(m_footer->cancelButton(), &QAbstractButton::clicked, this, &PresetEditorWindow::cancel);
+    connect(m_footer->saveButton(), &QAbstractButton::clicked, this, &PresetEditorWindow::save);
     m_footer->setSaveEnabled(canSave());
     m_form = new PresetEditorForm(*this, store);
 }

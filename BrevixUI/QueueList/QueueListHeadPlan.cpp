@@ -1,5 +1,6 @@
 #include "BrevixUI/QueueList/QueueListHeadPlan.h"
 
+#include "BrevixCore/Batch/SavedPercent.h"
 #include "BrevixCore/Text/Bytes.h"
 
 namespace {
@@ -31,6 +32,9 @@ QueueListTotals totals(const BatchSnapshot& snapshot)
                 QStringLiteral("from %1 · %2 in → %3 out").arg(finished).arg(in, out)};
     }
     const std::optional<int> percent = snapshot.savedPercent();
+    // Results larger than their originals together: the growth, never a count that hides it.
+    if (const std::optional<int> grown = percentGrown(snapshot.totalOriginalBytes(), snapshot.totalResultBytes()))
+        return {grownText(*grown), in + QStringLiteral(" → ") + out};
     if (!percent) {
         const qsizetype count = snapshot.items.size();
         return {QString::number(count) + (count == 1 ? QStringLiteral(" image") : QStringLiteral(" images")), QString()};

@@ -102,12 +102,7 @@ QList<MenuRow> PictureMenuItems::rows() const
     }
     rows << MenuRow::entry(QStringLiteral("Open"), [model, id] { model->openPicture(id); });
     rows << MenuRow::entry(QStringLiteral("Before / After"),
-                           [model, id] {
-                               model->openPicture(id);
-                               if (!model->previewComparing())
-                                   model->setPreviewComparing(true);
-                               model->markMeasured(id);
-                           },
+                           [model, id] { model->compareBeforeAfter(id); },
                            !failed);
     rows << MenuRow::entry(QStringLiteral("Crop…"), [model, id] { model->openCrop(id); });
     rows << MenuRow::divider();

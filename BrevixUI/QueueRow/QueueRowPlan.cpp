@@ -149,7 +149,8 @@ QueueRowPlan planQueueRow(const QueueRowPlanInput& input)
                                textWidth + 2 * QueueRowPlan::tagPaddingX, bodyLine + 2 * QueueRowPlan::tagPaddingY);
         plan.savedTagColour = withAlpha(c.accent(), 0.16);
     } else {
-        plan.saved = {missingValue(), regularDigits, c(QStringLiteral("text3")), savedBox};
+        plan.saved = {savedCellText(v.originalBytes, v.compressedBytes), regularDigits, c(QStringLiteral("text3")),
+                      savedBox};
     }
     plan.status = {singleLine(v.status), statusFont, c(QStringLiteral("text2")), trailingBox(statusX, statusWidth, band)};
 

@@ -1,5 +1,6 @@
 #include "BrevixUI/QueueRow/RenameableName.h"
 
+#include "BrevixUI/Look/KeyboardHome.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Pointer/Tip.h"
 #include "BrevixUI/QueueRow/SingleLine.h"
@@ -128,6 +129,9 @@ void RenameableName::begin()
     placeField();
     m_field->show();
     m_field->setFocus(Qt::OtherFocusReason);
+    // The keyboard leaving for the batch (a drop) ends the rename as leaving the field does.
+    if (KeyboardHome* home = KeyboardHome::of(this))
+        connect(home, &KeyboardHome::leaving, this, &RenameableName::commit, Qt::UniqueConnection);
     update();
     if (m_onBegan)
         m_onBegan();
@@ -141,8 +145,7 @@ void RenameableName::commit()
     m_isEditing = false;
     m_draft = m_field->text();
     const std::optional<QString> name = committedName(m_draft, shownName(), m_customName);
-    m_field->hide();
-    update();
+    closeField();
     if (m_onRename)
         m_onRename(name);
 }
@@ -153,6 +156,15 @@ void RenameableName::cancel()
         return;
     m_isEditing = false;
     m_draft = shownName();
+    closeField();
+}
+
+void RenameableName::closeField()
+{
+    // Ended from the keyboard: the keyboard goes back to the batch, on this row, before the field
+    // hides (hiding would hand it to the next Tab stop, another row's tick box).
+    if (m_field->window()->focusWidget() == m_field)
+        KeyboardHome::returnFrom(this);
     m_field->hide();
     update();
 }

@@ -65,6 +65,7 @@ protected:
 private:
     void refreshTip();
     void placeField();
+    void closeField();
 
     DefaultsStore& m_store;
     Commit m_onRename;

@@ -1,5 +1,7 @@
 #include "BrevixUI/QueueRow/SavingText.h"
 
+#include "BrevixCore/Batch/SavedPercent.h"
+
 #include <cmath>
 
 std::optional<int> savedPercent(qint64 originalBytes, std::optional<qint64> compressedBytes)
@@ -13,10 +15,19 @@ std::optional<int> savedPercent(qint64 originalBytes, std::optional<qint64> comp
     return int(std::round((1 - kept) * 100));
 }
 
+std::optional<QString> changeText(qint64 originalBytes, std::optional<qint64> compressedBytes)
+{
+    if (const std::optional<int> saved = savedPercent(originalBytes, compressedBytes))
+        return signedPercent(*saved);
+    // Growth is written as growth, "+0%" included: a grown file never reads as a saving.
+    if (const std::optional<int> grown = compressedBytes ? percentGrown(originalBytes, *compressedBytes) : std::nullopt)
+        return grownText(*grown);
+    return std::nullopt;
+}
+
 QString savedCellText(qint64 originalBytes, std::optional<qint64> compressedBytes)
 {
-    const std::optional<int> percent = savedPercent(originalBytes, compressedBytes);
-    return percent ? signedPercent(*percent) : missingValue();
+    return changeText(originalBytes, compressedBytes).value_or(missingValue());
 }
 
 QString outputPercentText(std::optional<int> percent)

@@ -13,7 +13,10 @@
 // per cent gives 0); none when there is no result, no original or no saving.
 std::optional<int> savedPercent(qint64 originalBytes, std::optional<qint64> compressedBytes);
 
-// The Saved cell of a row: signedPercent of the saving, else "-".
+// A saving or a growth as signed text ("−37%", "+225%"); none for neither.
+std::optional<QString> changeText(qint64 originalBytes, std::optional<qint64> compressedBytes);
+
+// The Saved cell of a row: changeText, else "-".
 QString savedCellText(qint64 originalBytes, std::optional<qint64> compressedBytes);
 
 // An output line's per cent: empty while unknown, "−12%" for a saving, "0%" for none and "+5%"

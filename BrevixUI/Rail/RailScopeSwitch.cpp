@@ -11,6 +11,7 @@
 #include "DesignKit/Tokens/Tokens.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -61,6 +62,8 @@ void RailScopeSegment::setState(const QString& title, bool chosen)
     }
     // Qt announces the checked state's change to assistive technology itself.
     setChecked(chosen);
+    // The switch is one Tab stop, on the chosen segment.
+    setFocusPolicy(chosen ? Qt::TabFocus : Qt::NoFocus);
     update();
 }
 
@@ -188,6 +191,10 @@ RailScopeSwitch::RailScopeSwitch(int count, std::optional<QString> fileName, Rai
     m_picture = new RailScopeSegment(RailScope::picture, onChoose, store, m_track);
     row->addWidget(m_all, 1);
     row->addWidget(m_picture, 1);
+    for (RailScopeSegment* segment : {m_all, m_picture}) {
+        segment->setProperty("ownsArrowKeys", true); // the window's arrows leave them to the switch
+        segment->installEventFilter(this);
+    }
     stack->addWidget(m_track);
 
     m_name = new RailScopeName(store, content);
@@ -199,6 +206,31 @@ RailScopeSwitch::RailScopeSwitch(int count, std::optional<QString> fileName, Rai
     outer->addWidget(m_group);
 
     setState(count, std::move(fileName), scope);
+}
+
+bool RailScopeSwitch::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || (watched != m_all && watched != m_picture))
+        return QWidget::eventFilter(watched, event);
+    // Left and Home choose all the pictures, Right and End this picture; the keyboard goes along.
+    RailScopeSegment* target = nullptr;
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Home:
+        target = m_all;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_End:
+        target = m_picture;
+        break;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+    if (target->isEnabled() && !target->isChosen()) {
+        target->setFocus(Qt::OtherFocusReason);
+        target->click();
+    }
+    return true;
 }
 
 QString RailScopeSwitch::allTitle(int count)

@@ -1,7 +1,8 @@
 // The "Settings for" group at the top of the rail: two segments, all the pictures and "This
 // picture", on a "controlRest" track, and, while this picture is chosen, the name of the picture
 // the edits go to. It keeps no choice of its own: it shows the scope it is given and hands every
-// press to its owner, even a press on the segment already chosen.
+// press to its owner, even a press on the segment already chosen. One Tab stop, on the chosen
+// segment; Left and Right (Home and End) choose the other and take the keyboard there.
 #pragma once
 
 #include "BrevixUI/AppModel/RailScope.h"
@@ -98,6 +99,9 @@ public:
     RailScopeSegment* pictureSegment() const { return m_picture; }
     // Shown only while the picture scope is chosen and a name is known.
     RailScopeName* nameLine() const { return m_name; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     RailGroup* m_group;

@@ -11,6 +11,8 @@
 #include "DesignKit/Controls/ControlPaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 
+#include "BrevixUI/SettingsRail/PopUpChoice.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -151,22 +153,13 @@ TargetSizeRow::TargetSizeRow(AppModel& model, RailTargetField& field, bool shows
                             FormatQualityPlan::targetFieldWidth, store, this);
     row->addWidget(m_field, 0, Qt::AlignVCenter);
 
-    m_unit = new QComboBox(this);
+    m_unit = new PopUpChoice(store, this);
     m_unit->setAccessibleName(QStringLiteral("Unit"));
     m_unit->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_unit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     for (const TargetUnit unit : TargetUnits::all)
         m_unit->addItem(TargetUnits::shown(unit), TargetUnits::rawValue(unit));
-    AppFont::apply(m_unit, 13, store);
     Tip::attach(m_unit, TipContent::exempt(QStringLiteral("the menu shows its unit")), store);
-    ControlEnvironment::follow(m_unit, [this](const EnvironmentValues& env) {
-        const ThemedColor colors = env.colors();
-        QPalette palette = m_unit->palette();
-        for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText})
-            palette.setColor(role, colors(QStringLiteral("text1")));
-        palette.setColor(QPalette::Button, colors(QStringLiteral("controlRest")));
-        m_unit->setPalette(palette);
-    });
     // Only a choice the user makes commits; showing the state sets the index without a word.
     connect(m_unit, &QComboBox::activated, this, [this](int index) {
         MainThread::require(railSource);

@@ -30,18 +30,25 @@ void RailGhostButton::hoverDidChange()
     easeTowardsHover("fillAmount", fadeMs);
 }
 
+UIFont RailGhostButton::titleFont() const
+{
+    return TextScale::appFont(titleSize, Tokens::FontWeight::semibold, false, store());
+}
+
 QSize RailGhostButton::sizeHint() const
 {
-    const UIFont font = TextScale::appFont(titleSize, Tokens::FontWeight::semibold, false, store());
+    const UIFont font = titleFont();
     return {int(std::ceil(font.advance(text()) + 2 * sidePadding)), int(buttonHeight)};
 }
 
 void RailGhostButton::paintEvent(QPaintEvent*)
 {
     const ThemedColor colors = DesignEnvironment::values(this).colors();
-    const UIFont font = TextScale::appFont(titleSize, Tokens::FontWeight::semibold, false, store());
+    const UIFont font = titleFont();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    const double rest = isEnabled() ? 1 : Tokens::opacityDisabled;
+    painter.setOpacity(rest);
     const QRectF box = rect();
     if (m_fill > 0) {
         QColor fill = colors(QStringLiteral("controlRest"));
@@ -49,9 +56,10 @@ void RailGhostButton::paintEvent(QPaintEvent*)
         ControlPaint::fillRounded(painter, box, radius, fill);
     }
     // The platform's plain button dims while pressed; so does this one.
-    painter.setOpacity(isDown() ? 0.7 : 1);
-    ControlPaint::textLine(painter, font, box.adjusted(sidePadding, 0, -sidePadding, 0), text(), colors.accent(), true);
-    painter.setOpacity(1);
+    painter.setOpacity(rest * (isDown() ? 0.7 : 1));
+    ControlPaint::textLine(painter, font, box.adjusted(sidePadding, 0, -sidePadding, 0),
+                           font.elided(text(), Qt::ElideRight, box.width() - 2 * sidePadding), colors.accent(), true);
+    painter.setOpacity(rest);
     ControlPaint::strokeInside(painter, box, radius, 1, colors(QStringLiteral("fieldBorder")));
     if (hasFocus())
         ControlPaint::focusRing(painter, box, radius, colors.accent());

@@ -1,11 +1,13 @@
 // A secondary text button: the title (13 pt semibold, the accent's ink) between 12 of padding on
-// each side, exactly 30 high, in a 1-pt "fieldBorder" outline of radius 8. Under the pointer a
+// each side, exactly 30 high at every text scale (the title grows, the button does not), in a
+// 1-pt "fieldBorder" outline of radius 8; disabled, all of it is drawn at 0.4. Under the pointer a
 // "controlRest" fill fades in over 0.12 s and out again on leaving (at once with reduced motion),
 // and the pointer is the pointing hand. No hover words of its own: an owner adds a tip or an
 // exemption around it. Spoken by its title.
 #pragma once
 
 #include "BrevixUI/SettingsRail/RailButtonBase.h"
+#include "DesignKit/Look/UIFont.h"
 
 class RailGhostButton : public RailButtonBase {
     Q_OBJECT
@@ -28,6 +30,8 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
+    UIFont titleFont() const;
+    double fillAmountNow() const { return m_fill; }
     void hoverDidChange() override;
     void paintEvent(QPaintEvent* event) override;
 

@@ -9,11 +9,14 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 RailChoiceControl::RailChoiceControl(const QString& label, const QStringList& words, DefaultsStore& store,
                                      QWidget* parent)
     : QWidget(parent), m_label(label), m_words(words), m_store(store), m_regions(PaintedRegions::attach(this, store))
 {
     setFocusPolicy(Qt::TabFocus);
+    setProperty("ownsArrowKeys", true); // the window's arrows and Space leave it its keys
     setAttribute(Qt::WA_Hover);
     setAccessibleName(label);
     connect(&TextScale::notifier(), &TextScale::Notifier::overrideChanged, this, [this] {
@@ -162,20 +165,20 @@ void RailChoiceControl::mouseReleaseEvent(QMouseEvent* event)
 void RailChoiceControl::keyPressEvent(QKeyEvent* event)
 {
     const int last = choiceCount() - 1;
+    std::optional<int> next;
     switch (event->key()) {
     case Qt::Key_Left:
     case Qt::Key_Right: {
         const int step = (event->key() == Qt::Key_Right) == (layoutDirection() == Qt::LeftToRight) ? 1 : -1;
-        const int next = std::clamp(m_cursor + step, 0, std::max(0, last));
-        if (last >= 0 && next != m_cursor) {
-            m_cursor = next;
-            update();
-            QAccessibleEvent moved(this, QAccessible::Focus);
-            moved.setChild(m_cursor);
-            QAccessible::updateAccessibility(&moved);
-        }
-        return;
+        next = std::clamp(m_cursor + step, 0, std::max(0, last));
+        break;
     }
+    case Qt::Key_Home:
+        next = 0;
+        break;
+    case Qt::Key_End:
+        next = last;
+        break;
     case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -183,7 +186,20 @@ void RailChoiceControl::keyPressEvent(QKeyEvent* event)
         return;
     default:
         QWidget::keyPressEvent(event);
+        return;
     }
+    if (last < 0)
+        return;
+    if (*next != m_cursor) {
+        m_cursor = *next;
+        update();
+        QAccessibleEvent moved(this, QAccessible::Focus);
+        moved.setChild(m_cursor);
+        QAccessible::updateAccessibility(&moved);
+    }
+    // Segments choose as the keyboard moves; elsewhere Space and Return choose.
+    if (arrowsChoose() && selectedIndex() != m_cursor)
+        pressChoice(m_cursor);
 }
 
 void RailChoiceControl::focusInEvent(QFocusEvent* event)

@@ -4,7 +4,8 @@
 //
 // Hover follows HoverClaim, so a late leave never clears a newer enter. Keyboard: the control is
 // one Tab stop (a click never takes focus); Left and Right move the keyboard between choices,
-// Space and Return press the one it is on, and a ring shows where it is. Each choice is a painted
+// Home and End to the first and the last, choosing as they go where the subclass says so
+// (segments); Space and Return press the one it is on, and a ring shows where it is. Each choice is a painted
 // region that the pointer census lists, with the subclass's exemption for its missing hover
 // label. Accessibility: a group named by the label holding one button per choice (ChoiceGroup).
 #pragma once
@@ -70,6 +71,9 @@ protected:
     virtual QList<PaintedRegion> extraRegions() const { return {}; }
     // The hovered choice changed (after the repaint is asked for).
     virtual void hoverDidChange() {}
+    // Moving the keyboard between choices also chooses (a segmented choice), else only Space
+    // and Return do (pills).
+    virtual bool arrowsChoose() const { return false; }
 
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

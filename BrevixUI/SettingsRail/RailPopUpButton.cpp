@@ -1,6 +1,7 @@
 #include "BrevixUI/SettingsRail/RailPopUpButton.h"
 
 #include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/Pointer/TipWindow.h"
 #include "DesignKit/Controls/ControlPaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 
@@ -8,6 +9,10 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
 
 RailPopUpButton::RailPopUpButton(const QString& name, DefaultsStore& store, QWidget* parent)
     : RailButtonBase([] {}, store, parent)
@@ -50,31 +55,58 @@ UIFont RailPopUpButton::font() const
     return TextScale::appFont(textSize, Tokens::FontWeight::regular, false, store());
 }
 
-QRectF RailPopUpButton::textBox() const
+QRectF RailPopUpButton::textBox(double width)
 {
-    return QRectF(padding, 0, std::max(0.0, width() - 2 * padding - chevronWidth - 6), buttonHeight);
+    return QRectF(padding, 0, std::max(0.0, width - 2 * padding - chevronWidth - 6), buttonHeight);
+}
+
+double RailPopUpButton::idealWidth(const UIFont& font, double titleWidth)
+{
+    (void)font;
+    return std::ceil(titleWidth + 2 * padding + chevronWidth + 6);
 }
 
 QString RailPopUpButton::shownTitle() const
 {
-    return font().elided(m_title, Qt::ElideRight, textBox().width());
+    return font().elided(m_title, Qt::ElideRight, textBox(width()).width());
+}
+
+void RailPopUpButton::openMenuAt(QMenu& menu, QWidget& anchor)
+{
+    if (menu.isEmpty())
+        return;
+    QAction* checked = nullptr;
+    for (QAction* action : menu.actions())
+        if (action->isChecked() && action->isVisible())
+            checked = action;
+    if (TipWindow* tip = TipWindow::ifMade())
+        tip->hide();
+    menu.setMinimumWidth(anchor.width());
+    menu.ensurePolished();
+    const QSize size = menu.sizeHint();
+    QPoint at = anchor.mapToGlobal(QPoint(0, 0));
+    if (checked)
+        at.ry() -= menu.actionGeometry(checked).top() - (int(buttonHeight) - menu.actionGeometry(checked).height()) / 2;
+    else
+        at.ry() += anchor.height();
+    // Within the screen the anchor is on, never across its edges.
+    if (const QScreen* screen = anchor.screen()) {
+        const QRect room = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width())));
+        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
+    }
+    menu.popup(at);
 }
 
 void RailPopUpButton::openMenu()
 {
-    if (!m_menu || m_menu->isEmpty())
-        return;
-    QAction* checked = nullptr;
-    for (QAction* action : m_menu->actions())
-        if (action->isChecked())
-            checked = action;
-    m_menu->setMinimumWidth(width());
-    m_menu->popup(mapToGlobal(QPoint(0, 0)), checked);
+    if (m_menu)
+        openMenuAt(*m_menu, *this);
 }
 
 QSize RailPopUpButton::sizeHint() const
 {
-    return {int(std::ceil(font().advance(m_title) + 2 * padding + chevronWidth + 6)), int(buttonHeight)};
+    return {int(idealWidth(font(), font().advance(m_title))), int(buttonHeight)};
 }
 
 QSize RailPopUpButton::minimumSizeHint() const
@@ -84,17 +116,25 @@ QSize RailPopUpButton::minimumSizeHint() const
 
 void RailPopUpButton::paintEvent(QPaintEvent*)
 {
-    const ThemedColor colors = DesignEnvironment::values(this).colors();
     QPainter painter(this);
+    paintFace(painter, *this, {m_title, font(), isHovering(), hasFocus(), isEnabled()});
+}
+
+void RailPopUpButton::paintFace(QPainter& painter, const QWidget& widget, const Face& face)
+{
+    const ThemedColor colors = DesignEnvironment::values(&widget).colors();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(0, 0, width(), buttonHeight);
-    ControlPaint::fillRounded(painter, box, radius, colors(isHovering() ? QStringLiteral("rowLift") : QStringLiteral("fieldSurface")));
+    const QRectF box(0, 0, widget.width(), buttonHeight);
+    ControlPaint::fillRounded(painter, box, radius,
+                              colors(face.hovering && face.enabled ? QStringLiteral("rowLift") : QStringLiteral("fieldSurface")));
     ControlPaint::strokeInside(painter, box, radius, 1, colors(QStringLiteral("fieldBorder")));
-    painter.setOpacity(isEnabled() ? 1 : 0.4);
-    ControlPaint::textLine(painter, font(), textBox(), shownTitle(), colors(QStringLiteral("text1")), false);
+    painter.setOpacity(face.enabled ? 1 : 0.4);
+    const QRectF words = textBox(widget.width());
+    ControlPaint::textLine(painter, face.font, words, face.font.elided(face.title, Qt::ElideRight, words.width()),
+                           colors(QStringLiteral("text1")), false);
 
     // Two small chevrons, up and down: the menu opens over the button.
-    const double x = width() - padding - chevronWidth;
+    const double x = widget.width() - padding - chevronWidth;
     const double mid = box.center().y();
     QPainterPath chevrons;
     chevrons.moveTo(x, mid - 2);
@@ -105,6 +145,7 @@ void RailPopUpButton::paintEvent(QPaintEvent*)
     chevrons.lineTo(x + chevronWidth, mid + 2);
     painter.setPen(QPen(colors(QStringLiteral("text2")), 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(chevrons);
-    if (hasFocus())
+    painter.setOpacity(1);
+    if (face.focused)
         ControlPaint::focusRing(painter, box, radius, colors.accent());
 }

@@ -2,13 +2,15 @@
 // on the field surface with its hairline, 28 high. A click (or Space, Return, Enter) opens the
 // menu the owner gave it, with the checked entry under the pointer. The owner replaces the menu
 // and the words whenever what it shows changes; the button keeps neither a selection nor a
-// value. Its name is spoken; its words are its value.
+// value. Its name is spoken; its words are its value. The face and the opening of the menu are
+// shared with PopUpChoice, so that every pop-up of the application looks and opens alike.
 #pragma once
 
 #include "BrevixUI/SettingsRail/RailButtonBase.h"
 #include "DesignKit/Look/UIFont.h"
 
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 
 class RailPopUpButton : public RailButtonBase {
@@ -35,6 +37,24 @@ public:
     // Opens the menu at the button (what a click does).
     void openMenu();
 
+    // How every themed pop-up draws itself: the words cut with "…" to the room beside the
+    // chevrons, on the field surface with its hairline; dimmed when disabled, ringed with focus.
+    struct Face
+    {
+        QString title;
+        UIFont font;
+        bool hovering = false;
+        bool focused = false;
+        bool enabled = true;
+    };
+    static QRectF textBox(double width);
+    static void paintFace(QPainter& painter, const QWidget& widget, const Face& face);
+    static double idealWidth(const UIFont& font, double titleWidth);
+    // Opens `menu` over `anchor`, the checked entry (when there is one) under the anchor's words,
+    // at least as wide as the anchor and kept inside the anchor's screen. A hover tip that is
+    // showing goes first, so none is drawn over the open menu.
+    static void openMenuAt(QMenu& menu, QWidget& anchor);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -42,8 +62,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QRectF textBox() const;
-
     QPointer<QMenu> m_menu;
     QString m_title;
 };

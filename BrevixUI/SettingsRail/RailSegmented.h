@@ -1,7 +1,8 @@
 // A segmented choice: one value out of a short list, the words side by side on a rounded track,
 // the selected one on a raised "panel" plate with the small shadow. A click writes the option's
 // value into the owner's binding, also when it is already the selection; nothing animates.
-// Disabled, the whole control is drawn at 0.4 and takes no clicks. Each segment's own word is
+// The arrows (and Home and End) move the choice. Disabled, the whole control is drawn at 0.4 and
+// takes no clicks. Each segment's own word is
 // its name, so segments carry no hover label; an option's tip shows only as the forced tip of a
 // proof, drawn in place above its segment. RailSegmented<T> works over any value type with ==;
 // RailSegmentedView is everything that does not depend on it.
@@ -36,6 +37,7 @@ protected:
 
     QList<QRectF> choiceRects() const override;
     QString exemption() const override { return QString::fromLatin1(segmentExemption); }
+    bool arrowsChoose() const override { return true; }
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
     // The sentence about option `index`, empty when it has none.

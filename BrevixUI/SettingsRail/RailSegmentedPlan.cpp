@@ -44,13 +44,23 @@ RailSegmentedPlan planRailSegmented(const QStringList& words, const UIFont& font
     plan.track = QRectF(0, 0, trackWidth, plan.idealSize.height());
 
     const double share = count > 0 ? std::max(0.0, (trackWidth - 2 * P::padding - gaps) / double(count)) : 0;
+    // The control's words share one size: the widest word for its segment sets how far all of
+    // them shrink, so no word is drawn smaller than its neighbours.
+    UIFont shared = font;
+    if (!hugsContent) {
+        for (qsizetype i = 0; i < count; ++i) {
+            const UIFont fitted = fitWord(words[i], font, share).first;
+            if (fitted.pixelSize() < shared.pixelSize())
+                shared = fitted;
+        }
+    }
     double x = P::padding;
     for (qsizetype i = 0; i < count; ++i) {
         const double segmentWidth = hugsContent ? natural[i] : share;
-        const auto [wordFont, text] = fitWord(words[i], font, segmentWidth - 2 * inner);
+        const QString text = shared.elided(words[i], Qt::ElideRight, segmentWidth - 2 * inner);
         const bool isSelected = selected == i;
         const bool lifted = isSelected || hovered == i;
-        plan.segments.append({QRectF(x, P::padding, segmentWidth, height), text, wordFont,
+        plan.segments.append({QRectF(x, P::padding, segmentWidth, height), text, shared,
                               lifted ? QStringLiteral("text1") : QStringLiteral("text2"), isSelected});
         x += segmentWidth + P::gap;
     }

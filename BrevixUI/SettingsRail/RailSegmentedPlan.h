@@ -1,8 +1,9 @@
 // Where a segmented choice draws what. Segments sit 2 apart inside 2 of padding on a track of
 // radius 8; each is at least 30 high and as tall as its word's line. Hugging, a segment is its
 // word plus 12 each side and the track hugs the segments; stretched, the segments share the
-// width equally and a word too wide for its segment first shrinks, to half its size at most, then
-// is cut with "…" (never wrapped). The selected word and, otherwise, the hovered one are "text1",
+// width equally and, when a word is too wide for its segment, every word of the control shrinks
+// alike (to half its size at most), then the words still too wide are cut with "…" (never
+// wrapped): one control, one text size. The selected word and, otherwise, the hovered one are "text1",
 // the rest "text2"; only the selected segment gets the raised plate. Pure.
 #pragma once
 

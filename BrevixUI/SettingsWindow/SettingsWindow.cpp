@@ -1,5 +1,7 @@
 #include "BrevixUI/SettingsWindow/SettingsWindow.h"
 
+#include "BrevixUI/Look/OverlayScrollBar.h"
+
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Preferences/StrictBool.h"
 #include "BrevixUI/SettingsParts/AccentSwatches.h"
@@ -78,14 +80,9 @@ SettingsWindow::SettingsWindow(DefaultsStore& store, QList<CustomPreset> customP
     // Tab goes to the pane's controls, which the area scrolls into view; the area is no stop.
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidget(surface);
-    // A pane taller than the area brings a scroll bar in; the trailing padding then gives up its
-    // width, so that a 487-wide row is never cut.
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
-        const int scrollBar = maximum > 0 ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
-        m_panes->setContentsMargins(int(SettingsFrame::areaPaddingX), int(SettingsFrame::areaPaddingY),
-                                    std::max(0, int(SettingsFrame::areaPaddingX) - scrollBar),
-                                    int(SettingsFrame::areaPaddingY));
-    });
+    // A pane taller than the area scrolls under the overlay bar the grid uses: it lies in the
+    // trailing padding and takes no width, so a 487-wide row is never cut.
+    OverlayScrollBar::overScrollArea(m_scroll, QStringLiteral("panel"));
     m_scroll->setGeometry(int(SettingsFrame::listWidth), 0, int(SettingsFrame::width - SettingsFrame::listWidth),
                           int(SettingsFrame::height));
 

@@ -4,15 +4,11 @@
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
-#include <QGuiApplication>
 
 DesktopBatchNotifier::Surroundings DesktopBatchNotifier::systemSurroundings()
 {
     Surroundings surroundings;
-    // Without an application object there is no window of ours: the user counts as away.
-    surroundings.applicationActive = [] {
-        return qGuiApp && QGuiApplication::applicationState() == Qt::ApplicationActive;
-    };
+    surroundings.applicationActive = &Notifier::windowOfOursHasFocus;
     return surroundings;
 }
 

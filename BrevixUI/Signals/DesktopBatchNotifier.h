@@ -26,7 +26,7 @@ public:
     struct Surroundings {
         std::function<bool()> canNotify = &Notifier::canNotify;
         std::function<bool()> underTests = [] { return Notifier::isUnderTests(); };
-        // One of our windows is active (the user is looking at the application).
+        // One of our windows has the focus (the user is looking at the application).
         std::function<bool()> applicationActive;
     };
     static Surroundings systemSurroundings();

@@ -20,6 +20,11 @@ bool boolValue(const QString& key, bool defaultValue, const DefaultsStore& store
 bool isUnderTests(const QProcessEnvironment& environment, bool markedByTestMain);
 bool isUnderTests();
 
+// "In another app" for the rule of notifying only when away: false unless a window of ours has
+// the focus. None open (the main window closed, Tessary in the tray) counts as away: a window
+// closed or minimised while it had the focus is left behind as the focus by some platforms.
+bool windowOfOursHasFocus();
+
 // The application may use the desktop's notifications at all: it has an identifier and its
 // desktop entry is installed, so the desktop can attribute them.
 bool canNotify();

@@ -1,5 +1,7 @@
 #include "BrevixUI/Signals/WhatsNewView.h"
 
+#include "BrevixUI/Look/OverlayScrollBar.h"
+
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Signals/WhatsNewPlan.h"
 
@@ -65,6 +67,7 @@ WhatsNewView::WhatsNewView(DefaultsStore& defaults, QList<WhatsNew::Release> all
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidget(new WhatsNewContent(defaults, shown.isEmpty() ? std::move(all) : std::move(shown), this));
     setFixedWidth(int(WhatsNewPlan::width));
+    OverlayScrollBar::overScrollArea(this, QStringLiteral("canvas"));
     setMinimumHeight(int(WhatsNewPlan::minimumHeight));
 }
 

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGraphicsOpacityEffect>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QLayout>
 #include <QPointer>
@@ -354,7 +355,7 @@ bool write(const Proof& proof, const QString& folder, const QString& name, QText
 }
 
 WriteOutcome writeProof(const Proof& proof, const QString& folder, const QString& name, QTextStream& out,
-                        QTextStream& err)
+                        QTextStream& err, bool namesPixelSize)
 {
     const std::optional<QByteArray>& png = proof.png;
     if (!png) {
@@ -370,7 +371,15 @@ WriteOutcome writeProof(const Proof& proof, const QString& folder, const QString
     }
     QString reason;
     if (saveInOneStep(*png, path, &reason)) {
-        out << "wrote " << path << '\n';
+        out << "wrote " << path;
+        if (namesPixelSize) {
+            // The PNG's own header: the size as written, without decoding the picture again.
+            QBuffer buffer;
+            buffer.setData(*png);
+            const QSize size = QImageReader(&buffer, "png").size();
+            out << " (" << size.width() << 'x' << size.height() << ')';
+        }
+        out << '\n';
         out.flush();
         return WriteOutcome::written;
     }

@@ -66,10 +66,11 @@ bool write(const std::optional<QByteArray>& png, const QString& folder, const QS
 bool write(const Proof& proof, const QString& folder, const QString& name, QTextStream& out, QTextStream& err);
 
 // How writing one proof ended: a failed write is the folder's (full, gone, not writable), which
-// every later proof would meet too, unlike a scene that drew nothing.
+// every later proof would meet too, unlike a scene that drew nothing. With `namesPixelSize` the
+// progress line ends with the picture's pixel size: "wrote " + path + " (WIDTHxHEIGHT)".
 enum class WriteOutcome { written, sceneFailed, folderFailed };
 WriteOutcome writeProof(const Proof& proof, const QString& folder, const QString& name, QTextStream& out,
-                        QTextStream& err);
+                        QTextStream& err, bool namesPixelSize = false);
 
 // The picture as a PNG file at `path`, in one step; false (and nothing at `path`) on failure.
 bool writePNG(const QImage& picture, const QString& path);

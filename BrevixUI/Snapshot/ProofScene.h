@@ -37,6 +37,8 @@ struct Scene
     std::function<void(SceneContext&)> undo{};  // optional; runs after the write, also on failure
     // A scene whose picture is meant to be one flat colour; every other flat picture fails.
     bool mayBeFlat = false;
+    // The progress line names the picture's pixel size: "wrote " + path + " (WIDTHxHEIGHT)".
+    bool printsPixelSize = false;
 };
 
 // The groups of the run, in the order they run.

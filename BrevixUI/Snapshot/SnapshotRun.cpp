@@ -82,7 +82,7 @@ WriteOutcome runOne(const Scene& scene, SceneContext& context, QTextStream& out,
     } catch (...) {
         proof = {std::nullopt, QStringLiteral("the view threw")};
     }
-    const WriteOutcome written = writeProof(proof, context.folder, scene.name, out, err);
+    const WriteOutcome written = writeProof(proof, context.folder, scene.name, out, err, scene.printsPixelSize);
     try {
         if (scene.undo)
             scene.undo(context);

@@ -10,7 +10,7 @@
 
 #include <QAccessibleWidget>
 #include <QPainter>
-#include <QPushButton>
+#include "BrevixUI/RailControls/RailGhostButton.h"
 
 #include <cmath>
 
@@ -24,19 +24,21 @@ constexpr int naturalWidth = 487;
 SystemStateRow::SystemStateRow(const QString& title, const QString& explanation, bool isOn,
                                std::function<void()> action, DefaultsStore& store, QWidget* parent)
     : QWidget(parent), m_title(title), m_explanation(explanation), m_isOn(isOn), m_store(store),
-      m_button(new QPushButton(buttonTitle(), this))
+      m_button(new RailGhostButton(buttonTitle(), {}, store, this))
 {
     ControlAccessibility::add("SystemStateRow", [](QObject* object) -> QAccessibleInterface* {
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Grouping);
     });
     setAccessibleName(systemStateLabel(m_title, m_isOn));
     setAccessibleDescription(m_explanation);
-    m_button->setFocusPolicy(Qt::TabFocus);
-    m_button->setAutoDefault(false);
     m_button->setEnabled(bool(action));
-    if (action)
-        connect(m_button, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
-    Tip::attach(m_button, TipContent::exempt(buttonExemption()), store);
+    // A disabled button keeps its hover words: they say why it cannot be pressed.
+    if (action) {
+        m_button->setAction(std::move(action));
+        Tip::attach(m_button, TipContent::exempt(buttonExemption()), store);
+    } else {
+        Tip::attach(m_button, TipContent(unavailableReason()), store);
+    }
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);

@@ -1,6 +1,7 @@
 // SystemStateRow: one desktop setting as a row (see SystemStateRowPlan) with the button
-// "Open system settings" that runs the row's action; without an action the button is disabled.
-// The button is the row's only Tab stop and carries an exemption instead of a hover tip. The row
+// "Open system settings" (the quiet outlined button) that runs the row's action; without an
+// action the button is dimmed and its hover words say why. With an action the button carries an
+// exemption instead of a hover tip. It is the row's only Tab stop. The row
 // is one accessible element labelled "title: on" or "title: off", described by the explanation,
 // with the button inside. Texts follow the text scale live.
 #pragma once
@@ -11,7 +12,7 @@
 
 #include <functional>
 
-class QPushButton;
+class RailGhostButton;
 
 class SystemStateRow : public QWidget {
     Q_OBJECT
@@ -19,13 +20,18 @@ class SystemStateRow : public QWidget {
 public:
     static QString buttonTitle() { return QStringLiteral("Open system settings"); }
     static QString buttonExemption() { return QStringLiteral("the row is a sentence and the button names where it goes"); }
+    // Why the button is dimmed when there is no action: its hover words and spoken description.
+    static QString unavailableReason()
+    {
+        return QStringLiteral("No settings app of this desktop was found. Open your desktop’s settings yourself.");
+    }
 
     SystemStateRow(const QString& title, const QString& explanation, bool isOn, std::function<void()> action,
                    DefaultsStore& store, QWidget* parent = nullptr);
 
     bool isOn() const { return m_isOn; }
     void setOn(bool on);
-    QPushButton* button() const { return m_button; }
+    RailGhostButton* button() const { return m_button; }
 
     SystemStateRowPlan plan() const { return planFor(width()); }
 
@@ -46,5 +52,5 @@ private:
     QString m_explanation;
     bool m_isOn;
     DefaultsStore& m_store;
-    QPushButton* m_button;
+    RailGhostButton* m_button;
 };

@@ -1,6 +1,7 @@
 #include "BrevixUI/TopBar/SearchField.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/Look/KeyboardHome.h"
 #include "BrevixUI/Look/Motion.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Pointer/Tip.h"
@@ -249,8 +250,8 @@ bool SearchField::eventFilter(QObject* watched, QEvent* event)
         if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
             if (!m_model.searchText().isEmpty())
                 clearSearch();
-            else
-                m_editor->clearFocus();
+            else if (!KeyboardHome::returnFrom(this))
+                m_editor->clearFocus(); // the batch view takes it where there is one
             return true;
         }
         break;

@@ -1,5 +1,7 @@
 #include "BrevixUI/TopBar/StripPopovers.h"
 
+#include "BrevixUI/Features/FeaturesWindow.h"
+#include "BrevixUI/Features/FeaturesWindowController.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/Environment/EnvironmentWatcher.h"
@@ -51,10 +53,15 @@ LockPopover::LockPopover(DefaultsStore& store, QWidget* opener)
     ink(watcher->values());
 }
 
-FeaturesPopover::FeaturesPopover(QWidget* opener) : StripPopover(side, 0, 0, opener)
+FeaturesPopover::FeaturesPopover(DefaultsStore& store, QWidget* opener) : StripPopover(side, 0, 0, opener)
 {
     setObjectName(QStringLiteral("toolbar.features"));
     m_frame = new QWidget(this);
     m_frame->setFixedSize(side, side);
+    auto* layout = new QVBoxLayout(m_frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_catalogue = new FeaturesWindow(store, FeaturesWindowTab::features, std::nullopt, side, side,
+                                     FeaturesWindowController::guidePageMaker(), m_frame);
+    layout->addWidget(m_catalogue);
     content()->addWidget(m_frame);
 }

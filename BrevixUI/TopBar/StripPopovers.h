@@ -1,5 +1,5 @@
 // The strip's two popovers, each a rail popover hanging under its control with the beak on the
-// control's bottom edge: the privacy note and the feature catalogue's 560 x 560 frame. A click
+// control's bottom edge: the privacy note and the feature catalogue in its 560 x 560 frame. A click
 // on the opener while one is open only closes it: the click is not handed on to the opener,
 // which would open it again at once.
 #pragma once
@@ -7,6 +7,7 @@
 #include "BrevixUI/Rail/RailPopover.h"
 
 class DefaultsStore;
+class FeaturesWindow;
 class QLabel;
 
 class StripPopover : public RailPopover {
@@ -37,17 +38,20 @@ private:
     QLabel* m_detail;
 };
 
-// The feature catalogue's popover: its frame of exactly 560 by 560, empty until the catalogue
-// view is there to fill it.
+// The feature catalogue's popover: the features view on its Features tab, built 560 wide and at
+// least 560 tall, in a frame of exactly 560 by 560. Its Guide tab shows the guide page the
+// application registered for the features window.
 class FeaturesPopover : public StripPopover {
     Q_OBJECT
 
 public:
     static constexpr int side = 560;
 
-    explicit FeaturesPopover(QWidget* opener);
+    FeaturesPopover(DefaultsStore& store, QWidget* opener);
     QWidget* frame() const { return m_frame; }
+    FeaturesWindow* catalogue() const { return m_catalogue; }
 
 private:
     QWidget* m_frame;
+    FeaturesWindow* m_catalogue;
 };

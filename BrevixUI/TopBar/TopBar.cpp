@@ -239,7 +239,7 @@ void TopBar::press(Control control)
 
 void TopBar::setHelpShown(bool shown)
 {
-    showPopover(m_helpShown, m_helpPopover, shown, [this] { return new FeaturesPopover(button(Control::help)); },
+    showPopover(m_helpShown, m_helpPopover, shown, [this] { return new FeaturesPopover(m_store, button(Control::help)); },
                 [this] { setHelpShown(false); });
 }
 

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSemaphore>
 #include <QThread>
 
 #include <algorithm>
@@ -55,12 +56,15 @@ QList<WatchFolder> enabledOf(const QList<WatchFolder>& folders)
     return enabled;
 }
 
-// Runs `work` on the main thread with the centre, unless the centre is gone by then.
+// Runs `work` on the main thread with the centre, unless the centre is gone by then. `receiver`
+// is the centre itself where it surely lives while the post is made (the runner's reports: the
+// centre ends the runner's thread before it goes), so that the quit can take in what the runner
+// reported before it stopped; the application object from anywhere else.
 template <typename Work>
-void onMain(const QPointer<WatchCenter>& centre, Work work)
+void onMain(QObject* receiver, const QPointer<WatchCenter>& centre, Work work)
 {
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
+        receiver,
         [centre, work = std::move(work)] {
             if (centre)
                 work(*centre);
@@ -109,7 +113,8 @@ WatchCenter::WatchCenter(WatchFolderStoring& store, DefaultsStore& defaults, Ser
                     if (self)
                         self->reloadIfFoldersChanged();
                 } else {
-                    onMain(self, [](WatchCenter& centre) { centre.reloadIfFoldersChanged(); });
+                    onMain(QCoreApplication::instance(), self,
+                           [](WatchCenter& centre) { centre.reloadIfFoldersChanged(); });
                 }
             },
             Qt::DirectConnection);
@@ -147,18 +152,19 @@ bool WatchCenter::isPaused() const
 WatchRunner::Callbacks WatchCenter::callbacks()
 {
     const QPointer<WatchCenter> self(this);
+    QObject* receiver = this;
     WatchRunner::Callbacks callbacks;
-    callbacks.onRun = [self](const WatchRunner::Run& run) {
-        onMain(self, [run](WatchCenter& centre) { centre.handleRun(run); });
+    callbacks.onRun = [receiver, self](const WatchRunner::Run& run) {
+        onMain(receiver, self, [run](WatchCenter& centre) { centre.handleRun(run); });
     };
-    callbacks.onFailure = [self](const WatchRunner::Failure& failure) {
-        onMain(self, [failure](WatchCenter& centre) { centre.handleFailure(failure); });
+    callbacks.onFailure = [receiver, self](const WatchRunner::Failure& failure) {
+        onMain(receiver, self, [failure](WatchCenter& centre) { centre.handleFailure(failure); });
     };
-    callbacks.onKept = [self](const WatchRunner::Kept& kept) {
-        onMain(self, [kept](WatchCenter& centre) { centre.handleKept(kept); });
+    callbacks.onKept = [receiver, self](const WatchRunner::Kept& kept) {
+        onMain(receiver, self, [kept](WatchCenter& centre) { centre.handleKept(kept); });
     };
-    callbacks.onBusy = [self](int count) {
-        onMain(self, [count](WatchCenter& centre) { centre.setInFlight(count); });
+    callbacks.onBusy = [receiver, self](int count) {
+        onMain(receiver, self, [count](WatchCenter& centre) { centre.setInFlight(count); });
     };
     return callbacks;
 }
@@ -297,9 +303,17 @@ void WatchCenter::handleRun(const WatchRunner::Run& run)
 void WatchCenter::handleFailure(const WatchRunner::Failure& failure)
 {
     MainThread::require("WatchCenter::handleFailure");
+    // A file fails once it has been given up: its first failure earns a retry, and a file whose
+    // several outputs all fail is one file that could not be compressed.
+    if (!failure.givenUp)
+        return;
     const auto place = m_places.constFind(failure.folderID);
     if (place == m_places.constEnd())
         return;
+    QSet<QString>& counted = m_failedFiles[failure.folderID];
+    if (counted.contains(failure.source))
+        return;
+    counted.insert(failure.source);
     m_digest.recordFailure(failure.folderID, place->folder,
                            place->destination.isEmpty() ? std::nullopt : std::optional(place->destination), now());
     scheduleDrain();
@@ -348,6 +362,7 @@ void WatchCenter::drain(const QDateTime& at)
 {
     MainThread::require("WatchCenter::drain");
     deliver(m_digest.drainSettled(at));
+    forgetFailuresOfDrainedFolders();
     QList<QUuid> settled;
     for (auto it = m_pendingHistory.cbegin(); it != m_pendingHistory.cend(); ++it) {
         if (!m_digest.hasEntry(it.key()))
@@ -399,5 +414,31 @@ void WatchCenter::flushDigest()
     m_drainTimer.stop();
     assign(m_drainScheduled, false, &WatchCenter::drainScheduledChanged);
     deliver(m_digest.drain());
+    forgetFailuresOfDrainedFolders();
     recordHistory(m_pendingHistory.keys());
+}
+
+void WatchCenter::forgetFailuresOfDrainedFolders()
+{
+    for (auto it = m_failedFiles.begin(); it != m_failedFiles.end();) {
+        if (m_digest.hasEntry(it.key()))
+            ++it;
+        else
+            it = m_failedFiles.erase(it);
+    }
+}
+
+void WatchCenter::flushPending()
+{
+    MainThread::require("WatchCenter::flushPending");
+    // The runner first: the file in progress may finish, no other is begun (they wait for the
+    // next start), and past the bound the one in progress writes nothing more. Its reports are
+    // then taken in, so every output written is in the history and the last notification.
+    m_runner->interrupt();
+    auto stopped = std::make_shared<QSemaphore>();
+    m_runner->stop().then(QtFuture::Launch::Sync, [stopped] { stopped->release(); });
+    if (!stopped->tryAcquire(1, int(m_services.quitBound.count())))
+        m_runner->abandon();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    flushDigest();
 }

@@ -8,7 +8,9 @@
 // Each folder's results are gathered in a digest; once a folder has been quiet for four seconds
 // it becomes one desktop notification and its compressed pictures one entry of the session
 // history. A drain runs 4.5 s after the first report of a burst and then every 4.5 s while
-// anything waits; at quit, flushDigest() turns out everything at once.
+// anything waits. At quit, flushPending() stops the runner first (the file in progress may
+// finish; the rest wait for the next start) and then turns out everything at once, so every
+// output written is in the history.
 //
 // Main thread only: every operation stops the process when called elsewhere. The runner's reports
 // and the store's announcements made on other threads are posted here, behind a guarded pointer,
@@ -24,6 +26,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -49,6 +52,8 @@ struct WatchCenterServices
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTimeUtc(); };
     // How long after its first report a burst's drain runs.
     std::chrono::milliseconds drainDelay{4500};
+    // How long the quit waits for the file in progress before it leaves it for the next start.
+    std::chrono::milliseconds quitBound{5000};
     WatchRunnerOptions runnerOptions;
 };
 
@@ -154,9 +159,10 @@ public:
     void drain(const QDateTime& now);
     void deliver(const QList<NotificationContent>& contents);
     void recordHistory(const QList<QUuid>& folderIDs);
-    // Everything pending, now: at quit.
+    // Everything pending, now.
     void flushDigest();
-    void flushPending() override { flushDigest(); }
+    // At quit: stops the runner, takes in its last reports, then flushes the digest.
+    void flushPending() override;
 
     // The runner's answers of the last start are in (tests wait for it).
     bool hasSettled() const { return m_settledGeneration == m_generation; }
@@ -183,6 +189,7 @@ private:
     QDateTime now() const { return m_services.clock(); }
     WatchRunner::Callbacks callbacks();
     void applyAnswers(int generation, const QList<WatchRunner::Unreachable>& unreachable);
+    void forgetFailuresOfDrainedFolders();
 
     std::unique_ptr<WatchFolderStoring> m_ownedStore; // the store, when the centre made it
     WatchFolderStoring& m_store;
@@ -202,6 +209,8 @@ private:
     QHash<QUuid, Place> m_places;
     bool m_drainScheduled = false;
     QHash<QUuid, Pending> m_pendingHistory;
+    // The files already counted as failed in each folder's digest entry.
+    QHash<QUuid, QSet<QString>> m_failedFiles;
     QList<NotificationContent> m_delivered;
     QList<Unreachable> m_unreachable;
 

@@ -8,6 +8,8 @@
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/Tokens/Tokens.h"
 
+#include "BrevixUI/SettingsRail/PopUpChoice.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -133,7 +135,7 @@ QWidget* WatchFolderRow::makeOpenSection()
         return line;
     };
 
-    m_afterwards = new QComboBox(m_section);
+    m_afterwards = new PopUpChoice(m_store, m_section);
     m_afterwards->setAccessibleName(QStringLiteral("Afterwards"));
     m_afterwards->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_afterwards->setFocusPolicy(Qt::TabFocus);
@@ -147,7 +149,7 @@ QWidget* WatchFolderRow::makeOpenSection()
     });
     column->addLayout(settingLine(label(QStringLiteral("Afterwards")), m_afterwards));
 
-    m_preset = new QComboBox(m_section);
+    m_preset = new PopUpChoice(m_store, m_section);
     m_preset->setAccessibleName(QStringLiteral("Compress with"));
     m_preset->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_preset->setFocusPolicy(Qt::TabFocus);

@@ -1,5 +1,7 @@
 #include "BrevixUI/WatchFoldersList/WatchFoldersListView.h"
 
+#include "BrevixUI/RailControls/RailGhostButton.h"
+
 #include "BrevixCore/Presets/DefaultsCustomPresetStore.h"
 #include "BrevixCore/WatchFolders/WatchFolderStore.h"
 #include "BrevixUI/Look/TextScale.h"
@@ -19,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPointer>
-#include <QPushButton>
 #include <QSet>
 #include <QShowEvent>
 #include <QTimer>
@@ -86,23 +87,21 @@ void WatchFoldersListView::build(DefaultsStore& store)
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(spacing);
     buttons->setContentsMargins(0, 0, 0, 0);
-    m_add = new QPushButton(QStringLiteral("Add a folder…"), this);
+    m_add = new RailGhostButton(QStringLiteral("Add a folder…"), {}, store, this);
     m_add->setObjectName(QStringLiteral("watchFoldersList.add"));
-    m_screenshots = new QPushButton(QStringLiteral("Watch my screenshots…"), this);
+    m_screenshots = new RailGhostButton(QStringLiteral("Watch my screenshots…"), {}, store, this);
     m_screenshots->setObjectName(QStringLiteral("watchFoldersList.screenshots"));
-    for (QPushButton* button : {m_add, m_screenshots}) {
-        button->setAutoDefault(false);
-        button->setFocusPolicy(Qt::TabFocus);
+    for (RailGhostButton* button : {m_add, m_screenshots}) {
         Tip::attach(button, TipContent::exempt(textButtonExemption), store);
         buttons->addWidget(button, 0, Qt::AlignVCenter);
     }
     buttons->addStretch(1);
     column->addLayout(buttons);
     // The panels run modally; each flow starts once the click has been handled.
-    connect(m_add, &QPushButton::clicked, this, [this] {
+    connect(m_add, &QAbstractButton::clicked, this, [this] {
         QTimer::singleShot(0, this, [this] { m_state->addFolder(std::nullopt); });
     });
-    connect(m_screenshots, &QPushButton::clicked, this, [this] {
+    connect(m_screenshots, &QAbstractButton::clicked, this, [this] {
         QTimer::singleShot(0, this, [this] { m_state->addFolder(WatchFoldersListState::screenshotsFolder()); });
     });
 
@@ -218,17 +217,11 @@ void WatchFoldersListView::refreshNotices()
         line->setSpacing(spacing);
         line->addWidget(new WatchFolderNotice(WatchFoldersListState::unreachableText(folder), Tone::warning, m_store, this),
                         1, Qt::AlignTop);
-        auto* again = new QPushButton(QStringLiteral("Choose again…"), this);
+        auto* again = new RailGhostButton(QStringLiteral("Choose again…"), {}, m_store, this);
         again->setObjectName(QStringLiteral("watchFoldersList.chooseAgain"));
-        again->setAutoDefault(false);
-        again->setFocusPolicy(Qt::TabFocus);
-        again->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        QFont small = again->font();
-        small.setPixelSize(11);
-        again->setFont(small);
         Tip::attach(again, TipContent::exempt(textButtonExemption), m_store);
         const QUuid id = folder.id;
-        connect(again, &QPushButton::clicked, this, [this, id] {
+        connect(again, &QAbstractButton::clicked, this, [this, id] {
             QTimer::singleShot(0, this, [this, id] { m_state->chooseAgain(id); });
         });
         line->addWidget(again, 0, Qt::AlignTop);
@@ -250,12 +243,12 @@ QList<WatchFolderNotice*> WatchFoldersListView::notices() const
     return ordered;
 }
 
-QList<QPushButton*> WatchFoldersListView::chooseAgainButtons() const
+QList<RailGhostButton*> WatchFoldersListView::chooseAgainButtons() const
 {
-    QList<QPushButton*> buttons;
+    QList<RailGhostButton*> buttons;
     for (int i = 0; i < m_noticesColumn->count(); ++i) {
         if (QLayout* line = m_noticesColumn->itemAt(i)->layout())
-            buttons.append(qobject_cast<QPushButton*>(line->itemAt(1)->widget()));
+            buttons.append(qobject_cast<RailGhostButton*>(line->itemAt(1)->widget()));
     }
     return buttons;
 }

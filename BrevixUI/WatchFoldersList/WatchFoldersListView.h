@@ -17,7 +17,7 @@
 class CustomPresetStoring;
 class DefaultsStore;
 class FileRevealer;
-class QPushButton;
+class RailGhostButton;
 class QVBoxLayout;
 class WatchFolderNotice;
 class WatchFolderPanels;
@@ -44,11 +44,11 @@ public:
     QList<WatchFolderRow*> rows() const;
     WatchFolderRow* row(const QUuid& id) const { return m_rows.value(id); }
     QWidget* emptyLine() const { return m_empty; }
-    QPushButton* addButton() const { return m_add; }
-    QPushButton* screenshotsButton() const { return m_screenshots; }
+    RailGhostButton* addButton() const { return m_add; }
+    RailGhostButton* screenshotsButton() const { return m_screenshots; }
     // The notices shown now, top to bottom.
     QList<WatchFolderNotice*> notices() const;
-    QList<QPushButton*> chooseAgainButtons() const;
+    QList<RailGhostButton*> chooseAgainButtons() const;
     // The context menu's rows for a folder, as the menu would show them.
     QStringList contextMenuOutline(const QUuid& id) const;
 
@@ -74,8 +74,8 @@ private:
     QVBoxLayout* m_rowsColumn = nullptr;
     QHash<QUuid, WatchFolderRow*> m_rows;
     QWidget* m_empty = nullptr;
-    QPushButton* m_add = nullptr;
-    QPushButton* m_screenshots = nullptr;
+    RailGhostButton* m_add = nullptr;
+    RailGhostButton* m_screenshots = nullptr;
     QVBoxLayout* m_noticesColumn = nullptr;
     QStringList m_shownNotices; // what the notices say now, with the ids of the unreachable ones
 };

@@ -12,6 +12,7 @@ StageFeed::StageFeed(AppModel& model, WatermarkStage& stage, bool coalesces)
     connect(&m_model, &AppModel::editingWatermarkChanged, this, &StageFeed::schedule);
     connect(&m_model, &AppModel::editorFontPreviewChanged, this, &StageFeed::schedule);
     connect(&m_model, &AppModel::snapshotChanged, this, &StageFeed::schedule);
+    connect(&m_model, &AppModel::settingsChanged, this, &StageFeed::schedule);
     follow();
 }
 
@@ -44,5 +45,6 @@ void StageFeed::follow()
         m_tokens = m_model.editingWatermarkTokens();
     }
     m_stage.setPhoto(photo->sourceURL);
+    m_stage.setFraming(m_model.stageFraming(*photo));
     m_stage.setMark(*mark, m_tokens);
 }

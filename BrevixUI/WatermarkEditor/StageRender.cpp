@@ -15,7 +15,14 @@ StageFrame render(const Job& job)
     frame.path = job.path;
     if (!job.picture || job.picture->isNull())
         return frame;
-    const Picture& picture = *job.picture;
+    std::optional<Picture> framed;
+    if (job.framing) {
+        const QSize size(job.picture->width, job.picture->height);
+        const QRect region = Codec::framedRegion(size, *job.framing);
+        if (region != QRect(QPoint(0, 0), size))
+            framed = Codec::cut(*job.picture, region);
+    }
+    const Picture& picture = framed ? *framed : *job.picture;
     std::optional<Picture> marked;
     // A mark the renderer fails on leaves the plain picture, as a blank one does.
     try {

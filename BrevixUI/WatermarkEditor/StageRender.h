@@ -8,6 +8,7 @@
 // shows each finished frame and ends on its last value; the shown frame stays meanwhile.
 #pragma once
 
+#include "BrevixCore/Pipeline/CodecGeometry.h"
 #include "BrevixCore/Watermark/Watermark.h"
 #include "Platform/ImageIO/Picture.h"
 
@@ -36,6 +37,8 @@ struct Job
     Watermark::TokenValues tokens;
     std::shared_ptr<const Picture> picture;
     QString path;
+    // The part the file keeps is cut out first, so the mark stands where it will in the file.
+    std::optional<Codec::Framing> framing;
 };
 
 StageFrame render(const Job& job);

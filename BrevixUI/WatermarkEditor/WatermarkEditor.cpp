@@ -75,7 +75,7 @@ void WatermarkEditor::refreshNow()
 void WatermarkEditor::refresh()
 {
     const WatermarkEditorPlan plan = planWatermarkEditor(m_model);
-    m_topBar->setKicker(plan.kicker, plan.editing);
+    m_topBar->setKicker(plan.kicker, plan.editing && !plan.kicker.isEmpty());
     m_column->apply(plan);
 }
 

@@ -5,7 +5,11 @@
 
 QString watermarkEditorKicker(const QString& name)
 {
-    return QStringLiteral("· ") + OneLineText::withoutControls(name, OneLineText::Breaks::space);
+    const QString line = OneLineText::withoutControls(name, OneLineText::Breaks::space);
+    // A new mark is named after the title: "Watermark · Watermark" would say it twice.
+    if (line.trimmed() == QLatin1String(WatermarkEditorPlan::title))
+        return {};
+    return QStringLiteral("· ") + line;
 }
 
 WatermarkEditorPlan planWatermarkEditor(const AppModel& model)

@@ -5,6 +5,7 @@
 #include "BrevixUI/SettingsRail/RailInkSurface.h"
 #include "BrevixUI/SettingsRail/RailTextLine.h"
 #include "BrevixUI/WatermarkEditor/EditorBarButtonStyle.h"
+#include "BrevixUI/WatermarkEditor/WatermarkEditorPlan.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 
 #include <QHBoxLayout>
@@ -20,7 +21,7 @@ WatermarkEditorTopBar::WatermarkEditorTopBar(AppModel& model, QWidget* parent) :
     PointerCursor::attach(this, QCursor(Qt::ArrowCursor));
     DefaultsStore& store = model.defaults();
 
-    m_title = new RailTextLine(QStringLiteral("Watermark"), {titleSize, Tokens::FontWeight::semibold}, RailTextLine::Ink::text1,
+    m_title = new RailTextLine(QString::fromLatin1(WatermarkEditorPlan::title), {titleSize, Tokens::FontWeight::semibold}, RailTextLine::Ink::text1,
                                store, this);
     m_title->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_kicker = new RailTextLine(QString(), {kickerSize}, RailTextLine::Ink::quiet, store, this);

@@ -33,6 +33,14 @@ void WatermarkStage::setMark(const Watermark& mark, const Watermark::TokenValues
     render();
 }
 
+void WatermarkStage::setFraming(const std::optional<Codec::Framing>& framing)
+{
+    if (framing == m_framing)
+        return;
+    m_framing = framing;
+    render();
+}
+
 void WatermarkStage::setDrop(Drop drop)
 {
     m_hasDrop = bool(drop);
@@ -78,7 +86,7 @@ void WatermarkStage::render()
 {
     if (!m_picture || !m_loadedFor)
         return;
-    StageRender::Job job{m_mark, m_tokens, m_picture, *m_loadedFor};
+    StageRender::Job job{m_mark, m_tokens, m_picture, *m_loadedFor, m_framing};
     if (m_sync)
         show(StageRender::render(job));
     else

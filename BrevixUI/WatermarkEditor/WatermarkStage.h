@@ -36,6 +36,8 @@ public:
     void setMark(const Watermark& mark, const Watermark::TokenValues& tokens);
     // The shown photo's file; empty shows the mat alone.
     void setPhoto(const QString& path);
+    // What decides the part of the photo its file keeps; none shows the whole photo.
+    void setFraming(const std::optional<Codec::Framing>& framing);
     // Without a drop action the mark cannot be dragged.
     void setDrop(Drop drop);
 
@@ -66,6 +68,7 @@ private:
     Watermark m_mark;
     Watermark::TokenValues m_tokens;
     QString m_photo;
+    std::optional<Codec::Framing> m_framing;
     bool m_hasDrop = false;
     std::shared_ptr<const Picture> m_picture;
     std::optional<QString> m_loadedFor;

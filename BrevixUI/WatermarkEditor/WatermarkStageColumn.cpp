@@ -8,6 +8,7 @@
 #include "BrevixUI/WatermarkEditor/EditorSurface.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 WatermarkStageColumn::WatermarkStageColumn(AppModel& model, ThumbnailCache& thumbnails, bool interactive,
@@ -15,7 +16,7 @@ WatermarkStageColumn::WatermarkStageColumn(AppModel& model, ThumbnailCache& thum
     : QWidget(parent), m_model(model)
 {
     setObjectName(QStringLiteral("editor.watermark.stagecolumn"));
-    // The column holds the keyboard for the arrows; a click on the pictures gives it back.
+    // The column holds the keyboard for the arrows; a click anywhere in it gives it back.
     setFocusPolicy(Qt::StrongFocus);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -65,6 +66,14 @@ void WatermarkStageColumn::showEvent(QShowEvent* event)
     QWidget* editor = parentWidget() ? parentWidget() : this;
     if (!focused || !focused->isVisible() || !editor->isAncestorOf(focused))
         setFocus(Qt::OtherFocusReason);
+}
+
+void WatermarkStageColumn::mousePressEvent(QMouseEvent* event)
+{
+    // A click anywhere in the column, the mat around the picture included, takes the keyboard
+    // for the arrows and goes no further: the window's canvas would let go of the keyboard.
+    setFocus(Qt::MouseFocusReason);
+    event->accept();
 }
 
 void WatermarkStageColumn::keyPressEvent(QKeyEvent* event)

@@ -1,8 +1,8 @@
 // The editor's stage column: the live stage (the plain "photoMat" while there is no picture or no
 // mark to draw), the empty-batch notice, and the strip of the pictures the mark is tried on, where
 // a click shows a picture and the step buttons step. The column takes the keyboard when it comes on
-// screen, draws no ring, and steps with Left and Right, wrapping at either end; a field elsewhere
-// keeps its own arrows.
+// screen and on a click anywhere in it (mat or picture), draws no ring, and steps with Left and
+// Right, wrapping at either end; a field elsewhere keeps its own arrows.
 #pragma once
 
 #include "BrevixUI/WatermarkEditor/WatermarkEditorPlan.h"
@@ -35,6 +35,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     AppModel& m_model;

@@ -20,17 +20,24 @@ bool ask(const std::function<bool()>& closure)
     return closure && closure();
 }
 
+// A painted choice control (segments, pills) says so with this property: it moves with the
+// arrows and presses with Space and Return itself.
+bool ownsKeys(const QWidget* focus)
+{
+    return focus && focus->property("ownsArrowKeys").toBool();
+}
+
 // A focused button keeps Space and Return, as a text field keeps them.
 bool keepsReturnAndSpace(const QWidget* focus)
 {
-    return TextKeysFirst::isEditableText(focus) || qobject_cast<const QAbstractButton*>(focus);
+    return TextKeysFirst::isEditableText(focus) || qobject_cast<const QAbstractButton*>(focus) || ownsKeys(focus);
 }
 
 // Controls that move with the arrows themselves.
 bool keepsArrows(const QWidget* focus)
 {
     return TextKeysFirst::isEditableText(focus) || qobject_cast<const QAbstractSlider*>(focus)
-        || qobject_cast<const QAbstractItemView*>(focus) || qobject_cast<const QTabBar*>(focus);
+        || qobject_cast<const QAbstractItemView*>(focus) || qobject_cast<const QTabBar*>(focus) || ownsKeys(focus);
 }
 
 }

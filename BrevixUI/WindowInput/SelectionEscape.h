@@ -12,7 +12,8 @@
 //   Return / keypad Enter, no modifiers: onReturn, unless a text field or button has the focus.
 //   Space, no modifiers, first press only: onSpace, unless a text field or button has the focus.
 //   Arrows, Shift allowed: onArrow(move, Shift held), unless a text field or a control that
-//     moves with arrows has the focus.
+//     moves with arrows has the focus (a slider, a list, a tab bar, or a widget whose
+//     "ownsArrowKeys" property is true: it also keeps Space and Return).
 //   Escape, no modifiers: in a text field, fieldFirst decides whether the field alone gets it;
 //     otherwise handle.
 //

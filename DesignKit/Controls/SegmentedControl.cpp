@@ -75,7 +75,8 @@ QAccessibleInterface* makeWellAccessible(QObject* object)
 DKSegment::DKSegment(const QString& value, DKSegmentedControl* control)
     : QAbstractButton(control), m_value(value), m_control(control)
 {
-    setFocusPolicy(Qt::TabFocus);
+    setFocusPolicy(Qt::NoFocus); // the control names its one Tab stop
+    setProperty("ownsArrowKeys", true); // a window's own arrow keys leave them to the segment
     setAutoRepeat(false);
     connect(this, &QAbstractButton::clicked, control, [this] { m_control->press(m_value); });
 }
@@ -115,11 +116,17 @@ void DKSegment::keyPressEvent(QKeyEvent* event)
         return;
     case Qt::Key_Left:
     case Qt::Key_Up:
-        m_control->focusNeighbour(m_value, -1);
+        m_control->chooseNeighbour(m_value, -1);
         return;
     case Qt::Key_Right:
     case Qt::Key_Down:
-        m_control->focusNeighbour(m_value, 1);
+        m_control->chooseNeighbour(m_value, 1);
+        return;
+    case Qt::Key_Home:
+        m_control->chooseAt(0);
+        return;
+    case Qt::Key_End:
+        m_control->chooseAt(m_control->options().size() - 1);
         return;
     default:
         QAbstractButton::keyPressEvent(event);
@@ -159,16 +166,33 @@ void DKSegmentedControl::setSelection(const QString& selection)
     placeSegments();
     for (DKSegment* segment : std::as_const(m_order))
         segment->update();
+    refreshTabStop();
 }
 
-void DKSegmentedControl::focusNeighbour(const QString& value, int direction)
+void DKSegmentedControl::chooseNeighbour(const QString& value, int direction)
 {
     const auto at = std::find_if(m_order.cbegin(), m_order.cend(), [&](DKSegment* s) { return s->value() == value; });
-    if (at == m_order.cend())
+    if (at != m_order.cend())
+        chooseAt((at - m_order.cbegin()) + direction);
+}
+
+void DKSegmentedControl::chooseAt(qsizetype index)
+{
+    if (index < 0 || index >= m_order.size())
         return;
-    const qsizetype next = (at - m_order.cbegin()) + direction;
-    if (next >= 0 && next < m_order.size())
-        m_order[next]->setFocus(direction < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    DKSegment* segment = m_order[index];
+    if (segment->value() != m_selection)
+        press(segment->value());
+    segment->setFocus(Qt::OtherFocusReason);
+}
+
+void DKSegmentedControl::refreshTabStop()
+{
+    // One Tab stop: the chosen segment, else the first.
+    const auto chosen = std::find_if(m_order.cbegin(), m_order.cend(), [&](DKSegment* s) { return s->isSelected(); });
+    DKSegment* stop = chosen != m_order.cend() ? *chosen : m_order.value(0);
+    for (DKSegment* segment : std::as_const(m_order))
+        segment->setFocusPolicy(segment == stop ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void DKSegmentedControl::press(const QString& value)
@@ -191,9 +215,7 @@ void DKSegmentedControl::reconcile()
             segment.setText(option.label);
             segment.show();
         });
-    // Tab follows the segments' order on screen.
-    for (qsizetype i = 1; i < m_order.size(); ++i)
-        setTabOrder(m_order[i - 1], m_order[i]);
+    refreshTabStop();
     updateGeometry();
     placeSegments();
     update();

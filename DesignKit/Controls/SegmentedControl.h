@@ -2,8 +2,10 @@
 // recessed well. A press writes the option's value into the selection, also when it is already
 // the selection (selectionWritten fires each time); nothing animates.
 //
-// Keyboard: each segment is a Tab stop (a click never takes focus), Space or Enter presses it and
-// the arrows move to the neighbouring segment, stopping at the ends. Accessibility: the well is a
+// Keyboard: the control is one Tab stop, on the chosen segment (the first while none is chosen);
+// a click never takes focus. The arrows choose the neighbouring segment, stopping at the ends,
+// Home and End the first and the last, and the keyboard goes with the choice; Space or Enter
+// presses the segment it is on. Accessibility: the well is a
 // group named by the label; each segment a button with the option's label, the chosen one marked
 // selected.
 #pragma once
@@ -54,8 +56,10 @@ public:
     DKSegment* segment(const QString& value) const { return m_segments.widget(value); }
     // Presses the segment of `value` as a click would.
     void press(const QString& value);
-    // Moves the keyboard to the segment before (-1) or after (1) that of `value`; none past the ends.
-    void focusNeighbour(const QString& value, int direction);
+    // Chooses the segment before (-1) or after (1) that of `value`, or the one at `index`, and
+    // moves the keyboard to it; nothing past the ends.
+    void chooseNeighbour(const QString& value, int direction);
+    void chooseAt(qsizetype index);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -70,6 +74,7 @@ protected:
 private:
     void reconcile();
     void placeSegments();
+    void refreshTabStop();
 
     QString m_label;
     QList<SegmentOption> m_options;

@@ -10,8 +10,9 @@ QString name();
 QString version();
 QString buildNumber();
 QString identifier();
-// The address crash reports are mailed to, as the build names it (TESSARY_SUPPORT_ADDRESS); empty
-// when it names none, and the mail then goes without a recipient.
+// The address crash reports are mailed to, as the build names it (TESSARY_SUPPORT_ADDRESS, by
+// default support@tessary.org); empty when a build names none, and the crash offer then shows the
+// reports in the file manager rather than start a mail without a recipient.
 QString supportAddress();
 // The copyright notice the build names (TESSARY_COPYRIGHT); empty when it names none.
 QString copyright();

@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #include <algorithm>
 
@@ -83,13 +84,26 @@ QList<ScannedFile> files(const QString& folder)
 
 namespace {
 
-// One folder of the replay walk: whether its entries changed, and the change time of the nearest
-// folder at or above it that came in whole (0 when none did).
-void replayWalk(const QString& folder, quint64 since, bool entriesChanged, quint64 cameInWhole,
+// One tick of the clock the kernel stamps folder times with; at least a microsecond.
+quint64 coarseTick()
+{
+    static const quint64 tick = [] {
+        struct timespec resolution {};
+        if (::clock_getres(CLOCK_REALTIME_COARSE, &resolution) != 0)
+            return quint64(1);
+        return std::max<quint64>(1, micros(resolution));
+    }();
+    return tick;
+}
+
+// One folder of the replay walk: when its entries last changed, and the change time of the
+// nearest folder at or above it that came in whole (0 when none did).
+void replayWalk(const QString& folder, quint64 since, quint64 entriesAt, quint64 cameInWhole,
     QList<ScannedFile>& found, int depth)
 {
     if (depth > 256)
         return;
+    const bool entriesChanged = entriesAt >= since;
     QList<Entry> subfolders;
     for (const auto& [path, info] : entriesOf(folder)) {
         if (S_ISDIR(info.st_mode)) {
@@ -100,7 +114,9 @@ void replayWalk(const QString& folder, quint64 since, bool entriesChanged, quint
             continue;
         const quint64 change = changeOf(info);
         const bool written = micros(info.st_mtim) >= since;
-        const bool arrived = change >= since && entriesChanged;
+        // A file's status time can be finer than its folder's time of the same arrival, which
+        // the kernel may keep at the start of its tick: within one tick it is the same moment.
+        const bool arrived = change >= since && (entriesChanged || change < entriesAt + coarseTick());
         if (written || arrived || cameInWhole)
             found.append({path, std::max(change, cameInWhole), micros(info.st_mtim), qint64(info.st_size),
                 quint64(info.st_ino)});
@@ -113,8 +129,7 @@ void replayWalk(const QString& folder, quint64 since, bool entriesChanged, quint
         quint64 whole = cameInWhole;
         if (entriesChanged && status >= since && status > entries)
             whole = std::max(whole, status);
-        const bool ownEntriesChanged = entries >= since;
-        replayWalk(path, since, ownEntriesChanged, whole, found, depth + 1);
+        replayWalk(path, since, entries, whole, found, depth + 1);
     }
 }
 
@@ -126,8 +141,13 @@ QList<ScannedFile> changedSince(const QString& root, quint64 since)
     struct stat info {};
     if (::stat(FilePaths::nativePath(root).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
         return found;
-    replayWalk(root, since, micros(info.st_mtim) >= since, 0, found, 0);
+    replayWalk(root, since, micros(info.st_mtim), 0, found, 0);
     return found;
+}
+
+quint64 coarseTickMicros()
+{
+    return coarseTick();
 }
 
 QStringList folders(const QString& folder)

@@ -27,13 +27,18 @@ QList<ScannedFile> files(const QString& folder);
 // included), as the start-up replay reports it, each file with the change time that brought it:
 //   - a file whose content was written from then on;
 //   - a file whose status changed then in a folder that gained or lost an entry then (moved or
-//     linked in, or renamed); a status change alone (chmod, chown, a touch to an old date) in a
-//     folder whose entries stayed as they were is not a change of the picture;
+//     linked in, or renamed), or within one coarse tick of the folder's last entry change (the
+//     kernel may stamp the folder at the start of the tick and the file finer); a status change
+//     alone (chmod, chown, a touch to an old date) in a folder whose entries stayed as they were
+//     is not a change of the picture;
 //   - every file below a folder that was moved in or renamed then (its status changed then, later
 //     than its entries last did, while its parent gained an entry), with that folder's change
 //     time: its files keep their old times. A folder moved in and then given more files while
 //     closed looks like one that only gained files: of its files only those new ones are found.
 QList<ScannedFile> changedSince(const QString& root, quint64 since);
+
+// The tick of the coarse clock the kernel may stamp file times with, in microseconds.
+quint64 coarseTickMicros();
 
 // Every folder at any depth below `folder` (not `folder` itself), parents before children.
 QStringList folders(const QString& folder);

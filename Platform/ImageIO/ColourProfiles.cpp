@@ -4,6 +4,9 @@
 
 #include <QColorSpace>
 
+#include <algorithm>
+#include <cmath>
+
 #include <lcms2.h>
 
 namespace {
@@ -51,6 +54,55 @@ QByteArray ColourProfiles::embeddable(const QByteArray& icc)
     return icc;
 }
 
+bool ColourProfiles::isDamaged(const QByteArray& icc)
+{
+    if (icc.isEmpty())
+        return false;
+    Profile profile(openProfile(icc));
+    return !profile.handle;
+}
+
+bool ColourProfiles::isGrey(const QByteArray& icc)
+{
+    if (ColourConvert::profileColourSpace(icc) != "GRAY")
+        return false;
+    Profile profile(openProfile(icc));
+    return profile.handle && cmsGetColorSpace(profile.handle) == cmsSigGrayData;
+}
+
+QByteArray ColourProfiles::embeddableGrey(const QByteArray& icc)
+{
+    return isGrey(icc) ? icc : QByteArray();
+}
+
+std::optional<std::array<uchar, 256>> ColourProfiles::greyLevelsInSRGB(const QByteArray& icc)
+{
+    if (!isGrey(icc))
+        return std::nullopt;
+    Profile source(openProfile(icc));
+    Profile srgb(cmsCreate_sRGBProfile());
+    if (!source.handle || !srgb.handle)
+        return std::nullopt;
+    // In floating point: an 8-bit transform is made into a table whose shadows lose a few levels.
+    const cmsHTRANSFORM transform = cmsCreateTransform(source.handle, TYPE_GRAY_FLT, srgb.handle, TYPE_RGB_FLT,
+        INTENT_PERCEPTUAL, 0);
+    if (!transform)
+        return std::nullopt;
+    std::array<float, 256> grey {};
+    std::array<float, 3 * 256> rgb {};
+    for (size_t level = 0; level < 256; ++level)
+        grey[level] = float(level) / 255.0f;
+    cmsDoTransform(transform, grey.data(), rgb.data(), 256);
+    cmsDeleteTransform(transform);
+    // A neutral grey lands on (nearly) equal red, green and blue: their mean is its level.
+    std::array<uchar, 256> levels {};
+    for (size_t level = 0; level < 256; ++level) {
+        const float mean = (rgb[3 * level] + rgb[3 * level + 1] + rgb[3 * level + 2]) / 3.0f;
+        levels[level] = uchar(std::clamp(std::lround(mean * 255.0f), 0L, 255L));
+    }
+    return levels;
+}
+
 std::optional<Picture> ColourProfiles::toSRGB(const Picture& picture)
 {
     if (picture.isNull())
@@ -59,6 +111,16 @@ std::optional<Picture> ColourProfiles::toSRGB(const Picture& picture)
     if (straight.isNull())
         return std::nullopt;
     if (isSRGB(straight.iccProfile)) {
+        straight.iccProfile.clear();
+        return straight;
+    }
+    if (const auto levels = greyLevelsInSRGB(straight.iccProfile)) {
+        for (int y = 0; y < straight.height; ++y) {
+            uchar* row = straight.row(y);
+            for (int x = 0; x < straight.width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    row[4 * x + c] = (*levels)[row[4 * x + c]];
+        }
         straight.iccProfile.clear();
         return straight;
     }

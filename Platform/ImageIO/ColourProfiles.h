@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 
+#include <array>
 #include <optional>
 
 namespace ColourProfiles {
@@ -17,8 +18,20 @@ bool isSRGB(const QByteArray& icc);
 // when lcms2 cannot open the profile (a file must never carry a profile no reader can use; the
 // picture is then declared sRGB, as a picture without a profile is).
 QByteArray embeddable(const QByteArray& icc);
-// The picture's colours converted into sRGB: 8 bits, straight alpha, no profile. A picture that is
-// already sRGB comes back as an 8-bit straight copy. None when the picture is null or its profile
-// cannot be read.
+// A profile a file carries that no reader can use (lcms2 cannot open it): it is never embedded, and
+// the picture is taken as sRGB. False for no profile.
+bool isDamaged(const QByteArray& icc);
+// A grey profile that lcms2 can use (a one-component picture's own, such as a dot-gain curve).
+bool isGrey(const QByteArray& icc);
+// The profile an encoder writing one grey component should embed: the grey profile when usable,
+// else empty (the picture is then declared sRGB grey).
+QByteArray embeddableGrey(const QByteArray& icc);
+// The sRGB level of each of the 256 levels of a usable grey profile; none for any other profile.
+// A grey picture's samples go through it channel by channel, so that a mark drawn in colour on
+// it keeps its hue.
+std::optional<std::array<uchar, 256>> greyLevelsInSRGB(const QByteArray& icc);
+// The picture's colours converted into sRGB: 8 bits, straight alpha, no profile (a grey profile's
+// levels as greyLevelsInSRGB gives them). A picture that is already sRGB comes back as an 8-bit
+// straight copy. None when the picture is null or its profile cannot be read.
 std::optional<Picture> toSRGB(const Picture& picture);
 }

@@ -187,6 +187,9 @@ std::optional<Picture> ImageSource::decode(const DecodeOptions& options, DecodeF
     } catch (...) {
         // A library's own exception: this picture is not one we can decode.
     }
+    if (!picture && why == DecodeFailure::undecodable && m_state->info
+        && !ImageLimits::fits(m_state->info->width, m_state->info->height))
+        why = DecodeFailure::tooLarge;
     if (failure)
         *failure = picture ? DecodeFailure::none : why;
     return picture;

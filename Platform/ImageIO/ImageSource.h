@@ -61,7 +61,8 @@ public:
     // Why a decode gave no picture.
     enum class DecodeFailure {
         none,
-        undecodable,  // not a picture we can decode, or beyond ImageLimits
+        undecodable,  // not a picture we can decode
+        tooLarge,     // its declared size is beyond ImageLimits
         damaged,      // its picture data turned out to be missing or broken
         outOfMemory,  // an allocation failed, in a library or in our own code
     };

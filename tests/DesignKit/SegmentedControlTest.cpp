@@ -2,6 +2,8 @@
 #include "support/widgets/KeyboardFocus.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -85,24 +87,42 @@ TEST(DKSegmentedControl, APressWritesTheValueEvenWhenAlreadySelected)
     EXPECT_EQ(control.selection(), "l");
     // A click never takes focus; Tab and Space do.
     EXPECT_FALSE(control.segment("l")->hasFocus());
-    EXPECT_EQ(control.segment("s")->focusPolicy(), Qt::TabFocus);
     QTest::keyClick(control.segment("s"), Qt::Key_Space);
     EXPECT_EQ(control.selection(), "s");
     EXPECT_EQ(written.count(), 3);
 }
 
-TEST(DKSegmentedControl, ArrowsMoveBetweenSegmentsAndStopAtTheEnds)
+TEST(DKSegmentedControl, OneTabStopWhoseArrowsHomeAndEndMoveTheChoice)
 {
     QWidget window;
-    auto* control = new DKSegmentedControl("Size", sizes, "s", &window);
-    ASSERT_TRUE(giveKeyboardFocus(window, control->segment("m")));
-    QTest::keyClick(control->segment("m"), Qt::Key_Right);
-    EXPECT_TRUE(control->segment("l")->hasFocus());
-    QTest::keyClick(control->segment("l"), Qt::Key_Right);
-    EXPECT_TRUE(control->segment("l")->hasFocus());
-    QTest::keyClick(control->segment("l"), Qt::Key_Left);
+    auto* before = new QLineEdit(&window);
+    auto* control = new DKSegmentedControl("Size", sizes, "m", &window);
+    auto* after = new QLineEdit(&window);
+    ASSERT_TRUE(giveKeyboardFocus(window, before));
+    // Tab enters on the chosen segment and leaves the control with the next press.
+    QTest::keyClick(before, Qt::Key_Tab);
     EXPECT_TRUE(control->segment("m")->hasFocus());
-    EXPECT_EQ(control->selection(), "s"); // moving is not choosing
+    QTest::keyClick(control->segment("m"), Qt::Key_Tab);
+    EXPECT_TRUE(after->hasFocus());
+    QTest::keyClick(after, Qt::Key_Backtab);
+    ASSERT_TRUE(control->segment("m")->hasFocus());
+
+    QSignalSpy written(control, &DKSegmentedControl::selectionWritten);
+    // Each key, the choice it leaves and where the keyboard is then.
+    const std::pair<Qt::Key, const char*> steps[] = {
+        {Qt::Key_Right, "l"}, {Qt::Key_Right, "l"}, {Qt::Key_Left, "m"}, {Qt::Key_Home, "s"},
+        {Qt::Key_Up, "s"},    {Qt::Key_End, "l"},   {Qt::Key_Down, "l"},
+    };
+    for (const auto& [key, chosen] : steps) {
+        SCOPED_TRACE(chosen);
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(control->selection(), chosen);
+        EXPECT_TRUE(control->segment(chosen)->hasFocus());
+    }
+    // Only moves write: an arrow against an end writes nothing.
+    EXPECT_EQ(written.count(), 4);
+    EXPECT_EQ(control->segment("l")->focusPolicy(), Qt::TabFocus);
+    EXPECT_EQ(control->segment("s")->focusPolicy(), Qt::NoFocus);
 }
 
 TEST(DKSegmentedControl, OptionsThatStayKeepTheirSegment)

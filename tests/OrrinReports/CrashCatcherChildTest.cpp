@@ -4,6 +4,8 @@
 
 #include "OrrinReports/CrashFolder.h"
 
+#include "CrashChildRun.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -13,31 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct ChildEnd {
-    bool bySignal = false;
-    int signal = 0; // or the exit status
-};
-
-ChildEnd runChild(const QString& folder, const QString& how)
-{
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // Options later in the list win over the same options earlier.
-    const QString sanitizerHandlersOff =
-        QStringLiteral("handle_segv=0:handle_abort=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:detect_leaks=0");
-    const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
-    environment.insert(QStringLiteral("ASAN_OPTIONS"), asan.isEmpty() ? sanitizerHandlersOff : asan + QLatin1Char(':') + sanitizerHandlersOff);
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QStringLiteral(TESSARY_CRASH_CHILD), {folder, how});
-    if (!child.waitForFinished(30000)) {
-        child.kill();
-        child.waitForFinished();
-        return {};
-    }
-    return {child.exitStatus() == QProcess::CrashExit, child.exitCode()};
-}
 
 QByteArray readAll(const QString& path)
 {

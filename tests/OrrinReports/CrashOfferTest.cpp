@@ -7,8 +7,11 @@
 
 #include "support/CrashCatcherScope.h"
 
+#include "CrashChildRun.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -21,9 +24,11 @@ namespace {
 struct RecordingAlerts : CrashAlerts {
     bool answer = false;
     QStringList questions;
-    bool askToSend(const QString& question) override
+    QStringList lines;
+    bool askToSend(const QString& question, const QString& whereReportsGo) override
     {
         questions.append(question);
+        lines.append(whereReportsGo);
         return answer;
     }
 };
@@ -137,6 +142,7 @@ TEST_F(CrashOfferTest, SendEmptiesSentThenMailsThePendingReportsAttachedFromTher
     EXPECT_EQ(draft.attachments, inSent);
     EXPECT_TRUE(revealer->revealed.isEmpty());
     EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(alerts->lines, QStringList{"Reports go by e-mail to support@example.org; your mail program opens with them attached."});
 }
 
 TEST_F(CrashOfferTest, WithoutAMailProgramTheReportsAreShownAndAMailtoLinkOpened)
@@ -145,16 +151,54 @@ TEST_F(CrashOfferTest, WithoutAMailProgramTheReportsAreShownAndAMailtoLinkOpened
     alerts->answer = true;
     mail->composes = false;
 
-    auto offer = makeOffer();
+    auto offer = makeOffer(QStringLiteral("support@example.org"));
     offer->offerIfNeeded();
 
     EXPECT_EQ(revealer->revealed, QList<QStringList>{{sent + "/Crash report 2025-01-31 09.15.00.txt"}});
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first().toString(QUrl::FullyEncoded),
-              "mailto:?subject=Tessary%202.1%20crash%20report"
+              "mailto:support@example.org?subject=Tessary%202.1%20crash%20report"
               "&body=Please%20attach%20the%20crash%20report%20shown%20in%20the%20file%20manager.%0A%0A");
-    EXPECT_EQ(CrashMail::fallbackLink("support@example.org", "S").toString(QUrl::FullyEncoded),
-              "mailto:support@example.org?subject=S&body=Please%20attach%20the%20crash%20report%20shown%20in%20the%20file%20manager.%0A%0A");
+}
+
+// A mail never starts without a recipient: with no address, or one that is no plain address,
+// the offer says the reports will be shown, and "Send…" shows them, with neither a mail nor a
+// "mailto:" link.
+TEST_F(CrashOfferTest, WithoutAnAddressTheOfferSaysSoAndSendShowsTheReports)
+{
+    for (const QString& address : {QString(), QStringLiteral("  "), QStringLiteral("a@b.org, c@d.org"),
+                                   QStringLiteral("a@b.org?cc=c@d.org"), QStringLiteral("nobody")}) {
+        alerts->lines.clear();
+        mail->drafts.clear();
+        revealer->revealed.clear();
+        opened.clear();
+        writeReportFile(pending + "/Crash report 2025-01-31 09.15.00.txt");
+        alerts->answer = true;
+        auto offer = makeOffer(address);
+        offer->offerIfNeeded();
+        EXPECT_EQ(alerts->lines, QStringList{"This build has no address for reports: Send… shows them in the file manager instead."})
+            << address.toStdString();
+        EXPECT_TRUE(mail->drafts.isEmpty()) << address.toStdString();
+        EXPECT_TRUE(opened.isEmpty()) << address.toStdString();
+        EXPECT_EQ(revealer->revealed, QList<QStringList>{{sent + "/Crash report 2025-01-31 09.15.00.txt"}}) << address.toStdString();
+    }
+}
+
+// A build that names no address, after a real crash of a child: the next start offers the
+// child's report with the line that says it will be shown, and "Send…" shows it without a mail.
+TEST_F(CrashOfferTest, AChildsCrashIsOfferedAndWithoutAnAddressShownNotMailed)
+{
+    ASSERT_TRUE(runChild(folder, QStringLiteral("raise-segv")).bySignal);
+    alerts->answer = true;
+    auto offer = makeOffer();
+    ASSERT_EQ(offer->pending().size(), 1);
+    const QString report = CrashFolder::sentFolder(folder) + QLatin1Char('/') + QFileInfo(offer->pending().first()).fileName();
+    offer->offerIfNeeded();
+    EXPECT_EQ(alerts->questions, QStringList{"Tessary quit unexpectedly. Send report?"});
+    EXPECT_EQ(alerts->lines, QStringList{"This build has no address for reports: Send… shows them in the file manager instead."});
+    EXPECT_TRUE(mail->drafts.isEmpty());
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(revealer->revealed, QList<QStringList>{{report}});
 }
 
 TEST_F(CrashOfferTest, LinksNamedSentOrPendingAreNotFollowed)
@@ -195,7 +239,8 @@ TEST(CrashOfferFolder, LiesInTheUsersStateFolder)
 TEST(WidgetCrashAlerts, SendIsTheDefaultAndEscapeDoesNotSend)
 {
     for (const auto& [key, sends] : {std::pair{Qt::Key_Return, true}, std::pair{Qt::Key_Escape, false}}) {
-        std::unique_ptr<QMessageBox> box(WidgetCrashAlerts::makeBox("Tessary quit unexpectedly. Send report?"));
+        std::unique_ptr<QMessageBox> box(WidgetCrashAlerts::makeBox("Tessary quit unexpectedly. Send report?", "Reports go here."));
+        EXPECT_EQ(box->informativeText(), "Reports go here.");
         const QList<QAbstractButton*> buttons = box->buttons();
         ASSERT_EQ(buttons.size(), 2);
         EXPECT_EQ(box->defaultButton()->text(), "Send…");

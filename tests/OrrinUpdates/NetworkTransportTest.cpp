@@ -117,9 +117,12 @@ TEST_F(NetworkTransportTest, AReleaseTravelsFromTheServerIntoDownloadsOnlyWhenIt
     const QByteArray payload = QByteArray("the new release ").repeated(3000);
     server.serve("/tessary_1.2_amd64.deb", payload);
     server.redirect("/via-http.tar.xz", QStringLiteral("http://127.0.0.1/tessary_1.2_amd64.deb"));
+    QByteArray damaged = payload;
+    damaged[10] = 'X';
+    server.serve("/damaged.deb", damaged);
 
-    auto run = [&](const QString& path, const QByteArray& signature) {
-        server.serve("/feed.xml", feed({{"58", server.url(path), payload.size(), signature, "1.2", {}}}));
+    auto run = [&](const QString& path) {
+        server.serve("/feed.xml", feed({key.release(payload, "58", "1.2", server.url(path))}));
         auto prompts = std::make_unique<RecordingPrompts>();
         RecordingPrompts* seen = prompts.get();
         seen->answer = OfferAnswer::download;
@@ -137,12 +140,12 @@ TEST_F(NetworkTransportTest, AReleaseTravelsFromTheServerIntoDownloadsOnlyWhenIt
     };
     const auto entries = [](const QString& folder) { return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); };
 
-    EXPECT_EQ(run("/via-http.tar.xz", key.sign(payload)), "download failed: The server redirected to an address that is not https.");
-    EXPECT_TRUE(run("/tessary_1.2_amd64.deb", SigningKey().sign(payload)).startsWith("deleted: "));
+    EXPECT_EQ(run("/via-http.tar.xz"), "download failed: The server redirected to an address that is not https.");
+    EXPECT_TRUE(run("/damaged.deb").startsWith("deleted: "));
     EXPECT_TRUE(entries(dir.filePath("Downloads")).isEmpty());
     EXPECT_TRUE(entries(dir.filePath("staging")).isEmpty());
 
-    EXPECT_EQ(run("/tessary_1.2_amd64.deb", key.sign(payload)), "downloaded");
+    EXPECT_EQ(run("/tessary_1.2_amd64.deb"), "downloaded");
     EXPECT_EQ(entries(dir.filePath("Downloads")), QStringList({"tessary_1.2_amd64.deb"}));
     EXPECT_TRUE(entries(dir.filePath("staging")).isEmpty());
     EXPECT_TRUE(std::all_of(hosts.cbegin(), hosts.cend(), [](const QString& h) { return h == testHost; }));

@@ -20,8 +20,8 @@ QByteArray run(const QString& program, const QStringList& arguments, const QStri
     return process.readAllStandardOutput();
 }
 
-// What the releaser's script prints is what the updater reads and verifies: the same signature
-// scheme, base64 and feed attributes on both sides.
+// What the releaser's script prints is what the updater reads and verifies: the same manifest,
+// signature scheme, base64 and feed attributes on both sides.
 TEST(SignReleaseScript, ItsItemReadsAndItsSignatureVerifies)
 {
     QTemporaryDir dir;
@@ -39,17 +39,26 @@ TEST(SignReleaseScript, ItsItemReadsAndItsSignatureVerifies)
 
     const auto key = UpdateSignature::decodeKey(QString::fromLatin1(run(script, {"--public-key", "key.pem"}, dir.path())));
     ASSERT_TRUE(key);
-    const QByteArray item = run(script, {"key.pem", "tessary_1.2_amd64.deb", "https://127.0.0.1/tessary_1.2_amd64.deb", "58", "1.2", "notes.txt"},
+    const QByteArray item = run(script, {"key.pem", "tessary_1.2_amd64.deb", "https://127.0.0.1/tessary_1.2_amd64.deb", "58", "1.2 beta", "notes.txt"},
                                 dir.path());
     const QByteArray document = "<rss version=\"2.0\" xmlns:tessary=\"urn:org.tessary:update-feed:1\"><channel>" + item + "</channel></rss>";
-    const UpdateFeed::Reading reading = UpdateFeed::read(document);
+    const UpdateFeed::Reading reading = UpdateFeed::read(document, *key);
     ASSERT_EQ(reading.releases.size(), 1) << reading.error.toStdString() << reading.ignored.join('\n').toStdString();
     const UpdateFeed::Release& release = reading.releases.first();
     EXPECT_EQ(release.build, "58");
+    EXPECT_EQ(release.shortVersion, "1.2 beta");
     EXPECT_EQ(release.notes, "Smaller files & <faster> saves.");
     EXPECT_EQ(release.length, payload.size());
     EXPECT_TRUE(release.date.isValid());
-    EXPECT_EQ(UpdateSignature::verifyFile(file.fileName(), release.length, release.signature, *key), std::nullopt);
+    EXPECT_EQ(UpdateSignature::verifyFile(file.fileName(), release.length, release.sha256), std::nullopt);
+
+    // A version the updater would refuse to show is refused when signing.
+    QProcess refused;
+    refused.setWorkingDirectory(dir.path());
+    refused.start(script, {"key.pem", "tessary_1.2_amd64.deb", "https://127.0.0.1/t.deb", "58", "1.2\x1b[2J"});
+    ASSERT_TRUE(refused.waitForFinished(30000));
+    EXPECT_NE(refused.exitCode(), 0);
+    EXPECT_TRUE(refused.readAllStandardOutput().isEmpty());
 }
 
 }

@@ -58,12 +58,13 @@ protected:
         controller = std::make_unique<UpdateController>(std::move(settings), std::move(memory), store, std::move(recorder));
     }
 
-    void publish(const QByteArray& served, const QByteArray& signature, qint64 length, const QString& build = "58")
+    // Serves `served` at the file's address, with `item` in the feed.
+    void publish(const QByteArray& served, const Item& item)
     {
         transport->files[fileUrl] = served;
-        transport->files[feedUrl] = feed({{build, fileUrl, length, signature, "1.2", {}}});
+        transport->files[feedUrl] = feed({item});
     }
-    void publishGood() { publish(payload, key.sign(payload), payload.size()); }
+    void publishGood() { publish(payload, key.release(payload, "58", "1.2", fileUrl)); }
 
     bool shows(const QString& line) { return waitFor([&] { return prompts->shown.contains(line); }, 5000); }
     bool showsStartingWith(const QString& start)
@@ -77,7 +78,8 @@ protected:
 
 TEST_F(UpdateControllerTest, AUserCheckSaysUpToDateAndAnAutomaticOneSaysNothing)
 {
-    transport->files[feedUrl] = feed({{"57", fileUrl, 10, QByteArray(64, 'x'), "1.1", {}}, {"56", fileUrl, 10, QByteArray(64, 'x'), "1.0", {}}});
+    // The feed is older than the running build: its releases are ours, and nothing is offered.
+    transport->files[feedUrl] = feed({key.release(payload, "57", "1.1", fileUrl), key.release("old", "56", "1.0", fileUrl)});
     controller->checkInBackground();
     ASSERT_TRUE(waitFor([&] { return controller->canCheckForUpdates(); }, 5000));
     EXPECT_TRUE(prompts->shown.isEmpty());
@@ -153,34 +155,66 @@ TEST_F(UpdateControllerTest, AVerifiedDownloadLandsInDownloadsUnderAFreeName)
 
 TEST_F(UpdateControllerTest, AnUnverifiableDownloadIsDeletedAndNeverReachesDownloads)
 {
-    SigningKey other;
     QByteArray flipped = payload;
     flipped[100] = char(flipped[100] ^ 0x01);
     const QByteArray oneMore = payload + "x";
+    const Item good = key.release(payload, "58", "1.2", fileUrl);
     const struct
     {
         const char* what;
         QByteArray served;
-        QByteArray signature;
-        qint64 statedLength;
         const char* expected;
     } cases[] = {
-        {"one flipped byte", flipped, key.sign(payload), payload.size(), "deleted: Its signature does not match"},
-        {"one byte too many", oneMore, key.sign(oneMore), payload.size(), "download failed: The server sent more than"},
-        {"one byte short", payload.left(payload.size() - 1), key.sign(payload.left(payload.size() - 1)), payload.size(),
-         "deleted: The downloaded file has"},
-        {"another key's signature", payload, other.sign(payload), payload.size(), "deleted: Its signature does not match"},
+        {"one flipped byte", flipped, "deleted: Its signature does not match"},
+        {"one byte too many", oneMore, "download failed: The server sent more than"},
+        {"one byte short", payload.left(payload.size() - 1), "deleted: The downloaded file has"},
+        // Release 56's file (of the same length) in place of 58's.
+        {"another release's file", QByteArray(payload).replace("new", "old"), "deleted: Its signature does not match"},
     };
     prompts->answer = OfferAnswer::download;
     for (const auto& c : cases) {
         prompts->shown.clear();
-        publish(c.served, c.signature, c.statedLength);
+        publish(c.served, good);
         controller->checkForUpdates();
         EXPECT_TRUE(showsStartingWith(QString::fromUtf8(c.expected))) << c.what << ": " << prompts->shown.join('\n').toStdString();
         EXPECT_TRUE(entries(downloads()).isEmpty()) << c.what;
         EXPECT_TRUE(entries(staging()).isEmpty()) << c.what;
         EXPECT_TRUE(controller->canCheckForUpdates()) << c.what;
     }
+}
+
+// Release 56's file and its signed manifest, offered in the feed as build 58, or with its
+// manifest edited to say 58: nothing is offered, nothing is fetched but the feed, and nothing
+// lands in Downloads. A valid newer release beside it is still offered.
+TEST_F(UpdateControllerTest, ARelabelledOlderReleaseIsRefusedBeforeAnythingIsFetched)
+{
+    const QByteArray old = QByteArray("the old release, packed").repeated(100);
+    Item relabelled = key.release(old, "56", "1.0", fileUrl);
+    relabelled.build = "58";
+    relabelled.shortVersion = "1.2";
+    Item edited = key.release(old, "56", "1.0", fileUrl);
+    edited.manifest.replace("build: 56", "build: 58").replace("version: 1.0", "version: 1.2");
+    edited.build = "58";
+    edited.shortVersion = "1.2";
+    prompts->answer = OfferAnswer::download;
+    for (const Item& item : {relabelled, edited}) {
+        prompts->shown.clear();
+        transport->requested.clear();
+        publish(old, item);
+        controller->checkForUpdates();
+        EXPECT_TRUE(showsStartingWith("check failed: The update feed lists no release that can be read")) << prompts->shown.join('\n').toStdString();
+        EXPECT_EQ(transport->requested, QStringList({feedUrl}));
+        EXPECT_TRUE(entries(downloads()).isEmpty());
+        EXPECT_TRUE(entries(staging()).isEmpty());
+    }
+
+    prompts->shown.clear();
+    transport->files[fileUrl] = payload;
+    transport->files[feedUrl] = feed({relabelled, key.release(payload, "59", "1.3", fileUrl)});
+    controller->checkForUpdates();
+    ASSERT_TRUE(shows("downloaded")) << prompts->shown.join('\n').toStdString();
+    EXPECT_EQ(prompts->shown.first(), "offer 59");
+    EXPECT_EQ(entries(downloads()), QStringList({"tessary_1.2_amd64.deb"}));
 }
 
 TEST_F(UpdateControllerTest, ADownloadIsStagedPrivatelyUnderAWorkNameAndCancelLeavesNothing)

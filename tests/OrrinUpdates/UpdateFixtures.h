@@ -1,12 +1,15 @@
 #pragma once
-// What the updater's tests share: a release key made for the test, feeds written from a few
-// values, a transport that serves bytes from memory (and fails the test on any host but the
-// test's own), and prompts that record what the user would have seen and answer offers.
+// What the updater's tests share: a release key made for the test, which signs releases'
+// manifests, feeds written from a few values, a transport that serves bytes from memory (and
+// fails the test on any host but the test's own), and prompts that record what the user would
+// have seen and answer offers.
 
 #include "OrrinUpdates/UpdateFeed.h"
+#include "OrrinUpdates/UpdateManifest.h"
 #include "OrrinUpdates/UpdatePrompts.h"
 #include "OrrinUpdates/UpdateTransport.h"
 
+#include <QCryptographicHash>
 #include <QIODevice>
 #include <QMap>
 #include <QPointer>
@@ -21,6 +24,19 @@
 namespace UpdateTesting {
 
 inline const QString testHost = QStringLiteral("127.0.0.1");
+
+// One feed item. `build`, `length` and `shortVersion` are what the feed says (a null build or
+// version is left out); `manifest` is the signed text and `signature` its signature.
+struct Item
+{
+    QString build;
+    QString url;
+    qint64 length = 0;
+    QByteArray manifest;
+    QByteArray signature;
+    QString shortVersion;
+    QString title;
+};
 
 struct SigningKey
 {
@@ -43,16 +59,13 @@ struct SigningKey
                              reinterpret_cast<const unsigned char*>(secretKey.constData()));
         return signature;
     }
-};
 
-struct Item
-{
-    QString build;
-    QString url;
-    qint64 length = 0;
-    QByteArray signature;
-    QString shortVersion;
-    QString title;
+    // The item of a release whose file is `file`, labelled in the feed as its manifest says.
+    Item release(const QByteArray& file, const QString& build, const QString& version, const QString& url) const
+    {
+        const QByteArray text = UpdateManifest::text({version, build, file.size(), QCryptographicHash::hash(file, QCryptographicHash::Sha256)});
+        return {build, url, file.size(), text, sign(text), version, {}};
+    }
 };
 
 inline QString attribute(const char* name, const QString& value)
@@ -69,9 +82,10 @@ inline QByteArray feed(const QList<Item>& items)
         const QString title = item.title.isNull() ? QStringLiteral("Tessary ") + item.shortVersion : item.title;
         text += QStringLiteral("<item><title>%1</title><description>Faster and smaller.</description>"
                                "<pubDate>Thu, 17 Dec 2026 12:00:00 +0000</pubDate>"
-                               "<enclosure url=\"%2\" length=\"%3\" type=\"application/octet-stream\"%4%5%6/></item>\n")
+                               "<enclosure url=\"%2\" length=\"%3\" type=\"application/octet-stream\"%4%5%6%7/></item>\n")
                     .arg(title, item.url, QString::number(item.length), attribute("build", item.build),
                          attribute("shortVersion", item.shortVersion),
+                         attribute("manifest", QString::fromLatin1(item.manifest.toBase64())),
                          attribute("signature", QString::fromLatin1(item.signature.toBase64())));
     }
     text += QStringLiteral("</channel></rss>\n");

@@ -117,7 +117,7 @@ TEST(WidgetUpdatePrompts, ACheckAgainstTheServerEndsWithTheVerifiedFileOffered)
     SigningKey key;
     const QByteArray payload = QByteArray("the new release ").repeated(20000);
     server.serve("/tessary_1.2_amd64.deb", payload);
-    server.serve("/feed.xml", feed({{"58", server.url("/tessary_1.2_amd64.deb"), payload.size(), key.sign(payload), "1.2", {}}}));
+    server.serve("/feed.xml", feed({key.release(payload, "58", "1.2", server.url("/tessary_1.2_amd64.deb"))}));
 
     QStringList opened;
     QStringList revealed;

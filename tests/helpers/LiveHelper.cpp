@@ -19,6 +19,12 @@
 //                                     and the style has no Alt navigation), clicks it by XTest,
 //                                     waits for the menu to map and chooses its last item (Up on a
 //                                     menu with no current item goes to its last item, then Return)
+//   live_helper menu ID N COMBO...    activates window ID, opens the Nth title of its menu bar (0 is
+//                                     the first, -1 the last), found as lastmenu finds it, and
+//                                     types the combos into the open menu
+//   live_helper titles                prints the title of every client window, one a line
+//   live_helper click X Y             clicks the first button at the root point X,Y by XTest
+//   live_helper pixel X Y             prints "R G B", the colour the X server holds at root X,Y
 //   live_helper dialog                waits for a framed modal dialog and prints its ID
 //   live_helper gone ID               waits until window ID is no longer mapped
 //
@@ -178,6 +184,20 @@ std::optional<Framed> framedWindow(Display* display, const std::string& title)
         return framed;
     }
     return std::nullopt;
+}
+
+// How many mapped windows titled `title` the window manager lists now.
+int countWindows(Display* display, const std::string& title)
+{
+    int count = 0;
+    for (const unsigned long window : cardinals(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW)) {
+        XWindowAttributes attributes;
+        if (titleOf(display, window) == title && XGetWindowAttributes(display, window, &attributes)
+            && attributes.map_state == IsViewable)
+            ++count;
+    }
+    std::printf("%d\n", count);
+    return 0;
 }
 
 int waitForWindow(Display* display, const std::string& title, bool inside)
@@ -382,7 +402,9 @@ MenuTitles menuTitles(Display* display, Window window)
     return titles;
 }
 
-int chooseLastMenuItem(Display* display, Window window)
+// Opens the title `index` of the window's menu bar (negative: from the end) and types `combos`
+// into the menu once it has mapped.
+int chooseMenuItem(Display* display, Window window, int index, const std::vector<std::string>& combos)
 {
     if (const int status = activate(display, window))
         return status;
@@ -402,7 +424,11 @@ int chooseLastMenuItem(Display* display, Window window)
     }
     if (!steady)
         return fail("no menu bar titles were found at the top of the window");
-    const auto [first, last] = steady->runs.back();
+    const int count = int(steady->runs.size());
+    const int at = index < 0 ? count + index : index;
+    if (at < 0 || at >= count)
+        return fail("the menu bar has no such title");
+    const auto [first, last] = steady->runs[size_t(at)];
     int x = 0, y = 0;
     Window child = None;
     XTranslateCoordinates(display, window, DefaultRootWindow(display), (first + last) / 2, steady->middle, &x, &y, &child);
@@ -422,9 +448,31 @@ int chooseLastMenuItem(Display* display, Window window)
     if (!opened)
         return fail("the menu did not open");
     std::printf("%d %d\n", x, y);
-    if (const int status = pressCombo(display, "Up"))
-        return status;
-    return pressCombo(display, "Return");
+    for (const std::string& combo : combos) {
+        if (const int status = pressCombo(display, combo))
+            return status;
+    }
+    return 0;
+}
+
+int clickAt(Display* display, int x, int y)
+{
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+    return 0;
+}
+
+int pixelAt(Display* display, int x, int y)
+{
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return fail("the pixel could not be read");
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    std::printf("%lu %lu %lu\n", (pixel >> 16) & 0xff, (pixel >> 8) & 0xff, pixel & 0xff);
+    return 0;
 }
 
 bool hasAtom(Display* display, Window window, const char* property, const char* value)
@@ -595,7 +643,7 @@ int dragFiles(int argc, char** argv, Display* display, QPoint target, const QLis
 int main(int argc, char** argv)
 {
     if (argc < 2)
-        return fail("usage: live_helper wm | window TITLE | drag X Y [vanish:]FILE... | keys ID COMBO... | lastmenu ID | "
+        return fail("usage: live_helper wm | window TITLE | count TITLE | drag X Y [vanish:]FILE... | keys ID COMBO... | lastmenu ID | "
                     "dialog | gone ID");
     Display* display = XOpenDisplay(nullptr);
     if (!display)
@@ -609,11 +657,25 @@ int main(int argc, char** argv)
         status = waitForWindowManager(display);
     } else if (command == "window" && (argc == 3 || (argc == 4 && std::strcmp(argv[3], "inside") == 0))) {
         status = waitForWindow(display, argv[2], argc == 4);
+    } else if (command == "count" && argc == 3) {
+        status = countWindows(display, argv[2]);
     } else if (command == "keys" && argc >= 4) {
         std::vector<std::string> combos(argv + 3, argv + argc);
         status = typeKeys(display, Window(std::strtoul(argv[2], nullptr, 0)), combos);
     } else if (command == "lastmenu" && argc == 3) {
-        status = chooseLastMenuItem(display, Window(std::strtoul(argv[2], nullptr, 0)));
+        // Up on a menu with no current item goes to its last item.
+        status = chooseMenuItem(display, Window(std::strtoul(argv[2], nullptr, 0)), -1, {"Up", "Return"});
+    } else if (command == "menu" && argc >= 4) {
+        std::vector<std::string> combos(argv + 4, argv + argc);
+        status = chooseMenuItem(display, Window(std::strtoul(argv[2], nullptr, 0)), std::atoi(argv[3]), combos);
+    } else if (command == "titles" && argc == 2) {
+        for (const unsigned long window : cardinals(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW))
+            std::printf("%s\n", titleOf(display, window).c_str());
+        status = 0;
+    } else if (command == "click" && argc == 4) {
+        status = clickAt(display, std::atoi(argv[2]), std::atoi(argv[3]));
+    } else if (command == "pixel" && argc == 4) {
+        status = pixelAt(display, std::atoi(argv[2]), std::atoi(argv[3]));
     } else if (command == "dialog" && argc == 2) {
         status = waitForDialog(display);
     } else if (command == "gone" && argc == 3) {

@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QStandardPaths>
 
@@ -94,6 +95,18 @@ QString LiveDesktop::workFolders() const
     return path(QStringLiteral("tmp/tessary-")) + QString::number(::geteuid());
 }
 
+int LiveDesktop::staged() const
+{
+    int count = 0;
+    QDirIterator it(workFolders(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        if (it.filePath().contains(QStringLiteral("/brevix-staging-")))
+            ++count;
+    }
+    return count;
+}
+
 void LiveDesktop::setPreferences(const QByteArray& json)
 {
     QDir().mkpath(path(QStringLiteral("config/tessary")));
@@ -102,9 +115,12 @@ void LiveDesktop::setPreferences(const QByteArray& json)
         file.write(json);
 }
 
-void LiveDesktop::launch(QProcess& process, const QStringList& arguments)
+void LiveDesktop::launch(QProcess& process, const QStringList& arguments, const QProcessEnvironment& overrides)
 {
-    process.setProcessEnvironment(environment());
+    QProcessEnvironment environment = this->environment();
+    for (const QString& name : overrides.keys())
+        environment.insert(name, overrides.value(name));
+    process.setProcessEnvironment(environment);
     process.setWorkingDirectory(pictures());
     process.start(QStringLiteral(TESSARY_BINARY), arguments);
 }

@@ -35,11 +35,16 @@ public:
     QString pictures() const { return path(QStringLiteral("pictures")); }
     // The folder Tessary's work (staging) folders go in.
     QString workFolders() const;
+    // The compressed copies waiting in Tessary's work folders.
+    int staged() const;
+    // The desktop's session bus, for the stand-ins of other programs on it.
+    PrivateSessionBus& bus() { return m_bus; }
     // Writes Tessary's preferences before it starts.
     void setPreferences(const QByteArray& json);
 
-    // Starts `tessary` with these arguments on this desktop.
-    void launch(QProcess& process, const QStringList& arguments = {});
+    // Starts `tessary` with these arguments on this desktop; `overrides` replace variables of its
+    // environment.
+    void launch(QProcess& process, const QStringList& arguments = {}, const QProcessEnvironment& overrides = {});
 
     struct Answer
     {

@@ -10,7 +10,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -74,18 +73,7 @@ protected:
         return paths;
     }
 
-    // The compressed copies waiting in Tessary's work folders.
-    int staged() const
-    {
-        int count = 0;
-        QDirIterator it(desktop.workFolders(), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            it.next();
-            if (it.filePath().contains(QStringLiteral("/brevix-staging-")))
-                ++count;
-        }
-        return count;
-    }
+    int staged() const { return desktop.staged(); }
 
     bool workFoldersLeft() const
     {
@@ -188,6 +176,30 @@ TEST_F(LiveWindowTest, ADropOntoTheGridAddsToThePicturesAlreadyThere)
 
     EXPECT_EQ(drag(*window, pictures(5, QStringLiteral("second"))), QStringList({"copy", "copy"}));
     EXPECT_TRUE(waitFor([&] { return staged() == 8; }, 60000)) << staged() << " of 8 pictures compressed";
+    EXPECT_EQ(terminate(), 0);
+}
+
+// With the session bus out of reach, a second start hands its files to the running Tessary
+// through the runtime folder and ends with status 0: one window holds both starts' pictures.
+TEST_F(LiveWindowTest, WithoutASessionBusASecondStartHandsItsFilesToTheFirstAndEnds)
+{
+    startDesktop();
+    QProcessEnvironment noBus;
+    noBus.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + desktop.path(QStringLiteral("no-bus")));
+    desktop.launch(tessary, QStringList{QStringLiteral("--open")} + pictures(2, QStringLiteral("first")), noBus);
+    const std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"));
+    ASSERT_TRUE(window) << "the main window never came up";
+    ASSERT_TRUE(waitFor([&] { return staged() == 2; }, 60000)) << staged();
+    EXPECT_TRUE(QFileInfo::exists(desktop.path(QStringLiteral("runtime/org.tessary.Tessary.socket"))));
+
+    QProcess second;
+    desktop.launch(second, QStringList{QStringLiteral("--open")} + pictures(3, QStringLiteral("second")), noBus);
+    ASSERT_TRUE(second.waitForFinished(30000)) << "the second start did not end";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    EXPECT_TRUE(waitFor([&] { return staged() == 5; }, 60000)) << staged() << " of 5 pictures compressed";
+    EXPECT_EQ(desktop.helper({QStringLiteral("count"), QStringLiteral("Tessary")}).out, QStringLiteral("1"));
+    EXPECT_EQ(tessary.state(), QProcess::Running);
     EXPECT_EQ(terminate(), 0);
 }
 

@@ -182,12 +182,18 @@ TEST_F(CompressCommandTest, NothingReadableEndsWithStatus3AndNeverHangs)
     const QString huge = input("huge.tif", "II*\0");
     ASSERT_EQ(::truncate(QFile::encodeName(huge).constData(), (qint64(1) << 30) + 1), 0);
     ASSERT_EQ(::symlink("nowhere.jpg", QFile::encodeName(QDir(in).filePath("dangling.jpg")).constData()), 0);
+    ASSERT_EQ(::symlink("loop-b.jpg", QFile::encodeName(QDir(in).filePath("loop-a.jpg")).constData()), 0);
+    ASSERT_EQ(::symlink("loop-a.jpg", QFile::encodeName(QDir(in).filePath("loop-b.jpg")).constData()), 0);
+    const QString giant = input("giant.png", PictureFixtures::pngDeclaring(40000, 40000));
+    const QByteArray rw2 = PictureFixtures::dngUnderHeader(64, 48, "IIU\0");
+    const QString cutRaw = input("cut.rw2", rw2.left(rw2.size() / 2));
 
     const Outcome run = tessary({"--preset", "email", "-o", out, fifo, QDir(in).filePath("folder.png"), text, cut,
-                                 QDir(in).filePath("missing.png"), empty, huge, QDir(in).filePath("dangling.jpg")});
+                                 QDir(in).filePath("missing.png"), empty, huge, QDir(in).filePath("dangling.jpg"),
+                                 QDir(in).filePath("loop-a.jpg"), giant, cutRaw});
 
     EXPECT_EQ(run.status, 3);
-    EXPECT_EQ(lastLine(run.out), QString::fromUtf8("8 couldn\u2019t be read."));
+    EXPECT_EQ(lastLine(run.out), QString::fromUtf8("11 couldn\u2019t be read."));
     // Each failure line says why, in the words the application uses for the same trouble.
     const std::pair<const char*, const char*> reasons[] = {
         {"pipe.jpg", "It is not a regular file, so it was not opened."},
@@ -198,6 +204,9 @@ TEST_F(CompressCommandTest, NothingReadableEndsWithStatus3AndNeverHangs)
         {"empty.png", "The file is empty."},
         {"huge.tif", "The file is too large: pictures over 1.07 GB are not opened."},
         {"dangling.jpg", "It is a link to a file that is not there."},
+        {"loop-a.jpg", "It is a link in a loop: following it leads back to itself, never to a file."},
+        {"giant.png", "This picture is too large to open: 40000 \u00D7 40000 px."},
+        {"cut.rw2", "This file is incomplete. Some of it is missing."},
     };
     for (const auto& [name, reason] : reasons)
         EXPECT_TRUE(run.err.contains(QString(name) + QString::fromUtf8(": couldn\u2019t be read. ") + QString::fromUtf8(reason) + '\n'))

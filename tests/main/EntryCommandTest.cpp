@@ -80,6 +80,7 @@ TEST_F(EntryCommandTest, HelpAndVersionAnswerOnStandardOutputAndUnknownWordsAreI
         const EntryOutcome run = tessary(arguments);
         EXPECT_EQ(run.status, 0);
         EXPECT_TRUE(run.out.contains("tessary --open FILE...")) << run.out.toStdString();
+        EXPECT_TRUE(run.out.contains("each is ignored and named in one line")) << run.out.toStdString();
         EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     }
     const EntryOutcome run = tessary({"--version", "-x"});

@@ -64,4 +64,34 @@ TEST(EntryMode, TheFirstRuleThatAppliesWins)
     }
 }
 
+TEST(EntryMode, TheWindowNamesTheWordsItIgnores)
+{
+    const struct {
+        QStringList arguments;
+        QStringList ignored;
+    } cases[] = {
+        {{}, {}},
+        {{"--bogus"}, {"--bogus"}},
+        {{"photo.jpg", "--Open", "-x"}, {"photo.jpg", "--Open", "-x"}},
+        // Known words, valueless ones included, and the facts filter's value are not strays.
+        {{"--selftest", "--snapshot", "--spec-facts", "toolbar", "--version"}, {}},
+        // Everything after "--open" is a file to open, option-like or not.
+        {{"--x", "--open", "a.png", "--bogus"}, {"--x"}},
+        {{"compress-later", "compress"}, {"compress-later", "compress"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EntryMode::ignoredWords(c.arguments), c.ignored) << c.arguments.join(' ').toStdString();
+
+    EXPECT_FALSE(EntryMode::ignoredWordsLine({}));
+    EXPECT_EQ(EntryMode::ignoredWordsLine({"--bogus"}),
+              QString::fromUtf8("tessary: ignored \u201C--bogus\u201D: not a word tessary knows (see tessary --help; "
+                                "files to open go after --open)"));
+    // One line whatever the words hold: a line break is shown quoted, never printed.
+    const std::optional<QString> two = EntryMode::ignoredWordsLine({"--a", "b\nc"});
+    ASSERT_TRUE(two);
+    EXPECT_FALSE(two->contains('\n'));
+    EXPECT_TRUE(two->startsWith(QString::fromUtf8("tessary: ignored \u201C--a\u201D, \u201C$'b\\nc'\u201D: not words ")))
+        << two->toStdString();
+}
+
 }

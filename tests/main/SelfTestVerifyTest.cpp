@@ -93,7 +93,8 @@ TEST_F(SelfTestVerifyTest, ACleanRunPassesAndCountsWhatItSaw)
 
     const QString text = report(0);
     EXPECT_TRUE(text.contains("  failed  c.tiff: This file is not a decodable image.\n")) << text.toStdString();
-    EXPECT_TRUE(text.contains("\n  smaller             1\n  kept as-is          1\n  originals intact    2/2\n"))
+    EXPECT_TRUE(text.contains("\n  smaller             1\n  kept as-is          1\n  grew as asked       0\n"
+                              "  originals intact    2/2\n"))
         << text.toStdString();
     EXPECT_TRUE(text.endsWith("PASS. Every original intact, every output a real image, nothing overwritten.\n"));
 }
@@ -197,6 +198,9 @@ TEST_F(SelfTestVerifyTest, AGrownOutputIsExcusedOnlyByAChangeItShows)
     EXPECT_TRUE(text.contains(", changed as asked (location details dropped)\n")) << text.toStdString();
     EXPECT_TRUE(text.contains(", changed as asked (new pixel dimensions)\n")) << text.toStdString();
     EXPECT_TRUE(text.contains(", written as JPEG as asked\n")) << text.toStdString();
+    // The summary counts what grew for a reason, by reason in the order met; the rest is a problem.
+    EXPECT_TRUE(text.contains("\n  grew as asked       3  (1 location details dropped, 1 written as JPEG, "
+                              "1 new pixel dimensions)\n")) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromUtf8("FAIL: 1 problem:\n  \u00B7 xmp.jpg got BIGGER: "))) << text.toStdString();
 }
 

@@ -186,7 +186,9 @@ void pngFlush(png_structp) { }
 
 QByteArray png(const QImage& image, bool sixteenBit, const QByteArray& icc)
 {
-    const QImage source = image.convertToFormat(sixteenBit ? QImage::Format_RGBA64 : QImage::Format_RGBA8888);
+    // An 8-bit greyscale image is written as one grey channel (as a grey profile requires).
+    const bool grey = !sixteenBit && image.format() == QImage::Format_Grayscale8;
+    const QImage source = grey ? image : image.convertToFormat(sixteenBit ? QImage::Format_RGBA64 : QImage::Format_RGBA8888);
     const bool alpha = image.hasAlphaChannel();
     QByteArray out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -198,11 +200,12 @@ QByteArray png(const QImage& image, bool sixteenBit, const QByteArray& icc)
     }
     png_set_write_fn(png, &out, pngWrite, pngFlush);
     png_set_IHDR(png, info, png_uint_32(source.width()), png_uint_32(source.height()), sixteenBit ? 16 : 8,
-        alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        grey ? PNG_COLOR_TYPE_GRAY : alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+        PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!icc.isEmpty())
         png_set_iCCP(png, info, "profile", 0, reinterpret_cast<png_const_bytep>(icc.constData()), png_uint_32(icc.size()));
     png_write_info(png, info);
-    const int channels = alpha ? 4 : 3, bytes = sixteenBit ? 2 : 1;
+    const int channels = grey ? 1 : alpha ? 4 : 3, bytes = sixteenBit ? 2 : 1;
     row.resize(size_t(source.width()) * size_t(channels * bytes));
     for (int y = 0; y < source.height(); ++y) {
         for (int x = 0; x < source.width(); ++x)
@@ -212,7 +215,7 @@ QByteArray png(const QImage& image, bool sixteenBit, const QByteArray& icc)
                     row[size_t((x * channels + c) * 2)] = uchar(v >> 8);
                     row[size_t((x * channels + c) * 2 + 1)] = uchar(v & 0xff);
                 } else {
-                    row[size_t(x * channels + c)] = source.constScanLine(y)[4 * x + c];
+                    row[size_t(x * channels + c)] = source.constScanLine(y)[(grey ? 1 : 4) * x + c];
                 }
             }
         png_write_row(png, row.data());
@@ -220,6 +223,22 @@ QByteArray png(const QImage& image, bool sixteenBit, const QByteArray& icc)
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return out;
+}
+
+QByteArray pngDeclaring(quint32 width, quint32 height)
+{
+    QByteArray bytes = png(quadrants(4, 4));
+    auto put32 = [&](qsizetype at, quint32 v) {
+        bytes[at] = char(v >> 24);
+        bytes[at + 1] = char(v >> 16);
+        bytes[at + 2] = char(v >> 8);
+        bytes[at + 3] = char(v);
+    };
+    put32(16, width);
+    put32(20, height);
+    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(bytes.constData() + 12), 17));
+    put32(29, crc);
+    return bytes;
 }
 
 QByteArray withApngFrameCount(const QByteArray& png, int frames)
@@ -363,11 +382,12 @@ void setDngTags(TIFF* t, int width, int height, int bits, int orientation)
     TIFFSetField(t, TIFFTAG_ASSHOTNEUTRAL, 3, neutral);
 }
 
-QByteArray writtenDng(int width, int height, int bits, int orientation, const std::function<void(TIFF*)>& writeStrip)
+QByteArray writtenDng(int width, int height, int bits, int orientation, const std::function<void(TIFF*)>& writeStrip,
+                      bool bigEndian = false)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("f.dng"));
-    TIFF* t = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    TIFF* t = TIFFOpen(QFile::encodeName(path).constData(), bigEndian ? "wb" : "wl");
     if (!t)
         return {};
     setDngTags(t, width, height, bits, orientation);
@@ -432,13 +452,30 @@ QByteArray losslessJpeg(const std::vector<uint16_t>& samples, int width, int hei
 
 } // namespace
 
-QByteArray dng(int width, int height, int orientation)
+namespace {
+
+QByteArray mosaicDng(int width, int height, int orientation, bool bigEndian)
 {
     const std::vector<uint16_t> mosaic = quadrantMosaic(width, height, 257);
     return writtenDng(width, height, 16, orientation, [&](TIFF* t) {
         for (int y = 0; y < height; ++y)
             TIFFWriteScanline(t, const_cast<uint16_t*>(mosaic.data()) + size_t(y) * size_t(width), uint32_t(y), 0);
-    });
+    }, bigEndian);
+}
+
+} // namespace
+
+QByteArray dng(int width, int height, int orientation)
+{
+    return mosaicDng(width, height, orientation, false);
+}
+
+QByteArray dngUnderHeader(int width, int height, QByteArrayView header)
+{
+    QByteArray bytes = mosaicDng(width, height, 1, header.startsWith("MM"));
+    if (bytes.size() >= 4 && header.size() == 4)
+        bytes.replace(0, 4, header.toByteArray());
+    return bytes;
 }
 
 namespace {
@@ -850,9 +887,9 @@ QByteArray displayP3Profile()
     return saveProfile(profile);
 }
 
-QByteArray greyProfile()
+QByteArray greyProfile(double gamma)
 {
-    cmsToneCurve* curve = srgbCurve();
+    cmsToneCurve* curve = gamma > 0 ? cmsBuildGamma(nullptr, gamma) : srgbCurve();
     cmsHPROFILE profile = cmsCreateGrayProfile(cmsD50_xyY(), curve);
     cmsFreeToneCurve(curve);
     return saveProfile(profile);

@@ -26,9 +26,12 @@ QByteArray jpeg(const QImage& image, int quality = 95, const QByteArray& icc = {
 QByteArray jpegLaidOut(const QImage& image, bool progressive, int lumaH, int lumaV);
 // A CMYK JPEG in the inverted convention of Adobe's writers, filled with one ink mix (0...255 ink).
 QByteArray jpegCmyk(int width, int height, int c, int m, int y, int k);
+// An 8-bit Format_Grayscale8 image is written as a grey PNG (one channel).
 QByteArray png(const QImage& image, bool sixteenBit = false, const QByteArray& icc = {});
 // The PNG with an acTL chunk declaring this many frames (the frames themselves are not added).
 QByteArray withApngFrameCount(const QByteArray& png, int frames);
+// A 4 x 4 PNG whose header (checksum mended) declares width x height: nothing behind it.
+QByteArray pngDeclaring(quint32 width, quint32 height);
 QByteArray gif(int width, int height, int frames);
 QByteArray tiff(const QImage& image, bool sixteenBit = false, int pages = 1, const QByteArray& icc = {});
 QByteArray bmp(const QImage& image);
@@ -47,6 +50,9 @@ QByteArray exifBlock(const QString& make, const QString& dateTimeOriginal);
 QByteArray jxl(const QImage& image, int orientation = 1);
 // A minimal DNG (16-bit RGGB mosaic, even-sized) of the quadrant pattern, with a TIFF orientation.
 QByteArray dng(int width, int height, int orientation = 1);
+// That DNG under another camera header of TIFF layout: `header` is its first four bytes ("IIU\0"
+// as in RW2, "IIRO", "IIRS" or "MMOR" as in ORF; "MM" writes the file in big-endian order).
+QByteArray dngUnderHeader(int width, int height, QByteArrayView header);
 // The same mosaic (12-bit) as one lossless JPEG strip, as cameras write DNG files; a share below 1
 // keeps only that part of the strip, in front of a whole directory.
 QByteArray losslessDng(int width, int height, double share = 1);
@@ -78,9 +84,11 @@ struct Metadata {
 // The file (JPEG, PNG, TIFF or WebP) with this metadata written by Exiv2.
 QByteArray withMetadata(const QByteArray& file, const Metadata& metadata);
 
-// A Display P3 profile (not sRGB) made with lcms2, and a grey one.
+// A Display P3 profile (not sRGB) made with lcms2, and a grey one: on sRGB's curve, or on a plain
+// gamma curve (1.6 lightens the middle tones as a press's dot gain curve does, for a test that
+// must see the tones move).
 QByteArray displayP3Profile();
-QByteArray greyProfile();
+QByteArray greyProfile(double gamma = 0);
 
 // Writes bytes to a file; returns the path or "" on failure.
 QString write(const QString& path, const QByteArray& bytes);

@@ -1,12 +1,16 @@
 #include "BrevixCore/Pipeline/Geometry/ColourConversion.h"
 
 #include "Platform/ImageIO/ColourProfiles.h"
+#include "Platform/Threads/SpareCores.h"
 
 #include <lcms2.h>
 
 #include <memory>
 
 namespace {
+
+// The fewest rows worth a thread of their own.
+constexpr int minimumBandRows = 64;
 
 struct ProfileCloser {
     void operator()(void* profile) const { cmsCloseProfile(profile); }
@@ -19,6 +23,9 @@ std::optional<Picture> ColourConversion::toSRGB(const Picture& picture)
 {
     if (picture.isNull() || ColourProfiles::isSRGB(picture.iccProfile))
         return std::nullopt;
+    // A grey picture's levels, by its grey profile's own curve.
+    if (ColourProfiles::isGrey(picture.iccProfile))
+        return ColourProfiles::toSRGB(picture);
     const Picture straight = picture.unpremultipliedCopy();
     ProfileHandle source(cmsOpenProfileFromMem(straight.iccProfile.constData(), cmsUInt32Number(straight.iccProfile.size())));
     if (!source || cmsGetColorSpace(source.get()) != cmsSigRgbData)
@@ -36,8 +43,16 @@ std::optional<Picture> ColourConversion::toSRGB(const Picture& picture)
         TYPE_RGBA_8, INTENT_PERCEPTUAL, cmsFLAGS_COPY_ALPHA);
     if (!transform)
         return std::nullopt;
-    for (int y = 0; y < straight.height; ++y)
-        cmsDoTransform(transform, straight.row(y), out->row(y), cmsUInt32Number(straight.width));
+    // One transform serves every band: Little CMS keeps a call's working state on its own stack.
+    try {
+        SpareCores::forRows(straight.height, minimumBandRows, [&](int first, int count) {
+            for (int y = first; y < first + count; ++y)
+                cmsDoTransform(transform, straight.row(y), out->row(y), cmsUInt32Number(straight.width));
+        });
+    } catch (...) {
+        cmsDeleteTransform(transform);
+        throw;
+    }
     cmsDeleteTransform(transform);
     return out;
 }
@@ -46,6 +61,16 @@ bool ColourConversion::toSRGBInPlace(QImage& opaque, const QByteArray& iccProfil
 {
     if (opaque.isNull() || opaque.depth() != 32 || ColourProfiles::isSRGB(iccProfile))
         return false;
+    if (const auto levels = ColourProfiles::greyLevelsInSRGB(iccProfile)) {
+        for (int y = 0; y < opaque.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(opaque.scanLine(y));
+            for (int x = 0; x < opaque.width(); ++x) {
+                const QRgb p = row[x];
+                row[x] = qRgba((*levels)[qRed(p)], (*levels)[qGreen(p)], (*levels)[qBlue(p)], qAlpha(p));
+            }
+        }
+        return true;
+    }
     ProfileHandle source(cmsOpenProfileFromMem(iccProfile.constData(), cmsUInt32Number(iccProfile.size())));
     if (!source || cmsGetColorSpace(source.get()) != cmsSigRgbData)
         return false;

@@ -1,6 +1,8 @@
 #include "BrevixCore/Pipeline/Geometry/Sharpen.h"
 
+#include "Platform/ImageIO/PixelLanes.h"
 #include "Platform/Process/FaultPoints.h"
+#include "Platform/Threads/SpareCores.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,26 +47,33 @@ void loadRow(const Picture& p, int y, float* out)
         out[i] = float(s[i]);
 }
 
-// One row blurred across, channels interleaved.
+// One row blurred across, channels interleaved (the alpha lane too, which no one reads).
 void blurAcross(const float* row, int width, const std::vector<float>& kernel, float* out)
 {
+    using namespace PixelLanes;
     const int r = int(kernel.size() / 2);
+    const float* weights = kernel.data() + r; // weights[k] for k in -r...r
     for (int x = 0; x < width; ++x) {
-        float acc[4] = { 0, 0, 0, 0 };
-        for (int k = -r; k <= r; ++k) {
-            const float* px = row + 4 * std::clamp(x + k, 0, width - 1);
-            const float w = kernel[size_t(k + r)];
-            for (int c = 0; c < 3; ++c)
-                acc[c] += w * px[c];
+        Pixel acc = splat(0.f);
+        if (x >= r && x + r < width) {
+            const float* px = row + 4 * (x - r);
+            for (int k = -r; k <= r; ++k, px += 4)
+                acc += splat(weights[k]) * load(px);
+        } else {
+            for (int k = -r; k <= r; ++k)
+                acc += splat(weights[k]) * load(row + 4 * std::clamp(x + k, 0, width - 1));
         }
-        for (int c = 0; c < 3; ++c)
-            out[4 * x + c] = acc[c];
+        store(out + 4 * x, acc);
     }
 }
 
+// Rows [firstRow, firstRow + rowCount) of the sharpened picture.
 template <typename Channel>
-void sharpen(const Picture& in, Picture& out, const std::vector<float>& kernel, float intensity)
+void sharpenRows(const Picture& in, Picture& out, const std::vector<float>& kernel, float intensity, int firstRow,
+                 int rowCount)
 {
+    using namespace PixelLanes;
+    FaultPoints::at("sharpen.band");
     const int w = in.width;
     const int h = in.height;
     const int r = int(kernel.size() / 2);
@@ -87,28 +96,42 @@ void sharpen(const Picture& in, Picture& out, const std::vector<float>& kernel, 
         return dst;
     };
     std::vector<float> original(rowFloats);
-    std::vector<float> blurred(rowFloats);
-    for (int y = 0; y < h; ++y) {
+    std::vector<const float*> taps(static_cast<size_t>(ringRows));
+    const Pixel strength = splat(intensity);
+    for (int y = firstRow; y < firstRow + rowCount; ++y) {
         loadRow<Channel>(in, y, original.data());
+        for (int k = -r; k <= r; ++k)
+            taps[size_t(k + r)] = across(std::clamp(y + k, 0, h - 1));
         auto* dst = reinterpret_cast<Channel*>(out.row(y));
-        std::fill(blurred.begin(), blurred.end(), 0.f);
-        for (int k = -r; k <= r; ++k) {
-            const float* src = across(std::clamp(y + k, 0, h - 1));
-            const float wk = kernel[size_t(k + r)];
-            for (size_t i = 0; i < rowFloats; ++i)
-                blurred[i] += wk * src[i];
-        }
         for (int x = 0; x < w; ++x) {
-            const float alpha = original[size_t(4 * x + 3)];
-            const float ceiling = in.premultiplied ? alpha : max;
-            for (int c = 0; c < 3; ++c) {
-                const size_t i = size_t(4 * x + c);
-                const float v = original[i] + intensity * (original[i] - blurred[i]);
-                dst[i] = Channel(std::lround(std::clamp(v, 0.f, ceiling)));
-            }
-            dst[4 * x + 3] = Channel(alpha);
+            const size_t at = size_t(4 * x);
+            Pixel blurred = splat(0.f);
+            for (int k = 0; k < ringRows; ++k)
+                blurred += splat(kernel[size_t(k)]) * load(taps[size_t(k)] + at);
+            const Pixel o = load(&original[at]);
+            const float alpha = o[3];
+            const Pixel ceiling = splat(in.premultiplied ? alpha : max);
+            Pixel v = o + strength * (o - blurred);
+            v = v < 0.f ? splat(0.f) : v;
+            v = v > ceiling ? ceiling : v;
+            const Pixel rounded = roundedUp(v);
+            for (int c = 0; c < 3; ++c)
+                dst[at + size_t(c)] = Channel(rounded[c]);
+            dst[at + 3] = Channel(alpha);
         }
     }
+}
+
+// The fewest rows worth a thread of their own: each band blurs the rows its first one reaches back to.
+constexpr int minimumBandRows = 32;
+
+template <typename Channel>
+void sharpen(const Picture& in, Picture& out, const std::vector<float>& kernel, float intensity)
+{
+    // Bands of rows may run on several threads; each row comes out as one pass would make it.
+    SpareCores::forRows(in.height, minimumBandRows, [&](int firstRow, int rowCount) {
+        sharpenRows<Channel>(in, out, kernel, intensity, firstRow, rowCount);
+    });
 }
 
 }

@@ -159,13 +159,22 @@ std::optional<QByteArray> JpegliCodec::encode(const Picture& picture, bool progr
     return bytes;
 }
 
-std::optional<QByteArray> JpegliCodec::reencode(const Picture& picture, bool progressive, ChromaSubsampling chroma,
-                                                const QByteArray& platformJPEG, double quality)
+// jpegli's file is only ever a smaller stand-in for the platform file: anything that goes wrong
+// on its road, an allocation that fails included, leaves that one.
+std::optional<QByteArray> JpegliCodec::tryEncode(const Picture& picture, bool progressive, ChromaSubsampling chroma,
+                                                 double quality)
 {
-    // jpegli's file is only ever a smaller stand-in for the platform file, which is made already:
-    // anything that goes wrong on its road, an allocation that fails included, leaves that one.
     try {
-        const std::optional<QByteArray> body = encode(picture, progressive, chroma, quality);
+        return encode(picture, progressive, chroma, quality);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<QByteArray> JpegliCodec::keptOver(const Picture& picture, const std::optional<QByteArray>& body,
+                                                const QByteArray& platformJPEG)
+{
+    try {
         if (!body)
             return std::nullopt;
         std::optional<QByteArray> spliced = splice(platformJPEG, *body);
@@ -177,4 +186,10 @@ std::optional<QByteArray> JpegliCodec::reencode(const Picture& picture, bool pro
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+std::optional<QByteArray> JpegliCodec::reencode(const Picture& picture, bool progressive, ChromaSubsampling chroma,
+                                                const QByteArray& platformJPEG, double quality)
+{
+    return keptOver(picture, tryEncode(picture, progressive, chroma, quality), platformJPEG);
 }

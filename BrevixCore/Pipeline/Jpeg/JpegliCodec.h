@@ -81,5 +81,10 @@ bool looksTheSame(const QByteArray& candidate, const QByteArray& reference, cons
 // Never throws: whatever fails on the way gives none, and the platform file stands.
 std::optional<QByteArray> reencode(const Picture& picture, bool progressive, ChromaSubsampling chroma,
                                    const QByteArray& platformJPEG, double quality);
+// The two halves of reencode, for a caller that makes jpegli's file while the platform file is
+// being made: encode() that never throws, and the rest of the road over its result.
+std::optional<QByteArray> tryEncode(const Picture& picture, bool progressive, ChromaSubsampling chroma, double quality);
+std::optional<QByteArray> keptOver(const Picture& picture, const std::optional<QByteArray>& body,
+                                   const QByteArray& platformJPEG);
 
 }

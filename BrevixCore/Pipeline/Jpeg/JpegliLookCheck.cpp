@@ -3,6 +3,7 @@
 #include "BrevixCore/Pipeline/Quality/ImageQuality.h"
 #include "BrevixCore/Pipeline/Quality/SRGBBitmap.h"
 #include "Platform/ImageIO/ImageSource.h"
+#include "Platform/Threads/SpareCores.h"
 
 #include <algorithm>
 
@@ -89,11 +90,11 @@ bool JpegliCodec::looksTheSame(const QByteArray& candidate, const QByteArray& re
     for (const QRect& rect : rects)
         references.append(patchImage(picture, rect));
     const QSize size(picture.width, picture.height);
-    const std::optional<Scores> ours = scoresOf(candidate, rects, references, size);
-    if (!ours)
-        return false;
-    const std::optional<Scores> theirs = scoresOf(reference, rects, references, size);
-    if (!theirs)
+    // The two files decode side by side when a core is spare.
+    std::optional<Scores> ours, theirs;
+    SpareCores::both([&] { ours = scoresOf(candidate, rects, references, size); },
+                     [&] { theirs = scoresOf(reference, rects, references, size); });
+    if (!ours || !theirs)
         return false;
     double sumOurs = 0, sumTheirs = 0;
     int scored = 0;

@@ -55,27 +55,38 @@ heif_error appendBytes(heif_context*, const void* data, size_t size, void* userd
     return heif_error { heif_error_Ok, heif_suberror_Unspecified, "" };
 }
 
-std::unique_ptr<heif_image, HeifImageDeleter> image(const Picture& picture, bool alpha)
+// The picture in one plane of 8-bit samples (`channel` of `space` and `chroma`), its rows written by
+// `row` (picture, row index, destination).
+using RowWriter = void (*)(const Picture&, int, uchar*);
+std::unique_ptr<heif_image, HeifImageDeleter> onePlane(const Picture& picture, heif_colorspace space, heif_chroma chroma,
+    heif_channel channel, RowWriter row)
 {
     heif_image* raw = nullptr;
-    if (heif_image_create(picture.width, picture.height, heif_colorspace_RGB,
-            alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, &raw).code != heif_error_Ok)
+    if (heif_image_create(picture.width, picture.height, space, chroma, &raw).code != heif_error_Ok)
         return nullptr;
     std::unique_ptr<heif_image, HeifImageDeleter> img(raw);
-    if (heif_image_add_plane(raw, heif_channel_interleaved, picture.width, picture.height, 8).code != heif_error_Ok)
+    if (heif_image_add_plane(raw, channel, picture.width, picture.height, 8).code != heif_error_Ok)
         return nullptr;
     int stride = 0;
-    uint8_t* plane = heif_image_get_plane(raw, heif_channel_interleaved, &stride);
+    uint8_t* plane = heif_image_get_plane(raw, channel, &stride);
     if (!plane)
         return nullptr;
-    for (int y = 0; y < picture.height; ++y) {
-        uint8_t* row = plane + qsizetype(y) * stride;
-        if (alpha)
-            PixelRows::rgba8(picture, y, row);
-        else
-            PixelRows::rgb8(picture, y, row);
-    }
+    for (int y = 0; y < picture.height; ++y)
+        row(picture, y, plane + qsizetype(y) * stride);
     return img;
+}
+
+std::unique_ptr<heif_image, HeifImageDeleter> image(const Picture& picture, bool alpha)
+{
+    return alpha ? onePlane(picture, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, heif_channel_interleaved, PixelRows::rgba8)
+                 : onePlane(picture, heif_colorspace_RGB, heif_chroma_interleaved_RGB, heif_channel_interleaved, PixelRows::rgb8);
+}
+
+// An opaque greyscale picture in a grey profile, as one grey plane: the only way its profile can
+// travel, since a grey profile does not describe three colour planes.
+std::unique_ptr<heif_image, HeifImageDeleter> greyImage(const Picture& picture)
+{
+    return onePlane(picture, heif_colorspace_monochrome, heif_chroma_monochrome, heif_channel_Y, PixelRows::greyOnWhite);
 }
 
 void describeColour(heif_image* img, const QByteArray& icc)
@@ -99,14 +110,19 @@ void describeColour(heif_image* img, const QByteArray& icc)
 
 namespace {
 
-// x265 quality by quality setting, measured on photographs (bench/jpeg_size_bench,
-// BM_HeicEqualLook): at each setting, the median over the photo set of the lowest x265 quality
-// whose HEIC file scores at least jpegli's JPEG at that setting by SSIMULACRA2, so that a setting
-// means one perceived quality whichever format is written. Passing the platform quality straight
-// on gave HEIC files well below the JPEG's look up to 0.6 and well above it from 0.85 on.
+// x265 quality by quality setting, measured on photographs (bench/jpeg_size_bench). Up to 0.9 and
+// at 1.0 (BM_HeicEqualLook): at each setting, the median over the photo set of the lowest x265
+// quality whose HEIC file scores at least jpegli's JPEG at that setting by SSIMULACRA2, so that a
+// setting means one perceived quality whichever format is written. Passing the platform quality
+// straight on gave HEIC files well below the JPEG's look up to 0.6 and well above it from 0.85 on.
+// At 0.95, the Archive preset's, which is mostly handed JPEG photographs (BM_ArchiveHeicGrowth):
+// the highest x265 quality at which the HEIC of the photo set saved as JPEG (libjpeg qualities 85,
+// 90 and 95) seldom comes out larger than that JPEG: 2 of 48 at 62, where it scores 90 against the
+// JPEG it was made from. The equal look of jpegli's 0.95 (68) made 21 of the 48 larger, 15 of the
+// 16 at quality 85.
 constexpr std::array<std::pair<double, int>, 11> kX265BySetting { {
     { 0.0, 5 }, { 0.3, 27 }, { 0.5, 39 }, { 0.6, 45 }, { 0.7, 47 }, { 0.75, 47 }, { 0.8, 49 }, { 0.85, 53 },
-    { 0.9, 59 }, { 0.95, 68 }, { 1.0, 85 } } };
+    { 0.9, 59 }, { 0.95, 62 }, { 1.0, 85 } } };
 
 }
 
@@ -141,10 +157,11 @@ QByteArray HeicEncoder::encode(const Picture& picture, const Options& options, c
     heif_encoder_set_parameter_string(rawEncoder, "preset", x265Preset(options.effort).toLatin1().constData());
 
     const bool alpha = picture.hasTransparency();
-    auto img = image(picture, alpha);
+    const bool grey = !alpha && ColourProfiles::isGrey(picture.iccProfile) && PixelRows::isGreyscale(picture);
+    auto img = grey ? greyImage(picture) : image(picture, alpha);
     if (!img)
         return {};
-    const QByteArray profile = ColourProfiles::embeddable(picture.iccProfile);
+    const QByteArray profile = grey ? picture.iccProfile : ColourProfiles::embeddable(picture.iccProfile);
     describeColour(img.get(), profile);
 
     std::unique_ptr<heif_encoding_options, OptionsDeleter> encoding(heif_encoding_options_alloc());

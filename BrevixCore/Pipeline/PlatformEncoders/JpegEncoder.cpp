@@ -172,7 +172,9 @@ QByteArray JpegEncoder::encode(const Picture& picture, const Options& options, c
     if (picture.isNull())
         return {};
     MetadataBlocks blocks = MetadataBlocks::from(metadata);
-    const QByteArray icc = ColourProfiles::embeddable(picture.iccProfile);
+    const RowLayout layout = RowLayout::of(picture);
+    const QByteArray icc = layout.grey ? ColourProfiles::embeddableGrey(picture.iccProfile)
+                                       : ColourProfiles::embeddable(picture.iccProfile);
     blocks.exif = ExifWriter::completed(blocks.exif, { picture.width, picture.height, icc.isEmpty(), true });
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
@@ -180,7 +182,7 @@ QByteArray JpegEncoder::encode(const Picture& picture, const Options& options, c
         unsigned char** buffer;
         ~FreeBuffer() { std::free(*buffer); }
     } freeBuffer { &buffer };
-    const bool ok = compress(picture, RowLayout::of(picture), options, blocks, icc, &buffer, &size);
+    const bool ok = compress(picture, layout, options, blocks, icc, &buffer, &size);
     QByteArray bytes;
     if (ok && buffer && size > 0)
         bytes = QByteArray(reinterpret_cast<const char*>(buffer), qsizetype(size));

@@ -1,5 +1,7 @@
 #include "BrevixCore/Pipeline/PlatformEncoders/PixelRows.h"
 
+#include "Platform/ImageIO/ColourProfiles.h"
+
 #include <algorithm>
 
 namespace {
@@ -80,7 +82,7 @@ void PixelRows::rgb8(const Picture& p, int y, uchar* out)
 
 bool PixelRows::isGreyscale(const Picture& p)
 {
-    if (p.isNull() || !p.iccProfile.isEmpty())
+    if (p.isNull() || (!p.iccProfile.isEmpty() && !ColourProfiles::isGrey(p.iccProfile)))
         return false;
     for (int y = 0; y < p.height; ++y) {
         if (p.depth == Picture::Depth::sixteen) {

@@ -12,10 +12,10 @@ void rgba8(const Picture& picture, int y, uchar* out);
 // 8-bit straight R, G, B (alpha dropped; for opaque pictures).
 void rgb8(const Picture& picture, int y, uchar* out);
 
-// A picture in sRGB (no profile of its own) whose every pixel is neutral, red, green and blue
-// equal: a greyscale picture, whatever layout its decoder gave it. It is written as a
-// one-component JPEG; one with a profile keeps three components, because a greyscale JPEG cannot
-// carry an RGB profile.
+// A picture in sRGB (no profile of its own) or in a grey profile whose every pixel is neutral,
+// red, green and blue equal: a greyscale picture, whatever layout its decoder gave it. It is
+// written as one component (carrying its grey profile); one with an RGB profile keeps three
+// components, because a greyscale file cannot carry an RGB profile.
 bool isGreyscale(const Picture& picture);
 // 8-bit grey (the red samples) of a greyscale picture; a see-through pixel is flattened onto white.
 void greyOnWhite(const Picture& picture, int y, uchar* out);

@@ -1,6 +1,7 @@
 #include "BrevixCore/Pipeline/PlatformEncoders/PngEncoder.h"
 
 #include "BrevixCore/Pipeline/PlatformEncoders/MetadataBlocks.h"
+#include "BrevixCore/Pipeline/PlatformEncoders/PixelRows.h"
 #include "Platform/ImageIO/ColourProfiles.h"
 #include "Platform/ImageIO/ExifWriter.h"
 #include "Platform/Process/FaultPoints.h"
@@ -45,19 +46,20 @@ void append(png_structp png, png_bytep data, png_size_t length)
 void flush(png_structp) { }
 
 // One row in the file's layout: 16-bit samples big-endian, straight alpha, alpha dropped when the
-// picture is opaque.
-void fileRow(const Picture& picture, int y, bool alpha, uchar* out)
+// picture is opaque; one grey sample (the red one) in place of three for a grey file.
+void fileRow(const Picture& picture, int y, bool alpha, bool grey, uchar* out)
 {
     const Picture& p = picture;
-    const int channels = alpha ? 4 : 3;
+    const int colours = grey ? 1 : 3;
+    const int channels = colours + (alpha ? 1 : 0);
     if (p.depth == Picture::Depth::eight) {
         const uchar* s = p.row(y);
         for (int x = 0; x < p.width; ++x, s += 4, out += channels) {
             const int a = s[3];
-            for (int c = 0; c < 3; ++c)
+            for (int c = 0; c < colours; ++c)
                 out[c] = p.premultiplied && a > 0 && a < 255 ? uchar(std::min(255, (s[c] * 255 + a / 2) / a)) : s[c];
             if (alpha)
-                out[3] = uchar(a);
+                out[colours] = uchar(a);
         }
         return;
     }
@@ -65,8 +67,9 @@ void fileRow(const Picture& picture, int y, bool alpha, uchar* out)
     for (int x = 0; x < p.width; ++x, s += 4, out += 2 * channels) {
         const qint64 a = s[3];
         for (int c = 0; c < channels; ++c) {
-            qint64 v = s[c];
-            if (c < 3 && p.premultiplied && a > 0 && a < 65535)
+            const int from = c < colours ? c : 3;
+            qint64 v = s[from];
+            if (from < 3 && p.premultiplied && a > 0 && a < 65535)
                 v = std::min<qint64>(65535, (v * 65535 + a / 2) / a);
             out[2 * c] = uchar(v >> 8);
             out[2 * c + 1] = uchar(v & 0xff);
@@ -75,6 +78,7 @@ void fileRow(const Picture& picture, int y, bool alpha, uchar* out)
 }
 
 struct Prepared {
+    bool grey = false; // one grey channel, carrying the picture's grey profile
     QByteArray icc;
     MetadataBlocks blocks;
     std::optional<std::pair<double, double>> dpi;
@@ -98,7 +102,7 @@ bool write(const Picture& picture, const Prepared& prep, PngWriteSink& sink)
     png_structp png = structs.png;
     structs.info = png_create_info_struct(png);
     png_infop info = structs.info;
-    const int channels = prep.alpha ? 4 : 3;
+    const int channels = (prep.grey ? 1 : 3) + (prep.alpha ? 1 : 0);
     std::vector<uchar> row(size_t(picture.width) * size_t(channels) * size_t(picture.bytesPerChannel()));
     png_text xmpText {};
     if (!info || setjmp(png_jmpbuf(png)))
@@ -107,8 +111,9 @@ bool write(const Picture& picture, const Prepared& prep, PngWriteSink& sink)
     png_set_benign_errors(png, 1);
     png_set_option(png, PNG_SKIP_sRGB_CHECK_PROFILE, PNG_OPTION_ON);
     png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8 * picture.bytesPerChannel(),
-        prep.alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-        PNG_FILTER_TYPE_DEFAULT);
+        prep.grey ? (prep.alpha ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY)
+                  : (prep.alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB),
+        PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!prep.icc.isEmpty())
         png_set_iCCP(png, info, "ICC profile", PNG_COMPRESSION_TYPE_BASE,
             reinterpret_cast<png_const_bytep>(prep.icc.constData()), png_uint_32(prep.icc.size()));
@@ -129,7 +134,7 @@ bool write(const Picture& picture, const Prepared& prep, PngWriteSink& sink)
     }
     png_write_info(png, info);
     for (int y = 0; y < picture.height; ++y) {
-        fileRow(picture, y, prep.alpha, row.data());
+        fileRow(picture, y, prep.alpha, prep.grey, row.data());
         png_write_row(png, row.data());
     }
     // Every chunk was written before the image data; given the info again, libpng would write the
@@ -145,7 +150,9 @@ QByteArray PngEncoder::encode(const Picture& picture, const QVariantMap& metadat
     if (picture.isNull())
         return {};
     Prepared prep;
-    prep.icc = ColourProfiles::embeddable(picture.iccProfile);
+    // A picture in a grey profile is written as grey: the only PNG a grey profile may describe.
+    prep.grey = ColourProfiles::isGrey(picture.iccProfile) && PixelRows::isGreyscale(picture);
+    prep.icc = prep.grey ? picture.iccProfile : ColourProfiles::embeddable(picture.iccProfile);
     prep.blocks = MetadataBlocks::from(metadata);
     prep.blocks.exif = ExifWriter::completed(prep.blocks.exif, { picture.width, picture.height, prep.icc.isEmpty(), false });
     prep.dpi = MetadataBlocks::dpi(metadata);

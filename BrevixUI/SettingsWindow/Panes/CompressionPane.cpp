@@ -10,6 +10,9 @@
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
+#include "BrevixUI/SettingsRail/PopUpChoice.h"
+#include "BrevixUI/SettingsParts/PrefsPlan.h"
+
 #include <QComboBox>
 #include <QSignalBlocker>
 
@@ -62,8 +65,9 @@ namespace {
 QComboBox* picker(DefaultsStore& store, const QString& label, const QString& key, const QList<PickerItem>& items,
                   const QString& fallback)
 {
-    auto* combo = new QComboBox;
+    auto* combo = new PopUpChoice(store);
     combo->setObjectName(QStringLiteral("settings.compression.") + key);
+    combo->setMaximumWidth(int(PrefsMetrics::controlWidth));
     for (const PickerItem& item : items)
         combo->addItem(item.title, item.value);
     combo->setAccessibleName(label);

@@ -1,5 +1,8 @@
 #include "BrevixUI/SettingsWindow/Panes/FilesPane.h"
 
+#include "BrevixUI/RailControls/RailGhostButton.h"
+#include "BrevixUI/SettingsRail/RailPopUpButton.h"
+
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Preferences/DropPrefs.h"
 #include "BrevixUI/Preferences/SaveLocation.h"
@@ -28,7 +31,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
-#include <QPushButton>
 
 #include <algorithm>
 
@@ -170,20 +172,13 @@ QWidget* hStack(const QList<QWidget*>& children)
     return box;
 }
 
-// A button's title as written: "&" is a mnemonic mark to a button, and a name is one line.
-QString buttonText(const QString& text)
-{
-    return MenuEntryText::oneLine(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
 QWidget* folderControl(SettingsWindow& window)
 {
     DefaultsStore& store = window.store();
     const FolderRowPlan plan = folderRow(store.stringValue(DefaultsKeys::saveLocationPath).value_or(QString()));
-    auto* button = new QPushButton(plan.button);
+    auto* button = new RailGhostButton(plan.button, {}, store);
     button->setObjectName(QStringLiteral("settings.files.chooseFolder"));
-    button->setFocusPolicy(Qt::TabFocus);
-    QObject::connect(button, &QPushButton::clicked, &window, [&window] { window.chooseFixedFolder(); });
+    QObject::connect(button, &QAbstractButton::clicked, &window, [&window] { window.chooseFixedFolder(); });
     QList<QWidget*> children;
     if (!plan.name.isEmpty()) {
         const double room = PrefsMetrics::controlWidth - controlSpacing - button->sizeHint().width();
@@ -197,11 +192,9 @@ QWidget* recentControl(SettingsWindow& window)
 {
     DefaultsStore& store = window.store();
     const QList<RecentDestinations::Entry> entries = window.recentFolders();
-    auto* button = new QPushButton;
+    auto* button = new RailPopUpButton(QStringLiteral("Recent folders"), store);
     button->setObjectName(QStringLiteral("settings.files.recentFolders"));
-    button->setAccessibleName(QStringLiteral("Recent folders"));
-    button->setFocusPolicy(Qt::TabFocus);
-    auto* menu = new QMenu(button);
+    auto* menu = new QMenu;
     for (const RecentDestinations::Entry& entry : entries) {
         QAction* item = menu->addAction(MenuEntryText::forMenu(folderName(entry.path), *menu));
         QObject::connect(item, &QAction::triggered, &window,
@@ -211,12 +204,9 @@ QWidget* recentControl(SettingsWindow& window)
     QAction* clear = menu->addAction(QStringLiteral("Clear menu"));
     QObject::connect(clear, &QAction::triggered, &window, [&window] { window.clearRecentFolders(); });
     button->setMenu(menu);
-    // The newest folder's name, cut in the middle so that the button stays within its column.
-    const QString name = MenuEntryText::oneLine(folderName(entries.first().path));
-    const int chrome = button->sizeHint().width();
-    const int room = std::max(40, int(PrefsMetrics::controlWidth) - chrome);
-    button->setText(buttonText(button->fontMetrics().elidedText(name, Qt::ElideMiddle, room)));
-    button->setToolTip(QString());
+    // The newest folder's name; the button stays within its column and cuts the name with "…".
+    button->setTitle(MenuEntryText::oneLine(folderName(entries.first().path)));
+    button->setFixedWidth(std::min(button->sizeHint().width(), int(PrefsMetrics::controlWidth)));
     return hStack({button});
 }
 

@@ -1,9 +1,6 @@
 #include "BrevixUI/SettingsWindow/Panes/SettingsMenu.h"
 
-#include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/SettingsParts/PrefsPlan.h"
-#include "DesignKit/Controls/ControlEnvironment.h"
-#include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/MainThread.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
@@ -29,25 +26,16 @@ int settingsMenuIndex(const QList<SettingsMenuChoice>& choices, const QVariant& 
 SettingsMenu::SettingsMenu(const QString& name, QList<SettingsMenuChoice> choices, const QString& key,
                            DefaultsStore& store, std::function<QVariant()> read,
                            std::function<void(const QVariant&)> write, QWidget* parent)
-    : QComboBox(parent), m_choices(std::move(choices)), m_read(std::move(read))
+    : PopUpChoice(store, parent), m_choices(std::move(choices)), m_read(std::move(read))
 {
     DesignKit::requireMainThread("SettingsMenu");
     setObjectName(QStringLiteral("settings.menu.") + key);
     setAccessibleName(name);
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    // A title longer than the row's control column is cut short inside the menu, its arrow kept.
+    // A title longer than the row's control column is cut with "…" inside the button, its
+    // chevrons kept.
     setMaximumWidth(int(PrefsMetrics::controlWidth));
-    setFocusPolicy(Qt::TabFocus);
-    AppFont::apply(this, 13, store);
-    ControlEnvironment::follow(this, [this](const EnvironmentValues& env) {
-        const ThemedColor colors = env.colors();
-        QPalette shown = palette();
-        for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText})
-            shown.setColor(role, colors(QStringLiteral("text1")));
-        shown.setColor(QPalette::Button, colors(QStringLiteral("controlRest")));
-        setPalette(shown);
-    });
     for (const SettingsMenuChoice& choice : std::as_const(m_choices))
         addItem(choice.title, choice.value);
     showStored();

@@ -1,11 +1,12 @@
 // A pane's menu-style picker bound to one preference: a pop-up of titled choices, each standing for
 // one stored value. Its name is the row's label, not drawn (the row draws it) but kept for
 // assistive technology; it is as wide as its longest title, at most the row's control column, and keeps that size. A pick writes the
-// choice's value at once; a value written elsewhere moves the selection. A stored value that no
+// choice's value at once (the application's one pop-up, PopUpChoice); a value written elsewhere moves the selection. A stored value that no
 // choice stands for selects nothing and stays stored until the user picks. Main thread.
 #pragma once
 
-#include <QComboBox>
+#include "BrevixUI/SettingsRail/PopUpChoice.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -26,7 +27,7 @@ struct SettingsMenuChoice
 // to whole number), or -1 when none is.
 int settingsMenuIndex(const QList<SettingsMenuChoice>& choices, const QVariant& value);
 
-class SettingsMenu : public QComboBox {
+class SettingsMenu : public PopUpChoice {
     Q_OBJECT
 
 public:

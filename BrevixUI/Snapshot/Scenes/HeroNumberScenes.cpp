@@ -24,7 +24,7 @@ void addHeroNumberScenes(SceneRegistry& registry)
                       [name](SceneContext& context) -> std::unique_ptr<QWidget> {
                           return std::make_unique<HeroProof>(HeroProof::sample(name), &context.store);
                       },
-                      QSizeF(HeroProof::proofWidth, HeroProof::proofHeight), {}, {}});
+                      QSizeF(HeroProof::proofWidth, HeroProof::proofHeight), {}, {}, false, true});
     }
 }
 

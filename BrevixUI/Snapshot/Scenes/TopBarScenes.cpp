@@ -50,7 +50,7 @@ public:
     {
         StripButton* opener = m_bar->button(open == Open::lock ? Control::lock : Control::help);
         StripPopover* copy = open == Open::lock ? static_cast<StripPopover*>(new LockPopover(store, opener))
-                                                : new FeaturesPopover(opener);
+                                                : new FeaturesPopover(store, opener);
         copy->setParent(this, Qt::Widget);
         // The scene's scheme is set on the proof after it is built: the copy takes it from there.
         DesignEnvironment::setDesignKitTheme(copy, std::nullopt);

@@ -18,10 +18,11 @@ FontRow::FontRow(RailBinding<QString> font, std::optional<QString> appFaceName, 
     DesignKit::requireMainThread("FontRow");
     m_family = new HighlightingPopUp(
         QStringLiteral("Font"), [this](const QString& family) { write(FontRowPlan::familyPicked(family, m_catalogue)); },
-        [this](const std::optional<QString>& family) { preview(FontRowPlan::familyHighlighted(family, m_catalogue)); }, this);
+        [this](const std::optional<QString>& family) { preview(FontRowPlan::familyHighlighted(family, m_catalogue)); },
+        store, this);
     m_face = new HighlightingPopUp(
         QStringLiteral("Face"), [this](const QString& label) { write(m_plan.facePicked(label)); },
-        [this](const std::optional<QString>& label) { preview(m_plan.faceHighlighted(label)); }, this);
+        [this](const std::optional<QString>& label) { preview(m_plan.faceHighlighted(label)); }, store, this);
     m_face->setFixedWidth(faceWidth);
     m_note = new QLabel(this);
     m_note->setObjectName(QStringLiteral("editor.watermark.fontMissing"));

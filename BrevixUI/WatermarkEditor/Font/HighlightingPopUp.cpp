@@ -4,15 +4,13 @@
 #include "DesignKit/Look/UIFont.h"
 #include "DesignKit/MainThread.h"
 
-#include <QAbstractItemView>
-#include <QMouseEvent>
 
-HighlightingPopUp::HighlightingPopUp(const QString& label, Pick onPick, Highlight onHighlight, QWidget* parent)
-    : QComboBox(parent), m_onPick(std::move(onPick)), m_onHighlight(std::move(onHighlight))
+HighlightingPopUp::HighlightingPopUp(const QString& label, Pick onPick, Highlight onHighlight, DefaultsStore& store,
+                                     QWidget* parent)
+    : PopUpChoice(store, parent, fontSize), m_onPick(std::move(onPick)), m_onHighlight(std::move(onHighlight))
 {
     DesignKit::requireMainThread("HighlightingPopUp");
     setAccessibleName(label);
-    setFont(UIFont(fontSize).widgetFont());
     // Long names are cut rather than widening the row; the row gives its neighbours width first.
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(4);
@@ -27,6 +25,8 @@ HighlightingPopUp::HighlightingPopUp(const QString& label, Pick onPick, Highligh
     connect(this, &QComboBox::highlighted, this, [this](int index) {
         if (index >= 0 && index < m_titles.size())
             report(m_titles.at(index));
+        else
+            report(std::nullopt);
     });
 }
 
@@ -53,37 +53,10 @@ QString HighlightingPopUp::selectedTitle() const
     return index >= 0 && index < m_titles.size() ? m_titles.at(index) : QString();
 }
 
-void HighlightingPopUp::showPopup()
-{
-    QComboBox::showPopup();
-    view()->viewport()->setMouseTracking(true);
-    view()->viewport()->installEventFilter(this);
-    // The list's window closes on its own when the user clicks elsewhere; its hiding ends the preview.
-    view()->window()->installEventFilter(this);
-}
-
 void HighlightingPopUp::hidePopup()
 {
-    QComboBox::hidePopup();
+    PopUpChoice::hidePopup();
     report(std::nullopt);
-}
-
-bool HighlightingPopUp::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == view()->viewport()) {
-        if (event->type() == QEvent::MouseMove) {
-            const QModelIndex index = view()->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
-            if (index.isValid() && index.row() < m_titles.size())
-                report(m_titles.at(index.row()));
-            else
-                report(std::nullopt);
-        } else if (event->type() == QEvent::Leave) {
-            report(std::nullopt);
-        }
-    } else if (watched == view()->window() && event->type() == QEvent::Hide) {
-        report(std::nullopt);
-    }
-    return QComboBox::eventFilter(watched, event);
 }
 
 void HighlightingPopUp::report(const std::optional<QString>& title)

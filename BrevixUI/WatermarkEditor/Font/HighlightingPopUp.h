@@ -1,17 +1,19 @@
-// A pop-up list that reports the item the user picks and, while its list is open, the item under
-// the pointer or the keyboard: the font row previews each face it passes over. Leaving the items
+// A pop-up (the application's one, PopUpChoice) that reports the item the user picks and, while
+// its menu is open, the item under the pointer or the keyboard: the font row previews each face
+// it passes over. Leaving the items
 // or closing the list reports none. The items are replaced only when their titles change, so a
 // long list of families is not rebuilt on every update. Titles are shown on one line, and "&" as
 // typed. Main thread.
 #pragma once
 
-#include <QComboBox>
+#include "BrevixUI/SettingsRail/PopUpChoice.h"
+
 #include <QStringList>
 
 #include <functional>
 #include <optional>
 
-class HighlightingPopUp : public QComboBox {
+class HighlightingPopUp : public PopUpChoice {
     Q_OBJECT
 
 public:
@@ -20,7 +22,8 @@ public:
 
     static constexpr double fontSize = 13;
 
-    HighlightingPopUp(const QString& label, Pick onPick, Highlight onHighlight, QWidget* parent = nullptr);
+    HighlightingPopUp(const QString& label, Pick onPick, Highlight onHighlight, DefaultsStore& store,
+                      QWidget* parent = nullptr);
 
     // Replaces the items when `titles` differ from the ones shown, then selects `selected` when it
     // is one of them (else the selection stays as it is).
@@ -29,11 +32,8 @@ public:
     // The title of the item shown as chosen; empty when there is none.
     QString selectedTitle() const;
 
-    void showPopup() override;
+    // Closing ends any preview, also when the menu was not open.
     void hidePopup() override;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void report(const std::optional<QString>& title);

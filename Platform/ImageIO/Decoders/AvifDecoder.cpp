@@ -99,6 +99,6 @@ std::optional<Picture> Decoders::decodeAvif(QByteArrayView bytes, const SourceIn
     rgb.rowBytes = uint32_t(picture->bytesPerLine());
     if (!succeeded(avifImageYUVToRGB(image, &rgb)))
         return std::nullopt;
-    picture->iccProfile = rgbProfileOnly(info.iccProfile);
+    picture->iccProfile = keptProfile(info.iccProfile, info.colorModel);
     return picture;
 }

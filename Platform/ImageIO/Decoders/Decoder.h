@@ -109,8 +109,10 @@ std::optional<qsizetype> jpegScanDataStart(QByteArrayView data);
 std::optional<std::pair<qsizetype, qsizetype>> lastRange(QByteArrayView needle, QByteArrayView data, qsizetype lowerBound);
 
 // Shared helpers of the decoders.
-// An RGB ICC profile is kept with the pixels; any other (grey, CMYK, broken) is not.
-QByteArray rgbProfileOnly(const QByteArray& icc);
+// The ICC profile kept with the decoded pixels: an RGB profile for a colour picture, a grey profile
+// that can be used for a grey one (either when the file does not say which it is); any other
+// (CMYK, whose pixels are decoded into sRGB, a mismatched or unusable grey one) is not.
+QByteArray keptProfile(const QByteArray& icc, const QString& colorModel);
 // Scales 0...(2^bits - 1) samples to 16 bits.
 inline quint16 widenTo16(quint32 value, int bits)
 {

@@ -1,3 +1,4 @@
+#include "Platform/ImageIO/ColourProfiles.h"
 #include "Platform/ImageIO/Decoders/ColourConvert.h"
 #include "Platform/ImageIO/Decoders/Decoder.h"
 
@@ -20,7 +21,14 @@ DecoderEntry Decoders::forFormat(PictureFormat format)
     return { nullptr, nullptr };
 }
 
-QByteArray Decoders::rgbProfileOnly(const QByteArray& icc)
+QByteArray Decoders::keptProfile(const QByteArray& icc, const QString& colorModel)
 {
-    return ColourConvert::profileColourSpace(icc) == "RGB " ? icc : QByteArray();
+    const bool unsaid = colorModel.isEmpty();
+    if (unsaid || colorModel == QLatin1String("RGB"))
+        if (ColourConvert::profileColourSpace(icc) == "RGB ")
+            return icc;
+    if (unsaid || colorModel == QLatin1String("Gray"))
+        if (ColourProfiles::isGrey(icc))
+            return icc;
+    return {};
 }

@@ -2,6 +2,7 @@
 // (irot, imir), so its sizes are already upright and no orientation is left to apply: an EXIF
 // orientation inside the file is not applied a second time.
 #include "Platform/ImageIO/Decoders/BoxLayout.h"
+#include "Platform/ImageIO/Decoders/ColourConvert.h"
 #include "Platform/ImageIO/Decoders/Decoder.h"
 #include "Platform/ImageIO/ImageLimits.h"
 
@@ -89,6 +90,9 @@ std::optional<SourceInfo> Decoders::probeHeif(QByteArrayView bytes)
                 info.iccProfile.clear();
         }
     }
+    // A grey profile belongs to a picture stored as one grey plane (as our HEIC of a grey picture is).
+    if (ColourConvert::profileColourSpace(info.iccProfile) == "GRAY")
+        info.colorModel = QStringLiteral("Gray");
     info.metadata.exif = metadataBlock(s.primary, "Exif", nullptr);
     info.metadata.xmp = metadataBlock(s.primary, "mime", "application/rdf+xml");
     return info;
@@ -137,7 +141,7 @@ std::optional<Picture> Decoders::decodeHeif(QByteArrayView bytes, const SourceIn
             out[i] = (!info.hasAlpha && i % 4 == 3) ? 0xffff : Decoders::widenTo16(value, bits);
         }
     }
-    picture->iccProfile = rgbProfileOnly(info.iccProfile);
+    picture->iccProfile = keptProfile(info.iccProfile, info.colorModel);
     return picture;
 }
 

@@ -309,8 +309,7 @@ std::optional<Picture> Decoders::decodeJpeg(QByteArrayView bytes, const SourceIn
         session.throwIfOutOfMemory();
         return std::nullopt;
     }
-    if (info.colorModel == QLatin1String("RGB"))
-        picture.iccProfile = rgbProfileOnly(info.iccProfile);
+    picture.iccProfile = keptProfile(info.iccProfile, info.colorModel);
     return picture;
 }
 
@@ -356,8 +355,7 @@ std::optional<QList<Picture>> Decoders::decodeJpegRows(QByteArrayView bytes, con
         session.throwIfOutOfMemory();
         return std::nullopt;
     }
-    if (info.colorModel == QLatin1String("RGB"))
-        for (Picture& band : bands)
-            band.iccProfile = rgbProfileOnly(info.iccProfile);
+    for (Picture& band : bands)
+        band.iccProfile = keptProfile(info.iccProfile, info.colorModel);
     return bands;
 }

@@ -208,7 +208,7 @@ std::optional<Picture> Decoders::decodeJxl(QByteArrayView bytes, const SourceInf
     }
     if (!picture)
         return std::nullopt;
-    picture->iccProfile = rgbProfileOnly(profile);
+    picture->iccProfile = keptProfile(profile, info.colorModel);
     return picture;
 }
 

@@ -262,7 +262,6 @@ std::optional<Picture> Decoders::decodePng(QByteArrayView bytes, const SourceInf
             throw std::bad_alloc();
         return std::nullopt;
     }
-    if (info.colorModel == QLatin1String("RGB"))
-        picture.iccProfile = rgbProfileOnly(info.iccProfile);
+    picture.iccProfile = keptProfile(info.iccProfile, info.colorModel);
     return picture;
 }

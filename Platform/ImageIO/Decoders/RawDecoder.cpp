@@ -51,9 +51,41 @@ private:
     bool m_clearPending = false;
 };
 
+// LibRaw with the TIFF directories it read while opening a file in view: every maker's format
+// that LibRaw reads as TIFF, under whatever header number (RW2, ORF, the TIFF inside a RAF, ...).
+class RawLibrary : public LibRaw {
+public:
+    using LibRaw::LibRaw;
+
+    // A directory whose picture data (its first strip, or any strip LibRaw listed) is declared to
+    // run past the last byte. A tiled directory's fields hold the places of its tile tables, not
+    // of data: those are left to the layout walk. Offsets and lengths are LibRaw's 32-bit fields
+    // read as unsigned and added in 64 bits, so that a sum past 32 bits never wraps round into
+    // the file.
+    bool declaresDataPastEnd(qint64 fileSize) const
+    {
+        const auto outside = [fileSize](int offset, int bytes) {
+            return bytes != 0 && quint64(quint32(offset)) + quint64(quint32(bytes)) > quint64(fileSize);
+        };
+        const unsigned count = qMin<unsigned>(libraw_internal_data.identify_data.tiff_nifds, LIBRAW_IFD_MAXCOUNT);
+        for (unsigned i = 0; i < count; ++i) {
+            const tiff_ifd_t& ifd = tiff_ifd[i];
+            const bool tiled = ifd.t_tile_width > 0 || ifd.t_tile_length > 0;
+            if (!tiled && outside(ifd.offset, ifd.bytes))
+                return true;
+            const int pieces = qMin(ifd.strip_offsets_count, ifd.strip_byte_counts_count);
+            for (int p = 0; ifd.strip_offsets && ifd.strip_byte_counts && p < pieces; ++p) {
+                if (outside(ifd.strip_offsets[p], ifd.strip_byte_counts[p]))
+                    return true;
+            }
+        }
+        return false;
+    }
+};
+
 struct Raw {
     std::unique_ptr<RawStream> stream; // outlives LibRaw, which reads through it
-    LibRaw lib { LIBRAW_OPTIONS_NONE };
+    RawLibrary lib { LIBRAW_OPTIONS_NONE };
     bool damaged = false;
     bool outOfMemory = false;
 };
@@ -165,11 +197,14 @@ bool structureCutShort(QByteArrayView bytes)
         || (bytes.size() >= 8 && bytes.sliced(4, 4) == QByteArrayView("ftyp") && BoxLayout::boxesCutShort(bytes));
 }
 
-// Where LibRaw found the picture data of any maker's format: at or past the end. (How far the data
-// runs is each loader's own affair; LibRaw's data size means different things to different ones.)
+// Where LibRaw found the picture data of any maker's format: at or past the end, or before the
+// start (an offset past 31 bits); or a TIFF directory it read declares data past the end. (How
+// far the data runs is otherwise each loader's own affair; LibRaw's data size means different
+// things to different ones.)
 bool dataPastEnd(Raw& raw, qint64 fileSize)
 {
-    return raw.lib.get_internal_data_pointer()->unpacker_data.data_offset >= INT64(fileSize);
+    const INT64 offset = raw.lib.get_internal_data_pointer()->unpacker_data.data_offset;
+    return offset < 0 || offset >= INT64(fileSize) || raw.lib.declaresDataPastEnd(fileSize);
 }
 
 }

@@ -211,8 +211,8 @@ std::optional<Picture> Decoders::decodeTiff(QByteArrayView bytes, const SourceIn
         picture = read16Bit(file.tiff, info, samples, alpha, associated);
     else
         picture = readRgba8(file.tiff, info);
-    if (picture && info.colorModel == QLatin1String("RGB"))
-        picture->iccProfile = rgbProfileOnly(info.iccProfile);
+    if (picture)
+        picture->iccProfile = keptProfile(info.iccProfile, info.colorModel);
     return picture;
 }
 

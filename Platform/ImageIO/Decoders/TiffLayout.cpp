@@ -28,6 +28,16 @@ constexpr quint16 kLinearRaw = 34892;
 constexpr quint16 kUncompressed = 1;
 constexpr quint16 kLosslessJpeg = 7;
 
+// The numbers after the byte order of the headers laid out as a classic TIFF: TIFF itself (and the
+// camera files that keep its header: DNG, NEF, ARW, CR2, ...), and the camera files that keep its
+// layout under a number of their own: Panasonic's RW2 and RWL (0x55), Olympus's ORF ("RO" and
+// "RS"; "MMOR" in big-endian order).
+const QSet<quint16>& classicMagics()
+{
+    static const QSet<quint16> magics { 42, 0x55, 0x4F52, 0x5352 };
+    return magics;
+}
+
 int typeSize(quint16 type)
 {
     switch (type) {
@@ -60,7 +70,7 @@ public:
             if (m_size < 16 || number(4, 2) != 8)
                 return {};
             m_big = true;
-        } else if (magic != 42) {
+        } else if (!classicMagics().contains(magic)) {
             return {};
         }
         QList<quint64> pending { m_big ? number(8, 8) : number(4, 4) };

@@ -1,6 +1,7 @@
 #pragma once
-// The layout of a TIFF file (and of the camera RAW files built on TIFF: DNG, NEF, ARW, ...) read
-// from its bytes alone: its directories, their sub-directories, and where each one's picture data
+// The layout of a TIFF file (and of the camera RAW files built on TIFF: DNG, NEF, ARW, CR2, and
+// those that keep its layout under a header number of their own: RW2, RWL, ORF) read from its
+// bytes alone: its directories, their sub-directories, and where each one's picture data
 // lies. libtiff cannot tell a cut file from a broken one, and cannot open one at all whose
 // directory (written last by most writers) is gone; this walk can.
 //
@@ -30,8 +31,8 @@ struct Layout {
     bool cutShort = false;
 };
 
-// The layout of a classic or BigTIFF file, or an empty one (not cut short) when the bytes do not
-// begin like a TIFF.
+// The layout of a classic or BigTIFF file (or a camera file laid out as one), or an empty one (not
+// cut short) when the bytes do not begin like one.
 Layout read(QByteArrayView bytes);
 
 // A directory of camera data (a colour mosaic or linear raw) whose strips or tiles hold fewer bytes

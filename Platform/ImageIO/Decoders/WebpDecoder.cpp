@@ -104,7 +104,7 @@ std::optional<Picture> Decoders::decodeWebp(QByteArrayView bytes, const SourceIn
         throw std::bad_alloc();
     if (status != VP8_STATUS_OK)
         return std::nullopt;
-    picture->iccProfile = rgbProfileOnly(info.iccProfile);
+    picture->iccProfile = keptProfile(info.iccProfile, info.colorModel);
     return picture;
 }
 

@@ -95,7 +95,9 @@ TEST_F(ClipboardCenterTest, ABigPngBecomesSmallerAndUndoPutsItBack)
     EXPECT_EQ(pasteboard.items(), bigCopy());
     EXPECT_EQ(center.savedTotal(), 0);
     EXPECT_EQ(center.imagesTotal(), 1);
-    EXPECT_EQ(center.history(), QList<ClipboardCenter::Entry> { entry });
+    ClipboardCenter::Entry undone = entry;
+    undone.undone = true;
+    EXPECT_EQ(center.history(), QList<ClipboardCenter::Entry> { undone });
     EXPECT_FALSE(center.current());
     EXPECT_FALSE(center.canUndo());
     EXPECT_FALSE(center.undo());
@@ -221,7 +223,10 @@ TEST_F(ClipboardCenterTest, TwoReplacementsThenUndoRestoresTheSecondOriginal)
 
     ASSERT_TRUE(center.undo());
     EXPECT_EQ(pasteboard.items(), second);
-    EXPECT_EQ(center.history(), (QList<ClipboardCenter::Entry> { latest, first }));
+    // Only the swap put back is marked: the earlier one still stands.
+    ClipboardCenter::Entry undone = latest;
+    undone.undone = true;
+    EXPECT_EQ(center.history(), (QList<ClipboardCenter::Entry> { undone, first }));
     EXPECT_EQ(center.savedTotal(), first.savedBytes());
     EXPECT_EQ(center.imagesTotal(), 2);
 }

@@ -41,6 +41,8 @@ struct FaultCase {
     // jpegli's file only ever stands in for a platform file that is made already: a failure on
     // its road leaves that file, and the picture does not fail.
     bool pictureFails = true;
+    // Large enough that its resize and sharpen run in several bands at once.
+    bool large = false;
 };
 
 class EngineFaultBarrierTest : public ::testing::TestWithParam<FaultCase> {
@@ -58,11 +60,11 @@ protected:
 
     QTemporaryDir dir;
 
-    QString picture(const QString& name)
+    QString picture(const QString& name, bool large = false)
     {
         // Few colours, so that the PNG palette step runs too.
-        return PictureFixtures::write(dir.filePath(name),
-                                      PictureFixtures::jpeg(PictureFixtures::quadrants(64, 48), 95));
+        const QImage image = large ? PictureFixtures::quadrants(640, 480) : PictureFixtures::quadrants(64, 48);
+        return PictureFixtures::write(dir.filePath(name), PictureFixtures::jpeg(image, 95));
     }
 };
 
@@ -82,7 +84,7 @@ TEST_P(EngineFaultBarrierTest, AFailureInsideOnePicturesWorkFailsOnlyThatPicture
     CompressionEngine engine(settings, options);
 
     armedSite = c.site;
-    resultOf(engine.add({picture(QStringLiteral("a.jpg")), picture(QStringLiteral("b.jpg"))}));
+    resultOf(engine.add({picture(QStringLiteral("a.jpg"), c.large), picture(QStringLiteral("b.jpg"), c.large)}));
     ASSERT_TRUE(finishes(engine.waitUntilIdle(), 60000));
     ASSERT_EQ(failures.load(), 1) << "the place was never reached: " << c.site;
 
@@ -117,6 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"jpegli.write", OutputFormat::jpeg, 0, false}, FaultCase{"webp.write", OutputFormat::webp},
                       FaultCase{"avif.write", OutputFormat::avif}, FaultCase{"jxl.write", OutputFormat::jxl},
                       FaultCase{"resample", OutputFormat::jpeg, 37}, FaultCase{"sharpen", OutputFormat::webp, 37},
+                      FaultCase{"resample.band", OutputFormat::jpeg, 300, true, true},
+                      FaultCase{"sharpen.band", OutputFormat::webp, 300, true, true},
                       FaultCase{"picture.allocate", OutputFormat::png}), // the decoder's picture
     [](const ::testing::TestParamInfo<FaultCase>& info) {
         std::string name = info.param.site;

@@ -129,14 +129,19 @@ TEST_F(SelfTestCommandTest, PicturesOfEverySourceFormatPassAndNothingOutsideTheW
     EXPECT_TRUE(run.output.endsWith(
         QStringLiteral("PASS. Every original intact, every output a real image, nothing overwritten.\n")));
 
-    // The folder given is only read; the run's files go with its work folder.
+    // The folder given is only read; the run's files stay in its work folder, named on the first
+    // line, and nowhere else: the copies and one output for each picture not kept as-is.
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
         QFile f(QDir(pictures).filePath(it.key()));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), it.value()) << it.key().toStdString();
     }
     EXPECT_EQ(QDir(pictures).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), before.size());
-    EXPECT_TRUE(QDir(temporary).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    const QString work = workFolder();
+    ASSERT_FALSE(work.isEmpty());
+    EXPECT_TRUE(run.output.section('\n', 0, 0).endsWith(QFileInfo(work).fileName())) << run.output.toStdString();
+    EXPECT_EQ(QDir(temporary).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
+    EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2 * count - 1);
     EXPECT_TRUE(QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
@@ -165,7 +170,6 @@ TEST_F(SelfTestCommandTest, ANameThatIsNotUtf8IsTestedByteForByte)
             names.append(entry->d_name);
     ::closedir(kept);
     EXPECT_EQ(names, QList<QByteArray>{QByteArray("caf\xFF\xFE-web.jpg")});
-    // Asked to keep its results, the run leaves its work folder in place.
     EXPECT_FALSE(workFolder().isEmpty());
     WorkFolders::removeTree(dir.path()); // QTemporaryDir cannot reach names that are not UTF-8
 }
@@ -245,6 +249,7 @@ TEST_F(SelfTestCommandTest, ARecipeWithATextWatermarkDrawsItWithoutADisplay)
         {QStringLiteral("QT_QPA_PLATFORM"), QString()}}); // no platform named: the run picks one without a display
     EXPECT_EQ(run.status, 0) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains(QStringLiteral(", changed as asked (a watermark)\n"))) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("\n  grew as asked       1  (1 a watermark)\n"))) << run.output.toStdString();
     const QStringList kept = QDir(keep).entryList(QDir::Files);
     ASSERT_EQ(kept.size(), 1) << run.output.toStdString();
     const auto marked = ImageSource::open(QDir(keep).filePath(kept.first()));

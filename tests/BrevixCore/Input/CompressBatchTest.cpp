@@ -128,8 +128,30 @@ TEST_F(CompressBatchTest, APictureTheBudgetRefusesWaitsForTheRunningOnesAndHolds
     EXPECT_TRUE(encoder.beside("huge.png").isEmpty());
     for (const QString& small : {QStringLiteral("small1.png"), QStringLiteral("small2.png"), QStringLiteral("small3.png")})
         EXPECT_FALSE(encoder.beside(small).contains("huge.png")) << small.toStdString();
-    EXPECT_EQ(encoder.order().indexOf("small1.png"), 0);
-    EXPECT_EQ(encoder.order().indexOf("huge.png"), 1);
+    // The largest picture goes first, so that it never keeps the batch waiting at its end.
+    EXPECT_EQ(encoder.order().indexOf("huge.png"), 0);
+}
+
+TEST_F(CompressBatchTest, TheLargestPicturesStartFirstAndComeBackInInputOrder)
+{
+    const QStringList paths = files({"s.png", "m.png", "l.png", "xl.png", "unknown.png"});
+    GatedEncoder encoder;
+    CompressBatch::Options options;
+    options.poolSize = 1; // one at a time: the order they start in is the order they end in
+    options.memoryBudget = qint64(1) << 30;
+    options.pixelProbe = [](const QString& path) -> std::optional<qint64> {
+        const QString name = QFileInfo(path).completeBaseName();
+        if (name == QLatin1String("unknown"))
+            return std::nullopt;
+        return name == QLatin1String("s") ? 10 : name == QLatin1String("m") ? 20 : name == QLatin1String("l") ? 30 : 40;
+    };
+    options.encoder = encoder.function();
+    const auto delivered = run(paths, options);
+
+    EXPECT_EQ(encoder.order(), (QStringList{"xl.png", "l.png", "m.png", "s.png", "unknown.png"}));
+    ASSERT_EQ(delivered.size(), paths.size());
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        EXPECT_EQ(delivered[i].first, QFileInfo(paths[i]).fileName());
 }
 
 TEST_F(CompressBatchTest, AFileWhoseLibraryThrowsFailsAloneAndTheOthersFlow)

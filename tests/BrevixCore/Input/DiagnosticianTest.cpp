@@ -118,7 +118,10 @@ TEST_F(DiagnosticianTest, SizeAndFormatAdvice)
     const QString edge5121 = write("5121.png", PictureFixtures::png(filled(5121, 40)));
     const QString edge4000 = write("4000.png", PictureFixtures::png(filled(4000, 40)));
     const QString edge4001 = write("4001.png", PictureFixtures::png(filled(4001, 40)));
+    const QString giant = write("giant.png", PictureFixtures::pngDeclaring(40000, 40000));
     expectAll({
+        {"over the decode limit", giant, to(OutputFormat::jpeg), 1000,
+         {Verdict::fail, QString::fromUtf8("Too large to open (40000 \u00D7 40000 px)"), std::nullopt, false}},
         {"2000x1000 JPEG of 800 KB", photo, to(OutputFormat::jpeg), 800000, win("Larger than it needs to be")},
         {"of 700 KB", photo, to(OutputFormat::jpeg), 700000, nothingToSave},
         {"just below 512 KiB", photo, to(OutputFormat::webp), 524287, nothingToSave},

@@ -30,6 +30,7 @@ protected:
     QList<QStringList> handed;          // guarded by lock
     QList<int> pending;                 // guarded by lock
     QList<WatchFolder> lost;            // guarded by lock
+    FolderWatcher::Progress progressed; // of the last hand-over; guarded by lock
     bool holdHandOvers = false;
     QList<std::shared_ptr<QPromise<void>>> held;
     std::function<void(const QStringList&)> duringHandOver;
@@ -68,10 +69,12 @@ protected:
         FolderWatcher::Callbacks callbacks;
         callbacks.onPending = [this](int count) { QMutexLocker guard(&lock); pending.append(count); };
         callbacks.onRootLost = [this](const WatchFolder& gone) { QMutexLocker guard(&lock); lost.append(gone); };
-        callbacks.onFound = [this](const QStringList& files, const WatchFolder&) {
+        callbacks.onFound = [this](const QStringList& files, const WatchFolder&,
+                                const FolderWatcher::Progress& progress) {
             {
                 QMutexLocker guard(&lock);
                 handed.append(files);
+                progressed = progress;
             }
             if (duringHandOver)
                 duringHandOver(files);
@@ -177,6 +180,46 @@ TEST_F(FolderWatcherTest, MarksStopBelowTheOldestFileInFlight)
     // The mark moves before the new count is reported: wait for both.
     EXPECT_TRUE(waitFor([&] { return marks.mark(folder.id) == base + 900 && lastPending() == 0; }))
         << "mark " << marks.mark(folder.id).value_or(0) - base << ", pending " << lastPending();
+}
+
+// The receiver's word moves the count file by file; a file it left unbegun (the work is ending)
+// keeps the marks below it and is not taken for done, so the next start brings it back.
+TEST_F(FolderWatcherTest, TheCountFollowsEachFileDoneAndALeftFileHoldsTheMarks)
+{
+    const QString a = make(in("a.jpg"));
+    const QString b = make(in("b.jpg"));
+    const QString c = make(in("c.jpg"));
+    startWatching(&marks);
+    const quint64 base = EventIdClock::now() + 1000;
+    holdHandOvers = true;
+    watcher->receive({event(a, base + 1), event(b, base + 2), event(c, base + 3)});
+    ASSERT_TRUE(waitFor([&] { QMutexLocker guard(&lock); return held.size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return lastPending() == 3; }));
+    FolderWatcher::Progress progress;
+    {
+        QMutexLocker guard(&lock);
+        progress = progressed;
+    }
+    progress.done(a);
+    EXPECT_TRUE(waitFor([&] { return lastPending() == 2; }));
+    progress.done(b);
+    EXPECT_TRUE(waitFor([&] { return lastPending() == 1; }));
+    progress.left(c);
+    EXPECT_TRUE(waitFor([&] { return lastPending() == 0; }));
+    {
+        QMutexLocker guard(&lock);
+        held.takeFirst()->finish();
+    }
+    ASSERT_TRUE(finishes(watcher->waitUntilIdle(5000)));
+    EXPECT_EQ(watcher->pendingCount(), 0);
+    EXPECT_EQ(marks.mark(folder.id), base + 2);
+    EXPECT_FALSE(marks.finished(folder.id).contains(c));
+    // A word about a file no longer handed over changes nothing.
+    progress.done(c);
+    progress.left(a);
+    ASSERT_TRUE(finishes(watcher->waitUntilIdle(5000)));
+    EXPECT_EQ(watcher->pendingCount(), 0);
+    EXPECT_EQ(marks.mark(folder.id), base + 2);
 }
 
 // A file heard of after it changed holds the marks below its change time, the time the start-up

@@ -66,6 +66,7 @@ protected:
     QStringList failures;  // guarded by lock
     int busy = 0;          // the last count reported, guarded by lock
     std::function<void(const WatchRunner::Failure&)> onFailure;
+    std::function<void(const WatchRunner::Run&)> onRun; // called on the runner's thread
 
     void SetUp() override
     {
@@ -111,7 +112,14 @@ protected:
     WatchRunner::Callbacks callbacks()
     {
         WatchRunner::Callbacks c;
-        c.onRun = [this](const WatchRunner::Run& run) { QMutexLocker guard(&lock); runs.append(run.source); };
+        c.onRun = [this](const WatchRunner::Run& run) {
+            {
+                QMutexLocker guard(&lock);
+                runs.append(run.source);
+            }
+            if (onRun)
+                onRun(run);
+        };
         c.onFailure = [this](const WatchRunner::Failure& failure) {
             {
                 QMutexLocker guard(&lock);
@@ -204,6 +212,33 @@ TEST_F(WatchResumeTest, AFileStillSettlingAtAQuitOrAReconfigurationIsCompressedO
         QDir(folder.destination).removeRecursively();
         runs.clear();
     }
+}
+
+// The quit's interrupt, as the first file of a burst is written: the files not begun stay for the
+// next start, which compresses each of them once.
+TEST_F(WatchResumeTest, FilesLeftUnbegunAtAnInterruptAreCompressedOnceAtTheNextStart)
+{
+    folder.waitUntilStable = false;
+    open();
+    QStringList arrived;
+    for (int i = 0; i < 3; ++i)
+        PictureFixtures::write(src(QString("burst%1.jpg").arg(i)), photo(48, 30 + quint32(i)));
+    onRun = [this](const WatchRunner::Run&) { runner->interrupt(); };
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QString("burst%1.jpg").arg(i);
+        ASSERT_TRUE(QFile::rename(src(name), watched(name)));
+        arrived.append(watched(name));
+    }
+    ASSERT_TRUE(waitFor([&] { return runSources().size() == 1; }));
+    quit();
+    EXPECT_EQ(runSources().size(), 1);
+    EXPECT_EQ(outputs().size(), 1);
+
+    onRun = {};
+    open();
+    drain();
+    EXPECT_EQ(compressed(), arrived);
+    EXPECT_EQ(outputs().size(), 4);
 }
 
 TEST_F(WatchResumeTest, WhatChangedWhileClosedIsCompressedAndNothingElse)

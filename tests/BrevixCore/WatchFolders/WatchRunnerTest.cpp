@@ -1,6 +1,8 @@
 #include "BrevixCore/WatchFolders/WatchRunner.h"
 #include "BrevixCore/WatchFolders/WatchWatermarks.h"
 #include "BrevixCore/Pipeline/CodecError.h"
+#include "BrevixCore/Settings/OutputSpec.h"
+#include "BrevixCore/Settings/SaveLayout.h"
 
 #include "Platform/Defaults/DefaultsStore.h"
 #include "Platform/ImageIO/ImageSource.h"
@@ -191,6 +193,23 @@ TEST_F(WatchRunnerTest, TwoHundredFilesDroppedAtOnceAreEachProcessedOnce)
     EXPECT_EQ(QDir(folder.destination).entryList(QDir::Files).size(), count + 1);
 }
 
+TEST_F(WatchRunnerTest, TheBusyCountGoesDownWithEachFileOfAGroup)
+{
+    folder.waitUntilStable = false;
+    watch();
+    // Moved in while stopped: the next start's replay hands the three over as one group.
+    ASSERT_TRUE(finishes(runner->stop()));
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QString("g%1.jpg").arg(i);
+        ASSERT_TRUE(QFile::rename(write(src(name), noisyPhoto(320, 240, 40 + quint32(i))), watched(name)));
+    }
+    watch();
+    ASSERT_TRUE(waitFor([&] { return runCount() == 3; }));
+    ASSERT_TRUE(idle());
+    QMutexLocker guard(&lock);
+    EXPECT_EQ(busyReports, (QList<int>{3, 2, 1, 0}));
+}
+
 TEST_F(WatchRunnerTest, AFileAddedWhileStoppedIsProcessedOnceAfterARestart)
 {
     // There before the folder was first watched: never replayed.
@@ -270,6 +289,33 @@ TEST_F(WatchRunnerTest, ADamagedFileFailsAndIsGivenUpAtItsSecondFailure)
     EXPECT_TRUE(all[1].givenUp);
     EXPECT_EQ(all[0].reason, CodecError::damaged().description());
     EXPECT_TRUE(resultOf(runner->runs()).isEmpty());
+}
+
+// Two outputs, the second of which cannot be written: the retry does not report the first output
+// again, and its failure gives the file up.
+TEST_F(WatchRunnerTest, AFileWhoseSecondOutputKeepsFailingIsGivenUpAndItsFirstOutputCountsOnce)
+{
+    folder.settings.saveInto = SaveLayout::folderEach;
+    OutputSpec first;
+    first.id = "first";
+    first.name = "First";
+    OutputSpec second = first;
+    second.id = "second";
+    second.name = "Second";
+    folder.settings.outputs = {first, second};
+    makeRunner();
+    watch();
+    QDir().mkpath(folder.destination);
+    write(out("Second"), "a file where the second output's folder would go");
+    const QString photo = write(src("photo.jpg"), noisyPhoto(160, 120, 3));
+    for (int attempt = 0; attempt < 2; ++attempt)
+        ASSERT_TRUE(finishes(runner->handle({photo}, folder)));
+    EXPECT_EQ(resultOf(runner->runs()).size(), 1);
+    const QList<WatchRunner::Failure> all = resultOf(runner->failures());
+    ASSERT_EQ(all.size(), 2);
+    EXPECT_FALSE(all[0].givenUp);
+    EXPECT_TRUE(all[1].givenUp);
+    EXPECT_EQ(QDir(out("First")).entryList(QDir::Files).size(), 1);
 }
 
 TEST_F(WatchRunnerTest, OriginalsThatWouldNotGetSmallerAreKept)

@@ -348,3 +348,28 @@ TEST(QRLabelLayout, OneLongWordStaysOnOneLineAndDoesNotFit)
 }
 
 }
+
+// A caption set on two lines draws both at one size, however different their lengths: the rows
+// of ink under the code form two bands of the same height.
+TEST(QRMark, BothCaptionLinesShareOneSize)
+{
+    Watermark mark = qrMark(QStringLiteral("https://example.org"));
+    mark.label = QString(30, QLatin1Char('M')) + QStringLiteral(" HH");
+    const double width = 600;
+    const QImage image = render(mark, width, 0);
+    ASSERT_FALSE(image.isNull());
+    QList<std::pair<int, int>> bands; // first and last row of each band of ink
+    for (int y = border + int(width) + 2; y < image.height() - border; ++y) {
+        bool ink = false;
+        for (int x = border; x < image.width() - border && !ink; ++x)
+            ink = qGray(image.pixel(x, y)) < 128;
+        if (!ink)
+            continue;
+        if (!bands.isEmpty() && bands.last().second == y - 1)
+            bands.last().second = y;
+        else
+            bands.append({y, y});
+    }
+    ASSERT_EQ(bands.size(), 2);
+    EXPECT_NEAR(bands[0].second - bands[0].first, bands[1].second - bands[1].first, 1);
+}

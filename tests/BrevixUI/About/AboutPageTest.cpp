@@ -5,12 +5,17 @@
 #include "BrevixUI/About/AcknowledgementsRow.h"
 #include "BrevixUI/About/AcknowledgementsSheet.h"
 
+#include "BrevixUI/Look/OverlayScrollBar.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "Platform/Defaults/DefaultsStore.h"
+#include "support/WaitFor.h"
 
 #include <QApplication>
 #include <QLabel>
+#include "BrevixUI/RailControls/FilledButton.h"
+
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -92,9 +97,10 @@ TEST_F(AboutPage, PageRowAndSheet)
     AcknowledgementsSheet* sheet = view->sheet();
     EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
     EXPECT_EQ(sheet->size(), QSize(460, 520));
-    EXPECT_TRUE(sheet->page()->doneButton()->isDefault());
     // Return presses Done, and the row opens the sheet again.
+    QSignalSpy done(sheet->page()->doneButton(), &QAbstractButton::clicked);
     QTest::keyClick(sheet, Qt::Key_Return);
+    EXPECT_EQ(done.count(), 1);
     EXPECT_FALSE(view->sheetShown());
     QTest::mouseClick(row, Qt::LeftButton);
     EXPECT_TRUE(view->sheetShown());
@@ -134,4 +140,34 @@ TEST_F(AboutPage, LongLicenceLinesWrapInsteadOfBeingCut)
     EXPECT_LE(licence->width(), AcknowledgementsPage::width - 64);
 }
 
+}
+
+TEST(AcknowledgementsSheetScroll, ALongListShowsItsScrollIndicatorAndScrollsToItsLastRowAShortOneShowsNone)
+{
+    MemoryDefaultsStore store;
+    QList<Acknowledgements::Row> many;
+    for (int i = 0; i < 500; ++i)
+        many.append({QStringLiteral("library %1").arg(i + 1), QStringLiteral("MIT · Someone")});
+    const std::pair<QList<Acknowledgements::Row>, bool> cases[] = {{many, true}, {many.mid(0, 2), false}};
+    for (const auto& [rows, overflows] : cases) {
+        SCOPED_TRACE(rows.size());
+        AcknowledgementsSheet sheet(rows, store, nullptr);
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        OverlayScrollBar* indicator = sheet.page()->scrollIndicator();
+        ASSERT_TRUE(indicator);
+        EXPECT_EQ(indicator->isVisible(), overflows);
+        if (!overflows)
+            continue;
+        EXPECT_TRUE(waitFor([indicator] { return indicator->shown() > 0; }, 2000)) << "flashed as the sheet appears";
+        // Everything can be reached: the end of the range shows the last row.
+        auto* scroll = sheet.findChild<QScrollArea*>(QStringLiteral("acknowledgementsScroll"));
+        ASSERT_TRUE(scroll);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        const QList<QWidget*> boxes = scroll->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        ASSERT_FALSE(boxes.isEmpty());
+        const QRect last(boxes.last()->mapTo(scroll->viewport(), QPoint(0, 0)), boxes.last()->size());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(last));
+    }
 }

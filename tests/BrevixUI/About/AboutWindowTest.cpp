@@ -1,5 +1,6 @@
 #include "BrevixUI/About/AboutView.h"
 #include "BrevixUI/About/AboutWindowController.h"
+#include "BrevixUI/Look/WindowPlacement.h"
 
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "Platform/Defaults/DefaultsKeys.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -33,7 +35,9 @@ TEST(AboutWindow, OneWindowForTheRunWithTheAccentReadOnce)
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "not resizable";
-    EXPECT_EQ(window->frameGeometry().center(), QGuiApplication::primaryScreen()->availableGeometry().center());
+    // Centred by its frame (here the estimate: this platform draws none).
+    EXPECT_EQ(window->geometry().marginsAdded(WindowPlacement::frameMargins(*window)).center(),
+              QGuiApplication::primaryScreen()->availableGeometry().center());
 
     window->move(window->pos() + QPoint(10, 10));
     const QPoint moved = window->pos();
@@ -45,6 +49,17 @@ TEST(AboutWindow, OneWindowForTheRunWithTheAccentReadOnce)
     EXPECT_EQ(window->pos(), moved) << "where it was left";
     EXPECT_EQ(DesignEnvironment::values(window).designKitTheme.accent.name, QStringLiteral("green"))
         << "the theme is read once";
+}
+
+TEST(AboutWindow, EscapeClosesIt)
+{
+    MemoryDefaultsStore store;
+    AboutWindowController::show(store);
+    QWidget* window = AboutWindowController::window();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST(AboutView, VersionLine)

@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include "BrevixUI/RailControls/RailGhostButton.h"
+
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -106,26 +108,35 @@ TEST(ActivityPlanTest, NothingWatchedOrSavedShowsAnEmptyRingAndOnlyTheFoot)
     EXPECT_EQ(plan.pauseSymbol, "pause");
 }
 
-TEST(ActivityPlanTest, TheRingAndCellsAddWatchAndClipboardTallies)
+TEST(ActivityPlanTest, TheRingAndCellsAddWatchAndClipboardTalliesLeavingUndoneSwapsOut)
 {
     Facts facts;
     facts.imagesToday = 2;
     facts.savedToday = 600;
     facts.originalToday = 1000;
     facts.bestSavingToday = 0.5;
-    facts.history = {entry(1000, 300)}; // 70 %: the best
-    facts.current = entry(2000, 1400);
-    facts.clipboardSaved = 600;          // the current one only: the earlier one was undone
-    facts.clipboardImages = 1;
+    ClipboardEntry undone = entry(1000, 30); // 97 %, but put back
+    undone.undone = true;
+    facts.history = {entry(1000, 300), undone}; // 70 %: the best
+    facts.current = entry(3000, 2100);
     facts.watchedCount = 1;
     const Plan plan = ActivityPlan::plan(facts, now);
     EXPECT_TRUE(plan.live);
-    EXPECT_DOUBLE_EQ(plan.ring.fraction, 1200.0 / 4000.0);
-    EXPECT_EQ(plan.ring.figure, QStringLiteral("\u221230%"));
+    EXPECT_DOUBLE_EQ(plan.ring.fraction, 2200.0 / 5000.0);
+    EXPECT_EQ(plan.ring.figure, QStringLiteral("\u221244%"));
     EXPECT_EQ(plan.ring.accessibleName,
-              QStringLiteral("\u221230% on average, ") + ByteCountFormatter::fileString(1200) + " saved");
-    EXPECT_EQ(plan.images, "3");
+              QStringLiteral("\u221244% on average, ") + ByteCountFormatter::fileString(2200) + " saved");
+    EXPECT_EQ(plan.images, "4");
     EXPECT_EQ(plan.best, QStringLiteral("\u221270%"));
+
+    // Only an undone swap: nothing was saved, and every figure says so.
+    Facts put;
+    put.history = {undone};
+    const Plan back = ActivityPlan::plan(put, now);
+    EXPECT_TRUE(back.ring.empty);
+    EXPECT_EQ(back.ring.caption, "Nothing saved yet");
+    EXPECT_EQ(back.images, "0");
+    EXPECT_EQ(back.best, QStringLiteral("\u2014"));
 
     // Saved bytes with nothing counted as original: "0%" with the arc's dot, not the empty ring.
     Facts odd;

@@ -363,6 +363,9 @@ TEST_F(ImageBrevixAppTest, TheLaunchHandsOverTheStoredPreferencesOnce)
     EXPECT_TRUE(assembly.whatsNewShown.isEmpty());
     EXPECT_TRUE(waitFor([this] { return app->model().snapshot().items.size() == 1; }));
     EXPECT_EQ(poolSize(), automaticPool); // "imagesAtOnce" 0
+    // The batch starts with Web's settings ("startingPreset" absent): the rail names Web.
+    EXPECT_EQ(app->model().selectedPresetID(), "web");
+    EXPECT_EQ(app->model().lastAppliedPresetID(), "web");
     EXPECT_TRUE(FinderService::hasHandler());
     EXPECT_EQ(app->instanceBus(), nullptr); // no session bus: the start went on without the service
     EXPECT_EQ(assembly.steps.count("notificationSettings"), 1);
@@ -510,7 +513,7 @@ TEST(ImageBrevixAppCrashOffer, AReportLeftByACrashedRunIsOfferedOnceAMomentAfter
     struct Alerts : CrashAlerts
     {
         int asked = 0;
-        bool askToSend(const QString&) override { return ++asked, false; }
+        bool askToSend(const QString&, const QString&) override { return ++asked, false; }
     };
     struct Assembly : AppTestAssembly
     {
@@ -641,6 +644,26 @@ TEST_F(ImageBrevixAppTest, CtrlWClosesTheSecondaryWindowThatHasTheKeyboard)
     app->settingsWindow()->close();
 }
 
+TEST_F(ImageBrevixAppTest, ClosingAWindowClosesTheMenuOpenOverIt)
+{
+    start();
+    app->newMainWindow();
+    HistoryWindowController::show(app->defaults(), std::nullopt);
+    QWidget* history = HistoryWindowController::window();
+    ASSERT_TRUE(history);
+    history->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(history));
+    QMenu menu(history);
+    menu.addAction(QStringLiteral("Remove from History"));
+    menu.popup(history->mapToGlobal(QPoint(40, 40)));
+    ASSERT_TRUE(waitFor([&menu] { return menu.isVisible(); }, 5000));
+
+    app->closeWindow(); // Close Window, as Ctrl+W runs it from the menu bar
+    EXPECT_FALSE(menu.isVisible()) << "the menu outlived its window";
+    EXPECT_FALSE(history->isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
 }
 
 TEST(ActivityHostTest, TheTrayMenuShowsThePanelOrQuitsAndEscapeClosesThePopup)
@@ -661,4 +684,26 @@ TEST(ActivityHostTest, TheTrayMenuShowsThePanelOrQuitsAndEscapeClosesThePopup)
     EXPECT_EQ(panel->windowType(), Qt::Popup);
     QTest::keyClick(panel, Qt::Key_Escape);
     EXPECT_FALSE(panel->isVisible());
+}
+
+TEST(ActivityHostPlacement, ThePopupOpensBesideItsTrayIconNeverOverIt)
+{
+    const QRect area(0, 0, 1600, 1000);
+    const QSize panel(320, 400);
+    const struct
+    {
+        QRect icon;
+        QPoint at;
+    } cases[] = {
+        {{1500, 0, 24, 24}, {1280, 24}},   // a tray at the top right: under the icon, held inside
+        {{100, 0, 24, 24}, {100, 24}},     // at the top left: under it, left edges together
+        {{1500, 976, 24, 24}, {1280, 576}}, // at the foot: above the icon
+        {{100, 976, 24, 24}, {100, 576}},
+    };
+    for (const auto& c : cases) {
+        const QPoint at = ActivityHost::besideIcon(c.icon, panel, area);
+        EXPECT_EQ(at, c.at) << c.icon.x() << ',' << c.icon.y();
+        EXPECT_FALSE(QRect(at, panel).intersects(c.icon)) << "over the icon";
+        EXPECT_TRUE(area.contains(QRect(at, panel)));
+    }
 }

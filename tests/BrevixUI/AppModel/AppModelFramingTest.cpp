@@ -180,6 +180,28 @@ TEST_F(AppModelFraming, TheFrameLocksItsAspectUnlessTheShapeIsCustom)
     EXPECT_FALSE(model->locksAspect(picture));
 }
 
+TEST_F(AppModelFraming, TheStageStartsFromTheCropPositionTheFileIsCutWith)
+{
+    // A square out of a 40 × 30 picture, smaller than the shape's box: cut from the left.
+    model->setBatchShape(SizeShape::square);
+    model->setCropAnchor(CropAnchor::left);
+    model->openCrop(a);
+    const CropChoice shown = model->editedCrop();
+    EXPECT_EQ(shown, CropChoice::at(CropAnchor::left));
+    EXPECT_EQ(shown.rect(40, 30, 1080, 1080), QRectF(0, 0, 30, 30));
+    // The same rule as a job's: one crop position for every output, moving only an unframed crop.
+    EXPECT_EQ(shown, model->item(a)->cropFor(QString(), CropAnchor::left));
+
+    // A picture somebody framed keeps its own crop whatever the position.
+    CropChoice framed = CropChoice::clamped(0.8, 0.5, CropChoice::Fit::fill, 1);
+    model->setCrop(framed, a);
+    ASSERT_TRUE(sync());
+    model->setCropAnchor(CropAnchor::right);
+    EXPECT_EQ(model->editedCrop(), framed);
+    model->setCropAnchor(std::nullopt);
+    EXPECT_EQ(model->framedCrop(*model->item(b), std::nullopt), CropChoice::centred());
+}
+
 TEST_F(AppModelFraming, TheTargetSizeIsThePicturesAfterItsTurns)
 {
     model->openCrop(a);

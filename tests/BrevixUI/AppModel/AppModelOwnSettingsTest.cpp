@@ -40,7 +40,12 @@ protected:
     {
         waitFor([&] { return !model->askChain() || model->askChain()->isFinished(); });
         const BatchSnapshot published = resultOf(engine->snapshot());
-        return published.items[0].ownSettings;
+        for (const BatchItem& item : published.items) {
+            if (item.id == id)
+                return item.ownSettings;
+        }
+        ADD_FAILURE() << "the picture is not in the batch";
+        return {};
     }
 };
 
@@ -128,6 +133,50 @@ TEST_F(AppModelOwnSettings, ASavedPictureThatChangesSaysItsFileKeepsTheOldSettin
     waitFor([&] { return model->askChain()->isFinished(); });
     QCoreApplication::processEvents();
     EXPECT_FALSE(model->notice());
+}
+
+TEST_F(AppModelOwnSettings, APictureMenuChoiceUndoesAndRedoesAnyNumberOfTimes)
+{
+    const BatchItem picture = *model->item(id);
+    model->setOwnQuality(0.3, picture, QStringLiteral("Quality"));
+    undo().closeTurnGroup();
+    model->setOwnFormat(OutputFormat::png, *model->item(id), QStringLiteral("Format"));
+    undo().closeTurnGroup();
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(undo().undo());
+        EXPECT_EQ(engineOwn().format, std::nullopt);
+        EXPECT_EQ(engineOwn().quality, 0.3);
+        EXPECT_TRUE(model->canRedo());
+        EXPECT_EQ(model->redoMenuTitle(), "Redo Format");
+        ASSERT_TRUE(undo().redo());
+        EXPECT_EQ(engineOwn().format, OutputFormat::png);
+        EXPECT_FALSE(model->canRedo());
+        EXPECT_EQ(model->undoMenuTitle(), "Undo Format");
+    }
+    ASSERT_TRUE(undo().undo());
+    ASSERT_TRUE(undo().undo());
+    EXPECT_TRUE(engineOwn().isEmpty());
+    ASSERT_TRUE(undo().redo());
+    EXPECT_EQ(engineOwn().quality, 0.3);
+}
+
+TEST_F(AppModelOwnSettings, UndoAcrossARemovedPictureBringsItBackThenItsChoice)
+{
+    model->setOwnQuality(0.3, *model->item(id), QStringLiteral("Quality"));
+    undo().closeTurnGroup();
+    model->removeItem(id);
+    undo().closeTurnGroup();
+    ASSERT_TRUE(waitFor([&] { return !model->item(id); }));
+
+    ASSERT_TRUE(undo().undo()); // the removal
+    ASSERT_TRUE(waitFor([&] { return model->item(id).has_value(); }));
+    EXPECT_EQ(engineOwn().quality, 0.3);
+    ASSERT_TRUE(undo().undo()); // the choice
+    EXPECT_TRUE(engineOwn().isEmpty());
+    EXPECT_EQ(model->redoMenuTitle(), "Redo Quality");
+    ASSERT_TRUE(undo().redo());
+    EXPECT_EQ(model->heldOwnSettings().value(id).quality, 0.3);
+    EXPECT_EQ(engineOwn().quality, 0.3);
 }
 
 TEST_F(AppModelOwnSettings, AnAnswerAfterTheModelHasGoneIsDropped)

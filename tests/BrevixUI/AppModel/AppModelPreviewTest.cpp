@@ -171,6 +171,46 @@ TEST_F(AppModelPreview, BeforeAfterOpensTheFirstComparableAndClosesWhatIsOpen)
     EXPECT_FALSE(model->previewComparing());
 }
 
+TEST_F(AppModelPreview, BeforeAfterOpensTheCurrentPicture)
+{
+    QList<BatchItem> items = model->snapshot().items;
+    items[3] = item(4, "dog-4.jpg", 1000, ItemStatus::ready(), 300);
+    items[4] = item(5, "cat-5.jpg", 1000, ItemStatus::ready(), 200);
+    model->setSnapshot(snapshotOf(items));
+    const struct {
+        const char* what;
+        QSet<int> selection;
+        std::optional<int> cursor;
+        int opened;
+    } cases[] = {
+        {"the selected one", {5}, 4, 5},
+        {"the first selected one that has a result", {2, 4, 5}, 1, 4},
+        {"the one under the cursor", {}, 4, 4},
+        {"the cursor on one without a result", {}, 2, 1},
+        {"a selection without results", {2, 3}, 5, 5},
+        {"nothing current", {}, std::nullopt, 1},
+    };
+    for (const auto& c : cases) {
+        model->closePreview();
+        model->setSelection(c.selection);
+        model->setKeyboardPictureID(c.cursor);
+        model->toggleCompare();
+        EXPECT_EQ(model->previewItemID(), c.opened) << c.what;
+        EXPECT_TRUE(model->previewComparing()) << c.what;
+    }
+}
+
+TEST_F(AppModelPreview, APictureMenusBeforeAfterLeavesTheCropForThePreviewOfThatPicture)
+{
+    model->openCrop(1);
+    ASSERT_EQ(model->croppingItemID(), 1);
+    model->compareBeforeAfter(1);
+    EXPECT_FALSE(model->croppingItemID());
+    EXPECT_EQ(model->previewItemID(), 1);
+    EXPECT_TRUE(model->previewComparing());
+    EXPECT_EQ(model->keyboardPictureID(), 1);
+}
+
 TEST_F(AppModelPreview, APreviewedPictureThatLeftIsClosedAndTheRailReturns)
 {
     model->setPreviewItemID(5);

@@ -164,6 +164,33 @@ TEST_F(AppModelSaving, TheDeferredSaveReadsTheScopeAgainAndReportsWhatWasWritten
     EXPECT_EQ(model->history().load().first().destination, "out");
 }
 
+TEST_F(AppModelSaving, ASaveWhileOneRunsStartsNothing)
+{
+    std::unique_ptr<AppModel> model = liveModel();
+    ASSERT_TRUE(runBatch(*model, pictures(2)));
+    const QString out = dir.filePath("out");
+    QDir().mkpath(out);
+    int asked = 0;
+    model->setChooseDestination([&] {
+        ++asked;
+        // Pressed again while the folder panel is open.
+        model->saveAll();
+        return std::optional<QString>(out);
+    });
+    model->saveAll();
+    EXPECT_TRUE(model->isSaving());
+    model->saveAll(); // while the engine writes
+    model->saveSelected({model->snapshot().items[0].id});
+    ASSERT_TRUE(waitFor([&] { return !model->isSaving(); }));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(model->notice(), "Saved 2 files.");
+    EXPECT_EQ(model->history().load().size(), 1);
+
+    model->setChooseDestination([] { return std::optional<QString>(); });
+    model->saveAll(); // a cancelled panel ends the save too
+    EXPECT_FALSE(model->isSaving());
+}
+
 TEST_F(AppModelSaving, AWatchedDestinationIsRefusedAndNothingIsSaved)
 {
     const QString inbox = dir.filePath("Inbox");
@@ -317,7 +344,7 @@ TEST_F(AppModelSaving, TheDestinationIsTheFixedFolderOrThePanelsAndIsRememberedE
               "“Inbox” is a watch folder, so anything saved there would be compressed again. Pick somewhere else.");
     EXPECT_EQ(defaults->stringValue("saveLocationPath"), inbox);
     EXPECT_TRUE(defaults->dataValue("saveLocationBookmark"));
-    EXPECT_FALSE(defaults->hasStoredValue("saveLocationMode"));
+    EXPECT_EQ(defaults->stringValue("saveLocationMode"), "ask");
     const QList<RecentDestinations::Entry> recent = RecentDestinations::existing(*defaults);
     ASSERT_EQ(recent.size(), 1);
     EXPECT_EQ(recent[0].path, inbox);
@@ -332,11 +359,21 @@ TEST_F(AppModelSaving, TheDestinationIsTheFixedFolderOrThePanelsAndIsRememberedE
     EXPECT_EQ(dialogs->panels.size(), 3u);
     EXPECT_EQ(RecentDestinations::existing(*defaults).first().path, elsewhere);
 
-    // A fixed folder that has gone: the panel again.
+    // A fixed folder that has gone: the panel again, ticked. Unticked there, the next save asks
+    // again, starting in the folder chosen.
     QDir(elsewhere).removeRecursively();
     EXPECT_FALSE(model->pickDestination());
     EXPECT_EQ(dialogs->panels.size(), 4u);
     EXPECT_TRUE(dialogs->panels.back().alwaysSaveHere);
+    const QString third = dir.filePath("Third");
+    QDir().mkpath(third);
+    dialogs->answers.push_back(ModelDialogs::FolderChoice{third, false});
+    EXPECT_EQ(model->pickDestination(), third);
+    EXPECT_EQ(defaults->stringValue("saveLocationMode"), "ask");
+    EXPECT_FALSE(model->pickDestination());
+    EXPECT_EQ(dialogs->panels.size(), 6u);
+    EXPECT_EQ(dialogs->panels.back().startFolder, third);
+    EXPECT_FALSE(dialogs->panels.back().alwaysSaveHere);
 }
 
 TEST(RecentDestinations, KeepsFiveNewestFirstAndReadsEntryByEntry)

@@ -133,6 +133,30 @@ TEST_F(BrevixCommandsTest, SaveSelectedNeedsAReadySelectedPictureAndRevealNeedsO
     EXPECT_FALSE(enabled("showInFileManager"));
 }
 
+TEST_F(BrevixCommandsTest, SavingFollowsWhatTheMainButtonWouldSaveAndWaitsForARunningSave)
+{
+    auto model = modelOf({withStatus(1, ItemStatus::saved(), 300), withStatus(2, ItemStatus::saved(), 200)});
+    install(*model, allHooks());
+    EXPECT_FALSE(enabled("saveAll")) << "everything is saved";
+
+    // A naming change: the main button says "Save images" and renames; so do the menu items.
+    BatchSnapshot renamed = model->snapshot();
+    renamed.renamePending = {2};
+    model->setSnapshot(renamed);
+    EXPECT_EQ(model->primaryActionTitle(), "Save images");
+    EXPECT_TRUE(enabled("saveAll"));
+    model->setSelection({1});
+    EXPECT_FALSE(enabled("saveSelected"));
+    model->setSelection({2});
+    EXPECT_TRUE(enabled("saveSelected"));
+
+    model->setIsSaving(true);
+    EXPECT_FALSE(enabled("saveAll"));
+    EXPECT_FALSE(enabled("saveSelected"));
+    model->setIsSaving(false);
+    EXPECT_TRUE(enabled("saveAll"));
+}
+
 TEST_F(BrevixCommandsTest, CroppingAddsTheCropMenuAndStopsSteppingAndComparing)
 {
     auto model = modelOf({withStatus(1, ItemStatus::ready(), 500), withStatus(2, ItemStatus::ready(), 400),
@@ -312,7 +336,7 @@ TEST_F(BrevixCommandsTest, ItemsLiveInTheirLinuxHomesWithTheirKeys)
         {"File", "saveAll", "Save All", {"Ctrl+S"}},
         {"File", "saveSelected", "Save Selected", {"Ctrl+Shift+S"}},
         {"File", "showInFileManager", "Show in File Manager", {"Ctrl+R"}},
-        {"File", "quickLook", "Quick Look", {}},
+        {"File", "quickLook", "Quick Preview", {}},
         {"File", "history", "History…", {"Ctrl+Y"}},
         {"File", "clearAll", "Clear All", {"Ctrl+Shift+K"}},
         {"File", "importPreset", "Import Preset…", {}},

@@ -36,6 +36,10 @@ TEST(SheetTilePlan, spokenLabelsNameTheMarkAndTheSizes)
 {
     EXPECT_EQ(spokenLabel(sample(1)), QString::fromUtf8("hero-shot.png. Good. Compressed. Nothing lost. 4.82 MB → 1.11 MB · −77%"));
     EXPECT_EQ(spokenLabel(sample(6)), QString::fromUtf8("broken.tiff. Failed. This file can’t be opened. 1.24 MB · Unreadable"));
+    BatchItem grew = sample(1);
+    grew.originalBytes = 8000;
+    grew.compressedBytes = 26000;
+    EXPECT_TRUE(spokenLabel(grew).endsWith(QString::fromUtf8("8 KB → 26 KB · +225%"))) << spokenLabel(grew).toStdString();
     EXPECT_EQ(accessibleHint(true, true), "Selected. Click to unselect.");
     EXPECT_EQ(accessibleHint(true, false), "Click to select.");
     EXPECT_EQ(accessibleHint(false, true), "");

@@ -48,12 +48,17 @@ TEST(DeckBinding, ReadoutFollowsTheBatch)
     m.model->setSearchText(QStringLiteral("   "));
     EXPECT_EQ(DeckBinding::readout(*m.model).kind, DeckReadout::Kind::count) << "spaces are no search";
 
-    m.model->setCroppingItemID(1);
+    m.model->setPreviewItemID(1);
     EXPECT_EQ(DeckBinding::readout(*m.model), DeckReadout::zoom("Fit"));
     const DeckInputs open = DeckBinding::inputs(*m.model, *m.store);
     EXPECT_FALSE(open.hasSelect) << "no Select while a picture is open";
     DeckBinding::zoom(*m.model, DeckZoom::actualPixels);
     EXPECT_EQ(DeckBinding::readout(*m.model), DeckReadout::zoom("100%"));
+
+    // The crop stage does not show the preview's zoom: no zoom read-out there, nor Select.
+    m.model->setCroppingItemID(1);
+    EXPECT_EQ(DeckBinding::readout(*m.model).kind, DeckReadout::Kind::count);
+    EXPECT_FALSE(DeckBinding::inputs(*m.model, *m.store).hasSelect);
 }
 
 TEST(DeckBinding, EmptyBatchGivesNothingToCountOrToggle)

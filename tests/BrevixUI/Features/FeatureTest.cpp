@@ -179,7 +179,7 @@ TEST(FeatureSearch, WhatIsSearchedAndHow)
     const qsizetype everything = Feature::all().size();
     EXPECT_EQ(matching(QString()).size(), everything);
     EXPECT_EQ(matching(QStringLiteral(" \t\u00a0\u2003 ")).size(), everything);
-    EXPECT_TRUE(matching(QStringLiteral(" QUICK LOOK\t")).contains("quick-look"));
+    EXPECT_TRUE(matching(QStringLiteral(" QUICK PREVIEW\t")).contains("quick-look"));
     // A line break is not trimmed, and no text holds one.
     EXPECT_TRUE(matching(QStringLiteral("quick look\n")).isEmpty());
     // Neither the group's title nor the id is searched.

@@ -8,6 +8,7 @@
 
 #include <QEnterEvent>
 #include <QLabel>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QTest>
 
@@ -128,6 +129,15 @@ TEST(FeaturesWindowView, ANoMatchSearchLeavesOnlyTheMessageAndTheCountStays)
     EXPECT_EQ(window.noMatchLabel()->text(), QStringLiteral("Nothing matches \u201C xyz \u201D."));
     EXPECT_EQ(FeaturesWindowPlan::tabButton(Tab::features, int(Feature::all().size()), 1).count, count);
 
+    // Its words stand 40 below the top of the page's content and 40 above the message's end.
+    QCoreApplication::processEvents();
+    QLabel* message = window.noMatchLabel();
+    QWidget* page = window.scrollArea()->widget();
+    const QRect words(message->mapTo(page, QPoint(0, 0)), message->size());
+    EXPECT_GE(words.height(), QFontMetrics(message->font()).height());
+    EXPECT_EQ(words.top(), 8 + 40) << "the page's padding, then the message's own 40";
+    EXPECT_GE(page->height(), words.bottom() + 1 + 40 + 24);
+
     window.setSearch(QStringLiteral("   "));
     EXPECT_TRUE(window.featuresTab()->isVisible());
     EXPECT_FALSE(window.noMatchLabel()->isVisible());
@@ -219,6 +229,10 @@ TEST(FeaturesWindowControllerTest, OneWindowForTheRunWithFreshContentOnEveryCall
     FeaturesWindowController::show(store, Tab::features);
     QWidget* window = FeaturesWindowController::window();
     ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle(), "Tessary");
+    FeaturesWindowController::content()->setTab(Tab::guide);
+    EXPECT_EQ(window->windowTitle(), "Tessary Guide");
+    FeaturesWindowController::content()->setTab(Tab::features);
     EXPECT_EQ(window->windowTitle(), "Tessary");
     EXPECT_EQ(window->size(), QSize(720, 600));
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMinimizeButtonHint);

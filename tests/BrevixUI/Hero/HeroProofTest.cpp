@@ -113,7 +113,10 @@ TEST(HeroProof, RendersTheNineHeroNumbersAt2x)
     for (const QString& scene : Snapshotter::heroNumberSceneNames()) {
         const QImage proof(folder + "/" + scene + ".png");
         EXPECT_EQ(proof.size(), QSize(1960, 840)) << scene.toStdString();
+        // Each hero number's progress line names its pixel size; the other scenes' lines do not.
+        EXPECT_TRUE(outText.contains("wrote " + folder + "/" + scene + ".png (1960x840)\n")) << outText.toStdString();
     }
+    EXPECT_TRUE(outText.contains("wrote " + folder + "/hero-set-check.png\n")) << outText.toStdString();
 
     // The scrim: the bottom edge darker than the photo just above the block.
     const QImage saved(folder + "/hero-saved.png");

@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include "BrevixUI/RailControls/FilledButton.h"
+
 #include <QPushButton>
 #include <QTest>
 #include <QTextStream>

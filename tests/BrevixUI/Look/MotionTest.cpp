@@ -81,7 +81,7 @@ TEST(BarSurface, ReducedTransparencyIsSolidGreyInBothSchemes)
             if (reduce) {
                 EXPECT_EQ(centre, QColor(33, 33, 33)) << int(scheme);
             } else {
-                const QColor panel = env.colors()("panel");
+                const QColor panel = ThemedColor(env.designKitTheme, true)("panel");
                 EXPECT_NEAR(centre.alphaF(), 0.7, 0.01);
                 EXPECT_NEAR(centre.red(), panel.red(), 1);
                 EXPECT_NEAR(centre.blue(), panel.blue(), 1);

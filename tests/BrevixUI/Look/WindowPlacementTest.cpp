@@ -47,3 +47,19 @@ TEST(WindowPlacement, WindowsAreShownWhollyInsideTheArea)
     EXPECT_TRUE(area.contains(filled.frameGeometry()));
     EXPECT_EQ(filled.geometry(), WindowPlacement::filling(WindowPlacement::estimatedFrame, area));
 }
+
+TEST(WindowPlacement, AWindowIsCentredInTheAreaByItsFrameAndHeldInsideIt)
+{
+    const QRect area(0, 30, 1600, 970);
+    const QMargins frame(1, 22, 1, 1);
+    // 520 x 560 with its frame is 522 x 583: centred, the frame's middle is the area's.
+    const QRect placed = WindowPlacement::centred({520, 560}, frame, area);
+    EXPECT_EQ(placed.size(), QSize(520, 560));
+    EXPECT_LE(std::abs(placed.marginsAdded(frame).center().x() - area.center().x()), 1);
+    EXPECT_LE(std::abs(placed.marginsAdded(frame).center().y() - area.center().y()), 1);
+    // A second screen to the right: centred on it, not on the first.
+    const QRect second(1600, 0, 1280, 720);
+    EXPECT_TRUE(second.contains(WindowPlacement::centred({400, 300}, frame, second).marginsAdded(frame)));
+    // Larger than the area: held to it, at its top-left.
+    EXPECT_EQ(WindowPlacement::centred({2000, 1200}, frame, area), QRect(1, 52, 1598, 947));
+}

@@ -34,6 +34,15 @@ TEST(TileSizeLine, ComparesTheResultWithTheOriginal)
     EXPECT_EQ(line.percent, QStringLiteral("−77%"));
 }
 
+TEST(TileSizeLine, AResultLargerThanItsOriginalShowsItsGrowth)
+{
+    BatchItem grew = png(8000, ItemStatus::ready());
+    grew.compressedBytes = 26000;
+    const TileSizeLine line(grew, QStringLiteral("WebP"), false);
+    EXPECT_EQ(line.result, QStringLiteral("26 KB"));
+    EXPECT_EQ(line.percent, QStringLiteral("+225%"));
+}
+
 TEST(TileSizeLine, ShowsOnlyTheOriginalWhenThereIsNothingToCompare)
 {
     struct Case {

@@ -67,9 +67,16 @@ TEST(DropPrefs, StartingRecipeByStartingPreset)
         MemoryDefaultsStore store;
         store.setString("startingPreset", row.startingPreset);
         EXPECT_EQ(DropPrefs::startingRecipe(store, row.presets), row.expected) << row.startingPreset;
+        // The preset named is the one the settings came from; none where they are the defaults.
+        const std::optional<QString> named = DropPrefs::startingPresetID(store, row.presets);
+        EXPECT_EQ(named.has_value(), row.expected != CompressionSettings()) << row.startingPreset;
+        if (named)
+            EXPECT_EQ(*named, QString::fromLatin1(row.startingPreset));
     }
+    EXPECT_EQ(DropPrefs::startingPresetID(MemoryDefaultsStore(), {}), "web");
     withLast.setString("startingPreset", "last");
     EXPECT_EQ(DropPrefs::startingRecipe(withLast, { mine }), lastUsed);
+    EXPECT_FALSE(DropPrefs::startingPresetID(withLast, { mine }));
 }
 
 TEST(DropPrefs, LastRecipeReadsWhatItCanAndNothingElse)

@@ -20,6 +20,8 @@
 
 #include "../Snapshot/DesignKitProof.h"
 
+#include "BrevixUI/RailControls/FilledButton.h"
+
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -213,7 +215,7 @@ TEST(PresetEditorFooter, MeasuredAtTwiceItsSize)
     QCoreApplication::processEvents();
 
     EXPECT_EQ(footer->buttonRow()->geometry(), QRect(0, 1, 720, 64));
-    const QList<QPushButton*> order = {footer->duplicateButton(), footer->exportButton(), footer->importButton(),
+    const QList<QAbstractButton*> order = {footer->duplicateButton(), footer->exportButton(), footer->importButton(),
                                        footer->cancelButton(), footer->saveButton()};
     const QStringList titles = {"Duplicate", "Export…", "Import…", "Cancel", "Save preset"};
     for (int i = 0; i < order.size(); ++i)
@@ -294,4 +296,39 @@ TEST(PresetEditorProof, AtTwiceTheTextSizeTheWindowKeepsItsWidthAndNothingIsCutO
     Snapshotter::write(png, TESSARY_PROOF_FOLDER, "preset-full-dark-200");
     const QImage image = QImage::fromData(*png, "PNG");
     EXPECT_EQ(image.width(), 2 * PresetEditorWindow::contentWidth);
+}
+
+TEST(PresetEditorColumn, EndsAtItsLastSectionAndItsPaddingWithAndWithoutOutputsAndAdvanced)
+{
+    CompressionSettings withOutputs;
+    withOutputs.outputs = OutputRows::starters();
+    const struct
+    {
+        const char* state;
+        CompressionSettings settings;
+        bool advanced;
+    } states[] = {
+        {"one output, Advanced closed", CompressionSettings(), false},
+        {"several outputs", withOutputs, false},
+        {"Advanced open", CompressionSettings(), true},
+    };
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.state);
+        MemoryDefaultsStore store;
+        PresetEditorWindow window(QStringLiteral("Client delivery"), state.settings, state.advanced, nullptr, nullptr,
+                                  nullptr, store);
+        DesignEnvironment::setDesignKitTheme(&window, appTheme());
+        window.resize(PresetEditorWindow::contentWidth, 700);
+        window.show();
+        QCoreApplication::processEvents();
+        auto* column = window.findChild<QWidget*>(QStringLiteral("presetColumn"));
+        ASSERT_TRUE(column);
+        int last = 0;
+        for (QWidget* child : column->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child->isVisibleTo(column))
+                last = std::max(last, child->geometry().bottom() + 1);
+        }
+        ASSERT_GT(last, 0);
+        EXPECT_EQ(column->height(), last + PresetEditorWindow::columnEndPadding);
+    }
 }

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include "BrevixUI/RailControls/FilledButton.h"
+
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -135,7 +137,7 @@ TEST_F(PresetEditorWindowTest, DuplicateThenSaveMakesANewPresetAndLeavesEverythi
 TEST_F(PresetEditorWindowTest, ABlankNameCannotBeSavedByButtonOrReturn)
 {
     open();
-    QPushButton* save = window->footer()->saveButton();
+    QAbstractButton* save = window->footer()->saveButton();
     window->setName(" \t\n ");
     EXPECT_FALSE(window->canSave());
     EXPECT_FALSE(save->isEnabled());

@@ -110,6 +110,11 @@ TEST(QueueListHeadPlan, TotalsTakeOneOfThreeForms)
     const QueueListTotals saved = QueueListHeads::totals(snapshot);
     EXPECT_EQ(saved.figure, minus + "62%");
     EXPECT_EQ(saved.summary, "62 KB saved · 100 KB → 38 KB");
+
+    snapshot.items = {item(1, ItemStatus::ready(), 8000, 26000)};
+    const QueueListTotals grown = QueueListHeads::totals(snapshot);
+    EXPECT_EQ(grown.figure, "+225%");
+    EXPECT_EQ(grown.summary, "8 KB → 26 KB");
 }
 
 TEST(QueueListHeadPlan, HeadingsLineUpWithTheRowColumnsAndSpeakTheirOrder)

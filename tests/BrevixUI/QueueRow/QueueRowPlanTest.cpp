@@ -79,7 +79,7 @@ TEST(QueueRowPlan, FiguresTakeTheirInkAndWeightFromWhetherTheSavingHolds)
     } cases[] = {
         {std::nullopt, "-", "-", Tokens::FontWeight::regular, Tokens::FontWeight::regular, "text3", false},
         {1000, "1 KB", "-", Tokens::FontWeight::semibold, Tokens::FontWeight::regular, "text1", false},
-        {1200, "1 KB", "-", Tokens::FontWeight::semibold, Tokens::FontWeight::regular, "text1", false},
+        {1200, "1 KB", "+20%", Tokens::FontWeight::semibold, Tokens::FontWeight::regular, "text1", false},
         {996, "996 bytes", minus + "0%", Tokens::FontWeight::semibold, Tokens::FontWeight::semibold, "text1", true},
     };
     for (const auto& c : cases) {

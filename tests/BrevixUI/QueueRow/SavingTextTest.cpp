@@ -26,7 +26,7 @@ TEST(SavingText, SignedPercentWritesSavingsWithTheMinusSignAndGrowthWithPlus)
     EXPECT_FALSE(signedPercent(5).contains(QLatin1Char('-')));
 }
 
-TEST(SavingText, SavedCellRoundsHalvesAwayFromZeroAndShowsAHyphenWithoutASaving)
+TEST(SavingText, SavedCellSignsSavingAndGrowthAndShowsAHyphenForNeither)
 {
     const struct {
         qint64 original;
@@ -36,7 +36,9 @@ TEST(SavingText, SavedCellRoundsHalvesAwayFromZeroAndShowsAHyphenWithoutASaving)
         {1000, 875, minusSign + "13%"},         // 12.5 % rounds up
         {100000, 99600, minusSign + "0%"},      // a 0.4 % saving still is one
         {1000, 1000, "-"},                  // the same size
-        {1000, 1500, "-"},                  // larger
+        {1000, 1500, "+50%"},               // larger: growth, signed as such
+        {8000, 26000, "+225%"},
+        {100000, 100400, "+0%"},            // a 0.4 % growth still is one
         {0, 10, "-"},                       // no original
         {1000, std::nullopt, "-"},          // no result yet
         {1000, 0, minusSign + "100%"},

@@ -6,7 +6,11 @@
 #include "BrevixUI/SettingsRail/RailTextLine.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
+#include "support/widgets/KeyboardFocus.h"
+
+#include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -52,6 +56,33 @@ TEST(RailScopeSwitch, EveryPressCallsBackAndTheShownChoiceStaysTheOwners)
     EXPECT_TRUE(view.allSegment()->isChosen());
     EXPECT_FALSE(view.pictureSegment()->isChosen());
     EXPECT_EQ(view.track()->accessibleName(), "Settings for");
+}
+
+TEST(RailScopeSwitch, OneTabStopOnTheChosenSegmentWhoseArrowsChooseTheOther)
+{
+    MemoryDefaultsStore store;
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    RailScopeSwitch* view = nullptr;
+    view = new RailScopeSwitch(3, std::nullopt, RailScope::batch,
+                               [&](RailScope scope) { view->setState(3, std::nullopt, scope); }, store, &window);
+    auto* after = new QLineEdit(&window);
+    auto* layout = new QVBoxLayout(&window);
+    for (QWidget* child : {static_cast<QWidget*>(before), static_cast<QWidget*>(view), static_cast<QWidget*>(after)})
+        layout->addWidget(child);
+    ASSERT_TRUE(giveKeyboardFocus(window, before));
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(view->allSegment()->hasFocus());
+    QTest::keyClick(view->allSegment(), Qt::Key_Right);
+    EXPECT_TRUE(view->pictureSegment()->isChosen());
+    EXPECT_TRUE(view->pictureSegment()->hasFocus());
+    QTest::keyClick(view->pictureSegment(), Qt::Key_Tab);
+    EXPECT_TRUE(after->hasFocus()); // the other segment is no stop of its own
+    QTest::keyClick(after, Qt::Key_Backtab);
+    ASSERT_TRUE(view->pictureSegment()->hasFocus());
+    QTest::keyClick(view->pictureSegment(), Qt::Key_Home);
+    EXPECT_TRUE(view->allSegment()->isChosen());
+    EXPECT_TRUE(view->allSegment()->hasFocus());
 }
 
 TEST(RailScopeSwitch, AnAwkwardNameIsOneLineButSpokenAsItIs)

@@ -6,6 +6,7 @@
 #include "BrevixUI/Rail/RailScopeSwitch.h"
 #include "BrevixUI/RailControls/RailGroup.h"
 #include "BrevixUI/SettingsRail/RailFoot.h"
+#include "BrevixUI/SettingsRail/RailSegmented.h"
 #include "BrevixUI/SettingsRail/SaveButton.h"
 #include "BrevixUI/SettingsRail/SettingsSwitch.h"
 #include "BrevixUI/Pointer/Tip.h"
@@ -13,7 +14,11 @@
 #include "Platform/Defaults/DefaultsKeys.h"
 
 #include "BrevixUI/Look/OverlayScrollBar.h"
+#include "support/widgets/KeyboardFocus.h"
 
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QLayout>
 #include <QMenu>
@@ -140,6 +145,56 @@ TEST_F(RailContentTest, TheSwitchChoosesTheScopeAndItsGroups)
     EXPECT_EQ(rail.element("scope"), nullptr);
     EXPECT_NE(rail.element("preset"), nullptr);
     EXPECT_EQ(model->railScope(), RailScope::picture);
+}
+
+TEST_F(RailContentTest, TabMeetsEachChoiceOnceAndRightChangesIt)
+{
+    const auto model = modelOf(batchOf(3));
+    model->setPreviewItemID(2); // the scope switch shows
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* rail = new RailContent(*model, *defaults, true, std::nullopt, &window);
+    auto* layout = new QHBoxLayout(&window);
+    layout->addWidget(before);
+    layout->addWidget(rail);
+    window.resize(420, 1400);
+    rail->syncNow();
+    ASSERT_TRUE(giveKeyboardFocus(window, before));
+
+    // Every stop Tab meets in the rail, in order, once round.
+    QList<QWidget*> stops;
+    for (int i = 0; i < 200; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* at = QApplication::focusWidget();
+        if (!at || !rail->isAncestorOf(at) || stops.contains(at))
+            break;
+        stops.append(at);
+    }
+    const auto count = [&stops](auto* control) { return stops.count(control); };
+    auto* scope = qobject_cast<RailScopeSwitch*>(rail->element("scope"));
+    ASSERT_NE(scope, nullptr);
+    EXPECT_EQ(count(scope->allSegment()) + count(scope->pictureSegment()), 1);
+    const QList<RailSegmentedView*> choices = rail->findChildren<RailSegmentedView*>();
+    ASSERT_FALSE(choices.isEmpty());
+    for (RailSegmentedView* choice : choices)
+        if (choice->isVisibleTo(rail))
+            EXPECT_EQ(count(choice), 1) << choice->label().toStdString();
+
+    // Right on the scope switch and on the format choice changes each.
+    scope->allSegment()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(scope->allSegment(), Qt::Key_Right);
+    EXPECT_EQ(model->railScope(), RailScope::picture);
+    model->setRailScope(RailScope::batch);
+    rail->syncNow();
+    auto* format = rail->findChild<RailSegmentedView*>();
+    const OutputFormat was = model->settings().format;
+    for (RailSegmentedView* choice : rail->findChildren<RailSegmentedView*>())
+        if (choice->label() == QLatin1String("Format"))
+            format = choice;
+    ASSERT_EQ(format->label(), "Format");
+    format->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(format, format->selectedIndex() == format->choiceCount() - 1 ? Qt::Key_Left : Qt::Key_Right);
+    EXPECT_NE(model->settings().format, was);
 }
 
 TEST_F(RailContentTest, UseBatchSettingsShowsForAPictureThatOnlyOwnsItsShape)

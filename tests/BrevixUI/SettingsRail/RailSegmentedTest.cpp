@@ -97,11 +97,15 @@ TEST(RailSegmentedPlan, StretchedSegmentsShareTheWidthAndLongWordsShrinkThenCut)
     EXPECT_EQ(plan.segments[1].text, longWord);
     EXPECT_NEAR(plan.segments[1].font.pixelSize(), 13 * 0.75, 0.25);
     EXPECT_LE(plan.segments[1].font.advance(longWord), roomy + 0.01);
+    // The short word that fitted shrinks with it: one size for the whole control.
+    EXPECT_EQ(plan.segments[0].text, "A");
+    EXPECT_DOUBLE_EQ(plan.segments[0].font.pixelSize(), plan.segments[1].font.pixelSize());
 
     // Room for a third: half size at most, then cut with an ellipsis, on one line.
     const double tight = natural / 3;
     plan = planRailSegmented({"A", longWord}, words(), 0, std::nullopt, false, 2 * tight + 2 + 4);
     EXPECT_DOUBLE_EQ(plan.segments[1].font.pixelSize(), 6.5);
+    EXPECT_DOUBLE_EQ(plan.segments[0].font.pixelSize(), 6.5);
     EXPECT_TRUE(plan.segments[1].text.endsWith(QChar(0x2026))) << plan.segments[1].text.toStdString();
     EXPECT_FALSE(plan.segments[1].text.contains('\n'));
     EXPECT_LE(plan.segments[1].font.advance(plan.segments[1].text), tight + 0.01);
@@ -194,7 +198,7 @@ TEST(RailSegmented, HoverFollowsThePointerAndLeavingReturnsTheWordsToText2)
     EXPECT_EQ(tokens(control.plan()), QStringList({"text1", "text2", "text2"}));
 }
 
-TEST(RailSegmented, OneTabStopWhoseArrowsMoveAndSpacePresses)
+TEST(RailSegmented, OneTabStopWhoseArrowsHomeAndEndMoveTheChoice)
 {
     MemoryDefaultsStore store;
     Owner owner;
@@ -205,11 +209,14 @@ TEST(RailSegmented, OneTabStopWhoseArrowsMoveAndSpacePresses)
     ASSERT_TRUE(giveKeyboardFocus(window, control));
     EXPECT_EQ(control->focusedChoice(), 1); // starts on the selection
     QTest::keyClick(control, Qt::Key_Right);
-    QTest::keyClick(control, Qt::Key_Right); // stops at the end
-    QTest::keyClick(control, Qt::Key_Space);
+    QTest::keyClick(control, Qt::Key_Right); // stops at the end, writing nothing
+    QTest::keyClick(control, Qt::Key_Space); // presses the chosen one again
     QTest::keyClick(control, Qt::Key_Left);
-    QTest::keyClick(control, Qt::Key_Return);
-    EXPECT_EQ(owner.writes, QList<Effort>({Effort::thorough, Effort::balanced}));
+    QTest::keyClick(control, Qt::Key_Home);
+    QTest::keyClick(control, Qt::Key_End);
+    EXPECT_EQ(owner.writes,
+              QList<Effort>({Effort::thorough, Effort::thorough, Effort::balanced, Effort::fast, Effort::thorough}));
+    EXPECT_EQ(control->focusedChoice(), 2);
 }
 
 TEST(RailSegmented, SpokenAsAGroupOfButtonsAndCensusedWithTheirExemption)

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include "BrevixUI/SettingsRail/RailPopUpButton.h"
+
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,7 +53,7 @@ PrefsRow* row(const SettingsWindow& window, const QString& label)
 QString folderButtonText(const SettingsWindow& window)
 {
     PrefsRow* folder = row(window, "Folder");
-    return folder ? folder->control()->findChild<QPushButton*>()->text() : QString();
+    return folder ? folder->control()->findChild<QAbstractButton*>()->text() : QString();
 }
 
 struct Opened
@@ -125,7 +127,7 @@ TEST(FilesPane, SameFolderWithoutAPathThenChoosingAndCancelling)
     // Cancelled: nothing changes.
     int asked = 0;
     window.setSaveFolderChooser([&] { ++asked; return std::optional<QString>(); });
-    row(window, "Folder")->control()->findChild<QPushButton*>()->click();
+    row(window, "Folder")->control()->findChild<QAbstractButton*>()->click();
     settle();
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(opened.store.hasStoredValue("saveLocationPath"));
@@ -175,8 +177,8 @@ TEST(FilesPane, RecentFoldersAreUsedInPlaceAndClearedWhole)
     SettingsWindow& window = *opened.window;
     PrefsRow* recent = row(window, "Recent folders");
     ASSERT_NE(recent, nullptr);
-    auto* button = recent->control()->findChild<QPushButton*>();
-    EXPECT_EQ(button->text(), "Client && delivery");
+    auto* button = recent->control()->findChild<RailPopUpButton*>();
+    EXPECT_EQ(button->title(), "Client & delivery");
     EXPECT_EQ(button->accessibleName(), "Recent folders");
     QStringList items;
     for (QAction* action : button->menu()->actions())
@@ -195,7 +197,7 @@ TEST(FilesPane, RecentFoldersAreUsedInPlaceAndClearedWhole)
     EXPECT_FALSE(FilesPane::useRecentFolder(opened.store, {root.filePath("gone"), std::nullopt, at}));
     EXPECT_EQ(opened.store.stringValue("saveLocationPath"), web);
 
-    row(window, "Recent folders")->control()->findChild<QPushButton*>()->menu()->actions().last()->trigger();
+    row(window, "Recent folders")->control()->findChild<RailPopUpButton*>()->menu()->actions().last()->trigger();
     settle();
     EXPECT_FALSE(opened.store.hasStoredValue("recentSaveFolders")); // the hidden entry too
     EXPECT_EQ(row(window, "Recent folders"), nullptr);

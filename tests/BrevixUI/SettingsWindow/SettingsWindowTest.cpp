@@ -1,3 +1,4 @@
+#include "BrevixUI/Look/OverlayScrollBar.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Pointer/PointerCursor.h"
 #include "BrevixUI/SettingsParts/AccentSwatches.h"
@@ -274,9 +275,10 @@ TEST(SettingsWindow, AtTwiceTheTextSizeATallPaneScrollsInsideTheSameFrame)
     QCoreApplication::processEvents();
     EXPECT_EQ(window.size(), QSize(760, 580));
     EXPECT_GT(window.paneArea()->verticalScrollBar()->maximum(), 0);
-    // The scroll bar takes its width out of the trailing padding.
-    const int scrollBar = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    EXPECT_EQ(note->width(), window.paneArea()->viewport()->width() - 32 - std::max(0, 32 - scrollBar));
+    // The overlay scroll bar lies over the trailing padding and takes no width; no stock bar shows.
+    EXPECT_FALSE(window.paneArea()->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(window.paneArea()->findChild<OverlayScrollBar*>());
+    EXPECT_EQ(note->width(), window.paneArea()->viewport()->width() - 2 * 32);
     EXPECT_GE(note->height(), note->plan(note->width()).height);
     EXPECT_GT(note->plan(note->width()).lines.size(), 2);
 }

@@ -3,6 +3,9 @@
 #include "Platform/Defaults/DefaultsStore.h"
 #include "support/WaitFor.h"
 
+#include <QWidget>
+#include <QWindow>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -123,6 +126,25 @@ TEST(NotifierTest, SeesATestRunnerByItsVariablesEvenWhenEmpty)
     EXPECT_TRUE(Notifier::isUnderTests(QProcessEnvironment(), true));
     // Our own test main marks the process.
     EXPECT_TRUE(Notifier::isUnderTests());
+}
+
+// The user is "in another app" unless a window of ours has the focus: a window that had it and
+// was then closed or minimised no longer counts, though the platform may still name it.
+TEST(NotifierTest, OnlyAShownFocusedWindowOfOursCountsAsPresent)
+{
+    EXPECT_FALSE(Notifier::windowOfOursHasFocus());
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(waitFor([&] { return Notifier::windowOfOursHasFocus(); }));
+    window.showMinimized();
+    ASSERT_TRUE(waitFor([&] { return !Notifier::windowOfOursHasFocus(); }));
+    window.showNormal();
+    window.activateWindow();
+    ASSERT_TRUE(waitFor([&] { return Notifier::windowOfOursHasFocus(); }));
+    window.close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Notifier::windowOfOursHasFocus());
 }
 
 }

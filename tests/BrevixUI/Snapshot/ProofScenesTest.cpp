@@ -26,6 +26,8 @@
 #include "Platform/Defaults/DefaultsStore.h"
 
 #include <QDir>
+#include "BrevixUI/RailControls/RailGhostButton.h"
+
 #include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>

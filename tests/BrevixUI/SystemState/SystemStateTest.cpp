@@ -5,6 +5,8 @@
 #include "Platform/Defaults/DefaultsStore.h"
 
 #include <QAccessible>
+#include "BrevixUI/RailControls/RailGhostButton.h"
+
 #include <QPushButton>
 
 #include <gtest/gtest.h>

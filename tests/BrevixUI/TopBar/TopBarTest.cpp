@@ -2,6 +2,8 @@
 // through the model's undo manager, "Clear all" and its undo, the popovers and their flags,
 // the tags of the design contract and how the strip is read out.
 #include "BrevixUI/ContractProbe/ContractProbe.h"
+#include "BrevixUI/Features/FeaturesTab.h"
+#include "BrevixUI/Features/FeaturesWindow.h"
 #include "BrevixUI/Pointer/Tip.h"
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/TextScale.h"
@@ -149,6 +151,16 @@ TEST_F(TopBarTest, EachPopoverHangsFromItsControlAndItsDismissalClearsItsFlag)
     ASSERT_TRUE(features);
     EXPECT_TRUE(features->isVisible());
     EXPECT_EQ(features->frame()->size(), QSize(560, 560));
+    // The frame holds the catalogue itself, on its Features tab, with the first entry's row.
+    FeaturesWindow* catalogue = features->catalogue();
+    ASSERT_TRUE(catalogue);
+    EXPECT_TRUE(features->frame()->isAncestorOf(catalogue));
+    EXPECT_EQ(catalogue->tab(), FeaturesWindowTab::features);
+    EXPECT_EQ(catalogue->size(), QSize(560, 560));
+    EXPECT_TRUE(catalogue->searchField()->isVisible());
+    ASSERT_FALSE(Feature::all().isEmpty());
+    ASSERT_TRUE(catalogue->featuresTab());
+    EXPECT_TRUE(catalogue->featuresTab()->row(Feature::all().first().id));
     EXPECT_TRUE(bar->button(Control::help)->isActive());
     EXPECT_EQ(bar->button(Control::help)->look().ringToken, "text3");
     features->close(); // as a click elsewhere closes it

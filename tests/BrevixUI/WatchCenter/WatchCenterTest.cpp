@@ -28,6 +28,16 @@ QDateTime at(double seconds)
     return start.addMSecs(qint64(seconds * 1000));
 }
 
+// Noise saved at the highest quality, which the default settings make smaller.
+QByteArray photo(int side, quint32 seed)
+{
+    QImage noise(side, side, QImage::Format_RGB32);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            noise.setPixel(x, y, qRgb((x * 37 + y * 11 + int(seed)) % 256, (x * y + int(seed)) % 256, (x + y * 53) % 256));
+    return PictureFixtures::jpeg(noise, 100);
+}
+
 TEST(WatchCenterAgeTest, AgesAreShortWholeUnitsCutTowardsZero)
 {
     const struct {
@@ -148,6 +158,24 @@ protected:
     }
 
     QList<SessionHistory::Entry> history() const { return SessionHistory::Store::load(defaults); }
+
+    int historyFiles() const
+    {
+        int files = 0;
+        for (const SessionHistory::Entry& entry : history())
+            files += entry.files;
+        return files;
+    }
+
+    // Moves three large pictures into the folder at once and waits until the work on them began.
+    void bringThreeInHand(const WatchFolder& into, quint32 seed)
+    {
+        for (int i = 0; i < 3; ++i)
+            PictureFixtures::write(temp.filePath(QString("p%1.jpg").arg(i)), photo(900, seed + quint32(i)));
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(QFile::rename(temp.filePath(QString("p%1.jpg").arg(i)), into.folder + QString("/p%1.jpg").arg(i)));
+        ASSERT_TRUE(waitFor([&] { return centre->inFlight() >= 1 || centre->imagesToday() >= 1; }, 30000));
+    }
 };
 
 TEST_F(WatchCenterTest, ARunAddsToTheTalliesAndTheNewestResultsFirst)
@@ -340,6 +368,115 @@ TEST_F(WatchCenterTest, OnlyFailuresOrKeptOriginalsGiveANotificationWithoutHisto
     EXPECT_TRUE(routed[0].title.contains("could not be compressed"));
     EXPECT_TRUE(history().isEmpty());
     EXPECT_EQ(centre->imagesToday(), 1);
+}
+
+// A damaged file fails, is tried once more and given up: one file that could not be compressed.
+TEST_F(WatchCenterTest, AFailingFileCountsOnceAfterItsRetryHasGivenUp)
+{
+    const struct {
+        const char* name;
+        bool withGood;
+        QString title;
+        QString body;
+    } cases[] = {
+        {"alone", false, "1 of 1 could not be compressed", "nothing was saved"},
+        {"with a good one", true, "1 of 2 could not be compressed", "the rest were saved"},
+    };
+    QByteArray cut = PictureFixtures::jpeg(QImage(64, 64, QImage::Format_RGB32), 90);
+    cut.chop(cut.size() / 2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        centre.reset();
+        routed.clear();
+        make();
+        const WatchFolder inbox = folder(QString("Inbox-") + (c.withGood ? "both" : "alone"));
+        startWith({inbox});
+        // Moved in whole: a picture seen half-written would fail once for that alone.
+        ASSERT_TRUE(QFile::rename(PictureFixtures::write(temp.filePath("damaged.jpg"), cut), inbox.folder + "/damaged.jpg"));
+        if (c.withGood) {
+            ASSERT_TRUE(QFile::rename(PictureFixtures::write(temp.filePath("good.jpg"), photo(160, 7)),
+                                      inbox.folder + "/good.jpg"));
+        }
+        ASSERT_TRUE(waitFor([&] { return resultOf(centre->runner().failures()).size() == 2; }, 30000));
+        ASSERT_TRUE(waitFor([&] {
+            return centre->digest().hasEntry(inbox.id) && centre->inFlight() == 0
+                && centre->imagesToday() == (c.withGood ? 1 : 0);
+        }));
+        const WatchDigest::Entry entry = centre->digest().pending.value(inbox.id);
+        EXPECT_EQ(entry.failed, 1);
+        EXPECT_EQ(entry.compressed, c.withGood ? 1 : 0);
+        clock = clock.addSecs(60);
+        centre->runScheduledDrain();
+        ASSERT_EQ(routed.size(), 1);
+        EXPECT_EQ(routed[0].title, c.title);
+        EXPECT_EQ(routed[0].body, NotificationContent::folderLabel(inbox.folder) + QStringLiteral(" \u00B7 ") + c.body);
+    }
+}
+
+// The runner reports a failure per output and attempt: a file counts once, once it is given up.
+TEST_F(WatchCenterTest, AFileCountsAsFailedOnceWhateverNumberOfItsOutputsFailed)
+{
+    make();
+    const WatchFolder inbox = folder("Inbox");
+    startWith({inbox});
+    const QString bad = inbox.folder + "/bad.jpg";
+    centre->handleFailure({inbox.id, bad, "damaged", false});
+    EXPECT_FALSE(centre->digest().hasEntry(inbox.id)) << "a first failure is retried, not counted";
+    EXPECT_FALSE(centre->drainScheduled());
+    centre->handleFailure({inbox.id, bad, "damaged", true});
+    centre->handleFailure({inbox.id, bad, "damaged", true}); // its third output
+    centre->handleFailure({inbox.id, inbox.folder + "/other.jpg", "damaged", true});
+    EXPECT_EQ(centre->digest().pending.value(inbox.id).failed, 2);
+    clock = at(5);
+    centre->runScheduledDrain();
+    ASSERT_EQ(routed.size(), 1);
+    EXPECT_EQ(routed[0].title, "2 of 2 could not be compressed");
+    // Once reported, the same file given up again (changed since, say) counts again.
+    centre->handleFailure({inbox.id, bad, "damaged", true});
+    EXPECT_EQ(centre->digest().pending.value(inbox.id).failed, 1);
+}
+
+// Quit with pictures in hand: the runner stops before the history is written, so the history
+// holds every output on disk, and the next start does the rest, each picture once.
+TEST_F(WatchCenterTest, AtQuitTheRunnerStopsFirstAndTheNextStartDoesTheRest)
+{
+    make();
+    WatchFolder inbox = folder("Inbox");
+    startWith({inbox});
+    bringThreeInHand(inbox, 20);
+    centre->flushPending();
+    const auto outputs = [&] { return int(QDir(inbox.destination).entryList(QDir::Files).size()); };
+    const int written = outputs();
+    EXPECT_EQ(historyFiles(), written);
+    EXPECT_EQ(centre->imagesToday(), written);
+    EXPECT_EQ(centre->inFlight(), 0);
+    centre.reset();
+    EXPECT_EQ(outputs(), written) << "written after the history was taken";
+
+    make();
+    centre->reload();
+    ASSERT_TRUE(waitFor([&] { return outputs() == 3 && centre->inFlight() == 0; }, 30000))
+        << written << " before, " << outputs() << " now, " << centre->imagesToday() << " reported, in flight "
+        << centre->inFlight() << ": " << QDir(inbox.destination).entryList(QDir::Files).join(", ").toStdString();
+    centre->flushPending();
+    EXPECT_EQ(centre->imagesToday(), 3 - written);
+    EXPECT_EQ(historyFiles(), 3);
+}
+
+// The watched folder removed while its pictures are in hand: those not yet read are gone, not
+// failures, and nothing stays counted as in hand.
+TEST_F(WatchCenterTest, AWatchedFolderRemovedWhileAGroupRunsLeavesNothingInHandAndNoFailure)
+{
+    make();
+    const WatchFolder inbox = folder("Inbox");
+    startWith({inbox});
+    bringThreeInHand(inbox, 40);
+    ASSERT_TRUE(QDir(inbox.folder).removeRecursively());
+    ASSERT_TRUE(waitFor([&] { return centre->inFlight() == 0 && resultOf(centre->runner().busy()) == 0; }, 30000));
+    EXPECT_EQ(centre->digest().pending.value(inbox.id).failed, 0);
+    EXPECT_LE(centre->imagesToday(), 3);
+    centre->flushPending();
+    EXPECT_EQ(historyFiles(), int(QDir(inbox.destination).entryList(QDir::Files).size()));
 }
 
 TEST_F(WatchCenterTest, PausingBeforeTheDrainStillReportsAndNamesTheDestination)

@@ -10,6 +10,7 @@
 #include "support/WaitFor.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusContext>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -22,14 +23,16 @@
 
 namespace {
 
-// Stands in for the desktop's notification server.
-class FakeNotificationServer : public QObject {
+// Stands in for the desktop's notification server; with `fails`, it answers every Notify with an
+// error.
+class FakeNotificationServer : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 
 public:
     QStringList summaries;
     QStringList bodies;
+    bool fails = false;
 
 public slots:
     QStringList GetCapabilities() { return {"actions", "body-markup"}; }
@@ -38,6 +41,8 @@ public slots:
     {
         summaries.append(summary);
         bodies.append(body);
+        if (fails)
+            sendErrorReply(QDBusError::Failed, "no notifications today");
         return uint(summaries.size());
     }
 };
@@ -161,6 +166,56 @@ TEST_F(WatchQuitTest, SigtermSoonAfterARunStillNotifiesAndRecordsTheHistory)
     ASSERT_EQ(history.size(), 1);
     EXPECT_EQ(history[0].files, 1);
     EXPECT_EQ(history[0].destination, "Small");
+}
+
+// Ended by SIGTERM with three pictures in hand and a notification server that answers with errors:
+// the run stops after the picture in progress, every output it wrote is in the history, and the
+// next start does the rest, each picture once.
+// No notification server on the bus: the run goes on and the history is written all the same.
+TEST_F(WatchQuitTest, WithoutANotificationServerTheHistoryIsStillWritten)
+{
+    ASSERT_TRUE(server.unregisterService("org.freedesktop.Notifications"));
+    launch();
+    copyPicture("photo.jpg", 3);
+    ASSERT_TRUE(waitFor([&] { return !outputs().isEmpty(); }, 60000));
+    ::kill(pid_t(tessary.processId()), SIGTERM);
+    ASSERT_TRUE(waitFor([&] { return tessary.state() == QProcess::NotRunning; }, 30000));
+    EXPECT_EQ(tessary.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tessary.exitCode(), 0);
+    FileDefaultsStore preferences(preferencesPath());
+    const QList<SessionHistory::Entry> history = SessionHistory::Store::load(preferences);
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history[0].files, 1);
+}
+
+TEST_F(WatchQuitTest, SigtermWithThreeFilesInHandLeavesTheRestForTheNextStartAndEveryOutputInTheHistory)
+{
+    notifications.fails = true;
+    launch();
+    for (int i = 0; i < 3; ++i)
+        copyPicture(QString("photo%1.jpg").arg(i), quint32(10 + i), 1600);
+    ASSERT_TRUE(waitFor([&] { return !outputs().isEmpty(); }, 60000));
+    ::kill(pid_t(tessary.processId()), SIGTERM);
+    ASSERT_TRUE(waitFor([&] { return tessary.state() == QProcess::NotRunning; }, 30000));
+    EXPECT_EQ(tessary.exitStatus(), QProcess::NormalExit);
+    const auto historyFiles = [&] {
+        FileDefaultsStore preferences(preferencesPath());
+        int files = 0;
+        for (const SessionHistory::Entry& entry : SessionHistory::Store::load(preferences))
+            files += entry.files;
+        return files;
+    };
+    const qsizetype written = outputs().size();
+    EXPECT_EQ(historyFiles(), written) << outputs().join(", ").toStdString();
+    EXPECT_FALSE(notifications.summaries.isEmpty()) << "the notification was never offered";
+
+    launch();
+    ASSERT_TRUE(waitFor([&] { return outputs().size() >= 3; }, 60000)) << outputs().join(", ").toStdString();
+    runFor(1500); // a second copy of one would appear beside the first meanwhile
+    ::kill(pid_t(tessary.processId()), SIGTERM);
+    ASSERT_TRUE(waitFor([&] { return tessary.state() == QProcess::NotRunning; }, 30000));
+    EXPECT_EQ(outputs().size(), 3) << outputs().join(", ").toStdString() << " (" << written << " at the first end)";
+    EXPECT_EQ(historyFiles(), 3);
 }
 
 TEST_F(WatchQuitTest, KilledMidWorkARestartLosesNoPictureAndDoesNoneTwice)

@@ -20,6 +20,8 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include "BrevixUI/RailControls/RailGhostButton.h"
+
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>

@@ -4,6 +4,7 @@
 #include "BrevixUI/WatermarkEditor/Font/HighlightingPopUp.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
+#include <QMenu>
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QSignalSpy>
@@ -84,16 +85,17 @@ TEST(FontRowPlan, PicksStoreFaceNamesAndHighlightsPreviewThem)
     EXPECT_FALSE(plan.faceHighlighted(std::nullopt));
 }
 
-// The pointer over the open list reports each item, off the items none, closing none; the items
+// The pointer over the open menu reports each item, off the items none, closing none; the items
 // are replaced only when their titles change.
 TEST(HighlightingPopUp, ReportsTheItemUnderThePointerUntilItCloses)
 {
     QStringList picked;
     QList<std::optional<QString>> highlighted;
     QWidget window;
+    MemoryDefaultsStore store;
     auto* popUp = new HighlightingPopUp(
         QStringLiteral("Face"), [&](const QString& title) { picked.append(title); },
-        [&](const std::optional<QString>& title) { highlighted.append(title); }, &window);
+        [&](const std::optional<QString>& title) { highlighted.append(title); }, store, &window);
     popUp->setTitles({"Light", "Book", "Bold"}, "Book");
     EXPECT_EQ(popUp->selectedTitle(), "Book");
     EXPECT_EQ(popUp->accessibleName(), "Face");
@@ -102,15 +104,15 @@ TEST(HighlightingPopUp, ReportsTheItemUnderThePointerUntilItCloses)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     popUp->showPopup();
-    QAbstractItemView* list = popUp->view();
-    ASSERT_TRUE(list->isVisible());
+    QMenu* menu = popUp->openMenu();
+    ASSERT_TRUE(menu && menu->isVisible());
     highlighted.clear();
     for (const int row : {0, 2}) {
-        QTest::mouseMove(list->viewport(), list->visualRect(list->model()->index(row, 0)).center());
+        QTest::mouseMove(menu, menu->actionGeometry(menu->actions()[row]).center());
         QCoreApplication::processEvents();
     }
     QEvent leave(QEvent::Leave);
-    QCoreApplication::sendEvent(list->viewport(), &leave);
+    QCoreApplication::sendEvent(menu, &leave);
     ASSERT_GE(highlighted.size(), 3);
     EXPECT_EQ(highlighted.first(), QStringLiteral("Light"));
     EXPECT_TRUE(highlighted.contains(QStringLiteral("Bold")));
@@ -124,6 +126,7 @@ TEST(HighlightingPopUp, ReportsTheItemUnderThePointerUntilItCloses)
     EXPECT_EQ(popUp->selectedTitle(), "Bold");
 
     highlighted.clear();
+    popUp->showPopup();
     popUp->hidePopup();
     ASSERT_FALSE(highlighted.isEmpty());
     EXPECT_EQ(highlighted.last(), std::nullopt);

@@ -15,11 +15,25 @@
 #include "BrevixUI/WatermarkEditor/WatermarkStageColumn.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTest>
 #include <QVBoxLayout>
 
 namespace {
+
+// The main window's bare canvas lets go of the keyboard when a click reaches it.
+class Canvas : public QWidget
+{
+protected:
+    void mousePressEvent(QMouseEvent*) override
+    {
+        if (QWidget* focused = focusWidget())
+            focused->clearFocus();
+    }
+};
 
 QStringList names(const QList<BatchItem>& items)
 {
@@ -108,6 +122,34 @@ TEST_F(WatermarkEditorView, LeftAndRightStepAndWrapUnlessAFieldHasTheKeys)
     EXPECT_EQ(model->editingWatermark()->photoIndex, 0);
 }
 
+TEST_F(WatermarkEditorView, AClickAnywhereOnTheStageTakesTheKeysFromAField)
+{
+    model->newWatermark();
+    Canvas window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* editor = themed(new WatermarkEditor(*model, thumbnails, false, &window));
+    auto* field = new QLineEdit(&window);
+    layout->addWidget(editor);
+    layout->addWidget(field);
+    window.resize(1100, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    WatermarkStageColumn* column = editor->stageColumn();
+    QWidget* stage = column->stage();
+    // The mat's corner around the picture, and the picture in the middle.
+    for (const QPoint at : {QPoint(4, 4), stage->rect().center()}) {
+        SCOPED_TRACE(at.x());
+        field->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(field->hasFocus());
+        QWidget* under = stage->childAt(at) ? stage->childAt(at) : stage;
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(stage, at));
+        ASSERT_TRUE(column->hasFocus());
+        const int before = model->editingWatermark()->photoIndex;
+        QTest::keyClick(column, Qt::Key_Right);
+        EXPECT_NE(model->editingWatermark()->photoIndex, before);
+    }
+}
+
 TEST_F(WatermarkEditorView, WithoutPicturesTheMatStandsInForTheStage)
 {
     model->newWatermark();
@@ -125,9 +167,22 @@ TEST_F(WatermarkEditorView, WithoutPicturesTheMatStandsInForTheStage)
     EXPECT_TRUE(editor.stageColumn()->filmstrip()->items().isEmpty());
 }
 
+TEST(WatermarkEditorPlan, TheKickerNamesTheMarkUnlessTheNameOnlyRepeatsTheTitle)
+{
+    const struct
+    {
+        QString name;
+        QString kicker;
+    } cases[] = {{"Studio", "· Studio"}, {"Watermark", ""}, {" Watermark ", ""}, {"Watermark 2", "· Watermark 2"},
+                 {"Two\nlines", "· Two lines"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(watermarkEditorKicker(c.name), c.kicker) << c.name.toStdString();
+}
+
 TEST_F(WatermarkEditorView, TheBarsWidthsAndHeightsAtTwiceThePixels)
 {
     model->newWatermark();
+    EXPECT_TRUE(planWatermarkEditor(*model).kicker.isEmpty()); // "Watermark", the title's own word
     model->setEditingName(QStringLiteral("Studio"));
     WatermarkEditor editor(*model, thumbnails, false);
     themed(&editor);

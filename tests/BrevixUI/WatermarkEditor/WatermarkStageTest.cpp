@@ -80,6 +80,32 @@ TEST_F(WatermarkStageTest, AProofStageShowsTheMarkedPictureFittedOnTheSpot)
     EXPECT_TRUE(darker);
 }
 
+TEST_F(WatermarkStageTest, TheStageShowsThePartOfThePictureTheFileKeeps)
+{
+    // 600 × 400, dark on its left half: a square cut from the left is dark up to x 300 of 400.
+    QImage halves(600, 400, QImage::Format_RGB32);
+    halves.fill(QColor(230, 230, 230));
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 300; ++x)
+            halves.setPixelColor(x, y, QColor(20, 20, 20));
+    const QString path = folder.filePath(QStringLiteral("halves.png"));
+    ASSERT_TRUE(halves.save(path));
+    openOver({path});
+    edit([](Watermark& m) { m.text = QString(); });
+    model->setBatchShape(SizeShape::square);
+    model->setCropAnchor(CropAnchor::left);
+    WatermarkStage* stage = stageSlot(false);
+    waitForFrame(stage);
+    ASSERT_EQ(stage->frame().size(), QSize(400, 400));
+    EXPECT_LT(qGray(stage->frame().pixel(290, 200)), 100);
+    EXPECT_GT(qGray(stage->frame().pixel(310, 200)), 200);
+
+    // Turned, the picture is not what this stage shows: the whole photo, as before.
+    model->editSnapshot([](BatchSnapshot& snapshot) { snapshot.items[0].orientation.turns = 1; });
+    waitForFrame(stage);
+    EXPECT_EQ(stage->frame().size(), QSize(600, 400));
+}
+
 TEST_F(WatermarkStageTest, AnUnreadablePhotoShowsTheMatUntilAnotherPhotoWasShown)
 {
     const QString bad = folder.filePath(QStringLiteral("bad.png"));

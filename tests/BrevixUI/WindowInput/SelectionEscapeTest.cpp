@@ -198,6 +198,13 @@ TEST_F(SelectionEscapeKeys, TextFieldsAndButtonsKeepTheirKeys)
     slider->setFocus();
     QTest::keyClick(slider, Qt::Key_Up);
     EXPECT_EQ(asked.onArrow, 1);
+
+    // A painted choice control (segments, pills) that says it owns its keys keeps all four.
+    plain->setProperty("ownsArrowKeys", true);
+    plain->setFocus();
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Left, Qt::Key_Down})
+        QTest::keyClick(plain, key);
+    EXPECT_EQ(asked.total(), 1);
 }
 
 TEST_F(SelectionEscapeKeys, EscapeInAFieldGoesToTheFieldAloneWhenFieldFirstSaysSo)

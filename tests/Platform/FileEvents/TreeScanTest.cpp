@@ -43,9 +43,11 @@ TEST(TreeScan, ChangedSinceFindsArrivalsButNoStatusChangeAlone)
     for (const char* name : {"outside/album/sub/a.jpg", "outside/old.jpg"})
         age(temp.path() + "/" + name);
 
-    // File times come from a coarse clock: wait until a fresh file's time has passed the mark.
+    // File times come from a coarse clock: wait until a fresh file's time has passed the mark by a
+    // tick, so that the changes below are not of the same moment as the folders' last entries.
     const quint64 since = EventIdClock::wallMicros() + 1;
-    ASSERT_TRUE(waitFor([&] { write(temp.path() + "/probe"); return TreeScan::changeMicros(temp.path() + "/probe") > since; }));
+    const quint64 later = since + TreeScan::coarseTickMicros();
+    ASSERT_TRUE(waitFor([&] { write(temp.path() + "/probe"); return TreeScan::changeMicros(temp.path() + "/probe") > later; }));
 
     ASSERT_EQ(::chmod(NativeNames::encode(root + "/quiet/chmodded.jpg").constData(), 0600), 0);
     ASSERT_TRUE(QFile::rename(root + "/busy/renamed-from.jpg", root + "/busy/renamed-to.jpg"));
@@ -61,4 +63,27 @@ TEST(TreeScan, ChangedSinceFindsArrivalsButNoStatusChangeAlone)
     EXPECT_EQ(paths, (QStringList{"album/sub/a.jpg", "busy/renamed-to.jpg", "busy/rewritten.jpg", "stays/moved-in.jpg"}));
     // A file that came in with its folder carries the folder's change time, not its own old one.
     EXPECT_GE(found.value("album/sub/a.jpg"), since);
+}
+
+// A file moved in carries a status time finer than its folder's, which the kernel may keep at the
+// start of its tick: a mark between the two must not hide the file from the replay.
+TEST(TreeScan, ChangedSinceFindsAFileMovedInWhoseFolderTimeLiesJustBelowTheMark)
+{
+    QTemporaryDir temp;
+    const QString root = temp.path() + "/root";
+    write(root + "/moved.jpg");
+    age(root + "/moved.jpg");
+    const quint64 change = TreeScan::changeMicros(root + "/moved.jpg");
+    const quint64 tick = TreeScan::coarseTickMicros();
+    const auto folderAt = [&](quint64 micros) {
+        const struct timeval times[2] = {{time_t(micros / 1000000), suseconds_t(micros % 1000000)},
+                                         {time_t(micros / 1000000), suseconds_t(micros % 1000000)}};
+        ASSERT_EQ(::utimes(NativeNames::encode(root).constData(), times), 0);
+    };
+    // The folder's time half a tick below the file's, the mark in between: the same arrival.
+    folderAt(change - tick / 2 - 1);
+    EXPECT_EQ(TreeScan::changedSince(root, change).size(), 1);
+    // A tick or more below: a status change alone, after the folder last changed.
+    folderAt(change - tick - 1);
+    EXPECT_TRUE(TreeScan::changedSince(root, change).isEmpty());
 }

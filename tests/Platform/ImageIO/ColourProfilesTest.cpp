@@ -53,6 +53,11 @@ TEST(ColourProfiles, SRGBWhoeverWroteItAndNothingElse)
         ASSERT_TRUE(c.icc.isEmpty() == (QByteArrayView(c.name) == "no profile"));
         EXPECT_EQ(ColourProfiles::isSRGB(c.icc), c.srgb);
         EXPECT_EQ(ColourProfiles::embeddable(c.icc), c.embedded ? c.icc : QByteArray());
+        // A grey profile is embedded only in a file written as one grey component.
+        const bool grey = QByteArrayView(c.name) == "a grey profile";
+        EXPECT_EQ(ColourProfiles::isGrey(c.icc), grey);
+        EXPECT_EQ(ColourProfiles::embeddableGrey(c.icc), grey ? c.icc : QByteArray());
+        EXPECT_EQ(ColourProfiles::isDamaged(c.icc), QByteArrayView(c.name) == "bytes that are no profile");
     }
 }
 

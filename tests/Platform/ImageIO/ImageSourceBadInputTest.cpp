@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <zlib.h>
 
 namespace {
 
@@ -119,30 +118,16 @@ TEST(ImageSourceBadInput, CorruptedBytesNeverCrash)
     }
 }
 
-QByteArray pngDeclaring(quint32 width, quint32 height)
-{
-    QByteArray bytes = PictureFixtures::png(PictureFixtures::quadrants(4, 4));
-    auto put32 = [&](qsizetype at, quint32 v) {
-        bytes[at] = char(v >> 24);
-        bytes[at + 1] = char(v >> 16);
-        bytes[at + 2] = char(v >> 8);
-        bytes[at + 3] = char(v);
-    };
-    put32(16, width);
-    put32(20, height);
-    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(bytes.constData() + 12), 17));
-    put32(29, crc);
-    return bytes;
-}
-
 TEST(ImageSourceBadInput, HugeDeclaredSizesAreReportedButNotDecoded)
 {
     struct Case { quint32 width, height; };
     for (const Case c : { Case { 100000, 100000 }, Case { 65535, 65535 }, Case { 40000, 40000 } }) {
-        const auto source = ImageSource::fromData(pngDeclaring(c.width, c.height));
+        const auto source = ImageSource::fromData(PictureFixtures::pngDeclaring(c.width, c.height));
         ASSERT_TRUE(source);
         EXPECT_EQ(source->pixelWidth(), int(c.width)); // the size stays readable for the advice
-        EXPECT_FALSE(source->decode());                // beyond 2^28 pixels: nothing allocated
+        ImageSource::DecodeFailure failure = ImageSource::DecodeFailure::none;
+        EXPECT_FALSE(source->decode({}, &failure));    // beyond 2^28 pixels: nothing allocated
+        EXPECT_EQ(failure, ImageSource::DecodeFailure::tooLarge);
         EXPECT_FALSE(source->decode({ 512, true }));
     }
 }

@@ -127,4 +127,55 @@ TEST(ImageSourceCutShort, ACameraMosaicThatDecodesToNothingIsDamaged)
     EXPECT_EQ(picture->width, 64);
 }
 
+// The camera files laid out as TIFF under a header of their own are walked as TIFF is: a whole one
+// is read, one cut anywhere (inside its header too) is damaged and never decoded, and so is one
+// whose strip is declared past the end by a sum that overflows 32 bits.
+TEST(ImageSourceCutShort, CameraFilesOfTiffLayoutAreCheckedUnderEveryHeader)
+{
+    const std::pair<const char*, QByteArray> headers[] = {
+        {"TIFF header (DNG, NEF, ARW, ...)", QByteArray("II*\0", 4)},
+        {"RW2", QByteArray("IIU\0", 4)},
+        {"ORF", QByteArray("IIRO")},
+        {"ORF, RS", QByteArray("IIRS")},
+        {"ORF, big-endian", QByteArray("MMOR")},
+    };
+    for (const auto& [name, header] : headers) {
+        const QByteArray whole = PictureFixtures::dngUnderHeader(64, 48, header);
+        ASSERT_TRUE(whole.startsWith(header)) << name;
+        const auto source = ImageSource::fromData(whole);
+        ASSERT_TRUE(source) << name;
+        EXPECT_FALSE(source->isCutShort()) << name;
+        const std::optional<Picture> picture = source->decode();
+        ASSERT_TRUE(picture) << name;
+        EXPECT_EQ(picture->width, 64) << name;
+
+        for (const qsizetype kept : {whole.size() / 2, whole.size() - 4, qsizetype(16)}) {
+            const auto cut = ImageSource::fromData(whole.left(kept));
+            ASSERT_TRUE(cut) << name << " cut to " << kept;
+            EXPECT_TRUE(cut->isCutShort()) << name << " cut to " << kept << " of " << whole.size() << " bytes";
+            ImageSource::DecodeFailure failure = ImageSource::DecodeFailure::none;
+            EXPECT_FALSE(cut->decode({}, &failure)) << name << " cut to " << kept;
+        }
+    }
+
+    // Little-endian: the strip's offset (tag 273, one value, kept in its entry) moved so near 4 GiB
+    // that offset + length wraps round to a small number in 32 bits.
+    QByteArray wrapped = PictureFixtures::dngUnderHeader(64, 48, "IIU\0");
+    const auto u16 = [&wrapped](qsizetype at) { return quint32(uchar(wrapped[at])) | quint32(uchar(wrapped[at + 1])) << 8; };
+    const qsizetype directory = qsizetype(u16(4) | u16(6) << 16);
+    bool patched = false;
+    for (quint32 entry = 0; entry < u16(directory); ++entry) {
+        const qsizetype at = directory + 2 + 12 * qsizetype(entry);
+        if (u16(at) == 273) {
+            wrapped.replace(at + 8, 4, QByteArray("\x00\xF0\xFF\xFF", 4)); // 0xFFFFF000
+            patched = true;
+        }
+    }
+    ASSERT_TRUE(patched);
+    const auto source = ImageSource::fromData(wrapped);
+    ASSERT_TRUE(source);
+    EXPECT_TRUE(source->isCutShort());
+    EXPECT_FALSE(source->decode());
+}
+
 } // namespace

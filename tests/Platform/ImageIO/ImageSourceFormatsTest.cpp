@@ -135,7 +135,9 @@ TEST(ImageSourceColour, NonSRGBProfileTravelsWithThePixels)
     }
 }
 
-TEST(ImageSourceColour, GreyProfileIsNotAttachedToRgbaPixels)
+// A grey picture keeps its grey profile with its (neutral) pixels; a colour one never takes a grey
+// profile it carries by mistake.
+TEST(ImageSourceColour, AGreyProfileStaysWithGreyPixelsOnly)
 {
     const QByteArray grey = PictureFixtures::greyProfile();
     QImage image(8, 8, QImage::Format_Grayscale8);
@@ -146,8 +148,12 @@ TEST(ImageSourceColour, GreyProfileIsNotAttachedToRgbaPixels)
     EXPECT_EQ(source->properties()->value(ImageProperty::colorModel).toString(), QStringLiteral("Gray"));
     const auto picture = source->decode();
     ASSERT_TRUE(picture);
-    EXPECT_TRUE(picture->iccProfile.isEmpty());
+    EXPECT_EQ(picture->iccProfile, grey);
     EXPECT_NEAR(picture->toQImage().pixelColor(4, 4).green(), 128, 2);
+
+    const auto colour = ImageSource::fromData(PictureFixtures::jpeg(PictureFixtures::quadrants(8, 8), 90, grey));
+    ASSERT_TRUE(colour);
+    EXPECT_TRUE(colour->decode()->iccProfile.isEmpty());
 }
 
 }

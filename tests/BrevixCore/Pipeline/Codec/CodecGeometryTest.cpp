@@ -107,6 +107,36 @@ TEST(CodecGeometry, ExactResize)
     EXPECT_FALSE(Codec::exactResize(small, cropAt(0.5, 0.5, 1, CropChoice::Fit::fit), 108, 108));
 }
 
+TEST(CodecGeometry, TheFramedRegionIsWhatTheCropStepsCut)
+{
+    // A 400 × 300 picture: the zoom crop of a kept aspect, the exact box's crop when it fills
+    // (a box larger than the picture too), and nothing cut otherwise.
+    CompressionSettings kept;
+    CompressionSettings square;
+    square.keepAspectRatio = false;
+    square.resizeWidth = 1080;
+    square.resizeHeight = 1080;
+    const struct {
+        const char* what;
+        CompressionSettings settings;
+        CropChoice crop;
+        QRect region;
+    } cases[] = {
+        {"kept aspect, centred", kept, CropChoice::centred(), {0, 0, 400, 300}},
+        {"kept aspect, zoomed at the bottom right", kept, cropAt(1, 1, 0.4), {240, 180, 160, 120}},
+        {"square box, from the left", square, CropChoice::at(CropAnchor::left), {0, 0, 300, 300}},
+        {"square box, centred", square, CropChoice::centred(), {50, 0, 300, 300}},
+        {"square box, fitted", square, cropAt(0, 0.5, 1, CropChoice::Fit::fit), {0, 0, 400, 300}},
+    };
+    const Picture p = Picture::fromQImage(PictureFixtures::quadrants(400, 300));
+    for (const auto& c : cases) {
+        const QRect region = Codec::framedRegion(QSize(400, 300), Codec::framing(c.settings, c.crop));
+        EXPECT_EQ(region, c.region) << c.what;
+        if (c.settings.keepAspectRatio && region.width() < 400)
+            EXPECT_EQ(sizeOf(Codec::zoomCrop(p, c.crop.anchorX, c.crop.anchorY, c.crop.scale)), region.size()) << c.what;
+    }
+}
+
 TEST(CodecGeometry, RedrawIsEightBitAndHoldsTheRegionToThePicture)
 {
     const Picture deep = Picture::fromQImage(PictureFixtures::quadrants(40, 40).convertToFormat(QImage::Format_RGBA64));

@@ -77,8 +77,16 @@ TEST(ColourConversion, InPlaceOnAnOpaqueImageGivesTheCopysColours)
     EXPECT_NE(inPlace.pixel(3, 0), image.pixel(3, 0));
     EXPECT_NE(inPlace.pixel(4, 0), image.pixel(4, 0));
 
-    // Nothing to do, or nothing lcms2 can use as an RGB profile: the image stays as it was.
-    for (const QByteArray& profile : { QByteArray(), PictureFixtures::greyProfile(), QByteArray(200, 'x') }) {
+    // A grey profile's levels go through its curve, channel by channel.
+    QImage levels = image;
+    ASSERT_TRUE(ColourConversion::toSRGBInPlace(levels, PictureFixtures::greyProfile(1.6)));
+    const QRgb before = image.pixel(0, 1), after = levels.pixel(0, 1);
+    EXPECT_GE(qRed(after), qRed(before));
+    EXPECT_GE(qBlue(after), qBlue(before));
+    EXPECT_NE(levels, image);
+
+    // Nothing to do, or nothing lcms2 can use as an RGB or grey profile: the image stays as it was.
+    for (const QByteArray& profile : { QByteArray(), QByteArray(200, 'x') }) {
         QImage same = image;
         EXPECT_FALSE(ColourConversion::toSRGBInPlace(same, profile));
         EXPECT_EQ(same, image);

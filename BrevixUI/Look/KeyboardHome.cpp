@@ -1,0 +1,137 @@
+#include "BrevixUI/Look/KeyboardHome.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+KeyboardHome::KeyboardHome(QWidget* window, BatchView batchView)
+    : QObject(window), m_window(window), m_batchView(std::move(batchView))
+{
+    setObjectName(QStringLiteral("keyboardHome"));
+    qApp->installEventFilter(this);
+}
+
+KeyboardHome::~KeyboardHome()
+{
+    qApp->removeEventFilter(this);
+}
+
+KeyboardHome* KeyboardHome::of(const QWidget* inside)
+{
+    for (const QWidget* at = inside; at; at = at->parentWidget())
+        if (auto* home = at->findChild<KeyboardHome*>(QString(), Qt::FindDirectChildrenOnly))
+            return home;
+    return nullptr;
+}
+
+bool KeyboardHome::returnFrom(const QWidget* inside)
+{
+    KeyboardHome* home = of(inside);
+    return home && home->returnToBatch();
+}
+
+bool KeyboardHome::returnToBatch()
+{
+    emit leaving();
+    QWidget* batch = m_batchView ? m_batchView() : nullptr;
+    if (!batch || !batch->isVisible() || !batch->isEnabled())
+        return false;
+    m_pending = false;
+    // In a window that is not active this only names the widget that gets the keyboard when the
+    // window is activated.
+    if (batch->window()->focusWidget() != batch || !batch->hasFocus())
+        batch->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void KeyboardHome::returnToBatchSoon()
+{
+    if (!returnToBatch())
+        m_pending = true;
+}
+
+void KeyboardHome::batchViewChanged(bool goHome)
+{
+    const QWidget* focus = m_window->window()->focusWidget();
+    const bool leftNowhere = !focus || !focus->isVisible();
+    if (goHome || m_pending || leftNowhere)
+        returnToBatch();
+}
+
+bool KeyboardHome::inWindow(const QWidget* widget) const
+{
+    return widget && widget->window() == m_window->window();
+}
+
+bool KeyboardHome::inBatchView(const QWidget* widget) const
+{
+    QWidget* batch = m_batchView ? m_batchView() : nullptr;
+    return batch && (widget == batch || batch->isAncestorOf(widget));
+}
+
+void KeyboardHome::focusIn(QWidget* widget, Qt::FocusReason reason)
+{
+    if (!inWindow(widget))
+        return;
+    switch (reason) {
+    case Qt::ActiveWindowFocusReason: {
+        // The window is active again: after a panel or alert, after a drop, or when Qt picked a
+        // widget the user never chose, the keyboard goes home; else it stays where it was.
+        const bool home = m_modalShown || m_pending || widget != m_beforeDeactivation;
+        m_modalShown = false;
+        if (home && !inBatchView(widget))
+            returnToBatchSoon(); // the batch may still be on its way (files handed over at start)
+        break;
+    }
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason: {
+        // Not a Tab press: Qt moved the keyboard on because the widget that had it went.
+        const bool pressed = m_tabPressed;
+        m_tabPressed = false; // one press moves the keyboard once
+        if (!pressed && !inBatchView(widget))
+            returnToBatch();
+        else
+            m_pending = false; // the user chose
+        break;
+    }
+    case Qt::MouseFocusReason:
+    case Qt::ShortcutFocusReason:
+        m_pending = false; // the user chose
+        break;
+    default:
+        break;
+    }
+}
+
+bool KeyboardHome::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+            m_tabPressed = event->type() == QEvent::KeyPress;
+        break;
+    }
+    case QEvent::FocusIn:
+        if (watched->isWidgetType())
+            focusIn(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)->reason());
+        break;
+    case QEvent::WindowDeactivate:
+        // What Qt gives the keyboard back to when the window is active again.
+        if (watched == m_window->window())
+            m_beforeDeactivation = m_window->window()->focusWidget();
+        break;
+    case QEvent::Show:
+        if (watched->isWidgetType()) {
+            const auto* shown = static_cast<QWidget*>(watched);
+            const QWidget* owner = shown->parentWidget();
+            if (shown->isWindow() && shown->isModal() && (!owner || inWindow(owner)))
+                m_modalShown = true;
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}

@@ -1,0 +1,71 @@
+// Where the keyboard goes in a window that shows the batch (the main window): one small rule the
+// window consults, so that no view takes the keyboard for itself. The batch view that is active
+// (the grid or the list, as the window answers) is the keyboard's home:
+//  - when the window becomes active again after a modal panel or alert of the application was
+//    shown, or when Qt's activation hands the keyboard to a widget other than the one that had
+//    it (Qt's pick is the first Tab stop: the search field), the home takes it;
+//  - when the widget with the keyboard is hidden or deleted, Qt hands the keyboard to the next
+//    Tab stop (a row's tick box, with its ring); the home takes it instead. Only a real Tab or
+//    Backtab press moves the keyboard along the chain;
+//  - a view gives the keyboard back when it is done with it (returnFrom): a rename that ended,
+//    the search field on Escape; the window does so after a drop and when a picture's stage
+//    closes (batchViewChanged).
+// Before the home takes the keyboard, in-place edits are told to end (leaving()), so that a field
+// still open commits as leaving it does, also while the window is not active (a drop from another
+// program). Taking the keyboard moves no cursor: the grid's and the list's cursor is the model's.
+// Main thread.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class KeyboardHome : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The batch view on screen now, or none (no batch, a picture open, the watermark editor).
+    using BatchView = std::function<QWidget*()>;
+
+    // One per window, a child of `window` (the widget that holds the batch view).
+    KeyboardHome(QWidget* window, BatchView batchView);
+    ~KeyboardHome() override;
+
+    // The home of the window `inside` sits in; none outside such a window.
+    static KeyboardHome* of(const QWidget* inside);
+    // Ends in-place edits and gives the keyboard to the batch view when one is on screen; true
+    // when the batch view has it (or will have it as its window becomes active).
+    bool returnToBatch();
+    // The same for the home of the window `inside` sits in; false outside one.
+    static bool returnFrom(const QWidget* inside);
+    // As returnToBatch(), and when there is no batch view yet (the files of a drop are still on
+    // their way), once one comes (batchViewChanged) or the window is next activated.
+    void returnToBatchSoon();
+    // The window's stage changed what it shows: the keyboard goes home when the window asks
+    // (`goHome`: a picture's stage closed, or the content that had the keyboard went), when a
+    // return is pending, or when the keyboard was left nowhere.
+    void batchViewChanged(bool goHome);
+
+signals:
+    // The keyboard is about to go home: an in-place edit ends now.
+    void leaving();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool inWindow(const QWidget* widget) const;
+    bool inBatchView(const QWidget* widget) const;
+    void focusIn(QWidget* widget, Qt::FocusReason reason);
+
+    QWidget* m_window;
+    BatchView m_batchView;
+    // What had the keyboard when the window was last deactivated.
+    QPointer<QWidget> m_beforeDeactivation;
+    bool m_modalShown = false; // a modal panel or alert came up since
+    bool m_tabPressed = false; // a Tab or Backtab press is being delivered
+    bool m_pending = false;
+};

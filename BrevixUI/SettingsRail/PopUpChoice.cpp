@@ -1,0 +1,137 @@
+#include "BrevixUI/SettingsRail/PopUpChoice.h"
+
+#include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/SettingsRail/MenuEntryText.h"
+#include "BrevixUI/SettingsRail/RailPopUpButton.h"
+#include "DesignKit/Controls/FocusRepaint.h"
+#include "DesignKit/MainThread.h"
+
+#include <QActionGroup>
+#include <QEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStandardItemModel>
+
+#include <cmath>
+
+PopUpChoice::PopUpChoice(DefaultsStore& store, QWidget* parent, double textSize)
+    : QComboBox(parent), m_store(store), m_textSize(textSize)
+{
+    DesignKit::requireMainThread("PopUpChoice");
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    FocusRepaint::follow(this, this);
+    // The widget's own font is the face's, so that measuring by it matches what is drawn.
+    const auto followScale = [this] {
+        setFont(faceFont().widgetFont());
+        updateGeometry();
+        update();
+    };
+    TextScale::follow(this, m_store, followScale);
+    followScale();
+}
+
+UIFont PopUpChoice::faceFont() const
+{
+    return TextScale::appFont(m_textSize, Tokens::FontWeight::regular, false, m_store);
+}
+
+void PopUpChoice::showPopup()
+{
+    if (m_menu || count() == 0)
+        return;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(objectName() + QStringLiteral(".menu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    auto* group = new QActionGroup(menu);
+    const auto* items = qobject_cast<const QStandardItemModel*>(model());
+    for (int i = 0; i < count(); ++i) {
+        if (itemData(i, Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator")) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* entry = menu->addAction(MenuEntryText::forMenu(itemText(i), *menu));
+        // An item that cannot be chosen is a heading: it keeps its font and takes no tick.
+        if (items && items->item(i) && !items->item(i)->isEnabled()) {
+            entry->setEnabled(false);
+            entry->setFont(items->item(i)->font());
+            continue;
+        }
+        entry->setCheckable(true);
+        entry->setChecked(i == currentIndex());
+        entry->setActionGroup(group);
+        connect(entry, &QAction::hovered, this, [this, i] { emit highlighted(i); });
+        connect(entry, &QAction::triggered, this, [this, i] {
+            setCurrentIndex(i);
+            emit activated(i);
+            emit textActivated(itemText(i));
+        });
+    }
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        emit highlighted(-1);
+        update();
+    });
+    menu->installEventFilter(this);
+    m_menu = menu;
+    RailPopUpButton::openMenuAt(*menu, *this);
+}
+
+void PopUpChoice::hidePopup()
+{
+    if (m_menu)
+        m_menu->close();
+}
+
+QSize PopUpChoice::sizeHint() const
+{
+    const UIFont font = faceFont();
+    double widest = 0;
+    if (sizeAdjustPolicy() != QComboBox::AdjustToMinimumContentsLengthWithIcon) {
+        for (int i = 0; i < count(); ++i)
+            widest = std::max(widest, font.advance(itemText(i)));
+    } else {
+        widest = font.advance(QString(std::max(1, minimumContentsLength()), u'x'));
+    }
+    return {int(RailPopUpButton::idealWidth(font, widest)), int(RailPopUpButton::buttonHeight)};
+}
+
+QSize PopUpChoice::minimumSizeHint() const
+{
+    return {int(2 * RailPopUpButton::padding + RailPopUpButton::chevronWidth + 24), int(RailPopUpButton::buttonHeight)};
+}
+
+void PopUpChoice::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    RailPopUpButton::paintFace(painter, *this,
+                               {currentIndex() >= 0 ? currentText() : QString(), faceFont(), m_hovering || m_menu,
+                                hasFocus(), isEnabled()});
+}
+
+bool PopUpChoice::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_menu) {
+        if (event->type() == QEvent::Leave)
+            emit highlighted(-1);
+        else if (event->type() == QEvent::MouseMove
+                 && !m_menu->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint()))
+            emit highlighted(-1);
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+bool PopUpChoice::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::HoverEnter:
+    case QEvent::HoverLeave:
+        m_hovering = event->type() == QEvent::HoverEnter;
+        update();
+        break;
+    default:
+        break;
+    }
+    return QComboBox::event(event);
+}

@@ -1,0 +1,127 @@
+#include "OrrinUpdates/UpdateManifest.h"
+
+#include "OrrinUpdates/UpdateFeed.h"
+#include "OrrinUpdates/UpdateSignature.h"
+#include "OrrinUpdates/UpdateVersion.h"
+
+#include <QList>
+#include <QStringDecoder>
+
+namespace UpdateManifest {
+
+namespace {
+
+const QByteArray versionKey = "version: ";
+const QByteArray buildKey = "build: ";
+const QByteArray lengthKey = "length: ";
+const QByteArray digestKey = "sha256: ";
+
+// The value of `line` after `key`; none when the line does not begin with it.
+std::optional<QByteArray> value(const QByteArray& line, const QByteArray& key)
+{
+    if (!line.startsWith(key))
+        return std::nullopt;
+    return line.mid(key.size());
+}
+
+std::optional<qint64> parseLength(const QByteArray& digits)
+{
+    // Plain decimal digits only, no sign, no leading zero, short enough to hold.
+    if (digits.isEmpty() || digits.size() > 12 || digits.startsWith('0'))
+        return std::nullopt;
+    qint64 n = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+std::optional<QByteArray> parseDigest(const QByteArray& hex)
+{
+    if (hex.size() != 64)
+        return std::nullopt;
+    for (char c : hex) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return std::nullopt;
+    }
+    return QByteArray::fromHex(hex);
+}
+
+Opened refuse(const QString& why)
+{
+    return {std::nullopt, QStringLiteral("its manifest ") + why};
+}
+
+}
+
+QByteArray text(const Manifest& manifest)
+{
+    return QByteArray(firstLine) + '\n' + versionKey + manifest.version.toUtf8() + '\n' + buildKey + manifest.build.toUtf8()
+        + '\n' + lengthKey + QByteArray::number(manifest.length) + '\n' + digestKey + manifest.sha256.toHex() + '\n';
+}
+
+bool isShowableVersion(const QString& version)
+{
+    if (version.isEmpty() || version.size() > maxVersionLength || version != version.trimmed())
+        return false;
+    for (QChar c : version) {
+        switch (c.category()) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Other_PrivateUse:
+        case QChar::Other_NotAssigned:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+Opened open(const QByteArray& bytes, const QByteArray& signature, const QByteArray& publicKey)
+{
+    if (bytes.isEmpty())
+        return refuse(QStringLiteral("is missing."));
+    if (bytes.size() > maxBytes)
+        return refuse(QStringLiteral("is longer than %1 bytes.").arg(maxBytes));
+    if (!UpdateSignature::verifyBytes(bytes, signature, publicKey))
+        return refuse(QStringLiteral("is not signed by the Tessary developers."));
+
+    // Signed by us, so written by our script; still read strictly, line by line.
+    if (!bytes.endsWith('\n'))
+        return refuse(QStringLiteral("does not end with a line end."));
+    const QList<QByteArray> lines = bytes.left(bytes.size() - 1).split('\n');
+    if (lines.size() != 5 || lines[0] != firstLine)
+        return refuse(QStringLiteral("is not a release manifest of this kind."));
+    const auto version = value(lines[1], versionKey);
+    const auto build = value(lines[2], buildKey);
+    const auto length = value(lines[3], lengthKey);
+    const auto digest = value(lines[4], digestKey);
+    if (!version || !build || !length || !digest)
+        return refuse(QStringLiteral("is not a release manifest of this kind."));
+
+    Manifest manifest;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    manifest.version = utf8(*version);
+    if (utf8.hasError() || !isShowableVersion(manifest.version))
+        return refuse(QStringLiteral("names a version that cannot be shown."));
+    manifest.build = QString::fromLatin1(*build);
+    if (!UpdateVersion::isValid(manifest.build))
+        return refuse(QStringLiteral("names a build that is not a dotted number."));
+    const auto n = parseLength(*length);
+    if (!n || *n > UpdateFeed::maxDownloadBytes)
+        return refuse(QStringLiteral("states a length that is out of range."));
+    manifest.length = *n;
+    const auto sha = parseDigest(*digest);
+    if (!sha)
+        return refuse(QStringLiteral("states no SHA-256 digest."));
+    manifest.sha256 = *sha;
+    return {manifest, {}};
+}
+
+}

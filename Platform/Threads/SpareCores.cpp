@@ -1,0 +1,183 @@
+#include "Platform/Threads/SpareCores.h"
+
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+
+#if defined(__linux__)
+#include <cerrno>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Bands per thread taking part: a band that takes longer than the others (a busier stretch of the
+// picture, a core that the machine gives to someone else for a moment) is made up by the rest.
+constexpr int bandsPerThread = 3;
+
+std::atomic<int> busy{0};      // threads holding a picture, and helpers taken for one
+thread_local int heldHere = 0; // PictureWork marks on this thread (a helper counts as one)
+
+int cores()
+{
+    static const int count = std::max(1, QThread::idealThreadCount());
+    return count;
+}
+
+QThreadPool& helpers()
+{
+    // Lives as long as the process, so that no exit waits on it.
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(cores());
+        return p;
+    }();
+    return *pool;
+}
+
+// Up to `wanted` spare cores, taken at once; how many.
+int take(int wanted)
+{
+    int now = busy.load();
+    for (;;) {
+        const int count = std::min(wanted, cores() - now);
+        if (count <= 0)
+            return 0;
+        if (busy.compare_exchange_weak(now, now + count))
+            return count;
+    }
+}
+
+#if defined(__linux__)
+int niceOfThisThread()
+{
+    errno = 0;
+    const int nice = ::getpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)));
+    return nice == -1 && errno != 0 ? 0 : nice;
+}
+
+// A helper works at its caller's priority: no higher, so that the window's thread keeps its lead
+// over a batch. A thread can only be made nicer, so a helper once lowered stays so.
+void yieldLike(int nice)
+{
+    if (nice > niceOfThisThread())
+        ::setpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)), nice);
+}
+#else
+int niceOfThisThread() { return 0; }
+void yieldLike(int) {}
+#endif
+
+struct Bands
+{
+    int rows = 0;
+    int count = 0; // band i holds rows [i * rows / count, (i + 1) * rows / count)
+    const std::function<void(int, int)>* part = nullptr;
+    std::atomic<int> next{0};
+    // Helpers not started yet. When the caller is done it gives their cores back at once: under
+    // load a helper may start long after the last band, and it should not hold a core meanwhile.
+    std::atomic<int> unstarted{0};
+    std::atomic<bool> failed{false};
+    std::mutex lock;
+    std::condition_variable finished;
+    int done = 0;
+    std::exception_ptr error;
+
+    // Takes bands until none is left. `part` is only read for a band taken while the caller
+    // still waits for it: a helper that starts after the last band finds nothing to do.
+    void work()
+    {
+        for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
+            if (!failed.load()) {
+                const int first = int(qint64(i) * rows / count);
+                const int end = int(qint64(i + 1) * rows / count);
+                try {
+                    (*part)(first, end - first);
+                } catch (...) {
+                    const std::lock_guard<std::mutex> guard(lock);
+                    if (!error)
+                        error = std::current_exception();
+                    failed.store(true);
+                }
+            }
+            const std::lock_guard<std::mutex> guard(lock);
+            if (++done == count)
+                finished.notify_all();
+        }
+    }
+};
+
+} // namespace
+
+namespace SpareCores {
+
+PictureWork::PictureWork()
+{
+    if (heldHere++ == 0)
+        busy.fetch_add(1);
+}
+
+PictureWork::~PictureWork()
+{
+    if (--heldHere == 0)
+        busy.fetch_sub(1);
+}
+
+int spare()
+{
+    return heldHere == 0 ? 0 : std::max(0, cores() - busy.load());
+}
+
+void forRows(int rows, int minRows, const std::function<void(int first, int count)>& part)
+{
+    if (rows < 1)
+        return;
+    const int most = std::max(1, rows / std::max(1, minRows));
+    const int taken = heldHere == 0 || most < 2 ? 0 : take(std::min(most, cores()) - 1);
+    if (taken == 0) {
+        part(0, rows);
+        return;
+    }
+    const auto bands = std::make_shared<Bands>();
+    bands->rows = rows;
+    bands->count = std::min(most, (taken + 1) * bandsPerThread);
+    bands->part = &part;
+    bands->unstarted = taken;
+    const int nice = niceOfThisThread();
+    for (int i = 0; i < taken; ++i) {
+        helpers().start([bands, nice] {
+            if (bands->unstarted.fetch_sub(1) <= 0)
+                return; // the caller has given this helper's core back already
+            yieldLike(nice);
+            ++heldHere;
+            bands->work();
+            --heldHere;
+            busy.fetch_sub(1);
+        });
+    }
+    bands->work();
+    std::unique_lock<std::mutex> locked(bands->lock);
+    bands->finished.wait(locked, [&] { return bands->done == bands->count; });
+    locked.unlock();
+    busy.fetch_sub(std::max(0, bands->unstarted.exchange(0)));
+    if (bands->error)
+        std::rethrow_exception(bands->error);
+}
+
+void both(const std::function<void()>& first, const std::function<void()>& second)
+{
+    forRows(2, 1, [&](int from, int count) {
+        for (int i = from; i < from + count; ++i)
+            i == 0 ? first() : second();
+    });
+}
+
+} // namespace SpareCores

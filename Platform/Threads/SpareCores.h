@@ -1,0 +1,41 @@
+#pragma once
+// Lets one picture use the cores that no other picture is using. Every thread that works on a
+// picture holds a PictureWork for that time; the cores of the machine that no such thread (nor a
+// helper below) holds are spare. A step that can be cut into independent parts (the rows of a
+// resize, two encodes) hands some of them to helper threads while spare cores remain, and does
+// the rest itself: a batch that keeps every core busy runs each picture on its own thread as
+// before, while one picture alone, or the last pictures of a batch, spread over the idle cores.
+//
+// The parts run in any order and on any thread; a caller that wants results identical to a run
+// on one thread makes each part compute exactly what the serial run computes for it. Outside a
+// PictureWork nothing is split (the window's and the thumbnails' work keeps its own threads).
+
+#include <functional>
+
+namespace SpareCores {
+
+// Marks the calling thread as busy with a picture while it lives; nested marks count once.
+class PictureWork
+{
+public:
+    PictureWork();
+    ~PictureWork();
+    PictureWork(const PictureWork&) = delete;
+    PictureWork& operator=(const PictureWork&) = delete;
+};
+
+// Calls part(first, count) for bands of rows that together cover 0...rows-1 once each, every
+// band at least minRows rows (but the only one), and returns when all are done. With no spare
+// core, or outside a PictureWork, it is one call part(0, rows) on the calling thread. The first
+// exception a band throws is thrown here once every band that started has ended; bands not
+// started by then are skipped.
+void forRows(int rows, int minRows, const std::function<void(int first, int count)>& part);
+
+// Runs both, the second on a spare core when there is one, and returns when both are done (or,
+// on one thread, when the first has thrown); an exception of either is thrown here.
+void both(const std::function<void()>& first, const std::function<void()>& second);
+
+// The helpers one caller could take now (for tests and benches).
+int spare();
+
+} // namespace SpareCores

@@ -1,0 +1,118 @@
+#include "Platform/Threads/SpareCores.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <vector>
+
+namespace {
+
+struct Band {
+    int first;
+    int count;
+};
+
+std::vector<Band> bandsOf(int rows, int minRows)
+{
+    std::vector<Band> bands;
+    std::mutex lock;
+    SpareCores::forRows(rows, minRows, [&](int first, int count) {
+        const std::lock_guard<std::mutex> guard(lock);
+        bands.push_back({ first, count });
+    });
+    return bands;
+}
+
+// The helpers give their cores back once they have left their last band, a moment after the
+// call that took them has returned.
+bool sparesComeBack(int expected)
+{
+    const QDeadlineTimer deadline(10000);
+    while (SpareCores::spare() != expected && !deadline.hasExpired())
+        QThread::yieldCurrentThread();
+    return SpareCores::spare() == expected;
+}
+
+TEST(SpareCores, OutsideAPicturesWorkRowsAreOnePassOnTheCaller)
+{
+    EXPECT_EQ(SpareCores::spare(), 0);
+    const std::vector<Band> bands = bandsOf(1000, 8);
+    ASSERT_EQ(bands.size(), 1u);
+    EXPECT_EQ(bands[0].first, 0);
+    EXPECT_EQ(bands[0].count, 1000);
+    EXPECT_TRUE(bandsOf(0, 8).empty());
+}
+
+TEST(SpareCores, BandsCoverEveryRowOnceAndHoldTheLeastRows)
+{
+    const SpareCores::PictureWork working;
+    const int spare = SpareCores::spare();
+    if (spare < 1)
+        GTEST_SKIP() << "one core: nothing is split";
+    const struct {
+        int rows, minRows;
+        bool split;
+    } cases[] = { { 1, 32, false }, { 63, 32, false }, { 64, 32, true }, { 1000, 7, true }, { 2, 1, true },
+                  { 100000, 1, true } };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(sparesComeBack(spare));
+        const std::vector<Band> bands = bandsOf(c.rows, c.minRows);
+        std::vector<int> covered(size_t(c.rows), 0);
+        for (const Band& band : bands) {
+            if (bands.size() > 1) {
+                EXPECT_GE(band.count, c.minRows) << c.rows;
+            }
+            for (int y = band.first; y < band.first + band.count; ++y)
+                ++covered[size_t(y)];
+        }
+        EXPECT_EQ(covered, std::vector<int>(size_t(c.rows), 1)) << c.rows << " rows";
+        EXPECT_EQ(bands.size() > 1, c.split) << c.rows << " rows";
+    }
+    EXPECT_TRUE(sparesComeBack(spare));
+}
+
+TEST(SpareCores, AFailingBandIsThrownOnceNoBandRunsAnyMore)
+{
+    const SpareCores::PictureWork working;
+    const int spare = SpareCores::spare();
+    std::atomic<int> running{0};
+    std::atomic<int> ran{0};
+    try {
+        SpareCores::forRows(64 * 64, 64, [&](int first, int count) {
+            ++running;
+            ++ran;
+            const bool failing = first <= 100 && 100 < first + count;
+            --running;
+            if (failing)
+                throw std::bad_alloc();
+        });
+        ADD_FAILURE() << "the band's failure was not thrown";
+    } catch (const std::bad_alloc&) {
+        EXPECT_EQ(running.load(), 0);
+        EXPECT_GE(ran.load(), 1);
+    }
+    EXPECT_TRUE(sparesComeBack(spare)) << "a failure keeps no core";
+}
+
+TEST(SpareCores, BothRunsEachOnceAndThrowsEithersFailure)
+{
+    for (const bool marked : { false, true }) {
+        std::optional<SpareCores::PictureWork> working;
+        if (marked)
+            working.emplace();
+        std::atomic<int> first{0}, second{0};
+        SpareCores::both([&] { ++first; }, [&] { ++second; });
+        EXPECT_EQ(first.load(), 1);
+        EXPECT_EQ(second.load(), 1);
+        EXPECT_THROW(SpareCores::both([] {}, [] { throw std::bad_alloc(); }), std::bad_alloc) << marked;
+        EXPECT_THROW(SpareCores::both([] { throw std::bad_alloc(); }, [] {}), std::bad_alloc) << marked;
+    }
+}
+
+} // namespace

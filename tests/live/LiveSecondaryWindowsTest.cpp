@@ -1,0 +1,105 @@
+// Where the real `tessary` opens its other windows on a desktop of the test's own (LiveDesktop.h):
+// Settings, History and About, opened by their keys and menu as a user does, their frames read back
+// from the window manager; and the main window, fitted to the work area by its real frame.
+
+#include "LiveDesktop.h"
+
+#include "support/WaitFor.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LiveSecondaryWindowsTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        if (tessary.state() != QProcess::NotRunning) {
+            tessary.kill();
+            tessary.waitForFinished(5000);
+        }
+    }
+
+    // The window titled `title` once its frame is centred in the work area (to a pixel or two of
+    // rounding), or the last frame seen.
+    std::optional<LiveDesktop::Frame> centredWindow(const QString& title)
+    {
+        std::optional<LiveDesktop::Frame> last;
+        waitFor(
+            [&] {
+                last = desktop.window(title);
+                if (!last)
+                    return false;
+                const QPoint off = last->frame.center() - last->area.center();
+                return std::abs(off.x()) <= 2 && std::abs(off.y()) <= 2;
+            },
+            10000);
+        return last;
+    }
+
+    static std::string described(const LiveDesktop::Frame& window)
+    {
+        const QRect f = window.frame;
+        const QRect a = window.area;
+        return QStringLiteral("frame %1,%2 %3x%4 in area %5,%6 %7x%8")
+            .arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height())
+            .arg(a.x()).arg(a.y()).arg(a.width()).arg(a.height())
+            .toStdString();
+    }
+
+    LiveDesktop desktop;
+    QProcess tessary;
+};
+
+TEST_F(LiveSecondaryWindowsTest, OtherWindowsOpenCentredInTheWorkAreaAndTheMainWindowFillsIt)
+{
+    if (const QString failure = desktop.start(QSize(1600, 1000)); !failure.isEmpty())
+        FAIL() << failure.toStdString();
+    desktop.launch(tessary);
+    const std::optional<LiveDesktop::Frame> main = desktop.window(QStringLiteral("Tessary"), true);
+    ASSERT_TRUE(main);
+
+    // Once its real frame is known, the main window's frame is the work area, edge to edge.
+    std::optional<LiveDesktop::Frame> fitted;
+    waitFor(
+        [&] {
+            fitted = desktop.window(QStringLiteral("Tessary"));
+            return fitted && fitted->frame == fitted->area;
+        },
+        10000);
+    ASSERT_TRUE(fitted);
+    EXPECT_EQ(fitted->frame, fitted->area) << described(*fitted);
+
+    const struct
+    {
+        const char* keys;
+        const char* title;
+    } opened[] = {
+        {"ctrl+comma", "Settings — Tessary"},
+        {"ctrl+y", "History — Tessary"},
+    };
+    for (const auto& window : opened) {
+        SCOPED_TRACE(window.title);
+        ASSERT_EQ(desktop.helper({QStringLiteral("keys"), main->window, QString::fromLatin1(window.keys)}).status, 0);
+        const std::optional<LiveDesktop::Frame> shown = centredWindow(QString::fromUtf8(window.title));
+        ASSERT_TRUE(shown) << "never opened";
+        EXPECT_TRUE(shown->area.contains(shown->frame)) << described(*shown);
+        const QPoint off = shown->frame.center() - shown->area.center();
+        EXPECT_LE(std::abs(off.x()), 2) << described(*shown);
+        EXPECT_LE(std::abs(off.y()), 2) << described(*shown);
+        ASSERT_EQ(desktop.helper({QStringLiteral("keys"), shown->window, QStringLiteral("ctrl+w")}).status, 0);
+        ASSERT_EQ(desktop.helper({QStringLiteral("gone"), shown->window}).status, 0);
+    }
+
+    // About, from the last item of the menu bar's last menu; Escape closes it.
+    ASSERT_EQ(desktop.helper({QStringLiteral("lastmenu"), main->window}).status, 0);
+    const std::optional<LiveDesktop::Frame> about = centredWindow(QStringLiteral("About Tessary"));
+    ASSERT_TRUE(about) << "Help's last item did not open the About window";
+    EXPECT_TRUE(about->area.contains(about->frame)) << described(*about);
+    ASSERT_EQ(desktop.helper({QStringLiteral("keys"), about->window, QStringLiteral("Escape")}).status, 0);
+    EXPECT_EQ(desktop.helper({QStringLiteral("gone"), about->window}).status, 0) << "Escape left About open";
+    EXPECT_EQ(tessary.state(), QProcess::Running);
+}
+
+}
