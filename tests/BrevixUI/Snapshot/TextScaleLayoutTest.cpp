@@ -37,8 +37,7 @@ struct Case
     QStringList names{};
     // Only the texts that start right of this (device pixels) are this check's.
     double from = 0;
-    // Parts left out of this check, by their object names: pop-up buttons, which shorten a
-    // chosen name to their column by design and keep their own height.
+    // Parts left out of this check, by their object names.
     QStringList without{};
 };
 
@@ -139,12 +138,13 @@ TEST_P(TextScaleLayoutTest, NoTextIsCutShortenedOrDrawnOverAnother)
                             "tiny-icon.jpg", "broken.tiff"};
     const Case cases[] = {
         {"rail-dark", {rail, 2600}},
+        {"rail-watermark-dark", {rail, 2600}, {"\u00a9 Tovin & Alsek Photography"}},
         // The list as wide as the window leaves it beside the rail at its least width (the least
         // width grows with the rail).
         {"listview-dark", {980, 560}, files},
         {"topbar-full-dark", {1281, 120}},
         // The panes' own texts, right of the list of panes.
-        {"prefs-general-whole", {552, 2400}, {}, 0, {"settings.general.keyboardRow", "settings.general.preset"}},
+        {"prefs-general-whole", {552, 2400}, {"Web \u00b7 JPEG 75, max 2560 px"}, 0, {"settings.general.keyboardRow"}},
         {"prefs-notifications", {760, 2400}, {}, 440},
         {"editor-text-dark", {1281 + rail - 300, 2400}},
     };
