@@ -205,15 +205,17 @@ TEST(RailGhostButton, FillFadesInAndOutOrSwitchesAtOnceWithReducedMotion)
     EXPECT_EQ(reduced.fillAmount(), 1);
 }
 
-TEST(RailGhostButton, ThirtyHighAtEveryScaleWithTheTitleScaled)
+TEST(RailGhostButton, ThirtyHighUntilLargerTextNeedsItsLineWithTheTitleScaled)
 {
     MemoryDefaultsStore store;
     RailGhostButton normal("Rename", {}, store);
+    EXPECT_EQ(normal.height(), 30);
     const int normalWidth = normal.sizeHint().width();
     TextScale::setHarnessOverride(200);
     RailGhostButton large("Rename", {}, store);
-    EXPECT_EQ(large.height(), 30);
-    EXPECT_EQ(large.sizeHint().height(), 30);
+    // The 26-point title's line (35.4) with 2 to spare above and below.
+    EXPECT_EQ(large.height(), 40);
+    EXPECT_EQ(large.sizeHint().height(), 40);
     EXPECT_NEAR(large.sizeHint().width() - 24, 2 * (normalWidth - 24), 2);
     TextScale::setHarnessOverride(std::nullopt);
 }

@@ -144,7 +144,7 @@ TEST_P(TextScaleLayoutTest, NoTextIsCutShortenedOrDrawnOverAnother)
         {"listview-dark", {980, 560}, files},
         {"topbar-full-dark", {1281, 120}},
         // The panes' own texts, right of the list of panes.
-        {"prefs-general-whole", {552, 2400}, {"Web \u00b7 JPEG 75, max 2560 px"}, 0, {"settings.general.keyboardRow"}},
+        {"prefs-general-whole", {552, 2400}, {"Web \u00b7 JPEG 75, max 2560 px"}},
         {"prefs-notifications", {760, 2400}, {}, 440},
         {"editor-text-dark", {1281 + rail - 300, 2400}},
     };
