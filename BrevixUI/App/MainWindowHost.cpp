@@ -15,6 +15,7 @@
 #include "BrevixUI/Filmstrip/FilmstripView.h"
 #include "BrevixUI/Hero/HeroPhoto.h"
 #include "BrevixUI/Hero/HeroPhotoFollow.h"
+#include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Look/WindowPlacement.h"
 #include "BrevixUI/DropMotionScene/DropMotionScene.h"
 #include "BrevixUI/MainWindow/MainWindow.h"
@@ -202,7 +203,13 @@ MainWindowHost::MainWindowHost(ImageBrevixApp& app, const QString& id)
     // The sizes are those of the room the desktop's frame leaves in the available area, so that
     // the whole window, frame included, is on screen; it then fills that area.
     const std::optional<QSize> room = roomInAvailableArea();
-    setMinimumSize(MainWindowSize::minimumSize(room));
+    const auto fitMinimum = [this] {
+        const double percent = TextScale::effectivePercent(TextScale::storedPercent(m_app.defaults()));
+        setMinimumSize(MainWindowSize::minimumSize(roomInAvailableArea(), percent));
+    };
+    fitMinimum();
+    // A larger text size widens the rail, and the least width with it.
+    TextScale::follow(this, app.defaults(), fitMinimum);
     resize(MainWindowSize::defaultSize(room));
     if (room)
         WindowPlacement::fill(*this);

@@ -7,7 +7,9 @@
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -206,6 +208,16 @@ Theme theme(const std::optional<Tokens::Accent>& accent, const DefaultsStore& st
 QColor color(const QString& token, bool dark)
 {
     return blueTheme().color(token, dark);
+}
+
+}
+
+namespace BrevixTokens::Metrics {
+
+int railWidthAt(double percent)
+{
+    const double held = std::isnan(percent) ? 100 : std::clamp(percent, 100.0, 200.0);
+    return int(std::ceil(railWidth + (held - 100) * 1.2));
 }
 
 }

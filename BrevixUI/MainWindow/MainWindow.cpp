@@ -1,6 +1,8 @@
 #include "BrevixUI/MainWindow/MainWindow.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/Look/BrevixTokens.h"
+#include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/MainWindow/DropMotionSlot.h"
 #include "BrevixUI/MainWindow/DropTarget.h"
 #include "BrevixUI/MainWindow/MainWindowHandlers.h"
@@ -187,8 +189,12 @@ void MainWindow::build()
     m_rule->setFixedWidth(ruleWidth);
     row->addWidget(m_rule);
     m_rail = m_regions.rail(m_mainPage);
-    m_rail->setFixedWidth(railWidth);
     row->addWidget(m_rail);
+    const auto fitRail = [this] {
+        m_rail->setFixedWidth(BrevixTokens::Metrics::railWidthAt(TextScale::effectivePercent(TextScale::storedPercent(m_store))));
+    };
+    fitRail();
+    TextScale::follow(m_rail, m_store, fitRail);
 }
 
 QWidget* MainWindow::batchView() const

@@ -44,7 +44,7 @@ class MainWindow : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr int railWidth = 300;
+    static constexpr int railWidth = 300; // at 100 %; wider with larger text (Metrics::railWidthAt)
     static constexpr int ruleWidth = 1;
     static constexpr int progressLineHeight = 3;
 

@@ -143,7 +143,8 @@ QueueListHeadPlan QueueListHead::plan() const
     const UIFont font = headingFont();
     return QueueListHeads::plan({m_values.snapshot, m_values.allSelected, bool(m_actions.onToggleAll),
                                  m_values.density, m_values.sortKey, m_values.sortReversed, bool(m_actions.onSort),
-                                 double(width()), QueueColumns::statusWidth(m_store)},
+                                 double(width()), QueueColumns::statusWidth(m_store), QueueColumns::figureColumns(m_store),
+                                 QueueColumns::arrowFrameWidth(TextScale::effectivePercent(TextScale::storedPercent(m_store)))},
                                 [&font](const QString& word) { return font.advance(word); });
 }
 
@@ -230,26 +231,17 @@ void QueueListHead::paintEvent(QPaintEvent*)
                              rule);
         const QColor ink = colours(heading.inkToken);
         const QString word = heading.word.toUpper();
-        const double wordWidth = font.advance(word);
-        const double arrowWidth = heading.arrow ? QueueListHeadPlan::arrowSpacing + QueueListHeadPlan::arrowFrame : 0;
-        const QRectF label = heading.label.translated(0, top);
-        double wordX = label.left() + QueueColumns::cellInset;
-        if (!heading.leading) {
-            const double trailingPad = heading.arrow ? QueueColumns::cellInset
-                                                     : QueueColumns::cellInset - QueueListHeadPlan::headingTracking;
-            wordX = label.right() - trailingPad - arrowWidth - wordWidth;
-        }
-        const double room = heading.column.right() - wordX;
+        const QRectF wordBox = heading.wordBox.translated(0, top);
+        const double arrowWidth = heading.arrow ? QueueListHeadPlan::arrowSpacing + heading.arrowBox.width() : 0;
+        const double room = heading.column.right() - wordBox.left();
         painter.setPen(ink);
-        font.draw(painter, QPointF(wordX, rowMiddle + (font.ascent() - font.descent()) / 2),
+        font.draw(painter, QPointF(wordBox.left(), rowMiddle + (font.ascent() - font.descent()) / 2),
                   font.elided(word, Qt::ElideRight, std::max(0.0, room - arrowWidth)));
         if (heading.arrow) {
             QColor arrowInk = ink;
             arrowInk.setAlphaF(float(arrowInk.alphaF() * heading.arrowOpacity));
             const double arrowSize = TextScale::appFont(QueueListHeadPlan::arrowFont, Weight::semibold, false, m_store).pixelSize();
-            const QRectF frame(wordX + wordWidth + QueueListHeadPlan::arrowSpacing, top,
-                               QueueListHeadPlan::arrowFrame, QueueListHeadPlan::headingsHeight);
-            drawSymbol(painter, *heading.arrow, frame, arrowSize, arrowInk, dpr);
+            drawSymbol(painter, *heading.arrow, heading.arrowBox.translated(0, top), arrowSize, arrowInk, dpr);
         }
     }
     // The hairline under the headings, across the full width.

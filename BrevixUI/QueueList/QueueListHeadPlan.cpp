@@ -62,7 +62,7 @@ QueueListHeadPlan plan(const QueueListHeadInput& input, const std::function<doub
     }
 
     const double h = QueueListHeadPlan::headingsHeight;
-    const double fixed = QueueColumns::tickBox + plan.thumbColumn + 3 * QueueColumns::figures + input.statusWidth;
+    const double fixed = QueueColumns::tickBox + plan.thumbColumn + input.figures.total() + input.statusWidth;
     double x = QueueColumns::tickBox + plan.thumbColumn;
     const double nameWidth = std::max(0.0, input.width - fixed);
     for (const auto& [key, word] : columns()) {
@@ -70,9 +70,11 @@ QueueListHeadPlan plan(const QueueListHeadInput& input, const std::function<doub
         heading.key = key;
         heading.word = word;
         heading.leading = key == SortKey::name;
-        const double width = key == SortKey::name     ? nameWidth
-                             : key == SortKey::status ? input.statusWidth
-                                                      : QueueColumns::figures;
+        const double width = key == SortKey::name         ? nameWidth
+                             : key == SortKey::status     ? input.statusWidth
+                             : key == SortKey::original   ? input.figures.original
+                             : key == SortKey::compressed ? input.figures.compressed
+                                                          : input.figures.saved;
         heading.column = QRectF(x, 0, width, h);
         x += width;
         heading.active = input.canSort && input.sortKey == key;
@@ -90,8 +92,9 @@ QueueListHeadPlan plan(const QueueListHeadInput& input, const std::function<doub
 
         // The trailing headings stop 12 short of their edge with the arrow; without it 11.4, so
         // that the tracking after the last letter lines the word up with the figures below.
-        const double content = wordWidth(word.toUpper())
-                               + (heading.arrow ? QueueListHeadPlan::arrowSpacing + QueueListHeadPlan::arrowFrame : 0);
+        const double drawnWord = wordWidth(word.toUpper());
+        const double arrowWidth = heading.arrow ? QueueListHeadPlan::arrowSpacing + input.arrowFrame : 0;
+        const double content = drawnWord + arrowWidth;
         const double leadingPad = heading.leading ? QueueColumns::cellInset : 0;
         const double trailingPad = heading.leading ? 0
                                    : heading.arrow ? QueueColumns::cellInset
@@ -99,6 +102,11 @@ QueueListHeadPlan plan(const QueueListHeadInput& input, const std::function<doub
         const double labelWidth = std::min(heading.column.width(), leadingPad + content + trailingPad);
         heading.label = heading.leading ? QRectF(heading.column.left(), 0, labelWidth, h)
                                         : QRectF(heading.column.right() - labelWidth, 0, labelWidth, h);
+        const double wordX = heading.leading ? heading.label.left() + leadingPad
+                                             : heading.label.right() - trailingPad - arrowWidth - drawnWord;
+        heading.wordBox = QRectF(wordX, 0, drawnWord, h);
+        if (heading.arrow)
+            heading.arrowBox = QRectF(heading.wordBox.right() + QueueListHeadPlan::arrowSpacing, 0, input.arrowFrame, h);
         plan.headings.append(heading);
     }
     return plan;

@@ -28,6 +28,8 @@ struct QueueListHeading
     bool leading = false;
     QRectF column;     // the heading's whole column in the headings row
     QRectF label;      // the padded label: the button when sorting is offered
+    QRectF wordBox;    // where the upper-case word is drawn (its advance across the row's height)
+    QRectF arrowBox;   // the sort arrow's frame; empty without sorting
     bool active = false;
     QString inkToken;  // "text1" when active, else the muted "text3"
     std::optional<QString> arrow; // none without sorting
@@ -48,11 +50,10 @@ struct QueueListHeadPlan
     static constexpr double headingsHeight = 26;
     static constexpr double belowHeadings = 8;
     static constexpr double belowTotals = 16;
-    static constexpr double headingFont = 11;
-    static constexpr double headingTracking = 0.6;
+    static constexpr double headingFont = QueueColumns::headingSize;
+    static constexpr double headingTracking = QueueColumns::headingTracking;
     static constexpr double arrowFont = 9;
-    static constexpr double arrowFrame = 9;
-    static constexpr double arrowSpacing = 4;
+    static constexpr double arrowSpacing = QueueColumns::arrowSpacing;
     static constexpr double dividerHeight = 12;
 
     QueueListTotals totals;
@@ -72,6 +73,8 @@ struct QueueListHeadInput
     bool canSort = false;
     double width = 0;       // of the headings row
     double statusWidth = 116;
+    QueueColumns::FigureColumns figures{}; // Original, Compressed and Saved
+    double arrowFrame = QueueColumns::arrowFrame;
 };
 
 namespace QueueListHeads {

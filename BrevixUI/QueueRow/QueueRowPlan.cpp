@@ -50,6 +50,7 @@ QueueRowPlan planQueueRow(const QueueRowPlanInput& input)
     const ThemedColor& c = input.colours;
     const RowDensities::Measures measures = RowDensities::measures(v.density);
     const double statusWidth = QueueColumns::statusWidth(input.store);
+    const QueueColumns::FigureColumns figures = QueueColumns::figureColumns(input.store);
     const bool severalOutputs = v.children.size() >= 2;
 
     const UIFont nameFont = TextScale::appFont(13, Weight::medium, false, input.store);
@@ -91,9 +92,9 @@ QueueRowPlan planQueueRow(const QueueRowPlanInput& input)
 
     // The figures' columns from the trailing edge, so the name takes what is left.
     const double statusX = width - statusWidth;
-    const double savedX = statusX - QueueColumns::figures;
-    const double compressedX = savedX - QueueColumns::figures;
-    const double originalX = compressedX - QueueColumns::figures;
+    const double savedX = statusX - figures.saved;
+    const double compressedX = savedX - figures.compressed;
+    const double originalX = compressedX - figures.original;
 
     // Name column: mark (or its empty place), 4, the name, and 8 before an own-settings tag.
     const double nameColumnX = QueueColumns::tickBox + measures.thumbColumn;
@@ -124,19 +125,19 @@ QueueRowPlan planQueueRow(const QueueRowPlanInput& input)
     // Original, Compressed, Saved, Status.
     const QRectF band = plan.line;
     plan.original = {Bytes::shortText(v.originalBytes), regularDigits, c(QStringLiteral("text2")),
-                     trailingBox(originalX, QueueColumns::figures, band)};
+                     trailingBox(originalX, figures.original, band)};
     if (severalOutputs) {
         plan.compressed = {QString::number(v.children.size()) + QStringLiteral(" files"), strongDigits,
-                           c(QStringLiteral("text1")), trailingBox(compressedX, QueueColumns::figures, band)};
+                           c(QStringLiteral("text1")), trailingBox(compressedX, figures.compressed, band)};
     } else if (v.compressedBytes) {
         plan.compressed = {Bytes::shortText(*v.compressedBytes), strongDigits, c(QStringLiteral("text1")),
-                           trailingBox(compressedX, QueueColumns::figures, band)};
+                           trailingBox(compressedX, figures.compressed, band)};
     } else {
         plan.compressed = {missingValue(), regularDigits, c(QStringLiteral("text3")),
-                           trailingBox(compressedX, QueueColumns::figures, band)};
+                           trailingBox(compressedX, figures.compressed, band)};
     }
     const bool savingHolds = savedPercent(v.originalBytes, v.compressedBytes).has_value();
-    const QRectF savedBox = trailingBox(savedX, QueueColumns::figures, band);
+    const QRectF savedBox = trailingBox(savedX, figures.saved, band);
     if (severalOutputs) {
         plan.saved = {QString(), regularDigits, c(QStringLiteral("text3")), savedBox};
     } else if (savingHolds) {
@@ -172,9 +173,9 @@ QueueRowPlan planQueueRow(const QueueRowPlanInput& input)
                                 childBand.height()),
                          false};
             line.bytes = {child.bytes ? Bytes::shortText(*child.bytes) : missingValue(), smallDigits,
-                          c(QStringLiteral("text2")), trailingBox(compressedX, QueueColumns::figures, childBand)};
+                          c(QStringLiteral("text2")), trailingBox(compressedX, figures.compressed, childBand)};
             line.percent = {outputPercentText(child.percent), smallDigits, c(QStringLiteral("text2")),
-                            trailingBox(savedX, QueueColumns::figures, childBand)};
+                            trailingBox(savedX, figures.saved, childBand)};
             line.outputName = {singleLine(child.outputName), smallFont, c(QStringLiteral("text2")),
                                trailingBox(statusX, statusWidth, childBand)};
             plan.probes.append({QStringLiteral("queue.row.output"), child.fileName, line.rect});

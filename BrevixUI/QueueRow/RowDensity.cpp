@@ -81,4 +81,28 @@ double statusWidth(const DefaultsStore& store)
     return statusWidth(TextScale::effectivePercent(TextScale::storedPercent(store)));
 }
 
+double arrowFrameWidth(double percent)
+{
+    return arrowFrame * std::clamp(percent, 100.0, 200.0) / 100;
+}
+
+FigureColumns figureColumns(double percent)
+{
+    if (!(percent > 100))
+        return {};
+    const double scale = std::min(percent, 200.0) / 100;
+    const UIFont heading(headingSize * scale, Tokens::FontWeight::semibold, false, headingTracking);
+    const auto column = [&heading, percent](const char* word) {
+        // 8 clear of the divider at the column's leading edge, the inset of 12 at its trailing one.
+        const double needed = 8 + heading.advance(QString::fromLatin1(word)) + arrowSpacing + arrowFrameWidth(percent) + cellInset;
+        return std::max(figures, std::ceil(needed));
+    };
+    return {column("ORIGINAL"), column("COMPRESSED"), column("SAVED")};
+}
+
+FigureColumns figureColumns(const DefaultsStore& store)
+{
+    return figureColumns(TextScale::effectivePercent(TextScale::storedPercent(store)));
+}
+
 }

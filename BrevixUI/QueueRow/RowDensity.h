@@ -33,7 +33,13 @@ RowDensity stored(const DefaultsStore& store);
 namespace QueueColumns {
 
 inline constexpr double tickBox = 40;
-inline constexpr double figures = 116; // Original, Compressed, Saved; and the least Status width
+inline constexpr double figures = 116; // Original, Compressed, Saved at 100 %; and the least Status width
+// The head's words over the figure columns: 11 pt semibold, 0.6 of tracking, upper case, with a
+// sort arrow 4 after the word in a frame 9 wide at 100 %.
+inline constexpr double headingSize = 11;
+inline constexpr double headingTracking = 0.6;
+inline constexpr double arrowFrame = 9;
+inline constexpr double arrowSpacing = 4;
 inline constexpr double cellInset = 12;
 inline constexpr double proofWidth = 932;
 
@@ -42,5 +48,21 @@ inline constexpr double proofWidth = 932;
 double statusWidth(double percent);
 // The same for the scale in effect: the harness override, else the stored "textScalePercent".
 double statusWidth(const DefaultsStore& store);
+
+// Original, Compressed and Saved for a text scale in per cent: each 116, or wider once its own
+// heading ("COMPRESSED" with its sort arrow, 8 clear of the divider before it and the cell's inset
+// of 12 after) needs more, so that the head's words never reach into the next column. The rows
+// use the same widths.
+struct FigureColumns
+{
+    double original = figures;
+    double compressed = figures;
+    double saved = figures;
+    double total() const { return original + compressed + saved; }
+};
+FigureColumns figureColumns(double percent);
+FigureColumns figureColumns(const DefaultsStore& store);
+// The sort arrow's frame at the scale: 9 at 100 %, growing with the arrow.
+double arrowFrameWidth(double percent);
 
 }

@@ -2,6 +2,8 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/MainThread.h"
+#include "BrevixUI/Look/BrevixTokens.h"
+#include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Rail/RailContent.h"
 #include "BrevixUI/Rail/RailSource.h"
 
@@ -82,7 +84,7 @@ RailProofView::RailProofView(const RailProof& proof, DefaultsStore& store, const
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     m_rail = new RailContent(*model, store, true, proof.layout);
-    m_rail->setFixedWidth(RailProof::width);
+    m_rail->setFixedWidth(BrevixTokens::Metrics::railWidthAt(TextScale::effectivePercent(TextScale::storedPercent(store))));
     row->addStretch(1);
     row->addWidget(m_rail);
     row->addStretch(1);

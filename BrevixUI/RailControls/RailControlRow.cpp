@@ -7,6 +7,7 @@
 #include "DesignKit/Environment/DesignEnvironment.h"
 
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 
@@ -68,19 +69,100 @@ RailControlRow::RailControlRow(const QString& label, std::optional<ControlHelp> 
                                DefaultsStore& store, QWidget* parent)
     : QWidget(parent), m_trailing(trailing)
 {
-    setFixedHeight(rowHeight);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(spacing);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     m_name = new RailRowName(label, marked, store, this);
-    row->addWidget(m_name, 0, Qt::AlignVCenter);
-    if (help) {
+    if (help)
         m_info = new InfoButton(label, *help, std::nullopt, store, this);
-        row->addWidget(m_info, 0, Qt::AlignVCenter);
-    }
-    row->addStretch(1);
     if (m_trailing) {
         Tip::attach(m_trailing, TipContent::exempt(QString::fromLatin1(trailingExemption)), store);
-        row->addWidget(m_trailing, 0, Qt::AlignVCenter);
+        // Taken over as a layout would: shown with the row unless its owner hid it.
+        const bool hidden = m_trailing->testAttribute(Qt::WA_WState_ExplicitShowHide) && m_trailing->isHidden();
+        m_trailing->setParent(this);
+        m_trailing->setVisible(!hidden);
     }
+    relayout();
+}
+
+RailControlRow::Lines RailControlRow::linesFor(int width) const
+{
+    Lines lines;
+    lines.nameLine = std::max(rowHeight, m_name->sizeHint().height());
+    int lead = m_name->sizeHint().width();
+    if (m_info)
+        lead += spacing + m_info->sizeHint().width();
+    lines.height = lines.nameLine;
+    if (!m_trailing || m_trailing->isHidden())
+        return lines;
+    const QSize control = m_trailing->sizeHint();
+    lines.wrapped = lead + spacing + control.width() > width;
+    if (lines.wrapped)
+        lines.height += std::max(control.height(), m_trailing->minimumSizeHint().height());
+    else
+        lines.nameLine = std::max(lines.nameLine, control.height());
+    lines.height = std::max(lines.height, lines.nameLine);
+    return lines;
+}
+
+QSize RailControlRow::sizeHint() const
+{
+    int lead = m_name->sizeHint().width();
+    if (m_info)
+        lead += spacing + m_info->sizeHint().width();
+    if (m_trailing && !m_trailing->isHidden())
+        lead += spacing + m_trailing->sizeHint().width();
+    return {lead, linesFor(std::max(width(), lead)).height};
+}
+
+QSize RailControlRow::minimumSizeHint() const
+{
+    return {0, linesFor(width()).height};
+}
+
+int RailControlRow::heightForWidth(int width) const
+{
+    return linesFor(width).height;
+}
+
+void RailControlRow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+bool RailControlRow::event(QEvent* event)
+{
+    // A child's size changed (a longer value, a new text size).
+    if (event->type() == QEvent::LayoutRequest && m_name)
+        relayout();
+    return QWidget::event(event);
+}
+
+void RailControlRow::relayout()
+{
+    const Lines lines = linesFor(width());
+    m_wrapped = lines.wrapped;
+    const auto centredIn = [](int top, int line, QSize size) { return top + (line - size.height()) / 2; };
+    const QSize name = m_name->sizeHint();
+    m_name->setGeometry(0, centredIn(0, lines.nameLine, name), std::min(name.width(), width()), name.height());
+    int x = m_name->geometry().right() + 1;
+    if (m_info) {
+        const QSize info = m_info->sizeHint();
+        m_info->setGeometry(x + spacing, centredIn(0, lines.nameLine, info), info.width(), info.height());
+    }
+    if (m_trailing) {
+        const QSize control = m_trailing->sizeHint();
+        const int w = std::min(control.width(), width());
+        if (lines.wrapped) {
+            const int line = lines.height - lines.nameLine;
+            m_trailing->setGeometry(width() - w, lines.nameLine + centredIn(0, line, control), w, control.height());
+        } else {
+            m_trailing->setGeometry(width() - w, centredIn(0, lines.nameLine, control), w, control.height());
+        }
+    }
+    // The height follows the width the owner's layout gives (heightForWidth for layouts that ask
+    // it, a fixed height for those that do not).
+    if (height() != lines.height || minimumHeight() != lines.height)
+        setFixedHeight(lines.height);
 }

@@ -7,6 +7,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 RailGhostButton::RailGhostButton(const QString& title, std::function<void()> action, DefaultsStore& store,
@@ -15,7 +16,10 @@ RailGhostButton::RailGhostButton(const QString& title, std::function<void()> act
 {
     setText(title);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setFixedHeight(int(buttonHeight));
+    // 30 high, or the title's line with 2 to spare above and below when larger text needs more.
+    const auto fitHeight = [this] { setFixedHeight(std::max(int(buttonHeight), int(std::ceil(titleFont().height() + 4)))); };
+    fitHeight();
+    TextScale::follow(this, store, fitHeight);
     PointerCursor::attach(this, QCursor(Qt::PointingHandCursor));
 }
 
@@ -38,7 +42,7 @@ UIFont RailGhostButton::titleFont() const
 QSize RailGhostButton::sizeHint() const
 {
     const UIFont font = titleFont();
-    return {int(std::ceil(font.advance(text()) + 2 * sidePadding)), int(buttonHeight)};
+    return {int(std::ceil(font.advance(text()) + 2 * sidePadding)), std::max(int(buttonHeight), int(std::ceil(font.height() + 4)))};
 }
 
 void RailGhostButton::paintEvent(QPaintEvent*)

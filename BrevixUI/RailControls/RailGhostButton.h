@@ -1,5 +1,5 @@
 // A secondary text button: the title (13 pt semibold, the accent's ink) between 12 of padding on
-// each side, exactly 30 high at every text scale (the title grows, the button does not), in a
+// each side, 30 high (taller only when larger text makes the title's line need more), in a
 // 1-pt "fieldBorder" outline of radius 8; disabled, all of it is drawn at 0.4. Under the pointer a
 // "controlRest" fill fades in over 0.12 s and out again on leaving (at once with reduced motion),
 // and the pointer is the pointing hand. No hover words of its own: an owner adds a tip or an

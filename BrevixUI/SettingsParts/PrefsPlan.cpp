@@ -83,19 +83,25 @@ PrefsRowPlan planPrefsRow(const DefaultsStore& store, const QString& label, bool
                           std::optional<QSizeF> controlSize)
 {
     PrefsRowPlan plan;
-    plan.size = QSizeF(rowWidth, rowHeight);
     plan.labelFont = TextScale::appFont(labelSize, FontWeight::regular, false, store);
     const double infoRoom = hasHelp ? infoGap + infoSize.width() : 0;
-    plan.label = plan.labelFont.elided(label, Qt::ElideRight, std::max(0.0, labelWidth - infoRoom));
-    plan.labelBaseline = (rowHeight - plan.labelFont.height()) / 2 + plan.labelFont.ascent();
+    plan.label = label;
+    plan.labelLines = TextBlock::layout(plan.labelFont, label, std::max(1.0, labelWidth - infoRoom), false);
+    const double controlHeight = controlSize ? controlSize->height() : 0;
+    const double height = std::max({rowHeight, plan.labelLines.height, controlHeight});
+    plan.size = QSizeF(rowWidth, height);
+    plan.labelTop = (height - plan.labelLines.height) / 2;
+    plan.labelBaseline = plan.labelTop + plan.labelLines.lines.value(0).baseline;
     if (hasHelp) {
-        const double x = plan.labelFont.advance(plan.label) + infoGap;
-        plan.info = QRectF(QPointF(x, (rowHeight - infoSize.height()) / 2), infoSize);
+        // After the last line's words, on that line.
+        const TextBlock::Line last = plan.labelLines.lines.value(plan.labelLines.lines.size() - 1);
+        const double lineMiddle = plan.labelTop + last.baseline - (plan.labelFont.ascent() - plan.labelFont.descent()) / 2;
+        plan.info = QRectF(QPointF(last.x + last.width + infoGap, lineMiddle - infoSize.height() / 2), infoSize);
     }
     if (controlSize) {
         // At most the column's width, flush right.
         const double width = std::min(controlWidth, controlSize->width());
-        plan.control = QRectF(QPointF(rowWidth - width, (rowHeight - controlSize->height()) / 2),
+        plan.control = QRectF(QPointF(rowWidth - width, (height - controlSize->height()) / 2),
                               QSizeF(width, controlSize->height()));
     }
     return plan;

@@ -2,8 +2,9 @@
 // optional rule, an optional upper-case title, then its rows and notes), the row (a label column
 // 277 wide and a control column 186 wide, 24 apart, 32 high), the note, the fact and the accent
 // swatches. Every content child gets the stack's spacing in its own right. Text sizes follow the
-// text scale; the row keeps its 32 height whatever the scale. Pure: the widgets paint what these
-// say and place their children where these say.
+// text scale; the row is 32 high until larger text needs more: a label too long for its column
+// then wraps over as many lines as it needs (never shortened) and the row grows to hold them and
+// its control. Pure: the widgets paint what these say and place their children where these say.
 #pragma once
 
 #include "DesignKit/Controls/TextBlock.h"
@@ -77,8 +78,10 @@ PrefsGroupPlan planPrefsGroup(const DefaultsStore& store, const QString& title, 
 struct PrefsRowPlan
 {
     UIFont labelFont{15};
-    QString label;          // as shown: shortened with "…" when it does not fit its column
-    double labelBaseline = 0;
+    QString label;          // the whole label
+    TextBlock labelLines;   // the label broken to its column, placed at labelTop
+    double labelTop = 0;
+    double labelBaseline = 0; // of the first line, from the row's top
     std::optional<QRectF> info;
     QRectF control;         // the control widget's geometry
     QSizeF size;

@@ -48,12 +48,15 @@ PrefsRowPlan PrefsRow::plan() const
 
 QSize PrefsRow::sizeHint() const
 {
-    return {int(PrefsMetrics::rowWidth), int(PrefsMetrics::rowHeight)};
+    return {int(PrefsMetrics::rowWidth), int(std::ceil(plan().size.height()))};
 }
 
 void PrefsRow::relayout()
 {
     const PrefsRowPlan layout = plan();
+    // Larger text may need a taller row.
+    if (int(std::ceil(layout.size.height())) != height())
+        updateGeometry();
     if (m_info && layout.info)
         m_info->setGeometry(layout.info->toAlignedRect());
     if (m_control)
@@ -73,6 +76,5 @@ void PrefsRow::paintEvent(QPaintEvent*)
 {
     const PrefsRowPlan layout = plan();
     QPainter painter(this);
-    painter.setPen(DesignEnvironment::values(this).colors()(QStringLiteral("text1")));
-    layout.labelFont.draw(painter, QPointF(0, layout.labelBaseline), layout.label);
+    layout.labelLines.paint(painter, QPointF(0, layout.labelTop), DesignEnvironment::values(this).colors()(QStringLiteral("text1")));
 }

@@ -101,12 +101,13 @@ QSize PopUpChoice::sizeHint() const
     } else {
         widest = font.advance(QString(std::max(1, minimumContentsLength()), u'x'));
     }
-    return {int(RailPopUpButton::idealWidth(font, widest)), int(RailPopUpButton::buttonHeight)};
+    return {int(RailPopUpButton::idealWidth(font, widest)), int(RailPopUpButton::heightFor(font))};
 }
 
 QSize PopUpChoice::minimumSizeHint() const
 {
-    return {int(2 * RailPopUpButton::padding + RailPopUpButton::chevronWidth + 24), int(RailPopUpButton::buttonHeight)};
+    return {int(2 * RailPopUpButton::padding + RailPopUpButton::chevronWidth + 24),
+            int(RailPopUpButton::heightFor(faceFont()))};
 }
 
 void PopUpChoice::paintEvent(QPaintEvent*)

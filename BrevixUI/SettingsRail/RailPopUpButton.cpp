@@ -56,9 +56,14 @@ UIFont RailPopUpButton::font() const
     return TextScale::appFont(textSize, Tokens::FontWeight::regular, false, store());
 }
 
-QRectF RailPopUpButton::textBox(double width)
+double RailPopUpButton::heightFor(const UIFont& font)
 {
-    return QRectF(padding, 0, std::max(0.0, width - 2 * padding - chevronWidth - 6), buttonHeight);
+    return std::max(buttonHeight, std::ceil(font.height() + 6));
+}
+
+QRectF RailPopUpButton::textBox(double width, double height)
+{
+    return QRectF(padding, 0, std::max(0.0, width - 2 * padding - chevronWidth - 6), height);
 }
 
 double RailPopUpButton::idealWidth(const UIFont& font, double titleWidth)
@@ -87,7 +92,7 @@ void RailPopUpButton::openMenuAt(QMenu& menu, QWidget& anchor)
     const QSize size = menu.sizeHint();
     QPoint at = anchor.mapToGlobal(QPoint(0, 0));
     if (checked)
-        at.ry() -= menu.actionGeometry(checked).top() - (int(buttonHeight) - menu.actionGeometry(checked).height()) / 2;
+        at.ry() -= menu.actionGeometry(checked).top() - (anchor.height() - menu.actionGeometry(checked).height()) / 2;
     else
         at.ry() += anchor.height();
     // Across: within the anchor's window where it fits, else its screen; down: within the screen.
@@ -109,12 +114,12 @@ void RailPopUpButton::openMenu()
 
 QSize RailPopUpButton::sizeHint() const
 {
-    return {int(idealWidth(font(), font().advance(m_title))), int(buttonHeight)};
+    return {int(idealWidth(font(), font().advance(m_title))), int(heightFor(font()))};
 }
 
 QSize RailPopUpButton::minimumSizeHint() const
 {
-    return {int(2 * padding + chevronWidth + 24), int(buttonHeight)};
+    return {int(2 * padding + chevronWidth + 24), int(heightFor(font()))};
 }
 
 void RailPopUpButton::paintEvent(QPaintEvent*)
@@ -127,12 +132,12 @@ void RailPopUpButton::paintFace(QPainter& painter, const QWidget& widget, const 
 {
     const ThemedColor colors = DesignEnvironment::values(&widget).colors();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(0, 0, widget.width(), buttonHeight);
+    const QRectF box(0, 0, widget.width(), heightFor(face.font));
     ControlPaint::fillRounded(painter, box, radius,
                               colors(face.hovering && face.enabled ? QStringLiteral("rowLift") : QStringLiteral("fieldSurface")));
     ControlPaint::strokeInside(painter, box, radius, 1, colors(QStringLiteral("fieldBorder")));
     painter.setOpacity(face.enabled ? 1 : 0.4);
-    const QRectF words = textBox(widget.width());
+    const QRectF words = textBox(widget.width(), box.height());
     ControlPaint::textLine(painter, face.font, words, face.font.elided(face.title, Qt::ElideRight, words.width()),
                            colors(QStringLiteral("text1")), false);
 

@@ -18,6 +18,8 @@ class RailPopUpButton : public RailButtonBase {
 
 public:
     static constexpr double buttonHeight = 28;
+    // 28, or the text's line with 3 to spare above and below when larger text needs more.
+    static double heightFor(const UIFont& font);
     static constexpr double radius = 7;
     static constexpr double padding = 10;
     static constexpr double chevronWidth = 8;
@@ -47,7 +49,7 @@ public:
         bool focused = false;
         bool enabled = true;
     };
-    static QRectF textBox(double width);
+    static QRectF textBox(double width, double height = buttonHeight);
     static void paintFace(QPainter& painter, const QWidget& widget, const Face& face);
     static double idealWidth(const UIFont& font, double titleWidth);
     // Opens `menu` over `anchor`, the checked entry (when there is one) under the anchor's words,

@@ -38,7 +38,7 @@ QString RailTextLine::shown() const
 QSize RailTextLine::sizeHint() const
 {
     const UIFont f = font();
-    return {int(std::ceil(f.advance(text()))), int(std::ceil(f.height()))};
+    return {int(std::ceil(f.inkWidth(text()))), int(std::ceil(f.height()))};
 }
 
 QSize RailTextLine::minimumSizeHint() const

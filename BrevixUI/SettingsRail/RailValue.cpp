@@ -35,6 +35,13 @@ RailValuePlan planRailValue(const UIFont& valueFont, const UIFont& noteFont, con
     const double noteAdvance = note ? noteFont.advance(plan.note) : 0;
     const double natural = valueAdvance + (note ? RailValuePlan::spacing + noteAdvance : 0);
     width = std::max(0.0, width);
+    if (note && natural > width && valueAdvance <= width) {
+        // The quiet note gives way before the value would be drawn smaller.
+        plan.note.clear();
+        plan.textWidth = valueAdvance;
+        plan.width = valueAdvance;
+        return plan;
+    }
     plan.scale = natural <= width || natural <= 0 ? 1 : std::max(RailValuePlan::smallestScale, width / natural);
     plan.textWidth = valueAdvance * plan.scale;
     const double gap = note ? RailValuePlan::spacing * plan.scale : 0;

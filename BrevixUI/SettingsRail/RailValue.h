@@ -1,8 +1,9 @@
 // The read-out a labelled row shows at its trailing end: the value (15 pt medium, equal-width
 // digits, "text1") and, when there is one, "· " and a quiet note (15 pt regular), 4 apart on one
-// line. When the line is wider than its room, the whole line is drawn smaller, down to half its
-// size, and only then shortened with "…"; it never takes a second line nor grows its row. Words
-// are the owner's, drawn as plain text.
+// line. When the line is wider than its room, the note goes first; when the value alone is still
+// wider, the value is drawn smaller, down to half its size, and only then shortened with "…"; it
+// never takes a second line itself (its row gives it one when the row's name leaves no room).
+// Words are the owner's, drawn as plain text.
 #pragma once
 
 #include "DesignKit/Look/UIFont.h"

@@ -31,7 +31,7 @@ SearchField::SearchField(AppModel& model, DefaultsStore& store, QWidget* parent)
 {
     DesignKit::requireMainThread("SearchField");
     setObjectName(QStringLiteral("toolbar.search"));
-    setFixedSize(SearchFieldPlan::widgetSize());
+    setFixedSize(SearchFieldPlan::widgetSize(fieldSize()));
     setFocusProxy(m_editor);
 
     m_editor->setObjectName(QStringLiteral("toolbar.search.text"));
@@ -51,6 +51,8 @@ SearchField::SearchField(AppModel& model, DefaultsStore& store, QWidget* parent)
 
     ControlEnvironment::follow(this, [this](const EnvironmentValues&) { apply(m_plan); });
     TextScale::follow(this, store, [this] {
+        m_plan.fieldSize = fieldSize();
+        setFixedSize(SearchFieldPlan::widgetSize(m_plan.fieldSize));
         placeChildren();
         update();
     });
@@ -61,6 +63,7 @@ SearchField::SearchField(AppModel& model, DefaultsStore& store, QWidget* parent)
 
     // The first plan: shown as it is, with no reaction to what came before the field existed.
     m_plan = SearchFieldPlan::of(model);
+    m_plan.fieldSize = fieldSize();
     m_hasPlan = true;
     m_searchAmount = m_plan.searching ? 1 : 0;
     m_editor->setText(model.searchText());
@@ -69,7 +72,14 @@ SearchField::SearchField(AppModel& model, DefaultsStore& store, QWidget* parent)
 
 QSize SearchField::sizeHint() const
 {
-    return SearchFieldPlan::widgetSize();
+    return SearchFieldPlan::widgetSize(fieldSize());
+}
+
+QSizeF SearchField::fieldSize() const
+{
+    const UIFont text = TextScale::appFont(SearchFieldPlan::textSize, Tokens::FontWeight::regular, false, m_store);
+    return SearchFieldPlan::fieldSizeFor(text.height(), text.inkWidth(QString::fromLatin1(SearchFieldPlan::placeholder)),
+                                         symbolSide());
 }
 
 double SearchField::symbolSide() const
@@ -79,7 +89,8 @@ double SearchField::symbolSide() const
 
 void SearchField::recompute()
 {
-    const SearchFieldPlan next = SearchFieldPlan::of(m_model);
+    SearchFieldPlan next = SearchFieldPlan::of(m_model);
+    next.fieldSize = fieldSize();
     const bool emptied = m_hasPlan && m_plan.hasPictures && !next.hasPictures;
     const bool searchingChanged = next.searching != m_plan.searching;
     m_plan = next;

@@ -66,6 +66,7 @@ private:
     void textEdited();
     void clearSearch();
     double symbolSide() const;
+    QSizeF fieldSize() const;
 
     AppModel& m_model;
     DefaultsStore& m_store;

@@ -4,11 +4,19 @@
 #include "BrevixUI/TopBar/FilterChoices.h"
 #include "DesignKit/Theme/Color.h"
 
+#include <algorithm>
 #include <cmath>
 
-QSize SearchFieldPlan::widgetSize()
+QSizeF SearchFieldPlan::fieldSizeFor(double textLine, double placeholderWidth, double symbolSide)
 {
-    return {int(fieldWidth + 2 * ringMargin), int(fieldHeight + 2 * ringMargin)};
+    // The line edit keeps a few pixels of its own margin and its cursor's width beside the text.
+    const double wide = 2 * padding + symbolSide + 2 * spacing + placeholderWidth + 8 + buttonSide;
+    return {std::max(fieldWidth, std::ceil(wide)), std::max(fieldHeight, std::ceil(textLine + 4))};
+}
+
+QSize SearchFieldPlan::widgetSize(QSizeF fieldSize)
+{
+    return {int(fieldSize.width() + 2 * ringMargin), int(fieldSize.height() + 2 * ringMargin)};
 }
 
 QString SearchFieldPlan::funnelValue() const
@@ -18,7 +26,7 @@ QString SearchFieldPlan::funnelValue() const
 
 QRectF SearchFieldPlan::field() const
 {
-    return {ringMargin, ringMargin, fieldWidth, fieldHeight};
+    return {ringMargin, ringMargin, fieldSize.width(), fieldSize.height()};
 }
 
 QRectF SearchFieldPlan::magnifier(double symbolSide) const

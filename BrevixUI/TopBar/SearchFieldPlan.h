@@ -3,7 +3,9 @@
 // its border, ring and funnel take. The widget (SearchField) paints it and forwards input.
 //
 // The widget is the field grown by the glow ring's margin on every side, so the ring never
-// falls outside it; the field itself keeps its 360 x 28. Pure; any thread.
+// falls outside it; the field itself is 360 x 28, or larger when larger text needs it: as tall as
+// the text's line with 4 to spare, and as wide as the whole placeholder with the magnifier and
+// the funnel. Pure; any thread.
 #pragma once
 
 #include "BrevixUI/AppModel/AppModelTypes.h"
@@ -41,13 +43,17 @@ struct SearchFieldPlan
     static constexpr const char* glyphExemption =
         "a universal glyph a professional reads at a glance (owner, 2026-09-16)";
 
+    // The field's size for text of `textLine` height whose placeholder is `placeholderWidth` wide
+    // beside a magnifier `symbolSide` wide: 360 x 28 at 100 %.
+    static QSizeF fieldSizeFor(double textLine, double placeholderWidth, double symbolSide);
     // The widget's size: the field and the ring's margin around it.
-    static QSize widgetSize();
+    static QSize widgetSize(QSizeF fieldSize = {fieldWidth, fieldHeight});
 
     bool hasPictures = false;
     bool searching = false;
     bool filterActive = false;
     AppModelTypes::SearchFilter filter = AppModelTypes::SearchFilter::all;
+    QSizeF fieldSize{fieldWidth, fieldHeight};
 
     bool enabled() const { return hasPictures; }
     double opacity() const { return hasPictures ? 1 : dimmedOpacity; }

@@ -80,7 +80,10 @@ QSize StripButton::sizeHint() const
     const QSizeF label = labelSize();
     if (m_kind == Kind::word)
         return {int(std::ceil(label.width() + 16)), int(std::ceil(label.height() + 8))};
-    return {int(std::ceil(std::max(minimumSide, label.width()))), int(std::ceil(std::max(minimumSide, label.height())))};
+    // At least 4 clear around a symbol, so two glyphs side by side keep their gap at any text size.
+    const double pad = m_kind == Kind::glyph ? 8 : 0;
+    return {int(std::ceil(std::max(minimumSide, label.width() + pad))),
+            int(std::ceil(std::max(minimumSide, label.height() + pad)))};
 }
 
 QRectF StripButton::hitShape() const

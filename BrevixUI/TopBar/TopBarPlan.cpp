@@ -60,8 +60,8 @@ Geometry layout(double width, const PartSizes& sizes, bool hasClearAll)
     };
 
     // The lower layer: the padded box centred in the strip, the field at its leading end.
-    const double box = fieldSize.width() + fieldTrail;
-    g.field = centred((width - box) / 2, fieldSize);
+    const double box = sizes.field.width() + sizes.trail;
+    g.field = centred((width - box) / 2, sizes.field);
     g.fieldWidget = g.field.adjusted(-fieldGlow, -fieldGlow, fieldGlow, fieldGlow);
 
     // The upper layer. Leading: lead-in, wordmark, the undo group; trailing: the cluster.
@@ -90,6 +90,16 @@ Geometry layout(double width, const PartSizes& sizes, bool hasClearAll)
     if (hasClearAll) {
         x -= clusterSpacing + sizes.clearAll.width();
         g.clearAll = centred(x, sizes.clearAll);
+    }
+
+    // Larger text makes both layers longer: the field never lies over Undo and Redo; it moves
+    // right of them, and then never past the cluster.
+    const double clear = g.redo.right() + rowSpacing;
+    if (g.fieldWidget.left() < clear) {
+        const double limit = (hasClearAll ? g.clearAll->left() : g.help.left()) - rowSpacing - g.fieldWidget.width();
+        const double shift = std::max(0.0, std::min(clear, limit) - g.fieldWidget.left());
+        g.field.translate(shift, 0);
+        g.fieldWidget.translate(shift, 0);
     }
 
     g.rule = QRectF(0, height - ruleHeight, width, ruleHeight);

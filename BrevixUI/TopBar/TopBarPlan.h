@@ -76,6 +76,8 @@ Plan plan(const Inputs& inputs);
 // The sizes the widgets ask for at the current text scale.
 struct PartSizes
 {
+    QSizeF field = fieldSize; // larger with larger text
+    double trail = fieldTrail; // the rail and its rule, wider with larger text
     QSizeF wordmark;
     QSizeF undo, redo;
     QSizeF clearAll, help, lock;

@@ -13,6 +13,9 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 WatermarkActionIcon::WatermarkActionIcon(const QString& symbol, const QString& help, const QString& identifier,
                                          bool danger, std::function<void()> action, DefaultsStore& store,
                                          QWidget* parent)
@@ -20,10 +23,19 @@ WatermarkActionIcon::WatermarkActionIcon(const QString& symbol, const QString& h
 {
     setObjectName(identifier);
     setAccessibleName(help);
-    setFixedSize(int(side), int(side));
+    setFixedSize(sizeHint());
+    TextScale::follow(this, store, [this] {
+        setFixedSize(sizeHint());
+        update();
+    });
     const bool readAtAGlance = symbol == QLatin1String("pencil") || symbol == QLatin1String("trash");
     Tip::attach(this, readAtAGlance ? TipContent::exempt(QString::fromLatin1(glanceExemption)) : TipContent(help), store);
     followState();
+}
+
+double WatermarkActionIcon::boxSide() const
+{
+    return std::max(side, std::ceil(TextScale::appFont(glyphSize, Tokens::FontWeight::regular, false, store()).pixelSize() + 8));
 }
 
 QColor WatermarkActionIcon::glyphColor() const
@@ -70,7 +82,8 @@ void WatermarkActionIcon::paintEvent(QPaintEvent*)
     const ThemedColor colors = DesignEnvironment::values(this).colors();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(0, 0, side, side);
+    const double edge = boxSide();
+    const QRectF box(0, 0, edge, edge);
     if (m_fill > 0 && isEnabled()) {
         QColor fill = colors(QStringLiteral("controlRest"));
         fill.setAlphaF(float(fill.alphaF() * m_fill));
@@ -81,7 +94,7 @@ void WatermarkActionIcon::paintEvent(QPaintEvent*)
                                            painter.device()->devicePixelRatioF());
     // Disabled, the glyph is dimmed as the platform dims a plain button.
     painter.setOpacity(!isEnabled() ? 0.4 : isDown() ? 0.7 : 1);
-    painter.drawImage(QRectF(side / 2 - glyph / 2, side / 2 - glyph / 2, glyph, glyph), image);
+    painter.drawImage(QRectF(edge / 2 - glyph / 2, edge / 2 - glyph / 2, glyph, glyph), image);
     painter.setOpacity(1);
     if (hasFocus())
         ControlPaint::focusRing(painter, box, radius, colors.accent());

@@ -36,7 +36,9 @@ public:
     double fillAmount() const { return m_fill; }
     void setFillAmount(double amount);
 
-    QSize sizeHint() const override { return {int(side), int(side)}; }
+    // 24, or the glyph with 4 clear around it when larger text makes the glyph larger.
+    double boxSide() const;
+    QSize sizeHint() const override { return {int(boxSide()), int(boxSide())}; }
 
 protected:
     void hoverDidChange() override;

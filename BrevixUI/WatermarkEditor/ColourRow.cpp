@@ -1,11 +1,14 @@
 #include "BrevixUI/WatermarkEditor/ColourRow.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/SettingsRail/RailSegmented.h"
 #include "BrevixUI/SettingsRail/RailTextLine.h"
 #include "BrevixUI/WatermarkEditor/EditedMark.h"
 
 #include <QHBoxLayout>
+
+#include <cmath>
 
 QList<RailOption<Watermark::Ink>> ColourRow::inkOptions()
 {
@@ -23,7 +26,12 @@ ColourRow::ColourRow(AppModel& model, QWidget* parent) : QWidget(parent)
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(spacing);
     auto* word = new RailTextLine(QStringLiteral("Colour"), {}, RailTextLine::Ink::text1, model.defaults(), this);
-    word->setFixedWidth(wordWidth);
+    // The word's column grows with the text, as the value rows' words do.
+    const auto fitWord = [word, &model] {
+        word->setFixedWidth(int(std::ceil(wordWidth * TextScale::effectivePercent(TextScale::storedPercent(model.defaults())) / 100)));
+    };
+    fitWord();
+    TextScale::follow(word, model.defaults(), fitWord);
     line->addWidget(word, 0, Qt::AlignVCenter);
     auto* choice = new RailSegmented<Watermark::Ink>(QStringLiteral("Colour"), inkOptions(),
                                                      EditedMark::field(model, &Watermark::ink), true,

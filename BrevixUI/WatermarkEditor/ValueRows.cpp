@@ -1,6 +1,7 @@
 #include "BrevixUI/WatermarkEditor/ValueRows.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/RailControls/RailSlider.h"
 #include "BrevixUI/SettingsRail/RailTextLine.h"
 #include "BrevixUI/WatermarkEditor/EditedMark.h"
@@ -8,6 +9,9 @@
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 ValueRows::ValueRows(AppModel& model, QWidget* parent) : QWidget(parent), m_model(model)
 {
@@ -18,19 +22,30 @@ ValueRows::ValueRows(AppModel& model, QWidget* parent) : QWidget(parent), m_mode
         stack->addWidget(makeRow(item));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(&m_model, &AppModel::editingWatermarkChanged, this, &ValueRows::follow);
+    fitTextScale();
+    TextScale::follow(this, m_model.defaults(), [this] { fitTextScale(); });
     follow();
+}
+
+void ValueRows::fitTextScale()
+{
+    const double scale = TextScale::effectivePercent(TextScale::storedPercent(m_model.defaults())) / 100;
+    for (const Row& row : m_rows) {
+        row.word->setFixedWidth(int(std::ceil(wordWidth * scale)));
+        row.valueBox->setFixedWidth(int(std::ceil(valueWidth * scale)));
+        const int line = std::max(row.word->sizeHint().height(), row.value->sizeHint().height());
+        row.row->setFixedHeight(std::max(rowHeight, line));
+    }
 }
 
 QWidget* ValueRows::makeRow(const ValueRowItem& item)
 {
     auto* row = new QWidget(this);
-    row->setFixedHeight(rowHeight);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(spacing);
 
     auto* word = new RailTextLine(item.word, {}, RailTextLine::Ink::text1, m_model.defaults(), row);
-    word->setFixedWidth(wordWidth);
     line->addWidget(word, 0, Qt::AlignVCenter);
 
     const Watermark mark = EditedMark::current(m_model);
@@ -46,12 +61,11 @@ QWidget* ValueRows::makeRow(const ValueRowItem& item)
     valueStyle.monospacedDigits = true;
     const TrailingText valueText(item.valueText(mark), valueStyle, m_model.defaults(), row);
     QWidget* valueBox = valueText.box;
-    valueBox->setFixedWidth(valueWidth);
     RailTextLine* value = valueText.line;
     value->setObjectName(item.identifier);
     line->addWidget(valueBox, 0, Qt::AlignVCenter);
 
-    m_rows.append({item, row, slider, value});
+    m_rows.append({item, row, slider, value, word, valueBox});
     return row;
 }
 

@@ -1,6 +1,8 @@
 #include "BrevixUI/WatermarkEditor/WatermarkEditor.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/Look/BrevixTokens.h"
+#include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/MainWindow/MainWindow.h"
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
 #include "BrevixUI/WatermarkEditor/EditorSurface.h"
@@ -43,7 +45,13 @@ WatermarkEditor::WatermarkEditor(AppModel& model, ThumbnailCache& thumbnails, bo
     auto* rule = new EditorSurface(QStringLiteral("borderStrong"), this);
     rule->setFixedWidth(ruleWidth);
     m_panel = new WatermarkPanel(model, interactive, this);
-    m_panel->setFixedWidth(panelWidth);
+    // As wide as the rail it stands in for: wider with larger text.
+    const auto fitPanel = [this, &model] {
+        m_panel->setFixedWidth(
+            BrevixTokens::Metrics::railWidthAt(TextScale::effectivePercent(TextScale::storedPercent(model.defaults()))));
+    };
+    fitPanel();
+    TextScale::follow(m_panel, model.defaults(), fitPanel);
     row->addWidget(m_column, 1);
     row->addWidget(rule);
     row->addWidget(m_panel);

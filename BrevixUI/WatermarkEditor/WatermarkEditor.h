@@ -18,7 +18,7 @@ class WatermarkEditor : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int panelWidth = 300;
+    static constexpr int panelWidth = 300; // at 100 %; wider with larger text, as the rail
     static constexpr int ruleWidth = 1;
     static constexpr const char* accessibleTitle = "Watermark editor";
 

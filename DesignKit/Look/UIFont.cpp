@@ -1,5 +1,6 @@
 #include "DesignKit/Look/UIFont.h"
 
+#include "DesignKit/Look/PaintedTextLog.h"
 #include "DesignKit/Look/ShapedLines.h"
 
 #include <QFontMetricsF>
@@ -87,6 +88,12 @@ double UIFont::advance(const QString& text) const
     return QFontMetricsF(m_loaded).horizontalAdvance(text) / m_magnification;
 }
 
+double UIFont::inkWidth(const QString& text) const
+{
+    const QFontMetricsF metrics(m_loaded);
+    return std::max(metrics.horizontalAdvance(text), metrics.tightBoundingRect(text).right()) / m_magnification;
+}
+
 double UIFont::ascent() const
 {
     return QFontMetricsF(m_loaded).ascent() / m_magnification;
@@ -115,5 +122,7 @@ void UIFont::draw(QPainter& painter, QPointF baseline, const QString& text) cons
     if (m_magnification != 1)
         painter.scale(1.0 / m_magnification, 1.0 / m_magnification);
     ShapedLines::drawAtOrigin(painter, text);
+    if (PaintedTextLog::isOpen() && !text.isEmpty())
+        PaintedTextLog::add(painter, text, QFontMetricsF(m_loaded).tightBoundingRect(text), m_pixelSize);
     painter.restore();
 }

@@ -37,6 +37,9 @@ public:
 
     // Measured at the exact size.
     double advance(const QString& text) const;
+    // The advance, or where the last glyph's ink ends when it reaches past it (an italic or a
+    // "y" can overhang by a pixel): the width a widget needs so that nothing of the text is cut.
+    double inkWidth(const QString& text) const;
     double ascent() const;
     double descent() const;
     double height() const; // ascent + descent

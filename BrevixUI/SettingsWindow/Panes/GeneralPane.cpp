@@ -229,10 +229,13 @@ void fill(SettingsWindow& window, PrefsPane& pane)
 }
 
 TextSizeRow::TextSizeRow(QWidget* row, QWidget* segments, DefaultsStore& store, QWidget* parent)
-    : QWidget(parent), m_row(row), m_segments(segments)
+    : QWidget(parent), m_row(row), m_segments(segments), m_store(store)
 {
     // The segments grow with the text size: keep them trailing at their new width.
-    TextScale::follow(this, store, [this] { relayout(); });
+    TextScale::follow(this, store, [this] {
+        setFixedSize(sizeHint());
+        relayout();
+    });
     setObjectName(QStringLiteral("settings.general.textSizeRow"));
     m_row->setParent(this);
     m_segments->setParent(this);
@@ -240,9 +243,19 @@ TextSizeRow::TextSizeRow(QWidget* row, QWidget* segments, DefaultsStore& store, 
     relayout();
 }
 
+bool TextSizeRow::segmentsBelow() const
+{
+    const UIFont label = TextScale::appFont(PrefsMetrics::labelSize, Tokens::FontWeight::regular, false, m_store);
+    const double beside = PrefsMetrics::rowWidth - label.inkWidth(QStringLiteral("Text size")) - PrefsMetrics::rowSpacing;
+    return m_segments->sizeHint().width() > beside;
+}
+
 QSize TextSizeRow::sizeHint() const
 {
-    return {int(PrefsMetrics::rowWidth), int(PrefsMetrics::rowHeight)};
+    const int rowHeight = m_row->sizeHint().height();
+    if (!segmentsBelow())
+        return {int(PrefsMetrics::rowWidth), rowHeight};
+    return {int(PrefsMetrics::rowWidth), rowHeight + int(PrefsMetrics::groupSpacing) / 2 + m_segments->sizeHint().height()};
 }
 
 void TextSizeRow::resizeEvent(QResizeEvent* event)
@@ -253,10 +266,16 @@ void TextSizeRow::resizeEvent(QResizeEvent* event)
 
 void TextSizeRow::relayout()
 {
-    m_row->setGeometry(0, 0, width(), height());
-    // Never wider than the row: at the largest text sizes the segments take the whole row.
     const QSize ideal = m_segments->sizeHint();
     const int shown = std::min(ideal.width(), width());
+    if (segmentsBelow()) {
+        // Beside the label they would cover it: they take a line of their own under it.
+        const int rowHeight = m_row->sizeHint().height();
+        m_row->setGeometry(0, 0, width(), rowHeight);
+        m_segments->setGeometry(width() - shown, height() - ideal.height(), shown, ideal.height());
+        return;
+    }
+    m_row->setGeometry(0, 0, width(), height());
     m_segments->setGeometry(width() - shown, (height() - ideal.height()) / 2, shown, ideal.height());
     m_segments->raise();
 }

@@ -210,6 +210,33 @@ void Snapshotter::SceneGroups::addMainWindowScenes(SceneRegistry& registry)
     doubleText.setUp = [](SceneContext&) { TextScale::setHarnessOverride(200); };
     doubleText.undo = [](SceneContext&) { TextScale::setHarnessOverride(std::nullopt); };
     add(doubleText);
+    // Beside it, the views with the most words at twice the text, each as its own scene draws it
+    // at 100 %, at a size with room for the longer view.
+    const int rail = BrevixTokens::Metrics::railWidthAt(200);
+    const std::pair<QString, std::pair<SceneGroup, QSizeF>> doubled[] = {
+        {QStringLiteral("rail-dark"), {SceneGroup::railPlain, QSizeF(rail, 1800)}},
+        {QStringLiteral("listview-dark"), {SceneGroup::listAndFilmstrip, QSizeF(981, 560)}},
+        {QStringLiteral("prefs-general-whole"), {SceneGroup::settingsWindow, QSizeF(552, 1150)}},
+        {QStringLiteral("editor-text-dark"), {SceneGroup::watermarkEditor, QSizeF(1401, 1500)}},
+    };
+    for (const auto& [name, where] : doubled)
+        for (const Scene& scene : registry.group(where.first))
+            if (scene.name == name) {
+                Scene twice = scene;
+                twice.name = QStringLiteral("text-200-") + name;
+                twice.size = where.second;
+                twice.setUp = [setUp = scene.setUp](SceneContext& context) {
+                    if (setUp)
+                        setUp(context);
+                    TextScale::setHarnessOverride(200);
+                };
+                twice.undo = [undo = scene.undo](SceneContext& context) {
+                    TextScale::setHarnessOverride(std::nullopt);
+                    if (undo)
+                        undo(context);
+                };
+                add(twice);
+            }
 
     add(outputsScene(QStringLiteral("set-list-dark"), ColorScheme::dark, QStringLiteral("list")));
     add(outputsScene(QStringLiteral("set-grid-light"), ColorScheme::light, QStringLiteral("grid")));

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 FontRow::FontRow(RailBinding<QString> font, std::optional<QString> appFaceName, Preview onPreview, DefaultsStore& store,
                  FontCatalogue catalogue, QWidget* parent)
     : QWidget(parent), m_font(std::move(font)), m_appFaceName(std::move(appFaceName)), m_onPreview(std::move(onPreview)),
@@ -23,7 +25,12 @@ FontRow::FontRow(RailBinding<QString> font, std::optional<QString> appFaceName, 
     m_face = new HighlightingPopUp(
         QStringLiteral("Face"), [this](const QString& label) { write(m_plan.facePicked(label)); },
         [this](const std::optional<QString>& label) { preview(m_plan.faceHighlighted(label)); }, store, this);
-    m_face->setFixedWidth(faceWidth);
+    // The face's column grows with the text, so its longest face name fits at every text size.
+    const auto fitFace = [this, &store] {
+        m_face->setFixedWidth(int(std::ceil(faceWidth * TextScale::effectivePercent(TextScale::storedPercent(store)) / 100)));
+    };
+    fitFace();
+    TextScale::follow(m_face, store, fitFace);
     m_note = new QLabel(this);
     m_note->setObjectName(QStringLiteral("editor.watermark.fontMissing"));
     m_note->setTextFormat(Qt::PlainText);

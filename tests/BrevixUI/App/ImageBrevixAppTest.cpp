@@ -39,7 +39,11 @@
 #include <QMenu>
 #include <QTest>
 
+#include "BrevixUI/Look/BrevixTokens.h"
+#include "BrevixUI/Rail/RailContent.h"
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -153,6 +157,36 @@ TEST(MainWindowSize, FillsTheAvailableAreaAndNeverExceedsIt)
     EXPECT_EQ(minimumSize(QSize(1400, 500)), QSize(1281, 500));
     EXPECT_EQ(defaultSize(std::nullopt), QSize(1281, 960));
     EXPECT_EQ(minimumSize(std::nullopt), QSize(1281, 560));
+}
+
+TEST(MainWindowSize, TheLeastWidthGrowsWithTheRailAtLargerTextAndStaysWithinTheArea)
+{
+    // Stored percentages outside 100...200 (and NaN) count as the nearest end.
+    const std::pair<double, int> cases[] = {{100, 1281}, {125, 1311}, {150, 1341}, {175, 1371}, {200, 1401},
+                                            {300, 1401}, {50, 1281},  {0, 1281},   {std::nan(""), 1281}};
+    for (const auto& [percent, width] : cases) {
+        EXPECT_EQ(MainWindowSize::minimumSize(std::nullopt, percent), QSize(width, 560)) << percent;
+        EXPECT_EQ(BrevixTokens::Metrics::railWidthAt(percent), width - 981) << percent;
+    }
+    // Never more than the screen's room: a 1280 x 720 screen at 200 %.
+    EXPECT_EQ(MainWindowSize::minimumSize(QSize(1280, 672), 200), QSize(1280, 560));
+}
+
+TEST_F(ImageBrevixAppTest, TheMainWindowsLeastWidthAndRailFollowTheTextSizeLive)
+{
+    start();
+    QMainWindow* window = app->newMainWindow();
+    const std::optional<QSize> room = MainWindowHost::roomInAvailableArea();
+    ASSERT_TRUE(room);
+    auto* rail = window->findChild<RailContent*>();
+    ASSERT_TRUE(rail);
+    EXPECT_EQ(rail->width(), 300);
+    assembly.store->setDouble("textScalePercent", 175);
+    EXPECT_EQ(window->minimumSize(), MainWindowSize::minimumSize(room, 175));
+    EXPECT_EQ(rail->minimumWidth(), 390);
+    assembly.store->setDouble("textScalePercent", 900); // held to 200 %
+    EXPECT_EQ(rail->minimumWidth(), 420);
+    EXPECT_EQ(window->minimumSize(), MainWindowSize::minimumSize(room, 200));
 }
 
 TEST_F(ImageBrevixAppTest, TheMainWindowIsTitledAndSizedFromTheScreen)

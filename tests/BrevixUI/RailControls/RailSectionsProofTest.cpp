@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "../SettingsRail/RailProof.h"
 
 using namespace DesignKitProof;
@@ -131,10 +134,13 @@ TEST(RailSectionsProof, GroupWithRowsHintRuleAndButtons)
             const int height = group->heightForWidth(300) + 16;
             const QImage image = framed.proof(dark, 316, height, name);
             ASSERT_FALSE(image.isNull());
-            EXPECT_EQ(marked->height(), 32);
-            // The name keeps its words; the value gives way.
+            // One line at 100 %; at 200 % the value takes a line of its own under the name.
+            if (percent == 100)
+                EXPECT_EQ(marked->height(), 32);
+            // The name keeps its words.
             EXPECT_EQ(marked->name()->text()->width(), marked->name()->text()->sizeHint().width());
-            EXPECT_EQ(ghost->height(), 30);
+            // 30 high, or its title's line with 2 to spare at larger text.
+            EXPECT_EQ(ghost->height(), std::max(30, int(std::ceil(TextScale::appFont(RailGhostButton::titleSize, Tokens::FontWeight::semibold, false, store).height() + 4))));
             EXPECT_EQ(rule->height(), 41);
             // The rule: 2 pixel rows of "borderStrong" 20 points down its box.
             const QPoint line = pixel(QPointF(rule->mapTo(&framed.host, QPoint(100, 20))));
@@ -146,10 +152,11 @@ TEST(RailSectionsProof, GroupWithRowsHintRuleAndButtons)
             const QPoint centre = pixel(QPointF(dot->mapTo(&framed.host, QPoint(0, 0))) + QPointF(4, 4));
             EXPECT_TRUE(near(image.pixelColor(centre), theme.accentInk(dark), 8));
             EXPECT_NEAR(runOf(image, centre, theme.accentInk(dark), Qt::Horizontal), 16, 2);
-            // The ghost button's outline: 30 points from top to bottom.
+            // The ghost button's outline: its height from top to bottom.
             const QColor background = image.pixelColor(1, 1);
             const QRect box(ghost->mapTo(&framed.host, QPoint(0, 0)), ghost->size());
-            EXPECT_NEAR(inkSpanDown(image, 2 * box.center().x(), 2 * box.top() - 4, 2 * box.bottom() + 6, background), 60, 1);
+            EXPECT_NEAR(inkSpanDown(image, 2 * box.center().x(), 2 * box.top() - 4, 2 * box.bottom() + 6, background),
+                        2 * ghost->height(), 1);
         }
     }
     TextScale::setHarnessOverride(std::nullopt);

@@ -115,23 +115,39 @@ TEST(RailControlRow, MarkedRowIsSpokenAsThePicturesOwnAndTheDotIsSilent)
     EXPECT_EQ(spoken(plain.name()), "Picture quality");
     EXPECT_FALSE(plain.name()->mark());
     plain.resize(300, 32);
-    plain.layout()->activate();
     // No dot, no gap: the words start at the row's edge.
     EXPECT_EQ(plain.name()->text()->geometry().left(), 0);
 }
 
-TEST(RailControlRow, ThirtyTwoHighAtEveryScaleWithTheTrailingControlAtTheEdge)
+TEST(RailControlRow, OneLineOf32WhileTheValueFitsBesideTheNameElseTheValueTakesALineOfItsOwn)
 {
     MemoryDefaultsStore store;
-    for (double percent : {100.0, 200.0}) {
-        TextScale::setHarnessOverride(percent);
-        auto* value = new RailValue("a preset name far too long for the row it sits in, and longer", QString("note"), store);
+    struct Case {
+        double percent;
+        const char* value;
+        bool wrapped;
+    };
+    for (const Case c : {Case{100, "2560 px", false}, Case{200, "2560 px", true}, Case{150, "4", false},
+                         Case{100, "a preset name far too long for the row it sits in, and longer", true}}) {
+        SCOPED_TRACE(std::string(c.value) + " at " + std::to_string(int(c.percent)));
+        TextScale::setHarnessOverride(c.percent);
+        auto* value = new RailValue(c.value, QString("note"), store);
         RailControlRow row("Limit long edge", ControlHelp("h"), false, value, store);
-        row.resize(300, row.sizeHint().height());
-        row.layout()->activate();
-        EXPECT_EQ(row.height(), 32);
-        EXPECT_LE(value->geometry().right(), 299);
-        EXPECT_LE(value->geometry().height(), 32);
+        row.resize(300, row.heightForWidth(300));
+        row.show();
+        EXPECT_EQ(row.isWrapped(), c.wrapped);
+        const QRect name = row.name()->geometry();
+        // The name is whole on its line; the value ends at the row's trailing edge, under the
+        // name when wrapped, and inside the row.
+        EXPECT_EQ(name.width(), row.name()->sizeHint().width());
+        EXPECT_EQ(value->geometry().right(), 299);
+        EXPECT_LE(value->geometry().bottom(), row.height() - 1);
+        if (c.wrapped)
+            EXPECT_GE(value->geometry().top(), name.bottom());
+        else
+            EXPECT_EQ(row.height(), std::max(32, row.name()->sizeHint().height()));
+        if (c.percent == 100 && !c.wrapped)
+            EXPECT_EQ(row.height(), 32);
         const TipContent tip = Tip::of(value)->content();
         EXPECT_TRUE(tip.text.isEmpty());
         EXPECT_EQ(tip.exemption, "the row draws this control's name in words beside it");
@@ -143,20 +159,21 @@ TEST(RailControlRow, ThirtyTwoHighAtEveryScaleWithTheTrailingControlAtTheEdge)
 
 TEST(RailControlRow, AtTwiceTheTextTheNameKeepsItsDescendersInsideTheRow)
 {
-    // The 26-point name is taller than the 32-high row: it gives up space above the letters,
-    // never the tails of "g" below them.
+    // The 26-point name's line is taller than 32: the row grows to it, and the tails of "g"
+    // stay inside.
     MemoryDefaultsStore store;
     TextScale::setHarnessOverride(200);
     RailControlRow row("Limit long edge", ControlHelp("h"), false, new RailValue("Original", QString(), store), store);
-    row.resize(300, 32);
-    row.layout()->activate();
+    row.resize(300, row.heightForWidth(300));
+    row.show();
     QImage image(row.size() * 2, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2);
     image.fill(Qt::transparent);
     row.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     const QRect name(row.name()->text()->mapTo(&row, QPoint(0, 0)) * 2, row.name()->text()->size() * 2);
     int lowest = -1;
-    for (int y = 0; y < image.height(); ++y)
+    // The name's own box (the value may have a line of its own below it).
+    for (int y = 0; y <= std::min(name.bottom(), image.height() - 1); ++y)
         for (int x = name.left(); x <= name.right(); ++x)
             if (qAlpha(image.pixel(x, y)) > 0)
                 lowest = y;
@@ -188,15 +205,17 @@ TEST(RailGhostButton, FillFadesInAndOutOrSwitchesAtOnceWithReducedMotion)
     EXPECT_EQ(reduced.fillAmount(), 1);
 }
 
-TEST(RailGhostButton, ThirtyHighAtEveryScaleWithTheTitleScaled)
+TEST(RailGhostButton, ThirtyHighUntilLargerTextNeedsItsLineWithTheTitleScaled)
 {
     MemoryDefaultsStore store;
     RailGhostButton normal("Rename", {}, store);
+    EXPECT_EQ(normal.height(), 30);
     const int normalWidth = normal.sizeHint().width();
     TextScale::setHarnessOverride(200);
     RailGhostButton large("Rename", {}, store);
-    EXPECT_EQ(large.height(), 30);
-    EXPECT_EQ(large.sizeHint().height(), 30);
+    // The 26-point title's line (35.4) with 2 to spare above and below.
+    EXPECT_EQ(large.height(), 40);
+    EXPECT_EQ(large.sizeHint().height(), 40);
     EXPECT_NEAR(large.sizeHint().width() - 24, 2 * (normalWidth - 24), 2);
     TextScale::setHarnessOverride(std::nullopt);
 }

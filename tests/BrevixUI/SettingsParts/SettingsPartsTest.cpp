@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "../Snapshot/DesignKitProof.h"
 
 using namespace DesignKitProof;
@@ -109,10 +111,16 @@ TEST(PrefsPlan, RowColumnsWithAndWithoutHelpOrControl)
     store.setDouble(TextScale::key, 200);
     const PrefsRowPlan large = planPrefsRow(store, "Use the system accent colour everywhere", true, QSizeF(16, 16),
                                             QSizeF(42, 26));
+    // A label too long for its column wraps, whole, and the row grows to hold its lines.
     EXPECT_EQ(large.labelFont.pixelSize(), 30);
-    EXPECT_EQ(large.size, QSizeF(487, 32));
-    EXPECT_TRUE(large.label.endsWith(QChar(0x2026)));
+    EXPECT_EQ(large.label, "Use the system accent colour everywhere");
+    ASSERT_GE(large.labelLines.lines.size(), 2);
+    for (const TextBlock::Line& line : large.labelLines.lines)
+        EXPECT_FALSE(line.text.endsWith(QChar(0x2026)));
+    EXPECT_DOUBLE_EQ(large.size.height(), large.labelLines.height);
     EXPECT_LE(large.info->right(), 277);
+    EXPECT_GE(large.labelTop, 0);
+    EXPECT_LE(large.control.bottom(), large.size.height());
     EXPECT_EQ(planPrefsPane(store, "General", {}).titleFont.pixelSize(), 44);
     EXPECT_EQ(prefsNoteFont(store).pixelSize(), 22);
     EXPECT_EQ(prefsFactFont(store).pixelSize(), 30);
@@ -185,11 +193,11 @@ TEST(PrefsBlocks, APaneStacksGroupsRowsAndNotesAtTheirDistances)
     QCoreApplication::processEvents();
     EXPECT_EQ(second->heightForWidth(488), before + 32 + 12);
 
-    // Larger text: a longer note and taller title; the row stays 32 high.
+    // Larger text: a longer note and taller title; the row grows to its label's line.
     const int noteBefore = note->heightForWidth(488);
     store.setDouble(TextScale::key, 200);
     EXPECT_GT(note->heightForWidth(488), noteBefore);
-    EXPECT_EQ(row->sizeHint(), QSize(487, 32));
+    EXPECT_EQ(row->sizeHint(), QSize(487, int(std::ceil(TextScale::appFont(15, Tokens::FontWeight::regular, false, store).height()))));
 }
 
 TEST(PrefsBlocks, RowHelpTheControlsExemptionAndTheQuietTexts)

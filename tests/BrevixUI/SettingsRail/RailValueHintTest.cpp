@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(RailValue, ALongLineShrinksToHalfSizeBeforeItIsShortened)
+TEST(RailValue, TheNoteGoesFirstThenTheValueShrinksToHalfSizeBeforeItIsShortened)
 {
     const UIFont value(15, Tokens::FontWeight::medium, true);
     const UIFont note(15);
@@ -18,11 +18,19 @@ TEST(RailValue, ALongLineShrinksToHalfSizeBeforeItIsShortened)
     EXPECT_EQ(roomy.scale, 1);
     EXPECT_EQ(roomy.note, "· smaller");
 
-    const RailValuePlan tighter = planRailValue(value, note, "1920 px", aside, natural * 0.7);
-    EXPECT_NEAR(tighter.scale, 0.7, 1e-9);
+    // Too narrow for both, wide enough for the value: the note gives way, the value keeps its size.
+    const double valueOnly = value.advance("1920 px");
+    const RailValuePlan tighter = planRailValue(value, note, "1920 px", aside, valueOnly + 1);
+    EXPECT_EQ(tighter.scale, 1);
     EXPECT_EQ(tighter.text, "1920 px");
-    EXPECT_EQ(tighter.note, "· smaller");
-    EXPECT_LE(tighter.width, natural * 0.7 + 0.5);
+    EXPECT_TRUE(tighter.note.isEmpty());
+    EXPECT_NEAR(tighter.width, valueOnly, 1e-9);
+
+    // Narrower than the value: the value shrinks.
+    const RailValuePlan smaller = planRailValue(value, note, "1920 px", aside, valueOnly * 0.8);
+    EXPECT_LT(smaller.scale, 1);
+    EXPECT_GE(smaller.scale, 0.5);
+    EXPECT_LE(smaller.width, valueOnly * 0.8 + 0.5);
 
     // Narrower than half: half size, then "…".
     const RailValuePlan narrow = planRailValue(value, note, "1920 px", aside, natural * 0.3);

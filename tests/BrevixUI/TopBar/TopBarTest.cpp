@@ -5,6 +5,11 @@
 #include "BrevixUI/Features/FeaturesTab.h"
 #include "BrevixUI/Features/FeaturesWindow.h"
 #include "BrevixUI/Pointer/Tip.h"
+#include "BrevixUI/Look/BrevixTokens.h"
+#include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/TopBar/SearchField.h"
+#include "BrevixUI/TopBar/SearchFieldPlan.h"
+#include "BrevixUI/TopBar/StripButtons.h"
 #include "BrevixUI/TopBar/TopBar.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "support/widgets/NoSilentControl.h"
@@ -209,4 +214,33 @@ TEST_F(TopBarTest, TheStripIsOneGroupWithoutTheWordmark)
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(bar->wordmark())->state().invisible);
 }
 
+}
+
+TEST_F(TopBarTest, AtEveryTextSizeTheSearchTextFitsItsFieldAndTheFieldAndTheGlyphsKeepTheirGaps)
+{
+    // The real field in a window as narrow as the text size allows.
+    auto* search = new SearchField(*model, *defaults);
+    TopBar strip(*model, *defaults, search);
+    for (const double percent : TextScale::steps) {
+        SCOPED_TRACE(percent);
+        TextScale::setHarnessOverride(percent);
+        strip.resize(1281 + BrevixTokens::Metrics::railWidthAt(percent) - 300, 52);
+        strip.show();
+        QCoreApplication::processEvents();
+        const UIFont text = TextScale::appFont(SearchFieldPlan::textSize, Tokens::FontWeight::regular, false, *defaults);
+        // The line edit is as tall as its text's line, centred in the field, and the whole
+        // placeholder fits beside the magnifier and the funnel.
+        QLineEdit* editor = search->editor();
+        EXPECT_GE(editor->height(), int(text.height()));
+        EXPECT_NEAR(editor->geometry().center().y(), search->rect().center().y(), 1);
+        const QString placeholder = QString::fromLatin1(SearchFieldPlan::placeholder);
+        EXPECT_GE(editor->width(), QFontMetrics(editor->font()).horizontalAdvance(placeholder));
+        StripButton* undo = strip.button(Control::undo);
+        StripButton* redo = strip.button(Control::redo);
+        EXPECT_GE(search->x(), redo->geometry().right());
+        // The glyph leaves 4 clear on each side inside its button: Undo and Redo keep a gap.
+        const double glyph = TextScale::appFont(13, Tokens::FontWeight::medium, false, *defaults).pixelSize();
+        EXPECT_GE(redo->x() - undo->geometry().right() - 1 + (undo->width() - glyph), 8);
+    }
+    TextScale::setHarnessOverride(std::nullopt);
 }

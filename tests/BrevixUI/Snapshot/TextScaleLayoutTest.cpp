@@ -1,0 +1,202 @@
+// Every text scale the Settings window offers, on the views that hold the most words: the rail,
+// the list (its head and rows), the top strip, each Settings pane and the watermark editor. Each
+// view is built as its proof scene builds it, laid out at the scale and drawn once with the
+// painted-text log open; then no text drawn may be cut by the edge of the widget that drew it,
+// shortened with "…", or drawn over another text.
+
+#include "BrevixUI/Look/BrevixTokens.h"
+#include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/SettingsRail/RailPopUpButton.h"
+#include "BrevixUI/Snapshot/ProofRenderer.h"
+#include "BrevixUI/Snapshot/ProofScene.h"
+#include "BrevixUI/Snapshot/SnapshotRun.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/Look/PaintedTextLog.h"
+#include "Platform/Defaults/DefaultsStore.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Snapshotter;
+
+namespace {
+
+// Device pixels (the proofs draw at 2x): antialiasing reaches a pixel past the outline.
+constexpr double slack = 1.5;
+
+struct Case
+{
+    const char* scene;
+    QSizeF size; // taller than the scene's own where the view would scroll at large text
+    // Words that may be shortened at their end: names the user gives, in columns that shorten
+    // them at every scale.
+    QStringList names{};
+    // Only the texts that start right of this (device pixels) are this check's.
+    double from = 0;
+    // Parts left out of this check, by their object names.
+    QStringList without{};
+};
+
+// A text ending in "…" by its own words, or the start of a name shortened.
+bool shortenedOnPurpose(const QString& drawn, const QStringList& names)
+{
+    static const QStringList ownEllipsis{QStringLiteral("Set up a watermark…")};
+    if (ownEllipsis.contains(drawn))
+        return true;
+    const QString start = drawn.chopped(1);
+    return drawn.endsWith(QChar(0x2026))
+           && std::any_of(names.begin(), names.end(), [&start](const QString& name) { return name.startsWith(start); });
+}
+
+QString describe(const PaintedText& text)
+{
+    return QStringLiteral("\"%1\" (%2 px) ink %3,%4 %5x%6 in room %7,%8 %9x%10")
+        .arg(text.text)
+        .arg(text.pixelSize)
+        .arg(text.ink.x())
+        .arg(text.ink.y())
+        .arg(text.ink.width())
+        .arg(text.ink.height())
+        .arg(text.room.x())
+        .arg(text.room.y())
+        .arg(text.room.width())
+        .arg(text.room.height());
+}
+
+bool overlaps(const QRectF& a, const QRectF& b)
+{
+    const QRectF both = a & b;
+    return both.width() > slack && both.height() > slack;
+}
+
+class TextScaleLayoutTest : public ::testing::TestWithParam<double>
+{
+protected:
+    ~TextScaleLayoutTest() override { TextScale::setHarnessOverride(std::nullopt); }
+
+    const Scene* find(const QString& name) const
+    {
+        const auto found = std::find_if(all.begin(), all.end(), [&name](const Scene& scene) { return scene.name == name; });
+        return found == all.end() ? nullptr : &*found;
+    }
+
+    // The texts `name` draws at the scale under test, each once (the renderer may paint a view
+    // twice to judge it).
+    QList<PaintedText> painted(const Case& c, QList<QRectF>& without)
+    {
+        const Scene* scene = find(QString::fromLatin1(c.scene));
+        if (!scene) {
+            ADD_FAILURE() << c.scene << " is not a scene";
+            return {};
+        }
+        if (scene->setUp)
+            scene->setUp(context);
+        TextScale::setHarnessOverride(GetParam());
+        std::unique_ptr<QWidget> view = scene->build(context);
+        QList<PaintedText> texts;
+        if (view) {
+            DesignEnvironment::setDesignKitTheme(view.get(), proofTheme());
+            PaintedTextLog::open();
+            const Proof proof = renderProof(*view, scene->scheme == ColorScheme::dark, c.size);
+            texts = PaintedTextLog::close();
+            for (const QString& name : c.without)
+                for (const QWidget* part : view->findChildren<QWidget*>(name))
+                    without << QRectF(QRectF(part->mapTo(view.get(), QPoint(0, 0)), QSizeF(part->size())).topLeft() * 2,
+                                     QSizeF(part->size()) * 2);
+            EXPECT_TRUE(proof.png) << c.scene << ": " << proof.failure.toStdString();
+        }
+        view.reset();
+        TextScale::setHarnessOverride(std::nullopt);
+        if (scene->undo)
+            scene->undo(context);
+        QList<PaintedText> once;
+        QSet<QString> seen;
+        for (const PaintedText& text : texts) {
+            const QString key = describe(text);
+            if (!seen.contains(key)) {
+                seen.insert(key);
+                once.append(text);
+            }
+        }
+        return once;
+    }
+
+    const QList<Scene> all = proofScenes().scenes();
+    QTemporaryDir folder;
+    MemoryDefaultsStore store;
+    SceneContext context{store, folder.path()};
+};
+
+TEST_P(TextScaleLayoutTest, NoTextIsCutShortenedOrDrawnOverAnother)
+{
+    const double rail = BrevixTokens::Metrics::railWidthAt(GetParam());
+    const QStringList files{"hero-shot.png", "team-photo.heic", "studio-wide.jpg", "logo-export.png",
+                            "tiny-icon.jpg", "broken.tiff"};
+    const Case cases[] = {
+        {"rail-dark", {rail, 2600}},
+        {"rail-watermark-dark", {rail, 2600}, {"\u00a9 Tovin & Alsek Photography"}},
+        // The list as wide as the window leaves it beside the rail at its least width (the least
+        // width grows with the rail).
+        {"listview-dark", {980, 560}, files},
+        {"topbar-full-dark", {1281, 120}},
+        // The panes' own texts, right of the list of panes.
+        {"prefs-general-whole", {552, 2400}, {"Web \u00b7 JPEG 75, max 2560 px"}},
+        {"prefs-notifications", {760, 2400}, {}, 440},
+        {"editor-text-dark", {1281 + rail - 300, 2400}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " at " + std::to_string(int(GetParam())) + " %");
+        QList<QRectF> left;
+        const QList<PaintedText> texts = painted(c, left);
+        ASSERT_FALSE(texts.isEmpty());
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            const PaintedText& text = texts[i];
+            // Drawn wholly outside its room: scrolled away, not cut.
+            if (!overlaps(text.ink, text.room) || text.ink.left() < c.from || std::any_of(left.begin(), left.end(), [&text](const QRectF& part) { return part.intersects(text.ink); }))
+                continue;
+            EXPECT_TRUE(!text.text.contains(QChar(0x2026)) || shortenedOnPurpose(text.text, c.names))
+                << "shortened: " << describe(text).toStdString();
+            EXPECT_TRUE(text.room.adjusted(-slack, -slack, slack, slack).contains(text.ink))
+                << "cut: " << describe(text).toStdString();
+            for (qsizetype j = i + 1; j < texts.size(); ++j)
+                EXPECT_FALSE(text.device == texts[j].device && overlaps(text.ink, texts[j].ink))
+                    << "over each other: " << describe(text).toStdString() << " and "
+                    << describe(texts[j]).toStdString();
+        }
+    }
+}
+
+TEST_P(TextScaleLayoutTest, ALongPresetNameIsShortenedInsideItsPopUpAndNeverReachesTheChevron)
+{
+    // A translation-length name in the rail's preset pop-up, as wide as the rail leaves it.
+    TextScale::setHarnessOverride(GetParam());
+    const QString name = QStringLiteral("Produktfotos für den Onlineshop (Katalog Herbst/Winter, hohe Qualität)");
+    RailPopUpButton button(QStringLiteral("Preset"), store);
+    button.setTitle(name);
+    const int width = BrevixTokens::Metrics::railWidthAt(GetParam()) - 32;
+    button.resize(width, button.sizeHint().height());
+    QImage image(button.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
+    PaintedTextLog::open();
+    button.render(&image);
+    const QList<PaintedText> texts = PaintedTextLog::close();
+    ASSERT_EQ(texts.size(), 1);
+    const PaintedText& title = texts.first();
+    EXPECT_TRUE(title.text.endsWith(QChar(0x2026))) << describe(title).toStdString();
+    EXPECT_TRUE(name.startsWith(title.text.chopped(1)));
+    // Inside the button, short of the chevron at its trailing end.
+    EXPECT_GE(title.ink.left(), 0);
+    EXPECT_LE(title.ink.right(), 2 * (width - RailPopUpButton::chevronWidth));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, TextScaleLayoutTest, ::testing::ValuesIn(TextScale::steps),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                             return "Percent" + std::to_string(int(info.param));
+                         });
+
+}
