@@ -10,6 +10,8 @@
 
 #include <QThreadPool>
 
+#include <utility>
+
 namespace {
 
 // Each snapshot is a copy of the whole batch: letting go of the one it replaces costs every
@@ -28,15 +30,33 @@ void letGoElsewhere(QList<BatchItem> items)
     releasing->start([items = std::move(items)]() mutable { items = QList<BatchItem>(); });
 }
 
+// Whole-value equality of two snapshots, settled early when they differ: a running batch's
+// snapshots mostly differ in a picture's state or size, so a pass over those finds the
+// difference before thousands of pictures are compared field by field.
+bool sameSnapshot(const BatchSnapshot& a, const BatchSnapshot& b)
+{
+    if (a.items.size() != b.items.size() || a.isProcessing != b.isProcessing)
+        return false;
+    for (qsizetype i = 0; i < a.items.size(); ++i) {
+        const BatchItem& x = a.items.at(i);
+        const BatchItem& y = b.items.at(i);
+        if (x.id != y.id || !(x.status == y.status) || x.compressedBytes != y.compressedBytes)
+            return false;
+    }
+    return a == b;
+}
+
 } // namespace
 
 void AppModel::setSnapshot(const BatchSnapshot& snapshot)
 {
     MainThread::require("AppModel::setSnapshot");
     const bool wasProcessing = m_snapshot.isProcessing;
-    QList<BatchItem> replaced = m_snapshot.items;
-    assignObserved(*this, m_snapshot, snapshot, &AppModel::snapshotChanged);
-    letGoElsewhere(std::move(replaced));
+    if (!sameSnapshot(m_snapshot, snapshot)) {
+        QList<BatchItem> replaced = std::exchange(m_snapshot, snapshot).items;
+        emit snapshotChanged();
+        letGoElsewhere(std::move(replaced));
+    }
     snapshotDidChange(wasProcessing);
 }
 

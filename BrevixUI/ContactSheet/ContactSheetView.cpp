@@ -134,8 +134,9 @@ void ContactSheetView::setPlan(const Stage::ContactSheetPlan& plan)
             const SheetTile::RunState state = SheetTile::runState(item, m_plan.isWorking);
             const SheetTile::RunState was = std::exchange(m_states[item.id], state);
             m_runningTiles += int(state == SheetTile::RunState::running) - int(was == SheetTile::RunState::running);
-            aimTile(i, reduces);
+            m_aimed[size_t(i)] = false;
         }
+        aimInView(reduces);
     } else {
         QHash<int, SheetTile::RunState> states;
         QHash<int, int> indexOf;
@@ -236,6 +237,7 @@ void ContactSheetView::setDensity(ContactSheet::Density density)
 {
     m_density = density;
     setScrollOffset(m_scroll);
+    aimInView(true);
     syncScrollBar();
     update();
 }
@@ -278,6 +280,8 @@ void ContactSheetView::aimTile(int index, bool reduces)
     rest.labelled = hovered && !m_plan.isSelecting && !hasSizeLine;
     rest.chips = o.chips;
     m_motion.aim(item.id, rest, m_time.elapsed(), reduces);
+    if (size_t(index) < m_aimed.size())
+        m_aimed[size_t(index)] = true;
     if (o.chips)
         m_chipsShown.insert(item.id, {o.ownSettingsChip, o.savingChip ? item.savedPercent() : std::nullopt,
                                       o.changedSinceSaved});
@@ -285,15 +289,31 @@ void ContactSheetView::aimTile(int index, bool reduces)
 
 void ContactSheetView::aimAll(bool reduces)
 {
+    // Only the tiles in view are aimed now; the others when they come into view. A plan while a
+    // batch of thousands comes in then costs the few tiles shown, not every picture.
+    m_aimed.assign(size_t(m_plan.items.size()), false);
     QSet<int> ids;
     ids.reserve(m_plan.items.size());
-    for (int i = 0; i < m_plan.items.size(); ++i) {
-        aimTile(i, reduces);
-        ids.insert(m_plan.items.at(i).id);
-    }
+    for (const BatchItem& item : std::as_const(m_plan.items))
+        ids.insert(item.id);
     m_motion.keepOnly(ids);
     if (m_chipsShown.size() > ids.size())
         m_chipsShown.removeIf([&ids](const auto& entry) { return !ids.contains(entry.key()); });
+    aimInView(reduces);
+}
+
+void ContactSheetView::aimInView(bool reduces)
+{
+    const auto [first, last] = geometry().visibleRange(m_scroll);
+    bool aimed = false;
+    for (int i = first; i < last && i < int(m_aimed.size()); ++i) {
+        if (!m_aimed[size_t(i)]) {
+            aimTile(i, reduces);
+            aimed = true;
+        }
+    }
+    if (aimed)
+        updateClock();
 }
 
 void ContactSheetView::setHovered(std::optional<int> index)
@@ -314,6 +334,8 @@ void ContactSheetView::setScrollOffset(double x)
     if (clamped == m_scroll)
         return;
     m_scroll = clamped;
+    // Tiles that changed out of view come into it at rest, not on their way.
+    aimInView(true);
     syncScrollBar();
     update();
 }
@@ -471,6 +493,7 @@ QImage ContactSheetView::sheenFor(QSizeF size, double ratio)
 
 void ContactSheetView::paintEvent(QPaintEvent* event)
 {
+    aimInView(true);
     QPainter p(this);
     const ThemedColor colours = DesignEnvironment::values(this).colors();
     p.fillRect(rect(), colours(QStringLiteral("photoMat")));
@@ -726,6 +749,7 @@ void ContactSheetView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     setScrollOffset(m_scroll);
+    aimInView(true);
     syncScrollBar();
     placeNoMatchLine();
 }

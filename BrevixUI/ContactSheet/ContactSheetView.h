@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class OverlayScrollBar;
 class ThumbnailCache;
@@ -141,9 +142,11 @@ private:
     int indexOfID(std::optional<int> id) const;
     void tellTilesSelected(const Stage::ContactSheetPlan& before);
     SheetTile::Overlays overlaysOf(const BatchItem& item, SheetTile::RunState state) const;
-    // Aims the tile at `index` at where it now rests; aimAll() every tile, after a new plan.
+    // Aims the tile at `index` at where it now rests; aimAll() marks every tile to be aimed,
+    // after a new plan, and aims those in view; aimInView() those in view not aimed since.
     void aimTile(int index, bool reduces);
     void aimAll(bool reduces);
+    void aimInView(bool reduces);
     void setHovered(std::optional<int> index);
     // Holds a grey version made for the picture whose cache key is `pictureKey`.
     void keepGrey(qint64 pictureKey, const QImage& grey);
@@ -179,6 +182,8 @@ private:
     bool m_anyRunning = false;
     int m_runningTiles = 0; // tiles in the running state, kept up plan by plan
     SheetTile::TileMotion m_motion;
+    std::vector<bool> m_aimed; // by index: the tile was aimed at the plan in force
+
     // What each tile's chips showed last, so that chips fading out still show what they said.
     struct ChipsShown
     {

@@ -2,6 +2,7 @@
 
 #include "BrevixCore/Settings/OutputRows.h"
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/Look/OverlayScrollBar.h"
 #include "BrevixUI/Rail/FormatQualityGroups.h"
@@ -152,7 +153,9 @@ RailContent::RailContent(AppModel& model, DefaultsStore& store, bool interactive
     outer->addWidget(m_foot);
 
     const auto later = [this] { scheduleSync(); };
-    connect(&model, &AppModel::snapshotChanged, this, later);
+    // While a batch runs, its snapshots come for every picture read, started and finished: the
+    // rail follows them a few times a second; the one that ends the run shows at once.
+    new SnapshotPace(model, this, later);
     connect(&model, &AppModel::settingsChanged, this, later);
     connect(&model, &AppModel::selectedOutputIDChanged, this, later);
     connect(&model, &AppModel::railScopeChanged, this, later);

@@ -1,6 +1,7 @@
 #include "BrevixUI/Rail/WatermarkSection.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "BrevixUI/Rail/RailOwnLines.h"
@@ -50,7 +51,7 @@ WatermarkSection::WatermarkSection(AppModel& model, DefaultsStore& store, Waterm
     const auto later = [this] { m_refresh->request(); };
     connect(&model, &AppModel::settingsChanged, this, later);
     connect(&model, &AppModel::savedWatermarksChanged, this, later);
-    connect(&model, &AppModel::snapshotChanged, this, later);
+    new SnapshotPace(model, this, later); // a running batch's snapshots a few times a second
     connect(&model, &AppModel::heldOwnSettingsChanged, this, later);
     connect(&model, &AppModel::previewItemIDChanged, this, later);
     connect(&model, &AppModel::croppingItemIDChanged, this, later);

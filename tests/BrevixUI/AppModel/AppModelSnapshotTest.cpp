@@ -44,6 +44,33 @@ TEST_F(AppModelSnapshotTest, AnEqualSnapshotTellsNoObserverButStillRunsTheHandle
     EXPECT_EQ(model.snapshot().outputsInTheSet, 2);
 }
 
+// A snapshot of its own (nothing shared with the one held) is compared whole: equal, it tells
+// nobody; a difference in any part of any picture, or of the batch, tells once.
+TEST_F(AppModelSnapshotTest, ASnapshotIsComparedWholeWhereverItDiffers)
+{
+    const QList<BatchItem> items{statusItem(1, ItemStatus::ready(), 1000, 400), statusItem(2, ItemStatus::queued()),
+                                 statusItem(3, ItemStatus::queued())};
+    const std::vector<std::pair<const char*, std::function<void(BatchSnapshot&)>>> cases{
+        {"equal", [](BatchSnapshot&) {}},
+        {"the last picture's name", [](BatchSnapshot& s) { s.items[2].fileName = QStringLiteral("other.jpg"); }},
+        {"a picture's state", [](BatchSnapshot& s) { s.items[1].status = ItemStatus::processing(); }},
+        {"a picture's size", [](BatchSnapshot& s) { s.items[0].compressedBytes = 300; }},
+        {"a picture's output", [](BatchSnapshot& s) { s.items[0].outputURL = QStringLiteral("/tmp/p1.jpg"); }},
+        {"the renames pending", [](BatchSnapshot& s) { s.renamePending = {1}; }},
+        {"the work", [](BatchSnapshot& s) { s.isProcessing = true; }},
+    };
+    for (const auto& [name, change] : cases) {
+        AppModel model(items, CompressionSettings(), {}, watchStore, {}, false, services());
+        QSignalSpy changed(&model, &AppModel::snapshotChanged);
+        BatchSnapshot next = model.snapshot();
+        next.items.detach();
+        change(next);
+        model.setSnapshot(next);
+        EXPECT_EQ(changed.count(), std::string(name) == "equal" ? 0 : 1) << name;
+        EXPECT_EQ(model.snapshot(), next) << name;
+    }
+}
+
 TEST_F(AppModelSnapshotTest, ABatchOfTwentyFinishedPicturesIsAnnouncedWithTwenty)
 {
     const auto model = liveModel();

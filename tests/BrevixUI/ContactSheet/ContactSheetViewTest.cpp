@@ -237,6 +237,32 @@ TEST(ContactSheetView, theClockRunsWhileAPictureRunsUnlessMotionIsReduced)
     EXPECT_EQ(s.view->tileMotion(2).grey, 1) << "grey at once";
 }
 
+// A plan aims only the tiles in view; one that changed out of view shows where it now rests as
+// soon as it comes into view, whether the plan changed a few pictures or the whole sheet.
+TEST(ContactSheetView, aTileThatChangedOutOfViewComesIntoViewAtRest)
+{
+    Sheet s(queuedItems(300));
+    s.view->show();
+    ASSERT_TRUE(s.view->geometry().strip);
+    Stage::ContactSheetPlan plan = s.view->plan();
+    plan.items[0].status = ItemStatus::processing();
+    plan.items[299].status = ItemStatus::processing();
+    s.view->setPlan(plan); // the same pictures: only the changed tiles
+    EXPECT_LT(s.view->tileMotion(1).grey, 1) << "in view: on its way";
+    s.view->setScrollOffset(s.view->geometry().maxScroll());
+    EXPECT_EQ(s.view->tileMotion(300).grey, 1);
+
+    s.view->setScrollOffset(0);
+    BatchItem added = plan.items.last();
+    added.id = 301;
+    plan.items.append(added);
+    plan.items[298].status = ItemStatus::processing();
+    s.view->setPlan(plan); // one more picture: the whole sheet
+    s.view->setScrollOffset(s.view->geometry().maxScroll());
+    EXPECT_EQ(s.view->tileMotion(299).grey, 1);
+    EXPECT_EQ(s.view->tileMotion(301).grey, 1) << "a new tile starts at rest";
+}
+
 // While a batch runs the clock's ticks, a snapshot that changes one picture and a thumbnail that
 // arrives repaint only the tiles concerned (and any a pixel overlaps), never the whole sheet.
 TEST(ContactSheetView, aRunningBatchRepaintsOnlyTheTilesThatChange)
