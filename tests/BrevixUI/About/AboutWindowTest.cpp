@@ -49,14 +49,8 @@ TEST(AboutWindow, OneWindowForTheRunWithTheAccentReadOnce)
     EXPECT_EQ(window->pos(), moved) << "where it was left";
     EXPECT_EQ(DesignEnvironment::values(window).designKitTheme.accent.name, QStringLiteral("green"))
         << "the theme is read once";
-}
 
-TEST(AboutWindow, EscapeClosesIt)
-{
-    MemoryDefaultsStore store;
-    AboutWindowController::show(store);
-    QWidget* window = AboutWindowController::window();
-    ASSERT_TRUE(window);
+    // Escape closes it. (Checked here: the window lives for the run over this test's store.)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
