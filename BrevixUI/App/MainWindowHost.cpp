@@ -25,7 +25,7 @@
 #include "BrevixUI/Preferences/DropPrefs.h"
 #include "BrevixUI/QueueList/QueueList.h"
 #include "BrevixUI/Rail/RailContent.h"
-#include "BrevixUI/SplitPreview/SplitPreviewHost.h"
+#include "BrevixUI/SplitPreview/SplitPreviewBinding.h"
 #include "BrevixUI/Stage/AppIcon.h"
 #include "BrevixUI/Stage/HeroModes.h"
 #include "BrevixUI/Stage/StagePlan.h"
