@@ -12,10 +12,10 @@
 // panel coming on screen shows everything in place at once. Thumbnails of the outputs are
 // decoded small on the thumbnail pool, once per output, never on the main thread. Main thread.
 
+#include "BrevixUI/ActivityPanel/ActivityFootButton.h"
 #include "BrevixUI/ActivityPanel/ActivityMotion.h"
 #include "BrevixUI/ActivityPanel/ActivityPlan.h"
 
-#include <QAbstractButton>
 #include <QHash>
 #include <QImage>
 #include <QPointer>
@@ -31,29 +31,6 @@ class RailGhostButton;
 class QVariantAnimation;
 class ThumbnailExecutor;
 class WatchCenter;
-
-// A foot button: its symbol over its word on a rounded plate that lifts while the pointer is over
-// it, with the pointing hand.
-class FootButton : public QAbstractButton
-{
-public:
-    FootButton(const QString& title, const QString& symbol, DefaultsStore& store, QWidget* parent = nullptr);
-    void setSymbol(const QString& symbol);
-    const QString& symbol() const { return m_symbol; }
-    bool hovering() const { return m_hovering; }
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-
-private:
-    double scale() const;
-    DefaultsStore& m_store;
-    QString m_symbol;
-    bool m_hovering = false;
-};
 
 class ActivityPanel : public QWidget
 {
@@ -116,6 +93,8 @@ private:
     Layout layout() const;
     void scheduleReplan();
     void place();
+    // The animations' curves and what each drives (ActivityPanelAnimation.cpp).
+    void setUpMotion();
     void startMotion(bool onShow);
     void stopMotion();
     // Starts the block's and the rows' moves towards the new plan, or puts them in place.
