@@ -27,6 +27,7 @@
 class ClipboardCenter;
 class DefaultsStore;
 class MeasuringSpinner;
+class QPainter;
 class RailGhostButton;
 class QVariantAnimation;
 class ThumbnailExecutor;
@@ -91,6 +92,15 @@ protected:
 private:
     struct Layout;
     Layout layout() const;
+    // The panel's parts, top to bottom (ActivityPanelPaint.cpp); each starts at `y`, and the
+    // header and the ring give where the next part starts.
+    struct Inks;
+    double paintHeader(QPainter& painter, const Layout& l, const Inks& inks, double y) const;
+    double paintRing(QPainter& painter, const Layout& l, const Inks& inks, double y) const;
+    void paintCells(QPainter& painter, const Layout& l, const Inks& inks, double y) const;
+    void paintCompressing(QPainter& painter, const Layout& l, const Inks& inks, double y) const;
+    void paintClipboard(QPainter& painter, const Layout& l, const Inks& inks, double y) const;
+    void paintRecent(QPainter& painter, const Layout& l, const Inks& inks, double y) const;
     void scheduleReplan();
     void place();
     // The animations' curves and what each drives (ActivityPanelAnimation.cpp).
