@@ -4,6 +4,7 @@
 #include "Platform/Process/FaultPoints.h"
 
 #include <QColorSpace>
+#include <QSysInfo>
 
 #include <cstring>
 
@@ -28,20 +29,26 @@ std::optional<Picture> Picture::allocate(int width, int height, Depth depth)
 
 bool Picture::rowIsOpaque(int y) const
 {
-    // The row's alpha is folded together before it is looked at: a loop without an early way out
-    // is one the compiler turns into vector instructions, and a photograph is all rows.
-    if (depth == Depth::sixteen) {
-        const quint16* p = row16(y);
-        quint16 all = 0xffff;
-        for (int x = 0; x < width; ++x)
-            all &= p[4 * x + 3];
-        return all == 0xffff;
-    }
+    // The row's pixels are folded together as whole words, alpha in their top bits on a
+    // little-endian machine: a loop without an early way out or a stride, which the compiler turns
+    // into vector instructions (a photograph is all rows).
     const uchar* p = row(y);
-    uchar all = 0xff;
-    for (int x = 0; x < width; ++x)
-        all &= p[4 * x + 3];
-    return all == 0xff;
+    if (depth == Depth::sixteen) {
+        quint64 all = ~quint64(0);
+        for (int x = 0; x < width; ++x) {
+            quint64 pixel;
+            std::memcpy(&pixel, p + 8 * qsizetype(x), sizeof pixel);
+            all &= pixel;
+        }
+        return QSysInfo::ByteOrder == QSysInfo::LittleEndian ? (all >> 48) == 0xffff : (all & 0xffff) == 0xffff;
+    }
+    quint32 all = ~quint32(0);
+    for (int x = 0; x < width; ++x) {
+        quint32 pixel;
+        std::memcpy(&pixel, p + 4 * qsizetype(x), sizeof pixel);
+        all &= pixel;
+    }
+    return QSysInfo::ByteOrder == QSysInfo::LittleEndian ? (all >> 24) == 0xff : (all & 0xff) == 0xff;
 }
 
 bool Picture::hasTransparency() const
