@@ -1,5 +1,6 @@
 // Every text scale the Settings window offers, on the views that hold the most words: the rail,
-// the list (its head and rows), the top strip, each Settings pane and the watermark editor. Each
+// the list (its head and rows), the top strip, the Settings window and each of its panes, and the
+// watermark editor. Each
 // view is built as its proof scene builds it, laid out at the scale and drawn once with the
 // painted-text log open; then no text drawn may be cut by the edge of the widget that drew it,
 // shortened with "…", or drawn over another text.
@@ -7,6 +8,7 @@
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/SettingsRail/RailPopUpButton.h"
+#include "BrevixUI/SettingsWindow/SettingsFramePlan.h"
 #include "BrevixUI/Snapshot/ProofRenderer.h"
 #include "BrevixUI/Snapshot/ProofScene.h"
 #include "BrevixUI/Snapshot/SnapshotRun.h"
@@ -44,7 +46,8 @@ struct Case
 // A text ending in "…" by its own words, or the start of a name shortened.
 bool shortenedOnPurpose(const QString& drawn, const QStringList& names)
 {
-    static const QStringList ownEllipsis{QStringLiteral("Set up a watermark…")};
+    static const QStringList ownEllipsis{QStringLiteral("Set up a watermark…"), QStringLiteral("Change…"),
+                                         QStringLiteral("Add a folder…"), QStringLiteral("Watch my screenshots…")};
     if (ownEllipsis.contains(drawn))
         return true;
     const QString start = drawn.chopped(1);
@@ -134,6 +137,9 @@ protected:
 TEST_P(TextScaleLayoutTest, NoTextIsCutShortenedOrDrawnOverAnother)
 {
     const double rail = BrevixTokens::Metrics::railWidthAt(GetParam());
+    MemoryDefaultsStore scaled;
+    scaled.setDouble(TextScale::key, GetParam());
+    const QSizeF settings(settingsWindowSize(scaled));
     const QStringList files{"hero-shot.png", "team-photo.heic", "studio-wide.jpg", "logo-export.png",
                             "tiny-icon.jpg", "broken.tiff"};
     const Case cases[] = {
@@ -143,9 +149,13 @@ TEST_P(TextScaleLayoutTest, NoTextIsCutShortenedOrDrawnOverAnother)
         // width grows with the rail).
         {"listview-dark", {980, 560}, files},
         {"topbar-full-dark", {1281, 120}},
-        // The panes' own texts, right of the list of panes.
         {"prefs-general-whole", {552, 2400}, {"Web \u00b7 JPEG 75, max 2560 px"}},
-        {"prefs-notifications", {760, 2400}, {}, 440},
+        {"prefs-files-whole", {552, 2400}},
+        {"prefs-watch-whole", {552, 2400}},
+        {"prefs-compression-whole", {552, 2400}},
+        // The whole window at the size the text gives it: the list of panes and what shows of a pane.
+        {"prefs-notifications", settings},
+        {"prefs-watch-clipboard", settings},
         {"editor-text-dark", {1281 + rail - 300, 2400}},
     };
     for (const Case& c : cases) {
