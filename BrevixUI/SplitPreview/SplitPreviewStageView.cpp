@@ -396,7 +396,7 @@ std::optional<QRectF> SplitPreviewStageView::tagPlate() const
 
 void SplitPreviewStageView::paintFailure(QPainter& painter)
 {
-    const double k = TextScale::effectivePercent(TextScale::storedPercent(m_store)) / 100;
+    const double k = TextScale::factor(m_store);
     const QColor ink = Opacity::white(0.549);
     const UIFont font(13 * k);
     const QString text = StageLayers::failureText;
