@@ -6,11 +6,7 @@
 // engine's pool) come from those consumers. Main thread.
 #pragma once
 
-#include <QWidget>
-
-class DefaultsStore;
 class PrefsPane;
-class QWidget;
 class SettingsWindow;
 
 namespace GeneralPane {

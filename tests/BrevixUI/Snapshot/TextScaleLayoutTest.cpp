@@ -7,7 +7,9 @@
 
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/SettingsParts/PrefsRow.h"
 #include "BrevixUI/SettingsRail/RailPopUpButton.h"
+#include "BrevixUI/SettingsWindow/Panes/SettingsMenu.h"
 #include "BrevixUI/SettingsWindow/SettingsFramePlan.h"
 #include "BrevixUI/Snapshot/ProofRenderer.h"
 #include "BrevixUI/Snapshot/ProofScene.h"
@@ -202,6 +204,35 @@ TEST_P(TextScaleLayoutTest, ALongPresetNameIsShortenedInsideItsPopUpAndNeverReac
     // Inside the button, short of the chevron at its trailing end.
     EXPECT_GE(title.ink.left(), 0);
     EXPECT_LE(title.ink.right(), 2 * (width - RailPopUpButton::chevronWidth));
+}
+
+TEST_P(TextScaleLayoutTest, ALongChoiceInASettingsRowIsShortenedInsideItsPopUpUnderItsLabel)
+{
+    // A longer name as a Settings pop-up's choice: at most the row's width, on a line of its own.
+    TextScale::setHarnessOverride(GetParam());
+    const QString name = QStringLiteral(
+        "Produktfotos für den Onlineshop (Katalog Herbst/Winter, hohe Qualität), zugeschnitten für Marktplätze");
+    auto* menu = new SettingsMenu(QStringLiteral("Preset"), {{name, QStringLiteral("long")}, {QStringLiteral("Web"), QStringLiteral("web")}},
+                                  QStringLiteral("clipboardPresetID"), store, [] { return QVariant(QStringLiteral("long")); },
+                                  [](const QVariant&) {});
+    PrefsRow row(QStringLiteral("Preset"), std::nullopt, menu, store);
+    row.resize(row.sizeHint());
+    QImage image(row.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
+    PaintedTextLog::open();
+    row.render(&image);
+    const QList<PaintedText> texts = PaintedTextLog::close();
+    EXPECT_TRUE(row.plan().controlBelow);
+    EXPECT_EQ(menu->geometry(), QRect(0, menu->y(), 487, menu->height()));
+    const auto title = std::find_if(texts.begin(), texts.end(), [](const PaintedText& t) { return t.text.endsWith(QChar(0x2026)); });
+    ASSERT_NE(title, texts.end());
+    EXPECT_TRUE(name.startsWith(title->text.chopped(1))) << describe(*title).toStdString();
+    EXPECT_GE(title->ink.left(), 2 * menu->x());
+    EXPECT_LE(title->ink.right(), 2 * (menu->x() + menu->width() - RailPopUpButton::chevronWidth));
+    for (const PaintedText& text : texts)
+        if (&text != &*title)
+            EXPECT_FALSE(overlaps(text.ink, title->ink)) << describe(text).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, TextScaleLayoutTest, ::testing::ValuesIn(TextScale::steps),
