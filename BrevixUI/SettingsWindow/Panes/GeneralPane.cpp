@@ -65,7 +65,10 @@ std::pair<RailPopUpButton*, std::function<void()>> popUp(const QString& name, st
                        const QString& key, DefaultsStore& store)
 {
     auto* button = new RailPopUpButton(name, store);
-    button->setFixedWidth(int(PrefsMetrics::controlWidth));
+    // The control column's width, widening with the text so that a name keeps its room.
+    const auto fit = [button, &store] { button->setFixedWidth(int(PrefsMetrics::controlWidth * TextScale::factor(store))); };
+    fit();
+    TextScale::follow(button, store, fit);
     auto sync = [button, entries, read, write] {
         const QList<PresetMenuEntry> items = entries();
         const QString current = read();
