@@ -72,6 +72,17 @@ QString describe(const PaintedText& text)
         .arg(text.room.height());
 }
 
+// The texts `widget` draws when drawn alone at 2x.
+QList<PaintedText> drawnAlone(QWidget& widget)
+{
+    QImage image(widget.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
+    PaintedTextLog::open();
+    widget.render(&image);
+    return PaintedTextLog::close();
+}
+
 bool overlaps(const QRectF& a, const QRectF& b)
 {
     const QRectF both = a & b;
@@ -191,12 +202,7 @@ TEST_P(TextScaleLayoutTest, ALongPresetNameIsShortenedInsideItsPopUpAndNeverReac
     button.setTitle(name);
     const int width = BrevixTokens::Metrics::railWidthAt(GetParam()) - 32;
     button.resize(width, button.sizeHint().height());
-    QImage image(button.size() * 2, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
-    image.fill(Qt::transparent);
-    PaintedTextLog::open();
-    button.render(&image);
-    const QList<PaintedText> texts = PaintedTextLog::close();
+    const QList<PaintedText> texts = drawnAlone(button);
     ASSERT_EQ(texts.size(), 1);
     const PaintedText& title = texts.first();
     EXPECT_TRUE(title.text.endsWith(QChar(0x2026))) << describe(title).toStdString();
@@ -217,12 +223,7 @@ TEST_P(TextScaleLayoutTest, ALongChoiceInASettingsRowIsShortenedInsideItsPopUpUn
                                   [](const QVariant&) {});
     PrefsRow row(QStringLiteral("Preset"), std::nullopt, menu, store);
     row.resize(row.sizeHint());
-    QImage image(row.size() * 2, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
-    image.fill(Qt::transparent);
-    PaintedTextLog::open();
-    row.render(&image);
-    const QList<PaintedText> texts = PaintedTextLog::close();
+    const QList<PaintedText> texts = drawnAlone(row);
     EXPECT_TRUE(row.plan().controlBelow);
     EXPECT_EQ(menu->geometry(), QRect(0, menu->y(), 487, menu->height()));
     const auto title = std::find_if(texts.begin(), texts.end(), [](const PaintedText& t) { return t.text.endsWith(QChar(0x2026)); });
