@@ -204,7 +204,7 @@ MainWindowHost::MainWindowHost(ImageBrevixApp& app, const QString& id)
     // the whole window, frame included, is on screen; it then fills that area.
     const std::optional<QSize> room = roomInAvailableArea();
     const auto fitMinimum = [this] {
-        const double percent = TextScale::effectivePercent(TextScale::storedPercent(m_app.defaults()));
+        const double percent = TextScale::percent(m_app.defaults());
         setMinimumSize(MainWindowSize::minimumSize(roomInAvailableArea(), percent));
     };
     fitMinimum();

@@ -29,7 +29,7 @@ const QString compareSymbol = QStringLiteral("rectangle.lefthalf.inset.filled");
 
 double textFactor(const DefaultsStore& store)
 {
-    return TextScale::effectivePercent(TextScale::storedPercent(store)) / 100;
+    return TextScale::factor(store);
 }
 
 // The row of controls; floating, it lies on the shared "onMedia" capsule of the bars over a

@@ -30,7 +30,7 @@ public:
 
     UIFont font() const
     {
-        const double scale = TextScale::effectivePercent(TextScale::storedPercent(m_store)) / 100.0;
+        const double scale = TextScale::factor(m_store);
         return UIFont(FilterPopover::headingSize * scale, Tokens::FontWeight::semibold, false,
                       FilterPopover::headingTracking);
     }

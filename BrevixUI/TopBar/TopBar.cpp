@@ -277,7 +277,7 @@ TopBars::Geometry TopBar::partsGeometry() const
     TopBars::PartSizes sizes;
     sizes.wordmark = m_wordmark->sizeHint();
     sizes.trail = TopBars::fieldTrail - BrevixTokens::Metrics::railWidth
-                  + BrevixTokens::Metrics::railWidthAt(TextScale::effectivePercent(TextScale::storedPercent(m_store)));
+                  + BrevixTokens::Metrics::railWidthAt(TextScale::percent(m_store));
     if (m_searchField && m_searchField->sizeHint().isValid())
         sizes.field = QSizeF(m_searchField->sizeHint()) - 2 * QSizeF(TopBars::fieldGlow, TopBars::fieldGlow);
     sizes.undo = size(Control::undo);
