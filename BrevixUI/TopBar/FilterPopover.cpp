@@ -1,3 +1,4 @@
+#include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/TopBar/FilterPopover.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
@@ -167,8 +168,9 @@ FilterPopover::FilterPopover(AppModel& model, DefaultsStore& store, QWidget* par
     for (FilterRow* row : std::as_const(m_rows))
         row->setMinimumWidth(popoverWidth - 2 * padding);
     refresh();
-    for (auto signal : {&AppModel::snapshotChanged, &AppModel::searchFilterChanged})
-        connect(&model, signal, m_refresh, &PlanRefresh::request);
+    connect(&model, &AppModel::searchFilterChanged, m_refresh, &PlanRefresh::request);
+    // Each refresh counts every picture: a running batch's snapshots a few times a second.
+    new SnapshotPace(model, this, [this] { m_refresh->request(); });
 }
 
 void FilterPopover::refresh()

@@ -1,3 +1,4 @@
+#include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/TopBar/SearchField.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
@@ -57,8 +58,9 @@ SearchField::SearchField(AppModel& model, DefaultsStore& store, QWidget* parent)
         update();
     });
 
-    for (auto signal : {&AppModel::snapshotChanged, &AppModel::searchTextChanged, &AppModel::searchFilterChanged})
+    for (auto signal : {&AppModel::searchTextChanged, &AppModel::searchFilterChanged})
         connect(&model, signal, m_refresh, &PlanRefresh::request);
+    new SnapshotPace(model, this, [this] { m_refresh->request(); }); // a running batch's a few times a second
     connect(&model, &AppModel::searchFocusRequestsChanged, this, &SearchField::focusRequested);
 
     // The first plan: shown as it is, with no reaction to what came before the field existed.

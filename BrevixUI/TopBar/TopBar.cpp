@@ -1,3 +1,4 @@
+#include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/TopBar/TopBar.h"
 
 #include "BrevixUI/Look/BrevixTokens.h"
@@ -117,7 +118,8 @@ TopBar::TopBar(AppModel& model, DefaultsStore& store, QWidget* searchField, QWid
 
     m_refresh = new PlanRefresh(this, [this] { recompute(); });
     const auto request = [this] { m_refresh->request(); };
-    connect(&model, &AppModel::snapshotChanged, this, request);
+    // A running batch's snapshots a few times a second: each one laid the strip out again.
+    new SnapshotPace(model, this, request);
     connect(&model, &AppModel::canUndoChanged, this, request);
     connect(&model, &AppModel::canRedoChanged, this, request);
     connect(&model, &AppModel::undoManagerChanged, this, [this] {
