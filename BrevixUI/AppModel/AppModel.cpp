@@ -3,6 +3,8 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
+
 #include "BrevixUI/AppModel/MemoryPresetStore.h"
 
 #include "BrevixCore/Engine/SnapshotStream.h"
@@ -77,6 +79,7 @@ AppModel::~AppModel()
 
 void AppModel::setUp(Services services)
 {
+    m_watermarkEditing = std::make_unique<AppModelWatermarkEditing>(*this);
     m_services = std::move(services);
     if (!m_services.defaults)
         m_services.defaults = std::make_shared<MemoryDefaultsStore>();

@@ -33,7 +33,6 @@
 #include "BrevixUI/AppModel/ResultHold.h"
 #include "BrevixUI/AppModel/SortKey.h"
 #include "BrevixUI/AppModel/ViewSegment.h"
-#include "BrevixUI/AppModel/WatermarkEditing.h"
 #include "BrevixUI/WatermarkPicker/WatermarkMenuRow.h"
 
 #include "BrevixCore/Batch/BatchSnapshot.h"
@@ -75,6 +74,7 @@
 #include <optional>
 #include <type_traits>
 
+class AppModelWatermarkEditing;
 class DefaultsStore;
 class SnapshotStream;
 namespace Codec {
@@ -127,6 +127,13 @@ public:
 
     // The preferences the model and its areas read and write.
     DefaultsStore& defaults() const;
+
+    // ---- The areas, each declared in its own header (AppModel<Area>.h) ----
+    // Each is an object the model owns for its whole life: its operations, stored properties and
+    // change signals. A source includes the headers of the areas it uses.
+
+    AppModelWatermarkEditing& watermarkEditing() { return *m_watermarkEditing; }
+    const AppModelWatermarkEditing& watermarkEditing() const { return *m_watermarkEditing; }
 
     // ---- Core: construction (AppModel.cpp) ----
 
@@ -572,47 +579,6 @@ public:
     // number of pictures, at least 1.
     Watermark::BatchPlace position(int id) const;
 
-    // ---- Watermarks: the editing session (AppModelWatermarkEditing.cpp) ----
-
-    // Openers: a new text mark, a saved row, a copy of a row (added only when saved), and the
-    // "Watermark…" command's mark in effect (nothing while a session is open). Each completes
-    // the session through openWatermarkEditing, which links the mark to its row, starts on the
-    // picture in view and edits that picture's own mark when the rail is on it.
-    void newWatermark();
-    void editWatermark(const QUuid& id);
-    void duplicateWatermark(const QUuid& id);
-    void editCurrentWatermark();
-    void openWatermarkEditing(WatermarkEditing editing);
-    // Runs after every real change of the session: a shown problem is cleared.
-    void editingWatermarkDidChange(const std::optional<WatermarkEditing>& old);
-    // The index of the previewed picture (else the cropping one) in the batch; 0 otherwise.
-    int defaultEditingPhotoIndex() const;
-    bool isEditingWatermark() const;
-    // The session's photos: the batch's pictures, or the sample photos while it is empty.
-    QList<BatchItem> editingPhotos() const;
-
-    // The session's edits with rules of their own; each does nothing without a session.
-    void setEditingKind(Watermark::Kind kind);
-    void setEditingName(const QString& name);
-    void setEditingQRLabel(const QString& label); // kept only when it fits under the code
-    void setEditingPosition(Watermark::Position position);
-    void dropEditingMark(double unitX, double unitY);
-    void setEditingAcross(bool across);
-    void turnEditingMark(int degrees);
-    void showEditingPhoto(int id);
-    void stepEditingPhoto(int step);
-
-    // What the editor shows: the photo, its token values, and the mark the stage draws (with the
-    // font the font menu points at).
-    std::optional<BatchItem> editingWatermarkPreviewItem() const;
-    Watermark::TokenValues editingWatermarkTokens() const;
-    std::optional<Watermark> editorStageMark() const;
-
-    // Checks and saves the session as a library row, puts the saved mark on the batch (or on the
-    // picture it was opened for) and on every picture wearing the row, and closes the session;
-    // one "Watermark" step. A refusal is shown through watermarkProblem and keeps it open.
-    void saveEditedWatermark();
-
     // ---- Quick Look (AppModelQuickLook.cpp) ----
     // The pictures to show: the ticked ones the queue shows, in its order; else the open picture
     // (the cropping one, else the previewed one) while it is in the batch; else the picture under
@@ -761,9 +727,6 @@ public:
     const CompressionSettings& qualityBaselineSettings() const { return use(m_qualityBaselineSettings); }
     const std::shared_ptr<CompressionEngine>& engine() const { return use(m_engine); }
     ScopedAccess& access() { return use(m_access); }
-    const std::optional<QString>& editorFontPreview() const { return use(m_editorFontPreview); }
-    const std::optional<WatermarkEditing>& editingWatermark() const { return use(m_editingWatermark); }
-    const std::optional<WatermarkProblem>& watermarkProblem() const { return use(m_watermarkProblem); }
     ScopedAccess& saveScope() { return use(m_saveScope); }
     const DestinationChooser& chooseDestination() const { return use(m_chooseDestination); }
     const std::optional<FramingSnapshot>& cropSessionStart() const { return use(m_cropSessionStart); }
@@ -845,9 +808,6 @@ public:
     void setSavedWatermarks(QList<SavedWatermark> value);
     void setLastAppliedPresetID(std::optional<QString> value);
     void setQualityBaselineSettings(CompressionSettings value);
-    void setEditorFontPreview(std::optional<QString> value);
-    void setEditingWatermark(std::optional<WatermarkEditing> value);
-    void setWatermarkProblem(std::optional<WatermarkProblem> value);
     void setChooseDestination(DestinationChooser value);
     void setCropSessionStart(std::optional<FramingSnapshot> value);
     void setLongEdgeBeforeDrag(std::optional<SizeRecipe> value);
@@ -930,9 +890,6 @@ signals:
     void savedWatermarksChanged();
     void lastAppliedPresetIDChanged();
     void qualityBaselineSettingsChanged();
-    void editorFontPreviewChanged();
-    void editingWatermarkChanged();
-    void watermarkProblemChanged();
     void chooseDestinationChanged();
     void cropSessionStartChanged();
     void longEdgeBeforeDragChanged();
@@ -994,6 +951,9 @@ signals:
     void liveOrientationChanged();
 
 private:
+    // The areas work on the rest of the model as its own code does.
+    friend class AppModelWatermarkEditing;
+
     // Reads go through here so that every accessor checks its thread.
     template<typename T>
     T& use(T& field) const
@@ -1032,6 +992,7 @@ private:
     void finishBatch();
 
     Services m_services;
+    std::unique_ptr<AppModelWatermarkEditing> m_watermarkEditing;
     SnapshotStream* m_stream = nullptr;
     // Reads preset files one at a time, in the order they were given.
     QThreadPool m_presetReading;
@@ -1059,9 +1020,6 @@ private:
     CompressionSettings m_qualityBaselineSettings;
     std::shared_ptr<CompressionEngine> m_engine;
     ScopedAccess m_access;
-    std::optional<QString> m_editorFontPreview;
-    std::optional<WatermarkEditing> m_editingWatermark;
-    std::optional<WatermarkProblem> m_watermarkProblem;
     ScopedAccess m_saveScope;
     DestinationChooser m_chooseDestination;
     std::optional<FramingSnapshot> m_cropSessionStart;

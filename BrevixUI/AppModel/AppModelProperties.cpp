@@ -166,23 +166,6 @@ void AppModel::setQualityBaselineSettings(CompressionSettings value)
     assign(m_qualityBaselineSettings, std::move(value), &AppModel::qualityBaselineSettingsChanged);
 }
 
-void AppModel::setEditorFontPreview(std::optional<QString> value)
-{
-    assign(m_editorFontPreview, std::move(value), &AppModel::editorFontPreviewChanged);
-}
-
-void AppModel::setEditingWatermark(std::optional<WatermarkEditing> value)
-{
-    const std::optional<WatermarkEditing> old = m_editingWatermark;
-    if (assign(m_editingWatermark, std::move(value), &AppModel::editingWatermarkChanged))
-        editingWatermarkDidChange(old);
-}
-
-void AppModel::setWatermarkProblem(std::optional<WatermarkProblem> value)
-{
-    assign(m_watermarkProblem, std::move(value), &AppModel::watermarkProblemChanged);
-}
-
 void AppModel::setChooseDestination(DestinationChooser value)
 {
     MainThread::require("AppModel::setChooseDestination");

@@ -2,6 +2,7 @@
 // the clean-up after each snapshot. Everything follows the pictures the queue shows, in its order.
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -145,7 +146,7 @@ void AppModel::setKeyboardPicture(int id)
 bool AppModel::handleArrowPress(TileMove direction, bool extend)
 {
     MainThread::require("AppModel::handleArrowPress");
-    if (m_previewItemID || m_croppingItemID || m_editingWatermark || visibleItems().isEmpty())
+    if (m_previewItemID || m_croppingItemID || m_watermarkEditing->editingWatermark() || visibleItems().isEmpty())
         return false;
     if (!m_layoutIsGrid) {
         if (direction == TileMove::left || direction == TileMove::right)

@@ -1,6 +1,7 @@
 #include "BrevixUI/Commands/BrevixCommands.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/CropMenu/CropMenuItems.h"
 #include "BrevixUI/Quit/MainWindows.h"
@@ -183,7 +184,8 @@ void BrevixCommands::buildEdit(QMenu* edit)
     edit->addSeparator();
     add(edit, QStringLiteral("findPicture"), QStringLiteral("Find a Picture"), [this] { m_model->requestSearchFocus(); },
         {ctrl(Qt::Key_F)});
-    add(edit, QStringLiteral("watermark"), QStringLiteral("Watermark…"), [this] { m_model->editCurrentWatermark(); });
+    add(edit, QStringLiteral("watermark"), QStringLiteral("Watermark…"),
+        [this] { m_model->watermarkEditing().editCurrentWatermark(); });
     edit->addSeparator();
     add(edit, QStringLiteral("settings"), QStringLiteral("Settings…"), m_hooks.openSettings, {ctrl(Qt::Key_Comma)});
     // The platform would validate its own items as the menu opens; focus may have moved since.
@@ -279,13 +281,15 @@ void BrevixCommands::follow()
 {
     using Signal = void (AppModel::*)();
     for (const Signal changed :
-         {&AppModel::editingWatermarkChanged, &AppModel::snapshotChanged, &AppModel::selectionChanged,
+         {&AppModel::snapshotChanged, &AppModel::selectionChanged,
           &AppModel::searchTextChanged, &AppModel::searchFilterChanged, &AppModel::sortRankChanged,
           &AppModel::previewItemIDChanged, &AppModel::croppingItemIDChanged, &AppModel::keyboardPictureIDChanged,
           &AppModel::customPresetsChanged, &AppModel::selectedPresetIDChanged, &AppModel::lastAppliedPresetIDChanged,
           &AppModel::liveSizesWhenOpenedChanged, &AppModel::gridSizesChanged, &AppModel::sortKeyChanged,
           &AppModel::canUndoChanged, &AppModel::canRedoChanged, &AppModel::isSavingChanged})
         connect(m_model.data(), changed, this, &BrevixCommands::refresh);
+    connect(&m_model->watermarkEditing(), &AppModelWatermarkEditing::editingWatermarkChanged, this,
+            &BrevixCommands::refresh);
     connect(m_model.data(), &AppModel::undoManagerChanged, this, &BrevixCommands::followUndoManager);
     followUndoManager();
     m_model->defaults().observe(DefaultsKeys::layout, this, [this] { refreshLayout(); });
@@ -323,7 +327,7 @@ void BrevixCommands::refresh()
     MainThread::require("BrevixCommands::refresh");
     if (!m_model)
         return; // the model went first: the menus stay as they were
-    const bool free = !m_model->editingWatermark();
+    const bool free = !m_model->watermarkEditing().editingWatermark();
     const bool cropping = m_model->croppingItemID().has_value();
     const bool previewing = m_model->previewItem().has_value();
     const BatchSnapshot& snapshot = m_model->snapshot();

@@ -1,6 +1,7 @@
 #include "BrevixUI/MainWindow/MainWindow.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/MainWindow/DropMotionSlot.h"
@@ -114,10 +115,10 @@ MainWindow::MainWindow(AppModel& model, DefaultsStore& store, bool interactive,
     build();
 
     const auto request = [this] { m_refresh->request(); };
-    for (auto changed : {&AppModel::snapshotChanged, &AppModel::editingWatermarkChanged,
-                         &AppModel::croppingItemIDChanged, &AppModel::previewItemIDChanged,
+    for (auto changed : {&AppModel::snapshotChanged, &AppModel::croppingItemIDChanged, &AppModel::previewItemIDChanged,
                          &AppModel::troubleChanged, &AppModel::flyoutChanged})
         connect(&model, changed, this, request);
+    connect(&model.watermarkEditing(), &AppModelWatermarkEditing::editingWatermarkChanged, this, request);
     connect(m_prefs, &MainWindowPreferences::layoutChanged, this, request);
     connect(m_prefs, &MainWindowPreferences::dropMotionChanged, this, request);
     connect(&model, &AppModel::openPanelRequestsChanged, this, [this] {

@@ -1,6 +1,7 @@
 #include "BrevixUI/MainWindow/MainWindowKeys.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/MainWindow/MainWindowHandlers.h"
 
 namespace {
@@ -13,7 +14,7 @@ bool pictureOpen(const AppModel& model)
 // The watermark editor fills the window: the batch's keys never reach the pictures under it.
 bool editing(const AppModel& model)
 {
-    return model.editingWatermark().has_value();
+    return model.watermarkEditing().editingWatermark().has_value();
 }
 
 }

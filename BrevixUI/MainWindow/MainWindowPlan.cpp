@@ -1,6 +1,7 @@
 #include "BrevixUI/MainWindow/MainWindowPlan.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ MainWindowInputs mainWindowInputs(const AppModel& model, MainWindowLayout layout
 {
     const BatchSnapshot& snapshot = model.snapshot();
     MainWindowInputs in;
-    in.editingWatermark = model.editingWatermark().has_value();
+    in.editingWatermark = model.watermarkEditing().editingWatermark().has_value();
     in.itemCount = int(snapshot.items.size());
     in.cropOpen = model.croppingItemID() && model.item(*model.croppingItemID());
     in.previewOpen = model.previewItem().has_value();

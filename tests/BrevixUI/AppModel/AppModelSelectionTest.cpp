@@ -1,3 +1,4 @@
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "QueueItems.h"
 
 using namespace QueueItems;
@@ -147,9 +148,9 @@ TEST_F(AppModelSelection, ArrowsAreIgnoredWhileCroppingOrEditingAMarkOrWithNothi
     model->setCroppingItemID(1);
     EXPECT_FALSE(model->handleArrowPress(TileMove::down, false));
     model->setCroppingItemID(std::nullopt);
-    model->setEditingWatermark(WatermarkEditing{});
+    model->watermarkEditing().setEditingWatermark(WatermarkEditing{});
     EXPECT_FALSE(model->handleArrowPress(TileMove::down, false));
-    model->setEditingWatermark(std::nullopt);
+    model->watermarkEditing().setEditingWatermark(std::nullopt);
     model->setSearchText("nothing like it");
     EXPECT_FALSE(model->handleArrowPress(TileMove::down, false));
     EXPECT_EQ(model->arrowSerial(), 0);

@@ -1,5 +1,6 @@
 #include "BrevixUI/Commands/BrevixCommands.h"
 
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/QueueItems.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 
@@ -93,12 +94,12 @@ TEST_F(BrevixCommandsTest, EditingAWatermarkLeavesOnlyTheWindowsAndViewPreferenc
     install(*model, allHooks());
     EXPECT_EQ(enabledAmong(partItems), partItems) << "everything is possible before the editor opens";
 
-    model->setEditingWatermark(WatermarkEditing{});
+    model->watermarkEditing().setEditingWatermark(WatermarkEditing{});
     EXPECT_EQ(enabledAmong(partItems),
               QStringList({"about", "checkForUpdates", "history", "liveSizesWhenOpened", "sizesInGrid", "guide",
                            "allFeatures", "whatsNew"}));
 
-    model->setEditingWatermark(std::nullopt);
+    model->watermarkEditing().setEditingWatermark(std::nullopt);
     EXPECT_EQ(enabledAmong(partItems), partItems);
 }
 
@@ -274,12 +275,12 @@ TEST_F(BrevixCommandsTest, PasteGoesToTheModelOnlyFromItsOwnWindowWhileNoWaterma
     EXPECT_FALSE(model->notice()) << "another window is active";
 
     ASSERT_TRUE(activate(window));
-    model->setEditingWatermark(WatermarkEditing{});
+    model->watermarkEditing().setEditingWatermark(WatermarkEditing{});
     paste->trigger();
     EXPECT_FALSE(model->notice()) << "a watermark is being edited";
     EXPECT_FALSE(commands->action("selectAll")->isEnabled());
 
-    model->setEditingWatermark(std::nullopt);
+    model->watermarkEditing().setEditingWatermark(std::nullopt);
     EXPECT_TRUE(paste->isEnabled());
     EXPECT_FALSE(commands->action("selectAll")->isEnabled()) << "nothing to select";
     paste->trigger();

@@ -1,6 +1,7 @@
 // The rail over a model: its scope switch and groups follow the model and the stored layout, the
 // foot follows the batch, and On drop stores and hands over only real changes.
 #include "BrevixUI/AppModel/QueueItems.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/Rail/RailContent.h"
 #include "BrevixUI/Rail/RailOwnLines.h"
 #include "BrevixUI/Rail/RailScopeSwitch.h"
@@ -318,7 +319,7 @@ TEST_F(RailContentTest, WithoutAWatermarkEditorTheSetupButtonsAreDisabledWithATi
     EXPECT_EQ(Tip::of(batch)->content().text, WatermarkSetupButton::unavailableTip);
     EXPECT_EQ(batch->accessibleDescription(), WatermarkSetupButton::unavailableTip);
     QTest::mouseClick(batch, Qt::LeftButton);
-    EXPECT_FALSE(model->editingWatermark()); // never the empty editor
+    EXPECT_FALSE(model->watermarkEditing().editingWatermark()); // never the empty editor
 
     // The picture's own Watermark group, made later, is told too.
     model->openPicture(1);
@@ -332,7 +333,7 @@ TEST_F(RailContentTest, WithoutAWatermarkEditorTheSetupButtonsAreDisabledWithATi
     EXPECT_TRUE(own->isEnabled());
     EXPECT_TRUE(Tip::of(own)->content().exemption.has_value());
     QTest::mouseClick(own, Qt::LeftButton);
-    EXPECT_TRUE(model->editingWatermark());
+    EXPECT_TRUE(model->watermarkEditing().editingWatermark());
 }
 
 TEST_F(RailContentTest, OnDropStoresAndHandsOverOnlyChanges)
