@@ -75,6 +75,7 @@
 #include <type_traits>
 
 class AppModelWatermarkEditing;
+class AppModelPresets;
 class DefaultsStore;
 class SnapshotStream;
 namespace Codec {
@@ -134,6 +135,8 @@ public:
 
     AppModelWatermarkEditing& watermarkEditing() { return *m_watermarkEditing; }
     const AppModelWatermarkEditing& watermarkEditing() const { return *m_watermarkEditing; }
+    AppModelPresets& presets() { return *m_presets; }
+    const AppModelPresets& presets() const { return *m_presets; }
 
     // ---- Core: construction (AppModel.cpp) ----
 
@@ -509,52 +512,6 @@ public:
     // After the engine took a change of the picture: measures it again when live measuring applies.
     void remeasure(int id);
 
-    // ---- Presets (AppModelPresets.cpp) ----
-    // None of these files an undo step. The user's presets are written to `presetStore` whole
-    // after every change; watch folders hold copies of settings, so a folder "uses" a preset when
-    // its settings equal the preset's exactly.
-
-    // Applies a built-in preset (only the fields it names change) or a user preset (the whole
-    // settings); either way the preset becomes selected and the last applied, and the sliders'
-    // baseline is reset. The settings reach the engine unless a continuous edit runs.
-    void applyPreset(const Preset& preset);
-    void applyCustomPreset(const CustomPreset& preset);
-    // The preset the starting settings came from becomes the selected and last applied one, so
-    // the rail names it; settings left unchanged. None names nothing.
-    void nameStartingPreset(const std::optional<QString>& id);
-    // The user preset applied last, when the settings were edited away from it since.
-    std::optional<CustomPreset> modifiedCustomPreset() const;
-    // Writes the current settings into that preset and selects it again.
-    void updatePreset();
-    // Adds a preset of the current settings under the trimmed name; the problem when refused.
-    std::optional<CustomPresets::Problem> newPresetFromSettings(const QString& name);
-    // The preset editor's Save: renames and re-sets the user preset with the id, or adds a new one
-    // (no id, or an unknown one). A blank name does nothing; names are not checked for duplicates.
-    void savePreset(const std::optional<QString>& id, const QString& name, const CompressionSettings& settings);
-    // The accepted watch folders whose settings equal the preset's, in stored order.
-    QList<WatchFolder> watchFolders(const CustomPreset& preset) const;
-    // The confirmation text for deleting a preset that `count` watch folders use.
-    static QString watchFolderWarning(const QString& name, int count);
-    // Deletes the user preset with the id. With a replacement preset that exists, the accepted
-    // folders that used the deleted one take the replacement's settings; refused folders are kept
-    // unchanged after them.
-    void deletePreset(const QString& id, const std::optional<QString>& replacementID);
-    // The selected user preset, else the one applied last.
-    std::optional<CustomPreset> lastAppliedCustomPreset() const;
-    // Imports one preset file under a new id and applies it. The file is read and checked on a
-    // worker of its own, so a large or hostile file never holds up the window; files given one
-    // after another are added in that order. The future gives the text to show in a warning
-    // alert when the file could not be imported; it is cancelled when the model goes first.
-    QFuture<std::optional<QString>> importPreset(const QString& path);
-    // The import's second half, on the main thread: adds and applies what the file held, or the
-    // text that says why not.
-    std::optional<QString> addImportedPreset(const std::variant<CustomPreset, PresetFile::Problem>& read);
-    // The menu commands "Import Preset…" and "Export Preset…" with their panels and alerts.
-    void importPresetFile();
-    void exportPreset();
-    // The file name export suggests: the preset's name made safe for one file name.
-    static QString exportFileName(const CustomPreset& preset);
-
     // ---- Watermarks: the library and the batch's choice (AppModelWatermarks.cpp) ----
     // A mark taken from the library carries its row's id (libraryID): saving a row updates every
     // mark in use with that id, deleting it takes those marks off. Every change of the library,
@@ -710,20 +667,15 @@ public:
     const std::optional<int>& croppingItemID() const { return use(m_croppingItemID); }
     RailScope railScope() const { return use(m_railScope); }
     const QHash<int, PictureSettings>& heldOwnSettings() const { return use(m_heldOwnSettings); }
-    const std::optional<QString>& selectedPresetID() const { return use(m_selectedPresetID); }
     const std::optional<BatchItem>& lastRemoved() const { return use(m_lastRemoved); }
     const QList<BatchItem>& lastCleared() const { return use(m_lastCleared); }
-    bool applyingPreset() const { return use(m_applyingPreset); }
     bool isAdjusting() const { return use(m_isAdjusting); }
     const CompressionSettings& settings() const { return use(m_settings); }
     const std::optional<QString>& selectedOutputID() const { return use(m_selectedOutputID); }
     const std::optional<QString>& cropShapeID() const { return use(m_cropShapeID); }
-    const QList<CustomPreset>& customPresets() const { return use(m_customPresets); }
-    const std::shared_ptr<CustomPresetStoring>& presetStore() const { return use(m_presetStore); }
     const QList<SavedWatermark>& savedWatermarks() const { return use(m_savedWatermarks); }
     const std::shared_ptr<WatermarkStoring>& watermarkStore() const { return use(m_watermarkStore); }
     const std::shared_ptr<WatchFolderStoring>& watchStore() const { return use(m_watchStore); }
-    const std::optional<QString>& lastAppliedPresetID() const { return use(m_lastAppliedPresetID); }
     const CompressionSettings& qualityBaselineSettings() const { return use(m_qualityBaselineSettings); }
     const std::shared_ptr<CompressionEngine>& engine() const { return use(m_engine); }
     ScopedAccess& access() { return use(m_access); }
@@ -797,16 +749,12 @@ public:
     void setCroppingItemID(std::optional<int> value);
     void setRailScope(RailScope value);
     void setHeldOwnSettings(QHash<int, PictureSettings> value);
-    void setSelectedPresetID(std::optional<QString> value);
     void setLastRemoved(std::optional<BatchItem> value);
     void setLastCleared(QList<BatchItem> value);
-    void setApplyingPreset(bool value);
     void setIsAdjusting(bool value);
     void setSelectedOutputID(std::optional<QString> value);
     void setCropShapeID(std::optional<QString> value);
-    void setCustomPresets(QList<CustomPreset> value);
     void setSavedWatermarks(QList<SavedWatermark> value);
-    void setLastAppliedPresetID(std::optional<QString> value);
     void setQualityBaselineSettings(CompressionSettings value);
     void setChooseDestination(DestinationChooser value);
     void setCropSessionStart(std::optional<FramingSnapshot> value);
@@ -878,17 +826,13 @@ signals:
     void croppingItemIDChanged();
     void railScopeChanged();
     void heldOwnSettingsChanged();
-    void selectedPresetIDChanged();
     void lastRemovedChanged();
     void lastClearedChanged();
-    void applyingPresetChanged();
     void isAdjustingChanged();
     void settingsChanged();
     void selectedOutputIDChanged();
     void cropShapeIDChanged();
-    void customPresetsChanged();
     void savedWatermarksChanged();
-    void lastAppliedPresetIDChanged();
     void qualityBaselineSettingsChanged();
     void chooseDestinationChanged();
     void cropSessionStartChanged();
@@ -953,6 +897,7 @@ signals:
 private:
     // The areas work on the rest of the model as its own code does.
     friend class AppModelWatermarkEditing;
+    friend class AppModelPresets;
 
     // Reads go through here so that every accessor checks its thread.
     template<typename T>
@@ -993,9 +938,8 @@ private:
 
     Services m_services;
     std::unique_ptr<AppModelWatermarkEditing> m_watermarkEditing;
+    std::unique_ptr<AppModelPresets> m_presets;
     SnapshotStream* m_stream = nullptr;
-    // Reads preset files one at a time, in the order they were given.
-    QThreadPool m_presetReading;
 
     BatchSnapshot m_snapshot;
     std::optional<QString> m_notice;
@@ -1003,20 +947,15 @@ private:
     std::optional<int> m_croppingItemID;
     RailScope m_railScope{RailScope::batch};
     QHash<int, PictureSettings> m_heldOwnSettings;
-    std::optional<QString> m_selectedPresetID;
     std::optional<BatchItem> m_lastRemoved;
     QList<BatchItem> m_lastCleared;
-    bool m_applyingPreset{false};
     bool m_isAdjusting{false};
     CompressionSettings m_settings;
     std::optional<QString> m_selectedOutputID;
     std::optional<QString> m_cropShapeID;
-    QList<CustomPreset> m_customPresets;
-    std::shared_ptr<CustomPresetStoring> m_presetStore;
     QList<SavedWatermark> m_savedWatermarks;
     std::shared_ptr<WatermarkStoring> m_watermarkStore;
     std::shared_ptr<WatchFolderStoring> m_watchStore;
-    std::optional<QString> m_lastAppliedPresetID;
     CompressionSettings m_qualityBaselineSettings;
     std::shared_ptr<CompressionEngine> m_engine;
     ScopedAccess m_access;

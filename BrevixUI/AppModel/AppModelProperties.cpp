@@ -116,11 +116,6 @@ void AppModel::setHeldOwnSettings(QHash<int, PictureSettings> value)
     assign(m_heldOwnSettings, std::move(value), &AppModel::heldOwnSettingsChanged);
 }
 
-void AppModel::setSelectedPresetID(std::optional<QString> value)
-{
-    assign(m_selectedPresetID, std::move(value), &AppModel::selectedPresetIDChanged);
-}
-
 void AppModel::setLastRemoved(std::optional<BatchItem> value)
 {
     assign(m_lastRemoved, std::move(value), &AppModel::lastRemovedChanged);
@@ -129,11 +124,6 @@ void AppModel::setLastRemoved(std::optional<BatchItem> value)
 void AppModel::setLastCleared(QList<BatchItem> value)
 {
     assign(m_lastCleared, std::move(value), &AppModel::lastClearedChanged);
-}
-
-void AppModel::setApplyingPreset(bool value)
-{
-    assign(m_applyingPreset, std::move(value), &AppModel::applyingPresetChanged);
 }
 
 void AppModel::setSelectedOutputID(std::optional<QString> value)
@@ -146,19 +136,9 @@ void AppModel::setCropShapeID(std::optional<QString> value)
     assign(m_cropShapeID, std::move(value), &AppModel::cropShapeIDChanged);
 }
 
-void AppModel::setCustomPresets(QList<CustomPreset> value)
-{
-    assign(m_customPresets, std::move(value), &AppModel::customPresetsChanged);
-}
-
 void AppModel::setSavedWatermarks(QList<SavedWatermark> value)
 {
     assign(m_savedWatermarks, std::move(value), &AppModel::savedWatermarksChanged);
-}
-
-void AppModel::setLastAppliedPresetID(std::optional<QString> value)
-{
-    assign(m_lastAppliedPresetID, std::move(value), &AppModel::lastAppliedPresetIDChanged);
 }
 
 void AppModel::setQualityBaselineSettings(CompressionSettings value)

@@ -1,6 +1,7 @@
 #include "BrevixUI/Commands/BrevixCommands.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/CropMenu/CropMenuItems.h"
@@ -156,8 +157,10 @@ void BrevixCommands::buildFile(QMenu* file)
     add(file, QStringLiteral("clearAll"), QStringLiteral("Clear All"), [this] { m_model->clearAll(); },
         {ctrlShift(Qt::Key_K)});
     file->addSeparator();
-    add(file, QStringLiteral("importPreset"), QStringLiteral("Import Preset…"), [this] { m_model->importPresetFile(); });
-    add(file, QStringLiteral("exportPreset"), QStringLiteral("Export Preset…"), [this] { m_model->exportPreset(); });
+    add(file, QStringLiteral("importPreset"), QStringLiteral("Import Preset…"),
+        [this] { m_model->presets().importPresetFile(); });
+    add(file, QStringLiteral("exportPreset"), QStringLiteral("Export Preset…"),
+        [this] { m_model->presets().exportPreset(); });
     file->addSeparator();
     add(file, QStringLiteral("closeWindow"), QStringLiteral("Close Window"), m_hooks.closeWindow, {ctrl(Qt::Key_W)});
     add(file, QStringLiteral("quit"), QStringLiteral("Quit"), m_hooks.quit, {ctrl(Qt::Key_Q)});
@@ -284,12 +287,14 @@ void BrevixCommands::follow()
          {&AppModel::snapshotChanged, &AppModel::selectionChanged,
           &AppModel::searchTextChanged, &AppModel::searchFilterChanged, &AppModel::sortRankChanged,
           &AppModel::previewItemIDChanged, &AppModel::croppingItemIDChanged, &AppModel::keyboardPictureIDChanged,
-          &AppModel::customPresetsChanged, &AppModel::selectedPresetIDChanged, &AppModel::lastAppliedPresetIDChanged,
           &AppModel::liveSizesWhenOpenedChanged, &AppModel::gridSizesChanged, &AppModel::sortKeyChanged,
           &AppModel::canUndoChanged, &AppModel::canRedoChanged, &AppModel::isSavingChanged})
         connect(m_model.data(), changed, this, &BrevixCommands::refresh);
     connect(&m_model->watermarkEditing(), &AppModelWatermarkEditing::editingWatermarkChanged, this,
             &BrevixCommands::refresh);
+    for (const auto changed : {&AppModelPresets::customPresetsChanged, &AppModelPresets::selectedPresetIDChanged,
+                               &AppModelPresets::lastAppliedPresetIDChanged})
+        connect(&m_model->presets(), changed, this, &BrevixCommands::refresh);
     connect(m_model.data(), &AppModel::undoManagerChanged, this, &BrevixCommands::followUndoManager);
     followUndoManager();
     m_model->defaults().observe(DefaultsKeys::layout, this, [this] { refreshLayout(); });
@@ -346,7 +351,7 @@ void BrevixCommands::refresh()
     setEnabled(QStringLiteral("activity"), bool(m_hooks.showActivity));
     setEnabled(QStringLiteral("clearAll"), free && !snapshot.items.isEmpty());
     setEnabled(QStringLiteral("importPreset"), free);
-    setEnabled(QStringLiteral("exportPreset"), free && m_model->lastAppliedCustomPreset().has_value());
+    setEnabled(QStringLiteral("exportPreset"), free && m_model->presets().lastAppliedCustomPreset().has_value());
     setEnabled(QStringLiteral("closeWindow"), bool(m_hooks.closeWindow));
     setEnabled(QStringLiteral("quit"), bool(m_hooks.quit));
 

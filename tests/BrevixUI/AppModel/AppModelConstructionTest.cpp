@@ -1,5 +1,6 @@
 #include "AppModelFixture.h"
 
+#include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixCore/Watermark/MemoryWatermarkStore.h"
 #include "BrevixCore/Settings/OutputRows.h"
 #include "BrevixCore/Watermark/WatermarkLibrary.h"
@@ -61,7 +62,7 @@ TEST_F(AppModelConstructionTest, LiveModelStartsEmptyWithTheTablesValuesAndWhatI
     EXPECT_EQ(model->liveSettle(), std::chrono::milliseconds(330));
     EXPECT_EQ(model->previewZoom(), PreviewZoom());
     EXPECT_FALSE(model->notice().has_value());
-    EXPECT_EQ(model->customPresets(), presets);
+    EXPECT_EQ(model->presets().customPresets(), presets);
     EXPECT_EQ(model->savedWatermarks(), library);
     EXPECT_EQ(model->settings(), start);
     EXPECT_EQ(model->qualityBaselineSettings(), start);
@@ -124,9 +125,9 @@ TEST_F(AppModelConstructionTest, ModelOverGivenPicturesKeepsThemAndTouchesNoPref
     EXPECT_EQ(model.snapshot().items, (QList<BatchItem>{processing, ready}));
     EXPECT_TRUE(model.snapshot().isProcessing);
     EXPECT_EQ(model.snapshot().outputsInTheSet, 2);
-    EXPECT_EQ(model.customPresets(), presets);
+    EXPECT_EQ(model.presets().customPresets(), presets);
     EXPECT_EQ(model.savedWatermarks(), library);
-    EXPECT_EQ(model.presetStore()->load(), presets);
+    EXPECT_EQ(model.presets().presetStore()->load(), presets);
     EXPECT_TRUE(model.watermarkStore()->migrated());
     EXPECT_EQ(model.settings(), settings);
     EXPECT_TRUE(defaults->storedKeys().isEmpty()) << "nothing written to the preferences it was given";
@@ -195,7 +196,7 @@ TEST_F(AppModelConstructionTest, MigrationBringsMarksOfPresetsAndWatchFoldersInt
     EXPECT_EQ(model.savedWatermarks()[1].mark.text, QStringLiteral("© Watched"));
     EXPECT_EQ(store->load(), model.savedWatermarks());
     EXPECT_TRUE(store->migrated());
-    EXPECT_FALSE(model.customPresets()[0].settings.watermark->libraryID.has_value())
+    EXPECT_FALSE(model.presets().customPresets()[0].settings.watermark->libraryID.has_value())
         << "the presets' own marks are not changed";
 
     model.migrateWatermarkLibrary();

@@ -1,5 +1,6 @@
 #include "BrevixUI/Commands/BrevixCommands.h"
 
+#include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/QueueItems.h"
 #include "Platform/Defaults/DefaultsKeys.h"
@@ -87,8 +88,9 @@ TEST_F(BrevixCommandsTest, EditingAWatermarkLeavesOnlyTheWindowsAndViewPreferenc
 {
     auto model = modelOf({withStatus(1, ItemStatus::ready(), 500), withStatus(2, ItemStatus::saved(), 400),
                           withStatus(3, ItemStatus::ready(), 300)});
-    model->setCustomPresets({CustomPreset{QStringLiteral("P1"), QStringLiteral("Mine"), CompressionSettings(), {}}});
-    model->setLastAppliedPresetID(QStringLiteral("P1"));
+    model->presets().setCustomPresets(
+            {CustomPreset{QStringLiteral("P1"), QStringLiteral("Mine"), CompressionSettings(), {}}});
+    model->presets().setLastAppliedPresetID(QStringLiteral("P1"));
     model->setSelection({1, 3});
     model->setPreviewItemID(1);
     install(*model, allHooks());

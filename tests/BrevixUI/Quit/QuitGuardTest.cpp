@@ -1,5 +1,6 @@
 #include "BrevixUI/Quit/QuitGuard.h"
 
+#include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/QueueItems.h"
 #include "BrevixUI/Look/WindowPlacement.h"
@@ -238,7 +239,8 @@ TEST_F(QuitGuardTest, PresetsAreImportedWhateverTheirCaseAndPicturesDelivered)
     const QStringList photos = pictures(2);
 
     guard->openFiles({photos[0], preset, photos[1]});
-    EXPECT_TRUE(waitFor([&] { return model->customPresets().size() == 1; })) << "read on a worker, added here";
+    EXPECT_TRUE(waitFor([&] { return model->presets().customPresets().size() == 1; }))
+            << "read on a worker, added here";
     EXPECT_TRUE(alerts->warnings.isEmpty());
     EXPECT_EQ(delivered, QList<QStringList>({photos}));
 
