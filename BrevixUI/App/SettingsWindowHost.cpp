@@ -2,6 +2,7 @@
 
 #include "BrevixUI/App/ImageBrevixApp.h"
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/Signals/Notifier.h"
 
@@ -22,7 +23,7 @@ SettingsWindowHost::SettingsWindowHost(ImageBrevixApp& app, QWidget* parent)
     setWindowTitle(title);
     AppModel& model = app.model();
     m_view = new SettingsWindow(app.defaults(), model.presets().customPresets(), app.updater(), this);
-    m_view->setSaveFolderChooser([&model] { return model.chooseSaveLocation(); });
+    m_view->setSaveFolderChooser([&model] { return model.saving().chooseSaveLocation(); });
     connect(&model.presets(), &AppModelPresets::customPresetsChanged, m_view,
             [this, &model] { m_view->setCustomPresets(model.presets().customPresets()); });
     auto* layout = new QVBoxLayout(this);

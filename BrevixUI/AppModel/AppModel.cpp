@@ -4,6 +4,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 
 #include "BrevixUI/AppModel/AppModelPresets.h"
+#include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 
 #include "BrevixUI/AppModel/MemoryPresetStore.h"
@@ -81,11 +82,11 @@ AppModel::~AppModel()
 void AppModel::setUp(Services services)
 {
     m_watermarkEditing = std::make_unique<AppModelWatermarkEditing>(*this);
+    m_saving = std::make_unique<AppModelSaving>(*this);
     m_presets = std::make_unique<AppModelPresets>(*this);
     m_services = std::move(services);
     if (!m_services.defaults)
         m_services.defaults = std::make_shared<MemoryDefaultsStore>();
-    m_chooseDestination = [this] { return pickDestination(); };
     m_openSettings = [this] { openSettingsWindow(); };
 }
 

@@ -75,6 +75,7 @@
 #include <type_traits>
 
 class AppModelWatermarkEditing;
+class AppModelSaving;
 class AppModelPresets;
 class DefaultsStore;
 class SnapshotStream;
@@ -103,8 +104,6 @@ public:
     using TaskHandle = AppModelTypes::TaskHandle;
     using AskedWorkProgress = AppModelTypes::AskedWorkProgress;
     using Services = AppModelServices;
-    // Supplies the folder to save into, or none when the user chose none.
-    using DestinationChooser = std::function<std::optional<QString>()>;
 
     // The live model, built once per process by the application: presets and saved watermarks
     // come from their stores, the starting settings are applied, marks in use are brought into the
@@ -135,6 +134,8 @@ public:
 
     AppModelWatermarkEditing& watermarkEditing() { return *m_watermarkEditing; }
     const AppModelWatermarkEditing& watermarkEditing() const { return *m_watermarkEditing; }
+    AppModelSaving& saving() { return *m_saving; }
+    const AppModelSaving& saving() const { return *m_saving; }
     AppModelPresets& presets() { return *m_presets; }
     const AppModelPresets& presets() const { return *m_presets; }
 
@@ -273,45 +274,6 @@ public:
     // The trouble of the first failed picture, in batch order; else that of the first picture
     // whose save failed.
     std::optional<ItemTrouble> itemTrouble() const;
-
-    // ---- Saving (AppModelSaving.cpp) ----
-
-    // What the main button does now, read afresh on every call, and its two titles.
-    PrimaryAction primaryAction() const;
-    QString primaryActionTitle() const;
-    QString primaryActionSpokenTitle() const;
-    // A press of the main button: ends a drag, logs one line under "primary-action", then says
-    // why there is nothing to do, saves on the next turn, or queues the pictures in scope.
-    void performPrimaryAction();
-    // Saves those pictures (all of them) into a folder from `chooseDestination`, unless it is a
-    // watched one; the outcome is reported when the engine answers.
-    // One save at a time: while one runs (its folder panel included), another is not started.
-    void saveSelected(const QSet<int>& ids);
-    void saveAll();
-    // What a save of those pictures (all of them) would write: the ready ones and the saved ones
-    // whose names the naming rule would now change.
-    int savableCount(const std::optional<QSet<int>>& ids) const;
-    // Holds access to the folder for this save alone while the engine saves, then records the
-    // batch in the history.
-    QFuture<SaveOutcome> saveResults(const std::optional<QSet<int>>& ids, const QString& folder);
-    // Trouble for failures, and one notice line of what the save did.
-    void reportSave(const SaveOutcome& outcome);
-    // False, after posting why, when the folder is watched or lies inside a watched one.
-    bool refuseWatchFolderDestination(const QString& folder);
-    // An action of the trouble banner or of a picture's failure block. "Choose another folder…"
-    // asks for a folder with the save panel and saves there the pictures whose save failed; "Try
-    // the rest" and "Try again" save them again where they failed, and retry failed pictures.
-    void performTroubleAction(Trouble::Action action);
-    // Shows the pictures' saved files (their sources when never saved) in the file manager.
-    void revealInFinder(const QList<BatchItem>& items);
-    // The saved files of the batch, in batch order.
-    QStringList savedOutputURLs() const;
-    // The default of `chooseDestination`: the fixed save folder, else the folder panel; the folder
-    // is recorded among the recent save folders as soon as it is chosen.
-    std::optional<QString> pickDestination();
-    // The folder panel with its "Always save here" box; writes "saveLocationPath",
-    // "saveLocationBookmark" and "saveLocationMode": "fixed" when ticked, "ask" when not.
-    std::optional<QString> chooseSaveLocation();
 
     // ---- The queue: search, filter and sort (AppModelQueue.cpp) ----
 
@@ -679,8 +641,6 @@ public:
     const CompressionSettings& qualityBaselineSettings() const { return use(m_qualityBaselineSettings); }
     const std::shared_ptr<CompressionEngine>& engine() const { return use(m_engine); }
     ScopedAccess& access() { return use(m_access); }
-    ScopedAccess& saveScope() { return use(m_saveScope); }
-    const DestinationChooser& chooseDestination() const { return use(m_chooseDestination); }
     const std::optional<FramingSnapshot>& cropSessionStart() const { return use(m_cropSessionStart); }
     const std::optional<SizeRecipe>& longEdgeBeforeDrag() const { return use(m_longEdgeBeforeDrag); }
     const std::optional<double>& qualityBeforeDrag() const { return use(m_qualityBeforeDrag); }
@@ -691,7 +651,6 @@ public:
     const std::optional<QString>& pendingFlyout() const { return use(m_pendingFlyout); }
     bool canUndo() const { return use(m_canUndo); }
     bool canRedo() const { return use(m_canRedo); }
-    bool isSaving() const { return use(m_isSaving); }
     const std::optional<QString>& flyout() const { return use(m_flyout); }
     const QString& searchText() const { return use(m_searchText); }
     int searchFocusRequests() const { return use(m_searchFocusRequests); }
@@ -756,7 +715,6 @@ public:
     void setCropShapeID(std::optional<QString> value);
     void setSavedWatermarks(QList<SavedWatermark> value);
     void setQualityBaselineSettings(CompressionSettings value);
-    void setChooseDestination(DestinationChooser value);
     void setCropSessionStart(std::optional<FramingSnapshot> value);
     void setLongEdgeBeforeDrag(std::optional<SizeRecipe> value);
     void setQualityBeforeDrag(std::optional<double> value);
@@ -765,7 +723,6 @@ public:
     void setPendingFlyout(std::optional<QString> value);
     void setCanUndo(bool value);
     void setCanRedo(bool value);
-    void setIsSaving(bool value);
     void setFlyout(std::optional<QString> value);
     void setSearchText(QString value);
     void setSearchFocusRequests(int value);
@@ -834,7 +791,6 @@ signals:
     void cropShapeIDChanged();
     void savedWatermarksChanged();
     void qualityBaselineSettingsChanged();
-    void chooseDestinationChanged();
     void cropSessionStartChanged();
     void longEdgeBeforeDragChanged();
     void keptLongEdgeChanged();
@@ -844,7 +800,6 @@ signals:
     void pendingFlyoutChanged();
     void canUndoChanged();
     void canRedoChanged();
-    void isSavingChanged();
     void flyoutChanged();
     void searchTextChanged();
     void searchFocusRequestsChanged();
@@ -897,6 +852,7 @@ signals:
 private:
     // The areas work on the rest of the model as its own code does.
     friend class AppModelWatermarkEditing;
+    friend class AppModelSaving;
     friend class AppModelPresets;
 
     // Reads go through here so that every accessor checks its thread.
@@ -919,17 +875,8 @@ private:
     void afterEngine(QFuture<T> future, Apply apply);
 
     void setUp(Services services);
-    // Save All and Save Selected after their checks: the folder, then the save, one at a time.
-    void saveInto(const std::optional<QSet<int>>& ids);
     // Shows the warning alert of an import that failed, when it is done.
     void warnWhenImportFails(QFuture<std::optional<QString>> import);
-    // Shows the pictures' own files, saved or not, in the file manager.
-    void revealSources(const QList<BatchItem>& items);
-    // The pictures whose last save failed, by the folder it failed in, in batch order.
-    QList<std::pair<QString, QSet<int>>> unsavedByFolder() const;
-    // Saves them into a folder chosen in the save panel, or again where they failed.
-    void saveUnsavedElsewhere();
-    void saveUnsavedAgain();
     // The steps of snapshotDidChange that are the core's own.
     void settleLiveStraighten();
     void narrowMeasuringNow();
@@ -938,6 +885,7 @@ private:
 
     Services m_services;
     std::unique_ptr<AppModelWatermarkEditing> m_watermarkEditing;
+    std::unique_ptr<AppModelSaving> m_saving;
     std::unique_ptr<AppModelPresets> m_presets;
     SnapshotStream* m_stream = nullptr;
 
@@ -959,8 +907,6 @@ private:
     CompressionSettings m_qualityBaselineSettings;
     std::shared_ptr<CompressionEngine> m_engine;
     ScopedAccess m_access;
-    ScopedAccess m_saveScope;
-    DestinationChooser m_chooseDestination;
     std::optional<FramingSnapshot> m_cropSessionStart;
     std::optional<SizeRecipe> m_longEdgeBeforeDrag;
     std::optional<double> m_qualityBeforeDrag;
@@ -971,7 +917,6 @@ private:
     std::optional<QString> m_pendingFlyout;
     bool m_canUndo{false};
     bool m_canRedo{false};
-    bool m_isSaving{false};
     std::optional<QString> m_flyout;
     QString m_searchText;
     int m_searchFocusRequests{0};

@@ -146,14 +146,6 @@ void AppModel::setQualityBaselineSettings(CompressionSettings value)
     assign(m_qualityBaselineSettings, std::move(value), &AppModel::qualityBaselineSettingsChanged);
 }
 
-void AppModel::setChooseDestination(DestinationChooser value)
-{
-    MainThread::require("AppModel::setChooseDestination");
-    // A closure has no equality: every assignment is a change.
-    m_chooseDestination = std::move(value);
-    emit chooseDestinationChanged();
-}
-
 void AppModel::setCropSessionStart(std::optional<FramingSnapshot> value)
 {
     assign(m_cropSessionStart, std::move(value), &AppModel::cropSessionStartChanged);
@@ -193,11 +185,6 @@ void AppModel::setCanUndo(bool value)
 void AppModel::setCanRedo(bool value)
 {
     assign(m_canRedo, std::move(value), &AppModel::canRedoChanged);
-}
-
-void AppModel::setIsSaving(bool value)
-{
-    assign(m_isSaving, std::move(value), &AppModel::isSavingChanged);
 }
 
 void AppModel::setFlyout(std::optional<QString> value)

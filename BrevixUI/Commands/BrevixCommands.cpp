@@ -1,6 +1,7 @@
 #include "BrevixUI/Commands/BrevixCommands.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/MainThread.h"
@@ -145,9 +146,10 @@ void BrevixCommands::buildFile(QMenu* file)
 {
     add(file, QStringLiteral("open"), QStringLiteral("Open…"), [this] { openFiles(); }, {ctrl(Qt::Key_O)});
     file->addSeparator();
-    add(file, QStringLiteral("saveAll"), QStringLiteral("Save All"), [this] { m_model->saveAll(); }, {ctrl(Qt::Key_S)});
+    add(file, QStringLiteral("saveAll"), QStringLiteral("Save All"), [this] { m_model->saving().saveAll(); },
+        {ctrl(Qt::Key_S)});
     add(file, QStringLiteral("saveSelected"), QStringLiteral("Save Selected"),
-        [this] { m_model->saveSelected(m_model->scopeIDs()); }, {ctrlShift(Qt::Key_S)});
+        [this] { m_model->saving().saveSelected(m_model->scopeIDs()); }, {ctrlShift(Qt::Key_S)});
     add(file, QStringLiteral("showInFileManager"), QStringLiteral("Show in File Manager"), [this] { revealSaved(); },
         {ctrl(Qt::Key_R)});
     add(file, QStringLiteral("quickLook"), QStringLiteral("Quick Preview"), [this] { m_model->toggleQuickLook(); });
@@ -288,13 +290,14 @@ void BrevixCommands::follow()
           &AppModel::searchTextChanged, &AppModel::searchFilterChanged, &AppModel::sortRankChanged,
           &AppModel::previewItemIDChanged, &AppModel::croppingItemIDChanged, &AppModel::keyboardPictureIDChanged,
           &AppModel::liveSizesWhenOpenedChanged, &AppModel::gridSizesChanged, &AppModel::sortKeyChanged,
-          &AppModel::canUndoChanged, &AppModel::canRedoChanged, &AppModel::isSavingChanged})
+          &AppModel::canUndoChanged, &AppModel::canRedoChanged})
         connect(m_model.data(), changed, this, &BrevixCommands::refresh);
     connect(&m_model->watermarkEditing(), &AppModelWatermarkEditing::editingWatermarkChanged, this,
             &BrevixCommands::refresh);
     for (const auto changed : {&AppModelPresets::customPresetsChanged, &AppModelPresets::selectedPresetIDChanged,
                                &AppModelPresets::lastAppliedPresetIDChanged})
         connect(&m_model->presets(), changed, this, &BrevixCommands::refresh);
+    connect(&m_model->saving(), &AppModelSaving::isSavingChanged, this, &BrevixCommands::refresh);
     connect(m_model.data(), &AppModel::undoManagerChanged, this, &BrevixCommands::followUndoManager);
     followUndoManager();
     m_model->defaults().observe(DefaultsKeys::layout, this, [this] { refreshLayout(); });
@@ -341,10 +344,11 @@ void BrevixCommands::refresh()
     setEnabled(QStringLiteral("open"), free);
     // Whatever the main button would save (ready pictures, saved ones a naming change renames),
     // never a second save while one runs.
-    const bool saveFree = free && !m_model->isSaving();
-    setEnabled(QStringLiteral("saveAll"), saveFree && m_model->savableCount(std::nullopt) > 0);
+    const bool saveFree = free && !m_model->saving().isSaving();
+    setEnabled(QStringLiteral("saveAll"), saveFree && m_model->saving().savableCount(std::nullopt) > 0);
     const QSet<int> selectedIDs = m_model->scopeIDs();
-    setEnabled(QStringLiteral("saveSelected"), saveFree && !selectedIDs.isEmpty() && m_model->savableCount(selectedIDs) > 0);
+    setEnabled(QStringLiteral("saveSelected"),
+               saveFree && !selectedIDs.isEmpty() && m_model->saving().savableCount(selectedIDs) > 0);
     setEnabled(QStringLiteral("showInFileManager"), free && snapshot.savedCount() > 0);
     setEnabled(QStringLiteral("quickLook"), free && !m_model->quickLookItems().isEmpty());
     setEnabled(QStringLiteral("history"), bool(m_hooks.showHistory));
@@ -469,7 +473,7 @@ void BrevixCommands::revealSaved()
             saved.append(item);
     }
     if (!saved.isEmpty())
-        m_model->revealInFinder(saved);
+        m_model->saving().revealInFinder(saved);
 }
 
 void BrevixCommands::editText(const char* slot)

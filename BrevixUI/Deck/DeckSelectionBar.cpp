@@ -1,6 +1,7 @@
 #include "BrevixUI/Deck/DeckSelectionBar.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/Deck/DeckMotion.h"
 #include "BrevixUI/Deck/DeckView.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
@@ -35,9 +36,9 @@ SelectionBarActions DeckSelectionBar::actions(AppModel& model, MainWindowLayout 
     actions.onSelectAll = [&model] { model.selectAllVisible(); };
     if (layout == MainWindowLayout::list)
         actions.onRename = std::move(startRenaming);
-    actions.onSave = [&model] { model.saveSelected(model.scopeIDs()); };
+    actions.onSave = [&model] { model.saving().saveSelected(model.scopeIDs()); };
     actions.onRemove = [&model] { model.removeSelected(); };
-    actions.onReveal = [&model] { model.revealInFinder(model.selectedItems()); };
+    actions.onReveal = [&model] { model.saving().revealInFinder(model.selectedItems()); };
     actions.onDeselect = [&model] { model.clearSelection(); };
     return actions;
 }

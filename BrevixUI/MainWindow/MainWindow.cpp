@@ -1,6 +1,7 @@
 #include "BrevixUI/MainWindow/MainWindow.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/TextScale.h"
@@ -354,7 +355,7 @@ void MainWindow::applyNotices(const MainWindowPlan& plan)
 
 void MainWindow::troubleAction(Trouble::Action action)
 {
-    m_model.performTroubleAction(action);
+    m_model.saving().performTroubleAction(action);
 }
 
 bool MainWindow::reducesMotion() const

@@ -2,6 +2,7 @@
 
 #include "BrevixCore/Settings/OutputRows.h"
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/Look/OverlayScrollBar.h"
@@ -141,7 +142,7 @@ RailContent::RailContent(AppModel& model, DefaultsStore& store, bool interactive
         false, QString(), std::nullopt,
         [this] {
             MainThread::require(railSource);
-            m_model.performPrimaryAction();
+            m_model.saving().performPrimaryAction();
         },
         [this] {
             MainThread::require(railSource);
@@ -379,7 +380,7 @@ void RailContent::setWatermarkEditorAvailable(bool available)
 void RailContent::syncFoot()
 {
     m_footPending = false;
-    m_foot->setSaveTitle(m_model.primaryActionTitle(), m_model.primaryActionSpokenTitle());
+    m_foot->setSaveTitle(m_model.saving().primaryActionTitle(), m_model.saving().primaryActionSpokenTitle());
     m_foot->setWorking(m_model.snapshot().isProcessing);
 }
 

@@ -1,5 +1,6 @@
 #include "AppModelFixture.h"
 
+#include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixCore/Watermark/MemoryWatermarkStore.h"
 #include "BrevixCore/Settings/OutputRows.h"
@@ -240,7 +241,7 @@ TEST_F(AppModelConstructionTest, TheDefaultSettingsOpenerDoesNothing)
     AppModel model({}, CompressionSettings(), {}, watchStore, {}, false, services());
     ASSERT_TRUE(model.openSettings());
     model.openSettings()();
-    EXPECT_FALSE(model.chooseDestination()().has_value());
+    EXPECT_FALSE(model.saving().chooseDestination()().has_value());
 }
 
 TEST_F(AppModelConstructionTest, SelectedReadyCountCountsOnlyReadyPicturesThatAreTicked)

@@ -1,3 +1,4 @@
+#include "BrevixUI/AppModel/AppModelSaving.h"
 #include "FramingFixture.h"
 
 #include <QSignalSpy>
@@ -138,7 +139,7 @@ TEST_F(AppModelFraming, ASavedPictureSaysItWasReframedAnUnsavedOneSaysNothing)
 {
     const QString folder = dir.filePath(QStringLiteral("out"));
     QDir().mkpath(folder);
-    resultOf(model->saveResults(QSet<int>{a}, folder));
+    resultOf(model->saving().saveResults(QSet<int>{a}, folder));
     ASSERT_TRUE(waitFor([&] { return model->item(a)->status.is(ItemStatus::Kind::saved); }));
     model->post(std::nullopt);
 

@@ -1,5 +1,6 @@
 #include "QueueItems.h"
 
+#include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixCore/Settings/OutputRows.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
@@ -310,7 +311,7 @@ TEST_F(AppModelPreview, APictureThatCouldNotBeReadOpensToItsFailureNeverToACrop)
     }
 
     // Its block's actions act on that picture, not on the first failed one.
-    model->performTroubleAction(Trouble::Action::showInFinder);
+    model->saving().performTroubleAction(Trouble::Action::showInFinder);
     EXPECT_EQ(reveal->calls, QList<QStringList>{{QStringLiteral("/pictures/dog-4.jpg")}});
 }
 

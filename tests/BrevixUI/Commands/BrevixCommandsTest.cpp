@@ -1,5 +1,6 @@
 #include "BrevixUI/Commands/BrevixCommands.h"
 
+#include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/QueueItems.h"
@@ -146,17 +147,17 @@ TEST_F(BrevixCommandsTest, SavingFollowsWhatTheMainButtonWouldSaveAndWaitsForARu
     BatchSnapshot renamed = model->snapshot();
     renamed.renamePending = {2};
     model->setSnapshot(renamed);
-    EXPECT_EQ(model->primaryActionTitle(), "Save images");
+    EXPECT_EQ(model->saving().primaryActionTitle(), "Save images");
     EXPECT_TRUE(enabled("saveAll"));
     model->setSelection({1});
     EXPECT_FALSE(enabled("saveSelected"));
     model->setSelection({2});
     EXPECT_TRUE(enabled("saveSelected"));
 
-    model->setIsSaving(true);
+    model->saving().setIsSaving(true);
     EXPECT_FALSE(enabled("saveAll"));
     EXPECT_FALSE(enabled("saveSelected"));
-    model->setIsSaving(false);
+    model->saving().setIsSaving(false);
     EXPECT_TRUE(enabled("saveAll"));
 }
 

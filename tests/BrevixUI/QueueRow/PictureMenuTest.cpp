@@ -1,6 +1,7 @@
 // The picture menu read as its rows: what it shows for which pictures, and what its entries do
 // to the model. The short file menu of a row that stands for one file.
 #include "BrevixUI/AppModel/QueueItems.h"
+#include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/QueueRow/PictureMenu.h"
 #include "BrevixUI/ShortFileMenu/ShortFileMenu.h"
 
@@ -113,7 +114,7 @@ TEST_F(PictureMenu, AFailedPictureOffersTryAgainFirstAndNoComparison)
 TEST_F(PictureMenu, SaveNeedsAReadyTargetAndThenTakesEveryTarget)
 {
     int asked = 0;
-    model->setChooseDestination([&asked]() -> std::optional<QString> {
+    model->saving().setChooseDestination([&asked]() -> std::optional<QString> {
         ++asked;
         return std::nullopt;
     });

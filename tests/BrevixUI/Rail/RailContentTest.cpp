@@ -1,6 +1,7 @@
 // The rail over a model: its scope switch and groups follow the model and the stored layout, the
 // foot follows the batch, and On drop stores and hands over only real changes.
 #include "BrevixUI/AppModel/QueueItems.h"
+#include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/Rail/RailContent.h"
 #include "BrevixUI/Rail/RailOwnLines.h"
@@ -236,7 +237,7 @@ TEST_F(RailContentTest, TheFootShowsCancelWhileTheBatchWorks)
     const auto model = modelOf(items);
     RailContent rail(*model, *defaults, false, std::nullopt);
     EXPECT_FALSE(rail.foot()->isWorking());
-    EXPECT_EQ(rail.foot()->saveButton()->text(), model->primaryActionTitle());
+    EXPECT_EQ(rail.foot()->saveButton()->text(), model->saving().primaryActionTitle());
     model->setSnapshot(QueueItems::snapshotOf(items, true));
     EXPECT_TRUE(waitFor([&] { return rail.foot()->isWorking(); }));
     EXPECT_NE(rail.foot()->cancelButton(), nullptr);
