@@ -75,6 +75,7 @@
 #include <type_traits>
 
 class AppModelWatermarkEditing;
+class AppModelRename;
 class AppModelSaving;
 class AppModelPresets;
 class DefaultsStore;
@@ -134,6 +135,8 @@ public:
 
     AppModelWatermarkEditing& watermarkEditing() { return *m_watermarkEditing; }
     const AppModelWatermarkEditing& watermarkEditing() const { return *m_watermarkEditing; }
+    AppModelRename& renaming() { return *m_renaming; }
+    const AppModelRename& renaming() const { return *m_renaming; }
     AppModelSaving& saving() { return *m_saving; }
     const AppModelSaving& saving() const { return *m_saving; }
     AppModelPresets& presets() { return *m_presets; }
@@ -335,20 +338,6 @@ public:
     void setLayout(MainWindowLayout layout);
     // Forgets what pointed at pictures that left the batch; runs after every snapshot.
     void pruneToBatch();
-
-    // ---- The queue: renaming outputs (AppModelRename.cpp) ----
-
-    // One picture's own name (none or spaces: back to the naming rule); one "Rename" step.
-    void renameItem(int id, const std::optional<QString>& name);
-    // Sets these pictures' own names one after another, filing the names they had as the next
-    // undo step under `actionName`: the undo and redo of both renames.
-    void restoreCustomNames(const QMap<int, std::optional<QString>>& names, const QString& actionName);
-    // The rename bar's Apply: every picture of the scope named under the rule, one "Rename" step.
-    void renameSelected(const NamingRule& rule);
-    // Example file names of the selection under the rule, at most `limit`.
-    QStringList outputNamesPreview(const NamingRule& rule, int limit) const;
-    // Return on the queue: starts the in-place rename of the one selected picture in the list.
-    bool requestRenameOnReturn(bool inList, bool renaming);
 
     // ---- The open picture: view preferences, live measuring and totals (AppModelViewPrefs.cpp,
     // AppModelMeasuring.cpp) ----
@@ -692,7 +681,6 @@ public:
     int openPanelRequestsAnswered() const { return use(m_openPanelRequestsAnswered); }
     const PreviewZoom& previewZoom() const { return use(m_previewZoom); }
     bool previewComparing() const { return use(m_previewComparing); }
-    const std::optional<int>& renameRequestID() const { return use(m_renameRequestID); }
     const std::optional<int>& keyboardPictureID() const { return use(m_keyboardPictureID); }
     const std::optional<ArrowPress>& arrowPress() const { return use(m_arrowPress); }
     int arrowSerial() const { return use(m_arrowSerial); }
@@ -763,7 +751,6 @@ public:
     void setOpenPanelRequestsAnswered(int value);
     void setPreviewZoom(PreviewZoom value);
     void setPreviewComparing(bool value);
-    void setRenameRequestID(std::optional<int> value);
     void setKeyboardPictureID(std::optional<int> value);
     void setArrowPress(std::optional<ArrowPress> value);
     void setArrowSerial(int value);
@@ -838,7 +825,6 @@ signals:
     void openPanelRequestsAnsweredChanged();
     void previewZoomChanged();
     void previewComparingChanged();
-    void renameRequestIDChanged();
     void keyboardPictureIDChanged();
     void arrowPressChanged();
     void arrowSerialChanged();
@@ -852,6 +838,7 @@ signals:
 private:
     // The areas work on the rest of the model as its own code does.
     friend class AppModelWatermarkEditing;
+    friend class AppModelRename;
     friend class AppModelSaving;
     friend class AppModelPresets;
 
@@ -885,6 +872,7 @@ private:
 
     Services m_services;
     std::unique_ptr<AppModelWatermarkEditing> m_watermarkEditing;
+    std::unique_ptr<AppModelRename> m_renaming;
     std::unique_ptr<AppModelSaving> m_saving;
     std::unique_ptr<AppModelPresets> m_presets;
     SnapshotStream* m_stream = nullptr;
@@ -958,7 +946,6 @@ private:
     int m_openPanelRequestsAnswered{0};
     PreviewZoom m_previewZoom;
     bool m_previewComparing{false};
-    std::optional<int> m_renameRequestID;
     std::optional<int> m_keyboardPictureID;
     std::optional<ArrowPress> m_arrowPress;
     int m_arrowSerial{0};

@@ -409,11 +409,6 @@ void AppModel::setPreviewComparing(bool value)
     assign(m_previewComparing, std::move(value), &AppModel::previewComparingChanged);
 }
 
-void AppModel::setRenameRequestID(std::optional<int> value)
-{
-    assign(m_renameRequestID, std::move(value), &AppModel::renameRequestIDChanged);
-}
-
 void AppModel::setKeyboardPictureID(std::optional<int> value)
 {
     assign(m_keyboardPictureID, std::move(value), &AppModel::keyboardPictureIDChanged);

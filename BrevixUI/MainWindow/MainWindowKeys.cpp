@@ -1,6 +1,7 @@
 #include "BrevixUI/MainWindow/MainWindowKeys.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelRename.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/MainWindow/MainWindowHandlers.h"
 
@@ -35,7 +36,7 @@ SelectionEscape::Closures mainWindowKeys(AppModel& model, MainWindowKeyState sta
     keys.onReturn = [&model, inList = state.inList, renaming = state.renaming] {
         if (editing(model))
             return false;
-        if (model.requestRenameOnReturn(inList && inList(), renaming && renaming()))
+        if (model.renaming().requestRenameOnReturn(inList && inList(), renaming && renaming()))
             return true;
         return model.openPictureAtCursor();
     };

@@ -1,6 +1,7 @@
 #include "BrevixUI/QueueList/QueueList.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelRename.h"
 #include "BrevixUI/QueueList/NoMatchLine.h"
 #include "BrevixUI/QueueList/QueueListHead.h"
 #include "BrevixUI/QueueList/QueueListPlan.h"
@@ -38,8 +39,8 @@ QueueList::QueueList(AppModel& model, ThumbnailCache& thumbnails, DefaultsStore&
     m_renameSlot->setObjectName(QStringLiteral("queue.renameBar"));
     m_renameSlot->hide();
     m_renameBar = new RenameBar(
-        0, {}, [this](const NamingRule& rule) { return m_model.outputNamesPreview(rule, 3); },
-        [this](const NamingRule& rule) { m_model.renameSelected(rule); }, NamingRule::Style::suffix,
+        0, {}, [this](const NamingRule& rule) { return m_model.renaming().outputNamesPreview(rule, 3); },
+        [this](const NamingRule& rule) { m_model.renaming().renameSelected(rule); }, NamingRule::Style::suffix,
         QStringLiteral("-web"), store, m_renameSlot);
     auto* renameLayout = new QVBoxLayout(m_renameSlot);
     renameLayout->setContentsMargins(sidePadding, 0, sidePadding, renameBarBelow);
@@ -61,13 +62,14 @@ QueueList::QueueList(AppModel& model, ThumbnailCache& thumbnails, DefaultsStore&
 
     for (auto changed : {&AppModel::snapshotChanged, &AppModel::selectionChanged, &AppModel::sortKeyChanged,
                          &AppModel::sortReversedChanged, &AppModel::sortRankChanged, &AppModel::searchTextChanged,
-                         &AppModel::searchFilterChanged, &AppModel::renameRequestIDChanged,
-                         &AppModel::heldOwnSettingsChanged, &AppModel::settingsChanged})
+                         &AppModel::searchFilterChanged, &AppModel::heldOwnSettingsChanged,
+                         &AppModel::settingsChanged})
         connect(&model, changed, this, &QueueList::scheduleRefresh);
+    connect(&model.renaming(), &AppModelRename::renameRequestIDChanged, this, &QueueList::scheduleRefresh);
     // A rename asked for (Return, the menu) opens its field at once: the name typed right after
     // the key goes into it, not to the list under a field still to come.
-    connect(&model, &AppModel::renameRequestIDChanged, this, [this] {
-        if (m_model.renameRequestID() && isVisible())
+    connect(&model.renaming(), &AppModelRename::renameRequestIDChanged, this, [this] {
+        if (m_model.renaming().renameRequestID() && isVisible())
             refresh();
     });
     connect(&model, &AppModel::keyboardPictureIDChanged, this, &QueueList::keyboardPictureMoved);
@@ -145,7 +147,7 @@ void QueueList::refresh()
         m_noMatch->setText(QueueLists::noMatchText(m_model.searchText()));
 
     const QHash<int, int> shared = QueueLists::sharedWith(snapshot.items, m_model.heldOwnSettings());
-    const std::optional<int>& requested = m_model.renameRequestID();
+    const std::optional<int>& requested = m_model.renaming().renameRequestID();
     QList<int> order;
     order.reserve(visible.size());
     for (const BatchItem& item : visible) {
@@ -154,8 +156,8 @@ void QueueList::refresh()
         const int id = item.id;
         QueueRowActions actions;
         actions.onToggle = [this, id] { toggle(id); };
-        actions.onRename = [this, id](const std::optional<QString>& name) { m_model.renameItem(id, name); };
-        actions.onRenameStarted = [this] { m_model.setRenameRequestID(std::nullopt); };
+        actions.onRename = [this, id](const std::optional<QString>& name) { m_model.renaming().renameItem(id, name); };
+        actions.onRenameStarted = [this] { m_model.renaming().setRenameRequestID(std::nullopt); };
         actions.onSelectOnly = [this, id] { m_model.selectOnly(id); };
         actions.onOpen = [this, id] {
             if (m_model.croppingItemID() == id)
@@ -265,7 +267,7 @@ void QueueList::showMenu(int id, const QPoint& at)
     if (!item)
         return;
     QMenu menu;
-    pictureMenu(m_model, *item, [this, id] { m_model.setRenameRequestID(id); },
+    pictureMenu(m_model, *item, [this, id] { m_model.renaming().setRenameRequestID(id); },
                 [this] {
                     if (onRenameSelection)
                         onRenameSelection();

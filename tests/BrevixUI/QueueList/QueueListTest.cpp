@@ -1,6 +1,7 @@
 // The list against a real app model: rows kept by picture, the head's box and headings, the
 // no-match line, and following the keyboard cursor.
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelRename.h"
 #include "BrevixUI/QueueList/NoMatchLine.h"
 #include "BrevixUI/QueueList/QueueList.h"
 #include "BrevixUI/QueueList/QueueListHead.h"
@@ -293,7 +294,7 @@ TEST_F(QueueListTest, TheRenameBarShowsWhileRenamingWithTickedPicturesAndItsName
             NamingRule rule;
             rule.style = style;
             rule.affix = typed;
-            for (const QString& name : model->outputNamesPreview(rule, 10)) {
+            for (const QString& name : model->renaming().outputNamesPreview(rule, 10)) {
                 EXPECT_FALSE(name.contains('/')) << name.toStdString();
                 EXPECT_FALSE(name.contains(QChar(0)));
                 EXPECT_FALSE(name.startsWith('.')) << name.toStdString();
