@@ -75,6 +75,7 @@
 #include <type_traits>
 
 class AppModelWatermarkEditing;
+class AppModelPreview;
 class AppModelRename;
 class AppModelSaving;
 class AppModelPresets;
@@ -135,6 +136,8 @@ public:
 
     AppModelWatermarkEditing& watermarkEditing() { return *m_watermarkEditing; }
     const AppModelWatermarkEditing& watermarkEditing() const { return *m_watermarkEditing; }
+    AppModelPreview& preview() { return *m_preview; }
+    const AppModelPreview& preview() const { return *m_preview; }
     AppModelRename& renaming() { return *m_renaming; }
     const AppModelRename& renaming() const { return *m_renaming; }
     AppModelSaving& saving() { return *m_saving; }
@@ -371,43 +374,6 @@ public:
     AskedWorkProgress askedWorkProgress() const;
     // Keeps the totals of the finished batch until its set of pictures changes.
     void updateLastBatchTotals();
-
-    // ---- The open picture: preview and compare (AppModelPreview.cpp) ----
-
-    // The previewed picture while it is in the batch.
-    std::optional<BatchItem> previewItem() const;
-    // Opens a picture in the preview (zoom back to fit), or moves an open crop session to it; the
-    // picture takes the keyboard cursor.
-    void openPicture(int id);
-    // Leaves the preview: no picture, fitted, no compare, split view.
-    void closePreview();
-    // The neighbouring shown picture, wrapping round (+1 next, -1 previous); in a crop session the
-    // session moves instead.
-    void stepPreview(int by);
-    // Some picture has a result that is not its original.
-    bool canCompareBeforeAfter() const;
-    // The nearest such picture after (direction >= 0) or before the previewed one, in batch order,
-    // wrapping.
-    std::optional<BatchItem> nextComparableItem(int direction) const;
-    bool hasNextComparableItem() const;
-    // "Before / After": closes an open preview, else opens the current picture comparing: the
-    // first selected one that is comparable, else the one under the keyboard cursor when it is,
-    // else the first comparable picture.
-    void toggleCompare();
-    // A picture menu's "Before / After": that picture in the preview, comparing; from its crop
-    // stage the stage gives way to the preview of the same picture.
-    void compareBeforeAfter(int id);
-    // One step of the zoom ladder, actual pixels (the pan kept), or any edit of the zoom, each one
-    // observed change.
-    void zoomPreviewIn();
-    void zoomPreviewOut();
-    void showActualPixels();
-    void editPreviewZoom(const std::function<void(PreviewZoom&)>& edit);
-    // The look of the picture's result as it is now, and whether a new result is on its way.
-    ResultHold splitPreviewHold(const BatchItem& item) const;
-    // Runs whenever the previewed or the cropping picture really changes: takes back the live ask
-    // of a picture no longer open, turns the rail to follow, and schedules the live measure.
-    void openedPictureDidChange(std::optional<int> from);
 
     // ---- The open picture: its own settings (AppModelOwnSettings.cpp) ----
 
@@ -679,15 +645,11 @@ public:
     bool layoutIsGrid() const { return use(m_layoutIsGrid); }
     int openPanelRequests() const { return use(m_openPanelRequests); }
     int openPanelRequestsAnswered() const { return use(m_openPanelRequestsAnswered); }
-    const PreviewZoom& previewZoom() const { return use(m_previewZoom); }
-    bool previewComparing() const { return use(m_previewComparing); }
     const std::optional<int>& keyboardPictureID() const { return use(m_keyboardPictureID); }
     const std::optional<ArrowPress>& arrowPress() const { return use(m_arrowPress); }
     int arrowSerial() const { return use(m_arrowSerial); }
     bool showsKeyboardCursor() const { return use(m_showsKeyboardCursor); }
-    ViewSegment previewSegment() const { return use(m_previewSegment); }
     bool cropLocksAspect() const { return use(m_cropLocksAspect); }
-    double previewFitScale() const { return use(m_previewFitScale); }
 
     // Writers (observed ones tell observers only of a real change; see the top of the file).
     void setSnapshot(const BatchSnapshot& snapshot);
@@ -749,15 +711,11 @@ public:
     void setLayoutIsGrid(bool value);
     void setOpenPanelRequests(int value);
     void setOpenPanelRequestsAnswered(int value);
-    void setPreviewZoom(PreviewZoom value);
-    void setPreviewComparing(bool value);
     void setKeyboardPictureID(std::optional<int> value);
     void setArrowPress(std::optional<ArrowPress> value);
     void setArrowSerial(int value);
     void setShowsKeyboardCursor(bool value);
-    void setPreviewSegment(ViewSegment value);
     void setCropLocksAspect(bool value);
-    void setPreviewFitScale(double value);
 
     // Changes part of `snapshot` in place: observers told once, then snapshotDidChange with the
     // snapshot's own, unchanged isProcessing.
@@ -823,21 +781,18 @@ signals:
     void layoutIsGridChanged();
     void openPanelRequestsChanged();
     void openPanelRequestsAnsweredChanged();
-    void previewZoomChanged();
-    void previewComparingChanged();
     void keyboardPictureIDChanged();
     void arrowPressChanged();
     void arrowSerialChanged();
     void showsKeyboardCursorChanged();
-    void previewSegmentChanged();
     void cropLocksAspectChanged();
-    void previewFitScaleChanged();
     // Framing.
     void liveOrientationChanged();
 
 private:
     // The areas work on the rest of the model as its own code does.
     friend class AppModelWatermarkEditing;
+    friend class AppModelPreview;
     friend class AppModelRename;
     friend class AppModelSaving;
     friend class AppModelPresets;
@@ -872,6 +827,7 @@ private:
 
     Services m_services;
     std::unique_ptr<AppModelWatermarkEditing> m_watermarkEditing;
+    std::unique_ptr<AppModelPreview> m_preview;
     std::unique_ptr<AppModelRename> m_renaming;
     std::unique_ptr<AppModelSaving> m_saving;
     std::unique_ptr<AppModelPresets> m_presets;
@@ -944,15 +900,11 @@ private:
     bool m_layoutIsGrid{true};
     int m_openPanelRequests{0};
     int m_openPanelRequestsAnswered{0};
-    PreviewZoom m_previewZoom;
-    bool m_previewComparing{false};
     std::optional<int> m_keyboardPictureID;
     std::optional<ArrowPress> m_arrowPress;
     int m_arrowSerial{0};
     bool m_showsKeyboardCursor{false};
-    ViewSegment m_previewSegment{ViewSegment::split};
     bool m_cropLocksAspect{true};
-    double m_previewFitScale{1.0};
     // The open picture: the own settings last handed to the engine per picture, so that a value
     // going back to the published one while an earlier request is still on its way is sent too.
     QHash<int, PictureSettings> m_ownSettingsSent;

@@ -4,6 +4,7 @@
 // preference, once it has a store, before their follow-up.
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
 
 #include "BrevixUI/AppModel/ViewPreferenceKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
@@ -90,7 +91,7 @@ void AppModel::setPreviewItemID(std::optional<int> value)
 {
     const std::optional<int> old = m_previewItemID;
     if (assign(m_previewItemID, std::move(value), &AppModel::previewItemIDChanged))
-        openedPictureDidChange(old);
+        m_preview->openedPictureDidChange(old);
 }
 
 void AppModel::setCroppingItemID(std::optional<int> value)
@@ -399,16 +400,6 @@ void AppModel::setOpenPanelRequestsAnswered(int value)
     assign(m_openPanelRequestsAnswered, std::move(value), &AppModel::openPanelRequestsAnsweredChanged);
 }
 
-void AppModel::setPreviewZoom(PreviewZoom value)
-{
-    assign(m_previewZoom, std::move(value), &AppModel::previewZoomChanged);
-}
-
-void AppModel::setPreviewComparing(bool value)
-{
-    assign(m_previewComparing, std::move(value), &AppModel::previewComparingChanged);
-}
-
 void AppModel::setKeyboardPictureID(std::optional<int> value)
 {
     assign(m_keyboardPictureID, std::move(value), &AppModel::keyboardPictureIDChanged);
@@ -429,17 +420,8 @@ void AppModel::setShowsKeyboardCursor(bool value)
     assign(m_showsKeyboardCursor, std::move(value), &AppModel::showsKeyboardCursorChanged);
 }
 
-void AppModel::setPreviewSegment(ViewSegment value)
-{
-    assign(m_previewSegment, std::move(value), &AppModel::previewSegmentChanged);
-}
-
 void AppModel::setCropLocksAspect(bool value)
 {
     assign(m_cropLocksAspect, std::move(value), &AppModel::cropLocksAspectChanged);
 }
 
-void AppModel::setPreviewFitScale(double value)
-{
-    assign(m_previewFitScale, std::move(value), &AppModel::previewFitScaleChanged);
-}

@@ -2,6 +2,7 @@
 // the clean-up after each snapshot. Everything follows the pictures the queue shows, in its order.
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 
 #include <QPointer>
@@ -234,7 +235,7 @@ void AppModel::setLayout(MainWindowLayout layout)
             model->setChromeAnimates(true);
     });
     setLayoutIsGrid(layout == MainWindowLayout::grid);
-    closePreview();
+    m_preview->closePreview();
     setCroppingItemID(std::nullopt);
 }
 
@@ -259,7 +260,7 @@ void AppModel::pruneToBatch()
     if (const std::optional<BatchItem> cropped = croppingItem(); cropped && !canCrop(*cropped))
         previewInsteadOfCrop(cropped->id);
     if (m_previewItemID && !batch().contains(*m_previewItemID))
-        closePreview();
+        m_preview->closePreview();
     // Each set is written only when it loses a member.
     const auto keepInBatch = [&batch](const QSet<int>& ids) {
         QSet<int> kept = ids;

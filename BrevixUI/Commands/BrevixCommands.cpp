@@ -1,6 +1,7 @@
 #include "BrevixUI/Commands/BrevixCommands.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
@@ -236,27 +237,27 @@ void BrevixCommands::buildView(QMenu* view)
     }
     view->addSeparator();
     const auto step = [this](int direction) {
-        if (const std::optional<BatchItem> next = m_model->nextComparableItem(direction))
+        if (const std::optional<BatchItem> next = m_model->preview().nextComparableItem(direction))
             m_model->setPreviewItemID(next->id);
     };
     add(view, QStringLiteral("nextImage"), QStringLiteral("Next Image"), [step] { step(1); }, {ctrl(Qt::Key_Right)});
     add(view, QStringLiteral("previousImage"), QStringLiteral("Previous Image"), [step] { step(-1); },
         {ctrl(Qt::Key_Left)});
     view->addSeparator();
-    add(view, QStringLiteral("beforeAfter"), QStringLiteral("Before / After"), [this] { m_model->toggleCompare(); },
-        {ctrl(Qt::Key_Backslash)});
+    add(view, QStringLiteral("beforeAfter"), QStringLiteral("Before / After"),
+        [this] { m_model->preview().toggleCompare(); }, {ctrl(Qt::Key_Backslash)});
     view->addSeparator();
-    add(view, QStringLiteral("zoomIn"), QStringLiteral("Zoom In"), [this] { m_model->zoomPreviewIn(); },
+    add(view, QStringLiteral("zoomIn"), QStringLiteral("Zoom In"), [this] { m_model->preview().zoomPreviewIn(); },
         {ctrl(Qt::Key_Plus), ctrl(Qt::Key_Equal)});
-    add(view, QStringLiteral("zoomOut"), QStringLiteral("Zoom Out"), [this] { m_model->zoomPreviewOut(); },
+    add(view, QStringLiteral("zoomOut"), QStringLiteral("Zoom Out"), [this] { m_model->preview().zoomPreviewOut(); },
         {ctrl(Qt::Key_Minus)});
-    add(view, QStringLiteral("actualPixels"), QStringLiteral("Actual Pixels"), [this] { m_model->showActualPixels(); },
-        {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_0)});
+    add(view, QStringLiteral("actualPixels"), QStringLiteral("Actual Pixels"),
+        [this] { m_model->preview().showActualPixels(); }, {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_0)});
     add(view, QStringLiteral("fitOnScreen"), QStringLiteral("Fit on Screen"),
         [this] {
-            PreviewZoom zoom = m_model->previewZoom();
+            PreviewZoom zoom = m_model->preview().previewZoom();
             zoom.fit();
-            m_model->setPreviewZoom(zoom);
+            m_model->preview().setPreviewZoom(zoom);
         },
         {ctrl(Qt::Key_0)});
     // The watch panel: beside the tray icon, or the Activity window where there is no tray.
@@ -337,7 +338,7 @@ void BrevixCommands::refresh()
         return; // the model went first: the menus stay as they were
     const bool free = !m_model->watermarkEditing().editingWatermark();
     const bool cropping = m_model->croppingItemID().has_value();
-    const bool previewing = m_model->previewItem().has_value();
+    const bool previewing = m_model->preview().previewItem().has_value();
     const BatchSnapshot& snapshot = m_model->snapshot();
     const bool someSelected = !m_model->selectedItems().isEmpty();
 
@@ -375,10 +376,10 @@ void BrevixCommands::refresh()
     for (const SortCase& entry : sortCases)
         m_actions.value(QStringLiteral("sortBy.") + SortKeys::rawValue(entry.value))
             ->setChecked(m_model->sortKey() == entry.value);
-    const bool stepping = free && !cropping && m_model->hasNextComparableItem();
+    const bool stepping = free && !cropping && m_model->preview().hasNextComparableItem();
     setEnabled(QStringLiteral("nextImage"), stepping);
     setEnabled(QStringLiteral("previousImage"), stepping);
-    setEnabled(QStringLiteral("beforeAfter"), free && !cropping && m_model->canCompareBeforeAfter());
+    setEnabled(QStringLiteral("beforeAfter"), free && !cropping && m_model->preview().canCompareBeforeAfter());
     for (const char* zoom : {"zoomIn", "zoomOut", "actualPixels", "fitOnScreen"})
         setEnabled(QString::fromLatin1(zoom), free && previewing);
 

@@ -1,6 +1,7 @@
 #include "BrevixUI/Deck/DeckSelectionBar.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/Deck/DeckMotion.h"
 #include "BrevixUI/Deck/DeckView.h"
@@ -15,7 +16,7 @@ std::optional<DeckSelectionBarValues> DeckSelectionBar::values(const AppModel& m
 {
     const QList<BatchItem> selected = model.selectedItems();
     const bool cropping = model.croppingItemID() && model.item(*model.croppingItemID());
-    if (selected.isEmpty() || cropping || model.previewItem())
+    if (selected.isEmpty() || cropping || model.preview().previewItem())
         return std::nullopt;
     DeckSelectionBarValues shown;
     shown.count = selected.size();

@@ -1,4 +1,5 @@
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/Filmstrip/FilmstripView.h"
 #include "BrevixUI/QueueRow/PictureMenu.h"
@@ -14,7 +15,7 @@ std::optional<int> pictureInView(const AppModel& model)
 {
     if (model.croppingItemID() && model.item(*model.croppingItemID()))
         return model.croppingItemID();
-    if (const std::optional<BatchItem> previewed = model.previewItem())
+    if (const std::optional<BatchItem> previewed = model.preview().previewItem())
         return previewed->id;
     return std::nullopt;
 }
@@ -32,7 +33,7 @@ QWidget* makeFilmstripView(AppModel& model, DefaultsStore& store, ThumbnailCache
     actions.onOpen = [&model](const BatchItem& item) { Stage::open(model, item); };
     actions.onStep = [&model](int by) { Stage::step(model, by); };
     actions.onShowAll = [&model] {
-        model.closePreview();
+        model.preview().closePreview();
         model.setCroppingItemID(std::nullopt);
     };
     actions.onRemove = [&model](const BatchItem& item) { model.removeItem(item.id); };

@@ -1,6 +1,7 @@
 #include "BrevixUI/MainWindow/MainWindowPlan.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 
 namespace {
@@ -51,7 +52,7 @@ MainWindowInputs mainWindowInputs(const AppModel& model, MainWindowLayout layout
     in.editingWatermark = model.watermarkEditing().editingWatermark().has_value();
     in.itemCount = int(snapshot.items.size());
     in.cropOpen = model.croppingItemID() && model.item(*model.croppingItemID());
-    in.previewOpen = model.previewItem().has_value();
+    in.previewOpen = model.preview().previewItem().has_value();
     in.layout = layout;
     in.isProcessing = snapshot.isProcessing;
     in.settledFraction = snapshot.progress();

@@ -3,6 +3,7 @@
 #include "BrevixCore/Json/StoredNames.h"
 #include "BrevixCore/Settings/OutputFormat.h"
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/PictureCountTitle.h"
 
@@ -101,9 +102,9 @@ QList<MenuRow> PictureMenuItems::rows() const
         rows << MenuRow::entry(QStringLiteral("Try Again"), [model, id] { model->retry(id); });
         rows << MenuRow::divider();
     }
-    rows << MenuRow::entry(QStringLiteral("Open"), [model, id] { model->openPicture(id); });
+    rows << MenuRow::entry(QStringLiteral("Open"), [model, id] { model->preview().openPicture(id); });
     rows << MenuRow::entry(QStringLiteral("Before / After"),
-                           [model, id] { model->compareBeforeAfter(id); },
+                           [model, id] { model->preview().compareBeforeAfter(id); },
                            !failed);
     rows << MenuRow::entry(QStringLiteral("Crop…"), [model, id] { model->openCrop(id); });
     rows << MenuRow::divider();

@@ -7,6 +7,7 @@
 #include "BrevixUI/ActivityPanel/ActivityPanel.h"
 #include "BrevixUI/App/ActivityHost.h"
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "BrevixUI/App/CrashOfferPart.h"
@@ -227,20 +228,20 @@ TEST_F(ImageBrevixAppTest, SwitchingToTheListClosesTheCropAndLeavesTheComparison
     AppModel& model = app->model();
     auto cropAndCompare = [&model] {
         model.setCroppingItemID(4);
-        model.setPreviewComparing(true);
-        model.setPreviewSegment(ViewSegment::before);
+        model.preview().setPreviewComparing(true);
+        model.preview().setPreviewSegment(ViewSegment::before);
     };
     cropAndCompare();
     assembly.store->setString("layout", "list");
     EXPECT_EQ(model.croppingItemID(), std::nullopt);
-    EXPECT_FALSE(model.previewComparing());
-    EXPECT_EQ(model.previewSegment(), ViewSegment::split);
+    EXPECT_FALSE(model.preview().previewComparing());
+    EXPECT_EQ(model.preview().previewSegment(), ViewSegment::split);
 
     cropAndCompare();
     // Any new layout starts from the pictures alone: the grid closes the crop too.
     assembly.store->setString("layout", "grid");
     EXPECT_EQ(model.croppingItemID(), std::nullopt);
-    EXPECT_FALSE(model.previewComparing());
+    EXPECT_FALSE(model.preview().previewComparing());
 }
 
 TEST_F(ImageBrevixAppTest, ChangedBatchSettingsAreStoredAsTheLastRecipe)

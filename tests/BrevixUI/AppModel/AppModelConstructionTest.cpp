@@ -1,5 +1,6 @@
 #include "AppModelFixture.h"
 
+#include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixCore/Watermark/MemoryWatermarkStore.h"
@@ -59,9 +60,9 @@ TEST_F(AppModelConstructionTest, LiveModelStartsEmptyWithTheTablesValuesAndWhatI
     EXPECT_EQ(model->railScope(), RailScope::batch);
     EXPECT_TRUE(model->selection().isEmpty());
     EXPECT_EQ(model->sortKey(), SortKey::added);
-    EXPECT_EQ(model->previewSegment(), ViewSegment::split);
+    EXPECT_EQ(model->preview().previewSegment(), ViewSegment::split);
     EXPECT_EQ(model->liveSettle(), std::chrono::milliseconds(330));
-    EXPECT_EQ(model->previewZoom(), PreviewZoom());
+    EXPECT_EQ(model->preview().previewZoom(), PreviewZoom());
     EXPECT_FALSE(model->notice().has_value());
     EXPECT_EQ(model->presets().customPresets(), presets);
     EXPECT_EQ(model->savedWatermarks(), library);

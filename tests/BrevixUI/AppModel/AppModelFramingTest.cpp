@@ -1,4 +1,5 @@
 #include "BrevixUI/AppModel/AppModelSaving.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
 #include "FramingFixture.h"
 
 #include <QSignalSpy>
@@ -18,10 +19,10 @@ TEST_F(AppModelFraming, OpeningTheCroppedPictureKeepsItsStartAndAnotherMovesTheS
     QSignalSpy started(model.get(), &AppModel::cropSessionStartChanged);
 
     model->openCrop(a);
-    model->openPicture(a);
+    model->preview().openPicture(a);
     EXPECT_EQ(started.count(), 0);
 
-    model->openPicture(b);
+    model->preview().openPicture(b);
     EXPECT_EQ(model->croppingItemID(), b);
     EXPECT_EQ(model->cropSessionStart()->id, b);
     EXPECT_EQ(model->keyboardPictureID(), b);

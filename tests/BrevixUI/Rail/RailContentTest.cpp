@@ -1,6 +1,7 @@
 // The rail over a model: its scope switch and groups follow the model and the stored layout, the
 // foot follows the batch, and On drop stores and hands over only real changes.
 #include "BrevixUI/AppModel/QueueItems.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/Rail/RailContent.h"
@@ -323,7 +324,7 @@ TEST_F(RailContentTest, WithoutAWatermarkEditorTheSetupButtonsAreDisabledWithATi
     EXPECT_FALSE(model->watermarkEditing().editingWatermark()); // never the empty editor
 
     // The picture's own Watermark group, made later, is told too.
-    model->openPicture(1);
+    model->preview().openPicture(1);
     model->setRailScope(RailScope::picture);
     rail.syncNow();
     WatermarkSetupButton* own = setupIn("picture.watermark");

@@ -2,6 +2,7 @@
 // preview's chrome let it through, and take it back once the field is left.
 #include "FramingFixture.h"
 
+#include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/CropBar/CropBarDock.h"
 #include "BrevixUI/SplitPreview/SplitPreviewChromeView.h"
 #include "BrevixUI/SplitPreview/SplitPreviewHost.h"
@@ -45,7 +46,7 @@ TEST_F(SearchFieldEscape, TheSplitChromeDisablesItsEscapeWhileTheFieldHasTheKeyb
     QWidget window;
     window.resize(900, 600);
     auto* field = new SearchField(*model, *defaults, &window);
-    model->openPicture(a);
+    model->preview().openPicture(a);
     const SplitPreviewParts parts = makeSplitPreviewParts(*model, *defaults, &window);
     auto* chrome = qobject_cast<SplitPreviewChromeView*>(parts.chrome);
     ASSERT_TRUE(chrome);
