@@ -7,6 +7,7 @@
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelRename.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 
 #include "BrevixUI/AppModel/MemoryPresetStore.h"
@@ -84,6 +85,7 @@ AppModel::~AppModel()
 void AppModel::setUp(Services services)
 {
     m_watermarkEditing = std::make_unique<AppModelWatermarkEditing>(*this);
+    m_queue = std::make_unique<AppModelQueue>(*this);
     m_preview = std::make_unique<AppModelPreview>(*this);
     m_renaming = std::make_unique<AppModelRename>(*this);
     m_saving = std::make_unique<AppModelSaving>(*this);

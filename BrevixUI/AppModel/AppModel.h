@@ -75,6 +75,7 @@
 #include <type_traits>
 
 class AppModelWatermarkEditing;
+class AppModelQueue;
 class AppModelPreview;
 class AppModelRename;
 class AppModelSaving;
@@ -136,6 +137,8 @@ public:
 
     AppModelWatermarkEditing& watermarkEditing() { return *m_watermarkEditing; }
     const AppModelWatermarkEditing& watermarkEditing() const { return *m_watermarkEditing; }
+    AppModelQueue& queue() { return *m_queue; }
+    const AppModelQueue& queue() const { return *m_queue; }
     AppModelPreview& preview() { return *m_preview; }
     const AppModelPreview& preview() const { return *m_preview; }
     AppModelRename& renaming() { return *m_renaming; }
@@ -280,33 +283,6 @@ public:
     // The trouble of the first failed picture, in batch order; else that of the first picture
     // whose save failed.
     std::optional<ItemTrouble> itemTrouble() const;
-
-    // ---- The queue: search, filter and sort (AppModelQueue.cpp) ----
-
-    // The filters in the order the filter menu lists them, and their stored names ("all",
-    // "needsAttention", "kept", "compressed").
-    static QList<SearchFilter> allSearchFilters();
-    static QString rawValue(SearchFilter filter);
-    static std::optional<SearchFilter> searchFilterFromRawValue(const QString& raw);
-    // Whether the filter lets the picture through, whatever its name.
-    static bool admits(SearchFilter filter, const BatchItem& item);
-    // Whether the name matches the search text as typed: spaces and tabs at the ends do not
-    // count, and letters match whatever their case or accents, in no particular locale.
-    static bool nameMatches(const QString& displayName, const QString& searchText);
-    // True unless the search text is empty once spaces and tabs at its ends are gone.
-    bool isSearching() const;
-    // The snapshot's pictures the filter lets through, in batch order; the search is ignored.
-    QList<BatchItem> items(SearchFilter matching) const;
-    // The pictures the queue shows: narrowed by the filter and the search, in the ranked order,
-    // pictures without a rank last in batch order. Computed afresh on every call.
-    QList<BatchItem> visibleItems(const QList<BatchItem>& items) const;
-    QList<BatchItem> visibleItems() const { return visibleItems(m_snapshot.items); }
-    // The ranks of the snapshot's pictures under the sort key; empty for batch order.
-    void rebuildSortRank();
-    // A click on a column header: a new key ascending, the same key reversed, then batch order.
-    void setSort(SortKey key);
-    // The "Find a Picture" command: the search field takes focus.
-    void requestSearchFocus();
 
     // ---- The queue: selection and the keyboard cursor (AppModelSelection.cpp) ----
 
@@ -607,10 +583,6 @@ public:
     bool canUndo() const { return use(m_canUndo); }
     bool canRedo() const { return use(m_canRedo); }
     const std::optional<QString>& flyout() const { return use(m_flyout); }
-    const QString& searchText() const { return use(m_searchText); }
-    int searchFocusRequests() const { return use(m_searchFocusRequests); }
-    bool searchFocused() const { return use(m_searchFocused); }
-    SearchFilter searchFilter() const { return use(m_searchFilter); }
     const TaskHandle& cropKeyRun() const { return use(m_cropKeyRun); }
     const std::optional<CropChoice>& cropKeyLatest() const { return use(m_cropKeyLatest); }
     const std::optional<GestureStart>& gestureStart() const { return use(m_gestureStart); }
@@ -620,9 +592,6 @@ public:
     const QSet<int>& measuringNow() const { return use(m_measuringNow); }
     bool liveSizesWhenOpened() const { return use(m_liveSizesWhenOpened); }
     GridSizes gridSizes() const { return use(m_gridSizes); }
-    SortKey sortKey() const { return use(m_sortKey); }
-    bool sortReversed() const { return use(m_sortReversed); }
-    const QHash<int, int>& sortRank() const { return use(m_sortRank); }
     const std::shared_ptr<DefaultsStore>& viewPreferences() const { return use(m_viewPreferences); }
     std::chrono::milliseconds liveSettle() const { return use(m_liveSettle); }
     const TaskHandle& liveMeasureTask() const { return use(m_liveMeasureTask); }
@@ -674,10 +643,6 @@ public:
     void setCanUndo(bool value);
     void setCanRedo(bool value);
     void setFlyout(std::optional<QString> value);
-    void setSearchText(QString value);
-    void setSearchFocusRequests(int value);
-    void setSearchFocused(bool value);
-    void setSearchFilter(SearchFilter value);
     void setCropKeyRun(TaskHandle value);
     void setCropKeyLatest(std::optional<CropChoice> value);
     void setGestureStart(std::optional<GestureStart> value);
@@ -687,9 +652,6 @@ public:
     void setMeasuringNow(QSet<int> value);
     void setLiveSizesWhenOpened(bool value);
     void setGridSizes(GridSizes value);
-    void setSortKey(SortKey value);
-    void setSortReversed(bool value);
-    void setSortRank(QHash<int, int> value);
     void setViewPreferences(std::shared_ptr<DefaultsStore> value);
     void setLiveSettle(std::chrono::milliseconds value);
     void setLiveMeasureTask(TaskHandle value);
@@ -746,10 +708,6 @@ signals:
     void canUndoChanged();
     void canRedoChanged();
     void flyoutChanged();
-    void searchTextChanged();
-    void searchFocusRequestsChanged();
-    void searchFocusedChanged();
-    void searchFilterChanged();
     void gestureStartChanged();
     void gestureLatestBoxChanged();
     void gestureLatestStraightenChanged();
@@ -757,9 +715,6 @@ signals:
     void measuringNowChanged();
     void liveSizesWhenOpenedChanged();
     void gridSizesChanged();
-    void sortKeyChanged();
-    void sortReversedChanged();
-    void sortRankChanged();
     void viewPreferencesChanged();
     void liveSettleChanged();
     void liveMeasureTaskChanged();
@@ -792,6 +747,7 @@ signals:
 private:
     // The areas work on the rest of the model as its own code does.
     friend class AppModelWatermarkEditing;
+    friend class AppModelQueue;
     friend class AppModelPreview;
     friend class AppModelRename;
     friend class AppModelSaving;
@@ -827,6 +783,7 @@ private:
 
     Services m_services;
     std::unique_ptr<AppModelWatermarkEditing> m_watermarkEditing;
+    std::unique_ptr<AppModelQueue> m_queue;
     std::unique_ptr<AppModelPreview> m_preview;
     std::unique_ptr<AppModelRename> m_renaming;
     std::unique_ptr<AppModelSaving> m_saving;
@@ -862,10 +819,6 @@ private:
     bool m_canUndo{false};
     bool m_canRedo{false};
     std::optional<QString> m_flyout;
-    QString m_searchText;
-    int m_searchFocusRequests{0};
-    bool m_searchFocused{false};
-    SearchFilter m_searchFilter{SearchFilter::all};
     TaskHandle m_cropKeyRun;
     std::optional<CropChoice> m_cropKeyLatest;
     std::optional<GestureStart> m_gestureStart;
@@ -875,9 +828,6 @@ private:
     QSet<int> m_measuringNow;
     bool m_liveSizesWhenOpened{true};
     GridSizes m_gridSizes{GridSizes::off};
-    SortKey m_sortKey{SortKey::added};
-    bool m_sortReversed{false};
-    QHash<int, int> m_sortRank;
     std::shared_ptr<DefaultsStore> m_viewPreferences;
     std::chrono::milliseconds m_liveSettle{330};
     TaskHandle m_liveMeasureTask;

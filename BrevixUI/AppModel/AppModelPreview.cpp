@@ -5,6 +5,7 @@
 #include "BrevixUI/AppModel/AppModelPreview.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
 
 #include "BrevixCore/Pipeline/Geometry/Straighten.h"
 
@@ -55,7 +56,7 @@ void AppModelPreview::closePreview()
 void AppModelPreview::stepPreview(int by)
 {
     MainThread::require("AppModelPreview::stepPreview");
-    const QList<BatchItem> shown = model().visibleItems();
+    const QList<BatchItem> shown = model().queue().visibleItems();
     if (shown.isEmpty())
         return;
     const auto position = [&shown](int id) {

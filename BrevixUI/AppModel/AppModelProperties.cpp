@@ -193,26 +193,6 @@ void AppModel::setFlyout(std::optional<QString> value)
     assign(m_flyout, std::move(value), &AppModel::flyoutChanged);
 }
 
-void AppModel::setSearchText(QString value)
-{
-    assign(m_searchText, std::move(value), &AppModel::searchTextChanged);
-}
-
-void AppModel::setSearchFocusRequests(int value)
-{
-    assign(m_searchFocusRequests, std::move(value), &AppModel::searchFocusRequestsChanged);
-}
-
-void AppModel::setSearchFocused(bool value)
-{
-    assign(m_searchFocused, std::move(value), &AppModel::searchFocusedChanged);
-}
-
-void AppModel::setSearchFilter(SearchFilter value)
-{
-    assign(m_searchFilter, std::move(value), &AppModel::searchFilterChanged);
-}
-
 void AppModel::setCropKeyRun(TaskHandle value)
 {
     MainThread::require("AppModel::setCropKeyRun");
@@ -266,30 +246,6 @@ void AppModel::setGridSizes(GridSizes value)
     if (m_viewPreferences)
         m_viewPreferences->setString(ViewPreferenceKeys::gridSizes, storedNameText(value));
     measureForGridSizes();
-}
-
-void AppModel::setSortKey(SortKey value)
-{
-    // A new order is ranked at once; the same key again changes nothing.
-    if (!assign(m_sortKey, value, &AppModel::sortKeyChanged))
-        return;
-    if (m_viewPreferences)
-        m_viewPreferences->setString(ViewPreferenceKeys::sortKey, SortKeys::rawValue(value));
-    rebuildSortRank();
-}
-
-void AppModel::setSortReversed(bool value)
-{
-    if (!assign(m_sortReversed, value, &AppModel::sortReversedChanged))
-        return;
-    if (m_viewPreferences)
-        m_viewPreferences->setBool(ViewPreferenceKeys::sortReversed, value);
-    rebuildSortRank();
-}
-
-void AppModel::setSortRank(QHash<int, int> value)
-{
-    assign(m_sortRank, std::move(value), &AppModel::sortRankChanged);
 }
 
 void AppModel::setViewPreferences(std::shared_ptr<DefaultsStore> value)

@@ -3,6 +3,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 
 #include <QPointer>
@@ -28,7 +29,7 @@ QList<BatchItem> AppModel::selectedItems() const
     MainThread::require("AppModel::selectedItems");
     if (m_selection.isEmpty())
         return {};
-    QList<BatchItem> selected = visibleItems();
+    QList<BatchItem> selected = m_queue->visibleItems();
     selected.removeIf([this](const BatchItem& item) { return !m_selection.contains(item.id); });
     return selected;
 }
@@ -43,7 +44,7 @@ QSet<int> AppModel::scopeIDs() const
 QSet<int> AppModel::visibleIDs() const
 {
     MainThread::require("AppModel::visibleIDs");
-    const QList<int> ids = idsOf(visibleItems());
+    const QList<int> ids = idsOf(m_queue->visibleItems());
     return QSet<int>(ids.cbegin(), ids.cend());
 }
 
@@ -62,7 +63,7 @@ void AppModel::extendSelection(int to)
 {
     MainThread::require("AppModel::extendSelection");
     setSelectionBarAnimates(true);
-    const QList<int> visible = idsOf(visibleItems());
+    const QList<int> visible = idsOf(m_queue->visibleItems());
     const qsizetype target = visible.indexOf(to);
     if (target < 0)
         return;
@@ -147,7 +148,8 @@ void AppModel::setKeyboardPicture(int id)
 bool AppModel::handleArrowPress(TileMove direction, bool extend)
 {
     MainThread::require("AppModel::handleArrowPress");
-    if (m_previewItemID || m_croppingItemID || m_watermarkEditing->editingWatermark() || visibleItems().isEmpty())
+    if (m_previewItemID || m_croppingItemID || m_watermarkEditing->editingWatermark() ||
+        m_queue->visibleItems().isEmpty())
         return false;
     if (!m_layoutIsGrid) {
         if (direction == TileMove::left || direction == TileMove::right)
@@ -164,7 +166,7 @@ bool AppModel::handleArrowPress(TileMove direction, bool extend)
 void AppModel::moveKeyboardCursor(int step, bool extend)
 {
     MainThread::require("AppModel::moveKeyboardCursor");
-    const QList<int> visible = idsOf(visibleItems());
+    const QList<int> visible = idsOf(m_queue->visibleItems());
     if (visible.isEmpty())
         return;
     const std::optional<int> current = m_keyboardPictureID ? m_keyboardPictureID : m_selectionAnchor;
@@ -276,8 +278,8 @@ void AppModel::pruneToBatch()
             setIsSelecting(false);
             clearSelection();
         }
-        if (m_searchFilter != SearchFilter::all)
-            setSearchFilter(SearchFilter::all);
+        if (m_queue->searchFilter() != SearchFilter::all)
+            m_queue->setSearchFilter(SearchFilter::all);
     }
     if (!m_selection.isEmpty() && !batch().contains(m_selection)) {
         setSelection(keepInBatch(m_selection));

@@ -1,6 +1,7 @@
 #include "BrevixUI/Commands/BrevixCommands.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
@@ -188,8 +189,8 @@ void BrevixCommands::buildEdit(QMenu* edit)
     add(edit, QStringLiteral("selectAll"), QStringLiteral("Select All"),
         [this] { EditForwarding::perform(EditCommand::selectAll, m_model.data()); }, {ctrl(Qt::Key_A)});
     edit->addSeparator();
-    add(edit, QStringLiteral("findPicture"), QStringLiteral("Find a Picture"), [this] { m_model->requestSearchFocus(); },
-        {ctrl(Qt::Key_F)});
+    add(edit, QStringLiteral("findPicture"), QStringLiteral("Find a Picture"),
+        [this] { m_model->queue().requestSearchFocus(); }, {ctrl(Qt::Key_F)});
     add(edit, QStringLiteral("watermark"), QStringLiteral("Watermark…"),
         [this] { m_model->watermarkEditing().editCurrentWatermark(); });
     edit->addSeparator();
@@ -231,8 +232,8 @@ void BrevixCommands::buildView(QMenu* view)
         const SortKey key = entry.value;
         addChoice(sort, QStringLiteral("sortBy.") + SortKeys::rawValue(key), QString::fromLatin1(entry.title), [this, key] {
             // A key chosen here reads in its normal direction.
-            m_model->setSortReversed(false);
-            m_model->setSortKey(key);
+            m_model->queue().setSortReversed(false);
+            m_model->queue().setSortKey(key);
         });
     }
     view->addSeparator();
@@ -287,12 +288,13 @@ void BrevixCommands::follow()
 {
     using Signal = void (AppModel::*)();
     for (const Signal changed :
-         {&AppModel::snapshotChanged, &AppModel::selectionChanged,
-          &AppModel::searchTextChanged, &AppModel::searchFilterChanged, &AppModel::sortRankChanged,
-          &AppModel::previewItemIDChanged, &AppModel::croppingItemIDChanged, &AppModel::keyboardPictureIDChanged,
-          &AppModel::liveSizesWhenOpenedChanged, &AppModel::gridSizesChanged, &AppModel::sortKeyChanged,
-          &AppModel::canUndoChanged, &AppModel::canRedoChanged})
+         {&AppModel::snapshotChanged, &AppModel::selectionChanged, &AppModel::previewItemIDChanged,
+          &AppModel::croppingItemIDChanged, &AppModel::keyboardPictureIDChanged, &AppModel::liveSizesWhenOpenedChanged,
+          &AppModel::gridSizesChanged, &AppModel::canUndoChanged, &AppModel::canRedoChanged})
         connect(m_model.data(), changed, this, &BrevixCommands::refresh);
+    for (const auto changed : {&AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged,
+                               &AppModelQueue::sortRankChanged, &AppModelQueue::sortKeyChanged})
+        connect(&m_model->queue(), changed, this, &BrevixCommands::refresh);
     connect(&m_model->watermarkEditing(), &AppModelWatermarkEditing::editingWatermarkChanged, this,
             &BrevixCommands::refresh);
     for (const auto changed : {&AppModelPresets::customPresetsChanged, &AppModelPresets::selectedPresetIDChanged,
@@ -375,7 +377,7 @@ void BrevixCommands::refresh()
     setEnabled(QStringLiteral("sortBy"), free);
     for (const SortCase& entry : sortCases)
         m_actions.value(QStringLiteral("sortBy.") + SortKeys::rawValue(entry.value))
-            ->setChecked(m_model->sortKey() == entry.value);
+            ->setChecked(m_model->queue().sortKey() == entry.value);
     const bool stepping = free && !cropping && m_model->preview().hasNextComparableItem();
     setEnabled(QStringLiteral("nextImage"), stepping);
     setEnabled(QStringLiteral("previousImage"), stepping);

@@ -1,6 +1,7 @@
 #include "BrevixUI/Deck/DeckBinding.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/Deck/DeckMotion.h"
 #include "BrevixUI/Deck/DeckReceiptTimer.h"
@@ -31,8 +32,8 @@ DeckReadout DeckBinding::readout(const AppModel& model)
     const bool cropping = model.croppingItemID() && model.item(*model.croppingItemID());
     if (!cropping && model.preview().previewItem())
         return DeckReadout::zoom(model.preview().previewZoom().percentLabel(QStringLiteral("Fit")));
-    if (model.isSearching() || model.searchFilter() != AppModelTypes::SearchFilter::all)
-        return DeckReadout::matches(int(model.visibleItems().size()), count);
+    if (model.queue().isSearching() || model.queue().searchFilter() != AppModelTypes::SearchFilter::all)
+        return DeckReadout::matches(int(model.queue().visibleItems().size()), count);
     return DeckReadout::count(count, snapshot.originalBytesInPlay());
 }
 
@@ -108,9 +109,10 @@ QWidget* makeDeckView(AppModel& model, DefaultsStore& store, QWidget* parent, st
     auto* refresh = new PlanRefresh(deck, [deck, &model, &store] { deck->setInputs(DeckBinding::inputs(model, store)); });
     const auto request = [refresh] { refresh->request(); };
     for (auto changed : {&AppModel::snapshotChanged, &AppModel::isSelectingChanged, &AppModel::noticeChanged,
-                         &AppModel::croppingItemIDChanged, &AppModel::previewItemIDChanged,
-                         &AppModel::searchTextChanged, &AppModel::searchFilterChanged})
+                         &AppModel::croppingItemIDChanged, &AppModel::previewItemIDChanged})
         QObject::connect(&model, changed, deck, request);
+    for (const auto changed : {&AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged})
+        QObject::connect(&model.queue(), changed, deck, request);
     QObject::connect(&model.preview(), &AppModelPreview::previewZoomChanged, deck, request);
     for (const QLatin1String key : {DefaultsKeys::layout, DefaultsKeys::sheetDensity, DefaultsKeys::rowDensity,
                                     DefaultsKeys::showsOverlays, DefaultsKeys::showsHeroNumber})

@@ -1,6 +1,7 @@
 #include "BrevixUI/Deck/DeckSelectionBar.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/Deck/DeckMotion.h"
@@ -108,8 +109,10 @@ void DeckSelectionBar::place(DeckView* deck, AppModel& model, DefaultsStore& sto
     auto* refresh = new PlanRefresh(placement, [placement] { placement->refresh(); });
     const auto request = [refresh] { refresh->request(); };
     for (auto changed : {&AppModel::snapshotChanged, &AppModel::selectionChanged, &AppModel::croppingItemIDChanged,
-                         &AppModel::previewItemIDChanged, &AppModel::searchTextChanged, &AppModel::searchFilterChanged})
+                         &AppModel::previewItemIDChanged})
         QObject::connect(&model, changed, placement, request);
+    for (const auto changed : {&AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged})
+        QObject::connect(&model.queue(), changed, placement, request);
     store.observe(DefaultsKeys::layout, placement, request);
     placement->refresh();
 }

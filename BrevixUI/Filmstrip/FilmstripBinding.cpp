@@ -1,4 +1,5 @@
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/Filmstrip/FilmstripView.h"
@@ -48,15 +49,18 @@ QWidget* makeFilmstripView(AppModel& model, DefaultsStore& store, ThumbnailCache
         Stage::pickInSelectMode(model, item, extend);
     };
     auto* strip = new FilmstripView(thumbnails, store, std::move(actions), parent);
-    auto* refresh = new PlanRefresh(strip, [strip, &model] { strip->setItems(model.visibleItems(), pictureInView(model)); });
+    auto* refresh = new PlanRefresh(
+            strip, [strip, &model] { strip->setItems(model.queue().visibleItems(), pictureInView(model)); });
     // The strip's pictures are a pass over the whole batch: while a batch runs they follow
     // snapshots at most a few times a second; the user's own changes show at the next turn.
     auto* pace = new SnapshotPace(model, strip, [refresh] { refresh->request(); });
     const auto request = [pace] { pace->now(); };
-    for (auto changed : {&AppModel::selectionChanged, &AppModel::croppingItemIDChanged,
-                         &AppModel::previewItemIDChanged, &AppModel::searchTextChanged, &AppModel::searchFilterChanged,
-                         &AppModel::sortKeyChanged, &AppModel::sortReversedChanged})
+    for (auto changed :
+         {&AppModel::selectionChanged, &AppModel::croppingItemIDChanged, &AppModel::previewItemIDChanged})
         QObject::connect(&model, changed, strip, request);
-    strip->setItems(model.visibleItems(), pictureInView(model));
+    for (const auto changed : {&AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged,
+                               &AppModelQueue::sortKeyChanged, &AppModelQueue::sortReversedChanged})
+        QObject::connect(&model.queue(), changed, strip, request);
+    strip->setItems(model.queue().visibleItems(), pictureInView(model));
     return strip;
 }

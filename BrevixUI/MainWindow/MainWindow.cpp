@@ -1,6 +1,7 @@
 #include "BrevixUI/MainWindow/MainWindow.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/Look/BrevixTokens.h"
@@ -110,7 +111,7 @@ MainWindow::MainWindow(AppModel& model, DefaultsStore& store, bool interactive,
       m_prefs(new MainWindowPreferences(store, this)), m_thumbnails(new ThumbnailCache(this)),
       m_undoTimer(new UndoNoticeTimer(model, this)), m_refresh(new PlanRefresh(this, [this] { apply(); })),
       m_layout(m_prefs->values().layout), m_hasSelection(!model.selection().isEmpty()),
-      m_searchIsFocused(model.searchFocused())
+      m_searchIsFocused(model.queue().searchFocused())
 {
     setObjectName(QStringLiteral("mainWindowView"));
     build();
@@ -126,8 +127,8 @@ MainWindow::MainWindow(AppModel& model, DefaultsStore& store, bool interactive,
         if (isOnScreen())
             answerOpenPanelRequest();
     });
-    connect(&model, &AppModel::searchFocusedChanged, this, [this] {
-        const bool focused = m_model.searchFocused();
+    connect(&model.queue(), &AppModelQueue::searchFocusedChanged, this, [this] {
+        const bool focused = m_model.queue().searchFocused();
         if (focused == m_searchIsFocused)
             return;
         m_searchIsFocused = focused;

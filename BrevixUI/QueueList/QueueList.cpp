@@ -1,6 +1,7 @@
 #include "BrevixUI/QueueList/QueueList.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelRename.h"
 #include "BrevixUI/QueueList/NoMatchLine.h"
 #include "BrevixUI/QueueList/QueueListHead.h"
@@ -58,13 +59,15 @@ QueueList::QueueList(AppModel& model, ThumbnailCache& thumbnails, DefaultsStore&
     layout->addWidget(headBox);
     layout->addWidget(m_scroller, 1);
 
-    m_head->setActions({[this] { m_model.selectAllVisible(); }, [this](SortKey key) { m_model.setSort(key); }});
+    m_head->setActions({[this] { m_model.selectAllVisible(); }, [this](SortKey key) { m_model.queue().setSort(key); }});
 
-    for (auto changed : {&AppModel::snapshotChanged, &AppModel::selectionChanged, &AppModel::sortKeyChanged,
-                         &AppModel::sortReversedChanged, &AppModel::sortRankChanged, &AppModel::searchTextChanged,
-                         &AppModel::searchFilterChanged, &AppModel::heldOwnSettingsChanged,
+    for (auto changed : {&AppModel::snapshotChanged, &AppModel::selectionChanged, &AppModel::heldOwnSettingsChanged,
                          &AppModel::settingsChanged})
         connect(&model, changed, this, &QueueList::scheduleRefresh);
+    for (const auto changed :
+         {&AppModelQueue::sortKeyChanged, &AppModelQueue::sortReversedChanged, &AppModelQueue::sortRankChanged,
+          &AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged})
+        connect(&model.queue(), changed, this, &QueueList::scheduleRefresh);
     connect(&model.renaming(), &AppModelRename::renameRequestIDChanged, this, &QueueList::scheduleRefresh);
     // A rename asked for (Return, the menu) opens its field at once: the name typed right after
     // the key goes into it, not to the list under a field still to come.
@@ -121,7 +124,7 @@ void QueueList::refresh()
 {
     m_refreshPending = false;
     const BatchSnapshot& snapshot = m_model.snapshot();
-    const QList<BatchItem> visible = m_model.visibleItems();
+    const QList<BatchItem> visible = m_model.queue().visibleItems();
     const QSet<int>& selection = m_model.selection();
 
     const QList<BatchItem> ticked = m_model.selectedItems();
@@ -139,12 +142,12 @@ void QueueList::refresh()
     for (const BatchItem& item : visible)
         visibleIDs.insert(item.id);
     m_head->setValues({snapshot, QueueLists::allSelected(snapshot.items.size(), visibleIDs, selection), m_density,
-                       m_model.sortKey(), m_model.sortReversed()});
+                       m_model.queue().sortKey(), m_model.queue().sortReversed()});
 
     const bool noMatch = QueueLists::showsNoMatch(snapshot.items.size(), visible.size());
     m_noMatch->setVisible(noMatch);
     if (noMatch)
-        m_noMatch->setText(QueueLists::noMatchText(m_model.searchText()));
+        m_noMatch->setText(QueueLists::noMatchText(m_model.queue().searchText()));
 
     const QHash<int, int> shared = QueueLists::sharedWith(snapshot.items, m_model.heldOwnSettings());
     const std::optional<int>& requested = m_model.renaming().renameRequestID();

@@ -1,6 +1,7 @@
 #include "BrevixUI/SplitPreview/SplitPreviewHost.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/MainWindow/MainWindowPrefs.h"
 #include "BrevixUI/PreviewPictures/PreviewImages.h"
@@ -69,7 +70,7 @@ std::optional<SplitPreviewChromeView::State> chromeState(const AppModel& model)
     state.segment = model.preview().previewSegment();
     state.measuring = Stage::isMeasuring(model, *item);
     state.hold = model.preview().splitPreviewHold(*item);
-    state.searchIsFocused = model.searchFocused();
+    state.searchIsFocused = model.queue().searchFocused();
     return state;
 }
 
@@ -87,8 +88,9 @@ void followModel(AppModel* owner, DefaultsStore& defaults, QWidget* view, const 
     auto* refresh = new PlanRefresh(view, recompute);
     const auto request = [refresh] { refresh->request(); };
     for (auto changed : {&AppModel::previewItemIDChanged, &AppModel::croppingItemIDChanged, &AppModel::snapshotChanged,
-             &AppModel::settingsChanged, &AppModel::measuringNowChanged, &AppModel::searchFocusedChanged})
+                         &AppModel::settingsChanged, &AppModel::measuringNowChanged})
         QObject::connect(owner, changed, view, request);
+    QObject::connect(&owner->queue(), &AppModelQueue::searchFocusedChanged, view, request);
     for (auto changed : {&AppModelPreview::previewZoomChanged, &AppModelPreview::previewComparingChanged,
                          &AppModelPreview::previewSegmentChanged})
         QObject::connect(&owner->preview(), changed, view, request);

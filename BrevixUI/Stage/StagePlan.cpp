@@ -3,6 +3,7 @@
 #include "BrevixUI/Stage/StageActions.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/MainThread.h"
 
@@ -116,7 +117,7 @@ Stage::QueueAreaPlan Stage::queueArea(const AppModel& model, const WindowState& 
     plan.hero = queueHero(model, window);
 
     ContactSheetPlan sheet;
-    sheet.items = model.visibleItems();
+    sheet.items = model.queue().visibleItems();
     sheet.isWorking = model.snapshot().isProcessing;
     sheet.isSelecting = model.isSelecting();
     sheet.ticked = model.selection();

@@ -1,5 +1,6 @@
 #include "AppModelFixture.h"
 
+#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
@@ -59,7 +60,7 @@ TEST_F(AppModelConstructionTest, LiveModelStartsEmptyWithTheTablesValuesAndWhatI
     EXPECT_TRUE(model->layoutIsGrid());
     EXPECT_EQ(model->railScope(), RailScope::batch);
     EXPECT_TRUE(model->selection().isEmpty());
-    EXPECT_EQ(model->sortKey(), SortKey::added);
+    EXPECT_EQ(model->queue().sortKey(), SortKey::added);
     EXPECT_EQ(model->preview().previewSegment(), ViewSegment::split);
     EXPECT_EQ(model->liveSettle(), std::chrono::milliseconds(330));
     EXPECT_EQ(model->preview().previewZoom(), PreviewZoom());
@@ -270,7 +271,7 @@ TEST_F(AppModelConstructionTest, CallingTheModelFromAnotherThreadStopsTheProcess
     AppModel model({}, CompressionSettings(), {}, watchStore, {}, false, services());
     EXPECT_DEATH(
         {
-            std::thread worker([&] { model.setSearchText(QStringLiteral("x")); });
+            std::thread worker([&] { model.queue().setSearchText(QStringLiteral("x")); });
             worker.join();
         },
         "main thread");

@@ -1,5 +1,6 @@
 #include "QueueItems.h"
 
+#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixCore/Settings/OutputRows.h"
@@ -97,7 +98,7 @@ TEST_F(AppModelPreviewTest, SteppingWrapsThroughTheShownPictures)
         {"nothing shown: nothing happens", "bird", 3, +1, 3},
     };
     for (const Case& c : cases) {
-        model->setSearchText(c.search);
+        model->queue().setSearchText(c.search);
         model->setPreviewItemID(c.open);
         model->preview().stepPreview(c.by);
         EXPECT_EQ(model->previewItemID(), c.expected) << c.name;

@@ -1,5 +1,6 @@
 #include "BrevixUI/Commands/BrevixCommands.h"
 
+#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
@@ -217,13 +218,13 @@ TEST_F(BrevixCommandsTest, SortByShowsTheNewKeyInItsNormalDirection)
 {
     auto model = modelOf({});
     install(*model, allHooks());
-    model->setSortKey(SortKey::saved);
-    model->setSortReversed(true);
+    model->queue().setSortKey(SortKey::saved);
+    model->queue().setSortReversed(true);
     EXPECT_TRUE(commands->action("sortBy.saved")->isChecked());
 
     commands->action("sortBy.name")->trigger();
-    EXPECT_EQ(model->sortKey(), SortKey::name);
-    EXPECT_FALSE(model->sortReversed());
+    EXPECT_EQ(model->queue().sortKey(), SortKey::name);
+    EXPECT_FALSE(model->queue().sortReversed());
     EXPECT_TRUE(commands->action("sortBy.name")->isChecked());
     EXPECT_FALSE(commands->action("sortBy.saved")->isChecked());
 

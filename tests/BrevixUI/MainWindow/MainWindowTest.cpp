@@ -1,4 +1,5 @@
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/MainWindow/DropTarget.h"
 #include "BrevixUI/MainWindow/MainWindow.h"
@@ -541,10 +542,10 @@ TEST_F(MainWindowTest, SearchFocusReachesTheViewsInside)
     make(Snapshotter::samples());
     QSignalSpy changes(window.get(), &MainWindow::searchIsFocusedChanged);
     EXPECT_FALSE(MainWindow::searchIsFocused(window->deck()));
-    model->setSearchFocused(true);
+    model->queue().setSearchFocused(true);
     EXPECT_TRUE(window->searchIsFocused());
     EXPECT_TRUE(MainWindow::searchIsFocused(window->deck()));
-    model->setSearchFocused(true);
+    model->queue().setSearchFocused(true);
     EXPECT_EQ(changes.size(), 1);
     QWidget outside;
     EXPECT_FALSE(MainWindow::searchIsFocused(&outside));

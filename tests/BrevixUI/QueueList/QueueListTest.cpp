@@ -1,6 +1,7 @@
 // The list against a real app model: rows kept by picture, the head's box and headings, the
 // no-match line, and following the keyboard cursor.
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelRename.h"
 #include "BrevixUI/QueueList/NoMatchLine.h"
 #include "BrevixUI/QueueList/QueueList.h"
@@ -103,18 +104,18 @@ TEST_F(QueueListTest, RowsAreKeptByPictureAcrossSnapshotsAndSorts)
     ASSERT_TRUE(original && original->isVisibleTo(list.get()));
     original->click();
     settle();
-    EXPECT_EQ(model->sortKey(), SortKey::original);
+    EXPECT_EQ(model->queue().sortKey(), SortKey::original);
     EXPECT_EQ(shownNames(), QStringList({"p03.jpg", "renamed.jpg", "p01.jpg"}));
     EXPECT_EQ(list->row(2), second);
     EXPECT_EQ(original->accessibleName(), "Original, sorted biggest first");
     original->click();
     settle();
-    EXPECT_TRUE(model->sortReversed());
+    EXPECT_TRUE(model->queue().sortReversed());
     EXPECT_EQ(shownNames(), QStringList({"p01.jpg", "renamed.jpg", "p03.jpg"}));
     original->click();
     settle();
-    EXPECT_EQ(model->sortKey(), SortKey::added);
-    EXPECT_FALSE(model->sortReversed());
+    EXPECT_EQ(model->queue().sortKey(), SortKey::added);
+    EXPECT_FALSE(model->queue().sortReversed());
 
     // A picture that leaves the batch takes its row with it.
     next = model->snapshot();
@@ -138,7 +139,7 @@ TEST_F(QueueListTest, SelectAllBoxFollowsTheShownPicturesAndTogglesThem)
     EXPECT_TRUE(list->row(3)->values().isSelected);
 
     // Narrowed by a search, the ticked hidden pictures do not make the box read "not all".
-    model->setSearchText(QStringLiteral("p01"));
+    model->queue().setSearchText(QStringLiteral("p01"));
     settle();
     EXPECT_EQ(box->accessibleName(), "Deselect all");
     box->click();
@@ -150,7 +151,7 @@ TEST_F(QueueListTest, SearchHidingEveryPictureShowsTheNoMatchLineAndEmptyBatchSh
 {
     make(pictures(2));
     EXPECT_FALSE(list->noMatchLine()->isVisibleTo(list.get()));
-    model->setSearchText(QStringLiteral("  beach "));
+    model->queue().setSearchText(QStringLiteral("  beach "));
     settle();
     EXPECT_TRUE(list->rows().isEmpty());
     EXPECT_TRUE(list->noMatchLine()->isVisibleTo(list.get()));
@@ -219,7 +220,7 @@ TEST_F(QueueListTest, StillRenderOfASortedListIsDrawnAt2x)
     items[1].status = ItemStatus::ready();
     items[1].compressedBytes = 700;
     make(items, false);
-    model->setSort(SortKey::name);
+    model->queue().setSort(SortKey::name);
     model->setSelection({1, 3});
     DesignEnvironment::setDesignKitTheme(list.get(), Snapshotter::proofTheme());
     DesignEnvironment::setColorScheme(list.get(), ColorScheme::dark);

@@ -1,6 +1,7 @@
 // The rail over a model: its scope switch and groups follow the model and the stored layout, the
 // foot follows the batch, and On drop stores and hands over only real changes.
 #include "BrevixUI/AppModel/QueueItems.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
@@ -270,7 +271,7 @@ TEST_F(RailContentTest, TheFootFollowsTheTickedPicturesTheQueueShows)
         {{1, 2}, "beach", "Save images", "Save 4 images"},
     };
     for (const Case& c : cases) {
-        model->setSearchText(c.search);
+        model->queue().setSearchText(c.search);
         model->setSelection(c.ticked);
         const SaveButton* save = rail.foot()->saveButton();
         EXPECT_TRUE(waitFor([&] { return save->text() == c.title && save->accessibleName() == c.spoken; }))
