@@ -2,6 +2,8 @@
 
 #include "BrevixUI/App/ImageBrevixApp.h"
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelSaving.h"
+#include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Look/WindowPlacement.h"
 #include "BrevixUI/Signals/Notifier.h"
@@ -22,10 +24,10 @@ SettingsWindowHost::SettingsWindowHost(ImageBrevixApp& app, QWidget* parent)
     setObjectName(ImageBrevixApp::settingsWindowID);
     setWindowTitle(title);
     AppModel& model = app.model();
-    m_view = new SettingsWindow(app.defaults(), model.customPresets(), app.updater(), this);
-    m_view->setSaveFolderChooser([&model] { return model.chooseSaveLocation(); });
-    connect(&model, &AppModel::customPresetsChanged, m_view,
-            [this, &model] { m_view->setCustomPresets(model.customPresets()); });
+    m_view = new SettingsWindow(app.defaults(), model.presets().customPresets(), app.updater(), this);
+    m_view->setSaveFolderChooser([&model] { return model.saving().chooseSaveLocation(); });
+    connect(&model.presets(), &AppModelPresets::customPresetsChanged, m_view,
+            [this, &model] { m_view->setCustomPresets(model.presets().customPresets()); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);

@@ -1,6 +1,7 @@
 #include "BrevixUI/WatermarkEditor/ValueRows.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/RailControls/RailSlider.h"
 #include "BrevixUI/SettingsRail/RailTextLine.h"
@@ -21,7 +22,7 @@ ValueRows::ValueRows(AppModel& model, QWidget* parent) : QWidget(parent), m_mode
     for (const ValueRowItem& item : ValueRowsPlan::allRows())
         stack->addWidget(makeRow(item));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    connect(&m_model, &AppModel::editingWatermarkChanged, this, &ValueRows::follow);
+    connect(&m_model.watermarkEditing(), &AppModelWatermarkEditing::editingWatermarkChanged, this, &ValueRows::follow);
     fitTextScale();
     TextScale::follow(this, m_model.defaults(), [this] { fitTextScale(); });
     follow();

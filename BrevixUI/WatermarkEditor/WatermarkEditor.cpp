@@ -1,6 +1,7 @@
 #include "BrevixUI/WatermarkEditor/WatermarkEditor.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/MainWindow/MainWindow.h"
@@ -59,9 +60,10 @@ WatermarkEditor::WatermarkEditor(AppModel& model, ThumbnailCache& thumbnails, bo
 
     m_refresh = new PlanRefresh(this, [this] { refresh(); });
     const auto request = [this] { m_refresh->request(); };
-    for (auto changed : {&AppModel::editingWatermarkChanged, &AppModel::snapshotChanged,
-                         &AppModel::editorFontPreviewChanged})
-        connect(&model, changed, this, request);
+    connect(&model, &AppModel::snapshotChanged, this, request);
+    for (auto changed :
+         {&AppModelWatermarkEditing::editingWatermarkChanged, &AppModelWatermarkEditing::editorFontPreviewChanged})
+        connect(&model.watermarkEditing(), changed, this, request);
     refresh();
 }
 

@@ -2,6 +2,7 @@
 
 #include "BrevixCore/Settings/OutputRows.h"
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/DropMotionScene/DropMotionPicker.h"
@@ -251,7 +252,7 @@ void Snapshotter::SceneGroups::addMainWindowScenes(SceneRegistry& registry)
     add(outputsScene(QStringLiteral("set-grid-light"), ColorScheme::light, QStringLiteral("grid")));
 
     add(windowScene(QStringLiteral("find-typing-dark"), ColorScheme::dark, asTheyAre,
-                    [](AppModel& model) { model.setSearchText(QStringLiteral("png")); }));
+                    [](AppModel& model) { model.queue().setSearchText(QStringLiteral("png")); }));
 
     add(windowScene(QStringLiteral("empty-light"), ColorScheme::light, none));
     add(windowScene(QStringLiteral("empty-dark"), ColorScheme::dark, none));

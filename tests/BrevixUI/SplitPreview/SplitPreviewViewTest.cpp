@@ -3,6 +3,7 @@
 // wired to the app model, and the proof rendered at 2x.
 
 #include "BrevixUI/CropBar/CropBarButton.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/SplitPreview/SplitPreviewCanvasView.h"
 #include "BrevixUI/SplitPreview/SplitPreviewChromeView.h"
 #include "BrevixUI/SplitPreview/SplitPreviewBinding.h"
@@ -269,17 +270,17 @@ TEST_F(SplitPreviewBindingFixture, FollowsTheModelAndSendsZoomAndStepsBack)
     BatchItem b = QueueItems::item(2, QStringLiteral("b.png"));
     b.sourceURL = first;
     auto model = modelOf({a, b});
-    model->openPicture(1);
+    model->preview().openPicture(1);
     std::unique_ptr<QWidget> view(makeSplitPreviewView(*model, *defaults, nullptr));
     auto* stage = static_cast<SplitPreviewStageView*>(view.get());
     stage->setDisplayScale(1);
     view->resize(800, 600);
     ASSERT_TRUE(waitFor([&] { return stage->hasPictures() && stage->interaction().picturePixels().width() > 0; }));
-    EXPECT_DOUBLE_EQ(model->previewFitScale(), 2); // a small picture, drawn enlarged
+    EXPECT_DOUBLE_EQ(model->preview().previewFitScale(), 2); // a small picture, drawn enlarged
 
     QKeyEvent z(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
     QCoreApplication::sendEvent(stage, &z);
-    EXPECT_EQ(model->previewZoom().mode, PreviewZoom::Mode::scale(1));
+    EXPECT_EQ(model->preview().previewZoom().mode, PreviewZoom::Mode::scale(1));
     QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
     QCoreApplication::sendEvent(stage, &right);
     EXPECT_TRUE(right.isAccepted());
@@ -592,7 +593,7 @@ TEST_F(SplitPreviewBindingFixture, TheDockedChromeFollowsThePreviewAndOpensTheCr
     deck.resize(600, 44);
     auto* chrome = static_cast<SplitPreviewChromeView*>(attachDockedPreviewChrome(*model, *defaults, &deck));
     EXPECT_FALSE(chrome->isVisibleTo(&deck));
-    model->openPicture(1);
+    model->preview().openPicture(1);
     ASSERT_TRUE(waitFor([&] { return chrome->isVisibleTo(&deck) && chrome->plan().bar; }));
     EXPECT_NEAR(chrome->geometry().center().x(), deck.rect().center().x(), 1);
     chrome->cropButton()->click();
