@@ -21,7 +21,7 @@ QColor accentInk(const QWidget* widget)
 
 double scaleOf(const DefaultsStore& store)
 {
-    return TextScale::effectivePercent(TextScale::storedPercent(store)) / 100.0;
+    return TextScale::factor(store);
 }
 
 UIFont styleFont(double size, double scale, Weight weight, bool mono, double tracking)

@@ -55,7 +55,7 @@ QWidget* makeContactSheetView(AppModel& model, DefaultsStore& defaults, Thumbnai
     const auto refresh = [view, noMatch, &model, &defaults] {
         const Stage::QueueAreaPlan area = Stage::queueArea(model, Stage::WindowState{});
         view->setDensity(ContactSheet::densityFromRaw(defaults.stringValue(DefaultsKeys::sheetDensity).value_or(QString())));
-        view->setTextScale(TextScale::effectivePercent(TextScale::storedPercent(defaults)));
+        view->setTextScale(TextScale::percent(defaults));
         view->setShowsOverlays(!defaults.stringValue(DefaultsKeys::showsOverlays) ||
                                defaults.boolValue(DefaultsKeys::showsOverlays));
         Stage::ContactSheetPlan sheet = area.sheet.value_or(Stage::ContactSheetPlan{});

@@ -157,7 +157,7 @@ void CropStageView::paintPicture(QPainter& painter, const CropStage::Layout& lay
     if (m_picture.isNull()) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const double percent = TextScale::effectivePercent(TextScale::storedPercent(m_defaults));
+        const double percent = TextScale::percent(m_defaults);
         const double side = placeholderSize * percent / 100;
         const QImage symbol = SymbolImage::make(QStringLiteral("photo"), side, Tokens::FontWeight::regular,
                                                 white(0.549), devicePixelRatioF());

@@ -129,7 +129,7 @@ QRectF dividerLineArea(const QRectF& line)
 
 void paintFailureNotice(QPainter& painter, QSizeF area, const DefaultsStore& store, double displayScale)
 {
-    const double k = TextScale::effectivePercent(TextScale::storedPercent(store)) / 100;
+    const double k = TextScale::factor(store);
     const QColor ink = Opacity::white(0.549);
     const UIFont font(13 * k);
     const QString text = SplitPreviewStage::failureText;
