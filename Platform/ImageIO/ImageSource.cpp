@@ -79,7 +79,9 @@ std::optional<QSize> ImageSource::storedSize(const QString& path)
             return std::nullopt;
         return QSize(source.pixelWidth(), source.pixelHeight());
     };
-    if (const auto head = SourceBytes::openFileHead(path, headBytes)) {
+    // Where the file is to be read whole for other questions anyway, it is read whole at once.
+    const auto head = SourceBytes::ReuseScope::active() ? nullptr : SourceBytes::openFileHead(path, headBytes);
+    if (head) {
         const PictureFormat format = PictureFormats::sniff(head->head(64));
         const bool sizeInFront = format == PictureFormat::jpeg || format == PictureFormat::png
             || format == PictureFormat::webp || format == PictureFormat::bmp;

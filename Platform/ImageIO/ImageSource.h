@@ -30,7 +30,8 @@ public:
     static std::optional<ImageSource> fromData(const QByteArray& data);
     // The stored size of picture 0 of the file (pixelWidth() x pixelHeight() of open(path)), none
     // when it holds no picture we read. Only the first megabyte is read where it holds the size:
-    // a JPEG, PNG, WebP or BMP says it in its headers; other formats are read whole.
+    // a JPEG, PNG, WebP or BMP says it in its headers; other formats are read whole, and so is
+    // every file inside a SourceBytes::ReuseScope (which then keeps it for the next question).
     static std::optional<QSize> storedSize(const QString& path);
 
     PictureFormat format() const;

@@ -53,6 +53,11 @@ SourceBytes::ReuseScope::~ReuseScope()
         reuse.last.reset();
 }
 
+bool SourceBytes::ReuseScope::active()
+{
+    return reuse.depth > 0;
+}
+
 std::shared_ptr<const SourceBytes> SourceBytes::openFile(const QString& path, OpenError* error)
 {
     return read(path, -1, error);

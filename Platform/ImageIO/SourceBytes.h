@@ -27,6 +27,8 @@ public:
     public:
         ReuseScope();
         ~ReuseScope();
+        // Whether one is alive on this thread.
+        static bool active();
         ReuseScope(const ReuseScope&) = delete;
         ReuseScope& operator=(const ReuseScope&) = delete;
     };
