@@ -21,14 +21,11 @@ qint64 fileSize(const QString& path)
 
 std::optional<qint64> pixelCount(const QString& path)
 {
-    const auto source = ImageSource::open(path);
-    if (!source || source->count() < 1)
+    // Asked of every file before it starts: most files are read only as far as their headers.
+    const std::optional<QSize> size = ImageSource::storedSize(path);
+    if (!size)
         return std::nullopt;
-    const qint64 width = source->pixelWidth();
-    const qint64 height = source->pixelHeight();
-    if (width < 1 || height < 1)
-        return std::nullopt;
-    return width * height; // both at most int range: the product fits
+    return qint64(size->width()) * size->height(); // both at most int range: the product fits
 }
 
 }

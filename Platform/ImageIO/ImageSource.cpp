@@ -71,6 +71,34 @@ std::optional<ImageSource> ImageSource::open(const QString& path)
     return ImageSource(probe(bytes, path));
 }
 
+std::optional<QSize> ImageSource::storedSize(const QString& path)
+{
+    constexpr qint64 headBytes = 1 << 20;
+    const auto sizeOf = [](const ImageSource& source) -> std::optional<QSize> {
+        if (source.count() < 1 || source.pixelWidth() < 1 || source.pixelHeight() < 1)
+            return std::nullopt;
+        return QSize(source.pixelWidth(), source.pixelHeight());
+    };
+    // Where the file is to be read whole for other questions anyway, it is read whole at once.
+    const auto head = SourceBytes::ReuseScope::active() ? nullptr : SourceBytes::openFileHead(path, headBytes);
+    if (head) {
+        const PictureFormat format = PictureFormats::sniff(head->head(64));
+        const bool sizeInFront = format == PictureFormat::jpeg || format == PictureFormat::png
+            || format == PictureFormat::webp || format == PictureFormat::bmp;
+        const bool whole = head->size() < headBytes;
+        if (sizeInFront || whole) {
+            if (const std::optional<QSize> size = sizeOf(ImageSource(probe(head, path))))
+                return size;
+            if (whole)
+                return std::nullopt;
+        }
+    }
+    // Headers past the first megabyte (large metadata before a JPEG's frame), or a format that
+    // may keep its size anywhere.
+    const std::optional<ImageSource> source = open(path);
+    return source ? sizeOf(*source) : std::nullopt;
+}
+
 std::optional<ImageSource> ImageSource::fromData(const QByteArray& data)
 {
     auto bytes = SourceBytes::fromData(data);

@@ -15,6 +15,7 @@
 #include "Platform/ImageIO/PictureFormat.h"
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <QVariantMap>
 
@@ -27,6 +28,11 @@ public:
     // tell TIFF-based camera RAW files (NEF, ARW, ...) from plain TIFF; the format comes from the bytes.
     static std::optional<ImageSource> open(const QString& path);
     static std::optional<ImageSource> fromData(const QByteArray& data);
+    // The stored size of picture 0 of the file (pixelWidth() x pixelHeight() of open(path)), none
+    // when it holds no picture we read. Only the first megabyte is read where it holds the size:
+    // a JPEG, PNG, WebP or BMP says it in its headers; other formats are read whole, and so is
+    // every file inside a SourceBytes::ReuseScope (which then keeps it for the next question).
+    static std::optional<QSize> storedSize(const QString& path);
 
     PictureFormat format() const;
     // The type identifier of the format ("public.jpeg", "com.canon.cr2-raw-image", ...), or "" when

@@ -7,6 +7,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <sys/stat.h>
@@ -52,8 +53,25 @@ SourceBytes::ReuseScope::~ReuseScope()
         reuse.last.reset();
 }
 
+bool SourceBytes::ReuseScope::active()
+{
+    return reuse.depth > 0;
+}
+
 std::shared_ptr<const SourceBytes> SourceBytes::openFile(const QString& path, OpenError* error)
 {
+    return read(path, -1, error);
+}
+
+std::shared_ptr<const SourceBytes> SourceBytes::openFileHead(const QString& path, qint64 count)
+{
+    return count > 0 ? read(path, count, nullptr) : nullptr;
+}
+
+// The file whole (limit < 0), or its first `limit` bytes.
+std::shared_ptr<const SourceBytes> SourceBytes::read(const QString& path, qint64 limit, OpenError* error)
+{
+    const bool whole = limit < 0;
     auto fail = [&](OpenError reason) {
         if (error)
             *error = reason;
@@ -69,12 +87,12 @@ std::shared_ptr<const SourceBytes> SourceBytes::openFile(const QString& path, Op
     struct stat info {};
     if (::fstat(fd, &info) != 0)
         return fail(OpenError::unreadable);
-    const qint64 size = info.st_size;
-    if (size <= 0)
+    if (info.st_size <= 0)
         return fail(OpenError::empty);
-    if (size > ImageLimits::kMaxSourceBytes)
+    if (info.st_size > ImageLimits::kMaxSourceBytes)
         return fail(OpenError::tooLarge);
-    if (reuse.depth > 0 && reuse.last && reuse.last->isSameAs(path, info)) {
+    const qint64 size = whole ? qint64(info.st_size) : std::min(qint64(info.st_size), limit);
+    if (whole && reuse.depth > 0 && reuse.last && reuse.last->isSameAs(path, info)) {
         if (error)
             *error = OpenError::none;
         return reuse.last->bytes;
@@ -103,7 +121,7 @@ std::shared_ptr<const SourceBytes> SourceBytes::openFile(const QString& path, Op
     bytes->m_size = done;
     if (error)
         *error = OpenError::none;
-    if (reuse.depth > 0)
+    if (whole && reuse.depth > 0)
         reuse.last = ReadFile{path, info, bytes};
     return bytes;
 }

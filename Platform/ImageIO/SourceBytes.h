@@ -14,6 +14,9 @@ public:
 
     // The file read whole (at most ImageLimits::kMaxSourceBytes); nullptr with the reason otherwise.
     static std::shared_ptr<const SourceBytes> openFile(const QString& path, OpenError* error = nullptr);
+    // At most the first `count` bytes of the file (fewer when it is shorter), for a look at its
+    // headers; the same checks as openFile, and never the reuse of ReuseScope.
+    static std::shared_ptr<const SourceBytes> openFileHead(const QString& path, qint64 count);
     static std::shared_ptr<const SourceBytes> fromData(const QByteArray& data);
 
     // While one is alive on a thread, openFile on that thread hands back the bytes it already read
@@ -24,6 +27,8 @@ public:
     public:
         ReuseScope();
         ~ReuseScope();
+        // Whether one is alive on this thread.
+        static bool active();
         ReuseScope(const ReuseScope&) = delete;
         ReuseScope& operator=(const ReuseScope&) = delete;
     };
@@ -39,6 +44,7 @@ public:
 
 private:
     SourceBytes() = default;
+    static std::shared_ptr<const SourceBytes> read(const QString& path, qint64 limit, OpenError* error);
     QByteArray m_owned;
     const uchar* m_data = nullptr;
     qint64 m_size = 0;

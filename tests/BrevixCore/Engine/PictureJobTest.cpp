@@ -154,8 +154,9 @@ TEST_F(PictureJobTest, AVoidedJobEndsItsSplitStepAndLeavesNoStagedFile)
     ASSERT_TRUE(std::holds_alternative<JobFailure>(result));
     EXPECT_EQ(std::get<JobFailure>(result).reason, QStringLiteral("Stopped."));
     EXPECT_EQ(begun, 2);
-    if (QThread::idealThreadCount() > 1) // on one core nothing is split
+    if (QThread::idealThreadCount() > 1) { // on one core nothing is split
         EXPECT_EQ(encoder.calls, 1) << "the stopped delivery's encode went on";
+    }
     EXPECT_TRUE(stagedFiles().isEmpty());
 }
 

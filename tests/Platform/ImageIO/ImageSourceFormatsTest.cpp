@@ -6,6 +6,7 @@
 #include "support/PictureFixtures.h"
 
 #include <QColorSpace>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -234,4 +235,59 @@ TEST(ImageSourcePng, ABoundedDecodeLooksLikeTheWholeDecodeBroughtDown)
     EXPECT_LT(difference / (bounded->width * bounded->height * 4), 4.0);
 }
 
+}
+
+namespace {
+
+QImage noise(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    quint32 state = 12345;
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            state = state * 1664525u + 1013904223u;
+            row[x] = 0xff000000u | (state >> 8);
+        }
+    }
+    return image;
+}
+
+// A JPEG whose frame header comes after a megabyte and more of application segments.
+QByteArray jpegWithLongHeaders()
+{
+    const QByteArray plain = PictureFixtures::jpeg(PictureFixtures::quadrants(64, 48));
+    QByteArray segments;
+    for (int i = 0; i < 20; ++i) {
+        const int length = 65000;
+        segments += QByteArray::fromHex("ffe9") + char(length >> 8) + char(length & 0xff) + QByteArray(length - 2, 'm');
+    }
+    return plain.first(2) + segments + plain.sliced(2);
+}
+
+} // namespace
+
+// The size the engine counts a file by before it starts is the size of the opened file, whether
+// the first megabyte holds it (small files, a large PNG), holds the start only (a JPEG's frame
+// header behind long metadata), or the format may keep it anywhere (a large TIFF).
+TEST(ImageSourceStoredSize, IsTheOpenedFilesSizeWhereverItsHeadersLie)
+{
+    QTemporaryDir dir;
+    std::vector<PictureFixtures::FormatSample> samples = PictureFixtures::everyInputFormat();
+    samples.push_back({"png", PictureFixtures::png(noise(700, 700))});
+    samples.push_back({"jpg", jpegWithLongHeaders()});
+    samples.push_back({"tiff", PictureFixtures::tiff(noise(620, 600))});
+    int n = 0;
+    for (const auto& sample : samples) {
+        const QString path = PictureFixtures::write(dir.filePath(QStringLiteral("%1.%2").arg(++n).arg(QLatin1String(sample.extension))),
+                                                    sample.bytes);
+        const std::optional<ImageSource> opened = ImageSource::open(path);
+        ASSERT_TRUE(opened && opened->count() >= 1) << path.toStdString();
+        EXPECT_EQ(ImageSource::storedSize(path), QSize(opened->pixelWidth(), opened->pixelHeight())) << path.toStdString();
+    }
+    EXPECT_GT(samples[samples.size() - 3].bytes.size(), 1 << 20);
+    EXPECT_GT(samples[samples.size() - 2].bytes.size(), 1 << 20);
+    EXPECT_GT(samples[samples.size() - 1].bytes.size(), 1 << 20);
+    EXPECT_EQ(ImageSource::storedSize(dir.filePath(QStringLiteral("missing.png"))), std::nullopt);
+    EXPECT_EQ(ImageSource::storedSize(PictureFixtures::write(dir.filePath(QStringLiteral("text.png")), "not a picture")), std::nullopt);
 }
