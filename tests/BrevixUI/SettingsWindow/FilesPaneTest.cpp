@@ -290,8 +290,32 @@ TEST(CompressionPane, AnEmptyStoreShowsTheRecipeDefaultsAndPicksStoreTheirTexts)
     EXPECT_EQ(combo("Profile")->currentText(), "Convert to sRGB");
 }
 
+namespace {
+
+// The process's temporary folder, for as long as it lives, is a fresh one of its own: tests running
+// at the same time make and remove samples of their own in the shared one.
+struct OwnTemporaryFolder
+{
+    QTemporaryDir folder;
+    QByteArray previous = qgetenv("TMPDIR");
+    bool had = qEnvironmentVariableIsSet("TMPDIR");
+
+    OwnTemporaryFolder() { qputenv("TMPDIR", folder.path().toUtf8()); }
+    ~OwnTemporaryFolder()
+    {
+        if (had)
+            qputenv("TMPDIR", previous);
+        else
+            qunsetenv("TMPDIR");
+    }
+};
+
+}
+
 TEST(FilesPaneProof, TheScenesRenderAndLeaveNeitherTheSampleFolderNorTheirKeys)
 {
+    const OwnTemporaryFolder temporary;
+    ASSERT_EQ(QDir::tempPath(), temporary.folder.path());
     MemoryDefaultsStore store;
     QDir().mkpath(TESSARY_PROOF_FOLDER);
     Snapshotter::SceneContext context{store, TESSARY_PROOF_FOLDER};
