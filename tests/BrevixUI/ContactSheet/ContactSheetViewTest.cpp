@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -302,6 +303,62 @@ TEST(ContactSheetView, aRunningBatchRepaintsOnlyTheTilesThatChange)
     std::reverse(plan.items.begin(), plan.items.end());
     s.view->setPlan(plan);
     QTRY_COMPARE_WITH_TIMEOUT(s.view->paintedTiles(), 40, 2000);
+}
+
+// The sheet keeps what it painted: a repaint it did not ask for (the summary block over the stage
+// easing) draws no tile again, and every change of its own, of its environment or its focus shows
+// as a sheet given that change before its first paint shows it.
+TEST(ContactSheetView, aRepaintFromOutsideDrawsNoTileAgainAndNoChangeIsLeftUnpainted)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(Sheet&)> change;
+    };
+    const QList<Case> cases = {
+        {"select mode with a tick", [](Sheet& s) {
+             Stage::ContactSheetPlan plan = s.view->plan();
+             plan.isSelecting = true;
+             plan.ticked = {plan.items[1].id};
+             s.view->setPlan(plan);
+         }},
+        {"the keyboard's cursor", [](Sheet& s) {
+             Stage::ContactSheetPlan plan = s.view->plan();
+             plan.showsCursor = true;
+             plan.cursorID = plan.items[4].id;
+             s.view->setPlan(plan);
+         }},
+        {"a thumbnail that came", [](Sheet& s) {
+             for (const ThumbnailCache::Tier tier : {ThumbnailCache::Tier::thumb, ThumbnailCache::Tier::preview})
+                 s.cache.store(Snapshotter::thumbnail(5, true), s.view->plan().items[0].id, tier);
+         }},
+        {"the colour scheme", [](Sheet& s) { DesignEnvironment::setColorScheme(&*s.view, ColorScheme::light); }},
+        {"the density", [](Sheet& s) { s.view->setDensity(ContactSheet::Density::two); }},
+    };
+    const auto show = [](Sheet& s) {
+        s.view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&*s.view));
+    };
+    for (const Case& c : cases) {
+        Sheet kept(numberedItems(12));
+        DesignEnvironment::setReduceMotion(&*kept.view, true); // every change shows at once
+        show(kept);
+        QTRY_COMPARE_WITH_TIMEOUT(kept.view->paintedTiles(), 12, 2000);
+        const QImage before = kept.view->grab().toImage();
+        kept.view->repaint();
+        EXPECT_EQ(kept.view->paintedTiles(), 0) << c.what;
+        EXPECT_EQ(kept.view->grab().toImage(), before) << c.what;
+
+        c.change(kept);
+        QCoreApplication::processEvents();
+        const QImage after = kept.view->grab().toImage();
+        EXPECT_NE(after, before) << c.what;
+        Sheet fresh(numberedItems(12));
+        DesignEnvironment::setReduceMotion(&*fresh.view, true);
+        c.change(fresh);
+        show(fresh);
+        EXPECT_EQ(after, fresh.view->grab().toImage()) << c.what;
+    }
 }
 
 // A plan that changes a few pictures is taken in tile by tile, one that moves them whole: the
