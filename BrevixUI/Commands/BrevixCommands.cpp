@@ -2,6 +2,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/MainThread.h"
+#include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/CropMenu/CropMenuItems.h"
 #include "BrevixUI/Quit/MainWindows.h"
 
@@ -279,13 +280,15 @@ void BrevixCommands::follow()
 {
     using Signal = void (AppModel::*)();
     for (const Signal changed :
-         {&AppModel::editingWatermarkChanged, &AppModel::snapshotChanged, &AppModel::selectionChanged,
+         {&AppModel::editingWatermarkChanged, &AppModel::selectionChanged,
           &AppModel::searchTextChanged, &AppModel::searchFilterChanged, &AppModel::sortRankChanged,
           &AppModel::previewItemIDChanged, &AppModel::croppingItemIDChanged, &AppModel::keyboardPictureIDChanged,
           &AppModel::customPresetsChanged, &AppModel::selectedPresetIDChanged, &AppModel::lastAppliedPresetIDChanged,
           &AppModel::liveSizesWhenOpenedChanged, &AppModel::gridSizesChanged, &AppModel::sortKeyChanged,
           &AppModel::canUndoChanged, &AppModel::canRedoChanged, &AppModel::isSavingChanged})
         connect(m_model.data(), changed, this, &BrevixCommands::refresh);
+    // Each refresh counts the pictures that can be saved: a running batch's snapshots a few times a second.
+    new SnapshotPace(*m_model, this, [this] { refresh(); });
     connect(m_model.data(), &AppModel::undoManagerChanged, this, &BrevixCommands::followUndoManager);
     followUndoManager();
     m_model->defaults().observe(DefaultsKeys::layout, this, [this] { refreshLayout(); });
