@@ -143,6 +143,9 @@ void ContactSheetView::updateTile(int id)
 
 void ContactSheetView::setDensity(ContactSheet::Density density)
 {
+    // Given again with every plan from the model: only a new density moves the tiles.
+    if (density == m_density)
+        return;
     m_density = density;
     setScrollOffset(m_scroll);
     aimInView(true);

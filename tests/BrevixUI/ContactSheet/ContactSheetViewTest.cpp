@@ -623,3 +623,18 @@ TEST(ContactSheetView, theCursorMovedByKeysOnTheFocusedGridIsDrawnAndAClickHides
     EXPECT_FALSE(s.ringed(1));
     EXPECT_FALSE(s.ringed(2));
 }
+
+// Fed from the model, a snapshot that changes one picture repaints its tile, not the whole grid.
+TEST(ContactSheetView, aSnapshotFromTheModelRepaintsOnlyTheTileThatChanged)
+{
+    ModelSheet s(12);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(s.view.get()));
+    QTRY_COMPARE_WITH_TIMEOUT(s.sheet()->paintedTiles(), 12, 2000);
+    QTest::qWait(200); // the window's activation and focus, which repaint every tile, come first
+    BatchSnapshot next = s.model->snapshot();
+    next.items[5].compressedBytes = next.items[5].compressedBytes.value_or(0) + 100;
+    s.model->setSnapshot(next);
+    s.view->repaint(); // draws what the snapshot left to draw, at once
+    EXPECT_GT(s.sheet()->paintedTiles(), 0);
+    EXPECT_LE(s.sheet()->paintedTiles(), 2);
+}
