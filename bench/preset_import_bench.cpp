@@ -5,6 +5,7 @@
 // the process's peak memory rose over the read (goal: under 50 MB).
 #include "BrevixCore/Presets/PresetFile.h"
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelPresets.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
 #include "OffscreenMain.h"
@@ -89,7 +90,7 @@ void HostilePresetImport(benchmark::State& state)
         QEventLoop loop;
         sinceTick.start();
         ticker.start();
-        QFuture<std::optional<QString>> import = model.importPreset(path);
+        QFuture<std::optional<QString>> import = model.presets().importPreset(path);
         longest = std::max(longest, sinceTick.elapsed()); // the call itself
         import.then(&loop, [&loop](const std::optional<QString>&) { loop.quit(); });
         loop.exec();

@@ -4,6 +4,7 @@
 // shared, so wall time is noisy).
 #include "BrevixUI/AffixField/AffixField.h"
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelRename.h"
 #include "BrevixUI/SelectionBars/RenameBar.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
@@ -46,7 +47,7 @@ void RenameBarKeystroke(benchmark::State& state)
         state.range(0), {QStringLiteral("IMG_1.jpg")},
         [&](const NamingRule& rule) {
             ++asked;
-            const QStringList names = model->outputNamesPreview(rule, 1);
+            const QStringList names = model->renaming().outputNamesPreview(rule, 1);
             shown = names.size();
             return names;
         },

@@ -10,6 +10,7 @@
 
 #include "BrevixUI/App/AppInstanceBus.h"
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/Preferences/DropPrefs.h"
 #include "BrevixUI/Signals/Notifier.h"
 #include "BrevixUI/Signals/WhatsNewRules.h"
@@ -52,7 +53,7 @@ void ImageBrevixApp::runLaunchSteps()
     model.applyRecipeDefaults();
     // The rail names the preset the batch starts with (the recipe defaults are preferences folded
     // into any preset, not an edit that makes it "Custom").
-    model.nameStartingPreset(DropPrefs::startingPresetID(*m_defaults, model.customPresets()));
+    model.presets().nameStartingPreset(DropPrefs::startingPresetID(*m_defaults, model.presets().customPresets()));
     // 6. Watch folders.
     if (m_watch)
         m_watch->refresh();

@@ -1,14 +1,15 @@
 #include "BrevixUI/App/ModelCalls.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
 
 namespace ModelCalls {
 
 void leaveCompare(AppModel& model)
 {
-    model.setPreviewComparing(false);
-    model.setPreviewZoom(PreviewZoom());
-    model.setPreviewSegment(ViewSegment::split);
+    model.preview().setPreviewComparing(false);
+    model.preview().setPreviewZoom(PreviewZoom());
+    model.preview().setPreviewSegment(ViewSegment::split);
 }
 
 }

@@ -2,6 +2,10 @@
 
 #include "BrevixUI/App/ImageBrevixApp.h"
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelSaving.h"
+#include "BrevixUI/AppModel/AppModelPresets.h"
+#include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/Look/WindowPlacement.h"
 #include "BrevixUI/Signals/Notifier.h"
 
 #include "BrevixCore/Clipboard/ClipboardCenter.h"
@@ -20,15 +24,28 @@ SettingsWindowHost::SettingsWindowHost(ImageBrevixApp& app, QWidget* parent)
     setObjectName(ImageBrevixApp::settingsWindowID);
     setWindowTitle(title);
     AppModel& model = app.model();
-    m_view = new SettingsWindow(app.defaults(), model.customPresets(), app.updater(), this);
-    m_view->setSaveFolderChooser([&model] { return model.chooseSaveLocation(); });
-    connect(&model, &AppModel::customPresetsChanged, m_view,
-            [this, &model] { m_view->setCustomPresets(model.customPresets()); });
+    m_view = new SettingsWindow(app.defaults(), model.presets().customPresets(), app.updater(), this);
+    m_view->setSaveFolderChooser([&model] { return model.saving().chooseSaveLocation(); });
+    connect(&model.presets(), &AppModelPresets::customPresetsChanged, m_view,
+            [this, &model] { m_view->setCustomPresets(model.presets().customPresets()); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
-    // The window is the view's fixed size.
+    // The window is the view's fixed size, which grows with the text within the screen.
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    fitToScreen();
+    TextScale::follow(this, app.defaults(), [this] { fitToScreen(); });
+}
+
+void SettingsWindowHost::fitToScreen()
+{
+    const QRect area = WindowPlacement::availableArea(*this);
+    m_view->setRoom(area.isEmpty() ? std::nullopt
+                                   : std::optional<QSize>(area.marginsRemoved(WindowPlacement::frameMargins(*this)).size()));
+    if (!isVisible())
+        return;
+    layout()->activate();
+    WindowPlacement::keepInside(*this);
 }
 
 void SettingsWindowHost::appeared()
@@ -54,8 +71,11 @@ void SettingsWindowHost::disappeared()
 void SettingsWindowHost::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        // The screen it opens on, by the frame the desktop draws once it has.
+        fitToScreen();
         appeared();
+    }
 }
 
 void SettingsWindowHost::hideEvent(QHideEvent* event)

@@ -3,6 +3,13 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 
+#include "BrevixUI/AppModel/AppModelPresets.h"
+#include "BrevixUI/AppModel/AppModelSaving.h"
+#include "BrevixUI/AppModel/AppModelRename.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
+
 #include "BrevixUI/AppModel/MemoryPresetStore.h"
 
 #include "BrevixCore/Engine/SnapshotStream.h"
@@ -23,12 +30,12 @@ AppModel::AppModel(std::shared_ptr<CompressionEngine> engine, std::shared_ptr<Cu
     MainThread::require("AppModel::AppModel");
     setUp(std::move(services));
     m_engine = engine ? std::move(engine) : std::make_shared<CompressionEngine>(CompressionSettings());
-    m_presetStore = presetStore ? std::move(presetStore) : std::make_shared<MemoryPresetStore>();
+    m_presets->m_presetStore = presetStore ? std::move(presetStore) : std::make_shared<MemoryPresetStore>();
     m_watchStore = watchStore ? std::move(watchStore) : std::make_shared<DefaultsWatchFolderStore>(defaults());
     m_watermarkStore = watermarkStore ? std::move(watermarkStore) : std::make_shared<MemoryWatermarkStore>();
     m_history = std::move(history);
 
-    setCustomPresets(m_presetStore->load());
+    m_presets->setCustomPresets(m_presets->m_presetStore->load());
     setSavedWatermarks(m_watermarkStore->load());
     applySettings(settings);
     setQualityBaselineSettings(settings);
@@ -50,11 +57,11 @@ AppModel::AppModel(const QList<BatchItem>& items, const CompressionSettings& set
     // The given settings reach the engine through applySettings below.
     m_engine = std::make_shared<CompressionEngine>(CompressionSettings(), m_services.engineOptions);
     m_watchStore = watchStore ? std::move(watchStore) : std::make_shared<DefaultsWatchFolderStore>(defaults());
-    m_presetStore = std::make_shared<MemoryPresetStore>(customPresets);
+    m_presets->m_presetStore = std::make_shared<MemoryPresetStore>(customPresets);
     m_watermarkStore = std::make_shared<MemoryWatermarkStore>(savedWatermarks, true);
     m_history = SessionHistory::Store::inMemory();
 
-    setCustomPresets(customPresets);
+    m_presets->setCustomPresets(customPresets);
     setSavedWatermarks(savedWatermarks);
     BatchSnapshot given;
     given.items = items;
@@ -77,10 +84,15 @@ AppModel::~AppModel()
 
 void AppModel::setUp(Services services)
 {
+    m_watermarkEditing = std::make_unique<AppModelWatermarkEditing>(*this);
+    m_queue = std::make_unique<AppModelQueue>(*this);
+    m_preview = std::make_unique<AppModelPreview>(*this);
+    m_renaming = std::make_unique<AppModelRename>(*this);
+    m_saving = std::make_unique<AppModelSaving>(*this);
+    m_presets = std::make_unique<AppModelPresets>(*this);
     m_services = std::move(services);
     if (!m_services.defaults)
         m_services.defaults = std::make_shared<MemoryDefaultsStore>();
-    m_chooseDestination = [this] { return pickDestination(); };
     m_openSettings = [this] { openSettingsWindow(); };
 }
 
@@ -112,7 +124,7 @@ void AppModel::migrateWatermarkLibrary()
     if (m_watermarkStore->migrated())
         return;
     QList<std::optional<Watermark>> inUse{m_settings.watermark};
-    for (const CustomPreset& preset : std::as_const(m_customPresets))
+    for (const CustomPreset& preset : std::as_const(m_presets->customPresets()))
         inUse.append(preset.settings.watermark);
     // Refused folders are still stored and may be mended; their marks are in use all the same.
     const WatchFolderStore::Loaded watched = m_watchStore->load();

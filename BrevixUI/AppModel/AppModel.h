@@ -33,7 +33,6 @@
 #include "BrevixUI/AppModel/ResultHold.h"
 #include "BrevixUI/AppModel/SortKey.h"
 #include "BrevixUI/AppModel/ViewSegment.h"
-#include "BrevixUI/AppModel/WatermarkEditing.h"
 #include "BrevixUI/WatermarkPicker/WatermarkMenuRow.h"
 
 #include "BrevixCore/Batch/BatchSnapshot.h"
@@ -75,6 +74,12 @@
 #include <optional>
 #include <type_traits>
 
+class AppModelWatermarkEditing;
+class AppModelQueue;
+class AppModelPreview;
+class AppModelRename;
+class AppModelSaving;
+class AppModelPresets;
 class DefaultsStore;
 class SnapshotStream;
 namespace Codec {
@@ -102,8 +107,6 @@ public:
     using TaskHandle = AppModelTypes::TaskHandle;
     using AskedWorkProgress = AppModelTypes::AskedWorkProgress;
     using Services = AppModelServices;
-    // Supplies the folder to save into, or none when the user chose none.
-    using DestinationChooser = std::function<std::optional<QString>()>;
 
     // The live model, built once per process by the application: presets and saved watermarks
     // come from their stores, the starting settings are applied, marks in use are brought into the
@@ -127,6 +130,23 @@ public:
 
     // The preferences the model and its areas read and write.
     DefaultsStore& defaults() const;
+
+    // ---- The areas, each declared in its own header (AppModel<Area>.h) ----
+    // Each is an object the model owns for its whole life: its operations, stored properties and
+    // change signals. A source includes the headers of the areas it uses.
+
+    AppModelWatermarkEditing& watermarkEditing() { return *m_watermarkEditing; }
+    const AppModelWatermarkEditing& watermarkEditing() const { return *m_watermarkEditing; }
+    AppModelQueue& queue() { return *m_queue; }
+    const AppModelQueue& queue() const { return *m_queue; }
+    AppModelPreview& preview() { return *m_preview; }
+    const AppModelPreview& preview() const { return *m_preview; }
+    AppModelRename& renaming() { return *m_renaming; }
+    const AppModelRename& renaming() const { return *m_renaming; }
+    AppModelSaving& saving() { return *m_saving; }
+    const AppModelSaving& saving() const { return *m_saving; }
+    AppModelPresets& presets() { return *m_presets; }
+    const AppModelPresets& presets() const { return *m_presets; }
 
     // ---- Core: construction (AppModel.cpp) ----
 
@@ -264,72 +284,6 @@ public:
     // whose save failed.
     std::optional<ItemTrouble> itemTrouble() const;
 
-    // ---- Saving (AppModelSaving.cpp) ----
-
-    // What the main button does now, read afresh on every call, and its two titles.
-    PrimaryAction primaryAction() const;
-    QString primaryActionTitle() const;
-    QString primaryActionSpokenTitle() const;
-    // A press of the main button: ends a drag, logs one line under "primary-action", then says
-    // why there is nothing to do, saves on the next turn, or queues the pictures in scope.
-    void performPrimaryAction();
-    // Saves those pictures (all of them) into a folder from `chooseDestination`, unless it is a
-    // watched one; the outcome is reported when the engine answers.
-    // One save at a time: while one runs (its folder panel included), another is not started.
-    void saveSelected(const QSet<int>& ids);
-    void saveAll();
-    // What a save of those pictures (all of them) would write: the ready ones and the saved ones
-    // whose names the naming rule would now change.
-    int savableCount(const std::optional<QSet<int>>& ids) const;
-    // Holds access to the folder for this save alone while the engine saves, then records the
-    // batch in the history.
-    QFuture<SaveOutcome> saveResults(const std::optional<QSet<int>>& ids, const QString& folder);
-    // Trouble for failures, and one notice line of what the save did.
-    void reportSave(const SaveOutcome& outcome);
-    // False, after posting why, when the folder is watched or lies inside a watched one.
-    bool refuseWatchFolderDestination(const QString& folder);
-    // An action of the trouble banner or of a picture's failure block. "Choose another folder…"
-    // asks for a folder with the save panel and saves there the pictures whose save failed; "Try
-    // the rest" and "Try again" save them again where they failed, and retry failed pictures.
-    void performTroubleAction(Trouble::Action action);
-    // Shows the pictures' saved files (their sources when never saved) in the file manager.
-    void revealInFinder(const QList<BatchItem>& items);
-    // The saved files of the batch, in batch order.
-    QStringList savedOutputURLs() const;
-    // The default of `chooseDestination`: the fixed save folder, else the folder panel; the folder
-    // is recorded among the recent save folders as soon as it is chosen.
-    std::optional<QString> pickDestination();
-    // The folder panel with its "Always save here" box; writes "saveLocationPath",
-    // "saveLocationBookmark" and "saveLocationMode": "fixed" when ticked, "ask" when not.
-    std::optional<QString> chooseSaveLocation();
-
-    // ---- The queue: search, filter and sort (AppModelQueue.cpp) ----
-
-    // The filters in the order the filter menu lists them, and their stored names ("all",
-    // "needsAttention", "kept", "compressed").
-    static QList<SearchFilter> allSearchFilters();
-    static QString rawValue(SearchFilter filter);
-    static std::optional<SearchFilter> searchFilterFromRawValue(const QString& raw);
-    // Whether the filter lets the picture through, whatever its name.
-    static bool admits(SearchFilter filter, const BatchItem& item);
-    // Whether the name matches the search text as typed: spaces and tabs at the ends do not
-    // count, and letters match whatever their case or accents, in no particular locale.
-    static bool nameMatches(const QString& displayName, const QString& searchText);
-    // True unless the search text is empty once spaces and tabs at its ends are gone.
-    bool isSearching() const;
-    // The snapshot's pictures the filter lets through, in batch order; the search is ignored.
-    QList<BatchItem> items(SearchFilter matching) const;
-    // The pictures the queue shows: narrowed by the filter and the search, in the ranked order,
-    // pictures without a rank last in batch order. Computed afresh on every call.
-    QList<BatchItem> visibleItems(const QList<BatchItem>& items) const;
-    QList<BatchItem> visibleItems() const { return visibleItems(m_snapshot.items); }
-    // The ranks of the snapshot's pictures under the sort key; empty for batch order.
-    void rebuildSortRank();
-    // A click on a column header: a new key ascending, the same key reversed, then batch order.
-    void setSort(SortKey key);
-    // The "Find a Picture" command: the search field takes focus.
-    void requestSearchFocus();
-
     // ---- The queue: selection and the keyboard cursor (AppModelSelection.cpp) ----
 
     // The ticked pictures the queue shows, in its order; ticked pictures hidden by the search or
@@ -364,20 +318,6 @@ public:
     // Forgets what pointed at pictures that left the batch; runs after every snapshot.
     void pruneToBatch();
 
-    // ---- The queue: renaming outputs (AppModelRename.cpp) ----
-
-    // One picture's own name (none or spaces: back to the naming rule); one "Rename" step.
-    void renameItem(int id, const std::optional<QString>& name);
-    // Sets these pictures' own names one after another, filing the names they had as the next
-    // undo step under `actionName`: the undo and redo of both renames.
-    void restoreCustomNames(const QMap<int, std::optional<QString>>& names, const QString& actionName);
-    // The rename bar's Apply: every picture of the scope named under the rule, one "Rename" step.
-    void renameSelected(const NamingRule& rule);
-    // Example file names of the selection under the rule, at most `limit`.
-    QStringList outputNamesPreview(const NamingRule& rule, int limit) const;
-    // Return on the queue: starts the in-place rename of the one selected picture in the list.
-    bool requestRenameOnReturn(bool inList, bool renaming);
-
     // ---- The open picture: view preferences, live measuring and totals (AppModelViewPrefs.cpp,
     // AppModelMeasuring.cpp) ----
 
@@ -410,43 +350,6 @@ public:
     AskedWorkProgress askedWorkProgress() const;
     // Keeps the totals of the finished batch until its set of pictures changes.
     void updateLastBatchTotals();
-
-    // ---- The open picture: preview and compare (AppModelPreview.cpp) ----
-
-    // The previewed picture while it is in the batch.
-    std::optional<BatchItem> previewItem() const;
-    // Opens a picture in the preview (zoom back to fit), or moves an open crop session to it; the
-    // picture takes the keyboard cursor.
-    void openPicture(int id);
-    // Leaves the preview: no picture, fitted, no compare, split view.
-    void closePreview();
-    // The neighbouring shown picture, wrapping round (+1 next, -1 previous); in a crop session the
-    // session moves instead.
-    void stepPreview(int by);
-    // Some picture has a result that is not its original.
-    bool canCompareBeforeAfter() const;
-    // The nearest such picture after (direction >= 0) or before the previewed one, in batch order,
-    // wrapping.
-    std::optional<BatchItem> nextComparableItem(int direction) const;
-    bool hasNextComparableItem() const;
-    // "Before / After": closes an open preview, else opens the current picture comparing: the
-    // first selected one that is comparable, else the one under the keyboard cursor when it is,
-    // else the first comparable picture.
-    void toggleCompare();
-    // A picture menu's "Before / After": that picture in the preview, comparing; from its crop
-    // stage the stage gives way to the preview of the same picture.
-    void compareBeforeAfter(int id);
-    // One step of the zoom ladder, actual pixels (the pan kept), or any edit of the zoom, each one
-    // observed change.
-    void zoomPreviewIn();
-    void zoomPreviewOut();
-    void showActualPixels();
-    void editPreviewZoom(const std::function<void(PreviewZoom&)>& edit);
-    // The look of the picture's result as it is now, and whether a new result is on its way.
-    ResultHold splitPreviewHold(const BatchItem& item) const;
-    // Runs whenever the previewed or the cropping picture really changes: takes back the live ask
-    // of a picture no longer open, turns the rail to follow, and schedules the live measure.
-    void openedPictureDidChange(std::optional<int> from);
 
     // ---- The open picture: its own settings (AppModelOwnSettings.cpp) ----
 
@@ -502,52 +405,6 @@ public:
     // After the engine took a change of the picture: measures it again when live measuring applies.
     void remeasure(int id);
 
-    // ---- Presets (AppModelPresets.cpp) ----
-    // None of these files an undo step. The user's presets are written to `presetStore` whole
-    // after every change; watch folders hold copies of settings, so a folder "uses" a preset when
-    // its settings equal the preset's exactly.
-
-    // Applies a built-in preset (only the fields it names change) or a user preset (the whole
-    // settings); either way the preset becomes selected and the last applied, and the sliders'
-    // baseline is reset. The settings reach the engine unless a continuous edit runs.
-    void applyPreset(const Preset& preset);
-    void applyCustomPreset(const CustomPreset& preset);
-    // The preset the starting settings came from becomes the selected and last applied one, so
-    // the rail names it; settings left unchanged. None names nothing.
-    void nameStartingPreset(const std::optional<QString>& id);
-    // The user preset applied last, when the settings were edited away from it since.
-    std::optional<CustomPreset> modifiedCustomPreset() const;
-    // Writes the current settings into that preset and selects it again.
-    void updatePreset();
-    // Adds a preset of the current settings under the trimmed name; the problem when refused.
-    std::optional<CustomPresets::Problem> newPresetFromSettings(const QString& name);
-    // The preset editor's Save: renames and re-sets the user preset with the id, or adds a new one
-    // (no id, or an unknown one). A blank name does nothing; names are not checked for duplicates.
-    void savePreset(const std::optional<QString>& id, const QString& name, const CompressionSettings& settings);
-    // The accepted watch folders whose settings equal the preset's, in stored order.
-    QList<WatchFolder> watchFolders(const CustomPreset& preset) const;
-    // The confirmation text for deleting a preset that `count` watch folders use.
-    static QString watchFolderWarning(const QString& name, int count);
-    // Deletes the user preset with the id. With a replacement preset that exists, the accepted
-    // folders that used the deleted one take the replacement's settings; refused folders are kept
-    // unchanged after them.
-    void deletePreset(const QString& id, const std::optional<QString>& replacementID);
-    // The selected user preset, else the one applied last.
-    std::optional<CustomPreset> lastAppliedCustomPreset() const;
-    // Imports one preset file under a new id and applies it. The file is read and checked on a
-    // worker of its own, so a large or hostile file never holds up the window; files given one
-    // after another are added in that order. The future gives the text to show in a warning
-    // alert when the file could not be imported; it is cancelled when the model goes first.
-    QFuture<std::optional<QString>> importPreset(const QString& path);
-    // The import's second half, on the main thread: adds and applies what the file held, or the
-    // text that says why not.
-    std::optional<QString> addImportedPreset(const std::variant<CustomPreset, PresetFile::Problem>& read);
-    // The menu commands "Import Preset…" and "Export Preset…" with their panels and alerts.
-    void importPresetFile();
-    void exportPreset();
-    // The file name export suggests: the preset's name made safe for one file name.
-    static QString exportFileName(const CustomPreset& preset);
-
     // ---- Watermarks: the library and the batch's choice (AppModelWatermarks.cpp) ----
     // A mark taken from the library carries its row's id (libraryID): saving a row updates every
     // mark in use with that id, deleting it takes those marks off. Every change of the library,
@@ -571,47 +428,6 @@ public:
     // A picture's place in the batch for the counter token: its index (0 when absent) and the
     // number of pictures, at least 1.
     Watermark::BatchPlace position(int id) const;
-
-    // ---- Watermarks: the editing session (AppModelWatermarkEditing.cpp) ----
-
-    // Openers: a new text mark, a saved row, a copy of a row (added only when saved), and the
-    // "Watermark…" command's mark in effect (nothing while a session is open). Each completes
-    // the session through openWatermarkEditing, which links the mark to its row, starts on the
-    // picture in view and edits that picture's own mark when the rail is on it.
-    void newWatermark();
-    void editWatermark(const QUuid& id);
-    void duplicateWatermark(const QUuid& id);
-    void editCurrentWatermark();
-    void openWatermarkEditing(WatermarkEditing editing);
-    // Runs after every real change of the session: a shown problem is cleared.
-    void editingWatermarkDidChange(const std::optional<WatermarkEditing>& old);
-    // The index of the previewed picture (else the cropping one) in the batch; 0 otherwise.
-    int defaultEditingPhotoIndex() const;
-    bool isEditingWatermark() const;
-    // The session's photos: the batch's pictures, or the sample photos while it is empty.
-    QList<BatchItem> editingPhotos() const;
-
-    // The session's edits with rules of their own; each does nothing without a session.
-    void setEditingKind(Watermark::Kind kind);
-    void setEditingName(const QString& name);
-    void setEditingQRLabel(const QString& label); // kept only when it fits under the code
-    void setEditingPosition(Watermark::Position position);
-    void dropEditingMark(double unitX, double unitY);
-    void setEditingAcross(bool across);
-    void turnEditingMark(int degrees);
-    void showEditingPhoto(int id);
-    void stepEditingPhoto(int step);
-
-    // What the editor shows: the photo, its token values, and the mark the stage draws (with the
-    // font the font menu points at).
-    std::optional<BatchItem> editingWatermarkPreviewItem() const;
-    Watermark::TokenValues editingWatermarkTokens() const;
-    std::optional<Watermark> editorStageMark() const;
-
-    // Checks and saves the session as a library row, puts the saved mark on the batch (or on the
-    // picture it was opened for) and on every picture wearing the row, and closes the session;
-    // one "Watermark" step. A refusal is shown through watermarkProblem and keeps it open.
-    void saveEditedWatermark();
 
     // ---- Quick Look (AppModelQuickLook.cpp) ----
     // The pictures to show: the ticked ones the queue shows, in its order; else the open picture
@@ -744,28 +560,18 @@ public:
     const std::optional<int>& croppingItemID() const { return use(m_croppingItemID); }
     RailScope railScope() const { return use(m_railScope); }
     const QHash<int, PictureSettings>& heldOwnSettings() const { return use(m_heldOwnSettings); }
-    const std::optional<QString>& selectedPresetID() const { return use(m_selectedPresetID); }
     const std::optional<BatchItem>& lastRemoved() const { return use(m_lastRemoved); }
     const QList<BatchItem>& lastCleared() const { return use(m_lastCleared); }
-    bool applyingPreset() const { return use(m_applyingPreset); }
     bool isAdjusting() const { return use(m_isAdjusting); }
     const CompressionSettings& settings() const { return use(m_settings); }
     const std::optional<QString>& selectedOutputID() const { return use(m_selectedOutputID); }
     const std::optional<QString>& cropShapeID() const { return use(m_cropShapeID); }
-    const QList<CustomPreset>& customPresets() const { return use(m_customPresets); }
-    const std::shared_ptr<CustomPresetStoring>& presetStore() const { return use(m_presetStore); }
     const QList<SavedWatermark>& savedWatermarks() const { return use(m_savedWatermarks); }
     const std::shared_ptr<WatermarkStoring>& watermarkStore() const { return use(m_watermarkStore); }
     const std::shared_ptr<WatchFolderStoring>& watchStore() const { return use(m_watchStore); }
-    const std::optional<QString>& lastAppliedPresetID() const { return use(m_lastAppliedPresetID); }
     const CompressionSettings& qualityBaselineSettings() const { return use(m_qualityBaselineSettings); }
     const std::shared_ptr<CompressionEngine>& engine() const { return use(m_engine); }
     ScopedAccess& access() { return use(m_access); }
-    const std::optional<QString>& editorFontPreview() const { return use(m_editorFontPreview); }
-    const std::optional<WatermarkEditing>& editingWatermark() const { return use(m_editingWatermark); }
-    const std::optional<WatermarkProblem>& watermarkProblem() const { return use(m_watermarkProblem); }
-    ScopedAccess& saveScope() { return use(m_saveScope); }
-    const DestinationChooser& chooseDestination() const { return use(m_chooseDestination); }
     const std::optional<FramingSnapshot>& cropSessionStart() const { return use(m_cropSessionStart); }
     const std::optional<SizeRecipe>& longEdgeBeforeDrag() const { return use(m_longEdgeBeforeDrag); }
     const std::optional<double>& qualityBeforeDrag() const { return use(m_qualityBeforeDrag); }
@@ -776,12 +582,7 @@ public:
     const std::optional<QString>& pendingFlyout() const { return use(m_pendingFlyout); }
     bool canUndo() const { return use(m_canUndo); }
     bool canRedo() const { return use(m_canRedo); }
-    bool isSaving() const { return use(m_isSaving); }
     const std::optional<QString>& flyout() const { return use(m_flyout); }
-    const QString& searchText() const { return use(m_searchText); }
-    int searchFocusRequests() const { return use(m_searchFocusRequests); }
-    bool searchFocused() const { return use(m_searchFocused); }
-    SearchFilter searchFilter() const { return use(m_searchFilter); }
     const TaskHandle& cropKeyRun() const { return use(m_cropKeyRun); }
     const std::optional<CropChoice>& cropKeyLatest() const { return use(m_cropKeyLatest); }
     const std::optional<GestureStart>& gestureStart() const { return use(m_gestureStart); }
@@ -791,9 +592,6 @@ public:
     const QSet<int>& measuringNow() const { return use(m_measuringNow); }
     bool liveSizesWhenOpened() const { return use(m_liveSizesWhenOpened); }
     GridSizes gridSizes() const { return use(m_gridSizes); }
-    SortKey sortKey() const { return use(m_sortKey); }
-    bool sortReversed() const { return use(m_sortReversed); }
-    const QHash<int, int>& sortRank() const { return use(m_sortRank); }
     const std::shared_ptr<DefaultsStore>& viewPreferences() const { return use(m_viewPreferences); }
     std::chrono::milliseconds liveSettle() const { return use(m_liveSettle); }
     const TaskHandle& liveMeasureTask() const { return use(m_liveMeasureTask); }
@@ -816,16 +614,11 @@ public:
     bool layoutIsGrid() const { return use(m_layoutIsGrid); }
     int openPanelRequests() const { return use(m_openPanelRequests); }
     int openPanelRequestsAnswered() const { return use(m_openPanelRequestsAnswered); }
-    const PreviewZoom& previewZoom() const { return use(m_previewZoom); }
-    bool previewComparing() const { return use(m_previewComparing); }
-    const std::optional<int>& renameRequestID() const { return use(m_renameRequestID); }
     const std::optional<int>& keyboardPictureID() const { return use(m_keyboardPictureID); }
     const std::optional<ArrowPress>& arrowPress() const { return use(m_arrowPress); }
     int arrowSerial() const { return use(m_arrowSerial); }
     bool showsKeyboardCursor() const { return use(m_showsKeyboardCursor); }
-    ViewSegment previewSegment() const { return use(m_previewSegment); }
     bool cropLocksAspect() const { return use(m_cropLocksAspect); }
-    double previewFitScale() const { return use(m_previewFitScale); }
 
     // Writers (observed ones tell observers only of a real change; see the top of the file).
     void setSnapshot(const BatchSnapshot& snapshot);
@@ -834,21 +627,13 @@ public:
     void setCroppingItemID(std::optional<int> value);
     void setRailScope(RailScope value);
     void setHeldOwnSettings(QHash<int, PictureSettings> value);
-    void setSelectedPresetID(std::optional<QString> value);
     void setLastRemoved(std::optional<BatchItem> value);
     void setLastCleared(QList<BatchItem> value);
-    void setApplyingPreset(bool value);
     void setIsAdjusting(bool value);
     void setSelectedOutputID(std::optional<QString> value);
     void setCropShapeID(std::optional<QString> value);
-    void setCustomPresets(QList<CustomPreset> value);
     void setSavedWatermarks(QList<SavedWatermark> value);
-    void setLastAppliedPresetID(std::optional<QString> value);
     void setQualityBaselineSettings(CompressionSettings value);
-    void setEditorFontPreview(std::optional<QString> value);
-    void setEditingWatermark(std::optional<WatermarkEditing> value);
-    void setWatermarkProblem(std::optional<WatermarkProblem> value);
-    void setChooseDestination(DestinationChooser value);
     void setCropSessionStart(std::optional<FramingSnapshot> value);
     void setLongEdgeBeforeDrag(std::optional<SizeRecipe> value);
     void setQualityBeforeDrag(std::optional<double> value);
@@ -857,12 +642,7 @@ public:
     void setPendingFlyout(std::optional<QString> value);
     void setCanUndo(bool value);
     void setCanRedo(bool value);
-    void setIsSaving(bool value);
     void setFlyout(std::optional<QString> value);
-    void setSearchText(QString value);
-    void setSearchFocusRequests(int value);
-    void setSearchFocused(bool value);
-    void setSearchFilter(SearchFilter value);
     void setCropKeyRun(TaskHandle value);
     void setCropKeyLatest(std::optional<CropChoice> value);
     void setGestureStart(std::optional<GestureStart> value);
@@ -872,9 +652,6 @@ public:
     void setMeasuringNow(QSet<int> value);
     void setLiveSizesWhenOpened(bool value);
     void setGridSizes(GridSizes value);
-    void setSortKey(SortKey value);
-    void setSortReversed(bool value);
-    void setSortRank(QHash<int, int> value);
     void setViewPreferences(std::shared_ptr<DefaultsStore> value);
     void setLiveSettle(std::chrono::milliseconds value);
     void setLiveMeasureTask(TaskHandle value);
@@ -896,16 +673,11 @@ public:
     void setLayoutIsGrid(bool value);
     void setOpenPanelRequests(int value);
     void setOpenPanelRequestsAnswered(int value);
-    void setPreviewZoom(PreviewZoom value);
-    void setPreviewComparing(bool value);
-    void setRenameRequestID(std::optional<int> value);
     void setKeyboardPictureID(std::optional<int> value);
     void setArrowPress(std::optional<ArrowPress> value);
     void setArrowSerial(int value);
     void setShowsKeyboardCursor(bool value);
-    void setPreviewSegment(ViewSegment value);
     void setCropLocksAspect(bool value);
-    void setPreviewFitScale(double value);
 
     // Changes part of `snapshot` in place: observers told once, then snapshotDidChange with the
     // snapshot's own, unchanged isProcessing.
@@ -918,22 +690,14 @@ signals:
     void croppingItemIDChanged();
     void railScopeChanged();
     void heldOwnSettingsChanged();
-    void selectedPresetIDChanged();
     void lastRemovedChanged();
     void lastClearedChanged();
-    void applyingPresetChanged();
     void isAdjustingChanged();
     void settingsChanged();
     void selectedOutputIDChanged();
     void cropShapeIDChanged();
-    void customPresetsChanged();
     void savedWatermarksChanged();
-    void lastAppliedPresetIDChanged();
     void qualityBaselineSettingsChanged();
-    void editorFontPreviewChanged();
-    void editingWatermarkChanged();
-    void watermarkProblemChanged();
-    void chooseDestinationChanged();
     void cropSessionStartChanged();
     void longEdgeBeforeDragChanged();
     void keptLongEdgeChanged();
@@ -943,12 +707,7 @@ signals:
     void pendingFlyoutChanged();
     void canUndoChanged();
     void canRedoChanged();
-    void isSavingChanged();
     void flyoutChanged();
-    void searchTextChanged();
-    void searchFocusRequestsChanged();
-    void searchFocusedChanged();
-    void searchFilterChanged();
     void gestureStartChanged();
     void gestureLatestBoxChanged();
     void gestureLatestStraightenChanged();
@@ -956,9 +715,6 @@ signals:
     void measuringNowChanged();
     void liveSizesWhenOpenedChanged();
     void gridSizesChanged();
-    void sortKeyChanged();
-    void sortReversedChanged();
-    void sortRankChanged();
     void viewPreferencesChanged();
     void liveSettleChanged();
     void liveMeasureTaskChanged();
@@ -980,20 +736,23 @@ signals:
     void layoutIsGridChanged();
     void openPanelRequestsChanged();
     void openPanelRequestsAnsweredChanged();
-    void previewZoomChanged();
-    void previewComparingChanged();
-    void renameRequestIDChanged();
     void keyboardPictureIDChanged();
     void arrowPressChanged();
     void arrowSerialChanged();
     void showsKeyboardCursorChanged();
-    void previewSegmentChanged();
     void cropLocksAspectChanged();
-    void previewFitScaleChanged();
     // Framing.
     void liveOrientationChanged();
 
 private:
+    // The areas work on the rest of the model as its own code does.
+    friend class AppModelWatermarkEditing;
+    friend class AppModelQueue;
+    friend class AppModelPreview;
+    friend class AppModelRename;
+    friend class AppModelSaving;
+    friend class AppModelPresets;
+
     // Reads go through here so that every accessor checks its thread.
     template<typename T>
     T& use(T& field) const
@@ -1014,17 +773,8 @@ private:
     void afterEngine(QFuture<T> future, Apply apply);
 
     void setUp(Services services);
-    // Save All and Save Selected after their checks: the folder, then the save, one at a time.
-    void saveInto(const std::optional<QSet<int>>& ids);
     // Shows the warning alert of an import that failed, when it is done.
     void warnWhenImportFails(QFuture<std::optional<QString>> import);
-    // Shows the pictures' own files, saved or not, in the file manager.
-    void revealSources(const QList<BatchItem>& items);
-    // The pictures whose last save failed, by the folder it failed in, in batch order.
-    QList<std::pair<QString, QSet<int>>> unsavedByFolder() const;
-    // Saves them into a folder chosen in the save panel, or again where they failed.
-    void saveUnsavedElsewhere();
-    void saveUnsavedAgain();
     // The steps of snapshotDidChange that are the core's own.
     void settleLiveStraighten();
     void narrowMeasuringNow();
@@ -1032,9 +782,13 @@ private:
     void finishBatch();
 
     Services m_services;
+    std::unique_ptr<AppModelWatermarkEditing> m_watermarkEditing;
+    std::unique_ptr<AppModelQueue> m_queue;
+    std::unique_ptr<AppModelPreview> m_preview;
+    std::unique_ptr<AppModelRename> m_renaming;
+    std::unique_ptr<AppModelSaving> m_saving;
+    std::unique_ptr<AppModelPresets> m_presets;
     SnapshotStream* m_stream = nullptr;
-    // Reads preset files one at a time, in the order they were given.
-    QThreadPool m_presetReading;
 
     BatchSnapshot m_snapshot;
     std::optional<QString> m_notice;
@@ -1042,28 +796,18 @@ private:
     std::optional<int> m_croppingItemID;
     RailScope m_railScope{RailScope::batch};
     QHash<int, PictureSettings> m_heldOwnSettings;
-    std::optional<QString> m_selectedPresetID;
     std::optional<BatchItem> m_lastRemoved;
     QList<BatchItem> m_lastCleared;
-    bool m_applyingPreset{false};
     bool m_isAdjusting{false};
     CompressionSettings m_settings;
     std::optional<QString> m_selectedOutputID;
     std::optional<QString> m_cropShapeID;
-    QList<CustomPreset> m_customPresets;
-    std::shared_ptr<CustomPresetStoring> m_presetStore;
     QList<SavedWatermark> m_savedWatermarks;
     std::shared_ptr<WatermarkStoring> m_watermarkStore;
     std::shared_ptr<WatchFolderStoring> m_watchStore;
-    std::optional<QString> m_lastAppliedPresetID;
     CompressionSettings m_qualityBaselineSettings;
     std::shared_ptr<CompressionEngine> m_engine;
     ScopedAccess m_access;
-    std::optional<QString> m_editorFontPreview;
-    std::optional<WatermarkEditing> m_editingWatermark;
-    std::optional<WatermarkProblem> m_watermarkProblem;
-    ScopedAccess m_saveScope;
-    DestinationChooser m_chooseDestination;
     std::optional<FramingSnapshot> m_cropSessionStart;
     std::optional<SizeRecipe> m_longEdgeBeforeDrag;
     std::optional<double> m_qualityBeforeDrag;
@@ -1074,12 +818,7 @@ private:
     std::optional<QString> m_pendingFlyout;
     bool m_canUndo{false};
     bool m_canRedo{false};
-    bool m_isSaving{false};
     std::optional<QString> m_flyout;
-    QString m_searchText;
-    int m_searchFocusRequests{0};
-    bool m_searchFocused{false};
-    SearchFilter m_searchFilter{SearchFilter::all};
     TaskHandle m_cropKeyRun;
     std::optional<CropChoice> m_cropKeyLatest;
     std::optional<GestureStart> m_gestureStart;
@@ -1089,9 +828,6 @@ private:
     QSet<int> m_measuringNow;
     bool m_liveSizesWhenOpened{true};
     GridSizes m_gridSizes{GridSizes::off};
-    SortKey m_sortKey{SortKey::added};
-    bool m_sortReversed{false};
-    QHash<int, int> m_sortRank;
     std::shared_ptr<DefaultsStore> m_viewPreferences;
     std::chrono::milliseconds m_liveSettle{330};
     TaskHandle m_liveMeasureTask;
@@ -1114,16 +850,11 @@ private:
     bool m_layoutIsGrid{true};
     int m_openPanelRequests{0};
     int m_openPanelRequestsAnswered{0};
-    PreviewZoom m_previewZoom;
-    bool m_previewComparing{false};
-    std::optional<int> m_renameRequestID;
     std::optional<int> m_keyboardPictureID;
     std::optional<ArrowPress> m_arrowPress;
     int m_arrowSerial{0};
     bool m_showsKeyboardCursor{false};
-    ViewSegment m_previewSegment{ViewSegment::split};
     bool m_cropLocksAspect{true};
-    double m_previewFitScale{1.0};
     // The open picture: the own settings last handed to the engine per picture, so that a value
     // going back to the published one while an earlier request is still on its way is sent too.
     QHash<int, PictureSettings> m_ownSettingsSent;

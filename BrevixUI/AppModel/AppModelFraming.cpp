@@ -2,6 +2,7 @@
 // that framing back, and the values the crop stage reads of the cropping picture.
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
 
 #include "BrevixCore/Pipeline/CodecGeometry.h"
 #include "BrevixCore/Settings/Delivery.h"
@@ -22,7 +23,7 @@ void AppModel::croppingItemDidChange(std::optional<int> from)
     // Nudges made on the old picture are its own step, committed before the new session starts.
     endCropKeyRun();
     setCropSessionStart(m_croppingItemID ? framingSnapshot(*m_croppingItemID) : std::nullopt);
-    openedPictureDidChange(from);
+    m_preview->openedPictureDidChange(from);
 }
 
 std::optional<AppModel::FramingSnapshot> AppModel::framingSnapshot(int id) const
@@ -65,7 +66,7 @@ void AppModel::previewInsteadOfCrop(int id)
     setKeyboardPicture(id);
     if (m_previewItemID != id) {
         setPreviewItemID(id);
-        setPreviewZoom(PreviewZoom());
+        m_preview->setPreviewZoom(PreviewZoom());
     }
 }
 
@@ -206,7 +207,7 @@ std::optional<QSize> AppModel::cropTargetSize() const
     MainThread::require("AppModel::cropTargetSize");
     std::optional<BatchItem> picture = croppingItem();
     if (!picture)
-        picture = previewItem();
+        picture = m_preview->previewItem();
     if (!picture && !m_snapshot.items.isEmpty())
         picture = m_snapshot.items.first();
     if (!picture)

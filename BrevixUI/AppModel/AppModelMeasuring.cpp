@@ -6,6 +6,7 @@
 // finished batch.
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
 
 #include "BrevixUI/AppModel/AskChain.h"
 #include "BrevixUI/AppModel/MainWindowTallies.h"
@@ -123,7 +124,7 @@ void AppModel::measureForGridSizes()
 bool AppModel::wantsRemeasure(int id) const
 {
     MainThread::require("AppModel::wantsRemeasure");
-    if (m_previewItemID == id && (m_previewComparing || m_liveSizesWhenOpened))
+    if (m_previewItemID == id && (m_preview->previewComparing() || m_liveSizesWhenOpened))
         return true;
     if (m_croppingItemID == id)
         return true;

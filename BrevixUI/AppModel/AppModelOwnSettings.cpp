@@ -5,6 +5,7 @@
 // engine took a change of one picture.
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/WatermarkPicker/WatermarkPopupRows.h"
 
 #include "BrevixUI/AppModel/AskChain.h"
@@ -342,7 +343,7 @@ void AppModel::setOwnQuality(std::optional<double> quality, const BatchItem& ite
 void AppModel::openOwnSettings(const BatchItem& item)
 {
     MainThread::require("AppModel::openOwnSettings");
-    openPicture(item.id);
+    m_preview->openPicture(item.id);
     setRailScope(RailScope::picture);
 }
 

@@ -3,6 +3,7 @@
 // putting them back on Undo. The engine owns the batch; the model only asks and reports.
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelPresets.h"
 
 #include "BrevixUI/AppModel/CountedNoun.h"
 
@@ -93,7 +94,7 @@ void AppModel::add(const QList<QUrl>& urls)
     }
 
     for (const QString& preset : std::as_const(presets))
-        warnWhenImportFails(importPreset(preset));
+        warnWhenImportFails(m_presets->importPreset(preset));
     if (paths.isEmpty())
         return;
 

@@ -2,6 +2,8 @@
 // which was applied last, updating, adding, saving and deleting user presets (and the watch
 // folders that use one), and preset files in and out. Nothing here files an undo step.
 
+#include "BrevixUI/AppModel/AppModelPresets.h"
+
 #include "BrevixUI/AppModel/AppModel.h"
 
 #include "BrevixUI/AppModel/ModelDialogs.h"
@@ -31,55 +33,57 @@ std::optional<CustomPreset> presetWithID(const QList<CustomPreset>& presets, con
 
 }
 
-void AppModel::applyPreset(const Preset& preset)
+AppModelPresets::AppModelPresets(AppModel& model) : AppModelArea(model) {}
+
+void AppModelPresets::applyPreset(const Preset& preset)
 {
-    MainThread::require("AppModel::applyPreset");
+    MainThread::require("AppModelPresets::applyPreset");
     // The bracket keeps settingsDidChange from forgetting the preset being applied.
     setApplyingPreset(true);
-    editSettings([&preset](CompressionSettings& settings) {
+    model().editSettings([&preset](CompressionSettings& settings) {
         if (preset.apply)
             preset.apply(settings);
     });
     setSelectedPresetID(preset.id);
     setLastAppliedPresetID(preset.id);
     setApplyingPreset(false);
-    setQualityBaselineSettings(m_settings);
+    model().setQualityBaselineSettings(model().settings());
 }
 
-void AppModel::applyCustomPreset(const CustomPreset& preset)
+void AppModelPresets::applyCustomPreset(const CustomPreset& preset)
 {
-    MainThread::require("AppModel::applyCustomPreset");
+    MainThread::require("AppModelPresets::applyCustomPreset");
     setApplyingPreset(true);
-    applySettings(preset.settings);
+    model().applySettings(preset.settings);
     setSelectedPresetID(preset.id);
     setLastAppliedPresetID(preset.id);
     setApplyingPreset(false);
-    setQualityBaselineSettings(m_settings);
+    model().setQualityBaselineSettings(model().settings());
 }
 
-void AppModel::nameStartingPreset(const std::optional<QString>& id)
+void AppModelPresets::nameStartingPreset(const std::optional<QString>& id)
 {
-    MainThread::require("AppModel::nameStartingPreset");
+    MainThread::require("AppModelPresets::nameStartingPreset");
     if (!id)
         return;
     setSelectedPresetID(id);
     setLastAppliedPresetID(id);
 }
 
-std::optional<CustomPreset> AppModel::modifiedCustomPreset() const
+std::optional<CustomPreset> AppModelPresets::modifiedCustomPreset() const
 {
-    MainThread::require("AppModel::modifiedCustomPreset");
+    MainThread::require("AppModelPresets::modifiedCustomPreset");
     if (m_selectedPresetID)
         return std::nullopt;
     const std::optional<CustomPreset> preset = presetWithID(m_customPresets, m_lastAppliedPresetID);
-    if (!preset || preset->settings == m_settings)
+    if (!preset || preset->settings == model().settings())
         return std::nullopt;
     return preset;
 }
 
-void AppModel::updatePreset()
+void AppModelPresets::updatePreset()
 {
-    MainThread::require("AppModel::updatePreset");
+    MainThread::require("AppModelPresets::updatePreset");
     const std::optional<CustomPreset> modified = modifiedCustomPreset();
     if (!modified)
         return;
@@ -88,17 +92,17 @@ void AppModel::updatePreset()
                                     [&modified](const CustomPreset& preset) { return preset.id == modified->id; });
     if (entry == presets.end())
         return;
-    entry->settings = m_settings;
+    entry->settings = model().settings();
     setCustomPresets(presets);
     m_presetStore->save(m_customPresets);
     setSelectedPresetID(modified->id);
-    setQualityBaselineSettings(m_settings);
+    model().setQualityBaselineSettings(model().settings());
 }
 
-std::optional<CustomPresets::Problem> AppModel::newPresetFromSettings(const QString& name)
+std::optional<CustomPresets::Problem> AppModelPresets::newPresetFromSettings(const QString& name)
 {
-    MainThread::require("AppModel::newPresetFromSettings");
-    const CustomPreset candidate{CustomPreset::freshID(), name, m_settings, CustomPreset::currentAppVersion()};
+    MainThread::require("AppModelPresets::newPresetFromSettings");
+    const CustomPreset candidate{CustomPreset::freshID(), name, model().settings(), CustomPreset::currentAppVersion()};
     auto added = CustomPresets::add(candidate, m_customPresets);
     if (const auto* problem = std::get_if<CustomPresets::Problem>(&added))
         return *problem;
@@ -106,13 +110,14 @@ std::optional<CustomPresets::Problem> AppModel::newPresetFromSettings(const QStr
     m_presetStore->save(m_customPresets);
     setSelectedPresetID(candidate.id);
     setLastAppliedPresetID(candidate.id);
-    setQualityBaselineSettings(m_settings);
+    model().setQualityBaselineSettings(model().settings());
     return std::nullopt;
 }
 
-void AppModel::savePreset(const std::optional<QString>& id, const QString& name, const CompressionSettings& settings)
+void AppModelPresets::savePreset(const std::optional<QString>& id, const QString& name,
+                                 const CompressionSettings& settings)
 {
-    MainThread::require("AppModel::savePreset");
+    MainThread::require("AppModelPresets::savePreset");
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return;
@@ -135,18 +140,18 @@ void AppModel::savePreset(const std::optional<QString>& id, const QString& name,
     m_presetStore->save(m_customPresets);
 }
 
-QList<WatchFolder> AppModel::watchFolders(const CustomPreset& preset) const
+QList<WatchFolder> AppModelPresets::watchFolders(const CustomPreset& preset) const
 {
-    MainThread::require("AppModel::watchFolders");
+    MainThread::require("AppModelPresets::watchFolders");
     QList<WatchFolder> using_;
-    for (const WatchFolder& folder : m_watchStore->load().folders) {
+    for (const WatchFolder& folder : model().watchStore()->load().folders) {
         if (folder.settings == preset.settings)
             using_.append(folder);
     }
     return using_;
 }
 
-QString AppModel::watchFolderWarning(const QString& name, int count)
+QString AppModelPresets::watchFolderWarning(const QString& name, int count)
 {
     if (count < 1)
         return QStringLiteral("This can’t be undone.");
@@ -157,16 +162,16 @@ QString AppModel::watchFolderWarning(const QString& name, int count)
          + QStringLiteral("”. You can switch them to another ") + QStringLiteral("preset instead. This can’t be undone.");
 }
 
-void AppModel::deletePreset(const QString& id, const std::optional<QString>& replacementID)
+void AppModelPresets::deletePreset(const QString& id, const std::optional<QString>& replacementID)
 {
-    MainThread::require("AppModel::deletePreset");
+    MainThread::require("AppModelPresets::deletePreset");
     QList<CustomPreset> remaining = m_customPresets;
     remaining.removeIf([&id](const CustomPreset& preset) { return preset.id == id; });
 
     const std::optional<CustomPreset> deleted = presetWithID(m_customPresets, id);
     if (replacementID && deleted) {
         if (const std::optional<CompressionSettings> replacement = WatchFoldersList::settings(*replacementID, remaining)) {
-            WatchFolderStore::Loaded loaded = m_watchStore->load();
+            WatchFolderStore::Loaded loaded = model().watchStore()->load();
             bool changed = false;
             for (WatchFolder& folder : loaded.folders) {
                 if (folder.settings == deleted->settings) {
@@ -179,7 +184,7 @@ void AppModel::deletePreset(const QString& id, const std::optional<QString>& rep
                 QList<WatchFolder> all = loaded.folders;
                 for (const WatchFolderStore::Refusal& refusal : std::as_const(loaded.refused))
                     all.append(refusal.folder);
-                m_watchStore->save(all);
+                model().watchStore()->save(all);
             }
         }
     }
@@ -190,23 +195,23 @@ void AppModel::deletePreset(const QString& id, const std::optional<QString>& rep
         setSelectedPresetID(std::nullopt);
 }
 
-std::optional<CustomPreset> AppModel::lastAppliedCustomPreset() const
+std::optional<CustomPreset> AppModelPresets::lastAppliedCustomPreset() const
 {
-    MainThread::require("AppModel::lastAppliedCustomPreset");
+    MainThread::require("AppModelPresets::lastAppliedCustomPreset");
     return presetWithID(m_customPresets, m_selectedPresetID ? m_selectedPresetID : m_lastAppliedPresetID);
 }
 
-QFuture<std::optional<QString>> AppModel::importPreset(const QString& path)
+QFuture<std::optional<QString>> AppModelPresets::importPreset(const QString& path)
 {
-    MainThread::require("AppModel::importPreset");
+    MainThread::require("AppModelPresets::importPreset");
     m_presetReading.setMaxThreadCount(1);
     return ThenOn::then(QtConcurrent::run(&m_presetReading, [path] { return PresetFile::read(path); }), this,
                         [this](const std::variant<CustomPreset, PresetFile::Problem>& read) { return addImportedPreset(read); });
 }
 
-std::optional<QString> AppModel::addImportedPreset(const std::variant<CustomPreset, PresetFile::Problem>& read)
+std::optional<QString> AppModelPresets::addImportedPreset(const std::variant<CustomPreset, PresetFile::Problem>& read)
 {
-    MainThread::require("AppModel::addImportedPreset");
+    MainThread::require("AppModelPresets::addImportedPreset");
     if (const auto* problem = std::get_if<PresetFile::Problem>(&read))
         return QStringLiteral("That isn’t a preset this app can read. ") + PresetFile::text(*problem);
     const CustomPreset& file = std::get<CustomPreset>(read);
@@ -234,33 +239,55 @@ void AppModel::warnWhenImportFails(QFuture<std::optional<QString>> import)
     });
 }
 
-void AppModel::importPresetFile()
+void AppModelPresets::importPresetFile()
 {
-    MainThread::require("AppModel::importPresetFile");
-    if (!m_services.dialogs)
+    MainThread::require("AppModelPresets::importPresetFile");
+    if (!model().m_services.dialogs)
         return;
-    const std::optional<QString> path = m_services.dialogs->chooseFileToOpen(PresetFileRequests::open());
+    const std::optional<QString> path = model().m_services.dialogs->chooseFileToOpen(PresetFileRequests::open());
     if (!path)
         return;
-    warnWhenImportFails(importPreset(*path));
+    model().warnWhenImportFails(importPreset(*path));
 }
 
-QString AppModel::exportFileName(const CustomPreset& preset)
+QString AppModelPresets::exportFileName(const CustomPreset& preset)
 {
     return PresetFile::suggestedFileName(preset.name);
 }
 
-void AppModel::exportPreset()
+void AppModelPresets::exportPreset()
 {
-    MainThread::require("AppModel::exportPreset");
+    MainThread::require("AppModelPresets::exportPreset");
     const std::optional<CustomPreset> preset = lastAppliedCustomPreset();
-    if (!preset || !m_services.dialogs)
+    if (!preset || !model().m_services.dialogs)
         return;
     const std::optional<ModelDialogs::SaveFileChoice> choice =
-        m_services.dialogs->chooseFileToSave(PresetFileRequests::save(*preset));
+        model().m_services.dialogs->chooseFileToSave(PresetFileRequests::save(*preset));
     if (!choice)
         return;
     // Whole or not at all; a file is replaced only when the user agreed to it in the panel.
     if (const std::optional<PlatformError> error = PresetFileRequests::write(*preset, *choice))
-        m_services.dialogs->warn(QStringLiteral("Couldn’t write that file. ") + error->text);
+        model().m_services.dialogs->warn(QStringLiteral("Couldn’t write that file. ") + error->text);
+}
+
+// ---- Stored properties ----
+
+void AppModelPresets::setSelectedPresetID(std::optional<QString> value)
+{
+    assign(m_selectedPresetID, std::move(value), &AppModelPresets::selectedPresetIDChanged);
+}
+
+void AppModelPresets::setApplyingPreset(bool value)
+{
+    assign(m_applyingPreset, std::move(value), &AppModelPresets::applyingPresetChanged);
+}
+
+void AppModelPresets::setCustomPresets(QList<CustomPreset> value)
+{
+    assign(m_customPresets, std::move(value), &AppModelPresets::customPresetsChanged);
+}
+
+void AppModelPresets::setLastAppliedPresetID(std::optional<QString> value)
+{
+    assign(m_lastAppliedPresetID, std::move(value), &AppModelPresets::lastAppliedPresetIDChanged);
 }

@@ -2,7 +2,10 @@
 // before/after command and its next and previous picture, the zoom steps, the hold the preview
 // keeps a picture's last result under, and the hook every change of the open picture runs.
 
+#include "BrevixUI/AppModel/AppModelPreview.h"
+
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
 
 #include "BrevixCore/Pipeline/Geometry/Straighten.h"
 
@@ -18,85 +21,88 @@ bool isComparable(const BatchItem& item)
 
 } // namespace
 
-std::optional<BatchItem> AppModel::previewItem() const
+AppModelPreview::AppModelPreview(AppModel& model) : AppModelArea(model) {}
+
+std::optional<BatchItem> AppModelPreview::previewItem() const
 {
-    MainThread::require("AppModel::previewItem");
-    if (!m_previewItemID)
+    MainThread::require("AppModelPreview::previewItem");
+    if (!model().previewItemID())
         return std::nullopt;
-    return item(*m_previewItemID);
+    return model().item(*model().previewItemID());
 }
 
-void AppModel::openPicture(int id)
+void AppModelPreview::openPicture(int id)
 {
-    MainThread::require("AppModel::openPicture");
-    setKeyboardPicture(id);
-    if (!m_croppingItemID) {
-        setPreviewItemID(id);
+    MainThread::require("AppModelPreview::openPicture");
+    model().setKeyboardPicture(id);
+    if (!model().croppingItemID()) {
+        model().setPreviewItemID(id);
         setPreviewZoom(PreviewZoom());
         return;
     }
     // An open crop session moves to the picture.
-    setCroppingItemID(id);
+    model().setCroppingItemID(id);
 }
 
-void AppModel::closePreview()
+void AppModelPreview::closePreview()
 {
-    MainThread::require("AppModel::closePreview");
-    setPreviewItemID(std::nullopt);
+    MainThread::require("AppModelPreview::closePreview");
+    model().setPreviewItemID(std::nullopt);
     setPreviewZoom(PreviewZoom());
     setPreviewComparing(false);
     setPreviewSegment(ViewSegment::split);
 }
 
-void AppModel::stepPreview(int by)
+void AppModelPreview::stepPreview(int by)
 {
-    MainThread::require("AppModel::stepPreview");
-    const QList<BatchItem> shown = visibleItems();
+    MainThread::require("AppModelPreview::stepPreview");
+    const QList<BatchItem> shown = model().queue().visibleItems();
     if (shown.isEmpty())
         return;
     const auto position = [&shown](int id) {
         return std::find_if(shown.cbegin(), shown.cend(), [id](const BatchItem& item) { return item.id == id; })
              - shown.cbegin();
     };
-    std::optional<int> current = m_previewItemID && item(*m_previewItemID) ? m_previewItemID : std::nullopt;
-    if (!current && m_croppingItemID && position(*m_croppingItemID) < shown.size())
-        current = m_croppingItemID;
+    std::optional<int> current =
+            model().previewItemID() && model().item(*model().previewItemID()) ? model().previewItemID() : std::nullopt;
+    if (!current && model().croppingItemID() && position(*model().croppingItemID()) < shown.size())
+        current = model().croppingItemID();
     if (!current) {
-        setPreviewItemID(by < 0 ? shown.last().id : shown.first().id);
+        model().setPreviewItemID(by < 0 ? shown.last().id : shown.first().id);
         return;
     }
     const qsizetype i = position(*current);
     if (i == shown.size()) {
         // The open picture is hidden by the search or the filter: start from the top.
-        setPreviewItemID(shown.first().id);
+        model().setPreviewItemID(shown.first().id);
         return;
     }
     const qsizetype n = shown.size();
     const int next = shown[((i + by) % n + n) % n].id;
-    if (m_croppingItemID) {
-        setCroppingItemID(next);
+    if (model().croppingItemID()) {
+        model().setCroppingItemID(next);
         return;
     }
     // Zoom, segment and compare stay as they are from picture to picture.
-    setPreviewItemID(next);
+    model().setPreviewItemID(next);
     if (m_previewComparing)
-        markMeasured(next);
+        model().markMeasured(next);
 }
 
-bool AppModel::canCompareBeforeAfter() const
+bool AppModelPreview::canCompareBeforeAfter() const
 {
-    MainThread::require("AppModel::canCompareBeforeAfter");
-    return std::any_of(m_snapshot.items.cbegin(), m_snapshot.items.cend(), isComparable);
+    MainThread::require("AppModelPreview::canCompareBeforeAfter");
+    return std::any_of(model().snapshot().items.cbegin(), model().snapshot().items.cend(), isComparable);
 }
 
-std::optional<BatchItem> AppModel::nextComparableItem(int direction) const
+std::optional<BatchItem> AppModelPreview::nextComparableItem(int direction) const
 {
-    MainThread::require("AppModel::nextComparableItem");
-    if (!m_previewItemID)
+    MainThread::require("AppModelPreview::nextComparableItem");
+    if (!model().previewItemID())
         return std::nullopt;
-    const QList<BatchItem>& items = m_snapshot.items;
+    const QList<BatchItem>& items = model().snapshot().items;
     const qsizetype n = items.size();
-    const int id = *m_previewItemID;
+    const int id = *model().previewItemID();
     qsizetype at = std::find_if(items.cbegin(), items.cend(), [id](const BatchItem& item) { return item.id == id; })
                  - items.cbegin();
     if (at == n)
@@ -112,25 +118,25 @@ std::optional<BatchItem> AppModel::nextComparableItem(int direction) const
     return std::nullopt;
 }
 
-bool AppModel::hasNextComparableItem() const
+bool AppModelPreview::hasNextComparableItem() const
 {
     return nextComparableItem(1).has_value();
 }
 
-void AppModel::toggleCompare()
+void AppModelPreview::toggleCompare()
 {
-    MainThread::require("AppModel::toggleCompare");
+    MainThread::require("AppModelPreview::toggleCompare");
     if (previewItem()) {
         closePreview();
         return;
     }
-    const QList<BatchItem>& items = m_snapshot.items;
-    const QSet<int> selected = scopeIDs(); // the selected pictures in view
+    const QList<BatchItem>& items = model().snapshot().items;
+    const QSet<int> selected = model().scopeIDs(); // the selected pictures in view
     auto current = std::find_if(items.cbegin(), items.cend(),
                                 [&selected](const BatchItem& item) { return selected.contains(item.id) && isComparable(item); });
-    if (current == items.cend() && m_keyboardPictureID) {
+    if (current == items.cend() && model().keyboardPictureID()) {
         current = std::find_if(items.cbegin(), items.cend(), [this](const BatchItem& item) {
-            return item.id == *m_keyboardPictureID && isComparable(item);
+            return item.id == *model().keyboardPictureID() && isComparable(item);
         });
     }
     if (current == items.cend())
@@ -140,53 +146,53 @@ void AppModel::toggleCompare()
     compareBeforeAfter(current->id);
 }
 
-void AppModel::compareBeforeAfter(int id)
+void AppModelPreview::compareBeforeAfter(int id)
 {
-    MainThread::require("AppModel::compareBeforeAfter");
-    if (m_croppingItemID)
-        previewInsteadOfCrop(id);
+    MainThread::require("AppModelPreview::compareBeforeAfter");
+    if (model().croppingItemID())
+        model().previewInsteadOfCrop(id);
     else
         openPicture(id);
     setPreviewComparing(true);
-    markMeasured(id);
+    model().markMeasured(id);
 }
 
-void AppModel::editPreviewZoom(const std::function<void(PreviewZoom&)>& edit)
+void AppModelPreview::editPreviewZoom(const std::function<void(PreviewZoom&)>& edit)
 {
-    MainThread::require("AppModel::editPreviewZoom");
-    editObserved(*this, m_previewZoom, edit, &AppModel::previewZoomChanged);
+    MainThread::require("AppModelPreview::editPreviewZoom");
+    editObserved(*this, m_previewZoom, edit, &AppModelPreview::previewZoomChanged);
 }
 
-void AppModel::zoomPreviewIn()
+void AppModelPreview::zoomPreviewIn()
 {
     const double fitScale = m_previewFitScale;
     editPreviewZoom([fitScale](PreviewZoom& zoom) { zoom.zoomIn(fitScale); });
 }
 
-void AppModel::zoomPreviewOut()
+void AppModelPreview::zoomPreviewOut()
 {
     const double fitScale = m_previewFitScale;
     editPreviewZoom([fitScale](PreviewZoom& zoom) { zoom.zoomOut(fitScale); });
 }
 
-void AppModel::showActualPixels()
+void AppModelPreview::showActualPixels()
 {
     editPreviewZoom([](PreviewZoom& zoom) { zoom.actualSize(); });
 }
 
-ResultHold AppModel::splitPreviewHold(const BatchItem& item) const
+ResultHold AppModelPreview::splitPreviewHold(const BatchItem& item) const
 {
-    MainThread::require("AppModel::splitPreviewHold");
+    MainThread::require("AppModelPreview::splitPreviewHold");
     ResultHold hold;
     // The crop the file is cut with: a new batch crop position is a new look.
-    hold.key.crop = framedCrop(item, std::nullopt);
+    hold.key.crop = model().framedCrop(item, std::nullopt);
     hold.key.orientation = item.orientation;
     hold.key.straighten = Straighten::clamped(item.straighten);
-    if (const std::optional<PixelBox> box = effectiveBox(item)) {
+    if (const std::optional<PixelBox> box = model().effectiveBox(item)) {
         hold.key.boxWidth = box->width;
         hold.key.boxHeight = box->height;
     }
-    const std::optional<Watermark> mark = item.effectiveSettings(m_settings).watermark;
+    const std::optional<Watermark> mark = item.effectiveSettings(model().settings()).watermark;
     if (mark && !mark->isBlank())
         hold.key.mark = mark;
     // A new result is on its way: being made, or waiting with something that will make it.
@@ -195,8 +201,8 @@ ResultHold AppModel::splitPreviewHold(const BatchItem& item) const
         hold.isActive = true;
         break;
     case ItemStatus::Kind::queued:
-        hold.isActive = m_measuringNow.contains(item.id) || m_snapshot.isProcessing || wantsRemeasure(item.id)
-                     || compressOnDropPreference();
+        hold.isActive = model().measuringNow().contains(item.id) || model().snapshot().isProcessing ||
+                model().wantsRemeasure(item.id) || model().compressOnDropPreference();
         break;
     default:
         hold.isActive = false;
@@ -205,19 +211,41 @@ ResultHold AppModel::splitPreviewHold(const BatchItem& item) const
     return hold;
 }
 
-void AppModel::openedPictureDidChange(std::optional<int> from)
+void AppModelPreview::openedPictureDidChange(std::optional<int> from)
 {
-    MainThread::require("AppModel::openedPictureDidChange");
-    if (from && from != m_previewItemID && from != m_croppingItemID)
-        withdrawLiveAsk(*from);
+    MainThread::require("AppModelPreview::openedPictureDidChange");
+    if (from && from != model().previewItemID() && from != model().croppingItemID())
+        model().withdrawLiveAsk(*from);
     // The rail follows the open picture: back to the batch with nothing open; to the picture's
     // own settings when it has some and they are not on hold.
-    if (!m_croppingItemID && !m_previewItemID) {
-        setRailScope(RailScope::batch);
-    } else if (const std::optional<BatchItem> focused = focusedPicture();
-               focused && pictureScopeAvailable()
-               && (focused->hasOwnSettings() || !m_heldOwnSettings.value(focused->id).isEmpty())) {
-        setRailScope(RailScope::picture);
+    if (!model().croppingItemID() && !model().previewItemID()) {
+        model().setRailScope(RailScope::batch);
+    } else if (const std::optional<BatchItem> focused = model().focusedPicture();
+               focused && model().pictureScopeAvailable()
+               && (focused->hasOwnSettings() || !model().heldOwnSettings().value(focused->id).isEmpty())) {
+        model().setRailScope(RailScope::picture);
     }
-    scheduleLiveMeasure();
+    model().scheduleLiveMeasure();
+}
+
+// ---- Stored properties ----
+
+void AppModelPreview::setPreviewZoom(PreviewZoom value)
+{
+    assign(m_previewZoom, std::move(value), &AppModelPreview::previewZoomChanged);
+}
+
+void AppModelPreview::setPreviewComparing(bool value)
+{
+    assign(m_previewComparing, std::move(value), &AppModelPreview::previewComparingChanged);
+}
+
+void AppModelPreview::setPreviewSegment(ViewSegment value)
+{
+    assign(m_previewSegment, std::move(value), &AppModelPreview::previewSegmentChanged);
+}
+
+void AppModelPreview::setPreviewFitScale(double value)
+{
+    assign(m_previewFitScale, std::move(value), &AppModelPreview::previewFitScaleChanged);
 }

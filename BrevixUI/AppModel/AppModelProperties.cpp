@@ -4,6 +4,7 @@
 // preference, once it has a store, before their follow-up.
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
 
 #include "BrevixUI/AppModel/ViewPreferenceKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
@@ -90,7 +91,7 @@ void AppModel::setPreviewItemID(std::optional<int> value)
 {
     const std::optional<int> old = m_previewItemID;
     if (assign(m_previewItemID, std::move(value), &AppModel::previewItemIDChanged))
-        openedPictureDidChange(old);
+        m_preview->openedPictureDidChange(old);
 }
 
 void AppModel::setCroppingItemID(std::optional<int> value)
@@ -116,11 +117,6 @@ void AppModel::setHeldOwnSettings(QHash<int, PictureSettings> value)
     assign(m_heldOwnSettings, std::move(value), &AppModel::heldOwnSettingsChanged);
 }
 
-void AppModel::setSelectedPresetID(std::optional<QString> value)
-{
-    assign(m_selectedPresetID, std::move(value), &AppModel::selectedPresetIDChanged);
-}
-
 void AppModel::setLastRemoved(std::optional<BatchItem> value)
 {
     assign(m_lastRemoved, std::move(value), &AppModel::lastRemovedChanged);
@@ -129,11 +125,6 @@ void AppModel::setLastRemoved(std::optional<BatchItem> value)
 void AppModel::setLastCleared(QList<BatchItem> value)
 {
     assign(m_lastCleared, std::move(value), &AppModel::lastClearedChanged);
-}
-
-void AppModel::setApplyingPreset(bool value)
-{
-    assign(m_applyingPreset, std::move(value), &AppModel::applyingPresetChanged);
 }
 
 void AppModel::setSelectedOutputID(std::optional<QString> value)
@@ -146,49 +137,14 @@ void AppModel::setCropShapeID(std::optional<QString> value)
     assign(m_cropShapeID, std::move(value), &AppModel::cropShapeIDChanged);
 }
 
-void AppModel::setCustomPresets(QList<CustomPreset> value)
-{
-    assign(m_customPresets, std::move(value), &AppModel::customPresetsChanged);
-}
-
 void AppModel::setSavedWatermarks(QList<SavedWatermark> value)
 {
     assign(m_savedWatermarks, std::move(value), &AppModel::savedWatermarksChanged);
 }
 
-void AppModel::setLastAppliedPresetID(std::optional<QString> value)
-{
-    assign(m_lastAppliedPresetID, std::move(value), &AppModel::lastAppliedPresetIDChanged);
-}
-
 void AppModel::setQualityBaselineSettings(CompressionSettings value)
 {
     assign(m_qualityBaselineSettings, std::move(value), &AppModel::qualityBaselineSettingsChanged);
-}
-
-void AppModel::setEditorFontPreview(std::optional<QString> value)
-{
-    assign(m_editorFontPreview, std::move(value), &AppModel::editorFontPreviewChanged);
-}
-
-void AppModel::setEditingWatermark(std::optional<WatermarkEditing> value)
-{
-    const std::optional<WatermarkEditing> old = m_editingWatermark;
-    if (assign(m_editingWatermark, std::move(value), &AppModel::editingWatermarkChanged))
-        editingWatermarkDidChange(old);
-}
-
-void AppModel::setWatermarkProblem(std::optional<WatermarkProblem> value)
-{
-    assign(m_watermarkProblem, std::move(value), &AppModel::watermarkProblemChanged);
-}
-
-void AppModel::setChooseDestination(DestinationChooser value)
-{
-    MainThread::require("AppModel::setChooseDestination");
-    // A closure has no equality: every assignment is a change.
-    m_chooseDestination = std::move(value);
-    emit chooseDestinationChanged();
 }
 
 void AppModel::setCropSessionStart(std::optional<FramingSnapshot> value)
@@ -232,34 +188,9 @@ void AppModel::setCanRedo(bool value)
     assign(m_canRedo, std::move(value), &AppModel::canRedoChanged);
 }
 
-void AppModel::setIsSaving(bool value)
-{
-    assign(m_isSaving, std::move(value), &AppModel::isSavingChanged);
-}
-
 void AppModel::setFlyout(std::optional<QString> value)
 {
     assign(m_flyout, std::move(value), &AppModel::flyoutChanged);
-}
-
-void AppModel::setSearchText(QString value)
-{
-    assign(m_searchText, std::move(value), &AppModel::searchTextChanged);
-}
-
-void AppModel::setSearchFocusRequests(int value)
-{
-    assign(m_searchFocusRequests, std::move(value), &AppModel::searchFocusRequestsChanged);
-}
-
-void AppModel::setSearchFocused(bool value)
-{
-    assign(m_searchFocused, std::move(value), &AppModel::searchFocusedChanged);
-}
-
-void AppModel::setSearchFilter(SearchFilter value)
-{
-    assign(m_searchFilter, std::move(value), &AppModel::searchFilterChanged);
 }
 
 void AppModel::setCropKeyRun(TaskHandle value)
@@ -315,30 +246,6 @@ void AppModel::setGridSizes(GridSizes value)
     if (m_viewPreferences)
         m_viewPreferences->setString(ViewPreferenceKeys::gridSizes, storedNameText(value));
     measureForGridSizes();
-}
-
-void AppModel::setSortKey(SortKey value)
-{
-    // A new order is ranked at once; the same key again changes nothing.
-    if (!assign(m_sortKey, value, &AppModel::sortKeyChanged))
-        return;
-    if (m_viewPreferences)
-        m_viewPreferences->setString(ViewPreferenceKeys::sortKey, SortKeys::rawValue(value));
-    rebuildSortRank();
-}
-
-void AppModel::setSortReversed(bool value)
-{
-    if (!assign(m_sortReversed, value, &AppModel::sortReversedChanged))
-        return;
-    if (m_viewPreferences)
-        m_viewPreferences->setBool(ViewPreferenceKeys::sortReversed, value);
-    rebuildSortRank();
-}
-
-void AppModel::setSortRank(QHash<int, int> value)
-{
-    assign(m_sortRank, std::move(value), &AppModel::sortRankChanged);
 }
 
 void AppModel::setViewPreferences(std::shared_ptr<DefaultsStore> value)
@@ -449,21 +356,6 @@ void AppModel::setOpenPanelRequestsAnswered(int value)
     assign(m_openPanelRequestsAnswered, std::move(value), &AppModel::openPanelRequestsAnsweredChanged);
 }
 
-void AppModel::setPreviewZoom(PreviewZoom value)
-{
-    assign(m_previewZoom, std::move(value), &AppModel::previewZoomChanged);
-}
-
-void AppModel::setPreviewComparing(bool value)
-{
-    assign(m_previewComparing, std::move(value), &AppModel::previewComparingChanged);
-}
-
-void AppModel::setRenameRequestID(std::optional<int> value)
-{
-    assign(m_renameRequestID, std::move(value), &AppModel::renameRequestIDChanged);
-}
-
 void AppModel::setKeyboardPictureID(std::optional<int> value)
 {
     assign(m_keyboardPictureID, std::move(value), &AppModel::keyboardPictureIDChanged);
@@ -484,17 +376,8 @@ void AppModel::setShowsKeyboardCursor(bool value)
     assign(m_showsKeyboardCursor, std::move(value), &AppModel::showsKeyboardCursorChanged);
 }
 
-void AppModel::setPreviewSegment(ViewSegment value)
-{
-    assign(m_previewSegment, std::move(value), &AppModel::previewSegmentChanged);
-}
-
 void AppModel::setCropLocksAspect(bool value)
 {
     assign(m_cropLocksAspect, std::move(value), &AppModel::cropLocksAspectChanged);
 }
 
-void AppModel::setPreviewFitScale(double value)
-{
-    assign(m_previewFitScale, std::move(value), &AppModel::previewFitScaleChanged);
-}

@@ -1,7 +1,12 @@
 // The queue's search, status filter and sort: which pictures the queue shows and in what order.
 // The sort runs only when the rank is rebuilt; showing the queue only looks ranks up.
 
+#include "BrevixUI/AppModel/AppModelQueue.h"
+
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/ViewPreferenceKeys.h"
+
+#include "Platform/Defaults/DefaultsStore.h"
 
 #include <algorithm>
 #include <array>
@@ -10,11 +15,11 @@
 
 namespace {
 
-constexpr std::array<std::pair<AppModel::SearchFilter, const char*>, 4> filterNames{{
-    {AppModel::SearchFilter::all, "all"},
-    {AppModel::SearchFilter::needsAttention, "needsAttention"},
-    {AppModel::SearchFilter::kept, "kept"},
-    {AppModel::SearchFilter::compressed, "compressed"},
+constexpr std::array<std::pair<AppModelQueue::SearchFilter, const char*>, 4> filterNames{{
+    {AppModelQueue::SearchFilter::all, "all"},
+    {AppModelQueue::SearchFilter::needsAttention, "needsAttention"},
+    {AppModelQueue::SearchFilter::kept, "kept"},
+    {AppModelQueue::SearchFilter::compressed, "compressed"},
 }};
 
 // Only spaces and tabs: a line break typed into the field is part of the search.
@@ -45,7 +50,14 @@ QString folded(const QString& text)
 
 } // namespace
 
-QList<AppModel::SearchFilter> AppModel::allSearchFilters()
+AppModelQueue::AppModelQueue(AppModel& model) : AppModelArea(model) {}
+
+const QList<BatchItem>& AppModelQueue::snapshotItems() const
+{
+    return model().snapshot().items;
+}
+
+QList<AppModelQueue::SearchFilter> AppModelQueue::allSearchFilters()
 {
     QList<SearchFilter> filters;
     for (const auto& [filter, name] : filterNames)
@@ -53,7 +65,7 @@ QList<AppModel::SearchFilter> AppModel::allSearchFilters()
     return filters;
 }
 
-QString AppModel::rawValue(SearchFilter filter)
+QString AppModelQueue::rawValue(SearchFilter filter)
 {
     for (const auto& [f, name] : filterNames) {
         if (f == filter)
@@ -62,7 +74,7 @@ QString AppModel::rawValue(SearchFilter filter)
     return QStringLiteral("all");
 }
 
-std::optional<AppModel::SearchFilter> AppModel::searchFilterFromRawValue(const QString& raw)
+std::optional<AppModelQueue::SearchFilter> AppModelQueue::searchFilterFromRawValue(const QString& raw)
 {
     for (const auto& [filter, name] : filterNames) {
         if (raw == QLatin1String(name))
@@ -71,7 +83,7 @@ std::optional<AppModel::SearchFilter> AppModel::searchFilterFromRawValue(const Q
     return std::nullopt;
 }
 
-bool AppModel::admits(SearchFilter filter, const BatchItem& item)
+bool AppModelQueue::admits(SearchFilter filter, const BatchItem& item)
 {
     // The picture's own flags decide kept or compressed, not those of its outputs; a picture
     // without a result yet is neither.
@@ -89,29 +101,29 @@ bool AppModel::admits(SearchFilter filter, const BatchItem& item)
     return true;
 }
 
-bool AppModel::nameMatches(const QString& displayName, const QString& searchText)
+bool AppModelQueue::nameMatches(const QString& displayName, const QString& searchText)
 {
     return folded(displayName).contains(folded(trimmedOfSpacesAndTabs(searchText)));
 }
 
-bool AppModel::isSearching() const
+bool AppModelQueue::isSearching() const
 {
-    MainThread::require("AppModel::isSearching");
+    MainThread::require("AppModelQueue::isSearching");
     return !trimmedOfSpacesAndTabs(m_searchText).isEmpty();
 }
 
-QList<BatchItem> AppModel::items(SearchFilter matching) const
+QList<BatchItem> AppModelQueue::items(SearchFilter matching) const
 {
-    MainThread::require("AppModel::items");
+    MainThread::require("AppModelQueue::items");
     QList<BatchItem> admitted;
-    std::copy_if(m_snapshot.items.cbegin(), m_snapshot.items.cend(), std::back_inserter(admitted),
+    std::copy_if(model().snapshot().items.cbegin(), model().snapshot().items.cend(), std::back_inserter(admitted),
                  [matching](const BatchItem& item) { return admits(matching, item); });
     return admitted;
 }
 
-QList<BatchItem> AppModel::visibleItems(const QList<BatchItem>& items) const
+QList<BatchItem> AppModelQueue::visibleItems(const QList<BatchItem>& items) const
 {
-    MainThread::require("AppModel::visibleItems");
+    MainThread::require("AppModelQueue::visibleItems");
     const bool searching = isSearching();
     QList<BatchItem> kept;
     if (!searching && m_searchFilter == SearchFilter::all) {
@@ -134,14 +146,14 @@ QList<BatchItem> AppModel::visibleItems(const QList<BatchItem>& items) const
     return kept;
 }
 
-void AppModel::rebuildSortRank()
+void AppModelQueue::rebuildSortRank()
 {
-    MainThread::require("AppModel::rebuildSortRank");
+    MainThread::require("AppModelQueue::rebuildSortRank");
     if (m_sortKey == SortKey::added && !m_sortReversed) {
         setSortRank({});
         return;
     }
-    const QList<BatchItem> ordered = SortKeys::sorted(m_sortKey, m_snapshot.items, m_sortReversed);
+    const QList<BatchItem> ordered = SortKeys::sorted(m_sortKey, model().snapshot().items, m_sortReversed);
     QHash<int, int> ranks;
     ranks.reserve(ordered.size());
     for (int position = 0; position < ordered.size(); ++position)
@@ -149,9 +161,9 @@ void AppModel::rebuildSortRank()
     setSortRank(std::move(ranks));
 }
 
-void AppModel::setSort(SortKey key)
+void AppModelQueue::setSort(SortKey key)
 {
-    MainThread::require("AppModel::setSort");
+    MainThread::require("AppModelQueue::setSort");
     // The same header again: reversed, then back to batch order.
     if (key != SortKey::added && key == m_sortKey) {
         if (!m_sortReversed) {
@@ -166,8 +178,54 @@ void AppModel::setSort(SortKey key)
     setSortKey(key);
 }
 
-void AppModel::requestSearchFocus()
+void AppModelQueue::requestSearchFocus()
 {
-    MainThread::require("AppModel::requestSearchFocus");
+    MainThread::require("AppModelQueue::requestSearchFocus");
     setSearchFocusRequests(m_searchFocusRequests + 1);
+}
+
+// ---- Stored properties ----
+
+void AppModelQueue::setSearchText(QString value)
+{
+    assign(m_searchText, std::move(value), &AppModelQueue::searchTextChanged);
+}
+
+void AppModelQueue::setSearchFocusRequests(int value)
+{
+    assign(m_searchFocusRequests, std::move(value), &AppModelQueue::searchFocusRequestsChanged);
+}
+
+void AppModelQueue::setSearchFocused(bool value)
+{
+    assign(m_searchFocused, std::move(value), &AppModelQueue::searchFocusedChanged);
+}
+
+void AppModelQueue::setSearchFilter(SearchFilter value)
+{
+    assign(m_searchFilter, std::move(value), &AppModelQueue::searchFilterChanged);
+}
+
+void AppModelQueue::setSortKey(SortKey value)
+{
+    // A new order is ranked at once; the same key again changes nothing.
+    if (!assign(m_sortKey, value, &AppModelQueue::sortKeyChanged))
+        return;
+    if (model().viewPreferences())
+        model().viewPreferences()->setString(ViewPreferenceKeys::sortKey, SortKeys::rawValue(value));
+    rebuildSortRank();
+}
+
+void AppModelQueue::setSortReversed(bool value)
+{
+    if (!assign(m_sortReversed, value, &AppModelQueue::sortReversedChanged))
+        return;
+    if (model().viewPreferences())
+        model().viewPreferences()->setBool(ViewPreferenceKeys::sortReversed, value);
+    rebuildSortRank();
+}
+
+void AppModelQueue::setSortRank(QHash<int, int> value)
+{
+    assign(m_sortRank, std::move(value), &AppModelQueue::sortRankChanged);
 }

@@ -1,6 +1,8 @@
 // The main button and the save flow: choosing what the button does, asking for a folder, refusing
 // a watched one, asking the engine to save and turning its outcome into a notice or a trouble.
 
+#include "BrevixUI/AppModel/AppModelSaving.h"
+
 #include "BrevixUI/AppModel/AppModel.h"
 
 #include "BrevixUI/AppModel/CountedNoun.h"
@@ -41,15 +43,15 @@ QString statusName(const ItemStatus& status)
     return {};
 }
 
-QString actionName(const AppModel::PrimaryAction& action)
+QString actionName(const AppModelSaving::PrimaryAction& action)
 {
     const QString scoped = action.scoped ? QStringLiteral("true") : QStringLiteral("false");
     switch (action.kind) {
-    case AppModel::PrimaryAction::Kind::compress:
+    case AppModelSaving::PrimaryAction::Kind::compress:
         return QStringLiteral("compress(%1, scoped: %2)").arg(action.count).arg(scoped);
-    case AppModel::PrimaryAction::Kind::save:
+    case AppModelSaving::PrimaryAction::Kind::save:
         return QStringLiteral("save(%1, scoped: %2)").arg(action.count).arg(scoped);
-    case AppModel::PrimaryAction::Kind::nothing:
+    case AppModelSaving::PrimaryAction::Kind::nothing:
         break;
     }
     return QStringLiteral("nothing");
@@ -88,22 +90,27 @@ std::optional<QString> saveNotice(const SaveOutcome& outcome)
 
 } // namespace
 
-AppModel::PrimaryAction AppModel::primaryAction() const
+AppModelSaving::AppModelSaving(AppModel& model) : AppModelArea(model)
 {
-    MainThread::require("AppModel::primaryAction");
-    const QSet<int> ids = scopeIDs();
+    m_chooseDestination = [this] { return pickDestination(); };
+}
+
+AppModelSaving::PrimaryAction AppModelSaving::primaryAction() const
+{
+    MainThread::require("AppModelSaving::primaryAction");
+    const QSet<int> ids = model().scopeIDs();
     const bool scoped = !ids.isEmpty();
     int waiting = 0;
     int ready = 0;
     int renaming = 0;
-    for (const BatchItem& item : m_snapshot.items) {
+    for (const BatchItem& item : model().snapshot().items) {
         if (scoped && !ids.contains(item.id))
             continue;
         if (item.status.is(ItemStatus::Kind::queued) || item.status.is(ItemStatus::Kind::cancelled))
             ++waiting;
         else if (item.status.is(ItemStatus::Kind::ready))
             ++ready;
-        if (m_snapshot.renamePending.contains(item.id))
+        if (model().snapshot().renamePending.contains(item.id))
             ++renaming;
     }
     if (waiting > 0)
@@ -115,7 +122,7 @@ AppModel::PrimaryAction AppModel::primaryAction() const
     return PrimaryAction::nothing();
 }
 
-QString AppModel::primaryActionTitle() const
+QString AppModelSaving::primaryActionTitle() const
 {
     const PrimaryAction action = primaryAction();
     switch (action.kind) {
@@ -129,7 +136,7 @@ QString AppModel::primaryActionTitle() const
     return QStringLiteral("Save");
 }
 
-QString AppModel::primaryActionSpokenTitle() const
+QString AppModelSaving::primaryActionSpokenTitle() const
 {
     const PrimaryAction action = primaryAction();
     switch (action.kind) {
@@ -143,78 +150,78 @@ QString AppModel::primaryActionSpokenTitle() const
     return QStringLiteral("Save");
 }
 
-void AppModel::performPrimaryAction()
+void AppModelSaving::performPrimaryAction()
 {
-    MainThread::require("AppModel::performPrimaryAction");
-    const QSet<int> ids = scopeIDs();
+    MainThread::require("AppModelSaving::performPrimaryAction");
+    const QSet<int> ids = model().scopeIDs();
     const PrimaryAction action = primaryAction();
-    if (m_isAdjusting)
-        endAdjusting();
+    if (model().isAdjusting())
+        model().endAdjusting();
 
     QStringList statuses;
-    for (const BatchItem& item : std::as_const(m_snapshot.items))
+    for (const BatchItem& item : std::as_const(model().snapshot().items))
         statuses.append(statusName(item.status));
     qCInfo(primaryActionLog).noquote()
         << QStringLiteral("primary action: %1 · scope %2 · items %3 · ready %4 · saved %5 · statuses %6")
                .arg(actionName(action))
                .arg(ids.size())
-               .arg(m_snapshot.items.size())
-               .arg(m_snapshot.readyCount())
-               .arg(m_snapshot.savedCount())
+               .arg(model().snapshot().items.size())
+               .arg(model().snapshot().readyCount())
+               .arg(model().snapshot().savedCount())
                .arg(statuses.join(QLatin1Char(',')));
 
     switch (action.kind) {
     case PrimaryAction::Kind::nothing:
-        if (m_snapshot.items.isEmpty())
-            post(QStringLiteral("Nothing to do. Drop some images first."));
-        else if (m_snapshot.savedCount() == m_snapshot.items.size())
-            post(QStringLiteral("Everything is already saved."));
+        if (model().snapshot().items.isEmpty())
+            model().post(QStringLiteral("Nothing to do. Drop some images first."));
+        else if (model().snapshot().savedCount() == model().snapshot().items.size())
+            model().post(QStringLiteral("Everything is already saved."));
         else
-            post(QStringLiteral("Nothing to do. Compress some images first."));
+            model().post(QStringLiteral("Nothing to do. Compress some images first."));
         return;
     case PrimaryAction::Kind::save:
         // On the next turn, so that the press ends before a modal folder panel opens.
         QTimer::singleShot(0, this, [this, scoped = !ids.isEmpty()] {
             if (scoped)
-                saveSelected(scopeIDs());
+                saveSelected(model().scopeIDs());
             else
                 saveAll();
         });
         return;
     case PrimaryAction::Kind::compress: {
         if (ids.isEmpty()) {
-            setLookedAtOnly({});
+            model().setLookedAtOnly({});
         } else {
-            QSet<int> lookedAt = m_lookedAtOnly;
+            QSet<int> lookedAt = model().lookedAtOnly();
             lookedAt.subtract(ids);
-            setLookedAtOnly(std::move(lookedAt));
+            model().setLookedAtOnly(std::move(lookedAt));
         }
         const std::optional<QSet<int>> queued = ids.isEmpty() ? std::nullopt : std::optional<QSet<int>>(ids);
-        afterEngine(m_engine->queue(queued), [](int) {});
+        model().afterEngine(model().engine()->queue(queued), [](int) {});
         return;
     }
     }
 }
 
-void AppModel::saveSelected(const QSet<int>& ids)
+void AppModelSaving::saveSelected(const QSet<int>& ids)
 {
-    MainThread::require("AppModel::saveSelected");
+    MainThread::require("AppModelSaving::saveSelected");
     if (ids.isEmpty()) {
-        post(QStringLiteral("Nothing selected to save."));
+        model().post(QStringLiteral("Nothing selected to save."));
         return;
     }
     saveInto(ids);
 }
 
-void AppModel::saveAll()
+void AppModelSaving::saveAll()
 {
-    MainThread::require("AppModel::saveAll");
+    MainThread::require("AppModelSaving::saveAll");
     saveInto(std::nullopt);
 }
 
-void AppModel::saveInto(const std::optional<QSet<int>>& ids)
+void AppModelSaving::saveInto(const std::optional<QSet<int>>& ids)
 {
-    MainThread::require("AppModel::saveInto");
+    MainThread::require("AppModelSaving::saveInto");
     // A second press while the folder panel is open or the engine still writes starts nothing:
     // the files would be written, or renamed, twice.
     if (m_isSaving)
@@ -231,84 +238,87 @@ void AppModel::saveInto(const std::optional<QSet<int>>& ids)
     });
 }
 
-int AppModel::savableCount(const std::optional<QSet<int>>& ids) const
+int AppModelSaving::savableCount(const std::optional<QSet<int>>& ids) const
 {
-    MainThread::require("AppModel::savableCount");
-    return int(std::count_if(m_snapshot.items.cbegin(), m_snapshot.items.cend(), [&](const BatchItem& item) {
-        if (ids && !ids->contains(item.id))
-            return false;
-        return item.status.is(ItemStatus::Kind::ready) || m_snapshot.renamePending.contains(item.id);
-    }));
+    MainThread::require("AppModelSaving::savableCount");
+    return int(std::count_if(
+            model().snapshot().items.cbegin(), model().snapshot().items.cend(), [&](const BatchItem& item) {
+                if (ids && !ids->contains(item.id))
+                    return false;
+                return item.status.is(ItemStatus::Kind::ready) || model().snapshot().renamePending.contains(item.id);
+            }));
 }
 
-QFuture<SaveOutcome> AppModel::saveResults(const std::optional<QSet<int>>& ids, const QString& folder)
+QFuture<SaveOutcome> AppModelSaving::saveResults(const std::optional<QSet<int>>& ids, const QString& folder)
 {
-    MainThread::require("AppModel::saveResults");
+    MainThread::require("AppModelSaving::saveResults");
     // Each save holds its own access: with one shared holder, the first save to return would end
     // the access of another still writing.
     auto access = std::make_shared<ScopedAccess>();
     access->begin(folder);
     auto promise = std::make_shared<QPromise<SaveOutcome>>();
     promise->start();
-    const bool keepStructure = DropPrefs::keepFolderStructure(defaults());
-    afterEngine(m_engine->save(ids, folder, keepStructure), [this, access, promise, folder](const SaveOutcome& outcome) {
-        access->endAll();
-        m_history.record(outcome.written + outcome.keptOriginal, outcome.originalBytes, outcome.resultBytes,
-                         FilePaths::lastComponent(folder), QDateTime::currentDateTime());
-        promise->addResult(outcome);
-        promise->finish();
-    });
+    const bool keepStructure = DropPrefs::keepFolderStructure(model().defaults());
+    model().afterEngine(model().engine()->save(ids, folder, keepStructure),
+                        [this, access, promise, folder](const SaveOutcome& outcome) {
+                            access->endAll();
+                            model().history().record(outcome.written + outcome.keptOriginal, outcome.originalBytes,
+                                                     outcome.resultBytes, FilePaths::lastComponent(folder),
+                                                     QDateTime::currentDateTime());
+                            promise->addResult(outcome);
+                            promise->finish();
+                        });
     return promise->future();
 }
 
-void AppModel::reportSave(const SaveOutcome& outcome)
+void AppModelSaving::reportSave(const SaveOutcome& outcome)
 {
-    MainThread::require("AppModel::reportSave");
+    MainThread::require("AppModelSaving::reportSave");
     if (const std::optional<Trouble> trouble = outcome.trouble())
-        setTrouble(trouble);
-    if (outcome.isEmpty() && !m_trouble) {
-        post(QStringLiteral("Nothing to save. These images are already saved."));
+        model().setTrouble(trouble);
+    if (outcome.isEmpty() && !model().trouble()) {
+        model().post(QStringLiteral("Nothing to save. These images are already saved."));
         return;
     }
-    post(saveNotice(outcome));
+    model().post(saveNotice(outcome));
 }
 
-bool AppModel::refuseWatchFolderDestination(const QString& folder)
+bool AppModelSaving::refuseWatchFolderDestination(const QString& folder)
 {
-    MainThread::require("AppModel::refuseWatchFolderDestination");
+    MainThread::require("AppModelSaving::refuseWatchFolderDestination");
     QStringList watched;
-    for (const WatchFolder& watch : m_watchStore->load().folders)
+    for (const WatchFolder& watch : model().watchStore()->load().folders)
         watched.append(watch.folder);
     const std::optional<QString> holder = WatchFolderRules::watchedFolder(folder, watched);
     if (!holder)
         return true;
-    post(WatchFolderRules::watchFolderMessage(*holder));
+    model().post(WatchFolderRules::watchFolderMessage(*holder));
     return false;
 }
 
-std::optional<QString> AppModel::pickDestination()
+std::optional<QString> AppModelSaving::pickDestination()
 {
-    MainThread::require("AppModel::pickDestination");
-    std::optional<QString> folder = SaveLocation::fixedFolder(defaults());
+    MainThread::require("AppModelSaving::pickDestination");
+    std::optional<QString> folder = SaveLocation::fixedFolder(model().defaults());
     if (!folder)
         folder = chooseSaveLocation();
     if (!folder)
         return std::nullopt;
     // Remembered at once, before the watch-folder check: a refused folder is still a recent one.
-    RecentDestinations::record(*folder, defaults(), QDateTime::currentDateTimeUtc());
+    RecentDestinations::record(*folder, model().defaults(), QDateTime::currentDateTimeUtc());
     return folder;
 }
 
-std::optional<QString> AppModel::chooseSaveLocation()
+std::optional<QString> AppModelSaving::chooseSaveLocation()
 {
-    MainThread::require("AppModel::chooseSaveLocation");
-    if (!m_services.dialogs)
+    MainThread::require("AppModelSaving::chooseSaveLocation");
+    if (!model().m_services.dialogs)
         return std::nullopt;
-    DefaultsStore& store = defaults();
+    DefaultsStore& store = model().defaults();
     const std::optional<QString> storedPath = store.stringValue(QStringLiteral("saveLocationPath"));
     const bool ticked = SaveLocation::mode(store) == SaveLocation::Mode::fixed || !storedPath || storedPath->isEmpty();
     const std::optional<ModelDialogs::FolderChoice> choice =
-        m_services.dialogs->chooseSaveFolder(SaveLocation::refreshedURL(store), ticked);
+        model().m_services.dialogs->chooseSaveFolder(SaveLocation::refreshedURL(store), ticked);
     if (!choice || choice->path.isEmpty())
         return std::nullopt;
     store.setString(QStringLiteral("saveLocationPath"), choice->path);
@@ -324,10 +334,10 @@ std::optional<QString> AppModel::chooseSaveLocation()
     return choice->path;
 }
 
-QList<std::pair<QString, QSet<int>>> AppModel::unsavedByFolder() const
+QList<std::pair<QString, QSet<int>>> AppModelSaving::unsavedByFolder() const
 {
     QList<std::pair<QString, QSet<int>>> groups;
-    for (const BatchItem& item : m_snapshot.items) {
+    for (const BatchItem& item : model().snapshot().items) {
         if (!item.saveFailure)
             continue;
         const auto group = std::find_if(groups.begin(), groups.end(),
@@ -340,13 +350,13 @@ QList<std::pair<QString, QSet<int>>> AppModel::unsavedByFolder() const
     return groups;
 }
 
-void AppModel::saveUnsavedElsewhere()
+void AppModelSaving::saveUnsavedElsewhere()
 {
     // The panel of every save, not the fixed folder: that folder may be the one that refused.
     const std::optional<QString> folder = chooseSaveLocation();
     if (!folder)
         return;
-    RecentDestinations::record(*folder, defaults(), QDateTime::currentDateTimeUtc());
+    RecentDestinations::record(*folder, model().defaults(), QDateTime::currentDateTimeUtc());
     if (!refuseWatchFolderDestination(*folder))
         return;
     // Read after the panel: a picture removed meanwhile is not saved.
@@ -356,23 +366,23 @@ void AppModel::saveUnsavedElsewhere()
     ThenOn::then(saveResults(ids, *folder), this, [this](const SaveOutcome& outcome) { reportSave(outcome); });
 }
 
-void AppModel::saveUnsavedAgain()
+void AppModelSaving::saveUnsavedAgain()
 {
     for (const auto& [folder, ids] : unsavedByFolder())
         ThenOn::then(saveResults(ids, folder), this, [this](const SaveOutcome& outcome) { reportSave(outcome); });
 }
 
-void AppModel::performTroubleAction(Trouble::Action action)
+void AppModelSaving::performTroubleAction(Trouble::Action action)
 {
-    MainThread::require("AppModel::performTroubleAction");
+    MainThread::require("AppModelSaving::performTroubleAction");
     // The picture the failure block shows; a copy, since removing it changes the batch.
-    const BatchItem* shownFailed = failedItemInView();
+    const BatchItem* shownFailed = model().failedItemInView();
     const std::optional<BatchItem> failed = shownFailed ? std::optional<BatchItem>(*shownFailed) : std::nullopt;
-    const auto firstUnsaved = std::find_if(m_snapshot.items.cbegin(), m_snapshot.items.cend(),
+    const auto firstUnsaved = std::find_if(model().snapshot().items.cbegin(), model().snapshot().items.cend(),
                                            [](const BatchItem& item) { return item.saveFailure.has_value(); });
     switch (action) {
     case Trouble::Action::chooseAnotherFolder:
-        setTrouble(std::nullopt);
+        model().setTrouble(std::nullopt);
         // On the next turn, so that the banner's press ends, and the banner goes, before the
         // modal panel opens.
         QTimer::singleShot(0, this, [this] { saveUnsavedElsewhere(); });
@@ -380,58 +390,73 @@ void AppModel::performTroubleAction(Trouble::Action action)
     case Trouble::Action::showInFinder:
         if (failed)
             revealSources({*failed});
-        else if (firstUnsaved != m_snapshot.items.cend())
+        else if (firstUnsaved != model().snapshot().items.cend())
             revealSources({*firstUnsaved});
-        else if (!m_snapshot.items.isEmpty())
-            revealSources({m_snapshot.items.first()});
+        else if (!model().snapshot().items.isEmpty())
+            revealSources({model().snapshot().items.first()});
         return;
     case Trouble::Action::tryTheRest:
     case Trouble::Action::tryAgain:
-        setTrouble(std::nullopt);
-        for (const BatchItem& item : std::as_const(m_snapshot.items)) {
+        model().setTrouble(std::nullopt);
+        for (const BatchItem& item : std::as_const(model().snapshot().items)) {
             if (item.status.is(ItemStatus::Kind::failed))
-                afterEngine(m_engine->retry(item.id), [] {});
+                model().afterEngine(model().engine()->retry(item.id), [] {});
         }
         saveUnsavedAgain();
         return;
     case Trouble::Action::removeFromQueue:
         if (failed)
-            removeItem(failed->id);
+            model().removeItem(failed->id);
         return;
     case Trouble::Action::locate:
         if (failed)
-            removeItem(failed->id);
-        requestOpenPanel();
+            model().removeItem(failed->id);
+        model().requestOpenPanel();
         return;
     }
 }
 
-void AppModel::revealSources(const QList<BatchItem>& items)
+void AppModelSaving::revealSources(const QList<BatchItem>& items)
 {
     QStringList paths;
     for (const BatchItem& item : items)
         paths.append(item.sourceURL);
-    if (!paths.isEmpty() && m_services.fileReveal)
-        m_services.fileReveal->reveal(paths);
+    if (!paths.isEmpty() && model().m_services.fileReveal)
+        model().m_services.fileReveal->reveal(paths);
 }
 
-void AppModel::revealInFinder(const QList<BatchItem>& items)
+void AppModelSaving::revealInFinder(const QList<BatchItem>& items)
 {
-    MainThread::require("AppModel::revealInFinder");
+    MainThread::require("AppModelSaving::revealInFinder");
     QStringList paths;
     for (const BatchItem& item : items)
         paths.append(item.outputURL.value_or(item.sourceURL));
-    if (!paths.isEmpty() && m_services.fileReveal)
-        m_services.fileReveal->reveal(paths);
+    if (!paths.isEmpty() && model().m_services.fileReveal)
+        model().m_services.fileReveal->reveal(paths);
 }
 
-QStringList AppModel::savedOutputURLs() const
+QStringList AppModelSaving::savedOutputURLs() const
 {
-    MainThread::require("AppModel::savedOutputURLs");
+    MainThread::require("AppModelSaving::savedOutputURLs");
     QStringList paths;
-    for (const BatchItem& item : m_snapshot.items) {
+    for (const BatchItem& item : model().snapshot().items) {
         if (item.status.is(ItemStatus::Kind::saved) && item.outputURL)
             paths.append(*item.outputURL);
     }
     return paths;
+}
+
+// ---- Stored properties ----
+
+void AppModelSaving::setChooseDestination(DestinationChooser value)
+{
+    MainThread::require("AppModelSaving::setChooseDestination");
+    // A closure has no equality: every assignment is a change.
+    m_chooseDestination = std::move(value);
+    emit chooseDestinationChanged();
+}
+
+void AppModelSaving::setIsSaving(bool value)
+{
+    assign(m_isSaving, std::move(value), &AppModelSaving::isSavingChanged);
 }

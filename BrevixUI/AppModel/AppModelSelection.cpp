@@ -2,6 +2,9 @@
 // the clean-up after each snapshot. Everything follows the pictures the queue shows, in its order.
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -26,7 +29,7 @@ QList<BatchItem> AppModel::selectedItems() const
     MainThread::require("AppModel::selectedItems");
     if (m_selection.isEmpty())
         return {};
-    QList<BatchItem> selected = visibleItems();
+    QList<BatchItem> selected = m_queue->visibleItems();
     selected.removeIf([this](const BatchItem& item) { return !m_selection.contains(item.id); });
     return selected;
 }
@@ -41,7 +44,7 @@ QSet<int> AppModel::scopeIDs() const
 QSet<int> AppModel::visibleIDs() const
 {
     MainThread::require("AppModel::visibleIDs");
-    const QList<int> ids = idsOf(visibleItems());
+    const QList<int> ids = idsOf(m_queue->visibleItems());
     return QSet<int>(ids.cbegin(), ids.cend());
 }
 
@@ -60,7 +63,7 @@ void AppModel::extendSelection(int to)
 {
     MainThread::require("AppModel::extendSelection");
     setSelectionBarAnimates(true);
-    const QList<int> visible = idsOf(visibleItems());
+    const QList<int> visible = idsOf(m_queue->visibleItems());
     const qsizetype target = visible.indexOf(to);
     if (target < 0)
         return;
@@ -145,7 +148,8 @@ void AppModel::setKeyboardPicture(int id)
 bool AppModel::handleArrowPress(TileMove direction, bool extend)
 {
     MainThread::require("AppModel::handleArrowPress");
-    if (m_previewItemID || m_croppingItemID || m_editingWatermark || visibleItems().isEmpty())
+    if (m_previewItemID || m_croppingItemID || m_watermarkEditing->editingWatermark() ||
+        m_queue->visibleItems().isEmpty())
         return false;
     if (!m_layoutIsGrid) {
         if (direction == TileMove::left || direction == TileMove::right)
@@ -162,7 +166,7 @@ bool AppModel::handleArrowPress(TileMove direction, bool extend)
 void AppModel::moveKeyboardCursor(int step, bool extend)
 {
     MainThread::require("AppModel::moveKeyboardCursor");
-    const QList<int> visible = idsOf(visibleItems());
+    const QList<int> visible = idsOf(m_queue->visibleItems());
     if (visible.isEmpty())
         return;
     const std::optional<int> current = m_keyboardPictureID ? m_keyboardPictureID : m_selectionAnchor;
@@ -233,7 +237,7 @@ void AppModel::setLayout(MainWindowLayout layout)
             model->setChromeAnimates(true);
     });
     setLayoutIsGrid(layout == MainWindowLayout::grid);
-    closePreview();
+    m_preview->closePreview();
     setCroppingItemID(std::nullopt);
 }
 
@@ -258,7 +262,7 @@ void AppModel::pruneToBatch()
     if (const std::optional<BatchItem> cropped = croppingItem(); cropped && !canCrop(*cropped))
         previewInsteadOfCrop(cropped->id);
     if (m_previewItemID && !batch().contains(*m_previewItemID))
-        closePreview();
+        m_preview->closePreview();
     // Each set is written only when it loses a member.
     const auto keepInBatch = [&batch](const QSet<int>& ids) {
         QSet<int> kept = ids;
@@ -274,8 +278,8 @@ void AppModel::pruneToBatch()
             setIsSelecting(false);
             clearSelection();
         }
-        if (m_searchFilter != SearchFilter::all)
-            setSearchFilter(SearchFilter::all);
+        if (m_queue->searchFilter() != SearchFilter::all)
+            m_queue->setSearchFilter(SearchFilter::all);
     }
     if (!m_selection.isEmpty() && !batch().contains(m_selection)) {
         setSelection(keepInBatch(m_selection));

@@ -3,6 +3,7 @@
 // picture, remedies, and the settings and box in effect for a picture.
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelPresets.h"
 
 #include "BrevixCore/Settings/OutputRows.h"
 
@@ -31,8 +32,8 @@ void setViewField(AppModel& model, T CompressionSettings::*field, T value, const
 void AppModel::settingsDidChange()
 {
     MainThread::require("AppModel::settingsDidChange");
-    if (!m_applyingPreset)
-        setSelectedPresetID(std::nullopt);
+    if (!m_presets->applyingPreset())
+        m_presets->setSelectedPresetID(std::nullopt);
     const int rows = int(m_settings.outputs.size());
     editSnapshot([rows](BatchSnapshot& snapshot) { snapshot.outputsInTheSet = rows; });
     if (!m_isAdjusting)

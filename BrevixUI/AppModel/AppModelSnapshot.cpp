@@ -2,6 +2,7 @@
 // the one-line notice and the one-picture retry.
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
 
 #include "BrevixUI/AppModel/BatchNotifier.h"
 #include "BrevixUI/AppModel/DockProgress.h"
@@ -57,7 +58,7 @@ void AppModel::snapshotDidChange(bool wasProcessing)
     pruneToBatch();
     // Ranks hold still during a run, so that tiles do not jump under the pointer.
     if (!m_snapshot.isProcessing)
-        rebuildSortRank();
+        m_queue->rebuildSortRank();
     narrowMeasuringNow();
     updateLastBatchTotals();
     measureForGridSizes();

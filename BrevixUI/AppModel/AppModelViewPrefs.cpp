@@ -3,6 +3,7 @@
 // change is written, then followed up (measuring, ranking) exactly as at loading.
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
 
 #include "BrevixUI/AppModel/ViewPreferenceKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
@@ -39,8 +40,8 @@ void AppModel::loadViewPreferences(std::shared_ptr<DefaultsStore> store)
     const std::optional<QString> grid = storedText(read, ViewPreferenceKeys::gridSizes);
     setGridSizes(grid ? fromStoredName<GridSizes>(*grid).value_or(GridSizes::off) : GridSizes::off);
     const std::optional<QString> sort = storedText(read, ViewPreferenceKeys::sortKey);
-    setSortKey(sort ? SortKeys::fromRawValue(*sort).value_or(SortKey::added) : SortKey::added);
-    setSortReversed(storedBool(read, ViewPreferenceKeys::sortReversed, false));
+    m_queue->setSortKey(sort ? SortKeys::fromRawValue(*sort).value_or(SortKey::added) : SortKey::added);
+    m_queue->setSortReversed(storedBool(read, ViewPreferenceKeys::sortReversed, false));
     setViewPreferences(std::move(store));
 }
 

@@ -2,6 +2,8 @@
 // that have rules of their own, what the editor shows, and saving it as a library row that every
 // mark taken from that row follows.
 
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
+
 #include "BrevixUI/AppModel/AppModel.h"
 
 #include "BrevixUI/WatermarkPicker/WatermarkSamples.h"
@@ -29,31 +31,33 @@ int indexOf(const QList<BatchItem>& items, int id)
     return -1;
 }
 
-AppModel::WatermarkProblem problemOf(const WatermarkLibrary::Problem& problem)
+AppModelWatermarkEditing::WatermarkProblem problemOf(const WatermarkLibrary::Problem& problem)
 {
     const QString message = WatermarkLibrary::message(problem);
     if (problem.kind == WatermarkLibrary::Problem::Kind::emptyMark)
-        return AppModel::WatermarkProblem::content(message);
-    return AppModel::WatermarkProblem::name(message);
+        return AppModelWatermarkEditing::WatermarkProblem::content(message);
+    return AppModelWatermarkEditing::WatermarkProblem::name(message);
 }
 
 }
+
+AppModelWatermarkEditing::AppModelWatermarkEditing(AppModel& model) : AppModelArea(model) {}
 
 // ---- Opening ----
 
-void AppModel::newWatermark()
+void AppModelWatermarkEditing::newWatermark()
 {
-    MainThread::require("AppModel::newWatermark");
+    MainThread::require("AppModelWatermarkEditing::newWatermark");
     WatermarkEditing editing;
-    editing.name = WatermarkLibrary::uniqueName(QStringLiteral("Watermark"), m_savedWatermarks);
+    editing.name = WatermarkLibrary::uniqueName(QStringLiteral("Watermark"), model().savedWatermarks());
     editing.mark = Watermark::starter(Watermark::Kind::text);
     openWatermarkEditing(editing);
 }
 
-void AppModel::editWatermark(const QUuid& id)
+void AppModelWatermarkEditing::editWatermark(const QUuid& id)
 {
-    MainThread::require("AppModel::editWatermark");
-    for (const SavedWatermark& row : std::as_const(m_savedWatermarks)) {
+    MainThread::require("AppModelWatermarkEditing::editWatermark");
+    for (const SavedWatermark& row : std::as_const(model().savedWatermarks())) {
         if (row.id != id)
             continue;
         WatermarkEditing editing;
@@ -66,11 +70,11 @@ void AppModel::editWatermark(const QUuid& id)
     }
 }
 
-void AppModel::duplicateWatermark(const QUuid& id)
+void AppModelWatermarkEditing::duplicateWatermark(const QUuid& id)
 {
-    MainThread::require("AppModel::duplicateWatermark");
+    MainThread::require("AppModelWatermarkEditing::duplicateWatermark");
     // The copy joins the library only when it is saved.
-    const std::optional<SavedWatermark> copy = WatermarkLibrary::duplicate(id, m_savedWatermarks);
+    const std::optional<SavedWatermark> copy = WatermarkLibrary::duplicate(id, model().savedWatermarks());
     if (!copy)
         return;
     WatermarkEditing editing;
@@ -79,20 +83,20 @@ void AppModel::duplicateWatermark(const QUuid& id)
     openWatermarkEditing(editing);
 }
 
-void AppModel::editCurrentWatermark()
+void AppModelWatermarkEditing::editCurrentWatermark()
 {
-    MainThread::require("AppModel::editCurrentWatermark");
+    MainThread::require("AppModelWatermarkEditing::editCurrentWatermark");
     if (m_editingWatermark)
         return;
-    const bool picture = isPictureScope();
+    const bool picture = model().isPictureScope();
     std::optional<Watermark> mark;
     if (picture) {
-        if (const std::optional<CompressionSettings> scoped = pictureScopeSettings())
+        if (const std::optional<CompressionSettings> scoped = model().pictureScopeSettings())
             mark = scoped->watermark;
     } else {
-        mark = m_settings.watermark;
+        mark = model().settings().watermark;
     }
-    const std::optional<SavedWatermark> row = picture ? ownSavedWatermark() : batchSavedWatermark();
+    const std::optional<SavedWatermark> row = picture ? model().ownSavedWatermark() : model().batchSavedWatermark();
     if (row) {
         editWatermark(row->id);
         return;
@@ -102,49 +106,49 @@ void AppModel::editCurrentWatermark()
         return;
     }
     WatermarkEditing editing;
-    editing.name = WatermarkLibrary::uniqueName(mark->suggestedName(), m_savedWatermarks);
+    editing.name = WatermarkLibrary::uniqueName(mark->suggestedName(), model().savedWatermarks());
     editing.mark = *mark;
     openWatermarkEditing(editing);
 }
 
-void AppModel::openWatermarkEditing(WatermarkEditing editing)
+void AppModelWatermarkEditing::openWatermarkEditing(WatermarkEditing editing)
 {
-    MainThread::require("AppModel::openWatermarkEditing");
+    MainThread::require("AppModelWatermarkEditing::openWatermarkEditing");
     editing.mark.libraryID = editing.rowID;
     editing.photoIndex = defaultEditingPhotoIndex();
-    const std::optional<BatchItem> picture = isPictureScope() ? focusedPicture() : std::nullopt;
+    const std::optional<BatchItem> picture = model().isPictureScope() ? model().focusedPicture() : std::nullopt;
     editing.forPicture = picture ? std::optional(picture->id) : std::nullopt;
     setEditingWatermark(editing);
 }
 
-void AppModel::editingWatermarkDidChange(const std::optional<WatermarkEditing>&)
+void AppModelWatermarkEditing::editingWatermarkDidChange(const std::optional<WatermarkEditing>&)
 {
-    MainThread::require("AppModel::editingWatermarkDidChange");
+    MainThread::require("AppModelWatermarkEditing::editingWatermarkDidChange");
     // A problem is about the session as it was saved; any change makes it stale.
     setWatermarkProblem(std::nullopt);
 }
 
-int AppModel::defaultEditingPhotoIndex() const
+int AppModelWatermarkEditing::defaultEditingPhotoIndex() const
 {
-    MainThread::require("AppModel::defaultEditingPhotoIndex");
-    const std::optional<int> id = m_previewItemID ? m_previewItemID : m_croppingItemID;
+    MainThread::require("AppModelWatermarkEditing::defaultEditingPhotoIndex");
+    const std::optional<int> id = model().previewItemID() ? model().previewItemID() : model().croppingItemID();
     if (!id)
         return 0;
-    return std::max(0, indexOf(m_snapshot.items, *id));
+    return std::max(0, indexOf(model().snapshot().items, *id));
 }
 
-bool AppModel::isEditingWatermark() const
+bool AppModelWatermarkEditing::isEditingWatermark() const
 {
-    MainThread::require("AppModel::isEditingWatermark");
+    MainThread::require("AppModelWatermarkEditing::isEditingWatermark");
     return m_editingWatermark.has_value();
 }
 
-QList<BatchItem> AppModel::editingPhotos() const
+QList<BatchItem> AppModelWatermarkEditing::editingPhotos() const
 {
-    MainThread::require("AppModel::editingPhotos");
-    if (!m_snapshot.items.isEmpty())
-        return m_snapshot.items;
-    return m_services.watermarkSamples ? m_services.watermarkSamples() : watermarkSampleItems();
+    MainThread::require("AppModelWatermarkEditing::editingPhotos");
+    if (!model().snapshot().items.isEmpty())
+        return model().snapshot().items;
+    return model().m_services.watermarkSamples ? model().m_services.watermarkSamples() : watermarkSampleItems();
 }
 
 // ---- Edits ----
@@ -153,20 +157,20 @@ namespace {
 
 // Changes a copy of the open session and stores it; nothing without a session.
 template<typename Edit>
-void editSession(AppModel& model, Edit edit)
+void editSession(AppModelWatermarkEditing& area, Edit edit)
 {
-    std::optional<WatermarkEditing> editing = model.editingWatermark();
+    std::optional<WatermarkEditing> editing = area.editingWatermark();
     if (!editing)
         return;
     edit(*editing);
-    model.setEditingWatermark(editing);
+    area.setEditingWatermark(editing);
 }
 
 }
 
-void AppModel::setEditingKind(Watermark::Kind kind)
+void AppModelWatermarkEditing::setEditingKind(Watermark::Kind kind)
 {
-    MainThread::require("AppModel::setEditingKind");
+    MainThread::require("AppModelWatermarkEditing::setEditingKind");
     editSession(*this, [kind](WatermarkEditing& editing) {
         Watermark& mark = editing.mark;
         if (mark.kind == kind)
@@ -185,15 +189,15 @@ void AppModel::setEditingKind(Watermark::Kind kind)
     });
 }
 
-void AppModel::setEditingName(const QString& name)
+void AppModelWatermarkEditing::setEditingName(const QString& name)
 {
-    MainThread::require("AppModel::setEditingName");
+    MainThread::require("AppModelWatermarkEditing::setEditingName");
     editSession(*this, [&name](WatermarkEditing& editing) { editing.name = name; });
 }
 
-void AppModel::setEditingQRLabel(const QString& label)
+void AppModelWatermarkEditing::setEditingQRLabel(const QString& label)
 {
-    MainThread::require("AppModel::setEditingQRLabel");
+    MainThread::require("AppModelWatermarkEditing::setEditingQRLabel");
     // A label too long to be read under the code is not taken; the old one stays.
     editSession(*this, [&label](WatermarkEditing& editing) {
         if (QRMark::labelFits(editing.mark, label))
@@ -201,47 +205,47 @@ void AppModel::setEditingQRLabel(const QString& label)
     });
 }
 
-void AppModel::setEditingPosition(Watermark::Position position)
+void AppModelWatermarkEditing::setEditingPosition(Watermark::Position position)
 {
-    MainThread::require("AppModel::setEditingPosition");
+    MainThread::require("AppModelWatermarkEditing::setEditingPosition");
     editSession(*this, [position](WatermarkEditing& editing) {
         editing.mark.position = position;
         editing.mark.isAcross = false;
     });
 }
 
-void AppModel::dropEditingMark(double unitX, double unitY)
+void AppModelWatermarkEditing::dropEditingMark(double unitX, double unitY)
 {
-    MainThread::require("AppModel::dropEditingMark");
+    MainThread::require("AppModelWatermarkEditing::dropEditingMark");
     if (!m_editingWatermark)
         return;
     const Watermark& mark = m_editingWatermark->mark;
     if (mark.isAcross && mark.kind != Watermark::Kind::qr)
         return;
     const Watermark::Position position = Watermark::positionAt(unitX, unitY);
-    if ((position != mark.position || mark.isAcross) && m_services.snapped)
-        m_services.snapped();
+    if ((position != mark.position || mark.isAcross) && model().m_services.snapped)
+        model().m_services.snapped();
     setEditingPosition(position);
 }
 
-void AppModel::setEditingAcross(bool across)
+void AppModelWatermarkEditing::setEditingAcross(bool across)
 {
-    MainThread::require("AppModel::setEditingAcross");
+    MainThread::require("AppModelWatermarkEditing::setEditingAcross");
     editSession(*this, [across](WatermarkEditing& editing) {
         if (editing.mark.kind != Watermark::Kind::qr)
             editing.mark.isAcross = across;
     });
 }
 
-void AppModel::turnEditingMark(int degrees)
+void AppModelWatermarkEditing::turnEditingMark(int degrees)
 {
-    MainThread::require("AppModel::turnEditingMark");
+    MainThread::require("AppModelWatermarkEditing::turnEditingMark");
     editSession(*this, [degrees](WatermarkEditing& editing) { editing.mark.rotate(degrees); });
 }
 
-void AppModel::showEditingPhoto(int id)
+void AppModelWatermarkEditing::showEditingPhoto(int id)
 {
-    MainThread::require("AppModel::showEditingPhoto");
+    MainThread::require("AppModelWatermarkEditing::showEditingPhoto");
     if (!m_editingWatermark)
         return;
     const int index = indexOf(editingPhotos(), id);
@@ -250,9 +254,9 @@ void AppModel::showEditingPhoto(int id)
     editSession(*this, [index](WatermarkEditing& editing) { editing.photoIndex = index; });
 }
 
-void AppModel::stepEditingPhoto(int step)
+void AppModelWatermarkEditing::stepEditingPhoto(int step)
 {
-    MainThread::require("AppModel::stepEditingPhoto");
+    MainThread::require("AppModelWatermarkEditing::stepEditingPhoto");
     if (!m_editingWatermark)
         return;
     const qint64 count = editingPhotos().size();
@@ -279,9 +283,9 @@ std::optional<int> shownIndex(const std::optional<WatermarkEditing>& editing, co
 
 }
 
-std::optional<BatchItem> AppModel::editingWatermarkPreviewItem() const
+std::optional<BatchItem> AppModelWatermarkEditing::editingWatermarkPreviewItem() const
 {
-    MainThread::require("AppModel::editingWatermarkPreviewItem");
+    MainThread::require("AppModelWatermarkEditing::editingWatermarkPreviewItem");
     // Checked first: without a session, the sample photos need not be drawn.
     if (!m_editingWatermark)
         return std::nullopt;
@@ -292,9 +296,9 @@ std::optional<BatchItem> AppModel::editingWatermarkPreviewItem() const
     return photos.at(*index);
 }
 
-Watermark::TokenValues AppModel::editingWatermarkTokens() const
+Watermark::TokenValues AppModelWatermarkEditing::editingWatermarkTokens() const
 {
-    MainThread::require("AppModel::editingWatermarkTokens");
+    MainThread::require("AppModelWatermarkEditing::editingWatermarkTokens");
     if (!m_editingWatermark)
         return {};
     const QList<BatchItem> photos = editingPhotos();
@@ -306,9 +310,9 @@ Watermark::TokenValues AppModel::editingWatermarkTokens() const
     return Watermark::tokenValues(photos.at(*index).sourceURL, place, QDateTime::currentDateTime());
 }
 
-std::optional<Watermark> AppModel::editorStageMark() const
+std::optional<Watermark> AppModelWatermarkEditing::editorStageMark() const
 {
-    MainThread::require("AppModel::editorStageMark");
+    MainThread::require("AppModelWatermarkEditing::editorStageMark");
     if (!m_editingWatermark)
         return std::nullopt;
     Watermark mark = m_editingWatermark->mark;
@@ -323,9 +327,9 @@ std::optional<Watermark> AppModel::editorStageMark() const
 
 // ---- Saving ----
 
-void AppModel::saveEditedWatermark()
+void AppModelWatermarkEditing::saveEditedWatermark()
 {
-    MainThread::require("AppModel::saveEditedWatermark");
+    MainThread::require("AppModelWatermarkEditing::saveEditedWatermark");
     if (!m_editingWatermark)
         return;
     const WatermarkEditing editing = *m_editingWatermark;
@@ -336,7 +340,7 @@ void AppModel::saveEditedWatermark()
     }
     const QUuid id = editing.rowID ? *editing.rowID : QUuid::createUuid();
     const SavedWatermark row(id, editing.name, editing.mark, CustomPreset::currentAppVersion());
-    const WatermarkLibrary::Changed changed = WatermarkLibrary::replace(row, m_savedWatermarks);
+    const WatermarkLibrary::Changed changed = WatermarkLibrary::replace(row, model().savedWatermarks());
     if (const auto* problem = std::get_if<WatermarkLibrary::Problem>(&changed)) {
         setWatermarkProblem(problemOf(*problem));
         return;
@@ -346,8 +350,8 @@ void AppModel::saveEditedWatermark()
     // Every change below files its own "Watermark" action; they fall into one undo group because
     // they are filed in one turn of the event loop.
     const QString actionName = QStringLiteral("Watermark");
-    const std::optional<Watermark> batchBefore = m_settings.watermark;
-    setSavedWatermarks(library, actionName);
+    const std::optional<Watermark> batchBefore = model().settings().watermark;
+    model().setSavedWatermarks(library, actionName);
     Watermark saved = row.mark;
     for (const SavedWatermark& stored : library) {
         if (stored.id == id)
@@ -359,22 +363,41 @@ void AppModel::saveEditedWatermark()
         // A session for one picture puts the mark on that picture only. When the picture has
         // left the batch meanwhile, the row is still saved, but the batch's mark is not replaced
         // by a mark that was meant for one picture.
-        if (item(*editing.forPicture))
-            setOwnWatermark(PictureSettings::OwnWatermark::mark(saved), *editing.forPicture, actionName);
+        if (model().item(*editing.forPicture))
+            model().setOwnWatermark(PictureSettings::OwnWatermark::mark(saved), *editing.forPicture, actionName);
         // The batch follows the row it wears, like every other mark taken from it.
         if (batchBefore && batchBefore->libraryID == id)
-            setBatchWatermark(saved, actionName);
+            model().setBatchWatermark(saved, actionName);
     } else {
-        setBatchWatermark(saved, actionName);
+        model().setBatchWatermark(saved, actionName);
     }
 
-    const QList<BatchItem> items = m_snapshot.items;
+    const QList<BatchItem> items = model().snapshot().items;
     for (const BatchItem& item : items) {
-        const PictureSettings own = m_heldOwnSettings.value(item.id, item.ownSettings);
+        const PictureSettings own = model().heldOwnSettings().value(item.id, item.ownSettings);
         if (own.watermark && own.watermark->watermark() && own.watermark->watermark()->libraryID == id)
-            setOwnWatermark(PictureSettings::OwnWatermark::mark(saved), item.id, actionName);
+            model().setOwnWatermark(PictureSettings::OwnWatermark::mark(saved), item.id, actionName);
     }
 
     setEditingWatermark(std::nullopt);
     setEditorFontPreview(std::nullopt);
+}
+
+// ---- Stored properties ----
+
+void AppModelWatermarkEditing::setEditorFontPreview(std::optional<QString> value)
+{
+    assign(m_editorFontPreview, std::move(value), &AppModelWatermarkEditing::editorFontPreviewChanged);
+}
+
+void AppModelWatermarkEditing::setEditingWatermark(std::optional<WatermarkEditing> value)
+{
+    const std::optional<WatermarkEditing> old = m_editingWatermark;
+    if (assign(m_editingWatermark, std::move(value), &AppModelWatermarkEditing::editingWatermarkChanged))
+        editingWatermarkDidChange(old);
+}
+
+void AppModelWatermarkEditing::setWatermarkProblem(std::optional<WatermarkProblem> value)
+{
+    assign(m_watermarkProblem, std::move(value), &AppModelWatermarkEditing::watermarkProblemChanged);
 }

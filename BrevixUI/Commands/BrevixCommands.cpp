@@ -1,6 +1,11 @@
 #include "BrevixUI/Commands/BrevixCommands.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
+#include "BrevixUI/AppModel/AppModelSaving.h"
+#include "BrevixUI/AppModel/AppModelPresets.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/CropMenu/CropMenuItems.h"
@@ -144,9 +149,10 @@ void BrevixCommands::buildFile(QMenu* file)
 {
     add(file, QStringLiteral("open"), QStringLiteral("Open…"), [this] { openFiles(); }, {ctrl(Qt::Key_O)});
     file->addSeparator();
-    add(file, QStringLiteral("saveAll"), QStringLiteral("Save All"), [this] { m_model->saveAll(); }, {ctrl(Qt::Key_S)});
+    add(file, QStringLiteral("saveAll"), QStringLiteral("Save All"), [this] { m_model->saving().saveAll(); },
+        {ctrl(Qt::Key_S)});
     add(file, QStringLiteral("saveSelected"), QStringLiteral("Save Selected"),
-        [this] { m_model->saveSelected(m_model->scopeIDs()); }, {ctrlShift(Qt::Key_S)});
+        [this] { m_model->saving().saveSelected(m_model->scopeIDs()); }, {ctrlShift(Qt::Key_S)});
     add(file, QStringLiteral("showInFileManager"), QStringLiteral("Show in File Manager"), [this] { revealSaved(); },
         {ctrl(Qt::Key_R)});
     add(file, QStringLiteral("quickLook"), QStringLiteral("Quick Preview"), [this] { m_model->toggleQuickLook(); });
@@ -156,8 +162,10 @@ void BrevixCommands::buildFile(QMenu* file)
     add(file, QStringLiteral("clearAll"), QStringLiteral("Clear All"), [this] { m_model->clearAll(); },
         {ctrlShift(Qt::Key_K)});
     file->addSeparator();
-    add(file, QStringLiteral("importPreset"), QStringLiteral("Import Preset…"), [this] { m_model->importPresetFile(); });
-    add(file, QStringLiteral("exportPreset"), QStringLiteral("Export Preset…"), [this] { m_model->exportPreset(); });
+    add(file, QStringLiteral("importPreset"), QStringLiteral("Import Preset…"),
+        [this] { m_model->presets().importPresetFile(); });
+    add(file, QStringLiteral("exportPreset"), QStringLiteral("Export Preset…"),
+        [this] { m_model->presets().exportPreset(); });
     file->addSeparator();
     add(file, QStringLiteral("closeWindow"), QStringLiteral("Close Window"), m_hooks.closeWindow, {ctrl(Qt::Key_W)});
     add(file, QStringLiteral("quit"), QStringLiteral("Quit"), m_hooks.quit, {ctrl(Qt::Key_Q)});
@@ -182,9 +190,10 @@ void BrevixCommands::buildEdit(QMenu* edit)
     add(edit, QStringLiteral("selectAll"), QStringLiteral("Select All"),
         [this] { EditForwarding::perform(EditCommand::selectAll, m_model.data()); }, {ctrl(Qt::Key_A)});
     edit->addSeparator();
-    add(edit, QStringLiteral("findPicture"), QStringLiteral("Find a Picture"), [this] { m_model->requestSearchFocus(); },
-        {ctrl(Qt::Key_F)});
-    add(edit, QStringLiteral("watermark"), QStringLiteral("Watermark…"), [this] { m_model->editCurrentWatermark(); });
+    add(edit, QStringLiteral("findPicture"), QStringLiteral("Find a Picture"),
+        [this] { m_model->queue().requestSearchFocus(); }, {ctrl(Qt::Key_F)});
+    add(edit, QStringLiteral("watermark"), QStringLiteral("Watermark…"),
+        [this] { m_model->watermarkEditing().editCurrentWatermark(); });
     edit->addSeparator();
     add(edit, QStringLiteral("settings"), QStringLiteral("Settings…"), m_hooks.openSettings, {ctrl(Qt::Key_Comma)});
     // The platform would validate its own items as the menu opens; focus may have moved since.
@@ -224,33 +233,33 @@ void BrevixCommands::buildView(QMenu* view)
         const SortKey key = entry.value;
         addChoice(sort, QStringLiteral("sortBy.") + SortKeys::rawValue(key), QString::fromLatin1(entry.title), [this, key] {
             // A key chosen here reads in its normal direction.
-            m_model->setSortReversed(false);
-            m_model->setSortKey(key);
+            m_model->queue().setSortReversed(false);
+            m_model->queue().setSortKey(key);
         });
     }
     view->addSeparator();
     const auto step = [this](int direction) {
-        if (const std::optional<BatchItem> next = m_model->nextComparableItem(direction))
+        if (const std::optional<BatchItem> next = m_model->preview().nextComparableItem(direction))
             m_model->setPreviewItemID(next->id);
     };
     add(view, QStringLiteral("nextImage"), QStringLiteral("Next Image"), [step] { step(1); }, {ctrl(Qt::Key_Right)});
     add(view, QStringLiteral("previousImage"), QStringLiteral("Previous Image"), [step] { step(-1); },
         {ctrl(Qt::Key_Left)});
     view->addSeparator();
-    add(view, QStringLiteral("beforeAfter"), QStringLiteral("Before / After"), [this] { m_model->toggleCompare(); },
-        {ctrl(Qt::Key_Backslash)});
+    add(view, QStringLiteral("beforeAfter"), QStringLiteral("Before / After"),
+        [this] { m_model->preview().toggleCompare(); }, {ctrl(Qt::Key_Backslash)});
     view->addSeparator();
-    add(view, QStringLiteral("zoomIn"), QStringLiteral("Zoom In"), [this] { m_model->zoomPreviewIn(); },
+    add(view, QStringLiteral("zoomIn"), QStringLiteral("Zoom In"), [this] { m_model->preview().zoomPreviewIn(); },
         {ctrl(Qt::Key_Plus), ctrl(Qt::Key_Equal)});
-    add(view, QStringLiteral("zoomOut"), QStringLiteral("Zoom Out"), [this] { m_model->zoomPreviewOut(); },
+    add(view, QStringLiteral("zoomOut"), QStringLiteral("Zoom Out"), [this] { m_model->preview().zoomPreviewOut(); },
         {ctrl(Qt::Key_Minus)});
-    add(view, QStringLiteral("actualPixels"), QStringLiteral("Actual Pixels"), [this] { m_model->showActualPixels(); },
-        {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_0)});
+    add(view, QStringLiteral("actualPixels"), QStringLiteral("Actual Pixels"),
+        [this] { m_model->preview().showActualPixels(); }, {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_0)});
     add(view, QStringLiteral("fitOnScreen"), QStringLiteral("Fit on Screen"),
         [this] {
-            PreviewZoom zoom = m_model->previewZoom();
+            PreviewZoom zoom = m_model->preview().previewZoom();
             zoom.fit();
-            m_model->setPreviewZoom(zoom);
+            m_model->preview().setPreviewZoom(zoom);
         },
         {ctrl(Qt::Key_0)});
     // The watch panel: beside the tray icon, or the Activity window where there is no tray.
@@ -280,15 +289,21 @@ void BrevixCommands::follow()
 {
     using Signal = void (AppModel::*)();
     for (const Signal changed :
-         {&AppModel::editingWatermarkChanged, &AppModel::selectionChanged,
-          &AppModel::searchTextChanged, &AppModel::searchFilterChanged, &AppModel::sortRankChanged,
-          &AppModel::previewItemIDChanged, &AppModel::croppingItemIDChanged, &AppModel::keyboardPictureIDChanged,
-          &AppModel::customPresetsChanged, &AppModel::selectedPresetIDChanged, &AppModel::lastAppliedPresetIDChanged,
-          &AppModel::liveSizesWhenOpenedChanged, &AppModel::gridSizesChanged, &AppModel::sortKeyChanged,
-          &AppModel::canUndoChanged, &AppModel::canRedoChanged, &AppModel::isSavingChanged})
+         {&AppModel::selectionChanged, &AppModel::previewItemIDChanged,
+          &AppModel::croppingItemIDChanged, &AppModel::keyboardPictureIDChanged, &AppModel::liveSizesWhenOpenedChanged,
+          &AppModel::gridSizesChanged, &AppModel::canUndoChanged, &AppModel::canRedoChanged})
         connect(m_model.data(), changed, this, &BrevixCommands::refresh);
     // Each refresh counts the pictures that can be saved: a running batch's snapshots a few times a second.
     new SnapshotPace(*m_model, this, [this] { refresh(); });
+    for (const auto changed : {&AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged,
+                               &AppModelQueue::sortRankChanged, &AppModelQueue::sortKeyChanged})
+        connect(&m_model->queue(), changed, this, &BrevixCommands::refresh);
+    connect(&m_model->watermarkEditing(), &AppModelWatermarkEditing::editingWatermarkChanged, this,
+            &BrevixCommands::refresh);
+    for (const auto changed : {&AppModelPresets::customPresetsChanged, &AppModelPresets::selectedPresetIDChanged,
+                               &AppModelPresets::lastAppliedPresetIDChanged})
+        connect(&m_model->presets(), changed, this, &BrevixCommands::refresh);
+    connect(&m_model->saving(), &AppModelSaving::isSavingChanged, this, &BrevixCommands::refresh);
     connect(m_model.data(), &AppModel::undoManagerChanged, this, &BrevixCommands::followUndoManager);
     followUndoManager();
     m_model->defaults().observe(DefaultsKeys::layout, this, [this] { refreshLayout(); });
@@ -326,26 +341,27 @@ void BrevixCommands::refresh()
     MainThread::require("BrevixCommands::refresh");
     if (!m_model)
         return; // the model went first: the menus stay as they were
-    const bool free = !m_model->editingWatermark();
+    const bool free = !m_model->watermarkEditing().editingWatermark();
     const bool cropping = m_model->croppingItemID().has_value();
-    const bool previewing = m_model->previewItem().has_value();
+    const bool previewing = m_model->preview().previewItem().has_value();
     const BatchSnapshot& snapshot = m_model->snapshot();
     const bool someSelected = !m_model->selectedItems().isEmpty();
 
     setEnabled(QStringLiteral("open"), free);
     // Whatever the main button would save (ready pictures, saved ones a naming change renames),
     // never a second save while one runs.
-    const bool saveFree = free && !m_model->isSaving();
-    setEnabled(QStringLiteral("saveAll"), saveFree && m_model->savableCount(std::nullopt) > 0);
+    const bool saveFree = free && !m_model->saving().isSaving();
+    setEnabled(QStringLiteral("saveAll"), saveFree && m_model->saving().savableCount(std::nullopt) > 0);
     const QSet<int> selectedIDs = m_model->scopeIDs();
-    setEnabled(QStringLiteral("saveSelected"), saveFree && !selectedIDs.isEmpty() && m_model->savableCount(selectedIDs) > 0);
+    setEnabled(QStringLiteral("saveSelected"),
+               saveFree && !selectedIDs.isEmpty() && m_model->saving().savableCount(selectedIDs) > 0);
     setEnabled(QStringLiteral("showInFileManager"), free && snapshot.savedCount() > 0);
     setEnabled(QStringLiteral("quickLook"), free && !m_model->quickLookItems().isEmpty());
     setEnabled(QStringLiteral("history"), bool(m_hooks.showHistory));
     setEnabled(QStringLiteral("activity"), bool(m_hooks.showActivity));
     setEnabled(QStringLiteral("clearAll"), free && !snapshot.items.isEmpty());
     setEnabled(QStringLiteral("importPreset"), free);
-    setEnabled(QStringLiteral("exportPreset"), free && m_model->lastAppliedCustomPreset().has_value());
+    setEnabled(QStringLiteral("exportPreset"), free && m_model->presets().lastAppliedCustomPreset().has_value());
     setEnabled(QStringLiteral("closeWindow"), bool(m_hooks.closeWindow));
     setEnabled(QStringLiteral("quit"), bool(m_hooks.quit));
 
@@ -364,11 +380,11 @@ void BrevixCommands::refresh()
     setEnabled(QStringLiteral("sortBy"), free);
     for (const SortCase& entry : sortCases)
         m_actions.value(QStringLiteral("sortBy.") + SortKeys::rawValue(entry.value))
-            ->setChecked(m_model->sortKey() == entry.value);
-    const bool stepping = free && !cropping && m_model->hasNextComparableItem();
+            ->setChecked(m_model->queue().sortKey() == entry.value);
+    const bool stepping = free && !cropping && m_model->preview().hasNextComparableItem();
     setEnabled(QStringLiteral("nextImage"), stepping);
     setEnabled(QStringLiteral("previousImage"), stepping);
-    setEnabled(QStringLiteral("beforeAfter"), free && !cropping && m_model->canCompareBeforeAfter());
+    setEnabled(QStringLiteral("beforeAfter"), free && !cropping && m_model->preview().canCompareBeforeAfter());
     for (const char* zoom : {"zoomIn", "zoomOut", "actualPixels", "fitOnScreen"})
         setEnabled(QString::fromLatin1(zoom), free && previewing);
 
@@ -463,7 +479,7 @@ void BrevixCommands::revealSaved()
             saved.append(item);
     }
     if (!saved.isEmpty())
-        m_model->revealInFinder(saved);
+        m_model->saving().revealInFinder(saved);
 }
 
 void BrevixCommands::editText(const char* slot)

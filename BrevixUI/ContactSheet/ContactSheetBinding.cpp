@@ -2,6 +2,7 @@
 #include "BrevixUI/ContactSheet/ContactSheetView.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/QueueList/NoMatchLine.h"
@@ -54,12 +55,12 @@ QWidget* makeContactSheetView(AppModel& model, DefaultsStore& defaults, Thumbnai
     const auto refresh = [view, noMatch, &model, &defaults] {
         const Stage::QueueAreaPlan area = Stage::queueArea(model, Stage::WindowState{});
         view->setDensity(ContactSheet::densityFromRaw(defaults.stringValue(DefaultsKeys::sheetDensity).value_or(QString())));
-        view->setTextScale(TextScale::effectivePercent(TextScale::storedPercent(defaults)));
+        view->setTextScale(TextScale::percent(defaults));
         view->setShowsOverlays(!defaults.stringValue(DefaultsKeys::showsOverlays) ||
                                defaults.boolValue(DefaultsKeys::showsOverlays));
         Stage::ContactSheetPlan sheet = area.sheet.value_or(Stage::ContactSheetPlan{});
         if (QueueLists::showsNoMatch(model.snapshot().items.size(), sheet.items.size())) {
-            sheet.noMatch = QueueLists::noMatchText(model.searchText());
+            sheet.noMatch = QueueLists::noMatchText(model.queue().searchText());
             noMatch->setText(*sheet.noMatch);
         }
         view->setPlan(sheet);
@@ -68,12 +69,13 @@ QWidget* makeContactSheetView(AppModel& model, DefaultsStore& defaults, Thumbnai
     auto* pace = new SnapshotPace(model, view, refresh);
     const auto refreshNow = [pace] { pace->now(); };
     refresh();
-    for (auto signal : {&AppModel::selectionChanged, &AppModel::isSelectingChanged,
-                        &AppModel::keyboardPictureIDChanged, &AppModel::arrowPressChanged,
-                        &AppModel::showsKeyboardCursorChanged, &AppModel::gridSizesChanged,
-                        &AppModel::searchTextChanged, &AppModel::searchFilterChanged, &AppModel::sortKeyChanged,
-                        &AppModel::sortReversedChanged, &AppModel::selectedOutputIDChanged})
+    for (auto signal : {&AppModel::selectionChanged, &AppModel::isSelectingChanged, &AppModel::keyboardPictureIDChanged,
+                        &AppModel::arrowPressChanged, &AppModel::showsKeyboardCursorChanged,
+                        &AppModel::gridSizesChanged, &AppModel::selectedOutputIDChanged})
         QObject::connect(&model, signal, view, refreshNow);
+    for (const auto signal : {&AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged,
+                              &AppModelQueue::sortKeyChanged, &AppModelQueue::sortReversedChanged})
+        QObject::connect(&model.queue(), signal, view, refreshNow);
     defaults.observe(DefaultsKeys::sheetDensity, view, refresh);
     defaults.observe(DefaultsKeys::showsOverlays, view, refresh);
     TextScale::follow(view, defaults, refresh);

@@ -1,6 +1,7 @@
 #include "BrevixUI/CropBar/CropBarDock.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/CropBar/StageBarMotion.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 
@@ -48,7 +49,7 @@ CropBarHooks hooks(AppModel& model)
             model.applyFramingToAll(crop, *item);
     };
     h.onClose = [&model] { model.setCroppingItemID(std::nullopt); };
-    h.searchIsFocused = [&model] { return model.searchFocused(); };
+    h.searchIsFocused = [&model] { return model.queue().searchFocused(); };
     return h;
 }
 
@@ -112,9 +113,10 @@ QWidget* makeDockedCropBar(AppModel& model, DefaultsStore& store, QWidget* paren
             holder->raise();
         }
     };
-    for (auto changed : {&AppModel::croppingItemIDChanged, &AppModel::snapshotChanged, &AppModel::liveStraightenChanged,
-                         &AppModel::searchFocusedChanged})
+    for (auto changed :
+         {&AppModel::croppingItemIDChanged, &AppModel::snapshotChanged, &AppModel::liveStraightenChanged})
         QObject::connect(&model, changed, holder, follow);
+    QObject::connect(&model.queue(), &AppModelQueue::searchFocusedChanged, holder, follow);
     follow();
     // Again once the owner has placed (and shown) the holder.
     QTimer::singleShot(0, holder, follow);

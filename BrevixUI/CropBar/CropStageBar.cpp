@@ -1,6 +1,7 @@
 #include "BrevixUI/CropBar/CropStageBar.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/CropStage/CropStageView.h"
 
 #include <QPointer>
@@ -34,7 +35,7 @@ CropBarHooks hooks(CropStageView& stage, AppModel& model)
         if (const std::optional<BatchItem> item = model.croppingItem())
             model.applyFramingToAll(crop, *item);
     };
-    h.searchIsFocused = [&model] { return model.searchFocused(); };
+    h.searchIsFocused = [&model] { return model.queue().searchFocused(); };
     return h;
 }
 
@@ -51,9 +52,10 @@ void follow(CropStageView* stage, AppModel& model, DefaultsStore& store, std::fu
         else if (auto* bar = qobject_cast<CropBar*>(stage->floatingBar()))
             bar->refresh();
     };
-    for (auto changed : {&AppModel::croppingItemIDChanged, &AppModel::snapshotChanged, &AppModel::liveStraightenChanged,
-                         &AppModel::searchFocusedChanged})
+    for (auto changed :
+         {&AppModel::croppingItemIDChanged, &AppModel::snapshotChanged, &AppModel::liveStraightenChanged})
         QObject::connect(&model, changed, stage, apply);
+    QObject::connect(&model.queue(), &AppModelQueue::searchFocusedChanged, stage, apply);
     apply();
 }
 

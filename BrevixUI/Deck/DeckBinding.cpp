@@ -1,6 +1,8 @@
 #include "BrevixUI/Deck/DeckBinding.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/Deck/DeckMotion.h"
 #include "BrevixUI/Deck/DeckReceiptTimer.h"
 #include "BrevixUI/Deck/DeckSelectionBar.h"
@@ -14,7 +16,7 @@ namespace {
 bool pictureOpen(const AppModel& model)
 {
     const bool cropping = model.croppingItemID() && model.item(*model.croppingItemID());
-    return cropping || model.previewItem().has_value();
+    return cropping || model.preview().previewItem().has_value();
 }
 
 }
@@ -28,10 +30,10 @@ DeckReadout DeckBinding::readout(const AppModel& model)
     // The zoom is the split preview's: the crop stage zooms its crop instead and never reads the
     // preview's zoom, so a read-out there would name a zoom nothing shows.
     const bool cropping = model.croppingItemID() && model.item(*model.croppingItemID());
-    if (!cropping && model.previewItem())
-        return DeckReadout::zoom(model.previewZoom().percentLabel(QStringLiteral("Fit")));
-    if (model.isSearching() || model.searchFilter() != AppModelTypes::SearchFilter::all)
-        return DeckReadout::matches(int(model.visibleItems().size()), count);
+    if (!cropping && model.preview().previewItem())
+        return DeckReadout::zoom(model.preview().previewZoom().percentLabel(QStringLiteral("Fit")));
+    if (model.queue().isSearching() || model.queue().searchFilter() != AppModelTypes::SearchFilter::all)
+        return DeckReadout::matches(int(model.queue().visibleItems().size()), count);
     return DeckReadout::count(count, snapshot.originalBytesInPlay());
 }
 
@@ -60,20 +62,20 @@ void DeckBinding::zoom(AppModel& model, DeckZoom command)
 {
     switch (command) {
     case DeckZoom::fit: {
-        PreviewZoom zoom = model.previewZoom();
+        PreviewZoom zoom = model.preview().previewZoom();
         zoom.mode = PreviewZoom::Mode::fit();
         zoom.offset = QSizeF(0, 0);
-        model.setPreviewZoom(zoom);
+        model.preview().setPreviewZoom(zoom);
         return;
     }
     case DeckZoom::actualPixels: {
         PreviewZoom zoom;
         zoom.mode = PreviewZoom::Mode::scale(1);
-        model.setPreviewZoom(zoom);
+        model.preview().setPreviewZoom(zoom);
         return;
     }
-    case DeckZoom::zoomIn: model.zoomPreviewIn(); return;
-    case DeckZoom::zoomOut: model.zoomPreviewOut(); return;
+    case DeckZoom::zoomIn: model.preview().zoomPreviewIn(); return;
+    case DeckZoom::zoomOut: model.preview().zoomPreviewOut(); return;
     }
 }
 
@@ -107,9 +109,11 @@ QWidget* makeDeckView(AppModel& model, DefaultsStore& store, QWidget* parent, st
     auto* refresh = new PlanRefresh(deck, [deck, &model, &store] { deck->setInputs(DeckBinding::inputs(model, store)); });
     const auto request = [refresh] { refresh->request(); };
     for (auto changed : {&AppModel::snapshotChanged, &AppModel::isSelectingChanged, &AppModel::noticeChanged,
-                         &AppModel::croppingItemIDChanged, &AppModel::previewItemIDChanged,
-                         &AppModel::previewZoomChanged, &AppModel::searchTextChanged, &AppModel::searchFilterChanged})
+                         &AppModel::croppingItemIDChanged, &AppModel::previewItemIDChanged})
         QObject::connect(&model, changed, deck, request);
+    for (const auto changed : {&AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged})
+        QObject::connect(&model.queue(), changed, deck, request);
+    QObject::connect(&model.preview(), &AppModelPreview::previewZoomChanged, deck, request);
     for (const QLatin1String key : {DefaultsKeys::layout, DefaultsKeys::sheetDensity, DefaultsKeys::rowDensity,
                                     DefaultsKeys::showsOverlays, DefaultsKeys::showsHeroNumber})
         store.observe(key, deck, request);

@@ -1,6 +1,9 @@
 #include "BrevixUI/Deck/DeckSelectionBar.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
+#include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/Deck/DeckMotion.h"
 #include "BrevixUI/Deck/DeckView.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
@@ -14,7 +17,7 @@ std::optional<DeckSelectionBarValues> DeckSelectionBar::values(const AppModel& m
 {
     const QList<BatchItem> selected = model.selectedItems();
     const bool cropping = model.croppingItemID() && model.item(*model.croppingItemID());
-    if (selected.isEmpty() || cropping || model.previewItem())
+    if (selected.isEmpty() || cropping || model.preview().previewItem())
         return std::nullopt;
     DeckSelectionBarValues shown;
     shown.count = selected.size();
@@ -35,9 +38,9 @@ SelectionBarActions DeckSelectionBar::actions(AppModel& model, MainWindowLayout 
     actions.onSelectAll = [&model] { model.selectAllVisible(); };
     if (layout == MainWindowLayout::list)
         actions.onRename = std::move(startRenaming);
-    actions.onSave = [&model] { model.saveSelected(model.scopeIDs()); };
+    actions.onSave = [&model] { model.saving().saveSelected(model.scopeIDs()); };
     actions.onRemove = [&model] { model.removeSelected(); };
-    actions.onReveal = [&model] { model.revealInFinder(model.selectedItems()); };
+    actions.onReveal = [&model] { model.saving().revealInFinder(model.selectedItems()); };
     actions.onDeselect = [&model] { model.clearSelection(); };
     return actions;
 }
@@ -106,8 +109,10 @@ void DeckSelectionBar::place(DeckView* deck, AppModel& model, DefaultsStore& sto
     auto* refresh = new PlanRefresh(placement, [placement] { placement->refresh(); });
     const auto request = [refresh] { refresh->request(); };
     for (auto changed : {&AppModel::snapshotChanged, &AppModel::selectionChanged, &AppModel::croppingItemIDChanged,
-                         &AppModel::previewItemIDChanged, &AppModel::searchTextChanged, &AppModel::searchFilterChanged})
+                         &AppModel::previewItemIDChanged})
         QObject::connect(&model, changed, placement, request);
+    for (const auto changed : {&AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged})
+        QObject::connect(&model.queue(), changed, placement, request);
     store.observe(DefaultsKeys::layout, placement, request);
     placement->refresh();
 }

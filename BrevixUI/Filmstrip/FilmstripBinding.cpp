@@ -1,4 +1,6 @@
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/Filmstrip/FilmstripView.h"
 #include "BrevixUI/QueueRow/PictureMenu.h"
@@ -14,7 +16,7 @@ std::optional<int> pictureInView(const AppModel& model)
 {
     if (model.croppingItemID() && model.item(*model.croppingItemID()))
         return model.croppingItemID();
-    if (const std::optional<BatchItem> previewed = model.previewItem())
+    if (const std::optional<BatchItem> previewed = model.preview().previewItem())
         return previewed->id;
     return std::nullopt;
 }
@@ -32,7 +34,7 @@ QWidget* makeFilmstripView(AppModel& model, DefaultsStore& store, ThumbnailCache
     actions.onOpen = [&model](const BatchItem& item) { Stage::open(model, item); };
     actions.onStep = [&model](int by) { Stage::step(model, by); };
     actions.onShowAll = [&model] {
-        model.closePreview();
+        model.preview().closePreview();
         model.setCroppingItemID(std::nullopt);
     };
     actions.onRemove = [&model](const BatchItem& item) { model.removeItem(item.id); };
@@ -47,15 +49,18 @@ QWidget* makeFilmstripView(AppModel& model, DefaultsStore& store, ThumbnailCache
         Stage::pickInSelectMode(model, item, extend);
     };
     auto* strip = new FilmstripView(thumbnails, store, std::move(actions), parent);
-    auto* refresh = new PlanRefresh(strip, [strip, &model] { strip->setItems(model.visibleItems(), pictureInView(model)); });
+    auto* refresh = new PlanRefresh(
+            strip, [strip, &model] { strip->setItems(model.queue().visibleItems(), pictureInView(model)); });
     // The strip's pictures are a pass over the whole batch: while a batch runs they follow
     // snapshots at most a few times a second; the user's own changes show at the next turn.
     auto* pace = new SnapshotPace(model, strip, [refresh] { refresh->request(); });
     const auto request = [pace] { pace->now(); };
-    for (auto changed : {&AppModel::selectionChanged, &AppModel::croppingItemIDChanged,
-                         &AppModel::previewItemIDChanged, &AppModel::searchTextChanged, &AppModel::searchFilterChanged,
-                         &AppModel::sortKeyChanged, &AppModel::sortReversedChanged})
+    for (auto changed :
+         {&AppModel::selectionChanged, &AppModel::croppingItemIDChanged, &AppModel::previewItemIDChanged})
         QObject::connect(&model, changed, strip, request);
-    strip->setItems(model.visibleItems(), pictureInView(model));
+    for (const auto changed : {&AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged,
+                               &AppModelQueue::sortKeyChanged, &AppModelQueue::sortReversedChanged})
+        QObject::connect(&model.queue(), changed, strip, request);
+    strip->setItems(model.queue().visibleItems(), pictureInView(model));
     return strip;
 }

@@ -1,6 +1,9 @@
 #include "BrevixUI/MainWindow/MainWindow.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/AppModelSaving.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/MainWindow/DropMotionSlot.h"
@@ -108,24 +111,24 @@ MainWindow::MainWindow(AppModel& model, DefaultsStore& store, bool interactive,
       m_prefs(new MainWindowPreferences(store, this)), m_thumbnails(new ThumbnailCache(this)),
       m_undoTimer(new UndoNoticeTimer(model, this)), m_refresh(new PlanRefresh(this, [this] { apply(); })),
       m_layout(m_prefs->values().layout), m_hasSelection(!model.selection().isEmpty()),
-      m_searchIsFocused(model.searchFocused())
+      m_searchIsFocused(model.queue().searchFocused())
 {
     setObjectName(QStringLiteral("mainWindowView"));
     build();
 
     const auto request = [this] { m_refresh->request(); };
-    for (auto changed : {&AppModel::snapshotChanged, &AppModel::editingWatermarkChanged,
-                         &AppModel::croppingItemIDChanged, &AppModel::previewItemIDChanged,
+    for (auto changed : {&AppModel::snapshotChanged, &AppModel::croppingItemIDChanged, &AppModel::previewItemIDChanged,
                          &AppModel::troubleChanged, &AppModel::flyoutChanged})
         connect(&model, changed, this, request);
+    connect(&model.watermarkEditing(), &AppModelWatermarkEditing::editingWatermarkChanged, this, request);
     connect(m_prefs, &MainWindowPreferences::layoutChanged, this, request);
     connect(m_prefs, &MainWindowPreferences::dropMotionChanged, this, request);
     connect(&model, &AppModel::openPanelRequestsChanged, this, [this] {
         if (isOnScreen())
             answerOpenPanelRequest();
     });
-    connect(&model, &AppModel::searchFocusedChanged, this, [this] {
-        const bool focused = m_model.searchFocused();
+    connect(&model.queue(), &AppModelQueue::searchFocusedChanged, this, [this] {
+        const bool focused = m_model.queue().searchFocused();
         if (focused == m_searchIsFocused)
             return;
         m_searchIsFocused = focused;
@@ -191,7 +194,7 @@ void MainWindow::build()
     m_rail = m_regions.rail(m_mainPage);
     row->addWidget(m_rail);
     const auto fitRail = [this] {
-        m_rail->setFixedWidth(BrevixTokens::Metrics::railWidthAt(TextScale::effectivePercent(TextScale::storedPercent(m_store))));
+        m_rail->setFixedWidth(BrevixTokens::Metrics::railWidthAt(TextScale::percent(m_store)));
     };
     fitRail();
     TextScale::follow(m_rail, m_store, fitRail);
@@ -353,7 +356,7 @@ void MainWindow::applyNotices(const MainWindowPlan& plan)
 
 void MainWindow::troubleAction(Trouble::Action action)
 {
-    m_model.performTroubleAction(action);
+    m_model.saving().performTroubleAction(action);
 }
 
 bool MainWindow::reducesMotion() const

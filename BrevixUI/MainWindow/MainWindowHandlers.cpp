@@ -1,6 +1,7 @@
 #include "BrevixUI/MainWindow/MainWindowHandlers.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 
 #include <QWidget>
 
@@ -40,10 +41,10 @@ void MainWindowHandlers::handOpenSettings(AppModel& model, const std::function<v
 
 bool MainWindowHandlers::cancelWatermarkEditing(AppModel& model)
 {
-    if (!model.editingWatermark())
+    if (!model.watermarkEditing().editingWatermark())
         return false;
-    model.setWatermarkProblem(std::nullopt);
-    model.setEditingWatermark(std::nullopt);
-    model.setEditorFontPreview(std::nullopt);
+    model.watermarkEditing().setWatermarkProblem(std::nullopt);
+    model.watermarkEditing().setEditingWatermark(std::nullopt);
+    model.watermarkEditing().setEditorFontPreview(std::nullopt);
     return true;
 }

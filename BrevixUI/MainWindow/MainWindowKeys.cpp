@@ -1,6 +1,8 @@
 #include "BrevixUI/MainWindow/MainWindowKeys.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelRename.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/MainWindow/MainWindowHandlers.h"
 
 namespace {
@@ -13,7 +15,7 @@ bool pictureOpen(const AppModel& model)
 // The watermark editor fills the window: the batch's keys never reach the pictures under it.
 bool editing(const AppModel& model)
 {
-    return model.editingWatermark().has_value();
+    return model.watermarkEditing().editingWatermark().has_value();
 }
 
 }
@@ -34,7 +36,7 @@ SelectionEscape::Closures mainWindowKeys(AppModel& model, MainWindowKeyState sta
     keys.onReturn = [&model, inList = state.inList, renaming = state.renaming] {
         if (editing(model))
             return false;
-        if (model.requestRenameOnReturn(inList && inList(), renaming && renaming()))
+        if (model.renaming().requestRenameOnReturn(inList && inList(), renaming && renaming()))
             return true;
         return model.openPictureAtCursor();
     };

@@ -1,6 +1,8 @@
 #include "BrevixUI/MainWindow/MainWindowPlan.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 
 namespace {
 
@@ -47,10 +49,10 @@ MainWindowInputs mainWindowInputs(const AppModel& model, MainWindowLayout layout
 {
     const BatchSnapshot& snapshot = model.snapshot();
     MainWindowInputs in;
-    in.editingWatermark = model.editingWatermark().has_value();
+    in.editingWatermark = model.watermarkEditing().editingWatermark().has_value();
     in.itemCount = int(snapshot.items.size());
     in.cropOpen = model.croppingItemID() && model.item(*model.croppingItemID());
-    in.previewOpen = model.previewItem().has_value();
+    in.previewOpen = model.preview().previewItem().has_value();
     in.layout = layout;
     in.isProcessing = snapshot.isProcessing;
     in.settledFraction = snapshot.progress();

@@ -1,6 +1,8 @@
 #include "BrevixUI/QueueList/QueueList.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/AppModelRename.h"
 #include "BrevixUI/QueueList/NoMatchLine.h"
 #include "BrevixUI/QueueList/QueueListHead.h"
 #include "BrevixUI/QueueList/QueueListPlan.h"
@@ -38,8 +40,8 @@ QueueList::QueueList(AppModel& model, ThumbnailCache& thumbnails, DefaultsStore&
     m_renameSlot->setObjectName(QStringLiteral("queue.renameBar"));
     m_renameSlot->hide();
     m_renameBar = new RenameBar(
-        0, {}, [this](const NamingRule& rule) { return m_model.outputNamesPreview(rule, 3); },
-        [this](const NamingRule& rule) { m_model.renameSelected(rule); }, NamingRule::Style::suffix,
+        0, {}, [this](const NamingRule& rule) { return m_model.renaming().outputNamesPreview(rule, 3); },
+        [this](const NamingRule& rule) { m_model.renaming().renameSelected(rule); }, NamingRule::Style::suffix,
         QStringLiteral("-web"), store, m_renameSlot);
     auto* renameLayout = new QVBoxLayout(m_renameSlot);
     renameLayout->setContentsMargins(sidePadding, 0, sidePadding, renameBarBelow);
@@ -57,17 +59,20 @@ QueueList::QueueList(AppModel& model, ThumbnailCache& thumbnails, DefaultsStore&
     layout->addWidget(headBox);
     layout->addWidget(m_scroller, 1);
 
-    m_head->setActions({[this] { m_model.selectAllVisible(); }, [this](SortKey key) { m_model.setSort(key); }});
+    m_head->setActions({[this] { m_model.selectAllVisible(); }, [this](SortKey key) { m_model.queue().setSort(key); }});
 
-    for (auto changed : {&AppModel::snapshotChanged, &AppModel::selectionChanged, &AppModel::sortKeyChanged,
-                         &AppModel::sortReversedChanged, &AppModel::sortRankChanged, &AppModel::searchTextChanged,
-                         &AppModel::searchFilterChanged, &AppModel::renameRequestIDChanged,
-                         &AppModel::heldOwnSettingsChanged, &AppModel::settingsChanged})
+    for (auto changed : {&AppModel::snapshotChanged, &AppModel::selectionChanged, &AppModel::heldOwnSettingsChanged,
+                         &AppModel::settingsChanged})
         connect(&model, changed, this, &QueueList::scheduleRefresh);
+    for (const auto changed :
+         {&AppModelQueue::sortKeyChanged, &AppModelQueue::sortReversedChanged, &AppModelQueue::sortRankChanged,
+          &AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged})
+        connect(&model.queue(), changed, this, &QueueList::scheduleRefresh);
+    connect(&model.renaming(), &AppModelRename::renameRequestIDChanged, this, &QueueList::scheduleRefresh);
     // A rename asked for (Return, the menu) opens its field at once: the name typed right after
     // the key goes into it, not to the list under a field still to come.
-    connect(&model, &AppModel::renameRequestIDChanged, this, [this] {
-        if (m_model.renameRequestID() && isVisible())
+    connect(&model.renaming(), &AppModelRename::renameRequestIDChanged, this, [this] {
+        if (m_model.renaming().renameRequestID() && isVisible())
             refresh();
     });
     connect(&model, &AppModel::keyboardPictureIDChanged, this, &QueueList::keyboardPictureMoved);
@@ -119,7 +124,7 @@ void QueueList::refresh()
 {
     m_refreshPending = false;
     const BatchSnapshot& snapshot = m_model.snapshot();
-    const QList<BatchItem> visible = m_model.visibleItems();
+    const QList<BatchItem> visible = m_model.queue().visibleItems();
     const QSet<int>& selection = m_model.selection();
 
     const QList<BatchItem> ticked = m_model.selectedItems();
@@ -137,15 +142,15 @@ void QueueList::refresh()
     for (const BatchItem& item : visible)
         visibleIDs.insert(item.id);
     m_head->setValues({snapshot, QueueLists::allSelected(snapshot.items.size(), visibleIDs, selection), m_density,
-                       m_model.sortKey(), m_model.sortReversed()});
+                       m_model.queue().sortKey(), m_model.queue().sortReversed()});
 
     const bool noMatch = QueueLists::showsNoMatch(snapshot.items.size(), visible.size());
     m_noMatch->setVisible(noMatch);
     if (noMatch)
-        m_noMatch->setText(QueueLists::noMatchText(m_model.searchText()));
+        m_noMatch->setText(QueueLists::noMatchText(m_model.queue().searchText()));
 
     const QHash<int, int> shared = QueueLists::sharedWith(snapshot.items, m_model.heldOwnSettings());
-    const std::optional<int>& requested = m_model.renameRequestID();
+    const std::optional<int>& requested = m_model.renaming().renameRequestID();
     QList<int> order;
     order.reserve(visible.size());
     for (const BatchItem& item : visible) {
@@ -154,8 +159,8 @@ void QueueList::refresh()
         const int id = item.id;
         QueueRowActions actions;
         actions.onToggle = [this, id] { toggle(id); };
-        actions.onRename = [this, id](const std::optional<QString>& name) { m_model.renameItem(id, name); };
-        actions.onRenameStarted = [this] { m_model.setRenameRequestID(std::nullopt); };
+        actions.onRename = [this, id](const std::optional<QString>& name) { m_model.renaming().renameItem(id, name); };
+        actions.onRenameStarted = [this] { m_model.renaming().setRenameRequestID(std::nullopt); };
         actions.onSelectOnly = [this, id] { m_model.selectOnly(id); };
         actions.onOpen = [this, id] {
             if (m_model.croppingItemID() == id)
@@ -265,7 +270,7 @@ void QueueList::showMenu(int id, const QPoint& at)
     if (!item)
         return;
     QMenu menu;
-    pictureMenu(m_model, *item, [this, id] { m_model.setRenameRequestID(id); },
+    pictureMenu(m_model, *item, [this, id] { m_model.renaming().setRenameRequestID(id); },
                 [this] {
                     if (onRenameSelection)
                         onRenameSelection();

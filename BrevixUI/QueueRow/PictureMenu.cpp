@@ -3,6 +3,8 @@
 #include "BrevixCore/Json/StoredNames.h"
 #include "BrevixCore/Settings/OutputFormat.h"
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
+#include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/PictureCountTitle.h"
 
 #include <QMenu>
@@ -100,9 +102,9 @@ QList<MenuRow> PictureMenuItems::rows() const
         rows << MenuRow::entry(QStringLiteral("Try Again"), [model, id] { model->retry(id); });
         rows << MenuRow::divider();
     }
-    rows << MenuRow::entry(QStringLiteral("Open"), [model, id] { model->openPicture(id); });
+    rows << MenuRow::entry(QStringLiteral("Open"), [model, id] { model->preview().openPicture(id); });
     rows << MenuRow::entry(QStringLiteral("Before / After"),
-                           [model, id] { model->compareBeforeAfter(id); },
+                           [model, id] { model->preview().compareBeforeAfter(id); },
                            !failed);
     rows << MenuRow::entry(QStringLiteral("Crop…"), [model, id] { model->openCrop(id); });
     rows << MenuRow::divider();
@@ -118,10 +120,11 @@ QList<MenuRow> PictureMenuItems::rows() const
         anyReady = anyReady || target.status.is(ItemStatus::Kind::ready);
     }
     rows << MenuRow::entry(pictureCountTitle(QStringLiteral("Save"), count, false),
-                           [model, ids] { model->saveSelected(ids); }, anyReady);
+                           [model, ids] { model->saving().saveSelected(ids); }, anyReady);
     if (const std::function<void()>& rename = count >= 2 ? onRenameTicked : onRenameOne)
         rows << MenuRow::entry(pictureCountTitle(QStringLiteral("Rename"), count, true), rename);
-    rows << MenuRow::entry(QStringLiteral("Show in File Manager"), [model, targets] { model->revealInFinder(targets); });
+    rows << MenuRow::entry(QStringLiteral("Show in File Manager"),
+                           [model, targets] { model->saving().revealInFinder(targets); });
     rows << MenuRow::divider();
     // The ticked pictures go as one undoable removal, this one alone as its own; the model words
     // the notice and names the undo step either way.

@@ -1,6 +1,7 @@
 #include "BrevixUI/Quit/EditForwarding.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/Look/TextKeysFirst.h"
 #include "BrevixUI/Quit/MainWindows.h"
 
@@ -67,7 +68,7 @@ QWidget* focusedText()
 
 AppModel* target(AppModel* model)
 {
-    if (!model || model->editingWatermark())
+    if (!model || model->watermarkEditing().editingWatermark())
         return nullptr;
     const QWidget* active = QApplication::activeWindow();
     if (active && !MainWindows::isMain(active))

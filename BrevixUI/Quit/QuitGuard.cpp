@@ -1,6 +1,7 @@
 #include "BrevixUI/Quit/QuitGuard.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/Look/TextKeysFirst.h"
 #include "BrevixUI/Look/WindowPlacement.h"
@@ -217,10 +218,11 @@ void QuitGuard::openSorted(const FinderService::Split& split)
     MainThread::require("QuitGuard::openSorted");
     if (AppModel* live = model()) {
         for (const QString& preset : split.presets) {
-            ThenOn::then(live->importPreset(preset), this, [alerts = m_alerts](const std::optional<QString>& problem) {
-                if (problem)
-                    alerts->warn(*problem);
-            });
+            ThenOn::then(live->presets().importPreset(preset), this,
+                         [alerts = m_alerts](const std::optional<QString>& problem) {
+                             if (problem)
+                                 alerts->warn(*problem);
+                         });
         }
     }
     if (!split.others.isEmpty())

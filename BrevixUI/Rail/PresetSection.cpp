@@ -1,6 +1,7 @@
 #include "BrevixUI/Rail/PresetSection.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Pointer/Tip.h"
@@ -75,7 +76,7 @@ PresetSection::PresetSection(AppModel& model, DefaultsStore& store, PresetSectio
     m_update = new PresetUpdateButton(
         [this] {
             MainThread::require(railSource);
-            m_model.updatePreset();
+            m_model.presets().updatePreset();
         },
         store, m_accessory);
     m_saveIcon = new RailHeaderIcon(QStringLiteral("plus.circle"), QStringLiteral("Save current settings as a preset"),
@@ -89,9 +90,9 @@ PresetSection::PresetSection(AppModel& model, DefaultsStore& store, PresetSectio
     m_refresh = new PlanRefresh(this, [this] { sync(); });
     const auto later = [this] { m_refresh->request(); };
     connect(&model, &AppModel::settingsChanged, this, later);
-    connect(&model, &AppModel::customPresetsChanged, this, later);
-    connect(&model, &AppModel::selectedPresetIDChanged, this, later);
-    connect(&model, &AppModel::lastAppliedPresetIDChanged, this, later);
+    connect(&model.presets(), &AppModelPresets::customPresetsChanged, this, later);
+    connect(&model.presets(), &AppModelPresets::selectedPresetIDChanged, this, later);
+    connect(&model.presets(), &AppModelPresets::lastAppliedPresetIDChanged, this, later);
     sync();
 }
 
@@ -113,12 +114,12 @@ void PresetSection::syncNow()
 void PresetSection::sync()
 {
     MainThread::require(railSource);
-    const QList<CustomPreset>& custom = m_model.customPresets();
-    const std::optional<QString>& selected = m_model.selectedPresetID();
+    const QList<CustomPreset>& custom = m_model.presets().customPresets();
+    const std::optional<QString>& selected = m_model.presets().selectedPresetID();
     m_menu->setTitle(PresetSectionPlan::shownTitle(custom, selected));
     m_menu->setMenu(PresetMenus::make(PresetSectionPlan::menu(custom, selected), selected,
                                       [this](const std::optional<QString>& id) { choose(id); }));
-    m_update->setVisible(m_model.modifiedCustomPreset().has_value());
+    m_update->setVisible(m_model.presets().modifiedCustomPreset().has_value());
 
     if (custom.isEmpty()) {
         delete m_pills;
@@ -131,9 +132,10 @@ void PresetSection::sync()
             [this](const CustomPreset& preset) {
                 MainThread::require(railSource);
                 // The pill's copy may be older than the model's: the model's own is applied.
-                const PresetSectionPlan::Choice chosen = PresetSectionPlan::choice(preset.id, m_model.customPresets());
+                const PresetSectionPlan::Choice chosen =
+                        PresetSectionPlan::choice(preset.id, m_model.presets().customPresets());
                 if (const auto* user = std::get_if<CustomPreset>(&chosen))
-                    m_model.applyCustomPreset(*user);
+                    m_model.presets().applyCustomPreset(*user);
             },
             [this](const CustomPreset& preset) { askToDelete(preset); },
             [this](const CustomPreset& preset) {
@@ -151,11 +153,11 @@ void PresetSection::sync()
 void PresetSection::choose(const std::optional<QString>& id)
 {
     MainThread::require(railSource);
-    const PresetSectionPlan::Choice chosen = PresetSectionPlan::choice(id, m_model.customPresets());
+    const PresetSectionPlan::Choice chosen = PresetSectionPlan::choice(id, m_model.presets().customPresets());
     if (const auto* user = std::get_if<CustomPreset>(&chosen))
-        m_model.applyCustomPreset(*user);
+        m_model.presets().applyCustomPreset(*user);
     else if (const auto* builtIn = std::get_if<Preset>(&chosen))
-        m_model.applyPreset(*builtIn);
+        m_model.presets().applyPreset(*builtIn);
 }
 
 void PresetSection::openNaming()
@@ -188,7 +190,7 @@ void PresetSection::savePreset()
 {
     MainThread::require(railSource);
     // The model trims the name and checks it; the typed text stays as typed on a refusal.
-    const std::optional<CustomPresets::Problem> problem = m_model.newPresetFromSettings(m_newPresetName);
+    const std::optional<CustomPresets::Problem> problem = m_model.presets().newPresetFromSettings(m_newPresetName);
     if (!problem) {
         setNaming(false);
         return;
@@ -202,7 +204,7 @@ void PresetSection::askToDelete(const CustomPreset& preset)
 {
     MainThread::require(railSource);
     m_pendingDeletion = preset;
-    const int folders = int(m_model.watchFolders(preset).size());
+    const int folders = int(m_model.presets().watchFolders(preset).size());
     const PresetDeleteConfirmation confirmation = PresetSectionPlan::deleteConfirmation(preset, folders);
     const std::optional<PresetDeletion> answer =
         m_services.confirmDeletion ? m_services.confirmDeletion(confirmation, window()) : std::nullopt;
@@ -214,7 +216,7 @@ void PresetSection::askToDelete(const CustomPreset& preset)
     switch (*answer) {
     case PresetDeletion::deleteOnly:
     case PresetDeletion::deleteKeepingFolders:
-        m_model.deletePreset(preset.id, std::nullopt);
+        m_model.presets().deletePreset(preset.id, std::nullopt);
         break;
     case PresetDeletion::switchFolders:
         openReplacement(preset);

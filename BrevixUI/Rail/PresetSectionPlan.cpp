@@ -1,6 +1,7 @@
 #include "BrevixUI/Rail/PresetSectionPlan.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelPresets.h"
 
 namespace PresetSectionPlan {
 
@@ -103,7 +104,7 @@ PresetDeleteConfirmation deleteConfirmation(const CustomPreset& preset, int fold
 {
     PresetDeleteConfirmation confirmation;
     confirmation.title = deleteTitle(preset.name);
-    confirmation.message = AppModel::watchFolderWarning(preset.name, folderCount);
+    confirmation.message = AppModelPresets::watchFolderWarning(preset.name, folderCount);
     if (folderCount > 0)
         confirmation.buttons = {PresetDeletion::deleteKeepingFolders, PresetDeletion::switchFolders,
                                 PresetDeletion::cancel};

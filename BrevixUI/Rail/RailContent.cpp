@@ -2,6 +2,8 @@
 
 #include "BrevixCore/Settings/OutputRows.h"
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/Look/OverlayScrollBar.h"
@@ -141,7 +143,7 @@ RailContent::RailContent(AppModel& model, DefaultsStore& store, bool interactive
         false, QString(), std::nullopt,
         [this] {
             MainThread::require(railSource);
-            m_model.performPrimaryAction();
+            m_model.saving().performPrimaryAction();
         },
         [this] {
             MainThread::require(railSource);
@@ -164,8 +166,10 @@ RailContent::RailContent(AppModel& model, DefaultsStore& store, bool interactive
     connect(&model, &AppModel::heldOwnSettingsChanged, this, later);
     // The main button acts on the ticked pictures the queue shows: its title follows the ticks,
     // the search and the filter without redrawing the groups.
-    for (auto changed : {&AppModel::selectionChanged, &AppModel::searchTextChanged, &AppModel::searchFilterChanged})
-        connect(&model, changed, this, [this] { scheduleFootSync(); });
+    const auto syncFoot = [this] { scheduleFootSync(); };
+    connect(&model, &AppModel::selectionChanged, this, syncFoot);
+    for (auto changed : {&AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged})
+        connect(&model.queue(), changed, this, syncFoot);
     store.observe(DefaultsKeys::layout, this, later);
     // Changes only: the value found when the rail first shows is already the engine's.
     store.observe(DefaultsKeys::compressOnDrop, this, [this] { storedOnDropChanged(); });
@@ -379,7 +383,7 @@ void RailContent::setWatermarkEditorAvailable(bool available)
 void RailContent::syncFoot()
 {
     m_footPending = false;
-    m_foot->setSaveTitle(m_model.primaryActionTitle(), m_model.primaryActionSpokenTitle());
+    m_foot->setSaveTitle(m_model.saving().primaryActionTitle(), m_model.saving().primaryActionSpokenTitle());
     m_foot->setWorking(m_model.snapshot().isProcessing);
 }
 

@@ -1,6 +1,7 @@
 #include "BrevixUI/Rail/RailProof.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/TextScale.h"
@@ -59,7 +60,7 @@ std::unique_ptr<AppModel> RailProof::makeModel(DefaultsStore& store) const
     AppModelServices services;
     services.defaults = std::shared_ptr<DefaultsStore>(&store, [](DefaultsStore*) {});
     auto model = std::make_unique<AppModel>(items, settings, presets, nullptr, savedWatermarks, false, services);
-    model->applyPreset(webPreset());
+    model->presets().applyPreset(webPreset());
 
     // One write at a time, each outside a preset application: "web" stays the last applied
     // preset, is no longer the selected one, and the quality baseline stays that of "web".
@@ -84,7 +85,7 @@ RailProofView::RailProofView(const RailProof& proof, DefaultsStore& store, const
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     m_rail = new RailContent(*model, store, true, proof.layout);
-    m_rail->setFixedWidth(BrevixTokens::Metrics::railWidthAt(TextScale::effectivePercent(TextScale::storedPercent(store))));
+    m_rail->setFixedWidth(BrevixTokens::Metrics::railWidthAt(TextScale::percent(store)));
     row->addStretch(1);
     row->addWidget(m_rail);
     row->addStretch(1);

@@ -1,6 +1,7 @@
 #include "BrevixUI/Rail/ReplacementPresetPicker.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/Pointer/Tip.h"
 #include "BrevixUI/Rail/PresetMenus.h"
@@ -48,7 +49,8 @@ ReplacementPresetPicker::ReplacementPresetPicker(AppModel& model, CustomPreset d
     content()->addLayout(row);
 
     // The first other preset, else the first built-in one.
-    m_choice = PresetSectionPlan::preselection(PresetSectionPlan::others(m_model.customPresets(), m_deleting.id));
+    m_choice = PresetSectionPlan::preselection(
+            PresetSectionPlan::others(m_model.presets().customPresets(), m_deleting.id));
     sync();
 }
 
@@ -61,7 +63,7 @@ void ReplacementPresetPicker::setChoice(const QString& id)
 
 QString ReplacementPresetPicker::heading() const
 {
-    return PresetSectionPlan::replacementHeading(int(m_model.watchFolders(m_deleting).size()));
+    return PresetSectionPlan::replacementHeading(int(m_model.presets().watchFolders(m_deleting).size()));
 }
 
 void ReplacementPresetPicker::switchAndDelete()
@@ -69,13 +71,13 @@ void ReplacementPresetPicker::switchAndDelete()
     MainThread::require(railSource);
     if (m_choice.isEmpty())
         return;
-    m_model.deletePreset(m_deleting.id, m_choice);
+    m_model.presets().deletePreset(m_deleting.id, m_choice);
     m_dismiss();
 }
 
 void ReplacementPresetPicker::sync()
 {
-    const QList<CustomPreset> others = PresetSectionPlan::others(m_model.customPresets(), m_deleting.id);
+    const QList<CustomPreset> others = PresetSectionPlan::others(m_model.presets().customPresets(), m_deleting.id);
     const QList<PresetMenuEntry> entries = PresetSectionPlan::replacementMenu(others);
     QString shown;
     for (const PresetMenuEntry& entry : entries)

@@ -1,6 +1,7 @@
 #include "BrevixUI/Rail/WatermarkSection.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/ContractProbe/ContractProbe.h"
@@ -24,7 +25,7 @@ WatermarkSection::WatermarkSection(AppModel& model, DefaultsStore& store, Waterm
     m_column->setSpacing(0);
     const auto newMark = [this] {
         MainThread::require(railSource);
-        m_model.newWatermark();
+        m_model.watermarkEditing().newWatermark();
     };
     m_setup = new WatermarkSetupButton(newMark, store, this);
     m_popup = new WatermarkPopupButton({}, QString(), [this](const std::optional<QUuid>& id) { pick(id); }, newMark, store, this);
@@ -32,11 +33,11 @@ WatermarkSection::WatermarkSection(AppModel& model, DefaultsStore& store, Waterm
         std::nullopt,
         [this](const QUuid& id) {
             MainThread::require(railSource);
-            m_model.editWatermark(id);
+            m_model.watermarkEditing().editWatermark(id);
         },
         [this](const QUuid& id) {
             MainThread::require(railSource);
-            m_model.duplicateWatermark(id);
+            m_model.watermarkEditing().duplicateWatermark(id);
         },
         [this](const QUuid& id) {
             MainThread::require(railSource);
@@ -88,7 +89,7 @@ void WatermarkSection::sync()
     // Rebuilt on every redraw, also when nothing changed: the menu follows the model, not the last click.
     m_popup->setRows(m_state.rows, m_state.title, [this](const std::optional<QUuid>& id) { pick(id); }, [this] {
         MainThread::require(railSource);
-        m_model.newWatermark();
+        m_model.watermarkEditing().newWatermark();
     });
     if (m_scope == WatermarkSectionScope::batch)
         ContractProbe::tag(m_popup, QStringLiteral("rail.watermark.picker"), m_state.title);

@@ -5,6 +5,7 @@
 #include "BrevixUI/Stage/StageActions.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/MainThread.h"
 
 #include "BrevixCore/Settings/OutputRows.h"
@@ -33,7 +34,7 @@ HeroBlock::Mode Stage::stageHeroMode(const AppModel& model, const PreviewLookups
     if (!picture)
         return batchTally(model.maskedSnapshot(model.snapshot()));
     const QString format = shownFormatName(model);
-    if (const std::optional<qint64> bytes = previews.result(*picture, model.splitPreviewHold(*picture)))
+    if (const std::optional<qint64> bytes = previews.result(*picture, model.preview().splitPreviewHold(*picture)))
         return filesLine(*picture, format, bytes, false, false);
     const bool working = isWorking(model, *picture);
     if (working) {
@@ -57,5 +58,5 @@ bool Stage::showsFailBlock(const AppModel& model)
     MainThread::require("Stage::showsFailBlock");
     if (model.trouble() || !model.itemTrouble())
         return false;
-    return model.previewItem().has_value() || model.snapshot().items.size() == 1;
+    return model.preview().previewItem().has_value() || model.snapshot().items.size() == 1;
 }

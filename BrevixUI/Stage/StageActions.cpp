@@ -1,6 +1,7 @@
 #include "BrevixUI/Stage/StageActions.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/MainThread.h"
 
 void Stage::toggleCrop(AppModel& model, const BatchItem& item)
@@ -15,7 +16,7 @@ void Stage::toggleCrop(AppModel& model, const BatchItem& item)
 bool Stage::isWorking(const AppModel& model, const BatchItem& item)
 {
     // The split preview's hold is active by exactly this rule; one place keeps it.
-    return model.splitPreviewHold(item).isActive;
+    return model.preview().splitPreviewHold(item).isActive;
 }
 
 bool Stage::isMeasuring(const AppModel& model, const BatchItem& item)
@@ -64,7 +65,7 @@ std::optional<PixelBox> Stage::cropBox(const AppModel& model, const BatchItem& i
 
 void Stage::step(AppModel& model, int by)
 {
-    model.stepPreview(by);
+    model.preview().stepPreview(by);
 }
 
 Stage::ShapeGoesTo Stage::shapeGoesTo(const AppModel& model)
@@ -107,5 +108,5 @@ void Stage::BarActions::measurePreviewed() const
 
 void Stage::BarActions::closePreview() const
 {
-    model->closePreview();
+    model->preview().closePreview();
 }

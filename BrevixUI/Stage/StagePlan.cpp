@@ -3,6 +3,8 @@
 #include "BrevixUI/Stage/StageActions.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/MainThread.h"
 
 namespace {
@@ -33,11 +35,11 @@ Stage::SplitPreviewPlan splitPreview(const AppModel& model, const BatchItem& ite
     plan.item.crop = model.framedCrop(item, std::nullopt);
     plan.mark = item.effectiveSettings(model.settings()).watermark;
     plan.batchPlace = model.position(item.id);
-    plan.zoom = model.previewZoom();
-    plan.comparing = model.previewComparing();
-    plan.segment = model.previewSegment();
+    plan.zoom = model.preview().previewZoom();
+    plan.comparing = model.preview().previewComparing();
+    plan.segment = model.preview().previewSegment();
     plan.cropBox = Stage::cropBox(model, item);
-    plan.hold = model.splitPreviewHold(item);
+    plan.hold = model.preview().splitPreviewHold(item);
     plan.showsOverlays = window.showsOverlays;
     return plan;
 }
@@ -54,7 +56,7 @@ Stage::StageContentPlan Stage::stageContent(const AppModel& model, const WindowS
             return plan;
         }
     }
-    if (const std::optional<BatchItem> previewed = model.previewItem())
+    if (const std::optional<BatchItem> previewed = model.preview().previewItem())
         plan.preview = splitPreview(model, *previewed, window);
     return plan;
 }
@@ -64,16 +66,16 @@ std::optional<Stage::PreviewChromePlan> Stage::previewChrome(const AppModel& mod
     MainThread::require("Stage::previewChrome");
     if (model.croppingItemID() && model.item(*model.croppingItemID()))
         return std::nullopt;
-    const std::optional<BatchItem> previewed = model.previewItem();
+    const std::optional<BatchItem> previewed = model.preview().previewItem();
     if (!previewed)
         return std::nullopt;
     PreviewChromePlan plan;
     plan.item = *previewed;
-    plan.zoom = model.previewZoom();
-    plan.comparing = model.previewComparing();
-    plan.segment = model.previewSegment();
+    plan.zoom = model.preview().previewZoom();
+    plan.comparing = model.preview().previewComparing();
+    plan.segment = model.preview().previewSegment();
     plan.measuring = isMeasuring(model, *previewed);
-    plan.hold = model.splitPreviewHold(*previewed);
+    plan.hold = model.preview().splitPreviewHold(*previewed);
     return plan;
 }
 
@@ -115,7 +117,7 @@ Stage::QueueAreaPlan Stage::queueArea(const AppModel& model, const WindowState& 
     plan.hero = queueHero(model, window);
 
     ContactSheetPlan sheet;
-    sheet.items = model.visibleItems();
+    sheet.items = model.queue().visibleItems();
     sheet.isWorking = model.snapshot().isProcessing;
     sheet.isSelecting = model.isSelecting();
     sheet.ticked = model.selection();

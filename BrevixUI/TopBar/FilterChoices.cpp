@@ -1,6 +1,7 @@
 #include "BrevixUI/TopBar/FilterChoices.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
 
 namespace FilterChoices {
 
@@ -28,8 +29,9 @@ QString label(AppModelTypes::SearchFilter filter)
 QList<Row> rows(const AppModel& model)
 {
     QList<Row> list;
-    for (AppModelTypes::SearchFilter filter : AppModel::allSearchFilters())
-        list.append({filter, label(filter), int(model.items(filter).size()), filter == model.searchFilter()});
+    for (AppModelTypes::SearchFilter filter : AppModelQueue::allSearchFilters())
+        list.append({filter, label(filter), int(model.queue().items(filter).size()),
+                     filter == model.queue().searchFilter()});
     return list;
 }
 

@@ -1,7 +1,8 @@
-#include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/TopBar/FilterPopover.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Pointer/PointerCursor.h"
 #include "BrevixUI/TopBar/ValuedButtonAccessible.h"
@@ -31,7 +32,7 @@ public:
 
     UIFont font() const
     {
-        const double scale = TextScale::effectivePercent(TextScale::storedPercent(m_store)) / 100.0;
+        const double scale = TextScale::factor(m_store);
         return UIFont(FilterPopover::headingSize * scale, Tokens::FontWeight::semibold, false,
                       FilterPopover::headingTracking);
     }
@@ -77,7 +78,7 @@ void FilterRow::setRow(const FilterChoices::Row& row)
     m_row = row;
     setText(row.label);
     setAccessibleName(row.label);
-    setObjectName(QStringLiteral("toolbar.filter.") + AppModel::rawValue(row.filter));
+    setObjectName(QStringLiteral("toolbar.filter.") + AppModelQueue::rawValue(row.filter));
     if (valueChanged) {
         QAccessibleValueChangeEvent event(this, row.accessibleValue());
         QAccessible::updateAccessibility(&event);
@@ -158,7 +159,7 @@ FilterPopover::FilterPopover(AppModel& model, DefaultsStore& store, QWidget* par
     DesignKit::requireMainThread("FilterPopover");
     setObjectName(QStringLiteral("toolbar.filter"));
     content()->addWidget(new Heading(store, this));
-    for (AppModelTypes::SearchFilter filter : AppModel::allSearchFilters()) {
+    for (AppModelTypes::SearchFilter filter : AppModelQueue::allSearchFilters()) {
         auto* row = new FilterRow(store, this);
         connect(row, &QAbstractButton::clicked, this, [this, filter] { choose(filter); });
         content()->addWidget(row);
@@ -168,7 +169,7 @@ FilterPopover::FilterPopover(AppModel& model, DefaultsStore& store, QWidget* par
     for (FilterRow* row : std::as_const(m_rows))
         row->setMinimumWidth(popoverWidth - 2 * padding);
     refresh();
-    connect(&model, &AppModel::searchFilterChanged, m_refresh, &PlanRefresh::request);
+    connect(&model.queue(), &AppModelQueue::searchFilterChanged, m_refresh, &PlanRefresh::request);
     // Each refresh counts every picture: a running batch's snapshots a few times a second.
     new SnapshotPace(model, this, [this] { m_refresh->request(); });
 }
@@ -182,8 +183,8 @@ void FilterPopover::refresh()
 
 void FilterPopover::choose(AppModelTypes::SearchFilter filter)
 {
-    if (m_model.searchFilter() != filter)
-        m_model.setSearchFilter(filter);
+    if (m_model.queue().searchFilter() != filter)
+        m_model.queue().setSearchFilter(filter);
     close();
 }
 

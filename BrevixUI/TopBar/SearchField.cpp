@@ -1,7 +1,8 @@
-#include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/TopBar/SearchField.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/Look/KeyboardHome.h"
 #include "BrevixUI/Look/Motion.h"
 #include "BrevixUI/Look/TextScale.h"
@@ -58,17 +59,17 @@ SearchField::SearchField(AppModel& model, DefaultsStore& store, QWidget* parent)
         update();
     });
 
-    for (auto signal : {&AppModel::searchTextChanged, &AppModel::searchFilterChanged})
-        connect(&model, signal, m_refresh, &PlanRefresh::request);
+    for (const auto signal : {&AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged})
+        connect(&model.queue(), signal, m_refresh, &PlanRefresh::request);
     new SnapshotPace(model, this, [this] { m_refresh->request(); }); // a running batch's a few times a second
-    connect(&model, &AppModel::searchFocusRequestsChanged, this, &SearchField::focusRequested);
+    connect(&model.queue(), &AppModelQueue::searchFocusRequestsChanged, this, &SearchField::focusRequested);
 
     // The first plan: shown as it is, with no reaction to what came before the field existed.
     m_plan = SearchFieldPlan::of(model);
     m_plan.fieldSize = fieldSize();
     m_hasPlan = true;
     m_searchAmount = m_plan.searching ? 1 : 0;
-    m_editor->setText(model.searchText());
+    m_editor->setText(model.queue().searchText());
     apply(m_plan);
 }
 
@@ -97,14 +98,14 @@ void SearchField::recompute()
     const bool searchingChanged = next.searching != m_plan.searching;
     m_plan = next;
     if (emptied) {
-        if (!m_model.searchText().isEmpty()) {
+        if (!m_model.queue().searchText().isEmpty()) {
             m_editor->clear();
-            m_model.setSearchText(QString()); // asks for one more plan, which finds the field settled
+            m_model.queue().setSearchText(QString()); // asks for one more plan, which finds the field settled
         }
         if (funnelShown())
             m_popover->close(); // nothing left to filter, and the field is about to be disabled
     }
-    FieldEcho::setText(m_editor, m_model.searchText());
+    FieldEcho::setText(m_editor, m_model.queue().searchText());
     if (searchingChanged) {
         if (m_easing)
             m_easing->stop();
@@ -192,13 +193,13 @@ void SearchField::textEdited()
 {
     // One line: a pasted line break or tab becomes a space, other control characters go.
     OneLineText::keep(m_editor, OneLineText::Breaks::space);
-    m_model.setSearchText(m_editor->text());
+    m_model.queue().setSearchText(m_editor->text());
 }
 
 void SearchField::clearSearch()
 {
     m_editor->clear();
-    m_model.setSearchText(QString());
+    m_model.queue().setSearchText(QString());
 }
 
 void SearchField::focusRequested()
@@ -250,7 +251,7 @@ bool SearchField::eventFilter(QObject* watched, QEvent* event)
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             return true; // the views narrow as the text changes: nothing more to do
         if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
-            if (!m_model.searchText().isEmpty())
+            if (!m_model.queue().searchText().isEmpty())
                 clearSearch();
             else if (!KeyboardHome::returnFrom(this))
                 m_editor->clearFocus(); // the batch view takes it where there is one
@@ -266,7 +267,7 @@ bool SearchField::eventFilter(QObject* watched, QEvent* event)
         const bool focused = event->type() == QEvent::FocusIn;
         if (focused != m_focused) {
             m_focused = focused;
-            m_model.setSearchFocused(focused);
+            m_model.queue().setSearchFocused(focused);
         }
         break;
     }

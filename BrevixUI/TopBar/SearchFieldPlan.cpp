@@ -1,6 +1,7 @@
 #include "BrevixUI/TopBar/SearchFieldPlan.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/TopBar/FilterChoices.h"
 #include "DesignKit/Theme/Color.h"
 
@@ -75,8 +76,8 @@ SearchFieldPlan SearchFieldPlan::of(const AppModel& model)
 {
     SearchFieldPlan plan;
     plan.hasPictures = !model.snapshot().items.isEmpty();
-    plan.searching = model.isSearching();
-    plan.filter = model.searchFilter();
+    plan.searching = model.queue().isSearching();
+    plan.filter = model.queue().searchFilter();
     plan.filterActive = plan.filter != AppModelTypes::SearchFilter::all;
     return plan;
 }

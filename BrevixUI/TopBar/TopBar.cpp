@@ -1,9 +1,9 @@
-#include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/TopBar/TopBar.h"
 
 #include "BrevixUI/Look/BrevixTokens.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Pointer/PointerCursor.h"
@@ -279,7 +279,7 @@ TopBars::Geometry TopBar::partsGeometry() const
     TopBars::PartSizes sizes;
     sizes.wordmark = m_wordmark->sizeHint();
     sizes.trail = TopBars::fieldTrail - BrevixTokens::Metrics::railWidth
-                  + BrevixTokens::Metrics::railWidthAt(TextScale::effectivePercent(TextScale::storedPercent(m_store)));
+                  + BrevixTokens::Metrics::railWidthAt(TextScale::percent(m_store));
     if (m_searchField && m_searchField->sizeHint().isValid())
         sizes.field = QSizeF(m_searchField->sizeHint()) - 2 * QSizeF(TopBars::fieldGlow, TopBars::fieldGlow);
     sizes.undo = size(Control::undo);

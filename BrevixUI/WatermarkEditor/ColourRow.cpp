@@ -1,6 +1,7 @@
 #include "BrevixUI/WatermarkEditor/ColourRow.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/SettingsRail/RailSegmented.h"
 #include "BrevixUI/SettingsRail/RailTextLine.h"
@@ -28,7 +29,7 @@ ColourRow::ColourRow(AppModel& model, QWidget* parent) : QWidget(parent)
     auto* word = new RailTextLine(QStringLiteral("Colour"), {}, RailTextLine::Ink::text1, model.defaults(), this);
     // The word's column grows with the text, as the value rows' words do.
     const auto fitWord = [word, &model] {
-        word->setFixedWidth(int(std::ceil(wordWidth * TextScale::effectivePercent(TextScale::storedPercent(model.defaults())) / 100)));
+        word->setFixedWidth(int(std::ceil(wordWidth * TextScale::factor(model.defaults()))));
     };
     fitWord();
     TextScale::follow(word, model.defaults(), fitWord);
@@ -39,5 +40,6 @@ ColourRow::ColourRow(AppModel& model, QWidget* parent) : QWidget(parent)
     choice->setObjectName(QStringLiteral("editor.watermark.colour"));
     line->addWidget(choice, 1, Qt::AlignVCenter);
     m_choice = choice;
-    connect(&model, &AppModel::editingWatermarkChanged, choice, &RailSegmentedView::selectionDidChange);
+    connect(&model.watermarkEditing(), &AppModelWatermarkEditing::editingWatermarkChanged, choice,
+            &RailSegmentedView::selectionDidChange);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/SettingsRail/RailBinding.h"
 #include "BrevixUI/WatermarkEditor/MarkAcross.h"
 
@@ -14,7 +15,7 @@ namespace EditedMark {
 // The edit's mark, or a new default mark while nothing is edited.
 inline Watermark current(const AppModel& model)
 {
-    const std::optional<WatermarkEditing>& editing = model.editingWatermark();
+    const std::optional<WatermarkEditing>& editing = model.watermarkEditing().editingWatermark();
     return editing ? editing->mark : Watermark();
 }
 
@@ -24,11 +25,11 @@ RailBinding<T> field(AppModel& model, T Watermark::*member)
 {
     return {[&model, member] { return current(model).*member; },
             [&model, member](const T& value) {
-                std::optional<WatermarkEditing> editing = model.editingWatermark();
+                std::optional<WatermarkEditing> editing = model.watermarkEditing().editingWatermark();
                 if (!editing)
                     return;
                 editing->mark.*member = value;
-                model.setEditingWatermark(std::move(editing));
+                model.watermarkEditing().setEditingWatermark(std::move(editing));
             }};
 }
 

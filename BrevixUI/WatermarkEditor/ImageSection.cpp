@@ -1,6 +1,7 @@
 #include "BrevixUI/WatermarkEditor/ImageSection.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/Pointer/Tip.h"
 #include "BrevixUI/RailControls/RailControlRow.h"
@@ -93,7 +94,8 @@ ImageSection::ImageSection(AppModel& model, QWidget* parent) : QWidget(parent), 
     rows->addWidget(m_logo);
 
     m_refresh = new PlanRefresh(this, [this] { sync(); });
-    connect(&model, &AppModel::editingWatermarkChanged, this, [this] { m_refresh->request(); });
+    connect(&model.watermarkEditing(), &AppModelWatermarkEditing::editingWatermarkChanged, this,
+            [this] { m_refresh->request(); });
     sync();
 }
 
@@ -112,17 +114,17 @@ void ImageSection::choose()
 void ImageSection::writeSwitch(bool Watermark::*field, bool on)
 {
     MainThread::require(imageSource);
-    std::optional<WatermarkEditing> editing = m_model.editingWatermark();
+    std::optional<WatermarkEditing> editing = m_model.watermarkEditing().editingWatermark();
     if (!editing)
         return;
     editing->mark.*field = on;
-    m_model.setEditingWatermark(editing);
+    m_model.watermarkEditing().setEditingWatermark(editing);
 }
 
 void ImageSection::sync()
 {
     MainThread::require(imageSource);
-    const std::optional<WatermarkEditing>& editing = m_model.editingWatermark();
+    const std::optional<WatermarkEditing>& editing = m_model.watermarkEditing().editingWatermark();
     // Without an edit the section shows the panel's fallback (the text starter) and takes no writes.
     m_plan = ImageSectionPlan::make(editing ? editing->mark : Watermark::starter(Watermark::Kind::text));
     m_empty->setVisible(!m_plan.hasImage);

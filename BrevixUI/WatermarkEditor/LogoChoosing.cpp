@@ -1,6 +1,7 @@
 #include "BrevixUI/WatermarkEditor/LogoChoosing.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "Platform/Threads/ThenOn.h"
 
@@ -35,19 +36,19 @@ QString refusal(const QString& path)
 void apply(AppModel& model, const QString& path, const std::optional<Watermark::Logo>& logo)
 {
     MainThread::require("LogoChoosing::apply");
-    std::optional<WatermarkEditing> editing = model.editingWatermark();
+    std::optional<WatermarkEditing> editing = model.watermarkEditing().editingWatermark();
     if (!editing)
         return;
     if (!logo) {
-        model.setWatermarkProblem(AppModel::WatermarkProblem::content(refusal(path)));
+        model.watermarkEditing().setWatermarkProblem(AppModel::WatermarkProblem::content(refusal(path)));
         return;
     }
     editing->mark.image = logo->data;
     editing->mark.imageName = logo->name;
     editing->mark.imageType = logo->type;
-    model.setEditingWatermark(editing);
+    model.watermarkEditing().setEditingWatermark(editing);
     // Also when the same logo is chosen again and the edit does not change: the file was read.
-    model.setWatermarkProblem(std::nullopt);
+    model.watermarkEditing().setWatermarkProblem(std::nullopt);
 }
 
 QFuture<void> load(AppModel& model, const QString& path)
@@ -61,12 +62,13 @@ QFuture<void> load(AppModel& model, const QString& path)
     auto* reading = new QObject(&model);
     reading->setObjectName(loadName);
     auto open = std::make_shared<bool>(true);
-    QObject::connect(&model, &AppModel::editingWatermarkChanged, reading, [&model, reading, open] {
-        if (model.editingWatermark())
-            return;
-        *open = false;
-        reading->deleteLater();
-    });
+    QObject::connect(&model.watermarkEditing(), &AppModelWatermarkEditing::editingWatermarkChanged, reading,
+                     [&model, reading, open] {
+                         if (model.watermarkEditing().editingWatermark())
+                             return;
+                         *open = false;
+                         reading->deleteLater();
+                     });
     return ThenOn::then(QtConcurrent::run([path] { return Watermark::loadLogo(path); }), reading,
                         [&model, reading, open, path](const std::optional<Watermark::Logo>& logo) {
                             reading->deleteLater();
@@ -78,7 +80,7 @@ QFuture<void> load(AppModel& model, const QString& path)
 QFuture<void> choose(AppModel& model)
 {
     MainThread::require("LogoChoosing::choose");
-    if (!model.editingWatermark())
+    if (!model.watermarkEditing().editingWatermark())
         return nothing();
     const std::optional<QString> path = model.chooseWatermarkLogo();
     if (!path)

@@ -1,6 +1,7 @@
 #include "BrevixUI/WatermarkEditor/PlacementBlock.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/NinePoint/NinePointGrid.h"
 #include "BrevixUI/RailControls/RailRule.h"
 #include "BrevixUI/SettingsRail/RailSegmented.h"
@@ -46,8 +47,9 @@ PlacementBlock::PlacementBlock(AppModel& model, QWidget* parent) : QWidget(paren
     style.radius = radius;
     style.litSelection = !EditedMark::spreadsAcross(EditedMark::current(model));
     // A click places the mark even on the anchor it has: that is also how Across ends.
-    RailBinding<Watermark::Position> position{[&model] { return EditedMark::current(model).position; },
-                                              [&model](const Watermark::Position& p) { model.setEditingPosition(p); }};
+    RailBinding<Watermark::Position> position{
+            [&model] { return EditedMark::current(model).position; },
+            [&model](const Watermark::Position& p) { model.watermarkEditing().setEditingPosition(p); }};
     m_grid = NinePointGrid::over(position, QStringLiteral("editor.watermark.anchor"), style, model.defaults(), this);
     stack->addWidget(m_grid);
 
@@ -55,7 +57,7 @@ PlacementBlock::PlacementBlock(AppModel& model, QWidget* parent) : QWidget(paren
     m_across = new AcrossButton(false, model.defaults(), m_acrossBox);
     m_acrossBox->layout()->addWidget(m_across);
     connect(m_across, &QAbstractButton::clicked, this, [this] {
-        m_model.setEditingAcross(!m_across->isOn());
+        m_model.watermarkEditing().setEditingAcross(!m_across->isOn());
         follow(); // a refused change leaves the button as the mark has it
     });
     stack->addWidget(m_acrossBox);
@@ -78,7 +80,8 @@ PlacementBlock::PlacementBlock(AppModel& model, QWidget* parent) : QWidget(paren
     stack->addWidget(valuesBox);
 
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    connect(&m_model, &AppModel::editingWatermarkChanged, this, &PlacementBlock::follow);
+    connect(&m_model.watermarkEditing(), &AppModelWatermarkEditing::editingWatermarkChanged, this,
+            &PlacementBlock::follow);
     follow();
 }
 

@@ -1,6 +1,7 @@
 #include "BrevixUI/WatermarkEditor/QRSection.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/RailControls/RailField.h"
 #include "BrevixUI/RailControls/RowPadding.h"
@@ -89,7 +90,8 @@ QRSection::QRSection(AppModel& model, QWidget* parent) : QWidget(parent), m_mode
     rows->addWidget(m_initialsRows);
 
     m_refresh = new PlanRefresh(this, [this] { sync(); });
-    connect(&model, &AppModel::editingWatermarkChanged, this, [this] { m_refresh->request(); });
+    connect(&model.watermarkEditing(), &AppModelWatermarkEditing::editingWatermarkChanged, this,
+            [this] { m_refresh->request(); });
     sync();
 }
 
@@ -102,7 +104,7 @@ void QRSection::syncNow()
 Watermark QRSection::shownMark() const
 {
     // Without an edit the section reads the panel's fallback (the text starter); writes go nowhere.
-    const std::optional<WatermarkEditing>& editing = m_model.editingWatermark();
+    const std::optional<WatermarkEditing>& editing = m_model.watermarkEditing().editingWatermark();
     return editing ? editing->mark : Watermark::starter(Watermark::Kind::text);
 }
 
@@ -110,26 +112,26 @@ template <typename Edit>
 void QRSection::edit(Edit change)
 {
     MainThread::require(qrSource);
-    std::optional<WatermarkEditing> editing = m_model.editingWatermark();
+    std::optional<WatermarkEditing> editing = m_model.watermarkEditing().editingWatermark();
     if (!editing)
         return;
     change(editing->mark);
-    m_model.setEditingWatermark(editing);
+    m_model.watermarkEditing().setEditingWatermark(editing);
 }
 
 void QRSection::writeLabel(const QString& typed)
 {
     MainThread::require(qrSource);
-    if (!m_model.editingWatermark())
+    if (!m_model.watermarkEditing().editingWatermark())
         return;
-    m_model.setEditingQRLabel(typed);
+    m_model.watermarkEditing().setEditingQRLabel(typed);
     FieldPutBack::ifRefused(m_label->editor(), typed, shownMark().label);
 }
 
 void QRSection::writeInitials(const QString& typed)
 {
     MainThread::require(qrSource);
-    if (!m_model.editingWatermark())
+    if (!m_model.watermarkEditing().editingWatermark())
         return;
     const QString kept = QRSectionPlan::keptInitials(typed);
     edit([&kept](Watermark& mark) { mark.initials = kept; });

@@ -1,6 +1,7 @@
 #include "BrevixUI/WatermarkEditor/StageFeed.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/WatermarkEditor/WatermarkStage.h"
 
 #include <QTimer>
@@ -8,9 +9,11 @@
 StageFeed::StageFeed(AppModel& model, WatermarkStage& stage, bool coalesces)
     : QObject(&stage), m_model(model), m_stage(stage), m_coalesces(coalesces)
 {
-    m_stage.setDrop([&model](double x, double y) { model.dropEditingMark(x, y); });
-    connect(&m_model, &AppModel::editingWatermarkChanged, this, &StageFeed::schedule);
-    connect(&m_model, &AppModel::editorFontPreviewChanged, this, &StageFeed::schedule);
+    m_stage.setDrop([&model](double x, double y) { model.watermarkEditing().dropEditingMark(x, y); });
+    connect(&m_model.watermarkEditing(), &AppModelWatermarkEditing::editingWatermarkChanged, this,
+            &StageFeed::schedule);
+    connect(&m_model.watermarkEditing(), &AppModelWatermarkEditing::editorFontPreviewChanged, this,
+            &StageFeed::schedule);
     connect(&m_model, &AppModel::snapshotChanged, this, &StageFeed::schedule);
     connect(&m_model, &AppModel::settingsChanged, this, &StageFeed::schedule);
     follow();
@@ -33,16 +36,17 @@ void StageFeed::schedule()
 
 void StageFeed::follow()
 {
-    const std::optional<BatchItem> photo = m_model.editingWatermarkPreviewItem();
-    const std::optional<Watermark> mark = m_model.editorStageMark();
+    const std::optional<BatchItem> photo = m_model.watermarkEditing().editingWatermarkPreviewItem();
+    const std::optional<Watermark> mark = m_model.watermarkEditing().editorStageMark();
     if (!photo || !mark) {
         m_stage.setPhoto(QString());
         return;
     }
-    const TokensKey key{photo->sourceURL, m_model.editingWatermark()->photoIndex, m_model.editingPhotos().size()};
+    const TokensKey key{photo->sourceURL, m_model.watermarkEditing().editingWatermark()->photoIndex,
+                        m_model.watermarkEditing().editingPhotos().size()};
     if (key != m_tokensKey) {
         m_tokensKey = key;
-        m_tokens = m_model.editingWatermarkTokens();
+        m_tokens = m_model.watermarkEditing().editingWatermarkTokens();
     }
     m_stage.setPhoto(photo->sourceURL);
     m_stage.setFraming(m_model.stageFraming(*photo));

@@ -1,6 +1,7 @@
 #include "BrevixUI/WatermarkEditor/TurnRow.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/SettingsRail/RailTextLine.h"
 #include "BrevixUI/WatermarkEditor/EditedMark.h"
 #include "BrevixUI/WatermarkEditor/TrailingText.h"
@@ -19,10 +20,10 @@ TurnRow::TurnRow(AppModel& model, QWidget* parent) : QWidget(parent), m_model(mo
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(spacing);
     m_left = new TurnButton(QStringLiteral("arrow.counterclockwise"), QStringLiteral("Turn left"),
-                            [&model] { model.turnEditingMark(-90); }, model.defaults(), this);
+                            [&model] { model.watermarkEditing().turnEditingMark(-90); }, model.defaults(), this);
     m_left->setObjectName(QStringLiteral("editor.watermark.turnLeft"));
     m_right = new TurnButton(QStringLiteral("arrow.clockwise"), QStringLiteral("Turn right"),
-                             [&model] { model.turnEditingMark(90); }, model.defaults(), this);
+                             [&model] { model.watermarkEditing().turnEditingMark(90); }, model.defaults(), this);
     m_right->setObjectName(QStringLiteral("editor.watermark.turnRight"));
     line->addWidget(m_left, 0, Qt::AlignVCenter);
     line->addWidget(m_right, 0, Qt::AlignVCenter);
@@ -37,7 +38,7 @@ TurnRow::TurnRow(AppModel& model, QWidget* parent) : QWidget(parent), m_model(mo
     line->addWidget(turn.box, 0, Qt::AlignVCenter);
 
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(&m_model, &AppModel::editingWatermarkChanged, this, &TurnRow::follow);
+    connect(&m_model.watermarkEditing(), &AppModelWatermarkEditing::editingWatermarkChanged, this, &TurnRow::follow);
     follow();
 }
 

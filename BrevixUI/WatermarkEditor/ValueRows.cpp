@@ -1,6 +1,7 @@
 #include "BrevixUI/WatermarkEditor/ValueRows.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/RailControls/RailSlider.h"
 #include "BrevixUI/SettingsRail/RailTextLine.h"
@@ -21,7 +22,7 @@ ValueRows::ValueRows(AppModel& model, QWidget* parent) : QWidget(parent), m_mode
     for (const ValueRowItem& item : ValueRowsPlan::allRows())
         stack->addWidget(makeRow(item));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    connect(&m_model, &AppModel::editingWatermarkChanged, this, &ValueRows::follow);
+    connect(&m_model.watermarkEditing(), &AppModelWatermarkEditing::editingWatermarkChanged, this, &ValueRows::follow);
     fitTextScale();
     TextScale::follow(this, m_model.defaults(), [this] { fitTextScale(); });
     follow();
@@ -29,7 +30,7 @@ ValueRows::ValueRows(AppModel& model, QWidget* parent) : QWidget(parent), m_mode
 
 void ValueRows::fitTextScale()
 {
-    const double scale = TextScale::effectivePercent(TextScale::storedPercent(m_model.defaults())) / 100;
+    const double scale = TextScale::factor(m_model.defaults());
     for (const Row& row : m_rows) {
         row.word->setFixedWidth(int(std::ceil(wordWidth * scale)));
         row.valueBox->setFixedWidth(int(std::ceil(valueWidth * scale)));

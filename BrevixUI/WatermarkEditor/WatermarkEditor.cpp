@@ -1,6 +1,7 @@
 #include "BrevixUI/WatermarkEditor/WatermarkEditor.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/MainWindow/MainWindow.h"
@@ -48,7 +49,7 @@ WatermarkEditor::WatermarkEditor(AppModel& model, ThumbnailCache& thumbnails, bo
     // As wide as the rail it stands in for: wider with larger text.
     const auto fitPanel = [this, &model] {
         m_panel->setFixedWidth(
-            BrevixTokens::Metrics::railWidthAt(TextScale::effectivePercent(TextScale::storedPercent(model.defaults()))));
+            BrevixTokens::Metrics::railWidthAt(TextScale::percent(model.defaults())));
     };
     fitPanel();
     TextScale::follow(m_panel, model.defaults(), fitPanel);
@@ -59,9 +60,10 @@ WatermarkEditor::WatermarkEditor(AppModel& model, ThumbnailCache& thumbnails, bo
 
     m_refresh = new PlanRefresh(this, [this] { refresh(); });
     const auto request = [this] { m_refresh->request(); };
-    for (auto changed : {&AppModel::editingWatermarkChanged, &AppModel::snapshotChanged,
-                         &AppModel::editorFontPreviewChanged})
-        connect(&model, changed, this, request);
+    connect(&model, &AppModel::snapshotChanged, this, request);
+    for (auto changed :
+         {&AppModelWatermarkEditing::editingWatermarkChanged, &AppModelWatermarkEditing::editorFontPreviewChanged})
+        connect(&model.watermarkEditing(), changed, this, request);
     refresh();
 }
 

@@ -1,6 +1,7 @@
 #include "BrevixUI/WatermarkEditor/WatermarkEditorPlan.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/RailControls/OneLineText.h"
 
 QString watermarkEditorKicker(const QString& name)
@@ -15,15 +16,15 @@ QString watermarkEditorKicker(const QString& name)
 WatermarkEditorPlan planWatermarkEditor(const AppModel& model)
 {
     WatermarkEditorPlan plan;
-    const std::optional<WatermarkEditing>& editing = model.editingWatermark();
+    const std::optional<WatermarkEditing>& editing = model.watermarkEditing().editingWatermark();
     plan.editing = editing.has_value();
     if (editing)
         plan.kicker = watermarkEditorKicker(editing->name);
-    plan.photos = model.editingPhotos();
-    const std::optional<BatchItem> shown = model.editingWatermarkPreviewItem();
+    plan.photos = model.watermarkEditing().editingPhotos();
+    const std::optional<BatchItem> shown = model.watermarkEditing().editingWatermarkPreviewItem();
     if (shown)
         plan.currentID = shown->id;
-    plan.showsStage = shown.has_value() && model.editorStageMark().has_value();
+    plan.showsStage = shown.has_value() && model.watermarkEditing().editorStageMark().has_value();
     plan.showsNotice = model.snapshot().items.isEmpty();
     return plan;
 }

@@ -1,6 +1,7 @@
 #include "BrevixUI/WatermarkEditor/WatermarkEditorTopBar.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/Pointer/PointerCursor.h"
 #include "BrevixUI/SettingsRail/RailInkSurface.h"
 #include "BrevixUI/SettingsRail/RailTextLine.h"
@@ -31,7 +32,7 @@ WatermarkEditorTopBar::WatermarkEditorTopBar(AppModel& model, QWidget* parent) :
                                    store, this);
     m_cancel->setObjectName(QStringLiteral("editor.watermark.cancel"));
     m_done = new EditorBarButton(QStringLiteral("Done"), EditorBarButtonStyle::brand(),
-                                 [&model] { model.saveEditedWatermark(); }, store, this);
+                                 [&model] { model.watermarkEditing().saveEditedWatermark(); }, store, this);
     m_done->setObjectName(QStringLiteral("editor.watermark.done"));
 
     // The keys work from anywhere in the window while the editor is in it, fields included.
@@ -66,9 +67,9 @@ void WatermarkEditorTopBar::setKicker(const QString& kicker, bool shown)
 
 void WatermarkEditorTopBar::cancel(AppModel& model)
 {
-    model.setWatermarkProblem(std::nullopt);
-    model.setEditingWatermark(std::nullopt);
-    model.setEditorFontPreview(std::nullopt);
+    model.watermarkEditing().setWatermarkProblem(std::nullopt);
+    model.watermarkEditing().setEditingWatermark(std::nullopt);
+    model.watermarkEditing().setEditorFontPreview(std::nullopt);
 }
 
 void WatermarkEditorTopBar::paintEvent(QPaintEvent*)

@@ -1,6 +1,7 @@
 #include "BrevixUI/WatermarkEditor/WatermarkKindSection.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/SettingsRail/RailSegmented.h"
 #include "BrevixUI/WatermarkEditor/EditorProblemLine.h"
 #include "BrevixUI/WatermarkEditor/EditorSlots.h"
@@ -18,8 +19,12 @@ QList<RailOption<Watermark::Kind>> WatermarkKindSection::kindOptions()
 WatermarkKindSection::WatermarkKindSection(AppModel& model, QWidget* parent) : QWidget(parent), m_model(model)
 {
     RailBinding<Watermark::Kind> kind{
-        [&model] { return model.editingWatermark() ? model.editingWatermark()->mark.kind : Watermark::Kind::text; },
-        [&model](const Watermark::Kind& chosen) { model.setEditingKind(chosen); }};
+            [&model] {
+                return model.watermarkEditing().editingWatermark()
+                        ? model.watermarkEditing().editingWatermark()->mark.kind
+                        : Watermark::Kind::text;
+            },
+            [&model](const Watermark::Kind& chosen) { model.watermarkEditing().setEditingKind(chosen); }};
     m_switch = new RailSegmented<Watermark::Kind>(QStringLiteral("Kind"), kindOptions(), std::move(kind), true,
                                                   QStringLiteral("controlRest"), false, model.defaults(), this);
     m_switch->setObjectName(QStringLiteral("editor.watermark.kind"));

@@ -1,6 +1,7 @@
 #include "BrevixUI/WatermarkEditor/WatermarkNameField.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/RailControls/RailField.h"
 #include "BrevixUI/WatermarkEditor/EditorProblemLine.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
@@ -41,8 +42,12 @@ protected:
 
 WatermarkNameField::WatermarkNameField(AppModel& model, PlanRefresh* refresh, QWidget* parent) : QWidget(parent)
 {
-    RailBinding<QString> name{[&model] { return model.editingWatermark() ? model.editingWatermark()->name : QString(); },
-                              [&model](const QString& text) { model.setEditingName(text); }};
+    RailBinding<QString> name{[&model] {
+                                  return model.watermarkEditing().editingWatermark()
+                                          ? model.watermarkEditing().editingWatermark()->name
+                                          : QString();
+                              },
+                              [&model](const QString& text) { model.watermarkEditing().setEditingName(text); }};
     m_field = new RailField(QStringLiteral("Watermark name"), QStringLiteral("Name"), std::move(name), std::nullopt,
                             model.defaults(), this);
     m_field->setObjectName(QStringLiteral("editor.watermark.name"));

@@ -1,6 +1,7 @@
 #include "BrevixUI/WatermarkEditor/WatermarkPanel.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/QueueList/ScrollIfInteractive.h"
 #include "BrevixUI/RailControls/RailGroup.h"
 #include "BrevixUI/SettingsRail/RailInkSurface.h"
@@ -48,8 +49,9 @@ WatermarkPanel::WatermarkPanel(AppModel& model, bool interactive, QWidget* paren
     frame->setContentsMargins(0, 0, 0, 0);
     frame->addWidget(m_scroller);
 
-    for (auto changed : {&AppModel::editingWatermarkChanged, &AppModel::watermarkProblemChanged})
-        connect(&model, changed, m_refresh, &PlanRefresh::request);
+    for (auto changed :
+         {&AppModelWatermarkEditing::editingWatermarkChanged, &AppModelWatermarkEditing::watermarkProblemChanged})
+        connect(&model.watermarkEditing(), changed, m_refresh, &PlanRefresh::request);
     refresh();
 }
 

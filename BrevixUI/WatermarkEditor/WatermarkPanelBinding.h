@@ -4,6 +4,7 @@
 #pragma once
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/SettingsRail/RailBinding.h"
 
@@ -21,16 +22,16 @@ RailBinding<T> binding(AppModel& model, T Watermark::*field)
 {
     return {[&model, field]() -> T {
                 MainThread::require("WatermarkPanelBinding::get");
-                const std::optional<WatermarkEditing>& editing = model.editingWatermark();
+                const std::optional<WatermarkEditing>& editing = model.watermarkEditing().editingWatermark();
                 return editing ? editing->mark.*field : fallbackMark().*field;
             },
             [&model, field](const T& value) {
                 MainThread::require("WatermarkPanelBinding::set");
-                std::optional<WatermarkEditing> editing = model.editingWatermark();
+                std::optional<WatermarkEditing> editing = model.watermarkEditing().editingWatermark();
                 if (!editing)
                     return;
                 editing->mark.*field = value;
-                model.setEditingWatermark(editing);
+                model.watermarkEditing().setEditingWatermark(editing);
             }};
 }
 

@@ -1,6 +1,7 @@
 #include "BrevixUI/WatermarkEditor/WatermarkStageColumn.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/Filmstrip/FilmstripView.h"
 #include "BrevixUI/SettingsRail/RailInkSurface.h"
 #include "BrevixUI/SettingsRail/RailTextLine.h"
@@ -41,8 +42,8 @@ WatermarkStageColumn::WatermarkStageColumn(AppModel& model, ThumbnailCache& thum
     column->addWidget(m_notice);
 
     FilmstripView::Actions actions;
-    actions.onOpen = [&model](const BatchItem& item) { model.showEditingPhoto(item.id); };
-    actions.onStep = [&model](int by) { model.stepEditingPhoto(by); };
+    actions.onOpen = [&model](const BatchItem& item) { model.watermarkEditing().showEditingPhoto(item.id); };
+    actions.onStep = [&model](int by) { model.watermarkEditing().stepEditingPhoto(by); };
     actions.onShowAll = [] {};
     m_strip = new FilmstripView(thumbnails, model.defaults(), std::move(actions), this);
     m_strip->setObjectName(QStringLiteral("editor.watermark.filmstrip"));
@@ -80,7 +81,7 @@ void WatermarkStageColumn::keyPressEvent(QKeyEvent* event)
 {
     const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier));
     if (plain && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
-        m_model.stepEditingPhoto(event->key() == Qt::Key_Left ? -1 : 1);
+        m_model.watermarkEditing().stepEditingPhoto(event->key() == Qt::Key_Left ? -1 : 1);
         event->accept();
         return;
     }

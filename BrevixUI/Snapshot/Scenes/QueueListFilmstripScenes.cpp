@@ -1,4 +1,5 @@
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/Filmstrip/FilmstripPlan.h"
 #include "BrevixUI/Filmstrip/FilmstripView.h"
 #include "BrevixUI/Snapshot/ProofPictures.h"
@@ -92,7 +93,7 @@ void Snapshotter::SceneGroups::addQueueListFilmstripScenes(SceneRegistry& regist
                           auto* model = new AppModel(processedSamples(samples()), CompressionSettings(), {}, nullptr,
                                                      {}, false, services);
                           if (sorted)
-                              model->setSort(SortKey::saved);
+                              model->queue().setSort(SortKey::saved);
                           // A new, empty thumbnail cache: the rows show their mats.
                           auto* thumbnails = new ThumbnailCache();
                           auto list = std::make_unique<QueueList>(*model, *thumbnails, context.store,

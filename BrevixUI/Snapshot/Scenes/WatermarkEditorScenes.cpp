@@ -6,6 +6,7 @@
 
 #include "BrevixCore/Presets/CustomPreset.h"
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/MainWindow/ImageFileChooser.h"
 #include "BrevixUI/MainWindow/MainWindow.h"
 #include "BrevixUI/Snapshot/ProofWatermarks.h"
@@ -115,7 +116,7 @@ std::unique_ptr<QWidget> editorWindow(SceneContext& context, const SavedWatermar
     AppModelServices services;
     services.defaults = std::shared_ptr<DefaultsStore>(&context.store, [](DefaultsStore*) {});
     auto* model = new AppModel({}, CompressionSettings(), {}, nullptr, {row}, false, services);
-    model->editWatermark(row.id);
+    model->watermarkEditing().editWatermark(row.id);
     if (stage)
         stage(*model);
     // While an edit is open the editor is the window's only region; its strip shares the window's
@@ -153,7 +154,8 @@ void Snapshotter::SceneGroups::addWatermarkEditorScenes(SceneRegistry& registry)
     add(editorScene(QStringLiteral("editor-text-light"), ColorScheme::light, text));
     add(editorScene(QStringLiteral("editor-text-dark"), ColorScheme::dark, text));
     add(editorScene(QStringLiteral("editor-problem-dark"), ColorScheme::dark, text, [](AppModel& model) {
-        model.setWatermarkProblem(AppModel::WatermarkProblem::name(QStringLiteral("You already have one with this name.")));
+        model.watermarkEditing().setWatermarkProblem(
+                AppModel::WatermarkProblem::name(QStringLiteral("You already have one with this name.")));
     }));
     add(editorScene(QStringLiteral("editor-image-dark"), ColorScheme::dark,
                     [] { return savedWatermark(QStringLiteral("T&A monogram"), monogramMark()); }));

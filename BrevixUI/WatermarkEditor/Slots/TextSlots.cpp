@@ -3,6 +3,7 @@
 #include "BrevixUI/WatermarkEditor/EditorSlots.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/WatermarkEditor/Font/FontRow.h"
 #include "BrevixUI/WatermarkEditor/Text/TokenTextEntry.h"
 
@@ -18,15 +19,15 @@ QString& fontField(Watermark& mark, FontTarget target)
 RailBinding<QString> markFont(AppModel& model, FontTarget target)
 {
     return {[&model, target] {
-                std::optional<WatermarkEditing> editing = model.editingWatermark();
+                std::optional<WatermarkEditing> editing = model.watermarkEditing().editingWatermark();
                 return editing ? fontField(editing->mark, target) : QString();
             },
             [&model, target](const QString& name) {
-                std::optional<WatermarkEditing> editing = model.editingWatermark();
+                std::optional<WatermarkEditing> editing = model.watermarkEditing().editingWatermark();
                 if (!editing || fontField(editing->mark, target) == name)
                     return;
                 fontField(editing->mark, target) = name;
-                model.setEditingWatermark(std::move(editing));
+                model.watermarkEditing().setEditingWatermark(std::move(editing));
             }};
 }
 
@@ -42,10 +43,12 @@ QWidget* fontRow(AppModel& model, FontTarget target, QWidget* parent)
     // The initials row treats an empty name as the initials' default face and offers no "App font".
     const std::optional<QString> appFace =
         target == FontTarget::initials ? std::optional(Watermark::initialsFontName()) : std::nullopt;
-    auto* row = new FontRow(markFont(model, target), appFace,
-                            [&model](const std::optional<QString>& name) { model.setEditorFontPreview(name); },
-                            model.defaults(), FontCatalogue::installed(), parent);
-    QObject::connect(&model, &AppModel::editingWatermarkChanged, row, &FontRow::refresh);
+    auto* row = new FontRow(
+            markFont(model, target), appFace,
+            [&model](const std::optional<QString>& name) { model.watermarkEditing().setEditorFontPreview(name); },
+            model.defaults(), FontCatalogue::installed(), parent);
+    QObject::connect(&model.watermarkEditing(), &AppModelWatermarkEditing::editingWatermarkChanged, row,
+                     &FontRow::refresh);
     return row;
 }
 

@@ -1,6 +1,7 @@
 #include "BrevixUI/WatermarkEditor/Text/TokenChipRow.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/SettingsRail/MenuEntryText.h"
 #include "BrevixUI/WatermarkEditor/Chip.h"
 #include "BrevixUI/WatermarkEditor/Text/AddMenuChip.h"
@@ -34,7 +35,7 @@ TokenChipRow::TokenChipRow(AppModel& model, Insert insert, QWidget* parent)
 void TokenChipRow::fillMenu()
 {
     m_menu->clear();
-    for (const TokenMenu::Entry& entry : TokenMenu::entries(m_model.editingWatermarkTokens())) {
+    for (const TokenMenu::Entry& entry : TokenMenu::entries(m_model.watermarkEditing().editingWatermarkTokens())) {
         if (entry.kind == TokenMenu::Entry::Kind::separator) {
             m_menu->addSeparator();
             continue;

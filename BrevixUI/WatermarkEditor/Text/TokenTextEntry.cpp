@@ -1,6 +1,7 @@
 #include "BrevixUI/WatermarkEditor/Text/TokenTextEntry.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/RailControls/RailField.h"
 #include "BrevixUI/WatermarkEditor/Text/TokenChipRow.h"
 #include "BrevixUI/WatermarkEditor/Text/TokenInserter.h"
@@ -16,13 +17,17 @@ namespace {
 
 RailBinding<QString> markText(AppModel& model)
 {
-    return {[&model] { return model.editingWatermark() ? model.editingWatermark()->mark.text : QString(); },
+    return {[&model] {
+                return model.watermarkEditing().editingWatermark()
+                        ? model.watermarkEditing().editingWatermark()->mark.text
+                        : QString();
+            },
             [&model](const QString& text) {
-                std::optional<WatermarkEditing> editing = model.editingWatermark();
+                std::optional<WatermarkEditing> editing = model.watermarkEditing().editingWatermark();
                 if (!editing || editing->mark.text == text)
                     return;
                 editing->mark.text = text;
-                model.setEditingWatermark(std::move(editing));
+                model.watermarkEditing().setEditingWatermark(std::move(editing));
             }};
 }
 
@@ -35,7 +40,8 @@ TokenTextEntry::TokenTextEntry(AppModel& model, QWidget* parent)
     m_field = new TokenTextField(markText(model), m_inserter, this);
     m_field->setObjectName(QStringLiteral("editor.watermark.text"));
     m_chips = new TokenChipRow(model, [this](const QString& text) { insert(text); }, this);
-    connect(&model, &AppModel::editingWatermarkChanged, m_field, &TokenTextField::refresh);
+    connect(&model.watermarkEditing(), &AppModelWatermarkEditing::editingWatermarkChanged, m_field,
+            &TokenTextField::refresh);
     setFocusProxy(m_field);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     place();
@@ -45,11 +51,11 @@ void TokenTextEntry::insert(const QString& text)
 {
     if (m_inserter->insert(text))
         return;
-    std::optional<WatermarkEditing> editing = m_model.editingWatermark();
+    std::optional<WatermarkEditing> editing = m_model.watermarkEditing().editingWatermark();
     if (!editing)
         return;
     editing->mark.text = appended(editing->mark.text, text);
-    m_model.setEditingWatermark(std::move(editing));
+    m_model.watermarkEditing().setEditingWatermark(std::move(editing));
 }
 
 QString TokenTextEntry::appended(const QString& text, const QString& inserted)

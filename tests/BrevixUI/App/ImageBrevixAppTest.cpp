@@ -7,6 +7,8 @@
 #include "BrevixUI/ActivityPanel/ActivityPanel.h"
 #include "BrevixUI/App/ActivityHost.h"
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
+#include "BrevixUI/AppModel/AppModelPresets.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "BrevixUI/App/CrashOfferPart.h"
 #include "BrevixUI/App/MainWindowHost.h"
@@ -226,20 +228,20 @@ TEST_F(ImageBrevixAppTest, SwitchingToTheListClosesTheCropAndLeavesTheComparison
     AppModel& model = app->model();
     auto cropAndCompare = [&model] {
         model.setCroppingItemID(4);
-        model.setPreviewComparing(true);
-        model.setPreviewSegment(ViewSegment::before);
+        model.preview().setPreviewComparing(true);
+        model.preview().setPreviewSegment(ViewSegment::before);
     };
     cropAndCompare();
     assembly.store->setString("layout", "list");
     EXPECT_EQ(model.croppingItemID(), std::nullopt);
-    EXPECT_FALSE(model.previewComparing());
-    EXPECT_EQ(model.previewSegment(), ViewSegment::split);
+    EXPECT_FALSE(model.preview().previewComparing());
+    EXPECT_EQ(model.preview().previewSegment(), ViewSegment::split);
 
     cropAndCompare();
     // Any new layout starts from the pictures alone: the grid closes the crop too.
     assembly.store->setString("layout", "grid");
     EXPECT_EQ(model.croppingItemID(), std::nullopt);
-    EXPECT_FALSE(model.previewComparing());
+    EXPECT_FALSE(model.preview().previewComparing());
 }
 
 TEST_F(ImageBrevixAppTest, ChangedBatchSettingsAreStoredAsTheLastRecipe)
@@ -258,7 +260,7 @@ TEST_F(ImageBrevixAppTest, APresetEditorForAVanishedPresetStartsANewOneAndCloses
     start();
     CompressionSettings stored;
     stored.quality = 0.4;
-    app->model().setCustomPresets({CustomPreset{"KEPT", "Kept", stored}});
+    app->model().presets().setCustomPresets({CustomPreset{"KEPT", "Kept", stored}});
     CompressionSettings current = app->model().settings();
     current.quality = 0.9;
     app->model().applySettings(current);
@@ -278,16 +280,16 @@ TEST_F(ImageBrevixAppTest, APresetEditorForAVanishedPresetStartsANewOneAndCloses
     kept->scene().cancel();
     EXPECT_FALSE(kept->isVisible());
     EXPECT_TRUE(gone->isVisible());
-    EXPECT_EQ(app->model().customPresets().size(), 1);
+    EXPECT_EQ(app->model().presets().customPresets().size(), 1);
 
     gone->scene().save(gone->scene().presetID(), " Evening ", gone->scene().settings());
     EXPECT_FALSE(gone->isVisible());
-    const QList<CustomPreset> presets = app->model().customPresets();
+    const QList<CustomPreset> presets = app->model().presets().customPresets();
     ASSERT_EQ(presets.size(), 2);
     EXPECT_EQ(presets[1].name, "Evening");
     EXPECT_NE(presets[1].id, "GONE");
     EXPECT_EQ(presets[1].settings, current);
-    EXPECT_EQ(app->model().presetStore()->load(), presets);
+    EXPECT_EQ(app->model().presets().presetStore()->load(), presets);
     EXPECT_EQ(app->model().settings(), current);
 }
 
@@ -296,7 +298,7 @@ TEST_F(ImageBrevixAppTest, APresetEditorDuplicateSavesANewPresetAndKeepsTheOrigi
     start();
     CompressionSettings stored;
     stored.quality = 0.4;
-    app->model().setCustomPresets({CustomPreset{"KEPT", "Client delivery", stored}});
+    app->model().presets().setCustomPresets({CustomPreset{"KEPT", "Client delivery", stored}});
     auto* host = static_cast<PresetEditorWindowHost*>(app->openPresetEditor(QStringLiteral("KEPT")));
     PresetEditorWindow* editor = host->editor();
     EXPECT_EQ(host->windowTitle(), "Client delivery");
@@ -307,7 +309,7 @@ TEST_F(ImageBrevixAppTest, APresetEditorDuplicateSavesANewPresetAndKeepsTheOrigi
     EXPECT_EQ(host->windowTitle(), "Client delivery 2");
     editor->save();
     EXPECT_FALSE(host->isVisible());
-    const QList<CustomPreset> presets = app->model().customPresets();
+    const QList<CustomPreset> presets = app->model().presets().customPresets();
     ASSERT_EQ(presets.size(), 2);
     EXPECT_EQ(presets[0], (CustomPreset{"KEPT", "Client delivery", stored}));
     EXPECT_EQ(presets[1].name, "Client delivery 2");
@@ -318,8 +320,8 @@ TEST_F(ImageBrevixAppTest, APresetEditorDuplicateSavesANewPresetAndKeepsTheOrigi
     auto* again = static_cast<PresetEditorWindowHost*>(app->openPresetEditor(QStringLiteral("KEPT")));
     again->editor()->setName("Client");
     again->editor()->save();
-    ASSERT_EQ(app->model().customPresets().size(), 2);
-    EXPECT_EQ(app->model().customPresets()[0].name, "Client");
+    ASSERT_EQ(app->model().presets().customPresets().size(), 2);
+    EXPECT_EQ(app->model().presets().customPresets()[0].name, "Client");
 }
 
 TEST_F(ImageBrevixAppTest, OpenWithOnlyAMinimisedMainWindowOpensANewOneAndAsksOnce)
@@ -364,8 +366,8 @@ TEST_F(ImageBrevixAppTest, TheLaunchHandsOverTheStoredPreferencesOnce)
     EXPECT_TRUE(waitFor([this] { return app->model().snapshot().items.size() == 1; }));
     EXPECT_EQ(poolSize(), automaticPool); // "imagesAtOnce" 0
     // The batch starts with Web's settings ("startingPreset" absent): the rail names Web.
-    EXPECT_EQ(app->model().selectedPresetID(), "web");
-    EXPECT_EQ(app->model().lastAppliedPresetID(), "web");
+    EXPECT_EQ(app->model().presets().selectedPresetID(), "web");
+    EXPECT_EQ(app->model().presets().lastAppliedPresetID(), "web");
     EXPECT_TRUE(FinderService::hasHandler());
     EXPECT_EQ(app->instanceBus(), nullptr); // no session bus: the start went on without the service
     EXPECT_EQ(assembly.steps.count("notificationSettings"), 1);
@@ -440,7 +442,7 @@ TEST_F(ImageBrevixAppTest, SettingsShowsItsViewAtItsFixedSizeOverTheUsersPresets
     EXPECT_EQ(&settings->view()->store(), assembly.store.get());
     // A preset saved meanwhile reaches the open window.
     const qsizetype before = settings->view()->customPresets().size();
-    app->model().savePreset(std::nullopt, "Mine", app->model().settings());
+    app->model().presets().savePreset(std::nullopt, "Mine", app->model().settings());
     EXPECT_EQ(settings->view()->customPresets().size(), before + 1);
     settings->close();
 }

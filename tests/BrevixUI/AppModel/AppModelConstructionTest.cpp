@@ -1,5 +1,9 @@
 #include "AppModelFixture.h"
 
+#include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
+#include "BrevixUI/AppModel/AppModelSaving.h"
+#include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixCore/Watermark/MemoryWatermarkStore.h"
 #include "BrevixCore/Settings/OutputRows.h"
 #include "BrevixCore/Watermark/WatermarkLibrary.h"
@@ -56,12 +60,12 @@ TEST_F(AppModelConstructionTest, LiveModelStartsEmptyWithTheTablesValuesAndWhatI
     EXPECT_TRUE(model->layoutIsGrid());
     EXPECT_EQ(model->railScope(), RailScope::batch);
     EXPECT_TRUE(model->selection().isEmpty());
-    EXPECT_EQ(model->sortKey(), SortKey::added);
-    EXPECT_EQ(model->previewSegment(), ViewSegment::split);
+    EXPECT_EQ(model->queue().sortKey(), SortKey::added);
+    EXPECT_EQ(model->preview().previewSegment(), ViewSegment::split);
     EXPECT_EQ(model->liveSettle(), std::chrono::milliseconds(330));
-    EXPECT_EQ(model->previewZoom(), PreviewZoom());
+    EXPECT_EQ(model->preview().previewZoom(), PreviewZoom());
     EXPECT_FALSE(model->notice().has_value());
-    EXPECT_EQ(model->customPresets(), presets);
+    EXPECT_EQ(model->presets().customPresets(), presets);
     EXPECT_EQ(model->savedWatermarks(), library);
     EXPECT_EQ(model->settings(), start);
     EXPECT_EQ(model->qualityBaselineSettings(), start);
@@ -124,9 +128,9 @@ TEST_F(AppModelConstructionTest, ModelOverGivenPicturesKeepsThemAndTouchesNoPref
     EXPECT_EQ(model.snapshot().items, (QList<BatchItem>{processing, ready}));
     EXPECT_TRUE(model.snapshot().isProcessing);
     EXPECT_EQ(model.snapshot().outputsInTheSet, 2);
-    EXPECT_EQ(model.customPresets(), presets);
+    EXPECT_EQ(model.presets().customPresets(), presets);
     EXPECT_EQ(model.savedWatermarks(), library);
-    EXPECT_EQ(model.presetStore()->load(), presets);
+    EXPECT_EQ(model.presets().presetStore()->load(), presets);
     EXPECT_TRUE(model.watermarkStore()->migrated());
     EXPECT_EQ(model.settings(), settings);
     EXPECT_TRUE(defaults->storedKeys().isEmpty()) << "nothing written to the preferences it was given";
@@ -195,7 +199,7 @@ TEST_F(AppModelConstructionTest, MigrationBringsMarksOfPresetsAndWatchFoldersInt
     EXPECT_EQ(model.savedWatermarks()[1].mark.text, QStringLiteral("© Watched"));
     EXPECT_EQ(store->load(), model.savedWatermarks());
     EXPECT_TRUE(store->migrated());
-    EXPECT_FALSE(model.customPresets()[0].settings.watermark->libraryID.has_value())
+    EXPECT_FALSE(model.presets().customPresets()[0].settings.watermark->libraryID.has_value())
         << "the presets' own marks are not changed";
 
     model.migrateWatermarkLibrary();
@@ -239,7 +243,7 @@ TEST_F(AppModelConstructionTest, TheDefaultSettingsOpenerDoesNothing)
     AppModel model({}, CompressionSettings(), {}, watchStore, {}, false, services());
     ASSERT_TRUE(model.openSettings());
     model.openSettings()();
-    EXPECT_FALSE(model.chooseDestination()().has_value());
+    EXPECT_FALSE(model.saving().chooseDestination()().has_value());
 }
 
 TEST_F(AppModelConstructionTest, SelectedReadyCountCountsOnlyReadyPicturesThatAreTicked)
@@ -267,7 +271,7 @@ TEST_F(AppModelConstructionTest, CallingTheModelFromAnotherThreadStopsTheProcess
     AppModel model({}, CompressionSettings(), {}, watchStore, {}, false, services());
     EXPECT_DEATH(
         {
-            std::thread worker([&] { model.setSearchText(QStringLiteral("x")); });
+            std::thread worker([&] { model.queue().setSearchText(QStringLiteral("x")); });
             worker.join();
         },
         "main thread");

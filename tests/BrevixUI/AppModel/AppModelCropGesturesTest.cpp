@@ -1,3 +1,4 @@
+#include "BrevixUI/AppModel/AppModelPreview.h"
 #include "FramingFixture.h"
 
 #include <QElapsedTimer>
@@ -123,7 +124,7 @@ TEST_F(AppModelCropGestures, OpeningAnotherPictureCommitsPendingNudgesOnTheFirst
 {
     model->setCropKeySettle(std::chrono::seconds(30));
     model->nudgeCrop(movedRight);
-    model->openPicture(b);
+    model->preview().openPicture(b);
     EXPECT_EQ(model->croppingItemID(), b);
     EXPECT_FALSE(model->gestureStart());
     EXPECT_EQ(steps(), 1);

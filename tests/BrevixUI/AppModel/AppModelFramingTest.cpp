@@ -1,3 +1,5 @@
+#include "BrevixUI/AppModel/AppModelSaving.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
 #include "FramingFixture.h"
 
 #include <QSignalSpy>
@@ -17,10 +19,10 @@ TEST_F(AppModelFraming, OpeningTheCroppedPictureKeepsItsStartAndAnotherMovesTheS
     QSignalSpy started(model.get(), &AppModel::cropSessionStartChanged);
 
     model->openCrop(a);
-    model->openPicture(a);
+    model->preview().openPicture(a);
     EXPECT_EQ(started.count(), 0);
 
-    model->openPicture(b);
+    model->preview().openPicture(b);
     EXPECT_EQ(model->croppingItemID(), b);
     EXPECT_EQ(model->cropSessionStart()->id, b);
     EXPECT_EQ(model->keyboardPictureID(), b);
@@ -138,7 +140,7 @@ TEST_F(AppModelFraming, ASavedPictureSaysItWasReframedAnUnsavedOneSaysNothing)
 {
     const QString folder = dir.filePath(QStringLiteral("out"));
     QDir().mkpath(folder);
-    resultOf(model->saveResults(QSet<int>{a}, folder));
+    resultOf(model->saving().saveResults(QSet<int>{a}, folder));
     ASSERT_TRUE(waitFor([&] { return model->item(a)->status.is(ItemStatus::Kind::saved); }));
     model->post(std::nullopt);
 

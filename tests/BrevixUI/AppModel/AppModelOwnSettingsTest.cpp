@@ -1,5 +1,6 @@
 #include "QueueItems.h"
 
+#include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/PictureCountTitle.h"
 #include "BrevixUI/WatermarkPicker/WatermarkPopupRows.h"
 
@@ -119,7 +120,7 @@ TEST_F(AppModelOwnSettings, ASavedPictureThatChangesSaysItsFileKeepsTheOldSettin
 {
     const QString folder = dir.filePath(QStringLiteral("out"));
     QDir().mkpath(folder);
-    resultOf(model->saveResults(QSet<int>{id}, folder));
+    resultOf(model->saving().saveResults(QSet<int>{id}, folder));
     ASSERT_TRUE(waitFor([&] { return model->item(id)->status.is(ItemStatus::Kind::saved); }));
 
     model->setOwnQuality(0.3);

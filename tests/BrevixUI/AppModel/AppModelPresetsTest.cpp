@@ -1,4 +1,5 @@
 #include "AppModelFixture.h"
+#include "BrevixUI/AppModel/AppModelPresets.h"
 #include "FileDialogs.h"
 
 #include "BrevixCore/Presets/PresetFile.h"
@@ -55,7 +56,7 @@ WatchFolder folderWith(const QString& path, const CompressionSettings& settings)
     return folder;
 }
 
-class AppModelPresets : public AppModelFixture
+class AppModelPresetsTest : public AppModelFixture
 {
 protected:
     std::shared_ptr<FileDialogs> files = std::make_shared<FileDialogs>();
@@ -73,7 +74,7 @@ protected:
                                            QStringList{QStringLiteral("tessary")});
     }
 
-    const CustomPreset& preset(int index) { return model->customPresets().at(index); }
+    const CustomPreset& preset(int index) { return model->presets().customPresets().at(index); }
     CompressionSettings engineSettings() { return resultOf(model->engine()->currentSettings()); }
 
     QString writeFile(const QString& name, const QByteArray& bytes)
@@ -90,7 +91,7 @@ protected:
     }
 };
 
-TEST_F(AppModelPresets, ABuiltInPresetChangesOnlyItsFieldsAndStaysSelectedUntilTheNextEdit)
+TEST_F(AppModelPresetsTest, ABuiltInPresetChangesOnlyItsFieldsAndStaysSelectedUntilTheNextEdit)
 {
     CompressionSettings start;
     start.progressiveJPEG = false;
@@ -100,67 +101,67 @@ TEST_F(AppModelPresets, ABuiltInPresetChangesOnlyItsFieldsAndStaysSelectedUntilT
     CompressionSettings expected = start;
     builtIn.apply(expected);
 
-    model->applyPreset(builtIn);
+    model->presets().applyPreset(builtIn);
     EXPECT_EQ(model->settings(), expected);
-    EXPECT_EQ(model->selectedPresetID(), builtIn.id);
-    EXPECT_EQ(model->lastAppliedPresetID(), builtIn.id);
+    EXPECT_EQ(model->presets().selectedPresetID(), builtIn.id);
+    EXPECT_EQ(model->presets().lastAppliedPresetID(), builtIn.id);
     EXPECT_EQ(model->qualityBaselineSettings(), expected);
-    EXPECT_FALSE(model->applyingPreset());
+    EXPECT_FALSE(model->presets().applyingPreset());
     EXPECT_FALSE(model->canUndo());
     EXPECT_EQ(engineSettings(), expected);
 
     model->setQuality(0.33);
-    EXPECT_FALSE(model->selectedPresetID());
-    EXPECT_EQ(model->lastAppliedPresetID(), builtIn.id);
+    EXPECT_FALSE(model->presets().selectedPresetID());
+    EXPECT_EQ(model->presets().lastAppliedPresetID(), builtIn.id);
     // A built-in preset is no user preset: nothing to update or export.
-    EXPECT_FALSE(model->modifiedCustomPreset());
-    EXPECT_FALSE(model->lastAppliedCustomPreset());
+    EXPECT_FALSE(model->presets().modifiedCustomPreset());
+    EXPECT_FALSE(model->presets().lastAppliedCustomPreset());
 }
 
-TEST_F(AppModelPresets, AUserPresetEqualToTheSettingsTellsNoObserverButIsStillApplied)
+TEST_F(AppModelPresetsTest, AUserPresetEqualToTheSettingsTellsNoObserverButIsStillApplied)
 {
     model->applySettings(preset(0).settings);
     model->setQualityBaselineSettings(CompressionSettings());
     QSignalSpy settingsChanged(model.get(), &AppModel::settingsChanged);
 
-    model->applyCustomPreset(preset(0));
+    model->presets().applyCustomPreset(preset(0));
     EXPECT_EQ(settingsChanged.count(), 0);
-    EXPECT_EQ(model->selectedPresetID(), "P1");
-    EXPECT_EQ(model->lastAppliedPresetID(), "P1");
+    EXPECT_EQ(model->presets().selectedPresetID(), "P1");
+    EXPECT_EQ(model->presets().lastAppliedPresetID(), "P1");
     EXPECT_EQ(model->qualityBaselineSettings(), preset(0).settings);
     EXPECT_EQ(engineSettings(), preset(0).settings);
 }
 
-TEST_F(AppModelPresets, AnEditedUserPresetIsOfferedForUpdateUntilUpdatedOrEditedBack)
+TEST_F(AppModelPresetsTest, AnEditedUserPresetIsOfferedForUpdateUntilUpdatedOrEditedBack)
 {
-    model->applyCustomPreset(preset(0));
-    EXPECT_FALSE(model->modifiedCustomPreset());
+    model->presets().applyCustomPreset(preset(0));
+    EXPECT_FALSE(model->presets().modifiedCustomPreset());
 
     model->setQuality(0.7);
-    ASSERT_TRUE(model->modifiedCustomPreset());
-    EXPECT_EQ(model->modifiedCustomPreset()->id, "P1");
-    EXPECT_EQ(model->lastAppliedCustomPreset()->id, "P1");
+    ASSERT_TRUE(model->presets().modifiedCustomPreset());
+    EXPECT_EQ(model->presets().modifiedCustomPreset()->id, "P1");
+    EXPECT_EQ(model->presets().lastAppliedCustomPreset()->id, "P1");
 
     const int savesBefore = presets->saves;
-    model->updatePreset();
-    EXPECT_FALSE(model->modifiedCustomPreset());
-    EXPECT_EQ(model->selectedPresetID(), "P1");
+    model->presets().updatePreset();
+    EXPECT_FALSE(model->presets().modifiedCustomPreset());
+    EXPECT_EQ(model->presets().selectedPresetID(), "P1");
     EXPECT_EQ(preset(0).settings.quality, 0.7);
     EXPECT_EQ(preset(0).name, "web");
     EXPECT_EQ(presets->saves, savesBefore + 1);
-    EXPECT_EQ(presets->stored, model->customPresets());
+    EXPECT_EQ(presets->stored, model->presets().customPresets());
     EXPECT_EQ(model->qualityBaselineSettings().quality, 0.7);
 
     // Back to the preset's value by hand: nothing to update, and no preset is selected.
     model->setQuality(0.2);
     model->setQuality(0.7);
-    EXPECT_FALSE(model->modifiedCustomPreset());
-    EXPECT_FALSE(model->selectedPresetID());
-    model->updatePreset();
+    EXPECT_FALSE(model->presets().modifiedCustomPreset());
+    EXPECT_FALSE(model->presets().selectedPresetID());
+    model->presets().updatePreset();
     EXPECT_EQ(presets->saves, savesBefore + 1);
 }
 
-TEST_F(AppModelPresets, ANewPresetIsRefusedForABlankOrTakenNameAndOtherwiseSelected)
+TEST_F(AppModelPresetsTest, ANewPresetIsRefusedForABlankOrTakenNameAndOtherwiseSelected)
 {
     const std::pair<const char*, std::optional<CustomPresets::Problem>> rows[] = {
         {" Web ", CustomPresets::Problem::duplicateName(QStringLiteral("Web"))},
@@ -168,50 +169,50 @@ TEST_F(AppModelPresets, ANewPresetIsRefusedForABlankOrTakenNameAndOtherwiseSelec
         {"   ", CustomPresets::Problem::emptyName()},
     };
     for (const auto& [name, problem] : rows) {
-        EXPECT_EQ(model->newPresetFromSettings(QString::fromUtf8(name)), problem) << name;
-        EXPECT_EQ(model->customPresets().size(), 2);
+        EXPECT_EQ(model->presets().newPresetFromSettings(QString::fromUtf8(name)), problem) << name;
+        EXPECT_EQ(model->presets().customPresets().size(), 2);
     }
     EXPECT_EQ(presets->saves, 0);
 
     model->setQuality(0.42);
-    EXPECT_FALSE(model->newPresetFromSettings(QStringLiteral("  Social  ")));
-    ASSERT_EQ(model->customPresets().size(), 3);
+    EXPECT_FALSE(model->presets().newPresetFromSettings(QStringLiteral("  Social  ")));
+    ASSERT_EQ(model->presets().customPresets().size(), 3);
     const CustomPreset added = preset(2);
     EXPECT_EQ(added.name, "Social");
     EXPECT_EQ(added.settings.quality, 0.42);
     EXPECT_EQ(added.createdAtAppVersion, CustomPreset::currentAppVersion());
-    EXPECT_EQ(model->selectedPresetID(), added.id);
-    EXPECT_EQ(model->lastAppliedPresetID(), added.id);
-    EXPECT_EQ(presets->stored, model->customPresets());
+    EXPECT_EQ(model->presets().selectedPresetID(), added.id);
+    EXPECT_EQ(model->presets().lastAppliedPresetID(), added.id);
+    EXPECT_EQ(presets->stored, model->presets().customPresets());
 }
 
-TEST_F(AppModelPresets, TheEditorSavesUnderAnyNameButNeverABlankOne)
+TEST_F(AppModelPresetsTest, TheEditorSavesUnderAnyNameButNeverABlankOne)
 {
     const CompressionSettings edited = withQuality(0.25);
-    model->savePreset(QStringLiteral("P2"), QStringLiteral("  "), edited);
+    model->presets().savePreset(QStringLiteral("P2"), QStringLiteral("  "), edited);
     EXPECT_EQ(presets->saves, 0);
 
     // No duplicate check here: "WEB" beside "web" is accepted.
-    model->savePreset(QStringLiteral("P2"), QStringLiteral(" WEB "), edited);
+    model->presets().savePreset(QStringLiteral("P2"), QStringLiteral(" WEB "), edited);
     EXPECT_EQ(preset(1).name, "WEB");
     EXPECT_EQ(preset(1).settings, edited);
     EXPECT_EQ(preset(1).id, "P2");
     EXPECT_EQ(preset(1).createdAtAppVersion, "1.0");
 
-    model->savePreset(QStringLiteral("gone"), QStringLiteral("Fresh"), edited);
-    model->savePreset(std::nullopt, QStringLiteral("Fresher"), edited);
-    ASSERT_EQ(model->customPresets().size(), 4);
+    model->presets().savePreset(QStringLiteral("gone"), QStringLiteral("Fresh"), edited);
+    model->presets().savePreset(std::nullopt, QStringLiteral("Fresher"), edited);
+    ASSERT_EQ(model->presets().customPresets().size(), 4);
     EXPECT_EQ(preset(2).name, "Fresh");
     EXPECT_NE(preset(2).id, "gone");
     EXPECT_EQ(preset(3).name, "Fresher");
-    EXPECT_EQ(presets->stored, model->customPresets());
+    EXPECT_EQ(presets->stored, model->presets().customPresets());
     // The batch and the preset state are the editor's business no more than before.
     EXPECT_EQ(model->settings(), CompressionSettings());
-    EXPECT_FALSE(model->selectedPresetID());
-    EXPECT_FALSE(model->lastAppliedPresetID());
+    EXPECT_FALSE(model->presets().selectedPresetID());
+    EXPECT_FALSE(model->presets().lastAppliedPresetID());
 }
 
-TEST_F(AppModelPresets, WatchFoldersUseAPresetWhenTheirSettingsEqualItsOwn)
+TEST_F(AppModelPresetsTest, WatchFoldersUseAPresetWhenTheirSettingsEqualItsOwn)
 {
     const WatchFolder usesIt = folderWith(dir.filePath("a"), preset(0).settings);
     const WatchFolder other = folderWith(dir.filePath("b"), preset(1).settings);
@@ -219,92 +220,97 @@ TEST_F(AppModelPresets, WatchFoldersUseAPresetWhenTheirSettingsEqualItsOwn)
     watched->loaded.folders = {usesIt, other};
     watched->loaded.refused = {{refused, WatchFolder::Problem::overlapsAnotherWatchedFolder}};
 
-    EXPECT_EQ(model->watchFolders(preset(0)), QList<WatchFolder>{usesIt});
-    EXPECT_TRUE(model->watchFolders(CustomPreset{QStringLiteral("x"), QStringLiteral("x"), withQuality(0.01), QStringLiteral("0.0.0")}).isEmpty());
+    EXPECT_EQ(model->presets().watchFolders(preset(0)), QList<WatchFolder>{usesIt});
+    EXPECT_TRUE(model->presets()
+                        .watchFolders(CustomPreset{QStringLiteral("x"), QStringLiteral("x"), withQuality(0.01),
+                                                   QStringLiteral("0.0.0")})
+                        .isEmpty());
 }
 
-TEST_F(AppModelPresets, TheDeleteWarningNamesTheFolders)
+TEST_F(AppModelPresetsTest, TheDeleteWarningNamesTheFolders)
 {
-    EXPECT_EQ(AppModel::watchFolderWarning(QStringLiteral("Web"), 0), QStringLiteral("This can’t be undone."));
-    EXPECT_EQ(AppModel::watchFolderWarning(QStringLiteral("Web"), -1), QStringLiteral("This can’t be undone."));
-    EXPECT_EQ(AppModel::watchFolderWarning(QStringLiteral("Web"), 1),
+    EXPECT_EQ(AppModelPresets::watchFolderWarning(QStringLiteral("Web"), 0), QStringLiteral("This can’t be undone."));
+    EXPECT_EQ(AppModelPresets::watchFolderWarning(QStringLiteral("Web"), -1), QStringLiteral("This can’t be undone."));
+    EXPECT_EQ(AppModelPresets::watchFolderWarning(QStringLiteral("Web"), 1),
               QStringLiteral("1 watch folder uses these settings. They keep working as they are, but their Compress "
                              "with menu will say Custom instead of “Web”. You can switch them to another preset "
                              "instead. This can’t be undone."));
-    EXPECT_TRUE(AppModel::watchFolderWarning(QStringLiteral("Web"), 3).startsWith(QStringLiteral("3 watch folders use these settings.")));
+    EXPECT_TRUE(AppModelPresets::watchFolderWarning(QStringLiteral("Web"), 3)
+                        .startsWith(QStringLiteral("3 watch folders use these settings.")));
 }
 
-TEST_F(AppModelPresets, DeletingWithAReplacementSwitchesOnlyAcceptedFoldersThatUsedIt)
+TEST_F(AppModelPresetsTest, DeletingWithAReplacementSwitchesOnlyAcceptedFoldersThatUsedIt)
 {
     const WatchFolder usesIt = folderWith(dir.filePath("a"), preset(0).settings);
     const WatchFolder other = folderWith(dir.filePath("b"), withQuality(0.11));
     const WatchFolder refused = folderWith(dir.filePath("c"), preset(0).settings);
     watched->loaded.folders = {usesIt, other};
     watched->loaded.refused = {{refused, WatchFolder::Problem::overlapsAnotherWatchedFolder}};
-    model->applyCustomPreset(preset(0));
+    model->presets().applyCustomPreset(preset(0));
 
-    model->deletePreset(QStringLiteral("P1"), QStringLiteral("P2"));
+    model->presets().deletePreset(QStringLiteral("P1"), QStringLiteral("P2"));
     ASSERT_EQ(watched->saves.size(), 1);
     WatchFolder switched = usesIt;
     switched.settings = withQuality(0.9);
     EXPECT_EQ(watched->saves.first(), (QList<WatchFolder>{switched, other, refused}));
-    EXPECT_EQ(model->customPresets().size(), 1);
-    EXPECT_EQ(presets->stored, model->customPresets());
-    EXPECT_FALSE(model->selectedPresetID());
-    EXPECT_EQ(model->lastAppliedPresetID(), "P1");
-    EXPECT_FALSE(model->lastAppliedCustomPreset());
+    EXPECT_EQ(model->presets().customPresets().size(), 1);
+    EXPECT_EQ(presets->stored, model->presets().customPresets());
+    EXPECT_FALSE(model->presets().selectedPresetID());
+    EXPECT_EQ(model->presets().lastAppliedPresetID(), "P1");
+    EXPECT_FALSE(model->presets().lastAppliedCustomPreset());
 }
 
-TEST_F(AppModelPresets, ABuiltInReplacementGivesTheDefaultsWithThatPresetApplied)
+TEST_F(AppModelPresetsTest, ABuiltInReplacementGivesTheDefaultsWithThatPresetApplied)
 {
     watched->loaded.folders = {folderWith(dir.filePath("a"), preset(1).settings)};
     const Preset builtIn = Preset::builtIn().last();
-    model->deletePreset(QStringLiteral("P2"), builtIn.id);
+    model->presets().deletePreset(QStringLiteral("P2"), builtIn.id);
     CompressionSettings expected;
     builtIn.apply(expected);
     ASSERT_EQ(watched->saves.size(), 1);
     EXPECT_EQ(watched->saves.first().first().settings, expected);
 }
 
-TEST_F(AppModelPresets, DeletingWithoutAUsableReplacementLeavesTheFoldersAlone)
+TEST_F(AppModelPresetsTest, DeletingWithoutAUsableReplacementLeavesTheFoldersAlone)
 {
     watched->loaded.folders = {folderWith(dir.filePath("a"), preset(0).settings)};
-    model->applyCustomPreset(preset(1));
+    model->presets().applyCustomPreset(preset(1));
 
     // The deleted preset cannot stand in for itself; an unknown id stands for nothing.
-    model->deletePreset(QStringLiteral("P1"), QStringLiteral("P1"));
-    model->deletePreset(QStringLiteral("P2"), QStringLiteral("nobody"));
+    model->presets().deletePreset(QStringLiteral("P1"), QStringLiteral("P1"));
+    model->presets().deletePreset(QStringLiteral("P2"), QStringLiteral("nobody"));
     EXPECT_TRUE(watched->saves.isEmpty());
-    EXPECT_TRUE(model->customPresets().isEmpty());
-    EXPECT_FALSE(model->selectedPresetID());
+    EXPECT_TRUE(model->presets().customPresets().isEmpty());
+    EXPECT_FALSE(model->presets().selectedPresetID());
 
     // An id no preset has still writes the list.
     const int saves = presets->saves;
-    model->deletePreset(QStringLiteral("nobody"), std::nullopt);
+    model->presets().deletePreset(QStringLiteral("nobody"), std::nullopt);
     EXPECT_EQ(presets->saves, saves + 1);
 }
 
-TEST_F(AppModelPresets, AnImportedPresetIsNewAndApplied)
+TEST_F(AppModelPresetsTest, AnImportedPresetIsNewAndApplied)
 {
     const CustomPreset inFile{QStringLiteral("FILE-ID"), QStringLiteral("Client"), withQuality(0.66), QStringLiteral("9.9.9")};
     const QString path = presetFile(QStringLiteral("client.brevixpreset"), inFile);
 
-    EXPECT_FALSE(resultOf(model->importPreset(path)));
-    ASSERT_EQ(model->customPresets().size(), 3);
+    EXPECT_FALSE(resultOf(model->presets().importPreset(path)));
+    ASSERT_EQ(model->presets().customPresets().size(), 3);
     const CustomPreset imported = preset(2);
     EXPECT_NE(imported.id, "FILE-ID");
     EXPECT_EQ(imported.createdAtAppVersion, CustomPreset::currentAppVersion());
     EXPECT_EQ(imported.name, "Client");
     EXPECT_EQ(model->settings(), inFile.settings);
-    EXPECT_EQ(model->selectedPresetID(), imported.id);
-    EXPECT_EQ(presets->stored, model->customPresets());
+    EXPECT_EQ(model->presets().selectedPresetID(), imported.id);
+    EXPECT_EQ(presets->stored, model->presets().customPresets());
 
     // The same file again: its name is taken now.
-    EXPECT_EQ(resultOf(model->importPreset(path)), QStringLiteral("You already have a preset called “Client”. Rename one of them first."));
-    EXPECT_EQ(model->customPresets().size(), 3);
+    EXPECT_EQ(resultOf(model->presets().importPreset(path)),
+              QStringLiteral("You already have a preset called “Client”. Rename one of them first."));
+    EXPECT_EQ(model->presets().customPresets().size(), 3);
 }
 
-TEST_F(AppModelPresets, ImportRefusalsSayWhy)
+TEST_F(AppModelPresetsTest, ImportRefusalsSayWhy)
 {
     const QString prefix = QStringLiteral("That isn’t a preset this app can read. ");
     const struct {
@@ -321,34 +327,36 @@ TEST_F(AppModelPresets, ImportRefusalsSayWhy)
          QStringLiteral("That preset couldn’t be added. The operation couldn’t be completed.")},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(resultOf(model->importPreset(row.path)), row.text) << row.path.toStdString();
-    EXPECT_EQ(model->customPresets().size(), 2);
+        EXPECT_EQ(resultOf(model->presets().importPreset(row.path)), row.text) << row.path.toStdString();
+    EXPECT_EQ(model->presets().customPresets().size(), 2);
     EXPECT_EQ(presets->saves, 0);
-    EXPECT_FALSE(model->selectedPresetID());
+    EXPECT_FALSE(model->presets().selectedPresetID());
 }
 
-TEST_F(AppModelPresets, ImportsAreReadAwayFromTheWindowAndAddedInTurn)
+TEST_F(AppModelPresetsTest, ImportsAreReadAwayFromTheWindowAndAddedInTurn)
 {
     // Millions of brackets, as a hostile file might hold: refused, never built up in memory.
     const QString hostile = writeFile("deep.brevixpreset", QByteArray(2000000, '[') + QByteArray(2000000, ']'));
-    const QFuture<std::optional<QString>> refused = model->importPreset(hostile);
-    const QFuture<std::optional<QString>> first = model->importPreset(presetFile("1.brevixpreset", named(QStringLiteral("First"))));
-    const QFuture<std::optional<QString>> second = model->importPreset(presetFile("2.brevixpreset", named(QStringLiteral("Second"))));
+    const QFuture<std::optional<QString>> refused = model->presets().importPreset(hostile);
+    const QFuture<std::optional<QString>> first =
+            model->presets().importPreset(presetFile("1.brevixpreset", named(QStringLiteral("First"))));
+    const QFuture<std::optional<QString>> second =
+            model->presets().importPreset(presetFile("2.brevixpreset", named(QStringLiteral("Second"))));
     EXPECT_FALSE(refused.isFinished()) << "the call returns before the file is dealt with";
-    EXPECT_EQ(model->customPresets().size(), 2);
+    EXPECT_EQ(model->presets().customPresets().size(), 2);
 
     EXPECT_EQ(resultOf(refused), QStringLiteral("That isn’t a preset this app can read. It is not a preset file."));
     EXPECT_FALSE(resultOf(first));
     EXPECT_FALSE(resultOf(second));
-    ASSERT_EQ(model->customPresets().size(), 4);
-    EXPECT_EQ(model->customPresets()[2].name, "First");
-    EXPECT_EQ(model->customPresets()[3].name, "Second");
-    EXPECT_EQ(model->selectedPresetID(), model->customPresets()[3].id);
+    ASSERT_EQ(model->presets().customPresets().size(), 4);
+    EXPECT_EQ(model->presets().customPresets()[2].name, "First");
+    EXPECT_EQ(model->presets().customPresets()[3].name, "Second");
+    EXPECT_EQ(model->presets().selectedPresetID(), model->presets().customPresets()[3].id);
 }
 
-TEST_F(AppModelPresets, TheImportCommandAsksForOneFileAndWarnsWhenItFails)
+TEST_F(AppModelPresetsTest, TheImportCommandAsksForOneFileAndWarnsWhenItFails)
 {
-    model->importPresetFile(); // cancelled
+    model->presets().importPresetFile(); // cancelled
     ASSERT_EQ(files->openRequests.size(), 1u);
     EXPECT_EQ(files->openRequests[0].prompt, "Open");
     EXPECT_EQ(files->openRequests[0].message, "Choose a preset file");
@@ -358,17 +366,17 @@ TEST_F(AppModelPresets, TheImportCommandAsksForOneFileAndWarnsWhenItFails)
 
     files->openAnswers = {dir.filePath("nothing-here"),
                           presetFile("ok.brevixpreset", named(QStringLiteral("Fine")))};
-    model->importPresetFile();
+    model->presets().importPresetFile();
     EXPECT_TRUE(waitFor([&] { return !files->warnings.isEmpty(); }));
     EXPECT_EQ(files->warnings, QStringList{QStringLiteral("That isn’t a preset this app can read. The file could not be read.")});
-    model->importPresetFile();
-    EXPECT_TRUE(waitFor([&] { return model->customPresets().last().name == "Fine"; }));
+    model->presets().importPresetFile();
+    EXPECT_TRUE(waitFor([&] { return model->presets().customPresets().last().name == "Fine"; }));
     EXPECT_EQ(files->warnings.size(), 1);
 }
 
-TEST_F(AppModelPresets, ExportSuggestsACleanNameAndDoesNothingWithoutAUserPreset)
+TEST_F(AppModelPresetsTest, ExportSuggestsACleanNameAndDoesNothingWithoutAUserPreset)
 {
-    model->exportPreset();
+    model->presets().exportPreset();
     EXPECT_TRUE(files->saveRequests.empty());
 
     const std::pair<QString, QString> rows[] = {
@@ -379,26 +387,26 @@ TEST_F(AppModelPresets, ExportSuggestsACleanNameAndDoesNothingWithoutAUserPreset
         {QString(), QStringLiteral("Preset.brevixpreset")},
     };
     for (const auto& [name, file] : rows)
-        EXPECT_EQ(AppModel::exportFileName(named(name)), file) << name.toStdString();
+        EXPECT_EQ(AppModelPresets::exportFileName(named(name)), file) << name.toStdString();
 
-    model->applyCustomPreset(preset(1));
-    model->exportPreset();
+    model->presets().applyCustomPreset(preset(1));
+    model->presets().exportPreset();
     ASSERT_EQ(files->saveRequests.size(), 1u);
     EXPECT_EQ(files->saveRequests[0].suggestedName, "Print.brevixpreset");
     EXPECT_EQ(files->saveRequests[0].contentTypes, QStringList{PresetFile::contentType()});
     EXPECT_EQ(files->saveRequests[0].fileExtension, QStringLiteral("brevixpreset"));
 }
 
-TEST_F(AppModelPresets, ExportedFilesAlwaysEndInThePresetExtension)
+TEST_F(AppModelPresetsTest, ExportedFilesAlwaysEndInThePresetExtension)
 {
     // Whatever the desktop knows of the type, a name typed without the extension gets it, and a
     // name with another one keeps it in front: a later drop must see a preset, not a picture.
-    model->applyCustomPreset(preset(1));
+    model->presets().applyCustomPreset(preset(1));
     const QString other = writeFile("notes.json", "mine");
     files->saveAnswers = {ModelDialogs::SaveFileChoice{dir.filePath("report"), false},
                           ModelDialogs::SaveFileChoice{other, true}};
-    model->exportPreset();
-    model->exportPreset();
+    model->presets().exportPreset();
+    model->presets().exportPreset();
     EXPECT_TRUE(files->warnings.isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath("report")));
     EXPECT_TRUE(std::holds_alternative<CustomPreset>(PresetFile::read(dir.filePath("report.brevixpreset"))));
@@ -408,12 +416,12 @@ TEST_F(AppModelPresets, ExportedFilesAlwaysEndInThePresetExtension)
     EXPECT_EQ(kept.readAll(), "mine");
 }
 
-TEST_F(AppModelPresets, ExportWritesThePresetAndReplacesOnlyWhatTheUserAgreedTo)
+TEST_F(AppModelPresetsTest, ExportWritesThePresetAndReplacesOnlyWhatTheUserAgreedTo)
 {
-    model->applyCustomPreset(preset(1));
+    model->presets().applyCustomPreset(preset(1));
     const QString path = dir.filePath("print.brevixpreset");
     files->saveAnswers = {ModelDialogs::SaveFileChoice{path, false}};
-    model->exportPreset();
+    model->presets().exportPreset();
     EXPECT_TRUE(files->warnings.isEmpty());
     const auto read = PresetFile::read(path);
     ASSERT_TRUE(std::holds_alternative<CustomPreset>(read));
@@ -422,7 +430,7 @@ TEST_F(AppModelPresets, ExportWritesThePresetAndReplacesOnlyWhatTheUserAgreedTo)
     // A file that appeared under the name without the panel's question is never written over.
     const QString theirs = writeFile("theirs.brevixpreset", "keep me");
     files->saveAnswers = {ModelDialogs::SaveFileChoice{theirs, false}, ModelDialogs::SaveFileChoice{theirs, true}};
-    model->exportPreset();
+    model->presets().exportPreset();
     ASSERT_EQ(files->warnings.size(), 1);
     EXPECT_TRUE(files->warnings[0].startsWith(QStringLiteral("Couldn’t write that file. "))) << files->warnings[0].toStdString();
     QFile kept(theirs);
@@ -430,20 +438,20 @@ TEST_F(AppModelPresets, ExportWritesThePresetAndReplacesOnlyWhatTheUserAgreedTo)
     EXPECT_EQ(kept.readAll(), "keep me");
     kept.close();
 
-    model->exportPreset();
+    model->presets().exportPreset();
     EXPECT_EQ(files->warnings.size(), 1);
     EXPECT_TRUE(std::holds_alternative<CustomPreset>(PresetFile::read(theirs)));
 }
 
-TEST_F(AppModelPresets, AFolderThatCannotBeWrittenGivesTheAlertAndLeavesNothingBehind)
+TEST_F(AppModelPresetsTest, AFolderThatCannotBeWrittenGivesTheAlertAndLeavesNothingBehind)
 {
     // A file where the folder should be refuses the write whoever runs the test.
     const QString notAFolder = writeFile("plain", "x");
-    model->applyCustomPreset(preset(0));
+    model->presets().applyCustomPreset(preset(0));
     files->saveAnswers = {ModelDialogs::SaveFileChoice{notAFolder + QStringLiteral("/web.brevixpreset"), false},
                           ModelDialogs::SaveFileChoice{notAFolder + QStringLiteral("/web.brevixpreset"), true}};
-    model->exportPreset();
-    model->exportPreset();
+    model->presets().exportPreset();
+    model->presets().exportPreset();
     ASSERT_EQ(files->warnings.size(), 2);
     for (const QString& warning : std::as_const(files->warnings))
         EXPECT_TRUE(warning.startsWith(QStringLiteral("Couldn’t write that file. "))) << warning.toStdString();

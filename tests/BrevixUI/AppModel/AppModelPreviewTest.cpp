@@ -1,5 +1,8 @@
 #include "QueueItems.h"
 
+#include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
+#include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixCore/Settings/OutputRows.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
@@ -11,7 +14,7 @@ using namespace QueueItems;
 
 namespace {
 
-class AppModelPreview : public QueueFixture
+class AppModelPreviewTest : public QueueFixture
 {
 protected:
     // 2 and 4 are "dog" pictures (a search for "dog" hides 1, 3 and 5); 1 and 3 have results, 3
@@ -28,7 +31,7 @@ protected:
     }
 };
 
-TEST_F(AppModelPreview, ZoomStepsFollowTheLadderAndTheFitScale)
+TEST_F(AppModelPreviewTest, ZoomStepsFollowTheLadderAndTheFitScale)
 {
     const auto scaled = [](double scale, QSizeF offset = {}) {
         PreviewZoom zoom;
@@ -42,25 +45,25 @@ TEST_F(AppModelPreview, ZoomStepsFollowTheLadderAndTheFitScale)
         const char* name;
         PreviewZoom start;
         double fitScale;
-        void (AppModel::*step)();
+        void (AppModelPreview::*step)();
         std::optional<double> scale; // none: fit
     };
     const Case cases[] = {
-        {"in from fit", PreviewZoom(), 0.3, &AppModel::zoomPreviewIn, 1},
-        {"in from 1", scaled(1), 0.3, &AppModel::zoomPreviewIn, 2},
-        {"in at the top", scaled(16), 0.3, &AppModel::zoomPreviewIn, 16},
-        {"out from 2 above fit", scaled(2), 0.5, &AppModel::zoomPreviewOut, 1},
-        {"out from 1 to fit", scaled(1, {30, 20}), 0.5, &AppModel::zoomPreviewOut, std::nullopt},
-        {"out past a step under fit", scaled(2, {30, 20}), 1.5, &AppModel::zoomPreviewOut, std::nullopt},
-        {"actual pixels from fit", PreviewZoom(), 0.3, &AppModel::showActualPixels, 1},
+        {"in from fit", PreviewZoom(), 0.3, &AppModelPreview::zoomPreviewIn, 1},
+        {"in from 1", scaled(1), 0.3, &AppModelPreview::zoomPreviewIn, 2},
+        {"in at the top", scaled(16), 0.3, &AppModelPreview::zoomPreviewIn, 16},
+        {"out from 2 above fit", scaled(2), 0.5, &AppModelPreview::zoomPreviewOut, 1},
+        {"out from 1 to fit", scaled(1, {30, 20}), 0.5, &AppModelPreview::zoomPreviewOut, std::nullopt},
+        {"out past a step under fit", scaled(2, {30, 20}), 1.5, &AppModelPreview::zoomPreviewOut, std::nullopt},
+        {"actual pixels from fit", PreviewZoom(), 0.3, &AppModelPreview::showActualPixels, 1},
     };
     for (const Case& c : cases) {
-        model->setPreviewZoom(c.start);
-        model->setPreviewFitScale(c.fitScale);
-        QSignalSpy changed(model.get(), &AppModel::previewZoomChanged);
-        (model.get()->*c.step)();
+        model->preview().setPreviewZoom(c.start);
+        model->preview().setPreviewFitScale(c.fitScale);
+        QSignalSpy changed(&model->preview(), &AppModelPreview::previewZoomChanged);
+        (model->preview().*c.step)();
         EXPECT_EQ(changed.count(), 1) << c.name;
-        const PreviewZoom& zoom = model->previewZoom();
+        const PreviewZoom& zoom = model->preview().previewZoom();
         if (c.scale) {
             EXPECT_EQ(zoom.mode, PreviewZoom::Mode::scale(*c.scale)) << c.name;
         } else {
@@ -69,12 +72,12 @@ TEST_F(AppModelPreview, ZoomStepsFollowTheLadderAndTheFitScale)
         }
     }
 
-    model->setPreviewZoom(scaled(4, {30, 20}));
-    model->showActualPixels();
-    EXPECT_EQ(model->previewZoom(), scaled(1, {30, 20})); // the pan is kept
+    model->preview().setPreviewZoom(scaled(4, {30, 20}));
+    model->preview().showActualPixels();
+    EXPECT_EQ(model->preview().previewZoom(), scaled(1, {30, 20})); // the pan is kept
 }
 
-TEST_F(AppModelPreview, SteppingWrapsThroughTheShownPictures)
+TEST_F(AppModelPreviewTest, SteppingWrapsThroughTheShownPictures)
 {
     struct Case
     {
@@ -95,83 +98,83 @@ TEST_F(AppModelPreview, SteppingWrapsThroughTheShownPictures)
         {"nothing shown: nothing happens", "bird", 3, +1, 3},
     };
     for (const Case& c : cases) {
-        model->setSearchText(c.search);
+        model->queue().setSearchText(c.search);
         model->setPreviewItemID(c.open);
-        model->stepPreview(c.by);
+        model->preview().stepPreview(c.by);
         EXPECT_EQ(model->previewItemID(), c.expected) << c.name;
     }
 }
 
-TEST_F(AppModelPreview, SteppingKeepsTheViewAndMeasuresWhileComparing)
+TEST_F(AppModelPreviewTest, SteppingKeepsTheViewAndMeasuresWhileComparing)
 {
     defaults->setBool("compressOnDrop", false);
     model->setPreviewItemID(1);
-    model->setPreviewComparing(true);
-    model->setPreviewSegment(ViewSegment::after);
-    model->zoomPreviewIn();
-    const PreviewZoom zoom = model->previewZoom();
+    model->preview().setPreviewComparing(true);
+    model->preview().setPreviewSegment(ViewSegment::after);
+    model->preview().zoomPreviewIn();
+    const PreviewZoom zoom = model->preview().previewZoom();
 
-    model->stepPreview(+1);
+    model->preview().stepPreview(+1);
     EXPECT_EQ(model->previewItemID(), 2);
-    EXPECT_TRUE(model->previewComparing());
-    EXPECT_EQ(model->previewSegment(), ViewSegment::after);
-    EXPECT_EQ(model->previewZoom(), zoom);
+    EXPECT_TRUE(model->preview().previewComparing());
+    EXPECT_EQ(model->preview().previewSegment(), ViewSegment::after);
+    EXPECT_EQ(model->preview().previewZoom(), zoom);
     // Looked at on purpose: measured even with live sizes off.
     EXPECT_TRUE(model->measuringNow().contains(2));
     EXPECT_TRUE(model->lookedAtOnly().contains(2));
 
     // In a crop session the session moves and the preview is left alone.
-    model->closePreview();
+    model->preview().closePreview();
     model->setCroppingItemID(4);
-    model->stepPreview(+1);
+    model->preview().stepPreview(+1);
     EXPECT_EQ(model->croppingItemID(), 5);
     EXPECT_FALSE(model->previewItemID());
 }
 
-TEST_F(AppModelPreview, NextComparableLooksOnlyAtTheOthersAndWraps)
+TEST_F(AppModelPreviewTest, NextComparableLooksOnlyAtTheOthersAndWraps)
 {
     model->setPreviewItemID(2);
-    EXPECT_EQ(model->nextComparableItem(+1)->id, 1); // 3 kept its original: passed over
-    EXPECT_EQ(model->nextComparableItem(-1)->id, 1);
+    EXPECT_EQ(model->preview().nextComparableItem(+1)->id, 1); // 3 kept its original: passed over
+    EXPECT_EQ(model->preview().nextComparableItem(-1)->id, 1);
     model->setPreviewItemID(1);
-    EXPECT_FALSE(model->nextComparableItem(+1)); // it never lands on itself with several
-    EXPECT_FALSE(model->hasNextComparableItem());
+    EXPECT_FALSE(model->preview().nextComparableItem(+1)); // it never lands on itself with several
+    EXPECT_FALSE(model->preview().hasNextComparableItem());
 
     // Two pictures: only the other one is looked at.
     model->setSnapshot(snapshotOf({item(1, "a.jpg", 1000, ItemStatus::ready(), 400), item(2, "b.jpg")}));
     model->setPreviewItemID(1);
-    EXPECT_FALSE(model->nextComparableItem(+1));
+    EXPECT_FALSE(model->preview().nextComparableItem(+1));
     model->setPreviewItemID(2);
-    EXPECT_EQ(model->nextComparableItem(-1)->id, 1);
+    EXPECT_EQ(model->preview().nextComparableItem(-1)->id, 1);
     // One picture: itself, when it is comparable.
     model->setSnapshot(snapshotOf({item(1, "a.jpg", 1000, ItemStatus::ready(), 400)}));
     model->setPreviewItemID(1);
-    EXPECT_EQ(model->nextComparableItem(+1)->id, 1);
-    EXPECT_TRUE(model->canCompareBeforeAfter());
+    EXPECT_EQ(model->preview().nextComparableItem(+1)->id, 1);
+    EXPECT_TRUE(model->preview().canCompareBeforeAfter());
 }
 
-TEST_F(AppModelPreview, BeforeAfterOpensTheFirstComparableAndClosesWhatIsOpen)
+TEST_F(AppModelPreviewTest, BeforeAfterOpensTheFirstComparableAndClosesWhatIsOpen)
 {
-    model->toggleCompare();
+    model->preview().toggleCompare();
     EXPECT_EQ(model->previewItemID(), 1);
-    EXPECT_TRUE(model->previewComparing());
+    EXPECT_TRUE(model->preview().previewComparing());
 
-    model->setPreviewSegment(ViewSegment::before);
-    model->zoomPreviewIn();
-    model->toggleCompare();
+    model->preview().setPreviewSegment(ViewSegment::before);
+    model->preview().zoomPreviewIn();
+    model->preview().toggleCompare();
     EXPECT_FALSE(model->previewItemID());
-    EXPECT_FALSE(model->previewComparing());
-    EXPECT_EQ(model->previewSegment(), ViewSegment::split);
-    EXPECT_EQ(model->previewZoom(), PreviewZoom());
+    EXPECT_FALSE(model->preview().previewComparing());
+    EXPECT_EQ(model->preview().previewSegment(), ViewSegment::split);
+    EXPECT_EQ(model->preview().previewZoom(), PreviewZoom());
 
     model->setSnapshot(snapshotOf({item(1, "a.jpg"), item(2, "b.jpg", 1000, ItemStatus::failed("x"))}));
-    EXPECT_FALSE(model->canCompareBeforeAfter());
-    model->toggleCompare();
+    EXPECT_FALSE(model->preview().canCompareBeforeAfter());
+    model->preview().toggleCompare();
     EXPECT_FALSE(model->previewItemID());
-    EXPECT_FALSE(model->previewComparing());
+    EXPECT_FALSE(model->preview().previewComparing());
 }
 
-TEST_F(AppModelPreview, BeforeAfterOpensTheCurrentPicture)
+TEST_F(AppModelPreviewTest, BeforeAfterOpensTheCurrentPicture)
 {
     QList<BatchItem> items = model->snapshot().items;
     items[3] = item(4, "dog-4.jpg", 1000, ItemStatus::ready(), 300);
@@ -191,38 +194,38 @@ TEST_F(AppModelPreview, BeforeAfterOpensTheCurrentPicture)
         {"nothing current", {}, std::nullopt, 1},
     };
     for (const auto& c : cases) {
-        model->closePreview();
+        model->preview().closePreview();
         model->setSelection(c.selection);
         model->setKeyboardPictureID(c.cursor);
-        model->toggleCompare();
+        model->preview().toggleCompare();
         EXPECT_EQ(model->previewItemID(), c.opened) << c.what;
-        EXPECT_TRUE(model->previewComparing()) << c.what;
+        EXPECT_TRUE(model->preview().previewComparing()) << c.what;
     }
 }
 
-TEST_F(AppModelPreview, APictureMenusBeforeAfterLeavesTheCropForThePreviewOfThatPicture)
+TEST_F(AppModelPreviewTest, APictureMenusBeforeAfterLeavesTheCropForThePreviewOfThatPicture)
 {
     model->openCrop(1);
     ASSERT_EQ(model->croppingItemID(), 1);
-    model->compareBeforeAfter(1);
+    model->preview().compareBeforeAfter(1);
     EXPECT_FALSE(model->croppingItemID());
     EXPECT_EQ(model->previewItemID(), 1);
-    EXPECT_TRUE(model->previewComparing());
+    EXPECT_TRUE(model->preview().previewComparing());
     EXPECT_EQ(model->keyboardPictureID(), 1);
 }
 
-TEST_F(AppModelPreview, APreviewedPictureThatLeftIsClosedAndTheRailReturns)
+TEST_F(AppModelPreviewTest, APreviewedPictureThatLeftIsClosedAndTheRailReturns)
 {
     model->setPreviewItemID(5);
-    model->setPreviewComparing(true);
+    model->preview().setPreviewComparing(true);
     model->setRailScope(RailScope::picture);
     model->setSnapshot(snapshotOf({item(1, "cat-1.jpg")}));
     EXPECT_FALSE(model->previewItemID());
-    EXPECT_FALSE(model->previewComparing());
+    EXPECT_FALSE(model->preview().previewComparing());
     EXPECT_EQ(model->railScope(), RailScope::batch);
 }
 
-TEST_F(AppModelPreview, TheHoldCarriesTheLookAndWhetherANewResultIsComing)
+TEST_F(AppModelPreviewTest, TheHoldCarriesTheLookAndWhetherANewResultIsComing)
 {
     Watermark blank = Watermark::starter(Watermark::Kind::text);
     blank.text = QStringLiteral("   ");
@@ -234,7 +237,7 @@ TEST_F(AppModelPreview, TheHoldCarriesTheLookAndWhetherANewResultIsComing)
     picture.crop = CropChoice::clamped(0.2, 0.7, CropChoice::Fit::fill, 0.5);
     picture.orientation = Orientation(1, true);
     picture.straighten = 2.25;
-    ResultHold hold = model->splitPreviewHold(picture);
+    ResultHold hold = model->preview().splitPreviewHold(picture);
     EXPECT_EQ(hold.key.crop, picture.crop);
     EXPECT_EQ(hold.key.orientation, Orientation(1, true));
     EXPECT_DOUBLE_EQ(hold.key.straighten, 2.3);
@@ -250,7 +253,7 @@ TEST_F(AppModelPreview, TheHoldCarriesTheLookAndWhetherANewResultIsComing)
     settings.resizeWidth = 800;
     settings.resizeHeight = 600;
     model->applySettings(settings);
-    hold = model->splitPreviewHold(picture);
+    hold = model->preview().splitPreviewHold(picture);
     EXPECT_EQ(hold.key.mark, mark);
     EXPECT_EQ(hold.key.boxWidth, 800);
     EXPECT_EQ(hold.key.boxHeight, 600);
@@ -259,22 +262,22 @@ TEST_F(AppModelPreview, TheHoldCarriesTheLookAndWhetherANewResultIsComing)
     unframed.crop = CropChoice::centred();
     settings.cropAnchor = CropAnchor::left;
     model->applySettings(settings);
-    EXPECT_EQ(model->splitPreviewHold(unframed).key.crop, CropChoice::at(CropAnchor::left));
-    EXPECT_EQ(model->splitPreviewHold(picture).key.crop, picture.crop);
+    EXPECT_EQ(model->preview().splitPreviewHold(unframed).key.crop, CropChoice::at(CropAnchor::left));
+    EXPECT_EQ(model->preview().splitPreviewHold(picture).key.crop, picture.crop);
 
     // A queued picture: active only when something will compress it.
     picture.status = ItemStatus::queued();
-    EXPECT_TRUE(model->splitPreviewHold(picture).isActive); // compress-on-drop, absent, is on
+    EXPECT_TRUE(model->preview().splitPreviewHold(picture).isActive); // compress-on-drop, absent, is on
     defaults->setBool("compressOnDrop", false);
     model->setLiveSizesWhenOpened(false);
-    EXPECT_FALSE(model->splitPreviewHold(picture).isActive);
+    EXPECT_FALSE(model->preview().splitPreviewHold(picture).isActive);
     model->setMeasuringNow({7});
-    EXPECT_TRUE(model->splitPreviewHold(picture).isActive);
+    EXPECT_TRUE(model->preview().splitPreviewHold(picture).isActive);
     picture.status = ItemStatus::ready();
-    EXPECT_FALSE(model->splitPreviewHold(picture).isActive);
+    EXPECT_FALSE(model->preview().splitPreviewHold(picture).isActive);
 }
 
-TEST_F(AppModelPreview, APictureThatCouldNotBeReadOpensToItsFailureNeverToACrop)
+TEST_F(AppModelPreviewTest, APictureThatCouldNotBeReadOpensToItsFailureNeverToACrop)
 {
     QList<BatchItem> items = model->snapshot().items;
     items[1].status = ItemStatus::failed(QStringLiteral("Not a picture"));
@@ -289,8 +292,8 @@ TEST_F(AppModelPreview, APictureThatCouldNotBeReadOpensToItsFailureNeverToACrop)
     };
     const Case cases[] = {
         {"its crop", [&] { model->openCrop(4); }},
-        {"an open crop moved to it", [&] { model->openCrop(1); model->openPicture(4); }},
-        {"an open crop stepped onto it", [&] { model->openCrop(3); model->stepPreview(1); }},
+        {"an open crop moved to it", [&] { model->openCrop(1); model->preview().openPicture(4); }},
+        {"an open crop stepped onto it", [&] { model->openCrop(3); model->preview().stepPreview(1); }},
         {"Return on its tile", [&] {
              model->setKeyboardPicture(4);
              model->setShowsKeyboardCursor(true);
@@ -300,7 +303,7 @@ TEST_F(AppModelPreview, APictureThatCouldNotBeReadOpensToItsFailureNeverToACrop)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         model->setCroppingItemID(std::nullopt);
-        model->closePreview();
+        model->preview().closePreview();
         c.ask();
         EXPECT_EQ(model->croppingItemID(), std::nullopt);
         EXPECT_EQ(model->previewItemID(), 4);
@@ -310,11 +313,11 @@ TEST_F(AppModelPreview, APictureThatCouldNotBeReadOpensToItsFailureNeverToACrop)
     }
 
     // Its block's actions act on that picture, not on the first failed one.
-    model->performTroubleAction(Trouble::Action::showInFinder);
+    model->saving().performTroubleAction(Trouble::Action::showInFinder);
     EXPECT_EQ(reveal->calls, QList<QStringList>{{QStringLiteral("/pictures/dog-4.jpg")}});
 }
 
-TEST_F(AppModelPreview, APictureFoundUnreadableBeforeItsTurnIsNeverCropped)
+TEST_F(AppModelPreviewTest, APictureFoundUnreadableBeforeItsTurnIsNeverCropped)
 {
     // Still queued, but the intake's check already found no picture in the file.
     QList<BatchItem> items = model->snapshot().items;
@@ -332,7 +335,7 @@ TEST_F(AppModelPreview, APictureFoundUnreadableBeforeItsTurnIsNeverCropped)
     EXPECT_EQ(model->croppingItemID(), 2);
 }
 
-TEST_F(AppModelPreview, ACropLeavesForThePreviewWhenItsPictureFailsToRead)
+TEST_F(AppModelPreviewTest, ACropLeavesForThePreviewWhenItsPictureFailsToRead)
 {
     model->openCrop(2);
     ASSERT_EQ(model->croppingItemID(), 2);
@@ -346,7 +349,7 @@ TEST_F(AppModelPreview, ACropLeavesForThePreviewWhenItsPictureFailsToRead)
     items[3].status = ItemStatus::failed(QStringLiteral("No room"));
     items[3].writeProblem = WriteProblem::outOfSpace;
     model->setSnapshot(snapshotOf(items));
-    model->closePreview();
+    model->preview().closePreview();
     model->openCrop(4);
     EXPECT_EQ(model->croppingItemID(), 4);
 }

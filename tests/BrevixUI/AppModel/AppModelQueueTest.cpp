@@ -1,3 +1,4 @@
+#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "QueueItems.h"
 
 #include <QSignalSpy>
@@ -6,11 +7,11 @@ using namespace QueueItems;
 
 namespace {
 
-class AppModelQueue : public QueueFixture
+class AppModelQueueTest : public QueueFixture
 {
 };
 
-TEST_F(AppModelQueue, SearchFoldsCaseAndAccentsAndMatchesTheDisplayName)
+TEST_F(AppModelQueueTest, SearchFoldsCaseAndAccentsAndMatchesTheDisplayName)
 {
     BatchItem hero = item(3, "IMG_1.heic");
     hero.customName = QStringLiteral("Hero");
@@ -34,25 +35,25 @@ TEST_F(AppModelQueue, SearchFoldsCaseAndAccentsAndMatchesTheDisplayName)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        model->setSearchText(c.text);
-        EXPECT_EQ(names(model->visibleItems()), c.found);
+        model->queue().setSearchText(c.text);
+        EXPECT_EQ(names(model->queue().visibleItems()), c.found);
     }
 }
 
-TEST_F(AppModelQueue, OnlySpacesAndTabsAreNoSearch)
+TEST_F(AppModelQueueTest, OnlySpacesAndTabsAreNoSearch)
 {
     const auto model = modelOf({});
     for (const char* blank : {"", " ", "\t \t"}) {
-        model->setSearchText(blank);
-        EXPECT_FALSE(model->isSearching()) << blank;
+        model->queue().setSearchText(blank);
+        EXPECT_FALSE(model->queue().isSearching()) << blank;
     }
     for (const char* text : {" a ", "\n"}) {
-        model->setSearchText(text);
-        EXPECT_TRUE(model->isSearching()) << text;
+        model->queue().setSearchText(text);
+        EXPECT_TRUE(model->queue().isSearching()) << text;
     }
 }
 
-TEST_F(AppModelQueue, FiltersAdmitByStatusAndTheItemsOwnFlags)
+TEST_F(AppModelQueueTest, FiltersAdmitByStatusAndTheItemsOwnFlags)
 {
     BatchItem optimal = item(3, "optimal.jpg", 100, ItemStatus::ready(), 100);
     optimal.alreadyOptimal = true;
@@ -68,70 +69,70 @@ TEST_F(AppModelQueue, FiltersAdmitByStatusAndTheItemsOwnFlags)
         {AppModel::SearchFilter::kept, {3, 4}},
         {AppModel::SearchFilter::compressed, {5}},
     };
-    model->setSearchText("anim"); // the filter menu's rows ignore the search
+    model->queue().setSearchText("anim"); // the filter menu's rows ignore the search
     for (const auto& [filter, expected] : cases) {
-        EXPECT_EQ(ids(model->items(filter)), expected) << AppModel::rawValue(filter).toStdString();
-        EXPECT_EQ(AppModel::searchFilterFromRawValue(AppModel::rawValue(filter)), filter);
+        EXPECT_EQ(ids(model->queue().items(filter)), expected) << AppModelQueue::rawValue(filter).toStdString();
+        EXPECT_EQ(AppModelQueue::searchFilterFromRawValue(AppModelQueue::rawValue(filter)), filter);
     }
-    model->setSearchFilter(AppModel::SearchFilter::kept);
-    EXPECT_EQ(ids(model->visibleItems()), (QList<int>{4}));
-    EXPECT_EQ(AppModel::allSearchFilters().size(), 4);
-    EXPECT_FALSE(AppModel::searchFilterFromRawValue("All"));
+    model->queue().setSearchFilter(AppModel::SearchFilter::kept);
+    EXPECT_EQ(ids(model->queue().visibleItems()), (QList<int>{4}));
+    EXPECT_EQ(AppModelQueue::allSearchFilters().size(), 4);
+    EXPECT_FALSE(AppModelQueue::searchFilterFromRawValue("All"));
 }
 
-TEST_F(AppModelQueue, HeaderClicksCycleAndAnotherHeaderStartsAscending)
+TEST_F(AppModelQueueTest, HeaderClicksCycleAndAnotherHeaderStartsAscending)
 {
     const auto model = modelOf({item(1, "b.jpg", 200), item(2, "c.jpg", 300), item(3, "a.jpg", 100)});
-    model->setSort(SortKey::original);
-    EXPECT_EQ(ids(model->visibleItems()), (QList<int>{2, 1, 3})); // biggest first
-    model->setSort(SortKey::original);
-    EXPECT_EQ(ids(model->visibleItems()), (QList<int>{3, 1, 2})); // smallest first
-    model->setSort(SortKey::name);
-    EXPECT_EQ(model->sortKey(), SortKey::name);
-    EXPECT_FALSE(model->sortReversed());
-    EXPECT_EQ(ids(model->visibleItems()), (QList<int>{3, 1, 2})); // A to Z
+    model->queue().setSort(SortKey::original);
+    EXPECT_EQ(ids(model->queue().visibleItems()), (QList<int>{2, 1, 3})); // biggest first
+    model->queue().setSort(SortKey::original);
+    EXPECT_EQ(ids(model->queue().visibleItems()), (QList<int>{3, 1, 2})); // smallest first
+    model->queue().setSort(SortKey::name);
+    EXPECT_EQ(model->queue().sortKey(), SortKey::name);
+    EXPECT_FALSE(model->queue().sortReversed());
+    EXPECT_EQ(ids(model->queue().visibleItems()), (QList<int>{3, 1, 2})); // A to Z
 
-    model->setSort(SortKey::name);
-    model->setSort(SortKey::name);
-    EXPECT_EQ(model->sortKey(), SortKey::added);
-    EXPECT_TRUE(model->sortRank().isEmpty());
-    EXPECT_EQ(ids(model->visibleItems()), (QList<int>{1, 2, 3})); // batch order
+    model->queue().setSort(SortKey::name);
+    model->queue().setSort(SortKey::name);
+    EXPECT_EQ(model->queue().sortKey(), SortKey::added);
+    EXPECT_TRUE(model->queue().sortRank().isEmpty());
+    EXPECT_EQ(ids(model->queue().visibleItems()), (QList<int>{1, 2, 3})); // batch order
 }
 
-TEST_F(AppModelQueue, AddedReversedShowsTheBatchBackwards)
+TEST_F(AppModelQueueTest, AddedReversedShowsTheBatchBackwards)
 {
     const auto model = modelOf({item(1, "a.jpg"), item(2, "b.jpg"), item(3, "c.jpg")});
-    QSignalSpy ranked(model.get(), &AppModel::sortRankChanged);
-    model->setSortReversed(true);
-    EXPECT_FALSE(model->sortRank().isEmpty());
-    EXPECT_EQ(ids(model->visibleItems()), (QList<int>{3, 2, 1}));
-    model->setSortReversed(true); // the same value: nothing ranked again
+    QSignalSpy ranked(&model->queue(), &AppModelQueue::sortRankChanged);
+    model->queue().setSortReversed(true);
+    EXPECT_FALSE(model->queue().sortRank().isEmpty());
+    EXPECT_EQ(ids(model->queue().visibleItems()), (QList<int>{3, 2, 1}));
+    model->queue().setSortReversed(true); // the same value: nothing ranked again
     EXPECT_EQ(ranked.count(), 1);
 }
 
-TEST_F(AppModelQueue, TheOrderHoldsStillDuringARun)
+TEST_F(AppModelQueueTest, TheOrderHoldsStillDuringARun)
 {
     QList<BatchItem> batch{item(1, "c.png"), item(2, "b.png")};
     const auto model = modelOf(batch);
-    model->setSort(SortKey::name);
-    ASSERT_EQ(ids(model->visibleItems()), (QList<int>{2, 1}));
+    model->queue().setSort(SortKey::name);
+    ASSERT_EQ(ids(model->queue().visibleItems()), (QList<int>{2, 1}));
 
     batch.append(item(3, "aaa.png", 1000, ItemStatus::processing()));
     model->setSnapshot(snapshotOf(batch, true));
-    EXPECT_EQ(ids(model->visibleItems()), (QList<int>{2, 1, 3}));
+    EXPECT_EQ(ids(model->queue().visibleItems()), (QList<int>{2, 1, 3}));
 
     batch.last().status = ItemStatus::ready();
     model->setSnapshot(snapshotOf(batch, false));
-    EXPECT_EQ(ids(model->visibleItems()), (QList<int>{3, 2, 1}));
+    EXPECT_EQ(ids(model->queue().visibleItems()), (QList<int>{3, 2, 1}));
 }
 
-TEST_F(AppModelQueue, FindAPictureAsksTheFieldForFocusEachTime)
+TEST_F(AppModelQueueTest, FindAPictureAsksTheFieldForFocusEachTime)
 {
     const auto model = modelOf({});
-    QSignalSpy requests(model.get(), &AppModel::searchFocusRequestsChanged);
-    model->requestSearchFocus();
-    model->requestSearchFocus();
-    EXPECT_EQ(model->searchFocusRequests(), 2);
+    QSignalSpy requests(&model->queue(), &AppModelQueue::searchFocusRequestsChanged);
+    model->queue().requestSearchFocus();
+    model->queue().requestSearchFocus();
+    EXPECT_EQ(model->queue().searchFocusRequests(), 2);
     EXPECT_EQ(requests.count(), 2);
 }
 

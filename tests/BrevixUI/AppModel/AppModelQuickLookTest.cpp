@@ -1,5 +1,6 @@
 #include "QueueItems.h"
 
+#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/QuickLookPanel.h"
 
 using namespace QueueItems;
@@ -71,7 +72,7 @@ TEST_F(AppModelQuickLook, TickedPicturesComeFirstInTheQueuesOrderThenTheOpenOneT
     model->setCroppingItemID(1);
     EXPECT_EQ(ids(model->quickLookItems()), (QList<int>{1}));
 
-    model->setSortReversed(true); // the queue's order, not the order of ticking
+    model->queue().setSortReversed(true); // the queue's order, not the order of ticking
     model->toggleSelection(1);
     model->toggleSelection(3);
     model->toggleSelection(2);
@@ -80,7 +81,7 @@ TEST_F(AppModelQuickLook, TickedPicturesComeFirstInTheQueuesOrderThenTheOpenOneT
     EXPECT_EQ(window.reloads, (QList<QList<QUrl>>{originals({"c.jpg", "b.jpg", "a.jpg"})}));
 
     // Ticked pictures the search hides are left out.
-    model->setSearchText("c.jpg");
+    model->queue().setSearchText("c.jpg");
     EXPECT_EQ(ids(model->quickLookItems()), (QList<int>{3}));
 }
 

@@ -1,5 +1,6 @@
 #include "QueueItems.h"
 
+#include "BrevixUI/AppModel/AppModelRename.h"
 #include "BrevixCore/Settings/OutputRows.h"
 #include "Platform/Undo/UndoManager.h"
 
@@ -17,7 +18,7 @@ NamingRule rule(NamingRule::Style style, const QString& affix = {})
     return made;
 }
 
-class AppModelRename : public QueueFixture
+class AppModelRenameTest : public QueueFixture
 {
 protected:
     std::unique_ptr<AppModel> model = liveModel();
@@ -47,15 +48,15 @@ protected:
     UndoManager& undo() { return *model->undoManager(); }
 };
 
-TEST_F(AppModelRename, AnUnchangedNameFilesNothingAndAnEmptyOneClearsTheName)
+TEST_F(AppModelRenameTest, AnUnchangedNameFilesNothingAndAnEmptyOneClearsTheName)
 {
     const QList<int> batch = twoPictures(true);
-    model->renameItem(batch[0], QStringLiteral("C"));
-    model->renameItem(batch[1], std::nullopt);
-    model->renameItem(999, QStringLiteral("gone"));
+    model->renaming().renameItem(batch[0], QStringLiteral("C"));
+    model->renaming().renameItem(batch[1], std::nullopt);
+    model->renaming().renameItem(999, QStringLiteral("gone"));
     EXPECT_FALSE(model->canUndo());
 
-    model->renameItem(batch[0], QString());
+    model->renaming().renameItem(batch[0], QString());
     EXPECT_EQ(model->undoMenuTitle(), "Undo Rename");
     EXPECT_TRUE(namesAre({std::nullopt, std::nullopt}));
     ASSERT_TRUE(undo().undo());
@@ -64,19 +65,19 @@ TEST_F(AppModelRename, AnUnchangedNameFilesNothingAndAnEmptyOneClearsTheName)
     EXPECT_TRUE(namesAre({std::nullopt, std::nullopt}));
 }
 
-TEST_F(AppModelRename, ASpacesOnlyNameGoesBackToTheRule)
+TEST_F(AppModelRenameTest, ASpacesOnlyNameGoesBackToTheRule)
 {
     const QList<int> batch = twoPictures(true);
-    model->renameItem(batch[0], QStringLiteral("  \t"));
+    model->renaming().renameItem(batch[0], QStringLiteral("  \t"));
     EXPECT_TRUE(namesAre({std::nullopt, std::nullopt}));
 }
 
-TEST_F(AppModelRename, ASuffixRuleRenamesTheSelectionAndOneUndoRestoresBoth)
+TEST_F(AppModelRenameTest, ASuffixRuleRenamesTheSelectionAndOneUndoRestoresBoth)
 {
     const QList<int> batch = twoPictures(true);
     model->toggleSelection(batch[0]);
     model->toggleSelection(batch[1]);
-    model->renameSelected(rule(NamingRule::Style::suffix, "A"));
+    model->renaming().renameSelected(rule(NamingRule::Style::suffix, "A"));
     EXPECT_TRUE(model->canUndo()); // before the engine answers
     EXPECT_TRUE(namesAre({"CA", "IMG-1A"}));
     EXPECT_TRUE(waitFor([&] { return model->notice() == "Renamed 2 files."; }));
@@ -87,24 +88,24 @@ TEST_F(AppModelRename, ASuffixRuleRenamesTheSelectionAndOneUndoRestoresBoth)
     EXPECT_TRUE(namesAre({"CA", "IMG-1A"}));
 }
 
-TEST_F(AppModelRename, TheOriginalStyleClearsNamesAndStillCountsThem)
+TEST_F(AppModelRenameTest, TheOriginalStyleClearsNamesAndStillCountsThem)
 {
     const QList<int> batch = twoPictures(true);
     model->toggleSelection(batch[0]);
-    model->renameSelected(rule(NamingRule::Style::original));
+    model->renaming().renameSelected(rule(NamingRule::Style::original));
     EXPECT_TRUE(namesAre({std::nullopt, std::nullopt}));
     EXPECT_TRUE(waitFor([&] { return model->notice() == "Renamed 1 file."; }));
 }
 
-TEST_F(AppModelRename, NothingSelectedRenamesNothing)
+TEST_F(AppModelRenameTest, NothingSelectedRenamesNothing)
 {
     twoPictures(false);
-    model->renameSelected(rule(NamingRule::Style::suffix, "A"));
+    model->renaming().renameSelected(rule(NamingRule::Style::suffix, "A"));
     EXPECT_FALSE(model->canUndo());
-    EXPECT_TRUE(model->outputNamesPreview(rule(NamingRule::Style::suffix, "A"), 3).isEmpty());
+    EXPECT_TRUE(model->renaming().outputNamesPreview(rule(NamingRule::Style::suffix, "A"), 3).isEmpty());
 }
 
-TEST_F(AppModelRename, PreviewNamesEachSelectedPictureInTheBatchFormat)
+TEST_F(AppModelRenameTest, PreviewNamesEachSelectedPictureInTheBatchFormat)
 {
     BatchItem named = item(2, "IMG_1.jpg");
     named.customName = QStringLiteral("C");
@@ -112,12 +113,13 @@ TEST_F(AppModelRename, PreviewNamesEachSelectedPictureInTheBatchFormat)
     preview->editSettings([](CompressionSettings& s) { s.format = OutputFormat::webp; });
     for (int id : {1, 2, 3, 4})
         preview->toggleSelection(id);
-    EXPECT_EQ(preview->outputNamesPreview(rule(NamingRule::Style::suffix, "A"), 3),
+    EXPECT_EQ(preview->renaming().outputNamesPreview(rule(NamingRule::Style::suffix, "A"), 3),
               (QStringList{"aA.webp", "CA.webp", "bA.webp"}));
-    EXPECT_EQ(preview->outputNamesPreview(rule(NamingRule::Style::prefix, "x-"), 1), (QStringList{"x-a.webp"}));
+    EXPECT_EQ(preview->renaming().outputNamesPreview(rule(NamingRule::Style::prefix, "x-"), 1),
+              (QStringList{"x-a.webp"}));
 }
 
-TEST_F(AppModelRename, PreviewShowsTypedNamesAsTheSaveWillWriteThem)
+TEST_F(AppModelRenameTest, PreviewShowsTypedNamesAsTheSaveWillWriteThem)
 {
     BatchItem dotted = item(1, "a.jpg");
     dotted.customName = QStringLiteral("..hidden");
@@ -128,43 +130,43 @@ TEST_F(AppModelRename, PreviewShowsTypedNamesAsTheSaveWillWriteThem)
     const auto preview = modelOf({dotted, slashed, dots});
     for (int id : {1, 2, 3})
         preview->toggleSelection(id);
-    EXPECT_EQ(preview->outputNamesPreview(rule(NamingRule::Style::suffix), 3),
+    EXPECT_EQ(preview->renaming().outputNamesPreview(rule(NamingRule::Style::suffix), 3),
               (QStringList{"hidden.jpg", "up:down.jpg", "image.jpg"}));
-    EXPECT_EQ(preview->outputNamesPreview(rule(NamingRule::Style::original), 3),
+    EXPECT_EQ(preview->renaming().outputNamesPreview(rule(NamingRule::Style::original), 3),
               (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
 }
 
-TEST_F(AppModelRename, PreviewWithOutputRowsNamesOneFilePerTickedRow)
+TEST_F(AppModelRenameTest, PreviewWithOutputRowsNamesOneFilePerTickedRow)
 {
     const auto preview = modelOf({item(1, "photo.jpg")});
     preview->editSettings([](CompressionSettings& s) { s.outputs = OutputRows::starters(); });
     preview->toggleSelection(1);
     // The rows' own endings, not the rule's affix; the unticked Thumbnail has no file.
-    EXPECT_EQ(preview->outputNamesPreview(rule(NamingRule::Style::suffix, "A"), 3),
+    EXPECT_EQ(preview->renaming().outputNamesPreview(rule(NamingRule::Style::suffix, "A"), 3),
               (QStringList{"photo-full.jpg", "photo-web.jpg"}));
     preview->editSettings([](CompressionSettings& s) { s.saveInto = SaveLayout::folderEach; });
-    EXPECT_EQ(preview->outputNamesPreview(rule(NamingRule::Style::prefix, "x-"), 3),
+    EXPECT_EQ(preview->renaming().outputNamesPreview(rule(NamingRule::Style::prefix, "x-"), 3),
               (QStringList{"Full size/x-photo.jpg", "Web/x-photo.jpg"}));
 }
 
-TEST_F(AppModelRename, ReturnRenamesTheOneSelectedPictureInTheList)
+TEST_F(AppModelRenameTest, ReturnRenamesTheOneSelectedPictureInTheList)
 {
     const auto queue = modelOf({item(1, "a.jpg"), item(2, "b.jpg")});
-    QSignalSpy requested(queue.get(), &AppModel::renameRequestIDChanged);
+    QSignalSpy requested(&queue->renaming(), &AppModelRename::renameRequestIDChanged);
     queue->toggleSelection(1);
-    EXPECT_FALSE(queue->requestRenameOnReturn(false, false)); // the grid
-    EXPECT_FALSE(queue->requestRenameOnReturn(true, true));   // the rename bar is open
+    EXPECT_FALSE(queue->renaming().requestRenameOnReturn(false, false)); // the grid
+    EXPECT_FALSE(queue->renaming().requestRenameOnReturn(true, true));   // the rename bar is open
     queue->setPreviewItemID(1);
-    EXPECT_FALSE(queue->requestRenameOnReturn(true, false));
+    EXPECT_FALSE(queue->renaming().requestRenameOnReturn(true, false));
     queue->setPreviewItemID(std::nullopt);
     queue->toggleSelection(2);
-    EXPECT_FALSE(queue->requestRenameOnReturn(true, false)); // two selected
+    EXPECT_FALSE(queue->renaming().requestRenameOnReturn(true, false)); // two selected
     EXPECT_EQ(requested.count(), 0);
 
     queue->toggleSelection(1);
-    EXPECT_TRUE(queue->requestRenameOnReturn(true, false));
-    EXPECT_TRUE(queue->requestRenameOnReturn(true, false));
-    EXPECT_EQ(queue->renameRequestID(), 2);
+    EXPECT_TRUE(queue->renaming().requestRenameOnReturn(true, false));
+    EXPECT_TRUE(queue->renaming().requestRenameOnReturn(true, false));
+    EXPECT_EQ(queue->renaming().renameRequestID(), 2);
     EXPECT_EQ(requested.count(), 1);
 }
 

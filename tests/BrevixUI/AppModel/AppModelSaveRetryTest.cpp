@@ -5,6 +5,7 @@
 
 #include "AppModelFixture.h"
 
+#include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/Preferences/RecentDestinations.h"
 #include "Platform/Files/FileErrors.h"
 #include "Platform/Files/FileManager.h"
@@ -82,9 +83,9 @@ protected:
     // Saves the whole batch into `into` and waits until the model has reported it.
     static bool saveAllInto(AppModel& model, const QString& into)
     {
-        model.setChooseDestination([into] { return std::optional<QString>(into); });
+        model.saving().setChooseDestination([into] { return std::optional<QString>(into); });
         model.post(std::nullopt);
-        model.saveAll();
+        model.saving().saveAll();
         return waitFor([&] { return model.notice() || model.trouble(); });
     }
 };
@@ -104,8 +105,8 @@ TEST_F(AppModelSaveRetry, ARefusedSaveIsFinishedInAnotherFolderWithoutCompressin
     // Ready again, counted by the main button, and its block names the refusal.
     EXPECT_EQ(unsaved(*live).size(), 5);
     EXPECT_EQ(live->snapshot().readyCount(), 5);
-    EXPECT_EQ(live->primaryAction(), AppModel::PrimaryAction::save(5, false));
-    EXPECT_EQ(live->primaryActionTitle(), "Save images");
+    EXPECT_EQ(live->saving().primaryAction(), AppModel::PrimaryAction::save(5, false));
+    EXPECT_EQ(live->saving().primaryActionTitle(), "Save images");
     ASSERT_TRUE(live->itemTrouble());
     EXPECT_EQ(live->itemTrouble()->kind, ItemTrouble::Kind::refused);
     EXPECT_EQ(live->itemTrouble()->title(), "Couldn’t save to “Shared”");
@@ -113,7 +114,7 @@ TEST_F(AppModelSaveRetry, ARefusedSaveIsFinishedInAnotherFolderWithoutCompressin
 
     // Cancelled panel: the banner goes, nothing else changes.
     const size_t panelsBefore = dialogs->panels.size();
-    live->performTroubleAction(Trouble::Action::chooseAnotherFolder);
+    live->saving().performTroubleAction(Trouble::Action::chooseAnotherFolder);
     ASSERT_TRUE(waitFor([&] { return dialogs->panels.size() == panelsBefore + 1; }));
     EXPECT_TRUE(dialogs->panels.back().alwaysSaveHere) << "shown as the first save shows it";
     EXPECT_FALSE(live->trouble());
@@ -125,7 +126,7 @@ TEST_F(AppModelSaveRetry, ARefusedSaveIsFinishedInAnotherFolderWithoutCompressin
     const QString other = dir.filePath("Other");
     dialogs->answers.push_back(ModelDialogs::FolderChoice{other, false});
     live->post(std::nullopt);
-    live->performTroubleAction(Trouble::Action::chooseAnotherFolder);
+    live->saving().performTroubleAction(Trouble::Action::chooseAnotherFolder);
     ASSERT_TRUE(waitFor([&] { return live->notice() == "Saved 5 files."; }));
     EXPECT_FALSE(live->trouble());
     EXPECT_EQ(*encodes, compressed) << "nothing was compressed again";
@@ -158,12 +159,12 @@ TEST_F(AppModelSaveRetry, TryTheRestSavesOnlyWhatDidNotFitOnceThereIsRoom)
     ASSERT_TRUE(live->trouble());
     EXPECT_EQ(live->trouble()->title(), "Ran out of disk space after 2 of 5");
     EXPECT_EQ(live->notice(), "Saved 2 files.");
-    EXPECT_EQ(live->primaryAction(), AppModel::PrimaryAction::save(3, false));
+    EXPECT_EQ(live->saving().primaryAction(), AppModel::PrimaryAction::save(3, false));
     EXPECT_EQ(live->itemTrouble()->kind, ItemTrouble::Kind::noRoom);
 
     faulty.movesAllowed = 1 << 30; // room made
     live->post(std::nullopt);
-    live->performTroubleAction(Trouble::Action::tryTheRest);
+    live->saving().performTroubleAction(Trouble::Action::tryTheRest);
     EXPECT_FALSE(live->trouble());
     ASSERT_TRUE(waitFor([&] { return live->notice() == "Saved 3 files."; }));
     EXPECT_EQ(*encodes, compressed);
@@ -191,8 +192,8 @@ TEST_F(AppModelSaveRetry, AnUnreadablePictureKeepsItsOwnBlockBesideFourThatFaile
     ASSERT_TRUE(saveAllInto(*live, folder("Card")));
     EXPECT_EQ(live->trouble(), Trouble::destinationUnwritable("Card"));
 
-    EXPECT_EQ(live->primaryAction(), AppModel::PrimaryAction::save(4, false));
-    EXPECT_EQ(live->primaryActionSpokenTitle(), "Save 4 images");
+    EXPECT_EQ(live->saving().primaryAction(), AppModel::PrimaryAction::save(4, false));
+    EXPECT_EQ(live->saving().primaryActionSpokenTitle(), "Save 4 images");
     ASSERT_TRUE(live->itemTrouble());
     EXPECT_EQ(live->itemTrouble()->kind, ItemTrouble::Kind::unreadable);
     EXPECT_EQ(live->itemTrouble()->fileName, "bad-0.jpg");
@@ -220,7 +221,7 @@ TEST_F(AppModelSaveRetry, AVanishedFolderARemovedPictureAndASecondPressLoseNothi
     faulty.refusedFolder = gone;
     dialogs->answers.push_back(ModelDialogs::FolderChoice{gone, false});
     live->setTrouble(std::nullopt);
-    live->performTroubleAction(Trouble::Action::chooseAnotherFolder);
+    live->saving().performTroubleAction(Trouble::Action::chooseAnotherFolder);
     ASSERT_TRUE(waitFor([&] { return live->trouble().has_value(); }));
     EXPECT_EQ(live->trouble(), Trouble::saveRefused("Gone", 0, 3));
     EXPECT_EQ(unsaved(*live).size(), 3);
@@ -232,8 +233,8 @@ TEST_F(AppModelSaveRetry, AVanishedFolderARemovedPictureAndASecondPressLoseNothi
     live->removeItem(removed.id);
     ASSERT_TRUE(waitFor([&] { return live->snapshot().items.size() == 2; }));
     faulty.refusedFolder.clear();
-    live->performTroubleAction(Trouble::Action::tryTheRest);
-    live->performTroubleAction(Trouble::Action::tryTheRest);
+    live->saving().performTroubleAction(Trouble::Action::tryTheRest);
+    live->saving().performTroubleAction(Trouble::Action::tryTheRest);
     ASSERT_TRUE(finishes(live->engine()->publish()));
     ASSERT_TRUE(waitFor([&] { return live->snapshot().savedCount() == 2; }));
     EXPECT_EQ(files(gone), (QStringList{"photo-1-web.jpg", "photo-2-web.jpg"}));

@@ -1,5 +1,6 @@
 #include "AppModelFixture.h"
 
+#include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/Preferences/RecentDestinations.h"
 
 #include <QDir>
@@ -7,7 +8,7 @@
 
 namespace {
 
-class AppModelSaving : public AppModelFixture
+class AppModelSavingTest : public AppModelFixture
 {
 protected:
     static BatchItem picture(int id, const ItemStatus& status)
@@ -54,7 +55,7 @@ private:
     QtMessageHandler m_previous = nullptr;
 };
 
-TEST_F(AppModelSaving, TheActionAndItsTitlesFollowTheScopeAndTheStatuses)
+TEST_F(AppModelSavingTest, TheActionAndItsTitlesFollowTheScopeAndTheStatuses)
 {
     const ItemStatus queued = ItemStatus::queued();
     const ItemStatus ready = ItemStatus::ready();
@@ -88,18 +89,18 @@ TEST_F(AppModelSaving, TheActionAndItsTitlesFollowTheScopeAndTheStatuses)
     };
     for (const Case& c : cases) {
         const auto model = given(c.items, c.selection);
-        EXPECT_EQ(model->primaryAction(), c.action) << c.title.toStdString();
-        EXPECT_EQ(model->primaryActionTitle(), c.title);
-        EXPECT_EQ(model->primaryActionSpokenTitle(), c.spoken);
+        EXPECT_EQ(model->saving().primaryAction(), c.action) << c.title.toStdString();
+        EXPECT_EQ(model->saving().primaryActionTitle(), c.title);
+        EXPECT_EQ(model->saving().primaryActionSpokenTitle(), c.spoken);
     }
 
     // A saved picture whose name the rule now changes is saved again (renamed).
     auto renaming = given({picture(1, saved), picture(2, saved)});
     renaming->editSnapshot([](BatchSnapshot& snapshot) { snapshot.renamePending = {2}; });
-    EXPECT_EQ(renaming->primaryAction(), AppModel::PrimaryAction::save(1, false));
+    EXPECT_EQ(renaming->saving().primaryAction(), AppModel::PrimaryAction::save(1, false));
 }
 
-TEST_F(AppModelSaving, APressWithNothingToDoSaysWhy)
+TEST_F(AppModelSavingTest, APressWithNothingToDoSaysWhy)
 {
     struct Case
     {
@@ -114,12 +115,12 @@ TEST_F(AppModelSaving, APressWithNothingToDoSaysWhy)
     };
     for (const Case& c : cases) {
         const auto model = given(c.items);
-        model->performPrimaryAction();
+        model->saving().performPrimaryAction();
         EXPECT_EQ(model->notice(), c.notice);
     }
 }
 
-TEST_F(AppModelSaving, APressLogsOneLineThenQueuesAndForgetsWhatWasOnlyLookedAt)
+TEST_F(AppModelSavingTest, APressLogsOneLineThenQueuesAndForgetsWhatWasOnlyLookedAt)
 {
     std::unique_ptr<AppModel> model = liveModel();
     ASSERT_TRUE(finishes(model->engine()->setCompressesOnDrop(false)));
@@ -129,7 +130,7 @@ TEST_F(AppModelSaving, APressLogsOneLineThenQueuesAndForgetsWhatWasOnlyLookedAt)
     model->setIsAdjusting(true);
 
     LogCapture log("primary-action");
-    model->performPrimaryAction();
+    model->saving().performPrimaryAction();
     EXPECT_EQ(log.lines, QStringList{"primary action: compress(3, scoped: false) · scope 0 · items 3 · ready 0 · "
                                      "saved 0 · statuses queued,queued,queued"});
     EXPECT_FALSE(model->isAdjusting());
@@ -138,23 +139,23 @@ TEST_F(AppModelSaving, APressLogsOneLineThenQueuesAndForgetsWhatWasOnlyLookedAt)
     EXPECT_FALSE(model->notice());
 }
 
-TEST_F(AppModelSaving, TheDeferredSaveReadsTheScopeAgainAndReportsWhatWasWritten)
+TEST_F(AppModelSavingTest, TheDeferredSaveReadsTheScopeAgainAndReportsWhatWasWritten)
 {
     std::unique_ptr<AppModel> model = liveModel();
     ASSERT_TRUE(runBatch(*model, pictures(3)));
     const QString out = dir.filePath("out");
     QDir().mkpath(out);
     int asked = 0;
-    model->setChooseDestination([&] {
+    model->saving().setChooseDestination([&] {
         ++asked;
         return std::optional<QString>(out);
     });
     const int first = model->snapshot().items[0].id;
     const int second = model->snapshot().items[1].id;
     model->setSelection({first, second});
-    EXPECT_EQ(model->primaryActionTitle(), "Save selected");
+    EXPECT_EQ(model->saving().primaryActionTitle(), "Save selected");
 
-    model->performPrimaryAction();
+    model->saving().performPrimaryAction();
     EXPECT_EQ(asked, 0); // not inside the press
     model->setSelection({first});
     ASSERT_TRUE(waitFor([&] { return model->notice() == "Saved 1 file."; }));
@@ -164,34 +165,34 @@ TEST_F(AppModelSaving, TheDeferredSaveReadsTheScopeAgainAndReportsWhatWasWritten
     EXPECT_EQ(model->history().load().first().destination, "out");
 }
 
-TEST_F(AppModelSaving, ASaveWhileOneRunsStartsNothing)
+TEST_F(AppModelSavingTest, ASaveWhileOneRunsStartsNothing)
 {
     std::unique_ptr<AppModel> model = liveModel();
     ASSERT_TRUE(runBatch(*model, pictures(2)));
     const QString out = dir.filePath("out");
     QDir().mkpath(out);
     int asked = 0;
-    model->setChooseDestination([&] {
+    model->saving().setChooseDestination([&] {
         ++asked;
         // Pressed again while the folder panel is open.
-        model->saveAll();
+        model->saving().saveAll();
         return std::optional<QString>(out);
     });
-    model->saveAll();
-    EXPECT_TRUE(model->isSaving());
-    model->saveAll(); // while the engine writes
-    model->saveSelected({model->snapshot().items[0].id});
-    ASSERT_TRUE(waitFor([&] { return !model->isSaving(); }));
+    model->saving().saveAll();
+    EXPECT_TRUE(model->saving().isSaving());
+    model->saving().saveAll(); // while the engine writes
+    model->saving().saveSelected({model->snapshot().items[0].id});
+    ASSERT_TRUE(waitFor([&] { return !model->saving().isSaving(); }));
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(model->notice(), "Saved 2 files.");
     EXPECT_EQ(model->history().load().size(), 1);
 
-    model->setChooseDestination([] { return std::optional<QString>(); });
-    model->saveAll(); // a cancelled panel ends the save too
-    EXPECT_FALSE(model->isSaving());
+    model->saving().setChooseDestination([] { return std::optional<QString>(); });
+    model->saving().saveAll(); // a cancelled panel ends the save too
+    EXPECT_FALSE(model->saving().isSaving());
 }
 
-TEST_F(AppModelSaving, AWatchedDestinationIsRefusedAndNothingIsSaved)
+TEST_F(AppModelSavingTest, AWatchedDestinationIsRefusedAndNothingIsSaved)
 {
     const QString inbox = dir.filePath("Inbox");
     QDir().mkpath(inbox + "/sub");
@@ -204,8 +205,8 @@ TEST_F(AppModelSaving, AWatchedDestinationIsRefusedAndNothingIsSaved)
 
     std::unique_ptr<AppModel> model = liveModel();
     ASSERT_TRUE(runBatch(*model, pictures(1)));
-    model->setChooseDestination([&] { return std::optional<QString>(inbox + "/sub"); });
-    model->saveAll();
+    model->saving().setChooseDestination([&] { return std::optional<QString>(inbox + "/sub"); });
+    model->saving().saveAll();
     EXPECT_EQ(model->notice(),
               "“Inbox” is a watch folder, so anything saved there would be compressed again. Pick somewhere else.");
     ASSERT_TRUE(finishes(model->engine()->publish()));
@@ -213,15 +214,15 @@ TEST_F(AppModelSaving, AWatchedDestinationIsRefusedAndNothingIsSaved)
     EXPECT_TRUE(QDir(inbox + "/sub").isEmpty());
     EXPECT_TRUE(model->history().load().isEmpty());
 
-    model->saveSelected({});
+    model->saving().saveSelected({});
     EXPECT_EQ(model->notice(), "Nothing selected to save.");
-    model->setChooseDestination([] { return std::optional<QString>(); });
+    model->saving().setChooseDestination([] { return std::optional<QString>(); });
     model->post(std::nullopt);
-    model->saveAll(); // the panel was cancelled: nothing at all
+    model->saving().saveAll(); // the panel was cancelled: nothing at all
     EXPECT_FALSE(model->notice());
 }
 
-TEST_F(AppModelSaving, TheReportOfASaveNamesWhatHappenedAndRaisesTrouble)
+TEST_F(AppModelSavingTest, TheReportOfASaveNamesWhatHappenedAndRaisesTrouble)
 {
     auto failure = [](WriteProblem problem) {
         return SaveOutcome::Failure{"a.jpg", "/home/me/Shared", "Read-only file system", problem};
@@ -264,21 +265,21 @@ TEST_F(AppModelSaving, TheReportOfASaveNamesWhatHappenedAndRaisesTrouble)
     for (const Case& c : cases) {
         const auto model = given({});
         model->post("earlier words");
-        model->reportSave(c.outcome);
+        model->saving().reportSave(c.outcome);
         EXPECT_EQ(model->notice(), c.notice);
         EXPECT_EQ(model->trouble(), c.trouble);
     }
 
     // A trouble still showing stays through a later save, which then clears the notice when empty.
     const auto model = given({});
-    model->reportSave(readOnly);
+    model->saving().reportSave(readOnly);
     model->post("earlier words");
-    model->reportSave(SaveOutcome{});
+    model->saving().reportSave(SaveOutcome{});
     EXPECT_FALSE(model->notice());
     EXPECT_EQ(model->trouble(), Trouble::destinationUnwritable("Shared"));
 }
 
-TEST_F(AppModelSaving, TroubleActionsAndShowInFileManagerFindTheRightPicture)
+TEST_F(AppModelSavingTest, TroubleActionsAndShowInFileManagerFindTheRightPicture)
 {
     BatchItem savedOne = picture(1, ItemStatus::saved());
     savedOne.outputURL = "/out/p1.jpg";
@@ -290,34 +291,34 @@ TEST_F(AppModelSaving, TroubleActionsAndShowInFileManagerFindTheRightPicture)
     model->setOpenSettings([&] { ++settingsOpened; });
     model->setTrouble(Trouble::destinationUnwritable("Shared"));
 
-    model->performTroubleAction(Trouble::Action::showInFinder);
+    model->saving().performTroubleAction(Trouble::Action::showInFinder);
     EXPECT_EQ(reveal->calls, QList<QStringList>{{"/pictures/p2.jpg"}});
     EXPECT_TRUE(model->trouble());
     // Another folder is chosen in the save panel, not in Settings; cancelled, it only closes the banner.
-    model->performTroubleAction(Trouble::Action::chooseAnotherFolder);
+    model->saving().performTroubleAction(Trouble::Action::chooseAnotherFolder);
     EXPECT_TRUE(dialogs->panels.empty()) << "not inside the press";
     EXPECT_TRUE(waitFor([&] { return dialogs->panels.size() == 1u; }));
     EXPECT_EQ(settingsOpened, 0);
     EXPECT_FALSE(model->trouble());
-    model->performTroubleAction(Trouble::Action::locate);
+    model->saving().performTroubleAction(Trouble::Action::locate);
     EXPECT_EQ(model->openPanelRequests(), 1);
     EXPECT_EQ(model->undoMenuTitle(), "Undo Remove");
 
-    model->revealInFinder({savedOne, waiting});
+    model->saving().revealInFinder({savedOne, waiting});
     EXPECT_EQ(reveal->calls.last(), (QStringList{"/out/p1.jpg", "/pictures/p3.jpg"}));
-    EXPECT_EQ(model->savedOutputURLs(), QStringList{"/out/p1.jpg"});
+    EXPECT_EQ(model->saving().savedOutputURLs(), QStringList{"/out/p1.jpg"});
 
     // Without a failed picture the first one is shown; locate only asks for the open panel.
     const auto quiet = given({waiting});
-    quiet->performTroubleAction(Trouble::Action::showInFinder);
+    quiet->saving().performTroubleAction(Trouble::Action::showInFinder);
     EXPECT_EQ(reveal->calls.last(), QStringList{"/pictures/p3.jpg"});
-    quiet->performTroubleAction(Trouble::Action::locate);
+    quiet->saving().performTroubleAction(Trouble::Action::locate);
     EXPECT_EQ(quiet->openPanelRequests(), 1);
     EXPECT_FALSE(quiet->canUndo());
-    EXPECT_TRUE(quiet->savedOutputURLs().isEmpty());
+    EXPECT_TRUE(quiet->saving().savedOutputURLs().isEmpty());
 }
 
-TEST_F(AppModelSaving, TheDestinationIsTheFixedFolderOrThePanelsAndIsRememberedEvenWhenRefused)
+TEST_F(AppModelSavingTest, TheDestinationIsTheFixedFolderOrThePanelsAndIsRememberedEvenWhenRefused)
 {
     const QString inbox = dir.filePath("Inbox");
     const QString elsewhere = dir.filePath("Elsewhere");
@@ -331,7 +332,7 @@ TEST_F(AppModelSaving, TheDestinationIsTheFixedFolderOrThePanelsAndIsRememberedE
     const auto model = given({picture(1, ItemStatus::ready())});
 
     // Cancelled: nothing written.
-    EXPECT_FALSE(model->pickDestination());
+    EXPECT_FALSE(model->saving().pickDestination());
     ASSERT_EQ(dialogs->panels.size(), 1u);
     EXPECT_TRUE(dialogs->panels[0].alwaysSaveHere); // no path stored yet
     EXPECT_FALSE(defaults->hasStoredValue("saveLocationPath"));
@@ -339,7 +340,7 @@ TEST_F(AppModelSaving, TheDestinationIsTheFixedFolderOrThePanelsAndIsRememberedE
 
     // Unticked: the path and bookmark are kept, the mode is not; the refused folder is still recent.
     dialogs->answers.push_back(ModelDialogs::FolderChoice{inbox, false});
-    model->saveAll();
+    model->saving().saveAll();
     EXPECT_EQ(model->notice(),
               "“Inbox” is a watch folder, so anything saved there would be compressed again. Pick somewhere else.");
     EXPECT_EQ(defaults->stringValue("saveLocationPath"), inbox);
@@ -351,26 +352,26 @@ TEST_F(AppModelSaving, TheDestinationIsTheFixedFolderOrThePanelsAndIsRememberedE
 
     // Ticked: the folder becomes the fixed one, and the next save asks nothing.
     dialogs->answers.push_back(ModelDialogs::FolderChoice{elsewhere, true});
-    EXPECT_EQ(model->pickDestination(), elsewhere);
+    EXPECT_EQ(model->saving().pickDestination(), elsewhere);
     EXPECT_FALSE(dialogs->panels.back().alwaysSaveHere); // a path was stored, the mode was ask
     EXPECT_EQ(dialogs->panels.back().startFolder, inbox);
     EXPECT_EQ(defaults->stringValue("saveLocationMode"), "fixed");
-    EXPECT_EQ(model->pickDestination(), elsewhere);
+    EXPECT_EQ(model->saving().pickDestination(), elsewhere);
     EXPECT_EQ(dialogs->panels.size(), 3u);
     EXPECT_EQ(RecentDestinations::existing(*defaults).first().path, elsewhere);
 
     // A fixed folder that has gone: the panel again, ticked. Unticked there, the next save asks
     // again, starting in the folder chosen.
     QDir(elsewhere).removeRecursively();
-    EXPECT_FALSE(model->pickDestination());
+    EXPECT_FALSE(model->saving().pickDestination());
     EXPECT_EQ(dialogs->panels.size(), 4u);
     EXPECT_TRUE(dialogs->panels.back().alwaysSaveHere);
     const QString third = dir.filePath("Third");
     QDir().mkpath(third);
     dialogs->answers.push_back(ModelDialogs::FolderChoice{third, false});
-    EXPECT_EQ(model->pickDestination(), third);
+    EXPECT_EQ(model->saving().pickDestination(), third);
     EXPECT_EQ(defaults->stringValue("saveLocationMode"), "ask");
-    EXPECT_FALSE(model->pickDestination());
+    EXPECT_FALSE(model->saving().pickDestination());
     EXPECT_EQ(dialogs->panels.size(), 6u);
     EXPECT_EQ(dialogs->panels.back().startFolder, third);
     EXPECT_FALSE(dialogs->panels.back().alwaysSaveHere);

@@ -1,3 +1,5 @@
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "QueueItems.h"
 
 using namespace QueueItems;
@@ -24,7 +26,7 @@ TEST_F(AppModelSelection, ShiftClicksTickTheShownRunAndNeverUntick)
     model->extendSelection(3); // back inside the run: nothing unticked
     EXPECT_EQ(selection(), (QSet<int>{2, 3, 4}));
 
-    model->setSearchText("cat");
+    model->queue().setSearchText("cat");
     model->extendSelection(4); // hidden: nothing changes
     EXPECT_EQ(model->selectionAnchor(), 3);
     model->extendSelection(5);
@@ -37,7 +39,7 @@ TEST_F(AppModelSelection, ShiftClicksTickTheShownRunAndNeverUntick)
 TEST_F(AppModelSelection, AHiddenAnchorCountsAsNone)
 {
     model->toggleSelection(2);
-    model->setSearchText("cat");
+    model->queue().setSearchText("cat");
     model->extendSelection(5);
     EXPECT_EQ(selection(), (QSet<int>{2, 5}));
     EXPECT_EQ(model->selectionAnchor(), 5);
@@ -46,7 +48,7 @@ TEST_F(AppModelSelection, AHiddenAnchorCountsAsNone)
 TEST_F(AppModelSelection, SelectAllUnticksTheShownAndKeepsTheHidden)
 {
     model->toggleSelection(1);
-    model->setSearchText("dog");
+    model->queue().setSearchText("dog");
     model->toggleSelection(2);
     model->toggleSelection(4);
     model->selectAllVisible();
@@ -64,7 +66,7 @@ TEST_F(AppModelSelection, SelectAllUnticksTheShownAndKeepsTheHidden)
 TEST_F(AppModelSelection, EscapeEndsOnlyASelectionItCanSee)
 {
     model->toggleSelection(1);
-    model->setSearchText("dog");
+    model->queue().setSearchText("dog");
     EXPECT_FALSE(model->cancelSelection());
     EXPECT_EQ(selection(), (QSet<int>{1}));
 
@@ -147,10 +149,10 @@ TEST_F(AppModelSelection, ArrowsAreIgnoredWhileCroppingOrEditingAMarkOrWithNothi
     model->setCroppingItemID(1);
     EXPECT_FALSE(model->handleArrowPress(TileMove::down, false));
     model->setCroppingItemID(std::nullopt);
-    model->setEditingWatermark(WatermarkEditing{});
+    model->watermarkEditing().setEditingWatermark(WatermarkEditing{});
     EXPECT_FALSE(model->handleArrowPress(TileMove::down, false));
-    model->setEditingWatermark(std::nullopt);
-    model->setSearchText("nothing like it");
+    model->watermarkEditing().setEditingWatermark(std::nullopt);
+    model->queue().setSearchText("nothing like it");
     EXPECT_FALSE(model->handleArrowPress(TileMove::down, false));
     EXPECT_EQ(model->arrowSerial(), 0);
 }
@@ -190,13 +192,13 @@ TEST_F(AppModelSelection, PicturesThatLeaveTheBatchLeaveTheSelection)
     EXPECT_EQ(model->lookedAtOnly(), (QSet<int>{1}));
 
     model->setSelecting(true);
-    model->setSearchFilter(AppModel::SearchFilter::needsAttention);
-    model->setSearchText("cat");
+    model->queue().setSearchFilter(AppModel::SearchFilter::needsAttention);
+    model->queue().setSearchText("cat");
     model->setSnapshot(snapshotOf({}));
     EXPECT_FALSE(model->isSelecting());
     EXPECT_TRUE(selection().isEmpty());
-    EXPECT_EQ(model->searchFilter(), AppModel::SearchFilter::all);
-    EXPECT_EQ(model->searchText(), "cat"); // the text is kept
+    EXPECT_EQ(model->queue().searchFilter(), AppModel::SearchFilter::all);
+    EXPECT_EQ(model->queue().searchText(), "cat"); // the text is kept
 }
 
 } // namespace

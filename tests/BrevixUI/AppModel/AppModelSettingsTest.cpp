@@ -1,5 +1,6 @@
 #include "AppModelFixture.h"
 
+#include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixCore/Input/Diagnosis.h"
 #include "Platform/Undo/UndoManager.h"
 
@@ -64,19 +65,19 @@ TEST_F(AppModelSettings, TheLongEdgeAlreadyInEffectIsWrittenAgainWithoutAStep)
 {
     model->setLongEdge(2000);
     ASSERT_EQ(undoSteps(), 1);
-    model->setSelectedPresetID(QStringLiteral("web"));
+    model->presets().setSelectedPresetID(QStringLiteral("web"));
     QSignalSpy settingsChanged(model.get(), &AppModel::settingsChanged);
 
     model->setLongEdge(2000);
     EXPECT_EQ(settingsChanged.count(), 1);
-    EXPECT_FALSE(model->selectedPresetID());
+    EXPECT_FALSE(model->presets().selectedPresetID());
     EXPECT_EQ(undoSteps(), 1);
     EXPECT_EQ(engineSettings().maxLongEdge, 2000);
 }
 
 TEST_F(AppModelSettings, SettingTheCurrentValueChangesNothing)
 {
-    model->setSelectedPresetID(QStringLiteral("web"));
+    model->presets().setSelectedPresetID(QStringLiteral("web"));
     QSignalSpy settingsChanged(model.get(), &AppModel::settingsChanged);
     const CompressionSettings& now = model->settings();
     model->setQuality(now.quality);
@@ -84,7 +85,7 @@ TEST_F(AppModelSettings, SettingTheCurrentValueChangesNothing)
     model->setEffort(now.effort);
     model->setCropAnchor(now.cropAnchor);
     EXPECT_EQ(settingsChanged.count(), 0);
-    EXPECT_EQ(model->selectedPresetID(), "web");
+    EXPECT_EQ(model->presets().selectedPresetID(), "web");
     EXPECT_FALSE(model->canUndo());
 }
 
@@ -285,13 +286,13 @@ TEST_F(AppModelSettings, EffectiveSettingsFollowTheCropOutputRow)
 TEST_F(AppModelSettings, EveryChangeForgetsThePresetUnlessOneIsBeingApplied)
 {
     QSignalSpy snapshotChanged(model.get(), &AppModel::snapshotChanged);
-    model->setSelectedPresetID(QStringLiteral("web"));
-    model->setApplyingPreset(true);
+    model->presets().setSelectedPresetID(QStringLiteral("web"));
+    model->presets().setApplyingPreset(true);
     model->applySettings(shaped(SizeShape::square));
-    EXPECT_EQ(model->selectedPresetID(), "web");
-    model->setApplyingPreset(false);
+    EXPECT_EQ(model->presets().selectedPresetID(), "web");
+    model->presets().setApplyingPreset(false);
     model->applySettings(model->settings()); // an equal value still counts as a change
-    EXPECT_FALSE(model->selectedPresetID());
+    EXPECT_FALSE(model->presets().selectedPresetID());
     EXPECT_EQ(snapshotChanged.count(), 2);
 }
 

@@ -1,5 +1,6 @@
 #include "QueueItems.h"
 
+#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/ViewPreferenceKeys.h"
 
 using namespace QueueItems;
@@ -35,15 +36,15 @@ TEST_F(AppModelViewPrefs, LoadingAppliesTheStoredValuesWithoutWritingThemBack)
     EXPECT_EQ(writes, 0);
     EXPECT_FALSE(model->liveSizesWhenOpened());
     EXPECT_EQ(model->gridSizes(), GridSizes::batchTotal);
-    EXPECT_EQ(model->sortKey(), SortKey::name);
-    EXPECT_TRUE(model->sortReversed());
-    EXPECT_EQ(ids(model->visibleItems()), (QList<int>{3, 1, 2})); // ranked as it loaded: Z to A
+    EXPECT_EQ(model->queue().sortKey(), SortKey::name);
+    EXPECT_TRUE(model->queue().sortReversed());
+    EXPECT_EQ(ids(model->queue().visibleItems()), (QList<int>{3, 1, 2})); // ranked as it loaded: Z to A
     EXPECT_EQ(model->viewPreferences(), store);
 
     // From now on a change is written, and followed up.
-    model->setSortKey(SortKey::original);
+    model->queue().setSortKey(SortKey::original);
     EXPECT_EQ(store->stringValue(ViewPreferenceKeys::sortKey), "original");
-    EXPECT_EQ(ids(model->visibleItems()), (QList<int>{1, 3, 2}));
+    EXPECT_EQ(ids(model->queue().visibleItems()), (QList<int>{1, 3, 2}));
     model->setGridSizes(GridSizes::everyTile);
     EXPECT_EQ(store->stringValue(ViewPreferenceKeys::gridSizes), "everyTile");
     model->setLiveSizesWhenOpened(true);
@@ -54,7 +55,7 @@ TEST_F(AppModelViewPrefs, LoadingAppliesTheStoredValuesWithoutWritingThemBack)
 TEST_F(AppModelViewPrefs, WrongTypesAndUnknownWordsTakeTheDefaults)
 {
     model->setGridSizes(GridSizes::everyTile);
-    model->setSortKey(SortKey::status);
+    model->queue().setSortKey(SortKey::status);
     model->setLiveSizesWhenOpened(false);
     store->setString(ViewPreferenceKeys::liveSizesWhenOpened, "false");
     store->setString(ViewPreferenceKeys::gridSizes, "huge");
@@ -70,8 +71,8 @@ TEST_F(AppModelViewPrefs, WrongTypesAndUnknownWordsTakeTheDefaults)
     model->loadViewPreferences(store);
     EXPECT_TRUE(model->liveSizesWhenOpened());
     EXPECT_EQ(model->gridSizes(), GridSizes::off);
-    EXPECT_EQ(model->sortKey(), SortKey::added);
-    EXPECT_FALSE(model->sortReversed());
+    EXPECT_EQ(model->queue().sortKey(), SortKey::added);
+    EXPECT_FALSE(model->queue().sortReversed());
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         EXPECT_EQ(store->value(it.key()), it.value()) << qPrintable(it.key()); // nothing written
     EXPECT_EQ(store->storedKeys().size(), before.size());
@@ -79,7 +80,7 @@ TEST_F(AppModelViewPrefs, WrongTypesAndUnknownWordsTakeTheDefaults)
 
 TEST_F(AppModelViewPrefs, WithoutAStoreNothingIsWritten)
 {
-    model->setSortKey(SortKey::name);
+    model->queue().setSortKey(SortKey::name);
     model->setGridSizes(GridSizes::batchTotal);
     EXPECT_TRUE(defaults->storedKeys().isEmpty());
 }

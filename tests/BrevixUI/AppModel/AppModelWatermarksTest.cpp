@@ -1,4 +1,5 @@
 #include "AppModelFixture.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "FileDialogs.h"
 
 #include "BrevixCore/Watermark/WatermarkLibrary.h"
@@ -78,9 +79,9 @@ protected:
     // Writes into the session's mark as the editor does, through the session's setter.
     void editMark(const std::function<void(Watermark&)>& edit)
     {
-        WatermarkEditing editing = *model->editingWatermark();
+        WatermarkEditing editing = *model->watermarkEditing().editingWatermark();
         edit(editing.mark);
-        model->setEditingWatermark(editing);
+        model->watermarkEditing().setEditingWatermark(editing);
     }
 };
 
@@ -143,24 +144,24 @@ TEST_F(AppModelWatermarks, SavingRefusesInTheOrderTheEditorShowsAndKeepsTheSessi
         {"© Me", "cLIENT", AppModel::WatermarkProblem::name("You already have one with this name.")},
     };
     for (const auto& row : rows) {
-        model->newWatermark();
+        model->watermarkEditing().newWatermark();
         editMark([&](Watermark& mark) { mark.text = QString::fromUtf8(row.text); });
-        model->setEditingName(QString::fromUtf8(row.name));
-        model->saveEditedWatermark();
-        EXPECT_EQ(model->watermarkProblem(), row.problem) << row.name;
-        EXPECT_TRUE(model->isEditingWatermark());
+        model->watermarkEditing().setEditingName(QString::fromUtf8(row.name));
+        model->watermarkEditing().saveEditedWatermark();
+        EXPECT_EQ(model->watermarkEditing().watermarkProblem(), row.problem) << row.name;
+        EXPECT_TRUE(model->watermarkEditing().isEditingWatermark());
         EXPECT_EQ(model->savedWatermarks(), (QList<SavedWatermark>{studio, client}));
         EXPECT_FALSE(model->canUndo());
         // The next change of the session clears the problem.
-        model->setEditingName(QStringLiteral("Anything"));
-        EXPECT_FALSE(model->watermarkProblem());
+        model->watermarkEditing().setEditingName(QStringLiteral("Anything"));
+        EXPECT_FALSE(model->watermarkEditing().watermarkProblem());
     }
 
     // A row keeps its own name, in any case.
-    model->editWatermark(client.id);
-    model->setEditingName(QStringLiteral("CLIENT"));
-    model->saveEditedWatermark();
-    EXPECT_FALSE(model->watermarkProblem());
+    model->watermarkEditing().editWatermark(client.id);
+    model->watermarkEditing().setEditingName(QStringLiteral("CLIENT"));
+    model->watermarkEditing().saveEditedWatermark();
+    EXPECT_FALSE(model->watermarkEditing().watermarkProblem());
     EXPECT_EQ(model->savedWatermarks()[1].name, "CLIENT");
 }
 
@@ -173,12 +174,12 @@ TEST_F(AppModelWatermarks, SavingARowUpdatesEveryMarkTakenFromItAndOneUndoRestor
     model->undoManager()->closeTurnGroup();
     const QHash<int, PictureSettings> heldBefore = model->heldOwnSettings();
 
-    model->editWatermark(studio.id);
-    EXPECT_EQ(model->editingWatermark()->opened, studio.mark);
-    EXPECT_FALSE(model->editingWatermark()->forPicture);
+    model->watermarkEditing().editWatermark(studio.id);
+    EXPECT_EQ(model->watermarkEditing().editingWatermark()->opened, studio.mark);
+    EXPECT_FALSE(model->watermarkEditing().editingWatermark()->forPicture);
     editMark([&](Watermark& mark) { mark.text = QStringLiteral("© Studio 2026"); });
-    model->setEditorFontPreview(QStringLiteral("Noto Serif"));
-    model->saveEditedWatermark();
+    model->watermarkEditing().setEditorFontPreview(QStringLiteral("Noto Serif"));
+    model->watermarkEditing().saveEditedWatermark();
 
     const Watermark edited = linked(textMark(QStringLiteral("© Studio 2026")), studio.id);
     EXPECT_EQ(model->savedWatermarks()[0].mark, edited);
@@ -187,8 +188,8 @@ TEST_F(AppModelWatermarks, SavingARowUpdatesEveryMarkTakenFromItAndOneUndoRestor
     EXPECT_EQ(ownMark(*model, 1), edited);
     EXPECT_EQ(ownMark(*model, 2), edited);
     EXPECT_EQ(ownMark(*model, 3), client.mark);
-    EXPECT_FALSE(model->isEditingWatermark());
-    EXPECT_FALSE(model->editorFontPreview());
+    EXPECT_FALSE(model->watermarkEditing().isEditingWatermark());
+    EXPECT_FALSE(model->watermarkEditing().editorFontPreview());
 
     EXPECT_EQ(model->undoMenuTitle(), "Undo Watermark");
     ASSERT_TRUE(undo());
@@ -200,8 +201,8 @@ TEST_F(AppModelWatermarks, SavingARowUpdatesEveryMarkTakenFromItAndOneUndoRestor
 TEST_F(AppModelWatermarks, ARowOpenedFromTheBatchMenuBecomesTheBatchMarkWhenSaved)
 {
     model->applySettings(wearing(client.mark));
-    model->editWatermark(studio.id);
-    model->saveEditedWatermark();
+    model->watermarkEditing().editWatermark(studio.id);
+    model->watermarkEditing().saveEditedWatermark();
     EXPECT_EQ(model->settings().watermark, studio.mark);
     ASSERT_EQ(model->savedWatermarks().size(), 2);
     EXPECT_EQ(model->savedWatermarks()[0].mark, studio.mark);
@@ -213,27 +214,27 @@ TEST_F(AppModelWatermarks, APictureSessionMarksThatPictureAndNeverTheBatchOnceTh
     model = modelOver({markedPicture(1), markedPicture(2)}, wearing(client.mark));
     model->setPreviewItemID(2);
     model->setRailScope(RailScope::picture);
-    model->newWatermark();
-    EXPECT_EQ(model->editingWatermark()->forPicture, 2);
-    EXPECT_EQ(model->editingWatermark()->photoIndex, 1);
+    model->watermarkEditing().newWatermark();
+    EXPECT_EQ(model->watermarkEditing().editingWatermark()->forPicture, 2);
+    EXPECT_EQ(model->watermarkEditing().editingWatermark()->photoIndex, 1);
     editMark([&](Watermark& mark) { mark.text = QStringLiteral("© Two"); });
-    model->saveEditedWatermark();
+    model->watermarkEditing().saveEditedWatermark();
     ASSERT_EQ(model->savedWatermarks().size(), 3);
     const SavedWatermark added = model->savedWatermarks().last();
     EXPECT_EQ(added.name, "Watermark");
     EXPECT_EQ(ownMark(*model, 2), added.mark);
     EXPECT_EQ(model->settings().watermark, client.mark);
 
-    model->newWatermark();
+    model->watermarkEditing().newWatermark();
     editMark([&](Watermark& mark) { mark.text = QStringLiteral("© Gone"); });
     BatchSnapshot left = model->snapshot();
     left.items.removeLast();
     model->setSnapshot(left);
-    model->saveEditedWatermark();
+    model->watermarkEditing().saveEditedWatermark();
     EXPECT_EQ(model->savedWatermarks().size(), 4);
     EXPECT_EQ(model->savedWatermarks().last().name, "Watermark 2");
     EXPECT_EQ(model->settings().watermark, client.mark);
-    EXPECT_FALSE(model->isEditingWatermark());
+    EXPECT_FALSE(model->watermarkEditing().isEditingWatermark());
 }
 
 TEST_F(AppModelWatermarks, InThePictureScopeTheCommandEditsThePicturesRowAndTheBatchFollowsItsRow)
@@ -243,12 +244,12 @@ TEST_F(AppModelWatermarks, InThePictureScopeTheCommandEditsThePicturesRowAndTheB
     model->setPreviewItemID(1);
     model->setRailScope(RailScope::picture);
 
-    model->editCurrentWatermark();
-    ASSERT_TRUE(model->isEditingWatermark());
-    EXPECT_EQ(model->editingWatermark()->rowID, studio.id);
-    EXPECT_EQ(model->editingWatermark()->forPicture, 1);
+    model->watermarkEditing().editCurrentWatermark();
+    ASSERT_TRUE(model->watermarkEditing().isEditingWatermark());
+    EXPECT_EQ(model->watermarkEditing().editingWatermark()->rowID, studio.id);
+    EXPECT_EQ(model->watermarkEditing().editingWatermark()->forPicture, 1);
     editMark([](Watermark& mark) { mark.text = QStringLiteral("© Studio, new"); });
-    model->saveEditedWatermark();
+    model->watermarkEditing().saveEditedWatermark();
 
     // Every mark taken from the row follows it, the batch's too.
     const Watermark edited = linked(textMark(QStringLiteral("© Studio, new")), studio.id);
@@ -259,40 +260,40 @@ TEST_F(AppModelWatermarks, InThePictureScopeTheCommandEditsThePicturesRowAndTheB
 TEST_F(AppModelWatermarks, ACustomBatchMarkOpensUnderItsOwnNameAndSavesAsANewRow)
 {
     model->applySettings(wearing(textMark(QStringLiteral("© {Year} Jo"))));
-    model->editCurrentWatermark();
-    ASSERT_TRUE(model->isEditingWatermark());
-    EXPECT_EQ(model->editingWatermark()->name, "© Year Jo");
-    EXPECT_FALSE(model->editingWatermark()->rowID);
+    model->watermarkEditing().editCurrentWatermark();
+    ASSERT_TRUE(model->watermarkEditing().isEditingWatermark());
+    EXPECT_EQ(model->watermarkEditing().editingWatermark()->name, "© Year Jo");
+    EXPECT_FALSE(model->watermarkEditing().editingWatermark()->rowID);
 
     // A second command while a session is open changes nothing.
-    model->setEditingName(QStringLiteral("Jo"));
-    model->editCurrentWatermark();
-    EXPECT_EQ(model->editingWatermark()->name, "Jo");
+    model->watermarkEditing().setEditingName(QStringLiteral("Jo"));
+    model->watermarkEditing().editCurrentWatermark();
+    EXPECT_EQ(model->watermarkEditing().editingWatermark()->name, "Jo");
 
-    model->saveEditedWatermark();
+    model->watermarkEditing().saveEditedWatermark();
     ASSERT_EQ(model->savedWatermarks().size(), 3);
     EXPECT_EQ(model->batchSavedWatermark(), model->savedWatermarks().last());
 
     // The batch now wears a row: the command edits that row; with no mark, a new one.
-    model->editCurrentWatermark();
-    EXPECT_EQ(model->editingWatermark()->rowID, model->savedWatermarks().last().id);
-    model->setEditingWatermark(std::nullopt);
+    model->watermarkEditing().editCurrentWatermark();
+    EXPECT_EQ(model->watermarkEditing().editingWatermark()->rowID, model->savedWatermarks().last().id);
+    model->watermarkEditing().setEditingWatermark(std::nullopt);
     model->pickWatermark(std::nullopt);
-    model->editCurrentWatermark();
-    EXPECT_EQ(model->editingWatermark()->name, "Watermark");
-    EXPECT_EQ(model->editingWatermark()->mark, Watermark::starter(Watermark::Kind::text));
+    model->watermarkEditing().editCurrentWatermark();
+    EXPECT_EQ(model->watermarkEditing().editingWatermark()->name, "Watermark");
+    EXPECT_EQ(model->watermarkEditing().editingWatermark()->mark, Watermark::starter(Watermark::Kind::text));
 }
 
 TEST_F(AppModelWatermarks, ADuplicateIsASessionOnACopyUntilSaved)
 {
-    model->duplicateWatermark(QUuid::createUuid());
-    EXPECT_FALSE(model->isEditingWatermark());
-    model->duplicateWatermark(studio.id);
-    EXPECT_EQ(model->editingWatermark()->name, "Studio copy");
-    EXPECT_FALSE(model->editingWatermark()->rowID);
-    EXPECT_FALSE(model->editingWatermark()->mark.libraryID);
+    model->watermarkEditing().duplicateWatermark(QUuid::createUuid());
+    EXPECT_FALSE(model->watermarkEditing().isEditingWatermark());
+    model->watermarkEditing().duplicateWatermark(studio.id);
+    EXPECT_EQ(model->watermarkEditing().editingWatermark()->name, "Studio copy");
+    EXPECT_FALSE(model->watermarkEditing().editingWatermark()->rowID);
+    EXPECT_FALSE(model->watermarkEditing().editingWatermark()->mark.libraryID);
     EXPECT_EQ(model->savedWatermarks().size(), 2);
-    model->saveEditedWatermark();
+    model->watermarkEditing().saveEditedWatermark();
     EXPECT_EQ(model->savedWatermarks().size(), 3);
     EXPECT_NE(model->savedWatermarks().last().id, studio.id);
 }
@@ -319,101 +320,101 @@ TEST_F(AppModelWatermarks, DeletingARowTakesItsMarksOffAndUndoBringsThemBack)
 
 TEST_F(AppModelWatermarks, TheKindSwitchSetsSizesAndFonts)
 {
-    model->newWatermark();
+    model->watermarkEditing().newWatermark();
     editMark([&](Watermark& mark) { mark.widthShare = 0.3; });
     editMark([&](Watermark& mark) { mark.opacity = 0.2; });
     editMark([&](Watermark& mark) { mark.isAcross = true; });
-    model->setEditingKind(Watermark::Kind::qr);
-    EXPECT_EQ(model->editingWatermark()->mark.widthShare, 0.12);
-    EXPECT_EQ(model->editingWatermark()->mark.opacity, 1.0);
-    EXPECT_FALSE(model->editingWatermark()->mark.isAcross);
-    EXPECT_EQ(model->editingWatermark()->mark.initialsFont, "Didot-Bold");
+    model->watermarkEditing().setEditingKind(Watermark::Kind::qr);
+    EXPECT_EQ(model->watermarkEditing().editingWatermark()->mark.widthShare, 0.12);
+    EXPECT_EQ(model->watermarkEditing().editingWatermark()->mark.opacity, 1.0);
+    EXPECT_FALSE(model->watermarkEditing().editingWatermark()->mark.isAcross);
+    EXPECT_EQ(model->watermarkEditing().editingWatermark()->mark.initialsFont, "Didot-Bold");
 
-    model->setEditingKind(Watermark::Kind::text);
-    EXPECT_EQ(model->editingWatermark()->mark.widthShare, 0.18);
-    EXPECT_EQ(model->editingWatermark()->mark.opacity, 0.7);
+    model->watermarkEditing().setEditingKind(Watermark::Kind::text);
+    EXPECT_EQ(model->watermarkEditing().editingWatermark()->mark.widthShare, 0.18);
+    EXPECT_EQ(model->watermarkEditing().editingWatermark()->mark.opacity, 0.7);
 
     editMark([&](Watermark& mark) { mark.widthShare = 0.3; });
-    model->setEditingKind(Watermark::Kind::image);
-    EXPECT_EQ(model->editingWatermark()->mark.kind, Watermark::Kind::image);
-    EXPECT_EQ(model->editingWatermark()->mark.widthShare, 0.3);
+    model->watermarkEditing().setEditingKind(Watermark::Kind::image);
+    EXPECT_EQ(model->watermarkEditing().editingWatermark()->mark.kind, Watermark::Kind::image);
+    EXPECT_EQ(model->watermarkEditing().editingWatermark()->mark.widthShare, 0.3);
 }
 
 TEST_F(AppModelWatermarks, TheQRLabelIsTakenOnlyWhenItFits)
 {
-    model->newWatermark();
-    model->setEditingKind(Watermark::Kind::qr);
+    model->watermarkEditing().newWatermark();
+    model->watermarkEditing().setEditingKind(Watermark::Kind::qr);
     editMark([&](Watermark& mark) { mark.address = QStringLiteral("https://example.org"); });
-    model->setEditingQRLabel(QStringLiteral("Studio"));
-    EXPECT_EQ(model->editingWatermark()->mark.label, "Studio");
-    model->setEditingQRLabel(QStringLiteral("Supercalifragilisticexpialidocious"));
-    EXPECT_EQ(model->editingWatermark()->mark.label, "Studio");
+    model->watermarkEditing().setEditingQRLabel(QStringLiteral("Studio"));
+    EXPECT_EQ(model->watermarkEditing().editingWatermark()->mark.label, "Studio");
+    model->watermarkEditing().setEditingQRLabel(QStringLiteral("Supercalifragilisticexpialidocious"));
+    EXPECT_EQ(model->watermarkEditing().editingWatermark()->mark.label, "Studio");
 }
 
 TEST_F(AppModelWatermarks, DroppingSnapsWithFeedbackOnlyWhenThePlaceChanges)
 {
-    model->dropEditingMark(0.1, 0.1); // no session
-    model->newWatermark();
+    model->watermarkEditing().dropEditingMark(0.1, 0.1); // no session
+    model->watermarkEditing().newWatermark();
     editMark([&](Watermark& mark) { mark.position = Watermark::Position::bottomRight; });
 
-    model->dropEditingMark(0.9, 0.95);
+    model->watermarkEditing().dropEditingMark(0.9, 0.95);
     EXPECT_EQ(snaps, 0);
-    model->dropEditingMark(0.1, 0.1);
+    model->watermarkEditing().dropEditingMark(0.1, 0.1);
     EXPECT_EQ(snaps, 1);
-    EXPECT_EQ(model->editingWatermark()->mark.position, Watermark::Position::topLeft);
+    EXPECT_EQ(model->watermarkEditing().editingWatermark()->mark.position, Watermark::Position::topLeft);
 
     // A text mark across the picture cannot be dropped; a QR mark is never across.
-    model->setEditingAcross(true);
-    model->dropEditingMark(0.9, 0.9);
+    model->watermarkEditing().setEditingAcross(true);
+    model->watermarkEditing().dropEditingMark(0.9, 0.9);
     EXPECT_EQ(snaps, 1);
-    EXPECT_EQ(model->editingWatermark()->mark.position, Watermark::Position::topLeft);
-    EXPECT_TRUE(model->editingWatermark()->mark.isAcross);
+    EXPECT_EQ(model->watermarkEditing().editingWatermark()->mark.position, Watermark::Position::topLeft);
+    EXPECT_TRUE(model->watermarkEditing().editingWatermark()->mark.isAcross);
     editMark([&](Watermark& mark) { mark.kind = Watermark::Kind::qr; });
-    model->dropEditingMark(0.1, 0.1);
+    model->watermarkEditing().dropEditingMark(0.1, 0.1);
     EXPECT_EQ(snaps, 2);
-    EXPECT_FALSE(model->editingWatermark()->mark.isAcross);
-    model->setEditingAcross(true);
-    EXPECT_FALSE(model->editingWatermark()->mark.isAcross);
+    EXPECT_FALSE(model->watermarkEditing().editingWatermark()->mark.isAcross);
+    model->watermarkEditing().setEditingAcross(true);
+    EXPECT_FALSE(model->watermarkEditing().editingWatermark()->mark.isAcross);
 }
 
 TEST_F(AppModelWatermarks, TurnsStayWithinAWholeCircle)
 {
-    model->newWatermark();
+    model->watermarkEditing().newWatermark();
     const std::pair<int, int> rows[] = {{-90, 270}, {450, 90}, {-720, 0}, {359, 359}};
     for (const auto& [step, turn] : rows) {
         editMark([&](Watermark& mark) { mark.turn = 0; });
-        model->turnEditingMark(step);
-        EXPECT_EQ(model->editingWatermark()->mark.turn, turn) << step;
+        model->watermarkEditing().turnEditingMark(step);
+        EXPECT_EQ(model->watermarkEditing().editingWatermark()->mark.turn, turn) << step;
     }
 }
 
 TEST_F(AppModelWatermarks, PhotosAreTheBatchOrTheSamplesAndSteppingWraps)
 {
-    model->newWatermark();
-    EXPECT_EQ(model->editingPhotos(), samples);
-    EXPECT_EQ(model->defaultEditingPhotoIndex(), 0);
-    EXPECT_EQ(model->editingWatermarkPreviewItem()->id, -1);
-    model->showEditingPhoto(-2);
-    EXPECT_EQ(model->editingWatermark()->photoIndex, 1);
-    model->setEditingWatermark(std::nullopt);
+    model->watermarkEditing().newWatermark();
+    EXPECT_EQ(model->watermarkEditing().editingPhotos(), samples);
+    EXPECT_EQ(model->watermarkEditing().defaultEditingPhotoIndex(), 0);
+    EXPECT_EQ(model->watermarkEditing().editingWatermarkPreviewItem()->id, -1);
+    model->watermarkEditing().showEditingPhoto(-2);
+    EXPECT_EQ(model->watermarkEditing().editingWatermark()->photoIndex, 1);
+    model->watermarkEditing().setEditingWatermark(std::nullopt);
 
     model = modelOver({markedPicture(1), markedPicture(2), markedPicture(3), markedPicture(4), markedPicture(5)});
     model->setCroppingItemID(4);
-    EXPECT_EQ(model->defaultEditingPhotoIndex(), 3);
+    EXPECT_EQ(model->watermarkEditing().defaultEditingPhotoIndex(), 3);
     model->setPreviewItemID(2);
-    EXPECT_EQ(model->defaultEditingPhotoIndex(), 1);
+    EXPECT_EQ(model->watermarkEditing().defaultEditingPhotoIndex(), 1);
     model->setPreviewItemID(99);
-    EXPECT_EQ(model->defaultEditingPhotoIndex(), 0);
+    EXPECT_EQ(model->watermarkEditing().defaultEditingPhotoIndex(), 0);
 
-    model->newWatermark();
-    model->stepEditingPhoto(-1);
-    EXPECT_EQ(model->editingWatermarkPreviewItem()->id, 5);
-    model->stepEditingPhoto(12);
-    EXPECT_EQ(model->editingWatermark()->photoIndex, 1);
-    model->showEditingPhoto(42);
-    EXPECT_EQ(model->editingWatermark()->photoIndex, 1);
+    model->watermarkEditing().newWatermark();
+    model->watermarkEditing().stepEditingPhoto(-1);
+    EXPECT_EQ(model->watermarkEditing().editingWatermarkPreviewItem()->id, 5);
+    model->watermarkEditing().stepEditingPhoto(12);
+    EXPECT_EQ(model->watermarkEditing().editingWatermark()->photoIndex, 1);
+    model->watermarkEditing().showEditingPhoto(42);
+    EXPECT_EQ(model->watermarkEditing().editingWatermark()->photoIndex, 1);
 
-    const Watermark::TokenValues tokens = model->editingWatermarkTokens();
+    const Watermark::TokenValues tokens = model->watermarkEditing().editingWatermarkTokens();
     EXPECT_EQ(tokens.value(Watermark::Token::file), "photo-2");
     EXPECT_EQ(tokens.value(Watermark::Token::counter), "2 of 5");
     EXPECT_EQ(model->position(3), (Watermark::BatchPlace{2, 5}));
@@ -422,14 +423,14 @@ TEST_F(AppModelWatermarks, PhotosAreTheBatchOrTheSamplesAndSteppingWraps)
 
 TEST_F(AppModelWatermarks, TheStageShowsTheFontThatIsPointedAt)
 {
-    EXPECT_FALSE(model->editorStageMark());
-    model->newWatermark();
-    model->setEditorFontPreview(QStringLiteral("Noto Serif"));
-    EXPECT_EQ(model->editorStageMark()->font, "Noto Serif");
-    EXPECT_EQ(model->editingWatermark()->mark.font, "");
-    model->setEditingKind(Watermark::Kind::qr);
-    EXPECT_EQ(model->editorStageMark()->initialsFont, "Noto Serif");
-    EXPECT_EQ(model->editorStageMark()->font, "");
+    EXPECT_FALSE(model->watermarkEditing().editorStageMark());
+    model->watermarkEditing().newWatermark();
+    model->watermarkEditing().setEditorFontPreview(QStringLiteral("Noto Serif"));
+    EXPECT_EQ(model->watermarkEditing().editorStageMark()->font, "Noto Serif");
+    EXPECT_EQ(model->watermarkEditing().editingWatermark()->mark.font, "");
+    model->watermarkEditing().setEditingKind(Watermark::Kind::qr);
+    EXPECT_EQ(model->watermarkEditing().editorStageMark()->initialsFont, "Noto Serif");
+    EXPECT_EQ(model->watermarkEditing().editorStageMark()->font, "");
 }
 
 TEST_F(AppModelWatermarks, TheLogoPanelOffersPicturesAndGivesTheChoice)

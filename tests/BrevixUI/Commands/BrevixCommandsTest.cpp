@@ -1,5 +1,9 @@
 #include "BrevixUI/Commands/BrevixCommands.h"
 
+#include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/AppModelSaving.h"
+#include "BrevixUI/AppModel/AppModelPresets.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/QueueItems.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 
@@ -86,19 +90,20 @@ TEST_F(BrevixCommandsTest, EditingAWatermarkLeavesOnlyTheWindowsAndViewPreferenc
 {
     auto model = modelOf({withStatus(1, ItemStatus::ready(), 500), withStatus(2, ItemStatus::saved(), 400),
                           withStatus(3, ItemStatus::ready(), 300)});
-    model->setCustomPresets({CustomPreset{QStringLiteral("P1"), QStringLiteral("Mine"), CompressionSettings(), {}}});
-    model->setLastAppliedPresetID(QStringLiteral("P1"));
+    model->presets().setCustomPresets(
+            {CustomPreset{QStringLiteral("P1"), QStringLiteral("Mine"), CompressionSettings(), {}}});
+    model->presets().setLastAppliedPresetID(QStringLiteral("P1"));
     model->setSelection({1, 3});
     model->setPreviewItemID(1);
     install(*model, allHooks());
     EXPECT_EQ(enabledAmong(partItems), partItems) << "everything is possible before the editor opens";
 
-    model->setEditingWatermark(WatermarkEditing{});
+    model->watermarkEditing().setEditingWatermark(WatermarkEditing{});
     EXPECT_EQ(enabledAmong(partItems),
               QStringList({"about", "checkForUpdates", "history", "liveSizesWhenOpened", "sizesInGrid", "guide",
                            "allFeatures", "whatsNew"}));
 
-    model->setEditingWatermark(std::nullopt);
+    model->watermarkEditing().setEditingWatermark(std::nullopt);
     EXPECT_EQ(enabledAmong(partItems), partItems);
 }
 
@@ -143,17 +148,17 @@ TEST_F(BrevixCommandsTest, SavingFollowsWhatTheMainButtonWouldSaveAndWaitsForARu
     BatchSnapshot renamed = model->snapshot();
     renamed.renamePending = {2};
     model->setSnapshot(renamed);
-    EXPECT_EQ(model->primaryActionTitle(), "Save images");
+    EXPECT_EQ(model->saving().primaryActionTitle(), "Save images");
     EXPECT_TRUE(enabled("saveAll"));
     model->setSelection({1});
     EXPECT_FALSE(enabled("saveSelected"));
     model->setSelection({2});
     EXPECT_TRUE(enabled("saveSelected"));
 
-    model->setIsSaving(true);
+    model->saving().setIsSaving(true);
     EXPECT_FALSE(enabled("saveAll"));
     EXPECT_FALSE(enabled("saveSelected"));
-    model->setIsSaving(false);
+    model->saving().setIsSaving(false);
     EXPECT_TRUE(enabled("saveAll"));
 }
 
@@ -213,13 +218,13 @@ TEST_F(BrevixCommandsTest, SortByShowsTheNewKeyInItsNormalDirection)
 {
     auto model = modelOf({});
     install(*model, allHooks());
-    model->setSortKey(SortKey::saved);
-    model->setSortReversed(true);
+    model->queue().setSortKey(SortKey::saved);
+    model->queue().setSortReversed(true);
     EXPECT_TRUE(commands->action("sortBy.saved")->isChecked());
 
     commands->action("sortBy.name")->trigger();
-    EXPECT_EQ(model->sortKey(), SortKey::name);
-    EXPECT_FALSE(model->sortReversed());
+    EXPECT_EQ(model->queue().sortKey(), SortKey::name);
+    EXPECT_FALSE(model->queue().sortReversed());
     EXPECT_TRUE(commands->action("sortBy.name")->isChecked());
     EXPECT_FALSE(commands->action("sortBy.saved")->isChecked());
 
@@ -274,12 +279,12 @@ TEST_F(BrevixCommandsTest, PasteGoesToTheModelOnlyFromItsOwnWindowWhileNoWaterma
     EXPECT_FALSE(model->notice()) << "another window is active";
 
     ASSERT_TRUE(activate(window));
-    model->setEditingWatermark(WatermarkEditing{});
+    model->watermarkEditing().setEditingWatermark(WatermarkEditing{});
     paste->trigger();
     EXPECT_FALSE(model->notice()) << "a watermark is being edited";
     EXPECT_FALSE(commands->action("selectAll")->isEnabled());
 
-    model->setEditingWatermark(std::nullopt);
+    model->watermarkEditing().setEditingWatermark(std::nullopt);
     EXPECT_TRUE(paste->isEnabled());
     EXPECT_FALSE(commands->action("selectAll")->isEnabled()) << "nothing to select";
     paste->trigger();

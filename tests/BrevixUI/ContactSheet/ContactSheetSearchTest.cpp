@@ -1,5 +1,6 @@
 // The grid over a model shows the pictures the search and the filter leave, as they change.
 #include "BrevixUI/AppModel/QueueItems.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/ContactSheet/ContactSheetView.h"
 #include "BrevixUI/QueueList/NoMatchLine.h"
 
@@ -14,10 +15,10 @@ TEST_F(ContactSheetSearch, TypedTextAndTheFilterNarrowTheTiles)
     std::unique_ptr<QWidget> sheet(makeContactSheetView(*model, *defaults, nullptr));
     auto* view = static_cast<ContactSheetView*>(sheet.get());
     EXPECT_EQ(view->tileCount(), 2);
-    model->setSearchText("cat");
+    model->queue().setSearchText("cat");
     EXPECT_EQ(view->tileCount(), 1);
-    model->setSearchText("");
-    model->setSearchFilter(AppModel::SearchFilter::needsAttention);
+    model->queue().setSearchText("");
+    model->queue().setSearchFilter(AppModel::SearchFilter::needsAttention);
     EXPECT_EQ(ids(view->plan().items), QList<int>{2});
 }
 
@@ -32,16 +33,16 @@ TEST_F(ContactSheetSearch, HidingEveryPictureSaysSoAtTheTopInsteadOfLeavingTheGr
     EXPECT_FALSE(line()->isVisibleTo(sheet.get()));
 
     // A status filter that leaves nothing: the line with the search's two fixed parts only.
-    model->setSearchFilter(AppModel::SearchFilter::needsAttention);
+    model->queue().setSearchFilter(AppModel::SearchFilter::needsAttention);
     EXPECT_TRUE(line()->isVisibleTo(sheet.get()));
     EXPECT_EQ(line()->text(), u"No file matches \u201C\u201D."_qs);
     EXPECT_EQ(line()->geometry().topLeft(), QPoint(24, 0));
     EXPECT_EQ(line()->width(), 800 - 2 * 24);
 
-    model->setSearchFilter(AppModel::SearchFilter::all);
-    model->setSearchText(" zebra ");
+    model->queue().setSearchFilter(AppModel::SearchFilter::all);
+    model->queue().setSearchText(" zebra ");
     EXPECT_EQ(line()->text(), u"No file matches \u201Czebra\u201D."_qs);
-    model->setSearchText("");
+    model->queue().setSearchText("");
     EXPECT_FALSE(line()->isVisibleTo(sheet.get()));
 }
 

@@ -1,6 +1,7 @@
 // What the main window gives the deck from the model: the read-out by the batch's state, the
 // inputs of an empty batch, and Select/Done leaving select mode with an empty selection.
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/Deck/DeckBinding.h"
 #include "BrevixUI/Deck/DeckMotion.h"
 #include "BrevixUI/Deck/DeckReceiptTimer.h"
@@ -43,9 +44,9 @@ TEST(DeckBinding, ReadoutFollowsTheBatch)
     EXPECT_EQ(count.images, 6);
     EXPECT_EQ(count.bytes, m.model->snapshot().originalBytesInPlay());
 
-    m.model->setSearchText(QStringLiteral("no such picture"));
+    m.model->queue().setSearchText(QStringLiteral("no such picture"));
     EXPECT_EQ(DeckBinding::readout(*m.model), DeckReadout::matches(0, 6));
-    m.model->setSearchText(QStringLiteral("   "));
+    m.model->queue().setSearchText(QStringLiteral("   "));
     EXPECT_EQ(DeckBinding::readout(*m.model).kind, DeckReadout::Kind::count) << "spaces are no search";
 
     m.model->setPreviewItemID(1);

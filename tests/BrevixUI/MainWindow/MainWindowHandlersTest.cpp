@@ -2,6 +2,7 @@
 // bar, a new layout and an emptied selection closing it, a click on the bare canvas taking the
 // keyboard from a field, and the undo manager and Settings opener handed to the model.
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelRename.h"
 #include "BrevixUI/MainWindow/MainWindowHandlers.h"
 #include "BrevixUI/MainWindow/MainWindowKeys.h"
 #include "BrevixUI/Snapshot/ProofSamples.h"
@@ -42,15 +43,15 @@ TEST(MainWindowHandlers, ReturnRenamesTheOneTickedPictureInTheList)
     Keys k;
     k.model->toggleSelection(2);
     EXPECT_TRUE(k.keys.onReturn());
-    EXPECT_EQ(k.model->renameRequestID(), 2);
+    EXPECT_EQ(k.model->renaming().renameRequestID(), 2);
 
-    k.model->setRenameRequestID(std::nullopt);
+    k.model->renaming().setRenameRequestID(std::nullopt);
     k.model->toggleSelection(3);
     EXPECT_FALSE(k.keys.onReturn()) << "two ticked: the key passes on";
     k.model->toggleSelection(3);
     k.renaming = true;
     EXPECT_FALSE(k.keys.onReturn()) << "not while the rename bar is open";
-    EXPECT_FALSE(k.model->renameRequestID());
+    EXPECT_FALSE(k.model->renaming().renameRequestID());
 }
 
 TEST(MainWindowHandlers, ReturnInTheGridOpensTheCropOfThePictureUnderTheCursor)
@@ -63,7 +64,7 @@ TEST(MainWindowHandlers, ReturnInTheGridOpensTheCropOfThePictureUnderTheCursor)
     EXPECT_TRUE(k.keys.onReturn());
     EXPECT_EQ(k.model->croppingItemID(), 3) << "the picture under the cursor opens, as a click on its tile";
     EXPECT_FALSE(k.model->previewItemID());
-    EXPECT_FALSE(k.model->renameRequestID());
+    EXPECT_FALSE(k.model->renaming().renameRequestID());
     EXPECT_FALSE(k.keys.onReturn()) << "with the crop open the key passes on";
 }
 

@@ -1,4 +1,6 @@
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/MainWindow/DropTarget.h"
 #include "BrevixUI/MainWindow/MainWindow.h"
 #include "BrevixUI/MainWindow/MainWindowStage.h"
@@ -304,13 +306,13 @@ TEST_F(MainWindowTest, EditingAWatermarkShowsTheEditorAloneAndClosingItGivesTheL
     make(Snapshotter::samples());
     QWidget* topBar = window->topBar();
     QWidget* stageContent = window->stage().content();
-    model->setEditingWatermark(WatermarkEditing{});
+    model->watermarkEditing().setEditingWatermark(WatermarkEditing{});
     window->refreshNow();
     ASSERT_NE(window->watermarkEditor(), nullptr);
     EXPECT_FALSE(window->topBar()->isVisibleTo(window.get()));
     EXPECT_FALSE(window->rail()->isVisibleTo(window.get()));
 
-    model->setEditingWatermark(std::nullopt);
+    model->watermarkEditing().setEditingWatermark(std::nullopt);
     window->refreshNow();
     EXPECT_EQ(window->watermarkEditor(), nullptr);
     EXPECT_EQ(window->topBar(), topBar);
@@ -340,8 +342,9 @@ TEST_F(MainWindowTest, EscapeAndTheEditorsCancelLeaveTheWatermarkEditorForTheBat
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        model->newWatermark();
-        model->setWatermarkProblem(AppModel::WatermarkProblem::name(QStringLiteral("A watermark needs a name.")));
+        model->watermarkEditing().newWatermark();
+        model->watermarkEditing().setWatermarkProblem(
+                AppModel::WatermarkProblem::name(QStringLiteral("A watermark needs a name.")));
         window->refreshNow();
         ASSERT_NE(window->watermarkEditor(), nullptr);
         const std::optional<int> cursor = model->keyboardPictureID();
@@ -353,8 +356,8 @@ TEST_F(MainWindowTest, EscapeAndTheEditorsCancelLeaveTheWatermarkEditorForTheBat
         EXPECT_FALSE(model->croppingItemID());
 
         c.leave();
-        EXPECT_FALSE(model->editingWatermark());
-        EXPECT_FALSE(model->watermarkProblem());
+        EXPECT_FALSE(model->watermarkEditing().editingWatermark());
+        EXPECT_FALSE(model->watermarkEditing().watermarkProblem());
         EXPECT_TRUE(model->savedWatermarks().isEmpty()); // nothing of the edit is kept
         window->refreshNow();
         EXPECT_EQ(window->watermarkEditor(), nullptr);
@@ -539,10 +542,10 @@ TEST_F(MainWindowTest, SearchFocusReachesTheViewsInside)
     make(Snapshotter::samples());
     QSignalSpy changes(window.get(), &MainWindow::searchIsFocusedChanged);
     EXPECT_FALSE(MainWindow::searchIsFocused(window->deck()));
-    model->setSearchFocused(true);
+    model->queue().setSearchFocused(true);
     EXPECT_TRUE(window->searchIsFocused());
     EXPECT_TRUE(MainWindow::searchIsFocused(window->deck()));
-    model->setSearchFocused(true);
+    model->queue().setSearchFocused(true);
     EXPECT_EQ(changes.size(), 1);
     QWidget outside;
     EXPECT_FALSE(MainWindow::searchIsFocused(&outside));

@@ -1,6 +1,8 @@
 // The list against a real app model: rows kept by picture, the head's box and headings, the
 // no-match line, and following the keyboard cursor.
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/AppModelRename.h"
 #include "BrevixUI/QueueList/NoMatchLine.h"
 #include "BrevixUI/QueueList/QueueList.h"
 #include "BrevixUI/QueueList/QueueListHead.h"
@@ -102,18 +104,18 @@ TEST_F(QueueListTest, RowsAreKeptByPictureAcrossSnapshotsAndSorts)
     ASSERT_TRUE(original && original->isVisibleTo(list.get()));
     original->click();
     settle();
-    EXPECT_EQ(model->sortKey(), SortKey::original);
+    EXPECT_EQ(model->queue().sortKey(), SortKey::original);
     EXPECT_EQ(shownNames(), QStringList({"p03.jpg", "renamed.jpg", "p01.jpg"}));
     EXPECT_EQ(list->row(2), second);
     EXPECT_EQ(original->accessibleName(), "Original, sorted biggest first");
     original->click();
     settle();
-    EXPECT_TRUE(model->sortReversed());
+    EXPECT_TRUE(model->queue().sortReversed());
     EXPECT_EQ(shownNames(), QStringList({"p01.jpg", "renamed.jpg", "p03.jpg"}));
     original->click();
     settle();
-    EXPECT_EQ(model->sortKey(), SortKey::added);
-    EXPECT_FALSE(model->sortReversed());
+    EXPECT_EQ(model->queue().sortKey(), SortKey::added);
+    EXPECT_FALSE(model->queue().sortReversed());
 
     // A picture that leaves the batch takes its row with it.
     next = model->snapshot();
@@ -137,7 +139,7 @@ TEST_F(QueueListTest, SelectAllBoxFollowsTheShownPicturesAndTogglesThem)
     EXPECT_TRUE(list->row(3)->values().isSelected);
 
     // Narrowed by a search, the ticked hidden pictures do not make the box read "not all".
-    model->setSearchText(QStringLiteral("p01"));
+    model->queue().setSearchText(QStringLiteral("p01"));
     settle();
     EXPECT_EQ(box->accessibleName(), "Deselect all");
     box->click();
@@ -149,7 +151,7 @@ TEST_F(QueueListTest, SearchHidingEveryPictureShowsTheNoMatchLineAndEmptyBatchSh
 {
     make(pictures(2));
     EXPECT_FALSE(list->noMatchLine()->isVisibleTo(list.get()));
-    model->setSearchText(QStringLiteral("  beach "));
+    model->queue().setSearchText(QStringLiteral("  beach "));
     settle();
     EXPECT_TRUE(list->rows().isEmpty());
     EXPECT_TRUE(list->noMatchLine()->isVisibleTo(list.get()));
@@ -218,7 +220,7 @@ TEST_F(QueueListTest, StillRenderOfASortedListIsDrawnAt2x)
     items[1].status = ItemStatus::ready();
     items[1].compressedBytes = 700;
     make(items, false);
-    model->setSort(SortKey::name);
+    model->queue().setSort(SortKey::name);
     model->setSelection({1, 3});
     DesignEnvironment::setDesignKitTheme(list.get(), Snapshotter::proofTheme());
     DesignEnvironment::setColorScheme(list.get(), ColorScheme::dark);
@@ -293,7 +295,7 @@ TEST_F(QueueListTest, TheRenameBarShowsWhileRenamingWithTickedPicturesAndItsName
             NamingRule rule;
             rule.style = style;
             rule.affix = typed;
-            for (const QString& name : model->outputNamesPreview(rule, 10)) {
+            for (const QString& name : model->renaming().outputNamesPreview(rule, 10)) {
                 EXPECT_FALSE(name.contains('/')) << name.toStdString();
                 EXPECT_FALSE(name.contains(QChar(0)));
                 EXPECT_FALSE(name.startsWith('.')) << name.toStdString();

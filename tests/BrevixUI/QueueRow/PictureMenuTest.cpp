@@ -1,6 +1,8 @@
 // The picture menu read as its rows: what it shows for which pictures, and what its entries do
 // to the model. The short file menu of a row that stands for one file.
 #include "BrevixUI/AppModel/QueueItems.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
+#include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/QueueRow/PictureMenu.h"
 #include "BrevixUI/ShortFileMenu/ShortFileMenu.h"
 
@@ -113,7 +115,7 @@ TEST_F(PictureMenu, AFailedPictureOffersTryAgainFirstAndNoComparison)
 TEST_F(PictureMenu, SaveNeedsAReadyTargetAndThenTakesEveryTarget)
 {
     int asked = 0;
-    model->setChooseDestination([&asked]() -> std::optional<QString> {
+    model->saving().setChooseDestination([&asked]() -> std::optional<QString> {
         ++asked;
         return std::nullopt;
     });
@@ -151,7 +153,7 @@ TEST_F(PictureMenu, FormatAndQualityChoicesActOnlyWhenTurnedOn)
     EXPECT_EQ(model->currentOwnSettings(at(4)).quality, 0.4);
     EXPECT_EQ(model->undoMenuTitle(), "Undo Quality");
     choose(4, "Other…");
-    EXPECT_EQ(model->previewItem()->id, 4);
+    EXPECT_EQ(model->preview().previewItem()->id, 4);
     EXPECT_EQ(model->railScope(), RailScope::picture);
 }
 
@@ -176,10 +178,10 @@ TEST_F(PictureMenu, OpenCompareAndCropActOnThePictureItself)
 {
     model->toggleSelection(2);
     choose(1, "Before / After");
-    EXPECT_EQ(model->previewItem()->id, 1);
-    EXPECT_TRUE(model->previewComparing());
+    EXPECT_EQ(model->preview().previewItem()->id, 1);
+    EXPECT_TRUE(model->preview().previewComparing());
     choose(2, "Open");
-    EXPECT_EQ(model->previewItem()->id, 2);
+    EXPECT_EQ(model->preview().previewItem()->id, 2);
     choose(4, "Crop…");
     EXPECT_EQ(model->croppingItemID(), 4);
 }

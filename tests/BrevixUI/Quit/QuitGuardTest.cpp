@@ -1,5 +1,7 @@
 #include "BrevixUI/Quit/QuitGuard.h"
 
+#include "BrevixUI/AppModel/AppModelPresets.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/QueueItems.h"
 #include "BrevixUI/Look/WindowPlacement.h"
 #include "BrevixUI/Quit/QuitAlerts.h"
@@ -237,7 +239,8 @@ TEST_F(QuitGuardTest, PresetsAreImportedWhateverTheirCaseAndPicturesDelivered)
     const QStringList photos = pictures(2);
 
     guard->openFiles({photos[0], preset, photos[1]});
-    EXPECT_TRUE(waitFor([&] { return model->customPresets().size() == 1; })) << "read on a worker, added here";
+    EXPECT_TRUE(waitFor([&] { return model->presets().customPresets().size() == 1; }))
+            << "read on a worker, added here";
     EXPECT_TRUE(alerts->warnings.isEmpty());
     EXPECT_EQ(delivered, QList<QStringList>({photos}));
 
@@ -298,7 +301,7 @@ TEST_F(QuitGuardTest, ForwardedCommandsReachTheModelInTheSlot)
     QuitGuard::forward(EditCommand::selectAll);
     EXPECT_EQ(model->selection(), (QSet<int>{1, 2}));
     QuitGuard::forward(EditCommand::undo); // nothing to undo: nothing
-    model->setEditingWatermark(WatermarkEditing{});
+    model->watermarkEditing().setEditingWatermark(WatermarkEditing{});
     QuitGuard::forward(EditCommand::selectAll);
     EXPECT_EQ(model->selection(), (QSet<int>{1, 2})) << "not while a watermark is edited";
 }

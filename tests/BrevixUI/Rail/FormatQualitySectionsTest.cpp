@@ -2,6 +2,7 @@
 // and one picture, what a press, a drag, a switch or a typed size writes and which undo steps it
 // files, and that bringing the size field in line with a target writes nothing.
 #include "BrevixUI/AppModel/QueueItems.h"
+#include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/Rail/EffortSection.h"
 #include "BrevixUI/Rail/FormatQualityPlan.h"
 #include "BrevixUI/Rail/FormatSection.h"
@@ -368,12 +369,12 @@ TEST_F(FormatQualitySections, ATargetSetElsewhereShowsInTheFieldWithoutBeingWrit
     EXPECT_EQ(section->targetRow()->unitMenu()->currentText(), "KB");
 
     // A preset's target shows, and the menu keeps the preset.
-    model->applyPreset(*Preset::withID(QStringLiteral("mls")));
+    model->presets().applyPreset(*Preset::withID(QStringLiteral("mls")));
     section->syncNow();
     QCoreApplication::processEvents();
     EXPECT_EQ(field().state(), (TargetFieldState{TargetUnit::megabytes, "2"}));
     EXPECT_EQ(section->targetRow()->unitMenu()->currentText(), "MB");
-    EXPECT_EQ(model->selectedPresetID(), QStringLiteral("mls"));
+    EXPECT_EQ(model->presets().selectedPresetID(), QStringLiteral("mls"));
     EXPECT_EQ(model->settings().targetBytes, 2000000);
 }
 

@@ -1,6 +1,7 @@
 // The Preset and Watermark groups, their popovers and the delete confirmation rendered at 2x into
 // the build folder's "proofs", to be looked at, with the widths that matter measured.
 #include "BrevixUI/AppModel/QueueItems.h"
+#include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/Rail/PresetSection.h"
 #include "BrevixUI/Rail/RailContent.h"
 #include "BrevixUI/Rail/WatermarkSection.h"
@@ -63,7 +64,7 @@ protected:
         settings.watermark = library.at(1).mark;
         auto model = std::make_unique<AppModel>(QList<BatchItem>{QueueItems::item(1, "harbour.jpg")}, settings, presets,
                                                 watchStore, library, false, services());
-        model->applyCustomPreset(presets.first());
+        model->presets().applyCustomPreset(presets.first());
         model->setQuality(0.42); // edited away from it: Update shows
         model->pickWatermark(library.at(1).id);
         return model;
@@ -101,19 +102,19 @@ TEST_F(PresetProofTest, ThePopoversAndTheConfirmation)
     const QImage form = renderInto(*naming, false, QStringLiteral("preset-naming"), naming->width(), naming->sizeHint().height());
     EXPECT_EQ(form.width(), 472);
 
-    ReplacementPresetPicker picker(*model, model->customPresets().first(), [] {}, *defaults);
+    ReplacementPresetPicker picker(*model, model->presets().customPresets().first(), [] {}, *defaults);
     const QImage replacement =
         renderInto(picker, false, QStringLiteral("preset-replacement"), picker.width(), picker.sizeHint().height());
     EXPECT_EQ(replacement.width(), 600);
 
-    const std::unique_ptr<QMessageBox> box =
-        PresetDeletionDialog::makeBox(PresetSectionPlan::deleteConfirmation(model->customPresets().first(), 2), nullptr);
+    const std::unique_ptr<QMessageBox> box = PresetDeletionDialog::makeBox(
+            PresetSectionPlan::deleteConfirmation(model->presets().customPresets().first(), 2), nullptr);
     box->adjustSize();
     EXPECT_EQ(box->buttons().size(), 3);
     // The title is the box's own text, never cut by the frame: the window bears the
     // application's name and the box is wide enough for it.
     EXPECT_EQ(box->windowTitle(), "");
-    EXPECT_EQ(box->text(), PresetSectionPlan::deleteConfirmation(model->customPresets().first(), 2).title);
+    EXPECT_EQ(box->text(), PresetSectionPlan::deleteConfirmation(model->presets().customPresets().first(), 2).title);
     EXPECT_GE(box->width(), DialogLook::widthForTitle(*box));
     renderInto(*box, false, QStringLiteral("preset-delete"), box->sizeHint().width(), box->sizeHint().height());
 }

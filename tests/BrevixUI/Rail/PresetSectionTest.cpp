@@ -2,6 +2,7 @@
 // "Update" shows, naming a new preset, and deleting one with or without watch folders that use
 // its settings (the desktop's dialog and editor window faked).
 #include "BrevixUI/AppModel/QueueItems.h"
+#include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/Rail/PresetNamingForm.h"
 #include "BrevixUI/Rail/PresetSection.h"
 #include "BrevixUI/Rail/RailContent.h"
@@ -121,13 +122,13 @@ TEST_F(PresetSectionTest, TheMenuAndUpdateFollowPresetsAndHandEdits)
     section.updateButton()->click();
     section.syncNow();
     EXPECT_EQ(section.menuButton()->title(), "Portfolio JPEG");
-    EXPECT_EQ(model->customPresets().first().settings.quality, 0.8);
+    EXPECT_EQ(model->presets().customPresets().first().settings.quality, 0.8);
     EXPECT_FALSE(section.updateButton()->isVisibleTo(section.accessory()));
 
     // "Custom" and a stale id change nothing.
     section.choose(std::nullopt);
     section.choose(QStringLiteral("stale"));
-    EXPECT_EQ(model->selectedPresetID(), portfolio.id);
+    EXPECT_EQ(model->presets().selectedPresetID(), portfolio.id);
 }
 
 TEST_F(PresetSectionTest, NamingANewPreset)
@@ -162,9 +163,9 @@ TEST_F(PresetSectionTest, NamingANewPreset)
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_FALSE(section.namingPreset());
     EXPECT_FALSE(section.namingForm()->isVisible());
-    ASSERT_EQ(model->customPresets().size(), 2);
-    EXPECT_EQ(model->customPresets().last().name, "Web large / wide");
-    EXPECT_EQ(model->selectedPresetID(), model->customPresets().last().id);
+    ASSERT_EQ(model->presets().customPresets().size(), 2);
+    EXPECT_EQ(model->presets().customPresets().last().name, "Web large / wide");
+    EXPECT_EQ(model->presets().selectedPresetID(), model->presets().customPresets().last().id);
     section.syncNow();
     EXPECT_EQ(section.menuButton()->title(), "Web large / wide");
 
@@ -192,21 +193,21 @@ TEST_F(PresetSectionTest, PillsSelectEditAndDeleteWithoutWatchFolders)
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked.first().title, "Delete “Client”?");
     EXPECT_EQ(asked.first().message, "This can’t be undone.");
-    EXPECT_EQ(model->customPresets().size(), 2);
+    EXPECT_EQ(model->presets().customPresets().size(), 2);
     EXPECT_FALSE(section.pendingDeletion());
 
     section.choose(portfolio.id);
     answer = PresetDeletion::deleteOnly;
     section.askToDelete(client); // another preset: the selection stays
-    EXPECT_EQ(model->customPresets(), QList<CustomPreset>{portfolio});
-    EXPECT_EQ(model->selectedPresetID(), portfolio.id);
+    EXPECT_EQ(model->presets().customPresets(), QList<CustomPreset>{portfolio});
+    EXPECT_EQ(model->presets().selectedPresetID(), portfolio.id);
     section.askToDelete(portfolio); // the selected one: the menu reads "Custom", the pills go
     section.syncNow();
     EXPECT_EQ(section.menuButton()->title(), "Custom");
     EXPECT_FALSE(section.pills());
     // A preset that is already gone: nothing else changes.
     section.askToDelete(client);
-    EXPECT_TRUE(model->customPresets().isEmpty());
+    EXPECT_TRUE(model->presets().customPresets().isEmpty());
 }
 
 TEST_F(PresetSectionTest, DeletingAPresetThatWatchFoldersUseCanSwitchThemToABuiltInPreset)
@@ -232,14 +233,14 @@ TEST_F(PresetSectionTest, DeletingAPresetThatWatchFoldersUseCanSwitchThemToABuil
     // Escape deletes nothing.
     QTest::keyClick(picker, Qt::Key_Escape);
     EXPECT_FALSE(section.replacing());
-    EXPECT_EQ(model->customPresets().size(), 1);
+    EXPECT_EQ(model->presets().customPresets().size(), 1);
 
     section.askToDelete(portfolio);
     picker = section.replacementPicker();
     ASSERT_TRUE(picker);
     picker->setChoice(QStringLiteral("email"));
     picker->switchButton()->click();
-    EXPECT_TRUE(model->customPresets().isEmpty());
+    EXPECT_TRUE(model->presets().customPresets().isEmpty());
     EXPECT_FALSE(section.replacing());
     CompressionSettings expected;
     Preset::withID(QStringLiteral("email"))->apply(expected);
@@ -260,7 +261,7 @@ TEST_F(PresetSectionTest, TheReplacementHeadingCountsTheFoldersAgainAndWantsACho
     picker.setChoice(QString());
     EXPECT_FALSE(picker.switchButton()->isEnabled());
     picker.switchAndDelete();
-    EXPECT_EQ(model->customPresets().size(), 2);
+    EXPECT_EQ(model->presets().customPresets().size(), 2);
 }
 
 TEST_F(PresetSectionTest, TheRailCarriesTheSectionItsAccessoryAndTheEditorOpener)

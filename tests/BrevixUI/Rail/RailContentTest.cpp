@@ -1,6 +1,10 @@
 // The rail over a model: its scope switch and groups follow the model and the stored layout, the
 // foot follows the batch, and On drop stores and hands over only real changes.
 #include "BrevixUI/AppModel/QueueItems.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
+#include "BrevixUI/AppModel/AppModelSaving.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/Rail/RailContent.h"
 #include "BrevixUI/Rail/RailOwnLines.h"
 #include "BrevixUI/Rail/RailScopeSwitch.h"
@@ -235,7 +239,7 @@ TEST_F(RailContentTest, TheFootShowsCancelWhileTheBatchWorks)
     const auto model = modelOf(items);
     RailContent rail(*model, *defaults, false, std::nullopt);
     EXPECT_FALSE(rail.foot()->isWorking());
-    EXPECT_EQ(rail.foot()->saveButton()->text(), model->primaryActionTitle());
+    EXPECT_EQ(rail.foot()->saveButton()->text(), model->saving().primaryActionTitle());
     model->setSnapshot(QueueItems::snapshotOf(items, true));
     EXPECT_TRUE(waitFor([&] { return rail.foot()->isWorking(); }));
     EXPECT_NE(rail.foot()->cancelButton(), nullptr);
@@ -267,7 +271,7 @@ TEST_F(RailContentTest, TheFootFollowsTheTickedPicturesTheQueueShows)
         {{1, 2}, "beach", "Save images", "Save 4 images"},
     };
     for (const Case& c : cases) {
-        model->setSearchText(c.search);
+        model->queue().setSearchText(c.search);
         model->setSelection(c.ticked);
         const SaveButton* save = rail.foot()->saveButton();
         EXPECT_TRUE(waitFor([&] { return save->text() == c.title && save->accessibleName() == c.spoken; }))
@@ -318,10 +322,10 @@ TEST_F(RailContentTest, WithoutAWatermarkEditorTheSetupButtonsAreDisabledWithATi
     EXPECT_EQ(Tip::of(batch)->content().text, WatermarkSetupButton::unavailableTip);
     EXPECT_EQ(batch->accessibleDescription(), WatermarkSetupButton::unavailableTip);
     QTest::mouseClick(batch, Qt::LeftButton);
-    EXPECT_FALSE(model->editingWatermark()); // never the empty editor
+    EXPECT_FALSE(model->watermarkEditing().editingWatermark()); // never the empty editor
 
     // The picture's own Watermark group, made later, is told too.
-    model->openPicture(1);
+    model->preview().openPicture(1);
     model->setRailScope(RailScope::picture);
     rail.syncNow();
     WatermarkSetupButton* own = setupIn("picture.watermark");
@@ -332,7 +336,7 @@ TEST_F(RailContentTest, WithoutAWatermarkEditorTheSetupButtonsAreDisabledWithATi
     EXPECT_TRUE(own->isEnabled());
     EXPECT_TRUE(Tip::of(own)->content().exemption.has_value());
     QTest::mouseClick(own, Qt::LeftButton);
-    EXPECT_TRUE(model->editingWatermark());
+    EXPECT_TRUE(model->watermarkEditing().editingWatermark());
 }
 
 TEST_F(RailContentTest, OnDropStoresAndHandsOverOnlyChanges)

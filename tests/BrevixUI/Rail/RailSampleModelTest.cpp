@@ -2,6 +2,7 @@
 // proof's own fields, each view on a model of its own, nothing read from or written to anything
 // but the store it is given.
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/Rail/PresetSection.h"
 #include "BrevixUI/Rail/RailContent.h"
 #include "BrevixUI/Rail/RailProof.h"
@@ -28,8 +29,8 @@ TEST(RailSampleModel, NeutralFieldsLeaveWebLastAppliedButNotSelected)
 {
     MemoryDefaultsStore store;
     const std::unique_ptr<AppModel> model = RailProof().makeModel(store);
-    EXPECT_EQ(model->selectedPresetID(), std::nullopt);
-    EXPECT_EQ(model->lastAppliedPresetID(), QStringLiteral("web"));
+    EXPECT_EQ(model->presets().selectedPresetID(), std::nullopt);
+    EXPECT_EQ(model->presets().lastAppliedPresetID(), QStringLiteral("web"));
     const CompressionSettings& settings = model->settings();
     EXPECT_EQ(settings.format, OutputFormat::jpeg);
     EXPECT_DOUBLE_EQ(settings.quality, 0.75);
@@ -53,10 +54,10 @@ TEST(RailSampleModel, NeutralFieldsLeaveWebLastAppliedButNotSelected)
         EXPECT_EQ(item.compressedBytes, 680'000);
         EXPECT_EQ(item.crop, CropChoice::centred());
     }
-    ASSERT_EQ(model->customPresets().size(), 2);
-    EXPECT_EQ(model->customPresets()[0].name, QStringLiteral("Portfolio JPEG"));
-    EXPECT_EQ(model->customPresets()[1].name, QStringLiteral("Shopify 2048"));
-    EXPECT_NE(model->customPresets()[0].id, model->customPresets()[1].id);
+    ASSERT_EQ(model->presets().customPresets().size(), 2);
+    EXPECT_EQ(model->presets().customPresets()[0].name, QStringLiteral("Portfolio JPEG"));
+    EXPECT_EQ(model->presets().customPresets()[1].name, QStringLiteral("Shopify 2048"));
+    EXPECT_NE(model->presets().customPresets()[0].id, model->presets().customPresets()[1].id);
 }
 
 TEST(RailSampleModel, WorkingPicturesAreProcessingWithoutASize)
@@ -95,8 +96,8 @@ TEST(RailSampleModel, TheProofsFieldsReachTheBatchButNotTheSavedPresets)
     EXPECT_EQ(settings.watermark, mark);
     EXPECT_EQ(settings.outputs.size(), 3);
     EXPECT_EQ(model->snapshot().outputsInTheSet, 3);
-    EXPECT_EQ(model->selectedPresetID(), std::nullopt);
-    EXPECT_EQ(model->lastAppliedPresetID(), QStringLiteral("web"));
+    EXPECT_EQ(model->presets().selectedPresetID(), std::nullopt);
+    EXPECT_EQ(model->presets().lastAppliedPresetID(), QStringLiteral("web"));
 
     // The presets hold "web" with the proof's mark, outputs and anchor only.
     CompressionSettings expected;
@@ -104,7 +105,7 @@ TEST(RailSampleModel, TheProofsFieldsReachTheBatchButNotTheSavedPresets)
     expected.watermark = mark;
     expected.outputs = OutputRows::starters();
     expected.cropAnchor = CropAnchor::topCentre;
-    for (const CustomPreset& preset : model->customPresets()) {
+    for (const CustomPreset& preset : model->presets().customPresets()) {
         EXPECT_EQ(preset.settings, expected) << preset.name.toStdString();
         EXPECT_EQ(preset.createdAtAppVersion, CustomPreset::currentAppVersion());
     }
@@ -152,7 +153,7 @@ TEST(RailSampleModel, OneLayoutPassGivesThePresetPillsEveryRowTheyWrapTo)
     // The snapshot run lays a view out once and draws it, with no turn of the event loop between.
     MemoryDefaultsStore store;
     RailProofView view(RailProof(), store, [](AppModel& model) {
-        EXPECT_EQ(model.newPresetFromSettings(QStringLiteral("Client proofs, large")), std::nullopt);
+        EXPECT_EQ(model.presets().newPresetFromSettings(QStringLiteral("Client proofs, large")), std::nullopt);
     });
     const std::optional<QByteArray> png = Snapshotter::render(view, true, 300, 1000);
     ASSERT_TRUE(png);

@@ -2,6 +2,7 @@
 // button, the pop-up's title and rows, the actions on the saved watermark in use, and the
 // picture's note with the batch's watermark.
 #include "BrevixUI/AppModel/QueueItems.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "BrevixUI/Rail/RailOwnLines.h"
 #include "BrevixUI/Rail/WatermarkSection.h"
@@ -80,11 +81,11 @@ TEST_F(WatermarkSectionTest, TheBatchPopUpNamesTheSavedWatermarkInUseAndActsOnIt
               (QStringList{"None", "---", "Your watermarks", "Studio", "Proof*", "---", "New watermark…"}));
     EXPECT_TRUE(section.actionsRow()->isEnabled());
     section.actionsRow()->editButton()->click();
-    ASSERT_TRUE(model->editingWatermark());
+    ASSERT_TRUE(model->watermarkEditing().editingWatermark());
     EXPECT_FALSE(section.countLine());
 
     // "None" clears the batch's mark: the title follows, the actions go quiet.
-    model->setEditingWatermark(std::nullopt);
+    model->watermarkEditing().setEditingWatermark(std::nullopt);
     section.popup()->menu()->actions().first()->trigger();
     section.syncNow();
     EXPECT_FALSE(model->settings().watermark);

@@ -4,6 +4,7 @@
 #include "BrevixUI/Snapshot/SceneGroups.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/Snapshot/ProofRenderer.h"
 #include "BrevixUI/Snapshot/ProofWatermarks.h"
 #include "BrevixUI/WatermarkEditor/EditorProblemLine.h"
@@ -45,13 +46,13 @@ protected:
         const std::unique_ptr<QWidget> window = scene(name).build(context);
         auto* model = window->findChild<AppModel*>();
         EXPECT_TRUE(model);
-        if (!model || !model->editingWatermark())
+        if (!model || !model->watermarkEditing().editingWatermark())
             return {};
         EXPECT_EQ(model->savedWatermarks().size(), 1);
-        EXPECT_EQ(model->savedWatermarks().first().name, model->editingWatermark()->name);
+        EXPECT_EQ(model->savedWatermarks().first().name, model->watermarkEditing().editingWatermark()->name);
         EXPECT_TRUE(model->snapshot().items.isEmpty());
-        problems[name] = model->watermarkProblem();
-        return *model->editingWatermark();
+        problems[name] = model->watermarkEditing().watermarkProblem();
+        return *model->watermarkEditing().editingWatermark();
     }
 
     MemoryDefaultsStore store;

@@ -3,9 +3,10 @@
 // wired to the app model, and the proof rendered at 2x.
 
 #include "BrevixUI/CropBar/CropBarButton.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/SplitPreview/SplitPreviewCanvasView.h"
 #include "BrevixUI/SplitPreview/SplitPreviewChromeView.h"
-#include "BrevixUI/SplitPreview/SplitPreviewHost.h"
+#include "BrevixUI/SplitPreview/SplitPreviewBinding.h"
 #include "BrevixUI/SplitPreview/SplitPreviewStageView.h"
 #include "BrevixUI/SplitPreview/StagePictureLoader.h"
 #include "BrevixUI/SplitPreview/ViewSegControl.h"
@@ -256,11 +257,11 @@ TEST_F(SplitPreviewViewFixture, TheSummaryReadsTheHeldResultAsTheStageLastReceiv
     EXPECT_EQ(lookups.result(plan.item, hold), 999);
 }
 
-class SplitPreviewHostFixture : public QueueFixture
+class SplitPreviewBindingFixture : public QueueFixture
 {
 };
 
-TEST_F(SplitPreviewHostFixture, FollowsTheModelAndSendsZoomAndStepsBack)
+TEST_F(SplitPreviewBindingFixture, FollowsTheModelAndSendsZoomAndStepsBack)
 {
     const QString first = PictureFixtures::write(dir.filePath(QStringLiteral("a.png")),
         PictureFixtures::png(PictureFixtures::quadrants(400, 300)));
@@ -269,17 +270,17 @@ TEST_F(SplitPreviewHostFixture, FollowsTheModelAndSendsZoomAndStepsBack)
     BatchItem b = QueueItems::item(2, QStringLiteral("b.png"));
     b.sourceURL = first;
     auto model = modelOf({a, b});
-    model->openPicture(1);
+    model->preview().openPicture(1);
     std::unique_ptr<QWidget> view(makeSplitPreviewView(*model, *defaults, nullptr));
     auto* stage = static_cast<SplitPreviewStageView*>(view.get());
     stage->setDisplayScale(1);
     view->resize(800, 600);
     ASSERT_TRUE(waitFor([&] { return stage->hasPictures() && stage->interaction().picturePixels().width() > 0; }));
-    EXPECT_DOUBLE_EQ(model->previewFitScale(), 2); // a small picture, drawn enlarged
+    EXPECT_DOUBLE_EQ(model->preview().previewFitScale(), 2); // a small picture, drawn enlarged
 
     QKeyEvent z(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
     QCoreApplication::sendEvent(stage, &z);
-    EXPECT_EQ(model->previewZoom().mode, PreviewZoom::Mode::scale(1));
+    EXPECT_EQ(model->preview().previewZoom().mode, PreviewZoom::Mode::scale(1));
     QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
     QCoreApplication::sendEvent(stage, &right);
     EXPECT_TRUE(right.isAccepted());
@@ -519,7 +520,7 @@ TEST(SplitPreviewChrome, MeasureAndCompareWriteTheComparisonAndEscapeCloses)
     state.comparing = true;
     chrome->setState(state);
     chrome->setPictures(picturesOf(true, true));
-    EXPECT_EQ(chrome->plan().second, ChromePlan::Second::compareToggle);
+    EXPECT_EQ(chrome->plan().second, SplitPreviewChrome::Second::compareToggle);
     EXPECT_TRUE(chrome->compareToggle()->isChecked());
     EXPECT_EQ(chrome->compareToggle()->accessibleDescription(), QStringLiteral("Hide"));
     chrome->compareToggle()->click();
@@ -538,7 +539,7 @@ TEST(SplitPreviewChrome, EscapeLeavesUnlessTheSearchFieldHasTheKeyboardAndAnUnre
     chrome->resize(window.size());
     chrome->setState({});
     chrome->setPictures(picturesOf(false, true));
-    EXPECT_EQ(chrome->plan(), ChromePlan::Plan());
+    EXPECT_EQ(chrome->plan(), SplitPreviewChrome::Plan());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_Escape);
@@ -576,12 +577,12 @@ TEST(SplitPreviewChrome, FloatingPlacesTheSwitchAndTheNoticeAndLetsOtherPressesT
     chrome->setPictures(picturesOf(true, false));
     state.measuring = true;
     chrome->setState(state);
-    ASSERT_EQ(chrome->plan().notice, ChromePlan::measuringText);
+    ASSERT_EQ(chrome->plan().notice, SplitPreviewChrome::measuringText);
     EXPECT_EQ(chrome->notice()->geometry().bottom() + 1, 620);
     EXPECT_FALSE(chrome->plan().viewSwitch);
 }
 
-TEST_F(SplitPreviewHostFixture, TheDockedChromeFollowsThePreviewAndOpensTheCrop)
+TEST_F(SplitPreviewBindingFixture, TheDockedChromeFollowsThePreviewAndOpensTheCrop)
 {
     const QString path = PictureFixtures::write(dir.filePath(QStringLiteral("a.png")),
         PictureFixtures::png(PictureFixtures::quadrants(40, 30)));
@@ -592,7 +593,7 @@ TEST_F(SplitPreviewHostFixture, TheDockedChromeFollowsThePreviewAndOpensTheCrop)
     deck.resize(600, 44);
     auto* chrome = static_cast<SplitPreviewChromeView*>(attachDockedPreviewChrome(*model, *defaults, &deck));
     EXPECT_FALSE(chrome->isVisibleTo(&deck));
-    model->openPicture(1);
+    model->preview().openPicture(1);
     ASSERT_TRUE(waitFor([&] { return chrome->isVisibleTo(&deck) && chrome->plan().bar; }));
     EXPECT_NEAR(chrome->geometry().center().x(), deck.rect().center().x(), 1);
     chrome->cropButton()->click();

@@ -2,9 +2,11 @@
 // preview's chrome let it through, and take it back once the field is left.
 #include "FramingFixture.h"
 
+#include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/CropBar/CropBarDock.h"
 #include "BrevixUI/SplitPreview/SplitPreviewChromeView.h"
-#include "BrevixUI/SplitPreview/SplitPreviewHost.h"
+#include "BrevixUI/SplitPreview/SplitPreviewBinding.h"
 #include "BrevixUI/TopBar/SearchField.h"
 #include "support/widgets/KeyboardFocus.h"
 
@@ -27,13 +29,13 @@ TEST_F(SearchFieldEscape, TheCropBarLeavesEscapeToTheFocusedField)
     ASSERT_TRUE(giveKeyboardFocus(window, field->editor()));
     QTest::keyClicks(field->editor(), "photo");
     QCoreApplication::processEvents();
-    ASSERT_TRUE(model->searchFocused());
+    ASSERT_TRUE(model->queue().searchFocused());
 
     QTest::keyClick(field->editor(), Qt::Key_Escape); // empties the text
     QTest::keyClick(field->editor(), Qt::Key_Escape); // leaves the field
-    EXPECT_EQ(model->searchText(), "");
+    EXPECT_EQ(model->queue().searchText(), "");
     EXPECT_EQ(model->croppingItemID(), a) << "the crop bar did not take the field's Escape";
-    EXPECT_FALSE(model->searchFocused());
+    EXPECT_FALSE(model->queue().searchFocused());
     QCoreApplication::processEvents();
 
     QTest::keyClick(&window, Qt::Key_Escape); // now the crop bar's: Apply
@@ -45,7 +47,7 @@ TEST_F(SearchFieldEscape, TheSplitChromeDisablesItsEscapeWhileTheFieldHasTheKeyb
     QWidget window;
     window.resize(900, 600);
     auto* field = new SearchField(*model, *defaults, &window);
-    model->openPicture(a);
+    model->preview().openPicture(a);
     const SplitPreviewParts parts = makeSplitPreviewParts(*model, *defaults, &window);
     auto* chrome = qobject_cast<SplitPreviewChromeView*>(parts.chrome);
     ASSERT_TRUE(chrome);

@@ -1,5 +1,6 @@
 // The field's plan and the filter's choices, worked out from hand-made batches.
 #include "BrevixUI/AppModel/QueueItems.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/TopBar/FilterChoices.h"
 #include "BrevixUI/TopBar/SearchFieldPlan.h"
 
@@ -46,14 +47,14 @@ TEST_F(SearchFieldPlanTest, TheFieldKeepsItsSizeInsideTheRingsMarginAndItsPartsE
 TEST_F(SearchFieldPlanTest, SpacesAreNoSearchAndAnEmptyBatchDimsAndHints)
 {
     const auto model = modelOf({item(1, "Cat.jpg")});
-    model->setSearchText("   ");
+    model->queue().setSearchText("   ");
     SearchFieldPlan plan = SearchFieldPlan::of(*model);
     EXPECT_TRUE(plan.enabled());
     EXPECT_FALSE(plan.searching);
     EXPECT_FALSE(plan.showsClear());
     EXPECT_EQ(plan.opacity(), 1);
     EXPECT_EQ(plan.hint(), "");
-    model->setSearchText(" cat ");
+    model->queue().setSearchText(" cat ");
     EXPECT_TRUE(SearchFieldPlan::of(*model).showsClear());
 
     const auto empty = modelOf({});
@@ -73,12 +74,12 @@ TEST_F(SearchFieldPlanTest, BorderRingAndFunnelTakeTheirColoursFromSearchingAndT
         EXPECT_NEAR(SearchFieldPlan::ringColor(colors, 1).alphaF(), 0.28, 0.005);
 
         const auto model = modelOf({item(1, "Cat.jpg")});
-        model->setSearchFilter(Filter::kept); // a filter with no text: only the funnel shows it
+        model->queue().setSearchFilter(Filter::kept); // a filter with no text: only the funnel shows it
         const SearchFieldPlan plan = SearchFieldPlan::of(*model);
         EXPECT_FALSE(plan.searching);
         EXPECT_EQ(plan.funnelColor(colors), colors.accent());
         EXPECT_EQ(plan.funnelValue(), "Kept as they are");
-        model->setSearchFilter(Filter::all);
+        model->queue().setSearchFilter(Filter::all);
         EXPECT_EQ(SearchFieldPlan::of(*model).funnelColor(colors), colors("text3"));
     }
 }
@@ -91,15 +92,15 @@ TEST_F(SearchFieldPlanTest, CountsFollowTheBatchAndIgnoreTheSearch)
     batch.append(item(4, "waiting.jpg")); // not compressed yet: only "All pictures" grows
     model->setSnapshot(snapshotOf(batch, true));
     EXPECT_EQ(counts(*model), (QList<int>{4, 1, 1, 1}));
-    model->setSearchText("small");
-    ASSERT_EQ(model->visibleItems().size(), 1);
+    model->queue().setSearchText("small");
+    ASSERT_EQ(model->queue().visibleItems().size(), 1);
     EXPECT_EQ(counts(*model), (QList<int>{4, 1, 1, 1}));
 }
 
 TEST_F(SearchFieldPlanTest, RowsAreLabelledInTheFiltersOrderAndTheChosenOneSaysSo)
 {
     const auto model = modelOf(threeFinished());
-    model->setSearchFilter(Filter::needsAttention);
+    model->queue().setSearchFilter(Filter::needsAttention);
     const QList<FilterChoices::Row> rows = FilterChoices::rows(*model);
     ASSERT_EQ(rows.size(), 4);
     const QStringList labels{"All pictures", "Needs attention", "Kept as they are", "Compressed"};

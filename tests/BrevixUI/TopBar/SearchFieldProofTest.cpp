@@ -2,6 +2,7 @@
 // filter popover, rendered at 2x in both schemes into the build folder's "proofs", to be looked
 // at beside their measures.
 #include "BrevixUI/AppModel/QueueItems.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/Snapshot/SnapshotRun.h"
 #include "BrevixUI/TopBar/FilterPopover.h"
 #include "BrevixUI/TopBar/SearchField.h"
@@ -50,8 +51,8 @@ protected:
         const QList<BatchItem> items{item(1, "broken.jpg", 100, ItemStatus::failed("x")), optimal,
                                      item(3, "cat.jpg", 100, ItemStatus::ready(), 40), item(4, "waiting.png")};
         models.push_back(modelOf(empty ? QList<BatchItem>() : items));
-        models.back()->setSearchText(text);
-        models.back()->setSearchFilter(filter);
+        models.back()->queue().setSearchText(text);
+        models.back()->queue().setSearchFilter(filter);
         return *models.back();
     }
 

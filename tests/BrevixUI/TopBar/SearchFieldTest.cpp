@@ -2,6 +2,7 @@
 // pictures, Escape, focus requests and an emptied batch, the clear button's easing, and the
 // popover's rows, choices and keys.
 #include "BrevixUI/AppModel/QueueItems.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/Look/KeyboardHome.h"
 #include "BrevixUI/TopBar/FilterPopover.h"
 #include "BrevixUI/TopBar/SearchField.h"
@@ -38,7 +39,7 @@ protected:
     }
     bool focusText() { return giveKeyboardFocus(window, field->editor()); }
     void settle() { QCoreApplication::processEvents(); }
-    QStringList shown() const { return names(model->visibleItems()); }
+    QStringList shown() const { return names(model->queue().visibleItems()); }
     void type(const QString& text)
     {
         field->editor()->selectAll();
@@ -67,7 +68,7 @@ TEST_F(SearchFieldTest, TypingNarrowsByTheShownNameFoldedAndTrimmed)
     };
     for (const auto& [text, expected] : cases) {
         type(text);
-        EXPECT_EQ(model->searchText(), text);
+        EXPECT_EQ(model->queue().searchText(), text);
         EXPECT_EQ(shown(), expected) << text.toStdString();
     }
     EXPECT_FALSE(field->plan().showsClear()) << "spaces are no search";
@@ -82,17 +83,17 @@ TEST_F(SearchFieldTest, EscapeEmptiesTheTextThenLeavesTheFieldAndReturnDoesNothi
     open({item(1, "cat.png")});
     ASSERT_TRUE(focusText());
     settle();
-    EXPECT_TRUE(model->searchFocused());
+    EXPECT_TRUE(model->queue().searchFocused());
     type("  ");
     QTest::keyClick(field->editor(), Qt::Key_Return);
-    EXPECT_EQ(model->searchText(), "  ");
+    EXPECT_EQ(model->queue().searchText(), "  ");
     QTest::keyClick(field->editor(), Qt::Key_Escape);
-    EXPECT_EQ(model->searchText(), "");
+    EXPECT_EQ(model->queue().searchText(), "");
     EXPECT_EQ(field->editor()->text(), "");
     EXPECT_TRUE(field->editor()->hasFocus());
     QTest::keyClick(field->editor(), Qt::Key_Escape);
     EXPECT_FALSE(field->editor()->hasFocus());
-    EXPECT_FALSE(model->searchFocused());
+    EXPECT_FALSE(model->queue().searchFocused());
 }
 
 TEST_F(SearchFieldTest, EscapeInAnEmptyFieldGivesTheKeyboardToTheBatchViewInAWindowThatHasOne)
@@ -104,7 +105,7 @@ TEST_F(SearchFieldTest, EscapeInAnEmptyFieldGivesTheKeyboardToTheBatchViewInAWin
     ASSERT_TRUE(focusText());
     QTest::keyClick(field->editor(), Qt::Key_Escape);
     EXPECT_TRUE(batch->hasFocus());
-    EXPECT_FALSE(model->searchFocused());
+    EXPECT_FALSE(model->queue().searchFocused());
 }
 
 TEST_F(SearchFieldTest, AFocusRequestFocusesOnlyAFieldThatHadPicturesAndIsNotKept)
@@ -113,18 +114,18 @@ TEST_F(SearchFieldTest, AFocusRequestFocusesOnlyAFieldThatHadPicturesAndIsNotKep
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     EXPECT_FALSE(field->isEnabled());
-    model->requestSearchFocus();
+    model->queue().requestSearchFocus();
     settle();
     EXPECT_FALSE(field->editor()->hasFocus());
     model->setSnapshot(snapshotOf({item(1, "cat.png")}));
     settle();
     EXPECT_TRUE(field->isEnabled());
     EXPECT_FALSE(field->editor()->hasFocus()) << "the dropped request is not remembered";
-    EXPECT_FALSE(model->searchFocused());
-    model->requestSearchFocus();
+    EXPECT_FALSE(model->queue().searchFocused());
+    model->queue().requestSearchFocus();
     EXPECT_TRUE(field->editor()->hasFocus());
     settle();
-    EXPECT_TRUE(model->searchFocused());
+    EXPECT_TRUE(model->queue().searchFocused());
 }
 
 TEST_F(SearchFieldTest, EmptyingTheBatchClearsTheTextAndTheFilterAndDimsTheField)
@@ -132,29 +133,29 @@ TEST_F(SearchFieldTest, EmptyingTheBatchClearsTheTextAndTheFilterAndDimsTheField
     open({item(1, "cat.png"), item(2, "dog.png")});
     ASSERT_TRUE(focusText());
     type("cat");
-    model->setSearchFilter(Filter::kept);
+    model->queue().setSearchFilter(Filter::kept);
     QTest::mouseClick(field->funnelButton(), Qt::LeftButton);
     ASSERT_TRUE(field->funnelShown());
     model->setSnapshot(snapshotOf({}));
     settle();
-    EXPECT_EQ(model->searchText(), "");
+    EXPECT_EQ(model->queue().searchText(), "");
     EXPECT_EQ(field->editor()->text(), "");
-    EXPECT_EQ(model->searchFilter(), Filter::all);
+    EXPECT_EQ(model->queue().searchFilter(), Filter::all);
     EXPECT_FALSE(field->isEnabled());
     EXPECT_FALSE(field->funnelShown());
     EXPECT_EQ(field->plan().opacity(), 0.4);
     EXPECT_EQ(field->editor()->accessibleDescription(), "Add pictures first");
-    EXPECT_FALSE(model->searchFocused());
+    EXPECT_FALSE(model->queue().searchFocused());
 }
 
 TEST_F(SearchFieldTest, NothingReactsWhenTheFieldFirstShows)
 {
     model = modelOf({});
-    model->setSearchText("left over");
-    model->requestSearchFocus();
+    model->queue().setSearchText("left over");
+    model->queue().requestSearchFocus();
     SearchField first(*model, *defaults);
     settle();
-    EXPECT_EQ(model->searchText(), "left over");
+    EXPECT_EQ(model->queue().searchText(), "left over");
     EXPECT_EQ(first.editor()->text(), "left over");
     EXPECT_FALSE(first.isEnabled());
 }
@@ -167,7 +168,7 @@ TEST_F(SearchFieldTest, APastedLineBecomesOneLineAndAnyScriptIsSearchedPlainly)
     field->editor()->paste();
     settle();
     EXPECT_EQ(field->editor()->text(), QStringLiteral("日本 の"));
-    EXPECT_EQ(model->searchText(), QStringLiteral("日本 の"));
+    EXPECT_EQ(model->queue().searchText(), QStringLiteral("日本 の"));
     EXPECT_EQ(shown(), QStringList{"日本 の 写真.jpg"});
     // Emoji, combining marks and direction marks are plain text to match: no crash, no match.
     type(QStringLiteral("\U0001F600e\u0301\u200F\u202E").repeated(200));
@@ -185,7 +186,7 @@ TEST_F(SearchFieldTest, TheClearButtonEmptiesTheSearchAndEasesUnlessMotionIsRedu
     EXPECT_EQ(clear->accessibleName(), "Clear the search");
     EXPECT_EQ(clear->focusPolicy(), Qt::TabFocus);
     QTest::mouseClick(clear, Qt::LeftButton);
-    EXPECT_EQ(model->searchText(), "");
+    EXPECT_EQ(model->queue().searchText(), "");
     EXPECT_TRUE(field->editor()->hasFocus()) << "a click does not take the keyboard";
     settle();
     EXPECT_EQ(field->searchAmount(), 0);
@@ -226,7 +227,7 @@ TEST_F(SearchFieldTest, TheFunnelShowsTheFilterAndOpensThePopoverWithLiveCounts)
     settle();
     EXPECT_EQ(rows[0]->row().count, 4) << "the counts follow the batch while open";
 
-    QSignalSpy changes(model.get(), &AppModel::searchFilterChanged);
+    QSignalSpy changes(&model->queue(), &AppModelQueue::searchFilterChanged);
     QTest::mouseClick(rows[0], Qt::LeftButton); // the chosen one: closes, changes nothing
     EXPECT_FALSE(field->funnelShown());
     EXPECT_EQ(changes.count(), 0);
@@ -234,7 +235,7 @@ TEST_F(SearchFieldTest, TheFunnelShowsTheFilterAndOpensThePopoverWithLiveCounts)
     QTest::mouseClick(funnel, Qt::LeftButton);
     QTest::mouseClick(field->popover()->rows()[2], Qt::LeftButton);
     EXPECT_FALSE(field->funnelShown());
-    EXPECT_EQ(model->searchFilter(), Filter::kept);
+    EXPECT_EQ(model->queue().searchFilter(), Filter::kept);
     EXPECT_EQ(changes.count(), 1);
     settle();
     EXPECT_EQ(funnel->accessibleValue(), "Kept as they are");
@@ -245,7 +246,7 @@ TEST_F(SearchFieldTest, TheFunnelShowsTheFilterAndOpensThePopoverWithLiveCounts)
 TEST_F(SearchFieldTest, FromTheKeyboardThePopoverStartsOnTheChosenRowAndArrowsMove)
 {
     open({item(1, "cat.png")});
-    model->setSearchFilter(Filter::kept);
+    model->queue().setSearchFilter(Filter::kept);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     SearchFunnelButton* funnel = field->funnelButton();
@@ -263,14 +264,14 @@ TEST_F(SearchFieldTest, FromTheKeyboardThePopoverStartsOnTheChosenRowAndArrowsMo
     QTest::keyClick(popover->rows()[2], Qt::Key_Up);
     EXPECT_TRUE(popover->rows()[1]->hasFocus());
     QTest::keyClick(popover->rows()[1], Qt::Key_Return);
-    EXPECT_EQ(model->searchFilter(), Filter::needsAttention);
+    EXPECT_EQ(model->queue().searchFilter(), Filter::needsAttention);
     EXPECT_FALSE(field->funnelShown());
 
     QTest::keyClick(funnel, Qt::Key_Return);
     ASSERT_TRUE(field->funnelShown());
     QTest::keyClick(field->popover()->rows()[1], Qt::Key_Escape);
     EXPECT_FALSE(field->funnelShown());
-    EXPECT_EQ(model->searchFilter(), Filter::needsAttention);
+    EXPECT_EQ(model->queue().searchFilter(), Filter::needsAttention);
 }
 
 }

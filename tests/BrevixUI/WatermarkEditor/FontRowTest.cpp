@@ -1,4 +1,5 @@
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/WatermarkEditor/EditorSlots.h"
 #include "BrevixUI/WatermarkEditor/Font/FontRow.h"
 #include "BrevixUI/WatermarkEditor/Font/HighlightingPopUp.h"
@@ -141,7 +142,7 @@ std::unique_ptr<AppModel> editingModel()
     services.defaults = std::make_shared<MemoryDefaultsStore>();
     auto model = std::make_unique<AppModel>(QList<BatchItem>{}, CompressionSettings(), QList<CustomPreset>{}, nullptr,
                                             QList<SavedWatermark>{}, false, services);
-    model->newWatermark();
+    model->watermarkEditing().newWatermark();
     return model;
 }
 
@@ -150,7 +151,7 @@ std::unique_ptr<AppModel> editingModel()
 TEST(FontRow, PicksAndPreviewsGoToTheEdit)
 {
     auto model = editingModel();
-    ASSERT_TRUE(model->editingWatermark());
+    ASSERT_TRUE(model->watermarkEditing().editingWatermark());
     std::unique_ptr<QWidget> widget(EditorSlots::fontRow(*model, EditorSlots::FontTarget::text, nullptr));
     auto* row = qobject_cast<FontRow*>(widget.get());
     ASSERT_TRUE(row);
@@ -160,24 +161,25 @@ TEST(FontRow, PicksAndPreviewsGoToTheEdit)
     const int dejaVu = int(row->familyPopUp()->titles().indexOf("DejaVu Sans"));
     ASSERT_GE(dejaVu, 0);
     emit row->familyPopUp()->highlighted(dejaVu);
-    ASSERT_TRUE(model->editorFontPreview());
-    EXPECT_EQ(model->editorStageMark()->font, FontFaces::faces("DejaVu Sans").first().postScript);
+    ASSERT_TRUE(model->watermarkEditing().editorFontPreview());
+    EXPECT_EQ(model->watermarkEditing().editorStageMark()->font, FontFaces::faces("DejaVu Sans").first().postScript);
     row->familyPopUp()->hidePopup();
-    EXPECT_FALSE(model->editorFontPreview());
+    EXPECT_FALSE(model->watermarkEditing().editorFontPreview());
 
     emit row->familyPopUp()->activated(dejaVu);
-    EXPECT_EQ(model->editingWatermark()->mark.font, FontFaces::faces("DejaVu Sans").first().postScript);
+    EXPECT_EQ(model->watermarkEditing().editingWatermark()->mark.font,
+              FontFaces::faces("DejaVu Sans").first().postScript);
     EXPECT_EQ(row->familyPopUp()->selectedTitle(), "DejaVu Sans");
     const int bold = int(row->facePopUp()->titles().indexOf("Bold"));
     ASSERT_GE(bold, 0);
     emit row->facePopUp()->activated(bold);
-    EXPECT_EQ(model->editingWatermark()->mark.font, "DejaVuSans-Bold");
+    EXPECT_EQ(model->watermarkEditing().editingWatermark()->mark.font, "DejaVuSans-Bold");
     EXPECT_TRUE(row->note()->isHidden());
 
     // A face from elsewhere that is not installed.
-    std::optional<WatermarkEditing> editing = model->editingWatermark();
+    std::optional<WatermarkEditing> editing = model->watermarkEditing().editingWatermark();
     editing->mark.font = QStringLiteral("Foo-Bold");
-    model->setEditingWatermark(editing);
+    model->watermarkEditing().setEditingWatermark(editing);
     EXPECT_FALSE(row->note()->isHidden());
     EXPECT_EQ(row->note()->text(), "Foo-Bold isn't installed · shown in the system font");
     EXPECT_EQ(row->note()->objectName(), "editor.watermark.fontMissing");

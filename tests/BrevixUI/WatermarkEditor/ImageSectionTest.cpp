@@ -3,6 +3,7 @@
 // closed or after a newer choice.
 #include "LogoQRFixture.h"
 
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/RailControls/RailGhostButton.h"
 #include "BrevixUI/SettingsRail/SettingsSwitch.h"
 #include "BrevixUI/WatermarkEditor/ImageSection.h"
@@ -129,12 +130,13 @@ TEST_F(ImageSectionTest, AFileThatIsNotWhatItsNameSaysIsRefusedWithTheProblemLin
         const Watermark before = mark();
         choose(section, write(name, bytes));
         EXPECT_EQ(mark(), before);
-        ASSERT_TRUE(model->watermarkProblem());
-        EXPECT_EQ(model->watermarkProblem()->kind, AppModel::WatermarkProblem::Kind::content);
-        EXPECT_EQ(model->watermarkProblem()->message, name + QStringLiteral(" isn’t an image this app can open."));
+        ASSERT_TRUE(model->watermarkEditing().watermarkProblem());
+        EXPECT_EQ(model->watermarkEditing().watermarkProblem()->kind, AppModel::WatermarkProblem::Kind::content);
+        EXPECT_EQ(model->watermarkEditing().watermarkProblem()->message,
+                  name + QStringLiteral(" isn’t an image this app can open."));
         // The next edit of the mark clears it.
         section.shadowSwitch()->click();
-        EXPECT_FALSE(model->watermarkProblem());
+        EXPECT_FALSE(model->watermarkEditing().watermarkProblem());
     }
 }
 
@@ -142,10 +144,10 @@ TEST_F(ImageSectionTest, ACancelledPanelChangesNothing)
 {
     open(logoMark());
     ImageSection section(*model);
-    const WatermarkEditing before = *model->editingWatermark();
+    const WatermarkEditing before = *model->watermarkEditing().editingWatermark();
     choose(section, std::nullopt);
-    EXPECT_EQ(*model->editingWatermark(), before);
-    EXPECT_FALSE(model->watermarkProblem());
+    EXPECT_EQ(*model->watermarkEditing().editingWatermark(), before);
+    EXPECT_FALSE(model->watermarkEditing().watermarkProblem());
     ASSERT_EQ(dialogs->requests.size(), 1u);
     EXPECT_EQ(dialogs->requests[0].prompt, QStringLiteral("Choose"));
 }
@@ -154,13 +156,13 @@ TEST_F(ImageSectionTest, AReadThatEndsAfterTheEditorClosedIsDropped)
 {
     open(logoMark());
     const QFuture<void> reading = LogoChoosing::load(*model, write(QStringLiteral("mark.svg"), svgBytes));
-    model->setEditingWatermark(std::nullopt);
+    model->watermarkEditing().setEditingWatermark(std::nullopt);
     // Opened again before the read ends: the old read still does not land in the new edit.
-    model->editWatermark(model->savedWatermarks().first().id);
+    model->watermarkEditing().editWatermark(model->savedWatermarks().first().id);
     finishes(reading);
     QCoreApplication::processEvents();
     EXPECT_FALSE(mark().image);
-    EXPECT_FALSE(model->watermarkProblem());
+    EXPECT_FALSE(model->watermarkEditing().watermarkProblem());
 }
 
 TEST_F(ImageSectionTest, TheNewerOfTwoChoicesWins)

@@ -3,6 +3,7 @@
 // panel answers with the paths a test queues (a cancel when none is queued).
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/ModelDialogs.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
@@ -40,17 +41,17 @@ protected:
         const SavedWatermark row(QUuid::createUuid(), QStringLiteral("Sample"), mark, QStringLiteral("1.0"));
         model = std::make_unique<AppModel>(QList<BatchItem>(), CompressionSettings(), QList<CustomPreset>(), nullptr,
                                            QList<SavedWatermark>{row}, false, services);
-        model->editWatermark(row.id);
-        ASSERT_TRUE(model->editingWatermark());
+        model->watermarkEditing().editWatermark(row.id);
+        ASSERT_TRUE(model->watermarkEditing().editingWatermark());
     }
 
-    const Watermark& mark() const { return model->editingWatermark()->mark; }
+    const Watermark& mark() const { return model->watermarkEditing().editingWatermark()->mark; }
 
     void change(const std::function<void(Watermark&)>& edit)
     {
-        std::optional<WatermarkEditing> editing = model->editingWatermark();
+        std::optional<WatermarkEditing> editing = model->watermarkEditing().editingWatermark();
         edit(editing->mark);
-        model->setEditingWatermark(editing);
+        model->watermarkEditing().setEditingWatermark(editing);
     }
 
     std::shared_ptr<QueuedOpenPanel> dialogs;

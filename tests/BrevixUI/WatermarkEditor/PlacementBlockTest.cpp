@@ -2,6 +2,7 @@
 // edit: what each shows in the three states of a mark, and what a click writes.
 #include "PlacementFixture.h"
 
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/NinePoint/NinePointGrid.h"
 #include "BrevixUI/SettingsRail/RailSegmented.h"
 #include "BrevixUI/WatermarkEditor/AcrossButton.h"
@@ -65,7 +66,7 @@ TEST_F(PlacementBlockTest, AcrossUnlightsTheGridAndOffersThePattern)
 
 TEST_F(PlacementBlockTest, ReclickingTheLitAnchorChangesNothing)
 {
-    QSignalSpy changes(model.get(), &AppModel::editingWatermarkChanged);
+    QSignalSpy changes(&model->watermarkEditing(), &AppModelWatermarkEditing::editingWatermarkChanged);
     QTest::mouseClick(cell("bottomRight"), Qt::LeftButton);
     EXPECT_EQ(changes.count(), 0);
     QTest::mouseClick(cell("topCentre"), Qt::LeftButton);
@@ -86,7 +87,7 @@ TEST_F(PlacementBlockTest, AQRCodeIsAlwaysOnePlacement)
 
 TEST_F(PlacementBlockTest, ThePatternChoiceWritesOnlyThePattern)
 {
-    model->setEditingAcross(true);
+    model->watermarkEditing().setEditingAcross(true);
     const Watermark before = mark();
     block->patternChoice()->pressChoice(2);
     Watermark expected = before;

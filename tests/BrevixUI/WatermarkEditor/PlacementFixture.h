@@ -2,6 +2,7 @@
 // An in-memory app model with a watermark edit open over pictures written for the test, counting
 // the placement haptic, for the stage, the Position group and the colour row.
 
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/QueueItems.h"
 
 #include <QColor>
@@ -38,15 +39,15 @@ protected:
         s.snapped = [this] { ++snaps; };
         model = std::make_unique<AppModel>(items, CompressionSettings(), QList<CustomPreset>(), watchStore,
                                            QList<SavedWatermark>(), false, s);
-        model->newWatermark();
+        model->watermarkEditing().newWatermark();
     }
     void open() { openOver({writePicture(QStringLiteral("photo.png"), QSize(300, 200))}); }
 
-    Watermark mark() const { return model->editingWatermark()->mark; }
+    Watermark mark() const { return model->watermarkEditing().editingWatermark()->mark; }
     void edit(const std::function<void(Watermark&)>& change)
     {
-        WatermarkEditing editing = *model->editingWatermark();
+        WatermarkEditing editing = *model->watermarkEditing().editingWatermark();
         change(editing.mark);
-        model->setEditingWatermark(editing);
+        model->watermarkEditing().setEditingWatermark(editing);
     }
 };

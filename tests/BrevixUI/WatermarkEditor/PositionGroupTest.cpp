@@ -2,6 +2,7 @@
 // Across, and the whole group drawn at 2x to be looked at.
 #include "PlacementFixture.h"
 
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/NinePoint/NinePointGrid.h"
 #include "BrevixUI/SettingsRail/RailTextLine.h"
 #include "BrevixUI/WatermarkEditor/AcrossButton.h"
@@ -85,7 +86,7 @@ TEST_F(PositionGroupTest, DrawsAtTwiceTheSize)
     EXPECT_EQ(single->height(), 26 + 8 + 3 * 44 + 2 * 8 + 8 + 32 + 16 + 3 * 36);
     save(*single, QStringLiteral("watermark-position-single"), false);
     save(*single, QStringLiteral("watermark-position-single-dark"), true);
-    model->setEditingAcross(true);
+    model->watermarkEditing().setEditingAcross(true);
     save(*single, QStringLiteral("watermark-position-across"), false);
     std::unique_ptr<QWidget> colour(EditorSlots::colourRow(*model, nullptr));
     save(*colour, QStringLiteral("watermark-colour-row"), false);

@@ -1,4 +1,5 @@
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/Snapshot/ProofRenderer.h"
 #include "BrevixUI/Snapshot/SnapshotRun.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
@@ -24,12 +25,12 @@ public:
         services.defaults = std::make_shared<MemoryDefaultsStore>();
         m_model = std::make_unique<AppModel>(QList<BatchItem>{}, CompressionSettings(), QList<CustomPreset>{}, nullptr,
                                              QList<SavedWatermark>{}, false, services);
-        m_model->newWatermark();
-        std::optional<WatermarkEditing> editing = m_model->editingWatermark();
+        m_model->watermarkEditing().newWatermark();
+        std::optional<WatermarkEditing> editing = m_model->watermarkEditing().editingWatermark();
         editing->mark.text = text;
         editing->mark.font = font;
         editing->mark.initialsFont = initialsFont;
-        m_model->setEditingWatermark(editing);
+        m_model->watermarkEditing().setEditingWatermark(editing);
         DesignEnvironment::setDesignKitTheme(this, Snapshotter::proofTheme());
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(16, 12, 16, 12);

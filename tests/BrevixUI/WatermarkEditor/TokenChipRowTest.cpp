@@ -1,4 +1,5 @@
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/Pointer/Tip.h"
 #include "BrevixUI/SettingsRail/MenuEntryText.h"
 #include "BrevixUI/WatermarkEditor/EditorSlots.h"
@@ -41,16 +42,16 @@ std::unique_ptr<AppModel> editing(const QString& text)
     };
     auto model = std::make_unique<AppModel>(QList<BatchItem>{}, CompressionSettings(), QList<CustomPreset>{}, nullptr,
                                             QList<SavedWatermark>{}, false, services);
-    model->newWatermark();
-    std::optional<WatermarkEditing> session = model->editingWatermark();
+    model->watermarkEditing().newWatermark();
+    std::optional<WatermarkEditing> session = model->watermarkEditing().editingWatermark();
     session->mark.text = text;
-    model->setEditingWatermark(session);
+    model->watermarkEditing().setEditingWatermark(session);
     return model;
 }
 
 QString markText(const AppModel& model)
 {
-    return model.editingWatermark()->mark.text;
+    return model.watermarkEditing().editingWatermark()->mark.text;
 }
 
 QAbstractButton* chip(TokenTextEntry& entry, const QString& title)

@@ -2,6 +2,7 @@
 // the sliders' steps, names, spoken values and home, and values stored outside the ranges.
 #include "PlacementFixture.h"
 
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/RailControls/RailSlider.h"
 #include "BrevixUI/SettingsRail/RailTextLine.h"
 #include "BrevixUI/WatermarkEditor/ValueRows.h"
@@ -35,7 +36,7 @@ TEST_F(ValueRowsTest, ANewMarkShowsItsPlacementValues)
 
 TEST_F(ValueRowsTest, EachPatternShowsItsOwnRows)
 {
-    model->setEditingAcross(true);
+    model->watermarkEditing().setEditingAcross(true);
     EXPECT_EQ(rows->shownFields(), (QList<F>{F::size, F::fade, F::angle, F::spacing}));
     EXPECT_EQ(text(F::angle), "\u221230\u00B0");
     EXPECT_EQ(text(F::spacing), "2\u00D7");
@@ -54,14 +55,14 @@ TEST_F(ValueRowsTest, EachPatternShowsItsOwnRows)
 
 TEST_F(ValueRowsTest, SlidersWriteOnTheirStepsAndSpeakTheirTexts)
 {
-    model->setEditingAcross(true);
+    model->watermarkEditing().setEditingAcross(true);
     rows->slider(F::angle)->write(-12.4);
     EXPECT_EQ(mark().angle, -12);
     rows->slider(F::spacing)->write(2.1);
     EXPECT_EQ(mark().spacing, 2.0);
     rows->slider(F::spacing)->write(9);
     EXPECT_EQ(mark().spacing, 4.0);
-    model->setEditingAcross(false);
+    model->watermarkEditing().setEditingAcross(false);
     rows->slider(F::inset)->write(0.0124);
     EXPECT_DOUBLE_EQ(mark().inset, 0.01);
     EXPECT_EQ(text(F::inset), "1%");
@@ -77,7 +78,7 @@ TEST_F(ValueRowsTest, SlidersWriteOnTheirStepsAndSpeakTheirTexts)
 
 TEST_F(ValueRowsTest, HomeIsTheDefaultMarksValueWhateverTheKind)
 {
-    model->setEditingKind(Watermark::Kind::qr);
+    model->watermarkEditing().setEditingKind(Watermark::Kind::qr);
     ASSERT_NE(mark().widthShare, 0.18);
     rows->slider(F::size)->goHome();
     rows->slider(F::fade)->goHome();

@@ -2,6 +2,7 @@
 // from the keyboard, Cancel and Done with their keys, the problem line, and the bar's buttons.
 #include "WatermarkEditorFixture.h"
 
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/Filmstrip/FilmstripView.h"
 #include "BrevixUI/Notices/NoticeAnnouncer.h"
 #include "BrevixUI/Pointer/Tip.h"
@@ -50,7 +51,7 @@ using WatermarkEditorPlanTest = WatermarkEditorFixture;
 TEST_F(WatermarkEditorPlanTest, AnEmptyBatchShowsTheNoticeAndTheSamplesFromTheFirst)
 {
     EXPECT_FALSE(planWatermarkEditor(*model).editing);
-    model->newWatermark();
+    model->watermarkEditing().newWatermark();
     const WatermarkEditorPlan plan = planWatermarkEditor(*model);
     EXPECT_TRUE(plan.editing);
     EXPECT_TRUE(plan.showsNotice);
@@ -62,8 +63,8 @@ TEST_F(WatermarkEditorPlanTest, AnEmptyBatchShowsTheNoticeAndTheSamplesFromTheFi
 TEST_F(WatermarkEditorPlanTest, AnIndexPastTheEndShowsTheLastAndNoPicturesShowTheMat)
 {
     samples.append(editorPicture(-3, QStringLiteral("Third.jpg")));
-    model->newWatermark();
-    model->stepEditingPhoto(-1);
+    model->watermarkEditing().newWatermark();
+    model->watermarkEditing().stepEditingPhoto(-1);
     EXPECT_EQ(planWatermarkEditor(*model).currentID, -3);
     samples.removeLast();
     EXPECT_EQ(planWatermarkEditor(*model).currentID, -2);
@@ -77,7 +78,7 @@ TEST_F(WatermarkEditorPlanTest, AnIndexPastTheEndShowsTheLastAndNoPicturesShowTh
 TEST_F(WatermarkEditorPlanTest, ABatchReplacesTheSamplesAndTheNotice)
 {
     makeModel({editorPicture(1, QStringLiteral("a.jpg")), editorPicture(2, QStringLiteral("b.jpg"))});
-    model->newWatermark();
+    model->watermarkEditing().newWatermark();
     const WatermarkEditorPlan plan = planWatermarkEditor(*model);
     EXPECT_FALSE(plan.showsNotice);
     EXPECT_EQ(names(plan.photos), (QStringList{"a.jpg", "b.jpg"}));
@@ -94,7 +95,7 @@ using WatermarkEditorView = WatermarkEditorFixture;
 
 TEST_F(WatermarkEditorView, LeftAndRightStepAndWrapUnlessAFieldHasTheKeys)
 {
-    model->newWatermark();
+    model->watermarkEditing().newWatermark();
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* field = new QLineEdit(&window);
@@ -108,9 +109,9 @@ TEST_F(WatermarkEditorView, LeftAndRightStepAndWrapUnlessAFieldHasTheKeys)
     EXPECT_TRUE(column->hasFocus());
 
     QTest::keyClick(column, Qt::Key_Left);
-    EXPECT_EQ(model->editingWatermark()->photoIndex, 1);
+    EXPECT_EQ(model->watermarkEditing().editingWatermark()->photoIndex, 1);
     QTest::keyClick(column, Qt::Key_Right);
-    EXPECT_EQ(model->editingWatermark()->photoIndex, 0);
+    EXPECT_EQ(model->watermarkEditing().editingWatermark()->photoIndex, 0);
     editor->refreshNow();
     EXPECT_EQ(column->filmstrip()->currentID(), -1);
     EXPECT_EQ(column->filmstrip()->items().size(), 2);
@@ -119,12 +120,12 @@ TEST_F(WatermarkEditorView, LeftAndRightStepAndWrapUnlessAFieldHasTheKeys)
 
     field->setFocus();
     QTest::keyClick(field, Qt::Key_Left);
-    EXPECT_EQ(model->editingWatermark()->photoIndex, 0);
+    EXPECT_EQ(model->watermarkEditing().editingWatermark()->photoIndex, 0);
 }
 
 TEST_F(WatermarkEditorView, AClickAnywhereOnTheStageTakesTheKeysFromAField)
 {
-    model->newWatermark();
+    model->watermarkEditing().newWatermark();
     Canvas window;
     auto* layout = new QHBoxLayout(&window);
     auto* editor = themed(new WatermarkEditor(*model, thumbnails, false, &window));
@@ -144,23 +145,23 @@ TEST_F(WatermarkEditorView, AClickAnywhereOnTheStageTakesTheKeysFromAField)
         QWidget* under = stage->childAt(at) ? stage->childAt(at) : stage;
         QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(stage, at));
         ASSERT_TRUE(column->hasFocus());
-        const int before = model->editingWatermark()->photoIndex;
+        const int before = model->watermarkEditing().editingWatermark()->photoIndex;
         QTest::keyClick(column, Qt::Key_Right);
-        EXPECT_NE(model->editingWatermark()->photoIndex, before);
+        EXPECT_NE(model->watermarkEditing().editingWatermark()->photoIndex, before);
     }
 }
 
 TEST_F(WatermarkEditorView, WithoutPicturesTheMatStandsInForTheStage)
 {
-    model->newWatermark();
+    model->watermarkEditing().newWatermark();
     WatermarkEditor editor(*model, thumbnails, false);
     editor.resize(1000, 700);
     editor.show();
     EXPECT_TRUE(editor.stageColumn()->stage()->isVisible());
     EXPECT_FALSE(editor.stageColumn()->mat()->isVisible());
     samples.clear();
-    model->stepEditingPhoto(1); // any change of the edit reads the pictures again
-    model->setEditingName(QStringLiteral("x"));
+    model->watermarkEditing().stepEditingPhoto(1); // any change of the edit reads the pictures again
+    model->watermarkEditing().setEditingName(QStringLiteral("x"));
     editor.refreshNow();
     EXPECT_TRUE(editor.stageColumn()->mat()->isVisible());
     EXPECT_FALSE(editor.stageColumn()->stage()->isVisible());
@@ -181,9 +182,9 @@ TEST(WatermarkEditorPlan, TheKickerNamesTheMarkUnlessTheNameOnlyRepeatsTheTitle)
 
 TEST_F(WatermarkEditorView, TheBarsWidthsAndHeightsAtTwiceThePixels)
 {
-    model->newWatermark();
+    model->watermarkEditing().newWatermark();
     EXPECT_TRUE(planWatermarkEditor(*model).kicker.isEmpty()); // "Watermark", the title's own word
-    model->setEditingName(QStringLiteral("Studio"));
+    model->watermarkEditing().setEditingName(QStringLiteral("Studio"));
     WatermarkEditor editor(*model, thumbnails, false);
     themed(&editor);
     editor.resize(1200, 800);
@@ -213,14 +214,15 @@ using WatermarkEditorBar = WatermarkEditorFixture;
 
 TEST_F(WatermarkEditorBar, CancelDropsTheEditTheProblemAndThePreview)
 {
-    model->newWatermark();
-    model->setWatermarkProblem(AppModel::WatermarkProblem::name(QStringLiteral("A watermark needs a name.")));
-    model->setEditorFontPreview(QStringLiteral("Georgia"));
+    model->watermarkEditing().newWatermark();
+    model->watermarkEditing().setWatermarkProblem(
+            AppModel::WatermarkProblem::name(QStringLiteral("A watermark needs a name.")));
+    model->watermarkEditing().setEditorFontPreview(QStringLiteral("Georgia"));
     WatermarkEditorTopBar bar(*model);
     QTest::mouseClick(bar.cancelButton(), Qt::LeftButton);
-    EXPECT_FALSE(model->editingWatermark());
-    EXPECT_FALSE(model->watermarkProblem());
-    EXPECT_FALSE(model->editorFontPreview());
+    EXPECT_FALSE(model->watermarkEditing().editingWatermark());
+    EXPECT_FALSE(model->watermarkEditing().watermarkProblem());
+    EXPECT_FALSE(model->watermarkEditing().editorFontPreview());
 }
 
 TEST_F(WatermarkEditorBar, EscapeCancelsAndCtrlReturnInAFieldPressesDone)
@@ -236,19 +238,19 @@ TEST_F(WatermarkEditorBar, EscapeCancelsAndCtrlReturnInAFieldPressesDone)
     field->setFocus();
     QApplication::setActiveWindow(&window);
 
-    model->newWatermark();
-    std::optional<WatermarkEditing> editing = model->editingWatermark();
+    model->watermarkEditing().newWatermark();
+    std::optional<WatermarkEditing> editing = model->watermarkEditing().editingWatermark();
     editing->mark.text = QStringLiteral("© Studio");
     editing->name.clear();
-    model->setEditingWatermark(editing);
+    model->watermarkEditing().setEditingWatermark(editing);
     QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
-    ASSERT_TRUE(model->watermarkProblem());
-    EXPECT_EQ(model->watermarkProblem()->message, "A watermark needs a name.");
-    EXPECT_TRUE(model->editingWatermark());
+    ASSERT_TRUE(model->watermarkEditing().watermarkProblem());
+    EXPECT_EQ(model->watermarkEditing().watermarkProblem()->message, "A watermark needs a name.");
+    EXPECT_TRUE(model->watermarkEditing().editingWatermark());
 
     QTest::keyClick(field, Qt::Key_Escape);
-    EXPECT_FALSE(model->editingWatermark());
-    EXPECT_FALSE(model->watermarkProblem());
+    EXPECT_FALSE(model->watermarkEditing().editingWatermark());
+    EXPECT_FALSE(model->watermarkEditing().watermarkProblem());
 }
 
 TEST_F(WatermarkEditorBar, ButtonsAreNeverDisabledAndSayWhatTheyDoInWords)

@@ -3,6 +3,7 @@
 // the text section's switches, and a still panel that does not scroll.
 #include "WatermarkEditorFixture.h"
 
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/Notices/NoticeAnnouncer.h"
 #include "BrevixUI/QueueList/ScrollIfInteractive.h"
 #include "BrevixUI/RailControls/RailField.h"
@@ -40,9 +41,9 @@ protected:
     }
     void edit(const std::function<void(WatermarkEditing&)>& change)
     {
-        std::optional<WatermarkEditing> editing = model->editingWatermark();
+        std::optional<WatermarkEditing> editing = model->watermarkEditing().editingWatermark();
         change(*editing);
-        model->setEditingWatermark(editing);
+        model->watermarkEditing().setEditingWatermark(editing);
         panel->refreshNow();
     }
     // The panel at 2x into the proofs folder, to be looked at.
@@ -61,7 +62,7 @@ protected:
     }
     void done()
     {
-        model->saveEditedWatermark();
+        model->watermarkEditing().saveEditedWatermark();
         panel->refreshNow();
     }
 };
@@ -73,20 +74,20 @@ TEST_F(WatermarkPanelTest, WithoutAnEditOnlyTheBackgroundAndTheBindingsReadTheFa
     const RailBinding<QString> text = WatermarkPanelBinding::binding(*model, &Watermark::text);
     EXPECT_EQ(text.get(), "© Your name");
     text.set(QStringLiteral("ignored"));
-    EXPECT_FALSE(model->editingWatermark());
+    EXPECT_FALSE(model->watermarkEditing().editingWatermark());
     EXPECT_EQ(text.get(), "© Your name");
 
-    model->newWatermark();
+    model->watermarkEditing().newWatermark();
     panel->refreshNow();
     EXPECT_TRUE(panel->groups()->isVisible());
     const RailBinding<double> opacity = WatermarkPanelBinding::binding(*model, &Watermark::opacity);
     opacity.set(0.4);
-    EXPECT_EQ(model->editingWatermark()->mark.opacity, 0.4);
+    EXPECT_EQ(model->watermarkEditing().editingWatermark()->mark.opacity, 0.4);
 }
 
 TEST_F(WatermarkPanelTest, AnEmptyNameIsOutlinedAndExplainedUntilALetterIsTyped)
 {
-    model->newWatermark();
+    model->watermarkEditing().newWatermark();
     open();
     edit([](WatermarkEditing& e) {
         e.name.clear();
@@ -104,19 +105,19 @@ TEST_F(WatermarkPanelTest, AnEmptyNameIsOutlinedAndExplainedUntilALetterIsTyped)
     proof("watermark-panel-name-problem");
 
     // The same text again touches nothing; a letter clears the outline and the line.
-    model->setEditingName(QString());
+    model->watermarkEditing().setEditingName(QString());
     panel->refreshNow();
     EXPECT_TRUE(name->outline()->isVisible());
     QTest::keyClicks(name->field()->editor(), "S");
     panel->refreshNow();
-    EXPECT_EQ(model->editingWatermark()->name, "S");
+    EXPECT_EQ(model->watermarkEditing().editingWatermark()->name, "S");
     EXPECT_FALSE(name->outline()->isVisible());
     EXPECT_FALSE(name->problemLine()->text());
 }
 
 TEST_F(WatermarkPanelTest, SpacesOnlyTextIsAContentProblemUnderTheKindsSection)
 {
-    model->newWatermark();
+    model->watermarkEditing().newWatermark();
     open();
     edit([](WatermarkEditing& e) {
         e.name = QStringLiteral("Studio");
@@ -128,7 +129,7 @@ TEST_F(WatermarkPanelTest, SpacesOnlyTextIsAContentProblemUnderTheKindsSection)
     EXPECT_EQ(content->text(), "A watermark needs some text or a logo.");
     EXPECT_FALSE(panel->nameField()->problemLine()->text());
     EXPECT_FALSE(panel->nameField()->outline()->isVisible());
-    EXPECT_TRUE(model->editingWatermark());
+    EXPECT_TRUE(model->watermarkEditing().editingWatermark());
     EXPECT_EQ(said, QStringList{"A watermark needs some text or a logo."});
     // Under the section: the line is the group's last part.
     QWidget* text = panel->kindSection()->section(Watermark::Kind::text);
@@ -141,7 +142,7 @@ TEST_F(WatermarkPanelTest, SpacesOnlyTextIsAContentProblemUnderTheKindsSection)
 
 TEST_F(WatermarkPanelTest, TheKindSwitchKeepsTheTextAndResetsTheQRSizes)
 {
-    model->newWatermark();
+    model->watermarkEditing().newWatermark();
     open();
     edit([](WatermarkEditing& e) {
         e.mark.text = QStringLiteral("© Studio");
@@ -152,7 +153,7 @@ TEST_F(WatermarkPanelTest, TheKindSwitchKeepsTheTextAndResetsTheQRSizes)
     EXPECT_EQ(kind->kindSwitch()->words(), (QStringList{"Text", "Image", "QR"}));
     kind->kindSwitch()->pressChoice(2);
     panel->refreshNow();
-    const Watermark qr = model->editingWatermark()->mark;
+    const Watermark qr = model->watermarkEditing().editingWatermark()->mark;
     EXPECT_EQ(qr.kind, Watermark::Kind::qr);
     EXPECT_EQ(qr.initialsFont, "Didot-Bold");
     EXPECT_FALSE(qr.isAcross);
@@ -161,7 +162,7 @@ TEST_F(WatermarkPanelTest, TheKindSwitchKeepsTheTextAndResetsTheQRSizes)
 
     kind->kindSwitch()->pressChoice(0);
     panel->refreshNow();
-    const Watermark back = model->editingWatermark()->mark;
+    const Watermark back = model->watermarkEditing().editingWatermark()->mark;
     EXPECT_EQ(back.text, "© Studio");
     EXPECT_EQ(back.widthShare, 0.18);
     EXPECT_EQ(back.opacity, 0.7);
@@ -172,20 +173,20 @@ TEST_F(WatermarkPanelTest, TheKindSwitchKeepsTheTextAndResetsTheQRSizes)
 
 TEST_F(WatermarkPanelTest, TheTextSectionsSwitchesWriteAndFollowTheMark)
 {
-    model->newWatermark();
+    model->watermarkEditing().newWatermark();
     open();
     auto* section = static_cast<WatermarkTextSection*>(panel->kindSection()->section(Watermark::Kind::text));
     ASSERT_NE(section, nullptr);
     EXPECT_TRUE(section->shadowSwitch()->isOn());
     section->shadowSwitch()->click();
-    EXPECT_FALSE(model->editingWatermark()->mark.shadow);
+    EXPECT_FALSE(model->watermarkEditing().editingWatermark()->mark.shadow);
     edit([](WatermarkEditing& e) { e.mark.writesMetadata = false; });
     EXPECT_FALSE(section->metadataSwitch()->isOn());
 }
 
 TEST_F(WatermarkPanelTest, OnlyAnInteractivePanelScrolls)
 {
-    model->newWatermark();
+    model->watermarkEditing().newWatermark();
     open(false);
     EXPECT_FALSE(panel->scroller()->scrolls());
     EXPECT_EQ(panel->nameGroup()->mapTo(panel.get(), QPoint(0, 0)), QPoint(20, 20));
@@ -195,7 +196,7 @@ TEST_F(WatermarkPanelTest, OnlyAnInteractivePanelScrolls)
 
 TEST_F(WatermarkPanelTest, TheGroupsInOrderWithTheirTitles)
 {
-    model->newWatermark();
+    model->watermarkEditing().newWatermark();
     open();
     EXPECT_EQ(panel->nameGroup()->title(), "Name");
     EXPECT_EQ(panel->kindGroup()->title(), "Watermark type");

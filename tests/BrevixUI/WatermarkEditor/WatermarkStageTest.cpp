@@ -2,6 +2,7 @@
 // late decodes, dragging a mark between placements with the haptic, and the dots.
 #include "PlacementFixture.h"
 
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/Snapshot/ProofRenderer.h"
 #include "BrevixUI/Snapshot/SnapshotRun.h"
 #include "BrevixUI/WatermarkEditor/EditorSlots.h"
@@ -172,7 +173,7 @@ TEST_F(WatermarkStageTest, DraggingJumpsTheMarkBetweenPlacementsWithOneHapticPer
     EXPECT_FALSE(layer->isDragging());
 
     // Exactly a third across is the centre column.
-    model->dropEditingMark(1.0 / 3, 0.5);
+    model->watermarkEditing().dropEditingMark(1.0 / 3, 0.5);
     EXPECT_EQ(mark().position, Watermark::Position::centre);
     EXPECT_EQ(snaps, 2);
 }
@@ -224,9 +225,9 @@ TEST_F(WatermarkStageTest, HoveringAMovableMarkShowsNineDotsButNotOnATinyPicture
     for (const StageDot& dot : dots)
         EXPECT_TRUE(QRectF(0, 0, layer->width(), layer->height()).contains(dot.centre));
 
-    model->stepEditingPhoto(1);
+    model->watermarkEditing().stepEditingPhoto(1);
     waitForFrame(stage);
-    EXPECT_EQ(stage->loadedFor(), model->editingWatermarkPreviewItem()->sourceURL);
+    EXPECT_EQ(stage->loadedFor(), model->watermarkEditing().editingWatermarkPreviewItem()->sourceURL);
     QTest::mouseMove(stage->interaction(), QPoint(1, 1));
     EXPECT_TRUE(stage->interaction()->shownDots().isEmpty());
 }

@@ -1,6 +1,8 @@
-#include "BrevixUI/SplitPreview/SplitPreviewHost.h"
+#include "BrevixUI/SplitPreview/SplitPreviewBinding.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/MainWindow/MainWindowPrefs.h"
 #include "BrevixUI/PreviewPictures/PreviewImages.h"
 #include "BrevixUI/SplitPreview/SplitPreviewChromeView.h"
@@ -59,25 +61,25 @@ private:
 // is being measured, its hold and whether the search field has the keyboard.
 std::optional<SplitPreviewChromeView::State> chromeState(const AppModel& model)
 {
-    const std::optional<BatchItem> item = model.previewItem();
+    const std::optional<BatchItem> item = model.preview().previewItem();
     if (!item || model.croppingItem())
         return std::nullopt;
     SplitPreviewChromeView::State state;
     state.item = *item;
-    state.comparing = model.previewComparing();
-    state.segment = model.previewSegment();
+    state.comparing = model.preview().previewComparing();
+    state.segment = model.preview().previewSegment();
     state.measuring = Stage::isMeasuring(model, *item);
-    state.hold = model.splitPreviewHold(*item);
-    state.searchIsFocused = model.searchFocused();
+    state.hold = model.preview().splitPreviewHold(*item);
+    state.searchIsFocused = model.queue().searchFocused();
     return state;
 }
 
 SplitPreviewChromeView::Actions chromeActions(AppModel* owner)
 {
     SplitPreviewChromeView::Actions actions;
-    actions.onClose = [owner] { owner->closePreview(); };
-    actions.setComparing = [owner](bool on) { owner->setPreviewComparing(on); };
-    actions.setSegment = [owner](ViewSegment segment) { owner->setPreviewSegment(segment); };
+    actions.onClose = [owner] { owner->preview().closePreview(); };
+    actions.setComparing = [owner](bool on) { owner->preview().setPreviewComparing(on); };
+    actions.setSegment = [owner](ViewSegment segment) { owner->preview().setPreviewSegment(segment); };
     return actions;
 }
 
@@ -86,9 +88,12 @@ void followModel(AppModel* owner, DefaultsStore& defaults, QWidget* view, const 
     auto* refresh = new PlanRefresh(view, recompute);
     const auto request = [refresh] { refresh->request(); };
     for (auto changed : {&AppModel::previewItemIDChanged, &AppModel::croppingItemIDChanged, &AppModel::snapshotChanged,
-             &AppModel::previewZoomChanged, &AppModel::previewComparingChanged, &AppModel::previewSegmentChanged,
-             &AppModel::settingsChanged, &AppModel::measuringNowChanged, &AppModel::searchFocusedChanged})
+                         &AppModel::settingsChanged, &AppModel::measuringNowChanged})
         QObject::connect(owner, changed, view, request);
+    QObject::connect(&owner->queue(), &AppModelQueue::searchFocusedChanged, view, request);
+    for (auto changed : {&AppModelPreview::previewZoomChanged, &AppModelPreview::previewComparingChanged,
+                         &AppModelPreview::previewSegmentChanged})
+        QObject::connect(&owner->preview(), changed, view, request);
     defaults.observe(DefaultsKeys::showsOverlays, view, request);
 }
 
@@ -100,9 +105,9 @@ SplitPreviewParts makeSplitPreviewParts(AppModel& model, DefaultsStore& defaults
     QPointer<SplitPreviewStageView> guarded(view);
     AppModel* owner = &model;
     SplitPreviewStageView::Owner calls;
-    calls.setZoom = [owner](const PreviewZoom& zoom) { owner->setPreviewZoom(zoom); };
-    calls.step = [owner](int by) { owner->stepPreview(by); };
-    calls.fitScaleChanged = [owner](double fit) { owner->setPreviewFitScale(fit); };
+    calls.setZoom = [owner](const PreviewZoom& zoom) { owner->preview().setPreviewZoom(zoom); };
+    calls.step = [owner](int by) { owner->preview().stepPreview(by); };
+    calls.fitScaleChanged = [owner](double fit) { owner->preview().setPreviewFitScale(fit); };
     view->setOwner(std::move(calls));
 
     // Over the picture: the view switch, the notices and Escape, from the stage's own pictures.

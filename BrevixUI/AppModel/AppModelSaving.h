@@ -1,0 +1,98 @@
+#pragma once
+// The app model's saving area: the main button (what it does now, its titles, a press of it) and
+// the save flow: asking for a folder, refusing a watched one, one save at a time, the engine's
+// save and its outcome as a notice or a trouble, the trouble banner's actions, and showing files
+// in the file manager (AppModelSaving.cpp). Reached through AppModel::saving().
+
+#include "BrevixUI/AppModel/AppModelArea.h"
+#include "BrevixUI/AppModel/AppModelTypes.h"
+
+#include "BrevixCore/Batch/BatchItem.h"
+#include "BrevixCore/Engine/SaveOutcome.h"
+#include "BrevixCore/Troubles/Trouble.h"
+#include "Platform/SecurityScope/ScopedAccess.h"
+
+#include <QFuture>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+class AppModelSaving final : public AppModelArea
+{
+    Q_OBJECT
+public:
+    using PrimaryAction = AppModelTypes::PrimaryAction;
+    // Supplies the folder to save into, or none when the user chose none.
+    using DestinationChooser = std::function<std::optional<QString>()>;
+
+    explicit AppModelSaving(AppModel& model);
+
+    // What the main button does now, read afresh on every call, and its two titles.
+    PrimaryAction primaryAction() const;
+    QString primaryActionTitle() const;
+    QString primaryActionSpokenTitle() const;
+    // A press of the main button: ends a drag, logs one line under "primary-action", then says
+    // why there is nothing to do, saves on the next turn, or queues the pictures in scope.
+    void performPrimaryAction();
+    // Saves those pictures (all of them) into a folder from `chooseDestination`, unless it is a
+    // watched one; the outcome is reported when the engine answers.
+    // One save at a time: while one runs (its folder panel included), another is not started.
+    void saveSelected(const QSet<int>& ids);
+    void saveAll();
+    // What a save of those pictures (all of them) would write: the ready ones and the saved ones
+    // whose names the naming rule would now change.
+    int savableCount(const std::optional<QSet<int>>& ids) const;
+    // Holds access to the folder for this save alone while the engine saves, then records the
+    // batch in the history.
+    QFuture<SaveOutcome> saveResults(const std::optional<QSet<int>>& ids, const QString& folder);
+    // Trouble for failures, and one notice line of what the save did.
+    void reportSave(const SaveOutcome& outcome);
+    // False, after posting why, when the folder is watched or lies inside a watched one.
+    bool refuseWatchFolderDestination(const QString& folder);
+    // An action of the trouble banner or of a picture's failure block. "Choose another folder…"
+    // asks for a folder with the save panel and saves there the pictures whose save failed; "Try
+    // the rest" and "Try again" save them again where they failed, and retry failed pictures.
+    void performTroubleAction(Trouble::Action action);
+    // Shows the pictures' saved files (their sources when never saved) in the file manager.
+    void revealInFinder(const QList<BatchItem>& items);
+    // The saved files of the batch, in batch order.
+    QStringList savedOutputURLs() const;
+    // The default of `chooseDestination`: the fixed save folder, else the folder panel; the folder
+    // is recorded among the recent save folders as soon as it is chosen.
+    std::optional<QString> pickDestination();
+    // The folder panel with its "Always save here" box; writes "saveLocationPath",
+    // "saveLocationBookmark" and "saveLocationMode": "fixed" when ticked, "ask" when not.
+    std::optional<QString> chooseSaveLocation();
+
+    // Stored properties; the writers tell observers only of a real change, except that every
+    // assignment of the closure is one.
+    ScopedAccess& saveScope() { return use(m_saveScope); }
+    const DestinationChooser& chooseDestination() const { return use(m_chooseDestination); }
+    bool isSaving() const { return use(m_isSaving); }
+    void setChooseDestination(DestinationChooser value);
+    void setIsSaving(bool value);
+
+signals:
+    void chooseDestinationChanged();
+    void isSavingChanged();
+
+private:
+    // Save All and Save Selected after their checks: the folder, then the save, one at a time.
+    void saveInto(const std::optional<QSet<int>>& ids);
+    // Shows the pictures' own files, saved or not, in the file manager.
+    void revealSources(const QList<BatchItem>& items);
+    // The pictures whose last save failed, by the folder it failed in, in batch order.
+    QList<std::pair<QString, QSet<int>>> unsavedByFolder() const;
+    // Saves them into a folder chosen in the save panel, or again where they failed.
+    void saveUnsavedElsewhere();
+    void saveUnsavedAgain();
+
+    ScopedAccess m_saveScope;
+    DestinationChooser m_chooseDestination;
+    bool m_isSaving{false};
+};
