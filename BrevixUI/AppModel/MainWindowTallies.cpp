@@ -14,8 +14,11 @@ bool MainWindowTallies::isMeasured(const BatchItem& item)
 
 bool MainWindowTallies::countMatching(const QList<BatchItem>& items)
 {
+    // From the end: a running batch's pictures still to come lie there, so that the answer for
+    // each of its snapshots is found at once rather than after every picture done so far.
     bool anyCounted = false;
-    for (const BatchItem& item : items) {
+    for (auto it = items.crbegin(); it != items.crend(); ++it) {
+        const BatchItem& item = *it;
         if (isDeadFailure(item))
             continue;
         if (!isMeasured(item))

@@ -7,6 +7,7 @@
 #include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/MainThread.h"
+#include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/CropMenu/CropMenuItems.h"
 #include "BrevixUI/Quit/MainWindows.h"
 
@@ -288,10 +289,12 @@ void BrevixCommands::follow()
 {
     using Signal = void (AppModel::*)();
     for (const Signal changed :
-         {&AppModel::snapshotChanged, &AppModel::selectionChanged, &AppModel::previewItemIDChanged,
+         {&AppModel::selectionChanged, &AppModel::previewItemIDChanged,
           &AppModel::croppingItemIDChanged, &AppModel::keyboardPictureIDChanged, &AppModel::liveSizesWhenOpenedChanged,
           &AppModel::gridSizesChanged, &AppModel::canUndoChanged, &AppModel::canRedoChanged})
         connect(m_model.data(), changed, this, &BrevixCommands::refresh);
+    // Each refresh counts the pictures that can be saved: a running batch's snapshots a few times a second.
+    new SnapshotPace(*m_model, this, [this] { refresh(); });
     for (const auto changed : {&AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged,
                                &AppModelQueue::sortRankChanged, &AppModelQueue::sortKeyChanged})
         connect(&m_model->queue(), changed, this, &BrevixCommands::refresh);

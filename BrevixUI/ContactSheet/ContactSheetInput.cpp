@@ -15,7 +15,7 @@ void ContactSheetView::setFocusedID(std::optional<int> id)
     if (id == m_focusedID)
         return;
     m_focusedID = id;
-    update();
+    invalidateAll();
     if (const int index = indexOfID(id); index >= 0 && hasFocus()) {
         QAccessibleEvent event(this, QAccessible::Focus);
         event.setChild(index);
@@ -174,9 +174,16 @@ void ContactSheetView::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
+void ContactSheetView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    invalidateAll(); // the focused tile's ring shows
+}
+
 void ContactSheetView::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
+    invalidateAll();
     // A menu opened from the sheet keeps the tile's focus.
     if (event->reason() != Qt::PopupFocusReason)
         setFocusedID(std::nullopt);

@@ -72,7 +72,7 @@ void ContactSheetView::setHovered(std::optional<int> index)
         if (i && *i < m_plan.items.size())
             aimTile(*i, reducesMotion());
     updateClock();
-    update();
+    invalidateAll();
 }
 
 void ContactSheetView::updateChangingTiles()
@@ -86,7 +86,7 @@ void ContactSheetView::updateChangingTiles()
     for (int i = first; i < last; ++i) {
         const int id = m_plan.items.at(i).id;
         if (moving.contains(id) || (sweeps && m_states.value(id) == SheetTile::RunState::running))
-            update(tileRect(i).toAlignedRect());
+            invalidate(tileRect(i).toAlignedRect());
     }
 }
 

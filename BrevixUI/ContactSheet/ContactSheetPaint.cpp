@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -66,31 +67,82 @@ QImage ContactSheetView::sheenFor(QSizeF size, double ratio)
     return m_sheen;
 }
 
+void ContactSheetView::invalidate(const QRect& area)
+{
+    m_stale += area;
+    update(area);
+}
+
+void ContactSheetView::invalidateAll()
+{
+    m_stale = QRegion(rect());
+    update();
+}
+
 void ContactSheetView::paintEvent(QPaintEvent* event)
 {
     aimInView(true);
     QPainter p(this);
+    // The sheet is kept at the device pixels this painter reaches (the window's, or twice those
+    // for a proof); a painter that turns, or lies between pixels, gets the tiles drawn directly.
+    const QTransform device = p.deviceTransform();
+    const double scale = device.m11();
+    const bool keeps = device.type() <= QTransform::TxScale && device.m22() == scale && scale > 0
+        && device.dx() == std::round(device.dx()) && device.dy() == std::round(device.dy());
+    if (!keeps) {
+        m_painted = QImage();
+        m_stale = QRegion();
+        m_paintedTiles = 0;
+        paintTiles(p, event->region());
+        return;
+    }
+    const QSize pixels(int(std::lround(width() * scale)), int(std::lround(height() * scale)));
+    const double ratio = p.device()->devicePixelRatioF();
+    if (m_painted.size() != pixels || m_painted.devicePixelRatio() != ratio || m_paintedScale != scale) {
+        m_painted = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_painted.setDevicePixelRatio(ratio);
+        m_painted.setDotsPerMeterX(int(std::lround(logicalDpiX() / 0.0254)));
+        m_painted.setDotsPerMeterY(int(std::lround(logicalDpiY() / 0.0254)));
+        m_paintedScale = scale;
+        m_stale = QRegion(rect());
+    }
+    m_paintedTiles = 0;
+    const QRegion stale = std::exchange(m_stale, QRegion()).intersected(rect());
+    if (!stale.isEmpty()) {
+        QPainter into(&m_painted);
+        // As the painter on the widget starts, at its scale.
+        into.setTransform(QTransform::fromScale(scale / ratio, scale / ratio));
+        into.setPen(palette().color(foregroundRole()));
+        into.setFont(font());
+        into.setClipRegion(stale);
+        paintTiles(into, stale);
+    }
+    for (const QRect& area : event->region())
+        p.drawImage(QRectF(area), m_painted, QRectF(QPointF(area.topLeft()) * scale, QSizeF(area.size()) * scale));
+}
+
+void ContactSheetView::paintTiles(QPainter& p, const QRegion& region)
+{
     const ThemedColor colours = DesignEnvironment::values(this).colors();
     p.fillRect(rect(), colours(QStringLiteral("photoMat")));
     const ContactSheet::SheetGeometry g = geometry();
     const auto [first, last] = g.visibleRange(m_scroll);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    m_paintedTiles = 0;
     ++m_paintSerial;
     const qint64 now = m_time.elapsed();
     // The environment is read once per paint, not once per tile.
     const bool reduces = reducesMotion();
     for (int i = first; i < last; ++i) {
         const QRectF r = tileRect(i);
-        if (event->region().intersects(r.toAlignedRect())) {
+        if (region.intersects(r.toAlignedRect())) {
             paintTile(p, i, r, now, colours, reduces);
             ++m_paintedTiles;
         }
     }
     // A paint of part of the sheet (under the scroll bar, one tile) says nothing of the tiles
     // it did not reach: only a whole paint lets go of the pictures it did not draw.
-    if (!event->rect().contains(rect()))
+    if (!region.boundingRect().contains(rect()))
         return;
     // Keep the scaled pictures this paint drew: the next frame of a scroll draws the same.
     m_fitted.removeIf([](QHash<std::pair<qint64, quint64>, Fitted>::iterator entry) { return !entry->used; });

@@ -21,7 +21,7 @@ void ContactSheetView::setScrollOffset(double x)
     // Tiles that changed out of view come into it at rest, not on their way.
     aimInView(true);
     syncScrollBar();
-    update();
+    invalidateAll();
 }
 
 void ContactSheetView::syncScrollBar()

@@ -4,6 +4,7 @@
 #include "BrevixUI/ContactSheet/OverlayScrollBar.h"
 #include "BrevixUI/CropStage/DragToPan.h"
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
+#include "DesignKit/Environment/EnvironmentWatcher.h"
 
 #include <utility>
 
@@ -43,6 +44,7 @@ ContactSheetView::ContactSheetView(ThumbnailCache& thumbnails, Actions actions, 
         keepGrey(pictureKey, grey);
         updateTile(id);
     });
+    connect(new EnvironmentWatcher(this), &EnvironmentWatcher::changed, this, [this] { invalidateAll(); });
     m_clock.setInterval(16);
     connect(&m_clock, &QTimer::timeout, this, [this] {
         updateChangingTiles();
@@ -103,11 +105,11 @@ void ContactSheetView::setPlan(const Stage::ContactSheetPlan& plan)
         tellTilesSelected(before);
     updateClock();
     if (!changed) {
-        update();
+        invalidateAll();
         return;
     }
     for (const int i : *changed)
-        update(tileRect(i).toAlignedRect());
+        invalidate(tileRect(i).toAlignedRect());
 }
 
 std::optional<QList<int>> ContactSheetView::changedTiles(const Stage::ContactSheetPlan& before) const
@@ -136,16 +138,19 @@ std::optional<QList<int>> ContactSheetView::changedTiles(const Stage::ContactShe
 void ContactSheetView::updateTile(int id)
 {
     if (const auto found = m_indexOf.constFind(id); found != m_indexOf.cend())
-        update(tileRect(*found).toAlignedRect());
+        invalidate(tileRect(*found).toAlignedRect());
 }
 
 void ContactSheetView::setDensity(ContactSheet::Density density)
 {
+    // Given again with every plan from the model: only a new density moves the tiles.
+    if (density == m_density)
+        return;
     m_density = density;
     setScrollOffset(m_scroll);
     aimInView(true);
     syncScrollBar();
-    update();
+    invalidateAll();
 }
 
 void ContactSheetView::setTextScale(double percent)
@@ -153,7 +158,7 @@ void ContactSheetView::setTextScale(double percent)
     if (percent == m_textScale)
         return;
     m_textScale = percent;
-    update();
+    invalidateAll();
 }
 
 void ContactSheetView::setShowsOverlays(bool shows)
@@ -163,7 +168,7 @@ void ContactSheetView::setShowsOverlays(bool shows)
     m_showsOverlays = shows;
     aimAll(reducesMotion());
     updateClock();
-    update();
+    invalidateAll();
 }
 
 SheetTile::Overlays ContactSheetView::overlaysOf(const BatchItem& item, SheetTile::RunState state) const
@@ -177,6 +182,13 @@ void ContactSheetView::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     m_shown = true;
     updateClock();
+}
+
+void ContactSheetView::changeEvent(QEvent* event)
+{
+    // A new palette, font, style or window state may change any tile.
+    invalidateAll();
+    QWidget::changeEvent(event);
 }
 
 bool ContactSheetView::event(QEvent* event)

@@ -26,6 +26,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPointer>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
@@ -118,7 +119,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -126,6 +129,14 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // The sheet as last painted, in device pixels: a paint copies what it shows from there and
+    // draws again only what was invalidated since (each change of the sheet's own goes through
+    // invalidate(); a change of look, focus or environment invalidates it all). The summary block
+    // laid over the stage repaints the tiles under it on every frame of its easing: those come
+    // from here, not drawn again.
+    void invalidate(const QRect& area);
+    void invalidateAll();
+    void paintTiles(QPainter& painter, const QRegion& region);
     void placeNoMatchLine();
     void paintTile(QPainter& painter, int index, const QRectF& rect, qint64 now, const ThemedColor& colours,
                    bool reduces);
@@ -224,6 +235,9 @@ private:
     QImage sheenFor(QSizeF size, double ratio);
     QImage m_sheen;
     QWidget* m_noMatchLine = nullptr;
+    QImage m_painted;
+    double m_paintedScale = 1; // device pixels a point
+    QRegion m_stale;
 };
 
 // The grid in the main window's stage, fed from the app model: the stage's contact-sheet plan,

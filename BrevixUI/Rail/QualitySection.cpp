@@ -1,9 +1,9 @@
-#include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/Rail/QualitySection.h"
 
 #include "BrevixCore/Settings/OutputRows.h"
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/MainThread.h"
+#include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/Rail/EffortSection.h"
 #include "BrevixUI/Rail/FormatQualityPlan.h"
 #include "BrevixUI/Rail/RailOwnLines.h"

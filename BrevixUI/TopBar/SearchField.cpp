@@ -1,8 +1,8 @@
-#include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/TopBar/SearchField.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/Look/KeyboardHome.h"
 #include "BrevixUI/Look/Motion.h"
 #include "BrevixUI/Look/TextScale.h"

@@ -1,9 +1,9 @@
-#include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/TopBar/TopBar.h"
 
 #include "BrevixUI/Look/BrevixTokens.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Pointer/PointerCursor.h"

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -304,6 +305,62 @@ TEST(ContactSheetView, aRunningBatchRepaintsOnlyTheTilesThatChange)
     QTRY_COMPARE_WITH_TIMEOUT(s.view->paintedTiles(), 40, 2000);
 }
 
+// The sheet keeps what it painted: a repaint it did not ask for (the summary block over the stage
+// easing) draws no tile again, and every change of its own, of its environment or its focus shows
+// as a sheet given that change before its first paint shows it.
+TEST(ContactSheetView, aRepaintFromOutsideDrawsNoTileAgainAndNoChangeIsLeftUnpainted)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(Sheet&)> change;
+    };
+    const QList<Case> cases = {
+        {"select mode with a tick", [](Sheet& s) {
+             Stage::ContactSheetPlan plan = s.view->plan();
+             plan.isSelecting = true;
+             plan.ticked = {plan.items[1].id};
+             s.view->setPlan(plan);
+         }},
+        {"the keyboard's cursor", [](Sheet& s) {
+             Stage::ContactSheetPlan plan = s.view->plan();
+             plan.showsCursor = true;
+             plan.cursorID = plan.items[4].id;
+             s.view->setPlan(plan);
+         }},
+        {"a thumbnail that came", [](Sheet& s) {
+             for (const ThumbnailCache::Tier tier : {ThumbnailCache::Tier::thumb, ThumbnailCache::Tier::preview})
+                 s.cache.store(Snapshotter::thumbnail(5, true), s.view->plan().items[0].id, tier);
+         }},
+        {"the colour scheme", [](Sheet& s) { DesignEnvironment::setColorScheme(&*s.view, ColorScheme::light); }},
+        {"the density", [](Sheet& s) { s.view->setDensity(ContactSheet::Density::two); }},
+    };
+    const auto show = [](Sheet& s) {
+        s.view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&*s.view));
+    };
+    for (const Case& c : cases) {
+        Sheet kept(numberedItems(12));
+        DesignEnvironment::setReduceMotion(&*kept.view, true); // every change shows at once
+        show(kept);
+        QTRY_COMPARE_WITH_TIMEOUT(kept.view->paintedTiles(), 12, 2000);
+        const QImage before = kept.view->grab().toImage();
+        kept.view->repaint();
+        EXPECT_EQ(kept.view->paintedTiles(), 0) << c.what;
+        EXPECT_EQ(kept.view->grab().toImage(), before) << c.what;
+
+        c.change(kept);
+        QCoreApplication::processEvents();
+        const QImage after = kept.view->grab().toImage();
+        EXPECT_NE(after, before) << c.what;
+        Sheet fresh(numberedItems(12));
+        DesignEnvironment::setReduceMotion(&*fresh.view, true);
+        c.change(fresh);
+        show(fresh);
+        EXPECT_EQ(after, fresh.view->grab().toImage()) << c.what;
+    }
+}
+
 // A plan that changes a few pictures is taken in tile by tile, one that moves them whole: the
 // sheet's clock follows the pictures in work either way, until the last has left work.
 TEST(ContactSheetView, theClockFollowsThePicturesInWorkAcrossPlansOfEitherKind)
@@ -565,4 +622,19 @@ TEST(ContactSheetView, theCursorMovedByKeysOnTheFocusedGridIsDrawnAndAClickHides
     s.view->clearFocus();
     EXPECT_FALSE(s.ringed(1));
     EXPECT_FALSE(s.ringed(2));
+}
+
+// Fed from the model, a snapshot that changes one picture repaints its tile, not the whole grid.
+TEST(ContactSheetView, aSnapshotFromTheModelRepaintsOnlyTheTileThatChanged)
+{
+    ModelSheet s(12);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(s.view.get()));
+    QTRY_COMPARE_WITH_TIMEOUT(s.sheet()->paintedTiles(), 12, 2000);
+    QTest::qWait(200); // the window's activation and focus, which repaint every tile, come first
+    BatchSnapshot next = s.model->snapshot();
+    next.items[5].compressedBytes = next.items[5].compressedBytes.value_or(0) + 100;
+    s.model->setSnapshot(next);
+    s.view->repaint(); // draws what the snapshot left to draw, at once
+    EXPECT_GT(s.sheet()->paintedTiles(), 0);
+    EXPECT_LE(s.sheet()->paintedTiles(), 2);
 }
