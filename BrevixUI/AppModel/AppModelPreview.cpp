@@ -21,8 +21,6 @@ bool isComparable(const BatchItem& item)
 
 } // namespace
 
-AppModelPreview::AppModelPreview(AppModel& model) : AppModelArea(model) {}
-
 std::optional<BatchItem> AppModelPreview::previewItem() const
 {
     MainThread::require("AppModelPreview::previewItem");

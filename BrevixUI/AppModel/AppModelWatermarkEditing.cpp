@@ -41,8 +41,6 @@ AppModelWatermarkEditing::WatermarkProblem problemOf(const WatermarkLibrary::Pro
 
 }
 
-AppModelWatermarkEditing::AppModelWatermarkEditing(AppModel& model) : AppModelArea(model) {}
-
 // ---- Opening ----
 
 void AppModelWatermarkEditing::newWatermark()
