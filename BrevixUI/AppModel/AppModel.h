@@ -75,6 +75,7 @@
 #include <type_traits>
 
 class AppModelWatermarkEditing;
+class AppModelWatermarks;
 class AppModelQueue;
 class AppModelPreview;
 class AppModelRename;
@@ -137,6 +138,8 @@ public:
 
     AppModelWatermarkEditing& watermarkEditing() { return *m_watermarkEditing; }
     const AppModelWatermarkEditing& watermarkEditing() const { return *m_watermarkEditing; }
+    AppModelWatermarks& watermarks() { return *m_watermarks; }
+    const AppModelWatermarks& watermarks() const { return *m_watermarks; }
     AppModelQueue& queue() { return *m_queue; }
     const AppModelQueue& queue() const { return *m_queue; }
     AppModelPreview& preview() { return *m_preview; }
@@ -405,30 +408,6 @@ public:
     // After the engine took a change of the picture: measures it again when live measuring applies.
     void remeasure(int id);
 
-    // ---- Watermarks: the library and the batch's choice (AppModelWatermarks.cpp) ----
-    // A mark taken from the library carries its row's id (libraryID): saving a row updates every
-    // mark in use with that id, deleting it takes those marks off. Every change of the library,
-    // the batch's mark and a picture's own mark is undoable; the library is stored whole.
-
-    // The batch's menu: none takes the mark off; a row's id puts on its mark; an unknown id does
-    // nothing. Undoable as "Pick Watermark".
-    void pickWatermark(const std::optional<QUuid>& id);
-    // Sets the batch's mark, ending a slider drag first; undo and redo alternate under the name.
-    void setBatchWatermark(const std::optional<Watermark>& mark, const QString& actionName);
-    // Replaces the library and stores it; undo and redo alternate under the name.
-    void setSavedWatermarks(const QList<SavedWatermark>& library, const QString& actionName);
-    // The library row the batch's mark is (by its link, else by design); none for no or a custom mark.
-    std::optional<SavedWatermark> batchSavedWatermark() const;
-    QList<WatermarkMenuRow> batchWatermarkRows() const;
-    // Deletes a row; the batch's mark and pictures' own marks taken from it go too (a picture
-    // keeps an own choice of no mark). One "Delete Watermark" step.
-    void deleteWatermark(const QUuid& id);
-    // The open panel for a logo picture; the file chosen, none when cancelled.
-    std::optional<QString> chooseWatermarkLogo();
-    // A picture's place in the batch for the counter token: its index (0 when absent) and the
-    // number of pictures, at least 1.
-    Watermark::BatchPlace position(int id) const;
-
     // ---- Quick Look (AppModelQuickLook.cpp) ----
     // The pictures to show: the ticked ones the queue shows, in its order; else the open picture
     // (the cropping one, else the previewed one) while it is in the batch; else the picture under
@@ -566,8 +545,6 @@ public:
     const CompressionSettings& settings() const { return use(m_settings); }
     const std::optional<QString>& selectedOutputID() const { return use(m_selectedOutputID); }
     const std::optional<QString>& cropShapeID() const { return use(m_cropShapeID); }
-    const QList<SavedWatermark>& savedWatermarks() const { return use(m_savedWatermarks); }
-    const std::shared_ptr<WatermarkStoring>& watermarkStore() const { return use(m_watermarkStore); }
     const std::shared_ptr<WatchFolderStoring>& watchStore() const { return use(m_watchStore); }
     const CompressionSettings& qualityBaselineSettings() const { return use(m_qualityBaselineSettings); }
     const std::shared_ptr<CompressionEngine>& engine() const { return use(m_engine); }
@@ -632,7 +609,6 @@ public:
     void setIsAdjusting(bool value);
     void setSelectedOutputID(std::optional<QString> value);
     void setCropShapeID(std::optional<QString> value);
-    void setSavedWatermarks(QList<SavedWatermark> value);
     void setQualityBaselineSettings(CompressionSettings value);
     void setCropSessionStart(std::optional<FramingSnapshot> value);
     void setLongEdgeBeforeDrag(std::optional<SizeRecipe> value);
@@ -696,7 +672,6 @@ signals:
     void settingsChanged();
     void selectedOutputIDChanged();
     void cropShapeIDChanged();
-    void savedWatermarksChanged();
     void qualityBaselineSettingsChanged();
     void cropSessionStartChanged();
     void longEdgeBeforeDragChanged();
@@ -747,6 +722,7 @@ signals:
 private:
     // The areas work on the rest of the model as its own code does.
     friend class AppModelWatermarkEditing;
+    friend class AppModelWatermarks;
     friend class AppModelQueue;
     friend class AppModelPreview;
     friend class AppModelRename;
@@ -783,6 +759,7 @@ private:
 
     Services m_services;
     std::unique_ptr<AppModelWatermarkEditing> m_watermarkEditing;
+    std::unique_ptr<AppModelWatermarks> m_watermarks;
     std::unique_ptr<AppModelQueue> m_queue;
     std::unique_ptr<AppModelPreview> m_preview;
     std::unique_ptr<AppModelRename> m_renaming;
@@ -802,8 +779,6 @@ private:
     CompressionSettings m_settings;
     std::optional<QString> m_selectedOutputID;
     std::optional<QString> m_cropShapeID;
-    QList<SavedWatermark> m_savedWatermarks;
-    std::shared_ptr<WatermarkStoring> m_watermarkStore;
     std::shared_ptr<WatchFolderStoring> m_watchStore;
     CompressionSettings m_qualityBaselineSettings;
     std::shared_ptr<CompressionEngine> m_engine;

@@ -6,6 +6,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
+#include "BrevixUI/AppModel/AppModelWatermarks.h"
 #include "BrevixUI/WatermarkPicker/WatermarkPopupRows.h"
 
 #include "BrevixUI/AppModel/AskChain.h"
@@ -249,9 +250,9 @@ void AppModel::pickOwnWatermark(const std::optional<QUuid>& savedID)
         return;
     PictureSettings::OwnWatermark own = PictureSettings::OwnWatermark::noMark();
     if (savedID) {
-        const auto row = std::find_if(m_savedWatermarks.cbegin(), m_savedWatermarks.cend(),
+        const auto row = std::find_if(m_watermarks->savedWatermarks().cbegin(), m_watermarks->savedWatermarks().cend(),
                                       [&savedID](const SavedWatermark& saved) { return saved.id == *savedID; });
-        if (row == m_savedWatermarks.cend())
+        if (row == m_watermarks->savedWatermarks().cend())
             return;
         own = PictureSettings::OwnWatermark::mark(row->mark);
     }
@@ -263,14 +264,14 @@ std::optional<SavedWatermark> AppModel::ownSavedWatermark() const
     const std::optional<CompressionSettings> shown = pictureScopeSettings();
     if (!shown || !shown->watermark)
         return std::nullopt;
-    return WatermarkLibrary::row(*shown->watermark, m_savedWatermarks);
+    return WatermarkLibrary::row(*shown->watermark, m_watermarks->savedWatermarks());
 }
 
 QList<WatermarkMenuRow> AppModel::ownWatermarkRows() const
 {
     const std::optional<CompressionSettings> shown = pictureScopeSettings();
     const std::optional<SavedWatermark> saved = ownSavedWatermark();
-    return WatermarkPopup::rows(m_savedWatermarks, saved ? std::optional(saved->id) : std::nullopt,
+    return WatermarkPopup::rows(m_watermarks->savedWatermarks(), saved ? std::optional(saved->id) : std::nullopt,
                                 shown && shown->watermark);
 }
 
@@ -279,7 +280,8 @@ QString AppModel::batchWatermarkLabel() const
     MainThread::require("AppModel::batchWatermarkLabel");
     if (!m_settings.watermark)
         return QStringLiteral("None");
-    if (const std::optional<SavedWatermark> saved = WatermarkLibrary::row(*m_settings.watermark, m_savedWatermarks))
+    if (const std::optional<SavedWatermark> saved =
+                WatermarkLibrary::row(*m_settings.watermark, m_watermarks->savedWatermarks()))
         return saved->name;
     return QStringLiteral("Custom");
 }

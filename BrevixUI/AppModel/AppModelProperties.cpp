@@ -137,11 +137,6 @@ void AppModel::setCropShapeID(std::optional<QString> value)
     assign(m_cropShapeID, std::move(value), &AppModel::cropShapeIDChanged);
 }
 
-void AppModel::setSavedWatermarks(QList<SavedWatermark> value)
-{
-    assign(m_savedWatermarks, std::move(value), &AppModel::savedWatermarksChanged);
-}
-
 void AppModel::setQualityBaselineSettings(CompressionSettings value)
 {
     assign(m_qualityBaselineSettings, std::move(value), &AppModel::qualityBaselineSettingsChanged);

@@ -5,6 +5,7 @@
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarks.h"
 
 #include "BrevixUI/WatermarkPicker/WatermarkSamples.h"
 
@@ -47,7 +48,7 @@ void AppModelWatermarkEditing::newWatermark()
 {
     MainThread::require("AppModelWatermarkEditing::newWatermark");
     WatermarkEditing editing;
-    editing.name = WatermarkLibrary::uniqueName(QStringLiteral("Watermark"), model().savedWatermarks());
+    editing.name = WatermarkLibrary::uniqueName(QStringLiteral("Watermark"), model().watermarks().savedWatermarks());
     editing.mark = Watermark::starter(Watermark::Kind::text);
     openWatermarkEditing(editing);
 }
@@ -55,7 +56,7 @@ void AppModelWatermarkEditing::newWatermark()
 void AppModelWatermarkEditing::editWatermark(const QUuid& id)
 {
     MainThread::require("AppModelWatermarkEditing::editWatermark");
-    for (const SavedWatermark& row : std::as_const(model().savedWatermarks())) {
+    for (const SavedWatermark& row : std::as_const(model().watermarks().savedWatermarks())) {
         if (row.id != id)
             continue;
         WatermarkEditing editing;
@@ -72,7 +73,7 @@ void AppModelWatermarkEditing::duplicateWatermark(const QUuid& id)
 {
     MainThread::require("AppModelWatermarkEditing::duplicateWatermark");
     // The copy joins the library only when it is saved.
-    const std::optional<SavedWatermark> copy = WatermarkLibrary::duplicate(id, model().savedWatermarks());
+    const std::optional<SavedWatermark> copy = WatermarkLibrary::duplicate(id, model().watermarks().savedWatermarks());
     if (!copy)
         return;
     WatermarkEditing editing;
@@ -94,7 +95,8 @@ void AppModelWatermarkEditing::editCurrentWatermark()
     } else {
         mark = model().settings().watermark;
     }
-    const std::optional<SavedWatermark> row = picture ? model().ownSavedWatermark() : model().batchSavedWatermark();
+    const std::optional<SavedWatermark> row =
+            picture ? model().ownSavedWatermark() : model().watermarks().batchSavedWatermark();
     if (row) {
         editWatermark(row->id);
         return;
@@ -104,7 +106,7 @@ void AppModelWatermarkEditing::editCurrentWatermark()
         return;
     }
     WatermarkEditing editing;
-    editing.name = WatermarkLibrary::uniqueName(mark->suggestedName(), model().savedWatermarks());
+    editing.name = WatermarkLibrary::uniqueName(mark->suggestedName(), model().watermarks().savedWatermarks());
     editing.mark = *mark;
     openWatermarkEditing(editing);
 }
@@ -338,7 +340,7 @@ void AppModelWatermarkEditing::saveEditedWatermark()
     }
     const QUuid id = editing.rowID ? *editing.rowID : QUuid::createUuid();
     const SavedWatermark row(id, editing.name, editing.mark, CustomPreset::currentAppVersion());
-    const WatermarkLibrary::Changed changed = WatermarkLibrary::replace(row, model().savedWatermarks());
+    const WatermarkLibrary::Changed changed = WatermarkLibrary::replace(row, model().watermarks().savedWatermarks());
     if (const auto* problem = std::get_if<WatermarkLibrary::Problem>(&changed)) {
         setWatermarkProblem(problemOf(*problem));
         return;
@@ -349,7 +351,7 @@ void AppModelWatermarkEditing::saveEditedWatermark()
     // they are filed in one turn of the event loop.
     const QString actionName = QStringLiteral("Watermark");
     const std::optional<Watermark> batchBefore = model().settings().watermark;
-    model().setSavedWatermarks(library, actionName);
+    model().watermarks().setSavedWatermarks(library, actionName);
     Watermark saved = row.mark;
     for (const SavedWatermark& stored : library) {
         if (stored.id == id)
@@ -365,9 +367,9 @@ void AppModelWatermarkEditing::saveEditedWatermark()
             model().setOwnWatermark(PictureSettings::OwnWatermark::mark(saved), *editing.forPicture, actionName);
         // The batch follows the row it wears, like every other mark taken from it.
         if (batchBefore && batchBefore->libraryID == id)
-            model().setBatchWatermark(saved, actionName);
+            model().watermarks().setBatchWatermark(saved, actionName);
     } else {
-        model().setBatchWatermark(saved, actionName);
+        model().watermarks().setBatchWatermark(saved, actionName);
     }
 
     const QList<BatchItem> items = model().snapshot().items;

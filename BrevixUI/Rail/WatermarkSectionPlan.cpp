@@ -1,6 +1,7 @@
 #include "BrevixUI/Rail/WatermarkSectionPlan.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarks.h"
 
 namespace WatermarkSectionPlan {
 
@@ -31,11 +32,11 @@ WatermarkSectionState state(const AppModel& model, WatermarkSectionScope scope)
         if (model.focusedPicture() && model.focusedOwnSettings().isSet(Field::watermark))
             state.batchLabel = model.batchWatermarkLabel();
     } else {
-        state.inUse = model.batchSavedWatermark();
-        state.rows = model.batchWatermarkRows();
+        state.inUse = model.watermarks().batchSavedWatermark();
+        state.rows = model.watermarks().batchWatermarkRows();
         state.countLine = model.ownSettingsSummary(QStringLiteral("watermark"), {Field::watermark}, false);
     }
-    state.showsSetup = showsSetup(model.savedWatermarks(), mark);
+    state.showsSetup = showsSetup(model.watermarks().savedWatermarks(), mark);
     state.title = label(mark, state.inUse);
     return state;
 }

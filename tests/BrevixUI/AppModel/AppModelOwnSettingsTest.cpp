@@ -1,5 +1,6 @@
 #include "QueueItems.h"
 
+#include "BrevixUI/AppModel/AppModelWatermarks.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/PictureCountTitle.h"
 #include "BrevixUI/WatermarkPicker/WatermarkPopupRows.h"
@@ -277,7 +278,7 @@ TEST_F(AppModelPictureScope, ThePicturesOwnWatermark)
 {
     const Watermark batchMark = ownTextMark("© Batch");
     const SavedWatermark saved(QUuid::createUuid(), QStringLiteral("Signature"), ownTextMark("© Ada"), "1.0");
-    model->setSavedWatermarks({saved});
+    model->watermarks().setSavedWatermarks({saved});
     EXPECT_EQ(model->batchWatermarkLabel(), "None");
     model->editSettings([&](CompressionSettings& settings) { settings.watermark = batchMark; });
     EXPECT_EQ(model->batchWatermarkLabel(), "Custom");

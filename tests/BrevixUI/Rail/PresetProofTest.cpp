@@ -1,6 +1,7 @@
 // The Preset and Watermark groups, their popovers and the delete confirmation rendered at 2x into
 // the build folder's "proofs", to be looked at, with the widths that matter measured.
 #include "BrevixUI/AppModel/QueueItems.h"
+#include "BrevixUI/AppModel/AppModelWatermarks.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/Rail/PresetSection.h"
 #include "BrevixUI/Rail/RailContent.h"
@@ -66,7 +67,7 @@ protected:
                                                 watchStore, library, false, services());
         model->presets().applyCustomPreset(presets.first());
         model->setQuality(0.42); // edited away from it: Update shows
-        model->pickWatermark(library.at(1).id);
+        model->watermarks().pickWatermark(library.at(1).id);
         return model;
     }
 };

@@ -2,6 +2,7 @@
 // button, the pop-up's title and rows, the actions on the saved watermark in use, and the
 // picture's note with the batch's watermark.
 #include "BrevixUI/AppModel/QueueItems.h"
+#include "BrevixUI/AppModel/AppModelWatermarks.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "BrevixUI/Rail/RailOwnLines.h"
@@ -121,7 +122,7 @@ TEST_F(WatermarkSectionTest, SetupButtonOnlyWithNothingToChooseAndCustomForAnUns
     // The last saved watermark deleted with no mark on: the setup button takes over.
     const auto model = modelWith({studioAndProof().first()}, std::nullopt);
     WatermarkSection section(*model, *defaults, WatermarkSectionScope::batch);
-    model->deleteWatermark(studioID);
+    model->watermarks().deleteWatermark(studioID);
     section.syncNow();
     EXPECT_FALSE(section.setupButton()->isHidden());
 }
