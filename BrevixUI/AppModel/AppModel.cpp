@@ -8,6 +8,7 @@
 #include "BrevixUI/AppModel/AppModelRename.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/AppModelWatermarks.h"
 
@@ -87,6 +88,7 @@ AppModel::~AppModel()
 void AppModel::setUp(Services services)
 {
     m_watermarkEditing = std::make_unique<AppModelWatermarkEditing>(*this);
+    m_ownSettings = std::make_unique<AppModelOwnSettings>(*this);
     m_watermarks = std::make_unique<AppModelWatermarks>(*this);
     m_queue = std::make_unique<AppModelQueue>(*this);
     m_preview = std::make_unique<AppModelPreview>(*this);

@@ -75,6 +75,7 @@
 #include <type_traits>
 
 class AppModelWatermarkEditing;
+class AppModelOwnSettings;
 class AppModelWatermarks;
 class AppModelQueue;
 class AppModelPreview;
@@ -138,6 +139,8 @@ public:
 
     AppModelWatermarkEditing& watermarkEditing() { return *m_watermarkEditing; }
     const AppModelWatermarkEditing& watermarkEditing() const { return *m_watermarkEditing; }
+    AppModelOwnSettings& ownSettings() { return *m_ownSettings; }
+    const AppModelOwnSettings& ownSettings() const { return *m_ownSettings; }
     AppModelWatermarks& watermarks() { return *m_watermarks; }
     const AppModelWatermarks& watermarks() const { return *m_watermarks; }
     AppModelQueue& queue() { return *m_queue; }
@@ -354,60 +357,6 @@ public:
     // Keeps the totals of the finished batch until its set of pictures changes.
     void updateLastBatchTotals();
 
-    // ---- The open picture: its own settings (AppModelOwnSettings.cpp) ----
-
-    // The picture the rail's picture scope acts on: the cropping one, else the previewed one,
-    // while it is in the batch.
-    std::optional<BatchItem> focusedPicture() const;
-    // A focused picture exists and the batch has no extra outputs (which put own settings on hold).
-    bool pictureScopeAvailable() const;
-    bool isPictureScope() const;
-    // The model's held entry of the picture, else its own settings as the engine published them.
-    PictureSettings currentOwnSettings(const BatchItem& item) const;
-    PictureSettings focusedOwnSettings() const;
-    // What the rail shows in the picture scope: the focused picture's own settings over the batch's.
-    std::optional<CompressionSettings> pictureScopeSettings() const;
-    // The rail's edits of one own field; a picture's first own value is one "Own Settings" step,
-    // whose undo returns it to the batch with every own edit made since.
-    void setOwnFormat(OutputFormat format);
-    void setOwnQuality(double quality);
-    void setOwnTargetBytes(qint64 bytes);
-    void setOwnLongEdge(int longEdge);
-    void setOwnEffort(EncoderEffort effort);
-    // "Fit under a size": the own target is the bytes when on, 0 (no target at all) when off.
-    void setOwnFitsUnder(bool on, qint64 bytes);
-    // Holds the value for the picture and hands it to the engine at once; no undo step.
-    void holdOwnSettings(const PictureSettings& own, int id);
-    // The picture's own settings become `own` as one undo step under `actionName` (whose undo files
-    // the redo); nothing when the picture left the batch.
-    void changeOwnSettings(const PictureSettings& own, int id, const QString& actionName);
-    // Hands every held entry the engine does not have yet to it, one request after the other.
-    void pushOwnSettings();
-    // Back to the batch's value of one field ("Use Batch"), or of everything ("Use Batch Settings").
-    void useBatchSettings(PictureSettings::Field field);
-    void useBatchSettings();
-    // One picture's own watermark under the given undo name, whatever the scope.
-    void setOwnWatermark(const PictureSettings::OwnWatermark& watermark, int id, const QString& actionName);
-    // The picture scope's watermark menu: none for no watermark on this picture, or a saved one.
-    void pickOwnWatermark(const std::optional<QUuid>& savedID);
-    std::optional<SavedWatermark> ownSavedWatermark() const;
-    QList<WatermarkMenuRow> ownWatermarkRows() const;
-    // "None", the saved watermark's name, or "Custom".
-    QString batchWatermarkLabel() const;
-    // "· 3 pictures have their own format", or "… are on hold" while the batch has extra outputs.
-    std::optional<QString> ownSettingsSummary(const QString& subject, const QList<PictureSettings::Field>& fields,
-                                              bool includesShape) const;
-    // Whether crop box edits of the picture are its own.
-    bool keepsOwnShape(int id) const;
-    bool cropStageOffersShapes() const;
-    // A picture menu's format and quality (none: "Same as All") under the given undo name.
-    void setOwnFormat(std::optional<OutputFormat> format, const BatchItem& item, const QString& actionName);
-    void setOwnQuality(std::optional<double> quality, const BatchItem& item, const QString& actionName);
-    // A picture menu's "Other…": opens the picture with the rail on its own settings.
-    void openOwnSettings(const BatchItem& item);
-    // After the engine took a change of the picture: measures it again when live measuring applies.
-    void remeasure(int id);
-
     // ---- Quick Look (AppModelQuickLook.cpp) ----
     // The pictures to show: the ticked ones the queue shows, in its order; else the open picture
     // (the cropping one, else the previewed one) while it is in the batch; else the picture under
@@ -538,7 +487,6 @@ public:
     const std::optional<int>& previewItemID() const { return use(m_previewItemID); }
     const std::optional<int>& croppingItemID() const { return use(m_croppingItemID); }
     RailScope railScope() const { return use(m_railScope); }
-    const QHash<int, PictureSettings>& heldOwnSettings() const { return use(m_heldOwnSettings); }
     const std::optional<BatchItem>& lastRemoved() const { return use(m_lastRemoved); }
     const QList<BatchItem>& lastCleared() const { return use(m_lastCleared); }
     bool isAdjusting() const { return use(m_isAdjusting); }
@@ -603,7 +551,6 @@ public:
     void setPreviewItemID(std::optional<int> value);
     void setCroppingItemID(std::optional<int> value);
     void setRailScope(RailScope value);
-    void setHeldOwnSettings(QHash<int, PictureSettings> value);
     void setLastRemoved(std::optional<BatchItem> value);
     void setLastCleared(QList<BatchItem> value);
     void setIsAdjusting(bool value);
@@ -665,7 +612,6 @@ signals:
     void previewItemIDChanged();
     void croppingItemIDChanged();
     void railScopeChanged();
-    void heldOwnSettingsChanged();
     void lastRemovedChanged();
     void lastClearedChanged();
     void isAdjustingChanged();
@@ -722,6 +668,7 @@ signals:
 private:
     // The areas work on the rest of the model as its own code does.
     friend class AppModelWatermarkEditing;
+    friend class AppModelOwnSettings;
     friend class AppModelWatermarks;
     friend class AppModelQueue;
     friend class AppModelPreview;
@@ -759,6 +706,7 @@ private:
 
     Services m_services;
     std::unique_ptr<AppModelWatermarkEditing> m_watermarkEditing;
+    std::unique_ptr<AppModelOwnSettings> m_ownSettings;
     std::unique_ptr<AppModelWatermarks> m_watermarks;
     std::unique_ptr<AppModelQueue> m_queue;
     std::unique_ptr<AppModelPreview> m_preview;
@@ -772,7 +720,6 @@ private:
     std::optional<int> m_previewItemID;
     std::optional<int> m_croppingItemID;
     RailScope m_railScope{RailScope::batch};
-    QHash<int, PictureSettings> m_heldOwnSettings;
     std::optional<BatchItem> m_lastRemoved;
     QList<BatchItem> m_lastCleared;
     bool m_isAdjusting{false};
@@ -830,9 +777,6 @@ private:
     int m_arrowSerial{0};
     bool m_showsKeyboardCursor{false};
     bool m_cropLocksAspect{true};
-    // The open picture: the own settings last handed to the engine per picture, so that a value
-    // going back to the published one while an earlier request is still on its way is sent too.
-    QHash<int, PictureSettings> m_ownSettingsSent;
 
     // Framing (AppModelFraming*.cpp, AppModelCropGestures.cpp, AppModelShapes.cpp).
     // The change handler of croppingItemID, run with the old value after a real change.

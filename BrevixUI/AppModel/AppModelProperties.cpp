@@ -112,11 +112,6 @@ void AppModel::setRailScope(RailScope value)
     assign(m_railScope, std::move(value), &AppModel::railScopeChanged);
 }
 
-void AppModel::setHeldOwnSettings(QHash<int, PictureSettings> value)
-{
-    assign(m_heldOwnSettings, std::move(value), &AppModel::heldOwnSettingsChanged);
-}
-
 void AppModel::setLastRemoved(std::optional<BatchItem> value)
 {
     assign(m_lastRemoved, std::move(value), &AppModel::lastRemovedChanged);

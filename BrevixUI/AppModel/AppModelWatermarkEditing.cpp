@@ -5,6 +5,7 @@
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelWatermarks.h"
 
 #include "BrevixUI/WatermarkPicker/WatermarkSamples.h"
@@ -87,16 +88,16 @@ void AppModelWatermarkEditing::editCurrentWatermark()
     MainThread::require("AppModelWatermarkEditing::editCurrentWatermark");
     if (m_editingWatermark)
         return;
-    const bool picture = model().isPictureScope();
+    const bool picture = model().ownSettings().isPictureScope();
     std::optional<Watermark> mark;
     if (picture) {
-        if (const std::optional<CompressionSettings> scoped = model().pictureScopeSettings())
+        if (const std::optional<CompressionSettings> scoped = model().ownSettings().pictureScopeSettings())
             mark = scoped->watermark;
     } else {
         mark = model().settings().watermark;
     }
     const std::optional<SavedWatermark> row =
-            picture ? model().ownSavedWatermark() : model().watermarks().batchSavedWatermark();
+            picture ? model().ownSettings().ownSavedWatermark() : model().watermarks().batchSavedWatermark();
     if (row) {
         editWatermark(row->id);
         return;
@@ -116,7 +117,8 @@ void AppModelWatermarkEditing::openWatermarkEditing(WatermarkEditing editing)
     MainThread::require("AppModelWatermarkEditing::openWatermarkEditing");
     editing.mark.libraryID = editing.rowID;
     editing.photoIndex = defaultEditingPhotoIndex();
-    const std::optional<BatchItem> picture = model().isPictureScope() ? model().focusedPicture() : std::nullopt;
+    const std::optional<BatchItem> picture =
+            model().ownSettings().isPictureScope() ? model().ownSettings().focusedPicture() : std::nullopt;
     editing.forPicture = picture ? std::optional(picture->id) : std::nullopt;
     setEditingWatermark(editing);
 }
@@ -364,7 +366,8 @@ void AppModelWatermarkEditing::saveEditedWatermark()
         // left the batch meanwhile, the row is still saved, but the batch's mark is not replaced
         // by a mark that was meant for one picture.
         if (model().item(*editing.forPicture))
-            model().setOwnWatermark(PictureSettings::OwnWatermark::mark(saved), *editing.forPicture, actionName);
+            model().ownSettings().setOwnWatermark(PictureSettings::OwnWatermark::mark(saved), *editing.forPicture,
+                                                  actionName);
         // The batch follows the row it wears, like every other mark taken from it.
         if (batchBefore && batchBefore->libraryID == id)
             model().watermarks().setBatchWatermark(saved, actionName);
@@ -374,9 +377,9 @@ void AppModelWatermarkEditing::saveEditedWatermark()
 
     const QList<BatchItem> items = model().snapshot().items;
     for (const BatchItem& item : items) {
-        const PictureSettings own = model().heldOwnSettings().value(item.id, item.ownSettings);
+        const PictureSettings own = model().ownSettings().heldOwnSettings().value(item.id, item.ownSettings);
         if (own.watermark && own.watermark->watermark() && own.watermark->watermark()->libraryID == id)
-            model().setOwnWatermark(PictureSettings::OwnWatermark::mark(saved), item.id, actionName);
+            model().ownSettings().setOwnWatermark(PictureSettings::OwnWatermark::mark(saved), item.id, actionName);
     }
 
     setEditingWatermark(std::nullopt);

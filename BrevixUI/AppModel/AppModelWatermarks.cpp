@@ -5,6 +5,7 @@
 #include "BrevixUI/AppModel/AppModelWatermarks.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
 
 #include "BrevixUI/AppModel/ModelDialogs.h"
 #include "BrevixUI/WatermarkPicker/WatermarkPopupRows.h"
@@ -82,9 +83,9 @@ void AppModelWatermarks::deleteWatermark(const QUuid& id)
     // batch's, which it had chosen not to wear.
     const QList<BatchItem> items = model().snapshot().items;
     for (const BatchItem& item : items) {
-        const PictureSettings own = model().heldOwnSettings().value(item.id, item.ownSettings);
+        const PictureSettings own = model().ownSettings().heldOwnSettings().value(item.id, item.ownSettings);
         if (own.watermark && own.watermark->watermark() && own.watermark->watermark()->libraryID == id)
-            model().setOwnWatermark(PictureSettings::OwnWatermark::noMark(), item.id, actionName);
+            model().ownSettings().setOwnWatermark(PictureSettings::OwnWatermark::noMark(), item.id, actionName);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "BrevixUI/Rail/WatermarkSection.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelWatermarks.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
@@ -54,7 +55,7 @@ WatermarkSection::WatermarkSection(AppModel& model, DefaultsStore& store, Waterm
     connect(&model, &AppModel::settingsChanged, this, later);
     connect(&model.watermarks(), &AppModelWatermarks::savedWatermarksChanged, this, later);
     new SnapshotPace(model, this, later); // a running batch's snapshots a few times a second
-    connect(&model, &AppModel::heldOwnSettingsChanged, this, later);
+    connect(&model.ownSettings(), &AppModelOwnSettings::heldOwnSettingsChanged, this, later);
     connect(&model, &AppModel::previewItemIDChanged, this, later);
     connect(&model, &AppModel::croppingItemIDChanged, this, later);
     sync();
@@ -75,7 +76,7 @@ void WatermarkSection::pick(const std::optional<QUuid>& id)
 {
     MainThread::require(railSource);
     if (m_scope == WatermarkSectionScope::picture)
-        m_model.pickOwnWatermark(id);
+        m_model.ownSettings().pickOwnWatermark(id);
     else
         m_model.watermarks().pickWatermark(id);
 }
@@ -114,7 +115,7 @@ void WatermarkSection::sync()
                 m_noteLabel,
                 [this] {
                     MainThread::require(railSource);
-                    m_model.useBatchSettings(PictureSettings::Field::watermark);
+                    m_model.ownSettings().useBatchSettings(PictureSettings::Field::watermark);
                 },
                 m_store, this);
             m_column->addWidget(m_note);

@@ -1,4 +1,5 @@
 #include "AppModelFixture.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelWatermarks.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "FileDialogs.h"
@@ -36,7 +37,7 @@ Watermark linked(Watermark mark, const QUuid& id)
 
 std::optional<Watermark> ownMark(const AppModel& model, int id)
 {
-    const PictureSettings own = model.heldOwnSettings().value(id);
+    const PictureSettings own = model.ownSettings().heldOwnSettings().value(id);
     if (!own.watermark)
         return std::nullopt;
     return own.watermark->watermark();
@@ -170,11 +171,11 @@ TEST_F(AppModelWatermarksTest, SavingRefusesInTheOrderTheEditorShowsAndKeepsTheS
 TEST_F(AppModelWatermarksTest, SavingARowUpdatesEveryMarkTakenFromItAndOneUndoRestoresThem)
 {
     model = modelOver({markedPicture(1), markedPicture(2), markedPicture(3)}, wearing(studio.mark));
-    model->setOwnWatermark(PictureSettings::OwnWatermark::mark(studio.mark), 1, QStringLiteral("x"));
-    model->setOwnWatermark(PictureSettings::OwnWatermark::mark(studio.mark), 2, QStringLiteral("x"));
-    model->setOwnWatermark(PictureSettings::OwnWatermark::mark(client.mark), 3, QStringLiteral("x"));
+    model->ownSettings().setOwnWatermark(PictureSettings::OwnWatermark::mark(studio.mark), 1, QStringLiteral("x"));
+    model->ownSettings().setOwnWatermark(PictureSettings::OwnWatermark::mark(studio.mark), 2, QStringLiteral("x"));
+    model->ownSettings().setOwnWatermark(PictureSettings::OwnWatermark::mark(client.mark), 3, QStringLiteral("x"));
     model->undoManager()->closeTurnGroup();
-    const QHash<int, PictureSettings> heldBefore = model->heldOwnSettings();
+    const QHash<int, PictureSettings> heldBefore = model->ownSettings().heldOwnSettings();
 
     model->watermarkEditing().editWatermark(studio.id);
     EXPECT_EQ(model->watermarkEditing().editingWatermark()->opened, studio.mark);
@@ -197,7 +198,7 @@ TEST_F(AppModelWatermarksTest, SavingARowUpdatesEveryMarkTakenFromItAndOneUndoRe
     ASSERT_TRUE(undo());
     EXPECT_EQ(model->watermarks().savedWatermarks()[0], studio);
     EXPECT_EQ(model->settings().watermark, studio.mark);
-    EXPECT_EQ(model->heldOwnSettings(), heldBefore);
+    EXPECT_EQ(model->ownSettings().heldOwnSettings(), heldBefore);
 }
 
 TEST_F(AppModelWatermarksTest, ARowOpenedFromTheBatchMenuBecomesTheBatchMarkWhenSaved)
@@ -242,7 +243,7 @@ TEST_F(AppModelWatermarksTest, APictureSessionMarksThatPictureAndNeverTheBatchOn
 TEST_F(AppModelWatermarksTest, InThePictureScopeTheCommandEditsThePicturesRowAndTheBatchFollowsItsRow)
 {
     model = modelOver({markedPicture(1), markedPicture(2)}, wearing(studio.mark));
-    model->setOwnWatermark(PictureSettings::OwnWatermark::mark(studio.mark), 1, QStringLiteral("x"));
+    model->ownSettings().setOwnWatermark(PictureSettings::OwnWatermark::mark(studio.mark), 1, QStringLiteral("x"));
     model->setPreviewItemID(1);
     model->setRailScope(RailScope::picture);
 
@@ -303,15 +304,15 @@ TEST_F(AppModelWatermarksTest, ADuplicateIsASessionOnACopyUntilSaved)
 TEST_F(AppModelWatermarksTest, DeletingARowTakesItsMarksOffAndUndoBringsThemBack)
 {
     model = modelOver({markedPicture(1), markedPicture(2)}, wearing(studio.mark));
-    model->setOwnWatermark(PictureSettings::OwnWatermark::mark(studio.mark), 1, QStringLiteral("x"));
+    model->ownSettings().setOwnWatermark(PictureSettings::OwnWatermark::mark(studio.mark), 1, QStringLiteral("x"));
     model->undoManager()->closeTurnGroup();
 
     model->watermarks().deleteWatermark(studio.id);
     EXPECT_EQ(model->watermarks().savedWatermarks(), QList<SavedWatermark>{client});
     EXPECT_EQ(model->watermarks().watermarkStore()->load(), QList<SavedWatermark>{client});
     EXPECT_FALSE(model->settings().watermark);
-    EXPECT_EQ(model->heldOwnSettings().value(1).watermark, PictureSettings::OwnWatermark::noMark());
-    EXPECT_FALSE(model->heldOwnSettings().value(2).watermark);
+    EXPECT_EQ(model->ownSettings().heldOwnSettings().value(1).watermark, PictureSettings::OwnWatermark::noMark());
+    EXPECT_FALSE(model->ownSettings().heldOwnSettings().value(2).watermark);
     EXPECT_EQ(model->undoMenuTitle(), "Undo Delete Watermark");
 
     ASSERT_TRUE(undo());

@@ -1,6 +1,7 @@
 // The Preset and Watermark groups, their popovers and the delete confirmation rendered at 2x into
 // the build folder's "proofs", to be looked at, with the widths that matter measured.
 #include "BrevixUI/AppModel/QueueItems.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelWatermarks.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/Rail/PresetSection.h"
@@ -125,7 +126,7 @@ TEST_F(PresetProofTest, TheWatermarkChooserInBothScopes)
     const auto model = sample();
     model->setPreviewItemID(1);
     model->setRailScope(RailScope::picture);
-    model->pickOwnWatermark(std::nullopt);
+    model->ownSettings().pickOwnWatermark(std::nullopt);
     for (WatermarkSectionScope scope : {WatermarkSectionScope::batch, WatermarkSectionScope::picture}) {
         QWidget host;
         auto* layout = new QVBoxLayout(&host);
