@@ -4,6 +4,7 @@
 #include "BrevixCore/Settings/OutputSpec.h"
 #include "Platform/Files/FilePaths.h"
 #include "Platform/Files/SafeFileOps.h"
+#include "Platform/Threads/SpareCores.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -61,13 +62,28 @@ QString stagedFileName(int itemID, const QString& deliveryID, OutputFormat forma
 
 namespace {
 
+const QString stoppedText = QStringLiteral("Stopped.");
+
+// The failure that the exception being handled makes of the job: a step that the batch's stop
+// ended early, or what the pipeline says of the exception.
+QString failureText()
+{
+    try {
+        throw;
+    } catch (const SpareCores::Stopped&) {
+        return stoppedText;
+    } catch (...) {
+        return CodecError::fromCurrentException().description();
+    }
+}
+
 JobResult runDeliveries(const PictureJob& job, const PictureEncoder& encoder, const std::function<bool()>& voided,
                         QList<ItemOutput>& outputs, std::optional<QString>& pending)
 {
     for (qsizetype t = 0; t < job.deliveries.size(); ++t) {
         if (voided && voided()) {
             removeStaged(outputs);
-            return JobFailure{QStringLiteral("Stopped."), WriteProblem::refused};
+            return JobFailure{stoppedText, WriteProblem::refused};
         }
         const Delivery& delivery = job.deliveries.at(t);
         const CropChoice crop = t < job.crops.size() ? job.crops.at(t) : job.crop;
@@ -108,14 +124,16 @@ JobResult runJob(const PictureJob& job, const PictureEncoder& encoder, const std
 {
     // The barrier of one picture: whatever its work throws (an encoder, a geometry step, a list
     // that cannot grow) becomes this picture's failure, and the files it already staged go.
+    // A picture split over several threads ends its steps early once the job is voided.
     QList<ItemOutput> outputs;
     std::optional<QString> pending; // staged but not yet listed in outputs
     try {
+        const SpareCores::StopWhen stopWhen(voided);
         return runDeliveries(job, encoder, voided, outputs, pending);
     } catch (...) {
         removeStaged(outputs);
         if (pending)
             QFile::remove(*pending);
-        return JobFailure{CodecError::fromCurrentException().description(), WriteProblem::refused};
+        return JobFailure{failureText(), WriteProblem::refused};
     }
 }

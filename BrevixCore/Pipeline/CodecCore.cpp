@@ -69,6 +69,8 @@ CodecOutcome<Codec::Result> Codec::encode(const ImageSource& source, const Compr
     if (!decoded || decoded->isNull())
         return decodeError(failure, properties);
     Picture picture = std::move(*decoded);
+    // A stopped batch's picture ends between its steps (and inside the steps split over cores).
+    SpareCores::throwIfStopped();
 
     take(picture, OrientationDrawing::apply(orientation, picture));
     take(picture, Straighten::apply(picture, straighten));
@@ -100,6 +102,7 @@ CodecOutcome<Codec::Result> Codec::encode(const ImageSource& source, const Compr
     }
 
     const QVariantMap metadata = outputMetadata(properties, settings, values);
+    SpareCores::throwIfStopped();
     CodecOutcome<Result> encoded = encodePicture(picture, settings, metadata, source);
     if (!encoded)
         return encoded;

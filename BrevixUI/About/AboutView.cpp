@@ -46,7 +46,7 @@ AboutView::AboutView(DefaultsStore& store, const QString& version, std::optional
     : QWidget(parent)
     , m_store(store)
     , m_rows(std::move(rows))
-    , m_icon(new AboutIcon(std::move(installedIcon), TextScale::effectivePercent(TextScale::storedPercent(store))))
+    , m_icon(new AboutIcon(std::move(installedIcon), TextScale::percent(store)))
     , m_row(new AcknowledgementsRow(m_rows.size(), store))
 {
     setObjectName(QStringLiteral("aboutView"));

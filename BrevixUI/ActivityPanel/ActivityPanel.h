@@ -12,10 +12,10 @@
 // panel coming on screen shows everything in place at once. Thumbnails of the outputs are
 // decoded small on the thumbnail pool, once per output, never on the main thread. Main thread.
 
+#include "BrevixUI/ActivityPanel/ActivityFootButton.h"
 #include "BrevixUI/ActivityPanel/ActivityMotion.h"
 #include "BrevixUI/ActivityPanel/ActivityPlan.h"
 
-#include <QAbstractButton>
 #include <QHash>
 #include <QImage>
 #include <QPointer>
@@ -27,33 +27,11 @@
 class ClipboardCenter;
 class DefaultsStore;
 class MeasuringSpinner;
+class QPainter;
 class RailGhostButton;
 class QVariantAnimation;
 class ThumbnailExecutor;
 class WatchCenter;
-
-// A foot button: its symbol over its word on a rounded plate that lifts while the pointer is over
-// it, with the pointing hand.
-class FootButton : public QAbstractButton
-{
-public:
-    FootButton(const QString& title, const QString& symbol, DefaultsStore& store, QWidget* parent = nullptr);
-    void setSymbol(const QString& symbol);
-    const QString& symbol() const { return m_symbol; }
-    bool hovering() const { return m_hovering; }
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-
-private:
-    double scale() const;
-    DefaultsStore& m_store;
-    QString m_symbol;
-    bool m_hovering = false;
-};
 
 class ActivityPanel : public QWidget
 {
@@ -114,8 +92,19 @@ protected:
 private:
     struct Layout;
     Layout layout() const;
+    // The panel's parts, top to bottom (ActivityPanelPaint.cpp); each starts at `y`, and the
+    // header and the ring give where the next part starts.
+    struct Inks;
+    double paintHeader(QPainter& painter, const Layout& l, const Inks& inks, double y) const;
+    double paintRing(QPainter& painter, const Layout& l, const Inks& inks, double y) const;
+    void paintCells(QPainter& painter, const Layout& l, const Inks& inks, double y) const;
+    void paintCompressing(QPainter& painter, const Layout& l, const Inks& inks, double y) const;
+    void paintClipboard(QPainter& painter, const Layout& l, const Inks& inks, double y) const;
+    void paintRecent(QPainter& painter, const Layout& l, const Inks& inks, double y) const;
     void scheduleReplan();
     void place();
+    // The animations' curves and what each drives (ActivityPanelAnimation.cpp).
+    void setUpMotion();
     void startMotion(bool onShow);
     void stopMotion();
     // Starts the block's and the rows' moves towards the new plan, or puts them in place.

@@ -25,7 +25,7 @@
 #include "BrevixUI/Preferences/DropPrefs.h"
 #include "BrevixUI/QueueList/QueueList.h"
 #include "BrevixUI/Rail/RailContent.h"
-#include "BrevixUI/SplitPreview/SplitPreviewHost.h"
+#include "BrevixUI/SplitPreview/SplitPreviewBinding.h"
 #include "BrevixUI/Stage/AppIcon.h"
 #include "BrevixUI/Stage/HeroModes.h"
 #include "BrevixUI/Stage/StagePlan.h"
@@ -204,7 +204,7 @@ MainWindowHost::MainWindowHost(ImageBrevixApp& app, const QString& id)
     // the whole window, frame included, is on screen; it then fills that area.
     const std::optional<QSize> room = roomInAvailableArea();
     const auto fitMinimum = [this] {
-        const double percent = TextScale::effectivePercent(TextScale::storedPercent(m_app.defaults()));
+        const double percent = TextScale::percent(m_app.defaults());
         setMinimumSize(MainWindowSize::minimumSize(roomInAvailableArea(), percent));
     };
     fitMinimum();

@@ -4,6 +4,8 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
+#include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/Look/WindowPlacement.h"
 #include "BrevixUI/Signals/Notifier.h"
 
 #include "BrevixCore/Clipboard/ClipboardCenter.h"
@@ -29,8 +31,21 @@ SettingsWindowHost::SettingsWindowHost(ImageBrevixApp& app, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
-    // The window is the view's fixed size.
+    // The window is the view's fixed size, which grows with the text within the screen.
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    fitToScreen();
+    TextScale::follow(this, app.defaults(), [this] { fitToScreen(); });
+}
+
+void SettingsWindowHost::fitToScreen()
+{
+    const QRect area = WindowPlacement::availableArea(*this);
+    m_view->setRoom(area.isEmpty() ? std::nullopt
+                                   : std::optional<QSize>(area.marginsRemoved(WindowPlacement::frameMargins(*this)).size()));
+    if (!isVisible())
+        return;
+    layout()->activate();
+    WindowPlacement::keepInside(*this);
 }
 
 void SettingsWindowHost::appeared()
@@ -56,8 +71,11 @@ void SettingsWindowHost::disappeared()
 void SettingsWindowHost::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        // The screen it opens on, by the frame the desktop draws once it has.
+        fitToScreen();
         appeared();
+    }
 }
 
 void SettingsWindowHost::hideEvent(QHideEvent* event)

@@ -21,9 +21,10 @@ void SnapshotPace::now()
 
 void SnapshotPace::snapshotChanged()
 {
-    if (m_pending.isActive())
-        return;
+    // The snapshot that ends or cancels a run does not wait behind one still to come.
     const bool running = m_model.snapshot().isProcessing;
+    if (running && m_pending.isActive())
+        return;
     if (!running || !m_sinceSnapshot.isValid() || m_sinceSnapshot.elapsed() >= intervalMs) {
         m_sinceSnapshot.start();
         now();

@@ -9,6 +9,12 @@
 // colour when it develops. The develop, the hover and the chips ease per tile (TileMotion) and
 // the running sheen sweeps, all on one clock for the whole sheet that runs only while something
 // moves; under reduced motion the sheen never starts, and only the chips' fade is left.
+//
+// Its sources, one seam each: ContactSheetView.cpp (construction, the plans it is given),
+// ContactSheetPlacement.cpp (tiles in the widget, scrolling, the scroll bar), ContactSheetPaint.cpp,
+// ContactSheetTileCopies.cpp (grey and scaled copies of the tiles' pictures), ContactSheetMotion.cpp
+// (aiming tiles, the clock), ContactSheetInput.cpp (pointer, wheel, keys, focus),
+// ContactSheetAccessibility.cpp and ContactSheetBinding.cpp (fed from the app model).
 
 #include "BrevixUI/ContactSheet/SheetLayout.h"
 #include "BrevixUI/ContactSheet/SheetTilePlan.h"

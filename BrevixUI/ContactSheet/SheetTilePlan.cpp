@@ -28,6 +28,11 @@ QString savingText(int percent)
     return QStringLiteral("\u2212%1%").arg(percent);
 }
 
+QRectF cropButtonCircle(const QRectF& tile)
+{
+    return QRectF(tile.right() - padding - 32, tile.top() + padding, 32, 32);
+}
+
 QString sizeSummary(const BatchItem& item)
 {
     const QString original = Bytes::shortText(item.originalBytes);

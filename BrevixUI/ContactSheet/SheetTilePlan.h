@@ -6,6 +6,7 @@
 #include "BrevixCore/Batch/BatchItem.h"
 
 #include <Qt>
+#include <QRectF>
 #include <QString>
 
 namespace SheetTile {
@@ -40,6 +41,11 @@ Overlays overlays(const BatchItem& item, RunState state, bool isSelecting, bool 
                   bool offersCrop);
 // "−77%"
 QString savingText(int percent);
+
+// The overlays' inset from the tile's edges.
+constexpr double padding = 12;
+// The crop button's circle in the tile's top-trailing corner, where it is drawn and clicked.
+QRectF cropButtonCircle(const QRectF& tile);
 
 // What a click asks for. Meta (the desktop's Control) does nothing; Ctrl or Shift report a
 // modified pick (extend when Shift is held); anything else opens, or picks in select mode.

@@ -9,6 +9,10 @@
 // The stage follows the model: a new cropping picture starts a fresh stage (its frame fill and
 // any draft box reset, its picture loaded again), a new orientation reloads the picture, and the
 // guide follows the "cropOverlay" preference as soon as it changes.
+//
+// Here the model's side (following it, the stage's edits going to it, the foot's items); the
+// pointer, wheel and pinch events and the cursor are in CropStageInput.cpp, the painting in
+// CropStagePaint.cpp.
 
 #include "BrevixUI/CropStage/CropInteraction.h"
 #include "BrevixUI/CropStage/CropPhotoDrawer.h"

@@ -59,7 +59,7 @@ QAccessibleInterface* makeFeatureRowAccessible(QObject* object)
 
 double textScale(const DefaultsStore& store)
 {
-    return TextScale::effectivePercent(TextScale::storedPercent(store)) / 100.0;
+    return TextScale::factor(store);
 }
 
 }

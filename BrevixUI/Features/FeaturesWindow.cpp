@@ -123,7 +123,7 @@ namespace {
 
 double windowTextScale(const DefaultsStore& store)
 {
-    return TextScale::effectivePercent(TextScale::storedPercent(store)) / 100.0;
+    return TextScale::factor(store);
 }
 
 QPainterPath rounded(const QRectF& rect, double radius)

@@ -38,7 +38,7 @@ void WhatsNewTab::resizeEvent(QResizeEvent* event)
 void WhatsNewTab::relayout()
 {
     m_laidOutWidth = width();
-    const double scale = TextScale::effectivePercent(TextScale::storedPercent(m_store)) / 100.0;
+    const double scale = TextScale::factor(m_store);
     const auto buttonSize = [this](const QString& title) {
         if (!m_button) {
             m_button = new DKButton(title, DKButton::Kind::primary, DKButton::Size::regular,

@@ -9,6 +9,7 @@
 
 #include "BrevixUI/ContactSheet/TilesAccessible.h"
 #include "BrevixUI/Filmstrip/FilmstripPlan.h"
+#include "BrevixUI/Filmstrip/WorkLineView.h"
 #include "DesignKit/Look/UIFont.h"
 
 #include <QHash>
@@ -83,18 +84,26 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    static constexpr int liftTickMs = 16;
+    static inline const QString universalGlyph =
+        QStringLiteral("a universal glyph a professional reads at a glance (owner, 2026-09-16)");
+
+    // The count, the step buttons and "Show all" on their backdrop (FilmstripControls.cpp).
     void build();
     void placeControls();
     // "Show all" is painted: its font and size follow the text size here.
     UIFont showAllFont() const;
     void sizeShowAll();
     void syncScrollBar();
+    // The pointer's side (FilmstripInput.cpp): hover and its lift, clicks, the wheel, the menu, the
+    // painted regions.
     void setHovered(std::optional<int> index);
     void stepLift();
     void updateRegions();
     void placeTickProbes();
     QRectF removeRect(const QRectF& tile) const;
     static QRectF tickRect(const QRectF& tile);
+    // FilmstripPaint.cpp.
     void paintTile(QPainter& p, int index);
     const QImage& shadow(bool medium);
 
@@ -138,30 +147,6 @@ private:
     QList<QWidget*> m_tickProbes; // over the ticks of the tiles in view, for the layout contract
     QImage m_shadows[2];
     QString m_shadowKey;
-};
-
-// The work line: a 2-point "borderStrong" track with the settled share in the brand colour from
-// its leading edge, easing to a new share over 0.12 s (at once under reduced motion); spoken as
-// "Compressing" with its percent. The main window sets it through its "fraction" property.
-class WorkLineView : public QWidget {
-    Q_OBJECT
-    Q_PROPERTY(double shown READ shown WRITE setShown)
-    Q_PROPERTY(double fraction READ fraction WRITE setFraction)
-
-public:
-    explicit WorkLineView(QWidget* parent = nullptr);
-
-    void setFraction(double fraction);
-    double fraction() const { return m_fraction; }
-    double shown() const { return m_shown; }
-    void setShown(double shown);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    double m_fraction = 0;
-    double m_shown = 0;
 };
 
 class AppModel;

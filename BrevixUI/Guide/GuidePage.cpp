@@ -33,7 +33,7 @@ void GuidePage::resizeEvent(QResizeEvent* event)
 
 void GuidePage::relayout()
 {
-    const double scale = TextScale::effectivePercent(TextScale::storedPercent(m_store)) / 100.0;
+    const double scale = TextScale::factor(m_store);
     m_plan = Guide::GuidePlan::make(m_frame, width(), scale);
     const int height = int(std::ceil(m_plan.height));
     setMinimumHeight(height);

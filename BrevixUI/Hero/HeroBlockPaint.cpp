@@ -1,5 +1,6 @@
 #include "BrevixUI/Hero/HeroBlockPaint.h"
 
+#include "BrevixUI/Hero/HeroBlockImages.h"
 #include "DesignKit/Look/UIFont.h"
 
 #include <QLinearGradient>
@@ -30,13 +31,16 @@ void capsule(QPainter& painter, const QRectF& rect, const QColor& fill)
 
 }
 
-void run(QPainter& painter, const HeroBlock::Run& r, double percent, double opacity)
+void run(QPainter& painter, const HeroBlock::Run& r, double percent, double opacity, HeroBlockImages* images)
 {
+    if (images && images->drawRun(painter, r, percent, opacity))
+        return;
     painter.setPen(faded(r.ink, r.opacity * opacity));
     r.font.uiFont(percent).draw(painter, r.baseline, r.text);
 }
 
-void formatTags(QPainter& painter, const HeroBlock::FormatTags& tags, double percent, double opacity)
+void formatTags(QPainter& painter, const HeroBlock::FormatTags& tags, double percent, double opacity,
+                HeroBlockImages* images)
 {
     for (const HeroBlock::Tag& tag : tags.tags) {
         painter.setPen(Qt::NoPen);
@@ -48,35 +52,37 @@ void formatTags(QPainter& painter, const HeroBlock::FormatTags& tags, double per
         const double inset = HeroBlock::Tag::radius - 0.5;
         painter.drawRoundedRect(tag.box.adjusted(0.5, 0.5, -0.5, -0.5), inset, inset);
         if (tag.caption)
-            run(painter, *tag.caption, percent, opacity);
-        run(painter, tag.name, percent, opacity);
+            run(painter, *tag.caption, percent, opacity, images);
+        run(painter, tag.name, percent, opacity, images);
     }
     if (tags.arrow)
-        run(painter, *tags.arrow, percent, opacity);
+        run(painter, *tags.arrow, percent, opacity, images);
 }
 
-void pill(QPainter& painter, const HeroBlock::Pill& p, double percent, double opacity)
+void pill(QPainter& painter, const HeroBlock::Pill& p, double percent, double opacity, HeroBlockImages* images)
 {
     painter.setPen(Qt::NoPen);
     painter.setBrush(faded(p.fill, p.opacity * opacity));
     painter.drawRoundedRect(p.box, HeroBlock::Pill::radius, HeroBlock::Pill::radius);
-    run(painter, p.text, percent, p.opacity * opacity);
+    run(painter, p.text, percent, p.opacity * opacity, images);
 }
 
-void numberArea(QPainter& painter, const HeroBlock::NumberArea& area, double percent, double opacity)
+void numberArea(QPainter& painter, const HeroBlock::NumberArea& area, double percent, double opacity,
+                HeroBlockImages* images)
 {
     if (area.tags)
-        formatTags(painter, *area.tags, percent, opacity);
+        formatTags(painter, *area.tags, percent, opacity, images);
     for (const HeroBlock::Run& r : area.runs)
-        run(painter, r, percent, opacity);
+        run(painter, r, percent, opacity, images);
     if (area.pill)
-        pill(painter, *area.pill, percent, opacity);
+        pill(painter, *area.pill, percent, opacity, images);
 }
 
-void explanation(QPainter& painter, const HeroBlock::Explanation& line, double percent, double opacity)
+void explanation(QPainter& painter, const HeroBlock::Explanation& line, double percent, double opacity,
+                 HeroBlockImages* images)
 {
     for (const HeroBlock::Run& r : line.runs)
-        run(painter, r, percent, opacity);
+        run(painter, r, percent, opacity, images);
 }
 
 void bar(QPainter& painter, const HeroBlock::ProgressBar& b, double fraction)

@@ -163,7 +163,7 @@ void HeroBlockView::paintEvent(QPaintEvent*)
 
     if (now.eyebrow) {
         for (const HeroBlock::Run& run : now.eyebrow->runs)
-            HeroBlockPaint::run(painter, run, percent);
+            HeroBlockPaint::run(painter, run, percent, 1, &m_images);
         if (now.eyebrow->dot) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(DiagnosisPip::colour(Diagnosis::Verdict::win, DesignEnvironment::values(this).colors()));
@@ -175,12 +175,13 @@ void HeroBlockView::paintEvent(QPaintEvent*)
     const bool moving = m_from && m_progress < 1;
     const double t = moving ? m_progress : 1;
     if (moving && m_moving.number)
-        HeroBlockPaint::numberArea(painter, m_from->number, percent, 1 - t);
-    HeroBlockPaint::numberArea(painter, now.number, percent, moving && m_moving.number ? t : 1);
+        HeroBlockPaint::numberArea(painter, m_from->number, percent, 1 - t, &m_images);
+    HeroBlockPaint::numberArea(painter, now.number, percent, moving && m_moving.number ? t : 1, &m_images);
     if (now.line) {
         if (moving && m_moving.line && m_from->line)
-            HeroBlockPaint::explanation(painter, *m_from->line, percent, 1 - t);
-        HeroBlockPaint::explanation(painter, *now.line, percent, moving && m_moving.line ? t : 1);
+            HeroBlockPaint::explanation(painter, *m_from->line, percent, 1 - t, &m_images);
+        HeroBlockPaint::explanation(painter, *now.line, percent, moving && m_moving.line ? t : 1,
+                                     &m_images);
     }
     if (now.bar) {
         double fraction = now.bar->fraction;

@@ -7,6 +7,7 @@
 // While working, the percentage, the line and the bar ease into a new mode over 0.2 s, and so
 // does a picture line's whole number area; with reduced motion every change shows at once.
 
+#include "BrevixUI/Hero/HeroBlockImages.h"
 #include "BrevixUI/Hero/HeroBlockPlan.h"
 #include "BrevixUI/Stage/HeroBlockMode.h"
 
@@ -71,4 +72,5 @@ private:
     HeroBlock::MovingParts m_moving;
     double m_progress = 1;
     QVariantAnimation* m_motion = nullptr;
+    HeroBlockImages m_images;
 };

@@ -52,7 +52,7 @@ QColor ink(const QWidget* widget, const char* token)
 
 double scaleOf(const DefaultsStore& store)
 {
-    return TextScale::effectivePercent(TextScale::storedPercent(store)) / 100.0;
+    return TextScale::factor(store);
 }
 
 }

@@ -49,9 +49,19 @@ double storedPercent(const DefaultsStore& store)
     return value.isValid() ? store.doubleValue(key) : 100.0;
 }
 
+double percent(const DefaultsStore& store)
+{
+    return effectivePercent(storedPercent(store));
+}
+
+double factor(const DefaultsStore& store)
+{
+    return percent(store) / 100.0;
+}
+
 UIFont appFont(double size, Tokens::FontWeight weight, bool monospacedDigits, const DefaultsStore& store)
 {
-    return UIFont(size * effectivePercent(storedPercent(store)) / 100.0, weight, monospacedDigits);
+    return UIFont(size * percent(store) / 100.0, weight, monospacedDigits);
 }
 
 Notifier& notifier()

@@ -29,6 +29,10 @@ void setHarnessOverride(std::optional<double> percent);
 double effectivePercent(double stored);
 // The stored percentage as a number (100 when absent or unreadable), before clamping.
 double storedPercent(const DefaultsStore& store);
+// The percentage in use over `store`: its stored percentage made effective.
+double percent(const DefaultsStore& store);
+// The same as a factor: 1 at 100 %, 2 at 200 %.
+double factor(const DefaultsStore& store);
 
 // The UI font at `size` scaled by the effective percentage.
 UIFont appFont(double size, Tokens::FontWeight weight, bool monospacedDigits, const DefaultsStore& store);

@@ -176,7 +176,7 @@ void DropTarget::setMotionScene(DropMotionSlot* scene)
 DropTargetPlan DropTarget::plan() const
 {
     return planDropTarget(QSizeF(size()), !m_icon.isNull(),
-                          TextScale::effectivePercent(TextScale::storedPercent(m_store)));
+                          TextScale::percent(m_store));
 }
 
 void DropTarget::setIconTitleOpacity(double value)

@@ -194,7 +194,7 @@ void MainWindow::build()
     m_rail = m_regions.rail(m_mainPage);
     row->addWidget(m_rail);
     const auto fitRail = [this] {
-        m_rail->setFixedWidth(BrevixTokens::Metrics::railWidthAt(TextScale::effectivePercent(TextScale::storedPercent(m_store))));
+        m_rail->setFixedWidth(BrevixTokens::Metrics::railWidthAt(TextScale::percent(m_store)));
     };
     fitRail();
     TextScale::follow(m_rail, m_store, fitRail);

@@ -58,7 +58,7 @@ TileSizePlate::TileSizePlate(DefaultsStore& defaults, QWidget* parent) : QWidget
 
 double TileSizePlate::scale() const
 {
-    return TextScale::effectivePercent(TextScale::storedPercent(m_defaults));
+    return TextScale::percent(m_defaults);
 }
 
 UIFont TileSizePlate::font(Role role, double percent)

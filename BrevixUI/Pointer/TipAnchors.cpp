@@ -26,7 +26,7 @@ bool inActiveWindow(const QWidget* widget)
 
 double textScale(const DefaultsStore& store)
 {
-    return TextScale::effectivePercent(TextScale::storedPercent(store));
+    return TextScale::percent(store);
 }
 
 }

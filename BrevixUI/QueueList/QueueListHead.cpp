@@ -144,7 +144,7 @@ QueueListHeadPlan QueueListHead::plan() const
     return QueueListHeads::plan({m_values.snapshot, m_values.allSelected, bool(m_actions.onToggleAll),
                                  m_values.density, m_values.sortKey, m_values.sortReversed, bool(m_actions.onSort),
                                  double(width()), QueueColumns::statusWidth(m_store), QueueColumns::figureColumns(m_store),
-                                 QueueColumns::arrowFrameWidth(TextScale::effectivePercent(TextScale::storedPercent(m_store)))},
+                                 QueueColumns::arrowFrameWidth(TextScale::percent(m_store))},
                                 [&font](const QString& word) { return font.advance(word); });
 }
 

@@ -78,7 +78,7 @@ double statusWidth(double percent)
 
 double statusWidth(const DefaultsStore& store)
 {
-    return statusWidth(TextScale::effectivePercent(TextScale::storedPercent(store)));
+    return statusWidth(TextScale::percent(store));
 }
 
 double arrowFrameWidth(double percent)
@@ -102,7 +102,7 @@ FigureColumns figureColumns(double percent)
 
 FigureColumns figureColumns(const DefaultsStore& store)
 {
-    return figureColumns(TextScale::effectivePercent(TextScale::storedPercent(store)));
+    return figureColumns(TextScale::percent(store));
 }
 
 }

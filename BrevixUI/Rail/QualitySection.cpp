@@ -1,3 +1,4 @@
+#include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/Rail/QualitySection.h"
 
 #include "BrevixCore/Settings/OutputRows.h"
@@ -47,7 +48,7 @@ QualitySection::QualitySection(AppModel& model, DefaultsStore& store, RailScope 
     connect(&model, &AppModel::previewItemIDChanged, this, check);
     connect(&model, &AppModel::croppingItemIDChanged, this, check);
     connect(&model.ownSettings(), &AppModelOwnSettings::heldOwnSettingsChanged, this, check);
-    connect(&model, &AppModel::snapshotChanged, this, check);
+    new SnapshotPace(model, this, check); // a running batch's snapshots a few times a second
     syncNow();
 }
 

@@ -85,7 +85,7 @@ RailProofView::RailProofView(const RailProof& proof, DefaultsStore& store, const
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     m_rail = new RailContent(*model, store, true, proof.layout);
-    m_rail->setFixedWidth(BrevixTokens::Metrics::railWidthAt(TextScale::effectivePercent(TextScale::storedPercent(store))));
+    m_rail->setFixedWidth(BrevixTokens::Metrics::railWidthAt(TextScale::percent(store)));
     row->addStretch(1);
     row->addWidget(m_rail);
     row->addStretch(1);

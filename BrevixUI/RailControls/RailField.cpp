@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -22,7 +23,8 @@ constexpr double naturalEditorWidth = 120;
 
 RailField::RailField(const QString& name, const QString& placeholder, RailBinding<QString> text,
                      std::optional<double> width, DefaultsStore& store, QWidget* parent)
-    : QWidget(parent), m_name(name), m_text(std::move(text)), m_width(width), m_editor(new QLineEdit(this))
+    : QWidget(parent), m_name(name), m_store(store), m_text(std::move(text)), m_width(width),
+      m_editor(new QLineEdit(this))
 {
     DesignKit::requireMainThread("RailField");
     m_editor->setFrame(false);
@@ -48,8 +50,19 @@ RailField::RailField(const QString& name, const QString& placeholder, RailBindin
         setFixedWidth(int(std::lround(*m_width)));
     else
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFixedHeight(int(fieldHeight));
+    setFixedHeight(heightForText());
+    // Larger text needs a taller field.
+    TextScale::follow(this, store, [this] {
+        setFixedHeight(heightForText());
+        placeEditor();
+    });
     placeEditor();
+}
+
+int RailField::heightForText() const
+{
+    const double line = TextScale::appFont(textSize, Tokens::FontWeight::regular, true, m_store).height();
+    return std::max(int(fieldHeight), int(std::ceil(line)) + 6);
 }
 
 void RailField::edited()
@@ -69,18 +82,18 @@ void RailField::textDidChange()
 QSize RailField::sizeHint() const
 {
     const double width = m_width ? *m_width : naturalEditorWidth + 2 * padding;
-    return {int(std::lround(width)), int(fieldHeight)};
+    return {int(std::lround(width)), heightForText()};
 }
 
 QSize RailField::minimumSizeHint() const
 {
-    return m_width ? sizeHint() : QSize(int(2 * padding), int(fieldHeight));
+    return m_width ? sizeHint() : QSize(int(2 * padding), heightForText());
 }
 
 void RailField::placeEditor()
 {
     // The editor is as tall as the field and centres its line itself.
-    m_editor->setGeometry(int(padding), 0, std::max(0, width() - int(2 * padding)), int(fieldHeight));
+    m_editor->setGeometry(int(padding), 0, std::max(0, width() - int(2 * padding)), heightForText());
 }
 
 void RailField::resizeEvent(QResizeEvent*)

@@ -1,5 +1,6 @@
 // The one-line text field of every settings surface: a frameless line edit inside a painted
-// field 30 high ("fieldSurface" in a rounded rectangle of radius 8, a 1-point "fieldBorder" line
+// field 30 high, or the text's line with 3 to spare above and below when larger text needs more
+// ("fieldSurface" in a rounded rectangle of radius 8, a 1-point "fieldBorder" line
 // inside it), 8 of padding each side, text in "text1" at 13 points (scaled by the text scale)
 // with digits of equal width. It draws no label: the placeholder is an example value and the
 // name is only spoken. Hover and focus change nothing in its look. An optional fixed width
@@ -25,7 +26,7 @@ class RailField : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr double fieldHeight = 30;
+    static constexpr double fieldHeight = 30; // at least
     static constexpr double padding = 8;
     static constexpr double radius = 8;
     static constexpr double borderWidth = 1;
@@ -52,8 +53,10 @@ protected:
 private:
     void edited();
     void placeEditor();
+    int heightForText() const;
 
     QString m_name;
+    DefaultsStore& m_store;
     RailBinding<QString> m_text;
     std::optional<double> m_width;
     QLineEdit* m_editor;

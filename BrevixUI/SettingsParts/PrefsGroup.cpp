@@ -27,7 +27,7 @@ QList<double> PrefsGroup::childTops(const QList<double>& heights, double* height
 double PrefsGroup::headerWidth() const
 {
     const PrefsGroupPlan layout = planPrefsGroup(store(), m_title, m_divided, {});
-    return layout.titleFont.advance(layout.title);
+    return layout.titleX + layout.titleFont.advance(layout.title);
 }
 
 void PrefsGroup::paintEvent(QPaintEvent*)
@@ -41,6 +41,6 @@ void PrefsGroup::paintEvent(QPaintEvent*)
     if (!layout.title.isEmpty()) {
         // The quiet ink of the "panel" surface the window draws its panes on.
         painter.setPen(colors(QStringLiteral("text3")));
-        layout.titleFont.draw(painter, QPointF(0, layout.titleBaseline), layout.title);
+        layout.titleFont.draw(painter, QPointF(layout.titleX, layout.titleBaseline), layout.title);
     }
 }

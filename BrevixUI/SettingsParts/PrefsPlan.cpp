@@ -69,6 +69,7 @@ PrefsGroupPlan planPrefsGroup(const DefaultsStore& store, const QString& title, 
     }
     if (!title.isEmpty()) {
         plan.title = title.toUpper();
+        plan.titleX = plan.titleFont.leftOverhang(plan.title);
         plan.titleTop = next(plan.titleFont.height());
         plan.titleBaseline = plan.titleTop + plan.titleFont.ascent();
     }
@@ -87,10 +88,22 @@ PrefsRowPlan planPrefsRow(const DefaultsStore& store, const QString& label, bool
     const double infoRoom = hasHelp ? infoGap + infoSize.width() : 0;
     plan.label = label;
     plan.labelLines = TextBlock::layout(plan.labelFont, label, std::max(1.0, labelWidth - infoRoom), false);
+    // Where the label's words (and its info button after the last line) end.
+    double labelEnd = 0;
+    for (const TextBlock::Line& line : std::as_const(plan.labelLines.lines))
+        labelEnd = std::max(labelEnd, line.x + line.width);
+    if (hasHelp) {
+        const TextBlock::Line last = plan.labelLines.lines.value(plan.labelLines.lines.size() - 1);
+        labelEnd = std::max(labelEnd, last.x + last.width + infoRoom);
+    }
+    const double controlWidthShown = controlSize ? std::min(rowWidth, controlSize->width()) : 0;
+    plan.controlBelow = controlSize && controlWidthShown > rowWidth - labelEnd - rowSpacing;
     const double controlHeight = controlSize ? controlSize->height() : 0;
-    const double height = std::max({rowHeight, plan.labelLines.height, controlHeight});
+    const double labelHeight = std::max(rowHeight, plan.labelLines.height);
+    const double height = plan.controlBelow ? labelHeight + controlBelowGap + controlHeight
+                                            : std::max(labelHeight, controlHeight);
     plan.size = QSizeF(rowWidth, height);
-    plan.labelTop = (height - plan.labelLines.height) / 2;
+    plan.labelTop = ((plan.controlBelow ? labelHeight : height) - plan.labelLines.height) / 2;
     plan.labelBaseline = plan.labelTop + plan.labelLines.lines.value(0).baseline;
     if (hasHelp) {
         // After the last line's words, on that line.
@@ -99,10 +112,9 @@ PrefsRowPlan planPrefsRow(const DefaultsStore& store, const QString& label, bool
         plan.info = QRectF(QPointF(last.x + last.width + infoGap, lineMiddle - infoSize.height() / 2), infoSize);
     }
     if (controlSize) {
-        // At most the column's width, flush right.
-        const double width = std::min(controlWidth, controlSize->width());
-        plan.control = QRectF(QPointF(rowWidth - width, (height - controlSize->height()) / 2),
-                              QSizeF(width, controlSize->height()));
+        // Flush right, beside the label's words or on its own line under them.
+        const double top = plan.controlBelow ? height - controlHeight : (height - controlHeight) / 2;
+        plan.control = QRectF(QPointF(rowWidth - controlWidthShown, top), QSizeF(controlWidthShown, controlHeight));
     }
     return plan;
 }

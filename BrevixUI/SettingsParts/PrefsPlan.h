@@ -4,7 +4,11 @@
 // swatches. Every content child gets the stack's spacing in its own right. Text sizes follow the
 // text scale; the row is 32 high until larger text needs more: a label too long for its column
 // then wraps over as many lines as it needs (never shortened) and the row grows to hold them and
-// its control. Pure: the widgets paint what these say and place their children where these say.
+// its control. A control wider than its column (a pop-up's longer choice, most of them at larger
+// text) keeps its own width, flush right, reaching into the label's column as far as the label's
+// words leave 24 clear; where even that is too little it takes a line of its own under the label,
+// still flush right, at most the row's width. Pure: the widgets paint what these say and place
+// their children where these say.
 #pragma once
 
 #include "DesignKit/Controls/TextBlock.h"
@@ -34,6 +38,7 @@ inline constexpr double rowSpacing = 24;
 inline constexpr double labelWidth = 277;
 inline constexpr double controlWidth = 186;
 inline constexpr double rowWidth = labelWidth + rowSpacing + controlWidth; // 487
+inline constexpr double controlBelowGap = 6; // between the label's line and a control under it
 inline constexpr double labelSize = 15;
 inline constexpr double infoGap = 6;
 inline constexpr double noteSize = 11;
@@ -67,6 +72,7 @@ struct PrefsGroupPlan
     std::optional<QRectF> rule; // x from 0; the widget stretches it to its width
     UIFont titleFont{11};
     QString title;              // upper-cased; empty: no title line
+    double titleX = 0;          // in by the first letter's overhang, so its ink is never cut
     double titleTop = 0;
     double titleBaseline = 0;
     PrefsStackPlan stack;
@@ -84,6 +90,7 @@ struct PrefsRowPlan
     double labelBaseline = 0; // of the first line, from the row's top
     std::optional<QRectF> info;
     QRectF control;         // the control widget's geometry
+    bool controlBelow = false; // the control on a line of its own under the label
     QSizeF size;
 };
 

@@ -37,10 +37,11 @@ PrefsRowPlan PrefsRow::plan() const
     std::optional<QSizeF> controlSize;
     if (m_control) {
         // What a layout would give it: its hint, within its own limits; a control that grows
-        // (a stretched segmented choice) spans the whole column.
+        // (a stretched segmented choice) spans the whole column, which widens with the text so
+        // that its words keep the room they have at 100 %.
         QSize hint = m_control->sizeHint();
         if (m_control->sizePolicy().horizontalPolicy() == QSizePolicy::Expanding)
-            hint.setWidth(std::max(hint.width(), int(PrefsMetrics::controlWidth)));
+            hint.setWidth(std::max(hint.width(), int(PrefsMetrics::controlWidth * TextScale::factor(m_store))));
         controlSize = QSizeF(hint.expandedTo(m_control->minimumSize()).boundedTo(m_control->maximumSize()));
     }
     return planPrefsRow(m_store, m_label, m_info != nullptr, m_info ? QSizeF(m_info->sizeHint()) : QSizeF(), controlSize);

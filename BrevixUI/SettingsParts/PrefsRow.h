@@ -1,6 +1,7 @@
 // One setting: the label (15, "text1") at the leading edge of a 277-wide column, its ⓘ button 6
 // after it when the row has help; the control flush right in a 186-wide column 24 further on. The
-// row is 487 × 32 whatever the text scale; a label too long for its column ends in "…". The
+// row is 487 wide and 32 high until larger text needs more: a long label wraps, and a control
+// wider than its column reaches left or takes a line under the label (PrefsPlan says how). The
 // control carries no hover words of its own (the row says its name beside it). A row may have no
 // control: it then only labels a wider control placed under it.
 #pragma once

@@ -1,5 +1,6 @@
 #include "BrevixUI/SettingsWindow/SettingsPaneList.h"
 
+#include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Pointer/PointerCursor.h"
 #include "DesignKit/Controls/ControlPaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
@@ -27,13 +28,17 @@ SettingsPaneList::SettingsPaneList(std::function<void(SettingsPane)> select, Def
 {
     ChoiceGroupAccessible::add("SettingsPaneList");
     setObjectName(QStringLiteral("settings.panes"));
-    setFixedWidth(int(SettingsFrame::listWidth));
+    // The window sets the list's size; larger text moves its rows.
+    TextScale::follow(this, store, [this] {
+        refreshRegions();
+        update();
+    });
     refreshRegions();
 }
 
 SettingsFramePlan SettingsPaneList::plan() const
 {
-    return planSettingsFrame(store(), hoveredPane());
+    return planSettingsFrame(store(), hoveredPane(), QSizeF(size()));
 }
 
 std::optional<SettingsPane> SettingsPaneList::hoveredPane() const
@@ -57,7 +62,7 @@ int SettingsPaneList::focusedChoice() const
 
 QSize SettingsPaneList::sizeHint() const
 {
-    return {int(SettingsFrame::listWidth), int(SettingsFrame::height)};
+    return {int(settingsListWidth(store())), settingsWindowSize(store()).height()};
 }
 
 QList<QRectF> SettingsPaneList::choiceRects() const

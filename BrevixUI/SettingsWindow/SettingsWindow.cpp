@@ -64,8 +64,6 @@ SettingsWindow::SettingsWindow(DefaultsStore& store, QList<CustomPreset> customP
 {
     DesignKit::requireMainThread("SettingsWindow");
     setObjectName(QStringLiteral("settings.window"));
-    setFixedSize(int(SettingsFrame::width), int(SettingsFrame::height));
-    m_list->setGeometry(0, 0, int(SettingsFrame::listWidth), int(SettingsFrame::height));
 
     auto* surface = new PanelSurface;
     m_panes = new QVBoxLayout(surface);
@@ -83,8 +81,7 @@ SettingsWindow::SettingsWindow(DefaultsStore& store, QList<CustomPreset> customP
     // A pane taller than the area scrolls under the overlay bar the grid uses: it lies in the
     // trailing padding and takes no width, so a 487-wide row is never cut.
     OverlayScrollBar::overScrollArea(m_scroll, QStringLiteral("panel"));
-    m_scroll->setGeometry(int(SettingsFrame::listWidth), 0, int(SettingsFrame::width - SettingsFrame::listWidth),
-                          int(SettingsFrame::height));
+    fitToTextSize();
 
     m_soonRefresh = singleShot(this, soonRefreshMs, [this] { refreshKeyboardNavigation(); });
     m_laterRefresh = singleShot(this, laterRefreshMs, [this] { refreshKeyboardNavigation(); });
@@ -97,7 +94,7 @@ SettingsWindow::SettingsWindow(DefaultsStore& store, QList<CustomPreset> customP
         m_list->selectionDidChange();
         m_refresh->request();
     });
-    TextScale::follow(this, store, [this] { m_list->update(); });
+    TextScale::follow(this, store, [this] { fitToTextSize(); });
     showCurrentPane();
 }
 
@@ -206,9 +203,25 @@ PrefsPane* SettingsWindow::shownPane() const
     return m_shown ? m_paneViews.value(*m_shown) : nullptr;
 }
 
+void SettingsWindow::setRoom(std::optional<QSize> room)
+{
+    m_room = room;
+    fitToTextSize();
+}
+
 QSize SettingsWindow::sizeHint() const
 {
-    return {int(SettingsFrame::width), int(SettingsFrame::height)};
+    return settingsWindowSize(m_store, m_room);
+}
+
+void SettingsWindow::fitToTextSize()
+{
+    const QSize size = sizeHint();
+    setFixedSize(size);
+    // The pane area keeps its width; a window held narrower than the list needs takes it from the list.
+    const int list = size.width() - int(SettingsFrame::areaWidth);
+    m_list->setGeometry(0, 0, list, size.height());
+    m_scroll->setGeometry(list, 0, int(SettingsFrame::areaWidth), size.height());
 }
 
 void SettingsWindow::showEvent(QShowEvent* event)

@@ -1,5 +1,6 @@
 // The Settings window's view: the pane list on the left and the chosen pane on the right, 760 ×
-// 580 whatever the text size (a pane taller than the area scrolls, over "panel"). It is given
+// 580 at 100 % and larger with larger text, within the room its host gives it (SettingsFrame
+// says how; a pane taller than the area scrolls, over "panel"). It is given
 // the preferences store (the user's in the application, a throw-away one elsewhere), the user's
 // presets and, when there is one, the updater.
 //
@@ -89,6 +90,12 @@ public:
     QScrollArea* paneArea() const { return m_scroll; }
     // The pane view shown now.
     PrefsPane* shownPane() const;
+    // Fills `view` with `pane`'s groups over this window's bindings (the window fills its own
+    // panes as they are first shown; a proof shows one at its full height elsewhere).
+    void fillPane(SettingsPane pane, PrefsPane& view);
+
+    // The room the desktop leaves the window's own area (none: as large as the text asks).
+    void setRoom(std::optional<QSize> room);
 
     QSize sizeHint() const override;
 
@@ -101,9 +108,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void fitToTextSize();
     void showCurrentPane();
     PrefsPane* paneView(SettingsPane pane);
-    void fillPane(SettingsPane pane, PrefsPane& view);
 
     DefaultsStore& m_store;
     QList<CustomPreset> m_customPresets;
@@ -120,4 +127,5 @@ private:
     int m_keyboardRefreshes = 0;
     QList<RecentDestinations::Entry> m_recentFolders;
     SaveFolderChooser m_chooseSaveFolder;
+    std::optional<QSize> m_room;
 };

@@ -47,7 +47,7 @@ protected:
 private:
     void relayout()
     {
-        m_plan = WhatsNewPlan::make(m_releases, TextScale::effectivePercent(TextScale::storedPercent(m_defaults)));
+        m_plan = WhatsNewPlan::make(m_releases, TextScale::percent(m_defaults));
         setFixedSize(int(WhatsNewPlan::width), int(std::ceil(m_plan.height)));
         update();
     }

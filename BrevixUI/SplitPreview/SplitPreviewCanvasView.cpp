@@ -2,65 +2,21 @@
 
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Pointer/PointerCursor.h"
-#include "BrevixUI/SplitPreview/SplitPaint.h"
+#include "BrevixUI/SplitPreview/SplitPreviewCanvasAccessible.h"
+#include "BrevixUI/SplitPreview/SplitPreviewPaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-
-namespace {
-
-class CanvasAccessible : public QAccessibleWidget
-{
-public:
-    explicit CanvasAccessible(SplitPreviewCanvasView* canvas) : QAccessibleWidget(canvas, QAccessible::Slider) {}
-
-    SplitPreviewCanvasView* canvas() const { return static_cast<SplitPreviewCanvasView*>(widget()); }
-
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name)
-            return SplitCanvas::accessibleName;
-        if (t == QAccessible::Value)
-            return canvas()->divider().accessibleValue();
-        return QAccessibleWidget::text(t);
-    }
-    QStringList actionNames() const override { return {increaseAction(), decreaseAction()}; }
-    QString localizedActionDescription(const QString& name) const override { return name; }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
-    void doAction(const QString& name) override
-    {
-        if (name == increaseAction())
-            canvas()->adjust(true);
-        else if (name == decreaseAction())
-            canvas()->adjust(false);
-    }
-};
-
-QAccessibleInterface* canvasFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("SplitPreviewCanvasView") && object && object->isWidgetType())
-        return new CanvasAccessible(static_cast<SplitPreviewCanvasView*>(object));
-    return nullptr;
-}
-
-}
 
 SplitPreviewCanvasView::SplitPreviewCanvasView(DefaultsStore& store, double initialFraction, QWidget* parent)
     : QWidget(parent)
     , m_store(store)
     , m_divider(initialFraction)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(canvasFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    SplitPreviewCanvasAccessible::install();
     setObjectName(QStringLiteral("split.canvas"));
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -80,10 +36,10 @@ void SplitPreviewCanvasView::setInputs(const Inputs& inputs, bool repaints)
 
 QRegion SplitPreviewCanvasView::fixedRegion() const
 {
-    const SplitCanvas::Layout l = currentLayout();
-    QRegion fixed = SplitCanvas::changedBy(l, l);
+    const SplitPreviewCanvas::Layout l = currentLayout();
+    QRegion fixed = SplitPreviewCanvas::changedBy(l, l);
     if (m_in.showsTags) {
-        const UIFont font = SplitPaint::tagFont(SplitPaint::textSizes(m_store).tag);
+        const UIFont font = SplitPreviewPaint::tagFont(SplitPreviewPaint::textSizes(m_store).tag);
         for (const auto& [word, plate] : tags(font))
             fixed += plate.toAlignedRect();
     }
@@ -93,27 +49,27 @@ QRegion SplitPreviewCanvasView::fixedRegion() const
 QList<std::pair<QString, QRectF>> SplitPreviewCanvasView::tags(const UIFont& font) const
 {
     // Each plate 32 pt in from the top and from its side: the canvas's 16 and the tag's own 16.
-    const double inset = 2 * SplitCanvas::tagInset;
+    const double inset = 2 * SplitPreviewCanvas::tagInset;
     const QString original = QStringLiteral("Original").toUpper();
     const QString compressed = QStringLiteral("Compressed").toUpper();
-    return {{original, SplitPaint::tagPlate(font, original, QPointF(inset, inset), false)},
-        {compressed, SplitPaint::tagPlate(font, compressed, QPointF(width() - inset, inset), true)}};
+    return {{original, SplitPreviewPaint::tagPlate(font, original, QPointF(inset, inset), false)},
+        {compressed, SplitPreviewPaint::tagPlate(font, compressed, QPointF(width() - inset, inset), true)}};
 }
 
-SplitCanvas::Layout SplitPreviewCanvasView::currentLayout() const
+SplitPreviewCanvas::Layout SplitPreviewCanvasView::currentLayout() const
 {
-    return SplitCanvas::layout(size(), m_divider.fraction(), m_divider.isHeld());
+    return SplitPreviewCanvas::layout(size(), m_divider.fraction(), m_divider.isHeld());
 }
 
-void SplitPreviewCanvasView::repaintDivider(const SplitCanvas::Layout& before)
+void SplitPreviewCanvasView::repaintDivider(const SplitPreviewCanvas::Layout& before)
 {
     // Only the band the divider crossed and its handles: the rest of the canvas is unchanged.
-    update(SplitCanvas::changedBy(before, currentLayout()));
+    update(SplitPreviewCanvas::changedBy(before, currentLayout()));
 }
 
 void SplitPreviewCanvasView::adjust(bool increment)
 {
-    const SplitCanvas::Layout before = currentLayout();
+    const SplitPreviewCanvas::Layout before = currentLayout();
     m_divider.adjust(increment);
     repaintDivider(before);
     emit dividerMoved();
@@ -133,13 +89,13 @@ void SplitPreviewCanvasView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const bool dark = DesignEnvironment::values(this).isDark();
-    const SplitCanvas::Layout l = currentLayout();
-    const SplitPaint::TextSizes sizes = SplitPaint::textSizes(m_store);
-    const UIFont font = SplitPaint::tagFont(sizes.tag);
+    const SplitPreviewCanvas::Layout l = currentLayout();
+    const SplitPreviewPaint::TextSizes sizes = SplitPreviewPaint::textSizes(m_store);
+    const UIFont font = SplitPreviewPaint::tagFont(sizes.tag);
     const QList<std::pair<QString, QRectF>> plates = m_in.showsTags ? tags(font) : QList<std::pair<QString, QRectF>>();
     const QColor tagFill = BrevixTokens::color(QStringLiteral("onMedia"), dark);
-    const QRectF lineArea = SplitPaint::dividerLineArea(l.line);
-    const QRectF handleArea = SplitPaint::handleArea(l.handle, l.handleScale);
+    const QRectF lineArea = SplitPreviewPaint::dividerLineArea(l.line);
+    const QRectF handleArea = SplitPreviewPaint::handleArea(l.handle, l.handleScale);
     // Left of the divider the original, right of it the compressed picture, each drawn only
     // where it shows, so the pictures are drawn once over the canvas and a divider step redraws
     // a strip.
@@ -163,14 +119,15 @@ void SplitPreviewCanvasView::paintEvent(QPaintEvent* event)
         }
         painter.setClipRect(piece);
         if (lineArea.intersects(piece))
-            m_lineSprite.paint(painter, lineArea, QString(), [&](QPainter& p) { SplitPaint::paintDividerLine(p, l.line); });
+            m_lineSprite.paint(
+                painter, lineArea, QString(), [&](QPainter& p) { SplitPreviewPaint::paintDividerLine(p, l.line); });
         if (handleArea.intersects(piece)) {
             m_handleSprite.paint(painter, handleArea, QString::number(l.handleScale, 'g', 17) + u' ' + QString::number(sizes.chevron, 'g', 17),
-                [&](QPainter& p) { SplitPaint::paintHandle(p, l.handle, l.handleScale, sizes.chevron); });
+                [&](QPainter& p) { SplitPreviewPaint::paintHandle(p, l.handle, l.handleScale, sizes.chevron); });
         }
         for (const auto& [word, plate] : plates) {
             if (plate.intersects(piece))
-                SplitPaint::paintTag(painter, font, word, plate, tagFill);
+                SplitPreviewPaint::paintTag(painter, font, word, plate, tagFill);
         }
     }
 }
@@ -182,7 +139,7 @@ void SplitPreviewCanvasView::mousePressEvent(QMouseEvent* event)
         return;
     }
     m_pressX = event->position().x();
-    const SplitCanvas::Layout before = currentLayout();
+    const SplitPreviewCanvas::Layout before = currentLayout();
     m_divider.dragChanged(0, width());
     if (!m_overridesCursor) {
         QGuiApplication::setOverrideCursor(Qt::ClosedHandCursor);
@@ -199,7 +156,7 @@ void SplitPreviewCanvasView::mouseMoveEvent(QMouseEvent* event)
         event->ignore();
         return;
     }
-    const SplitCanvas::Layout before = currentLayout();
+    const SplitPreviewCanvas::Layout before = currentLayout();
     m_divider.dragChanged(event->position().x() - *m_pressX, width());
     repaintDivider(before);
     emit dividerMoved();
@@ -211,7 +168,7 @@ void SplitPreviewCanvasView::mouseReleaseEvent(QMouseEvent* event)
         event->ignore();
         return;
     }
-    const SplitCanvas::Layout before = currentLayout();
+    const SplitPreviewCanvas::Layout before = currentLayout();
     release();
     updatePointer(event->position());
     repaintDivider(before);

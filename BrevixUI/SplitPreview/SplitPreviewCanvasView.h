@@ -9,7 +9,7 @@
 // new canvas whenever the comparison is turned on again or the split is chosen again.
 
 #include "BrevixUI/PreviewPictures/ZoomedPicturePainter.h"
-#include "BrevixUI/SplitPreview/SplitCanvas.h"
+#include "BrevixUI/SplitPreview/SplitPreviewCanvasPlan.h"
 #include "BrevixUI/SplitPreview/SpriteCache.h"
 
 #include "DesignKit/Look/UIFont.h"
@@ -44,8 +44,8 @@ public:
     // What stays put on screen when the pictures pan: the divider's band and handle, the tags.
     QRegion fixedRegion() const;
 
-    const SplitCanvas::Divider& divider() const { return m_divider; }
-    SplitCanvas::Layout currentLayout() const;
+    const SplitPreviewCanvas::Divider& divider() const { return m_divider; }
+    SplitPreviewCanvas::Layout currentLayout() const;
 
     // The accessible adjustment.
     void adjust(bool increment);
@@ -62,14 +62,14 @@ protected:
 private:
     void paintPane(QPainter& painter, ZoomedPicturePainter& pictures, const QImage& image, bool dark);
     void release();
-    void repaintDivider(const SplitCanvas::Layout& before);
+    void repaintDivider(const SplitPreviewCanvas::Layout& before);
     // The two tags' words and plates.
     QList<std::pair<QString, QRectF>> tags(const UIFont& font) const;
     void updatePointer(QPointF at);
 
     DefaultsStore& m_store;
     Inputs m_in;
-    SplitCanvas::Divider m_divider;
+    SplitPreviewCanvas::Divider m_divider;
     std::optional<double> m_pressX;
     bool m_overridesCursor = false;
     ZoomedPicturePainter m_originalPainter;

@@ -29,7 +29,7 @@ const QString compareSymbol = QStringLiteral("rectangle.lefthalf.inset.filled");
 
 double textFactor(const DefaultsStore& store)
 {
-    return TextScale::effectivePercent(TextScale::storedPercent(store)) / 100;
+    return TextScale::factor(store);
 }
 
 // The row of controls; floating, it lies on the shared "onMedia" capsule of the bars over a
@@ -43,9 +43,9 @@ public:
         setBarDocked(this, docked);
         PointerCursor::attach(this, QCursor(Qt::ArrowCursor));
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(int(ChromePlan::barPadding), int(ChromePlan::barPadding), int(ChromePlan::barPadding),
-            int(ChromePlan::barPadding));
-        row->setSpacing(int(ChromePlan::barSpacing));
+        const int padding = int(SplitPreviewChrome::barPadding);
+        row->setContentsMargins(padding, padding, padding, padding);
+        row->setSpacing(int(SplitPreviewChrome::barSpacing));
         row->setSizeConstraint(QLayout::SetFixedSize);
     }
 
@@ -68,7 +68,7 @@ private:
 class ChromeRule : public QWidget
 {
 public:
-    explicit ChromeRule(QWidget* parent) : QWidget(parent) { setFixedSize(5, int(ChromePlan::controlSide)); }
+    explicit ChromeRule(QWidget* parent) : QWidget(parent) { setFixedSize(5, int(SplitPreviewChrome::controlSide)); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -102,8 +102,8 @@ public:
     QSize sizeHint() const override
     {
         const UIFont f = textFont();
-        return QSize(int(std::ceil(f.advance(m_text) + 2 * ChromePlan::noticePadX)),
-            int(std::ceil(f.height() + 2 * ChromePlan::noticePadY)));
+        return QSize(int(std::ceil(f.advance(m_text) + 2 * SplitPreviewChrome::noticePadX)),
+            int(std::ceil(f.height() + 2 * SplitPreviewChrome::noticePadY)));
     }
 
 protected:
@@ -117,7 +117,7 @@ protected:
         painter.drawRoundedRect(r, r.height() / 2, r.height() / 2);
         const UIFont f = textFont();
         painter.setPen(QColor::fromRgbF(1, 1, 1, 0.851f));
-        f.draw(painter, QPointF(ChromePlan::noticePadX, ChromePlan::noticePadY + f.ascent()), m_text);
+        f.draw(painter, QPointF(SplitPreviewChrome::noticePadX, SplitPreviewChrome::noticePadY + f.ascent()), m_text);
     }
 
 private:
@@ -196,9 +196,9 @@ SplitPreviewChromeView::SplitPreviewChromeView(DefaultsStore& store, Config conf
     apply();
 }
 
-ChromePlan::Inputs SplitPreviewChromeView::inputs() const
+SplitPreviewChrome::Inputs SplitPreviewChromeView::inputs() const
 {
-    ChromePlan::Inputs in;
+    SplitPreviewChrome::Inputs in;
     in.originalReadable = m_originalReadable.value_or(false);
     in.resultReady = m_resultReady;
     in.comparing = m_state.comparing;
@@ -238,7 +238,8 @@ void SplitPreviewChromeView::setPictures(const StagePictures::Pictures& pictures
 void SplitPreviewChromeView::apply()
 {
     // Nothing until the pictures are known; an unreadable original shows nothing either.
-    const ChromePlan::Plan next = m_originalReadable ? ChromePlan::plan(inputs()) : ChromePlan::Plan();
+    const SplitPreviewChrome::Plan next =
+        m_originalReadable ? SplitPreviewChrome::plan(inputs()) : SplitPreviewChrome::Plan();
     const bool changed = !(next == m_plan);
     m_plan = next;
 
@@ -248,12 +249,12 @@ void SplitPreviewChromeView::apply()
     m_crop->setVisible(m_plan.cropButton);
     m_rule->setVisible(m_plan.divider);
     const bool on = m_state.comparing;
-    m_compare->setVisible(m_plan.second == ChromePlan::Second::compareToggle);
+    m_compare->setVisible(m_plan.second == SplitPreviewChrome::Second::compareToggle);
     m_compare->setOn(on);
     m_compare->setChecked(on);
     Tip::attach(m_compare, TipContent(on ? QStringLiteral("Hide") : QStringLiteral("Compare")), m_store);
-    m_measure->setVisible(m_plan.second == ChromePlan::Second::measureButton);
-    m_spinner->setVisible(m_plan.second == ChromePlan::Second::spinner);
+    m_measure->setVisible(m_plan.second == SplitPreviewChrome::Second::measureButton);
+    m_spinner->setVisible(m_plan.second == SplitPreviewChrome::Second::spinner);
     m_bar->setVisible(m_plan.bar);
 
     m_switch->refresh();
@@ -290,13 +291,13 @@ void SplitPreviewChromeView::place()
     if (m_bar->isVisibleTo(this)) {
         m_bar->adjustSize();
         m_bar->setGeometry(
-            ChromePlan::barFrame(area, QSizeF(m_bar->sizeHint()), m_config.docked).toAlignedRect());
+            SplitPreviewChrome::barFrame(area, QSizeF(m_bar->sizeHint()), m_config.docked).toAlignedRect());
     }
     if (m_plan.viewSwitch)
-        m_switch->setGeometry(ChromePlan::switchFrame(area, QSizeF(m_switch->sizeHint())).toAlignedRect());
+        m_switch->setGeometry(SplitPreviewChrome::switchFrame(area, QSizeF(m_switch->sizeHint())).toAlignedRect());
     if (m_plan.notice)
         m_notice->setGeometry(
-            ChromePlan::noticeFrame(area, QSizeF(m_notice->sizeHint()), m_plan.noticeLifted).toAlignedRect());
+            SplitPreviewChrome::noticeFrame(area, QSizeF(m_notice->sizeHint()), m_plan.noticeLifted).toAlignedRect());
     // Floating over the picture, only what it draws takes presses; the rest reaches the stage and
     // the canvas under it (a press the notice lets through goes on to the chrome's parent).
     if (!m_config.docked) {

@@ -17,7 +17,7 @@
 #include "BrevixCore/Batch/BatchItem.h"
 #include "BrevixUI/AppModel/ResultHold.h"
 #include "BrevixUI/AppModel/ViewSegment.h"
-#include "BrevixUI/SplitPreview/ChromePlan.h"
+#include "BrevixUI/SplitPreview/SplitPreviewChromePlan.h"
 #include "BrevixUI/SplitPreview/StagePictures.h"
 
 #include <QPointer>
@@ -72,8 +72,8 @@ public:
     void setState(const State& state);
     void setPictures(const StagePictures::Pictures& pictures);
 
-    const ChromePlan::Plan& plan() const { return m_plan; }
-    ChromePlan::Inputs inputs() const;
+    const SplitPreviewChrome::Plan& plan() const { return m_plan; }
+    SplitPreviewChrome::Inputs inputs() const;
     QWidget* bar() const { return m_bar; }
     CropBarButton* cropButton() const { return m_crop; }
     CropBarButton* compareToggle() const { return m_compare; }
@@ -110,7 +110,7 @@ private:
     std::optional<StagePictures::Request> m_requested;
     std::optional<bool> m_originalReadable; // none until known
     bool m_resultReady = false;
-    ChromePlan::Plan m_plan;
+    SplitPreviewChrome::Plan m_plan;
 
     QWidget* m_bar = nullptr;
     CropBarButton* m_crop = nullptr;

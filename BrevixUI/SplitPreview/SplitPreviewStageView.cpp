@@ -3,48 +3,21 @@
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/Motion.h"
-#include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Pointer/DrawnPointers.h"
 #include "BrevixUI/Pointer/PointerCursor.h"
 #include "BrevixUI/Pointer/Tip.h"
 #include "BrevixUI/PreviewPictures/ZoomedPicturePlan.h"
-#include "BrevixUI/Preferences/Haptics.h"
-#include "BrevixUI/SplitPreview/SplitPaint.h"
+#include "BrevixUI/SplitPreview/SplitPreviewPaint.h"
 #include "BrevixUI/SplitPreview/SplitPreviewCanvasView.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
-#include "DesignKit/Look/Opacity.h"
-#include "DesignKit/Symbols/SymbolImage.h"
 
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QNativeGestureEvent>
 #include <QPainter>
-#include <QStyleHints>
-#include <QWheelEvent>
 
 #include <cmath>
 
 namespace {
 
 constexpr int easeMs = 120;
-// How far one wheel notch scrolls the picture.
-constexpr double notchStep = 40;
-
-SplitStage::Key keyOf(int key)
-{
-    switch (key) {
-    case Qt::Key_Space:
-        return SplitStage::Key::space;
-    case Qt::Key_Z:
-        return SplitStage::Key::z;
-    case Qt::Key_Left:
-        return SplitStage::Key::left;
-    case Qt::Key_Right:
-        return SplitStage::Key::right;
-    default:
-        return SplitStage::Key::other;
-    }
-}
 
 QStringList resultURLs(const BatchItem& item)
 {
@@ -112,8 +85,8 @@ void SplitPreviewStageView::setDisplayScale(std::optional<double> scale)
 
 void SplitPreviewStageView::setPlan(const Stage::SplitPreviewPlan& plan)
 {
-    const StageLayers::Plan next = layersFor(plan, m_pictures, m_loaded);
-    fadeFromNowIf(next != layers() && next.compare != StageLayers::Compare::split);
+    const SplitPreviewStage::Plan next = layersFor(plan, m_pictures, m_loaded);
+    fadeFromNowIf(next != layers() && next.compare != SplitPreviewStage::Compare::split);
     m_plan = plan;
     if (!(plan.zoom == m_zoom)) {
         const PreviewZoom from = m_zoom;
@@ -138,10 +111,10 @@ void SplitPreviewStageView::setPlan(const Stage::SplitPreviewPlan& plan)
 
 void SplitPreviewStageView::picturesLoaded(const StagePictures::Pictures& pictures)
 {
-    const StageLayers::Plan next = layersFor(m_plan, pictures, true);
+    const SplitPreviewStage::Plan next = layersFor(m_plan, pictures, true);
     const bool resultChanged = pictures.result.has_value() != m_pictures.result.has_value()
                             || (m_shownStaged && m_plan && *m_shownStaged != m_plan->item.stagedURL.has_value());
-    fadeFromNowIf(m_loaded && (resultChanged || next != layers()) && next.compare != StageLayers::Compare::split);
+    fadeFromNowIf(m_loaded && (resultChanged || next != layers()) && next.compare != SplitPreviewStage::Compare::split);
     if (m_plan)
         m_shownStaged = m_plan->item.stagedURL.has_value();
     m_pictures = pictures;
@@ -262,10 +235,10 @@ SplitPreviewCanvasView* SplitPreviewStageView::canvas() const
     return m_canvas.data();
 }
 
-StageLayers::Plan SplitPreviewStageView::layersFor(const std::optional<Stage::SplitPreviewPlan>& plan,
+SplitPreviewStage::Plan SplitPreviewStageView::layersFor(const std::optional<Stage::SplitPreviewPlan>& plan,
     const StagePictures::Pictures& pictures, bool loaded)
 {
-    StageLayers::Inputs in;
+    SplitPreviewStage::Inputs in;
     in.originalReadable = !loaded || pictures.original.has_value();
     in.hasResult = pictures.result.has_value();
     if (plan) {
@@ -274,10 +247,10 @@ StageLayers::Plan SplitPreviewStageView::layersFor(const std::optional<Stage::Sp
         in.showsTags = plan->showsTags;
         in.showsOverlays = plan->showsOverlays;
     }
-    return StageLayers::plan(in);
+    return SplitPreviewStage::plan(in);
 }
 
-StageLayers::Plan SplitPreviewStageView::layers() const
+SplitPreviewStage::Plan SplitPreviewStageView::layers() const
 {
     return layersFor(m_plan, m_pictures, m_loaded);
 }
@@ -297,14 +270,14 @@ void SplitPreviewStageView::fadeFromNowIf(bool changes)
 
 void SplitPreviewStageView::refreshCanvas(bool repaints)
 {
-    const StageLayers::Plan plan = layers();
-    if (plan.compare != StageLayers::Compare::split) {
+    const SplitPreviewStage::Plan plan = layers();
+    if (plan.compare != SplitPreviewStage::Compare::split) {
         // Another segment or no comparison: the divider starts afresh next time.
         delete m_canvas;
         return;
     }
     if (!m_canvas) {
-        m_canvas = new SplitPreviewCanvasView(m_store, SplitCanvas::defaultFraction, this);
+        m_canvas = new SplitPreviewCanvasView(m_store, SplitPreviewCanvas::defaultFraction, this);
         m_canvas->setGeometry(rect());
         m_canvas->lower(); // under whatever else lies over the stage (the chrome)
         if (isVisible())
@@ -327,13 +300,13 @@ void SplitPreviewStageView::refreshPointer()
 {
     QCursor cursor;
     switch (m_interaction.pointer(m_zoom)) {
-    case SplitStage::Pointer::openHand:
+    case SplitPreviewStage::Pointer::openHand:
         cursor = QCursor(Qt::OpenHandCursor);
         break;
-    case SplitStage::Pointer::closedHand:
+    case SplitPreviewStage::Pointer::closedHand:
         cursor = QCursor(Qt::ClosedHandCursor);
         break;
-    case SplitStage::Pointer::zoomIn:
+    case SplitPreviewStage::Pointer::zoomIn:
         cursor = DrawnPointers::zoomIn(devicePixelRatioF());
         break;
     }
@@ -343,19 +316,20 @@ void SplitPreviewStageView::refreshPointer()
 void SplitPreviewStageView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    const StageLayers::Plan plan = layers();
+    const SplitPreviewStage::Plan plan = layers();
     const QColor mat = BrevixTokens::color(QStringLiteral("photoMat"), true);
     if (plan.failureNotice) {
         painter.fillRect(rect(), mat);
-        paintFailure(painter);
+        SplitPreviewPaint::paintFailureNotice(painter, QSizeF(size()), m_store, displayScale());
         return;
     }
     const PreviewZoom zoom = paintedZoom();
     const double scale = displayScale();
     // The canvas covers the whole stage with the same picture's frame: nothing to draw under it
     // once it has faded in.
-    const bool canvasCovers = plan.compare == StageLayers::Compare::split && m_canvas && !m_canvas->graphicsEffect();
-    const bool before = plan.compare == StageLayers::Compare::before && m_pictures.before && m_pictures.result;
+    const bool canvasCovers =
+        plan.compare == SplitPreviewStage::Compare::split && m_canvas && !m_canvas->graphicsEffect();
+    const bool before = plan.compare == SplitPreviewStage::Compare::before && m_pictures.before && m_pictures.result;
     // Rectangle by rectangle of what needs painting (a pan leaves a band and the fixed parts):
     // under a clip of many rectangles the painter fills and blends span by span, handing the
     // spans to other threads, and the hand-offs cost more than the drawing.
@@ -373,8 +347,9 @@ void SplitPreviewStageView::paintEvent(QPaintEvent* event)
     painter.setClipping(false);
     if (const std::optional<QRectF> plate = tagPlate()) {
         const bool dark = DesignEnvironment::values(this).isDark();
-        const UIFont font = SplitPaint::tagFont(SplitPaint::textSizes(m_store).tag);
-        SplitPaint::paintTag(painter, font, *plan.tag, *plate, BrevixTokens::color(QStringLiteral("onMedia"), dark));
+        const UIFont font = SplitPreviewPaint::tagFont(SplitPreviewPaint::textSizes(m_store).tag);
+        const QColor fill = BrevixTokens::color(QStringLiteral("onMedia"), dark);
+        SplitPreviewPaint::paintTag(painter, font, *plan.tag, *plate, fill);
     }
     if (m_fade.state() == QAbstractAnimation::Running && !m_fadeFrame.isNull()) {
         painter.setOpacity(1 - m_fade.currentValue().toDouble());
@@ -384,30 +359,14 @@ void SplitPreviewStageView::paintEvent(QPaintEvent* event)
 
 std::optional<QRectF> SplitPreviewStageView::tagPlate() const
 {
-    const StageLayers::Plan plan = layers();
+    const SplitPreviewStage::Plan plan = layers();
     if (!plan.tag || plan.failureNotice)
         return std::nullopt;
     // At the leading edge, vertically centred, 16 pt in.
-    const UIFont font = SplitPaint::tagFont(SplitPaint::textSizes(m_store).tag);
-    QRectF plate = SplitPaint::tagPlate(font, *plan.tag, QPointF(16, 0), false);
+    const UIFont font = SplitPreviewPaint::tagFont(SplitPreviewPaint::textSizes(m_store).tag);
+    QRectF plate = SplitPreviewPaint::tagPlate(font, *plan.tag, QPointF(16, 0), false);
     plate.moveTop((height() - plate.height()) / 2);
     return plate;
-}
-
-void SplitPreviewStageView::paintFailure(QPainter& painter)
-{
-    const double k = TextScale::effectivePercent(TextScale::storedPercent(m_store)) / 100;
-    const QColor ink = Opacity::white(0.549);
-    const UIFont font(13 * k);
-    const QString text = StageLayers::failureText;
-    const double symbol = 32 * k;
-    const double total = symbol + 8 + font.height();
-    const double top = (height() - total) / 2;
-    const QImage glyph = SymbolImage::make(QStringLiteral("exclamationmark.triangle"), symbol,
-        Tokens::FontWeight::regular, ink, std::max(1.0, displayScale()));
-    painter.drawImage(QRectF((width() - symbol) / 2, top, symbol, symbol), glyph);
-    painter.setPen(ink);
-    font.draw(painter, QPointF((width() - font.advance(text)) / 2, top + symbol + 8 + font.ascent()), text);
 }
 
 void SplitPreviewStageView::resizeEvent(QResizeEvent* event)
@@ -425,123 +384,4 @@ void SplitPreviewStageView::showEvent(QShowEvent* event)
     m_interaction.opened(m_clock.elapsed());
     setFocus(Qt::OtherFocusReason);
     measure();
-}
-
-void SplitPreviewStageView::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    m_pressAt = event->position();
-    m_dragging = false;
-}
-
-void SplitPreviewStageView::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!m_pressAt)
-        return;
-    const QPointF moved = event->position() - *m_pressAt;
-    if (!m_dragging && std::hypot(moved.x(), moved.y()) < 1)
-        return;
-    m_dragging = true;
-    PreviewZoom zoom = m_zoom;
-    m_interaction.dragChanged(QSizeF(moved.x(), moved.y()), zoom);
-    commit(zoom, false);
-    refreshPointer();
-}
-
-void SplitPreviewStageView::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (!m_pressAt)
-        return;
-    const bool wasDrag = m_dragging;
-    m_pressAt.reset();
-    m_dragging = false;
-    m_interaction.dragEnded();
-    refreshPointer();
-    if (wasDrag)
-        return;
-    PreviewZoom zoom = m_zoom;
-    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-    if (m_interaction.tapped(event->position(), m_clock.elapsed(), interval, m_pictures.original.has_value(), zoom))
-        commit(zoom, true);
-}
-
-void SplitPreviewStageView::wheelEvent(QWheelEvent* event)
-{
-    if (event->modifiers() & Qt::ControlModifier) {
-        const double notches = event->angleDelta().y() != 0 ? event->angleDelta().y() / 120.0
-                                                             : event->pixelDelta().y() / 120.0;
-        pinchTo(m_pinch.wheel(notches, m_pinch.isActive() ? m_pinch.startLocation() : event->position()),
-            m_pinch.isActive() ? m_pinch.startLocation() : event->position());
-        m_pinchEnd.start();
-        return;
-    }
-    if (!m_interaction.canPan(m_zoom)) {
-        event->ignore(); // a picture that fits leaves the scroll to the window
-        return;
-    }
-    const QPointF delta = !event->pixelDelta().isNull() ? QPointF(event->pixelDelta())
-                                                         : QPointF(event->angleDelta()) / 120.0 * notchStep;
-    PreviewZoom zoom = m_zoom;
-    m_interaction.scrolled(QSizeF(delta.x(), delta.y()), zoom);
-    commit(zoom, false);
-}
-
-void SplitPreviewStageView::pinchTo(double magnification, QPointF at)
-{
-    PreviewZoom zoom = m_zoom;
-    if (m_interaction.pinchChanged(magnification, at, zoom))
-        Haptics::snapped(m_store);
-    commit(zoom, false);
-}
-
-void SplitPreviewStageView::endPinch()
-{
-    m_pinchEnd.stop();
-    if (m_pinch.end())
-        m_interaction.pinchEnded();
-}
-
-bool SplitPreviewStageView::event(QEvent* event)
-{
-    if (event->type() == QEvent::NativeGesture) {
-        auto* gesture = static_cast<QNativeGestureEvent*>(event);
-        switch (gesture->gestureType()) {
-        case Qt::ZoomNativeGesture:
-            pinchTo(m_pinch.gesture(gesture->value(), m_pinch.isActive() ? m_pinch.startLocation() : gesture->position()),
-                m_pinch.isActive() ? m_pinch.startLocation() : gesture->position());
-            return true;
-        case Qt::EndNativeGesture:
-            endPinch();
-            return true;
-        default:
-            break;
-        }
-    }
-    return QWidget::event(event);
-}
-
-void SplitPreviewStageView::keyPressEvent(QKeyEvent* event)
-{
-    PreviewZoom zoom = m_zoom;
-    int step = 0;
-    if (!m_interaction.key(keyOf(event->key()), m_pictures.original.has_value(), bool(m_owner.step), zoom, &step)) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    if (step != 0)
-        m_owner.step(step);
-    else
-        commit(zoom, true);
-}
-
-void SplitPreviewStageView::keyReleaseEvent(QKeyEvent* event)
-{
-    // Letting go of Ctrl ends a wheel pinch at once.
-    if (event->key() == Qt::Key_Control && m_pinch.isActive())
-        endPinch();
-    QWidget::keyReleaseEvent(event);
 }

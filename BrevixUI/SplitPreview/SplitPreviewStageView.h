@@ -2,8 +2,10 @@
 // The split preview stage: the previewed picture on the dark mat at the owner's zoom, with the
 // comparison over it (the before picture alone, or the before/after canvas), the tag of a
 // single version, and the failure notice for an original that cannot be read. A thin widget over
-// SplitStage (zoom, pan, pinch, keys, pointer), StageLayers and StagePictures; the pictures come
-// from StagePictureLoader, never decoded here.
+// its plan (SplitPreviewStagePlan: what it draws), its interaction (SplitPreviewStageInteraction:
+// zoom, pan, pinch, keys, pointer) and StagePictures, drawn with SplitPreviewPaint; the pictures
+// come from StagePictureLoader, never decoded here. Its pointer, wheel and key handling is in
+// SplitPreviewStageInput.cpp.
 //
 // The zoom belongs to the owner: every change goes out through Owner::setZoom and comes back
 // with the next plan. Discrete changes (a click, a key, a menu step, a measuring clamp) ease out
@@ -11,8 +13,8 @@
 // the hand at once.
 
 #include "BrevixUI/PreviewPictures/ZoomedPicturePainter.h"
-#include "BrevixUI/SplitPreview/SplitStage.h"
-#include "BrevixUI/SplitPreview/StageLayers.h"
+#include "BrevixUI/SplitPreview/SplitPreviewStageInteraction.h"
+#include "BrevixUI/SplitPreview/SplitPreviewStagePlan.h"
 #include "BrevixUI/SplitPreview/StagePictureLoader.h"
 #include "BrevixUI/SplitPreview/WheelPinch.h"
 #include "BrevixUI/Stage/StagePlan.h"
@@ -49,11 +51,11 @@ public:
     void setDisplayScale(std::optional<double> scale);
 
     const PreviewZoom& zoom() const { return m_zoom; }
-    const SplitStage::Interaction& interaction() const { return m_interaction; }
+    const SplitPreviewStage::Interaction& interaction() const { return m_interaction; }
     const StagePictures::Pictures& pictures() const { return m_pictures; }
     bool hasPictures() const { return m_loaded; }
-    StageLayers::Plan layers() const;
-    static StageLayers::Plan layersFor(const std::optional<Stage::SplitPreviewPlan>& plan,
+    SplitPreviewStage::Plan layers() const;
+    static SplitPreviewStage::Plan layersFor(const std::optional<Stage::SplitPreviewPlan>& plan,
         const StagePictures::Pictures& pictures, bool loaded);
     SplitPreviewCanvasView* canvas() const;
 
@@ -88,7 +90,6 @@ private:
     void scrollPictures(QPoint shift);
     std::optional<QRectF> tagPlate() const;
     void refreshPointer();
-    void paintFailure(QPainter& painter);
     void fadeFromNowIf(bool changes);
 
     DefaultsStore& m_store;
@@ -102,7 +103,7 @@ private:
     std::optional<double> m_displayScale;
 
     PreviewZoom m_zoom;
-    SplitStage::Interaction m_interaction;
+    SplitPreviewStage::Interaction m_interaction;
     QElapsedTimer m_clock;
 
     // The eased change: the base picture's frame moves from `m_fromRect` to the zoom's own.

@@ -5,7 +5,7 @@
 #include "BrevixUI/Look/Motion.h"
 #include "BrevixUI/Pointer/PointerCursor.h"
 #include "BrevixUI/Pointer/Tip.h"
-#include "BrevixUI/SplitPreview/SplitPaint.h"
+#include "BrevixUI/SplitPreview/SplitPreviewPaint.h"
 #include "BrevixUI/SplitPreview/ViewSegmentNames.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/Look/Opacity.h"
@@ -27,7 +27,7 @@ int indexOf(ViewSegment segment)
 
 UIFont wordFont(const DefaultsStore& store)
 {
-    return UIFont(SplitPaint::textSizes(store).segmentWord, Tokens::FontWeight::medium);
+    return UIFont(SplitPreviewPaint::textSizes(store).segmentWord, Tokens::FontWeight::medium);
 }
 
 // One segment: its word over the control's capsule, painted by the control.

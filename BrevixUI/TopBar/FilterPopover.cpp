@@ -1,3 +1,4 @@
+#include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/TopBar/FilterPopover.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
@@ -31,7 +32,7 @@ public:
 
     UIFont font() const
     {
-        const double scale = TextScale::effectivePercent(TextScale::storedPercent(m_store)) / 100.0;
+        const double scale = TextScale::factor(m_store);
         return UIFont(FilterPopover::headingSize * scale, Tokens::FontWeight::semibold, false,
                       FilterPopover::headingTracking);
     }
@@ -168,8 +169,9 @@ FilterPopover::FilterPopover(AppModel& model, DefaultsStore& store, QWidget* par
     for (FilterRow* row : std::as_const(m_rows))
         row->setMinimumWidth(popoverWidth - 2 * padding);
     refresh();
-    connect(&model, &AppModel::snapshotChanged, m_refresh, &PlanRefresh::request);
     connect(&model.queue(), &AppModelQueue::searchFilterChanged, m_refresh, &PlanRefresh::request);
+    // Each refresh counts every picture: a running batch's snapshots a few times a second.
+    new SnapshotPace(model, this, [this] { m_refresh->request(); });
 }
 
 void FilterPopover::refresh()

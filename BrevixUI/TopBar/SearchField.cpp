@@ -1,3 +1,4 @@
+#include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/TopBar/SearchField.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
@@ -58,9 +59,9 @@ SearchField::SearchField(AppModel& model, DefaultsStore& store, QWidget* parent)
         update();
     });
 
-    connect(&model, &AppModel::snapshotChanged, m_refresh, &PlanRefresh::request);
     for (const auto signal : {&AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged})
         connect(&model.queue(), signal, m_refresh, &PlanRefresh::request);
+    new SnapshotPace(model, this, [this] { m_refresh->request(); }); // a running batch's a few times a second
     connect(&model.queue(), &AppModelQueue::searchFocusRequestsChanged, this, &SearchField::focusRequested);
 
     // The first plan: shown as it is, with no reaction to what came before the field existed.

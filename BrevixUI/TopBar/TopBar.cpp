@@ -1,3 +1,4 @@
+#include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/TopBar/TopBar.h"
 
 #include "BrevixUI/Look/BrevixTokens.h"
@@ -117,7 +118,8 @@ TopBar::TopBar(AppModel& model, DefaultsStore& store, QWidget* searchField, QWid
 
     m_refresh = new PlanRefresh(this, [this] { recompute(); });
     const auto request = [this] { m_refresh->request(); };
-    connect(&model, &AppModel::snapshotChanged, this, request);
+    // A running batch's snapshots a few times a second: each one laid the strip out again.
+    new SnapshotPace(model, this, request);
     connect(&model, &AppModel::canUndoChanged, this, request);
     connect(&model, &AppModel::canRedoChanged, this, request);
     connect(&model, &AppModel::undoManagerChanged, this, [this] {
@@ -277,7 +279,7 @@ TopBars::Geometry TopBar::partsGeometry() const
     TopBars::PartSizes sizes;
     sizes.wordmark = m_wordmark->sizeHint();
     sizes.trail = TopBars::fieldTrail - BrevixTokens::Metrics::railWidth
-                  + BrevixTokens::Metrics::railWidthAt(TextScale::effectivePercent(TextScale::storedPercent(m_store)));
+                  + BrevixTokens::Metrics::railWidthAt(TextScale::percent(m_store));
     if (m_searchField && m_searchField->sizeHint().isValid())
         sizes.field = QSizeF(m_searchField->sizeHint()) - 2 * QSizeF(TopBars::fieldGlow, TopBars::fieldGlow);
     sizes.undo = size(Control::undo);

@@ -18,6 +18,8 @@
 #include "Platform/Defaults/DefaultsStore.h"
 #include "Platform/Desktop/FileReveal.h"
 
+#include "BrevixUI/SettingsRail/FlowRow.h"
+
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPointer>
@@ -84,8 +86,8 @@ void WatchFoldersListView::build(DefaultsStore& store)
     emptyColumn->addWidget(emptyText);
     column->addWidget(m_empty);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(spacing);
+    // Side by side while they fit (larger text puts the second under the first).
+    auto* buttons = new FlowRow(spacing);
     buttons->setContentsMargins(0, 0, 0, 0);
     m_add = new RailGhostButton(QStringLiteral("Add a folder…"), {}, store, this);
     m_add->setObjectName(QStringLiteral("watchFoldersList.add"));
@@ -93,9 +95,8 @@ void WatchFoldersListView::build(DefaultsStore& store)
     m_screenshots->setObjectName(QStringLiteral("watchFoldersList.screenshots"));
     for (RailGhostButton* button : {m_add, m_screenshots}) {
         Tip::attach(button, TipContent::exempt(textButtonExemption), store);
-        buttons->addWidget(button, 0, Qt::AlignVCenter);
+        buttons->addWidget(button);
     }
-    buttons->addStretch(1);
     column->addLayout(buttons);
     // The panels run modally; each flow starts once the click has been handled.
     connect(m_add, &QAbstractButton::clicked, this, [this] {

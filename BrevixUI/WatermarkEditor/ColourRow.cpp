@@ -29,7 +29,7 @@ ColourRow::ColourRow(AppModel& model, QWidget* parent) : QWidget(parent)
     auto* word = new RailTextLine(QStringLiteral("Colour"), {}, RailTextLine::Ink::text1, model.defaults(), this);
     // The word's column grows with the text, as the value rows' words do.
     const auto fitWord = [word, &model] {
-        word->setFixedWidth(int(std::ceil(wordWidth * TextScale::effectivePercent(TextScale::storedPercent(model.defaults())) / 100)));
+        word->setFixedWidth(int(std::ceil(wordWidth * TextScale::factor(model.defaults()))));
     };
     fitWord();
     TextScale::follow(word, model.defaults(), fitWord);

@@ -30,7 +30,7 @@ ValueRows::ValueRows(AppModel& model, QWidget* parent) : QWidget(parent), m_mode
 
 void ValueRows::fitTextScale()
 {
-    const double scale = TextScale::effectivePercent(TextScale::storedPercent(m_model.defaults())) / 100;
+    const double scale = TextScale::factor(m_model.defaults());
     for (const Row& row : m_rows) {
         row.word->setFixedWidth(int(std::ceil(wordWidth * scale)));
         row.valueBox->setFixedWidth(int(std::ceil(valueWidth * scale)));

@@ -49,7 +49,7 @@ WatermarkEditor::WatermarkEditor(AppModel& model, ThumbnailCache& thumbnails, bo
     // As wide as the rail it stands in for: wider with larger text.
     const auto fitPanel = [this, &model] {
         m_panel->setFixedWidth(
-            BrevixTokens::Metrics::railWidthAt(TextScale::effectivePercent(TextScale::storedPercent(model.defaults()))));
+            BrevixTokens::Metrics::railWidthAt(TextScale::percent(model.defaults())));
     };
     fitPanel();
     TextScale::follow(m_panel, model.defaults(), fitPanel);

@@ -94,6 +94,11 @@ double UIFont::inkWidth(const QString& text) const
     return std::max(metrics.horizontalAdvance(text), metrics.tightBoundingRect(text).right()) / m_magnification;
 }
 
+double UIFont::leftOverhang(const QString& text) const
+{
+    return std::max(0.0, -QFontMetricsF(m_loaded).tightBoundingRect(text).left()) / m_magnification;
+}
+
 double UIFont::ascent() const
 {
     return QFontMetricsF(m_loaded).ascent() / m_magnification;

@@ -40,6 +40,9 @@ public:
     // The advance, or where the last glyph's ink ends when it reaches past it (an italic or a
     // "y" can overhang by a pixel): the width a widget needs so that nothing of the text is cut.
     double inkWidth(const QString& text) const;
+    // How far the first glyph's ink reaches left of where the text starts (a "J" can by a
+    // pixel), 0 when it does not: text drawn at a widget's left edge starts this far in.
+    double leftOverhang(const QString& text) const;
     double ascent() const;
     double descent() const;
     double height() const; // ascent + descent

@@ -4,6 +4,7 @@
 #include "Platform/Process/FaultPoints.h"
 
 #include <QColorSpace>
+#include <QSysInfo>
 
 #include <cstring>
 
@@ -26,45 +27,54 @@ std::optional<Picture> Picture::allocate(int width, int height, Depth depth)
     return picture;
 }
 
+bool Picture::rowIsOpaque(int y) const
+{
+    // The row's pixels are folded together as whole words, alpha in their top bits on a
+    // little-endian machine: a loop without an early way out or a stride, which the compiler turns
+    // into vector instructions (a photograph is all rows).
+    const uchar* p = row(y);
+    if (depth == Depth::sixteen) {
+        quint64 all = ~quint64(0);
+        for (int x = 0; x < width; ++x) {
+            quint64 pixel;
+            std::memcpy(&pixel, p + 8 * qsizetype(x), sizeof pixel);
+            all &= pixel;
+        }
+        return QSysInfo::ByteOrder == QSysInfo::LittleEndian ? (all >> 48) == 0xffff : (all & 0xffff) == 0xffff;
+    }
+    quint32 all = ~quint32(0);
+    for (int x = 0; x < width; ++x) {
+        quint32 pixel;
+        std::memcpy(&pixel, p + 4 * qsizetype(x), sizeof pixel);
+        all &= pixel;
+    }
+    return QSysInfo::ByteOrder == QSysInfo::LittleEndian ? (all >> 24) == 0xff : (all & 0xff) == 0xff;
+}
+
 bool Picture::hasTransparency() const
 {
-    // A whole row's alpha is folded together before it is looked at: a loop without an early way
-    // out is one the compiler turns into vector instructions, and a photograph is all rows.
-    for (int y = 0; y < height; ++y) {
-        if (depth == Depth::sixteen) {
-            const quint16* p = row16(y);
-            quint16 all = 0xffff;
-            for (int x = 0; x < width; ++x)
-                all &= p[4 * x + 3];
-            if (all != 0xffff)
-                return true;
-        } else {
-            const uchar* p = row(y);
-            uchar all = 0xff;
-            for (int x = 0; x < width; ++x)
-                all &= p[4 * x + 3];
-            if (all != 0xff)
-                return true;
-        }
-    }
+    for (int y = 0; y < height; ++y)
+        if (!rowIsOpaque(y))
+            return true;
     return false;
 }
 
 namespace {
 
-template <typename T, int Max>
+// Without a test per pixel, so that the loop runs on vector registers: an opaque pixel comes out
+// as it went in, since (v * Max + Max / 2) / Max is v. The products fit 32 bits for 16-bit samples
+// too (65535 * 65535 + 32767 < 2^32).
+template <typename T, quint32 Max>
 void premultiplyRow(T* p, int width)
 {
     for (int x = 0; x < width; ++x, p += 4) {
         const quint32 a = p[3];
-        if (a == Max)
-            continue;
         for (int c = 0; c < 3; ++c)
-            p[c] = T((quint64(p[c]) * a + Max / 2) / Max);
+            p[c] = T((quint32(p[c]) * a + Max / 2) / Max);
     }
 }
 
-template <typename T, int Max>
+template <typename T, quint32 Max>
 void unpremultiplyRow(T* p, int width)
 {
     for (int x = 0; x < width; ++x, p += 4) {
@@ -82,9 +92,13 @@ Picture Picture::premultipliedCopy() const
 {
     if (premultiplied || isNull())
         return *this;
+    // Opaque rows read the same either way: they are left shared with this picture, so an opaque
+    // picture costs no copy at all.
     Picture out = *this;
     out.premultiplied = true;
     for (int y = 0; y < height; ++y) {
+        if (rowIsOpaque(y))
+            continue;
         if (depth == Depth::sixteen)
             premultiplyRow<quint16, 65535>(out.row16(y), width);
         else
@@ -100,6 +114,8 @@ Picture Picture::unpremultipliedCopy() const
     Picture out = *this;
     out.premultiplied = false;
     for (int y = 0; y < height; ++y) {
+        if (rowIsOpaque(y))
+            continue;
         if (depth == Depth::sixteen)
             unpremultiplyRow<quint16, 65535>(out.row16(y), width);
         else

@@ -42,6 +42,8 @@ struct Picture {
 
     // True when some pixel is not fully opaque.
     bool hasTransparency() const;
+    // True when every pixel of row y is fully opaque.
+    bool rowIsOpaque(int y) const;
 
     // The same picture with premultiplied (or straight) colour; a picture already in that form comes
     // back unchanged.

@@ -9,6 +9,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #if defined(__linux__)
 #include <cerrno>
@@ -25,6 +26,12 @@ constexpr int bandsPerThread = 2;
 
 std::atomic<int> busy{0};      // threads holding a picture, and helpers taken for one
 thread_local int heldHere = 0; // PictureWork marks on this thread (a helper counts as one)
+thread_local const std::function<bool()>* stopHere = nullptr; // the innermost StopWhen's question
+
+bool stopAsked(const std::function<bool()>* stop)
+{
+    return stop && *stop && (*stop)();
+}
 
 int cores()
 {
@@ -81,6 +88,7 @@ struct Bands
     int rows = 0;
     int count = 0; // band i holds rows [i * rows / count, (i + 1) * rows / count)
     const std::function<void(int, int)>* part = nullptr;
+    const std::function<bool()>* stop = nullptr; // the caller's StopWhen question, if any
     std::atomic<int> next{0};
     // Helpers not started yet. When the caller is done it gives their cores back at once: under
     // load a helper may start long after the last band, and it should not hold a core meanwhile.
@@ -100,6 +108,8 @@ struct Bands
                 const int first = int(qint64(i) * rows / count);
                 const int end = int(qint64(i + 1) * rows / count);
                 try {
+                    if (stopAsked(stop))
+                        throw SpareCores::Stopped();
                     (*part)(first, end - first);
                 } catch (...) {
                     const std::lock_guard<std::mutex> guard(lock);
@@ -136,10 +146,27 @@ int spare()
     return heldHere == 0 ? 0 : std::max(0, cores() - busy.load());
 }
 
+StopWhen::StopWhen(const std::function<bool()>& stopped)
+    : m_outer(std::exchange(stopHere, &stopped))
+{
+}
+
+StopWhen::~StopWhen()
+{
+    stopHere = m_outer;
+}
+
+void throwIfStopped()
+{
+    if (stopAsked(stopHere))
+        throw Stopped();
+}
+
 void forRows(int rows, int minRows, const std::function<void(int first, int count)>& part)
 {
     if (rows < 1)
         return;
+    throwIfStopped();
     const int most = std::max(1, rows / std::max(1, minRows));
     const int taken = heldHere == 0 || most < 2 ? 0 : take(std::min(most, cores()) - 1);
     if (taken == 0) {
@@ -150,6 +177,7 @@ void forRows(int rows, int minRows, const std::function<void(int first, int coun
     bands->rows = rows;
     bands->count = std::min(most, (taken + 1) * bandsPerThread);
     bands->part = &part;
+    bands->stop = stopHere;
     bands->unstarted = taken;
     const int nice = niceOfThisThread();
     try {
@@ -159,7 +187,9 @@ void forRows(int rows, int minRows, const std::function<void(int first, int coun
                     return; // the caller has given this helper's core back already
                 yieldLike(nice);
                 ++heldHere;
+                const std::function<bool()>* const outerStop = std::exchange(stopHere, bands->stop);
                 bands->work();
+                stopHere = outerStop;
                 --heldHere;
                 busy.fetch_sub(1);
             });

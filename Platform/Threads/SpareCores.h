@@ -10,6 +10,7 @@
 // on one thread makes each part compute exactly what the serial run computes for it. Outside a
 // PictureWork nothing is split (the window's and the thumbnails' work keeps its own threads).
 
+#include <exception>
 #include <functional>
 
 namespace SpareCores {
@@ -24,11 +25,36 @@ public:
     PictureWork& operator=(const PictureWork&) = delete;
 };
 
+// Thrown by a split step whose work was stopped (see StopWhen).
+struct Stopped : std::exception
+{
+    const char* what() const noexcept override { return "the work was stopped"; }
+};
+
+// While it lives, the work of the calling thread ends early once `stopped` answers true: a split
+// step asks before it begins and before each band it starts, on whichever thread, and then throws
+// Stopped once the bands already under way have ended. `stopped` may be asked from several
+// threads at once and must outlive this mark. Marks nest; the innermost one is asked.
+class StopWhen
+{
+public:
+    explicit StopWhen(const std::function<bool()>& stopped);
+    ~StopWhen();
+    StopWhen(const StopWhen&) = delete;
+    StopWhen& operator=(const StopWhen&) = delete;
+
+private:
+    const std::function<bool()>* m_outer;
+};
+
+// Throws Stopped when the calling thread's work has been stopped; between the steps of a picture.
+void throwIfStopped();
+
 // Calls part(first, count) for bands of rows that together cover 0...rows-1 once each, every
 // band at least minRows rows (but the only one), and returns when all are done. With no spare
 // core, or outside a PictureWork, it is one call part(0, rows) on the calling thread. The first
-// exception a band throws is thrown here once every band that started has ended; bands not
-// started by then are skipped.
+// exception a band throws (or Stopped) is thrown here once every band that started has ended;
+// bands not started by then are skipped.
 void forRows(int rows, int minRows, const std::function<void(int first, int count)>& part);
 
 // Runs both, the second on a spare core when there is one, and returns when both are done (or,

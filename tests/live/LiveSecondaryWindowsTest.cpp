@@ -103,3 +103,36 @@ TEST_F(LiveSecondaryWindowsTest, OtherWindowsOpenCentredInTheWorkAreaAndTheMainW
 }
 
 }
+
+namespace {
+
+// At twice the text size Settings, opened by its key, is wider than at 100 % (its pane list holds
+// "Files & destination" whole) and taller, yet lies whole inside the work area of a small screen
+// and of a larger one.
+TEST(LiveSettingsTextSize, AtTwiceTheTextSizeSettingsOpensLargerAndWholeInsideTheWorkArea)
+{
+    for (const QSize screen : {QSize(1280, 720), QSize(1600, 1000)}) {
+        SCOPED_TRACE(screen.width());
+        LiveDesktop desktop;
+        if (const QString failure = desktop.start(screen); !failure.isEmpty())
+            FAIL() << failure.toStdString();
+        desktop.setPreferences(R"({"textScalePercent": 200})");
+        QProcess tessary;
+        desktop.launch(tessary);
+        const std::optional<LiveDesktop::Frame> main = desktop.window(QStringLiteral("Tessary"), true);
+        ASSERT_TRUE(main);
+        ASSERT_EQ(desktop.helper({QStringLiteral("keys"), main->window, QStringLiteral("ctrl+comma")}).status, 0);
+        const std::optional<LiveDesktop::Frame> settings = desktop.window(QStringLiteral("Settings — Tessary"), true);
+        ASSERT_TRUE(settings) << "never opened";
+        const QRect frame = settings->frame;
+        EXPECT_TRUE(settings->area.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        // 760 x 580 at 100 %: wider by the list, and taller up to the room the screen leaves.
+        EXPECT_GT(frame.width(), 800);
+        EXPECT_GT(frame.height(), std::min(900, settings->area.height() - 80));
+        tessary.kill();
+        tessary.waitForFinished(5000);
+    }
+}
+
+}

@@ -37,17 +37,18 @@ std::optional<std::vector<double>> ImageQuality::luma(const Picture& picture)
     const std::optional<Picture> drawn = SRGBBitmap::flattened(picture, SRGBBitmap::Background::black);
     if (!drawn)
         return std::nullopt;
-    std::vector<double> out;
-    out.reserve(size_t(drawn->width) * size_t(drawn->height));
+    // Written in place rather than appended, so that the loops run on vector registers.
+    std::vector<double> out(size_t(drawn->width) * size_t(drawn->height));
     for (int y = 0; y < drawn->height; ++y) {
+        double* to = out.data() + size_t(y) * size_t(drawn->width);
         if (drawn->depth == Picture::Depth::sixteen) {
             const quint16* p = drawn->row16(y);
             for (int x = 0; x < drawn->width; ++x, p += 4)
-                out.push_back((0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]) / 257.0);
+                to[x] = (0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]) / 257.0;
         } else {
             const uchar* p = drawn->row(y);
             for (int x = 0; x < drawn->width; ++x, p += 4)
-                out.push_back(0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]);
+                to[x] = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
         }
     }
     return out;

@@ -6,15 +6,15 @@
 
 namespace {
 
+// Without a test per pixel, so that the loop runs on vector registers: an opaque pixel gets
+// (background * 0 + Max / 2) / Max, nothing. The product fits 32 bits for 16-bit samples too.
 template<typename T, quint32 Max>
 void flattenRow(T* p, int width, quint32 background)
 {
     for (int x = 0; x < width; ++x, p += 4) {
         const quint32 a = p[3];
-        if (a == Max)
-            continue;
         for (int c = 0; c < 3; ++c)
-            p[c] = T(p[c] + (quint64(background) * (Max - a) + Max / 2) / Max);
+            p[c] = T(p[c] + (background * (Max - a) + Max / 2) / Max);
         p[3] = T(Max);
     }
 }
@@ -45,7 +45,10 @@ std::optional<Picture> SRGBBitmap::composited(const Picture& picture, Background
         return std::nullopt;
     Picture out = picture.premultipliedCopy();
     const bool white = background == Background::white;
+    // Opaque rows stay as they are, shared with the picture (as premultipliedCopy leaves them).
     for (int y = 0; y < out.height; ++y) {
+        if (out.rowIsOpaque(y))
+            continue;
         if (out.depth == Picture::Depth::sixteen)
             flattenRow<quint16, 65535>(out.row16(y), out.width, white ? 65535 : 0);
         else

@@ -60,14 +60,14 @@ std::optional<int> indexOf(const QList<PickerItem>& items, const QString& stored
 namespace {
 
 // A menu-style picker: its label is the row's, spoken but not drawn; it is as wide as its longest
-// item. An empty store shows what the recipe defaults read; a stored text outside the list shows
+// item, at most the row. An empty store shows what the recipe defaults read; a stored text outside the list shows
 // no item as chosen (and the recipe defaults read their default).
 QComboBox* picker(DefaultsStore& store, const QString& label, const QString& key, const QList<PickerItem>& items,
                   const QString& fallback)
 {
     auto* combo = new PopUpChoice(store);
     combo->setObjectName(QStringLiteral("settings.compression.") + key);
-    combo->setMaximumWidth(int(PrefsMetrics::controlWidth));
+    combo->setMaximumWidth(int(PrefsMetrics::rowWidth));
     for (const PickerItem& item : items)
         combo->addItem(item.title, item.value);
     combo->setAccessibleName(label);

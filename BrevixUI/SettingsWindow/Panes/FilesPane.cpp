@@ -168,7 +168,7 @@ QWidget* hStack(const QList<QWidget*>& children)
     for (QWidget* child : children)
         layout->addWidget(child, 0, Qt::AlignVCenter);
     box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    box->setFixedSize(box->sizeHint().boundedTo(QSize(int(PrefsMetrics::controlWidth), 1000)));
+    box->setFixedSize(box->sizeHint().boundedTo(QSize(int(PrefsMetrics::rowWidth), 1000)));
     return box;
 }
 
@@ -181,7 +181,7 @@ QWidget* folderControl(SettingsWindow& window)
     QObject::connect(button, &QAbstractButton::clicked, &window, [&window] { window.chooseFixedFolder(); });
     QList<QWidget*> children;
     if (!plan.name.isEmpty()) {
-        const double room = PrefsMetrics::controlWidth - controlSpacing - button->sizeHint().width();
+        const double room = PrefsMetrics::rowWidth - controlSpacing - button->sizeHint().width();
         children.append(new FolderNameLabel(plan.name, std::max(0.0, room), store));
     }
     children.append(button);
@@ -204,9 +204,9 @@ QWidget* recentControl(SettingsWindow& window)
     QAction* clear = menu->addAction(QStringLiteral("Clear menu"));
     QObject::connect(clear, &QAction::triggered, &window, [&window] { window.clearRecentFolders(); });
     button->setMenu(menu);
-    // The newest folder's name; the button stays within its column and cuts the name with "…".
+    // The newest folder's name; the button stays within the row and cuts the name with "…".
     button->setTitle(MenuEntryText::oneLine(folderName(entries.first().path)));
-    button->setFixedWidth(std::min(button->sizeHint().width(), int(PrefsMetrics::controlWidth)));
+    button->setFixedWidth(std::min(button->sizeHint().width(), int(PrefsMetrics::rowWidth)));
     return hStack({button});
 }
 
@@ -239,7 +239,8 @@ private:
     QList<QPointer<QWidget>> m_rows;
 };
 
-// The rows of "Save to" after "When saving", rebuilt whenever what they show changes.
+// The rows of "Save to" after "When saving", rebuilt whenever what they show or its text size
+// changes.
 class SaveToRows : public RebuiltRows {
 public:
     SaveToRows(SettingsWindow& window, PrefsGroup& group) : RebuiltRows(group), m_window(window)
@@ -248,6 +249,8 @@ public:
         store.observe(DefaultsKeys::saveLocationMode, this, [this] { rebuild(); });
         store.observe(DefaultsKeys::saveLocationPath, this, [this] { rebuild(); });
         connect(&window, &SettingsWindow::recentFoldersChanged, this, [this] { rebuild(); });
+        // The folder's name is measured for the text size it was made at.
+        TextScale::follow(this, store, [this] { rebuild(); });
         rebuild();
     }
 
@@ -275,6 +278,8 @@ public:
     NameRows(DefaultsStore& store, PrefsGroup& group) : RebuiltRows(group), m_store(store)
     {
         store.observe(DefaultsKeys::naming, this, [this] { rebuild(); });
+        // The affix field widens with the text.
+        TextScale::follow(this, store, [this] { rebuild(); });
         store.observe(DefaultsKeys::suffix, this, [this] {
             if (m_field)
                 FieldEcho::setText(m_field->editor(), m_store.stringValue(DefaultsKeys::suffix).value_or(QString()));
@@ -295,7 +300,7 @@ private:
             m_field = new RailField(label, QString(),
                                     {[&store] { return store.stringValue(DefaultsKeys::suffix).value_or(QString()); },
                                      [&store](const QString& text) { store.setString(DefaultsKeys::suffix, text); }},
-                                    affixWidth, store);
+                                    affixWidth * TextScale::factor(store), store);
             m_field->setObjectName(QStringLiteral("settings.files.affix"));
             m_field->textDidChange();
             add(new PrefsRow(label, std::nullopt, m_field, m_store));

@@ -65,7 +65,10 @@ std::pair<RailPopUpButton*, std::function<void()>> popUp(const QString& name, st
                        const QString& key, DefaultsStore& store)
 {
     auto* button = new RailPopUpButton(name, store);
-    button->setFixedWidth(int(PrefsMetrics::controlWidth));
+    // The control column's width, widening with the text so that a name keeps its room.
+    const auto fit = [button, &store] { button->setFixedWidth(int(PrefsMetrics::controlWidth * TextScale::factor(store))); };
+    fit();
+    TextScale::follow(button, store, fit);
     auto sync = [button, entries, read, write] {
         const QList<PresetMenuEntry> items = entries();
         const QString current = read();
@@ -110,7 +113,8 @@ void addAppearance(SettingsWindow& window, PrefsPane& pane)
         [&store](const double& percent) { store.setDouble(DefaultsKeys::textScalePercent, percent); }, true,
         DefaultsKeys::textScalePercent, store);
     textSize->setObjectName(QStringLiteral("settings.general.textSize"));
-    appearance->addContent(new TextSizeRow(row(QStringLiteral("Text size"), nullptr, store), textSize, store));
+    // Five percentages do not fit 186: the row lets them reach left, or puts them under the label.
+    appearance->addContent(row(QStringLiteral("Text size"), textSize, store));
 
     appearance->addContent(row(QStringLiteral("Show tooltips"),
                                window.boolSwitch(QStringLiteral("Show tooltips"), DefaultsKeys::showsHoverLabels, true),
@@ -226,56 +230,4 @@ void fill(SettingsWindow& window, PrefsPane& pane)
         addUpdates(window, pane);
 }
 
-}
-
-TextSizeRow::TextSizeRow(QWidget* row, QWidget* segments, DefaultsStore& store, QWidget* parent)
-    : QWidget(parent), m_row(row), m_segments(segments), m_store(store)
-{
-    // The segments grow with the text size: keep them trailing at their new width.
-    TextScale::follow(this, store, [this] {
-        setFixedSize(sizeHint());
-        relayout();
-    });
-    setObjectName(QStringLiteral("settings.general.textSizeRow"));
-    m_row->setParent(this);
-    m_segments->setParent(this);
-    setFixedSize(sizeHint());
-    relayout();
-}
-
-bool TextSizeRow::segmentsBelow() const
-{
-    const UIFont label = TextScale::appFont(PrefsMetrics::labelSize, Tokens::FontWeight::regular, false, m_store);
-    const double beside = PrefsMetrics::rowWidth - label.inkWidth(QStringLiteral("Text size")) - PrefsMetrics::rowSpacing;
-    return m_segments->sizeHint().width() > beside;
-}
-
-QSize TextSizeRow::sizeHint() const
-{
-    const int rowHeight = m_row->sizeHint().height();
-    if (!segmentsBelow())
-        return {int(PrefsMetrics::rowWidth), rowHeight};
-    return {int(PrefsMetrics::rowWidth), rowHeight + int(PrefsMetrics::groupSpacing) / 2 + m_segments->sizeHint().height()};
-}
-
-void TextSizeRow::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    relayout();
-}
-
-void TextSizeRow::relayout()
-{
-    const QSize ideal = m_segments->sizeHint();
-    const int shown = std::min(ideal.width(), width());
-    if (segmentsBelow()) {
-        // Beside the label they would cover it: they take a line of their own under it.
-        const int rowHeight = m_row->sizeHint().height();
-        m_row->setGeometry(0, 0, width(), rowHeight);
-        m_segments->setGeometry(width() - shown, height() - ideal.height(), shown, ideal.height());
-        return;
-    }
-    m_row->setGeometry(0, 0, width(), height());
-    m_segments->setGeometry(width() - shown, (height() - ideal.height()) / 2, shown, ideal.height());
-    m_segments->raise();
 }

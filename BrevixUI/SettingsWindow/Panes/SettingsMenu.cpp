@@ -33,9 +33,8 @@ SettingsMenu::SettingsMenu(const QString& name, QList<SettingsMenuChoice> choice
     setAccessibleName(name);
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    // A title longer than the row's control column is cut with "…" inside the button, its
-    // chevrons kept.
-    setMaximumWidth(int(PrefsMetrics::controlWidth));
+    // A title longer than the whole row is cut with "…" inside the button, its chevrons kept.
+    setMaximumWidth(int(PrefsMetrics::rowWidth));
     for (const SettingsMenuChoice& choice : std::as_const(m_choices))
         addItem(choice.title, choice.value);
     showStored();

@@ -1,8 +1,9 @@
 // A pane's menu-style picker bound to one preference: a pop-up of titled choices, each standing for
 // one stored value. Its name is the row's label, not drawn (the row draws it) but kept for
-// assistive technology; it is as wide as its longest title, at most the row's control column, and keeps that size. A pick writes the
-// choice's value at once (the application's one pop-up, PopUpChoice); a value written elsewhere moves the selection. A stored value that no
-// choice stands for selects nothing and stays stored until the user picks. Main thread.
+// assistive technology; it is as wide as its longest title, at most the row's width, and keeps
+// that size. A pick writes the choice's value at once (the application's one pop-up, PopUpChoice);
+// a value written elsewhere moves the selection. A stored value that no choice stands for selects
+// nothing and stays stored until the user picks. Main thread.
 #pragma once
 
 #include "BrevixUI/SettingsRail/PopUpChoice.h"

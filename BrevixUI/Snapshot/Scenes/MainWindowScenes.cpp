@@ -10,6 +10,7 @@
 #include "BrevixUI/MainWindow/DropTarget.h"
 #include "BrevixUI/MainWindow/MainWindow.h"
 #include "BrevixUI/Snapshot/ProofSamples.h"
+#include "BrevixUI/SettingsWindow/SettingsFramePlan.h"
 #include "BrevixUI/Snapshot/ProofWindow.h"
 #include "BrevixUI/SystemState/SystemStateRow.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
@@ -214,11 +215,19 @@ void Snapshotter::SceneGroups::addMainWindowScenes(SceneRegistry& registry)
     // Beside it, the views with the most words at twice the text, each as its own scene draws it
     // at 100 %, at a size with room for the longer view.
     const int rail = BrevixTokens::Metrics::railWidthAt(200);
+    MemoryDefaultsStore doubledStore;
+    doubledStore.setDouble(TextScale::key, 200);
+    const QSizeF settings(settingsWindowSize(doubledStore));
     const std::pair<QString, std::pair<SceneGroup, QSizeF>> doubled[] = {
         {QStringLiteral("rail-dark"), {SceneGroup::railPlain, QSizeF(rail, 1800)}},
         {QStringLiteral("listview-dark"), {SceneGroup::listAndFilmstrip, QSizeF(981, 560)}},
         {QStringLiteral("prefs-general-whole"), {SceneGroup::settingsWindow, QSizeF(552, 1150)}},
         {QStringLiteral("editor-text-dark"), {SceneGroup::watermarkEditor, QSizeF(1401, 1500)}},
+        // The Settings window as large as twice the text makes it, and its panes with pop-ups whole.
+        {QStringLiteral("prefs-watch-clipboard"), {SceneGroup::settingsWindow, settings}},
+        {QStringLiteral("prefs-files-whole"), {SceneGroup::settingsWindow, QSizeF(552, 1250)}},
+        {QStringLiteral("prefs-watch-whole"), {SceneGroup::settingsWindow, QSizeF(552, 1500)}},
+        {QStringLiteral("prefs-compression-whole"), {SceneGroup::settingsWindow, QSizeF(552, 1500)}},
     };
     for (const auto& [name, where] : doubled)
         for (const Scene& scene : registry.group(where.first))

@@ -1,13 +1,13 @@
 // The Settings window's panes, each in the whole window (dark, then each again light), the
-// General pane alone at its full height on the dark "panel", and the application's pop-up open
-// on its chosen entry in both schemes.
+// General pane alone at its full height on the dark "panel", the application's pop-up open on its
+// chosen entry in both schemes, and the Files, Automatic and Compression panes alone at their
+// full height.
 #include "BrevixUI/Snapshot/SceneGroups.h"
 
 #include "BrevixUI/Preferences/RecentDestinations.h"
 #include "BrevixUI/SettingsParts/PrefsPane.h"
 #include "BrevixUI/SettingsParts/PrefsPlan.h"
 #include "BrevixUI/SettingsRail/PopUpChoice.h"
-#include "BrevixUI/SettingsWindow/Panes/GeneralPane.h"
 #include "BrevixUI/SettingsWindow/Panes/NotificationsPane.h"
 #include "BrevixUI/SettingsWindow/SettingsFramePlan.h"
 #include "BrevixUI/SettingsWindow/SettingsWindow.h"
@@ -31,14 +31,15 @@ namespace Snapshotter::SceneGroups {
 
 namespace {
 
-// The General pane's groups need a window's bindings; the window itself stays hidden.
-class WholeGeneralPane : public QWidget {
+// One pane alone at its full height: its groups need a window's bindings; the window itself
+// stays hidden.
+class WholePane : public QWidget {
 public:
-    explicit WholeGeneralPane(DefaultsStore& store)
-        : m_window(new SettingsWindow(store, {}, nullptr, this)), m_pane(new PrefsPane(QStringLiteral("General"), store))
+    WholePane(DefaultsStore& store, SettingsPane pane)
+        : m_window(new SettingsWindow(store, {}, nullptr, this)), m_pane(new PrefsPane(SettingsPanes::title(pane), store))
     {
         m_window->hide();
-        GeneralPane::fill(*m_window, *m_pane);
+        m_window->fillPane(pane, *m_pane);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(int(SettingsFrame::areaPaddingX), int(SettingsFrame::areaPaddingY),
                                    int(SettingsFrame::areaPaddingX), int(SettingsFrame::areaPaddingY));
@@ -135,6 +136,25 @@ private:
     QMenu* m_menu;
 };
 
+// `pane` alone at its full height, dark, 552 wide; `setUp` and `undo` stage what else it shows.
+Scene wholePane(const QString& name, SettingsPane pane, double height, std::function<void(SceneContext&)> setUp = {},
+                std::function<void(SceneContext&)> undo = {})
+{
+    return {name, ColorScheme::dark,
+            [pane](SceneContext& context) { return std::make_unique<WholePane>(context.store, pane); },
+            QSizeF(SettingsFrame::areaWidth, height),
+            [pane, setUp = std::move(setUp)](SceneContext& context) {
+                showPane(context, SettingsPanes::rawValue(pane));
+                if (setUp)
+                    setUp(context);
+            },
+            [undo = std::move(undo)](SceneContext& context) {
+                if (undo)
+                    undo(context);
+                forgetPane(context);
+            }};
+}
+
 // The Settings window on `pane` at its own size, dark unless told; `setUp` and `undo` stage what
 // else it shows.
 Scene settingsScene(const QString& name, SettingsPane pane, std::function<void(SceneContext&)> setUp = {},
@@ -174,11 +194,7 @@ void addSplitSettingsFeatureScenes(SceneRegistry& registry)
     registry.add(group, settingsScene(QStringLiteral("prefs-watch"), SettingsPane::watch));
     registry.add(group,
                  settingsScene(QStringLiteral("prefs-compression"), SettingsPane::compression));
-    registry.add(group,
-                 {QStringLiteral("prefs-general-whole"), ColorScheme::dark,
-                  [](SceneContext& context) { return std::make_unique<WholeGeneralPane>(context.store); },
-                  QSizeF(552, 900), [](SceneContext& context) { showPane(context, QStringLiteral("general")); },
-                  forgetPane});
+    registry.add(group, wholePane(QStringLiteral("prefs-general-whole"), SettingsPane::general, 900));
     registry.add(group,
                  settingsScene(
                      QStringLiteral("prefs-files-fixed"), SettingsPane::files,
@@ -230,6 +246,27 @@ void addSplitSettingsFeatureScenes(SceneRegistry& registry)
         registry.add(group, {scheme == ColorScheme::dark ? QStringLiteral("popup-open-dark") : QStringLiteral("popup-open-light"),
                              scheme, [](SceneContext& context) { return std::make_unique<OpenPopUp>(context.store); },
                              QSizeF(420, 190)});
+    // The other panes with pop-ups alone at their full height, every row they can show shown: a
+    // fixed folder with recent ones and the affix, the clipboard's choices.
+    auto wholeRecents = std::make_shared<RecentSample>();
+    registry.add(group, wholePane(
+                            QStringLiteral("prefs-files-whole"), SettingsPane::files, 720,
+                            [wholeRecents](SceneContext& context) {
+                                wholeRecents->create(context.store);
+                                context.store.setString(QStringLiteral("saveLocationMode"), QStringLiteral("fixed"));
+                                context.store.setString(QStringLiteral("saveLocationPath"),
+                                                        QDir::home().filePath(QStringLiteral("Pictures/Compressed")));
+                            },
+                            [wholeRecents](SceneContext& context) {
+                                context.store.remove(QStringLiteral("saveLocationMode"));
+                                context.store.remove(QStringLiteral("saveLocationPath"));
+                                wholeRecents->remove(context.store);
+                            }));
+    registry.add(group, wholePane(
+                            QStringLiteral("prefs-watch-whole"), SettingsPane::watch, 900,
+                            [](SceneContext& context) { context.store.setBool(DefaultsKeys::clipboardWatching, true); },
+                            [](SceneContext& context) { context.store.remove(DefaultsKeys::clipboardWatching); }));
+    registry.add(group, wholePane(QStringLiteral("prefs-compression-whole"), SettingsPane::compression, 900));
 }
 
 }

@@ -27,7 +27,7 @@ FontRow::FontRow(RailBinding<QString> font, std::optional<QString> appFaceName, 
         [this](const std::optional<QString>& label) { preview(m_plan.faceHighlighted(label)); }, store, this);
     // The face's column grows with the text, so its longest face name fits at every text size.
     const auto fitFace = [this, &store] {
-        m_face->setFixedWidth(int(std::ceil(faceWidth * TextScale::effectivePercent(TextScale::storedPercent(store)) / 100)));
+        m_face->setFixedWidth(int(std::ceil(faceWidth * TextScale::factor(store))));
     };
     fitFace();
     TextScale::follow(m_face, store, fitFace);

@@ -2,13 +2,18 @@
 #include "BrevixCore/Engine/PictureJob.h"
 #include "BrevixCore/Settings/OutputSpec.h"
 
+#include "Platform/Threads/SpareCores.h"
 #include "support/PictureFixtures.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace {
 
@@ -116,6 +121,42 @@ TEST_F(PictureJobTest, AVoidedJobEncodesNoFurtherDeliveryAndLeavesNoStagedFile)
         EXPECT_EQ(encoder.calls, encodesBeforeVoid);
         EXPECT_TRUE(stagedFiles().isEmpty()) << encodesBeforeVoid;
     }
+}
+
+// A stop that comes while the second delivery's rows are split over threads ends that step (the
+// bands left are not run: SpareCoresTest), so its encode never finishes; the job fails as stopped,
+// the delivery written before goes and the one after is never begun.
+TEST_F(PictureJobTest, AVoidedJobEndsItsSplitStepAndLeavesNoStagedFile)
+{
+    const QString source = picture("a.jpg", "x");
+    std::atomic<bool> stop{false};
+    int begun = 0;
+    const PictureEncoder splitting = [&](const QString& url, const CompressionSettings& settings, const CropChoice& crop,
+                                         const Orientation& orientation,
+                                         const std::optional<Watermark::BatchPlace>& place,
+                                         double straighten) -> CodecOutcome<EncodedPicture> {
+        if (begun++ == 1) {
+            const SpareCores::PictureWork working;
+            SpareCores::forRows(64 * 64, 64, [&](int first, int) {
+                if (first == 0)
+                    stop = true;
+                const QDeadlineTimer deadline(10000); // the other bands are at work when it comes
+                while (!stop.load() && !deadline.hasExpired())
+                    QThread::yieldCurrentThread();
+            });
+        }
+        return encoder.function()(url, settings, crop, orientation, place, straighten);
+    };
+    encoder.answers = {{5, {1, 1}, {}}, {6, {1, 1}, {}}, {7, {1, 1}, {}}};
+    const JobResult result =
+        runJob(jobFor(source, {format(OutputFormat::jpeg), format(OutputFormat::webp), format(OutputFormat::png)}),
+               splitting, [&] { return stop.load(); });
+    ASSERT_TRUE(std::holds_alternative<JobFailure>(result));
+    EXPECT_EQ(std::get<JobFailure>(result).reason, QStringLiteral("Stopped."));
+    EXPECT_EQ(begun, 2);
+    if (QThread::idealThreadCount() > 1) // on one core nothing is split
+        EXPECT_EQ(encoder.calls, 1) << "the stopped delivery's encode went on";
+    EXPECT_TRUE(stagedFiles().isEmpty());
 }
 
 TEST_F(PictureJobTest, AStagedWriteThatFailsIsTheJobsFailure)

@@ -37,7 +37,7 @@ int spanOf(const QImage& image, QPoint from, const QColor& colour, Qt::Orientati
 
 }
 
-TEST(RailEntryProof, AFieldIsItsWidthAndThirtyHighAtAnyTextScale)
+TEST(RailEntryProof, AFieldIsItsWidthAndThirtyHighOrItsLinesHeight)
 {
     const Theme theme = appTheme();
     for (double percent : {100.0, 200.0}) {
@@ -49,13 +49,14 @@ TEST(RailEntryProof, AFieldIsItsWidthAndThirtyHighAtAnyTextScale)
                                         store);
             Framed framed(field);
             const QString name = QString("rail-field-%1-%2").arg(percent).arg(dark ? "dark" : "light");
-            const QImage image = framed.proof(dark, 200, 46, name);
+            // 62 x 30 points (42 high at 200 %, for the 26 px line), border included: the
+            // border's outer lines across the middle and down a column clear of the corners.
+            const int high = percent == 100 ? 30 : 42;
+            const QImage image = framed.proof(dark, 200, high + 16, name);
             ASSERT_FALSE(image.isNull());
-            // 62 x 30 points, border included: the border's outer lines across the middle and
-            // down a column clear of the corners.
             const QColor border = theme.color("fieldBorder", dark);
-            EXPECT_EQ(spanOf(image, pixel(QPointF(0, 8 + 15)), border, Qt::Horizontal), 124) << name.toStdString();
-            EXPECT_EQ(spanOf(image, pixel(QPointF(8 + 52, 0)), border, Qt::Vertical), 60) << name.toStdString();
+            EXPECT_EQ(spanOf(image, pixel(QPointF(0, 8 + high / 2)), border, Qt::Horizontal), 124) << name.toStdString();
+            EXPECT_EQ(spanOf(image, pixel(QPointF(8 + 52, 0)), border, Qt::Vertical), 2 * high) << name.toStdString();
             EXPECT_TRUE(near(image.pixelColor(pixel(QPointF(8 + 4, 8 + 3))), theme.color("fieldSurface", dark), 6));
             EXPECT_EQ(field->editor()->font().pixelSize(), int(13 * percent / 100));
         }

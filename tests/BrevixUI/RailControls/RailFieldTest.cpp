@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 struct TextOwner
@@ -65,19 +67,28 @@ TEST(RailField, TheNameIsOnlySpokenAndNoHoverLabelShows)
     EXPECT_TRUE(noSilentControlHere(&field));
 }
 
-TEST(RailField, StaysThirtyHighAtAnyTextScaleAndAFixedWidthIncludesItsPadding)
+TEST(RailField, ThirtyHighUntilLargerTextNeedsMoreAndAFixedWidthIncludesItsPadding)
 {
     MemoryDefaultsStore store;
     TextOwner owner;
-    for (auto [stored, pixels] : {std::pair(100, 13), {50, 13}, {200, 26}}) {
+    // 30 high, or the text's line with 3 to spare above and below (26 px text needs 42).
+    for (auto [stored, pixels, height] : {std::tuple(100, 13, 30), {50, 13, 30}, {125, 16, 30}, {200, 26, 42}}) {
         store.setInteger(TextScale::key, stored);
         RailField field("Width", "1920", owner.binding(), 62.0, store);
         field.show();
         EXPECT_EQ(field.editor()->font().pixelSize(), pixels) << stored;
-        EXPECT_EQ(field.height(), 30);
+        EXPECT_EQ(field.height(), height) << stored;
+        EXPECT_GE(field.height(), TextScale::appFont(13, Tokens::FontWeight::regular, true, store).height() + 6);
         EXPECT_EQ(field.width(), 62);
-        EXPECT_EQ(field.editor()->geometry(), QRect(8, 0, 46, 30));
+        EXPECT_EQ(field.editor()->geometry(), QRect(8, 0, 46, height));
     }
+    // A field already shown follows a new text size.
+    store.setInteger(TextScale::key, 100);
+    RailField live("Width", "1920", owner.binding(), 62.0, store);
+    live.show();
+    store.setInteger(TextScale::key, 200);
+    EXPECT_EQ(live.height(), 42);
+    EXPECT_EQ(live.editor()->height(), 42);
     RailField stretching("Find", "IMG_", owner.binding(), std::nullopt, store);
     EXPECT_EQ(stretching.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
     stretching.resize(300, 30);

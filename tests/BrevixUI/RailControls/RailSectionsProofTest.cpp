@@ -131,12 +131,33 @@ TEST(RailSectionsProof, GroupWithRowsHintRuleAndButtons)
             RailControlRow* marked = nullptr;
             QWidget* group = sampleSection(store, &ghost, &rule, &marked);
             Framed framed(group, {});
-            const int height = group->heightForWidth(300) + 16;
-            const QImage image = framed.proof(dark, 316, height, name);
+            // Shown (off screen) and laid out at the rail's width at this text size first, as the
+            // rail is: a row that takes a second line for its value tells its column so only
+            // while shown.
+            const int width = BrevixTokens::Metrics::railWidthAt(percent);
+            framed.host.setAttribute(Qt::WA_DontShowOnScreen);
+            framed.host.resize(width + 16, 100);
+            framed.host.show();
+            ASSERT_TRUE(Snapshotter::settle(framed.host));
+            const int height = group->heightForWidth(width) + 16;
+            const QImage image = framed.proof(dark, width + 16, height, name);
             ASSERT_FALSE(image.isNull());
-            // One line at 100 %; at 200 % the value takes a line of its own under the name.
+            // Every part of the column below the one before it, the section whole in the picture.
+            QList<QWidget*> parts;
+            for (QWidget* part : marked->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (!part->isHidden())
+                    parts.append(part);
+            std::sort(parts.begin(), parts.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+            for (qsizetype i = 1; i < parts.size(); ++i)
+                EXPECT_GE(parts[i]->y(), parts[i - 1]->geometry().bottom() + 1)
+                    << name.toStdString() << ": " << parts[i]->metaObject()->className() << " over "
+                    << parts[i - 1]->metaObject()->className();
+            EXPECT_LE(group->geometry().bottom() + 1, height - 8) << name.toStdString();
+            // One line of 32 at 100 %; at 200 % the rail's 420 still holds name and value on one
+            // line, as tall as the larger text.
             if (percent == 100)
                 EXPECT_EQ(marked->height(), 32);
+            EXPECT_FALSE(marked->isWrapped());
             // The name keeps its words.
             EXPECT_EQ(marked->name()->text()->width(), marked->name()->text()->sizeHint().width());
             // 30 high, or its title's line with 2 to spare at larger text.

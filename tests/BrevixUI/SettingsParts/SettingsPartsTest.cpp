@@ -96,9 +96,27 @@ TEST(PrefsPlan, RowColumnsWithAndWithoutHelpOrControl)
     EXPECT_EQ(bare.size, QSizeF(487, 32));
     EXPECT_FALSE(bare.info);
     EXPECT_EQ(bare.control, QRectF(301, 4, 186, 24));
-    // A narrow control sits flush right; a wide one is held to the column.
+    // A narrow control sits flush right; a wider one keeps its width, reaching left while the
+    // label's words stay 24 clear of it, else on a line of its own under the label, at most the
+    // row's width.
     EXPECT_EQ(planPrefsRow(store, "Theme", false, {}, QSizeF(42, 26)).control, QRectF(445, 3, 42, 26));
-    EXPECT_EQ(planPrefsRow(store, "Theme", false, {}, QSizeF(400, 20)).control.left(), 301);
+    const PrefsRowPlan reaching = planPrefsRow(store, "Theme", false, {}, QSizeF(400, 20));
+    EXPECT_EQ(reaching.control, QRectF(87, 6, 400, 20));
+    EXPECT_FALSE(reaching.controlBelow);
+    EXPECT_EQ(reaching.size, QSizeF(487, 32));
+    const double theme = reaching.labelLines.lines[0].width;
+    for (const double width : {487 - theme - 24 + 1, 487.0, 600.0}) {
+        const PrefsRowPlan below = planPrefsRow(store, "Theme", false, {}, QSizeF(width, 20));
+        EXPECT_TRUE(below.controlBelow) << width;
+        EXPECT_EQ(below.control, QRectF(487 - std::min(width, 487.0), 32 + 6, std::min(width, 487.0), 20)) << width;
+        EXPECT_EQ(below.size, QSizeF(487, 32 + 6 + 20));
+        // The label keeps its place on the first line.
+        EXPECT_DOUBLE_EQ(below.labelTop, reaching.labelTop);
+    }
+    // The info button counts as the label's: a control may not reach over it.
+    const PrefsRowPlan helpedWide = planPrefsRow(store, "Theme", true, QSizeF(16, 16), QSizeF(487 - theme - 24 - 6, 20));
+    EXPECT_TRUE(helpedWide.controlBelow);
+    EXPECT_GE(helpedWide.control.top(), helpedWide.info->bottom());
     EXPECT_EQ(planPrefsRow(store, "Accent", false, {}, planAccentSwatches("blue").size).control,
               QRectF(487 - 144, 4, 144, 24));
 

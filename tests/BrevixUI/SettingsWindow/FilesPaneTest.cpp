@@ -306,13 +306,15 @@ TEST(FilesPaneProof, TheScenesRenderAndLeaveNeitherTheSampleFolderNorTheirKeys)
         names.append(scene.name);
         ASSERT_TRUE(Snapshotter::runScene(scene, context, outStream, errStream)) << err.toStdString();
         const QImage image(QDir(TESSARY_PROOF_FOLDER).filePath(scene.name + ".png"));
-        EXPECT_EQ(image.size(), QSize(1520, 1160)) << scene.name.toStdString();
+        // The window at 760 x 580; the pane alone 552 wide at its full height.
+        EXPECT_EQ(image.size(), scene.name.endsWith("-whole") ? QSize(1104, 1440) : QSize(1520, 1160))
+            << scene.name.toStdString();
         if (scene.name == "prefs-files") {
             EXPECT_EQ(RecentDestinations::existing(store).size(), 3);
         }
     }
     EXPECT_EQ(names, (QStringList{"prefs-files", "prefs-compression", "prefs-files-fixed", "prefs-files-prefix",
-                                  "prefs-files-original", "prefs-files-light"}));
+                                  "prefs-files-original", "prefs-files-light", "prefs-files-whole"}));
     for (const char* key : {"naming", "saveLocationMode", "saveLocationPath", "recentSaveFolders"})
         EXPECT_FALSE(store.hasStoredValue(key)) << key;
     EXPECT_EQ(QDir::temp().entryList({"brevix-proof-recents*"}, QDir::AllEntries), before);

@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "../Snapshot/DesignKitProof.h"
 
 using namespace DesignKitProof;
@@ -71,7 +73,7 @@ TEST(SettingsPanes, OrderNamesAndSymbols)
 TEST(SettingsFramePlan, RowsSelectionHoverAndTheStoredPane)
 {
     MemoryDefaultsStore store;
-    const SettingsFramePlan fresh = planSettingsFrame(store, std::nullopt);
+    const SettingsFramePlan fresh = planSettingsFrame(store, std::nullopt, QSizeF(208, 580));
     EXPECT_EQ(fresh.current, SettingsPane::general);
     ASSERT_EQ(fresh.rows.size(), 5);
     for (qsizetype i = 0; i < fresh.rows.size(); ++i) {
@@ -88,26 +90,51 @@ TEST(SettingsFramePlan, RowsSelectionHoverAndTheStoredPane)
     EXPECT_EQ(settingsRowInk(fresh.rows[0], colors), colors.onBrand());
     EXPECT_FALSE(settingsRowFill(fresh.rows[1], colors));
     EXPECT_EQ(settingsRowInk(fresh.rows[1], colors), colors("text1"));
-    const SettingsFramePlan hovered = planSettingsFrame(store, SettingsPane::files);
+    const SettingsFramePlan hovered = planSettingsFrame(store, SettingsPane::files, QSizeF(208, 580));
     EXPECT_EQ(settingsRowFill(hovered.rows[1], colors), colors("controlRest"));
 
     store.setString("settingsPane", "watch");
-    const SettingsFramePlan watch = planSettingsFrame(store, std::nullopt);
+    const SettingsFramePlan watch = planSettingsFrame(store, std::nullopt, QSizeF(208, 580));
     EXPECT_EQ(watch.current, SettingsPane::watch);
     EXPECT_TRUE(watch.rows[3].selected);
     EXPECT_FALSE(watch.rows[0].selected);
     for (const QVariant& odd : {QVariant("bogus"), QVariant(3), QVariant(true)}) {
         store.setValue("settingsPane", odd);
-        EXPECT_EQ(planSettingsFrame(store, std::nullopt).current, SettingsPane::general);
+        EXPECT_EQ(planSettingsFrame(store, std::nullopt, QSizeF(208, 580)).current, SettingsPane::general);
     }
 
-    // Larger text: the titles are shortened inside the same rows.
-    store.setDouble(TextScale::key, 200);
-    const SettingsFramePlan large = planSettingsFrame(store, std::nullopt);
-    EXPECT_EQ(large.font.pixelSize(), 26);
-    EXPECT_TRUE(large.rows[1].title.endsWith(QChar(0x2026))) << large.rows[1].title.toStdString();
-    EXPECT_LE(large.font.advance(large.rows[1].title), 200 - 8 - 40);
-    EXPECT_EQ(large.rows[1].rect, fresh.rows[1].rect);
+    // Larger text: taller rows, a symbol frame as wide as the symbol, and a list wide enough for
+    // every title whole; the window grows by as much and with the text's height.
+    EXPECT_EQ(settingsListWidth(store), 208);
+    EXPECT_EQ(settingsWindowSize(store), QSize(760, 580));
+    for (double percent : {130.0, 150.0, 200.0}) {
+        store.setDouble(TextScale::key, percent);
+        const double list = settingsListWidth(store);
+        const SettingsFramePlan large = planSettingsFrame(store, std::nullopt, QSizeF(list, 580));
+        EXPECT_NEAR(large.font.pixelSize(), 13 * percent / 100, 0.1);
+        for (qsizetype i = 0; i < large.rows.size(); ++i) {
+            const SettingsPaneRowPlan& row = large.rows[i];
+            EXPECT_EQ(row.title, SettingsPanes::title(row.pane)) << percent;
+            EXPECT_LE(row.titleBaseline.x() + large.font.inkWidth(row.title), row.rect.right() - 8) << percent;
+            EXPECT_GE(row.rect.height(), large.font.height() + 12);
+            EXPECT_GE(row.symbol.width(), large.font.pixelSize());
+            EXPECT_GE(row.titleBaseline.x() - row.symbol.right(), 8);
+            if (i > 0)
+                EXPECT_DOUBLE_EQ(row.rect.top(), large.rows[i - 1].rect.bottom() + 2);
+        }
+        EXPECT_EQ(large.area, QRectF(list, 0, 552, 580));
+        EXPECT_EQ(settingsWindowSize(store), QSize(int(list) + 552, int(std::ceil(580 * percent / 100))));
+    }
+    const double list = settingsListWidth(store);
+    EXPECT_GT(list, 208);
+    // Held to the room the desktop leaves, never under 760 x 580; a list held narrower than its
+    // titles shortens them.
+    EXPECT_EQ(settingsWindowSize(store, QSize(2000, 700)), QSize(int(list) + 552, 700));
+    EXPECT_EQ(settingsWindowSize(store, QSize(800, 2000)), QSize(800, 1160));
+    EXPECT_EQ(settingsWindowSize(store, QSize(600, 400)), QSize(760, 580));
+    const SettingsFramePlan held = planSettingsFrame(store, std::nullopt, QSizeF(208, 580));
+    EXPECT_TRUE(held.rows[1].title.endsWith(QChar(0x2026))) << held.rows[1].title.toStdString();
+    EXPECT_LE(held.rows[1].titleBaseline.x() + held.font.advance(held.rows[1].title), 200 - 8);
 }
 
 TEST(SettingsWindow, ClicksAndKeysWriteOnlyThePaneAndAnUnknownOneStaysUntilThen)
@@ -145,9 +172,15 @@ TEST(SettingsWindow, ClicksAndKeysWriteOnlyThePaneAndAnUnknownOneStaysUntilThen)
     QCoreApplication::processEvents();
     EXPECT_EQ(window.shownPane()->title(), "Files & destination");
     EXPECT_EQ(store.storedKeys(), keysBefore);
-    // Larger text leaves the frame as it is.
+    // Larger text widens the list, and the window by as much, at once.
     store.setDouble(TextScale::key, 200);
-    EXPECT_EQ(window.size(), QSize(760, 580));
+    EXPECT_EQ(window.size(), settingsWindowSize(store));
+    EXPECT_EQ(window.paneList()->geometry(), QRect(0, 0, int(settingsListWidth(store)), 1160));
+    EXPECT_EQ(window.paneArea()->geometry(), QRect(int(settingsListWidth(store)), 0, 552, 1160));
+    const QPoint compression = rowCentre(window, SettingsPane::compression);
+    EXPECT_GT(compression.y(), 4 * 32 + 12 + 30);
+    QTest::mouseClick(window.paneList(), Qt::LeftButton, {}, compression);
+    EXPECT_EQ(store.stringValue("settingsPane"), "compression");
 }
 
 TEST(SettingsWindow, HoverKeepsANewerEnterAndShowsThePointingHand)
@@ -258,14 +291,14 @@ TEST(SettingsWindow, ShowingFilesReadsTheRecentFoldersThatStillExist)
     EXPECT_EQ(window.recentFolders()[0].path, folder.path());
 }
 
-TEST(SettingsWindow, AtTwiceTheTextSizeATallPaneScrollsInsideTheSameFrame)
+TEST(SettingsWindow, AtTwiceTheTextSizeATallPaneScrollsInsideTheLargerFrame)
 {
     MemoryDefaultsStore store;
     store.setDouble(TextScale::key, 200);
     SettingsWindow window(store, {}, nullptr);
     window.show();
     auto* group = new PrefsGroup("Appearance", false, store);
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 20; ++i)
         group->addContent(new PrefsRow(QString("Row %1").arg(i), std::nullopt, nullptr, store));
     auto* note = new PrefsNote("A long note that wraps over several lines at this size, and is never cut short "
                                "however narrow its pane, since it takes all the height its lines need.",
@@ -273,7 +306,7 @@ TEST(SettingsWindow, AtTwiceTheTextSizeATallPaneScrollsInsideTheSameFrame)
     group->addContent(note);
     window.shownPane()->addContent(group);
     QCoreApplication::processEvents();
-    EXPECT_EQ(window.size(), QSize(760, 580));
+    EXPECT_EQ(window.size(), settingsWindowSize(store));
     EXPECT_GT(window.paneArea()->verticalScrollBar()->maximum(), 0);
     // The overlay scroll bar lies over the trailing padding and takes no width; no stock bar shows.
     EXPECT_FALSE(window.paneArea()->verticalScrollBar()->isVisible());

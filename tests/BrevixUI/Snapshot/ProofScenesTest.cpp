@@ -125,7 +125,9 @@ TEST_F(ProofScenesTest, TheRegistryHoldsTheTablesScenesInTheirGroupsOrder)
           "prefs-general-whole", "prefs-files-fixed", "prefs-notifications-blocked", "prefs-files-prefix",
           "prefs-files-original", "prefs-watch-clipboard", "prefs-general-light", "prefs-files-light",
           "prefs-notifications-light", "prefs-watch-light", "prefs-compression-light", "popup-open-dark",
-          "popup-open-light"}},
+          "popup-open-light",
+          // the panes with pop-ups alone at their full height
+          "prefs-files-whole", "prefs-watch-whole", "prefs-compression-whole"}},
         {SceneGroup::featureWindow,
          {"features-whatsNew-dark", "features-whatsNew-light", "features-features-dark", "features-features-light",
           "features-guide-dark", "features-guide-light"}},
@@ -185,6 +187,8 @@ TEST_F(ProofScenesTest, TheRegistryHoldsTheTablesScenesInTheirGroupsOrder)
          {"app-light", "app-dark", "empty-drag-dark", "empty-drag-light", "drop-breath-dark", "drop-fan-dark",
           "drop-motion-picker-dark", "drop-motion-picker-light", "system-row-off", "system-row-on", "text-200-dark",
           "text-200-rail-dark", "text-200-listview-dark", "text-200-prefs-general-whole", "text-200-editor-text-dark",
+          "text-200-prefs-watch-clipboard", "text-200-prefs-files-whole", "text-200-prefs-watch-whole",
+          "text-200-prefs-compression-whole",
           "set-list-dark", "set-grid-light", "find-typing-dark", "empty-light", "empty-dark", "notice-light",
           "notice-dark", "bottom-slot-dark", "bottom-slot-light",
           // the top strip

@@ -1,12 +1,16 @@
 // Every text scale the Settings window offers, on the views that hold the most words: the rail,
-// the list (its head and rows), the top strip, each Settings pane and the watermark editor. Each
+// the list (its head and rows), the top strip, the Settings window and each of its panes, and the
+// watermark editor. Each
 // view is built as its proof scene builds it, laid out at the scale and drawn once with the
 // painted-text log open; then no text drawn may be cut by the edge of the widget that drew it,
 // shortened with "…", or drawn over another text.
 
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/SettingsParts/PrefsRow.h"
 #include "BrevixUI/SettingsRail/RailPopUpButton.h"
+#include "BrevixUI/SettingsWindow/Panes/SettingsMenu.h"
+#include "BrevixUI/SettingsWindow/SettingsFramePlan.h"
 #include "BrevixUI/Snapshot/ProofRenderer.h"
 #include "BrevixUI/Snapshot/ProofScene.h"
 #include "BrevixUI/Snapshot/SnapshotRun.h"
@@ -44,7 +48,8 @@ struct Case
 // A text ending in "…" by its own words, or the start of a name shortened.
 bool shortenedOnPurpose(const QString& drawn, const QStringList& names)
 {
-    static const QStringList ownEllipsis{QStringLiteral("Set up a watermark…")};
+    static const QStringList ownEllipsis{QStringLiteral("Set up a watermark…"), QStringLiteral("Change…"),
+                                         QStringLiteral("Add a folder…"), QStringLiteral("Watch my screenshots…")};
     if (ownEllipsis.contains(drawn))
         return true;
     const QString start = drawn.chopped(1);
@@ -65,6 +70,17 @@ QString describe(const PaintedText& text)
         .arg(text.room.y())
         .arg(text.room.width())
         .arg(text.room.height());
+}
+
+// The texts `widget` draws when drawn alone at 2x.
+QList<PaintedText> drawnAlone(QWidget& widget)
+{
+    QImage image(widget.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
+    PaintedTextLog::open();
+    widget.render(&image);
+    return PaintedTextLog::close();
 }
 
 bool overlaps(const QRectF& a, const QRectF& b)
@@ -134,6 +150,9 @@ protected:
 TEST_P(TextScaleLayoutTest, NoTextIsCutShortenedOrDrawnOverAnother)
 {
     const double rail = BrevixTokens::Metrics::railWidthAt(GetParam());
+    MemoryDefaultsStore scaled;
+    scaled.setDouble(TextScale::key, GetParam());
+    const QSizeF settings(settingsWindowSize(scaled));
     const QStringList files{"hero-shot.png", "team-photo.heic", "studio-wide.jpg", "logo-export.png",
                             "tiny-icon.jpg", "broken.tiff"};
     const Case cases[] = {
@@ -143,9 +162,13 @@ TEST_P(TextScaleLayoutTest, NoTextIsCutShortenedOrDrawnOverAnother)
         // width grows with the rail).
         {"listview-dark", {980, 560}, files},
         {"topbar-full-dark", {1281, 120}},
-        // The panes' own texts, right of the list of panes.
         {"prefs-general-whole", {552, 2400}, {"Web \u00b7 JPEG 75, max 2560 px"}},
-        {"prefs-notifications", {760, 2400}, {}, 440},
+        {"prefs-files-whole", {552, 2400}},
+        {"prefs-watch-whole", {552, 2400}},
+        {"prefs-compression-whole", {552, 2400}},
+        // The whole window at the size the text gives it: the list of panes and what shows of a pane.
+        {"prefs-notifications", settings},
+        {"prefs-watch-clipboard", settings},
         {"editor-text-dark", {1281 + rail - 300, 2400}},
     };
     for (const Case& c : cases) {
@@ -179,12 +202,7 @@ TEST_P(TextScaleLayoutTest, ALongPresetNameIsShortenedInsideItsPopUpAndNeverReac
     button.setTitle(name);
     const int width = BrevixTokens::Metrics::railWidthAt(GetParam()) - 32;
     button.resize(width, button.sizeHint().height());
-    QImage image(button.size() * 2, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
-    image.fill(Qt::transparent);
-    PaintedTextLog::open();
-    button.render(&image);
-    const QList<PaintedText> texts = PaintedTextLog::close();
+    const QList<PaintedText> texts = drawnAlone(button);
     ASSERT_EQ(texts.size(), 1);
     const PaintedText& title = texts.first();
     EXPECT_TRUE(title.text.endsWith(QChar(0x2026))) << describe(title).toStdString();
@@ -192,6 +210,30 @@ TEST_P(TextScaleLayoutTest, ALongPresetNameIsShortenedInsideItsPopUpAndNeverReac
     // Inside the button, short of the chevron at its trailing end.
     EXPECT_GE(title.ink.left(), 0);
     EXPECT_LE(title.ink.right(), 2 * (width - RailPopUpButton::chevronWidth));
+}
+
+TEST_P(TextScaleLayoutTest, ALongChoiceInASettingsRowIsShortenedInsideItsPopUpUnderItsLabel)
+{
+    // A longer name as a Settings pop-up's choice: at most the row's width, on a line of its own.
+    TextScale::setHarnessOverride(GetParam());
+    const QString name = QStringLiteral(
+        "Produktfotos für den Onlineshop (Katalog Herbst/Winter, hohe Qualität), zugeschnitten für Marktplätze");
+    auto* menu = new SettingsMenu(QStringLiteral("Preset"), {{name, QStringLiteral("long")}, {QStringLiteral("Web"), QStringLiteral("web")}},
+                                  QStringLiteral("clipboardPresetID"), store, [] { return QVariant(QStringLiteral("long")); },
+                                  [](const QVariant&) {});
+    PrefsRow row(QStringLiteral("Preset"), std::nullopt, menu, store);
+    row.resize(row.sizeHint());
+    const QList<PaintedText> texts = drawnAlone(row);
+    EXPECT_TRUE(row.plan().controlBelow);
+    EXPECT_EQ(menu->geometry(), QRect(0, menu->y(), 487, menu->height()));
+    const auto title = std::find_if(texts.begin(), texts.end(), [](const PaintedText& t) { return t.text.endsWith(QChar(0x2026)); });
+    ASSERT_NE(title, texts.end());
+    EXPECT_TRUE(name.startsWith(title->text.chopped(1))) << describe(*title).toStdString();
+    EXPECT_GE(title->ink.left(), 2 * menu->x());
+    EXPECT_LE(title->ink.right(), 2 * (menu->x() + menu->width() - RailPopUpButton::chevronWidth));
+    for (const PaintedText& text : texts)
+        if (&text != &*title)
+            EXPECT_FALSE(overlaps(text.ink, title->ink)) << describe(text).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, TextScaleLayoutTest, ::testing::ValuesIn(TextScale::steps),

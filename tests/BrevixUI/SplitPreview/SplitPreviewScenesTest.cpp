@@ -66,9 +66,9 @@ TEST(SplitPreviewScenes, RenderInOrderWithTheStripComparedWithoutAMat)
             ASSERT_TRUE(chrome);
             const bool done = scene.name.endsWith(QLatin1String("done"));
             const bool measuring = scene.name.endsWith(QLatin1String("measuring"));
-            EXPECT_EQ(chrome->plan().second, done ? ChromePlan::Second::compareToggle
-                    : measuring                   ? ChromePlan::Second::spinner
-                                                  : ChromePlan::Second::measureButton);
+            EXPECT_EQ(chrome->plan().second, done ? SplitPreviewChrome::Second::compareToggle
+                    : measuring                   ? SplitPreviewChrome::Second::spinner
+                                                  : SplitPreviewChrome::Second::measureButton);
             EXPECT_TRUE(chrome->plan().cropButton);
         }
     }

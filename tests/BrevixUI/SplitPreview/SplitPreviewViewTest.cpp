@@ -6,7 +6,7 @@
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/SplitPreview/SplitPreviewCanvasView.h"
 #include "BrevixUI/SplitPreview/SplitPreviewChromeView.h"
-#include "BrevixUI/SplitPreview/SplitPreviewHost.h"
+#include "BrevixUI/SplitPreview/SplitPreviewBinding.h"
 #include "BrevixUI/SplitPreview/SplitPreviewStageView.h"
 #include "BrevixUI/SplitPreview/StagePictureLoader.h"
 #include "BrevixUI/SplitPreview/ViewSegControl.h"
@@ -257,11 +257,11 @@ TEST_F(SplitPreviewViewFixture, TheSummaryReadsTheHeldResultAsTheStageLastReceiv
     EXPECT_EQ(lookups.result(plan.item, hold), 999);
 }
 
-class SplitPreviewHostFixture : public QueueFixture
+class SplitPreviewBindingFixture : public QueueFixture
 {
 };
 
-TEST_F(SplitPreviewHostFixture, FollowsTheModelAndSendsZoomAndStepsBack)
+TEST_F(SplitPreviewBindingFixture, FollowsTheModelAndSendsZoomAndStepsBack)
 {
     const QString first = PictureFixtures::write(dir.filePath(QStringLiteral("a.png")),
         PictureFixtures::png(PictureFixtures::quadrants(400, 300)));
@@ -520,7 +520,7 @@ TEST(SplitPreviewChrome, MeasureAndCompareWriteTheComparisonAndEscapeCloses)
     state.comparing = true;
     chrome->setState(state);
     chrome->setPictures(picturesOf(true, true));
-    EXPECT_EQ(chrome->plan().second, ChromePlan::Second::compareToggle);
+    EXPECT_EQ(chrome->plan().second, SplitPreviewChrome::Second::compareToggle);
     EXPECT_TRUE(chrome->compareToggle()->isChecked());
     EXPECT_EQ(chrome->compareToggle()->accessibleDescription(), QStringLiteral("Hide"));
     chrome->compareToggle()->click();
@@ -539,7 +539,7 @@ TEST(SplitPreviewChrome, EscapeLeavesUnlessTheSearchFieldHasTheKeyboardAndAnUnre
     chrome->resize(window.size());
     chrome->setState({});
     chrome->setPictures(picturesOf(false, true));
-    EXPECT_EQ(chrome->plan(), ChromePlan::Plan());
+    EXPECT_EQ(chrome->plan(), SplitPreviewChrome::Plan());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_Escape);
@@ -577,12 +577,12 @@ TEST(SplitPreviewChrome, FloatingPlacesTheSwitchAndTheNoticeAndLetsOtherPressesT
     chrome->setPictures(picturesOf(true, false));
     state.measuring = true;
     chrome->setState(state);
-    ASSERT_EQ(chrome->plan().notice, ChromePlan::measuringText);
+    ASSERT_EQ(chrome->plan().notice, SplitPreviewChrome::measuringText);
     EXPECT_EQ(chrome->notice()->geometry().bottom() + 1, 620);
     EXPECT_FALSE(chrome->plan().viewSwitch);
 }
 
-TEST_F(SplitPreviewHostFixture, TheDockedChromeFollowsThePreviewAndOpensTheCrop)
+TEST_F(SplitPreviewBindingFixture, TheDockedChromeFollowsThePreviewAndOpensTheCrop)
 {
     const QString path = PictureFixtures::write(dir.filePath(QStringLiteral("a.png")),
         PictureFixtures::png(PictureFixtures::quadrants(40, 30)));

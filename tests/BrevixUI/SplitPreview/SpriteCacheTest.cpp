@@ -2,7 +2,7 @@
 // would, on whole and fractional screen scales and at fractional positions, and the image is made
 // once for as long as nothing about the drawing changes.
 
-#include "BrevixUI/SplitPreview/SplitPaint.h"
+#include "BrevixUI/SplitPreview/SplitPreviewPaint.h"
 #include "BrevixUI/SplitPreview/SpriteCache.h"
 
 #include <QPainter>
@@ -54,13 +54,14 @@ TEST(SpriteCache, MatchesDrawingDirectlyAndIsMadeOnce)
     const QRectF line(40.5, 0, 2, 80);
     const QRectF circle(30.25, 20.5, 40, 40);
     const QList<Case> cases{
-        {"line at 2x", 2, {}, SplitPaint::dividerLineArea(line), [&](QPainter& p) { SplitPaint::paintDividerLine(p, line); }, true},
-        {"line at 1x on a half point", 1, {}, SplitPaint::dividerLineArea(line),
-            [&](QPainter& p) { SplitPaint::paintDividerLine(p, line); }, true},
-        {"held handle at 1.5x, moved", 1.5, QTransform::fromTranslate(3.5, -2), SplitPaint::handleArea(circle, 1.15),
-            [&](QPainter& p) { SplitPaint::paintHandle(p, circle, 1.15, 16); }, true},
-        {"handle turned: drawn directly", 2, QTransform().rotate(10), SplitPaint::handleArea(circle, 1),
-            [&](QPainter& p) { SplitPaint::paintHandle(p, circle, 1, 16); }, false},
+        {"line at 2x", 2, {}, SplitPreviewPaint::dividerLineArea(line),
+            [&](QPainter& p) { SplitPreviewPaint::paintDividerLine(p, line); }, true},
+        {"line at 1x on a half point", 1, {}, SplitPreviewPaint::dividerLineArea(line),
+            [&](QPainter& p) { SplitPreviewPaint::paintDividerLine(p, line); }, true},
+        {"held handle at 1.5x, moved", 1.5, QTransform::fromTranslate(3.5, -2), SplitPreviewPaint::handleArea(circle, 1.15),
+            [&](QPainter& p) { SplitPreviewPaint::paintHandle(p, circle, 1.15, 16); }, true},
+        {"handle turned: drawn directly", 2, QTransform().rotate(10), SplitPreviewPaint::handleArea(circle, 1),
+            [&](QPainter& p) { SplitPreviewPaint::paintHandle(p, circle, 1, 16); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,7 +6,7 @@
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/CropBar/CropBarDock.h"
 #include "BrevixUI/SplitPreview/SplitPreviewChromeView.h"
-#include "BrevixUI/SplitPreview/SplitPreviewHost.h"
+#include "BrevixUI/SplitPreview/SplitPreviewBinding.h"
 #include "BrevixUI/TopBar/SearchField.h"
 #include "support/widgets/KeyboardFocus.h"
 

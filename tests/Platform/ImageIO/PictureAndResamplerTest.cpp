@@ -49,6 +49,48 @@ TEST(Picture, PremultiplyAndBack)
     EXPECT_NEAR(back.row(0)[1], 100, 1);
 }
 
+// The copy changes only rows holding a see-through pixel, and never the picture it came from
+// (whose pixels it shares until then); an opaque picture is not copied at all. At 16 bits the
+// largest products still come out exact.
+TEST(Picture, PremultiplyingLeavesTheOriginalAndOpaqueRowsAlone)
+{
+    for (const Picture::Depth depth : { Picture::Depth::eight, Picture::Depth::sixteen }) {
+        const quint32 max = depth == Picture::Depth::eight ? 0xff : 0xffff;
+        Picture picture = *Picture::allocate(3, 3, depth);
+        const auto at = [&](Picture& p, int x, int y, int c) -> quint32 {
+            return depth == Picture::Depth::eight ? p.row(y)[4 * x + c] : p.row16(y)[4 * x + c];
+        };
+        const auto set = [&](int x, int y, int c, quint32 v) {
+            if (depth == Picture::Depth::eight)
+                picture.row(y)[4 * x + c] = uchar(v);
+            else
+                picture.row16(y)[4 * x + c] = quint16(v);
+        };
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 3; ++x)
+                for (int c = 0; c < 4; ++c)
+                    set(x, y, c, c == 3 ? max : max - quint32(x + c));
+        const Picture opaque = picture;
+        EXPECT_EQ(opaque.premultipliedCopy().pixels.constData(), opaque.pixels.constData()) << int(depth);
+
+        const quint32 alphas[] = { 0, max / 2, max - 1 };
+        for (int x = 0; x < 3; ++x)
+            set(x, 1, 3, alphas[x]);
+        const QByteArray before = picture.pixels;
+        Picture pre = picture.premultipliedCopy();
+        EXPECT_EQ(picture.pixels, before) << int(depth);
+        for (int x = 0; x < 3; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                const quint64 v = max - quint32(x + c);
+                EXPECT_EQ(at(pre, x, 1, c), (v * alphas[x] + max / 2) / max) << int(depth) << " " << x << " " << c;
+                EXPECT_EQ(at(pre, x, 0, c), v);
+                EXPECT_EQ(at(pre, x, 2, c), v);
+            }
+            EXPECT_EQ(at(pre, x, 1, 3), alphas[x]);
+        }
+    }
+}
+
 // One pixel a shade short of opaque, anywhere in the picture and at either depth, makes it
 // see-through; a picture opaque to the last pixel does not.
 TEST(Picture, TransparencyIsFoundInAnyPixel)

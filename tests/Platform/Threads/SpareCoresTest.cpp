@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -98,6 +100,47 @@ TEST(SpareCores, AFailingBandIsThrownOnceNoBandRunsAnyMore)
         EXPECT_GE(ran.load(), 1);
     }
     EXPECT_TRUE(sparesComeBack(spare)) << "a failure keeps no core";
+}
+
+// A stop asked while a picture's rows are split over threads: the bands under way end, no other
+// band starts, Stopped is thrown and every core comes back; a stop asked before the step runs no
+// band at all, split or not.
+TEST(SpareCores, AStopEndsASplitStepAfterTheBandsUnderWay)
+{
+    const SpareCores::PictureWork working;
+    const int spare = SpareCores::spare();
+    if (spare < 1)
+        GTEST_SKIP() << "one core: nothing is split";
+    std::atomic<bool> stop{false};
+    const std::function<bool()> stopped = [&] { return stop.load(); };
+    const SpareCores::StopWhen stopWhen(stopped);
+    std::atomic<int> running{0};
+    std::atomic<int> ran{0};
+    std::atomic<int> bands{0};
+    const int rows = 64 * 64;
+    EXPECT_THROW(SpareCores::forRows(rows, 64, [&](int first, int count) {
+        ++running;
+        ++ran;
+        bands = std::max(bands.load(), rows / count); // roughly how many bands there are
+        if (first == 0)
+            stop = true;
+        // Every other band is still at work when the stop comes.
+        const QDeadlineTimer deadline(10000);
+        while (!stop.load() && !deadline.hasExpired())
+            QThread::yieldCurrentThread();
+        --running;
+    }), SpareCores::Stopped);
+    EXPECT_EQ(running.load(), 0);
+    EXPECT_LE(ran.load(), spare + 1) << "bands began after the stop";
+    EXPECT_LT(ran.load(), bands.load());
+    EXPECT_TRUE(sparesComeBack(spare)) << "a stopped step keeps no core";
+
+    for (const int minRows : { 64, rows }) {
+        ran = 0;
+        EXPECT_THROW(SpareCores::forRows(rows, minRows, [&](int, int) { ++ran; }), SpareCores::Stopped) << minRows;
+        EXPECT_THROW(SpareCores::throwIfStopped(), SpareCores::Stopped);
+        EXPECT_EQ(ran.load(), 0) << minRows;
+    }
 }
 
 TEST(SpareCores, BothRunsEachOnceAndThrowsEithersFailure)

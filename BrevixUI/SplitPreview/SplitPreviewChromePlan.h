@@ -14,7 +14,7 @@
 
 #include <optional>
 
-namespace ChromePlan {
+namespace SplitPreviewChrome {
 
 enum class Second { none, compareToggle, measureButton, spinner };
 

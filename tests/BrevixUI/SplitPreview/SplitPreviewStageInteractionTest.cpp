@@ -1,13 +1,13 @@
 // The stage's zoom arithmetic: measuring, clicks, panning, pinching, keys and the pointer.
 
-#include "BrevixUI/SplitPreview/SplitStage.h"
+#include "BrevixUI/SplitPreview/SplitPreviewStageInteraction.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-using SplitStage::Interaction;
+using SplitPreviewStage::Interaction;
 using Mode = PreviewZoom::Mode;
 
 namespace {
@@ -36,7 +36,7 @@ constexpr int doubleClick = 400;
 
 }
 
-TEST(SplitStage, FitScale)
+TEST(SplitPreviewStageInteraction, FitScale)
 {
     struct Case
     {
@@ -55,11 +55,11 @@ TEST(SplitStage, FitScale)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_DOUBLE_EQ(SplitStage::fitScale(c.picture, c.viewport, c.displayScale), c.expected);
+        EXPECT_DOUBLE_EQ(SplitPreviewStage::fitScale(c.picture, c.viewport, c.displayScale), c.expected);
     }
 }
 
-TEST(SplitStage, MeasuringClampsThePanAndSmallPicturesCannotPan)
+TEST(SplitPreviewStageInteraction, MeasuringClampsThePanAndSmallPicturesCannotPan)
 {
     PreviewZoom zoom = atScale(1, {5000, -5000});
     Interaction stage = measured({4000, 3000}, zoom);
@@ -72,14 +72,14 @@ TEST(SplitStage, MeasuringClampsThePanAndSmallPicturesCannotPan)
     Interaction small = measured({300, 200}, fit);
     EXPECT_EQ(small.contentSize(fit), QSizeF(900, 600));
     EXPECT_FALSE(small.canPan(fit));
-    EXPECT_EQ(small.pointer(fit), SplitStage::Pointer::zoomIn);
+    EXPECT_EQ(small.pointer(fit), SplitPreviewStage::Pointer::zoomIn);
 
     PreviewZoom gone = atScale(2, {30, 30});
     measured({0, 0}, gone);
     EXPECT_EQ(gone.offset, QSizeF(0, 0)); // no pixels, no content, no pan
 }
 
-TEST(SplitStage, ClickZoom)
+TEST(SplitPreviewStageInteraction, ClickZoom)
 {
     PreviewZoom zoom;
     zoom.lastScale = 2;
@@ -111,7 +111,7 @@ TEST(SplitStage, ClickZoom)
     EXPECT_TRUE(other.isFit());
 }
 
-TEST(SplitStage, DragPan)
+TEST(SplitPreviewStageInteraction, DragPan)
 {
     PreviewZoom fit;
     Interaction stage = measured({4000, 3000}, fit);
@@ -124,14 +124,14 @@ TEST(SplitStage, DragPan)
     EXPECT_TRUE(stage.isDragging());
     stage.dragChanged({60, -40}, zoom); // from the latched start, not the last change
     EXPECT_EQ(zoom.offset, QSizeF(70, -30));
-    EXPECT_EQ(stage.pointer(zoom), SplitStage::Pointer::closedHand);
+    EXPECT_EQ(stage.pointer(zoom), SplitPreviewStage::Pointer::closedHand);
     stage.dragChanged({10000, std::numeric_limits<double>::infinity()}, zoom);
     EXPECT_EQ(zoom.offset, QSizeF(500, 450));
     stage.dragEnded();
-    EXPECT_EQ(stage.pointer(zoom), SplitStage::Pointer::openHand);
+    EXPECT_EQ(stage.pointer(zoom), SplitPreviewStage::Pointer::openHand);
 }
 
-TEST(SplitStage, ScrollPanIsBoundedPerStep)
+TEST(SplitPreviewStageInteraction, ScrollPanIsBoundedPerStep)
 {
     PreviewZoom zoom = atScale(16);
     Interaction stage = measured({4000, 3000}, zoom);
@@ -143,7 +143,7 @@ TEST(SplitStage, ScrollPanIsBoundedPerStep)
     EXPECT_EQ(zoom.offset.width(), -40 + Interaction::scrollStepLimit);
 }
 
-TEST(SplitStage, PinchBelowFitLandsInFitWithOneCrossing)
+TEST(SplitPreviewStageInteraction, PinchBelowFitLandsInFitWithOneCrossing)
 {
     PreviewZoom zoom = atScale(1, {100, 50});
     Interaction stage = measured({4000, 3000}, zoom);
@@ -164,7 +164,7 @@ TEST(SplitStage, PinchBelowFitLandsInFitWithOneCrossing)
     EXPECT_EQ(zoom.mode, Mode::scale(2));
 }
 
-TEST(SplitStage, SmallPictureGrowsFromFitAndNeverShrinks)
+TEST(SplitPreviewStageInteraction, SmallPictureGrowsFromFitAndNeverShrinks)
 {
     PreviewZoom zoom;
     Interaction stage = measured({300, 200}, zoom); // fit 6
@@ -184,34 +184,34 @@ TEST(SplitStage, SmallPictureGrowsFromFitAndNeverShrinks)
     tiny.zoomIn(dot.fitScale());
     EXPECT_TRUE(tiny.isFit());
     // Space still goes to the last scale and back.
-    EXPECT_TRUE(dot.key(SplitStage::Key::space, true, false, tiny));
+    EXPECT_TRUE(dot.key(SplitPreviewStage::Key::space, true, false, tiny));
     EXPECT_EQ(tiny.mode, Mode::scale(1));
 }
 
-TEST(SplitStage, Keys)
+TEST(SplitPreviewStageInteraction, Keys)
 {
     PreviewZoom zoom;
     Interaction stage = measured({4000, 3000}, zoom);
     int step = 0;
-    EXPECT_FALSE(stage.key(SplitStage::Key::space, false, true, zoom));
+    EXPECT_FALSE(stage.key(SplitPreviewStage::Key::space, false, true, zoom));
     EXPECT_TRUE(zoom.isFit());
-    EXPECT_TRUE(stage.key(SplitStage::Key::z, true, true, zoom));
+    EXPECT_TRUE(stage.key(SplitPreviewStage::Key::z, true, true, zoom));
     EXPECT_FALSE(zoom.isFit());
-    EXPECT_FALSE(stage.key(SplitStage::Key::left, true, false, zoom, &step));
+    EXPECT_FALSE(stage.key(SplitPreviewStage::Key::left, true, false, zoom, &step));
     EXPECT_EQ(step, 0);
-    EXPECT_TRUE(stage.key(SplitStage::Key::left, true, true, zoom, &step));
+    EXPECT_TRUE(stage.key(SplitPreviewStage::Key::left, true, true, zoom, &step));
     EXPECT_EQ(step, -1);
-    EXPECT_TRUE(stage.key(SplitStage::Key::right, false, true, zoom, &step));
+    EXPECT_TRUE(stage.key(SplitPreviewStage::Key::right, false, true, zoom, &step));
     EXPECT_EQ(step, 1);
-    EXPECT_FALSE(stage.key(SplitStage::Key::other, true, true, zoom));
+    EXPECT_FALSE(stage.key(SplitPreviewStage::Key::other, true, true, zoom));
 }
 
-TEST(SplitStage, PointerShowsTheMagnifierUntilTheContentOverhangsByMoreThanAPoint)
+TEST(SplitPreviewStageInteraction, PointerShowsTheMagnifierUntilTheContentOverhangsByMoreThanAPoint)
 {
     // 1002 × 600 pt of content at scale 2 on display scale 2: 1 pt each side.
     PreviewZoom zoom = atScale(2);
     Interaction stage = measured({1001, 600}, zoom);
-    EXPECT_EQ(stage.pointer(zoom), SplitStage::Pointer::zoomIn);
+    EXPECT_EQ(stage.pointer(zoom), SplitPreviewStage::Pointer::zoomIn);
     Interaction wider = measured({1002, 600}, zoom);
-    EXPECT_EQ(wider.pointer(zoom), SplitStage::Pointer::openHand);
+    EXPECT_EQ(wider.pointer(zoom), SplitPreviewStage::Pointer::openHand);
 }

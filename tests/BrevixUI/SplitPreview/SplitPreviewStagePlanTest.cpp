@@ -1,21 +1,21 @@
 // What the stage draws over its mat for each state of the comparison.
 
-#include "BrevixUI/SplitPreview/StageLayers.h"
+#include "BrevixUI/SplitPreview/SplitPreviewStagePlan.h"
 
 #include <gtest/gtest.h>
 
-using StageLayers::Compare;
+using SplitPreviewStage::Compare;
 
-TEST(StageLayers, ByState)
+TEST(SplitPreviewStagePlan, ByState)
 {
     struct Case
     {
         const char* what;
-        StageLayers::Inputs in;
-        StageLayers::Plan expected;
+        SplitPreviewStage::Inputs in;
+        SplitPreviewStage::Plan expected;
     };
     const auto inputs = [](bool readable, bool result, bool comparing, ViewSegment segment, bool tags = true) {
-        StageLayers::Inputs in;
+        SplitPreviewStage::Inputs in;
         in.originalReadable = readable;
         in.hasResult = result;
         in.comparing = comparing;
@@ -24,7 +24,7 @@ TEST(StageLayers, ByState)
         return in;
     };
     const auto plan = [](bool failure, bool base, Compare compare, std::optional<QString> tag, bool canvasTags) {
-        return StageLayers::Plan{failure, base, compare, tag, canvasTags};
+        return SplitPreviewStage::Plan{failure, base, compare, tag, canvasTags};
     };
     const Case cases[] = {
         {"unreadable original: the notice only", inputs(false, true, true, ViewSegment::split),
@@ -45,9 +45,9 @@ TEST(StageLayers, ByState)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(StageLayers::plan(c.in), c.expected);
+        EXPECT_EQ(SplitPreviewStage::plan(c.in), c.expected);
     }
-    StageLayers::Inputs overlaysOff = inputs(true, true, true, ViewSegment::after);
+    SplitPreviewStage::Inputs overlaysOff = inputs(true, true, true, ViewSegment::after);
     overlaysOff.showsOverlays = false;
-    EXPECT_FALSE(StageLayers::plan(overlaysOff).tag);
+    EXPECT_FALSE(SplitPreviewStage::plan(overlaysOff).tag);
 }

@@ -1,9 +1,9 @@
-#include "BrevixUI/SplitPreview/SplitStage.h"
+#include "BrevixUI/SplitPreview/SplitPreviewStageInteraction.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace SplitStage {
+namespace SplitPreviewStage {
 
 namespace {
 
@@ -34,7 +34,7 @@ double fitScale(QSizeF picturePixels, QSizeF viewport, double displayScale)
 
 double Interaction::measure(QSizeF picturePixels, QSizeF viewport, PreviewZoom& zoom)
 {
-    m_fitScale = SplitStage::fitScale(picturePixels, viewport, m_displayScale);
+    m_fitScale = SplitPreviewStage::fitScale(picturePixels, viewport, m_displayScale);
     m_viewport = viewport;
     m_picturePixels = picturePixels;
     zoom.clampOffset(contentSize(zoom), m_viewport);

@@ -14,7 +14,7 @@
 
 #include <optional>
 
-namespace SplitCanvas {
+namespace SplitPreviewCanvas {
 
 inline constexpr double defaultFraction = 0.52;
 inline constexpr double minimumFraction = 0.02;

@@ -1,6 +1,6 @@
-#include "BrevixUI/SplitPreview/ChromePlan.h"
+#include "BrevixUI/SplitPreview/SplitPreviewChromePlan.h"
 
-namespace ChromePlan {
+namespace SplitPreviewChrome {
 
 bool pairReady(const Inputs& in)
 {

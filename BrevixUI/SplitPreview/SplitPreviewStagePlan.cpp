@@ -1,6 +1,6 @@
-#include "BrevixUI/SplitPreview/StageLayers.h"
+#include "BrevixUI/SplitPreview/SplitPreviewStagePlan.h"
 
-namespace StageLayers {
+namespace SplitPreviewStage {
 
 Plan plan(const Inputs& in)
 {

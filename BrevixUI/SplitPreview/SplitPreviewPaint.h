@@ -1,18 +1,20 @@
 #pragma once
-// Drawing shared by the stage and the canvas: the upper-case tag on its "onMedia" plate, the
-// divider's handle with its two chevrons, and the text sizes at the text-scale preference.
+// The split preview's painter, shared by the stage and the canvas: the upper-case tag on its
+// "onMedia" plate, the divider's handle with its two chevrons and its line, the stage's failure
+// notice, and the text sizes at the text-scale preference.
 
 #include "DesignKit/Look/UIFont.h"
 
 #include <QColor>
 #include <QPointF>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 class DefaultsStore;
 class QPainter;
 
-namespace SplitPaint {
+namespace SplitPreviewPaint {
 
 // The sizes the text-scale percentage gives; the handle's circle never grows.
 struct TextSizes
@@ -43,5 +45,9 @@ QRectF handleArea(const QRectF& circle, double scale);
 void paintDividerLine(QPainter& painter, const QRectF& line);
 // Everything paintDividerLine may touch.
 QRectF dividerLineArea(const QRectF& line);
+
+// The stage's notice for an original that cannot be read, centred in `area`: the warning symbol
+// over the text, white at 0.549, at the text-scale preference.
+void paintFailureNotice(QPainter& painter, QSizeF area, const DefaultsStore& store, double displayScale);
 
 }

@@ -1,8 +1,8 @@
 // The canvas's geometry and its divider: the drag latched at the press and held to 0.02…0.98,
 // the accessible adjustment and the spoken share, the view switch's names and the text sizes.
 
-#include "BrevixUI/SplitPreview/SplitCanvas.h"
-#include "BrevixUI/SplitPreview/SplitPaint.h"
+#include "BrevixUI/SplitPreview/SplitPreviewCanvasPlan.h"
+#include "BrevixUI/SplitPreview/SplitPreviewPaint.h"
 #include "BrevixUI/SplitPreview/ViewSegmentNames.h"
 #include "BrevixUI/SplitPreview/WheelPinch.h"
 
@@ -11,11 +11,11 @@
 #include <cmath>
 #include <limits>
 
-using SplitCanvas::Divider;
+using SplitPreviewCanvas::Divider;
 
-TEST(SplitCanvas, LayoutOnA1000PointCanvas)
+TEST(SplitPreviewCanvasPlan, LayoutOnA1000PointCanvas)
 {
-    const SplitCanvas::Layout l = SplitCanvas::layout({1000, 600}, 0.52, false);
+    const SplitPreviewCanvas::Layout l = SplitPreviewCanvas::layout({1000, 600}, 0.52, false);
     EXPECT_DOUBLE_EQ(l.x, 520);
     EXPECT_EQ(l.line, QRectF(519, 0, 2, 600));
     EXPECT_EQ(l.handle, QRectF(500, 280, 40, 40));
@@ -23,14 +23,14 @@ TEST(SplitCanvas, LayoutOnA1000PointCanvas)
     EXPECT_EQ(l.handleGrip, QRectF(496, 276, 48, 48));
     EXPECT_EQ(l.compressedClip, QRectF(520, 0, 480, 600));
     EXPECT_EQ(l.handleScale, 1);
-    EXPECT_EQ(SplitCanvas::layout({1000, 600}, 0.52, true).handleScale, 1.15);
+    EXPECT_EQ(SplitPreviewCanvas::layout({1000, 600}, 0.52, true).handleScale, 1.15);
 
-    const SplitCanvas::Layout empty = SplitCanvas::layout({0, 600}, 0.52, false);
+    const SplitPreviewCanvas::Layout empty = SplitPreviewCanvas::layout({0, 600}, 0.52, false);
     EXPECT_EQ(empty.x, 0);
     EXPECT_TRUE(empty.compressedClip.isEmpty());
 }
 
-TEST(SplitCanvas, DragsAreLatchedAndHeld)
+TEST(SplitPreviewCanvasPlan, DragsAreLatchedAndHeld)
 {
     struct Case
     {
@@ -70,7 +70,7 @@ TEST(SplitCanvas, DragsAreLatchedAndHeld)
     EXPECT_EQ(Divider(std::numeric_limits<double>::infinity()).fraction(), 0.52);
 }
 
-TEST(SplitCanvas, AdjustingSpeaksTheCompressedShare)
+TEST(SplitPreviewCanvasPlan, AdjustingSpeaksTheCompressedShare)
 {
     Divider divider;
     EXPECT_EQ(divider.accessibleValue(), QStringLiteral("48% compressed"));
@@ -100,11 +100,11 @@ TEST(ViewSegments, RawValuesAndWords)
     EXPECT_EQ(words, (QStringList{"Before", "After", "Split"}));
 }
 
-TEST(SplitPaint, TextSizesFollowTheTextScaleButNotTheHandle)
+TEST(SplitPreviewPaint, TextSizesFollowTheTextScaleButNotTheHandle)
 {
-    EXPECT_EQ(SplitPaint::textSizes(200), (SplitPaint::TextSizes{32, 22, 26, 40}));
-    EXPECT_EQ(SplitPaint::textSizes(100), (SplitPaint::TextSizes{16, 11, 13, 40}));
-    EXPECT_EQ(SplitPaint::textSizes(900), (SplitPaint::TextSizes{32, 22, 26, 40}));
+    EXPECT_EQ(SplitPreviewPaint::textSizes(200), (SplitPreviewPaint::TextSizes{32, 22, 26, 40}));
+    EXPECT_EQ(SplitPreviewPaint::textSizes(100), (SplitPreviewPaint::TextSizes{16, 11, 13, 40}));
+    EXPECT_EQ(SplitPreviewPaint::textSizes(900), (SplitPreviewPaint::TextSizes{32, 22, 26, 40}));
 }
 
 TEST(WheelPinch, BurstsAreOnePinchAndEachStepIsBounded)

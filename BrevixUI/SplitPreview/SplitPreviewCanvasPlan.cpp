@@ -1,9 +1,9 @@
-#include "BrevixUI/SplitPreview/SplitCanvas.h"
+#include "BrevixUI/SplitPreview/SplitPreviewCanvasPlan.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace SplitCanvas {
+namespace SplitPreviewCanvas {
 
 Layout layout(QSizeF canvas, double fraction, bool held)
 {

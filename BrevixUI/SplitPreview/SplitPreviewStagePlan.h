@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace StageLayers {
+namespace SplitPreviewStage {
 
 enum class Compare { none, before, split };
 

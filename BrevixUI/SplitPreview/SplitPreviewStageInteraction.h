@@ -11,7 +11,7 @@
 
 #include <optional>
 
-namespace SplitStage {
+namespace SplitPreviewStage {
 
 // The scale at which the whole picture fits the viewport, in device pixels per image pixel; 1
 // when a side is not positive or not a number. Not capped at 1: a small picture is drawn enlarged

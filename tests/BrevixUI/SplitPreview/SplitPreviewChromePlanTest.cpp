@@ -1,12 +1,14 @@
 // The split preview chrome's plan: which bar, second control, switch and notice follow from the
 // pictures at hand and the flags, and where each stands in the area.
 
-#include "BrevixUI/SplitPreview/ChromePlan.h"
+#include "BrevixUI/SplitPreview/SplitPreviewChromePlan.h"
 
 #include <gtest/gtest.h>
 
-using ChromePlan::Inputs;
-using ChromePlan::Second;
+using SplitPreviewChrome::Inputs;
+using SplitPreviewChrome::Second;
+using SplitPreviewChrome::alreadySmallest;
+using SplitPreviewChrome::measuringText;
 
 namespace {
 
@@ -20,7 +22,7 @@ Inputs floatingWithCrop()
 
 }
 
-TEST(ChromePlan, SecondControlAndNoticeFollowThePairAndTheFlags)
+TEST(SplitPreviewChromePlan, SecondControlAndNoticeFollowThePairAndTheFlags)
 {
     struct Case
     {
@@ -50,19 +52,19 @@ TEST(ChromePlan, SecondControlAndNoticeFollowThePairAndTheFlags)
     failedMeasuring.measuring = true;
     const Case cases[] = {
         {"measuring and comparing without a result: the spinner", measuringComparing, true, Second::spinner, true,
-            ChromePlan::measuringText},
+            measuringText},
         {"measuring, not comparing, a measure action: the button", measuringOnly, true, Second::measureButton, true,
-            ChromePlan::measuringText},
-        {"already at its smallest, even while measuring", smallest, true, Second::spinner, true, ChromePlan::alreadySmallest},
-        {"nothing to offer: no lone spinner", nothingToOffer, false, Second::none, false, ChromePlan::measuringText},
+            measuringText},
+        {"already at its smallest, even while measuring", smallest, true, Second::spinner, true, alreadySmallest},
+        {"nothing to offer: no lone spinner", nothingToOffer, false, Second::none, false, measuringText},
         {"a crop action alone: no divider", cropAlone, true, Second::none, false, std::nullopt},
         {"a pair: the compare toggle and no notice", pair, true, Second::compareToggle, true, std::nullopt},
         {"failed: no measure button", failed, true, Second::none, false, std::nullopt},
-        {"failed and measuring: the spinner", failedMeasuring, true, Second::spinner, true, ChromePlan::measuringText},
+        {"failed and measuring: the spinner", failedMeasuring, true, Second::spinner, true, measuringText},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ChromePlan::Plan p = ChromePlan::plan(c.in);
+        const SplitPreviewChrome::Plan p = SplitPreviewChrome::plan(c.in);
         EXPECT_EQ(p.bar, c.bar);
         EXPECT_EQ(p.second, c.second);
         EXPECT_EQ(p.divider, c.divider);
@@ -70,7 +72,7 @@ TEST(ChromePlan, SecondControlAndNoticeFollowThePairAndTheFlags)
     }
 }
 
-TEST(ChromePlan, APictureWithNothingToCropOffersNoCrop)
+TEST(SplitPreviewChromePlan, APictureWithNothingToCropOffersNoCrop)
 {
     struct Case
     {
@@ -92,32 +94,32 @@ TEST(ChromePlan, APictureWithNothingToCropOffersNoCrop)
         in.failed = !c.croppable;
         in.croppable = c.croppable;
         in.resultReady = c.resultReady;
-        const ChromePlan::Plan p = ChromePlan::plan(in);
+        const SplitPreviewChrome::Plan p = SplitPreviewChrome::plan(in);
         EXPECT_EQ(p.bar, c.bar);
         EXPECT_EQ(p.cropButton, c.cropButton);
         EXPECT_FALSE(p.divider && !p.cropButton);
     }
 }
 
-TEST(ChromePlan, CanMeasureIsTestedInItsOrder)
+TEST(SplitPreviewChromePlan, CanMeasureIsTestedInItsOrder)
 {
     Inputs in = floatingWithCrop();
-    EXPECT_TRUE(ChromePlan::canMeasure(in));
+    EXPECT_TRUE(SplitPreviewChrome::canMeasure(in));
     in.offersMeasure = false;
-    EXPECT_FALSE(ChromePlan::canMeasure(in));
+    EXPECT_FALSE(SplitPreviewChrome::canMeasure(in));
     in.offersMeasure = true;
     in.resultReady = true;
-    EXPECT_FALSE(ChromePlan::canMeasure(in));
+    EXPECT_FALSE(SplitPreviewChrome::canMeasure(in));
     in.originalReadable = false; // a result without its original is no pair
-    EXPECT_TRUE(ChromePlan::canMeasure(in));
+    EXPECT_TRUE(SplitPreviewChrome::canMeasure(in));
 }
 
-TEST(ChromePlan, DockedShowsOnlyTheBarAndFloatingWithoutBarKeepsSwitchAndNotices)
+TEST(SplitPreviewChromePlan, DockedShowsOnlyTheBarAndFloatingWithoutBarKeepsSwitchAndNotices)
 {
     Inputs in = floatingWithCrop();
     in.resultReady = in.comparing = true;
     in.docked = true;
-    ChromePlan::Plan p = ChromePlan::plan(in);
+    SplitPreviewChrome::Plan p = SplitPreviewChrome::plan(in);
     EXPECT_TRUE(p.bar);
     EXPECT_FALSE(p.viewSwitch);
     EXPECT_FALSE(p.notice);
@@ -125,33 +127,33 @@ TEST(ChromePlan, DockedShowsOnlyTheBarAndFloatingWithoutBarKeepsSwitchAndNotices
     in.docked = false;
     in.showsBar = false;
     in.offersCrop = in.offersMeasure = false;
-    p = ChromePlan::plan(in);
+    p = SplitPreviewChrome::plan(in);
     EXPECT_FALSE(p.bar);
     EXPECT_TRUE(p.viewSwitch);
     in.comparing = false;
-    EXPECT_FALSE(ChromePlan::plan(in).viewSwitch);
+    EXPECT_FALSE(SplitPreviewChrome::plan(in).viewSwitch);
 
     in.resultReady = false;
     in.measuring = true;
-    p = ChromePlan::plan(in);
-    EXPECT_EQ(p.notice, ChromePlan::measuringText);
+    p = SplitPreviewChrome::plan(in);
+    EXPECT_EQ(p.notice, SplitPreviewChrome::measuringText);
     EXPECT_FALSE(p.noticeLifted); // no crop action: on the bottom edge
 
     // An unreadable original: nothing at all.
     in.originalReadable = false;
     in.offersCrop = true;
-    EXPECT_EQ(ChromePlan::plan(in), ChromePlan::Plan());
+    EXPECT_EQ(SplitPreviewChrome::plan(in), SplitPreviewChrome::Plan());
 }
 
-TEST(ChromePlan, PlacesTheBarSwitchAndNoticeInTheArea)
+TEST(SplitPreviewChromePlan, PlacesTheBarSwitchAndNoticeInTheArea)
 {
     const QSizeF area(900, 620);
-    EXPECT_EQ(ChromePlan::barFrame(area, {120, 40}, true), QRectF(390, 290, 120, 40));
-    EXPECT_EQ(ChromePlan::barFrame(area, {120, 40}, false), QRectF(390, 580, 120, 40));
-    EXPECT_EQ(ChromePlan::switchFrame(area, {200, 36}), QRectF(684, 584, 200, 36));
-    EXPECT_EQ(ChromePlan::noticeFrame(area, {300, 34}, true), QRectF(300, 534, 300, 34));
-    EXPECT_EQ(ChromePlan::noticeFrame(area, {300, 34}, false), QRectF(300, 586, 300, 34));
+    EXPECT_EQ(SplitPreviewChrome::barFrame(area, {120, 40}, true), QRectF(390, 290, 120, 40));
+    EXPECT_EQ(SplitPreviewChrome::barFrame(area, {120, 40}, false), QRectF(390, 580, 120, 40));
+    EXPECT_EQ(SplitPreviewChrome::switchFrame(area, {200, 36}), QRectF(684, 584, 200, 36));
+    EXPECT_EQ(SplitPreviewChrome::noticeFrame(area, {300, 34}, true), QRectF(300, 534, 300, 34));
+    EXPECT_EQ(SplitPreviewChrome::noticeFrame(area, {300, 34}, false), QRectF(300, 586, 300, 34));
     Inputs in = floatingWithCrop();
     in.alreadyOptimal = true;
-    EXPECT_TRUE(ChromePlan::plan(in).noticeLifted);
+    EXPECT_TRUE(SplitPreviewChrome::plan(in).noticeLifted);
 }

@@ -1,15 +1,17 @@
-#include "BrevixUI/SplitPreview/SplitPaint.h"
+#include "BrevixUI/SplitPreview/SplitPreviewPaint.h"
 
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/TextScale.h"
+#include "BrevixUI/SplitPreview/SplitPreviewStagePlan.h"
 #include "DesignKit/Look/Opacity.h"
+#include "DesignKit/Symbols/SymbolImage.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
 #include <cmath>
 
-namespace SplitPaint {
+namespace SplitPreviewPaint {
 
 TextSizes textSizes(double percent)
 {
@@ -123,6 +125,22 @@ void paintDividerLine(QPainter& painter, const QRectF& line)
 QRectF dividerLineArea(const QRectF& line)
 {
     return line.adjusted(-lineShadowLayers, 0, lineShadowLayers, 0);
+}
+
+void paintFailureNotice(QPainter& painter, QSizeF area, const DefaultsStore& store, double displayScale)
+{
+    const double k = TextScale::factor(store);
+    const QColor ink = Opacity::white(0.549);
+    const UIFont font(13 * k);
+    const QString text = SplitPreviewStage::failureText;
+    const double symbol = 32 * k;
+    const double total = symbol + 8 + font.height();
+    const double top = (area.height() - total) / 2;
+    const QImage glyph = SymbolImage::make(QStringLiteral("exclamationmark.triangle"), symbol,
+        Tokens::FontWeight::regular, ink, std::max(1.0, displayScale));
+    painter.drawImage(QRectF((area.width() - symbol) / 2, top, symbol, symbol), glyph);
+    painter.setPen(ink);
+    font.draw(painter, QPointF((area.width() - font.advance(text)) / 2, top + symbol + 8 + font.ascent()), text);
 }
 
 }

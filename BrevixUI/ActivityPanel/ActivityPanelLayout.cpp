@@ -1,0 +1,95 @@
+#include "BrevixUI/ActivityPanel/ActivityPanelLayout.h"
+
+#include "BrevixUI/ActivityPanel/ActivityStyle.h"
+#include "BrevixUI/Look/MeasuringSpinner.h"
+#include "BrevixUI/RailControls/RailGhostButton.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace ActivityStyle;
+
+double ActivityPanel::compressingColumn() const
+{
+    return 12 + std::max(16.0, styleFont(13, scale(), Weight::medium).height()) + 8 + 4 + 12;
+}
+
+double ActivityPanel::recentRowHeight() const
+{
+    const double s = scale();
+    return 6 + std::max(double(thumbSide), styleFont(13, s).height() + styleFont(11, s).height()) + 6;
+}
+
+ActivityPanel::Layout ActivityPanel::layout() const
+{
+    Layout l;
+    const double s = l.scale = scale();
+    const double h11 = styleFont(11, s).height();
+    const double h13 = styleFont(13, s).height();
+    l.headerRow = std::max({8.0, styleFont(15, s, Weight::semibold).height(), h11});
+    l.cell = 6 + h11 + 1 + styleFont(13, s, Weight::semibold, true).height() + 6;
+    l.header = 16 + l.headerRow + 8 + (8 + ringSide + 8) + 8 + l.cell + 16;
+    if (m_blockProgress > 0)
+        l.compressing = 1 + compressingFrame().height;
+    l.heading = 12 + styleFont(11, s, Weight::semibold).height() + 6;
+    if (m_plan.clipboard)
+        l.clipboard = 1 + l.heading + 6 + std::max(h13 + h11, double(m_undo->sizeHint().height())) + 12;
+    const double noticeWidth = panelWidth - 32;
+    if (m_plan.clipboardNotice)
+        l.clipboardNotice = wrapped(styleFont(11, s), m_plan.clipboardNotice->text, noticeWidth) + 12;
+    if (m_plan.refusedNotice)
+        l.refusedNotice = wrapped(styleFont(11, s), m_plan.refusedNotice->text, noticeWidth) + 12;
+    l.recentRow = recentRowHeight();
+    const ActivityMotion::RowsFrame rows = recentFrame();
+    if (!rows.rows.isEmpty())
+        l.recent = 1 + l.heading + rows.height + 8;
+    l.foot = 12 + m_open->sizeHint().height() + 12;
+    l.total = l.header + l.compressing + l.clipboard + l.clipboardNotice + l.refusedNotice + l.recent + 1 + l.foot;
+    return l;
+}
+
+int ActivityPanel::contentHeight() const
+{
+    return int(std::ceil(layout().total));
+}
+
+QSize ActivityPanel::sizeHint() const
+{
+    return QSize(panelWidth, contentHeight());
+}
+
+void ActivityPanel::place()
+{
+    const Layout l = layout();
+    setFixedHeight(int(std::ceil(l.total)));
+    const double footTop = l.total - l.foot + 12;
+    const double buttonWidth = (panelWidth - 24 - 12) / 3.0;
+    const int buttonHeight = m_open->sizeHint().height();
+    int index = 0;
+    for (FootButton* button : {m_open, m_pause, m_settings}) {
+        button->setGeometry(QRectF(12 + index * (buttonWidth + 6), footTop, buttonWidth, buttonHeight).toRect());
+        ++index;
+    }
+    m_undo->setVisible(m_plan.clipboard && m_plan.clipboard->canUndo);
+    // The spinner rides with the block's content and shows only inside the block's room.
+    m_spinner->setVisible(m_blockProgress > 0);
+    const double offset = m_blockProgress > 0 ? compressingFrame().offset : 0;
+    const QRect spinner(16 - 8,
+                        int(l.header + 1 + 12 - offset +
+                            (std::max(16.0, styleFont(13, l.scale, Weight::medium).height()) - 32) / 2),
+                        32, 32);
+    m_spinner->setGeometry(spinner);
+    const QRect room = QRectF(0, l.header + 1, panelWidth, std::max(0.0, l.compressing - 1)).toAlignedRect();
+    if (offset > 0)
+        m_spinner->setMask(QRegion(room.intersected(spinner).translated(-spinner.topLeft())));
+    else
+        m_spinner->clearMask();
+    if (m_plan.clipboard) {
+        const QSize undo = m_undo->sizeHint();
+        const double rowTop = l.header + l.compressing + 1 + l.heading + 6;
+        const double rowHeight = l.clipboard - (1 + l.heading + 6 + 12);
+        m_undo->setGeometry(int(panelWidth - 16 - undo.width()), int(rowTop + (rowHeight - undo.height()) / 2),
+                            undo.width(), undo.height());
+    }
+    updateGeometry();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The activity panel's look, shared by the panel and its foot buttons: the theme's colours, the
+// type at the text-scale preference, one line of text in a box, wrapped notice text, and the sizes
+// of the ring and the result thumbnails.
+
+#include "DesignKit/Look/UIFont.h"
+
+#include <QColor>
+#include <QPointF>
+#include <QString>
+
+class DefaultsStore;
+class QPainter;
+class QWidget;
+
+namespace ActivityStyle {
+
+using Weight = Tokens::FontWeight;
+
+inline constexpr double ringSide = 120;
+inline constexpr double ringLine = 9;
+inline constexpr int thumbSide = 28;
+inline constexpr int thumbPixels = 56;
+
+QColor ink(const QWidget* widget, const QString& token);
+QColor accentInk(const QWidget* widget);
+double scaleOf(const DefaultsStore& store);
+UIFont styleFont(double size, double scale, Weight weight = Weight::regular, bool mono = false, double tracking = 0);
+
+// One line in a box of `height`, its face centred vertically.
+void drawLine(QPainter& painter, const UIFont& face, double x, double top, double height, const QString& text);
+
+// Wrapped lines of a notice within `lineWidth`; answers the height they take.
+double wrapped(const UIFont& face, const QString& text, double lineWidth, QPainter* painter = nullptr, QPointF at = {});
+
+}

@@ -1,0 +1,321 @@
+// The sheet's paint: the tiles in view, each its picture (developing from grey), the running line
+// and sheen, the hover label, the chips, the size plate, the pick mark, the crop button and the rings.
+#include "BrevixUI/ContactSheet/ContactSheetView.h"
+
+#include "BrevixUI/ContactSheet/PickMark.h"
+#include "BrevixUI/PictureMarks/OwnSettingsMarkers.h"
+#include "BrevixUI/PictureMarks/TileSizePlate.h"
+#include "BrevixUI/Thumbnails/ThumbnailCache.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/Look/Opacity.h"
+#include "DesignKit/Look/ShapedLines.h"
+#include "DesignKit/Symbols/SymbolImage.h"
+
+#include <QLinearGradient>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTextOption>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double hoverZoom = 1.03;
+constexpr int sheenMs = 1600;
+constexpr double chipSpacing = 6;
+
+using Opacity::black;
+using Opacity::white;
+using SheetTile::padding;
+
+void drawCapsule(QPainter& p, const QRectF& r, const QColor& fill)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+}
+
+// A one-line text on an "onMedia" capsule.
+void drawChip(QPainter& p, const QRectF& r, const QString& text, const QFont& font, const QColor& mat)
+{
+    drawCapsule(p, r, mat);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    ShapedLines::drawCentred(p, r, text);
+}
+
+}
+
+QImage ContactSheetView::sheenFor(QSizeF size, double ratio)
+{
+    const QSize pixels(std::max(1, int(std::ceil(size.width() * ratio))), std::max(1, int(std::ceil(size.height() * ratio))));
+    if (m_sheen.size() == pixels && m_sheen.devicePixelRatio() == ratio)
+        return m_sheen;
+    QImage sheen(pixels, QImage::Format_ARGB32_Premultiplied);
+    sheen.fill(Qt::transparent);
+    sheen.setDevicePixelRatio(ratio);
+    QPainter painter(&sheen);
+    QLinearGradient gradient(0, 0, size.width(), 0);
+    gradient.setColorAt(0, white(0));
+    gradient.setColorAt(0.5, white(0.08));
+    gradient.setColorAt(1, white(0));
+    painter.fillRect(QRectF(QPointF(0, 0), size), gradient);
+    painter.end();
+    m_sheen = sheen;
+    return m_sheen;
+}
+
+void ContactSheetView::paintEvent(QPaintEvent* event)
+{
+    aimInView(true);
+    QPainter p(this);
+    const ThemedColor colours = DesignEnvironment::values(this).colors();
+    p.fillRect(rect(), colours(QStringLiteral("photoMat")));
+    const ContactSheet::SheetGeometry g = geometry();
+    const auto [first, last] = g.visibleRange(m_scroll);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    m_paintedTiles = 0;
+    ++m_paintSerial;
+    const qint64 now = m_time.elapsed();
+    // The environment is read once per paint, not once per tile.
+    const bool reduces = reducesMotion();
+    for (int i = first; i < last; ++i) {
+        const QRectF r = tileRect(i);
+        if (event->region().intersects(r.toAlignedRect())) {
+            paintTile(p, i, r, now, colours, reduces);
+            ++m_paintedTiles;
+        }
+    }
+    // A paint of part of the sheet (under the scroll bar, one tile) says nothing of the tiles
+    // it did not reach: only a whole paint lets go of the pictures it did not draw.
+    if (!event->rect().contains(rect()))
+        return;
+    // Keep the scaled pictures this paint drew: the next frame of a scroll draws the same.
+    m_fitted.removeIf([](QHash<std::pair<qint64, quint64>, Fitted>::iterator entry) { return !entry->used; });
+    for (Fitted& entry : m_fitted)
+        entry.used = false;
+}
+
+void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64 now, const ThemedColor& colours,
+                                 bool reduces)
+{
+    const BatchItem& item = m_plan.items.at(index);
+    const QColor brand = colours.brand();
+    const QColor onMedia = colours(QStringLiteral("onMedia"));
+    const SheetTile::RunState state = m_states.value(item.id, SheetTile::RunState::developed);
+    const bool hovered = m_hovered == index && m_pointerInside;
+    const SheetTile::Overlays o = overlaysOf(item, state);
+    const SheetTile::Frame frame = m_motion.at(item.id, now);
+    p.save();
+    p.setClipRect(r);
+
+    // The picture, asked for on every paint.
+    const ThumbnailCache::Tier tier = SheetTile::usesPreviewTier(r.width()) ? ThumbnailCache::Tier::preview
+                                                                              : ThumbnailCache::Tier::thumb;
+    const std::optional<QSize> box = m_actions.cropBox ? m_actions.cropBox(item) : std::nullopt;
+    QImage picture = m_thumbnails.image(item, tier, box);
+    // Where the picture lies: scaled to fill the tile (and the hover's zoom), centred.
+    const double zoom = 1 + (hoverZoom - 1) * frame.zoom;
+    const double ratio = p.device()->devicePixelRatioF();
+    const double scale = picture.isNull() ? 1 : std::max(r.width() / picture.width(), r.height() / picture.height()) * zoom;
+    const QSizeF drawn(picture.width() * scale, picture.height() * scale);
+    const QRectF target(r.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn);
+    // Each is drawn from a copy scaled to the device pixels it covers, at a whole pixel.
+    const QSize pixels(std::max(1, int(std::lround(drawn.width() * ratio))),
+                       std::max(1, int(std::lround(drawn.height() * ratio))));
+    // The develop: the grey version laid over the colour one, fading as the picture leaves work.
+    const double grey = frame.grey;
+    const QImage greyPicture = grey > 0 && !picture.isNull() ? greyVersion(item.id, picture, pixels, ratio) : QImage();
+    // A tile all in grey whose grey version is still being made shows as one whose picture has
+    // not come yet; one developing without it shows its colour alone.
+    if (grey >= 1 && greyPicture.isNull())
+        picture = QImage();
+    if (!picture.isNull()) {
+        const QPointF at(std::round(target.left() * ratio) / ratio, std::round(target.top() * ratio) / ratio);
+        // Already at its size: drawn without smoothing, which would send every pixel through the
+        // filtered path at two device pixels a point.
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        const auto draw = [&](const QImage& image) { p.drawImage(at, fitted(image, pixels, ratio)); };
+        if (grey < 1)
+            draw(picture);
+        else
+            keepFitted(picture, pixels); // the colour copy waits for the tile to leave work
+        if (!greyPicture.isNull()) {
+            p.setOpacity(grey);
+            draw(greyPicture);
+            p.setOpacity(1);
+        }
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    } else {
+        const bool unreadable = item.diagnosis && item.diagnosis->verdict == Diagnosis::Verdict::fail;
+        const QString symbol = unreadable ? QStringLiteral("exclamationmark.triangle") : QStringLiteral("photo");
+        const QImage mark = SymbolImage::make(symbol, 24, Tokens::FontWeight::regular, white(0.549),
+                                              p.device()->devicePixelRatioF());
+        if (!mark.isNull())
+            p.drawImage(QRectF(r.center() - QPointF(12, 12), QSizeF(24, 24)), mark);
+    }
+
+    // Running: the brand line and the sheen from the left.
+    if (state == SheetTile::RunState::running) {
+        p.fillRect(QRectF(r.left(), r.top(), r.width(), 2), brand);
+        if (!reduces) {
+            const double t = double(m_time.elapsed() % sheenMs) / sheenMs;
+            const double w = 0.6 * r.width();
+            const double x = r.left() - w + t * (r.width() + w);
+            const double ratio = p.device()->devicePixelRatioF();
+            p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+            p.drawImage(QPointF(std::round(x * ratio) / ratio, std::round(r.top() * ratio) / ratio),
+                        sheenFor(QSizeF(w, r.height()), ratio));
+            p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        }
+    }
+
+    QFont small = font();
+    small.setPixelSize(11);
+    QFont body = font();
+    body.setPixelSize(13);
+    QFont bodyBold = body;
+    bodyBold.setWeight(QFont::DemiBold);
+
+    if (frame.label > 0) {
+        p.setOpacity(frame.label);
+        QLinearGradient backdrop(0, r.bottom(), 0, r.top());
+        backdrop.setColorAt(0, black(0.85));
+        backdrop.setColorAt(1, black(0));
+        p.fillRect(r, backdrop);
+        const QFontMetricsF nameMetrics(bodyBold);
+        const QFontMetricsF sizeMetrics(small);
+        const double textWidth = r.width() - 2 * padding;
+        const QString name = nameMetrics.elidedText(SheetTile::oneLineName(item.fileName), Qt::ElideMiddle, textWidth);
+        const QString sizes = sizeMetrics.elidedText(SheetTile::sizeSummary(item), Qt::ElideRight, textWidth);
+        const double sizeTop = r.bottom() - padding - sizeMetrics.height();
+        const double nameTop = sizeTop - 2 - nameMetrics.height();
+        QTextOption leftToRight(Qt::AlignLeft | Qt::AlignVCenter);
+        leftToRight.setTextDirection(Qt::LeftToRight);
+        leftToRight.setWrapMode(QTextOption::NoWrap);
+        p.setFont(bodyBold);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(r.left() + padding, nameTop, textWidth, nameMetrics.height()), name, leftToRight);
+        p.setFont(small);
+        p.setPen(white(0.851));
+        p.drawText(QRectF(r.left() + padding, sizeTop, textWidth, sizeMetrics.height()), sizes, leftToRight);
+        p.setOpacity(1);
+    }
+
+    // Hidden under the pointer, in step with the hover label.
+    if (o.filesCapsule && frame.hover < 1) {
+        const QString files = QStringLiteral("%1 files").arg(item.outputs.size());
+        p.setOpacity(1 - frame.hover);
+        drawChip(p, chipRect(QPointF(r.left() + padding, r.bottom() - padding - QFontMetricsF(small).height() - 4),
+                             files, small, 6),
+                 files, small, onMedia);
+        p.setOpacity(1);
+    }
+
+    if (frame.chips > 0)
+        paintChips(p, r, item.id, frame, colours, onMedia);
+
+    if (o.sizePlate) {
+        const double tall = TileSizePlate::plateHeight(m_textScale);
+        TileSizePlate::paint(p, QRectF(r.left() + padding, r.bottom() - padding - tall, r.width() - 2 * padding, tall),
+                             m_plan.sizeLines->value(item.id), SheetTile::oneLineName(item.fileName), hovered,
+                             frame.hover, m_textScale, onMedia);
+    }
+
+    if (o.pickMark)
+        PickMark::paint(p, QRectF(r.right() - padding - 24, r.top() + padding, 24, 24),
+                     m_plan.ticked.contains(item.id), QColor(0x34, 0xC7, 0x59));
+    if (o.cropButton) {
+        const QRectF circle = SheetTile::cropButtonCircle(r);
+        p.setPen(Qt::NoPen);
+        p.setBrush(brand);
+        p.drawEllipse(circle);
+        const QImage crop = SymbolImage::make(QStringLiteral("crop"), 11, Tokens::FontWeight::semibold, Qt::white,
+                                              p.device()->devicePixelRatioF());
+        if (!crop.isNull())
+            p.drawImage(QRectF(circle.center() - QPointF(5.5, 5.5), QSizeF(11, 11)), crop);
+    }
+
+    // Frames over everything.
+    p.setBrush(Qt::NoBrush);
+    if (m_plan.isSelecting && m_plan.ticked.contains(item.id)) {
+        p.setPen(QPen(brand, 3));
+        p.drawRect(r.adjusted(1.5, 1.5, -1.5, -1.5));
+    }
+    const bool ringed = (m_focusedID == item.id && hasFocus()) || (m_plan.showsCursor && m_plan.cursorID == item.id);
+    if (ringed) {
+        p.setPen(QPen(black(0.55), 5));
+        p.drawRect(r.adjusted(2.5, 2.5, -2.5, -2.5));
+        p.setPen(QPen(brand, 3));
+        p.drawRect(r.adjusted(1.5, 1.5, -1.5, -1.5));
+    }
+    p.restore();
+}
+
+QRectF ContactSheetView::chipRect(QPointF topLeft, const QString& text, const QFont& font, double hPad)
+{
+    // The chips' few texts are measured once per font, not shaped again on every paint.
+    const QString key = font.key() + QLatin1Char('\n') + text;
+    auto measured = m_chipMeasures.constFind(key);
+    if (measured == m_chipMeasures.cend()) {
+        if (m_chipMeasures.size() >= 256)
+            m_chipMeasures.clear();
+        const QFontMetricsF m(font);
+        measured = m_chipMeasures.insert(key, QSizeF(m.horizontalAdvance(text), m.height()));
+    }
+    return QRectF(topLeft, QSizeF(measured->width() + 2 * hPad, measured->height() + 4));
+}
+
+void ContactSheetView::paintChips(QPainter& p, const QRectF& r, int id, const SheetTile::Frame& frame,
+                                  const ThemedColor& colours, const QColor& onMedia)
+{
+    const auto shown = m_chipsShown.constFind(id);
+    if (shown == m_chipsShown.cend())
+        return;
+    QFont savingFont = font();
+    savingFont.setPixelSize(13);
+    savingFont.setWeight(QFont::DemiBold);
+    QFont changedFont = font();
+    changedFont.setPixelSize(11);
+    changedFont.setWeight(QFont::DemiBold);
+    const QString saving = shown->saving ? SheetTile::savingText(*shown->saving) : QString();
+    const QString changed = QStringLiteral("Changed since saved");
+
+    // The stack laid out first, 6 apart from the top-leading corner: it grows about its centre.
+    QPointF at(r.left() + padding, r.top() + padding);
+    QRectF own, savingChip, changedChip, stack;
+    const auto row = [&](QRectF& chip, const QRectF& rect) {
+        chip = rect;
+        stack = stack.isNull() ? rect : stack.united(rect);
+        at.ry() = rect.bottom() + chipSpacing;
+    };
+    if (shown->ownSettings)
+        row(own, QRectF(at, OwnSettingsChip::size(m_textScale)));
+    if (shown->saving)
+        row(savingChip, chipRect(at, saving, savingFont, 8));
+    if (shown->changedSinceSaved)
+        row(changedChip, chipRect(at, changed, changedFont, 8));
+    if (stack.isNull())
+        return;
+
+    p.save();
+    if (frame.chipsScale != 1) {
+        p.translate(stack.center());
+        p.scale(frame.chipsScale, frame.chipsScale);
+        p.translate(-stack.center());
+    }
+    p.setOpacity(frame.chips);
+    if (!own.isNull())
+        OwnSettingsChip::paint(p, own.topLeft(), m_textScale, colours);
+    // The saving hides under the pointer, keeping its place.
+    if (!savingChip.isNull() && frame.hover < 1) {
+        p.setOpacity(frame.chips * (1 - frame.hover));
+        drawChip(p, savingChip, saving, savingFont, onMedia);
+        p.setOpacity(frame.chips);
+    }
+    if (!changedChip.isNull())
+        drawChip(p, changedChip, changed, changedFont, onMedia);
+    p.restore();
+}

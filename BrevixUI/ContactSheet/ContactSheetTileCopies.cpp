@@ -1,0 +1,88 @@
+// The tiles' copies of their pictures: the grey versions of pictures in work within their byte
+// budget, and the pictures scaled once for the tiles in view.
+#include "BrevixUI/ContactSheet/ContactSheetView.h"
+
+#include "BrevixUI/Thumbnails/FittedCopy.h"
+#include "BrevixUI/Thumbnails/ThumbnailCache.h"
+
+#include <algorithm>
+#include <vector>
+
+QImage ContactSheetView::greyVersion(int id, const QImage& picture, QSize pixels, double ratio)
+{
+    const auto held = m_grey.find(picture.cacheKey());
+    if (held != m_grey.end()) {
+        held->used = m_paintSerial;
+        return held->image;
+    }
+    // Made in the background once per decoded picture (inWorkLookMade brings it), or at once.
+    const QImage grey = m_thumbnails.inWorkLook(id, picture, pixels, ratio);
+    if (!grey.isNull())
+        keepGrey(picture.cacheKey(), grey);
+    return grey;
+}
+
+void ContactSheetView::keepGrey(qint64 pictureKey, const QImage& grey)
+{
+    if (const auto old = m_grey.constFind(pictureKey); old != m_grey.constEnd()) {
+        m_greyBytes -= old->image.sizeInBytes();
+        m_grey.erase(old);
+    }
+    const qint64 bytes = grey.sizeInBytes();
+    if (m_greyBytes + bytes > greyBudgetBytes)
+        letGreyGo(greyBudgetBytes * 3 / 4 - bytes);
+    // Counted as drawn by the last paint: it is for a tile that paint showed.
+    m_grey.insert(pictureKey, {grey, m_paintSerial});
+    m_greyBytes += bytes;
+}
+
+void ContactSheetView::letGreyGo(qint64 keepBytes)
+{
+    // The least recently drawn go first; those the paint under way or the last one drew stay (a
+    // grid whose tiles in view need more than the budget would otherwise make them again and
+    // again), as do those made for it since.
+    std::vector<std::pair<quint64, qint64>> byAge;
+    byAge.reserve(size_t(m_grey.size()));
+    for (auto it = m_grey.cbegin(); it != m_grey.cend(); ++it)
+        byAge.emplace_back(it->used, it.key());
+    std::sort(byAge.begin(), byAge.end());
+    for (const auto& [used, key] : byAge) {
+        if (m_greyBytes <= keepBytes || (m_paintSerial > 0 && used == m_paintSerial))
+            break;
+        m_greyBytes -= m_grey.take(key).image.sizeInBytes();
+    }
+}
+
+namespace {
+
+std::pair<qint64, quint64> fittedKey(qint64 pictureKey, QSize pixels)
+{
+    return {pictureKey, (quint64(quint32(pixels.width())) << 32) | quint32(pixels.height())};
+}
+
+} // namespace
+
+void ContactSheetView::keepFitted(const QImage& picture, QSize pixels)
+{
+    if (const auto held = m_fitted.find(fittedKey(picture.cacheKey(), pixels)); held != m_fitted.end())
+        held->used = true;
+}
+
+void ContactSheetView::takeFitted(qint64 pictureKey, const QImage& copy)
+{
+    if (!copy.isNull())
+        m_fitted.insert(fittedKey(pictureKey, copy.size()), {copy, true});
+}
+
+QImage ContactSheetView::fitted(const QImage& picture, QSize pixels, double ratio)
+{
+    const std::pair<qint64, quint64> key = fittedKey(picture.cacheKey(), pixels);
+    const auto held = m_fitted.find(key);
+    if (held != m_fitted.end() && held->image.devicePixelRatio() == ratio) {
+        held->used = true;
+        return held->image;
+    }
+    const QImage scaled = FittedCopy::of(picture, pixels, ratio);
+    m_fitted.insert(key, {scaled, true});
+    return scaled;
+}

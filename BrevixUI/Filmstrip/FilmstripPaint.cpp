@@ -1,0 +1,124 @@
+#include "BrevixUI/Filmstrip/FilmstripView.h"
+
+#include "BrevixUI/ContactSheet/PickMark.h"
+#include "BrevixUI/Deck/DeckControls.h"
+#include "BrevixUI/Notices/NoticeShadow.h"
+#include "BrevixUI/PictureMarks/OwnSettingsMarkers.h"
+#include "BrevixUI/Thumbnails/ThumbnailCache.h"
+#include "DesignKit/Controls/ControlPaint.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/Look/Opacity.h"
+#include "DesignKit/Look/Shadow.h"
+#include "DesignKit/Tokens/Tokens.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+using namespace Filmstrip;
+
+const QImage& FilmstripView::shadow(bool medium)
+{
+    const EnvironmentValues env = DesignEnvironment::values(this);
+    const double ratio = devicePixelRatioF();
+    const QString key = QStringLiteral("%1/%2").arg(env.isDark()).arg(ratio);
+    if (key != m_shadowKey) {
+        m_shadowKey = key;
+        for (int i = 0; i < 2; ++i) {
+            const Tokens::ShadowSpec& castShadow = env.colors().shadow(i ? Tokens::e2Shadow : Tokens::e1Shadow);
+            m_shadows[i] = NoticeShadow::make(QSize(int(tileSide), int(tileSide)), tileRadius, Shadow::color(castShadow),
+                                              Shadow::blurRadius(castShadow), ratio);
+        }
+    }
+    return m_shadows[medium ? 1 : 0];
+}
+
+void FilmstripView::paintEvent(QPaintEvent* event)
+{
+    QPainter p(this);
+    const ThemedColor colours = DesignEnvironment::values(this).colors();
+    p.fillRect(rect(), colours(QStringLiteral("well")));
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const auto [first, last] = geometry().visibleRange(m_scroll, width());
+    m_paintedTiles = 0;
+    // The region, not its bounding rectangle: two tiles far apart leave those between alone.
+    const QRegion& dirty = event->region();
+    for (int i = first; i < last; ++i) {
+        if (!dirty.intersects(tileArea(i)))
+            continue;
+        paintTile(p, i);
+        ++m_paintedTiles;
+    }
+    p.fillRect(QRectF(0, 0, width(), 1), colours(QStringLiteral("borderStrong")));
+}
+
+void FilmstripView::paintTile(QPainter& p, int index)
+{
+    const BatchItem& item = m_items.at(index);
+    const ThemedColor colours = DesignEnvironment::values(this).colors();
+    const QRectF r = tileRect(index);
+    const double lift = m_lift.value(item.id, 0);
+    const bool hovered = m_hovered == index;
+
+    // The shadow, growing from the small to the medium one as the tile lifts.
+    for (int medium = 0; medium < 2; ++medium) {
+        const double weight = medium ? lift : 1 - lift;
+        if (weight <= 0)
+            continue;
+        const Tokens::ShadowSpec& castShadow = colours.shadow(medium ? Tokens::e2Shadow : Tokens::e1Shadow);
+        const QImage& image = shadow(medium);
+        p.setOpacity(weight);
+        p.drawImage(r.topLeft() + Shadow::offset(castShadow) + NoticeShadow::origin(Shadow::blurRadius(castShadow)), image);
+    }
+    p.setOpacity(1);
+
+    p.save();
+    QPainterPath clip;
+    clip.addRoundedRect(r, tileRadius, tileRadius);
+    p.setClipPath(clip);
+    const std::optional<QSize> box = m_actions.cropBox ? m_actions.cropBox(item) : std::nullopt;
+    const QImage picture = m_thumbnails.image(item, ThumbnailCache::Tier::thumb, box);
+    if (!picture.isNull()) {
+        const double scale = std::max(r.width() / picture.width(), r.height() / picture.height());
+        const QSizeF drawn(picture.width() * scale, picture.height() * scale);
+        p.drawImage(QRectF(r.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn), picture);
+    } else {
+        p.fillRect(r, colours(QStringLiteral("card")));
+        DeckPaint::symbol(p, QStringLiteral("photo"), r.center(), 24, Tokens::FontWeight::regular,
+                          colours(QStringLiteral("text2")));
+    }
+    if (item.status.kind == ItemStatus::Kind::processing) {
+        p.fillRect(r, Opacity::black(veilOpacity));
+        const double band = tileSide * bandShare;
+        QColor brand = colours.brand();
+        brand.setAlphaF(float(bandOpacity));
+        p.fillRect(QRectF(r.left(), r.bottom() - band, r.width(), band), brand);
+        p.fillRect(QRectF(r.left(), r.bottom() - band, r.width(), 2), colours.brand());
+    }
+    p.restore();
+    if (m_currentID == item.id)
+        ControlPaint::strokeInside(p, r, tileRadius, currentBorder, colours.brand());
+
+    if (item.hasOwnSettings())
+        OwnSettingsDot::paint(p, r.topLeft() + QPointF(markInset, markInset), colours);
+
+    const CornerMark mark = cornerMark(item, hovered, bool(m_actions.onRemove));
+    if (mark != CornerMark::none) {
+        const QRectF circle = removeRect(r);
+        const QString token = mark == CornerMark::optimal ? QStringLiteral("warning") : QStringLiteral("danger");
+        p.setPen(Qt::NoPen);
+        p.setBrush(colours(token));
+        p.drawEllipse(circle);
+        const QColor ink = colours(QStringLiteral("onSemantic"));
+        if (mark == CornerMark::remove) {
+            DeckPaint::symbol(p, QStringLiteral("xmark"), circle.center(), 11, Tokens::FontWeight::semibold, ink);
+        } else {
+            const UIFont font(11, Tokens::FontWeight::semibold);
+            ControlPaint::textLine(p, font, circle, badgeText(mark), ink, true);
+        }
+    }
+    if (m_actions.isTicked && m_actions.isTicked(item))
+        PickMark::paint(p, tickRect(r), true);
+}

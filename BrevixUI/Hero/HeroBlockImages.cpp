@@ -1,0 +1,98 @@
+#include "BrevixUI/Hero/HeroBlockImages.h"
+
+#include "DesignKit/Look/PaintedTextLog.h"
+#include "DesignKit/Look/UIFont.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// Room around a run's ink for the edge pixels its antialiasing and hinting reach.
+constexpr int inkMargin = 4;
+
+// The painter's transform when it only scales alike both ways and moves; nothing otherwise.
+std::optional<QTransform> plainTransform(const QPainter& painter)
+{
+    const QTransform device = painter.deviceTransform();
+    if (device.type() > QTransform::TxScale || device.m11() != device.m22() || device.m11() <= 0)
+        return std::nullopt;
+    return device;
+}
+
+// Draws `image`, whose pixels are device pixels, with its top-left corner on the whole device
+// pixel `at`, copied as it is.
+void copyAt(QPainter& painter, const QTransform& device, QImage image, QPoint at, double opacity)
+{
+    image.setDevicePixelRatio(device.m11());
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setOpacity(painter.opacity() * opacity);
+    painter.drawImage(device.inverted().map(QPointF(at)), image);
+    painter.restore();
+}
+
+}
+
+bool HeroBlockImages::drawRun(QPainter& painter, const HeroBlock::Run& run, double percent, double opacity)
+{
+    // The layout checks read every line as the font draws it.
+    if (run.text.isEmpty() || PaintedTextLog::isOpen())
+        return false;
+    const std::optional<QTransform> device = plainTransform(painter);
+    if (!device)
+        return false;
+    const double scale = device->m11();
+    const UIFont font = run.font.uiFont(percent);
+    if (font.pixelSize() * scale <= smallestCachedPixels)
+        return false;
+    QColor ink = run.ink;
+    ink.setAlphaF(float(ink.alphaF() * run.opacity));
+    const QPointF baseline = device->map(run.baseline);
+    const QPoint whole(int(std::floor(baseline.x())), int(std::floor(baseline.y())));
+    const double fractionX = baseline.x() - whole.x();
+    const double fractionY = baseline.y() - whole.y();
+    const QString face = font.loadedFont().key() + QLatin1Char('/') + QString::number(font.magnification());
+
+    ++m_use;
+    auto held = std::find_if(m_runs.begin(), m_runs.end(), [&](const RunImage& r) {
+        return r.text == run.text && r.ink == quint64(ink.rgba64()) && r.scale == scale && r.fractionX == fractionX
+            && r.fractionY == fractionY && r.face == face;
+    });
+    if (held == m_runs.end()) {
+        const QFontMetricsF metrics(font.loadedFont());
+        const QRectF line(0, -metrics.ascent(), metrics.horizontalAdvance(run.text), metrics.height());
+        const double toDevice = scale / font.magnification();
+        const QRectF ink1 = metrics.boundingRect(run.text).united(line);
+        const QRectF inkBox(ink1.topLeft() * toDevice, ink1.size() * toDevice);
+        const QPoint topLeft(int(std::floor(inkBox.left() + fractionX)) - inkMargin,
+                             int(std::floor(inkBox.top() + fractionY)) - inkMargin);
+        const QPoint bottomRight(int(std::ceil(inkBox.right() + fractionX)) + inkMargin,
+                                 int(std::ceil(inkBox.bottom() + fractionY)) + inkMargin);
+        QImage image(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            // The painter's own transform, moved so that the image's corner is its origin: the
+            // glyphs land on the same fractions of a pixel as they would on the painter's device.
+            const QPoint corner = whole + topLeft;
+            QPainter into(&image);
+            into.setRenderHints(painter.renderHints());
+            into.setTransform(QTransform(scale, 0, 0, scale, device->dx() - corner.x(), device->dy() - corner.y()));
+            into.setPen(ink);
+            font.draw(into, run.baseline, run.text);
+        }
+        ++m_made;
+        if (m_runs.size() >= keptRuns)
+            m_runs.erase(std::min_element(m_runs.begin(), m_runs.end(),
+                                          [](const RunImage& a, const RunImage& b) { return a.used < b.used; }));
+        m_runs.push_back({run.text, face, quint64(ink.rgba64()), scale, fractionX, fractionY, image, topLeft, 0});
+        held = m_runs.end() - 1;
+    }
+    held->used = m_use;
+    copyAt(painter, *device, held->image, whole + held->offset, opacity);
+    return true;
+}
