@@ -5,14 +5,30 @@
 // preview, selection, search and sort, save flow, the one-line notice) and is the only path from
 // the interface to the engine.
 //
-// One class, one header, one source per area, so that the areas grow side by side:
-//   AppModel.cpp            construction, watermark migration, open panel, Settings opener
-//   AppModelProperties.cpp  the writers of the stored properties
-//   AppModelSnapshot.cpp    engine calls, the snapshot flow, notices, retry
-//   AppModelPictures.cpp    adding, removing and clearing pictures
-//   AppModelSaving.cpp      the main button and the save flow
-// Settings and undo, pictures and saving, the queue, the open picture, presets and watermarks,
-// and framing each add their own AppModel<Area>.cpp and a section below.
+// One object, split by area. The areas whose users are few and distinct are objects the model
+// owns and hands out by reference, each a QObject with its own operations, stored properties and
+// change signals, declared in its own header and implemented in its own source:
+//   model.presets()           AppModelPresets.h           presets and preset files
+//   model.saving()            AppModelSaving.h            the main button and the save flow
+//   model.queue()             AppModelQueue.h             the queue's search, filter and sort
+//   model.renaming()          AppModelRename.h            the pictures' own output names
+//   model.preview()           AppModelPreview.h           the split preview: stepping, compare, zoom
+//   model.ownSettings()       AppModelOwnSettings.h       a picture's own settings (the rail's picture scope)
+//   model.watermarks()        AppModelWatermarks.h        the watermark library and the batch's mark
+//   model.watermarkEditing()  AppModelWatermarkEditing.h  the watermark editor's session
+// This header only names them (no include), so that a change to an area's declarations
+// recompiles that area's users and no other view. Objects rather than base classes or
+// interfaces the model implements: the model's one declaration would then have to include every
+// area's header, and every view would still recompile for any area. A call reads as it says:
+// model.saving().saveAll(), connect(&model.queue(), &AppModelQueue::searchTextChanged, ...).
+// An area reaches the rest of the model through AppModelArea::model(), as the model's own code
+// would; it is the model's friend, and the model its.
+//
+// The rest is still declared here, one section per source: the core (AppModel.cpp construction,
+// AppModelProperties.cpp the writers of the stored properties, AppModelSnapshot.cpp engine calls,
+// the snapshot flow, notices and retry), settings and undo, launch preferences, pictures in and
+// out, selection and the keyboard cursor, view preferences and live measuring, Quick Look and
+// framing (the crop session, gestures, shapes). A new area goes into its own AppModel<Area>.h.
 //
 // Observation: every observed property has a change signal, emitted only when the stored value
 // really changes (see ObservedValue.h); the two closures emit on every assignment; an in-place
@@ -30,10 +46,6 @@
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/AppModel/ObservedValue.h"
 #include "BrevixUI/AppModel/RailScope.h"
-#include "BrevixUI/AppModel/ResultHold.h"
-#include "BrevixUI/AppModel/SortKey.h"
-#include "BrevixUI/AppModel/ViewSegment.h"
-#include "BrevixUI/WatermarkPicker/WatermarkMenuRow.h"
 
 #include "BrevixCore/Batch/BatchSnapshot.h"
 #include "BrevixCore/Engine/CompressionEngine.h"
@@ -41,9 +53,6 @@
 #include "BrevixCore/Input/Diagnosis.h"
 #include "BrevixCore/Presets/CustomPreset.h"
 #include "BrevixCore/Presets/CustomPresetStoring.h"
-#include "BrevixCore/Presets/Preset.h"
-#include "BrevixCore/Presets/PresetFile.h"
-#include "BrevixCore/Preview/PreviewZoom.h"
 #include "BrevixCore/Settings/CompressionSettings.h"
 #include "BrevixCore/Troubles/ItemTrouble.h"
 #include "BrevixCore/Troubles/Trouble.h"
@@ -64,7 +73,6 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
 #include <QUrl>
 #include <QVariant>
 
