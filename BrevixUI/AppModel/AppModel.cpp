@@ -8,7 +8,9 @@
 #include "BrevixUI/AppModel/AppModelRename.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
+#include "BrevixUI/AppModel/AppModelWatermarks.h"
 
 #include "BrevixUI/AppModel/MemoryPresetStore.h"
 
@@ -32,11 +34,12 @@ AppModel::AppModel(std::shared_ptr<CompressionEngine> engine, std::shared_ptr<Cu
     m_engine = engine ? std::move(engine) : std::make_shared<CompressionEngine>(CompressionSettings());
     m_presets->m_presetStore = presetStore ? std::move(presetStore) : std::make_shared<MemoryPresetStore>();
     m_watchStore = watchStore ? std::move(watchStore) : std::make_shared<DefaultsWatchFolderStore>(defaults());
-    m_watermarkStore = watermarkStore ? std::move(watermarkStore) : std::make_shared<MemoryWatermarkStore>();
+    m_watermarks->m_watermarkStore =
+            watermarkStore ? std::move(watermarkStore) : std::make_shared<MemoryWatermarkStore>();
     m_history = std::move(history);
 
     m_presets->setCustomPresets(m_presets->m_presetStore->load());
-    setSavedWatermarks(m_watermarkStore->load());
+    m_watermarks->setSavedWatermarks(m_watermarks->m_watermarkStore->load());
     applySettings(settings);
     setQualityBaselineSettings(settings);
     migrateWatermarkLibrary();
@@ -58,11 +61,11 @@ AppModel::AppModel(const QList<BatchItem>& items, const CompressionSettings& set
     m_engine = std::make_shared<CompressionEngine>(CompressionSettings(), m_services.engineOptions);
     m_watchStore = watchStore ? std::move(watchStore) : std::make_shared<DefaultsWatchFolderStore>(defaults());
     m_presets->m_presetStore = std::make_shared<MemoryPresetStore>(customPresets);
-    m_watermarkStore = std::make_shared<MemoryWatermarkStore>(savedWatermarks, true);
+    m_watermarks->m_watermarkStore = std::make_shared<MemoryWatermarkStore>(savedWatermarks, true);
     m_history = SessionHistory::Store::inMemory();
 
     m_presets->setCustomPresets(customPresets);
-    setSavedWatermarks(savedWatermarks);
+    m_watermarks->setSavedWatermarks(savedWatermarks);
     BatchSnapshot given;
     given.items = items;
     given.isProcessing = std::any_of(items.cbegin(), items.cend(), [](const BatchItem& item) {
@@ -85,6 +88,8 @@ AppModel::~AppModel()
 void AppModel::setUp(Services services)
 {
     m_watermarkEditing = std::make_unique<AppModelWatermarkEditing>(*this);
+    m_ownSettings = std::make_unique<AppModelOwnSettings>(*this);
+    m_watermarks = std::make_unique<AppModelWatermarks>(*this);
     m_queue = std::make_unique<AppModelQueue>(*this);
     m_preview = std::make_unique<AppModelPreview>(*this);
     m_renaming = std::make_unique<AppModelRename>(*this);
@@ -121,7 +126,7 @@ QList<QUrl> AppModel::openArguments(const QStringList& arguments)
 void AppModel::migrateWatermarkLibrary()
 {
     MainThread::require("AppModel::migrateWatermarkLibrary");
-    if (m_watermarkStore->migrated())
+    if (m_watermarks->watermarkStore()->migrated())
         return;
     QList<std::optional<Watermark>> inUse{m_settings.watermark};
     for (const CustomPreset& preset : std::as_const(m_presets->customPresets()))
@@ -133,16 +138,17 @@ void AppModel::migrateWatermarkLibrary()
     for (const WatchFolderStore::Refusal& refusal : watched.refused)
         inUse.append(refusal.folder.settings.watermark);
 
-    const QList<SavedWatermark> library = WatermarkLibrary::absorb(inUse, m_savedWatermarks);
-    if (library != m_savedWatermarks) {
-        setSavedWatermarks(library);
-        m_watermarkStore->save(library);
+    const QList<SavedWatermark> library = WatermarkLibrary::absorb(inUse, m_watermarks->savedWatermarks());
+    if (library != m_watermarks->savedWatermarks()) {
+        m_watermarks->setSavedWatermarks(library);
+        m_watermarks->watermarkStore()->save(library);
     }
     if (m_settings.watermark) {
-        if (const std::optional<SavedWatermark> row = WatermarkLibrary::row(*m_settings.watermark, m_savedWatermarks))
+        if (const std::optional<SavedWatermark> row =
+                    WatermarkLibrary::row(*m_settings.watermark, m_watermarks->savedWatermarks()))
             editSettings([&row](CompressionSettings& settings) { settings.watermark->libraryID = row->id; });
     }
-    m_watermarkStore->markMigrated();
+    m_watermarks->watermarkStore()->markMigrated();
 }
 
 void AppModel::openSettingsWindow()

@@ -5,14 +5,30 @@
 // preview, selection, search and sort, save flow, the one-line notice) and is the only path from
 // the interface to the engine.
 //
-// One class, one header, one source per area, so that the areas grow side by side:
-//   AppModel.cpp            construction, watermark migration, open panel, Settings opener
-//   AppModelProperties.cpp  the writers of the stored properties
-//   AppModelSnapshot.cpp    engine calls, the snapshot flow, notices, retry
-//   AppModelPictures.cpp    adding, removing and clearing pictures
-//   AppModelSaving.cpp      the main button and the save flow
-// Settings and undo, pictures and saving, the queue, the open picture, presets and watermarks,
-// and framing each add their own AppModel<Area>.cpp and a section below.
+// One object, split by area. The areas whose users are few and distinct are objects the model
+// owns and hands out by reference, each a QObject with its own operations, stored properties and
+// change signals, declared in its own header and implemented in its own source:
+//   model.presets()           AppModelPresets.h           presets and preset files
+//   model.saving()            AppModelSaving.h            the main button and the save flow
+//   model.queue()             AppModelQueue.h             the queue's search, filter and sort
+//   model.renaming()          AppModelRename.h            the pictures' own output names
+//   model.preview()           AppModelPreview.h           the split preview: stepping, compare, zoom
+//   model.ownSettings()       AppModelOwnSettings.h       a picture's own settings (the rail's picture scope)
+//   model.watermarks()        AppModelWatermarks.h        the watermark library and the batch's mark
+//   model.watermarkEditing()  AppModelWatermarkEditing.h  the watermark editor's session
+// This header only names them (no include), so that a change to an area's declarations
+// recompiles that area's users and no other view. Objects rather than base classes or
+// interfaces the model implements: the model's one declaration would then have to include every
+// area's header, and every view would still recompile for any area. A call reads as it says:
+// model.saving().saveAll(), connect(&model.queue(), &AppModelQueue::searchTextChanged, ...).
+// An area reaches the rest of the model through AppModelArea::model(), as the model's own code
+// would; it is the model's friend, and the model its.
+//
+// The rest is still declared here, one section per source: the core (AppModel.cpp construction,
+// AppModelProperties.cpp the writers of the stored properties, AppModelSnapshot.cpp engine calls,
+// the snapshot flow, notices and retry), settings and undo, launch preferences, pictures in and
+// out, selection and the keyboard cursor, view preferences and live measuring, Quick Look and
+// framing (the crop session, gestures, shapes). A new area goes into its own AppModel<Area>.h.
 //
 // Observation: every observed property has a change signal, emitted only when the stored value
 // really changes (see ObservedValue.h); the two closures emit on every assignment; an in-place
@@ -30,10 +46,6 @@
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/AppModel/ObservedValue.h"
 #include "BrevixUI/AppModel/RailScope.h"
-#include "BrevixUI/AppModel/ResultHold.h"
-#include "BrevixUI/AppModel/SortKey.h"
-#include "BrevixUI/AppModel/ViewSegment.h"
-#include "BrevixUI/WatermarkPicker/WatermarkMenuRow.h"
 
 #include "BrevixCore/Batch/BatchSnapshot.h"
 #include "BrevixCore/Engine/CompressionEngine.h"
@@ -41,9 +53,6 @@
 #include "BrevixCore/Input/Diagnosis.h"
 #include "BrevixCore/Presets/CustomPreset.h"
 #include "BrevixCore/Presets/CustomPresetStoring.h"
-#include "BrevixCore/Presets/Preset.h"
-#include "BrevixCore/Presets/PresetFile.h"
-#include "BrevixCore/Preview/PreviewZoom.h"
 #include "BrevixCore/Settings/CompressionSettings.h"
 #include "BrevixCore/Troubles/ItemTrouble.h"
 #include "BrevixCore/Troubles/Trouble.h"
@@ -64,7 +73,6 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
 #include <QUrl>
 #include <QVariant>
 
@@ -75,6 +83,8 @@
 #include <type_traits>
 
 class AppModelWatermarkEditing;
+class AppModelOwnSettings;
+class AppModelWatermarks;
 class AppModelQueue;
 class AppModelPreview;
 class AppModelRename;
@@ -137,6 +147,10 @@ public:
 
     AppModelWatermarkEditing& watermarkEditing() { return *m_watermarkEditing; }
     const AppModelWatermarkEditing& watermarkEditing() const { return *m_watermarkEditing; }
+    AppModelOwnSettings& ownSettings() { return *m_ownSettings; }
+    const AppModelOwnSettings& ownSettings() const { return *m_ownSettings; }
+    AppModelWatermarks& watermarks() { return *m_watermarks; }
+    const AppModelWatermarks& watermarks() const { return *m_watermarks; }
     AppModelQueue& queue() { return *m_queue; }
     const AppModelQueue& queue() const { return *m_queue; }
     AppModelPreview& preview() { return *m_preview; }
@@ -351,84 +365,6 @@ public:
     // Keeps the totals of the finished batch until its set of pictures changes.
     void updateLastBatchTotals();
 
-    // ---- The open picture: its own settings (AppModelOwnSettings.cpp) ----
-
-    // The picture the rail's picture scope acts on: the cropping one, else the previewed one,
-    // while it is in the batch.
-    std::optional<BatchItem> focusedPicture() const;
-    // A focused picture exists and the batch has no extra outputs (which put own settings on hold).
-    bool pictureScopeAvailable() const;
-    bool isPictureScope() const;
-    // The model's held entry of the picture, else its own settings as the engine published them.
-    PictureSettings currentOwnSettings(const BatchItem& item) const;
-    PictureSettings focusedOwnSettings() const;
-    // What the rail shows in the picture scope: the focused picture's own settings over the batch's.
-    std::optional<CompressionSettings> pictureScopeSettings() const;
-    // The rail's edits of one own field; a picture's first own value is one "Own Settings" step,
-    // whose undo returns it to the batch with every own edit made since.
-    void setOwnFormat(OutputFormat format);
-    void setOwnQuality(double quality);
-    void setOwnTargetBytes(qint64 bytes);
-    void setOwnLongEdge(int longEdge);
-    void setOwnEffort(EncoderEffort effort);
-    // "Fit under a size": the own target is the bytes when on, 0 (no target at all) when off.
-    void setOwnFitsUnder(bool on, qint64 bytes);
-    // Holds the value for the picture and hands it to the engine at once; no undo step.
-    void holdOwnSettings(const PictureSettings& own, int id);
-    // The picture's own settings become `own` as one undo step under `actionName` (whose undo files
-    // the redo); nothing when the picture left the batch.
-    void changeOwnSettings(const PictureSettings& own, int id, const QString& actionName);
-    // Hands every held entry the engine does not have yet to it, one request after the other.
-    void pushOwnSettings();
-    // Back to the batch's value of one field ("Use Batch"), or of everything ("Use Batch Settings").
-    void useBatchSettings(PictureSettings::Field field);
-    void useBatchSettings();
-    // One picture's own watermark under the given undo name, whatever the scope.
-    void setOwnWatermark(const PictureSettings::OwnWatermark& watermark, int id, const QString& actionName);
-    // The picture scope's watermark menu: none for no watermark on this picture, or a saved one.
-    void pickOwnWatermark(const std::optional<QUuid>& savedID);
-    std::optional<SavedWatermark> ownSavedWatermark() const;
-    QList<WatermarkMenuRow> ownWatermarkRows() const;
-    // "None", the saved watermark's name, or "Custom".
-    QString batchWatermarkLabel() const;
-    // "· 3 pictures have their own format", or "… are on hold" while the batch has extra outputs.
-    std::optional<QString> ownSettingsSummary(const QString& subject, const QList<PictureSettings::Field>& fields,
-                                              bool includesShape) const;
-    // Whether crop box edits of the picture are its own.
-    bool keepsOwnShape(int id) const;
-    bool cropStageOffersShapes() const;
-    // A picture menu's format and quality (none: "Same as All") under the given undo name.
-    void setOwnFormat(std::optional<OutputFormat> format, const BatchItem& item, const QString& actionName);
-    void setOwnQuality(std::optional<double> quality, const BatchItem& item, const QString& actionName);
-    // A picture menu's "Other…": opens the picture with the rail on its own settings.
-    void openOwnSettings(const BatchItem& item);
-    // After the engine took a change of the picture: measures it again when live measuring applies.
-    void remeasure(int id);
-
-    // ---- Watermarks: the library and the batch's choice (AppModelWatermarks.cpp) ----
-    // A mark taken from the library carries its row's id (libraryID): saving a row updates every
-    // mark in use with that id, deleting it takes those marks off. Every change of the library,
-    // the batch's mark and a picture's own mark is undoable; the library is stored whole.
-
-    // The batch's menu: none takes the mark off; a row's id puts on its mark; an unknown id does
-    // nothing. Undoable as "Pick Watermark".
-    void pickWatermark(const std::optional<QUuid>& id);
-    // Sets the batch's mark, ending a slider drag first; undo and redo alternate under the name.
-    void setBatchWatermark(const std::optional<Watermark>& mark, const QString& actionName);
-    // Replaces the library and stores it; undo and redo alternate under the name.
-    void setSavedWatermarks(const QList<SavedWatermark>& library, const QString& actionName);
-    // The library row the batch's mark is (by its link, else by design); none for no or a custom mark.
-    std::optional<SavedWatermark> batchSavedWatermark() const;
-    QList<WatermarkMenuRow> batchWatermarkRows() const;
-    // Deletes a row; the batch's mark and pictures' own marks taken from it go too (a picture
-    // keeps an own choice of no mark). One "Delete Watermark" step.
-    void deleteWatermark(const QUuid& id);
-    // The open panel for a logo picture; the file chosen, none when cancelled.
-    std::optional<QString> chooseWatermarkLogo();
-    // A picture's place in the batch for the counter token: its index (0 when absent) and the
-    // number of pictures, at least 1.
-    Watermark::BatchPlace position(int id) const;
-
     // ---- Quick Look (AppModelQuickLook.cpp) ----
     // The pictures to show: the ticked ones the queue shows, in its order; else the open picture
     // (the cropping one, else the previewed one) while it is in the batch; else the picture under
@@ -559,15 +495,12 @@ public:
     const std::optional<int>& previewItemID() const { return use(m_previewItemID); }
     const std::optional<int>& croppingItemID() const { return use(m_croppingItemID); }
     RailScope railScope() const { return use(m_railScope); }
-    const QHash<int, PictureSettings>& heldOwnSettings() const { return use(m_heldOwnSettings); }
     const std::optional<BatchItem>& lastRemoved() const { return use(m_lastRemoved); }
     const QList<BatchItem>& lastCleared() const { return use(m_lastCleared); }
     bool isAdjusting() const { return use(m_isAdjusting); }
     const CompressionSettings& settings() const { return use(m_settings); }
     const std::optional<QString>& selectedOutputID() const { return use(m_selectedOutputID); }
     const std::optional<QString>& cropShapeID() const { return use(m_cropShapeID); }
-    const QList<SavedWatermark>& savedWatermarks() const { return use(m_savedWatermarks); }
-    const std::shared_ptr<WatermarkStoring>& watermarkStore() const { return use(m_watermarkStore); }
     const std::shared_ptr<WatchFolderStoring>& watchStore() const { return use(m_watchStore); }
     const CompressionSettings& qualityBaselineSettings() const { return use(m_qualityBaselineSettings); }
     const std::shared_ptr<CompressionEngine>& engine() const { return use(m_engine); }
@@ -626,13 +559,11 @@ public:
     void setPreviewItemID(std::optional<int> value);
     void setCroppingItemID(std::optional<int> value);
     void setRailScope(RailScope value);
-    void setHeldOwnSettings(QHash<int, PictureSettings> value);
     void setLastRemoved(std::optional<BatchItem> value);
     void setLastCleared(QList<BatchItem> value);
     void setIsAdjusting(bool value);
     void setSelectedOutputID(std::optional<QString> value);
     void setCropShapeID(std::optional<QString> value);
-    void setSavedWatermarks(QList<SavedWatermark> value);
     void setQualityBaselineSettings(CompressionSettings value);
     void setCropSessionStart(std::optional<FramingSnapshot> value);
     void setLongEdgeBeforeDrag(std::optional<SizeRecipe> value);
@@ -689,14 +620,12 @@ signals:
     void previewItemIDChanged();
     void croppingItemIDChanged();
     void railScopeChanged();
-    void heldOwnSettingsChanged();
     void lastRemovedChanged();
     void lastClearedChanged();
     void isAdjustingChanged();
     void settingsChanged();
     void selectedOutputIDChanged();
     void cropShapeIDChanged();
-    void savedWatermarksChanged();
     void qualityBaselineSettingsChanged();
     void cropSessionStartChanged();
     void longEdgeBeforeDragChanged();
@@ -747,6 +676,8 @@ signals:
 private:
     // The areas work on the rest of the model as its own code does.
     friend class AppModelWatermarkEditing;
+    friend class AppModelOwnSettings;
+    friend class AppModelWatermarks;
     friend class AppModelQueue;
     friend class AppModelPreview;
     friend class AppModelRename;
@@ -783,6 +714,8 @@ private:
 
     Services m_services;
     std::unique_ptr<AppModelWatermarkEditing> m_watermarkEditing;
+    std::unique_ptr<AppModelOwnSettings> m_ownSettings;
+    std::unique_ptr<AppModelWatermarks> m_watermarks;
     std::unique_ptr<AppModelQueue> m_queue;
     std::unique_ptr<AppModelPreview> m_preview;
     std::unique_ptr<AppModelRename> m_renaming;
@@ -795,15 +728,12 @@ private:
     std::optional<int> m_previewItemID;
     std::optional<int> m_croppingItemID;
     RailScope m_railScope{RailScope::batch};
-    QHash<int, PictureSettings> m_heldOwnSettings;
     std::optional<BatchItem> m_lastRemoved;
     QList<BatchItem> m_lastCleared;
     bool m_isAdjusting{false};
     CompressionSettings m_settings;
     std::optional<QString> m_selectedOutputID;
     std::optional<QString> m_cropShapeID;
-    QList<SavedWatermark> m_savedWatermarks;
-    std::shared_ptr<WatermarkStoring> m_watermarkStore;
     std::shared_ptr<WatchFolderStoring> m_watchStore;
     CompressionSettings m_qualityBaselineSettings;
     std::shared_ptr<CompressionEngine> m_engine;
@@ -855,9 +785,6 @@ private:
     int m_arrowSerial{0};
     bool m_showsKeyboardCursor{false};
     bool m_cropLocksAspect{true};
-    // The open picture: the own settings last handed to the engine per picture, so that a value
-    // going back to the published one while an earlier request is still on its way is sent too.
-    QHash<int, PictureSettings> m_ownSettingsSent;
 
     // Framing (AppModelFraming*.cpp, AppModelCropGestures.cpp, AppModelShapes.cpp).
     // The change handler of croppingItemID, run with the old value after a real change.

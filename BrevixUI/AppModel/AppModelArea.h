@@ -16,11 +16,12 @@ class AppModel;
 class AppModelArea : public QObject
 {
 public:
+    // An area takes this constructor as its own (using AppModelArea::AppModelArea).
+    explicit AppModelArea(AppModel& model) : m_model(model) {}
     AppModelArea(const AppModelArea&) = delete;
     AppModelArea& operator=(const AppModelArea&) = delete;
 
 protected:
-    explicit AppModelArea(AppModel& model) : m_model(model) {}
 
     AppModel& model() const { return m_model; }
 

@@ -3,6 +3,7 @@
 // picture once when it ends. Nudges end their gesture themselves after a pause.
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
 
 #include "BrevixCore/Settings/OutputRows.h"
 
@@ -81,7 +82,7 @@ void AppModel::commitCropGesture()
         this,
         [model, id] {
             if (model)
-                model->remeasure(id);
+                model->ownSettings().remeasure(id);
         },
         Qt::QueuedConnection);
 }

@@ -3,6 +3,7 @@
 // re-measure and, for a picture already saved, a notice that the saved file is now out of date.
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
 
 #include "BrevixCore/Pipeline/Geometry/Straighten.h"
 
@@ -117,7 +118,7 @@ void AppModel::setCropShape(SizeShape shape, int id)
 void AppModel::setCropBox(int width, int height, int id)
 {
     MainThread::require("AppModel::setCropBox");
-    if (!m_settings.appliesShapeToAll || keepsOwnShape(id)) {
+    if (!m_settings.appliesShapeToAll || m_ownSettings->keepsOwnShape(id)) {
         requestPictureShape(SizeShape::custom, PixelBox{width, height}, shapeOwnership(), id, QStringLiteral("Crop"));
         return;
     }
@@ -164,7 +165,7 @@ void AppModel::startCropTask(const CropChoice& crop, const std::optional<QString
             post(QStringLiteral("Reframed. Save again to write the new crop."));
         // A gesture measures once, at its end.
         if (!m_gestureStart)
-            remeasure(id);
+            m_ownSettings->remeasure(id);
     });
 }
 
@@ -173,7 +174,7 @@ void AppModel::startShapeTask(const std::optional<SizeShape>& shape, const std::
 {
     afterEngine(m_engine->setShape(shape, box, owns, id), [this, id](bool wasSaved) {
         if (!m_gestureStart)
-            remeasure(id);
+            m_ownSettings->remeasure(id);
         if (wasSaved)
             post(QStringLiteral("Reshaped. The saved file is the old shape until you save again."));
     });
@@ -182,7 +183,7 @@ void AppModel::startShapeTask(const std::optional<SizeShape>& shape, const std::
 void AppModel::startOrientationTask(const Orientation& orientation, int id)
 {
     afterEngine(m_engine->setOrientation(orientation, id), [this, id](bool wasSaved) {
-        remeasure(id);
+        m_ownSettings->remeasure(id);
         if (wasSaved)
             post(QStringLiteral("Turned. The saved file is the old way up until you save again."));
     });
@@ -191,7 +192,7 @@ void AppModel::startOrientationTask(const Orientation& orientation, int id)
 void AppModel::startStraightenTask(double angle, int id)
 {
     afterEngine(m_engine->setStraighten(angle, id), [this, id](bool wasSaved) {
-        remeasure(id);
+        m_ownSettings->remeasure(id);
         if (wasSaved)
             post(QStringLiteral("Straightened. The saved file is the old angle until you save again."));
     });

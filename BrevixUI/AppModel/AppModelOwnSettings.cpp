@@ -4,8 +4,11 @@
 // format and quality, the notes that count pictures with own values, and the re-measure after the
 // engine took a change of one picture.
 
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
+
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
+#include "BrevixUI/AppModel/AppModelWatermarks.h"
 #include "BrevixUI/WatermarkPicker/WatermarkPopupRows.h"
 
 #include "BrevixUI/AppModel/AskChain.h"
@@ -24,25 +27,25 @@ const QString useBatchSettingsStep = QStringLiteral("Use Batch Settings");
 // returns the picture to the batch with every own edit made since, and offers no Redo.
 void editFocusedOwn(AppModel& model, const std::function<void(PictureSettings&)>& edit)
 {
-    if (!model.isPictureScope())
+    if (!model.ownSettings().isPictureScope())
         return;
-    const std::optional<BatchItem> focused = model.focusedPicture();
+    const std::optional<BatchItem> focused = model.ownSettings().focusedPicture();
     if (!focused)
         return;
     const int id = focused->id;
-    const PictureSettings before = model.currentOwnSettings(*focused);
+    const PictureSettings before = model.ownSettings().currentOwnSettings(*focused);
     PictureSettings after = before;
     edit(after);
     if (after == before)
         return;
     if (before.isEmpty())
-        model.registerUndo(ownSettingsStep, [before, id](AppModel& m) { m.holdOwnSettings(before, id); });
-    QHash<int, PictureSettings> held = model.heldOwnSettings();
+        model.registerUndo(ownSettingsStep, [before, id](AppModel& m) { m.ownSettings().holdOwnSettings(before, id); });
+    QHash<int, PictureSettings> held = model.ownSettings().heldOwnSettings();
     held.insert(id, after);
-    model.setHeldOwnSettings(std::move(held));
+    model.ownSettings().setHeldOwnSettings(std::move(held));
     // A slider drag hands the value over when it ends.
     if (!model.isAdjusting())
-        model.pushOwnSettings();
+        model.ownSettings().pushOwnSettings();
 }
 
 // A change of one picture's own settings as one undo step under `actionName`. The step's undo is
@@ -53,9 +56,9 @@ void changeOwn(AppModel& model, int id, const PictureSettings& before, const Pic
     if (after == before)
         return;
     model.registerUndo(actionName, [before, id, actionName](AppModel& m) {
-        m.changeOwnSettings(before, id, actionName);
+        m.ownSettings().changeOwnSettings(before, id, actionName);
     });
-    model.holdOwnSettings(after, id);
+    model.ownSettings().holdOwnSettings(after, id);
 }
 
 // A picture menu's choice for the picture it was opened on, needing no scope; refused while the
@@ -65,7 +68,7 @@ void menuChoice(AppModel& model, const BatchItem& item, const QString& actionNam
 {
     if (model.settings().hasOutputs())
         return;
-    const PictureSettings before = model.currentOwnSettings(item);
+    const PictureSettings before = model.ownSettings().currentOwnSettings(item);
     PictureSettings after = before;
     choose(after);
     changeOwn(model, item.id, before, after, actionName);
@@ -73,105 +76,105 @@ void menuChoice(AppModel& model, const BatchItem& item, const QString& actionNam
 
 } // namespace
 
-std::optional<BatchItem> AppModel::focusedPicture() const
+std::optional<BatchItem> AppModelOwnSettings::focusedPicture() const
 {
-    MainThread::require("AppModel::focusedPicture");
-    const std::optional<int> id = focusedPictureID();
-    return id ? item(*id) : std::nullopt;
+    MainThread::require("AppModelOwnSettings::focusedPicture");
+    const std::optional<int> id = model().focusedPictureID();
+    return id ? model().item(*id) : std::nullopt;
 }
 
-bool AppModel::pictureScopeAvailable() const
+bool AppModelOwnSettings::pictureScopeAvailable() const
 {
-    MainThread::require("AppModel::pictureScopeAvailable");
-    return focusedPictureID() && !m_settings.hasOutputs();
+    MainThread::require("AppModelOwnSettings::pictureScopeAvailable");
+    return model().focusedPictureID() && !model().settings().hasOutputs();
 }
 
-bool AppModel::isPictureScope() const
+bool AppModelOwnSettings::isPictureScope() const
 {
-    MainThread::require("AppModel::isPictureScope");
-    return m_railScope == RailScope::picture && pictureScopeAvailable();
+    MainThread::require("AppModelOwnSettings::isPictureScope");
+    return model().railScope() == RailScope::picture && pictureScopeAvailable();
 }
 
-PictureSettings AppModel::currentOwnSettings(const BatchItem& item) const
+PictureSettings AppModelOwnSettings::currentOwnSettings(const BatchItem& item) const
 {
-    MainThread::require("AppModel::currentOwnSettings");
+    MainThread::require("AppModelOwnSettings::currentOwnSettings");
     return m_heldOwnSettings.value(item.id, item.ownSettings);
 }
 
-PictureSettings AppModel::focusedOwnSettings() const
+PictureSettings AppModelOwnSettings::focusedOwnSettings() const
 {
     const std::optional<BatchItem> focused = focusedPicture();
     return focused ? currentOwnSettings(*focused) : PictureSettings();
 }
 
-std::optional<CompressionSettings> AppModel::pictureScopeSettings() const
+std::optional<CompressionSettings> AppModelOwnSettings::pictureScopeSettings() const
 {
     if (!isPictureScope())
         return std::nullopt;
     const std::optional<BatchItem> focused = focusedPicture();
     if (!focused)
         return std::nullopt;
-    return currentOwnSettings(*focused).applied(m_settings);
+    return currentOwnSettings(*focused).applied(model().settings());
 }
 
-void AppModel::setOwnFormat(OutputFormat format)
+void AppModelOwnSettings::setOwnFormat(OutputFormat format)
 {
-    editFocusedOwn(*this, [format](PictureSettings& own) { own.format = format; });
+    editFocusedOwn(model(), [format](PictureSettings& own) { own.format = format; });
 }
 
-void AppModel::setOwnQuality(double quality)
+void AppModelOwnSettings::setOwnQuality(double quality)
 {
-    editFocusedOwn(*this, [quality](PictureSettings& own) { own.quality = quality; });
+    editFocusedOwn(model(), [quality](PictureSettings& own) { own.quality = quality; });
 }
 
-void AppModel::setOwnTargetBytes(qint64 bytes)
+void AppModelOwnSettings::setOwnTargetBytes(qint64 bytes)
 {
-    editFocusedOwn(*this, [bytes](PictureSettings& own) { own.targetBytes = bytes; });
+    editFocusedOwn(model(), [bytes](PictureSettings& own) { own.targetBytes = bytes; });
 }
 
-void AppModel::setOwnLongEdge(int longEdge)
+void AppModelOwnSettings::setOwnLongEdge(int longEdge)
 {
-    editFocusedOwn(*this, [longEdge](PictureSettings& own) { own.maxLongEdge = longEdge; });
+    editFocusedOwn(model(), [longEdge](PictureSettings& own) { own.maxLongEdge = longEdge; });
 }
 
-void AppModel::setOwnEffort(EncoderEffort effort)
+void AppModelOwnSettings::setOwnEffort(EncoderEffort effort)
 {
-    editFocusedOwn(*this, [effort](PictureSettings& own) { own.effort = effort; });
+    editFocusedOwn(model(), [effort](PictureSettings& own) { own.effort = effort; });
 }
 
-void AppModel::setOwnFitsUnder(bool on, qint64 bytes)
+void AppModelOwnSettings::setOwnFitsUnder(bool on, qint64 bytes)
 {
     // Off is an own 0, not an empty field: the picture then has no target even when the batch has.
-    editFocusedOwn(*this, [on, bytes](PictureSettings& own) { own.targetBytes = on ? bytes : 0; });
+    editFocusedOwn(model(), [on, bytes](PictureSettings& own) { own.targetBytes = on ? bytes : 0; });
 }
 
-void AppModel::holdOwnSettings(const PictureSettings& own, int id)
+void AppModelOwnSettings::holdOwnSettings(const PictureSettings& own, int id)
 {
-    MainThread::require("AppModel::holdOwnSettings");
+    MainThread::require("AppModelOwnSettings::holdOwnSettings");
     QHash<int, PictureSettings> held = m_heldOwnSettings;
     held.insert(id, own);
     setHeldOwnSettings(std::move(held));
     pushOwnSettings();
 }
 
-void AppModel::changeOwnSettings(const PictureSettings& own, int id, const QString& actionName)
+void AppModelOwnSettings::changeOwnSettings(const PictureSettings& own, int id, const QString& actionName)
 {
-    MainThread::require("AppModel::changeOwnSettings");
+    MainThread::require("AppModelOwnSettings::changeOwnSettings");
     // A picture removed since the step was filed has nothing left to change.
-    const std::optional<BatchItem> found = item(id);
+    const std::optional<BatchItem> found = model().item(id);
     if (!found)
         return;
-    changeOwn(*this, id, currentOwnSettings(*found), own, actionName);
+    changeOwn(model(), id, currentOwnSettings(*found), own, actionName);
 }
 
-void AppModel::pushOwnSettings()
+void AppModelOwnSettings::pushOwnSettings()
 {
-    MainThread::require("AppModel::pushOwnSettings");
+    MainThread::require("AppModelOwnSettings::pushOwnSettings");
     QList<int> ids = m_heldOwnSettings.keys();
     std::sort(ids.begin(), ids.end()); // batch order is adding order
     for (const int id : std::as_const(ids)) {
         const PictureSettings own = m_heldOwnSettings.value(id);
-        const std::optional<BatchItem> published = item(id);
+        const std::optional<BatchItem> published = model().item(id);
         if (!published)
             continue;
         // The published value lags behind requests still on their way: going back to it after
@@ -183,34 +186,37 @@ void AppModel::pushOwnSettings()
         m_ownSettingsSent.insert(id, own);
         // Behind the ask chain, so a picture's measuring and its change reach the engine in the
         // order they were made; the answer is dropped once the model is gone.
-        QPointer<AppModel> model(this);
-        setAskChain(AskChain::append(m_askChain, m_engine, [model, own, id](CompressionEngine& engine) {
-            return engine.setOwnSettings(own, id).then(QCoreApplication::instance(), [model, id](bool wasSaved) {
-                if (!model)
-                    return;
-                model->remeasure(id);
-                if (wasSaved)
-                    model->post(QStringLiteral("Changed. The saved file keeps the old settings until you save again."));
-            });
-        }));
+        QPointer<AppModel> alive(&model());
+        model().setAskChain(
+                AskChain::append(model().askChain(), model().engine(), [alive, own, id](CompressionEngine& engine) {
+                    return engine.setOwnSettings(own, id).then(
+                            QCoreApplication::instance(), [alive, id](bool wasSaved) {
+                                if (!alive)
+                                    return;
+                                alive->ownSettings().remeasure(id);
+                                if (wasSaved)
+                                    alive->post(QStringLiteral(
+                                            "Changed. The saved file keeps the old settings until you save again."));
+                            });
+                }));
     }
 }
 
-void AppModel::useBatchSettings(PictureSettings::Field field)
+void AppModelOwnSettings::useBatchSettings(PictureSettings::Field field)
 {
-    MainThread::require("AppModel::useBatchSettings");
+    MainThread::require("AppModelOwnSettings::useBatchSettings");
     const std::optional<BatchItem> focused = focusedPicture();
     if (!focused)
         return;
     const PictureSettings before = currentOwnSettings(*focused);
     if (!before.isSet(field))
         return;
-    changeOwn(*this, focused->id, before, before.clearing(field), QStringLiteral("Use Batch"));
+    changeOwn(model(), focused->id, before, before.clearing(field), QStringLiteral("Use Batch"));
 }
 
-void AppModel::useBatchSettings()
+void AppModelOwnSettings::useBatchSettings()
 {
-    MainThread::require("AppModel::useBatchSettings");
+    MainThread::require("AppModelOwnSettings::useBatchSettings");
     const std::optional<BatchItem> focused = focusedPicture();
     if (!focused)
         return;
@@ -219,87 +225,92 @@ void AppModel::useBatchSettings()
     if (before.isEmpty() && !owned)
         return;
     const int id = focused->id;
-    UndoManager& undo = *m_undoManager;
+    UndoManager& undo = *model().undoManager();
     undo.beginGroup(useBatchSettingsStep);
-    changeOwn(*this, id, before, PictureSettings(), useBatchSettingsStep);
+    changeOwn(model(), id, before, PictureSettings(), useBatchSettingsStep);
     // The shape goes back to the batch's too, keeping the picture's custom box for a later return.
     if (owned)
-        requestPictureShape(std::nullopt, focused->customBox, false, id, useBatchSettingsStep);
+        model().requestPictureShape(std::nullopt, focused->customBox, false, id, useBatchSettingsStep);
     undo.setActionName(useBatchSettingsStep);
     undo.endGroup();
 }
 
-void AppModel::setOwnWatermark(const PictureSettings::OwnWatermark& watermark, int id, const QString& actionName)
+void AppModelOwnSettings::setOwnWatermark(const PictureSettings::OwnWatermark& watermark, int id,
+                                          const QString& actionName)
 {
-    MainThread::require("AppModel::setOwnWatermark");
-    const std::optional<BatchItem> found = item(id);
+    MainThread::require("AppModelOwnSettings::setOwnWatermark");
+    const std::optional<BatchItem> found = model().item(id);
     if (!found)
         return;
     const PictureSettings before = currentOwnSettings(*found);
     PictureSettings after = before;
     after.watermark = watermark;
-    changeOwn(*this, id, before, after, actionName);
+    changeOwn(model(), id, before, after, actionName);
 }
 
-void AppModel::pickOwnWatermark(const std::optional<QUuid>& savedID)
+void AppModelOwnSettings::pickOwnWatermark(const std::optional<QUuid>& savedID)
 {
-    MainThread::require("AppModel::pickOwnWatermark");
+    MainThread::require("AppModelOwnSettings::pickOwnWatermark");
     const std::optional<BatchItem> focused = focusedPicture();
     if (!isPictureScope() || !focused)
         return;
     PictureSettings::OwnWatermark own = PictureSettings::OwnWatermark::noMark();
     if (savedID) {
-        const auto row = std::find_if(m_savedWatermarks.cbegin(), m_savedWatermarks.cend(),
+        const auto row = std::find_if(model().watermarks().savedWatermarks().cbegin(),
+                                      model().watermarks().savedWatermarks().cend(),
                                       [&savedID](const SavedWatermark& saved) { return saved.id == *savedID; });
-        if (row == m_savedWatermarks.cend())
+        if (row == model().watermarks().savedWatermarks().cend())
             return;
         own = PictureSettings::OwnWatermark::mark(row->mark);
     }
     setOwnWatermark(own, focused->id, QStringLiteral("Pick Watermark"));
 }
 
-std::optional<SavedWatermark> AppModel::ownSavedWatermark() const
+std::optional<SavedWatermark> AppModelOwnSettings::ownSavedWatermark() const
 {
     const std::optional<CompressionSettings> shown = pictureScopeSettings();
     if (!shown || !shown->watermark)
         return std::nullopt;
-    return WatermarkLibrary::row(*shown->watermark, m_savedWatermarks);
+    return WatermarkLibrary::row(*shown->watermark, model().watermarks().savedWatermarks());
 }
 
-QList<WatermarkMenuRow> AppModel::ownWatermarkRows() const
+QList<WatermarkMenuRow> AppModelOwnSettings::ownWatermarkRows() const
 {
     const std::optional<CompressionSettings> shown = pictureScopeSettings();
     const std::optional<SavedWatermark> saved = ownSavedWatermark();
-    return WatermarkPopup::rows(m_savedWatermarks, saved ? std::optional(saved->id) : std::nullopt,
+    return WatermarkPopup::rows(model().watermarks().savedWatermarks(), saved ? std::optional(saved->id) : std::nullopt,
                                 shown && shown->watermark);
 }
 
-QString AppModel::batchWatermarkLabel() const
+QString AppModelOwnSettings::batchWatermarkLabel() const
 {
-    MainThread::require("AppModel::batchWatermarkLabel");
-    if (!m_settings.watermark)
+    MainThread::require("AppModelOwnSettings::batchWatermarkLabel");
+    if (!model().settings().watermark)
         return QStringLiteral("None");
-    if (const std::optional<SavedWatermark> saved = WatermarkLibrary::row(*m_settings.watermark, m_savedWatermarks))
+    if (const std::optional<SavedWatermark> saved =
+                WatermarkLibrary::row(*model().settings().watermark, model().watermarks().savedWatermarks()))
         return saved->name;
     return QStringLiteral("Custom");
 }
 
-std::optional<QString> AppModel::ownSettingsSummary(const QString& subject, const QList<PictureSettings::Field>& fields,
-                                                    bool includesShape) const
+std::optional<QString> AppModelOwnSettings::ownSettingsSummary(const QString& subject,
+                                                               const QList<PictureSettings::Field>& fields,
+                                                               bool includesShape) const
 {
-    MainThread::require("AppModel::ownSettingsSummary");
+    MainThread::require("AppModelOwnSettings::ownSettingsSummary");
     // Asked by several rail sections after every snapshot: each picture's own settings are read
     // in place (currentOwnSettings without its copy).
-    const auto count = std::count_if(m_snapshot.items.cbegin(), m_snapshot.items.cend(), [&](const BatchItem& item) {
+    const QList<BatchItem>& items = model().snapshot().items;
+    const auto count = std::count_if(items.cbegin(), items.cend(), [&](const BatchItem& item) {
         const auto held = m_heldOwnSettings.constFind(item.id);
         const PictureSettings& own = held != m_heldOwnSettings.cend() ? *held : item.ownSettings;
         const bool hasField = std::any_of(fields.cbegin(), fields.cend(),
                                           [&own](PictureSettings::Field field) { return own.isSet(field); });
-        return hasField || (includesShape && item.ownsShape && m_settings.appliesShapeToAll);
+        return hasField || (includesShape && item.ownsShape && model().settings().appliesShapeToAll);
     });
     if (count == 0)
         return std::nullopt;
-    if (m_settings.hasOutputs()) {
+    if (model().settings().hasOutputs()) {
         return count == 1 ? QStringLiteral("· 1 picture’s own %1 is on hold").arg(subject)
                           : QStringLiteral("· %1 pictures’ own %2 are on hold").arg(count).arg(subject);
     }
@@ -307,56 +318,64 @@ std::optional<QString> AppModel::ownSettingsSummary(const QString& subject, cons
                       : QStringLiteral("· %1 pictures have their own %2").arg(count).arg(subject);
 }
 
-bool AppModel::keepsOwnShape(int id) const
+bool AppModelOwnSettings::keepsOwnShape(int id) const
 {
-    MainThread::require("AppModel::keepsOwnShape");
-    if (m_settings.hasOutputs())
+    MainThread::require("AppModelOwnSettings::keepsOwnShape");
+    if (model().settings().hasOutputs())
         return false;
-    const std::optional<BatchItem> found = item(id);
+    const std::optional<BatchItem> found = model().item(id);
     if (!found)
         return false;
     if (found->ownsShape)
         return true;
-    return isPictureScope() && focusedPictureID() == id;
+    return isPictureScope() && model().focusedPictureID() == id;
 }
 
-bool AppModel::cropStageOffersShapes() const
+bool AppModelOwnSettings::cropStageOffersShapes() const
 {
-    MainThread::require("AppModel::cropStageOffersShapes");
-    if (m_settings.hasOutputs())
+    MainThread::require("AppModelOwnSettings::cropStageOffersShapes");
+    if (model().settings().hasOutputs())
         return false;
-    return m_settings.appliesShapeToAll ? isPictureScope() : true;
+    return model().settings().appliesShapeToAll ? isPictureScope() : true;
 }
 
-void AppModel::setOwnFormat(std::optional<OutputFormat> format, const BatchItem& item, const QString& actionName)
+void AppModelOwnSettings::setOwnFormat(std::optional<OutputFormat> format, const BatchItem& item,
+                                       const QString& actionName)
 {
-    MainThread::require("AppModel::setOwnFormat");
-    menuChoice(*this, item, actionName, [format](PictureSettings& own) { own.format = format; });
+    MainThread::require("AppModelOwnSettings::setOwnFormat");
+    menuChoice(model(), item, actionName, [format](PictureSettings& own) { own.format = format; });
 }
 
-void AppModel::setOwnQuality(std::optional<double> quality, const BatchItem& item, const QString& actionName)
+void AppModelOwnSettings::setOwnQuality(std::optional<double> quality, const BatchItem& item, const QString& actionName)
 {
-    MainThread::require("AppModel::setOwnQuality");
-    menuChoice(*this, item, actionName, [quality](PictureSettings& own) { own.quality = quality; });
+    MainThread::require("AppModelOwnSettings::setOwnQuality");
+    menuChoice(model(), item, actionName, [quality](PictureSettings& own) { own.quality = quality; });
 }
 
-void AppModel::openOwnSettings(const BatchItem& item)
+void AppModelOwnSettings::openOwnSettings(const BatchItem& item)
 {
-    MainThread::require("AppModel::openOwnSettings");
-    m_preview->openPicture(item.id);
-    setRailScope(RailScope::picture);
+    MainThread::require("AppModelOwnSettings::openOwnSettings");
+    model().preview().openPicture(item.id);
+    model().setRailScope(RailScope::picture);
 }
 
-void AppModel::remeasure(int id)
+void AppModelOwnSettings::remeasure(int id)
 {
-    MainThread::require("AppModel::remeasure");
+    MainThread::require("AppModelOwnSettings::remeasure");
     // While compress-on-drop is in force the engine compresses the changed picture itself, as the
     // user's work: marking it looked-at-only would show it as never compressed and leave it out of
     // the progress and the finished count.
-    if (compressOnDropInForce() || !wantsRemeasure(id) || !item(id))
+    if (model().compressOnDropInForce() || !model().wantsRemeasure(id) || !model().item(id))
         return;
-    setLookedAtOnly(m_lookedAtOnly + QSet<int>{id});
-    setChangedSinceLooked(m_changedSinceLooked + QSet<int>{id});
-    setMeasuringNow(m_measuringNow + QSet<int>{id});
-    afterEngine(m_engine->queue(QSet<int>{id}), [](int) {});
+    model().setLookedAtOnly(model().lookedAtOnly() + QSet<int>{id});
+    model().setChangedSinceLooked(model().changedSinceLooked() + QSet<int>{id});
+    model().setMeasuringNow(model().measuringNow() + QSet<int>{id});
+    model().afterEngine(model().engine()->queue(QSet<int>{id}), [](int) {});
+}
+
+// ---- Stored properties ----
+
+void AppModelOwnSettings::setHeldOwnSettings(QHash<int, PictureSettings> value)
+{
+    assign(m_heldOwnSettings, std::move(value), &AppModelOwnSettings::heldOwnSettingsChanged);
 }

@@ -3,6 +3,7 @@
 // putting them back on Undo. The engine owns the batch; the model only asks and reports.
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
 
 #include "BrevixUI/AppModel/CountedNoun.h"
@@ -164,7 +165,7 @@ void AppModel::removeItem(int id)
     // The copy carries the own settings the model holds: the published ones may not show a
     // choice still on its way to the engine, and the picture would come back without it.
     BatchItem copy = *held;
-    copy.ownSettings = currentOwnSettings(*held);
+    copy.ownSettings = m_ownSettings->currentOwnSettings(*held);
     registerUndo(QStringLiteral("Remove"), [copy](AppModel& model) { model.restoreRemoved(copy); });
     afterEngine(m_engine->remove(id), [this](const std::optional<BatchItem>& removed) {
         if (!removed)

@@ -33,8 +33,6 @@ std::optional<CustomPreset> presetWithID(const QList<CustomPreset>& presets, con
 
 }
 
-AppModelPresets::AppModelPresets(AppModel& model) : AppModelArea(model) {}
-
 void AppModelPresets::applyPreset(const Preset& preset)
 {
     MainThread::require("AppModelPresets::applyPreset");

@@ -30,7 +30,7 @@ class AppModelPresets final : public AppModelArea
 {
     Q_OBJECT
 public:
-    explicit AppModelPresets(AppModel& model);
+    using AppModelArea::AppModelArea;
 
     // Applies a built-in preset (only the fields it names change) or a user preset (the whole
     // settings); either way the preset becomes selected and the last applied, and the sliders'

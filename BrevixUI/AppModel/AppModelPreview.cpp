@@ -5,6 +5,7 @@
 #include "BrevixUI/AppModel/AppModelPreview.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 
 #include "BrevixCore/Pipeline/Geometry/Straighten.h"
@@ -20,8 +21,6 @@ bool isComparable(const BatchItem& item)
 }
 
 } // namespace
-
-AppModelPreview::AppModelPreview(AppModel& model) : AppModelArea(model) {}
 
 std::optional<BatchItem> AppModelPreview::previewItem() const
 {
@@ -220,9 +219,9 @@ void AppModelPreview::openedPictureDidChange(std::optional<int> from)
     // own settings when it has some and they are not on hold.
     if (!model().croppingItemID() && !model().previewItemID()) {
         model().setRailScope(RailScope::batch);
-    } else if (const std::optional<BatchItem> focused = model().focusedPicture();
-               focused && model().pictureScopeAvailable()
-               && (focused->hasOwnSettings() || !model().heldOwnSettings().value(focused->id).isEmpty())) {
+    } else if (const std::optional<BatchItem> focused = model().ownSettings().focusedPicture(); focused &&
+               model().ownSettings().pictureScopeAvailable() &&
+               (focused->hasOwnSettings() || !model().ownSettings().heldOwnSettings().value(focused->id).isEmpty())) {
         model().setRailScope(RailScope::picture);
     }
     model().scheduleLiveMeasure();

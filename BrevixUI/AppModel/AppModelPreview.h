@@ -19,7 +19,7 @@ class AppModelPreview final : public AppModelArea
 {
     Q_OBJECT
 public:
-    explicit AppModelPreview(AppModel& model);
+    using AppModelArea::AppModelArea;
 
     // The previewed picture while it is in the batch.
     std::optional<BatchItem> previewItem() const;

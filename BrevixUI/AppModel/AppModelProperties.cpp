@@ -112,11 +112,6 @@ void AppModel::setRailScope(RailScope value)
     assign(m_railScope, std::move(value), &AppModel::railScopeChanged);
 }
 
-void AppModel::setHeldOwnSettings(QHash<int, PictureSettings> value)
-{
-    assign(m_heldOwnSettings, std::move(value), &AppModel::heldOwnSettingsChanged);
-}
-
 void AppModel::setLastRemoved(std::optional<BatchItem> value)
 {
     assign(m_lastRemoved, std::move(value), &AppModel::lastRemovedChanged);
@@ -135,11 +130,6 @@ void AppModel::setSelectedOutputID(std::optional<QString> value)
 void AppModel::setCropShapeID(std::optional<QString> value)
 {
     assign(m_cropShapeID, std::move(value), &AppModel::cropShapeIDChanged);
-}
-
-void AppModel::setSavedWatermarks(QList<SavedWatermark> value)
-{
-    assign(m_savedWatermarks, std::move(value), &AppModel::savedWatermarksChanged);
 }
 
 void AppModel::setQualityBaselineSettings(CompressionSettings value)

@@ -50,8 +50,6 @@ QString folded(const QString& text)
 
 } // namespace
 
-AppModelQueue::AppModelQueue(AppModel& model) : AppModelArea(model) {}
-
 const QList<BatchItem>& AppModelQueue::snapshotItems() const
 {
     return model().snapshot().items;

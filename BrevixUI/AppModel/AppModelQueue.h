@@ -21,7 +21,7 @@ class AppModelQueue final : public AppModelArea
 public:
     using SearchFilter = AppModelTypes::SearchFilter;
 
-    explicit AppModelQueue(AppModel& model);
+    using AppModelArea::AppModelArea;
 
     // The filters in the order the filter menu lists them, and their stored names ("all",
     // "needsAttention", "kept", "compressed").

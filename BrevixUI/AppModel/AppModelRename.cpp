@@ -21,8 +21,6 @@ using NameMap = QMap<int, std::optional<QString>>;
 
 } // namespace
 
-AppModelRename::AppModelRename(AppModel& model) : AppModelArea(model) {}
-
 void AppModelRename::renameItem(int id, const std::optional<QString>& name)
 {
     MainThread::require("AppModelRename::renameItem");

@@ -17,7 +17,7 @@ class AppModelRename final : public AppModelArea
 {
     Q_OBJECT
 public:
-    explicit AppModelRename(AppModel& model);
+    using AppModelArea::AppModelArea;
 
     // One picture's own name (none or spaces: back to the naming rule); one "Rename" step.
     void renameItem(int id, const std::optional<QString>& name);

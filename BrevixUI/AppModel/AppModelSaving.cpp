@@ -90,11 +90,6 @@ std::optional<QString> saveNotice(const SaveOutcome& outcome)
 
 } // namespace
 
-AppModelSaving::AppModelSaving(AppModel& model) : AppModelArea(model)
-{
-    m_chooseDestination = [this] { return pickDestination(); };
-}
-
 AppModelSaving::PrimaryAction AppModelSaving::primaryAction() const
 {
     MainThread::require("AppModelSaving::primaryAction");

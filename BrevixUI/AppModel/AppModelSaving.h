@@ -30,7 +30,7 @@ public:
     // Supplies the folder to save into, or none when the user chose none.
     using DestinationChooser = std::function<std::optional<QString>()>;
 
-    explicit AppModelSaving(AppModel& model);
+    using AppModelArea::AppModelArea;
 
     // What the main button does now, read afresh on every call, and its two titles.
     PrimaryAction primaryAction() const;
@@ -93,6 +93,6 @@ private:
     void saveUnsavedAgain();
 
     ScopedAccess m_saveScope;
-    DestinationChooser m_chooseDestination;
+    DestinationChooser m_chooseDestination = [this] { return pickDestination(); };
     bool m_isSaving{false};
 };

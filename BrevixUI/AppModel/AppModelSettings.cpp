@@ -3,6 +3,7 @@
 // picture, remedies, and the settings and box in effect for a picture.
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
 
 #include "BrevixCore/Settings/OutputRows.h"
@@ -49,7 +50,7 @@ void AppModel::pushSettingsToEngine()
     const std::optional<int> inView = m_previewItemID ? m_previewItemID : m_croppingItemID;
     afterEngine(m_engine->apply(copy), [this, inView] {
         if (inView)
-            remeasure(*inView);
+            m_ownSettings->remeasure(*inView);
     });
 }
 
@@ -63,7 +64,7 @@ void AppModel::setIsAdjusting(bool value)
     // then the held own settings.
     if (ends) {
         pushSettingsToEngine();
-        pushOwnSettings();
+        m_ownSettings->pushOwnSettings();
     }
 }
 
@@ -185,7 +186,7 @@ std::optional<QString> AppModel::outputsPausedNotice() const
                                                  ? std::optional(label(batchShape))
                                                  : std::nullopt;
     const auto paused = std::count_if(m_snapshot.items.cbegin(), m_snapshot.items.cend(), [this](const BatchItem& item) {
-        const PictureSettings own = m_heldOwnSettings.value(item.id, item.ownSettings);
+        const PictureSettings own = m_ownSettings->heldOwnSettings().value(item.id, item.ownSettings);
         return !own.isEmpty() || item.ownsShape
             || (!m_settings.appliesShapeToAll && item.effectiveSettings(m_settings).sizeShape() != SizeShape::automatic);
     });

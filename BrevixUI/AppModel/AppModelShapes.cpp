@@ -3,6 +3,7 @@
 // scope's own shape; and one picture's framing handed to every picture of the batch.
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
 
 #include "BrevixCore/Engine/EngineCore.h"
 
@@ -69,8 +70,8 @@ void AppModel::setAppliesShapeToAll(bool on)
 void AppModel::setShape(SizeShape shape)
 {
     MainThread::require("AppModel::setShape");
-    const std::optional<BatchItem> focused = focusedPicture();
-    if (!isPictureScope() || !focused)
+    const std::optional<BatchItem> focused = m_ownSettings->focusedPicture();
+    if (!m_ownSettings->isPictureScope() || !focused)
         return;
     const CompressionSettings effective = focused->effectiveSettings(m_settings);
     std::optional<PixelBox> box = focused->customBox;
@@ -88,8 +89,8 @@ void AppModel::setShape(SizeShape shape)
 void AppModel::setOwnCustomSize(int width, int height)
 {
     MainThread::require("AppModel::setOwnCustomSize");
-    const std::optional<BatchItem> focused = focusedPicture();
-    if (!isPictureScope() || !focused)
+    const std::optional<BatchItem> focused = m_ownSettings->focusedPicture();
+    if (!m_ownSettings->isPictureScope() || !focused)
         return;
     requestPictureShape(SizeShape::custom, PixelBox{width, height}, shapeOwnership(), focused->id,
                         QStringLiteral("Crop"));
@@ -98,7 +99,7 @@ void AppModel::setOwnCustomSize(int width, int height)
 void AppModel::useBatchShape()
 {
     MainThread::require("AppModel::useBatchShape");
-    const std::optional<BatchItem> focused = focusedPicture();
+    const std::optional<BatchItem> focused = m_ownSettings->focusedPicture();
     if (!focused || !focused->ownsShape)
         return;
     requestPictureShape(std::nullopt, focused->customBox, false, focused->id, QStringLiteral("Use Batch"));
@@ -139,7 +140,7 @@ void AppModel::applyFramingToAll(const CropChoice& crop, const BatchItem& from)
     });
     const int id = from.id;
     afterEngine(reframed, [this, id](int count) {
-        remeasure(id);
+        m_ownSettings->remeasure(id);
         if (count < 1) {
             post(std::nullopt);
             return;

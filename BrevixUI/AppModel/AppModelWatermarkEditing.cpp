@@ -5,6 +5,8 @@
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
+#include "BrevixUI/AppModel/AppModelWatermarks.h"
 
 #include "BrevixUI/WatermarkPicker/WatermarkSamples.h"
 
@@ -41,15 +43,13 @@ AppModelWatermarkEditing::WatermarkProblem problemOf(const WatermarkLibrary::Pro
 
 }
 
-AppModelWatermarkEditing::AppModelWatermarkEditing(AppModel& model) : AppModelArea(model) {}
-
 // ---- Opening ----
 
 void AppModelWatermarkEditing::newWatermark()
 {
     MainThread::require("AppModelWatermarkEditing::newWatermark");
     WatermarkEditing editing;
-    editing.name = WatermarkLibrary::uniqueName(QStringLiteral("Watermark"), model().savedWatermarks());
+    editing.name = WatermarkLibrary::uniqueName(QStringLiteral("Watermark"), model().watermarks().savedWatermarks());
     editing.mark = Watermark::starter(Watermark::Kind::text);
     openWatermarkEditing(editing);
 }
@@ -57,7 +57,7 @@ void AppModelWatermarkEditing::newWatermark()
 void AppModelWatermarkEditing::editWatermark(const QUuid& id)
 {
     MainThread::require("AppModelWatermarkEditing::editWatermark");
-    for (const SavedWatermark& row : std::as_const(model().savedWatermarks())) {
+    for (const SavedWatermark& row : std::as_const(model().watermarks().savedWatermarks())) {
         if (row.id != id)
             continue;
         WatermarkEditing editing;
@@ -74,7 +74,7 @@ void AppModelWatermarkEditing::duplicateWatermark(const QUuid& id)
 {
     MainThread::require("AppModelWatermarkEditing::duplicateWatermark");
     // The copy joins the library only when it is saved.
-    const std::optional<SavedWatermark> copy = WatermarkLibrary::duplicate(id, model().savedWatermarks());
+    const std::optional<SavedWatermark> copy = WatermarkLibrary::duplicate(id, model().watermarks().savedWatermarks());
     if (!copy)
         return;
     WatermarkEditing editing;
@@ -88,15 +88,16 @@ void AppModelWatermarkEditing::editCurrentWatermark()
     MainThread::require("AppModelWatermarkEditing::editCurrentWatermark");
     if (m_editingWatermark)
         return;
-    const bool picture = model().isPictureScope();
+    const bool picture = model().ownSettings().isPictureScope();
     std::optional<Watermark> mark;
     if (picture) {
-        if (const std::optional<CompressionSettings> scoped = model().pictureScopeSettings())
+        if (const std::optional<CompressionSettings> scoped = model().ownSettings().pictureScopeSettings())
             mark = scoped->watermark;
     } else {
         mark = model().settings().watermark;
     }
-    const std::optional<SavedWatermark> row = picture ? model().ownSavedWatermark() : model().batchSavedWatermark();
+    const std::optional<SavedWatermark> row =
+            picture ? model().ownSettings().ownSavedWatermark() : model().watermarks().batchSavedWatermark();
     if (row) {
         editWatermark(row->id);
         return;
@@ -106,7 +107,7 @@ void AppModelWatermarkEditing::editCurrentWatermark()
         return;
     }
     WatermarkEditing editing;
-    editing.name = WatermarkLibrary::uniqueName(mark->suggestedName(), model().savedWatermarks());
+    editing.name = WatermarkLibrary::uniqueName(mark->suggestedName(), model().watermarks().savedWatermarks());
     editing.mark = *mark;
     openWatermarkEditing(editing);
 }
@@ -116,7 +117,8 @@ void AppModelWatermarkEditing::openWatermarkEditing(WatermarkEditing editing)
     MainThread::require("AppModelWatermarkEditing::openWatermarkEditing");
     editing.mark.libraryID = editing.rowID;
     editing.photoIndex = defaultEditingPhotoIndex();
-    const std::optional<BatchItem> picture = model().isPictureScope() ? model().focusedPicture() : std::nullopt;
+    const std::optional<BatchItem> picture =
+            model().ownSettings().isPictureScope() ? model().ownSettings().focusedPicture() : std::nullopt;
     editing.forPicture = picture ? std::optional(picture->id) : std::nullopt;
     setEditingWatermark(editing);
 }
@@ -340,7 +342,7 @@ void AppModelWatermarkEditing::saveEditedWatermark()
     }
     const QUuid id = editing.rowID ? *editing.rowID : QUuid::createUuid();
     const SavedWatermark row(id, editing.name, editing.mark, CustomPreset::currentAppVersion());
-    const WatermarkLibrary::Changed changed = WatermarkLibrary::replace(row, model().savedWatermarks());
+    const WatermarkLibrary::Changed changed = WatermarkLibrary::replace(row, model().watermarks().savedWatermarks());
     if (const auto* problem = std::get_if<WatermarkLibrary::Problem>(&changed)) {
         setWatermarkProblem(problemOf(*problem));
         return;
@@ -351,7 +353,7 @@ void AppModelWatermarkEditing::saveEditedWatermark()
     // they are filed in one turn of the event loop.
     const QString actionName = QStringLiteral("Watermark");
     const std::optional<Watermark> batchBefore = model().settings().watermark;
-    model().setSavedWatermarks(library, actionName);
+    model().watermarks().setSavedWatermarks(library, actionName);
     Watermark saved = row.mark;
     for (const SavedWatermark& stored : library) {
         if (stored.id == id)
@@ -364,19 +366,20 @@ void AppModelWatermarkEditing::saveEditedWatermark()
         // left the batch meanwhile, the row is still saved, but the batch's mark is not replaced
         // by a mark that was meant for one picture.
         if (model().item(*editing.forPicture))
-            model().setOwnWatermark(PictureSettings::OwnWatermark::mark(saved), *editing.forPicture, actionName);
+            model().ownSettings().setOwnWatermark(PictureSettings::OwnWatermark::mark(saved), *editing.forPicture,
+                                                  actionName);
         // The batch follows the row it wears, like every other mark taken from it.
         if (batchBefore && batchBefore->libraryID == id)
-            model().setBatchWatermark(saved, actionName);
+            model().watermarks().setBatchWatermark(saved, actionName);
     } else {
-        model().setBatchWatermark(saved, actionName);
+        model().watermarks().setBatchWatermark(saved, actionName);
     }
 
     const QList<BatchItem> items = model().snapshot().items;
     for (const BatchItem& item : items) {
-        const PictureSettings own = model().heldOwnSettings().value(item.id, item.ownSettings);
+        const PictureSettings own = model().ownSettings().heldOwnSettings().value(item.id, item.ownSettings);
         if (own.watermark && own.watermark->watermark() && own.watermark->watermark()->libraryID == id)
-            model().setOwnWatermark(PictureSettings::OwnWatermark::mark(saved), item.id, actionName);
+            model().ownSettings().setOwnWatermark(PictureSettings::OwnWatermark::mark(saved), item.id, actionName);
     }
 
     setEditingWatermark(std::nullopt);

@@ -23,7 +23,7 @@ class AppModelWatermarkEditing final : public AppModelArea
 public:
     using WatermarkProblem = AppModelTypes::WatermarkProblem;
 
-    explicit AppModelWatermarkEditing(AppModel& model);
+    using AppModelArea::AppModelArea;
 
     // Openers: a new text mark, a saved row, a copy of a row (added only when saved), and the
     // "Watermark…" command's mark in effect (nothing while a session is open). Each completes

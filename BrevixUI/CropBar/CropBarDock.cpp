@@ -1,6 +1,7 @@
 #include "BrevixUI/CropBar/CropBarDock.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/CropBar/StageBarMotion.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
@@ -77,7 +78,7 @@ QWidget* makeDockedCropBar(AppModel& model, DefaultsStore& store, QWidget* paren
                 hooks.onClose = [barActions] { barActions().done(); };
             }
             // The shape menu only while the picture may keep settings of its own.
-            if (model.pictureScopeAvailable())
+            if (model.ownSettings().pictureScopeAvailable())
                 hooks.onPickOwnShape = [&model](SizeShape shape) { model.setShape(shape); };
             *bar = new CropBar(std::move(hooks), true, store, holder);
             layout->addWidget(*bar, 0, Qt::AlignCenter);

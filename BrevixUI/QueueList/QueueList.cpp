@@ -1,6 +1,7 @@
 #include "BrevixUI/QueueList/QueueList.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelRename.h"
 #include "BrevixUI/QueueList/NoMatchLine.h"
@@ -61,9 +62,9 @@ QueueList::QueueList(AppModel& model, ThumbnailCache& thumbnails, DefaultsStore&
 
     m_head->setActions({[this] { m_model.selectAllVisible(); }, [this](SortKey key) { m_model.queue().setSort(key); }});
 
-    for (auto changed : {&AppModel::snapshotChanged, &AppModel::selectionChanged, &AppModel::heldOwnSettingsChanged,
-                         &AppModel::settingsChanged})
+    for (auto changed : {&AppModel::snapshotChanged, &AppModel::selectionChanged, &AppModel::settingsChanged})
         connect(&model, changed, this, &QueueList::scheduleRefresh);
+    connect(&model.ownSettings(), &AppModelOwnSettings::heldOwnSettingsChanged, this, &QueueList::scheduleRefresh);
     for (const auto changed :
          {&AppModelQueue::sortKeyChanged, &AppModelQueue::sortReversedChanged, &AppModelQueue::sortRankChanged,
           &AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged})
@@ -149,7 +150,7 @@ void QueueList::refresh()
     if (noMatch)
         m_noMatch->setText(QueueLists::noMatchText(m_model.queue().searchText()));
 
-    const QHash<int, int> shared = QueueLists::sharedWith(snapshot.items, m_model.heldOwnSettings());
+    const QHash<int, int> shared = QueueLists::sharedWith(snapshot.items, m_model.ownSettings().heldOwnSettings());
     const std::optional<int>& requested = m_model.renaming().renameRequestID();
     QList<int> order;
     order.reserve(visible.size());

@@ -3,6 +3,7 @@
 #include "BrevixCore/Json/StoredNames.h"
 #include "BrevixCore/Settings/OutputFormat.h"
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/PictureCountTitle.h"
@@ -29,14 +30,14 @@ QList<MenuRow> formatRows(AppModel* model, const BatchItem& item, const PictureS
     // An entry already on does nothing: choosing it again keeps the own value as it is.
     rows << MenuRow::choice(QStringLiteral("Same as All (%1)").arg(label(batch)), !own.format, [model, item, on = !own.format] {
         if (!on)
-            model->setOwnFormat(std::nullopt, item, formatAction);
+            model->ownSettings().setOwnFormat(std::nullopt, item, formatAction);
     });
     rows << MenuRow::divider();
     for (const OutputFormat format : allCases<OutputFormat>()) {
         const bool on = own.format == format;
         rows << MenuRow::choice(label(format), on, [model, item, format, on] {
             if (!on)
-                model->setOwnFormat(format, item, formatAction);
+                model->ownSettings().setOwnFormat(format, item, formatAction);
         });
     }
     return rows;
@@ -49,7 +50,7 @@ QList<MenuRow> qualityRows(AppModel* model, const BatchItem& item, const Picture
     rows << MenuRow::choice(QStringLiteral("Same as All (%1)").arg(percent(batch.quality)), !own.quality,
                             [model, item, on = !own.quality] {
                                 if (!on)
-                                    model->setOwnQuality(std::nullopt, item, qualityAction);
+                                    model->ownSettings().setOwnQuality(std::nullopt, item, qualityAction);
                             });
     rows << MenuRow::divider();
     for (const double step : PictureMenuItems::qualitySteps) {
@@ -60,11 +61,11 @@ QList<MenuRow> qualityRows(AppModel* model, const BatchItem& item, const Picture
         rows << MenuRow::choice(QStringLiteral("%1 · %2").arg(percent(step)).arg(worded.qualityLabel()), on,
                                 [model, item, step, on] {
                                     if (!on)
-                                        model->setOwnQuality(step, item, qualityAction);
+                                        model->ownSettings().setOwnQuality(step, item, qualityAction);
                                 });
     }
     rows << MenuRow::divider();
-    rows << MenuRow::entry(QStringLiteral("Other…"), [model, item] { model->openOwnSettings(item); });
+    rows << MenuRow::entry(QStringLiteral("Other…"), [model, item] { model->ownSettings().openOwnSettings(item); });
     return rows;
 }
 
@@ -93,7 +94,7 @@ QList<MenuRow> PictureMenuItems::rows() const
     const int count = int(targets.size());
     const bool ticked = model->selection().contains(id);
     const bool failed = item.status.is(ItemStatus::Kind::failed);
-    const PictureSettings own = model->currentOwnSettings(item);
+    const PictureSettings own = model->ownSettings().currentOwnSettings(item);
     const OutputFormat effective = own.format.value_or(model->settings().format);
     const bool hasOutputs = model->settings().hasOutputs();
 

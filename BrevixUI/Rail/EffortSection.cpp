@@ -1,6 +1,7 @@
 #include "BrevixUI/Rail/EffortSection.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "BrevixUI/Rail/FormatQualityPlan.h"
@@ -69,7 +70,7 @@ QWidget* EffortSection::makeChoice()
         [&model, scope](const EncoderEffort& effort) {
             MainThread::require(railSource);
             if (scope == RailScope::picture)
-                model.setOwnEffort(effort);
+                model.ownSettings().setOwnEffort(effort);
             else
                 model.setEffort(effort);
         }};
@@ -105,15 +106,19 @@ QList<RailPiece> EffortSection::pieces()
     }
     AppModel& model = this->model();
     if (m_scope == RailScope::batch) {
-        if (const std::optional<QString> count = model.ownSettingsSummary(QStringLiteral("effort"), {Field::effort}, false)) {
+        if (const std::optional<QString> count =
+                    model.ownSettings().ownSettingsSummary(QStringLiteral("effort"), {Field::effort}, false)) {
             list.append({QStringLiteral("count"), {}, 0, [this, count] { return new RailOwnCount(*count, m_store); },
                          [count](QWidget* widget) { static_cast<RailOwnCount*>(widget)->setLine(*count); }});
         }
     } else if (own.isSet(Field::effort)) {
         const QString batch = label(model.settings().effort);
-        list.append({QStringLiteral("note"), batch, 0,
+        list.append({QStringLiteral("note"),
+                     batch,
+                     0,
                      [this, batch, &model] {
-                         return new RailOwnNote(batch, [&model] { model.useBatchSettings(Field::effort); }, m_store);
+                         return new RailOwnNote(
+                                 batch, [&model] { model.ownSettings().useBatchSettings(Field::effort); }, m_store);
                      },
                      {}});
     }

@@ -1,6 +1,7 @@
 #include "BrevixUI/Rail/FileNameSection.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "DesignKit/ViewPattern/PlanRefresh.h"
 #include "BrevixUI/Preferences/DropPrefs.h"
@@ -81,7 +82,7 @@ void FileNameSection::remember()
         return;
     m_lastRule = rule;
     // The rail is about to drop the section when it now edits one picture.
-    if (m_model.pictureScopeAvailable() && m_model.railScope() == RailScope::picture)
+    if (m_model.ownSettings().pictureScopeAvailable() && m_model.railScope() == RailScope::picture)
         return;
     DropPrefs::setNaming(m_store, rule);
 }

@@ -1,6 +1,7 @@
 #include "BrevixUI/Rail/FormatSection.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/Rail/FormatQualityPlan.h"
 #include "BrevixUI/Rail/RailOwnLines.h"
@@ -36,7 +37,7 @@ QWidget* FormatSection::makeChoice()
             MainThread::require(railSource);
             // The model compares for the batch; a picture always takes the choice as its own.
             if (scope == RailScope::picture)
-                model.setOwnFormat(format);
+                model.ownSettings().setOwnFormat(format);
             else
                 model.setFormat(format);
         }};
@@ -52,9 +53,14 @@ QList<RailPiece> FormatSection::pieces()
     if (m_scope == RailScope::picture && RailScopeSettings::own(model(), m_scope).isSet(PictureSettings::Field::format)) {
         const QString batch = label(model().settings().format);
         AppModel& model = this->model();
-        list.append({QStringLiteral("note"), batch, 0, [this, batch, &model] {
-                         return new RailOwnNote(batch, [&model] { model.useBatchSettings(PictureSettings::Field::format); },
-                                                m_store);
+        list.append({QStringLiteral("note"),
+                     batch,
+                     0,
+                     [this, batch, &model] {
+                         return new RailOwnNote(
+                                 batch,
+                                 [&model] { model.ownSettings().useBatchSettings(PictureSettings::Field::format); },
+                                 m_store);
                      },
                      {}});
     }

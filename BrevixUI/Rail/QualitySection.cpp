@@ -2,6 +2,7 @@
 
 #include "BrevixCore/Settings/OutputRows.h"
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/Rail/EffortSection.h"
@@ -46,7 +47,7 @@ QualitySection::QualitySection(AppModel& model, DefaultsStore& store, RailScope 
     connect(&model, &AppModel::railScopeChanged, this, check);
     connect(&model, &AppModel::previewItemIDChanged, this, check);
     connect(&model, &AppModel::croppingItemIDChanged, this, check);
-    connect(&model, &AppModel::heldOwnSettingsChanged, this, check);
+    connect(&model.ownSettings(), &AppModelOwnSettings::heldOwnSettingsChanged, this, check);
     new SnapshotPace(model, this, check); // a running batch's snapshots a few times a second
     syncNow();
 }
@@ -130,7 +131,7 @@ QWidget* QualitySection::makeSlider()
                                 [&model, scope](const double& value) {
                                     MainThread::require(railSource);
                                     if (scope == RailScope::picture)
-                                        model.setOwnQuality(value);
+                                        model.ownSettings().setOwnQuality(value);
                                     else
                                         model.setQuality(value);
                                 }};
@@ -161,7 +162,7 @@ QWidget* QualitySection::makeFitRow(bool marked)
         MainThread::require(railSource);
         const qint64 bytes = field.bytesForSwitch();
         if (scope == RailScope::picture) {
-            model.setOwnFitsUnder(turnedOn, bytes);
+            model.ownSettings().setOwnFitsUnder(turnedOn, bytes);
             return;
         }
         CompressionSettings edited = model.outputView();
@@ -209,17 +210,20 @@ void QualitySection::addQualityPieces(QList<RailPiece>& list)
                  }});
 
     if (m_scope == RailScope::batch) {
-        if (const std::optional<QString> count =
-                model.ownSettingsSummary(QStringLiteral("quality"), {Field::quality, Field::targetBytes}, false)) {
+        if (const std::optional<QString> count = model.ownSettings().ownSettingsSummary(
+                    QStringLiteral("quality"), {Field::quality, Field::targetBytes}, false)) {
             list.append({QStringLiteral("count"), {}, 0, [this, count] { return new RailOwnCount(*count, m_store); },
                          [count](QWidget* widget) { static_cast<RailOwnCount*>(widget)->setLine(*count); }});
         }
     } else if (qualityMarked) {
         // The batch's number alone: the word would repeat the row above.
         const QString batch = FormatQualityPlan::percentText(model.settings().quality);
-        list.append({QStringLiteral("qualityNote"), batch, 0,
+        list.append({QStringLiteral("qualityNote"),
+                     batch,
+                     0,
                      [this, batch, &model] {
-                         return new RailOwnNote(batch, [&model] { model.useBatchSettings(Field::quality); }, m_store);
+                         return new RailOwnNote(
+                                 batch, [&model] { model.ownSettings().useBatchSettings(Field::quality); }, m_store);
                      },
                      {}});
     }
@@ -245,9 +249,13 @@ void QualitySection::addTargetPieces(QList<RailPiece>& list)
     }
     if (targetMarked) {
         const QString batch = TargetUnits::label(model.settings().targetBytes);
-        list.append({QStringLiteral("targetNote"), batch, 0,
+        list.append({QStringLiteral("targetNote"),
+                     batch,
+                     0,
                      [this, batch, &model] {
-                         return new RailOwnNote(batch, [&model] { model.useBatchSettings(Field::targetBytes); }, m_store);
+                         return new RailOwnNote(
+                                 batch, [&model] { model.ownSettings().useBatchSettings(Field::targetBytes); },
+                                 m_store);
                      },
                      {}});
     }

@@ -2,6 +2,7 @@
 
 #include "BrevixCore/Settings/OutputRows.h"
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
@@ -163,7 +164,7 @@ RailContent::RailContent(AppModel& model, DefaultsStore& store, bool interactive
     connect(&model, &AppModel::railScopeChanged, this, later);
     connect(&model, &AppModel::previewItemIDChanged, this, later);
     connect(&model, &AppModel::croppingItemIDChanged, this, later);
-    connect(&model, &AppModel::heldOwnSettingsChanged, this, later);
+    connect(&model.ownSettings(), &AppModelOwnSettings::heldOwnSettingsChanged, this, later);
     // The main button acts on the ticked pictures the queue shows: its title follows the ticks,
     // the search and the filter without redrawing the groups.
     const auto syncFoot = [this] { scheduleFootSync(); };
@@ -181,9 +182,9 @@ RailContentFacts RailContent::facts(const AppModel& model, const DefaultsStore& 
 {
     RailContentFacts facts;
     facts.pictureCount = int(model.snapshot().items.size());
-    facts.pictureScopeAvailable = model.pictureScopeAvailable();
+    facts.pictureScopeAvailable = model.ownSettings().pictureScopeAvailable();
     facts.scope = model.railScope();
-    const std::optional<BatchItem> picture = model.focusedPicture();
+    const std::optional<BatchItem> picture = model.ownSettings().focusedPicture();
     if (picture)
         facts.fileName = picture->fileName;
     const QVariant storedLayout = store.value(DefaultsKeys::layout);
@@ -193,15 +194,16 @@ RailContentFacts RailContent::facts(const AppModel& model, const DefaultsStore& 
                                                                       : std::nullopt);
     facts.editedFormat = OutputRows::selected(model.selectedOutputID(), model.settings()).format;
     if (RailContentPlan::showsPictureGroups(facts)) {
-        const std::optional<CompressionSettings> inEffect = model.pictureScopeSettings();
+        const std::optional<CompressionSettings> inEffect = model.ownSettings().pictureScopeSettings();
         facts.pictureFound = picture && inEffect;
         if (inEffect)
             facts.editedFormat = inEffect->format;
-        facts.pictureHasOwnSettings = picture && (!model.focusedOwnSettings().isEmpty() || picture->ownsShape);
+        facts.pictureHasOwnSettings =
+                picture && (!model.ownSettings().focusedOwnSettings().isEmpty() || picture->ownsShape);
     } else {
         using Field = PictureSettings::Field;
-        facts.formatCount = model.ownSettingsSummary(QStringLiteral("format"), {Field::format}, false);
-        facts.sizeCount = model.ownSettingsSummary(QStringLiteral("size"), {Field::maxLongEdge}, true);
+        facts.formatCount = model.ownSettings().ownSettingsSummary(QStringLiteral("format"), {Field::format}, false);
+        facts.sizeCount = model.ownSettings().ownSettingsSummary(QStringLiteral("size"), {Field::maxLongEdge}, true);
     }
     return facts;
 }
@@ -312,7 +314,7 @@ QWidget* RailContent::make(const RailElement& element)
         stack->addWidget(new RailUseBatchSettings(
             [this] {
                 MainThread::require(railSource);
-                m_model.useBatchSettings();
+                m_model.ownSettings().useBatchSettings();
             },
             m_store, holder));
         return holder;

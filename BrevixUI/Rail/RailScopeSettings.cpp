@@ -1,13 +1,14 @@
 #include "BrevixUI/Rail/RailScopeSettings.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
 
 namespace RailScopeSettings {
 
 CompressionSettings inEffect(const AppModel& model, RailScope scope)
 {
     if (scope == RailScope::picture) {
-        if (const std::optional<CompressionSettings> picture = model.pictureScopeSettings())
+        if (const std::optional<CompressionSettings> picture = model.ownSettings().pictureScopeSettings())
             return *picture;
     }
     return model.outputView();
@@ -15,7 +16,7 @@ CompressionSettings inEffect(const AppModel& model, RailScope scope)
 
 PictureSettings own(const AppModel& model, RailScope scope)
 {
-    return scope == RailScope::picture ? model.focusedOwnSettings() : PictureSettings();
+    return scope == RailScope::picture ? model.ownSettings().focusedOwnSettings() : PictureSettings();
 }
 
 }

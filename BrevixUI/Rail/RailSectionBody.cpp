@@ -1,6 +1,7 @@
 #include "BrevixUI/Rail/RailSectionBody.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/Rail/RailSource.h"
@@ -22,7 +23,7 @@ RailSectionBody::RailSectionBody(AppModel& model, QWidget* parent) : QWidget(par
     connect(&model, &AppModel::railScopeChanged, this, later);
     connect(&model, &AppModel::previewItemIDChanged, this, later);
     connect(&model, &AppModel::croppingItemIDChanged, this, later);
-    connect(&model, &AppModel::heldOwnSettingsChanged, this, later);
+    connect(&model.ownSettings(), &AppModelOwnSettings::heldOwnSettingsChanged, this, later);
     // A running batch's snapshots a few times a second (each section reads every picture).
     new SnapshotPace(model, this, later);
     connect(&model, &AppModel::qualityBaselineSettingsChanged, this, later);

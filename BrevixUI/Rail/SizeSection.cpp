@@ -2,6 +2,7 @@
 
 #include "BrevixCore/Settings/OutputRows.h"
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "BrevixUI/NinePoint/NinePointGrid.h"
@@ -116,7 +117,7 @@ void SizeSection::openCropStage(AppModel& model, SizeShape shape)
     if (shape == SizeShape::automatic)
         return;
     // The picture whose crop is open, else the previewed one, while still in the batch.
-    if (const std::optional<BatchItem> picture = model.focusedPicture())
+    if (const std::optional<BatchItem> picture = model.ownSettings().focusedPicture())
         model.setCroppingItemID(picture->id);
 }
 
@@ -140,14 +141,14 @@ SizeSection::Inputs SizeSection::inputs() const
         }
         return now;
     }
-    now.item = m_model.focusedPicture();
+    now.item = m_model.ownSettings().focusedPicture();
     if (now.item) {
         now.shapeSettings = now.item->effectiveSettings(now.batch);
-        now.own = m_model.currentOwnSettings(*now.item);
+        now.own = m_model.ownSettings().currentOwnSettings(*now.item);
     } else {
         now.shapeSettings = now.batch;
     }
-    now.inEffect = m_model.pictureScopeSettings().value_or(now.batch);
+    now.inEffect = m_model.ownSettings().pictureScopeSettings().value_or(now.batch);
     now.home = LongEdgeScale::position(now.batch.maxLongEdge);
     return now;
 }
@@ -286,7 +287,7 @@ QWidget* SizeSection::make(SizeSectionPart which, const Inputs& now)
             };
         } else {
             selection.get = [&model] {
-                const std::optional<BatchItem> item = model.focusedPicture();
+                const std::optional<BatchItem> item = model.ownSettings().focusedPicture();
                 return (item ? item->effectiveSettings(model.settings()) : model.settings()).sizeShape();
             };
             selection.set = [&model](const SizeShape& shape) {
@@ -333,11 +334,12 @@ QWidget* SizeSection::make(SizeSectionPart which, const Inputs& now)
             };
         } else {
             position.get = [&model] {
-                return LongEdgeScale::position(model.pictureScopeSettings().value_or(model.settings()).maxLongEdge);
+                return LongEdgeScale::position(
+                        model.ownSettings().pictureScopeSettings().value_or(model.settings()).maxLongEdge);
             };
             position.set = [&model](const double& t) {
                 MainThread::require(railSource);
-                model.setOwnLongEdge(LongEdgeScale::longEdge(t));
+                model.ownSettings().setOwnLongEdge(LongEdgeScale::longEdge(t));
             };
             editing = [&model](bool on) {
                 MainThread::require(railSource);
@@ -351,7 +353,7 @@ QWidget* SizeSection::make(SizeSectionPart which, const Inputs& now)
     case SizeSectionPart::longEdgeNote:
         made = new RailOwnNote(LongEdgeScale::text(now.batch.maxLongEdge), [&model] {
             MainThread::require(railSource);
-            model.useBatchSettings(PictureSettings::Field::maxLongEdge);
+            model.ownSettings().useBatchSettings(PictureSettings::Field::maxLongEdge);
         }, m_store);
         break;
     case SizeSectionPart::customSize: {

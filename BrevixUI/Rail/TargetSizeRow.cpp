@@ -1,6 +1,7 @@
 #include "BrevixUI/Rail/TargetSizeRow.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Pointer/Tip.h"
@@ -53,8 +54,8 @@ void RailTargetField::commit(AppModel& model) const
     const std::optional<qint64> bytes = m_state.bytes();
     if (!bytes)
         return;
-    if (model.isPictureScope()) {
-        model.setOwnTargetBytes(*bytes);
+    if (model.ownSettings().isPictureScope()) {
+        model.ownSettings().setOwnTargetBytes(*bytes);
         return;
     }
     CompressionSettings edited = model.outputView();
@@ -80,7 +81,7 @@ qint64 RailTargetField::bytesForSwitch() const
 
 qint64 targetInEffect(const AppModel& model)
 {
-    if (const std::optional<CompressionSettings> picture = model.pictureScopeSettings())
+    if (const std::optional<CompressionSettings> picture = model.ownSettings().pictureScopeSettings())
         return picture->targetBytes;
     return model.outputView().targetBytes;
 }

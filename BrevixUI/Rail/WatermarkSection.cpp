@@ -1,6 +1,8 @@
 #include "BrevixUI/Rail/WatermarkSection.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
+#include "BrevixUI/AppModel/AppModelWatermarks.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/AppModel/MainThread.h"
@@ -41,7 +43,7 @@ WatermarkSection::WatermarkSection(AppModel& model, DefaultsStore& store, Waterm
         },
         [this](const QUuid& id) {
             MainThread::require(railSource);
-            m_model.deleteWatermark(id);
+            m_model.watermarks().deleteWatermark(id);
         },
         store, this);
     m_column->addWidget(m_setup);
@@ -51,9 +53,9 @@ WatermarkSection::WatermarkSection(AppModel& model, DefaultsStore& store, Waterm
     m_refresh = new PlanRefresh(this, [this] { sync(); });
     const auto later = [this] { m_refresh->request(); };
     connect(&model, &AppModel::settingsChanged, this, later);
-    connect(&model, &AppModel::savedWatermarksChanged, this, later);
+    connect(&model.watermarks(), &AppModelWatermarks::savedWatermarksChanged, this, later);
     new SnapshotPace(model, this, later); // a running batch's snapshots a few times a second
-    connect(&model, &AppModel::heldOwnSettingsChanged, this, later);
+    connect(&model.ownSettings(), &AppModelOwnSettings::heldOwnSettingsChanged, this, later);
     connect(&model, &AppModel::previewItemIDChanged, this, later);
     connect(&model, &AppModel::croppingItemIDChanged, this, later);
     sync();
@@ -74,9 +76,9 @@ void WatermarkSection::pick(const std::optional<QUuid>& id)
 {
     MainThread::require(railSource);
     if (m_scope == WatermarkSectionScope::picture)
-        m_model.pickOwnWatermark(id);
+        m_model.ownSettings().pickOwnWatermark(id);
     else
-        m_model.pickWatermark(id);
+        m_model.watermarks().pickWatermark(id);
 }
 
 void WatermarkSection::sync()
@@ -113,7 +115,7 @@ void WatermarkSection::sync()
                 m_noteLabel,
                 [this] {
                     MainThread::require(railSource);
-                    m_model.useBatchSettings(PictureSettings::Field::watermark);
+                    m_model.ownSettings().useBatchSettings(PictureSettings::Field::watermark);
                 },
                 m_store, this);
             m_column->addWidget(m_note);

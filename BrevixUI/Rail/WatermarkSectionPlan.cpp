@@ -1,6 +1,8 @@
 #include "BrevixUI/Rail/WatermarkSectionPlan.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
+#include "BrevixUI/AppModel/AppModelWatermarks.h"
 
 namespace WatermarkSectionPlan {
 
@@ -24,18 +26,19 @@ WatermarkSectionState state(const AppModel& model, WatermarkSectionScope scope)
     WatermarkSectionState state;
     std::optional<Watermark> mark = model.settings().watermark;
     if (scope == WatermarkSectionScope::picture) {
-        if (const std::optional<CompressionSettings> shown = model.pictureScopeSettings())
+        if (const std::optional<CompressionSettings> shown = model.ownSettings().pictureScopeSettings())
             mark = shown->watermark;
-        state.inUse = model.ownSavedWatermark();
-        state.rows = model.ownWatermarkRows();
-        if (model.focusedPicture() && model.focusedOwnSettings().isSet(Field::watermark))
-            state.batchLabel = model.batchWatermarkLabel();
+        state.inUse = model.ownSettings().ownSavedWatermark();
+        state.rows = model.ownSettings().ownWatermarkRows();
+        if (model.ownSettings().focusedPicture() && model.ownSettings().focusedOwnSettings().isSet(Field::watermark))
+            state.batchLabel = model.ownSettings().batchWatermarkLabel();
     } else {
-        state.inUse = model.batchSavedWatermark();
-        state.rows = model.batchWatermarkRows();
-        state.countLine = model.ownSettingsSummary(QStringLiteral("watermark"), {Field::watermark}, false);
+        state.inUse = model.watermarks().batchSavedWatermark();
+        state.rows = model.watermarks().batchWatermarkRows();
+        state.countLine =
+                model.ownSettings().ownSettingsSummary(QStringLiteral("watermark"), {Field::watermark}, false);
     }
-    state.showsSetup = showsSetup(model.savedWatermarks(), mark);
+    state.showsSetup = showsSetup(model.watermarks().savedWatermarks(), mark);
     state.title = label(mark, state.inUse);
     return state;
 }

@@ -3,6 +3,7 @@
 #include "BrevixCore/Presets/CustomPreset.h"
 #include "BrevixCore/Settings/PictureSettings.h"
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/MainWindow/MainWindow.h"
 #include "BrevixUI/Snapshot/ProofSamples.h"
 #include "BrevixUI/Snapshot/ProofWindow.h"
@@ -165,9 +166,9 @@ std::unique_ptr<QWidget> stagedWindow(const Scene& scene, DefaultsStore& store, 
         model->setRailScope(RailScope::picture);
         PictureSettings own;
         own.quality = 0.9;
-        QHash<int, PictureSettings> held = model->heldOwnSettings();
+        QHash<int, PictureSettings> held = model->ownSettings().heldOwnSettings();
         held.insert(1, own);
-        model->setHeldOwnSettings(held);
+        model->ownSettings().setHeldOwnSettings(held);
     }
     std::unique_ptr<MainWindow> window = Snapshotter::proofWindow(std::move(model), store, true);
     DesignEnvironment::setDesignKitTheme(window.get(), Snapshotter::proofTheme());

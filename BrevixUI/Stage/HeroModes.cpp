@@ -5,6 +5,7 @@
 #include "BrevixUI/Stage/StageActions.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/MainThread.h"
 
@@ -30,7 +31,7 @@ QString Stage::shownFormatName(const AppModel& model)
 HeroBlock::Mode Stage::stageHeroMode(const AppModel& model, const PreviewLookups& previews)
 {
     MainThread::require("Stage::stageHeroMode");
-    const std::optional<BatchItem> picture = model.focusedPicture();
+    const std::optional<BatchItem> picture = model.ownSettings().focusedPicture();
     if (!picture)
         return batchTally(model.maskedSnapshot(model.snapshot()));
     const QString format = shownFormatName(model);

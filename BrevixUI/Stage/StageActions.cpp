@@ -1,6 +1,7 @@
 #include "BrevixUI/Stage/StageActions.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/MainThread.h"
 
@@ -70,7 +71,8 @@ void Stage::step(AppModel& model, int by)
 
 Stage::ShapeGoesTo Stage::shapeGoesTo(const AppModel& model)
 {
-    return model.isPictureScope() && model.focusedPicture() ? ShapeGoesTo::ownSettings : ShapeGoesTo::cropOfItem;
+    return model.ownSettings().isPictureScope() && model.ownSettings().focusedPicture() ? ShapeGoesTo::ownSettings
+                                                                                        : ShapeGoesTo::cropOfItem;
 }
 
 void Stage::BarActions::spring(const std::function<void()>& change) const

@@ -3,6 +3,7 @@
 #include "BrevixUI/Stage/StageActions.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarks.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/MainThread.h"
@@ -34,7 +35,7 @@ Stage::SplitPreviewPlan splitPreview(const AppModel& model, const BatchItem& ite
     // Framed as its file is: an unframed picture at the batch's crop position.
     plan.item.crop = model.framedCrop(item, std::nullopt);
     plan.mark = item.effectiveSettings(model.settings()).watermark;
-    plan.batchPlace = model.position(item.id);
+    plan.batchPlace = model.watermarks().position(item.id);
     plan.zoom = model.preview().previewZoom();
     plan.comparing = model.preview().previewComparing();
     plan.segment = model.preview().previewSegment();

@@ -1,6 +1,7 @@
 #include "BrevixUI/WatermarkEditor/LogoChoosing.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarks.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "Platform/Threads/ThenOn.h"
@@ -82,7 +83,7 @@ QFuture<void> choose(AppModel& model)
     MainThread::require("LogoChoosing::choose");
     if (!model.watermarkEditing().editingWatermark())
         return nothing();
-    const std::optional<QString> path = model.chooseWatermarkLogo();
+    const std::optional<QString> path = model.watermarks().chooseWatermarkLogo();
     if (!path)
         return nothing();
     return load(model, *path);

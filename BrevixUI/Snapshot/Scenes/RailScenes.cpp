@@ -2,6 +2,7 @@
 
 #include "BrevixCore/Settings/OutputRows.h"
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Pointer/Tip.h"
 #include "BrevixUI/Rail/RailProof.h"
@@ -71,7 +72,7 @@ ModelStaging ownSettings(PictureSettings own, bool closesPicture)
     return [own = std::move(own), closesPicture](AppModel& model) {
         model.setPreviewItemID(2);
         model.setRailScope(RailScope::picture);
-        model.setHeldOwnSettings({{2, own}});
+        model.ownSettings().setHeldOwnSettings({{2, own}});
         if (closesPicture)
             model.setPreviewItemID(std::nullopt);
     };

@@ -1,5 +1,6 @@
 #include "AppModelFixture.h"
 
+#include "BrevixUI/AppModel/AppModelWatermarks.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
@@ -66,7 +67,7 @@ TEST_F(AppModelConstructionTest, LiveModelStartsEmptyWithTheTablesValuesAndWhatI
     EXPECT_EQ(model->preview().previewZoom(), PreviewZoom());
     EXPECT_FALSE(model->notice().has_value());
     EXPECT_EQ(model->presets().customPresets(), presets);
-    EXPECT_EQ(model->savedWatermarks(), library);
+    EXPECT_EQ(model->watermarks().savedWatermarks(), library);
     EXPECT_EQ(model->settings(), start);
     EXPECT_EQ(model->qualityBaselineSettings(), start);
     EXPECT_TRUE(watermarkStore->migrated());
@@ -129,9 +130,9 @@ TEST_F(AppModelConstructionTest, ModelOverGivenPicturesKeepsThemAndTouchesNoPref
     EXPECT_TRUE(model.snapshot().isProcessing);
     EXPECT_EQ(model.snapshot().outputsInTheSet, 2);
     EXPECT_EQ(model.presets().customPresets(), presets);
-    EXPECT_EQ(model.savedWatermarks(), library);
+    EXPECT_EQ(model.watermarks().savedWatermarks(), library);
     EXPECT_EQ(model.presets().presetStore()->load(), presets);
-    EXPECT_TRUE(model.watermarkStore()->migrated());
+    EXPECT_TRUE(model.watermarks().watermarkStore()->migrated());
     EXPECT_EQ(model.settings(), settings);
     EXPECT_TRUE(defaults->storedKeys().isEmpty()) << "nothing written to the preferences it was given";
 }
@@ -158,7 +159,7 @@ TEST_F(AppModelConstructionTest, MigrationAlreadyDoneLeavesTheLibraryAlone)
     AppModel model(makeEngine(), presetStore, watchStore, store, SessionHistory::Store::inMemory(), settings,
                    services(false), {QStringLiteral("tessary")});
 
-    EXPECT_EQ(model.savedWatermarks(), library);
+    EXPECT_EQ(model.watermarks().savedWatermarks(), library);
     EXPECT_EQ(store->load(), library);
     EXPECT_FALSE(model.settings().watermark->libraryID.has_value());
 }
@@ -173,7 +174,7 @@ TEST_F(AppModelConstructionTest, MigrationLinksTheBatchMarkToItsRowAndMarksTheSt
     AppModel model(makeEngine(), presetStore, watchStore, store, SessionHistory::Store::inMemory(), settings,
                    services(false), {QStringLiteral("tessary")});
 
-    EXPECT_EQ(model.savedWatermarks(), QList<SavedWatermark>{row});
+    EXPECT_EQ(model.watermarks().savedWatermarks(), QList<SavedWatermark>{row});
     EXPECT_EQ(store->load(), QList<SavedWatermark>{row});
     EXPECT_EQ(model.settings().watermark->libraryID, row.id);
     EXPECT_TRUE(store->migrated());
@@ -194,16 +195,16 @@ TEST_F(AppModelConstructionTest, MigrationBringsMarksOfPresetsAndWatchFoldersInt
     AppModel model(makeEngine(), presetStore, watchStore, store, SessionHistory::Store::inMemory(),
                    CompressionSettings(), services(false), {QStringLiteral("tessary")});
 
-    ASSERT_EQ(model.savedWatermarks().size(), 2) << "two equal marks give one row";
-    EXPECT_EQ(model.savedWatermarks()[0].mark.text, QStringLiteral("© Preset"));
-    EXPECT_EQ(model.savedWatermarks()[1].mark.text, QStringLiteral("© Watched"));
-    EXPECT_EQ(store->load(), model.savedWatermarks());
+    ASSERT_EQ(model.watermarks().savedWatermarks().size(), 2) << "two equal marks give one row";
+    EXPECT_EQ(model.watermarks().savedWatermarks()[0].mark.text, QStringLiteral("© Preset"));
+    EXPECT_EQ(model.watermarks().savedWatermarks()[1].mark.text, QStringLiteral("© Watched"));
+    EXPECT_EQ(store->load(), model.watermarks().savedWatermarks());
     EXPECT_TRUE(store->migrated());
     EXPECT_FALSE(model.presets().customPresets()[0].settings.watermark->libraryID.has_value())
         << "the presets' own marks are not changed";
 
     model.migrateWatermarkLibrary();
-    EXPECT_EQ(model.savedWatermarks().size(), 2);
+    EXPECT_EQ(model.watermarks().savedWatermarks().size(), 2);
 }
 
 TEST_F(AppModelConstructionTest, ObservedPropertiesTellOnlyOfRealChangesAndClosuresAlways)

@@ -1,5 +1,6 @@
 #include "QueueItems.h"
 
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/MainWindowTallies.h"
 
 #include <QSemaphore>
@@ -73,7 +74,7 @@ TEST_F(AppModelMeasuring, APictureOpenLongEnoughIsMeasuredAsLookedAtOnly)
 
     // Cropped afterwards (the crop task re-measures it): now it is the user's work.
     resultOf(model->engine()->setCrop(CropChoice::clamped(0.3, 0.5, CropChoice::Fit::fill, 0.8), std::nullopt, a));
-    model->remeasure(a);
+    model->ownSettings().remeasure(a);
     EXPECT_TRUE(model->changedSinceLooked().contains(a));
     ASSERT_TRUE(waitFor([&] { return status(a) == ItemStatus::Kind::ready && model->measuringNow().isEmpty(); }));
     EXPECT_EQ(model->unsavedCount(), 1);
@@ -148,7 +149,7 @@ TEST_F(AppModelMeasuring, NothingIsAskedOrMarkedWhileCompressOnDropIsInForce)
     ASSERT_TRUE(settled(model->liveMeasureTask()));
     model->setGridSizes(GridSizes::everyTile);
     // An edited or looked-at picture is the user's work, compressed by the engine as such.
-    model->remeasure(batch[0]);
+    model->ownSettings().remeasure(batch[0]);
     model->markMeasured(batch[1]);
     EXPECT_TRUE(model->lookedAtOnly().isEmpty());
     EXPECT_TRUE(model->changedSinceLooked().isEmpty());

@@ -1,5 +1,7 @@
 #include "QueueItems.h"
 
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
+#include "BrevixUI/AppModel/AppModelWatermarks.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/PictureCountTitle.h"
 #include "BrevixUI/WatermarkPicker/WatermarkPopupRows.h"
@@ -20,7 +22,7 @@ Watermark ownTextMark(const QString& text)
 }
 
 // A live model over the real engine, with one picture open in the preview and the rail on it.
-class AppModelOwnSettings : public AppModelFixture
+class AppModelOwnSettingsTest : public AppModelFixture
 {
 protected:
     std::shared_ptr<CompressionEngine> engine = makeEngine();
@@ -33,7 +35,7 @@ protected:
         id = model->snapshot().items[0].id;
         model->setPreviewItemID(id);
         model->setRailScope(RailScope::picture);
-        ASSERT_TRUE(model->isPictureScope());
+        ASSERT_TRUE(model->ownSettings().isPictureScope());
     }
     UndoManager& undo() { return *model->undoManager(); }
     // The picture's own settings as the engine holds them, once the model's requests are answered.
@@ -50,98 +52,98 @@ protected:
     }
 };
 
-TEST_F(AppModelOwnSettings, TheFirstOwnValueIsOneStepWhoseUndoReturnsToTheBatch)
+TEST_F(AppModelOwnSettingsTest, TheFirstOwnValueIsOneStepWhoseUndoReturnsToTheBatch)
 {
-    model->setOwnQuality(0.4);
+    model->ownSettings().setOwnQuality(0.4);
     EXPECT_EQ(model->undoMenuTitle(), "Undo Own Settings");
     undo().closeTurnGroup();
-    model->setOwnFormat(OutputFormat::png);
-    model->setOwnFormat(OutputFormat::png); // the value it has: nothing
+    model->ownSettings().setOwnFormat(OutputFormat::png);
+    model->ownSettings().setOwnFormat(OutputFormat::png); // the value it has: nothing
     undo().closeTurnGroup();
     EXPECT_EQ(undo().undoCount(), 1);
     EXPECT_EQ(engineOwn().quality, 0.4);
     EXPECT_EQ(engineOwn().format, OutputFormat::png);
-    EXPECT_EQ(model->pictureScopeSettings()->format, OutputFormat::png);
+    EXPECT_EQ(model->ownSettings().pictureScopeSettings()->format, OutputFormat::png);
 
     ASSERT_TRUE(undo().undo());
-    EXPECT_TRUE(model->focusedOwnSettings().isEmpty());
+    EXPECT_TRUE(model->ownSettings().focusedOwnSettings().isEmpty());
     EXPECT_TRUE(engineOwn().isEmpty());
     EXPECT_FALSE(model->canRedo());
 }
 
-TEST_F(AppModelOwnSettings, FitUnderOffIsAnOwnZeroAndUseBatchEmptiesIt)
+TEST_F(AppModelOwnSettingsTest, FitUnderOffIsAnOwnZeroAndUseBatchEmptiesIt)
 {
-    model->setOwnFitsUnder(true, 50'000);
-    EXPECT_EQ(model->focusedOwnSettings().targetBytes, 50'000);
-    model->setOwnFitsUnder(false, 50'000);
-    EXPECT_EQ(model->focusedOwnSettings().targetBytes, 0); // no target, even with the batch's
+    model->ownSettings().setOwnFitsUnder(true, 50'000);
+    EXPECT_EQ(model->ownSettings().focusedOwnSettings().targetBytes, 50'000);
+    model->ownSettings().setOwnFitsUnder(false, 50'000);
+    EXPECT_EQ(model->ownSettings().focusedOwnSettings().targetBytes, 0); // no target, even with the batch's
     undo().closeTurnGroup();
 
-    model->useBatchSettings(Field::quality); // no own value there: nothing
+    model->ownSettings().useBatchSettings(Field::quality); // no own value there: nothing
     EXPECT_EQ(undo().undoCount(), 1);
-    model->useBatchSettings(Field::targetBytes);
+    model->ownSettings().useBatchSettings(Field::targetBytes);
     EXPECT_EQ(model->undoMenuTitle(), "Undo Use Batch");
-    EXPECT_FALSE(model->focusedOwnSettings().targetBytes);
+    EXPECT_FALSE(model->ownSettings().focusedOwnSettings().targetBytes);
     EXPECT_FALSE(engineOwn().targetBytes);
 }
 
-TEST_F(AppModelOwnSettings, ADragHandsOverOnlyItsLastValue)
+TEST_F(AppModelOwnSettingsTest, ADragHandsOverOnlyItsLastValue)
 {
     model->setIsAdjusting(true);
-    model->setOwnQuality(0.3);
-    model->setOwnQuality(0.35);
-    EXPECT_EQ(model->heldOwnSettings().value(id).quality, 0.35);
+    model->ownSettings().setOwnQuality(0.3);
+    model->ownSettings().setOwnQuality(0.35);
+    EXPECT_EQ(model->ownSettings().heldOwnSettings().value(id).quality, 0.35);
     EXPECT_FALSE(model->askChain()); // nothing sent yet
     model->endAdjusting();
     EXPECT_EQ(engineOwn().quality, 0.35);
 }
 
-TEST_F(AppModelOwnSettings, UseBatchSettingsIsOneGroupAndUndoRestoresEverything)
+TEST_F(AppModelOwnSettingsTest, UseBatchSettingsIsOneGroupAndUndoRestoresEverything)
 {
-    model->useBatchSettings(); // nothing of its own yet: no step
+    model->ownSettings().useBatchSettings(); // nothing of its own yet: no step
     EXPECT_EQ(undo().undoCount(), 0);
     EXPECT_FALSE(model->canUndo());
 
-    model->setOwnQuality(0.5);
-    model->setOwnEffort(EncoderEffort::thorough);
+    model->ownSettings().setOwnQuality(0.5);
+    model->ownSettings().setOwnEffort(EncoderEffort::thorough);
     undo().closeTurnGroup();
-    model->useBatchSettings();
+    model->ownSettings().useBatchSettings();
     undo().closeTurnGroup();
     EXPECT_EQ(model->undoMenuTitle(), "Undo Use Batch Settings");
     EXPECT_TRUE(engineOwn().isEmpty());
 
     ASSERT_TRUE(undo().undo());
-    EXPECT_EQ(model->focusedOwnSettings().quality, 0.5);
-    EXPECT_EQ(model->focusedOwnSettings().effort, EncoderEffort::thorough);
+    EXPECT_EQ(model->ownSettings().focusedOwnSettings().quality, 0.5);
+    EXPECT_EQ(model->ownSettings().focusedOwnSettings().effort, EncoderEffort::thorough);
     EXPECT_EQ(engineOwn().effort, EncoderEffort::thorough);
 }
 
-TEST_F(AppModelOwnSettings, ASavedPictureThatChangesSaysItsFileKeepsTheOldSettings)
+TEST_F(AppModelOwnSettingsTest, ASavedPictureThatChangesSaysItsFileKeepsTheOldSettings)
 {
     const QString folder = dir.filePath(QStringLiteral("out"));
     QDir().mkpath(folder);
     resultOf(model->saving().saveResults(QSet<int>{id}, folder));
     ASSERT_TRUE(waitFor([&] { return model->item(id)->status.is(ItemStatus::Kind::saved); }));
 
-    model->setOwnQuality(0.3);
+    model->ownSettings().setOwnQuality(0.3);
     ASSERT_TRUE(waitFor([&] { return model->notice().has_value(); }));
     EXPECT_EQ(model->notice(), "Changed. The saved file keeps the old settings until you save again.");
 
     // The other picture was never saved: no notice.
     model->post(std::nullopt);
     const BatchItem other = model->snapshot().items[1];
-    model->setOwnQuality(0.3, other, QStringLiteral("Quality"));
+    model->ownSettings().setOwnQuality(0.3, other, QStringLiteral("Quality"));
     waitFor([&] { return model->askChain()->isFinished(); });
     QCoreApplication::processEvents();
     EXPECT_FALSE(model->notice());
 }
 
-TEST_F(AppModelOwnSettings, APictureMenuChoiceUndoesAndRedoesAnyNumberOfTimes)
+TEST_F(AppModelOwnSettingsTest, APictureMenuChoiceUndoesAndRedoesAnyNumberOfTimes)
 {
     const BatchItem picture = *model->item(id);
-    model->setOwnQuality(0.3, picture, QStringLiteral("Quality"));
+    model->ownSettings().setOwnQuality(0.3, picture, QStringLiteral("Quality"));
     undo().closeTurnGroup();
-    model->setOwnFormat(OutputFormat::png, *model->item(id), QStringLiteral("Format"));
+    model->ownSettings().setOwnFormat(OutputFormat::png, *model->item(id), QStringLiteral("Format"));
     undo().closeTurnGroup();
     for (int round = 0; round < 3; ++round) {
         ASSERT_TRUE(undo().undo());
@@ -161,9 +163,9 @@ TEST_F(AppModelOwnSettings, APictureMenuChoiceUndoesAndRedoesAnyNumberOfTimes)
     EXPECT_EQ(engineOwn().quality, 0.3);
 }
 
-TEST_F(AppModelOwnSettings, UndoAcrossARemovedPictureBringsItBackThenItsChoice)
+TEST_F(AppModelOwnSettingsTest, UndoAcrossARemovedPictureBringsItBackThenItsChoice)
 {
-    model->setOwnQuality(0.3, *model->item(id), QStringLiteral("Quality"));
+    model->ownSettings().setOwnQuality(0.3, *model->item(id), QStringLiteral("Quality"));
     undo().closeTurnGroup();
     model->removeItem(id);
     undo().closeTurnGroup();
@@ -176,13 +178,13 @@ TEST_F(AppModelOwnSettings, UndoAcrossARemovedPictureBringsItBackThenItsChoice)
     EXPECT_TRUE(engineOwn().isEmpty());
     EXPECT_EQ(model->redoMenuTitle(), "Redo Quality");
     ASSERT_TRUE(undo().redo());
-    EXPECT_EQ(model->heldOwnSettings().value(id).quality, 0.3);
+    EXPECT_EQ(model->ownSettings().heldOwnSettings().value(id).quality, 0.3);
     EXPECT_EQ(engineOwn().quality, 0.3);
 }
 
-TEST_F(AppModelOwnSettings, AnAnswerAfterTheModelHasGoneIsDropped)
+TEST_F(AppModelOwnSettingsTest, AnAnswerAfterTheModelHasGoneIsDropped)
 {
-    model->setOwnQuality(0.2);
+    model->ownSettings().setOwnQuality(0.2);
     model.reset();
     // The engine answers and publishes into nothing.
     ASSERT_TRUE(finishes(engine->waitUntilIdle()));
@@ -222,13 +224,13 @@ TEST_F(AppModelPictureScope, TheRailFollowsTheOpenPicture)
 
     // A cropping picture that left the batch passes the focus to the previewed one.
     model->setCroppingItemID(9);
-    EXPECT_EQ(model->focusedPicture()->id, 1);
+    EXPECT_EQ(model->ownSettings().focusedPicture()->id, 1);
     model->setCroppingItemID(std::nullopt);
     model->setPreviewItemID(std::nullopt);
     EXPECT_EQ(model->railScope(), RailScope::batch);
 
     // "Other…" opens the picture with the rail on it.
-    model->openOwnSettings(*model->item(3));
+    model->ownSettings().openOwnSettings(*model->item(3));
     EXPECT_EQ(model->previewItemID(), 3);
     EXPECT_EQ(model->railScope(), RailScope::picture);
 }
@@ -241,82 +243,85 @@ TEST_F(AppModelPictureScope, ExtraOutputsPutOwnSettingsOnHold)
     model->setRailScope(RailScope::picture);
     withOutputs();
     EXPECT_EQ(model->railScope(), RailScope::picture);
-    EXPECT_FALSE(model->pictureScopeAvailable());
-    EXPECT_FALSE(model->isPictureScope());
+    EXPECT_FALSE(model->ownSettings().pictureScopeAvailable());
+    EXPECT_FALSE(model->ownSettings().isPictureScope());
 
-    model->setOwnQuality(0.9);
-    model->pickOwnWatermark(std::nullopt);
-    model->setOwnFormat(OutputFormat::webp, *model->item(3), QStringLiteral("Format"));
-    model->setOwnQuality(0.1, *model->item(3), QStringLiteral("Quality"));
-    EXPECT_TRUE(model->heldOwnSettings().isEmpty());
+    model->ownSettings().setOwnQuality(0.9);
+    model->ownSettings().pickOwnWatermark(std::nullopt);
+    model->ownSettings().setOwnFormat(OutputFormat::webp, *model->item(3), QStringLiteral("Format"));
+    model->ownSettings().setOwnQuality(0.1, *model->item(3), QStringLiteral("Quality"));
+    EXPECT_TRUE(model->ownSettings().heldOwnSettings().isEmpty());
     EXPECT_FALSE(model->canUndo());
-    EXPECT_FALSE(model->keepsOwnShape(3));
-    EXPECT_FALSE(model->cropStageOffersShapes());
-    EXPECT_EQ(model->ownSettingsSummary(QStringLiteral("quality"), {Field::quality, Field::targetBytes}, false),
+    EXPECT_FALSE(model->ownSettings().keepsOwnShape(3));
+    EXPECT_FALSE(model->ownSettings().cropStageOffersShapes());
+    EXPECT_EQ(model->ownSettings().ownSettingsSummary(QStringLiteral("quality"), {Field::quality, Field::targetBytes},
+                                                      false),
               "· 2 pictures’ own quality are on hold");
 }
 
 TEST_F(AppModelPictureScope, OwnSettingsOutsideThePictureScopeAreRefused)
 {
     model->setPreviewItemID(1); // the rail stays on the batch
-    model->setOwnQuality(0.9);
-    model->pickOwnWatermark(std::nullopt);
-    EXPECT_TRUE(model->heldOwnSettings().isEmpty());
-    EXPECT_FALSE(model->keepsOwnShape(1));
-    EXPECT_FALSE(model->cropStageOffersShapes()); // the batch's shape applies to all
+    model->ownSettings().setOwnQuality(0.9);
+    model->ownSettings().pickOwnWatermark(std::nullopt);
+    EXPECT_TRUE(model->ownSettings().heldOwnSettings().isEmpty());
+    EXPECT_FALSE(model->ownSettings().keepsOwnShape(1));
+    EXPECT_FALSE(model->ownSettings().cropStageOffersShapes()); // the batch's shape applies to all
     // The picture menu needs no scope: it acts on the picture it was opened on.
-    model->setOwnFormat(OutputFormat::webp, *model->item(2), QStringLiteral("Format"));
-    EXPECT_EQ(model->heldOwnSettings().value(2).format, OutputFormat::webp);
+    model->ownSettings().setOwnFormat(OutputFormat::webp, *model->item(2), QStringLiteral("Format"));
+    EXPECT_EQ(model->ownSettings().heldOwnSettings().value(2).format, OutputFormat::webp);
     EXPECT_EQ(model->undoMenuTitle(), "Undo Format");
     model->setRailScope(RailScope::picture);
-    EXPECT_TRUE(model->keepsOwnShape(1));
-    EXPECT_TRUE(model->cropStageOffersShapes());
+    EXPECT_TRUE(model->ownSettings().keepsOwnShape(1));
+    EXPECT_TRUE(model->ownSettings().cropStageOffersShapes());
 }
 
 TEST_F(AppModelPictureScope, ThePicturesOwnWatermark)
 {
     const Watermark batchMark = ownTextMark("© Batch");
     const SavedWatermark saved(QUuid::createUuid(), QStringLiteral("Signature"), ownTextMark("© Ada"), "1.0");
-    model->setSavedWatermarks({saved});
-    EXPECT_EQ(model->batchWatermarkLabel(), "None");
+    model->watermarks().setSavedWatermarks({saved});
+    EXPECT_EQ(model->ownSettings().batchWatermarkLabel(), "None");
     model->editSettings([&](CompressionSettings& settings) { settings.watermark = batchMark; });
-    EXPECT_EQ(model->batchWatermarkLabel(), "Custom");
+    EXPECT_EQ(model->ownSettings().batchWatermarkLabel(), "Custom");
     model->editSettings([&](CompressionSettings& settings) { settings.watermark = saved.mark; });
-    EXPECT_EQ(model->batchWatermarkLabel(), "Signature");
+    EXPECT_EQ(model->ownSettings().batchWatermarkLabel(), "Signature");
 
     model->setPreviewItemID(1);
     model->setRailScope(RailScope::picture);
-    EXPECT_EQ(model->ownSavedWatermark(), saved);
-    model->pickOwnWatermark(QUuid::createUuid()); // not a saved one: nothing
-    model->setOwnWatermark(PictureSettings::OwnWatermark::noMark(), 99, QStringLiteral("Pick Watermark")); // gone
-    EXPECT_TRUE(model->heldOwnSettings().isEmpty());
+    EXPECT_EQ(model->ownSettings().ownSavedWatermark(), saved);
+    model->ownSettings().pickOwnWatermark(QUuid::createUuid()); // not a saved one: nothing
+    model->ownSettings().setOwnWatermark(PictureSettings::OwnWatermark::noMark(), 99,
+                                         QStringLiteral("Pick Watermark")); // gone
+    EXPECT_TRUE(model->ownSettings().heldOwnSettings().isEmpty());
     EXPECT_FALSE(model->canUndo());
 
-    model->pickOwnWatermark(std::nullopt);
+    model->ownSettings().pickOwnWatermark(std::nullopt);
     EXPECT_EQ(model->undoMenuTitle(), "Undo Pick Watermark");
-    EXPECT_EQ(model->focusedOwnSettings().watermark, PictureSettings::OwnWatermark::noMark());
-    EXPECT_FALSE(model->pictureScopeSettings()->watermark); // none on this picture
-    EXPECT_FALSE(model->ownSavedWatermark());
-    EXPECT_EQ(model->ownWatermarkRows(),
+    EXPECT_EQ(model->ownSettings().focusedOwnSettings().watermark, PictureSettings::OwnWatermark::noMark());
+    EXPECT_FALSE(model->ownSettings().pictureScopeSettings()->watermark); // none on this picture
+    EXPECT_FALSE(model->ownSettings().ownSavedWatermark());
+    EXPECT_EQ(model->ownSettings().ownWatermarkRows(),
               (QList<WatermarkMenuRow>{WatermarkMenuRow::none(true), WatermarkMenuRow::separator(),
                                        WatermarkMenuRow::heading("Your watermarks"),
                                        WatermarkMenuRow::mark(saved.id, "Signature", false),
                                        WatermarkMenuRow::separator(), WatermarkMenuRow::newMark()}));
 
-    model->pickOwnWatermark(saved.id);
-    EXPECT_EQ(model->ownWatermarkRows()[3], WatermarkMenuRow::mark(saved.id, "Signature", true));
-    EXPECT_FALSE(model->ownWatermarkRows()[0].isPicked);
+    model->ownSettings().pickOwnWatermark(saved.id);
+    EXPECT_EQ(model->ownSettings().ownWatermarkRows()[3], WatermarkMenuRow::mark(saved.id, "Signature", true));
+    EXPECT_FALSE(model->ownSettings().ownWatermarkRows()[0].isPicked);
 }
 
 TEST_F(AppModelPictureScope, NotesCountThePicturesWithOwnValues)
 {
-    EXPECT_FALSE(model->ownSettingsSummary(QStringLiteral("format"), {Field::format}, false));
-    model->setOwnQuality(0.2, *model->item(1), QStringLiteral("Quality"));
-    EXPECT_EQ(model->ownSettingsSummary(QStringLiteral("quality"), {Field::quality, Field::targetBytes}, false),
+    EXPECT_FALSE(model->ownSettings().ownSettingsSummary(QStringLiteral("format"), {Field::format}, false));
+    model->ownSettings().setOwnQuality(0.2, *model->item(1), QStringLiteral("Quality"));
+    EXPECT_EQ(model->ownSettings().ownSettingsSummary(QStringLiteral("quality"), {Field::quality, Field::targetBytes},
+                                                      false),
               "· 1 picture has its own quality");
     for (const int id : {1, 2, 3})
-        model->setOwnFormat(OutputFormat::avif, *model->item(id), QStringLiteral("Format"));
-    EXPECT_EQ(model->ownSettingsSummary(QStringLiteral("format"), {Field::format}, false),
+        model->ownSettings().setOwnFormat(OutputFormat::avif, *model->item(id), QStringLiteral("Format"));
+    EXPECT_EQ(model->ownSettings().ownSettingsSummary(QStringLiteral("format"), {Field::format}, false),
               "· 3 pictures have their own format");
 
     // A picture that owns its shape counts for the size while the shape applies to all.
@@ -325,9 +330,10 @@ TEST_F(AppModelPictureScope, NotesCountThePicturesWithOwnValues)
     items[1].ownsShape = true;
     model->setSnapshot(snapshotOf(items));
     withOutputs();
-    EXPECT_EQ(model->ownSettingsSummary(QStringLiteral("size"), {Field::maxLongEdge}, true),
+    EXPECT_EQ(model->ownSettings().ownSettingsSummary(QStringLiteral("size"), {Field::maxLongEdge}, true),
               "· 2 pictures’ own size are on hold");
-    EXPECT_EQ(model->ownSettingsSummary(QStringLiteral("size"), {Field::maxLongEdge}, false), std::nullopt);
+    EXPECT_EQ(model->ownSettings().ownSettingsSummary(QStringLiteral("size"), {Field::maxLongEdge}, false),
+              std::nullopt);
 }
 
 TEST(PictureMenuTitles, CountTheMoreThanOnePicture)

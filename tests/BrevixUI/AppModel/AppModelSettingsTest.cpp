@@ -1,5 +1,6 @@
 #include "AppModelFixture.h"
 
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixCore/Input/Diagnosis.h"
 #include "Platform/Undo/UndoManager.h"
@@ -221,7 +222,7 @@ TEST_F(AppModelSettings, SeveralOutputsSaysWhatItPutsOnHold)
 
     // Held own settings stand for the picture's; rows already on say nothing.
     auto over = modelOver({withOwnQuality(picture(1)), picture(2)});
-    over->setHeldOwnSettings({{1, PictureSettings()}, {2, withOwnQuality(picture(2)).ownSettings}});
+    over->ownSettings().setHeldOwnSettings({{1, PictureSettings()}, {2, withOwnQuality(picture(2)).ownSettings}});
     EXPECT_EQ(over->outputsPausedNotice(), "Own settings on 1 picture paused");
     over->setSeveralOutputs(true);
     over->post(std::nullopt);

@@ -1,5 +1,6 @@
 #include "FramingFixture.h"
 
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixCore/Settings/OutputRows.h"
 
 namespace {
@@ -12,7 +13,7 @@ protected:
     {
         model->setPreviewItemID(id);
         model->setRailScope(RailScope::picture);
-        ASSERT_TRUE(model->isPictureScope());
+        ASSERT_TRUE(model->ownSettings().isPictureScope());
     }
 };
 
@@ -77,7 +78,7 @@ TEST_F(AppModelShapes, UseBatchSettingsGivesAnOwnedShapeBackInTheSameStep)
     ASSERT_TRUE(onEngine(a).ownsShape);
     const int before = steps();
 
-    model->useBatchSettings(); // no own settings, only the shape
+    model->ownSettings().useBatchSettings(); // no own settings, only the shape
     EXPECT_EQ(steps(), before + 1);
     EXPECT_EQ(model->undoMenuTitle(), "Undo Use Batch Settings");
     ASSERT_TRUE(sync());

@@ -1,4 +1,6 @@
 #include "AppModelFixture.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
+#include "BrevixUI/AppModel/AppModelWatermarks.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "FileDialogs.h"
 
@@ -35,13 +37,13 @@ Watermark linked(Watermark mark, const QUuid& id)
 
 std::optional<Watermark> ownMark(const AppModel& model, int id)
 {
-    const PictureSettings own = model.heldOwnSettings().value(id);
+    const PictureSettings own = model.ownSettings().heldOwnSettings().value(id);
     if (!own.watermark)
         return std::nullopt;
     return own.watermark->watermark();
 }
 
-class AppModelWatermarks : public AppModelFixture
+class AppModelWatermarksTest : public AppModelFixture
 {
 protected:
     std::shared_ptr<FileDialogs> files = std::make_shared<FileDialogs>();
@@ -85,38 +87,39 @@ protected:
     }
 };
 
-TEST_F(AppModelWatermarks, TheBatchMenuTicksNoneARowOrNothingForACustomMark)
+TEST_F(AppModelWatermarksTest, TheBatchMenuTicksNoneARowOrNothingForACustomMark)
 {
     using Row = WatermarkMenuRow;
-    EXPECT_EQ(model->batchWatermarkRows(),
+    EXPECT_EQ(model->watermarks().batchWatermarkRows(),
               (QList<Row>{Row::none(true), Row::separator(), Row::heading(QStringLiteral("Your watermarks")),
                           Row::mark(studio.id, "Studio", false), Row::mark(client.id, "Client", false), Row::separator(),
                           Row::newMark()}));
 
     // A mark of the same design counts as the row even without its link.
     model->applySettings(wearing(textMark(QStringLiteral("© Client"))));
-    EXPECT_EQ(model->batchSavedWatermark(), client);
-    EXPECT_EQ(model->batchWatermarkRows()[0], Row::none(false));
-    EXPECT_EQ(model->batchWatermarkRows()[4], Row::mark(client.id, "Client", true));
+    EXPECT_EQ(model->watermarks().batchSavedWatermark(), client);
+    EXPECT_EQ(model->watermarks().batchWatermarkRows()[0], Row::none(false));
+    EXPECT_EQ(model->watermarks().batchWatermarkRows()[4], Row::mark(client.id, "Client", true));
 
     model->applySettings(wearing(textMark(QStringLiteral("© Someone else"))));
-    EXPECT_FALSE(model->batchSavedWatermark());
-    for (const Row& row : model->batchWatermarkRows())
+    EXPECT_FALSE(model->watermarks().batchSavedWatermark());
+    for (const Row& row : model->watermarks().batchWatermarkRows())
         EXPECT_FALSE(row.isPicked);
 
     const auto empty = std::make_unique<AppModel>(QList<BatchItem>{}, CompressionSettings(), QList<CustomPreset>{},
                                                   watchStore, QList<SavedWatermark>{}, false, services());
-    EXPECT_EQ(empty->batchWatermarkRows(), (QList<Row>{Row::none(true), Row::separator(), Row::newMark()}));
+    EXPECT_EQ(empty->watermarks().batchWatermarkRows(),
+              (QList<Row>{Row::none(true), Row::separator(), Row::newMark()}));
 }
 
-TEST_F(AppModelWatermarks, PickingAMarkIsOneStepAndUndoAndRedoAlternate)
+TEST_F(AppModelWatermarksTest, PickingAMarkIsOneStepAndUndoAndRedoAlternate)
 {
-    model->pickWatermark(QUuid::createUuid());
+    model->watermarks().pickWatermark(QUuid::createUuid());
     EXPECT_FALSE(model->settings().watermark);
     EXPECT_FALSE(model->canUndo());
 
     model->setIsAdjusting(true);
-    model->pickWatermark(studio.id);
+    model->watermarks().pickWatermark(studio.id);
     EXPECT_FALSE(model->isAdjusting());
     EXPECT_EQ(model->settings().watermark, studio.mark);
     EXPECT_EQ(resultOf(model->engine()->currentSettings()).watermark, studio.mark);
@@ -126,13 +129,13 @@ TEST_F(AppModelWatermarks, PickingAMarkIsOneStepAndUndoAndRedoAlternate)
     EXPECT_FALSE(model->settings().watermark);
     ASSERT_TRUE(model->undoManager()->redo());
     EXPECT_EQ(model->settings().watermark, studio.mark);
-    model->pickWatermark(std::nullopt);
+    model->watermarks().pickWatermark(std::nullopt);
     EXPECT_FALSE(model->settings().watermark);
     ASSERT_TRUE(undo());
     EXPECT_EQ(model->settings().watermark, studio.mark);
 }
 
-TEST_F(AppModelWatermarks, SavingRefusesInTheOrderTheEditorShowsAndKeepsTheSession)
+TEST_F(AppModelWatermarksTest, SavingRefusesInTheOrderTheEditorShowsAndKeepsTheSession)
 {
     const struct {
         const char* text;
@@ -150,7 +153,7 @@ TEST_F(AppModelWatermarks, SavingRefusesInTheOrderTheEditorShowsAndKeepsTheSessi
         model->watermarkEditing().saveEditedWatermark();
         EXPECT_EQ(model->watermarkEditing().watermarkProblem(), row.problem) << row.name;
         EXPECT_TRUE(model->watermarkEditing().isEditingWatermark());
-        EXPECT_EQ(model->savedWatermarks(), (QList<SavedWatermark>{studio, client}));
+        EXPECT_EQ(model->watermarks().savedWatermarks(), (QList<SavedWatermark>{studio, client}));
         EXPECT_FALSE(model->canUndo());
         // The next change of the session clears the problem.
         model->watermarkEditing().setEditingName(QStringLiteral("Anything"));
@@ -162,17 +165,17 @@ TEST_F(AppModelWatermarks, SavingRefusesInTheOrderTheEditorShowsAndKeepsTheSessi
     model->watermarkEditing().setEditingName(QStringLiteral("CLIENT"));
     model->watermarkEditing().saveEditedWatermark();
     EXPECT_FALSE(model->watermarkEditing().watermarkProblem());
-    EXPECT_EQ(model->savedWatermarks()[1].name, "CLIENT");
+    EXPECT_EQ(model->watermarks().savedWatermarks()[1].name, "CLIENT");
 }
 
-TEST_F(AppModelWatermarks, SavingARowUpdatesEveryMarkTakenFromItAndOneUndoRestoresThem)
+TEST_F(AppModelWatermarksTest, SavingARowUpdatesEveryMarkTakenFromItAndOneUndoRestoresThem)
 {
     model = modelOver({markedPicture(1), markedPicture(2), markedPicture(3)}, wearing(studio.mark));
-    model->setOwnWatermark(PictureSettings::OwnWatermark::mark(studio.mark), 1, QStringLiteral("x"));
-    model->setOwnWatermark(PictureSettings::OwnWatermark::mark(studio.mark), 2, QStringLiteral("x"));
-    model->setOwnWatermark(PictureSettings::OwnWatermark::mark(client.mark), 3, QStringLiteral("x"));
+    model->ownSettings().setOwnWatermark(PictureSettings::OwnWatermark::mark(studio.mark), 1, QStringLiteral("x"));
+    model->ownSettings().setOwnWatermark(PictureSettings::OwnWatermark::mark(studio.mark), 2, QStringLiteral("x"));
+    model->ownSettings().setOwnWatermark(PictureSettings::OwnWatermark::mark(client.mark), 3, QStringLiteral("x"));
     model->undoManager()->closeTurnGroup();
-    const QHash<int, PictureSettings> heldBefore = model->heldOwnSettings();
+    const QHash<int, PictureSettings> heldBefore = model->ownSettings().heldOwnSettings();
 
     model->watermarkEditing().editWatermark(studio.id);
     EXPECT_EQ(model->watermarkEditing().editingWatermark()->opened, studio.mark);
@@ -182,8 +185,8 @@ TEST_F(AppModelWatermarks, SavingARowUpdatesEveryMarkTakenFromItAndOneUndoRestor
     model->watermarkEditing().saveEditedWatermark();
 
     const Watermark edited = linked(textMark(QStringLiteral("© Studio 2026")), studio.id);
-    EXPECT_EQ(model->savedWatermarks()[0].mark, edited);
-    EXPECT_EQ(model->watermarkStore()->load(), model->savedWatermarks());
+    EXPECT_EQ(model->watermarks().savedWatermarks()[0].mark, edited);
+    EXPECT_EQ(model->watermarks().watermarkStore()->load(), model->watermarks().savedWatermarks());
     EXPECT_EQ(model->settings().watermark, edited);
     EXPECT_EQ(ownMark(*model, 1), edited);
     EXPECT_EQ(ownMark(*model, 2), edited);
@@ -193,23 +196,23 @@ TEST_F(AppModelWatermarks, SavingARowUpdatesEveryMarkTakenFromItAndOneUndoRestor
 
     EXPECT_EQ(model->undoMenuTitle(), "Undo Watermark");
     ASSERT_TRUE(undo());
-    EXPECT_EQ(model->savedWatermarks()[0], studio);
+    EXPECT_EQ(model->watermarks().savedWatermarks()[0], studio);
     EXPECT_EQ(model->settings().watermark, studio.mark);
-    EXPECT_EQ(model->heldOwnSettings(), heldBefore);
+    EXPECT_EQ(model->ownSettings().heldOwnSettings(), heldBefore);
 }
 
-TEST_F(AppModelWatermarks, ARowOpenedFromTheBatchMenuBecomesTheBatchMarkWhenSaved)
+TEST_F(AppModelWatermarksTest, ARowOpenedFromTheBatchMenuBecomesTheBatchMarkWhenSaved)
 {
     model->applySettings(wearing(client.mark));
     model->watermarkEditing().editWatermark(studio.id);
     model->watermarkEditing().saveEditedWatermark();
     EXPECT_EQ(model->settings().watermark, studio.mark);
-    ASSERT_EQ(model->savedWatermarks().size(), 2);
-    EXPECT_EQ(model->savedWatermarks()[0].mark, studio.mark);
-    EXPECT_EQ(model->savedWatermarks()[0].name, studio.name);
+    ASSERT_EQ(model->watermarks().savedWatermarks().size(), 2);
+    EXPECT_EQ(model->watermarks().savedWatermarks()[0].mark, studio.mark);
+    EXPECT_EQ(model->watermarks().savedWatermarks()[0].name, studio.name);
 }
 
-TEST_F(AppModelWatermarks, APictureSessionMarksThatPictureAndNeverTheBatchOnceThePictureHasGone)
+TEST_F(AppModelWatermarksTest, APictureSessionMarksThatPictureAndNeverTheBatchOnceThePictureHasGone)
 {
     model = modelOver({markedPicture(1), markedPicture(2)}, wearing(client.mark));
     model->setPreviewItemID(2);
@@ -219,8 +222,8 @@ TEST_F(AppModelWatermarks, APictureSessionMarksThatPictureAndNeverTheBatchOnceTh
     EXPECT_EQ(model->watermarkEditing().editingWatermark()->photoIndex, 1);
     editMark([&](Watermark& mark) { mark.text = QStringLiteral("© Two"); });
     model->watermarkEditing().saveEditedWatermark();
-    ASSERT_EQ(model->savedWatermarks().size(), 3);
-    const SavedWatermark added = model->savedWatermarks().last();
+    ASSERT_EQ(model->watermarks().savedWatermarks().size(), 3);
+    const SavedWatermark added = model->watermarks().savedWatermarks().last();
     EXPECT_EQ(added.name, "Watermark");
     EXPECT_EQ(ownMark(*model, 2), added.mark);
     EXPECT_EQ(model->settings().watermark, client.mark);
@@ -231,16 +234,16 @@ TEST_F(AppModelWatermarks, APictureSessionMarksThatPictureAndNeverTheBatchOnceTh
     left.items.removeLast();
     model->setSnapshot(left);
     model->watermarkEditing().saveEditedWatermark();
-    EXPECT_EQ(model->savedWatermarks().size(), 4);
-    EXPECT_EQ(model->savedWatermarks().last().name, "Watermark 2");
+    EXPECT_EQ(model->watermarks().savedWatermarks().size(), 4);
+    EXPECT_EQ(model->watermarks().savedWatermarks().last().name, "Watermark 2");
     EXPECT_EQ(model->settings().watermark, client.mark);
     EXPECT_FALSE(model->watermarkEditing().isEditingWatermark());
 }
 
-TEST_F(AppModelWatermarks, InThePictureScopeTheCommandEditsThePicturesRowAndTheBatchFollowsItsRow)
+TEST_F(AppModelWatermarksTest, InThePictureScopeTheCommandEditsThePicturesRowAndTheBatchFollowsItsRow)
 {
     model = modelOver({markedPicture(1), markedPicture(2)}, wearing(studio.mark));
-    model->setOwnWatermark(PictureSettings::OwnWatermark::mark(studio.mark), 1, QStringLiteral("x"));
+    model->ownSettings().setOwnWatermark(PictureSettings::OwnWatermark::mark(studio.mark), 1, QStringLiteral("x"));
     model->setPreviewItemID(1);
     model->setRailScope(RailScope::picture);
 
@@ -257,7 +260,7 @@ TEST_F(AppModelWatermarks, InThePictureScopeTheCommandEditsThePicturesRowAndTheB
     EXPECT_EQ(model->settings().watermark, edited);
 }
 
-TEST_F(AppModelWatermarks, ACustomBatchMarkOpensUnderItsOwnNameAndSavesAsANewRow)
+TEST_F(AppModelWatermarksTest, ACustomBatchMarkOpensUnderItsOwnNameAndSavesAsANewRow)
 {
     model->applySettings(wearing(textMark(QStringLiteral("© {Year} Jo"))));
     model->watermarkEditing().editCurrentWatermark();
@@ -271,20 +274,20 @@ TEST_F(AppModelWatermarks, ACustomBatchMarkOpensUnderItsOwnNameAndSavesAsANewRow
     EXPECT_EQ(model->watermarkEditing().editingWatermark()->name, "Jo");
 
     model->watermarkEditing().saveEditedWatermark();
-    ASSERT_EQ(model->savedWatermarks().size(), 3);
-    EXPECT_EQ(model->batchSavedWatermark(), model->savedWatermarks().last());
+    ASSERT_EQ(model->watermarks().savedWatermarks().size(), 3);
+    EXPECT_EQ(model->watermarks().batchSavedWatermark(), model->watermarks().savedWatermarks().last());
 
     // The batch now wears a row: the command edits that row; with no mark, a new one.
     model->watermarkEditing().editCurrentWatermark();
-    EXPECT_EQ(model->watermarkEditing().editingWatermark()->rowID, model->savedWatermarks().last().id);
+    EXPECT_EQ(model->watermarkEditing().editingWatermark()->rowID, model->watermarks().savedWatermarks().last().id);
     model->watermarkEditing().setEditingWatermark(std::nullopt);
-    model->pickWatermark(std::nullopt);
+    model->watermarks().pickWatermark(std::nullopt);
     model->watermarkEditing().editCurrentWatermark();
     EXPECT_EQ(model->watermarkEditing().editingWatermark()->name, "Watermark");
     EXPECT_EQ(model->watermarkEditing().editingWatermark()->mark, Watermark::starter(Watermark::Kind::text));
 }
 
-TEST_F(AppModelWatermarks, ADuplicateIsASessionOnACopyUntilSaved)
+TEST_F(AppModelWatermarksTest, ADuplicateIsASessionOnACopyUntilSaved)
 {
     model->watermarkEditing().duplicateWatermark(QUuid::createUuid());
     EXPECT_FALSE(model->watermarkEditing().isEditingWatermark());
@@ -292,33 +295,33 @@ TEST_F(AppModelWatermarks, ADuplicateIsASessionOnACopyUntilSaved)
     EXPECT_EQ(model->watermarkEditing().editingWatermark()->name, "Studio copy");
     EXPECT_FALSE(model->watermarkEditing().editingWatermark()->rowID);
     EXPECT_FALSE(model->watermarkEditing().editingWatermark()->mark.libraryID);
-    EXPECT_EQ(model->savedWatermarks().size(), 2);
+    EXPECT_EQ(model->watermarks().savedWatermarks().size(), 2);
     model->watermarkEditing().saveEditedWatermark();
-    EXPECT_EQ(model->savedWatermarks().size(), 3);
-    EXPECT_NE(model->savedWatermarks().last().id, studio.id);
+    EXPECT_EQ(model->watermarks().savedWatermarks().size(), 3);
+    EXPECT_NE(model->watermarks().savedWatermarks().last().id, studio.id);
 }
 
-TEST_F(AppModelWatermarks, DeletingARowTakesItsMarksOffAndUndoBringsThemBack)
+TEST_F(AppModelWatermarksTest, DeletingARowTakesItsMarksOffAndUndoBringsThemBack)
 {
     model = modelOver({markedPicture(1), markedPicture(2)}, wearing(studio.mark));
-    model->setOwnWatermark(PictureSettings::OwnWatermark::mark(studio.mark), 1, QStringLiteral("x"));
+    model->ownSettings().setOwnWatermark(PictureSettings::OwnWatermark::mark(studio.mark), 1, QStringLiteral("x"));
     model->undoManager()->closeTurnGroup();
 
-    model->deleteWatermark(studio.id);
-    EXPECT_EQ(model->savedWatermarks(), QList<SavedWatermark>{client});
-    EXPECT_EQ(model->watermarkStore()->load(), QList<SavedWatermark>{client});
+    model->watermarks().deleteWatermark(studio.id);
+    EXPECT_EQ(model->watermarks().savedWatermarks(), QList<SavedWatermark>{client});
+    EXPECT_EQ(model->watermarks().watermarkStore()->load(), QList<SavedWatermark>{client});
     EXPECT_FALSE(model->settings().watermark);
-    EXPECT_EQ(model->heldOwnSettings().value(1).watermark, PictureSettings::OwnWatermark::noMark());
-    EXPECT_FALSE(model->heldOwnSettings().value(2).watermark);
+    EXPECT_EQ(model->ownSettings().heldOwnSettings().value(1).watermark, PictureSettings::OwnWatermark::noMark());
+    EXPECT_FALSE(model->ownSettings().heldOwnSettings().value(2).watermark);
     EXPECT_EQ(model->undoMenuTitle(), "Undo Delete Watermark");
 
     ASSERT_TRUE(undo());
-    EXPECT_EQ(model->savedWatermarks(), (QList<SavedWatermark>{studio, client}));
+    EXPECT_EQ(model->watermarks().savedWatermarks(), (QList<SavedWatermark>{studio, client}));
     EXPECT_EQ(model->settings().watermark, studio.mark);
     EXPECT_EQ(ownMark(*model, 1), studio.mark);
 }
 
-TEST_F(AppModelWatermarks, TheKindSwitchSetsSizesAndFonts)
+TEST_F(AppModelWatermarksTest, TheKindSwitchSetsSizesAndFonts)
 {
     model->watermarkEditing().newWatermark();
     editMark([&](Watermark& mark) { mark.widthShare = 0.3; });
@@ -340,7 +343,7 @@ TEST_F(AppModelWatermarks, TheKindSwitchSetsSizesAndFonts)
     EXPECT_EQ(model->watermarkEditing().editingWatermark()->mark.widthShare, 0.3);
 }
 
-TEST_F(AppModelWatermarks, TheQRLabelIsTakenOnlyWhenItFits)
+TEST_F(AppModelWatermarksTest, TheQRLabelIsTakenOnlyWhenItFits)
 {
     model->watermarkEditing().newWatermark();
     model->watermarkEditing().setEditingKind(Watermark::Kind::qr);
@@ -351,7 +354,7 @@ TEST_F(AppModelWatermarks, TheQRLabelIsTakenOnlyWhenItFits)
     EXPECT_EQ(model->watermarkEditing().editingWatermark()->mark.label, "Studio");
 }
 
-TEST_F(AppModelWatermarks, DroppingSnapsWithFeedbackOnlyWhenThePlaceChanges)
+TEST_F(AppModelWatermarksTest, DroppingSnapsWithFeedbackOnlyWhenThePlaceChanges)
 {
     model->watermarkEditing().dropEditingMark(0.1, 0.1); // no session
     model->watermarkEditing().newWatermark();
@@ -377,7 +380,7 @@ TEST_F(AppModelWatermarks, DroppingSnapsWithFeedbackOnlyWhenThePlaceChanges)
     EXPECT_FALSE(model->watermarkEditing().editingWatermark()->mark.isAcross);
 }
 
-TEST_F(AppModelWatermarks, TurnsStayWithinAWholeCircle)
+TEST_F(AppModelWatermarksTest, TurnsStayWithinAWholeCircle)
 {
     model->watermarkEditing().newWatermark();
     const std::pair<int, int> rows[] = {{-90, 270}, {450, 90}, {-720, 0}, {359, 359}};
@@ -388,7 +391,7 @@ TEST_F(AppModelWatermarks, TurnsStayWithinAWholeCircle)
     }
 }
 
-TEST_F(AppModelWatermarks, PhotosAreTheBatchOrTheSamplesAndSteppingWraps)
+TEST_F(AppModelWatermarksTest, PhotosAreTheBatchOrTheSamplesAndSteppingWraps)
 {
     model->watermarkEditing().newWatermark();
     EXPECT_EQ(model->watermarkEditing().editingPhotos(), samples);
@@ -417,11 +420,11 @@ TEST_F(AppModelWatermarks, PhotosAreTheBatchOrTheSamplesAndSteppingWraps)
     const Watermark::TokenValues tokens = model->watermarkEditing().editingWatermarkTokens();
     EXPECT_EQ(tokens.value(Watermark::Token::file), "photo-2");
     EXPECT_EQ(tokens.value(Watermark::Token::counter), "2 of 5");
-    EXPECT_EQ(model->position(3), (Watermark::BatchPlace{2, 5}));
-    EXPECT_EQ(model->position(42), (Watermark::BatchPlace{0, 5}));
+    EXPECT_EQ(model->watermarks().position(3), (Watermark::BatchPlace{2, 5}));
+    EXPECT_EQ(model->watermarks().position(42), (Watermark::BatchPlace{0, 5}));
 }
 
-TEST_F(AppModelWatermarks, TheStageShowsTheFontThatIsPointedAt)
+TEST_F(AppModelWatermarksTest, TheStageShowsTheFontThatIsPointedAt)
 {
     EXPECT_FALSE(model->watermarkEditing().editorStageMark());
     model->watermarkEditing().newWatermark();
@@ -433,11 +436,11 @@ TEST_F(AppModelWatermarks, TheStageShowsTheFontThatIsPointedAt)
     EXPECT_EQ(model->watermarkEditing().editorStageMark()->font, "");
 }
 
-TEST_F(AppModelWatermarks, TheLogoPanelOffersPicturesAndGivesTheChoice)
+TEST_F(AppModelWatermarksTest, TheLogoPanelOffersPicturesAndGivesTheChoice)
 {
     files->openAnswers = {QStringLiteral("/logos/mark.svg")};
-    EXPECT_EQ(model->chooseWatermarkLogo(), "/logos/mark.svg");
-    EXPECT_FALSE(model->chooseWatermarkLogo());
+    EXPECT_EQ(model->watermarks().chooseWatermarkLogo(), "/logos/mark.svg");
+    EXPECT_FALSE(model->watermarks().chooseWatermarkLogo());
     ASSERT_EQ(files->openRequests.size(), 2u);
     EXPECT_EQ(files->openRequests[0].prompt, "Choose");
     EXPECT_EQ(files->openRequests[0].message, "Pick the picture to use as your mark. An SVG, a PDF or a PNG with a "

@@ -1,4 +1,5 @@
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarks.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/MainWindow/DropTarget.h"
@@ -358,7 +359,7 @@ TEST_F(MainWindowTest, EscapeAndTheEditorsCancelLeaveTheWatermarkEditorForTheBat
         c.leave();
         EXPECT_FALSE(model->watermarkEditing().editingWatermark());
         EXPECT_FALSE(model->watermarkEditing().watermarkProblem());
-        EXPECT_TRUE(model->savedWatermarks().isEmpty()); // nothing of the edit is kept
+        EXPECT_TRUE(model->watermarks().savedWatermarks().isEmpty()); // nothing of the edit is kept
         window->refreshNow();
         EXPECT_EQ(window->watermarkEditor(), nullptr);
         EXPECT_TRUE(window->rail()->isVisibleTo(window.get()));

@@ -1,6 +1,7 @@
 // The picture menu read as its rows: what it shows for which pictures, and what its entries do
 // to the model. The short file menu of a row that stands for one file.
 #include "BrevixUI/AppModel/QueueItems.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/QueueRow/PictureMenu.h"
@@ -132,7 +133,7 @@ TEST_F(PictureMenu, SaveNeedsAReadyTargetAndThenTakesEveryTarget)
 TEST_F(PictureMenu, FormatAndQualityChoicesActOnlyWhenTurnedOn)
 {
     choose(1, "PNG");
-    EXPECT_EQ(model->currentOwnSettings(at(1)).format, OutputFormat::png);
+    EXPECT_EQ(model->ownSettings().currentOwnSettings(at(1)).format, OutputFormat::png);
     EXPECT_EQ(model->undoMenuTitle(), "Undo Format");
     EXPECT_TRUE(find(rowsOf(1), "PNG")->checked);
     EXPECT_FALSE(find(rowsOf(1), "Same as All (JPEG)")->checked);
@@ -140,17 +141,18 @@ TEST_F(PictureMenu, FormatAndQualityChoicesActOnlyWhenTurnedOn)
     EXPECT_FALSE(find(rowsOf(1), "Quality")->enabled);
     EXPECT_TRUE(find(rowsOf(1), "Format")->enabled);
     choose(1, "PNG");
-    EXPECT_EQ(model->currentOwnSettings(at(1)).format, OutputFormat::png) << "an entry already on does nothing";
+    EXPECT_EQ(model->ownSettings().currentOwnSettings(at(1)).format, OutputFormat::png)
+            << "an entry already on does nothing";
     choose(1, "Same as All (JPEG)");
-    EXPECT_EQ(model->currentOwnSettings(at(1)).format, std::nullopt);
+    EXPECT_EQ(model->ownSettings().currentOwnSettings(at(1)).format, std::nullopt);
 
     PictureSettings own;
     own.quality = 0.749;
-    model->holdOwnSettings(own, 4);
+    model->ownSettings().holdOwnSettings(own, 4);
     EXPECT_TRUE(find(rowsOf(4), "75 · Good")->checked);
     EXPECT_FALSE(find(rowsOf(4), "Same as All (60)")->checked);
     choose(4, "40 · Low");
-    EXPECT_EQ(model->currentOwnSettings(at(4)).quality, 0.4);
+    EXPECT_EQ(model->ownSettings().currentOwnSettings(at(4)).quality, 0.4);
     EXPECT_EQ(model->undoMenuTitle(), "Undo Quality");
     choose(4, "Other…");
     EXPECT_EQ(model->preview().previewItem()->id, 4);
@@ -217,7 +219,7 @@ TEST_F(PictureMenu, TheQMenuFollowsTheRows)
 {
     PictureSettings own;
     own.format = OutputFormat::webp;
-    model->holdOwnSettings(own, 1);
+    model->ownSettings().holdOwnSettings(own, 1);
     QMenu menu;
     pictureMenu(*model, at(1)).addTo(menu);
     QMenu* format = nullptr;

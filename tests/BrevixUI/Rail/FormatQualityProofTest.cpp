@@ -1,6 +1,7 @@
 // The Format and Quality groups rendered at 2x into the build folder's "proofs", to be looked at:
 // AVIF with a target and a warning, PNG with the effort alone, JPEG, and one picture's own values.
 #include "BrevixUI/AppModel/QueueItems.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/Rail/EffortSection.h"
 #include "BrevixUI/Rail/FormatSection.h"
 #include "BrevixUI/Rail/RailOwnLines.h"
@@ -85,9 +86,9 @@ TEST_F(FormatQualityProof, AvifPngJpegAndAPictureOwnValues)
         if (scene.scope == RailScope::picture) {
             model->setPreviewItemID(2);
             model->setRailScope(RailScope::picture);
-            model->setOwnQuality(0.82);
-            model->setOwnFitsUnder(true, 500000);
-            model->setOwnEffort(EncoderEffort::thorough);
+            model->ownSettings().setOwnQuality(0.82);
+            model->ownSettings().setOwnFitsUnder(true, 500000);
+            model->ownSettings().setOwnEffort(EncoderEffort::thorough);
         }
         for (bool dark : {false, true}) {
             Stacked stacked(*model, *defaults, scene.scope, rail);

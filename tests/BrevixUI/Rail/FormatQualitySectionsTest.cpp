@@ -2,6 +2,7 @@
 // and one picture, what a press, a drag, a switch or a typed size writes and which undo steps it
 // files, and that bringing the size field in line with a target writes nothing.
 #include "BrevixUI/AppModel/QueueItems.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/Rail/EffortSection.h"
 #include "BrevixUI/Rail/FormatQualityPlan.h"
@@ -175,12 +176,12 @@ TEST_F(FormatQualitySections, APictureTakesTheChoiceAsItsOwnAndOffersTheBatchFor
 {
     makeModel();
     openPicture();
-    model->setOwnQuality(0.8);
+    model->ownSettings().setOwnQuality(0.8);
     FormatSection section(*model, *defaults, RailScope::picture);
     EXPECT_EQ(section.ownNote(), nullptr);
 
     section.choice()->pressChoice(0); // JPEG, which it already shows from the batch
-    EXPECT_EQ(model->focusedOwnSettings().format, OutputFormat::jpeg);
+    EXPECT_EQ(model->ownSettings().focusedOwnSettings().format, OutputFormat::jpeg);
     section.syncNow();
     ASSERT_NE(section.ownNote(), nullptr);
     EXPECT_EQ(noteText(section.ownNote()), "Batch JPEG");
@@ -192,8 +193,8 @@ TEST_F(FormatQualitySections, APictureTakesTheChoiceAsItsOwnAndOffersTheBatchFor
     EXPECT_EQ(noteText(section.ownNote()), "Batch JPEG");
 
     section.ownNote()->button()->click();
-    EXPECT_FALSE(model->focusedOwnSettings().format);
-    EXPECT_EQ(model->focusedOwnSettings().quality, 0.8);
+    EXPECT_FALSE(model->ownSettings().focusedOwnSettings().format);
+    EXPECT_EQ(model->ownSettings().focusedOwnSettings().quality, 0.8);
     section.syncNow();
     EXPECT_EQ(section.ownNote(), nullptr);
     EXPECT_EQ(section.choice()->selectedIndex(), 0);
@@ -386,13 +387,13 @@ TEST_F(FormatQualitySections, OpeningAPictureShowsItsTargetWithoutGivingItOne)
     openPicture();
     const auto section = quality(RailScope::picture);
     EXPECT_EQ(field().state().text, "2");
-    EXPECT_TRUE(model->focusedOwnSettings().isEmpty());
+    EXPECT_TRUE(model->ownSettings().focusedOwnSettings().isEmpty());
     EXPECT_EQ(undoSteps(), 0);
     EXPECT_FALSE(static_cast<RailControlRow*>(section->fitRow())->name()->isMarked());
 
     // The user's own typing does make it the picture's.
     retype(section->targetRow()->field(), "1,5");
-    EXPECT_EQ(model->focusedOwnSettings().targetBytes, 1500000);
+    EXPECT_EQ(model->ownSettings().focusedOwnSettings().targetBytes, 1500000);
     EXPECT_EQ(model->settings().targetBytes, 2000000);
     EXPECT_EQ(undoSteps(), 1);
     EXPECT_EQ(model->undoManager()->undoActionName(), "Own Settings");
@@ -442,7 +443,7 @@ TEST_F(FormatQualitySections, APicturesSwitchOffIsAnOwnZeroWithTheBatchTargetBes
         EXPECT_EQ(section->fitRow()->infoButton(), nullptr);
         section->fitSwitch()->click();
         section->syncNow();
-        const PictureSettings own = model->focusedOwnSettings();
+        const PictureSettings own = model->ownSettings().focusedOwnSettings();
         ASSERT_TRUE(own.targetBytes);
         EXPECT_EQ(*own.targetBytes, batchTarget > 0 ? 0 : 1000000);
         EXPECT_TRUE(section->fitRow()->name()->isMarked());
@@ -452,7 +453,7 @@ TEST_F(FormatQualitySections, APicturesSwitchOffIsAnOwnZeroWithTheBatchTargetBes
 
         section->targetNote()->button()->click();
         section->syncNow();
-        EXPECT_FALSE(model->focusedOwnSettings().targetBytes);
+        EXPECT_FALSE(model->ownSettings().focusedOwnSettings().targetBytes);
         EXPECT_EQ(section->targetNote(), nullptr);
         EXPECT_FALSE(section->fitRow()->name()->isMarked());
     }
@@ -464,7 +465,7 @@ TEST_F(FormatQualitySections, APicturesOwnQualityIsMarkedWithTheBatchNumberBesid
     settings.quality = 0.75;
     makeModel(settings);
     openPicture();
-    model->setOwnEffort(EncoderEffort::fast);
+    model->ownSettings().setOwnEffort(EncoderEffort::fast);
     const auto section = quality(RailScope::picture);
     EXPECT_EQ(section->slider()->resetsTo(), 0.75);
     EXPECT_EQ(section->ownCount(), nullptr);
@@ -472,7 +473,7 @@ TEST_F(FormatQualitySections, APicturesOwnQualityIsMarkedWithTheBatchNumberBesid
 
     section->slider()->write(0.8);
     section->syncNow();
-    EXPECT_EQ(model->focusedOwnSettings().quality, 0.8);
+    EXPECT_EQ(model->ownSettings().focusedOwnSettings().quality, 0.8);
     EXPECT_TRUE(section->valueRow()->name()->isMarked());
     EXPECT_EQ(section->value()->text(), "80");
     ASSERT_NE(section->qualityNote(), nullptr);
@@ -480,8 +481,8 @@ TEST_F(FormatQualitySections, APicturesOwnQualityIsMarkedWithTheBatchNumberBesid
 
     section->qualityNote()->button()->click();
     section->syncNow();
-    EXPECT_FALSE(model->focusedOwnSettings().quality);
-    EXPECT_EQ(model->focusedOwnSettings().effort, EncoderEffort::fast);
+    EXPECT_FALSE(model->ownSettings().focusedOwnSettings().quality);
+    EXPECT_EQ(model->ownSettings().focusedOwnSettings().effort, EncoderEffort::fast);
     EXPECT_FALSE(section->valueRow()->name()->isMarked());
 }
 
@@ -558,14 +559,14 @@ TEST_F(FormatQualitySections, APicturesOwnEffortIsMarkedWithTheBatchEffortBeside
     settings.format = OutputFormat::avif;
     makeModel(settings);
     openPicture();
-    model->setOwnQuality(0.9);
+    model->ownSettings().setOwnQuality(0.9);
     const auto section = quality(RailScope::picture);
     EffortSection* effort = section->effort();
     ASSERT_NE(effort, nullptr);
     EXPECT_FALSE(effort->titleRow()->name()->isMarked());
 
     effort->choice()->pressChoice(1); // the batch's own Balanced
-    EXPECT_EQ(model->focusedOwnSettings().effort, EncoderEffort::balanced);
+    EXPECT_EQ(model->ownSettings().focusedOwnSettings().effort, EncoderEffort::balanced);
     effort->syncNow();
     EXPECT_TRUE(effort->titleRow()->name()->isMarked());
     ASSERT_NE(effort->ownNote(), nullptr);
@@ -573,8 +574,8 @@ TEST_F(FormatQualitySections, APicturesOwnEffortIsMarkedWithTheBatchEffortBeside
 
     effort->ownNote()->button()->click();
     effort->syncNow();
-    EXPECT_FALSE(model->focusedOwnSettings().effort);
-    EXPECT_EQ(model->focusedOwnSettings().quality, 0.9);
+    EXPECT_FALSE(model->ownSettings().focusedOwnSettings().effort);
+    EXPECT_EQ(model->ownSettings().focusedOwnSettings().quality, 0.9);
     EXPECT_EQ(effort->ownNote(), nullptr);
 }
 
@@ -584,8 +585,8 @@ TEST_F(FormatQualitySections, TheBatchLinesCountPicturesWithTheirOwnValues)
     settings.format = OutputFormat::jxl;
     makeModel(settings);
     openPicture(2);
-    model->setOwnTargetBytes(500000);
-    model->setOwnEffort(EncoderEffort::thorough);
+    model->ownSettings().setOwnTargetBytes(500000);
+    model->ownSettings().setOwnEffort(EncoderEffort::thorough);
     model->setRailScope(RailScope::batch);
     const auto section = quality();
     ASSERT_NE(section->ownCount(), nullptr);
@@ -625,5 +626,5 @@ TEST_F(FormatQualitySections, TheRailShowsTheGroupsAndRetitlesQualityForPng)
     auto* body = qobject_cast<QualitySection*>(picture->content());
     ASSERT_NE(body, nullptr);
     body->fitSwitch()->click();
-    EXPECT_EQ(model->focusedOwnSettings().targetBytes, 750000);
+    EXPECT_EQ(model->ownSettings().focusedOwnSettings().targetBytes, 750000);
 }

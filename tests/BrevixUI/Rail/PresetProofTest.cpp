@@ -1,6 +1,8 @@
 // The Preset and Watermark groups, their popovers and the delete confirmation rendered at 2x into
 // the build folder's "proofs", to be looked at, with the widths that matter measured.
 #include "BrevixUI/AppModel/QueueItems.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
+#include "BrevixUI/AppModel/AppModelWatermarks.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/Rail/PresetSection.h"
 #include "BrevixUI/Rail/RailContent.h"
@@ -66,7 +68,7 @@ protected:
                                                 watchStore, library, false, services());
         model->presets().applyCustomPreset(presets.first());
         model->setQuality(0.42); // edited away from it: Update shows
-        model->pickWatermark(library.at(1).id);
+        model->watermarks().pickWatermark(library.at(1).id);
         return model;
     }
 };
@@ -124,7 +126,7 @@ TEST_F(PresetProofTest, TheWatermarkChooserInBothScopes)
     const auto model = sample();
     model->setPreviewItemID(1);
     model->setRailScope(RailScope::picture);
-    model->pickOwnWatermark(std::nullopt);
+    model->ownSettings().pickOwnWatermark(std::nullopt);
     for (WatermarkSectionScope scope : {WatermarkSectionScope::batch, WatermarkSectionScope::picture}) {
         QWidget host;
         auto* layout = new QVBoxLayout(&host);

@@ -1,6 +1,7 @@
 // The rail over a model: its scope switch and groups follow the model and the stored layout, the
 // foot follows the batch, and On drop stores and hands over only real changes.
 #include "BrevixUI/AppModel/QueueItems.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
@@ -225,7 +226,7 @@ TEST_F(RailContentTest, CountLinesComeFromTheModelsOwnSettings)
     const auto model = modelOf(batchOf(3));
     PictureSettings own;
     own.format = OutputFormat::webp;
-    model->setHeldOwnSettings({{2, own}});
+    model->ownSettings().setHeldOwnSettings({{2, own}});
     RailContent rail(*model, *defaults, false, std::nullopt);
     auto* line = qobject_cast<RailOwnCount*>(rail.element("count.format"));
     ASSERT_NE(line, nullptr);

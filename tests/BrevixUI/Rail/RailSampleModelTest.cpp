@@ -2,6 +2,7 @@
 // proof's own fields, each view on a model of its own, nothing read from or written to anything
 // but the store it is given.
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarks.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/Rail/PresetSection.h"
 #include "BrevixUI/Rail/RailContent.h"
@@ -134,7 +135,7 @@ TEST(RailSampleModel, EveryViewHasAModelOfItsOwnOnTheGivenStoreOnly)
     EXPECT_NE(&first.model(), &second.model());
     EXPECT_EQ(first.model().settings().format, OutputFormat::jpeg);
     EXPECT_EQ(second.model().settings().format, OutputFormat::avif);
-    EXPECT_EQ(first.model().savedWatermarks(), library);
+    EXPECT_EQ(first.model().watermarks().savedWatermarks(), library);
     EXPECT_EQ(&first.model().defaults(), &store);
 
     // The rail is 300 wide and follows the proof's layout, whatever the store says.

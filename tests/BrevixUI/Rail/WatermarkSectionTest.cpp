@@ -2,6 +2,8 @@
 // button, the pop-up's title and rows, the actions on the saved watermark in use, and the
 // picture's note with the batch's watermark.
 #include "BrevixUI/AppModel/QueueItems.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
+#include "BrevixUI/AppModel/AppModelWatermarks.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "BrevixUI/Rail/RailOwnLines.h"
@@ -121,7 +123,7 @@ TEST_F(WatermarkSectionTest, SetupButtonOnlyWithNothingToChooseAndCustomForAnUns
     // The last saved watermark deleted with no mark on: the setup button takes over.
     const auto model = modelWith({studioAndProof().first()}, std::nullopt);
     WatermarkSection section(*model, *defaults, WatermarkSectionScope::batch);
-    model->deleteWatermark(studioID);
+    model->watermarks().deleteWatermark(studioID);
     section.syncNow();
     EXPECT_FALSE(section.setupButton()->isHidden());
 }
@@ -131,7 +133,7 @@ TEST_F(WatermarkSectionTest, APictureThatPicksNoneShowsTheBatchsWatermarkToGoBac
     const auto model = modelWith(studioAndProof(), studioAndProof().at(0).mark, 2);
     model->setPreviewItemID(1);
     model->setRailScope(RailScope::picture);
-    ASSERT_TRUE(model->isPictureScope());
+    ASSERT_TRUE(model->ownSettings().isPictureScope());
     WatermarkSection section(*model, *defaults, WatermarkSectionScope::picture);
     EXPECT_EQ(section.popup()->title(), "Studio");
     EXPECT_FALSE(section.note());
@@ -139,7 +141,7 @@ TEST_F(WatermarkSectionTest, APictureThatPicksNoneShowsTheBatchsWatermarkToGoBac
 
     section.popup()->menu()->actions().first()->trigger(); // None
     section.syncNow();
-    EXPECT_EQ(model->focusedOwnSettings().watermark, PictureSettings::OwnWatermark::noMark());
+    EXPECT_EQ(model->ownSettings().focusedOwnSettings().watermark, PictureSettings::OwnWatermark::noMark());
     EXPECT_EQ(section.popup()->title(), "None");
     ASSERT_TRUE(section.note());
     EXPECT_EQ(section.state().batchLabel, "Studio");

@@ -4,6 +4,7 @@
 #include "BrevixUI/Snapshot/SceneGroups.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelWatermarks.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/Snapshot/ProofRenderer.h"
 #include "BrevixUI/Snapshot/ProofWatermarks.h"
@@ -48,8 +49,9 @@ protected:
         EXPECT_TRUE(model);
         if (!model || !model->watermarkEditing().editingWatermark())
             return {};
-        EXPECT_EQ(model->savedWatermarks().size(), 1);
-        EXPECT_EQ(model->savedWatermarks().first().name, model->watermarkEditing().editingWatermark()->name);
+        EXPECT_EQ(model->watermarks().savedWatermarks().size(), 1);
+        EXPECT_EQ(model->watermarks().savedWatermarks().first().name,
+                  model->watermarkEditing().editingWatermark()->name);
         EXPECT_TRUE(model->snapshot().items.isEmpty());
         problems[name] = model->watermarkEditing().watermarkProblem();
         return *model->watermarkEditing().editingWatermark();

@@ -3,6 +3,7 @@
 // closed or after a newer choice.
 #include "LogoQRFixture.h"
 
+#include "BrevixUI/AppModel/AppModelWatermarks.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/RailControls/RailGhostButton.h"
 #include "BrevixUI/SettingsRail/SettingsSwitch.h"
@@ -158,7 +159,7 @@ TEST_F(ImageSectionTest, AReadThatEndsAfterTheEditorClosedIsDropped)
     const QFuture<void> reading = LogoChoosing::load(*model, write(QStringLiteral("mark.svg"), svgBytes));
     model->watermarkEditing().setEditingWatermark(std::nullopt);
     // Opened again before the read ends: the old read still does not land in the new edit.
-    model->watermarkEditing().editWatermark(model->savedWatermarks().first().id);
+    model->watermarkEditing().editWatermark(model->watermarks().savedWatermarks().first().id);
     finishes(reading);
     QCoreApplication::processEvents();
     EXPECT_FALSE(mark().image);
