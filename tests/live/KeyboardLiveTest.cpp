@@ -280,8 +280,9 @@ TEST_F(KeyboardLiveTest, InTheWatermarkEditorAClickOnTheMatGivesTheArrowsToTheSt
     // Tab takes the keyboard off the stage; a click on the mat brings it back.
     ASSERT_TRUE(type(window->window, {QStringLiteral("Tab")}));
     ASSERT_EQ(desktop.helper({QStringLiteral("click"), QString::number(mat.x()), QString::number(mat.y())}).status, 0);
-    shown = pictureOf(colourAt(desktop, picture));
-    ASSERT_GE(shown, 0);
+    // The frame read right after the click may still be mid-repaint: wait until it shows a picture.
+    ASSERT_TRUE(waitFor([&] { return (shown = pictureOf(colourAt(desktop, picture))) >= 0; }, 10000))
+        << "the stage showed no picture after the click on the mat";
     ASSERT_TRUE(type(window->window, {QStringLiteral("Right")}));
     const int next = (shown + 1) % 3;
     EXPECT_TRUE(waitFor([&] { return pictureOf(colourAt(desktop, picture)) == next; }, 10000))
