@@ -163,8 +163,9 @@ TEST(ChromiumPage, TheBrowserNeverOutlivesItsPage)
     // It waited out the bound: the request to end was ignored, and the kill came after.
     EXPECT_GE(clock.elapsed(), 150);
     EXPECT_TRUE(ended(browser));
-    // The group's other member, the script's sleep, is gone too.
-    EXPECT_EQ(liveMembers(browser), 0);
+    // The group's other member, the script's sleep, is gone too: it was killed with the group, and
+    // a killed process leaves the process table a moment after the signal, on its own core.
+    EXPECT_TRUE(waitFor([browser] { return liveMembers(browser) == 0; }, 2000)) << liveMembers(browser);
     QDirIterator profiles(tmp, {QStringLiteral("browser-profile-*")}, QDir::Dirs, QDirIterator::Subdirectories);
     EXPECT_FALSE(profiles.hasNext());
     previous.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", previous);
