@@ -3,6 +3,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 
+#include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelRename.h"
@@ -87,6 +88,7 @@ AppModel::~AppModel()
 
 void AppModel::setUp(Services services)
 {
+    m_framing = std::make_unique<AppModelFraming>(*this);
     m_watermarkEditing = std::make_unique<AppModelWatermarkEditing>(*this);
     m_ownSettings = std::make_unique<AppModelOwnSettings>(*this);
     m_watermarks = std::make_unique<AppModelWatermarks>(*this);

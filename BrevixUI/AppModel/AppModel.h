@@ -16,6 +16,7 @@
 //   model.ownSettings()       AppModelOwnSettings.h       a picture's own settings (the rail's picture scope)
 //   model.watermarks()        AppModelWatermarks.h        the watermark library and the batch's mark
 //   model.watermarkEditing()  AppModelWatermarkEditing.h  the watermark editor's session
+//   model.framing()           AppModelFraming.h           the crop session, framing edits, gestures, shapes
 // This header only names them (no include), so that a change to an area's declarations
 // recompiles that area's users and no other view. Objects rather than base classes or
 // interfaces the model implements: the model's one declaration would then have to include every
@@ -27,8 +28,8 @@
 // The rest is still declared here, one section per source: the core (AppModel.cpp construction,
 // AppModelProperties.cpp the writers of the stored properties, AppModelSnapshot.cpp engine calls,
 // the snapshot flow, notices and retry), settings and undo, launch preferences, pictures in and
-// out, selection and the keyboard cursor, view preferences and live measuring, Quick Look and
-// framing (the crop session, gestures, shapes). A new area goes into its own AppModel<Area>.h.
+// out, selection and the keyboard cursor, view preferences and live measuring, and Quick Look. A
+// new area goes into its own AppModel<Area>.h.
 //
 // Observation: every observed property has a change signal, emitted only when the stored value
 // really changes (see ObservedValue.h); the two closures emit on every assignment; an in-place
@@ -82,6 +83,7 @@
 #include <optional>
 #include <type_traits>
 
+class AppModelFraming;
 class AppModelWatermarkEditing;
 class AppModelOwnSettings;
 class AppModelWatermarks;
@@ -92,9 +94,6 @@ class AppModelSaving;
 class AppModelPresets;
 class DefaultsStore;
 class SnapshotStream;
-namespace Codec {
-struct Framing;
-}
 
 class AppModel final : public QObject
 {
@@ -145,6 +144,8 @@ public:
     // Each is an object the model owns for its whole life: its operations, stored properties and
     // change signals. A source includes the headers of the areas it uses.
 
+    AppModelFraming& framing() { return *m_framing; }
+    const AppModelFraming& framing() const { return *m_framing; }
     AppModelWatermarkEditing& watermarkEditing() { return *m_watermarkEditing; }
     const AppModelWatermarkEditing& watermarkEditing() const { return *m_watermarkEditing; }
     AppModelOwnSettings& ownSettings() { return *m_ownSettings; }
@@ -374,119 +375,6 @@ public:
     // alone, when there are none. True for a non-empty list even without a panel.
     bool toggleQuickLook();
 
-    // ---- Framing ----
-    // The crop session and the values the crop stage reads (AppModelFraming.cpp); the framing
-    // edits of one picture and their engine tasks (AppModelFramingEdits.cpp); gestures and
-    // keyboard nudges (AppModelCropGestures.cpp); the rail's and the picture scope's shapes and
-    // one framing for all pictures (AppModelShapes.cpp). Every edit files its undo step before
-    // its engine call; while a gesture runs (gestureStart set) the edits file nothing and the
-    // gesture's end files one step.
-
-    // The picture menu's "Crop…": the picture becomes the cropping picture; nothing happens when
-    // it already is.
-    void openCrop(int id);
-    // Whether the picture has anything to crop: not one whose source could not be made into a
-    // picture (failed with no write at fault: unreadable or gone). Asked to crop one, the model
-    // opens it in the preview instead, where its failure block says what happened.
-    static bool canCrop(const BatchItem& item);
-    // Cancel: puts back the framing the session opened with, as one "Cancel crop" step (none when
-    // nothing changed), then closes the session. Output rows the picture gained a crop for during
-    // the session keep that crop.
-    void cancelCrop();
-    std::optional<BatchItem> croppingItem() const;
-    // The crop the stage shows: framedCrop of the cropping picture for the row being edited (its
-    // main crop without rows), the centred crop without a cropping picture.
-    CropChoice editedCrop() const;
-    // The crop a picture's file is cut with, the one rule of the stages and the engine: the
-    // output row's crop (else the main one), moved to the batch's crop position while untouched.
-    CropChoice framedCrop(const BatchItem& item, const std::optional<QString>& output) const;
-    // What decides the part of the picture its main file keeps (its settings in effect and
-    // framedCrop), for a stage that shows the upright picture; none while the picture is turned,
-    // mirrored or straightened, which such a stage does not show.
-    std::optional<Codec::Framing> stageFraming(const BatchItem& item) const;
-    // The angle the stage shows: one just set and not yet published, else the picture's.
-    double shownStraighten() const;
-    // A picture's turns and mirroring: the ones last sent for it until a snapshot carries them,
-    // else its published ones. The turn commands and the undo steps start from this.
-    Orientation shownOrientation(int id) const;
-    // The pixel size of the cropping picture (else the previewed one, else the batch's first) as
-    // shown after its turns; none when there is no picture or its file cannot be read.
-    std::optional<QSize> cropTargetSize() const;
-    // The rows of the stage's output switcher; empty without extra outputs or a cropping picture.
-    QList<CropStageShape> cropShapes() const;
-    // Whether the frame keeps its proportions for the picture: always, unless its shape is
-    // custom, where cropLocksAspect decides.
-    bool locksAspect(const BatchItem& item) const;
-
-    // A picture's crop for an output row: the row given, else the row the stage edits (the main
-    // crop without rows). One "Crop" step, undone into the same row.
-    void setCrop(const CropChoice& crop, int id, const std::optional<QString>& output = std::nullopt);
-    // The crop exactly where it is named: that row's, or the main crop for none.
-    void setCropExactly(const CropChoice& crop, int id, const std::optional<QString>& output);
-    // Turns (0…3, reduced) and mirroring; "Flip" when the mirroring changes, else "Turn".
-    void setOrientation(int turns, bool mirrored, int id);
-    // The crop menu's commands on the cropping picture: a quarter turn (+1 right, -1 left) and a
-    // flip as seen on screen.
-    void turnCroppingPicture(int by);
-    void flipCroppingPicture(bool horizontally);
-    // Straightens by the angle as the slider clamps it; one "Straighten" step.
-    void straighten(double angle, int id);
-    // The stage's shape pick outside the picture scope; one "Shape" step.
-    void setCropShape(SizeShape shape, int id);
-    // The stage's box resize: the picture's own box when it keeps its own shape, else the
-    // batch's (or the edited row's) exact size; one "Crop" step.
-    void setCropBox(int width, int height, int id);
-    // A picture's shape, box and ownership under the given undo name; the undo of every shape edit.
-    void setPictureShape(const std::optional<SizeShape>& shape, const std::optional<PixelBox>& box, bool owns, int id,
-                         const QString& actionName);
-
-    // A continuous framing edit of the cropping picture (a drag, a pinch, the straighten slider):
-    // the edits between begin and commit reach the engine as they come, except the angle, which is
-    // sent once at the end; the whole run is one undo step and one re-measure.
-    void beginCropGesture();
-    void commitCropGesture();
-    // The undo (and redo) of a gesture's "Crop" step: puts back what the flags say changed.
-    void undoCropGesture(const GestureStart& start, bool angleChanged, bool cropChanged, bool shapeChanged,
-                         bool sizeChanged);
-    // The crop menu's nudges: `move` makes the new crop from the last nudged one. Nudges less than
-    // cropKeySettle apart are one gesture, committed cropKeySettle after the last.
-    void nudgeCrop(const std::function<CropChoice(const CropChoice&)>& move);
-    // The crop menu's reset: ends a run of nudges, then centres the crop.
-    void resetCrop();
-    std::chrono::milliseconds cropKeySettle() const;
-    void setCropKeySettle(std::chrono::milliseconds settle);
-
-    // The rail's shape pills and custom size in the batch scope (the selected output row); undo
-    // "Crop". Custom from Auto starts from the picture's own size when it is known.
-    void setBatchShape(SizeShape shape);
-    void setBatchCustomSize(int width, int height);
-    // The rail's switch whether the batch shape applies to every picture; undo "Apply to all".
-    void setAppliesShapeToAll(bool on);
-    // The picture scope's shape, custom size and "Use Batch" for the focused picture.
-    void setShape(SizeShape shape);
-    void setOwnCustomSize(int width, int height);
-    void useBatchShape();
-    // The crop bar's apply-to-all: the crop (and the picture's shape) for every picture, with the
-    // notice "Applied the framing to N images." counting pictures; undo "Apply to all".
-    void applyFramingToAll(const CropChoice& crop, const BatchItem& from);
-    void restoreFramings(const QList<FramingRecord>& records, bool shapeToAll, const SizeRecipe& recipe);
-    const std::optional<LiveOrientation>& liveOrientation() const { return use(m_liveOrientation); }
-
-    // The crop menu's commands on the cropping picture (AppModelCropMenu.cpp). Moves and scale
-    // steps start from the last crop a run of them made, else the crop in effect, and join the
-    // run of keyboard nudges (one gesture, one "Crop" step); a command that changes nothing
-    // starts no run. Without a cropping picture or a readable size they do nothing.
-    // A cropping picture whose crop fills its box, and a readable size.
-    bool canNudgeCrop() const;
-    // A cropping picture whose crop (the run's latest included) is not the centred default.
-    bool canResetCrop() const;
-    // The box the commands settle in: the picture's exact output size when it has one, else its
-    // straightened size in whole pixels; none without a readable size.
-    std::optional<PixelBox> cropCommandBox() const;
-    // The crop the next command starts from.
-    CropChoice cropCommandCrop() const;
-    void moveCrop(CropMove move);
-    void stepCropScale(bool tighter);
 
     // ---- Stored properties, in declaration order ----
 
@@ -500,28 +388,19 @@ public:
     bool isAdjusting() const { return use(m_isAdjusting); }
     const CompressionSettings& settings() const { return use(m_settings); }
     const std::optional<QString>& selectedOutputID() const { return use(m_selectedOutputID); }
-    const std::optional<QString>& cropShapeID() const { return use(m_cropShapeID); }
     const std::shared_ptr<WatchFolderStoring>& watchStore() const { return use(m_watchStore); }
     const CompressionSettings& qualityBaselineSettings() const { return use(m_qualityBaselineSettings); }
     const std::shared_ptr<CompressionEngine>& engine() const { return use(m_engine); }
     ScopedAccess& access() { return use(m_access); }
-    const std::optional<FramingSnapshot>& cropSessionStart() const { return use(m_cropSessionStart); }
     const std::optional<SizeRecipe>& longEdgeBeforeDrag() const { return use(m_longEdgeBeforeDrag); }
     const std::optional<double>& qualityBeforeDrag() const { return use(m_qualityBeforeDrag); }
     const QHash<QString, int>& keptLongEdge() const { return use(m_keptLongEdge); }
-    const std::optional<LiveStraighten>& liveStraighten() const { return use(m_liveStraighten); }
     const std::shared_ptr<UndoManager>& undoManager() const { return use(m_undoManager); }
     const QList<QMetaObject::Connection>& undoObservers() const { return use(m_undoObservers); }
     const std::optional<QString>& pendingFlyout() const { return use(m_pendingFlyout); }
     bool canUndo() const { return use(m_canUndo); }
     bool canRedo() const { return use(m_canRedo); }
     const std::optional<QString>& flyout() const { return use(m_flyout); }
-    const TaskHandle& cropKeyRun() const { return use(m_cropKeyRun); }
-    const std::optional<CropChoice>& cropKeyLatest() const { return use(m_cropKeyLatest); }
-    const std::optional<GestureStart>& gestureStart() const { return use(m_gestureStart); }
-    const std::optional<GestureBox>& gestureLatestBox() const { return use(m_gestureLatestBox); }
-    const std::optional<double>& gestureLatestStraighten() const { return use(m_gestureLatestStraighten); }
-    const std::optional<CropChoice>& gestureLatest() const { return use(m_gestureLatest); }
     const QSet<int>& measuringNow() const { return use(m_measuringNow); }
     bool liveSizesWhenOpened() const { return use(m_liveSizesWhenOpened); }
     GridSizes gridSizes() const { return use(m_gridSizes); }
@@ -551,7 +430,6 @@ public:
     const std::optional<ArrowPress>& arrowPress() const { return use(m_arrowPress); }
     int arrowSerial() const { return use(m_arrowSerial); }
     bool showsKeyboardCursor() const { return use(m_showsKeyboardCursor); }
-    bool cropLocksAspect() const { return use(m_cropLocksAspect); }
 
     // Writers (observed ones tell observers only of a real change; see the top of the file).
     void setSnapshot(const BatchSnapshot& snapshot);
@@ -563,23 +441,14 @@ public:
     void setLastCleared(QList<BatchItem> value);
     void setIsAdjusting(bool value);
     void setSelectedOutputID(std::optional<QString> value);
-    void setCropShapeID(std::optional<QString> value);
     void setQualityBaselineSettings(CompressionSettings value);
-    void setCropSessionStart(std::optional<FramingSnapshot> value);
     void setLongEdgeBeforeDrag(std::optional<SizeRecipe> value);
     void setQualityBeforeDrag(std::optional<double> value);
     void setKeptLongEdge(QHash<QString, int> value);
-    void setLiveStraighten(std::optional<LiveStraighten> value);
     void setPendingFlyout(std::optional<QString> value);
     void setCanUndo(bool value);
     void setCanRedo(bool value);
     void setFlyout(std::optional<QString> value);
-    void setCropKeyRun(TaskHandle value);
-    void setCropKeyLatest(std::optional<CropChoice> value);
-    void setGestureStart(std::optional<GestureStart> value);
-    void setGestureLatestBox(std::optional<GestureBox> value);
-    void setGestureLatestStraighten(std::optional<double> value);
-    void setGestureLatest(std::optional<CropChoice> value);
     void setMeasuringNow(QSet<int> value);
     void setLiveSizesWhenOpened(bool value);
     void setGridSizes(GridSizes value);
@@ -608,7 +477,6 @@ public:
     void setArrowPress(std::optional<ArrowPress> value);
     void setArrowSerial(int value);
     void setShowsKeyboardCursor(bool value);
-    void setCropLocksAspect(bool value);
 
     // Changes part of `snapshot` in place: observers told once, then snapshotDidChange with the
     // snapshot's own, unchanged isProcessing.
@@ -625,22 +493,15 @@ signals:
     void isAdjustingChanged();
     void settingsChanged();
     void selectedOutputIDChanged();
-    void cropShapeIDChanged();
     void qualityBaselineSettingsChanged();
-    void cropSessionStartChanged();
     void longEdgeBeforeDragChanged();
     void keptLongEdgeChanged();
-    void liveStraightenChanged();
     void undoManagerChanged();
     void undoObserversChanged();
     void pendingFlyoutChanged();
     void canUndoChanged();
     void canRedoChanged();
     void flyoutChanged();
-    void gestureStartChanged();
-    void gestureLatestBoxChanged();
-    void gestureLatestStraightenChanged();
-    void gestureLatestChanged();
     void measuringNowChanged();
     void liveSizesWhenOpenedChanged();
     void gridSizesChanged();
@@ -669,12 +530,10 @@ signals:
     void arrowPressChanged();
     void arrowSerialChanged();
     void showsKeyboardCursorChanged();
-    void cropLocksAspectChanged();
-    // Framing.
-    void liveOrientationChanged();
 
 private:
     // The areas work on the rest of the model as its own code does.
+    friend class AppModelFraming;
     friend class AppModelWatermarkEditing;
     friend class AppModelOwnSettings;
     friend class AppModelWatermarks;
@@ -713,6 +572,7 @@ private:
     void finishBatch();
 
     Services m_services;
+    std::unique_ptr<AppModelFraming> m_framing;
     std::unique_ptr<AppModelWatermarkEditing> m_watermarkEditing;
     std::unique_ptr<AppModelOwnSettings> m_ownSettings;
     std::unique_ptr<AppModelWatermarks> m_watermarks;
@@ -733,28 +593,19 @@ private:
     bool m_isAdjusting{false};
     CompressionSettings m_settings;
     std::optional<QString> m_selectedOutputID;
-    std::optional<QString> m_cropShapeID;
     std::shared_ptr<WatchFolderStoring> m_watchStore;
     CompressionSettings m_qualityBaselineSettings;
     std::shared_ptr<CompressionEngine> m_engine;
     ScopedAccess m_access;
-    std::optional<FramingSnapshot> m_cropSessionStart;
     std::optional<SizeRecipe> m_longEdgeBeforeDrag;
     std::optional<double> m_qualityBeforeDrag;
     QHash<QString, int> m_keptLongEdge;
-    std::optional<LiveStraighten> m_liveStraighten;
     std::shared_ptr<UndoManager> m_undoManager = std::make_shared<UndoManager>();
     QList<QMetaObject::Connection> m_undoObservers; // none until first needed
     std::optional<QString> m_pendingFlyout;
     bool m_canUndo{false};
     bool m_canRedo{false};
     std::optional<QString> m_flyout;
-    TaskHandle m_cropKeyRun;
-    std::optional<CropChoice> m_cropKeyLatest;
-    std::optional<GestureStart> m_gestureStart;
-    std::optional<GestureBox> m_gestureLatestBox;
-    std::optional<double> m_gestureLatestStraighten;
-    std::optional<CropChoice> m_gestureLatest;
     QSet<int> m_measuringNow;
     bool m_liveSizesWhenOpened{true};
     GridSizes m_gridSizes{GridSizes::off};
@@ -784,39 +635,11 @@ private:
     std::optional<ArrowPress> m_arrowPress;
     int m_arrowSerial{0};
     bool m_showsKeyboardCursor{false};
-    bool m_cropLocksAspect{true};
 
-    // Framing (AppModelFraming*.cpp, AppModelCropGestures.cpp, AppModelShapes.cpp).
-    // The change handler of croppingItemID, run with the old value after a real change.
-    void croppingItemDidChange(std::optional<int> from);
-    // Ends any crop session and shows the picture in the preview: where a crop of a picture that
-    // cannot be cropped goes.
-    void previewInsteadOfCrop(int id);
+    // Pictures (AppModelPictures.cpp).
     // The failed picture a failure block tells of and acts on: the open one when it failed, else
     // the first in batch order; none when no picture failed.
     const BatchItem* failedItemInView() const;
-    std::optional<FramingSnapshot> framingSnapshot(int id) const;
-    // Ends a pending run of keyboard nudges: its gesture is committed on the picture it began on.
-    void endCropKeyRun();
-    // A shape request for a picture: the step under `actionName` (or, in a gesture, the latest
-    // box) when it changes the picture, then the engine task. Nothing is filed for an unknown id.
-    void requestPictureShape(const std::optional<SizeShape>& shape, const std::optional<PixelBox>& box,
-                             std::optional<bool> owns, int id, const QString& actionName);
-    // The four engine tasks of framing, each followed by its re-measure and notice.
-    void startCropTask(const CropChoice& crop, const std::optional<QString>& output, int id);
-    void startShapeTask(const std::optional<SizeShape>& shape, const std::optional<PixelBox>& box,
-                        std::optional<bool> owns, int id);
-    void startOrientationTask(const Orientation& orientation, int id);
-    void startStraightenTask(double angle, int id);
-    // The ownership a shape request carries: none (left as it is) when the batch shape does not
-    // apply to all pictures or the batch has extra outputs, true otherwise.
-    std::optional<bool> shapeOwnership() const;
-    double currentStraighten(const BatchItem& item) const;
-    void settleLiveOrientation();
-    void setLiveOrientation(std::optional<LiveOrientation> value);
-
-    std::optional<LiveOrientation> m_liveOrientation;
-    std::chrono::milliseconds m_cropKeySettle{900};
 };
 
 template<typename T, typename Apply>

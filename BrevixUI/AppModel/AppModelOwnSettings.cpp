@@ -9,6 +9,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelWatermarks.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/WatermarkPicker/WatermarkPopupRows.h"
 
 #include "BrevixUI/AppModel/AskChain.h"
@@ -230,7 +231,7 @@ void AppModelOwnSettings::useBatchSettings()
     changeOwn(model(), id, before, PictureSettings(), useBatchSettingsStep);
     // The shape goes back to the batch's too, keeping the picture's custom box for a later return.
     if (owned)
-        model().requestPictureShape(std::nullopt, focused->customBox, false, id, useBatchSettingsStep);
+        model().framing().requestPictureShape(std::nullopt, focused->customBox, false, id, useBatchSettingsStep);
     undo.setActionName(useBatchSettingsStep);
     undo.endGroup();
 }

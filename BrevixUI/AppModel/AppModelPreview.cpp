@@ -7,6 +7,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
 
 #include "BrevixCore/Pipeline/Geometry/Straighten.h"
 
@@ -149,7 +150,7 @@ void AppModelPreview::compareBeforeAfter(int id)
 {
     MainThread::require("AppModelPreview::compareBeforeAfter");
     if (model().croppingItemID())
-        model().previewInsteadOfCrop(id);
+        model().framing().previewInsteadOfCrop(id);
     else
         openPicture(id);
     setPreviewComparing(true);
@@ -184,7 +185,7 @@ ResultHold AppModelPreview::splitPreviewHold(const BatchItem& item) const
     MainThread::require("AppModelPreview::splitPreviewHold");
     ResultHold hold;
     // The crop the file is cut with: a new batch crop position is a new look.
-    hold.key.crop = model().framedCrop(item, std::nullopt);
+    hold.key.crop = model().framing().framedCrop(item, std::nullopt);
     hold.key.orientation = item.orientation;
     hold.key.straighten = Straighten::clamped(item.straighten);
     if (const std::optional<PixelBox> box = model().effectiveBox(item)) {

@@ -5,6 +5,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
 
 #include "BrevixUI/AppModel/ViewPreferenceKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
@@ -97,14 +98,14 @@ void AppModel::setPreviewItemID(std::optional<int> value)
 void AppModel::setCroppingItemID(std::optional<int> value)
 {
     if (value) {
-        if (const std::optional<BatchItem> picture = item(*value); picture && !canCrop(*picture)) {
-            previewInsteadOfCrop(*value);
+        if (const std::optional<BatchItem> picture = item(*value); picture && !framing().canCrop(*picture)) {
+            framing().previewInsteadOfCrop(*value);
             return;
         }
     }
     const std::optional<int> old = m_croppingItemID;
     if (assign(m_croppingItemID, std::move(value), &AppModel::croppingItemIDChanged))
-        croppingItemDidChange(old);
+        framing().croppingItemDidChange(old);
 }
 
 void AppModel::setRailScope(RailScope value)
@@ -127,19 +128,9 @@ void AppModel::setSelectedOutputID(std::optional<QString> value)
     assign(m_selectedOutputID, std::move(value), &AppModel::selectedOutputIDChanged);
 }
 
-void AppModel::setCropShapeID(std::optional<QString> value)
-{
-    assign(m_cropShapeID, std::move(value), &AppModel::cropShapeIDChanged);
-}
-
 void AppModel::setQualityBaselineSettings(CompressionSettings value)
 {
     assign(m_qualityBaselineSettings, std::move(value), &AppModel::qualityBaselineSettingsChanged);
-}
-
-void AppModel::setCropSessionStart(std::optional<FramingSnapshot> value)
-{
-    assign(m_cropSessionStart, std::move(value), &AppModel::cropSessionStartChanged);
 }
 
 void AppModel::setLongEdgeBeforeDrag(std::optional<SizeRecipe> value)
@@ -156,11 +147,6 @@ void AppModel::setQualityBeforeDrag(std::optional<double> value)
 void AppModel::setKeptLongEdge(QHash<QString, int> value)
 {
     assign(m_keptLongEdge, std::move(value), &AppModel::keptLongEdgeChanged);
-}
-
-void AppModel::setLiveStraighten(std::optional<LiveStraighten> value)
-{
-    assign(m_liveStraighten, std::move(value), &AppModel::liveStraightenChanged);
 }
 
 void AppModel::setPendingFlyout(std::optional<QString> value)
@@ -181,38 +167,6 @@ void AppModel::setCanRedo(bool value)
 void AppModel::setFlyout(std::optional<QString> value)
 {
     assign(m_flyout, std::move(value), &AppModel::flyoutChanged);
-}
-
-void AppModel::setCropKeyRun(TaskHandle value)
-{
-    MainThread::require("AppModel::setCropKeyRun");
-    m_cropKeyRun = std::move(value);
-}
-
-void AppModel::setCropKeyLatest(std::optional<CropChoice> value)
-{
-    MainThread::require("AppModel::setCropKeyLatest");
-    m_cropKeyLatest = std::move(value);
-}
-
-void AppModel::setGestureStart(std::optional<GestureStart> value)
-{
-    assign(m_gestureStart, std::move(value), &AppModel::gestureStartChanged);
-}
-
-void AppModel::setGestureLatestBox(std::optional<GestureBox> value)
-{
-    assign(m_gestureLatestBox, std::move(value), &AppModel::gestureLatestBoxChanged);
-}
-
-void AppModel::setGestureLatestStraighten(std::optional<double> value)
-{
-    assign(m_gestureLatestStraighten, std::move(value), &AppModel::gestureLatestStraightenChanged);
-}
-
-void AppModel::setGestureLatest(std::optional<CropChoice> value)
-{
-    assign(m_gestureLatest, std::move(value), &AppModel::gestureLatestChanged);
 }
 
 void AppModel::setMeasuringNow(QSet<int> value)
@@ -364,10 +318,5 @@ void AppModel::setArrowSerial(int value)
 void AppModel::setShowsKeyboardCursor(bool value)
 {
     assign(m_showsKeyboardCursor, std::move(value), &AppModel::showsKeyboardCursorChanged);
-}
-
-void AppModel::setCropLocksAspect(bool value)
-{
-    assign(m_cropLocksAspect, std::move(value), &AppModel::cropLocksAspectChanged);
 }
 

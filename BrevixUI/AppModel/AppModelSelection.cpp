@@ -5,6 +5,7 @@
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -259,8 +260,8 @@ void AppModel::pruneToBatch()
     if (m_croppingItemID && !batch().contains(*m_croppingItemID))
         setCroppingItemID(std::nullopt);
     // A picture that fails to read while its crop is open leaves the crop for its failure block.
-    if (const std::optional<BatchItem> cropped = croppingItem(); cropped && !canCrop(*cropped))
-        previewInsteadOfCrop(cropped->id);
+    if (const std::optional<BatchItem> cropped = framing().croppingItem(); cropped && !framing().canCrop(*cropped))
+        framing().previewInsteadOfCrop(cropped->id);
     if (m_previewItemID && !batch().contains(*m_previewItemID))
         m_preview->closePreview();
     // Each set is written only when it loses a member.

@@ -3,6 +3,7 @@
 // for its "Resize" undo, so they start here.
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
 
 #include "BrevixCore/Settings/Delivery.h"
 #include "BrevixCore/Settings/OutputRows.h"
@@ -20,9 +21,9 @@ std::optional<QString> AppModel::cropOutputID() const
     if (!m_settings.hasOutputs())
         return std::nullopt;
     const QList<Delivery> deliveries = Delivery::all(m_settings);
-    if (m_cropShapeID && std::any_of(deliveries.cbegin(), deliveries.cend(),
-                                     [this](const Delivery& delivery) { return delivery.id == *m_cropShapeID; }))
-        return m_cropShapeID;
+    if (framing().cropShapeID() && std::any_of(deliveries.cbegin(), deliveries.cend(),
+                                     [this](const Delivery& delivery) { return delivery.id == *framing().cropShapeID(); }))
+        return framing().cropShapeID();
     if (deliveries.isEmpty())
         return std::nullopt;
     return deliveries.first().id;
@@ -46,7 +47,7 @@ void AppModel::applySizeRecipe(SizeRecipe recipe, const std::optional<QString>& 
     if (recipe == current)
         return;
     // A gesture files one step of its own when it ends.
-    if (!m_gestureStart) {
+    if (!framing().gestureStart()) {
         registerUndo(actionName, [current, output, actionName](AppModel& model) {
             model.applySizeRecipe(current, output, actionName);
         });

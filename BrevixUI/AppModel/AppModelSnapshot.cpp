@@ -3,6 +3,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
 
 #include "BrevixUI/AppModel/BatchNotifier.h"
 #include "BrevixUI/AppModel/DockProgress.h"
@@ -51,7 +52,7 @@ void AppModel::snapshotDidChange(bool wasProcessing)
 {
     MainThread::require("AppModel::snapshotDidChange");
     settleLiveStraighten();
-    settleLiveOrientation();
+    framing().settleLiveOrientation();
     const AskedWorkProgress progress = askedWorkProgress();
     if (m_services.dockProgress)
         m_services.dockProgress->show(progress.done, progress.total, progress.working);
@@ -69,12 +70,12 @@ void AppModel::snapshotDidChange(bool wasProcessing)
 
 void AppModel::settleLiveStraighten()
 {
-    if (!m_liveStraighten)
+    if (!framing().liveStraighten())
         return;
-    const BatchItem* item = findItem(m_snapshot, m_liveStraighten->id);
+    const BatchItem* item = findItem(m_snapshot, framing().liveStraighten()->id);
     // Exact equality: the engine stores the very angle the live marker shows once it has it.
-    if (item && item->straighten == m_liveStraighten->angle)
-        setLiveStraighten(std::nullopt);
+    if (item && item->straighten == framing().liveStraighten()->angle)
+        framing().setLiveStraighten(std::nullopt);
 }
 
 void AppModel::narrowMeasuringNow()

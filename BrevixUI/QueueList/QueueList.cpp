@@ -4,6 +4,7 @@
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelRename.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/QueueList/NoMatchLine.h"
 #include "BrevixUI/QueueList/QueueListHead.h"
 #include "BrevixUI/QueueList/QueueListPlan.h"
@@ -167,7 +168,7 @@ void QueueList::refresh()
             if (m_model.croppingItemID() == id)
                 m_model.setCroppingItemID(std::nullopt);
             else
-                m_model.openCrop(id);
+                m_model.framing().openCrop(id);
         };
         if (values.mark && values.mark->remedy)
             actions.onRemedy = [this, remedy = *values.mark->remedy] { m_model.applyRemedy(remedy); };

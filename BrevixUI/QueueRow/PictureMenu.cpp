@@ -6,6 +6,7 @@
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/PictureCountTitle.h"
 
 #include <QMenu>
@@ -107,7 +108,7 @@ QList<MenuRow> PictureMenuItems::rows() const
     rows << MenuRow::entry(QStringLiteral("Before / After"),
                            [model, id] { model->preview().compareBeforeAfter(id); },
                            !failed);
-    rows << MenuRow::entry(QStringLiteral("Crop…"), [model, id] { model->openCrop(id); });
+    rows << MenuRow::entry(QStringLiteral("Crop…"), [model, id] { model->framing().openCrop(id); });
     rows << MenuRow::divider();
     rows << MenuRow::menu(QStringLiteral("Format"), formatRows(model, item, own), !hasOutputs);
     rows << MenuRow::menu(QStringLiteral("Quality"), qualityRows(model, item, own, effective),

@@ -3,6 +3,7 @@
 #include "BrevixCore/Settings/OutputRows.h"
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "BrevixUI/NinePoint/NinePointGrid.h"
@@ -107,7 +108,7 @@ SizeSection::SizeSection(Scope scope, AppModel& model, DefaultsStore& store, QWi
     // A control may be the one whose press led to the sync that takes it away.
     setRetiresPiecesLater(true);
     setKeepsSpaceBelow(true);
-    connect(&model, &AppModel::cropLocksAspectChanged, this, [this] { scheduleSync(); });
+    connect(&model.framing(), &AppModelFraming::cropLocksAspectChanged, this, [this] { scheduleSync(); });
     syncNow();
 }
 
@@ -269,7 +270,7 @@ QWidget* SizeSection::make(SizeSectionPart which, const Inputs& now)
     case SizeSectionPart::applyToAll: {
         auto* toggle = new SettingsSwitch(applyToAllName, now.shapeSettings.appliesShapeToAll, [&model](bool on) {
             MainThread::require(railSource);
-            model.setAppliesShapeToAll(on);
+            model.framing().setAppliesShapeToAll(on);
         });
         made = new RailControlRow(applyToAllName, applyToAllHelp(), false, toggle, m_store);
         break;
@@ -283,7 +284,7 @@ QWidget* SizeSection::make(SizeSectionPart which, const Inputs& now)
             // The crop stage follows from watching the shown shape, whatever changed it.
             selection.set = [&model](const SizeShape& shape) {
                 MainThread::require(railSource);
-                model.setBatchShape(shape);
+                model.framing().setBatchShape(shape);
             };
         } else {
             selection.get = [&model] {
@@ -292,7 +293,7 @@ QWidget* SizeSection::make(SizeSectionPart which, const Inputs& now)
             };
             selection.set = [&model](const SizeShape& shape) {
                 MainThread::require(railSource);
-                model.setShape(shape);
+                model.framing().setShape(shape);
                 openCropStage(model, shape);
             };
         }
@@ -302,7 +303,7 @@ QWidget* SizeSection::make(SizeSectionPart which, const Inputs& now)
     case SizeSectionPart::shapeNote:
         made = new RailOwnNote(label(now.batch.sizeShape()), [&model] {
             MainThread::require(railSource);
-            model.useBatchShape();
+            model.framing().useBatchShape();
         }, m_store);
         break;
     case SizeSectionPart::longEdgeRow: {
@@ -357,18 +358,18 @@ QWidget* SizeSection::make(SizeSectionPart which, const Inputs& now)
         }, m_store);
         break;
     case SizeSectionPart::customSize: {
-        RailBinding<bool> linked{[&model] { return model.cropLocksAspect(); },
+        RailBinding<bool> linked{[&model] { return model.framing().cropLocksAspect(); },
                                  [&model](const bool& on) {
                                      MainThread::require(railSource);
-                                     model.setCropLocksAspect(on);
+                                     model.framing().setCropLocksAspect(on);
                                  }};
         // The fields pass on only two positive sides no larger than a stored setting keeps.
         CustomSizeFields::Commit commit = [&model, batch](qint64 width, qint64 height) {
             MainThread::require(railSource);
             if (batch)
-                model.setBatchCustomSize(int(width), int(height));
+                model.framing().setBatchCustomSize(int(width), int(height));
             else
-                model.setOwnCustomSize(int(width), int(height));
+                model.framing().setOwnCustomSize(int(width), int(height));
         };
         made = new CustomSizeFields(now.shapeSettings.resizeWidth, now.shapeSettings.resizeHeight, std::move(linked),
                                     std::move(commit), m_store);

@@ -3,6 +3,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/MainWindow/MainWindowPrefs.h"
 #include "BrevixUI/PreviewPictures/PreviewImages.h"
 #include "BrevixUI/SplitPreview/SplitPreviewChromeView.h"
@@ -62,7 +63,7 @@ private:
 std::optional<SplitPreviewChromeView::State> chromeState(const AppModel& model)
 {
     const std::optional<BatchItem> item = model.preview().previewItem();
-    if (!item || model.croppingItem())
+    if (!item || model.framing().croppingItem())
         return std::nullopt;
     SplitPreviewChromeView::State state;
     state.item = *item;

@@ -6,6 +6,7 @@
 #include "BrevixUI/AppModel/AppModelWatermarks.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/MainThread.h"
 
 namespace {
@@ -22,7 +23,7 @@ Stage::CropStagePlan cropStage(const AppModel& model, const BatchItem& item, con
     plan.item = item;
     plan.fixedBox = Stage::cropBox(model, item);
     plan.boxFollowsFrame = impliesCustomShape(model, item);
-    plan.lockAspect = plan.boxFollowsFrame ? model.cropLocksAspect() : true;
+    plan.lockAspect = plan.boxFollowsFrame ? model.framing().cropLocksAspect() : true;
     plan.orientation = item.orientation;
     plan.overlay = window.cropOverlay;
     return plan;
@@ -33,7 +34,7 @@ Stage::SplitPreviewPlan splitPreview(const AppModel& model, const BatchItem& ite
     Stage::SplitPreviewPlan plan;
     plan.item = item;
     // Framed as its file is: an unframed picture at the batch's crop position.
-    plan.item.crop = model.framedCrop(item, std::nullopt);
+    plan.item.crop = model.framing().framedCrop(item, std::nullopt);
     plan.mark = item.effectiveSettings(model.settings()).watermark;
     plan.batchPlace = model.watermarks().position(item.id);
     plan.zoom = model.preview().previewZoom();

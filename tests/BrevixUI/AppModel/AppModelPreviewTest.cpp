@@ -3,6 +3,7 @@
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixCore/Settings/OutputRows.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
@@ -205,7 +206,7 @@ TEST_F(AppModelPreviewTest, BeforeAfterOpensTheCurrentPicture)
 
 TEST_F(AppModelPreviewTest, APictureMenusBeforeAfterLeavesTheCropForThePreviewOfThatPicture)
 {
-    model->openCrop(1);
+    model->framing().openCrop(1);
     ASSERT_EQ(model->croppingItemID(), 1);
     model->preview().compareBeforeAfter(1);
     EXPECT_FALSE(model->croppingItemID());
@@ -283,7 +284,7 @@ TEST_F(AppModelPreviewTest, APictureThatCouldNotBeReadOpensToItsFailureNeverToAC
     items[1].status = ItemStatus::failed(QStringLiteral("Not a picture"));
     items[3].status = ItemStatus::failed(QStringLiteral("Not a picture"));
     model->setSnapshot(snapshotOf(items));
-    ASSERT_FALSE(AppModel::canCrop(items[3]));
+    ASSERT_FALSE(AppModelFraming::canCrop(items[3]));
 
     struct Case
     {
@@ -291,9 +292,9 @@ TEST_F(AppModelPreviewTest, APictureThatCouldNotBeReadOpensToItsFailureNeverToAC
         std::function<void()> ask;
     };
     const Case cases[] = {
-        {"its crop", [&] { model->openCrop(4); }},
-        {"an open crop moved to it", [&] { model->openCrop(1); model->preview().openPicture(4); }},
-        {"an open crop stepped onto it", [&] { model->openCrop(3); model->preview().stepPreview(1); }},
+        {"its crop", [&] { model->framing().openCrop(4); }},
+        {"an open crop moved to it", [&] { model->framing().openCrop(1); model->preview().openPicture(4); }},
+        {"an open crop stepped onto it", [&] { model->framing().openCrop(3); model->preview().stepPreview(1); }},
         {"Return on its tile", [&] {
              model->setKeyboardPicture(4);
              model->setShowsKeyboardCursor(true);
@@ -325,19 +326,19 @@ TEST_F(AppModelPreviewTest, APictureFoundUnreadableBeforeItsTurnIsNeverCropped)
     items[2].diagnosis = Diagnosis::unreadable();
     model->setSnapshot(snapshotOf(items));
     ASSERT_TRUE(items[2].status.isQueuedOrProcessing());
-    EXPECT_FALSE(AppModel::canCrop(items[2]));
+    EXPECT_FALSE(AppModelFraming::canCrop(items[2]));
 
-    model->openCrop(3);
+    model->framing().openCrop(3);
     EXPECT_EQ(model->croppingItemID(), std::nullopt);
     EXPECT_EQ(model->previewItemID(), 3);
     // A picture the check found readable is cropped as before.
-    model->openCrop(2);
+    model->framing().openCrop(2);
     EXPECT_EQ(model->croppingItemID(), 2);
 }
 
 TEST_F(AppModelPreviewTest, ACropLeavesForThePreviewWhenItsPictureFailsToRead)
 {
-    model->openCrop(2);
+    model->framing().openCrop(2);
     ASSERT_EQ(model->croppingItemID(), 2);
     QList<BatchItem> items = model->snapshot().items;
     items[1].status = ItemStatus::failed(QStringLiteral("Not a picture"));
@@ -350,7 +351,7 @@ TEST_F(AppModelPreviewTest, ACropLeavesForThePreviewWhenItsPictureFailsToRead)
     items[3].writeProblem = WriteProblem::outOfSpace;
     model->setSnapshot(snapshotOf(items));
     model->preview().closePreview();
-    model->openCrop(4);
+    model->framing().openCrop(4);
     EXPECT_EQ(model->croppingItemID(), 4);
 }
 

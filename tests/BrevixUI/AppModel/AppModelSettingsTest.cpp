@@ -2,6 +2,7 @@
 
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixCore/Input/Diagnosis.h"
 #include "Platform/Undo/UndoManager.h"
 
@@ -276,7 +277,7 @@ TEST_F(AppModelSettings, EffectiveSettingsFollowTheCropOutputRow)
     EXPECT_EQ(over->effectiveBox(item), (PixelBox{1080, 1080}));
 
     over->setSeveralOutputs(true);
-    over->setCropShapeID(QStringLiteral("web"));
+    over->framing().setCropShapeID(QStringLiteral("web"));
     const CompressionSettings row = over->effectiveSettings(item);
     EXPECT_EQ(row.quality, 0.75); // the row's, not the picture's own
     EXPECT_EQ(row.maxLongEdge, 2048);

@@ -1,4 +1,5 @@
 #include "AppModelFixture.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
 #include "HandMadeItems.h"
 
 #include <QSignalSpy>
@@ -177,16 +178,16 @@ TEST_F(AppModelSnapshotTest, ANoticePostedTwiceTellsObserversOnce)
 TEST_F(AppModelSnapshotTest, TheLiveStraighteningMarkerGoesWithTheFirstSnapshotCarryingItsAngle)
 {
     AppModel model({statusItem(1, ItemStatus::ready())}, CompressionSettings(), {}, watchStore, {}, false, services());
-    model.setLiveStraighten(AppModel::LiveStraighten{1, 4.5});
+    model.framing().setLiveStraighten(AppModel::LiveStraighten{1, 4.5});
 
     BatchItem straightened = statusItem(1, ItemStatus::queued());
     straightened.straighten = 4.4;
     model.setSnapshot(snapshotOf({straightened}, true));
-    EXPECT_TRUE(model.liveStraighten().has_value());
+    EXPECT_TRUE(model.framing().liveStraighten().has_value());
 
     straightened.straighten = 4.5;
     model.setSnapshot(snapshotOf({straightened}, true));
-    EXPECT_FALSE(model.liveStraighten().has_value());
+    EXPECT_FALSE(model.framing().liveStraighten().has_value());
 }
 
 TEST_F(AppModelSnapshotTest, MeasuringNowKeepsPicturesInWorkAndEmptiesWhenTheEngineIsIdle)

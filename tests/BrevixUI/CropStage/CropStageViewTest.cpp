@@ -2,6 +2,7 @@
 // what its accessibility actions send, and the proof rendered at 2x.
 
 #include "BrevixUI/CropStage/CropStageView.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
 
 #include "BrevixUI/AppModel/QueueItems.h"
 #include "BrevixUI/Look/BrevixTokens.h"
@@ -103,7 +104,7 @@ TEST_F(CropStageViewFixture, FollowsTheShapeTheTurnAndThePicture)
 
     // A quarter turn reloads the picture with its sides swapped.
     QSignalSpy changed(view.get(), &CropStageView::pictureChanged);
-    model->setOrientation(1, false, 1);
+    model->framing().setOrientation(1, false, 1);
     ASSERT_TRUE(waitFor([&] { return view->currentLayout().straightened == QSizeF(360, 720); }));
 
     // Another picture is a fresh stage: the placeholder until its load fails, and it stays.
@@ -247,7 +248,7 @@ TEST_F(CropStageViewFixture, ADragPansTheCropAsOneUndoStep)
     const CropChoice panned = view->crop();
     EXPECT_LT(panned.anchorX, 0.5);
     // The whole drag is one step, and the model's gesture is closed.
-    EXPECT_FALSE(model->gestureStart().has_value());
+    EXPECT_FALSE(model->framing().gestureStart().has_value());
     EXPECT_EQ(model->undoManager()->undoActionName(), QStringLiteral("Crop"));
     model->undoManager()->undo();
     EXPECT_FALSE(model->canUndo());
@@ -265,7 +266,7 @@ TEST_F(CropStageViewFixture, ACtrlWheelBurstIsOnePinch)
     EXPECT_TRUE(view->interaction().isPinching());
     ASSERT_TRUE(waitFor([&] { return !view->interaction().isPinching(); }));
     EXPECT_EQ(model->undoManager()->undoActionName(), QStringLiteral("Crop"));
-    EXPECT_FALSE(model->gestureStart().has_value());
+    EXPECT_FALSE(model->framing().gestureStart().has_value());
     model->undoManager()->undo();
     EXPECT_FALSE(model->canUndo());
 }
@@ -293,7 +294,7 @@ bool edgeBarDrawn(CropStageView& view)
 // changing: the edge bars, the pointer over an edge and the corner drag's mode follow the lock.
 TEST_F(CropStageViewFixture, FollowsTheAspectLockAtOnce)
 {
-    model->setCropLocksAspect(true);
+    model->framing().setCropLocksAspect(true);
     auto view = loadedStage(SizeShape::custom);
     view->show();
     const QRectF frame = view->currentLayout().frame;
@@ -303,13 +304,13 @@ TEST_F(CropStageViewFixture, FollowsTheAspectLockAtOnce)
     EXPECT_EQ(askedShape(*view), Qt::OpenHandCursor);
     EXPECT_FALSE(edgeBarDrawn(*view));
 
-    model->setCropLocksAspect(false);
+    model->framing().setCropLocksAspect(false);
     EXPECT_FALSE(view->interaction().lockAspect());
     EXPECT_EQ(view->interaction().cursor(), CropStage::StageCursor::leftRight);
     EXPECT_EQ(askedShape(*view), Qt::SizeHorCursor);
     EXPECT_TRUE(edgeBarDrawn(*view));
 
-    model->setCropLocksAspect(true);
+    model->framing().setCropLocksAspect(true);
     EXPECT_EQ(askedShape(*view), Qt::OpenHandCursor);
     EXPECT_FALSE(edgeBarDrawn(*view));
 }
@@ -319,14 +320,14 @@ TEST_F(CropStageViewFixture, FollowsTheAspectLockAtOnce)
 // drag takes the new mode (a free resize, whose frame stays where it was dropped until it eases).
 TEST_F(CropStageViewFixture, ALockSwitchedMidDragWaitsForTheNextDrag)
 {
-    model->setCropLocksAspect(true);
+    model->framing().setCropLocksAspect(true);
     auto view = loadedStage(SizeShape::custom);
     view->show();
     const QRectF frame = view->currentLayout().frame;
     const QPointF corner = frame.bottomRight() - QPointF(4, 4);
     sendMouse(*view, QEvent::MouseButtonPress, corner, Qt::LeftButton);
     sendMouse(*view, QEvent::MouseMove, corner - QPointF(30, 30), Qt::LeftButton);
-    model->setCropLocksAspect(false);
+    model->framing().setCropLocksAspect(false);
     sendMouse(*view, QEvent::MouseMove, corner - QPointF(60, 40), Qt::LeftButton);
     EXPECT_FALSE(view->interaction().freeFrame().has_value());
     EXPECT_LT(view->interaction().frameFill(), 1);
@@ -338,7 +339,7 @@ TEST_F(CropStageViewFixture, ALockSwitchedMidDragWaitsForTheNextDrag)
     sendMouse(*view, QEvent::MouseMove, next - QPointF(40, 10), Qt::LeftButton);
     EXPECT_TRUE(view->interaction().freeFrame().has_value());
     sendMouse(*view, QEvent::MouseButtonRelease, next - QPointF(40, 10), Qt::NoButton);
-    EXPECT_FALSE(model->gestureStart().has_value());
+    EXPECT_FALSE(model->framing().gestureStart().has_value());
 }
 
 }

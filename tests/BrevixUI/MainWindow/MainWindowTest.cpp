@@ -2,6 +2,7 @@
 #include "BrevixUI/AppModel/AppModelWatermarks.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/MainWindow/DropTarget.h"
 #include "BrevixUI/MainWindow/MainWindow.h"
 #include "BrevixUI/MainWindow/MainWindowStage.h"
@@ -611,7 +612,7 @@ TEST_F(MainWindowTest, BarActionsSwapTheStageOnTheSpringExceptWithReducedMotion)
     DesignEnvironment::setReduceMotion(window.get(), true);
     model->setCroppingItemID(id);
     window->refreshNow();
-    window->barActions().back([this] { model->cancelCrop(); });
+    window->barActions().back([this] { model->framing().cancelCrop(); });
     EXPECT_FALSE(model->croppingItemID());
     window->refreshNow();
     EXPECT_TRUE(layers().isEmpty());

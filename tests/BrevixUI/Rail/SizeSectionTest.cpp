@@ -2,6 +2,7 @@
 // controls write, the one undo step of a drag, when a shape opens the crop stage, and typed sizes
 // that never reach the model.
 #include "BrevixUI/AppModel/QueueItems.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/NinePoint/NinePointGrid.h"
 #include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "BrevixUI/Rail/LongEdgeScale.h"
@@ -286,7 +287,7 @@ TEST_F(SizeSectionTest, TypedSizesReachTheModelOnlyAsTwoPositiveSidesWithinTheSt
     settings.resizeWidth = 1200;
     settings.resizeHeight = 800;
     open(settings);
-    model->setCropLocksAspect(false);
+    model->framing().setCropLocksAspect(false);
     CustomSizeFields* fields = section->customSizeFields();
     ASSERT_NE(fields, nullptr);
     const auto type = [&](RailField* field, const QString& text) {
@@ -309,7 +310,7 @@ TEST_F(SizeSectionTest, TypedSizesReachTheModelOnlyAsTwoPositiveSidesWithinTheSt
 
     // The link is the model's aspect lock.
     QTest::mouseClick(fields->linkToggle(), Qt::LeftButton);
-    EXPECT_TRUE(model->cropLocksAspect());
+    EXPECT_TRUE(model->framing().cropLocksAspect());
 }
 
 TEST_F(SizeSectionTest, APictureShowsItsOwnShapeAndLongEdgeWithTheBatchsBeside)

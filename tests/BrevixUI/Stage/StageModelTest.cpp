@@ -1,6 +1,7 @@
 // The stage's plans and actions over a model around hand-made pictures.
 
 #include "StageItems.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
 
 #include "BrevixUI/AppModel/QueueItems.h"
 #include "BrevixUI/Stage/BatchTally.h"
@@ -82,7 +83,7 @@ TEST_F(StageModel, CropWinsOverPreviewAndEachCroppedPictureGetsAFreshStage)
 TEST_F(StageModel, TheSplitPreviewFramesAnUnframedPictureAtTheBatchsCropPosition)
 {
     auto model = modelWith({finished(1, 1000, 600)});
-    model->setBatchShape(SizeShape::square);
+    model->framing().setBatchShape(SizeShape::square);
     model->setCropAnchor(CropAnchor::right);
     model->setPreviewItemID(1);
     const std::optional<Stage::SplitPreviewPlan> preview = Stage::stageContent(*model, Stage::WindowState()).preview;
@@ -100,7 +101,7 @@ TEST_F(StageModel, CustomShapeLetsTheBoxFollowTheFrameAndReadsTheAspectLock)
     custom.keepAspectRatio = false;
     auto model = modelWith({finished(1, 1000, 600)}, custom);
     model->setCroppingItemID(1);
-    model->setCropLocksAspect(false);
+    model->framing().setCropLocksAspect(false);
     const Stage::CropStagePlan plan = *Stage::stageContent(*model, Stage::WindowState()).crop;
     EXPECT_TRUE(plan.boxFollowsFrame);
     EXPECT_FALSE(plan.lockAspect);

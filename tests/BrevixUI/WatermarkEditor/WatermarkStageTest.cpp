@@ -3,6 +3,7 @@
 #include "PlacementFixture.h"
 
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/Snapshot/ProofRenderer.h"
 #include "BrevixUI/Snapshot/SnapshotRun.h"
 #include "BrevixUI/WatermarkEditor/EditorSlots.h"
@@ -93,7 +94,7 @@ TEST_F(WatermarkStageTest, TheStageShowsThePartOfThePictureTheFileKeeps)
     ASSERT_TRUE(halves.save(path));
     openOver({path});
     edit([](Watermark& m) { m.text = QString(); });
-    model->setBatchShape(SizeShape::square);
+    model->framing().setBatchShape(SizeShape::square);
     model->setCropAnchor(CropAnchor::left);
     WatermarkStage* stage = stageSlot(false);
     waitForFrame(stage);
