@@ -4,6 +4,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 
 #include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelRename.h"
@@ -89,6 +90,7 @@ AppModel::~AppModel()
 void AppModel::setUp(Services services)
 {
     m_framing = std::make_unique<AppModelFraming>(*this);
+    m_selecting = std::make_unique<AppModelSelection>(*this);
     m_watermarkEditing = std::make_unique<AppModelWatermarkEditing>(*this);
     m_ownSettings = std::make_unique<AppModelOwnSettings>(*this);
     m_watermarks = std::make_unique<AppModelWatermarks>(*this);
@@ -178,7 +180,7 @@ bool AppModel::answerOpenPanelRequest()
 int AppModel::selectedReadyCount() const
 {
     MainThread::require("AppModel::selectedReadyCount");
-    const QList<BatchItem> selected = selectedItems();
+    const QList<BatchItem> selected = selecting().selectedItems();
     return int(std::count_if(selected.cbegin(), selected.cend(),
                              [](const BatchItem& item) { return item.status.is(ItemStatus::Kind::ready); }));
 }

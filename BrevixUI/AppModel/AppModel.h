@@ -17,6 +17,7 @@
 //   model.watermarks()        AppModelWatermarks.h        the watermark library and the batch's mark
 //   model.watermarkEditing()  AppModelWatermarkEditing.h  the watermark editor's session
 //   model.framing()           AppModelFraming.h           the crop session, framing edits, gestures, shapes
+//   model.selecting()         AppModelSelection.h         the ticked pictures and the keyboard cursor
 // This header only names them (no include), so that a change to an area's declarations
 // recompiles that area's users and no other view. Objects rather than base classes or
 // interfaces the model implements: the model's one declaration would then have to include every
@@ -28,8 +29,8 @@
 // The rest is still declared here, one section per source: the core (AppModel.cpp construction,
 // AppModelProperties.cpp the writers of the stored properties, AppModelSnapshot.cpp engine calls,
 // the snapshot flow, notices and retry), settings and undo, launch preferences, pictures in and
-// out, selection and the keyboard cursor, view preferences and live measuring, and Quick Look. A
-// new area goes into its own AppModel<Area>.h.
+// out, view preferences and live measuring, and Quick Look. A new area goes into its own
+// AppModel<Area>.h.
 //
 // Observation: every observed property has a change signal, emitted only when the stored value
 // really changes (see ObservedValue.h); the two closures emit on every assignment; an in-place
@@ -84,6 +85,7 @@
 #include <type_traits>
 
 class AppModelFraming;
+class AppModelSelection;
 class AppModelWatermarkEditing;
 class AppModelOwnSettings;
 class AppModelWatermarks;
@@ -146,6 +148,8 @@ public:
 
     AppModelFraming& framing() { return *m_framing; }
     const AppModelFraming& framing() const { return *m_framing; }
+    AppModelSelection& selecting() { return *m_selecting; }
+    const AppModelSelection& selecting() const { return *m_selecting; }
     AppModelWatermarkEditing& watermarkEditing() { return *m_watermarkEditing; }
     const AppModelWatermarkEditing& watermarkEditing() const { return *m_watermarkEditing; }
     AppModelOwnSettings& ownSettings() { return *m_ownSettings; }
@@ -299,39 +303,6 @@ public:
     // whose save failed.
     std::optional<ItemTrouble> itemTrouble() const;
 
-    // ---- The queue: selection and the keyboard cursor (AppModelSelection.cpp) ----
-
-    // The ticked pictures the queue shows, in its order; ticked pictures hidden by the search or
-    // the filter are left out.
-    QList<BatchItem> selectedItems() const;
-    // The ids of selectedItems: what the main button, saving, renaming and removing act on.
-    QSet<int> scopeIDs() const;
-    QSet<int> visibleIDs() const;
-    void toggleSelection(int id);
-    // Ticks the shown run from the anchor to the picture; a range never unticks.
-    void extendSelection(int to);
-    void selectVisible();
-    // Select All: unticks the shown pictures when all are ticked, else ticks them all.
-    void selectAllVisible();
-    void selectOnly(int id);
-    void clearSelection();
-    void setSelecting(bool on);
-    // Escape on the queue; true when it ended a selection.
-    bool cancelSelection();
-    // A click moves the cursor and hides its ring.
-    void setKeyboardPicture(int id);
-    // An arrow key on the queue; true when it was used. The list moves the cursor here; the grid
-    // gets the press in `arrowPress` and answers with arrowLanded.
-    bool handleArrowPress(TileMove direction, bool extend);
-    // The list's cursor move, -1 up or +1 down; an arrow alone selects where it lands.
-    void moveKeyboardCursor(int step, bool extend);
-    void arrowLanded(int on, std::optional<int> from, bool extend);
-    // Return on the queue in the grid: opens the crop of the picture under the ring; true when it did.
-    bool openPictureAtCursor();
-    // The main window's layout preference changed.
-    void setLayout(MainWindowLayout layout);
-    // Forgets what pointed at pictures that left the batch; runs after every snapshot.
-    void pruneToBatch();
 
     // ---- The open picture: view preferences, live measuring and totals (AppModelViewPrefs.cpp,
     // AppModelMeasuring.cpp) ----
@@ -418,18 +389,8 @@ public:
     const std::function<void()>& openSettings() const { return use(m_openSettings); }
     const QSet<int>& lookedAtOnly() const { return use(m_lookedAtOnly); }
     const QSet<int>& changedSinceLooked() const { return use(m_changedSinceLooked); }
-    const QSet<int>& selection() const { return use(m_selection); }
-    bool isSelecting() const { return use(m_isSelecting); }
-    const std::optional<int>& selectionAnchor() const { return use(m_selectionAnchor); }
-    bool selectionBarAnimates() const { return use(m_selectionBarAnimates); }
-    bool chromeAnimates() const { return use(m_chromeAnimates); }
-    bool layoutIsGrid() const { return use(m_layoutIsGrid); }
     int openPanelRequests() const { return use(m_openPanelRequests); }
     int openPanelRequestsAnswered() const { return use(m_openPanelRequestsAnswered); }
-    const std::optional<int>& keyboardPictureID() const { return use(m_keyboardPictureID); }
-    const std::optional<ArrowPress>& arrowPress() const { return use(m_arrowPress); }
-    int arrowSerial() const { return use(m_arrowSerial); }
-    bool showsKeyboardCursor() const { return use(m_showsKeyboardCursor); }
 
     // Writers (observed ones tell observers only of a real change; see the top of the file).
     void setSnapshot(const BatchSnapshot& snapshot);
@@ -465,18 +426,8 @@ public:
     void setOpenSettings(std::function<void()> value);
     void setLookedAtOnly(QSet<int> value);
     void setChangedSinceLooked(QSet<int> value);
-    void setSelection(QSet<int> value);
-    void setIsSelecting(bool value);
-    void setSelectionAnchor(std::optional<int> value);
-    void setSelectionBarAnimates(bool value);
-    void setChromeAnimates(bool value);
-    void setLayoutIsGrid(bool value);
     void setOpenPanelRequests(int value);
     void setOpenPanelRequestsAnswered(int value);
-    void setKeyboardPictureID(std::optional<int> value);
-    void setArrowPress(std::optional<ArrowPress> value);
-    void setArrowSerial(int value);
-    void setShowsKeyboardCursor(bool value);
 
     // Changes part of `snapshot` in place: observers told once, then snapshotDidChange with the
     // snapshot's own, unchanged isProcessing.
@@ -518,22 +469,13 @@ signals:
     void openSettingsChanged();
     void lookedAtOnlyChanged();
     void changedSinceLookedChanged();
-    void selectionChanged();
-    void isSelectingChanged();
-    void selectionAnchorChanged();
-    void selectionBarAnimatesChanged();
-    void chromeAnimatesChanged();
-    void layoutIsGridChanged();
     void openPanelRequestsChanged();
     void openPanelRequestsAnsweredChanged();
-    void keyboardPictureIDChanged();
-    void arrowPressChanged();
-    void arrowSerialChanged();
-    void showsKeyboardCursorChanged();
 
 private:
     // The areas work on the rest of the model as its own code does.
     friend class AppModelFraming;
+    friend class AppModelSelection;
     friend class AppModelWatermarkEditing;
     friend class AppModelOwnSettings;
     friend class AppModelWatermarks;
@@ -573,6 +515,7 @@ private:
 
     Services m_services;
     std::unique_ptr<AppModelFraming> m_framing;
+    std::unique_ptr<AppModelSelection> m_selecting;
     std::unique_ptr<AppModelWatermarkEditing> m_watermarkEditing;
     std::unique_ptr<AppModelOwnSettings> m_ownSettings;
     std::unique_ptr<AppModelWatermarks> m_watermarks;
@@ -623,18 +566,8 @@ private:
     std::function<void()> m_openSettings;
     QSet<int> m_lookedAtOnly;
     QSet<int> m_changedSinceLooked;
-    QSet<int> m_selection;
-    bool m_isSelecting{false};
-    std::optional<int> m_selectionAnchor;
-    bool m_selectionBarAnimates{true};
-    bool m_chromeAnimates{true};
-    bool m_layoutIsGrid{true};
     int m_openPanelRequests{0};
     int m_openPanelRequestsAnswered{0};
-    std::optional<int> m_keyboardPictureID;
-    std::optional<ArrowPress> m_arrowPress;
-    int m_arrowSerial{0};
-    bool m_showsKeyboardCursor{false};
 
     // Pictures (AppModelPictures.cpp).
     // The failed picture a failure block tells of and acts on: the open one when it failed, else

@@ -5,6 +5,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 
 #include "BrevixCore/Pipeline/CodecGeometry.h"
 #include "BrevixCore/Settings/Delivery.h"
@@ -65,7 +66,7 @@ void AppModelFraming::previewInsteadOfCrop(int id)
 {
     MainThread::require("AppModelFraming::previewInsteadOfCrop");
     model().setCroppingItemID(std::nullopt);
-    model().setKeyboardPicture(id);
+    model().selecting().setKeyboardPicture(id);
     if (model().previewItemID() != id) {
         model().setPreviewItemID(id);
         model().preview().setPreviewZoom(PreviewZoom());

@@ -185,10 +185,12 @@ signals:
     void liveOrientationChanged();
 
 private:
-    // The model, and the areas that open a picture or ask for a shape, use these steps too.
+    // The model, and the areas that open a picture, ask for a shape or move the cursor, use these
+    // steps too.
     friend class AppModel;
     friend class AppModelOwnSettings;
     friend class AppModelPreview;
+    friend class AppModelSelection;
     // The change handler of croppingItemID, run with the old value after a real change.
     void croppingItemDidChange(std::optional<int> from);
     // Ends any crop session and shows the picture in the preview: where a crop of a picture that

@@ -5,6 +5,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 
 #include "BrevixUI/AppModel/CountedNoun.h"
 
@@ -188,15 +189,15 @@ void AppModel::restoreRemoved(const BatchItem& item)
 void AppModel::removeSelected()
 {
     MainThread::require("AppModel::removeSelected");
-    const QSet<int> ids = scopeIDs();
+    const QSet<int> ids = selecting().scopeIDs();
     if (ids.isEmpty())
         return;
     afterEngine(m_engine->removeItems(ids), [this](const QList<BatchItem>& removed) {
         if (removed.isEmpty())
             return;
-        QSet<int> selection = m_selection;
+        QSet<int> selection = selecting().selection();
         selection.subtract(idsOf(removed));
-        setSelection(std::move(selection));
+        selecting().setSelection(std::move(selection));
         post(removedNotice(removed.size()));
         registerUndo(QStringLiteral("Remove"), [removed](AppModel& model) { model.restoreRemovedSelection(removed); });
     });

@@ -8,6 +8,7 @@
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 
 #include "BrevixCore/Pipeline/Geometry/Straighten.h"
 
@@ -34,7 +35,7 @@ std::optional<BatchItem> AppModelPreview::previewItem() const
 void AppModelPreview::openPicture(int id)
 {
     MainThread::require("AppModelPreview::openPicture");
-    model().setKeyboardPicture(id);
+    model().selecting().setKeyboardPicture(id);
     if (!model().croppingItemID()) {
         model().setPreviewItemID(id);
         setPreviewZoom(PreviewZoom());
@@ -131,12 +132,12 @@ void AppModelPreview::toggleCompare()
         return;
     }
     const QList<BatchItem>& items = model().snapshot().items;
-    const QSet<int> selected = model().scopeIDs(); // the selected pictures in view
+    const QSet<int> selected = model().selecting().scopeIDs(); // the selected pictures in view
     auto current = std::find_if(items.cbegin(), items.cend(),
                                 [&selected](const BatchItem& item) { return selected.contains(item.id) && isComparable(item); });
-    if (current == items.cend() && model().keyboardPictureID()) {
+    if (current == items.cend() && model().selecting().keyboardPictureID()) {
         current = std::find_if(items.cbegin(), items.cend(), [this](const BatchItem& item) {
-            return item.id == *model().keyboardPictureID() && isComparable(item);
+            return item.id == *model().selecting().keyboardPictureID() && isComparable(item);
         });
     }
     if (current == items.cend())

@@ -260,36 +260,6 @@ void AppModel::setChangedSinceLooked(QSet<int> value)
     assign(m_changedSinceLooked, std::move(value), &AppModel::changedSinceLookedChanged);
 }
 
-void AppModel::setSelection(QSet<int> value)
-{
-    assign(m_selection, std::move(value), &AppModel::selectionChanged);
-}
-
-void AppModel::setIsSelecting(bool value)
-{
-    assign(m_isSelecting, std::move(value), &AppModel::isSelectingChanged);
-}
-
-void AppModel::setSelectionAnchor(std::optional<int> value)
-{
-    assign(m_selectionAnchor, std::move(value), &AppModel::selectionAnchorChanged);
-}
-
-void AppModel::setSelectionBarAnimates(bool value)
-{
-    assign(m_selectionBarAnimates, std::move(value), &AppModel::selectionBarAnimatesChanged);
-}
-
-void AppModel::setChromeAnimates(bool value)
-{
-    assign(m_chromeAnimates, std::move(value), &AppModel::chromeAnimatesChanged);
-}
-
-void AppModel::setLayoutIsGrid(bool value)
-{
-    assign(m_layoutIsGrid, std::move(value), &AppModel::layoutIsGridChanged);
-}
-
 void AppModel::setOpenPanelRequests(int value)
 {
     assign(m_openPanelRequests, std::move(value), &AppModel::openPanelRequestsChanged);
@@ -298,25 +268,5 @@ void AppModel::setOpenPanelRequests(int value)
 void AppModel::setOpenPanelRequestsAnswered(int value)
 {
     assign(m_openPanelRequestsAnswered, std::move(value), &AppModel::openPanelRequestsAnsweredChanged);
-}
-
-void AppModel::setKeyboardPictureID(std::optional<int> value)
-{
-    assign(m_keyboardPictureID, std::move(value), &AppModel::keyboardPictureIDChanged);
-}
-
-void AppModel::setArrowPress(std::optional<ArrowPress> value)
-{
-    assign(m_arrowPress, std::move(value), &AppModel::arrowPressChanged);
-}
-
-void AppModel::setArrowSerial(int value)
-{
-    assign(m_arrowSerial, std::move(value), &AppModel::arrowSerialChanged);
-}
-
-void AppModel::setShowsKeyboardCursor(bool value)
-{
-    assign(m_showsKeyboardCursor, std::move(value), &AppModel::showsKeyboardCursorChanged);
 }
 

@@ -5,6 +5,7 @@
 #include "BrevixUI/AppModel/AppModelRename.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 
 #include "BrevixCore/Naming/Naming.h"
 #include "BrevixCore/Settings/Delivery.h"
@@ -65,7 +66,7 @@ void AppModelRename::restoreCustomNames(const QMap<int, std::optional<QString>>&
 void AppModelRename::renameSelected(const NamingRule& rule)
 {
     MainThread::require("AppModelRename::renameSelected");
-    const QSet<int> ids = model().scopeIDs();
+    const QSet<int> ids = model().selecting().scopeIDs();
     if (ids.isEmpty())
         return;
     NameMap before;
@@ -88,7 +89,7 @@ void AppModelRename::renameSelected(const NamingRule& rule)
 QStringList AppModelRename::outputNamesPreview(const NamingRule& rule, int limit) const
 {
     MainThread::require("AppModelRename::outputNamesPreview");
-    const QList<BatchItem> selected = model().selectedItems();
+    const QList<BatchItem> selected = model().selecting().selectedItems();
     QStringList names;
     if (!model().settings().outputs.isEmpty()) {
         // Each output adds its own ending, so a suffix rule names only the base here.
@@ -121,7 +122,7 @@ bool AppModelRename::requestRenameOnReturn(bool inList, bool renaming)
     MainThread::require("AppModelRename::requestRenameOnReturn");
     if (!inList || renaming || model().previewItemID() || model().croppingItemID())
         return false;
-    const QList<BatchItem> selected = model().selectedItems();
+    const QList<BatchItem> selected = model().selecting().selectedItems();
     if (selected.size() != 1)
         return false;
     setRenameRequestID(selected.first().id);

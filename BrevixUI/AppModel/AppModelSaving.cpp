@@ -4,6 +4,7 @@
 #include "BrevixUI/AppModel/AppModelSaving.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 
 #include "BrevixUI/AppModel/CountedNoun.h"
 
@@ -93,7 +94,7 @@ std::optional<QString> saveNotice(const SaveOutcome& outcome)
 AppModelSaving::PrimaryAction AppModelSaving::primaryAction() const
 {
     MainThread::require("AppModelSaving::primaryAction");
-    const QSet<int> ids = model().scopeIDs();
+    const QSet<int> ids = model().selecting().scopeIDs();
     const bool scoped = !ids.isEmpty();
     int waiting = 0;
     int ready = 0;
@@ -148,7 +149,7 @@ QString AppModelSaving::primaryActionSpokenTitle() const
 void AppModelSaving::performPrimaryAction()
 {
     MainThread::require("AppModelSaving::performPrimaryAction");
-    const QSet<int> ids = model().scopeIDs();
+    const QSet<int> ids = model().selecting().scopeIDs();
     const PrimaryAction action = primaryAction();
     if (model().isAdjusting())
         model().endAdjusting();
@@ -178,7 +179,7 @@ void AppModelSaving::performPrimaryAction()
         // On the next turn, so that the press ends before a modal folder panel opens.
         QTimer::singleShot(0, this, [this, scoped = !ids.isEmpty()] {
             if (scoped)
-                saveSelected(model().scopeIDs());
+                saveSelected(model().selecting().scopeIDs());
             else
                 saveAll();
         });

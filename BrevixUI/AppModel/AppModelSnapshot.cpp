@@ -4,6 +4,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 
 #include "BrevixUI/AppModel/BatchNotifier.h"
 #include "BrevixUI/AppModel/DockProgress.h"
@@ -56,7 +57,7 @@ void AppModel::snapshotDidChange(bool wasProcessing)
     const AskedWorkProgress progress = askedWorkProgress();
     if (m_services.dockProgress)
         m_services.dockProgress->show(progress.done, progress.total, progress.working);
-    pruneToBatch();
+    selecting().pruneToBatch();
     // Ranks hold still during a run, so that tiles do not jump under the pointer.
     if (!m_snapshot.isProcessing)
         m_queue->rebuildSortRank();

@@ -6,6 +6,7 @@
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/CropMenu/CropMenuItems.h"
@@ -152,7 +153,7 @@ void BrevixCommands::buildFile(QMenu* file)
     add(file, QStringLiteral("saveAll"), QStringLiteral("Save All"), [this] { m_model->saving().saveAll(); },
         {ctrl(Qt::Key_S)});
     add(file, QStringLiteral("saveSelected"), QStringLiteral("Save Selected"),
-        [this] { m_model->saving().saveSelected(m_model->scopeIDs()); }, {ctrlShift(Qt::Key_S)});
+        [this] { m_model->saving().saveSelected(m_model->selecting().scopeIDs()); }, {ctrlShift(Qt::Key_S)});
     add(file, QStringLiteral("showInFileManager"), QStringLiteral("Show in File Manager"), [this] { revealSaved(); },
         {ctrl(Qt::Key_R)});
     add(file, QStringLiteral("quickLook"), QStringLiteral("Quick Preview"), [this] { m_model->toggleQuickLook(); });
@@ -178,7 +179,7 @@ void BrevixCommands::buildEdit(QMenu* edit)
     add(edit, QStringLiteral("redo"), QStringLiteral("Redo"),
         [this] { EditForwarding::perform(EditCommand::redo, m_model.data()); }, {ctrlShift(Qt::Key_Z)});
     edit->addSeparator();
-    add(edit, QStringLiteral("deselect"), QStringLiteral("Deselect"), [this] { m_model->clearSelection(); },
+    add(edit, QStringLiteral("deselect"), QStringLiteral("Deselect"), [this] { m_model->selecting().clearSelection(); },
         {ctrlShift(Qt::Key_A)});
     add(edit, QStringLiteral("removeSelected"), QStringLiteral("Remove Selected"), [this] { m_model->removeSelected(); },
         {ctrl(Qt::Key_Backspace)});
@@ -288,11 +289,14 @@ void BrevixCommands::buildHelp(QMenu* help)
 void BrevixCommands::follow()
 {
     using Signal = void (AppModel::*)();
-    for (const Signal changed :
-         {&AppModel::selectionChanged, &AppModel::previewItemIDChanged,
-          &AppModel::croppingItemIDChanged, &AppModel::keyboardPictureIDChanged, &AppModel::liveSizesWhenOpenedChanged,
-          &AppModel::gridSizesChanged, &AppModel::canUndoChanged, &AppModel::canRedoChanged})
+    for (const Signal changed : {&AppModel::previewItemIDChanged, &AppModel::croppingItemIDChanged,
+                                 &AppModel::liveSizesWhenOpenedChanged, &AppModel::gridSizesChanged,
+                                 &AppModel::canUndoChanged, &AppModel::canRedoChanged})
         connect(m_model.data(), changed, this, &BrevixCommands::refresh);
+    using SelectionSignal = void (AppModelSelection::*)();
+    for (const SelectionSignal changed : {&AppModelSelection::selectionChanged,
+                                          &AppModelSelection::keyboardPictureIDChanged})
+        connect(&m_model->selecting(), changed, this, &BrevixCommands::refresh);
     // Each refresh counts the pictures that can be saved: a running batch's snapshots a few times a second.
     new SnapshotPace(*m_model, this, [this] { refresh(); });
     for (const auto changed : {&AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged,
@@ -345,14 +349,14 @@ void BrevixCommands::refresh()
     const bool cropping = m_model->croppingItemID().has_value();
     const bool previewing = m_model->preview().previewItem().has_value();
     const BatchSnapshot& snapshot = m_model->snapshot();
-    const bool someSelected = !m_model->selectedItems().isEmpty();
+    const bool someSelected = !m_model->selecting().selectedItems().isEmpty();
 
     setEnabled(QStringLiteral("open"), free);
     // Whatever the main button would save (ready pictures, saved ones a naming change renames),
     // never a second save while one runs.
     const bool saveFree = free && !m_model->saving().isSaving();
     setEnabled(QStringLiteral("saveAll"), saveFree && m_model->saving().savableCount(std::nullopt) > 0);
-    const QSet<int> selectedIDs = m_model->scopeIDs();
+    const QSet<int> selectedIDs = m_model->selecting().scopeIDs();
     setEnabled(QStringLiteral("saveSelected"),
                saveFree && !selectedIDs.isEmpty() && m_model->saving().savableCount(selectedIDs) > 0);
     setEnabled(QStringLiteral("showInFileManager"), free && snapshot.savedCount() > 0);

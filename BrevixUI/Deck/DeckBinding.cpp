@@ -3,6 +3,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/Deck/DeckMotion.h"
 #include "BrevixUI/Deck/DeckReceiptTimer.h"
 #include "BrevixUI/Deck/DeckSelectionBar.h"
@@ -44,7 +45,7 @@ DeckInputs DeckBinding::inputs(const AppModel& model, const DefaultsStore& store
     in.layout = MainWindowLayouts::fromStored(store.stringValue(DefaultsKeys::layout));
     in.density = ContactSheet::densityFromRaw(store.stringValue(DefaultsKeys::sheetDensity).value_or(QString()));
     in.rowDensity = RowDensities::stored(store);
-    in.isSelecting = model.isSelecting();
+    in.isSelecting = model.selecting().isSelecting();
     in.hasSelect = in.layout == MainWindowLayout::grid && count > 0 && !pictureOpen(model);
     in.trailing = readout(model);
     in.showsTagsBound = count > 0;
@@ -81,10 +82,10 @@ void DeckBinding::zoom(AppModel& model, DeckZoom command)
 
 void DeckBinding::toggleSelect(AppModel& model)
 {
-    const bool wasOn = model.isSelecting();
-    model.setIsSelecting(!wasOn);
+    const bool wasOn = model.selecting().isSelecting();
+    model.selecting().setIsSelecting(!wasOn);
     if (wasOn)
-        model.clearSelection();
+        model.selecting().clearSelection();
 }
 
 QWidget* makeDeckView(AppModel& model, DefaultsStore& store, QWidget* parent, std::function<void()> startRenaming)
@@ -108,9 +109,10 @@ QWidget* makeDeckView(AppModel& model, DefaultsStore& store, QWidget* parent, st
 
     auto* refresh = new PlanRefresh(deck, [deck, &model, &store] { deck->setInputs(DeckBinding::inputs(model, store)); });
     const auto request = [refresh] { refresh->request(); };
-    for (auto changed : {&AppModel::snapshotChanged, &AppModel::isSelectingChanged, &AppModel::noticeChanged,
-                         &AppModel::croppingItemIDChanged, &AppModel::previewItemIDChanged})
+    for (auto changed : {&AppModel::snapshotChanged, &AppModel::noticeChanged, &AppModel::croppingItemIDChanged,
+                         &AppModel::previewItemIDChanged})
         QObject::connect(&model, changed, deck, request);
+    QObject::connect(&model.selecting(), &AppModelSelection::isSelectingChanged, deck, request);
     for (const auto changed : {&AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged})
         QObject::connect(&model.queue(), changed, deck, request);
     QObject::connect(&model.preview(), &AppModelPreview::previewZoomChanged, deck, request);

@@ -1,6 +1,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/Filmstrip/FilmstripView.h"
 #include "BrevixUI/QueueRow/PictureMenu.h"
@@ -55,9 +56,9 @@ QWidget* makeFilmstripView(AppModel& model, DefaultsStore& store, ThumbnailCache
     // snapshots at most a few times a second; the user's own changes show at the next turn.
     auto* pace = new SnapshotPace(model, strip, [refresh] { refresh->request(); });
     const auto request = [pace] { pace->now(); };
-    for (auto changed :
-         {&AppModel::selectionChanged, &AppModel::croppingItemIDChanged, &AppModel::previewItemIDChanged})
+    for (auto changed : {&AppModel::croppingItemIDChanged, &AppModel::previewItemIDChanged})
         QObject::connect(&model, changed, strip, request);
+    QObject::connect(&model.selecting(), &AppModelSelection::selectionChanged, strip, request);
     for (const auto changed : {&AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged,
                                &AppModelQueue::sortKeyChanged, &AppModelQueue::sortReversedChanged})
         QObject::connect(&model.queue(), changed, strip, request);

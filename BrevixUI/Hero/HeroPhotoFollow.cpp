@@ -1,6 +1,7 @@
 #include "BrevixUI/Hero/HeroPhotoFollow.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/Hero/HeroPhoto.h"
 #include "DesignKit/ViewPattern/PlanRefresh.h"
@@ -54,9 +55,10 @@ PlanRefresh* follow(HeroPhoto& hero, AppModel& model, const std::function<void()
     const auto request = [pace] { pace->now(); };
     for (auto changed : {&AppModel::previewItemIDChanged, &AppModel::croppingItemIDChanged,
                          &AppModel::settingsChanged, &AppModel::selectedOutputIDChanged, &AppModel::measuringNowChanged,
-                         &AppModel::gridSizesChanged, &AppModel::isSelectingChanged, &AppModel::lastBatchTotalsChanged,
+                         &AppModel::gridSizesChanged, &AppModel::lastBatchTotalsChanged,
                          &AppModel::lookedAtOnlyChanged, &AppModel::changedSinceLookedChanged})
         QObject::connect(&model, changed, refresh, request);
+    QObject::connect(&model.selecting(), &AppModelSelection::isSelectingChanged, refresh, request);
     return refresh;
 }
 

@@ -4,6 +4,7 @@
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/MainWindow/DropMotionSlot.h"
@@ -110,7 +111,7 @@ MainWindow::MainWindow(AppModel& model, DefaultsStore& store, bool interactive,
       m_regions(completed(std::move(regions))), m_addFiles([&model](const QList<QUrl>& files) { model.add(files); }),
       m_prefs(new MainWindowPreferences(store, this)), m_thumbnails(new ThumbnailCache(this)),
       m_undoTimer(new UndoNoticeTimer(model, this)), m_refresh(new PlanRefresh(this, [this] { apply(); })),
-      m_layout(m_prefs->values().layout), m_hasSelection(!model.selection().isEmpty()),
+      m_layout(m_prefs->values().layout), m_hasSelection(!model.selecting().selection().isEmpty()),
       m_searchIsFocused(model.queue().searchFocused())
 {
     setObjectName(QStringLiteral("mainWindowView"));
@@ -152,7 +153,7 @@ MainWindow::MainWindow(AppModel& model, DefaultsStore& store, bool interactive,
         m_keys = new SelectionEscape(this);
         m_home = new KeyboardHome(this, [this] { return batchView(); });
         connect(m_prefs, &MainWindowPreferences::layoutChanged, this, &MainWindow::layoutPreferenceChanged);
-        connect(&model, &AppModel::selectionChanged, this, &MainWindow::selectionChanged);
+        connect(&model.selecting(), &AppModelSelection::selectionChanged, this, &MainWindow::selectionChanged);
     }
     apply();
 }
@@ -455,7 +456,7 @@ void MainWindow::layoutPreferenceChanged()
 
 void MainWindow::selectionChanged()
 {
-    const bool hasSelection = !m_model.selection().isEmpty();
+    const bool hasSelection = !m_model.selecting().selection().isEmpty();
     if (hasSelection == m_hasSelection)
         return;
     m_hasSelection = hasSelection;
@@ -488,7 +489,7 @@ void MainWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // The model's grid flag follows the layout the window shows (written only when it differs).
-    m_model.setLayoutIsGrid(m_prefs->values().layout == MainWindowLayout::grid);
+    m_model.selecting().setLayoutIsGrid(m_prefs->values().layout == MainWindowLayout::grid);
     MainWindowHandlers::handOpenSettings(m_model, m_openSettings);
     adoptUndoManager();
     // A request made while no window was on screen is answered once the window is shown.

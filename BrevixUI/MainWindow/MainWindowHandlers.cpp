@@ -2,12 +2,13 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 
 #include <QWidget>
 
 void MainWindowHandlers::layoutChanged(AppModel& model, MainWindowLayout layout, bool& renaming)
 {
-    model.setLayout(layout);
+    model.selecting().setLayout(layout);
     renaming = false;
 }
 

@@ -1,6 +1,7 @@
 #include "BrevixUI/Quit/EditForwarding.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/Look/TextKeysFirst.h"
 #include "BrevixUI/Quit/MainWindows.h"
@@ -98,7 +99,7 @@ void perform(EditCommand command, AppModel* model)
         to->pasteFromClipboard();
         break;
     case EditCommand::selectAll:
-        to->selectAllVisible();
+        to->selecting().selectAllVisible();
         break;
     }
 }

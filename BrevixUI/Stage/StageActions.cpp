@@ -3,6 +3,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/MainThread.h"
 
 void Stage::toggleCrop(AppModel& model, const BatchItem& item)
@@ -35,22 +36,22 @@ bool Stage::isMeasuring(const AppModel& model, const BatchItem& item)
 
 bool Stage::isTicked(const AppModel& model, const BatchItem& item)
 {
-    return model.selection().contains(item.id);
+    return model.selecting().selection().contains(item.id);
 }
 
 void Stage::pick(AppModel& model, const BatchItem& item, bool extend)
 {
     MainThread::require("Stage::pick");
     if (extend)
-        model.extendSelection(item.id);
+        model.selecting().extendSelection(item.id);
     else
-        model.toggleSelection(item.id);
-    model.setKeyboardPicture(item.id);
+        model.selecting().toggleSelection(item.id);
+    model.selecting().setKeyboardPicture(item.id);
 }
 
 void Stage::pickInSelectMode(AppModel& model, const BatchItem& item, bool extend)
 {
-    model.setIsSelecting(true);
+    model.selecting().setIsSelecting(true);
     pick(model, item, extend);
 }
 

@@ -7,6 +7,7 @@
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/MainThread.h"
 
 namespace {
@@ -95,7 +96,7 @@ Stage::HeroPlan Stage::queueHero(const AppModel& model, const WindowState& windo
 {
     HeroPlan hero;
     hero.mode = queueHeroMode(model);
-    hero.stepsAside = window.sheetHovered && !model.isSelecting();
+    hero.stepsAside = window.sheetHovered && !model.selecting().isSelecting();
     hero.hidesHero = model.gridSizes() == GridSizes::everyTile;
     hero.showsOverlays = window.showsOverlays;
     hero.showsHeroNumber = window.showsHeroNumber;
@@ -121,11 +122,11 @@ Stage::QueueAreaPlan Stage::queueArea(const AppModel& model, const WindowState& 
     ContactSheetPlan sheet;
     sheet.items = model.queue().visibleItems();
     sheet.isWorking = model.snapshot().isProcessing;
-    sheet.isSelecting = model.isSelecting();
-    sheet.ticked = model.selection();
-    sheet.cursorID = model.keyboardPictureID();
-    sheet.showsCursor = model.showsKeyboardCursor();
-    sheet.arrowPress = model.arrowPress();
+    sheet.isSelecting = model.selecting().isSelecting();
+    sheet.ticked = model.selecting().selection();
+    sheet.cursorID = model.selecting().keyboardPictureID();
+    sheet.showsCursor = model.selecting().showsKeyboardCursor();
+    sheet.arrowPress = model.selecting().arrowPress();
     if (model.gridSizes() == GridSizes::everyTile) {
         QHash<int, TileSizeLine> lines;
         for (const BatchItem& item : std::as_const(sheet.items))

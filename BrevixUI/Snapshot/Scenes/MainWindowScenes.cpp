@@ -3,6 +3,7 @@
 #include "BrevixCore/Settings/OutputRows.h"
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/DropMotionScene/DropMotionPicker.h"
@@ -159,10 +160,10 @@ Scene noticeScene(const QString& name, ColorScheme scheme, const QString& notice
             context, processed(),
             [notice, ticked](AppModel& model) {
                 if (ticked) {
-                    model.setIsSelecting(true);
+                    model.selecting().setIsSelecting(true);
                     const QList<BatchItem> items = model.snapshot().items;
                     for (int i = 0; i < std::min<qsizetype>(3, items.size()); ++i)
-                        model.toggleSelection(items.at(i).id);
+                        model.selecting().toggleSelection(items.at(i).id);
                 }
                 model.post(notice);
             },

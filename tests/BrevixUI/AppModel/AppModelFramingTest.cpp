@@ -1,6 +1,7 @@
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "FramingFixture.h"
 
 #include <QSignalSpy>
@@ -26,7 +27,7 @@ TEST_F(AppModelFramingTest, OpeningTheCroppedPictureKeepsItsStartAndAnotherMoves
     model->preview().openPicture(b);
     EXPECT_EQ(model->croppingItemID(), b);
     EXPECT_EQ(model->framing().cropSessionStart()->id, b);
-    EXPECT_EQ(model->keyboardPictureID(), b);
+    EXPECT_EQ(model->selecting().keyboardPictureID(), b);
 }
 
 TEST_F(AppModelFramingTest, CancelPutsBackTurnCropAndAngleAsOneStepWhoseUndoBringsThemBack)

@@ -1,4 +1,5 @@
 #include "AppModelFixture.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 
 #include "Platform/Undo/UndoManager.h"
 
@@ -196,10 +197,10 @@ TEST_F(AppModelPictures, RemovingTheSelectionUndoesAndRedoesAsOneStep)
     settle();
     EXPECT_FALSE(model->canUndo());
 
-    model->setSelection({before[0], before[1], before[2]});
+    model->selecting().setSelection({before[0], before[1], before[2]});
     model->removeSelected();
     ASSERT_TRUE(waitFor([&] { return model->notice() == "Removed 3 images."; }));
-    EXPECT_TRUE(model->selection().isEmpty());
+    EXPECT_TRUE(model->selecting().selection().isEmpty());
     EXPECT_EQ(ids(), QList<int>{before[3]});
     undo().closeTurnGroup();
 

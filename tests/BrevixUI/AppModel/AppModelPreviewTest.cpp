@@ -4,6 +4,7 @@
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixCore/Settings/OutputRows.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
@@ -196,8 +197,8 @@ TEST_F(AppModelPreviewTest, BeforeAfterOpensTheCurrentPicture)
     };
     for (const auto& c : cases) {
         model->preview().closePreview();
-        model->setSelection(c.selection);
-        model->setKeyboardPictureID(c.cursor);
+        model->selecting().setSelection(c.selection);
+        model->selecting().setKeyboardPictureID(c.cursor);
         model->preview().toggleCompare();
         EXPECT_EQ(model->previewItemID(), c.opened) << c.what;
         EXPECT_TRUE(model->preview().previewComparing()) << c.what;
@@ -212,7 +213,7 @@ TEST_F(AppModelPreviewTest, APictureMenusBeforeAfterLeavesTheCropForThePreviewOf
     EXPECT_FALSE(model->croppingItemID());
     EXPECT_EQ(model->previewItemID(), 1);
     EXPECT_TRUE(model->preview().previewComparing());
-    EXPECT_EQ(model->keyboardPictureID(), 1);
+    EXPECT_EQ(model->selecting().keyboardPictureID(), 1);
 }
 
 TEST_F(AppModelPreviewTest, APreviewedPictureThatLeftIsClosedAndTheRailReturns)
@@ -296,9 +297,9 @@ TEST_F(AppModelPreviewTest, APictureThatCouldNotBeReadOpensToItsFailureNeverToAC
         {"an open crop moved to it", [&] { model->framing().openCrop(1); model->preview().openPicture(4); }},
         {"an open crop stepped onto it", [&] { model->framing().openCrop(3); model->preview().stepPreview(1); }},
         {"Return on its tile", [&] {
-             model->setKeyboardPicture(4);
-             model->setShowsKeyboardCursor(true);
-             EXPECT_TRUE(model->openPictureAtCursor());
+             model->selecting().setKeyboardPicture(4);
+             model->selecting().setShowsKeyboardCursor(true);
+             EXPECT_TRUE(model->selecting().openPictureAtCursor());
          }},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 #include "AppModelFixture.h"
 
 #include "BrevixUI/AppModel/AppModelSaving.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/Preferences/RecentDestinations.h"
 
 #include <QDir>
@@ -25,7 +26,7 @@ protected:
     {
         auto model = std::make_unique<AppModel>(items, CompressionSettings(), QList<CustomPreset>{}, watchStore,
                                                 QList<SavedWatermark>{}, false, services());
-        model->setSelection(selection);
+        model->selecting().setSelection(selection);
         return model;
     }
 };
@@ -152,12 +153,12 @@ TEST_F(AppModelSavingTest, TheDeferredSaveReadsTheScopeAgainAndReportsWhatWasWri
     });
     const int first = model->snapshot().items[0].id;
     const int second = model->snapshot().items[1].id;
-    model->setSelection({first, second});
+    model->selecting().setSelection({first, second});
     EXPECT_EQ(model->saving().primaryActionTitle(), "Save selected");
 
     model->saving().performPrimaryAction();
     EXPECT_EQ(asked, 0); // not inside the press
-    model->setSelection({first});
+    model->selecting().setSelection({first});
     ASSERT_TRUE(waitFor([&] { return model->notice() == "Saved 1 file."; }));
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 1);

@@ -4,6 +4,7 @@
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/QueueItems.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 
@@ -93,7 +94,7 @@ TEST_F(BrevixCommandsTest, EditingAWatermarkLeavesOnlyTheWindowsAndViewPreferenc
     model->presets().setCustomPresets(
             {CustomPreset{QStringLiteral("P1"), QStringLiteral("Mine"), CompressionSettings(), {}}});
     model->presets().setLastAppliedPresetID(QStringLiteral("P1"));
-    model->setSelection({1, 3});
+    model->selecting().setSelection({1, 3});
     model->setPreviewItemID(1);
     install(*model, allHooks());
     EXPECT_EQ(enabledAmong(partItems), partItems) << "everything is possible before the editor opens";
@@ -125,10 +126,10 @@ TEST_F(BrevixCommandsTest, SaveSelectedNeedsAReadySelectedPictureAndRevealNeedsO
                           withStatus(3, ItemStatus::saved(), 300), withStatus(4, ItemStatus::failed("no")),
                           withStatus(5, ItemStatus::ready(), 200)});
     install(*model, allHooks());
-    model->setSelection({1, 2, 3, 4});
+    model->selecting().setSelection({1, 2, 3, 4});
     EXPECT_FALSE(enabled("saveSelected"));
     EXPECT_TRUE(enabled("showInFileManager")) << "one saved picture, whatever the selection";
-    model->setSelection({1, 2, 3, 4, 5});
+    model->selecting().setSelection({1, 2, 3, 4, 5});
     EXPECT_TRUE(enabled("saveSelected"));
 
     commands->action("showInFileManager")->trigger();
@@ -150,9 +151,9 @@ TEST_F(BrevixCommandsTest, SavingFollowsWhatTheMainButtonWouldSaveAndWaitsForARu
     model->setSnapshot(renamed);
     EXPECT_EQ(model->saving().primaryActionTitle(), "Save images");
     EXPECT_TRUE(enabled("saveAll"));
-    model->setSelection({1});
+    model->selecting().setSelection({1});
     EXPECT_FALSE(enabled("saveSelected"));
-    model->setSelection({2});
+    model->selecting().setSelection({2});
     EXPECT_TRUE(enabled("saveSelected"));
 
     model->saving().setIsSaving(true);

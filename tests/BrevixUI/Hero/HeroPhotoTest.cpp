@@ -2,6 +2,7 @@
 // the model it follows in the main window.
 
 #include "BrevixUI/AppModel/QueueItems.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "BrevixUI/Hero/HeroBlockView.h"
 #include "BrevixUI/Hero/HeroPhoto.h"
@@ -184,10 +185,10 @@ TEST_F(HeroPhotoModel, GridStepsAsideOnHoverUnlessPickingAndHidesForEveryTile)
 
     hover(sheet, true);
     EXPECT_TRUE(hero.inputs().stepsAside);
-    model->setIsSelecting(true);
+    model->selecting().setIsSelecting(true);
     settle();
     EXPECT_FALSE(hero.inputs().stepsAside);
-    model->setIsSelecting(false);
+    model->selecting().setIsSelecting(false);
     settle();
     EXPECT_TRUE(hero.inputs().stepsAside);
     hover(sheet, false);

@@ -3,6 +3,7 @@
 // keyboard from a field, and the undo manager and Settings opener handed to the model.
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelRename.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/MainWindow/MainWindowHandlers.h"
 #include "BrevixUI/MainWindow/MainWindowKeys.h"
 #include "BrevixUI/Snapshot/ProofSamples.h"
@@ -41,14 +42,14 @@ struct Keys
 TEST(MainWindowHandlers, ReturnRenamesTheOneTickedPictureInTheList)
 {
     Keys k;
-    k.model->toggleSelection(2);
+    k.model->selecting().toggleSelection(2);
     EXPECT_TRUE(k.keys.onReturn());
     EXPECT_EQ(k.model->renaming().renameRequestID(), 2);
 
     k.model->renaming().setRenameRequestID(std::nullopt);
-    k.model->toggleSelection(3);
+    k.model->selecting().toggleSelection(3);
     EXPECT_FALSE(k.keys.onReturn()) << "two ticked: the key passes on";
-    k.model->toggleSelection(3);
+    k.model->selecting().toggleSelection(3);
     k.renaming = true;
     EXPECT_FALSE(k.keys.onReturn()) << "not while the rename bar is open";
     EXPECT_FALSE(k.model->renaming().renameRequestID());
@@ -58,9 +59,9 @@ TEST(MainWindowHandlers, ReturnInTheGridOpensTheCropOfThePictureUnderTheCursor)
 {
     Keys k;
     k.inList = false;
-    k.model->setLayout(MainWindowLayout::grid);
-    k.model->toggleSelection(2);
-    k.model->arrowLanded(3, std::nullopt, false);
+    k.model->selecting().setLayout(MainWindowLayout::grid);
+    k.model->selecting().toggleSelection(2);
+    k.model->selecting().arrowLanded(3, std::nullopt, false);
     EXPECT_TRUE(k.keys.onReturn());
     EXPECT_EQ(k.model->croppingItemID(), 3) << "the picture under the cursor opens, as a click on its tile";
     EXPECT_FALSE(k.model->previewItemID());
@@ -119,23 +120,23 @@ TEST(MainWindowHandlers, EscapeThatEndsTheSelectionClosesTheRenameBar)
     k.renaming = true;
     EXPECT_FALSE(k.keys.handle()) << "nothing to end";
     EXPECT_TRUE(k.renaming);
-    k.model->toggleSelection(1);
+    k.model->selecting().toggleSelection(1);
     EXPECT_TRUE(k.keys.handle());
     EXPECT_FALSE(k.renaming);
-    EXPECT_TRUE(k.model->selection().isEmpty());
+    EXPECT_TRUE(k.model->selecting().selection().isEmpty());
 }
 
 TEST(MainWindowHandlers, NewLayoutOrEmptiedSelectionClosesTheRenameBar)
 {
     Keys k;
-    k.model->setIsSelecting(true);
-    k.model->toggleSelection(1);
+    k.model->selecting().setIsSelecting(true);
+    k.model->selecting().toggleSelection(1);
     k.renaming = true;
     MainWindowHandlers::layoutChanged(*k.model, MainWindowLayout::list, k.renaming);
     EXPECT_FALSE(k.renaming);
-    EXPECT_FALSE(k.model->isSelecting()) << "the list has no select mode";
-    EXPECT_TRUE(k.model->selection().isEmpty());
-    EXPECT_FALSE(k.model->layoutIsGrid());
+    EXPECT_FALSE(k.model->selecting().isSelecting()) << "the list has no select mode";
+    EXPECT_TRUE(k.model->selecting().selection().isEmpty());
+    EXPECT_FALSE(k.model->selecting().layoutIsGrid());
 
     bool renaming = true;
     MainWindowHandlers::selectionPresenceChanged(true, renaming);

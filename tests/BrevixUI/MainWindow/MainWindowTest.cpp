@@ -3,6 +3,7 @@
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/MainWindow/DropTarget.h"
 #include "BrevixUI/MainWindow/MainWindow.h"
 #include "BrevixUI/MainWindow/MainWindowStage.h"
@@ -349,11 +350,11 @@ TEST_F(MainWindowTest, EscapeAndTheEditorsCancelLeaveTheWatermarkEditorForTheBat
                 AppModel::WatermarkProblem::name(QStringLiteral("A watermark needs a name.")));
         window->refreshNow();
         ASSERT_NE(window->watermarkEditor(), nullptr);
-        const std::optional<int> cursor = model->keyboardPictureID();
+        const std::optional<int> cursor = model->selecting().keyboardPictureID();
         // The batch's keys never reach the pictures hidden under the editor.
         QTest::keyClick(window.get(), Qt::Key_Right);
         QTest::keyClick(window.get(), Qt::Key_Return);
-        EXPECT_EQ(model->keyboardPictureID(), cursor);
+        EXPECT_EQ(model->selecting().keyboardPictureID(), cursor);
         EXPECT_FALSE(model->previewItemID());
         EXPECT_FALSE(model->croppingItemID());
 
@@ -366,9 +367,9 @@ TEST_F(MainWindowTest, EscapeAndTheEditorsCancelLeaveTheWatermarkEditorForTheBat
         EXPECT_TRUE(window->rail()->isVisibleTo(window.get()));
     }
     // Escape over the batch is the batch's own again: it ends a selection.
-    model->setSelection({model->snapshot().items.first().id});
+    model->selecting().setSelection({model->snapshot().items.first().id});
     QTest::keyClick(window.get(), Qt::Key_Escape);
-    EXPECT_TRUE(model->selection().isEmpty());
+    EXPECT_TRUE(model->selecting().selection().isEmpty());
 }
 
 TEST_F(MainWindowTest, ASecondUndoTextStaysTheFullWaitFromItsOwnArrival)

@@ -2,6 +2,7 @@
 
 #include "StageItems.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 
 #include "BrevixUI/AppModel/QueueItems.h"
 #include "BrevixUI/Stage/BatchTally.h"
@@ -195,7 +196,7 @@ TEST_F(StageModel, QueueAreaIsTheListOrTheGridUnderItsHero)
     EXPECT_FALSE(grid.sheet->sizeLines);
     EXPECT_EQ(grid.sheet->items.size(), 2);
 
-    model->setIsSelecting(true);
+    model->selecting().setIsSelecting(true);
     model->setGridSizes(GridSizes::everyTile);
     grid = Stage::queueArea(*model, window);
     EXPECT_FALSE(grid.hero->stepsAside);
@@ -245,15 +246,15 @@ TEST_F(StageModel, PickingInSelectModeTicksAndMovesTheCursor)
     auto model = modelWith({item(1, QStringLiteral("a.jpg")), item(2, QStringLiteral("b.jpg")), item(3, QStringLiteral("c.jpg"))});
     const QList<BatchItem> items = model->snapshot().items;
     Stage::pickInSelectMode(*model, items[0], false);
-    EXPECT_TRUE(model->isSelecting());
+    EXPECT_TRUE(model->selecting().isSelecting());
     EXPECT_TRUE(Stage::isTicked(*model, items[0]));
-    EXPECT_EQ(model->keyboardPictureID(), 1);
+    EXPECT_EQ(model->selecting().keyboardPictureID(), 1);
 
     Stage::pick(*model, items[2], true);
-    EXPECT_EQ(model->selection(), (QSet<int>{1, 2, 3}));
+    EXPECT_EQ(model->selecting().selection(), (QSet<int>{1, 2, 3}));
     Stage::pick(*model, items[1], false);
     EXPECT_FALSE(Stage::isTicked(*model, items[1]));
-    EXPECT_EQ(model->keyboardPictureID(), 2);
+    EXPECT_EQ(model->selecting().keyboardPictureID(), 2);
 }
 
 TEST_F(StageModel, MeasuringAndWorkingFollowTheStatus)
