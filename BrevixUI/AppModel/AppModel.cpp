@@ -4,6 +4,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 
 #include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
@@ -90,6 +91,7 @@ AppModel::~AppModel()
 void AppModel::setUp(Services services)
 {
     m_framing = std::make_unique<AppModelFraming>(*this);
+    m_undoing = std::make_unique<AppModelUndo>(*this);
     m_selecting = std::make_unique<AppModelSelection>(*this);
     m_watermarkEditing = std::make_unique<AppModelWatermarkEditing>(*this);
     m_ownSettings = std::make_unique<AppModelOwnSettings>(*this);

@@ -17,6 +17,7 @@
 //   model.watermarks()        AppModelWatermarks.h        the watermark library and the batch's mark
 //   model.watermarkEditing()  AppModelWatermarkEditing.h  the watermark editor's session
 //   model.framing()           AppModelFraming.h           the crop session, framing edits, gestures, shapes
+//   model.undoing()           AppModelUndo.h              undo steps, Undo and Redo, the undo flyout
 //   model.selecting()         AppModelSelection.h         the ticked pictures and the keyboard cursor
 // This header only names them (no include), so that a change to an area's declarations
 // recompiles that area's users and no other view. Objects rather than base classes or
@@ -85,6 +86,7 @@
 #include <type_traits>
 
 class AppModelFraming;
+class AppModelUndo;
 class AppModelSelection;
 class AppModelWatermarkEditing;
 class AppModelOwnSettings;
@@ -148,6 +150,8 @@ public:
 
     AppModelFraming& framing() { return *m_framing; }
     const AppModelFraming& framing() const { return *m_framing; }
+    AppModelUndo& undoing() { return *m_undoing; }
+    const AppModelUndo& undoing() const { return *m_undoing; }
     AppModelSelection& selecting() { return *m_selecting; }
     const AppModelSelection& selecting() const { return *m_selecting; }
     AppModelWatermarkEditing& watermarkEditing() { return *m_watermarkEditing; }
@@ -202,21 +206,7 @@ public:
     // Changes part of `settings` in place: observers told once, then settingsDidChange.
     void editSettings(const std::function<void(CompressionSettings&)>& edit);
 
-    // Undo, the rail's setters and size recipes (AppModelUndo.cpp, AppModelSettings.cpp,
-    // AppModelSizeRecipe.cpp).
-    // Files one undo step: `action` runs with the model when the step is undone. Steps filed in
-    // one turn of the event loop are undone together.
-    void registerUndo(const QString& actionName, std::function<void(AppModel&)> action);
-    // The window's undo manager replaces the model's own; the observers are installed afresh
-    // even when it is the same one.
-    void setUndoManager(std::shared_ptr<UndoManager> manager);
-    void installUndoObservers();
-    // canUndo and canRedo as the undo manager answers now.
-    void syncUndoState();
-    // "Undo Format", "Undo"; none when there is nothing to undo. Likewise for redo.
-    std::optional<QString> undoMenuTitle() const;
-    std::optional<QString> redoMenuTitle() const;
-
+    // The rail's setters and size recipes (AppModelSettings.cpp, AppModelSizeRecipe.cpp).
     // Hands a copy of the settings to the engine.
     void pushSettingsToEngine();
     // setIsAdjusting(false) after true hands over what the continuous edit held back.
@@ -366,12 +356,6 @@ public:
     const std::optional<SizeRecipe>& longEdgeBeforeDrag() const { return use(m_longEdgeBeforeDrag); }
     const std::optional<double>& qualityBeforeDrag() const { return use(m_qualityBeforeDrag); }
     const QHash<QString, int>& keptLongEdge() const { return use(m_keptLongEdge); }
-    const std::shared_ptr<UndoManager>& undoManager() const { return use(m_undoManager); }
-    const QList<QMetaObject::Connection>& undoObservers() const { return use(m_undoObservers); }
-    const std::optional<QString>& pendingFlyout() const { return use(m_pendingFlyout); }
-    bool canUndo() const { return use(m_canUndo); }
-    bool canRedo() const { return use(m_canRedo); }
-    const std::optional<QString>& flyout() const { return use(m_flyout); }
     const QSet<int>& measuringNow() const { return use(m_measuringNow); }
     bool liveSizesWhenOpened() const { return use(m_liveSizesWhenOpened); }
     GridSizes gridSizes() const { return use(m_gridSizes); }
@@ -406,10 +390,6 @@ public:
     void setLongEdgeBeforeDrag(std::optional<SizeRecipe> value);
     void setQualityBeforeDrag(std::optional<double> value);
     void setKeptLongEdge(QHash<QString, int> value);
-    void setPendingFlyout(std::optional<QString> value);
-    void setCanUndo(bool value);
-    void setCanRedo(bool value);
-    void setFlyout(std::optional<QString> value);
     void setMeasuringNow(QSet<int> value);
     void setLiveSizesWhenOpened(bool value);
     void setGridSizes(GridSizes value);
@@ -447,12 +427,6 @@ signals:
     void qualityBaselineSettingsChanged();
     void longEdgeBeforeDragChanged();
     void keptLongEdgeChanged();
-    void undoManagerChanged();
-    void undoObserversChanged();
-    void pendingFlyoutChanged();
-    void canUndoChanged();
-    void canRedoChanged();
-    void flyoutChanged();
     void measuringNowChanged();
     void liveSizesWhenOpenedChanged();
     void gridSizesChanged();
@@ -475,6 +449,7 @@ signals:
 private:
     // The areas work on the rest of the model as its own code does.
     friend class AppModelFraming;
+    friend class AppModelUndo;
     friend class AppModelSelection;
     friend class AppModelWatermarkEditing;
     friend class AppModelOwnSettings;
@@ -515,6 +490,7 @@ private:
 
     Services m_services;
     std::unique_ptr<AppModelFraming> m_framing;
+    std::unique_ptr<AppModelUndo> m_undoing;
     std::unique_ptr<AppModelSelection> m_selecting;
     std::unique_ptr<AppModelWatermarkEditing> m_watermarkEditing;
     std::unique_ptr<AppModelOwnSettings> m_ownSettings;
@@ -543,12 +519,6 @@ private:
     std::optional<SizeRecipe> m_longEdgeBeforeDrag;
     std::optional<double> m_qualityBeforeDrag;
     QHash<QString, int> m_keptLongEdge;
-    std::shared_ptr<UndoManager> m_undoManager = std::make_shared<UndoManager>();
-    QList<QMetaObject::Connection> m_undoObservers; // none until first needed
-    std::optional<QString> m_pendingFlyout;
-    bool m_canUndo{false};
-    bool m_canRedo{false};
-    std::optional<QString> m_flyout;
     QSet<int> m_measuringNow;
     bool m_liveSizesWhenOpened{true};
     GridSizes m_gridSizes{GridSizes::off};

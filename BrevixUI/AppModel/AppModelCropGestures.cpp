@@ -6,6 +6,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 
 #include "BrevixCore/Settings/OutputRows.h"
 
@@ -72,11 +73,11 @@ void AppModelFraming::commitCropGesture()
         startStraightenTask(angle, id);
         if (!cropChanged && !shapeChanged && !sizeChanged) {
             const double back = start.straighten;
-            model().registerUndo(QStringLiteral("Straighten"), [back, id](AppModel& model) { model.framing().straighten(back, id); });
+            model().undoing().registerUndo(QStringLiteral("Straighten"), [back, id](AppModel& model) { model.framing().straighten(back, id); });
             return;
         }
     }
-    model().registerUndo(QStringLiteral("Crop"), [start, angleChanged, cropChanged, shapeChanged, sizeChanged](AppModel& model) {
+    model().undoing().registerUndo(QStringLiteral("Crop"), [start, angleChanged, cropChanged, shapeChanged, sizeChanged](AppModel& model) {
         model.framing().undoCropGesture(start, angleChanged, cropChanged, shapeChanged, sizeChanged);
     });
     QPointer<AppModel> model(&this->model());
@@ -94,7 +95,7 @@ void AppModelFraming::undoCropGesture(const GestureStart& start, bool angleChang
 {
     MainThread::require("AppModelFraming::undoCropGesture");
     const QString step = QStringLiteral("Crop");
-    UndoManager& undo = *model().undoManager();
+    UndoManager& undo = *model().undoing().undoManager();
     undo.beginGroup(step);
     if (angleChanged)
         straighten(start.straighten, start.id);
@@ -160,8 +161,8 @@ void AppModelFraming::resetCrop()
         endCropKeyRun();
         // The moves are a step of their own, undone after the reset: without this they would
         // share the reset's turn and go with it.
-        if (model().undoManager()->groupingLevel() == 1)
-            model().undoManager()->closeTurnGroup();
+        if (model().undoing().undoManager()->groupingLevel() == 1)
+            model().undoing().undoManager()->closeTurnGroup();
     }
     setCrop(CropChoice::centred(), *model().croppingItemID());
 }

@@ -6,6 +6,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 
 #include "BrevixCore/Pipeline/CodecGeometry.h"
 #include "BrevixCore/Settings/Delivery.h"
@@ -102,7 +103,7 @@ void AppModelFraming::cancelCrop()
         model().setCroppingItemID(std::nullopt);
         return;
     }
-    UndoManager& undo = *model().undoManager();
+    UndoManager& undo = *model().undoing().undoManager();
     undo.beginGroup(cancelCropStep);
     // The main crop is named as such: with extra outputs, a crop without a row would land in the
     // row being edited.
@@ -119,7 +120,7 @@ void AppModelFraming::cancelCrop()
             const std::optional<SizeShape> shape = found->shapeOverride;
             const std::optional<PixelBox> box = found->customBox;
             const bool owns = found->ownsShape;
-            model().registerUndo(cancelCropStep, [shape, box, owns, id](AppModel& model) {
+            model().undoing().registerUndo(cancelCropStep, [shape, box, owns, id](AppModel& model) {
                 model.framing().setPictureShape(shape, box, owns, id, cancelCropStep);
             });
         } else {

@@ -6,6 +6,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 
 #include "BrevixCore/Pipeline/Geometry/Straighten.h"
 
@@ -47,7 +48,7 @@ void AppModelFraming::setCropExactly(const CropChoice& given, int id, const std:
         const CropChoice old = output ? found->cropFor(*output) : found->crop;
         // The undo goes back into the very row it was made in, whatever the stage edits by then.
         if (old != crop) {
-            model().registerUndo(QStringLiteral("Crop"),
+            model().undoing().registerUndo(QStringLiteral("Crop"),
                          [old, id, output](AppModel& model) { model.framing().setCropExactly(old, id, output); });
         }
     }
@@ -63,7 +64,7 @@ void AppModelFraming::setOrientation(int turns, bool mirrored, int id)
         const Orientation old = shownOrientation(id);
         if (old != wanted) {
             const QString name = old.mirrored != wanted.mirrored ? QStringLiteral("Flip") : QStringLiteral("Turn");
-            model().registerUndo(name, [old, id](AppModel& model) { model.framing().setOrientation(old.turns, old.mirrored, id); });
+            model().undoing().registerUndo(name, [old, id](AppModel& model) { model.framing().setOrientation(old.turns, old.mirrored, id); });
         }
         setLiveOrientation(LiveOrientation{id, wanted});
     }
@@ -103,7 +104,7 @@ void AppModelFraming::straighten(double angle, int id)
         return;
     }
     if (found && back != clamped) {
-        model().registerUndo(QStringLiteral("Straighten"), [back, id](AppModel& model) { model.framing().straighten(back, id); });
+        model().undoing().registerUndo(QStringLiteral("Straighten"), [back, id](AppModel& model) { model.framing().straighten(back, id); });
     }
     startStraightenTask(clamped, id);
 }
@@ -145,7 +146,7 @@ void AppModelFraming::requestPictureShape(const std::optional<SizeShape>& shape,
             const std::optional<SizeShape> oldShape = found->shapeOverride;
             const std::optional<PixelBox> oldBox = found->customBox;
             const bool oldOwns = found->ownsShape;
-            model().registerUndo(actionName, [oldShape, oldBox, oldOwns, id, actionName](AppModel& model) {
+            model().undoing().registerUndo(actionName, [oldShape, oldBox, oldOwns, id, actionName](AppModel& model) {
                 model.framing().setPictureShape(oldShape, oldBox, oldOwns, id, actionName);
             });
         }

@@ -10,6 +10,7 @@
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelWatermarks.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/WatermarkPicker/WatermarkPopupRows.h"
 
 #include "BrevixUI/AppModel/AskChain.h"
@@ -40,7 +41,7 @@ void editFocusedOwn(AppModel& model, const std::function<void(PictureSettings&)>
     if (after == before)
         return;
     if (before.isEmpty())
-        model.registerUndo(ownSettingsStep, [before, id](AppModel& m) { m.ownSettings().holdOwnSettings(before, id); });
+        model.undoing().registerUndo(ownSettingsStep, [before, id](AppModel& m) { m.ownSettings().holdOwnSettings(before, id); });
     QHash<int, PictureSettings> held = model.ownSettings().heldOwnSettings();
     held.insert(id, after);
     model.ownSettings().setHeldOwnSettings(std::move(held));
@@ -56,7 +57,7 @@ void changeOwn(AppModel& model, int id, const PictureSettings& before, const Pic
 {
     if (after == before)
         return;
-    model.registerUndo(actionName, [before, id, actionName](AppModel& m) {
+    model.undoing().registerUndo(actionName, [before, id, actionName](AppModel& m) {
         m.ownSettings().changeOwnSettings(before, id, actionName);
     });
     model.ownSettings().holdOwnSettings(after, id);
@@ -226,7 +227,7 @@ void AppModelOwnSettings::useBatchSettings()
     if (before.isEmpty() && !owned)
         return;
     const int id = focused->id;
-    UndoManager& undo = *model().undoManager();
+    UndoManager& undo = *model().undoing().undoManager();
     undo.beginGroup(useBatchSettingsStep);
     changeOwn(model(), id, before, PictureSettings(), useBatchSettingsStep);
     // The shape goes back to the batch's too, keeping the picture's custom box for a later return.

@@ -6,6 +6,7 @@
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 
 #include "BrevixUI/AppModel/CountedNoun.h"
 
@@ -167,7 +168,7 @@ void AppModel::removeItem(int id)
     // choice still on its way to the engine, and the picture would come back without it.
     BatchItem copy = *held;
     copy.ownSettings = m_ownSettings->currentOwnSettings(*held);
-    registerUndo(QStringLiteral("Remove"), [copy](AppModel& model) { model.restoreRemoved(copy); });
+    undoing().registerUndo(QStringLiteral("Remove"), [copy](AppModel& model) { model.restoreRemoved(copy); });
     afterEngine(m_engine->remove(id), [this](const std::optional<BatchItem>& removed) {
         if (!removed)
             return;
@@ -182,7 +183,7 @@ void AppModel::restoreRemoved(const BatchItem& item)
     if (m_lastRemoved && m_lastRemoved->id == item.id)
         setLastRemoved(std::nullopt);
     setNotice(std::nullopt);
-    registerUndo(QStringLiteral("Remove"), [id = item.id](AppModel& model) { model.removeItem(id); });
+    undoing().registerUndo(QStringLiteral("Remove"), [id = item.id](AppModel& model) { model.removeItem(id); });
     afterEngine(m_engine->readd(item), [] {});
 }
 
@@ -199,7 +200,7 @@ void AppModel::removeSelected()
         selection.subtract(idsOf(removed));
         selecting().setSelection(std::move(selection));
         post(removedNotice(removed.size()));
-        registerUndo(QStringLiteral("Remove"), [removed](AppModel& model) { model.restoreRemovedSelection(removed); });
+        undoing().registerUndo(QStringLiteral("Remove"), [removed](AppModel& model) { model.restoreRemovedSelection(removed); });
     });
 }
 
@@ -207,7 +208,7 @@ void AppModel::restoreRemovedSelection(const QList<BatchItem>& items)
 {
     MainThread::require("AppModel::restoreRemovedSelection");
     setNotice(std::nullopt);
-    registerUndo(QStringLiteral("Remove"), [items](AppModel& model) { model.removeSelectionAgain(items); });
+    undoing().registerUndo(QStringLiteral("Remove"), [items](AppModel& model) { model.removeSelectionAgain(items); });
     afterEngine(m_engine->readdItems(items), [] {});
 }
 
@@ -216,7 +217,7 @@ void AppModel::removeSelectionAgain(const QList<BatchItem>& items)
     MainThread::require("AppModel::removeSelectionAgain");
     // Filed here, inside the redo: filed once the engine has answered it would arrive on a later
     // turn as a new edit and wipe whatever is left to redo.
-    registerUndo(QStringLiteral("Remove"), [items](AppModel& model) { model.restoreRemovedSelection(items); });
+    undoing().registerUndo(QStringLiteral("Remove"), [items](AppModel& model) { model.restoreRemovedSelection(items); });
     afterEngine(m_engine->removeItems(idsOf(items)), [this](const QList<BatchItem>& removed) {
         if (!removed.isEmpty())
             post(removedNotice(removed.size()));
@@ -230,7 +231,7 @@ void AppModel::clearAll()
         return;
     setLastCleared(m_snapshot.items);
     setLastRemoved(std::nullopt);
-    registerUndo(QStringLiteral("Clear All"), [](AppModel& model) { model.restoreCleared(); });
+    undoing().registerUndo(QStringLiteral("Clear All"), [](AppModel& model) { model.restoreCleared(); });
     afterEngine(m_engine->clearAll(), [this](const QList<BatchItem>& cleared) {
         if (cleared.isEmpty())
             return;
@@ -247,7 +248,7 @@ void AppModel::restoreCleared()
     const QList<BatchItem> items = m_lastCleared;
     setLastCleared({});
     setNotice(std::nullopt);
-    registerUndo(QStringLiteral("Clear All"), [](AppModel& model) { model.clearAll(); });
+    undoing().registerUndo(QStringLiteral("Clear All"), [](AppModel& model) { model.clearAll(); });
     afterEngine(m_engine->readdItems(items), [] {});
 }
 

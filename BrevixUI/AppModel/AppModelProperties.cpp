@@ -149,26 +149,6 @@ void AppModel::setKeptLongEdge(QHash<QString, int> value)
     assign(m_keptLongEdge, std::move(value), &AppModel::keptLongEdgeChanged);
 }
 
-void AppModel::setPendingFlyout(std::optional<QString> value)
-{
-    assign(m_pendingFlyout, std::move(value), &AppModel::pendingFlyoutChanged);
-}
-
-void AppModel::setCanUndo(bool value)
-{
-    assign(m_canUndo, std::move(value), &AppModel::canUndoChanged);
-}
-
-void AppModel::setCanRedo(bool value)
-{
-    assign(m_canRedo, std::move(value), &AppModel::canRedoChanged);
-}
-
-void AppModel::setFlyout(std::optional<QString> value)
-{
-    assign(m_flyout, std::move(value), &AppModel::flyoutChanged);
-}
-
 void AppModel::setMeasuringNow(QSet<int> value)
 {
     assign(m_measuringNow, std::move(value), &AppModel::measuringNowChanged);

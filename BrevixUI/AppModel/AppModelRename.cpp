@@ -6,6 +6,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 
 #include "BrevixCore/Naming/Naming.h"
 #include "BrevixCore/Settings/Delivery.h"
@@ -33,7 +34,7 @@ void AppModelRename::renameItem(int id, const std::optional<QString>& name)
     if (item->customName == name)
         return;
     const NameMap before{{id, item->customName}};
-    model().registerUndo(renameAction,
+    model().undoing().registerUndo(renameAction,
                          [before](AppModel& model) { model.renaming().restoreCustomNames(before, renameAction); });
     model().afterEngine(model().engine()->rename(id, name), [] {});
 }
@@ -46,7 +47,7 @@ void AppModelRename::restoreCustomNames(const QMap<int, std::optional<QString>>&
         if (names.contains(item.id))
             inverse.insert(item.id, item.customName);
     }
-    model().registerUndo(actionName, [inverse, actionName](AppModel& model) {
+    model().undoing().registerUndo(actionName, [inverse, actionName](AppModel& model) {
         model.renaming().restoreCustomNames(inverse, actionName);
     });
     // One after another: the next name goes out only when the engine has taken the last.
@@ -75,7 +76,7 @@ void AppModelRename::renameSelected(const NamingRule& rule)
             before.insert(item.id, item.customName);
     }
     // Filed before the engine answers, so the step exists even when nothing was renamed.
-    model().registerUndo(renameAction,
+    model().undoing().registerUndo(renameAction,
                          [before](AppModel& model) { model.renaming().restoreCustomNames(before, renameAction); });
     model().afterEngine(model().engine()->renameOutputs(rule, ids), [this](int count) {
         if (count > 0)

@@ -5,6 +5,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 
 #include "BrevixCore/Settings/OutputRows.h"
 
@@ -25,7 +26,7 @@ void setViewField(AppModel& model, T CompressionSettings::*field, T value, const
     view.*field = std::move(value);
     model.updateSelectedOutput(view);
     if (filesStep)
-        model.registerUndo(actionName, [old, setter](AppModel& m) { (m.*setter)(old); });
+        model.undoing().registerUndo(actionName, [old, setter](AppModel& m) { (m.*setter)(old); });
 }
 
 } // namespace
@@ -105,7 +106,7 @@ void AppModel::setEffort(EncoderEffort effort)
         return;
     const EncoderEffort old = m_settings.effort;
     editSettings([effort](CompressionSettings& settings) { settings.effort = effort; });
-    registerUndo(QStringLiteral("Effort"), [old](AppModel& model) { model.setEffort(old); });
+    undoing().registerUndo(QStringLiteral("Effort"), [old](AppModel& model) { model.setEffort(old); });
 }
 
 void AppModel::setQuality(double quality)
@@ -128,7 +129,7 @@ void AppModel::endQualityDrag()
     const double before = *m_qualityBeforeDrag;
     m_qualityBeforeDrag.reset();
     if (outputView().quality != before)
-        registerUndo(QStringLiteral("Quality"), [before](AppModel& model) { model.setQuality(before); });
+        undoing().registerUndo(QStringLiteral("Quality"), [before](AppModel& model) { model.setQuality(before); });
 }
 
 void AppModel::setLongEdge(int longEdge)
@@ -140,7 +141,7 @@ void AppModel::setLongEdge(int longEdge)
     view.setLongEdge(longEdge);
     updateSelectedOutput(view);
     if (!m_longEdgeBeforeDrag && sizeRecipe(outputView()) != before)
-        registerUndo(QStringLiteral("Resize"), [before](AppModel& model) { model.restoreSizeRecipe(before); });
+        undoing().registerUndo(QStringLiteral("Resize"), [before](AppModel& model) { model.restoreSizeRecipe(before); });
 }
 
 void AppModel::beginLongEdgeDrag()
@@ -156,7 +157,7 @@ void AppModel::endLongEdgeDrag()
     const SizeRecipe before = *m_longEdgeBeforeDrag;
     setLongEdgeBeforeDrag(std::nullopt);
     if (sizeRecipe(outputView()) != before)
-        registerUndo(QStringLiteral("Resize"), [before](AppModel& model) { model.restoreSizeRecipe(before); });
+        undoing().registerUndo(QStringLiteral("Resize"), [before](AppModel& model) { model.restoreSizeRecipe(before); });
 }
 
 void AppModel::setSeveralOutputs(bool on)

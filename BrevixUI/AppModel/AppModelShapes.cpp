@@ -6,6 +6,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 
 #include "BrevixCore/Engine/EngineCore.h"
 
@@ -64,7 +65,7 @@ void AppModelFraming::setAppliesShapeToAll(bool on)
     if (view.appliesShapeToAll == on)
         return;
     const bool old = view.appliesShapeToAll;
-    model().registerUndo(applyToAllStep, [old](AppModel& model) { model.framing().setAppliesShapeToAll(old); });
+    model().undoing().registerUndo(applyToAllStep, [old](AppModel& model) { model.framing().setAppliesShapeToAll(old); });
     view.appliesShapeToAll = on;
     model().updateSelectedOutput(view);
 }
@@ -117,7 +118,7 @@ void AppModelFraming::applyFramingToAll(const CropChoice& crop, const BatchItem&
     const SizeRecipe recipe = model().sizeRecipe(model().settings());
     // Filed before the batch settings change, so the one step puts both back.
     if (!records.isEmpty()) {
-        model().registerUndo(applyToAllStep, [records, shapeToAll, recipe](AppModel& model) {
+        model().undoing().registerUndo(applyToAllStep, [records, shapeToAll, recipe](AppModel& model) {
             model.framing().restoreFramings(records, shapeToAll, recipe);
         });
     }
@@ -154,7 +155,7 @@ void AppModelFraming::applyFramingToAll(const CropChoice& crop, const BatchItem&
 void AppModelFraming::restoreFramings(const QList<FramingRecord>& records, bool shapeToAll, const SizeRecipe& recipe)
 {
     MainThread::require("AppModelFraming::restoreFramings");
-    UndoManager& undo = *model().undoManager();
+    UndoManager& undo = *model().undoing().undoManager();
     undo.beginGroup(applyToAllStep);
     for (const FramingRecord& record : records) {
         // The main crop, named as such: with extra outputs a crop without a row would land in the

@@ -4,6 +4,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 
 #include "BrevixCore/Settings/Delivery.h"
 #include "BrevixCore/Settings/OutputRows.h"
@@ -48,7 +49,7 @@ void AppModel::applySizeRecipe(SizeRecipe recipe, const std::optional<QString>& 
         return;
     // A gesture files one step of its own when it ends.
     if (!framing().gestureStart()) {
-        registerUndo(actionName, [current, output, actionName](AppModel& model) {
+        undoing().registerUndo(actionName, [current, output, actionName](AppModel& model) {
             model.applySizeRecipe(current, output, actionName);
         });
     }

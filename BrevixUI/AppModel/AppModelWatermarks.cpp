@@ -6,6 +6,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 
 #include "BrevixUI/AppModel/ModelDialogs.h"
 #include "BrevixUI/WatermarkPicker/WatermarkPopupRows.h"
@@ -36,7 +37,7 @@ void AppModelWatermarks::setBatchWatermark(const std::optional<Watermark>& mark,
     if (model().isAdjusting())
         model().endAdjusting();
     const std::optional<Watermark> previous = model().settings().watermark;
-    model().registerUndo(actionName, [previous, actionName](AppModel& model) {
+    model().undoing().registerUndo(actionName, [previous, actionName](AppModel& model) {
         model.watermarks().setBatchWatermark(previous, actionName);
     });
     model().editSettings([&mark](CompressionSettings& settings) { settings.watermark = mark; });
@@ -48,7 +49,7 @@ void AppModelWatermarks::setSavedWatermarks(const QList<SavedWatermark>& library
     if (library == m_savedWatermarks)
         return;
     const QList<SavedWatermark> previous = m_savedWatermarks;
-    model().registerUndo(actionName, [previous, actionName](AppModel& model) {
+    model().undoing().registerUndo(actionName, [previous, actionName](AppModel& model) {
         model.watermarks().setSavedWatermarks(previous, actionName);
     });
     setSavedWatermarks(library);

@@ -7,6 +7,7 @@
 #include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/CropMenu/CropMenuItems.h"
@@ -290,9 +291,11 @@ void BrevixCommands::follow()
 {
     using Signal = void (AppModel::*)();
     for (const Signal changed : {&AppModel::previewItemIDChanged, &AppModel::croppingItemIDChanged,
-                                 &AppModel::liveSizesWhenOpenedChanged, &AppModel::gridSizesChanged,
-                                 &AppModel::canUndoChanged, &AppModel::canRedoChanged})
+                                 &AppModel::liveSizesWhenOpenedChanged, &AppModel::gridSizesChanged})
         connect(m_model.data(), changed, this, &BrevixCommands::refresh);
+    using UndoSignal = void (AppModelUndo::*)();
+    for (const UndoSignal changed : {&AppModelUndo::canUndoChanged, &AppModelUndo::canRedoChanged})
+        connect(&m_model->undoing(), changed, this, &BrevixCommands::refresh);
     using SelectionSignal = void (AppModelSelection::*)();
     for (const SelectionSignal changed : {&AppModelSelection::selectionChanged,
                                           &AppModelSelection::keyboardPictureIDChanged})
@@ -308,7 +311,7 @@ void BrevixCommands::follow()
                                &AppModelPresets::lastAppliedPresetIDChanged})
         connect(&m_model->presets(), changed, this, &BrevixCommands::refresh);
     connect(&m_model->saving(), &AppModelSaving::isSavingChanged, this, &BrevixCommands::refresh);
-    connect(m_model.data(), &AppModel::undoManagerChanged, this, &BrevixCommands::followUndoManager);
+    connect(&m_model->undoing(), &AppModelUndo::undoManagerChanged, this, &BrevixCommands::followUndoManager);
     followUndoManager();
     m_model->defaults().observe(DefaultsKeys::layout, this, [this] { refreshLayout(); });
     // The focused field decides what the editing items do.
@@ -324,7 +327,7 @@ void BrevixCommands::followUndoManager()
     for (const QMetaObject::Connection& connection : std::as_const(m_undoConnections))
         disconnect(connection);
     // The titles change with every step filed, undone or redone, even while canUndo stays true.
-    UndoManager* undo = m_model->undoManager().get();
+    UndoManager* undo = m_model->undoing().undoManager().get();
     m_undoConnections = {
         connect(undo, &UndoManager::checkpoint, this, &BrevixCommands::refreshEdit),
         connect(undo, &UndoManager::didCloseGroup, this, &BrevixCommands::refreshEdit),

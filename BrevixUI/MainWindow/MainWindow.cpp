@@ -5,6 +5,7 @@
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/MainWindow/DropMotionSlot.h"
@@ -119,8 +120,9 @@ MainWindow::MainWindow(AppModel& model, DefaultsStore& store, bool interactive,
 
     const auto request = [this] { m_refresh->request(); };
     for (auto changed : {&AppModel::snapshotChanged, &AppModel::croppingItemIDChanged, &AppModel::previewItemIDChanged,
-                         &AppModel::troubleChanged, &AppModel::flyoutChanged})
+                         &AppModel::troubleChanged})
         connect(&model, changed, this, request);
+    connect(&model.undoing(), &AppModelUndo::flyoutChanged, this, request);
     connect(&model.watermarkEditing(), &AppModelWatermarkEditing::editingWatermarkChanged, this, request);
     connect(m_prefs, &MainWindowPreferences::layoutChanged, this, request);
     connect(m_prefs, &MainWindowPreferences::dropMotionChanged, this, request);
@@ -340,7 +342,7 @@ void MainWindow::applyNotices(const MainWindowPlan& plan)
             *itemTrouble, [this](Trouble::Action action) { troubleAction(action); }, m_stage));
     m_shownItemTrouble = itemTrouble;
 
-    const std::optional<QString> flyout = plan.showsUndoNotice ? m_model.flyout() : std::nullopt;
+    const std::optional<QString> flyout = plan.showsUndoNotice ? m_model.undoing().flyout() : std::nullopt;
     if (!flyout) {
         if (moves && m_stage->undoNotice())
             ViewTransition::leave(m_stage->undoNotice(), NoticeMotions::undoNotice(), env);

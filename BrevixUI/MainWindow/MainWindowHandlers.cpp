@@ -3,6 +3,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 
 #include <QWidget>
 
@@ -28,9 +29,9 @@ void MainWindowHandlers::backgroundClicked(QWidget* window)
 
 bool MainWindowHandlers::adoptUndoManager(AppModel& model, const std::shared_ptr<UndoManager>& windowManager)
 {
-    if (!windowManager || windowManager == model.undoManager())
+    if (!windowManager || windowManager == model.undoing().undoManager())
         return false;
-    model.setUndoManager(windowManager);
+    model.undoing().setUndoManager(windowManager);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 
 namespace {
 
@@ -60,6 +61,6 @@ MainWindowInputs mainWindowInputs(const AppModel& model, MainWindowLayout layout
     in.hasTrouble = model.trouble().has_value();
     in.hasItemTrouble = model.itemTrouble().has_value();
     in.failBlockAllowed = failBlockAllowed;
-    in.hasFlyout = model.flyout().has_value();
+    in.hasFlyout = model.undoing().flyout().has_value();
     return in;
 }

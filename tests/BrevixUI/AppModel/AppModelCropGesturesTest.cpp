@@ -1,5 +1,6 @@
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 #include "FramingFixture.h"
 
 #include <QElapsedTimer>
@@ -51,7 +52,7 @@ TEST_F(AppModelCropGestures, AStraightenDragIsOneStepAndSendsItsAngleAtTheEnd)
 
     model->framing().commitCropGesture();
     EXPECT_EQ(steps(), 1);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Straighten");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Straighten");
     ASSERT_TRUE(sync());
     EXPECT_EQ(onEngine(a).straighten, 7.5);
     ASSERT_TRUE(undo().undo());
@@ -67,7 +68,7 @@ TEST_F(AppModelCropGestures, ADragOfCropAndAngleIsOneCropStepUndoneAndRedoneWhol
     model->framing().straighten(-4, a);
     model->framing().commitCropGesture();
     EXPECT_EQ(steps(), 1);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Crop");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Crop");
     ASSERT_TRUE(sync());
     EXPECT_EQ(onEngine(a).crop, cropAt(0.1, 0.2));
     EXPECT_EQ(onEngine(a).straighten, -4);

@@ -3,6 +3,7 @@
 
 #include "FramingFixture.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 
 #include <cmath>
 
@@ -45,7 +46,7 @@ TEST_F(AppModelCropMenu, TighterStepsBuildOnEachOtherInOneRunAndStep)
     model->framing().stepCropScale(false);
     ASSERT_TRUE(waitFor([&] { return !model->framing().gestureStart(); }));
     EXPECT_EQ(steps(), 1);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Crop");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Crop");
     ASSERT_TRUE(sync());
     EXPECT_NEAR(onEngine(a).crop.scale, 0.385543 * 1.1, 1e-6);
     ASSERT_TRUE(undo().undo());

@@ -2,6 +2,7 @@
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 #include "FramingFixture.h"
 
 #include <QSignalSpy>
@@ -49,7 +50,7 @@ TEST_F(AppModelFramingTest, CancelPutsBackTurnCropAndAngleAsOneStepWhoseUndoBrin
     model->framing().cancelCrop();
     EXPECT_FALSE(model->croppingItemID());
     EXPECT_EQ(steps(), before + 1);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Cancel crop");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Cancel crop");
     ASSERT_TRUE(sync());
     BatchItem back = onEngine(a);
     EXPECT_EQ(back.orientation, Orientation());
@@ -84,9 +85,9 @@ TEST_F(AppModelFramingTest, StraighteningStoresTheClampedAngle)
 TEST_F(AppModelFramingTest, TurnsAndMirroringNameTheirStepAndQuickPressesEachCount)
 {
     model->framing().setOrientation(1, false, a);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Turn");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Turn");
     model->framing().setOrientation(2, true, a);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Flip");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Flip");
     ASSERT_TRUE(sync());
     undo().closeTurnGroup();
     ASSERT_TRUE(undo().undo());

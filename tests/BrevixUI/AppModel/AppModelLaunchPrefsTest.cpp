@@ -1,4 +1,5 @@
 #include "AppModelFixture.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 
 #include <QSignalSpy>
 
@@ -82,7 +83,7 @@ TEST_F(AppModelLaunchPrefs, AtLaunchEveryRecipeDefaultIsFoldedIn)
     EXPECT_EQ(s.chromaSubsampling, ChromaSubsampling::full);
     EXPECT_FALSE(s.sharpenAfterResize);
     EXPECT_EQ(s.format, start.format);
-    EXPECT_FALSE(model->canUndo());
+    EXPECT_FALSE(model->undoing().canUndo());
     EXPECT_EQ(resultOf(model->engine()->currentSettings()), s);
 }
 

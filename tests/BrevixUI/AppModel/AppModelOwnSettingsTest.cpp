@@ -3,6 +3,7 @@
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelWatermarks.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/AppModel/PictureCountTitle.h"
 #include "BrevixUI/WatermarkPicker/WatermarkPopupRows.h"
 
@@ -37,7 +38,7 @@ protected:
         model->setRailScope(RailScope::picture);
         ASSERT_TRUE(model->ownSettings().isPictureScope());
     }
-    UndoManager& undo() { return *model->undoManager(); }
+    UndoManager& undo() { return *model->undoing().undoManager(); }
     // The picture's own settings as the engine holds them, once the model's requests are answered.
     PictureSettings engineOwn()
     {
@@ -55,7 +56,7 @@ protected:
 TEST_F(AppModelOwnSettingsTest, TheFirstOwnValueIsOneStepWhoseUndoReturnsToTheBatch)
 {
     model->ownSettings().setOwnQuality(0.4);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Own Settings");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Own Settings");
     undo().closeTurnGroup();
     model->ownSettings().setOwnFormat(OutputFormat::png);
     model->ownSettings().setOwnFormat(OutputFormat::png); // the value it has: nothing
@@ -68,7 +69,7 @@ TEST_F(AppModelOwnSettingsTest, TheFirstOwnValueIsOneStepWhoseUndoReturnsToTheBa
     ASSERT_TRUE(undo().undo());
     EXPECT_TRUE(model->ownSettings().focusedOwnSettings().isEmpty());
     EXPECT_TRUE(engineOwn().isEmpty());
-    EXPECT_FALSE(model->canRedo());
+    EXPECT_FALSE(model->undoing().canRedo());
 }
 
 TEST_F(AppModelOwnSettingsTest, FitUnderOffIsAnOwnZeroAndUseBatchEmptiesIt)
@@ -82,7 +83,7 @@ TEST_F(AppModelOwnSettingsTest, FitUnderOffIsAnOwnZeroAndUseBatchEmptiesIt)
     model->ownSettings().useBatchSettings(Field::quality); // no own value there: nothing
     EXPECT_EQ(undo().undoCount(), 1);
     model->ownSettings().useBatchSettings(Field::targetBytes);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Use Batch");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Use Batch");
     EXPECT_FALSE(model->ownSettings().focusedOwnSettings().targetBytes);
     EXPECT_FALSE(engineOwn().targetBytes);
 }
@@ -102,14 +103,14 @@ TEST_F(AppModelOwnSettingsTest, UseBatchSettingsIsOneGroupAndUndoRestoresEveryth
 {
     model->ownSettings().useBatchSettings(); // nothing of its own yet: no step
     EXPECT_EQ(undo().undoCount(), 0);
-    EXPECT_FALSE(model->canUndo());
+    EXPECT_FALSE(model->undoing().canUndo());
 
     model->ownSettings().setOwnQuality(0.5);
     model->ownSettings().setOwnEffort(EncoderEffort::thorough);
     undo().closeTurnGroup();
     model->ownSettings().useBatchSettings();
     undo().closeTurnGroup();
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Use Batch Settings");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Use Batch Settings");
     EXPECT_TRUE(engineOwn().isEmpty());
 
     ASSERT_TRUE(undo().undo());
@@ -149,12 +150,12 @@ TEST_F(AppModelOwnSettingsTest, APictureMenuChoiceUndoesAndRedoesAnyNumberOfTime
         ASSERT_TRUE(undo().undo());
         EXPECT_EQ(engineOwn().format, std::nullopt);
         EXPECT_EQ(engineOwn().quality, 0.3);
-        EXPECT_TRUE(model->canRedo());
-        EXPECT_EQ(model->redoMenuTitle(), "Redo Format");
+        EXPECT_TRUE(model->undoing().canRedo());
+        EXPECT_EQ(model->undoing().redoMenuTitle(), "Redo Format");
         ASSERT_TRUE(undo().redo());
         EXPECT_EQ(engineOwn().format, OutputFormat::png);
-        EXPECT_FALSE(model->canRedo());
-        EXPECT_EQ(model->undoMenuTitle(), "Undo Format");
+        EXPECT_FALSE(model->undoing().canRedo());
+        EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Format");
     }
     ASSERT_TRUE(undo().undo());
     ASSERT_TRUE(undo().undo());
@@ -176,7 +177,7 @@ TEST_F(AppModelOwnSettingsTest, UndoAcrossARemovedPictureBringsItBackThenItsChoi
     EXPECT_EQ(engineOwn().quality, 0.3);
     ASSERT_TRUE(undo().undo()); // the choice
     EXPECT_TRUE(engineOwn().isEmpty());
-    EXPECT_EQ(model->redoMenuTitle(), "Redo Quality");
+    EXPECT_EQ(model->undoing().redoMenuTitle(), "Redo Quality");
     ASSERT_TRUE(undo().redo());
     EXPECT_EQ(model->ownSettings().heldOwnSettings().value(id).quality, 0.3);
     EXPECT_EQ(engineOwn().quality, 0.3);
@@ -251,7 +252,7 @@ TEST_F(AppModelPictureScope, ExtraOutputsPutOwnSettingsOnHold)
     model->ownSettings().setOwnFormat(OutputFormat::webp, *model->item(3), QStringLiteral("Format"));
     model->ownSettings().setOwnQuality(0.1, *model->item(3), QStringLiteral("Quality"));
     EXPECT_TRUE(model->ownSettings().heldOwnSettings().isEmpty());
-    EXPECT_FALSE(model->canUndo());
+    EXPECT_FALSE(model->undoing().canUndo());
     EXPECT_FALSE(model->ownSettings().keepsOwnShape(3));
     EXPECT_FALSE(model->ownSettings().cropStageOffersShapes());
     EXPECT_EQ(model->ownSettings().ownSettingsSummary(QStringLiteral("quality"), {Field::quality, Field::targetBytes},
@@ -270,7 +271,7 @@ TEST_F(AppModelPictureScope, OwnSettingsOutsideThePictureScopeAreRefused)
     // The picture menu needs no scope: it acts on the picture it was opened on.
     model->ownSettings().setOwnFormat(OutputFormat::webp, *model->item(2), QStringLiteral("Format"));
     EXPECT_EQ(model->ownSettings().heldOwnSettings().value(2).format, OutputFormat::webp);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Format");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Format");
     model->setRailScope(RailScope::picture);
     EXPECT_TRUE(model->ownSettings().keepsOwnShape(1));
     EXPECT_TRUE(model->ownSettings().cropStageOffersShapes());
@@ -294,10 +295,10 @@ TEST_F(AppModelPictureScope, ThePicturesOwnWatermark)
     model->ownSettings().setOwnWatermark(PictureSettings::OwnWatermark::noMark(), 99,
                                          QStringLiteral("Pick Watermark")); // gone
     EXPECT_TRUE(model->ownSettings().heldOwnSettings().isEmpty());
-    EXPECT_FALSE(model->canUndo());
+    EXPECT_FALSE(model->undoing().canUndo());
 
     model->ownSettings().pickOwnWatermark(std::nullopt);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Pick Watermark");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Pick Watermark");
     EXPECT_EQ(model->ownSettings().focusedOwnSettings().watermark, PictureSettings::OwnWatermark::noMark());
     EXPECT_FALSE(model->ownSettings().pictureScopeSettings()->watermark); // none on this picture
     EXPECT_FALSE(model->ownSettings().ownSavedWatermark());

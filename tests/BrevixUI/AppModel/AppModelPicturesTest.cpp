@@ -1,5 +1,6 @@
 #include "AppModelFixture.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 
 #include "Platform/Undo/UndoManager.h"
 
@@ -11,7 +12,7 @@ class AppModelPictures : public AppModelFixture
 {
 protected:
     std::unique_ptr<AppModel> model = liveModel();
-    UndoManager& undo() { return *model->undoManager(); }
+    UndoManager& undo() { return *model->undoing().undoManager(); }
 
     static QList<QUrl> urls(const QStringList& paths)
     {
@@ -164,11 +165,11 @@ TEST_F(AppModelPictures, RemoveAndItsUndoAndRedoKeepTheId)
     const int id = ids().first();
 
     model->removeItem(4242);
-    EXPECT_FALSE(model->canUndo());
+    EXPECT_FALSE(model->undoing().canUndo());
 
     model->removeItem(id);
-    EXPECT_TRUE(model->canUndo()); // at once, before the engine answers
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Remove");
+    EXPECT_TRUE(model->undoing().canUndo()); // at once, before the engine answers
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Remove");
     ASSERT_TRUE(waitFor([&] { return model->notice() == "Removed a.jpg."; }));
     ASSERT_TRUE(batchHolds(1));
     ASSERT_TRUE(model->lastRemoved());
@@ -195,7 +196,7 @@ TEST_F(AppModelPictures, RemovingTheSelectionUndoesAndRedoesAsOneStep)
 
     model->removeSelected(); // nothing selected
     settle();
-    EXPECT_FALSE(model->canUndo());
+    EXPECT_FALSE(model->undoing().canUndo());
 
     model->selecting().setSelection({before[0], before[1], before[2]});
     model->removeSelected();
@@ -211,7 +212,7 @@ TEST_F(AppModelPictures, RemovingTheSelectionUndoesAndRedoesAsOneStep)
     EXPECT_EQ(QSet<int>(after.cbegin(), after.cend()), QSet<int>(before.cbegin(), before.cend()));
 
     ASSERT_TRUE(undo().redo());
-    EXPECT_TRUE(model->canUndo()); // filed inside the redo, not when the engine answers
+    EXPECT_TRUE(model->undoing().canUndo()); // filed inside the redo, not when the engine answers
     ASSERT_TRUE(waitFor([&] { return model->notice() == "Removed 3 images."; }));
     ASSERT_TRUE(batchHolds(1));
     undo().closeTurnGroup();
@@ -226,7 +227,7 @@ TEST_F(AppModelPictures, RemovingTheSelectionUndoesAndRedoesAsOneStep)
 TEST_F(AppModelPictures, ClearAllAndItsUndoRestoreOrderAndIds)
 {
     model->clearAll();
-    EXPECT_FALSE(model->canUndo());
+    EXPECT_FALSE(model->undoing().canUndo());
 
     QStringList files;
     for (int i = 0; i < 24; ++i)
@@ -237,7 +238,7 @@ TEST_F(AppModelPictures, ClearAllAndItsUndoRestoreOrderAndIds)
 
     model->clearAll();
     EXPECT_EQ(model->lastCleared().size(), 24);
-    EXPECT_TRUE(model->canUndo());
+    EXPECT_TRUE(model->undoing().canUndo());
     ASSERT_TRUE(waitFor([&] { return model->notice() == "Cleared 24 images."; }));
     ASSERT_TRUE(batchHolds(0));
     undo().closeTurnGroup();

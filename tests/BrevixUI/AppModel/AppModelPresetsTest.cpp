@@ -1,5 +1,6 @@
 #include "AppModelFixture.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 #include "FileDialogs.h"
 
 #include "BrevixCore/Presets/PresetFile.h"
@@ -107,7 +108,7 @@ TEST_F(AppModelPresetsTest, ABuiltInPresetChangesOnlyItsFieldsAndStaysSelectedUn
     EXPECT_EQ(model->presets().lastAppliedPresetID(), builtIn.id);
     EXPECT_EQ(model->qualityBaselineSettings(), expected);
     EXPECT_FALSE(model->presets().applyingPreset());
-    EXPECT_FALSE(model->canUndo());
+    EXPECT_FALSE(model->undoing().canUndo());
     EXPECT_EQ(engineSettings(), expected);
 
     model->setQuality(0.33);

@@ -2,6 +2,7 @@
 
 #include "BrevixUI/AppModel/AppModelRename.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixCore/Settings/OutputRows.h"
 #include "Platform/Undo/UndoManager.h"
 
@@ -46,7 +47,7 @@ protected:
         });
     }
 
-    UndoManager& undo() { return *model->undoManager(); }
+    UndoManager& undo() { return *model->undoing().undoManager(); }
 };
 
 TEST_F(AppModelRenameTest, AnUnchangedNameFilesNothingAndAnEmptyOneClearsTheName)
@@ -55,10 +56,10 @@ TEST_F(AppModelRenameTest, AnUnchangedNameFilesNothingAndAnEmptyOneClearsTheName
     model->renaming().renameItem(batch[0], QStringLiteral("C"));
     model->renaming().renameItem(batch[1], std::nullopt);
     model->renaming().renameItem(999, QStringLiteral("gone"));
-    EXPECT_FALSE(model->canUndo());
+    EXPECT_FALSE(model->undoing().canUndo());
 
     model->renaming().renameItem(batch[0], QString());
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Rename");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Rename");
     EXPECT_TRUE(namesAre({std::nullopt, std::nullopt}));
     ASSERT_TRUE(undo().undo());
     EXPECT_TRUE(namesAre({"C", std::nullopt}));
@@ -79,7 +80,7 @@ TEST_F(AppModelRenameTest, ASuffixRuleRenamesTheSelectionAndOneUndoRestoresBoth)
     model->selecting().toggleSelection(batch[0]);
     model->selecting().toggleSelection(batch[1]);
     model->renaming().renameSelected(rule(NamingRule::Style::suffix, "A"));
-    EXPECT_TRUE(model->canUndo()); // before the engine answers
+    EXPECT_TRUE(model->undoing().canUndo()); // before the engine answers
     EXPECT_TRUE(namesAre({"CA", "IMG-1A"}));
     EXPECT_TRUE(waitFor([&] { return model->notice() == "Renamed 2 files."; }));
 
@@ -102,7 +103,7 @@ TEST_F(AppModelRenameTest, NothingSelectedRenamesNothing)
 {
     twoPictures(false);
     model->renaming().renameSelected(rule(NamingRule::Style::suffix, "A"));
-    EXPECT_FALSE(model->canUndo());
+    EXPECT_FALSE(model->undoing().canUndo());
     EXPECT_TRUE(model->renaming().outputNamesPreview(rule(NamingRule::Style::suffix, "A"), 3).isEmpty());
 }
 

@@ -2,6 +2,7 @@
 
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/Preferences/RecentDestinations.h"
 
 #include <QDir>
@@ -303,7 +304,7 @@ TEST_F(AppModelSavingTest, TroubleActionsAndShowInFileManagerFindTheRightPicture
     EXPECT_FALSE(model->trouble());
     model->saving().performTroubleAction(Trouble::Action::locate);
     EXPECT_EQ(model->openPanelRequests(), 1);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Remove");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Remove");
 
     model->saving().revealInFinder({savedOne, waiting});
     EXPECT_EQ(reveal->calls.last(), (QStringList{"/out/p1.jpg", "/pictures/p3.jpg"}));
@@ -315,7 +316,7 @@ TEST_F(AppModelSavingTest, TroubleActionsAndShowInFileManagerFindTheRightPicture
     EXPECT_EQ(reveal->calls.last(), QStringList{"/pictures/p3.jpg"});
     quiet->saving().performTroubleAction(Trouble::Action::locate);
     EXPECT_EQ(quiet->openPanelRequests(), 1);
-    EXPECT_FALSE(quiet->canUndo());
+    EXPECT_FALSE(quiet->undoing().canUndo());
     EXPECT_TRUE(quiet->saving().savedOutputURLs().isEmpty());
 }
 

@@ -3,6 +3,7 @@
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixCore/Input/Diagnosis.h"
 #include "Platform/Undo/UndoManager.h"
 
@@ -49,8 +50,8 @@ protected:
     CompressionSettings engineSettings() { return resultOf(model->engine()->currentSettings()); }
     int undoSteps()
     {
-        model->undoManager()->closeTurnGroup();
-        return model->undoManager()->undoCount();
+        model->undoing().undoManager()->closeTurnGroup();
+        return model->undoing().undoManager()->undoCount();
     }
 };
 
@@ -88,7 +89,7 @@ TEST_F(AppModelSettings, SettingTheCurrentValueChangesNothing)
     model->setCropAnchor(now.cropAnchor);
     EXPECT_EQ(settingsChanged.count(), 0);
     EXPECT_EQ(model->presets().selectedPresetID(), "web");
-    EXPECT_FALSE(model->canUndo());
+    EXPECT_FALSE(model->undoing().canUndo());
 }
 
 TEST_F(AppModelSettings, EachSetterFilesItsNamedStepAndUndoRestores)
@@ -115,13 +116,13 @@ TEST_F(AppModelSettings, EachSetterFilesItsNamedStepAndUndoRestores)
     for (const Row& row : rows) {
         row.edit(*model);
         EXPECT_TRUE(row.edited(model->settings())) << row.name;
-        EXPECT_EQ(model->undoMenuTitle(), QStringLiteral("Undo ") + row.name);
-        ASSERT_TRUE(model->undoManager()->undo()) << row.name;
+        EXPECT_EQ(model->undoing().undoMenuTitle(), QStringLiteral("Undo ") + row.name);
+        ASSERT_TRUE(model->undoing().undoManager()->undo()) << row.name;
         EXPECT_EQ(model->settings(), start) << row.name;
-        EXPECT_EQ(model->redoMenuTitle(), QStringLiteral("Redo ") + row.name);
-        ASSERT_TRUE(model->undoManager()->redo()) << row.name;
+        EXPECT_EQ(model->undoing().redoMenuTitle(), QStringLiteral("Redo ") + row.name);
+        ASSERT_TRUE(model->undoing().undoManager()->redo()) << row.name;
         EXPECT_TRUE(row.edited(model->settings())) << row.name;
-        ASSERT_TRUE(model->undoManager()->undo()) << row.name;
+        ASSERT_TRUE(model->undoing().undoManager()->undo()) << row.name;
     }
 }
 
@@ -145,15 +146,15 @@ TEST_F(AppModelSettings, AQualityDragIsOneStepOrNone)
     model->endQualityDrag();
     EXPECT_EQ(engineSettings().quality, 0.8);
     EXPECT_EQ(undoSteps(), 1);
-    ASSERT_TRUE(model->undoManager()->undo());
+    ASSERT_TRUE(model->undoing().undoManager()->undo());
     EXPECT_EQ(model->settings().quality, 0.6);
-    EXPECT_EQ(model->flyout(), "Undo Quality");
+    EXPECT_EQ(model->undoing().flyout(), "Undo Quality");
 }
 
 TEST_F(AppModelSettings, ALongEdgeDragIsOneResizeStep)
 {
     model->setLongEdge(3000);
-    model->undoManager()->closeTurnGroup();
+    model->undoing().undoManager()->closeTurnGroup();
     model->setIsAdjusting(true);
     model->beginLongEdgeDrag();
     for (int edge : {2900, 2500, 1000})
@@ -162,9 +163,9 @@ TEST_F(AppModelSettings, ALongEdgeDragIsOneResizeStep)
     model->endLongEdgeDrag();
     EXPECT_FALSE(model->longEdgeBeforeDrag());
     EXPECT_EQ(undoSteps(), 2);
-    ASSERT_TRUE(model->undoManager()->undo());
+    ASSERT_TRUE(model->undoing().undoManager()->undo());
     EXPECT_EQ(model->settings().maxLongEdge, 3000);
-    ASSERT_TRUE(model->undoManager()->undo());
+    ASSERT_TRUE(model->undoing().undoManager()->undo());
     EXPECT_EQ(model->settings().maxLongEdge, 0);
 }
 
@@ -231,7 +232,7 @@ TEST_F(AppModelSettings, SeveralOutputsSaysWhatItPutsOnHold)
     over->setSeveralOutputs(true);
     EXPECT_FALSE(over->notice());
     EXPECT_EQ(over->selectedOutputID(), "full");
-    EXPECT_FALSE(over->canUndo());
+    EXPECT_FALSE(over->undoing().canUndo());
 }
 
 TEST_F(AppModelSettings, RemediesChangeTheBatchWithANotice)
@@ -250,7 +251,7 @@ TEST_F(AppModelSettings, RemediesChangeTheBatchWithANotice)
     EXPECT_EQ(model->settings().format, OutputFormat::png);
     EXPECT_EQ(model->notice(), "Use 8-bit PNG applied to the batch.");
     EXPECT_EQ(model->settings().outputs[0].format, OutputFormat::jpeg);
-    EXPECT_FALSE(model->canUndo());
+    EXPECT_FALSE(model->undoing().canUndo());
     EXPECT_EQ(engineSettings(), model->settings());
 }
 

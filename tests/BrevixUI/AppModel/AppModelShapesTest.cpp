@@ -2,6 +2,7 @@
 
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixCore/Settings/OutputRows.h"
 
 namespace {
@@ -39,7 +40,7 @@ TEST_F(AppModelShapes, TheApplyToAllSwitchFilesAStepOnlyForAChange)
     EXPECT_EQ(steps(), 0);
     model->framing().setAppliesShapeToAll(false);
     EXPECT_FALSE(model->settings().appliesShapeToAll);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Apply to all");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Apply to all");
     undo().closeTurnGroup();
     ASSERT_TRUE(undo().undo());
     EXPECT_TRUE(model->settings().appliesShapeToAll);
@@ -55,12 +56,12 @@ TEST_F(AppModelShapes, APicturesOwnShapeAndUseBatch)
     EXPECT_EQ(own.customBox, (PixelBox{40, 30}));
     EXPECT_TRUE(own.ownsShape);
     model->framing().setOwnCustomSize(400, 500);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Crop");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Crop");
     ASSERT_TRUE(sync());
     const int before = steps();
 
     model->framing().useBatchShape();
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Use Batch");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Use Batch");
     ASSERT_TRUE(sync());
     own = onEngine(a);
     EXPECT_FALSE(own.shapeOverride);
@@ -81,7 +82,7 @@ TEST_F(AppModelShapes, UseBatchSettingsGivesAnOwnedShapeBackInTheSameStep)
 
     model->ownSettings().useBatchSettings(); // no own settings, only the shape
     EXPECT_EQ(steps(), before + 1);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Use Batch Settings");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Use Batch Settings");
     ASSERT_TRUE(sync());
     EXPECT_FALSE(onEngine(a).ownsShape);
     EXPECT_FALSE(onEngine(a).shapeOverride);
@@ -117,7 +118,7 @@ TEST_F(AppModelShapes, FramingAPictureOwningFourFiveForAllAndOneUndo)
         EXPECT_FALSE(framed.shapeOverride);
     }
     EXPECT_EQ(steps(), before + 1);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Apply to all");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Apply to all");
 
     ASSERT_TRUE(undo().undo());
     ASSERT_TRUE(sync());
@@ -143,8 +144,8 @@ TEST_F(AppModelShapes, TheNoticeCountsPicturesAndIsClearedWhenNothingChanged)
     auto empty = liveModel();
     empty->post(QStringLiteral("old"));
     empty->framing().applyFramingToAll(cropAt(0.2, 0.2), *model->item(a));
-    empty->undoManager()->closeTurnGroup();
-    EXPECT_EQ(empty->undoManager()->undoCount(), 0);
+    empty->undoing().undoManager()->closeTurnGroup();
+    EXPECT_EQ(empty->undoing().undoManager()->undoCount(), 0);
     ASSERT_TRUE(waitFor([&] { return !empty->notice().has_value(); }));
 }
 

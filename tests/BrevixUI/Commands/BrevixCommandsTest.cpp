@@ -5,6 +5,7 @@
 #include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/AppModel/QueueItems.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 
@@ -246,10 +247,10 @@ TEST_F(BrevixCommandsTest, UndoAndRedoReadTheModelsTitles)
     EXPECT_FALSE(undo->isEnabled());
 
     int undone = 0;
-    model->registerUndo(QStringLiteral("Format"), [&undone](AppModel&) { ++undone; });
+    model->undoing().registerUndo(QStringLiteral("Format"), [&undone](AppModel&) { ++undone; });
     EXPECT_EQ(undo->text(), QStringLiteral("Undo Format"));
     EXPECT_TRUE(undo->isEnabled());
-    model->undoManager()->closeTurnGroup();
+    model->undoing().undoManager()->closeTurnGroup();
 
     undo->trigger();
     EXPECT_EQ(undone, 1);
@@ -299,8 +300,8 @@ TEST_F(BrevixCommandsTest, CtrlZInATextFieldUndoesItsTextNotTheModel)
     window.setCentralWidget(field);
     install(*model, allHooks());
     int undone = 0;
-    model->registerUndo(QStringLiteral("Format"), [&undone](AppModel&) { ++undone; });
-    model->undoManager()->closeTurnGroup();
+    model->undoing().registerUndo(QStringLiteral("Format"), [&undone](AppModel&) { ++undone; });
+    model->undoing().undoManager()->closeTurnGroup();
 
     window.show();
     window.activateWindow();

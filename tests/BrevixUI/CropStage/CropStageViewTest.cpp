@@ -3,6 +3,7 @@
 
 #include "BrevixUI/CropStage/CropStageView.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 
 #include "BrevixUI/AppModel/QueueItems.h"
 #include "BrevixUI/Look/BrevixTokens.h"
@@ -119,11 +120,11 @@ TEST_F(CropStageViewFixture, AccessibilityMovesGoToTheModel)
     // A full-height square crop cannot move up: nothing is sent.
     view->nudge(0, -1);
     EXPECT_EQ(view->crop(), CropChoice::centred());
-    EXPECT_FALSE(model->canUndo());
+    EXPECT_FALSE(model->undoing().canUndo());
     // A move is one "Crop" step in the model.
     view->nudge(-1, 0);
     EXPECT_NEAR(view->crop().anchorX, 0.48, 1e-12);
-    EXPECT_TRUE(model->canUndo());
+    EXPECT_TRUE(model->undoing().canUndo());
     view->stepScale(true);
     EXPECT_NEAR(view->crop().scale, 1 / 1.1, 1e-12);
     EXPECT_EQ(view->accessibilityValue().section(QStringLiteral(", "), 1), QStringLiteral("moved left"));
@@ -249,9 +250,9 @@ TEST_F(CropStageViewFixture, ADragPansTheCropAsOneUndoStep)
     EXPECT_LT(panned.anchorX, 0.5);
     // The whole drag is one step, and the model's gesture is closed.
     EXPECT_FALSE(model->framing().gestureStart().has_value());
-    EXPECT_EQ(model->undoManager()->undoActionName(), QStringLiteral("Crop"));
-    model->undoManager()->undo();
-    EXPECT_FALSE(model->canUndo());
+    EXPECT_EQ(model->undoing().undoManager()->undoActionName(), QStringLiteral("Crop"));
+    model->undoing().undoManager()->undo();
+    EXPECT_FALSE(model->undoing().canUndo());
 }
 
 TEST_F(CropStageViewFixture, ACtrlWheelBurstIsOnePinch)
@@ -265,10 +266,10 @@ TEST_F(CropStageViewFixture, ACtrlWheelBurstIsOnePinch)
     EXPECT_NEAR(view->crop().scale, 1 / 1.21, 1e-9);
     EXPECT_TRUE(view->interaction().isPinching());
     ASSERT_TRUE(waitFor([&] { return !view->interaction().isPinching(); }));
-    EXPECT_EQ(model->undoManager()->undoActionName(), QStringLiteral("Crop"));
+    EXPECT_EQ(model->undoing().undoManager()->undoActionName(), QStringLiteral("Crop"));
     EXPECT_FALSE(model->framing().gestureStart().has_value());
-    model->undoManager()->undo();
-    EXPECT_FALSE(model->canUndo());
+    model->undoing().undoManager()->undo();
+    EXPECT_FALSE(model->undoing().canUndo());
 }
 
 namespace {

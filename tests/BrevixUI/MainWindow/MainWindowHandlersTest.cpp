@@ -4,6 +4,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelRename.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/MainWindow/MainWindowHandlers.h"
 #include "BrevixUI/MainWindow/MainWindowKeys.h"
 #include "BrevixUI/Snapshot/ProofSamples.h"
@@ -81,26 +82,26 @@ TEST(MainWindowHandlers, SpaceAndEscapeInAFieldLeaveAnOpenPictureAlone)
 TEST(MainWindowHandlers, TheWindowsUndoManagerIsAdoptedOnceAndNoneKeepsTheModelsOwn)
 {
     Keys k;
-    const std::shared_ptr<UndoManager> own = k.model->undoManager();
+    const std::shared_ptr<UndoManager> own = k.model->undoing().undoManager();
     EXPECT_FALSE(MainWindowHandlers::adoptUndoManager(*k.model, nullptr));
-    EXPECT_EQ(k.model->undoManager(), own);
+    EXPECT_EQ(k.model->undoing().undoManager(), own);
 
     auto window = std::make_shared<UndoManager>();
     int changes = 0;
-    QObject::connect(k.model.get(), &AppModel::undoManagerChanged, [&changes] { ++changes; });
+    QObject::connect(&k.model->undoing(), &AppModelUndo::undoManagerChanged, [&changes] { ++changes; });
     EXPECT_TRUE(MainWindowHandlers::adoptUndoManager(*k.model, window));
     EXPECT_FALSE(MainWindowHandlers::adoptUndoManager(*k.model, window)) << "the very one: nothing happens";
-    EXPECT_EQ(k.model->undoManager(), window);
+    EXPECT_EQ(k.model->undoing().undoManager(), window);
     EXPECT_EQ(changes, 1);
 
     // Edits now land on the window's manager, and its undo reaches the model's flyout.
-    k.model->registerUndo(QStringLiteral("Crop"), [](AppModel&) {});
+    k.model->undoing().registerUndo(QStringLiteral("Crop"), [](AppModel&) {});
     window->closeTurnGroup();
     EXPECT_TRUE(window->canUndo());
     EXPECT_FALSE(own->canUndo());
-    EXPECT_TRUE(k.model->canUndo());
+    EXPECT_TRUE(k.model->undoing().canUndo());
     window->undo();
-    EXPECT_EQ(k.model->flyout(), QStringLiteral("Undo Crop"));
+    EXPECT_EQ(k.model->undoing().flyout(), QStringLiteral("Undo Crop"));
 }
 
 TEST(MainWindowHandlers, TheWindowsSettingsOpenerReplacesTheModels)

@@ -4,6 +4,7 @@
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/MainWindow/DropTarget.h"
 #include "BrevixUI/MainWindow/MainWindow.h"
 #include "BrevixUI/MainWindow/MainWindowStage.h"
@@ -377,14 +378,14 @@ TEST_F(MainWindowTest, ASecondUndoTextStaysTheFullWaitFromItsOwnArrival)
     make(Snapshotter::samples());
     constexpr int wait = 300;
     window->undoNoticeTimer().setDelay(wait);
-    model->setFlyout(QStringLiteral("Undo Format"));
+    model->undoing().setFlyout(QStringLiteral("Undo Format"));
     window->refreshNow();
     EXPECT_NE(window->stage().undoNotice(), nullptr);
     QTest::qWait(wait / 2);
-    model->setFlyout(QStringLiteral("Undo Quality"));
+    model->undoing().setFlyout(QStringLiteral("Undo Quality"));
     QElapsedTimer second;
     second.start();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !model->flyout(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !model->undoing().flyout(); }, 5000));
     // Had the first wait run on, the notice would have gone half a wait after the second text.
     EXPECT_GE(second.elapsed(), wait - 20);
     window->refreshNow();
@@ -521,18 +522,18 @@ TEST_F(MainWindowTest, OnScreenTheModelTakesTheWindowsUndoManagerAndSettingsOpen
     int opened = 0;
     window->setWindowUndoManager(first);
     window->setOpenSettings([&opened] { ++opened; });
-    EXPECT_NE(model->undoManager(), first) << "not before the window is on screen";
+    EXPECT_NE(model->undoing().undoManager(), first) << "not before the window is on screen";
 
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    EXPECT_EQ(model->undoManager(), first);
+    EXPECT_EQ(model->undoing().undoManager(), first);
     model->openSettings()();
     EXPECT_EQ(opened, 1);
 
     // Another manager while on screen is adopted at once.
     auto second = std::make_shared<UndoManager>();
     window->setWindowUndoManager(second);
-    EXPECT_EQ(model->undoManager(), second);
+    EXPECT_EQ(model->undoing().undoManager(), second);
 
     // Taken off screen, the one-line notice goes.
     model->post(QStringLiteral("Saved 3 files."));
@@ -572,19 +573,19 @@ TEST_F(MainWindowTest, NoticesComeAndGoWithTheirMotionAndOnlyFadeWithReducedMoti
     EXPECT_TRUE(banner->isVisible());
 
     // The undo notice grows from 0.96 as it fades in; a new text only replaces it.
-    model->setFlyout(QStringLiteral("Undo Crop"));
+    model->undoing().setFlyout(QStringLiteral("Undo Crop"));
     window->refreshNow();
     ASSERT_EQ(layers().size(), 1);
     EXPECT_EQ(layers().first()->motion().scaleFrom, NoticeMotions::undoNoticeScaleFrom);
     ASSERT_TRUE(settled());
-    model->setFlyout(QStringLiteral("Undo Straighten"));
+    model->undoing().setFlyout(QStringLiteral("Undo Straighten"));
     window->refreshNow();
     EXPECT_TRUE(layers().isEmpty());
 
     // With reduced motion both go away fading only.
     DesignEnvironment::setReduceMotion(window.get(), true);
     model->setTrouble(std::nullopt);
-    model->setFlyout(std::nullopt);
+    model->undoing().setFlyout(std::nullopt);
     window->refreshNow();
     EXPECT_EQ(window->stage().troubleBanner(), nullptr);
     EXPECT_EQ(window->stage().undoNotice(), nullptr);

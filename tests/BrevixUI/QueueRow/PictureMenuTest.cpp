@@ -5,6 +5,7 @@
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/QueueRow/PictureMenu.h"
 #include "BrevixUI/ShortFileMenu/ShortFileMenu.h"
 
@@ -135,7 +136,7 @@ TEST_F(PictureMenu, FormatAndQualityChoicesActOnlyWhenTurnedOn)
 {
     choose(1, "PNG");
     EXPECT_EQ(model->ownSettings().currentOwnSettings(at(1)).format, OutputFormat::png);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Format");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Format");
     EXPECT_TRUE(find(rowsOf(1), "PNG")->checked);
     EXPECT_FALSE(find(rowsOf(1), "Same as All (JPEG)")->checked);
     // An own PNG has no quality to choose.
@@ -154,7 +155,7 @@ TEST_F(PictureMenu, FormatAndQualityChoicesActOnlyWhenTurnedOn)
     EXPECT_FALSE(find(rowsOf(4), "Same as All (60)")->checked);
     choose(4, "40 · Low");
     EXPECT_EQ(model->ownSettings().currentOwnSettings(at(4)).quality, 0.4);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Quality");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Quality");
     choose(4, "Other…");
     EXPECT_EQ(model->preview().previewItem()->id, 4);
     EXPECT_EQ(model->railScope(), RailScope::picture);
@@ -209,7 +210,7 @@ TEST_F(PictureMenuRemoval, RemoveTakesTheTickedPicturesTogetherOrThisOneAlone)
     };
     remove(items.at(2), "Remove");
     ASSERT_TRUE(waitFor([&] { return model->notice() == "Removed " + items.at(2).fileName + "."; }));
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Remove");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Remove");
     remove(items.at(0), "Remove 2 Pictures");
     ASSERT_TRUE(waitFor([&] { return model->notice() == QStringLiteral("Removed 2 images."); }));
     EXPECT_TRUE(model->selecting().selection().isEmpty());

@@ -4,6 +4,7 @@
 #include "BrevixUI/AppModel/QueueItems.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/Rail/EffortSection.h"
 #include "BrevixUI/Rail/FormatQualityPlan.h"
 #include "BrevixUI/Rail/FormatSection.h"
@@ -129,8 +130,8 @@ protected:
 
     int undoSteps()
     {
-        model->undoManager()->closeTurnGroup();
-        return model->undoManager()->undoCount();
+        model->undoing().undoManager()->closeTurnGroup();
+        return model->undoing().undoManager()->undoCount();
     }
 
     std::unique_ptr<QualitySection> quality(RailScope scope = RailScope::batch)
@@ -153,7 +154,7 @@ TEST_F(FormatQualitySections, TheBatchChoiceEditsTheEditedOutputWithOneFormatSte
     section.choice()->pressChoice(1);
     EXPECT_EQ(model->settings().format, OutputFormat::png);
     EXPECT_EQ(undoSteps(), 1);
-    EXPECT_EQ(model->undoManager()->undoActionName(), "Format");
+    EXPECT_EQ(model->undoing().undoManager()->undoActionName(), "Format");
     section.syncNow();
     EXPECT_EQ(section.choice()->selectedIndex(), 1);
 
@@ -244,7 +245,7 @@ TEST_F(FormatQualitySections, ADragIsOneQualityStepAndTheDoubleClickHomeItsOwn)
     EXPECT_FALSE(model->isAdjusting());
     EXPECT_NEAR(model->settings().quality, 0.8, 0.02);
     EXPECT_EQ(undoSteps(), 1);
-    EXPECT_EQ(model->undoManager()->undoActionName(), "Quality");
+    EXPECT_EQ(model->undoing().undoManager()->undoActionName(), "Quality");
     section->syncNow();
     EXPECT_EQ(section->value()->text(), FormatQualityPlan::percentText(model->settings().quality));
 
@@ -252,9 +253,9 @@ TEST_F(FormatQualitySections, ADragIsOneQualityStepAndTheDoubleClickHomeItsOwn)
     slider->goHome();
     EXPECT_DOUBLE_EQ(model->settings().quality, 0.6);
     EXPECT_EQ(undoSteps(), 2);
-    ASSERT_TRUE(model->undoManager()->undo());
+    ASSERT_TRUE(model->undoing().undoManager()->undo());
     EXPECT_NEAR(model->settings().quality, 0.8, 0.02);
-    ASSERT_TRUE(model->undoManager()->undo());
+    ASSERT_TRUE(model->undoing().undoManager()->undo());
     EXPECT_DOUBLE_EQ(model->settings().quality, 0.6);
 }
 
@@ -396,7 +397,7 @@ TEST_F(FormatQualitySections, OpeningAPictureShowsItsTargetWithoutGivingItOne)
     EXPECT_EQ(model->ownSettings().focusedOwnSettings().targetBytes, 1500000);
     EXPECT_EQ(model->settings().targetBytes, 2000000);
     EXPECT_EQ(undoSteps(), 1);
-    EXPECT_EQ(model->undoManager()->undoActionName(), "Own Settings");
+    EXPECT_EQ(model->undoing().undoManager()->undoActionName(), "Own Settings");
 }
 
 TEST_F(FormatQualitySections, TheWarningCountsFilesOverTheBatchsOwnTarget)
@@ -534,11 +535,11 @@ TEST_F(FormatQualitySections, TheBatchEffortIsOneStepWithItsHintAndTag)
     EXPECT_EQ(undoSteps(), 0);
     section.choice()->pressChoice(2);
     EXPECT_EQ(undoSteps(), 1);
-    EXPECT_EQ(model->undoManager()->undoActionName(), "Effort");
+    EXPECT_EQ(model->undoing().undoManager()->undoActionName(), "Effort");
     section.syncNow();
     EXPECT_EQ(section.hint()->text(), "About 14% smaller. Around 15 seconds an image.");
     EXPECT_EQ(ContractProbe::textOf(section.choice()), "Thorough");
-    ASSERT_TRUE(model->undoManager()->undo());
+    ASSERT_TRUE(model->undoing().undoManager()->undo());
     EXPECT_EQ(model->settings().effort, EncoderEffort::balanced);
 
     // An extra PNG output of a JPEG batch: PNG's hints, the batch's effort.

@@ -3,6 +3,7 @@
 // that never reach the model.
 #include "BrevixUI/AppModel/QueueItems.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/NinePoint/NinePointGrid.h"
 #include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "BrevixUI/Rail/LongEdgeScale.h"
@@ -145,8 +146,8 @@ TEST_F(SizeSectionTest, OneDragIsOneResizeStepAndTheDoubleClickGoesToTheBaseline
     settings.maxLongEdge = 2560;
     open(settings);
     model->setQualityBaselineSettings(model->settings());
-    model->undoManager()->closeTurnGroup();
-    const int before = model->undoManager()->undoCount();
+    model->undoing().undoManager()->closeTurnGroup();
+    const int before = model->undoing().undoManager()->undoCount();
     RailSlider* slider = section->longEdgeSlider();
     ASSERT_NE(slider, nullptr);
     const int y = slider->height() / 2;
@@ -157,10 +158,10 @@ TEST_F(SizeSectionTest, OneDragIsOneResizeStepAndTheDoubleClickGoesToTheBaseline
     send(slider, QEvent::MouseButtonRelease, QPoint(120, y), Qt::NoButton);
     EXPECT_FALSE(model->isAdjusting());
     EXPECT_NE(model->settings().maxLongEdge, 2560);
-    model->undoManager()->closeTurnGroup();
-    EXPECT_EQ(model->undoManager()->undoCount(), before + 1);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Resize");
-    ASSERT_TRUE(model->undoManager()->undo());
+    model->undoing().undoManager()->closeTurnGroup();
+    EXPECT_EQ(model->undoing().undoManager()->undoCount(), before + 1);
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Resize");
+    ASSERT_TRUE(model->undoing().undoManager()->undo());
     EXPECT_EQ(model->settings().maxLongEdge, 2560);
 
     settings.maxLongEdge = 0;
@@ -181,7 +182,7 @@ TEST_F(SizeSectionTest, ApplyToAllOffShowsOnlyTheLongEdgeWhateverTheShape)
 
     QTest::mouseClick(section->applyToAllSwitch(), Qt::LeftButton);
     EXPECT_TRUE(model->settings().appliesShapeToAll);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Apply to all");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Apply to all");
     settle();
     EXPECT_EQ(parts(*section),
               QList<P>({P::applyToAll, P::shapePills, P::sizeHint, P::cropStartRow, P::cropStartGrid}));
@@ -229,7 +230,7 @@ TEST_F(SizeSectionTest, AFixedShapeShowsItsSizeAndTheCropStartSwitchDrivesTheGri
 
     QTest::mouseClick(grid->cells()[8], Qt::LeftButton);
     EXPECT_EQ(model->settings().cropAnchor, CropAnchor::bottomRight);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Crop start");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Crop start");
     settle();
     EXPECT_EQ(section->cropStartGrid(), grid); // the same grid, the new spot lit
     EXPECT_EQ(ContractProbe::textOf(grid), "Bottom right");
@@ -271,11 +272,11 @@ TEST_F(SizeSectionTest, AShapeChangeOpensTheCropStageOnlyOnAPreviewedPictureAndA
 
     // Undo counts as a change of the shown shape too.
     model->setCroppingItemID(std::nullopt);
-    model->undoManager()->closeTurnGroup();
+    model->undoing().undoManager()->closeTurnGroup();
     press(section->shapePills(), SizeShape::automatic);
     settle();
-    model->undoManager()->closeTurnGroup();
-    ASSERT_TRUE(model->undoManager()->undo());
+    model->undoing().undoManager()->closeTurnGroup();
+    ASSERT_TRUE(model->undoing().undoManager()->undo());
     settle();
     EXPECT_EQ(model->settings().sizeShape(), SizeShape::fourFive);
     EXPECT_EQ(model->croppingItemID(), 2);
@@ -306,7 +307,7 @@ TEST_F(SizeSectionTest, TypedSizesReachTheModelOnlyAsTwoPositiveSidesWithinTheSt
     type(fields->widthField(), QStringLiteral("65535"));
     EXPECT_EQ(model->settings().resizeWidth, 65535);
     EXPECT_EQ(model->settings().resizeHeight, 800);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Crop");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Crop");
 
     // The link is the model's aspect lock.
     QTest::mouseClick(fields->linkToggle(), Qt::LeftButton);
