@@ -4,6 +4,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 
 #include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
@@ -44,7 +45,7 @@ AppModel::AppModel(std::shared_ptr<CompressionEngine> engine, std::shared_ptr<Cu
     m_presets->setCustomPresets(m_presets->m_presetStore->load());
     m_watermarks->setSavedWatermarks(m_watermarks->m_watermarkStore->load());
     applySettings(settings);
-    setQualityBaselineSettings(settings);
+    settingsEditing().setQualityBaselineSettings(settings);
     migrateWatermarkLibrary();
     followSnapshots();
     const QList<QUrl> urls = openArguments(arguments);
@@ -77,7 +78,7 @@ AppModel::AppModel(const QList<BatchItem>& items, const CompressionSettings& set
     given.outputsInTheSet = int(settings.outputs.size());
     setSnapshot(given);
     applySettings(settings);
-    setQualityBaselineSettings(settings);
+    settingsEditing().setQualityBaselineSettings(settings);
     if (followsEngine)
         followSnapshots();
 }
@@ -91,6 +92,7 @@ AppModel::~AppModel()
 void AppModel::setUp(Services services)
 {
     m_framing = std::make_unique<AppModelFraming>(*this);
+    m_settingsEditing = std::make_unique<AppModelSettings>(*this);
     m_undoing = std::make_unique<AppModelUndo>(*this);
     m_selecting = std::make_unique<AppModelSelection>(*this);
     m_watermarkEditing = std::make_unique<AppModelWatermarkEditing>(*this);

@@ -17,6 +17,7 @@
 //   model.watermarks()        AppModelWatermarks.h        the watermark library and the batch's mark
 //   model.watermarkEditing()  AppModelWatermarkEditing.h  the watermark editor's session
 //   model.framing()           AppModelFraming.h           the crop session, framing edits, gestures, shapes
+//   model.settingsEditing()   AppModelSettings.h          the rail's setters, output rows, settings in effect
 //   model.undoing()           AppModelUndo.h              undo steps, Undo and Redo, the undo flyout
 //   model.selecting()         AppModelSelection.h         the ticked pictures and the keyboard cursor
 // This header only names them (no include), so that a change to an area's declarations
@@ -29,7 +30,8 @@
 //
 // The rest is still declared here, one section per source: the core (AppModel.cpp construction,
 // AppModelProperties.cpp the writers of the stored properties, AppModelSnapshot.cpp engine calls,
-// the snapshot flow, notices and retry), settings and undo, launch preferences, pictures in and
+// the snapshot flow, notices and retry), the batch settings and their one road of change,
+// launch preferences, pictures in and
 // out, view preferences and live measuring, and Quick Look. A new area goes into its own
 // AppModel<Area>.h.
 //
@@ -86,6 +88,7 @@
 #include <type_traits>
 
 class AppModelFraming;
+class AppModelSettings;
 class AppModelUndo;
 class AppModelSelection;
 class AppModelWatermarkEditing;
@@ -150,6 +153,8 @@ public:
 
     AppModelFraming& framing() { return *m_framing; }
     const AppModelFraming& framing() const { return *m_framing; }
+    AppModelSettings& settingsEditing() { return *m_settingsEditing; }
+    const AppModelSettings& settingsEditing() const { return *m_settingsEditing; }
     AppModelUndo& undoing() { return *m_undoing; }
     const AppModelUndo& undoing() const { return *m_undoing; }
     AppModelSelection& selecting() { return *m_selecting; }
@@ -206,44 +211,6 @@ public:
     // Changes part of `settings` in place: observers told once, then settingsDidChange.
     void editSettings(const std::function<void(CompressionSettings&)>& edit);
 
-    // The rail's setters and size recipes (AppModelSettings.cpp, AppModelSizeRecipe.cpp).
-    // Hands a copy of the settings to the engine.
-    void pushSettingsToEngine();
-    // setIsAdjusting(false) after true hands over what the continuous edit held back.
-    void endAdjusting();
-    // The settings as the rail sees them through the selected output row, and their write-back.
-    CompressionSettings outputView() const;
-    void updateSelectedOutput(const CompressionSettings& view);
-    // The rail's setters, each one undo step ("Crop start", "Format", "Effort", "Quality",
-    // "Resize"); the current value changes nothing, except that the long edge is always written.
-    void setCropAnchor(std::optional<CropAnchor> anchor);
-    void setFormat(OutputFormat format);
-    void setEffort(EncoderEffort effort);
-    void setQuality(double quality);
-    void setLongEdge(int longEdge); // below 640: no limit; at most 8192
-    // A drag between these is one undo step, none when it ends where it began.
-    void beginQualityDrag();
-    void endQualityDrag();
-    void beginLongEdgeDrag();
-    void endLongEdgeDrag();
-    // Starts the rows afresh from the starters, or drops them; no undo step.
-    void setSeveralOutputs(bool on);
-    // What turning several outputs on puts on hold: "Own settings on 2 pictures paused", ...
-    std::optional<QString> outputsPausedNotice() const;
-    // On the batch itself, unclamped, with the notice "<title> applied to the batch."
-    void applyRemedy(const Remedy& remedy);
-    // The settings a picture is shown and cropped with (the crop output row's when one is being
-    // edited), the exact box in effect (none when automatic), and results above the batch's target.
-    CompressionSettings effectiveSettings(const std::optional<BatchItem>& item) const;
-    std::optional<PixelBox> effectiveBox(const std::optional<BatchItem>& item) const;
-    int itemsOverTarget() const;
-
-    static SizeRecipe sizeRecipe(const CompressionSettings& settings);
-    // The output row whose crop the crop stage edits; none without rows.
-    std::optional<QString> cropOutputID() const;
-    // Writes a size recipe into an output row's view as one undoable step under `actionName`.
-    void applySizeRecipe(SizeRecipe recipe, const std::optional<QString>& output, const QString& actionName);
-    void restoreSizeRecipe(const SizeRecipe& recipe); // the selected row, under "Resize"
 
     // ---- Launch preferences and recipe defaults (AppModelLaunchPrefs.cpp) ----
 
@@ -346,16 +313,10 @@ public:
     RailScope railScope() const { return use(m_railScope); }
     const std::optional<BatchItem>& lastRemoved() const { return use(m_lastRemoved); }
     const QList<BatchItem>& lastCleared() const { return use(m_lastCleared); }
-    bool isAdjusting() const { return use(m_isAdjusting); }
     const CompressionSettings& settings() const { return use(m_settings); }
-    const std::optional<QString>& selectedOutputID() const { return use(m_selectedOutputID); }
     const std::shared_ptr<WatchFolderStoring>& watchStore() const { return use(m_watchStore); }
-    const CompressionSettings& qualityBaselineSettings() const { return use(m_qualityBaselineSettings); }
     const std::shared_ptr<CompressionEngine>& engine() const { return use(m_engine); }
     ScopedAccess& access() { return use(m_access); }
-    const std::optional<SizeRecipe>& longEdgeBeforeDrag() const { return use(m_longEdgeBeforeDrag); }
-    const std::optional<double>& qualityBeforeDrag() const { return use(m_qualityBeforeDrag); }
-    const QHash<QString, int>& keptLongEdge() const { return use(m_keptLongEdge); }
     const QSet<int>& measuringNow() const { return use(m_measuringNow); }
     bool liveSizesWhenOpened() const { return use(m_liveSizesWhenOpened); }
     GridSizes gridSizes() const { return use(m_gridSizes); }
@@ -384,12 +345,6 @@ public:
     void setRailScope(RailScope value);
     void setLastRemoved(std::optional<BatchItem> value);
     void setLastCleared(QList<BatchItem> value);
-    void setIsAdjusting(bool value);
-    void setSelectedOutputID(std::optional<QString> value);
-    void setQualityBaselineSettings(CompressionSettings value);
-    void setLongEdgeBeforeDrag(std::optional<SizeRecipe> value);
-    void setQualityBeforeDrag(std::optional<double> value);
-    void setKeptLongEdge(QHash<QString, int> value);
     void setMeasuringNow(QSet<int> value);
     void setLiveSizesWhenOpened(bool value);
     void setGridSizes(GridSizes value);
@@ -421,12 +376,7 @@ signals:
     void railScopeChanged();
     void lastRemovedChanged();
     void lastClearedChanged();
-    void isAdjustingChanged();
     void settingsChanged();
-    void selectedOutputIDChanged();
-    void qualityBaselineSettingsChanged();
-    void longEdgeBeforeDragChanged();
-    void keptLongEdgeChanged();
     void measuringNowChanged();
     void liveSizesWhenOpenedChanged();
     void gridSizesChanged();
@@ -449,6 +399,7 @@ signals:
 private:
     // The areas work on the rest of the model as its own code does.
     friend class AppModelFraming;
+    friend class AppModelSettings;
     friend class AppModelUndo;
     friend class AppModelSelection;
     friend class AppModelWatermarkEditing;
@@ -490,6 +441,7 @@ private:
 
     Services m_services;
     std::unique_ptr<AppModelFraming> m_framing;
+    std::unique_ptr<AppModelSettings> m_settingsEditing;
     std::unique_ptr<AppModelUndo> m_undoing;
     std::unique_ptr<AppModelSelection> m_selecting;
     std::unique_ptr<AppModelWatermarkEditing> m_watermarkEditing;
@@ -509,16 +461,10 @@ private:
     RailScope m_railScope{RailScope::batch};
     std::optional<BatchItem> m_lastRemoved;
     QList<BatchItem> m_lastCleared;
-    bool m_isAdjusting{false};
     CompressionSettings m_settings;
-    std::optional<QString> m_selectedOutputID;
     std::shared_ptr<WatchFolderStoring> m_watchStore;
-    CompressionSettings m_qualityBaselineSettings;
     std::shared_ptr<CompressionEngine> m_engine;
     ScopedAccess m_access;
-    std::optional<SizeRecipe> m_longEdgeBeforeDrag;
-    std::optional<double> m_qualityBeforeDrag;
-    QHash<QString, int> m_keptLongEdge;
     QSet<int> m_measuringNow;
     bool m_liveSizesWhenOpened{true};
     GridSizes m_gridSizes{GridSizes::off};

@@ -7,6 +7,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 
 #include "BrevixCore/Settings/OutputRows.h"
 
@@ -23,19 +24,19 @@ void AppModelFraming::beginCropGesture()
         return;
     GestureStart start;
     start.id = cropping->id;
-    start.output = model().cropOutputID();
+    start.output = model().settingsEditing().cropOutputID();
     start.crop = editedCrop();
     start.shape = cropping->shapeOverride;
     start.box = cropping->customBox;
     start.owns = cropping->ownsShape;
-    start.size = model().sizeRecipe(OutputRows::selected(start.output, model().settings()));
+    start.size = model().settingsEditing().sizeRecipe(OutputRows::selected(start.output, model().settings()));
     start.straighten = currentStraighten(*cropping);
     setGestureStart(start);
     setGestureLatest(std::nullopt);
     setGestureLatestBox(std::nullopt);
     setGestureLatestStraighten(std::nullopt);
     // Batch sizes changed by the gesture reach the engine once, at its end.
-    model().setIsAdjusting(true);
+    model().settingsEditing().setIsAdjusting(true);
 }
 
 void AppModelFraming::commitCropGesture()
@@ -49,8 +50,8 @@ void AppModelFraming::commitCropGesture()
     setGestureLatest(std::nullopt);
     const std::optional<GestureBox> request = m_gestureLatestBox;
     setGestureLatestBox(std::nullopt);
-    const SizeRecipe current = model().sizeRecipe(OutputRows::selected(start.output, model().settings()));
-    model().setIsAdjusting(false);
+    const SizeRecipe current = model().settingsEditing().sizeRecipe(OutputRows::selected(start.output, model().settings()));
+    model().settingsEditing().setIsAdjusting(false);
 
     const bool cropChanged = crop != start.crop;
     bool shapeChanged = false;
@@ -105,7 +106,7 @@ void AppModelFraming::undoCropGesture(const GestureStart& start, bool angleChang
     if (shapeChanged)
         requestPictureShape(start.shape, start.box, start.owns, start.id, step);
     if (sizeChanged)
-        model().applySizeRecipe(start.size, start.output, step);
+        model().settingsEditing().applySizeRecipe(start.size, start.output, step);
     // Each step filed its own inverse: together they are the redo of the whole gesture.
     undo.setActionName(step);
     undo.endGroup();

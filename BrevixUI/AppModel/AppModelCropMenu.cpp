@@ -6,6 +6,7 @@
 #include "BrevixUI/AppModel/AppModelFraming.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 
 #include "BrevixCore/Pipeline/Geometry/Straighten.h"
 #include "BrevixCore/Settings/CropSteps.h"
@@ -36,7 +37,7 @@ std::optional<Sizes> commandSizes(const AppModel& model)
     if (!cropping || !target)
         return std::nullopt;
     const QSize straightened = Straighten::fittedSize(target->width(), target->height(), model.framing().shownStraighten());
-    const std::optional<PixelBox> exact = model.effectiveBox(cropping);
+    const std::optional<PixelBox> exact = model.settingsEditing().effectiveBox(cropping);
     const QSize box = exact ? QSize(exact->width, exact->height) : straightened;
     return Sizes{QSizeF(straightened), box};
 }

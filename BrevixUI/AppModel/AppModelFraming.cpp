@@ -7,6 +7,7 @@
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 
 #include "BrevixCore/Pipeline/CodecGeometry.h"
 #include "BrevixCore/Settings/Delivery.h"
@@ -37,7 +38,7 @@ std::optional<AppModel::FramingSnapshot> AppModelFraming::framingSnapshot(int id
         return std::nullopt;
     FramingSnapshot record;
     record.id = id;
-    record.output = model().cropOutputID();
+    record.output = model().settingsEditing().cropOutputID();
     record.crop = found->crop;
     record.crops = found->crops;
     record.orientation = shownOrientation(id);
@@ -45,7 +46,7 @@ std::optional<AppModel::FramingSnapshot> AppModelFraming::framingSnapshot(int id
     record.shape = found->shapeOverride;
     record.box = found->customBox;
     record.owns = found->ownsShape;
-    record.size = model().sizeRecipe(OutputRows::selected(record.output, model().settings()));
+    record.size = model().settingsEditing().sizeRecipe(OutputRows::selected(record.output, model().settings()));
     return record;
 }
 
@@ -97,7 +98,7 @@ void AppModelFraming::cancelCrop()
     const bool angleDiffers = currentStraighten(*found) != start->straighten;
     const bool shapeDiffers =
         found->shapeOverride != start->shape || found->customBox != start->box || found->ownsShape != start->owns;
-    const bool sizeDiffers = model().sizeRecipe(OutputRows::selected(start->output, model().settings())) != start->size;
+    const bool sizeDiffers = model().settingsEditing().sizeRecipe(OutputRows::selected(start->output, model().settings())) != start->size;
     if (!cropDiffers && rowsToRestore.isEmpty() && !orientationDiffers && !angleDiffers && !shapeDiffers
         && !sizeDiffers) {
         model().setCroppingItemID(std::nullopt);
@@ -129,7 +130,7 @@ void AppModelFraming::cancelCrop()
         startShapeTask(start->shape, start->box, start->owns, id);
     }
     if (sizeDiffers)
-        model().applySizeRecipe(start->size, start->output, cancelCropStep);
+        model().settingsEditing().applySizeRecipe(start->size, start->output, cancelCropStep);
     undo.setActionName(cancelCropStep);
     undo.endGroup();
     model().setCroppingItemID(std::nullopt);
@@ -147,7 +148,7 @@ CropChoice AppModelFraming::editedCrop() const
     const std::optional<BatchItem> cropping = croppingItem();
     if (!cropping)
         return CropChoice::centred();
-    return framedCrop(*cropping, model().cropOutputID());
+    return framedCrop(*cropping, model().settingsEditing().cropOutputID());
 }
 
 std::optional<Codec::Framing> AppModelFraming::stageFraming(const BatchItem& item) const
@@ -228,7 +229,7 @@ QList<CropStageShape> AppModelFraming::cropShapes() const
     const std::optional<BatchItem> cropping = croppingItem();
     if (!model().settings().hasOutputs() || !cropping)
         return {};
-    const std::optional<QString> edited = model().cropOutputID();
+    const std::optional<QString> edited = model().settingsEditing().cropOutputID();
     QList<CropStageShape> shapes;
     for (const Delivery& delivery : Delivery::all(model().settings())) {
         CropStageShape shape;
@@ -250,7 +251,7 @@ QList<CropStageShape> AppModelFraming::cropShapes() const
 bool AppModelFraming::locksAspect(const BatchItem& item) const
 {
     MainThread::require("AppModelFraming::locksAspect");
-    if (model().effectiveSettings(item).sizeShape() != SizeShape::custom)
+    if (model().settingsEditing().effectiveSettings(item).sizeShape() != SizeShape::custom)
         return true;
     return m_cropLocksAspect;
 }

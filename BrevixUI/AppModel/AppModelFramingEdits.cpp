@@ -7,6 +7,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 
 #include "BrevixCore/Pipeline/Geometry/Straighten.h"
 
@@ -35,7 +36,7 @@ CropChoice sound(const CropChoice& crop)
 void AppModelFraming::setCrop(const CropChoice& crop, int id, const std::optional<QString>& output)
 {
     MainThread::require("AppModelFraming::setCrop");
-    setCropExactly(crop, id, output ? output : model().cropOutputID());
+    setCropExactly(crop, id, output ? output : model().settingsEditing().cropOutputID());
 }
 
 void AppModelFraming::setCropExactly(const CropChoice& given, int id, const std::optional<QString>& output)
@@ -125,7 +126,7 @@ void AppModelFraming::setCropBox(int width, int height, int id)
         requestPictureShape(SizeShape::custom, PixelBox{width, height}, shapeOwnership(), id, QStringLiteral("Crop"));
         return;
     }
-    model().applySizeRecipe(SizeRecipe{SizeShape::custom, width, height, 0}, model().cropOutputID(), QStringLiteral("Crop"));
+    model().settingsEditing().applySizeRecipe(SizeRecipe{SizeShape::custom, width, height, 0}, model().settingsEditing().cropOutputID(), QStringLiteral("Crop"));
 }
 
 void AppModelFraming::setPictureShape(const std::optional<SizeShape>& shape, const std::optional<PixelBox>& box, bool owns,

@@ -11,6 +11,7 @@
 #include "BrevixUI/AppModel/AppModelWatermarks.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/WatermarkPicker/WatermarkPopupRows.h"
 
 #include "BrevixUI/AppModel/AskChain.h"
@@ -46,7 +47,7 @@ void editFocusedOwn(AppModel& model, const std::function<void(PictureSettings&)>
     held.insert(id, after);
     model.ownSettings().setHeldOwnSettings(std::move(held));
     // A slider drag hands the value over when it ends.
-    if (!model.isAdjusting())
+    if (!model.settingsEditing().isAdjusting())
         model.ownSettings().pushOwnSettings();
 }
 

@@ -9,6 +9,7 @@
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 
 #include "BrevixCore/Pipeline/Geometry/Straighten.h"
 
@@ -189,7 +190,7 @@ ResultHold AppModelPreview::splitPreviewHold(const BatchItem& item) const
     hold.key.crop = model().framing().framedCrop(item, std::nullopt);
     hold.key.orientation = item.orientation;
     hold.key.straighten = Straighten::clamped(item.straighten);
-    if (const std::optional<PixelBox> box = model().effectiveBox(item)) {
+    if (const std::optional<PixelBox> box = model().settingsEditing().effectiveBox(item)) {
         hold.key.boxWidth = box->width;
         hold.key.boxHeight = box->height;
     }

@@ -4,8 +4,10 @@
 // preference, once it has a store, before their follow-up.
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 
 #include "BrevixUI/AppModel/ViewPreferenceKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
@@ -123,32 +125,6 @@ void AppModel::setLastCleared(QList<BatchItem> value)
     assign(m_lastCleared, std::move(value), &AppModel::lastClearedChanged);
 }
 
-void AppModel::setSelectedOutputID(std::optional<QString> value)
-{
-    assign(m_selectedOutputID, std::move(value), &AppModel::selectedOutputIDChanged);
-}
-
-void AppModel::setQualityBaselineSettings(CompressionSettings value)
-{
-    assign(m_qualityBaselineSettings, std::move(value), &AppModel::qualityBaselineSettingsChanged);
-}
-
-void AppModel::setLongEdgeBeforeDrag(std::optional<SizeRecipe> value)
-{
-    assign(m_longEdgeBeforeDrag, std::move(value), &AppModel::longEdgeBeforeDragChanged);
-}
-
-void AppModel::setQualityBeforeDrag(std::optional<double> value)
-{
-    MainThread::require("AppModel::setQualityBeforeDrag");
-    m_qualityBeforeDrag = std::move(value);
-}
-
-void AppModel::setKeptLongEdge(QHash<QString, int> value)
-{
-    assign(m_keptLongEdge, std::move(value), &AppModel::keptLongEdgeChanged);
-}
-
 void AppModel::setMeasuringNow(QSet<int> value)
 {
     assign(m_measuringNow, std::move(value), &AppModel::measuringNowChanged);
@@ -250,3 +226,13 @@ void AppModel::setOpenPanelRequestsAnswered(int value)
     assign(m_openPanelRequestsAnswered, std::move(value), &AppModel::openPanelRequestsAnsweredChanged);
 }
 
+void AppModel::settingsDidChange()
+{
+    MainThread::require("AppModel::settingsDidChange");
+    if (!m_presets->applyingPreset())
+        m_presets->setSelectedPresetID(std::nullopt);
+    const int rows = int(m_settings.outputs.size());
+    editSnapshot([rows](BatchSnapshot& snapshot) { snapshot.outputsInTheSet = rows; });
+    if (!settingsEditing().isAdjusting())
+        settingsEditing().pushSettingsToEngine();
+}

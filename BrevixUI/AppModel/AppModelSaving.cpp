@@ -5,6 +5,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 
 #include "BrevixUI/AppModel/CountedNoun.h"
 
@@ -151,8 +152,8 @@ void AppModelSaving::performPrimaryAction()
     MainThread::require("AppModelSaving::performPrimaryAction");
     const QSet<int> ids = model().selecting().scopeIDs();
     const PrimaryAction action = primaryAction();
-    if (model().isAdjusting())
-        model().endAdjusting();
+    if (model().settingsEditing().isAdjusting())
+        model().settingsEditing().endAdjusting();
 
     QStringList statuses;
     for (const BatchItem& item : std::as_const(model().snapshot().items))

@@ -7,6 +7,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 
 #include "BrevixCore/Engine/EngineCore.h"
 
@@ -36,7 +37,7 @@ int picturesReframed(const BatchSnapshot& before, const BatchSnapshot& after)
 void AppModelFraming::setBatchShape(SizeShape shape)
 {
     MainThread::require("AppModelFraming::setBatchShape");
-    CompressionSettings view = model().outputView();
+    CompressionSettings view = model().settingsEditing().outputView();
     // A custom size starts from the picture's own.
     if (shape == SizeShape::custom && view.sizeShape() == SizeShape::automatic) {
         if (const std::optional<QSize> size = cropTargetSize()) {
@@ -45,29 +46,29 @@ void AppModelFraming::setBatchShape(SizeShape shape)
         }
     }
     view.apply(shape);
-    model().applySizeRecipe(model().sizeRecipe(view), model().selectedOutputID(), QStringLiteral("Crop"));
+    model().settingsEditing().applySizeRecipe(model().settingsEditing().sizeRecipe(view), model().settingsEditing().selectedOutputID(), QStringLiteral("Crop"));
 }
 
 void AppModelFraming::setBatchCustomSize(int width, int height)
 {
     MainThread::require("AppModelFraming::setBatchCustomSize");
-    CompressionSettings view = model().outputView();
+    CompressionSettings view = model().settingsEditing().outputView();
     view.resizeWidth = width;
     view.resizeHeight = height;
-    model().applySizeRecipe(SizeRecipe{view.sizeShape(), width, height, view.maxLongEdge}, model().selectedOutputID(),
+    model().settingsEditing().applySizeRecipe(SizeRecipe{view.sizeShape(), width, height, view.maxLongEdge}, model().settingsEditing().selectedOutputID(),
                     QStringLiteral("Crop"));
 }
 
 void AppModelFraming::setAppliesShapeToAll(bool on)
 {
     MainThread::require("AppModelFraming::setAppliesShapeToAll");
-    CompressionSettings view = model().outputView();
+    CompressionSettings view = model().settingsEditing().outputView();
     if (view.appliesShapeToAll == on)
         return;
     const bool old = view.appliesShapeToAll;
     model().undoing().registerUndo(applyToAllStep, [old](AppModel& model) { model.framing().setAppliesShapeToAll(old); });
     view.appliesShapeToAll = on;
-    model().updateSelectedOutput(view);
+    model().settingsEditing().updateSelectedOutput(view);
 }
 
 void AppModelFraming::setShape(SizeShape shape)
@@ -115,7 +116,7 @@ void AppModelFraming::applyFramingToAll(const CropChoice& crop, const BatchItem&
     for (const BatchItem& item : std::as_const(model().snapshot().items))
         records.append(FramingRecord{item.id, item.crop, item.shapeOverride, item.customBox, item.ownsShape});
     const bool shapeToAll = from.ownsShape && model().settings().appliesShapeToAll && !model().settings().hasOutputs();
-    const SizeRecipe recipe = model().sizeRecipe(model().settings());
+    const SizeRecipe recipe = model().settingsEditing().sizeRecipe(model().settings());
     // Filed before the batch settings change, so the one step puts both back.
     if (!records.isEmpty()) {
         model().undoing().registerUndo(applyToAllStep, [records, shapeToAll, recipe](AppModel& model) {
@@ -164,7 +165,7 @@ void AppModelFraming::restoreFramings(const QList<FramingRecord>& records, bool 
         requestPictureShape(record.shape, record.box, record.owns, record.id, applyToAllStep);
     }
     if (shapeToAll)
-        model().applySizeRecipe(recipe, std::nullopt, applyToAllStep);
+        model().settingsEditing().applySizeRecipe(recipe, std::nullopt, applyToAllStep);
     // The steps filed inside are its redo.
     undo.setActionName(applyToAllStep);
     undo.endGroup();

@@ -7,6 +7,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 
 #include "BrevixUI/AppModel/ModelDialogs.h"
 #include "BrevixUI/WatermarkPicker/WatermarkPopupRows.h"
@@ -34,8 +35,8 @@ void AppModelWatermarks::setBatchWatermark(const std::optional<Watermark>& mark,
     MainThread::require("AppModelWatermarks::setBatchWatermark");
     if (mark == model().settings().watermark)
         return;
-    if (model().isAdjusting())
-        model().endAdjusting();
+    if (model().settingsEditing().isAdjusting())
+        model().settingsEditing().endAdjusting();
     const std::optional<Watermark> previous = model().settings().watermark;
     model().undoing().registerUndo(actionName, [previous, actionName](AppModel& model) {
         model.watermarks().setBatchWatermark(previous, actionName);

@@ -4,6 +4,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/QueueList/NoMatchLine.h"
@@ -70,8 +71,8 @@ QWidget* makeContactSheetView(AppModel& model, DefaultsStore& defaults, Thumbnai
     auto* pace = new SnapshotPace(model, view, refresh);
     const auto refreshNow = [pace] { pace->now(); };
     refresh();
-    for (auto signal : {&AppModel::gridSizesChanged, &AppModel::selectedOutputIDChanged})
-        QObject::connect(&model, signal, view, refreshNow);
+    QObject::connect(&model, &AppModel::gridSizesChanged, view, refreshNow);
+    QObject::connect(&model.settingsEditing(), &AppModelSettings::selectedOutputIDChanged, view, refreshNow);
     for (auto signal : {&AppModelSelection::selectionChanged, &AppModelSelection::isSelectingChanged,
                         &AppModelSelection::keyboardPictureIDChanged, &AppModelSelection::arrowPressChanged,
                         &AppModelSelection::showsKeyboardCursorChanged})

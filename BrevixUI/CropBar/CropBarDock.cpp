@@ -4,6 +4,7 @@
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/CropBar/StageBarMotion.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 
@@ -44,7 +45,7 @@ CropBarHooks hooks(AppModel& model)
         const std::optional<BatchItem> item = model.framing().croppingItem();
         if (!item)
             return std::nullopt;
-        return model.effectiveSettings(item).sizeShape();
+        return model.settingsEditing().effectiveSettings(item).sizeShape();
     };
     h.onApplyToAll = [&model](const CropChoice& crop) {
         if (const std::optional<BatchItem> item = model.framing().croppingItem())

@@ -2,6 +2,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/AppModel/MainThread.h"
 
 #include <QAction>
@@ -110,8 +111,9 @@ void CropMenuItems::fill(QMenu& menu, AppModel& model)
     QObject::connect(later, &QTimer::timeout, follower, refreshNow);
     using Signal = void (AppModel::*)();
     for (const Signal changed : {&AppModel::snapshotChanged, &AppModel::croppingItemIDChanged,
-                                 &AppModel::settingsChanged, &AppModel::selectedOutputIDChanged})
+                                 &AppModel::settingsChanged})
         QObject::connect(&model, changed, later, qOverload<>(&QTimer::start));
+    QObject::connect(&model.settingsEditing(), &AppModelSettings::selectedOutputIDChanged, later, qOverload<>(&QTimer::start));
     using FramingSignal = void (AppModelFraming::*)();
     for (const FramingSignal changed :
          {&AppModelFraming::cropShapeIDChanged, &AppModelFraming::liveStraightenChanged,

@@ -2,6 +2,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/Hero/HeroPhoto.h"
 #include "DesignKit/ViewPattern/PlanRefresh.h"
@@ -53,11 +54,12 @@ PlanRefresh* follow(HeroPhoto& hero, AppModel& model, const std::function<void()
     auto* refresh = new PlanRefresh(&hero, recompute);
     auto* pace = new SnapshotPace(model, refresh, [refresh] { refresh->request(); });
     const auto request = [pace] { pace->now(); };
-    for (auto changed : {&AppModel::previewItemIDChanged, &AppModel::croppingItemIDChanged,
-                         &AppModel::settingsChanged, &AppModel::selectedOutputIDChanged, &AppModel::measuringNowChanged,
-                         &AppModel::gridSizesChanged, &AppModel::lastBatchTotalsChanged,
-                         &AppModel::lookedAtOnlyChanged, &AppModel::changedSinceLookedChanged})
+    for (auto changed : {&AppModel::previewItemIDChanged, &AppModel::croppingItemIDChanged, &AppModel::settingsChanged,
+                         &AppModel::measuringNowChanged, &AppModel::gridSizesChanged,
+                         &AppModel::lastBatchTotalsChanged, &AppModel::lookedAtOnlyChanged,
+                         &AppModel::changedSinceLookedChanged})
         QObject::connect(&model, changed, refresh, request);
+    QObject::connect(&model.settingsEditing(), &AppModelSettings::selectedOutputIDChanged, refresh, request);
     QObject::connect(&model.selecting(), &AppModelSelection::isSelectingChanged, refresh, request);
     return refresh;
 }

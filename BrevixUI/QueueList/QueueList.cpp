@@ -6,6 +6,7 @@
 #include "BrevixUI/AppModel/AppModelRename.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/QueueList/NoMatchLine.h"
 #include "BrevixUI/QueueList/QueueListHead.h"
 #include "BrevixUI/QueueList/QueueListPlan.h"
@@ -173,7 +174,7 @@ void QueueList::refresh()
                 m_model.framing().openCrop(id);
         };
         if (values.mark && values.mark->remedy)
-            actions.onRemedy = [this, remedy = *values.mark->remedy] { m_model.applyRemedy(remedy); };
+            actions.onRemedy = [this, remedy = *values.mark->remedy] { m_model.settingsEditing().applyRemedy(remedy); };
 
         // The row's thumbnail asks the cache for the picture's current state when it is painted.
         auto thumbnail = [this, item] { return thumbnailOf(item); };

@@ -6,6 +6,7 @@
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/Look/OverlayScrollBar.h"
@@ -161,7 +162,7 @@ RailContent::RailContent(AppModel& model, DefaultsStore& store, bool interactive
     // rail follows them a few times a second; the one that ends the run shows at once.
     new SnapshotPace(model, this, later);
     connect(&model, &AppModel::settingsChanged, this, later);
-    connect(&model, &AppModel::selectedOutputIDChanged, this, later);
+    connect(&model.settingsEditing(), &AppModelSettings::selectedOutputIDChanged, this, later);
     connect(&model, &AppModel::railScopeChanged, this, later);
     connect(&model, &AppModel::previewItemIDChanged, this, later);
     connect(&model, &AppModel::croppingItemIDChanged, this, later);
@@ -193,7 +194,7 @@ RailContentFacts RailContent::facts(const AppModel& model, const DefaultsStore& 
                                   : MainWindowLayouts::fromStored(storedLayout.typeId() == QMetaType::QString
                                                                       ? std::optional<QString>(storedLayout.toString())
                                                                       : std::nullopt);
-    facts.editedFormat = OutputRows::selected(model.selectedOutputID(), model.settings()).format;
+    facts.editedFormat = OutputRows::selected(model.settingsEditing().selectedOutputID(), model.settings()).format;
     if (RailContentPlan::showsPictureGroups(facts)) {
         const std::optional<CompressionSettings> inEffect = model.ownSettings().pictureScopeSettings();
         facts.pictureFound = picture && inEffect;

@@ -7,6 +7,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/AppModel/MainThread.h"
 
 #include "BrevixCore/Settings/OutputRows.h"
@@ -25,7 +26,7 @@ Stage::PreviewLookups Stage::PreviewLookups::ownResultOnly()
 
 QString Stage::shownFormatName(const AppModel& model)
 {
-    return HeroTexts::formatName(OutputRows::selected(model.selectedOutputID(), model.settings()).format);
+    return HeroTexts::formatName(OutputRows::selected(model.settingsEditing().selectedOutputID(), model.settings()).format);
 }
 
 HeroBlock::Mode Stage::stageHeroMode(const AppModel& model, const PreviewLookups& previews)

@@ -4,6 +4,7 @@
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/AppModel/MainThread.h"
 
 void Stage::toggleCrop(AppModel& model, const BatchItem& item)
@@ -62,7 +63,7 @@ void Stage::open(AppModel& model, const BatchItem& item)
 
 std::optional<PixelBox> Stage::cropBox(const AppModel& model, const BatchItem& item)
 {
-    return model.effectiveBox(item);
+    return model.settingsEditing().effectiveBox(item);
 }
 
 void Stage::step(AppModel& model, int by)

@@ -8,13 +8,14 @@
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/AppModel/MainThread.h"
 
 namespace {
 
 bool impliesCustomShape(const AppModel& model, const BatchItem& item)
 {
-    return model.effectiveSettings(item).sizeShape() == SizeShape::custom;
+    return model.settingsEditing().effectiveSettings(item).sizeShape() == SizeShape::custom;
 }
 
 Stage::CropStagePlan cropStage(const AppModel& model, const BatchItem& item, const Stage::WindowState& window)

@@ -6,6 +6,7 @@
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixCore/Watermark/MemoryWatermarkStore.h"
 #include "BrevixCore/Settings/OutputRows.h"
 #include "BrevixCore/Watermark/WatermarkLibrary.h"
@@ -70,7 +71,7 @@ TEST_F(AppModelConstructionTest, LiveModelStartsEmptyWithTheTablesValuesAndWhatI
     EXPECT_EQ(model->presets().customPresets(), presets);
     EXPECT_EQ(model->watermarks().savedWatermarks(), library);
     EXPECT_EQ(model->settings(), start);
-    EXPECT_EQ(model->qualityBaselineSettings(), start);
+    EXPECT_EQ(model->settingsEditing().qualityBaselineSettings(), start);
     EXPECT_TRUE(watermarkStore->migrated());
     EXPECT_EQ(resultOf(model->engine()->currentSettings()), start) << "the starting settings reach the engine";
 }

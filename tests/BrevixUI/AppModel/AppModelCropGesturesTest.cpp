@@ -1,6 +1,7 @@
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "FramingFixture.h"
 
 #include <QElapsedTimer>
@@ -29,11 +30,11 @@ protected:
 TEST_F(AppModelCropGestures, ADragEndingWhereItBeganFilesNothing)
 {
     model->framing().beginCropGesture();
-    EXPECT_TRUE(model->isAdjusting());
+    EXPECT_TRUE(model->settingsEditing().isAdjusting());
     model->framing().setCrop(cropAt(0.2, 0.2), a);
     model->framing().setCrop(CropChoice::centred(), a);
     model->framing().commitCropGesture();
-    EXPECT_FALSE(model->isAdjusting());
+    EXPECT_FALSE(model->settingsEditing().isAdjusting());
     EXPECT_FALSE(model->framing().gestureStart());
     EXPECT_EQ(steps(), 0);
     model->framing().commitCropGesture(); // without a begin: nothing
@@ -143,7 +144,7 @@ TEST_F(AppModelCropGestures, ResetEndsTheNudgesThenCentres)
     model->framing().resetCrop();
     EXPECT_FALSE(model->framing().cropKeyRun());
     EXPECT_FALSE(model->framing().gestureStart());
-    EXPECT_FALSE(model->isAdjusting());
+    EXPECT_FALSE(model->settingsEditing().isAdjusting());
     EXPECT_EQ(undo().undoActionName(), "Crop");
     ASSERT_TRUE(sync());
     EXPECT_EQ(onEngine(a).crop, CropChoice::centred());

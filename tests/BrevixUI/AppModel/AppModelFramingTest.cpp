@@ -3,6 +3,7 @@
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "FramingFixture.h"
 
 #include <QSignalSpy>
@@ -160,7 +161,7 @@ TEST_F(AppModelFramingTest, TheOutputSwitcherShowsEachRowsSize)
 {
     model->framing().openCrop(a);
     EXPECT_TRUE(model->framing().cropShapes().isEmpty());
-    EXPECT_FALSE(model->cropOutputID());
+    EXPECT_FALSE(model->settingsEditing().cropOutputID());
 
     model->applySettings(withRows({row(QStringLiteral("wide"), true, 1080, 1350), row(QStringLiteral("tall"), false, 1080, 1350)}));
     model->framing().setCropShapeID(QStringLiteral("gone")); // names no row: the first is edited
@@ -189,7 +190,7 @@ TEST_F(AppModelFramingTest, TheStageStartsFromTheCropPositionTheFileIsCutWith)
 {
     // A square out of a 40 × 30 picture, smaller than the shape's box: cut from the left.
     model->framing().setBatchShape(SizeShape::square);
-    model->setCropAnchor(CropAnchor::left);
+    model->settingsEditing().setCropAnchor(CropAnchor::left);
     model->framing().openCrop(a);
     const CropChoice shown = model->framing().editedCrop();
     EXPECT_EQ(shown, CropChoice::at(CropAnchor::left));
@@ -201,9 +202,9 @@ TEST_F(AppModelFramingTest, TheStageStartsFromTheCropPositionTheFileIsCutWith)
     CropChoice framed = CropChoice::clamped(0.8, 0.5, CropChoice::Fit::fill, 1);
     model->framing().setCrop(framed, a);
     ASSERT_TRUE(sync());
-    model->setCropAnchor(CropAnchor::right);
+    model->settingsEditing().setCropAnchor(CropAnchor::right);
     EXPECT_EQ(model->framing().editedCrop(), framed);
-    model->setCropAnchor(std::nullopt);
+    model->settingsEditing().setCropAnchor(std::nullopt);
     EXPECT_EQ(model->framing().framedCrop(*model->item(b), std::nullopt), CropChoice::centred());
 }
 
@@ -220,7 +221,7 @@ TEST_F(AppModelFramingTest, TheTargetSizeIsThePicturesAfterItsTurns)
 
 TEST_F(AppModelFramingTest, AutoGetsItsLongEdgeBackAndAnEqualRecipeFilesNothing)
 {
-    model->setLongEdge(2560);
+    model->settingsEditing().setLongEdge(2560);
     const int before = steps();
     model->framing().setBatchShape(SizeShape::square);
     EXPECT_EQ(model->settings().maxLongEdge, 0);
@@ -228,7 +229,7 @@ TEST_F(AppModelFramingTest, AutoGetsItsLongEdgeBackAndAnEqualRecipeFilesNothing)
     model->framing().setBatchShape(SizeShape::automatic);
     EXPECT_EQ(model->settings().maxLongEdge, 2560);
     EXPECT_EQ(steps(), before + 2);
-    model->applySizeRecipe(AppModel::sizeRecipe(model->settings()), std::nullopt, QStringLiteral("Crop"));
+    model->settingsEditing().applySizeRecipe(AppModelSettings::sizeRecipe(model->settings()), std::nullopt, QStringLiteral("Crop"));
     EXPECT_EQ(steps(), before + 2);
 }
 

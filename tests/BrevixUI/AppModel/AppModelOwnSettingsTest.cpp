@@ -4,6 +4,7 @@
 #include "BrevixUI/AppModel/AppModelWatermarks.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/AppModel/PictureCountTitle.h"
 #include "BrevixUI/WatermarkPicker/WatermarkPopupRows.h"
 
@@ -90,12 +91,12 @@ TEST_F(AppModelOwnSettingsTest, FitUnderOffIsAnOwnZeroAndUseBatchEmptiesIt)
 
 TEST_F(AppModelOwnSettingsTest, ADragHandsOverOnlyItsLastValue)
 {
-    model->setIsAdjusting(true);
+    model->settingsEditing().setIsAdjusting(true);
     model->ownSettings().setOwnQuality(0.3);
     model->ownSettings().setOwnQuality(0.35);
     EXPECT_EQ(model->ownSettings().heldOwnSettings().value(id).quality, 0.35);
     EXPECT_FALSE(model->askChain()); // nothing sent yet
-    model->endAdjusting();
+    model->settingsEditing().endAdjusting();
     EXPECT_EQ(engineOwn().quality, 0.35);
 }
 

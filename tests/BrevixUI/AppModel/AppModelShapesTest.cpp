@@ -3,6 +3,7 @@
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixCore/Settings/OutputRows.h"
 
 namespace {
@@ -98,9 +99,9 @@ TEST_F(AppModelShapes, FramingAPictureOwningFourFiveForAllAndOneUndo)
     focusOn(b);
     model->framing().setShape(SizeShape::fourFive);
     model->framing().setCrop(cropAt(0.3, 0.3), c);
-    model->setLongEdge(2560);
+    model->settingsEditing().setLongEdge(2560);
     ASSERT_TRUE(sync());
-    const AppModel::SizeRecipe batchBefore = AppModel::sizeRecipe(model->settings());
+    const AppModel::SizeRecipe batchBefore = AppModelSettings::sizeRecipe(model->settings());
     const BatchItem source = *model->item(b);
     ASSERT_TRUE(source.ownsShape);
     const int before = steps();
@@ -122,7 +123,7 @@ TEST_F(AppModelShapes, FramingAPictureOwningFourFiveForAllAndOneUndo)
 
     ASSERT_TRUE(undo().undo());
     ASSERT_TRUE(sync());
-    EXPECT_EQ(AppModel::sizeRecipe(model->settings()), batchBefore);
+    EXPECT_EQ(AppModelSettings::sizeRecipe(model->settings()), batchBefore);
     EXPECT_EQ(onEngine(a).crop, CropChoice::centred());
     EXPECT_EQ(onEngine(c).crop, cropAt(0.3, 0.3));
     EXPECT_TRUE(onEngine(b).ownsShape);
@@ -194,7 +195,7 @@ TEST_F(AppModelShapes, ACustomBoxIsWrittenAtItsSizePastTheLongEdgeLimit)
         for (const BatchItem& item : model->snapshot().items)
             model->framing().setPictureShape(std::nullopt, std::nullopt, false, item.id, QStringLiteral("Crop"));
         ASSERT_TRUE(sync());
-        model->setLongEdge(2560);
+        model->settingsEditing().setLongEdge(2560);
         model->framing().setAppliesShapeToAll(c.applyToAll);
         model->setCroppingItemID(a);
         c.act(*model, a);

@@ -1,5 +1,6 @@
 #include "AppModelFixture.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 
 #include "Platform/Undo/UndoManager.h"
 
@@ -19,7 +20,7 @@ TEST_F(AppModelUndoTest, UndoAndRedoOfFormatSetTheFlyoutAndTheMenuTitles)
     EXPECT_FALSE(model->undoing().undoMenuTitle());
     EXPECT_FALSE(model->undoing().redoMenuTitle());
 
-    model->setFormat(OutputFormat::webp);
+    model->settingsEditing().setFormat(OutputFormat::webp);
     EXPECT_TRUE(model->undoing().canUndo());
     EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Format");
     undo().closeTurnGroup();
@@ -51,10 +52,10 @@ TEST_F(AppModelUndoTest, AStepWithoutANameShowsPlainUndo)
 
 TEST_F(AppModelUndoTest, ATurnIsOneStepAndAnEditAfterUndoClearsRedo)
 {
-    model->setFormat(OutputFormat::png);
-    model->setEffort(EncoderEffort::thorough); // same turn: undone together
+    model->settingsEditing().setFormat(OutputFormat::png);
+    model->settingsEditing().setEffort(EncoderEffort::thorough); // same turn: undone together
     QCoreApplication::sendPostedEvents();
-    model->setQuality(0.9);
+    model->settingsEditing().setQuality(0.9);
     QCoreApplication::sendPostedEvents();
 
     ASSERT_TRUE(undo().undo());
@@ -65,7 +66,7 @@ TEST_F(AppModelUndoTest, ATurnIsOneStepAndAnEditAfterUndoClearsRedo)
     EXPECT_EQ(model->settings().effort, EncoderEffort::balanced);
     EXPECT_TRUE(model->undoing().canRedo());
 
-    model->setQuality(0.3);
+    model->settingsEditing().setQuality(0.3);
     EXPECT_FALSE(model->undoing().canRedo());
     EXPECT_FALSE(model->undoing().redoMenuTitle());
 }
@@ -83,7 +84,7 @@ TEST_F(AppModelUndoTest, AssigningAnUndoManagerInstallsTheObserversAfresh)
     EXPECT_EQ(managerChanged.count(), 1);
     EXPECT_EQ(model->undoing().undoManager(), window);
 
-    model->setFormat(OutputFormat::avif);
+    model->settingsEditing().setFormat(OutputFormat::avif);
     EXPECT_TRUE(window->canUndo());
     EXPECT_FALSE(old->canUndo());
 
@@ -99,7 +100,7 @@ TEST_F(AppModelUndoTest, AssigningAnUndoManagerInstallsTheObserversAfresh)
 
 TEST_F(AppModelUndoTest, TheMirrorsFollowChangesTheModelDidNotMake)
 {
-    model->setFormat(OutputFormat::heic);
+    model->settingsEditing().setFormat(OutputFormat::heic);
     undo().closeTurnGroup();
     ASSERT_TRUE(model->undoing().canUndo());
     undo().removeAllActions(); // e.g. the window dropping its history

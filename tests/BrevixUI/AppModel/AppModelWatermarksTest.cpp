@@ -3,6 +3,7 @@
 #include "BrevixUI/AppModel/AppModelWatermarks.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "FileDialogs.h"
 
 #include "BrevixCore/Watermark/WatermarkLibrary.h"
@@ -119,9 +120,9 @@ TEST_F(AppModelWatermarksTest, PickingAMarkIsOneStepAndUndoAndRedoAlternate)
     EXPECT_FALSE(model->settings().watermark);
     EXPECT_FALSE(model->undoing().canUndo());
 
-    model->setIsAdjusting(true);
+    model->settingsEditing().setIsAdjusting(true);
     model->watermarks().pickWatermark(studio.id);
-    EXPECT_FALSE(model->isAdjusting());
+    EXPECT_FALSE(model->settingsEditing().isAdjusting());
     EXPECT_EQ(model->settings().watermark, studio.mark);
     EXPECT_EQ(resultOf(model->engine()->currentSettings()).watermark, studio.mark);
     EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Pick Watermark");

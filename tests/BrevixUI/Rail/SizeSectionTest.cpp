@@ -4,6 +4,7 @@
 #include "BrevixUI/AppModel/QueueItems.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/NinePoint/NinePointGrid.h"
 #include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "BrevixUI/Rail/LongEdgeScale.h"
@@ -145,18 +146,18 @@ TEST_F(SizeSectionTest, OneDragIsOneResizeStepAndTheDoubleClickGoesToTheBaseline
     CompressionSettings settings;
     settings.maxLongEdge = 2560;
     open(settings);
-    model->setQualityBaselineSettings(model->settings());
+    model->settingsEditing().setQualityBaselineSettings(model->settings());
     model->undoing().undoManager()->closeTurnGroup();
     const int before = model->undoing().undoManager()->undoCount();
     RailSlider* slider = section->longEdgeSlider();
     ASSERT_NE(slider, nullptr);
     const int y = slider->height() / 2;
     send(slider, QEvent::MouseButtonPress, QPoint(10, y), Qt::LeftButton);
-    EXPECT_TRUE(model->isAdjusting());
+    EXPECT_TRUE(model->settingsEditing().isAdjusting());
     for (int x : {40, 80, 120})
         send(slider, QEvent::MouseMove, QPoint(x, y), Qt::LeftButton);
     send(slider, QEvent::MouseButtonRelease, QPoint(120, y), Qt::NoButton);
-    EXPECT_FALSE(model->isAdjusting());
+    EXPECT_FALSE(model->settingsEditing().isAdjusting());
     EXPECT_NE(model->settings().maxLongEdge, 2560);
     model->undoing().undoManager()->closeTurnGroup();
     EXPECT_EQ(model->undoing().undoManager()->undoCount(), before + 1);
@@ -206,7 +207,7 @@ TEST_F(SizeSectionTest, TheLimitSaysWhichPicturesKeepTheirOwnExactSize)
     EXPECT_EQ(note->text(), QStringLiteral("1 picture with its own shape keeps its exact size"));
 
     // No limit: nothing to set them apart from.
-    model->setLongEdge(0);
+    model->settingsEditing().setLongEdge(0);
     settle();
     EXPECT_EQ(parts(*section), QList<P>({P::applyToAll, P::longEdgeRow, P::longEdgeSlider}));
 }
@@ -350,9 +351,9 @@ TEST_F(SizeSectionTest, APictureShowsItsOwnShapeAndLongEdgeWithTheBatchsBeside)
     // A picture's drag only holds its settings back: no drag baseline of the batch's.
     RailSlider* slider = section->longEdgeSlider();
     send(slider, QEvent::MouseButtonPress, QPoint(slider->width() / 2, slider->height() / 2), Qt::LeftButton);
-    EXPECT_TRUE(model->isAdjusting());
-    EXPECT_FALSE(model->longEdgeBeforeDrag());
+    EXPECT_TRUE(model->settingsEditing().isAdjusting());
+    EXPECT_FALSE(model->settingsEditing().longEdgeBeforeDrag());
     send(slider, QEvent::MouseButtonRelease, QPoint(slider->width() / 2, slider->height() / 2), Qt::NoButton);
-    EXPECT_FALSE(model->isAdjusting());
+    EXPECT_FALSE(model->settingsEditing().isAdjusting());
     EXPECT_EQ(model->settings().maxLongEdge, 3000);
 }

@@ -3,6 +3,7 @@
 #include "StageItems.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 
 #include "BrevixUI/AppModel/QueueItems.h"
 #include "BrevixUI/Stage/BatchTally.h"
@@ -85,7 +86,7 @@ TEST_F(StageModel, TheSplitPreviewFramesAnUnframedPictureAtTheBatchsCropPosition
 {
     auto model = modelWith({finished(1, 1000, 600)});
     model->framing().setBatchShape(SizeShape::square);
-    model->setCropAnchor(CropAnchor::right);
+    model->settingsEditing().setCropAnchor(CropAnchor::right);
     model->setPreviewItemID(1);
     const std::optional<Stage::SplitPreviewPlan> preview = Stage::stageContent(*model, Stage::WindowState()).preview;
     ASSERT_TRUE(preview);
@@ -178,7 +179,7 @@ TEST_F(StageModel, QueueAreaIsTheListOrTheGridUnderItsHero)
     CompressionSettings settings;
     settings.outputs = OutputRows::starters();
     auto model = modelWith({finished(1, 1000, 600), finished(2, 1000, 700)}, settings);
-    model->setSelectedOutputID(QStringLiteral("thumb")); // writes WebP
+    model->settingsEditing().setSelectedOutputID(QStringLiteral("thumb")); // writes WebP
 
     Stage::WindowState window;
     window.layout = MainWindowLayout::list;

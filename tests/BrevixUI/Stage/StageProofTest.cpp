@@ -3,6 +3,7 @@
 // grid and the list themselves are drawn by views of their own.
 
 #include "StageItems.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 
 #include "BrevixUI/AppModel/QueueItems.h"
 #include "BrevixUI/PictureMarks/TileSizePlate.h"
@@ -37,7 +38,7 @@ TEST_F(StageProof, EveryTileCaptionNamesTheSelectedOutputsFormat)
     grew.sourceFormat = QStringLiteral("JPEG");
     auto model = std::make_unique<AppModel>(QList<BatchItem>{shrunk, waiting, grew}, settings, QList<CustomPreset>(),
                                             watchStore, QList<SavedWatermark>(), false, services());
-    model->setSelectedOutputID(QStringLiteral("thumb"));
+    model->settingsEditing().setSelectedOutputID(QStringLiteral("thumb"));
     model->setGridSizes(GridSizes::everyTile);
 
     const Stage::QueueAreaPlan plan = Stage::queueArea(*model, Stage::WindowState());

@@ -3,6 +3,7 @@
 // the tags of the design contract and how the strip is read out.
 #include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/Features/FeaturesTab.h"
 #include "BrevixUI/Features/FeaturesWindow.h"
 #include "BrevixUI/Pointer/Tip.h"
@@ -81,7 +82,7 @@ TEST_F(TopBarTest, AnEmptyBatchShowsTheHelpAndTheLockAtTheEndAndNothingToUndo)
 TEST_F(TopBarTest, UndoAndRedoGoToTheModelsUndoManagerAndSayWhatTheyUndo)
 {
     const OutputFormat before = model->settings().format;
-    model->setFormat(before == OutputFormat::webp ? OutputFormat::png : OutputFormat::webp);
+    model->settingsEditing().setFormat(before == OutputFormat::webp ? OutputFormat::png : OutputFormat::webp);
     model->undoing().undoManager()->closeTurnGroup();
     bar->refreshNow();
     StripButton* undo = bar->button(Control::undo);

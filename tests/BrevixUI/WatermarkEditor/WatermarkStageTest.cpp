@@ -4,6 +4,7 @@
 
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/Snapshot/ProofRenderer.h"
 #include "BrevixUI/Snapshot/SnapshotRun.h"
 #include "BrevixUI/WatermarkEditor/EditorSlots.h"
@@ -95,7 +96,7 @@ TEST_F(WatermarkStageTest, TheStageShowsThePartOfThePictureTheFileKeeps)
     openOver({path});
     edit([](Watermark& m) { m.text = QString(); });
     model->framing().setBatchShape(SizeShape::square);
-    model->setCropAnchor(CropAnchor::left);
+    model->settingsEditing().setCropAnchor(CropAnchor::left);
     WatermarkStage* stage = stageSlot(false);
     waitForFrame(stage);
     ASSERT_EQ(stage->frame().size(), QSize(400, 400));
