@@ -11,6 +11,7 @@
 #include "BrevixUI/App/AppInstanceBus.h"
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
+#include "BrevixUI/AppModel/AppModelPictures.h"
 #include "BrevixUI/Preferences/DropPrefs.h"
 #include "BrevixUI/Signals/Notifier.h"
 #include "BrevixUI/Signals/WhatsNewRules.h"
@@ -73,7 +74,7 @@ void ImageBrevixApp::runLaunchSteps()
         QList<QUrl> urls;
         for (const QString& path : paths)
             urls.append(QUrl::fromLocalFile(path));
-        model->add(urls);
+        model->pictures().add(urls);
     });
     // 11. Only now is the service offered, so that nothing arrives before the handler is set.
     offerTheServiceOnTheBus();

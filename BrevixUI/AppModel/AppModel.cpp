@@ -1,9 +1,11 @@
 // The app model's construction and its small core operations: the watermark migration, the
-// open-panel requests, the Settings opener and the ready count of the selection.
+// open-panel requests, the Settings opener, the ready count of the selection, and the batch's
+// picture of an id and the open picture.
 
 #include "BrevixUI/AppModel/AppModel.h"
 
 #include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelPictures.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
@@ -50,7 +52,7 @@ AppModel::AppModel(std::shared_ptr<CompressionEngine> engine, std::shared_ptr<Cu
     followSnapshots();
     const QList<QUrl> urls = openArguments(arguments);
     if (!urls.isEmpty())
-        add(urls);
+        pictures().add(urls);
 }
 
 AppModel::AppModel(const QList<BatchItem>& items, const CompressionSettings& settings,
@@ -92,6 +94,7 @@ AppModel::~AppModel()
 void AppModel::setUp(Services services)
 {
     m_framing = std::make_unique<AppModelFraming>(*this);
+    m_pictures = std::make_unique<AppModelPictures>(*this);
     m_settingsEditing = std::make_unique<AppModelSettings>(*this);
     m_undoing = std::make_unique<AppModelUndo>(*this);
     m_selecting = std::make_unique<AppModelSelection>(*this);
@@ -187,4 +190,24 @@ int AppModel::selectedReadyCount() const
     const QList<BatchItem> selected = selecting().selectedItems();
     return int(std::count_if(selected.cbegin(), selected.cend(),
                              [](const BatchItem& item) { return item.status.is(ItemStatus::Kind::ready); }));
+}
+
+std::optional<BatchItem> AppModel::item(int id) const
+{
+    MainThread::require("AppModel::item");
+    for (const BatchItem& candidate : m_snapshot.items) {
+        if (candidate.id == id)
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> AppModel::focusedPictureID() const
+{
+    MainThread::require("AppModel::focusedPictureID");
+    for (const std::optional<int>& id : {m_croppingItemID, m_previewItemID}) {
+        if (id && item(*id))
+            return id;
+    }
+    return std::nullopt;
 }

@@ -17,6 +17,7 @@
 //   model.watermarks()        AppModelWatermarks.h        the watermark library and the batch's mark
 //   model.watermarkEditing()  AppModelWatermarkEditing.h  the watermark editor's session
 //   model.framing()           AppModelFraming.h           the crop session, framing edits, gestures, shapes
+//   model.pictures()          AppModelPictures.h          pictures in (drop, paste, folders) and out (remove, clear)
 //   model.settingsEditing()   AppModelSettings.h          the rail's setters, output rows, settings in effect
 //   model.undoing()           AppModelUndo.h              undo steps, Undo and Redo, the undo flyout
 //   model.selecting()         AppModelSelection.h         the ticked pictures and the keyboard cursor
@@ -88,6 +89,7 @@
 #include <type_traits>
 
 class AppModelFraming;
+class AppModelPictures;
 class AppModelSettings;
 class AppModelUndo;
 class AppModelSelection;
@@ -153,6 +155,8 @@ public:
 
     AppModelFraming& framing() { return *m_framing; }
     const AppModelFraming& framing() const { return *m_framing; }
+    AppModelPictures& pictures() { return *m_pictures; }
+    const AppModelPictures& pictures() const { return *m_pictures; }
     AppModelSettings& settingsEditing() { return *m_settingsEditing; }
     const AppModelSettings& settingsEditing() const { return *m_settingsEditing; }
     AppModelUndo& undoing() { return *m_undoing; }
@@ -189,6 +193,10 @@ public:
     bool answerOpenPanelRequest();
     // The selected pictures that are ready to save.
     int selectedReadyCount() const;
+    // The picture of the batch with that id.
+    std::optional<BatchItem> item(int id) const;
+    // The picture being cropped, else the one previewed, while it is still in the batch.
+    std::optional<int> focusedPictureID() const;
 
     // ---- Core: the engine bridge, snapshots and notices (AppModelSnapshot.cpp) ----
 
@@ -229,36 +237,6 @@ public:
     // them at launch); no undo step.
     void applyRecipeDefaults();
 
-    // ---- Pictures in and out (AppModelPictures.cpp) ----
-
-    // Every way of giving the application files ends here: preset files are imported (a warning
-    // alert for each that fails), folders are walked, one notice says what was found and skipped,
-    // and the pictures go to the engine in one call, which names the duplicates it refused.
-    void add(const QList<QUrl>& urls);
-    // Adds the files copied on the clipboard, or says why there is nothing to add.
-    void pasteFromClipboard();
-    // Every value as a URL, in order; none as soon as one is not a URL.
-    static std::optional<QList<QUrl>> fileURLs(const QList<QVariant>& values);
-    // One picture out, undoable under "Remove"; its undo puts it back under its own id.
-    void removeItem(int id);
-    void restoreRemoved(const BatchItem& item);
-    // The pictures in scope out, undoable under "Remove" once the engine has answered; the undo
-    // and redo of that step.
-    void removeSelected();
-    void restoreRemovedSelection(const QList<BatchItem>& items);
-    void removeSelectionAgain(const QList<BatchItem>& items);
-    // Every picture out, undoable under "Clear All".
-    void clearAll();
-    void restoreCleared();
-    // Stops all work of the batch, keeping its pictures.
-    QFuture<void> cancelCompression();
-    // The picture of the batch with that id.
-    std::optional<BatchItem> item(int id) const;
-    // The picture being cropped, else the one previewed, while it is still in the batch.
-    std::optional<int> focusedPictureID() const;
-    // The trouble of the first failed picture, in batch order; else that of the first picture
-    // whose save failed.
-    std::optional<ItemTrouble> itemTrouble() const;
 
 
     // ---- The open picture: view preferences, live measuring and totals (AppModelViewPrefs.cpp,
@@ -311,8 +289,6 @@ public:
     const std::optional<int>& previewItemID() const { return use(m_previewItemID); }
     const std::optional<int>& croppingItemID() const { return use(m_croppingItemID); }
     RailScope railScope() const { return use(m_railScope); }
-    const std::optional<BatchItem>& lastRemoved() const { return use(m_lastRemoved); }
-    const QList<BatchItem>& lastCleared() const { return use(m_lastCleared); }
     const CompressionSettings& settings() const { return use(m_settings); }
     const std::shared_ptr<WatchFolderStoring>& watchStore() const { return use(m_watchStore); }
     const std::shared_ptr<CompressionEngine>& engine() const { return use(m_engine); }
@@ -343,8 +319,6 @@ public:
     void setPreviewItemID(std::optional<int> value);
     void setCroppingItemID(std::optional<int> value);
     void setRailScope(RailScope value);
-    void setLastRemoved(std::optional<BatchItem> value);
-    void setLastCleared(QList<BatchItem> value);
     void setMeasuringNow(QSet<int> value);
     void setLiveSizesWhenOpened(bool value);
     void setGridSizes(GridSizes value);
@@ -374,8 +348,6 @@ signals:
     void previewItemIDChanged();
     void croppingItemIDChanged();
     void railScopeChanged();
-    void lastRemovedChanged();
-    void lastClearedChanged();
     void settingsChanged();
     void measuringNowChanged();
     void liveSizesWhenOpenedChanged();
@@ -399,6 +371,7 @@ signals:
 private:
     // The areas work on the rest of the model as its own code does.
     friend class AppModelFraming;
+    friend class AppModelPictures;
     friend class AppModelSettings;
     friend class AppModelUndo;
     friend class AppModelSelection;
@@ -441,6 +414,7 @@ private:
 
     Services m_services;
     std::unique_ptr<AppModelFraming> m_framing;
+    std::unique_ptr<AppModelPictures> m_pictures;
     std::unique_ptr<AppModelSettings> m_settingsEditing;
     std::unique_ptr<AppModelUndo> m_undoing;
     std::unique_ptr<AppModelSelection> m_selecting;
@@ -459,8 +433,6 @@ private:
     std::optional<int> m_previewItemID;
     std::optional<int> m_croppingItemID;
     RailScope m_railScope{RailScope::batch};
-    std::optional<BatchItem> m_lastRemoved;
-    QList<BatchItem> m_lastCleared;
     CompressionSettings m_settings;
     std::shared_ptr<WatchFolderStoring> m_watchStore;
     std::shared_ptr<CompressionEngine> m_engine;
@@ -485,10 +457,6 @@ private:
     int m_openPanelRequests{0};
     int m_openPanelRequestsAnswered{0};
 
-    // Pictures (AppModelPictures.cpp).
-    // The failed picture a failure block tells of and acts on: the open one when it failed, else
-    // the first in batch order; none when no picture failed.
-    const BatchItem* failedItemInView() const;
 };
 
 template<typename T, typename Apply>

@@ -115,16 +115,6 @@ void AppModel::setRailScope(RailScope value)
     assign(m_railScope, std::move(value), &AppModel::railScopeChanged);
 }
 
-void AppModel::setLastRemoved(std::optional<BatchItem> value)
-{
-    assign(m_lastRemoved, std::move(value), &AppModel::lastRemovedChanged);
-}
-
-void AppModel::setLastCleared(QList<BatchItem> value)
-{
-    assign(m_lastCleared, std::move(value), &AppModel::lastClearedChanged);
-}
-
 void AppModel::setMeasuringNow(QSet<int> value)
 {
     assign(m_measuringNow, std::move(value), &AppModel::measuringNowChanged);

@@ -6,6 +6,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelPictures.h"
 
 #include "BrevixUI/AppModel/CountedNoun.h"
 
@@ -373,7 +374,7 @@ void AppModelSaving::performTroubleAction(Trouble::Action action)
 {
     MainThread::require("AppModelSaving::performTroubleAction");
     // The picture the failure block shows; a copy, since removing it changes the batch.
-    const BatchItem* shownFailed = model().failedItemInView();
+    const BatchItem* shownFailed = model().pictures().failedItemInView();
     const std::optional<BatchItem> failed = shownFailed ? std::optional<BatchItem>(*shownFailed) : std::nullopt;
     const auto firstUnsaved = std::find_if(model().snapshot().items.cbegin(), model().snapshot().items.cend(),
                                            [](const BatchItem& item) { return item.saveFailure.has_value(); });
@@ -403,11 +404,11 @@ void AppModelSaving::performTroubleAction(Trouble::Action action)
         return;
     case Trouble::Action::removeFromQueue:
         if (failed)
-            model().removeItem(failed->id);
+            model().pictures().removeItem(failed->id);
         return;
     case Trouble::Action::locate:
         if (failed)
-            model().removeItem(failed->id);
+            model().pictures().removeItem(failed->id);
         model().requestOpenPanel();
         return;
     }

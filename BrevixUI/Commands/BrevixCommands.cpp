@@ -8,6 +8,7 @@
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelPictures.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/CropMenu/CropMenuItems.h"
@@ -161,7 +162,7 @@ void BrevixCommands::buildFile(QMenu* file)
     file->addSeparator();
     add(file, QStringLiteral("history"), QStringLiteral("History…"), m_hooks.showHistory, {ctrl(Qt::Key_Y)});
     file->addSeparator();
-    add(file, QStringLiteral("clearAll"), QStringLiteral("Clear All"), [this] { m_model->clearAll(); },
+    add(file, QStringLiteral("clearAll"), QStringLiteral("Clear All"), [this] { m_model->pictures().clearAll(); },
         {ctrlShift(Qt::Key_K)});
     file->addSeparator();
     add(file, QStringLiteral("importPreset"), QStringLiteral("Import Preset…"),
@@ -182,7 +183,7 @@ void BrevixCommands::buildEdit(QMenu* edit)
     edit->addSeparator();
     add(edit, QStringLiteral("deselect"), QStringLiteral("Deselect"), [this] { m_model->selecting().clearSelection(); },
         {ctrlShift(Qt::Key_A)});
-    add(edit, QStringLiteral("removeSelected"), QStringLiteral("Remove Selected"), [this] { m_model->removeSelected(); },
+    add(edit, QStringLiteral("removeSelected"), QStringLiteral("Remove Selected"), [this] { m_model->pictures().removeSelected(); },
         {ctrl(Qt::Key_Backspace)});
     edit->addSeparator();
     add(edit, QStringLiteral("cut"), QStringLiteral("Cut"), [this] { editText("cut"); }, {ctrl(Qt::Key_X)});

@@ -5,6 +5,7 @@
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelPictures.h"
 #include "BrevixUI/Deck/DeckMotion.h"
 #include "BrevixUI/Deck/DeckView.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
@@ -40,7 +41,7 @@ SelectionBarActions DeckSelectionBar::actions(AppModel& model, MainWindowLayout 
     if (layout == MainWindowLayout::list)
         actions.onRename = std::move(startRenaming);
     actions.onSave = [&model] { model.saving().saveSelected(model.selecting().scopeIDs()); };
-    actions.onRemove = [&model] { model.removeSelected(); };
+    actions.onRemove = [&model] { model.pictures().removeSelected(); };
     actions.onReveal = [&model] { model.saving().revealInFinder(model.selecting().selectedItems()); };
     actions.onDeselect = [&model] { model.selecting().clearSelection(); };
     return actions;

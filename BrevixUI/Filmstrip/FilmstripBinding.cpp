@@ -2,6 +2,7 @@
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelPictures.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/Filmstrip/FilmstripView.h"
 #include "BrevixUI/QueueRow/PictureMenu.h"
@@ -38,7 +39,7 @@ QWidget* makeFilmstripView(AppModel& model, DefaultsStore& store, ThumbnailCache
         model.preview().closePreview();
         model.setCroppingItemID(std::nullopt);
     };
-    actions.onRemove = [&model](const BatchItem& item) { model.removeItem(item.id); };
+    actions.onRemove = [&model](const BatchItem& item) { model.pictures().removeItem(item.id); };
     actions.menu = [&model](const BatchItem& item, QPoint at) {
         QMenu menu;
         pictureMenu(model, item).addTo(menu);

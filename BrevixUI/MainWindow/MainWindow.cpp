@@ -6,6 +6,7 @@
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelPictures.h"
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/MainWindow/DropMotionSlot.h"
@@ -109,7 +110,7 @@ MainWindowSlots completed(MainWindowSlots regions)
 MainWindow::MainWindow(AppModel& model, DefaultsStore& store, bool interactive,
                        std::shared_ptr<ImageFileChooser> chooser, MainWindowSlots regions, QWidget* parent)
     : QWidget(parent), m_model(model), m_store(store), m_interactive(interactive), m_chooser(std::move(chooser)),
-      m_regions(completed(std::move(regions))), m_addFiles([&model](const QList<QUrl>& files) { model.add(files); }),
+      m_regions(completed(std::move(regions))), m_addFiles([&model](const QList<QUrl>& files) { model.pictures().add(files); }),
       m_prefs(new MainWindowPreferences(store, this)), m_thumbnails(new ThumbnailCache(this)),
       m_undoTimer(new UndoNoticeTimer(model, this)), m_refresh(new PlanRefresh(this, [this] { apply(); })),
       m_layout(m_prefs->values().layout), m_hasSelection(!model.selecting().selection().isEmpty()),
@@ -334,7 +335,7 @@ void MainWindow::applyNotices(const MainWindowPlan& plan)
     }
     m_shownTrouble = plan.troubleBanner ? trouble : std::nullopt;
 
-    const std::optional<ItemTrouble> itemTrouble = plan.showsFailBlock ? m_model.itemTrouble() : std::nullopt;
+    const std::optional<ItemTrouble> itemTrouble = plan.showsFailBlock ? m_model.pictures().itemTrouble() : std::nullopt;
     if (!itemTrouble)
         m_stage->setFailBlock(nullptr);
     else if (m_shownItemTrouble != itemTrouble || !m_stage->failBlock())

@@ -8,6 +8,7 @@
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelPictures.h"
 #include "BrevixUI/AppModel/PictureCountTitle.h"
 
 #include <QMenu>
@@ -135,9 +136,9 @@ QList<MenuRow> PictureMenuItems::rows() const
         if (ids.isEmpty())
             return;
         if (ticked)
-            model->removeSelected();
+            model->pictures().removeSelected();
         else
-            model->removeItem(id);
+            model->pictures().removeItem(id);
     });
     return rows;
 }

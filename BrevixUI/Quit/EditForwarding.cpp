@@ -4,6 +4,7 @@
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelPictures.h"
 #include "BrevixUI/Look/TextKeysFirst.h"
 #include "BrevixUI/Quit/MainWindows.h"
 
@@ -97,7 +98,7 @@ void perform(EditCommand command, AppModel* model)
             to->undoing().undoManager()->redo();
         break;
     case EditCommand::paste:
-        to->pasteFromClipboard();
+        to->pictures().pasteFromClipboard();
         break;
     case EditCommand::selectAll:
         to->selecting().selectAllVisible();

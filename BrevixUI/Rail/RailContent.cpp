@@ -7,6 +7,7 @@
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelPictures.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/Look/OverlayScrollBar.h"
@@ -151,7 +152,7 @@ RailContent::RailContent(AppModel& model, DefaultsStore& store, bool interactive
         [this] {
             MainThread::require(railSource);
             // The outcome comes back as a new snapshot; nothing waits for it here.
-            std::ignore = m_model.cancelCompression();
+            std::ignore = m_model.pictures().cancelCompression();
         },
         store, this);
     m_foot->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

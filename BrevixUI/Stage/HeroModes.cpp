@@ -8,6 +8,7 @@
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelPictures.h"
 #include "BrevixUI/AppModel/MainThread.h"
 
 #include "BrevixCore/Settings/OutputRows.h"
@@ -58,7 +59,7 @@ HeroBlock::Mode Stage::queueHeroMode(const AppModel& model)
 bool Stage::showsFailBlock(const AppModel& model)
 {
     MainThread::require("Stage::showsFailBlock");
-    if (model.trouble() || !model.itemTrouble())
+    if (model.trouble() || !model.pictures().itemTrouble())
         return false;
     return model.preview().previewItem().has_value() || model.snapshot().items.size() == 1;
 }

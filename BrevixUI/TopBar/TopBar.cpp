@@ -4,6 +4,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelPictures.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "BrevixUI/Look/TextScale.h"
@@ -229,7 +230,7 @@ void TopBar::press(Control control)
             m_model.undoing().undoManager()->redo();
         break;
     case Control::clearAll:
-        m_model.clearAll();
+        m_model.pictures().clearAll();
         break;
     case Control::help:
         setHelpShown(!m_helpShown);

@@ -5,6 +5,7 @@
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelPictures.h"
 #include "BrevixUI/AppModel/PictureCountTitle.h"
 #include "BrevixUI/WatermarkPicker/WatermarkPopupRows.h"
 
@@ -169,7 +170,7 @@ TEST_F(AppModelOwnSettingsTest, UndoAcrossARemovedPictureBringsItBackThenItsChoi
 {
     model->ownSettings().setOwnQuality(0.3, *model->item(id), QStringLiteral("Quality"));
     undo().closeTurnGroup();
-    model->removeItem(id);
+    model->pictures().removeItem(id);
     undo().closeTurnGroup();
     ASSERT_TRUE(waitFor([&] { return !model->item(id); }));
 

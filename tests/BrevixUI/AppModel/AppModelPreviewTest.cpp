@@ -5,6 +5,7 @@
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelPictures.h"
 #include "BrevixCore/Settings/OutputRows.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
@@ -310,8 +311,8 @@ TEST_F(AppModelPreviewTest, APictureThatCouldNotBeReadOpensToItsFailureNeverToAC
         EXPECT_EQ(model->croppingItemID(), std::nullopt);
         EXPECT_EQ(model->previewItemID(), 4);
         // The block tells of the picture opened, not of the first failure in the batch.
-        ASSERT_TRUE(model->itemTrouble());
-        EXPECT_EQ(model->itemTrouble()->fileName, "dog-4.jpg");
+        ASSERT_TRUE(model->pictures().itemTrouble());
+        EXPECT_EQ(model->pictures().itemTrouble()->fileName, "dog-4.jpg");
     }
 
     // Its block's actions act on that picture, not on the first failed one.

@@ -1,5 +1,6 @@
 #include "AppModelFixture.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelPictures.h"
 #include "HandMadeItems.h"
 
 #include <QSignalSpy>
@@ -231,7 +232,7 @@ TEST_F(AppModelSnapshotTest, AnEngineAnswerAfterTheModelHasGoneIsDropped)
         const auto model = liveModel({QStringLiteral("tessary")}, CompressionSettings(), engine);
         ASSERT_TRUE(runBatch(*model, {path}));
         model->retry(model->snapshot().items.first().id);
-        model->add({QUrl::fromLocalFile(pictures(1).first())});
+        model->pictures().add({QUrl::fromLocalFile(pictures(1).first())});
     }
     // The drop is walked off the main thread, so it reaches the engine a moment later.
     EXPECT_TRUE(waitFor([&] { return resultOf(engine->snapshot()).items.size() == 2; }))
