@@ -12,6 +12,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/AppModel/AppModelPictures.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/Preferences/DropPrefs.h"
 #include "BrevixUI/Signals/Notifier.h"
 #include "BrevixUI/Signals/WhatsNewRules.h"
@@ -45,7 +46,7 @@ void ImageBrevixApp::runLaunchSteps()
     // 1. Compress on drop: only a stored Boolean counts; handed over without waiting.
     std::ignore = model.pushCompressOnDrop(model.compressOnDropPreference());
     // 2. The main window's view preferences.
-    model.loadViewPreferences(m_defaults);
+    model.measuring().loadViewPreferences(m_defaults);
     // 3. The quality-headroom test, false unless the Boolean true is stored.
     std::ignore = model.pushMeasuresHeadroom(Notifier::boolValue(DefaultsKeys::measuresQualityHeadroom, false, *m_defaults));
     // 4. A fixed number of pictures at once; 0 keeps the automatic pool.

@@ -5,6 +5,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 
 #include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/AppModelPictures.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
@@ -94,6 +95,7 @@ AppModel::~AppModel()
 void AppModel::setUp(Services services)
 {
     m_framing = std::make_unique<AppModelFraming>(*this);
+    m_measuring = std::make_unique<AppModelMeasuring>(*this);
     m_pictures = std::make_unique<AppModelPictures>(*this);
     m_settingsEditing = std::make_unique<AppModelSettings>(*this);
     m_undoing = std::make_unique<AppModelUndo>(*this);

@@ -17,6 +17,7 @@
 //   model.watermarks()        AppModelWatermarks.h        the watermark library and the batch's mark
 //   model.watermarkEditing()  AppModelWatermarkEditing.h  the watermark editor's session
 //   model.framing()           AppModelFraming.h           the crop session, framing edits, gestures, shapes
+//   model.measuring()         AppModelMeasuring.h         view preferences, live sizes, the batch's totals
 //   model.pictures()          AppModelPictures.h          pictures in (drop, paste, folders) and out (remove, clear)
 //   model.settingsEditing()   AppModelSettings.h          the rail's setters, output rows, settings in effect
 //   model.undoing()           AppModelUndo.h              undo steps, Undo and Redo, the undo flyout
@@ -89,6 +90,7 @@
 #include <type_traits>
 
 class AppModelFraming;
+class AppModelMeasuring;
 class AppModelPictures;
 class AppModelSettings;
 class AppModelUndo;
@@ -155,6 +157,8 @@ public:
 
     AppModelFraming& framing() { return *m_framing; }
     const AppModelFraming& framing() const { return *m_framing; }
+    AppModelMeasuring& measuring() { return *m_measuring; }
+    const AppModelMeasuring& measuring() const { return *m_measuring; }
     AppModelPictures& pictures() { return *m_pictures; }
     const AppModelPictures& pictures() const { return *m_pictures; }
     AppModelSettings& settingsEditing() { return *m_settingsEditing; }
@@ -239,38 +243,6 @@ public:
 
 
 
-    // ---- The open picture: view preferences, live measuring and totals (AppModelViewPrefs.cpp,
-    // AppModelMeasuring.cpp) ----
-
-    // Reads the four view preferences from the store (absent or unreadable values take their
-    // defaults), running each one's follow-up without writing anything back; from then on every
-    // change of one is written to the store.
-    void loadViewPreferences(std::shared_ptr<DefaultsStore> store);
-    // The value last handed to the engine, else the stored preference (true unless a Boolean false).
-    bool compressOnDropInForce() const;
-    // Measures the open picture (cropping, else previewed) once it has stayed open for liveSettle;
-    // a new call replaces the pending one.
-    void scheduleLiveMeasure();
-    // Asks the engine to compress a queued, unmeasured picture only to show its size.
-    void askLiveMeasure(int id);
-    // Takes back the live ask of a picture closed before its compression started.
-    void withdrawLiveAsk(int id);
-    // Measures the picture the user looks at (stepping or comparing), whatever the preferences.
-    void markMeasured(int id);
-    // Every queued picture at once, while the grid shows sizes.
-    void measureForGridSizes();
-    // Whether a picture the engine just took a change of is measured again (the open picture, or
-    // any while the grid shows sizes).
-    bool wantsRemeasure(int id) const;
-    // The snapshot as the user should see it: pictures compressed only to be looked at show as
-    // still queued.
-    BatchSnapshot maskedSnapshot(const BatchSnapshot& snapshot) const;
-    // Pictures being compressed or ready that are the user's work: what quitting would lose.
-    int unsavedCount() const;
-    // Done, total and working over the pictures that are the user's own work.
-    AskedWorkProgress askedWorkProgress() const;
-    // Keeps the totals of the finished batch until its set of pictures changes.
-    void updateLastBatchTotals();
 
     // ---- Quick Look (AppModelQuickLook.cpp) ----
     // The pictures to show: the ticked ones the queue shows, in its order; else the open picture
@@ -293,23 +265,11 @@ public:
     const std::shared_ptr<WatchFolderStoring>& watchStore() const { return use(m_watchStore); }
     const std::shared_ptr<CompressionEngine>& engine() const { return use(m_engine); }
     ScopedAccess& access() { return use(m_access); }
-    const QSet<int>& measuringNow() const { return use(m_measuringNow); }
-    bool liveSizesWhenOpened() const { return use(m_liveSizesWhenOpened); }
-    GridSizes gridSizes() const { return use(m_gridSizes); }
-    const std::shared_ptr<DefaultsStore>& viewPreferences() const { return use(m_viewPreferences); }
-    std::chrono::milliseconds liveSettle() const { return use(m_liveSettle); }
-    const TaskHandle& liveMeasureTask() const { return use(m_liveMeasureTask); }
-    const QSet<int>& liveAsks() const { return use(m_liveAsks); }
-    const TaskHandle& askChain() const { return use(m_askChain); }
-    const std::optional<BatchTotals>& lastBatchTotals() const { return use(m_lastBatchTotals); }
-    bool askedWorkSeen() const { return use(m_askedWorkSeen); }
     const SessionHistory::Store& history() const { return use(m_history); }
     const std::optional<bool>& pushedOnDrop() const { return use(m_pushedOnDrop); }
     const std::optional<RecipeDefaults>& recipeDefaultsOnOpen() const { return use(m_recipeDefaultsOnOpen); }
     const std::optional<Trouble>& trouble() const { return use(m_trouble); }
     const std::function<void()>& openSettings() const { return use(m_openSettings); }
-    const QSet<int>& lookedAtOnly() const { return use(m_lookedAtOnly); }
-    const QSet<int>& changedSinceLooked() const { return use(m_changedSinceLooked); }
     int openPanelRequests() const { return use(m_openPanelRequests); }
     int openPanelRequestsAnswered() const { return use(m_openPanelRequestsAnswered); }
 
@@ -319,22 +279,10 @@ public:
     void setPreviewItemID(std::optional<int> value);
     void setCroppingItemID(std::optional<int> value);
     void setRailScope(RailScope value);
-    void setMeasuringNow(QSet<int> value);
-    void setLiveSizesWhenOpened(bool value);
-    void setGridSizes(GridSizes value);
-    void setViewPreferences(std::shared_ptr<DefaultsStore> value);
-    void setLiveSettle(std::chrono::milliseconds value);
-    void setLiveMeasureTask(TaskHandle value);
-    void setLiveAsks(QSet<int> value);
-    void setAskChain(TaskHandle value);
-    void setLastBatchTotals(std::optional<BatchTotals> value);
-    void setAskedWorkSeen(bool value);
     void setPushedOnDrop(std::optional<bool> value);
     void setRecipeDefaultsOnOpen(std::optional<RecipeDefaults> value);
     void setTrouble(std::optional<Trouble> value);
     void setOpenSettings(std::function<void()> value);
-    void setLookedAtOnly(QSet<int> value);
-    void setChangedSinceLooked(QSet<int> value);
     void setOpenPanelRequests(int value);
     void setOpenPanelRequestsAnswered(int value);
 
@@ -349,28 +297,17 @@ signals:
     void croppingItemIDChanged();
     void railScopeChanged();
     void settingsChanged();
-    void measuringNowChanged();
-    void liveSizesWhenOpenedChanged();
-    void gridSizesChanged();
-    void viewPreferencesChanged();
-    void liveSettleChanged();
-    void liveMeasureTaskChanged();
-    void liveAsksChanged();
-    void askChainChanged();
-    void lastBatchTotalsChanged();
-    void askedWorkSeenChanged();
     void pushedOnDropChanged();
     void recipeDefaultsOnOpenChanged();
     void troubleChanged();
     void openSettingsChanged();
-    void lookedAtOnlyChanged();
-    void changedSinceLookedChanged();
     void openPanelRequestsChanged();
     void openPanelRequestsAnsweredChanged();
 
 private:
     // The areas work on the rest of the model as its own code does.
     friend class AppModelFraming;
+    friend class AppModelMeasuring;
     friend class AppModelPictures;
     friend class AppModelSettings;
     friend class AppModelUndo;
@@ -414,6 +351,7 @@ private:
 
     Services m_services;
     std::unique_ptr<AppModelFraming> m_framing;
+    std::unique_ptr<AppModelMeasuring> m_measuring;
     std::unique_ptr<AppModelPictures> m_pictures;
     std::unique_ptr<AppModelSettings> m_settingsEditing;
     std::unique_ptr<AppModelUndo> m_undoing;
@@ -437,23 +375,11 @@ private:
     std::shared_ptr<WatchFolderStoring> m_watchStore;
     std::shared_ptr<CompressionEngine> m_engine;
     ScopedAccess m_access;
-    QSet<int> m_measuringNow;
-    bool m_liveSizesWhenOpened{true};
-    GridSizes m_gridSizes{GridSizes::off};
-    std::shared_ptr<DefaultsStore> m_viewPreferences;
-    std::chrono::milliseconds m_liveSettle{330};
-    TaskHandle m_liveMeasureTask;
-    QSet<int> m_liveAsks;
-    TaskHandle m_askChain;
-    std::optional<BatchTotals> m_lastBatchTotals;
-    bool m_askedWorkSeen{false};
     SessionHistory::Store m_history;
     std::optional<bool> m_pushedOnDrop;
     std::optional<RecipeDefaults> m_recipeDefaultsOnOpen;
     std::optional<Trouble> m_trouble;
     std::function<void()> m_openSettings;
-    QSet<int> m_lookedAtOnly;
-    QSet<int> m_changedSinceLooked;
     int m_openPanelRequests{0};
     int m_openPanelRequestsAnswered{0};
 

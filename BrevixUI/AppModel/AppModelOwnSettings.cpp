@@ -12,6 +12,7 @@
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/WatermarkPicker/WatermarkPopupRows.h"
 
 #include "BrevixUI/AppModel/AskChain.h"
@@ -190,8 +191,8 @@ void AppModelOwnSettings::pushOwnSettings()
         // Behind the ask chain, so a picture's measuring and its change reach the engine in the
         // order they were made; the answer is dropped once the model is gone.
         QPointer<AppModel> alive(&model());
-        model().setAskChain(
-                AskChain::append(model().askChain(), model().engine(), [alive, own, id](CompressionEngine& engine) {
+        model().measuring().setAskChain(
+                AskChain::append(model().measuring().askChain(), model().engine(), [alive, own, id](CompressionEngine& engine) {
                     return engine.setOwnSettings(own, id).then(
                             QCoreApplication::instance(), [alive, id](bool wasSaved) {
                                 if (!alive)
@@ -368,11 +369,11 @@ void AppModelOwnSettings::remeasure(int id)
     // While compress-on-drop is in force the engine compresses the changed picture itself, as the
     // user's work: marking it looked-at-only would show it as never compressed and leave it out of
     // the progress and the finished count.
-    if (model().compressOnDropInForce() || !model().wantsRemeasure(id) || !model().item(id))
+    if (model().measuring().compressOnDropInForce() || !model().measuring().wantsRemeasure(id) || !model().item(id))
         return;
-    model().setLookedAtOnly(model().lookedAtOnly() + QSet<int>{id});
-    model().setChangedSinceLooked(model().changedSinceLooked() + QSet<int>{id});
-    model().setMeasuringNow(model().measuringNow() + QSet<int>{id});
+    model().measuring().setLookedAtOnly(model().measuring().lookedAtOnly() + QSet<int>{id});
+    model().measuring().setChangedSinceLooked(model().measuring().changedSinceLooked() + QSet<int>{id});
+    model().measuring().setMeasuringNow(model().measuring().measuringNow() + QSet<int>{id});
     model().afterEngine(model().engine()->queue(QSet<int>{id}), [](int) {});
 }
 

@@ -10,6 +10,7 @@
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 
 #include "BrevixCore/Pipeline/Geometry/Straighten.h"
 
@@ -88,7 +89,7 @@ void AppModelPreview::stepPreview(int by)
     // Zoom, segment and compare stay as they are from picture to picture.
     model().setPreviewItemID(next);
     if (m_previewComparing)
-        model().markMeasured(next);
+        model().measuring().markMeasured(next);
 }
 
 bool AppModelPreview::canCompareBeforeAfter() const
@@ -156,7 +157,7 @@ void AppModelPreview::compareBeforeAfter(int id)
     else
         openPicture(id);
     setPreviewComparing(true);
-    model().markMeasured(id);
+    model().measuring().markMeasured(id);
 }
 
 void AppModelPreview::editPreviewZoom(const std::function<void(PreviewZoom&)>& edit)
@@ -203,8 +204,8 @@ ResultHold AppModelPreview::splitPreviewHold(const BatchItem& item) const
         hold.isActive = true;
         break;
     case ItemStatus::Kind::queued:
-        hold.isActive = model().measuringNow().contains(item.id) || model().snapshot().isProcessing ||
-                model().wantsRemeasure(item.id) || model().compressOnDropPreference();
+        hold.isActive = model().measuring().measuringNow().contains(item.id) || model().snapshot().isProcessing ||
+                model().measuring().wantsRemeasure(item.id) || model().compressOnDropPreference();
         break;
     default:
         hold.isActive = false;
@@ -217,7 +218,7 @@ void AppModelPreview::openedPictureDidChange(std::optional<int> from)
 {
     MainThread::require("AppModelPreview::openedPictureDidChange");
     if (from && from != model().previewItemID() && from != model().croppingItemID())
-        model().withdrawLiveAsk(*from);
+        model().measuring().withdrawLiveAsk(*from);
     // The rail follows the open picture: back to the batch with nothing open; to the picture's
     // own settings when it has some and they are not on hold.
     if (!model().croppingItemID() && !model().previewItemID()) {
@@ -227,7 +228,7 @@ void AppModelPreview::openedPictureDidChange(std::optional<int> from)
                (focused->hasOwnSettings() || !model().ownSettings().heldOwnSettings().value(focused->id).isEmpty())) {
         model().setRailScope(RailScope::picture);
     }
-    model().scheduleLiveMeasure();
+    model().measuring().scheduleLiveMeasure();
 }
 
 // ---- Stored properties ----

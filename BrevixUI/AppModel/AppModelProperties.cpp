@@ -1,16 +1,12 @@
 // The writers of the model's stored properties. Observed ones tell observers only of a real change
-// (ObservedValue.h); the `snapshot` and `settings` writers run their change handlers always, the
-// opened pictures' writers theirs on a real change, and the view preferences' writers write the
-// preference, once it has a store, before their follow-up.
+// (ObservedValue.h); the `snapshot` and `settings` writers run their change handlers always, and
+// the opened pictures' writers theirs on a real change. The areas' writers are in their own sources.
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
-
-#include "BrevixUI/AppModel/ViewPreferenceKeys.h"
-#include "Platform/Defaults/DefaultsStore.h"
 
 #include <QThreadPool>
 
@@ -115,64 +111,6 @@ void AppModel::setRailScope(RailScope value)
     assign(m_railScope, std::move(value), &AppModel::railScopeChanged);
 }
 
-void AppModel::setMeasuringNow(QSet<int> value)
-{
-    assign(m_measuringNow, std::move(value), &AppModel::measuringNowChanged);
-}
-
-void AppModel::setLiveSizesWhenOpened(bool value)
-{
-    if (!assign(m_liveSizesWhenOpened, value, &AppModel::liveSizesWhenOpenedChanged))
-        return;
-    if (m_viewPreferences)
-        m_viewPreferences->setBool(ViewPreferenceKeys::liveSizesWhenOpened, value);
-    scheduleLiveMeasure();
-}
-
-void AppModel::setGridSizes(GridSizes value)
-{
-    if (!assign(m_gridSizes, value, &AppModel::gridSizesChanged))
-        return;
-    if (m_viewPreferences)
-        m_viewPreferences->setString(ViewPreferenceKeys::gridSizes, storedNameText(value));
-    measureForGridSizes();
-}
-
-void AppModel::setViewPreferences(std::shared_ptr<DefaultsStore> value)
-{
-    assign(m_viewPreferences, std::move(value), &AppModel::viewPreferencesChanged);
-}
-
-void AppModel::setLiveSettle(std::chrono::milliseconds value)
-{
-    assign(m_liveSettle, std::move(value), &AppModel::liveSettleChanged);
-}
-
-void AppModel::setLiveMeasureTask(TaskHandle value)
-{
-    assign(m_liveMeasureTask, std::move(value), &AppModel::liveMeasureTaskChanged);
-}
-
-void AppModel::setLiveAsks(QSet<int> value)
-{
-    assign(m_liveAsks, std::move(value), &AppModel::liveAsksChanged);
-}
-
-void AppModel::setAskChain(TaskHandle value)
-{
-    assign(m_askChain, std::move(value), &AppModel::askChainChanged);
-}
-
-void AppModel::setLastBatchTotals(std::optional<BatchTotals> value)
-{
-    assign(m_lastBatchTotals, std::move(value), &AppModel::lastBatchTotalsChanged);
-}
-
-void AppModel::setAskedWorkSeen(bool value)
-{
-    assign(m_askedWorkSeen, std::move(value), &AppModel::askedWorkSeenChanged);
-}
-
 void AppModel::setPushedOnDrop(std::optional<bool> value)
 {
     assign(m_pushedOnDrop, std::move(value), &AppModel::pushedOnDropChanged);
@@ -194,16 +132,6 @@ void AppModel::setOpenSettings(std::function<void()> value)
     // A closure has no equality: every assignment is a change.
     m_openSettings = std::move(value);
     emit openSettingsChanged();
-}
-
-void AppModel::setLookedAtOnly(QSet<int> value)
-{
-    assign(m_lookedAtOnly, std::move(value), &AppModel::lookedAtOnlyChanged);
-}
-
-void AppModel::setChangedSinceLooked(QSet<int> value)
-{
-    assign(m_changedSinceLooked, std::move(value), &AppModel::changedSinceLookedChanged);
 }
 
 void AppModel::setOpenPanelRequests(int value)

@@ -7,6 +7,7 @@
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/AppModel/AppModelPictures.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 
 #include "BrevixUI/AppModel/CountedNoun.h"
 
@@ -188,11 +189,11 @@ void AppModelSaving::performPrimaryAction()
         return;
     case PrimaryAction::Kind::compress: {
         if (ids.isEmpty()) {
-            model().setLookedAtOnly({});
+            model().measuring().setLookedAtOnly({});
         } else {
-            QSet<int> lookedAt = model().lookedAtOnly();
+            QSet<int> lookedAt = model().measuring().lookedAtOnly();
             lookedAt.subtract(ids);
-            model().setLookedAtOnly(std::move(lookedAt));
+            model().measuring().setLookedAtOnly(std::move(lookedAt));
         }
         const std::optional<QSet<int>> queued = ids.isEmpty() ? std::nullopt : std::optional<QSet<int>>(ids);
         model().afterEngine(model().engine()->queue(queued), [](int) {});

@@ -8,6 +8,7 @@
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -272,10 +273,10 @@ void AppModelSelection::pruneToBatch()
         kept.intersect(batch());
         return kept;
     };
-    if (!model().lookedAtOnly().isEmpty() && !batch().contains(model().lookedAtOnly()))
-        model().setLookedAtOnly(keepInBatch(model().lookedAtOnly()));
-    if (!model().changedSinceLooked().isEmpty() && !batch().contains(model().changedSinceLooked()))
-        model().setChangedSinceLooked(keepInBatch(model().changedSinceLooked()));
+    if (!model().measuring().lookedAtOnly().isEmpty() && !batch().contains(model().measuring().lookedAtOnly()))
+        model().measuring().setLookedAtOnly(keepInBatch(model().measuring().lookedAtOnly()));
+    if (!model().measuring().changedSinceLooked().isEmpty() && !batch().contains(model().measuring().changedSinceLooked()))
+        model().measuring().setChangedSinceLooked(keepInBatch(model().measuring().changedSinceLooked()));
     if (model().snapshot().items.isEmpty()) {
         if (m_isSelecting) {
             setIsSelecting(false);

@@ -9,6 +9,7 @@
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/AppModel/AppModelPictures.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/CropMenu/CropMenuItems.h"
@@ -222,14 +223,14 @@ void BrevixCommands::buildView(QMenu* view)
     }
     view->addSeparator();
     QAction* live = add(view, QStringLiteral("liveSizesWhenOpened"), QStringLiteral("Live Sizes When Opened"),
-                        [this] { m_model->setLiveSizesWhenOpened(!m_model->liveSizesWhenOpened()); });
+                        [this] { m_model->measuring().setLiveSizesWhenOpened(!m_model->measuring().liveSizesWhenOpened()); });
     live->setCheckable(true);
 
     const Picker sizes = addPicker(view, QStringLiteral("sizesInGrid"), QStringLiteral("Sizes in Grid"));
     for (const GridSizesCase& entry : gridSizesCases) {
         const GridSizes value = entry.value;
         addChoice(sizes, QStringLiteral("sizesInGrid.") + QLatin1String(entry.name), QString::fromLatin1(entry.title),
-                  [this, value] { m_model->setGridSizes(value); });
+                  [this, value] { m_model->measuring().setGridSizes(value); });
     }
     const Picker sort = addPicker(view, QStringLiteral("sortBy"), QStringLiteral("Sort By"));
     for (const SortCase& entry : sortCases) {
@@ -291,9 +292,12 @@ void BrevixCommands::buildHelp(QMenu* help)
 void BrevixCommands::follow()
 {
     using Signal = void (AppModel::*)();
-    for (const Signal changed : {&AppModel::previewItemIDChanged, &AppModel::croppingItemIDChanged,
-                                 &AppModel::liveSizesWhenOpenedChanged, &AppModel::gridSizesChanged})
+    for (const Signal changed : {&AppModel::previewItemIDChanged, &AppModel::croppingItemIDChanged})
         connect(m_model.data(), changed, this, &BrevixCommands::refresh);
+    using MeasuringSignal = void (AppModelMeasuring::*)();
+    for (const MeasuringSignal changed : {&AppModelMeasuring::liveSizesWhenOpenedChanged,
+                                          &AppModelMeasuring::gridSizesChanged})
+        connect(&m_model->measuring(), changed, this, &BrevixCommands::refresh);
     using UndoSignal = void (AppModelUndo::*)();
     for (const UndoSignal changed : {&AppModelUndo::canUndoChanged, &AppModelUndo::canRedoChanged})
         connect(&m_model->undoing(), changed, this, &BrevixCommands::refresh);
@@ -381,10 +385,10 @@ void BrevixCommands::refresh()
 
     setEnabled(QStringLiteral("grid"), free);
     setEnabled(QStringLiteral("list"), free);
-    m_actions.value(QStringLiteral("liveSizesWhenOpened"))->setChecked(m_model->liveSizesWhenOpened());
+    m_actions.value(QStringLiteral("liveSizesWhenOpened"))->setChecked(m_model->measuring().liveSizesWhenOpened());
     for (const GridSizesCase& entry : gridSizesCases)
         m_actions.value(QStringLiteral("sizesInGrid.") + QLatin1String(entry.name))
-            ->setChecked(m_model->gridSizes() == entry.value);
+            ->setChecked(m_model->measuring().gridSizes() == entry.value);
     setEnabled(QStringLiteral("sortBy"), free);
     for (const SortCase& entry : sortCases)
         m_actions.value(QStringLiteral("sortBy.") + SortKeys::rawValue(entry.value))

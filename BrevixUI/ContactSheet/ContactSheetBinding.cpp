@@ -5,6 +5,7 @@
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/QueueList/NoMatchLine.h"
@@ -71,7 +72,7 @@ QWidget* makeContactSheetView(AppModel& model, DefaultsStore& defaults, Thumbnai
     auto* pace = new SnapshotPace(model, view, refresh);
     const auto refreshNow = [pace] { pace->now(); };
     refresh();
-    QObject::connect(&model, &AppModel::gridSizesChanged, view, refreshNow);
+    QObject::connect(&model.measuring(), &AppModelMeasuring::gridSizesChanged, view, refreshNow);
     QObject::connect(&model.settingsEditing(), &AppModelSettings::selectedOutputIDChanged, view, refreshNow);
     for (auto signal : {&AppModelSelection::selectionChanged, &AppModelSelection::isSelectingChanged,
                         &AppModelSelection::keyboardPictureIDChanged, &AppModelSelection::arrowPressChanged,

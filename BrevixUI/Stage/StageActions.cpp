@@ -5,6 +5,7 @@
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/MainThread.h"
 
 void Stage::toggleCrop(AppModel& model, const BatchItem& item)
@@ -29,7 +30,7 @@ bool Stage::isMeasuring(const AppModel& model, const BatchItem& item)
     case ItemStatus::Kind::processing:
         return true;
     case ItemStatus::Kind::queued:
-        return model.measuringNow().contains(item.id) || model.snapshot().isProcessing;
+        return model.measuring().measuringNow().contains(item.id) || model.snapshot().isProcessing;
     default:
         return false;
     }
@@ -107,7 +108,7 @@ void Stage::BarActions::cropPreviewed() const
 void Stage::BarActions::measurePreviewed() const
 {
     if (const std::optional<int> previewed = model->previewItemID())
-        model->markMeasured(*previewed);
+        model->measuring().markMeasured(*previewed);
 }
 
 void Stage::BarActions::closePreview() const

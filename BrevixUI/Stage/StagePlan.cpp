@@ -9,6 +9,7 @@
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/MainThread.h"
 
 namespace {
@@ -98,7 +99,7 @@ Stage::HeroPlan Stage::queueHero(const AppModel& model, const WindowState& windo
     HeroPlan hero;
     hero.mode = queueHeroMode(model);
     hero.stepsAside = window.sheetHovered && !model.selecting().isSelecting();
-    hero.hidesHero = model.gridSizes() == GridSizes::everyTile;
+    hero.hidesHero = model.measuring().gridSizes() == GridSizes::everyTile;
     hero.showsOverlays = window.showsOverlays;
     hero.showsHeroNumber = window.showsHeroNumber;
     return hero;
@@ -128,7 +129,7 @@ Stage::QueueAreaPlan Stage::queueArea(const AppModel& model, const WindowState& 
     sheet.cursorID = model.selecting().keyboardPictureID();
     sheet.showsCursor = model.selecting().showsKeyboardCursor();
     sheet.arrowPress = model.selecting().arrowPress();
-    if (model.gridSizes() == GridSizes::everyTile) {
+    if (model.measuring().gridSizes() == GridSizes::everyTile) {
         QHash<int, TileSizeLine> lines;
         for (const BatchItem& item : std::as_const(sheet.items))
             lines.insert(item.id, sizeLine(model, item));

@@ -7,6 +7,7 @@
 #include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixCore/Watermark/MemoryWatermarkStore.h"
 #include "BrevixCore/Settings/OutputRows.h"
 #include "BrevixCore/Watermark/WatermarkLibrary.h"
@@ -65,7 +66,7 @@ TEST_F(AppModelConstructionTest, LiveModelStartsEmptyWithTheTablesValuesAndWhatI
     EXPECT_TRUE(model->selecting().selection().isEmpty());
     EXPECT_EQ(model->queue().sortKey(), SortKey::added);
     EXPECT_EQ(model->preview().previewSegment(), ViewSegment::split);
-    EXPECT_EQ(model->liveSettle(), std::chrono::milliseconds(330));
+    EXPECT_EQ(model->measuring().liveSettle(), std::chrono::milliseconds(330));
     EXPECT_EQ(model->preview().previewZoom(), PreviewZoom());
     EXPECT_FALSE(model->notice().has_value());
     EXPECT_EQ(model->presets().customPresets(), presets);

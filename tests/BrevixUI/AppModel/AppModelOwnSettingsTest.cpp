@@ -6,6 +6,7 @@
 #include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/AppModel/AppModelPictures.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/PictureCountTitle.h"
 #include "BrevixUI/WatermarkPicker/WatermarkPopupRows.h"
 
@@ -44,7 +45,7 @@ protected:
     // The picture's own settings as the engine holds them, once the model's requests are answered.
     PictureSettings engineOwn()
     {
-        waitFor([&] { return !model->askChain() || model->askChain()->isFinished(); });
+        waitFor([&] { return !model->measuring().askChain() || model->measuring().askChain()->isFinished(); });
         const BatchSnapshot published = resultOf(engine->snapshot());
         for (const BatchItem& item : published.items) {
             if (item.id == id)
@@ -96,7 +97,7 @@ TEST_F(AppModelOwnSettingsTest, ADragHandsOverOnlyItsLastValue)
     model->ownSettings().setOwnQuality(0.3);
     model->ownSettings().setOwnQuality(0.35);
     EXPECT_EQ(model->ownSettings().heldOwnSettings().value(id).quality, 0.35);
-    EXPECT_FALSE(model->askChain()); // nothing sent yet
+    EXPECT_FALSE(model->measuring().askChain()); // nothing sent yet
     model->settingsEditing().endAdjusting();
     EXPECT_EQ(engineOwn().quality, 0.35);
 }
@@ -136,7 +137,7 @@ TEST_F(AppModelOwnSettingsTest, ASavedPictureThatChangesSaysItsFileKeepsTheOldSe
     model->post(std::nullopt);
     const BatchItem other = model->snapshot().items[1];
     model->ownSettings().setOwnQuality(0.3, other, QStringLiteral("Quality"));
-    waitFor([&] { return model->askChain()->isFinished(); });
+    waitFor([&] { return model->measuring().askChain()->isFinished(); });
     QCoreApplication::processEvents();
     EXPECT_FALSE(model->notice());
 }

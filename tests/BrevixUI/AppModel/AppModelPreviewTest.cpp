@@ -6,6 +6,7 @@
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelPictures.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixCore/Settings/OutputRows.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
@@ -123,8 +124,8 @@ TEST_F(AppModelPreviewTest, SteppingKeepsTheViewAndMeasuresWhileComparing)
     EXPECT_EQ(model->preview().previewSegment(), ViewSegment::after);
     EXPECT_EQ(model->preview().previewZoom(), zoom);
     // Looked at on purpose: measured even with live sizes off.
-    EXPECT_TRUE(model->measuringNow().contains(2));
-    EXPECT_TRUE(model->lookedAtOnly().contains(2));
+    EXPECT_TRUE(model->measuring().measuringNow().contains(2));
+    EXPECT_TRUE(model->measuring().lookedAtOnly().contains(2));
 
     // In a crop session the session moves and the preview is left alone.
     model->preview().closePreview();
@@ -272,9 +273,9 @@ TEST_F(AppModelPreviewTest, TheHoldCarriesTheLookAndWhetherANewResultIsComing)
     picture.status = ItemStatus::queued();
     EXPECT_TRUE(model->preview().splitPreviewHold(picture).isActive); // compress-on-drop, absent, is on
     defaults->setBool("compressOnDrop", false);
-    model->setLiveSizesWhenOpened(false);
+    model->measuring().setLiveSizesWhenOpened(false);
     EXPECT_FALSE(model->preview().splitPreviewHold(picture).isActive);
-    model->setMeasuringNow({7});
+    model->measuring().setMeasuringNow({7});
     EXPECT_TRUE(model->preview().splitPreviewHold(picture).isActive);
     picture.status = ItemStatus::ready();
     EXPECT_FALSE(model->preview().splitPreviewHold(picture).isActive);

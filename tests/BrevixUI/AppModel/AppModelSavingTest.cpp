@@ -4,6 +4,7 @@
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/Preferences/RecentDestinations.h"
 
 #include <QDir>
@@ -129,7 +130,7 @@ TEST_F(AppModelSavingTest, APressLogsOneLineThenQueuesAndForgetsWhatWasOnlyLooke
     ASSERT_TRUE(finishes(model->engine()->setCompressesOnDrop(false)));
     ASSERT_EQ(resultOf(model->engine()->add(pictures(3))), QStringList{});
     ASSERT_TRUE(waitFor([&] { return model->snapshot().items.size() == 3; }));
-    model->setLookedAtOnly({1, 2});
+    model->measuring().setLookedAtOnly({1, 2});
     model->settingsEditing().setIsAdjusting(true);
 
     LogCapture log("primary-action");
@@ -137,7 +138,7 @@ TEST_F(AppModelSavingTest, APressLogsOneLineThenQueuesAndForgetsWhatWasOnlyLooke
     EXPECT_EQ(log.lines, QStringList{"primary action: compress(3, scoped: false) · scope 0 · items 3 · ready 0 · "
                                      "saved 0 · statuses queued,queued,queued"});
     EXPECT_FALSE(model->settingsEditing().isAdjusting());
-    EXPECT_TRUE(model->lookedAtOnly().isEmpty());
+    EXPECT_TRUE(model->measuring().lookedAtOnly().isEmpty());
     EXPECT_TRUE(waitFor([&] { return model->snapshot().readyCount() == 3; }));
     EXPECT_FALSE(model->notice());
 }

@@ -1,6 +1,7 @@
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "QueueItems.h"
 
 using namespace QueueItems;
@@ -185,12 +186,12 @@ TEST_F(AppModelSelectionTest, PicturesThatLeaveTheBatchLeaveTheSelection)
     model->selecting().toggleSelection(1);
     model->selecting().toggleSelection(2); // the anchor
     model->setPreviewItemID(2);
-    model->setLookedAtOnly({1, 2});
+    model->measuring().setLookedAtOnly({1, 2});
     model->setSnapshot(snapshotOf({item(1, "cat-1.jpg"), item(3, "cat-3.jpg")}));
     EXPECT_EQ(selection(), (QSet<int>{1}));
     EXPECT_EQ(model->selecting().selectionAnchor(), std::nullopt);
     EXPECT_EQ(model->previewItemID(), std::nullopt);
-    EXPECT_EQ(model->lookedAtOnly(), (QSet<int>{1}));
+    EXPECT_EQ(model->measuring().lookedAtOnly(), (QSet<int>{1}));
 
     model->selecting().setSelecting(true);
     model->queue().setSearchFilter(AppModel::SearchFilter::needsAttention);

@@ -1,6 +1,7 @@
 #include "AppModelFixture.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelPictures.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "HandMadeItems.h"
 
 #include <QSignalSpy>
@@ -82,7 +83,7 @@ TEST_F(AppModelSnapshotTest, ABatchOfTwentyFinishedPicturesIsAnnouncedWithTwenty
     EXPECT_EQ(notifier->calls[0].compressed, 20);
     EXPECT_GT(notifier->calls[0].savedBytes, 0);
     EXPECT_EQ(notifier->calls[0].savedPercent, 100) << "3 bytes of about a thousand";
-    EXPECT_FALSE(model->askedWorkSeen());
+    EXPECT_FALSE(model->measuring().askedWorkSeen());
     EXPECT_EQ(dock->calls.back(), std::make_tuple(20, 20, false));
 }
 
@@ -116,25 +117,25 @@ TEST_F(AppModelSnapshotTest, AStoppedBatchCountsOnlyThePicturesThatGotAResult)
 TEST_F(AppModelSnapshotTest, PicturesCompressedOnlyToBeLookedAtAnnounceNothing)
 {
     AppModel model({}, CompressionSettings(), {}, watchStore, {}, false, services());
-    model.setLookedAtOnly({1, 2});
+    model.measuring().setLookedAtOnly({1, 2});
 
     model.setSnapshot(snapshotOf({statusItem(1, ItemStatus::processing()), statusItem(2, ItemStatus::queued())}, true));
-    EXPECT_FALSE(model.askedWorkSeen());
+    EXPECT_FALSE(model.measuring().askedWorkSeen());
     EXPECT_EQ(dock->calls.back(), std::make_tuple(0, 0, false)) << "looked-at pictures are not the user's work";
     model.setSnapshot(
         snapshotOf({statusItem(1, ItemStatus::ready(), 1000, 10), statusItem(2, ItemStatus::ready(), 1000, 10)}, false));
 
     EXPECT_TRUE(notifier->calls.empty());
-    EXPECT_FALSE(model.askedWorkSeen());
+    EXPECT_FALSE(model.measuring().askedWorkSeen());
 }
 
 TEST_F(AppModelSnapshotTest, AskedWorkBesideLookedAtPicturesCountsOnlyTheAskedOnes)
 {
     AppModel model({}, CompressionSettings(), {}, watchStore, {}, false, services());
-    model.setLookedAtOnly({1});
+    model.measuring().setLookedAtOnly({1});
 
     model.setSnapshot(snapshotOf({statusItem(1, ItemStatus::processing()), statusItem(2, ItemStatus::processing())}, true));
-    EXPECT_TRUE(model.askedWorkSeen());
+    EXPECT_TRUE(model.measuring().askedWorkSeen());
     model.setSnapshot(
         snapshotOf({statusItem(1, ItemStatus::ready(), 1000, 10), statusItem(2, ItemStatus::ready(), 1000, 500)}, false));
 
@@ -152,7 +153,7 @@ TEST_F(AppModelSnapshotTest, TheLauncherShowsTheRunAsTheUserSeesIt)
     model.setSnapshot(snapshotOf({statusItem(1, ItemStatus::ready(), 1000, 10), statusItem(2, ItemStatus::queued())}, true));
     EXPECT_EQ(dock->calls.back(), std::make_tuple(1, 2, true)) << "between two pictures";
 
-    model.setLookedAtOnly({3});
+    model.measuring().setLookedAtOnly({3});
     model.setSnapshot(snapshotOf({statusItem(1, ItemStatus::ready(), 1000, 10), statusItem(2, ItemStatus::queued()),
                                   statusItem(3, ItemStatus::processing())},
                                  true));
@@ -194,17 +195,17 @@ TEST_F(AppModelSnapshotTest, TheLiveStraighteningMarkerGoesWithTheFirstSnapshotC
 TEST_F(AppModelSnapshotTest, MeasuringNowKeepsPicturesInWorkAndEmptiesWhenTheEngineIsIdle)
 {
     AppModel model({}, CompressionSettings(), {}, watchStore, {}, false, services());
-    model.setMeasuringNow({1, 2, 3});
-    QSignalSpy changed(&model, &AppModel::measuringNowChanged);
+    model.measuring().setMeasuringNow({1, 2, 3});
+    QSignalSpy changed(&model.measuring(), &AppModelMeasuring::measuringNowChanged);
 
     model.setSnapshot(snapshotOf({statusItem(1, ItemStatus::processing()), statusItem(2, ItemStatus::ready()),
                                   statusItem(3, ItemStatus::queued())},
                                  true));
-    EXPECT_EQ(model.measuringNow(), (QSet<int>{1, 3}));
+    EXPECT_EQ(model.measuring().measuringNow(), (QSet<int>{1, 3}));
     EXPECT_EQ(changed.count(), 1);
 
     model.setSnapshot(snapshotOf({statusItem(1, ItemStatus::processing()), statusItem(3, ItemStatus::queued())}, false));
-    EXPECT_EQ(model.measuringNow(), QSet<int>{1});
+    EXPECT_EQ(model.measuring().measuringNow(), QSet<int>{1});
     EXPECT_EQ(changed.count(), 3) << "each reduction tells observers once, even when it removes nothing";
 }
 

@@ -6,6 +6,7 @@
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/QueueItems.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 
@@ -231,9 +232,9 @@ TEST_F(BrevixCommandsTest, SortByShowsTheNewKeyInItsNormalDirection)
     EXPECT_FALSE(commands->action("sortBy.saved")->isChecked());
 
     commands->action("sizesInGrid.everyTile")->trigger();
-    EXPECT_EQ(model->gridSizes(), GridSizes::everyTile);
+    EXPECT_EQ(model->measuring().gridSizes(), GridSizes::everyTile);
     commands->action("liveSizesWhenOpened")->trigger();
-    EXPECT_FALSE(model->liveSizesWhenOpened());
+    EXPECT_FALSE(model->measuring().liveSizesWhenOpened());
     EXPECT_FALSE(commands->action("liveSizesWhenOpened")->isChecked());
 }
 

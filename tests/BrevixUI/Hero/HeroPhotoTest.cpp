@@ -3,6 +3,7 @@
 
 #include "BrevixUI/AppModel/QueueItems.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "BrevixUI/Hero/HeroBlockView.h"
 #include "BrevixUI/Hero/HeroPhoto.h"
@@ -194,11 +195,11 @@ TEST_F(HeroPhotoModel, GridStepsAsideOnHoverUnlessPickingAndHidesForEveryTile)
     hover(sheet, false);
     EXPECT_FALSE(hero.inputs().stepsAside);
 
-    model->setGridSizes(GridSizes::everyTile);
+    model->measuring().setGridSizes(GridSizes::everyTile);
     settle();
     EXPECT_TRUE(hero.inputs().hidesHero);
     EXPECT_EQ(hero.blockOpacity(), 0.0);
-    model->setGridSizes(GridSizes::batchTotal);
+    model->measuring().setGridSizes(GridSizes::batchTotal);
     settle();
     EXPECT_FALSE(hero.inputs().hidesHero);
     EXPECT_EQ(hero.inputs().mode, Stage::queueHeroMode(*model)); // the batch as one line

@@ -4,6 +4,7 @@
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 
 #include "BrevixUI/AppModel/QueueItems.h"
 #include "BrevixUI/Stage/BatchTally.h"
@@ -153,7 +154,7 @@ TEST_F(StageModel, QueueHeroTellsTheBatchTotalOnlyWhenAskedFor)
 {
     auto model = modelWith({finished(1, 100000, 60000), item(2, QStringLiteral("b.jpg"), 100000)});
     EXPECT_EQ(Stage::queueHeroMode(*model), Stage::batchTally(model->snapshot()));
-    model->setGridSizes(GridSizes::batchTotal);
+    model->measuring().setGridSizes(GridSizes::batchTotal);
     EXPECT_EQ(lineOf(Stage::queueHeroMode(*model)).progress, QStringLiteral("1 of 2 measured"));
 }
 
@@ -198,7 +199,7 @@ TEST_F(StageModel, QueueAreaIsTheListOrTheGridUnderItsHero)
     EXPECT_EQ(grid.sheet->items.size(), 2);
 
     model->selecting().setIsSelecting(true);
-    model->setGridSizes(GridSizes::everyTile);
+    model->measuring().setGridSizes(GridSizes::everyTile);
     grid = Stage::queueArea(*model, window);
     EXPECT_FALSE(grid.hero->stepsAside);
     EXPECT_TRUE(grid.hero->hidesHero);
@@ -266,7 +267,7 @@ TEST_F(StageModel, MeasuringAndWorkingFollowTheStatus)
     EXPECT_TRUE(Stage::isMeasuring(*model, items[1]));
     EXPECT_FALSE(Stage::isMeasuring(*model, items[2]));
     EXPECT_FALSE(Stage::isWorking(*model, items[2]));
-    model->setMeasuringNow({1});
+    model->measuring().setMeasuringNow({1});
     EXPECT_TRUE(Stage::isMeasuring(*model, items[0]));
     EXPECT_TRUE(Stage::isWorking(*model, items[0]));
 }

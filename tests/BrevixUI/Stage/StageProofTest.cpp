@@ -4,6 +4,7 @@
 
 #include "StageItems.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 
 #include "BrevixUI/AppModel/QueueItems.h"
 #include "BrevixUI/PictureMarks/TileSizePlate.h"
@@ -39,7 +40,7 @@ TEST_F(StageProof, EveryTileCaptionNamesTheSelectedOutputsFormat)
     auto model = std::make_unique<AppModel>(QList<BatchItem>{shrunk, waiting, grew}, settings, QList<CustomPreset>(),
                                             watchStore, QList<SavedWatermark>(), false, services());
     model->settingsEditing().setSelectedOutputID(QStringLiteral("thumb"));
-    model->setGridSizes(GridSizes::everyTile);
+    model->measuring().setGridSizes(GridSizes::everyTile);
 
     const Stage::QueueAreaPlan plan = Stage::queueArea(*model, Stage::WindowState());
     ASSERT_TRUE(plan.sheet && plan.sheet->sizeLines);
