@@ -5,6 +5,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 
 #include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelLaunchPrefs.h"
 #include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/AppModelPictures.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
@@ -95,6 +96,7 @@ AppModel::~AppModel()
 void AppModel::setUp(Services services)
 {
     m_framing = std::make_unique<AppModelFraming>(*this);
+    m_launchPreferences = std::make_unique<AppModelLaunchPrefs>(*this);
     m_measuring = std::make_unique<AppModelMeasuring>(*this);
     m_pictures = std::make_unique<AppModelPictures>(*this);
     m_settingsEditing = std::make_unique<AppModelSettings>(*this);

@@ -17,6 +17,7 @@
 //   model.watermarks()        AppModelWatermarks.h        the watermark library and the batch's mark
 //   model.watermarkEditing()  AppModelWatermarkEditing.h  the watermark editor's session
 //   model.framing()           AppModelFraming.h           the crop session, framing edits, gestures, shapes
+//   model.launchPreferences() AppModelLaunchPrefs.h       compress on drop, pictures at once, recipe defaults
 //   model.measuring()         AppModelMeasuring.h         view preferences, live sizes, the batch's totals
 //   model.pictures()          AppModelPictures.h          pictures in (drop, paste, folders) and out (remove, clear)
 //   model.settingsEditing()   AppModelSettings.h          the rail's setters, output rows, settings in effect
@@ -90,6 +91,7 @@
 #include <type_traits>
 
 class AppModelFraming;
+class AppModelLaunchPrefs;
 class AppModelMeasuring;
 class AppModelPictures;
 class AppModelSettings;
@@ -157,6 +159,8 @@ public:
 
     AppModelFraming& framing() { return *m_framing; }
     const AppModelFraming& framing() const { return *m_framing; }
+    AppModelLaunchPrefs& launchPreferences() { return *m_launchPreferences; }
+    const AppModelLaunchPrefs& launchPreferences() const { return *m_launchPreferences; }
     AppModelMeasuring& measuring() { return *m_measuring; }
     const AppModelMeasuring& measuring() const { return *m_measuring; }
     AppModelPictures& pictures() { return *m_pictures; }
@@ -224,22 +228,6 @@ public:
     void editSettings(const std::function<void(CompressionSettings&)>& edit);
 
 
-    // ---- Launch preferences and recipe defaults (AppModelLaunchPrefs.cpp) ----
-
-    // "compressOnDrop": true unless it holds the Boolean false.
-    static bool compressOnDropPreference(const DefaultsStore& store);
-    bool compressOnDropPreference() const;
-    // Records the value in pushedOnDrop, then hands it to the engine.
-    QFuture<void> pushCompressOnDrop(bool on);
-    QFuture<void> pushMeasuresHeadroom(bool on);
-    // A fixed "imagesAtOnce" goes to the engine; 0 (automatic) leaves the pool as it is.
-    void applyImagesAtOnce();
-    // The recipe preferences as stored now; the application keeps them in recipeDefaultsOnOpen
-    // while the Settings window is open.
-    RecipeDefaults recipeDefaultsNow() const;
-    // Folds into the batch the recipe preferences that changed since Settings opened (all of
-    // them at launch); no undo step.
-    void applyRecipeDefaults();
 
 
 
@@ -266,8 +254,6 @@ public:
     const std::shared_ptr<CompressionEngine>& engine() const { return use(m_engine); }
     ScopedAccess& access() { return use(m_access); }
     const SessionHistory::Store& history() const { return use(m_history); }
-    const std::optional<bool>& pushedOnDrop() const { return use(m_pushedOnDrop); }
-    const std::optional<RecipeDefaults>& recipeDefaultsOnOpen() const { return use(m_recipeDefaultsOnOpen); }
     const std::optional<Trouble>& trouble() const { return use(m_trouble); }
     const std::function<void()>& openSettings() const { return use(m_openSettings); }
     int openPanelRequests() const { return use(m_openPanelRequests); }
@@ -279,8 +265,6 @@ public:
     void setPreviewItemID(std::optional<int> value);
     void setCroppingItemID(std::optional<int> value);
     void setRailScope(RailScope value);
-    void setPushedOnDrop(std::optional<bool> value);
-    void setRecipeDefaultsOnOpen(std::optional<RecipeDefaults> value);
     void setTrouble(std::optional<Trouble> value);
     void setOpenSettings(std::function<void()> value);
     void setOpenPanelRequests(int value);
@@ -297,8 +281,6 @@ signals:
     void croppingItemIDChanged();
     void railScopeChanged();
     void settingsChanged();
-    void pushedOnDropChanged();
-    void recipeDefaultsOnOpenChanged();
     void troubleChanged();
     void openSettingsChanged();
     void openPanelRequestsChanged();
@@ -307,6 +289,7 @@ signals:
 private:
     // The areas work on the rest of the model as its own code does.
     friend class AppModelFraming;
+    friend class AppModelLaunchPrefs;
     friend class AppModelMeasuring;
     friend class AppModelPictures;
     friend class AppModelSettings;
@@ -351,6 +334,7 @@ private:
 
     Services m_services;
     std::unique_ptr<AppModelFraming> m_framing;
+    std::unique_ptr<AppModelLaunchPrefs> m_launchPreferences;
     std::unique_ptr<AppModelMeasuring> m_measuring;
     std::unique_ptr<AppModelPictures> m_pictures;
     std::unique_ptr<AppModelSettings> m_settingsEditing;
@@ -376,8 +360,6 @@ private:
     std::shared_ptr<CompressionEngine> m_engine;
     ScopedAccess m_access;
     SessionHistory::Store m_history;
-    std::optional<bool> m_pushedOnDrop;
-    std::optional<RecipeDefaults> m_recipeDefaultsOnOpen;
     std::optional<Trouble> m_trouble;
     std::function<void()> m_openSettings;
     int m_openPanelRequests{0};

@@ -11,6 +11,7 @@
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/AppModel/AppModelMeasuring.h"
+#include "BrevixUI/AppModel/AppModelLaunchPrefs.h"
 
 #include "BrevixCore/Pipeline/Geometry/Straighten.h"
 
@@ -205,7 +206,7 @@ ResultHold AppModelPreview::splitPreviewHold(const BatchItem& item) const
         break;
     case ItemStatus::Kind::queued:
         hold.isActive = model().measuring().measuringNow().contains(item.id) || model().snapshot().isProcessing ||
-                model().measuring().wantsRemeasure(item.id) || model().compressOnDropPreference();
+                model().measuring().wantsRemeasure(item.id) || model().launchPreferences().compressOnDropPreference();
         break;
     default:
         hold.isActive = false;

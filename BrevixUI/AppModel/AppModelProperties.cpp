@@ -111,16 +111,6 @@ void AppModel::setRailScope(RailScope value)
     assign(m_railScope, std::move(value), &AppModel::railScopeChanged);
 }
 
-void AppModel::setPushedOnDrop(std::optional<bool> value)
-{
-    assign(m_pushedOnDrop, std::move(value), &AppModel::pushedOnDropChanged);
-}
-
-void AppModel::setRecipeDefaultsOnOpen(std::optional<RecipeDefaults> value)
-{
-    assign(m_recipeDefaultsOnOpen, std::move(value), &AppModel::recipeDefaultsOnOpenChanged);
-}
-
 void AppModel::setTrouble(std::optional<Trouble> value)
 {
     assign(m_trouble, std::move(value), &AppModel::troubleChanged);

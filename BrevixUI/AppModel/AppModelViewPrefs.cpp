@@ -6,6 +6,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/AppModelLaunchPrefs.h"
 
 #include "BrevixUI/AppModel/ViewPreferenceKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
@@ -50,5 +51,5 @@ void AppModelMeasuring::loadViewPreferences(std::shared_ptr<DefaultsStore> store
 bool AppModelMeasuring::compressOnDropInForce() const
 {
     MainThread::require("AppModelMeasuring::compressOnDropInForce");
-    return model().pushedOnDrop().value_or(model().compressOnDropPreference());
+    return model().launchPreferences().pushedOnDrop().value_or(model().launchPreferences().compressOnDropPreference());
 }

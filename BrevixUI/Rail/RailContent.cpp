@@ -8,6 +8,7 @@
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/AppModel/AppModelPictures.h"
+#include "BrevixUI/AppModel/AppModelLaunchPrefs.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/Look/OverlayScrollBar.h"
@@ -371,7 +372,7 @@ QWidget* RailContent::groupBody(const RailElement& element)
 
 QWidget* RailContent::compressionBody()
 {
-    m_onDrop = new SettingsSwitch(QStringLiteral("On drop"), AppModel::compressOnDropPreference(m_store), [this](bool on) {
+    m_onDrop = new SettingsSwitch(QStringLiteral("On drop"), AppModelLaunchPrefs::compressOnDropPreference(m_store), [this](bool on) {
         MainThread::require(railSource);
         m_store.setBool(DefaultsKeys::compressOnDrop, on);
     });
@@ -395,7 +396,7 @@ void RailContent::syncFoot()
 void RailContent::storedOnDropChanged()
 {
     MainThread::require(railSource);
-    const bool on = AppModel::compressOnDropPreference(m_store);
+    const bool on = AppModelLaunchPrefs::compressOnDropPreference(m_store);
     if (m_onDrop)
         m_onDrop->setOn(on);
     // Handed over on the next turn, like any task the rail starts; the model outlives the rail.
@@ -404,7 +405,7 @@ void RailContent::storedOnDropChanged()
         model,
         [model, on] {
             MainThread::require(railSource);
-            std::ignore = model->pushCompressOnDrop(on);
+            std::ignore = model->launchPreferences().pushCompressOnDrop(on);
         },
         Qt::QueuedConnection);
 }

@@ -2,6 +2,7 @@
 
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelMeasuring.h"
+#include "BrevixUI/AppModel/AppModelLaunchPrefs.h"
 #include "BrevixUI/AppModel/MainWindowTallies.h"
 
 #include <QSemaphore>
@@ -23,7 +24,7 @@ protected:
     void open(std::shared_ptr<CompressionEngine> engine)
     {
         model = liveModel({QStringLiteral("tessary")}, CompressionSettings(), std::move(engine));
-        ASSERT_TRUE(finishes(model->pushCompressOnDrop(false)));
+        ASSERT_TRUE(finishes(model->launchPreferences().pushCompressOnDrop(false)));
         model->measuring().setLiveSettle(std::chrono::milliseconds(20));
     }
 
@@ -144,7 +145,7 @@ TEST_F(AppModelMeasuringTest, GridSizesAskForEveryQueuedPictureInOneGo)
 TEST_F(AppModelMeasuringTest, NothingIsAskedOrMarkedWhileCompressOnDropIsInForce)
 {
     // The engine holds the pictures back here only so that they can be looked at while queued.
-    model->setPushedOnDrop(true);
+    model->launchPreferences().setPushedOnDrop(true);
     const QList<int> batch = addQueued(2);
     model->setPreviewItemID(batch[0]);
     ASSERT_TRUE(settled(model->measuring().liveMeasureTask()));

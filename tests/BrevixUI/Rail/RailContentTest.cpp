@@ -7,6 +7,7 @@
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelLaunchPrefs.h"
 #include "BrevixUI/Rail/RailContent.h"
 #include "BrevixUI/Rail/RailOwnLines.h"
 #include "BrevixUI/Rail/RailScopeSwitch.h"
@@ -349,16 +350,16 @@ TEST_F(RailContentTest, OnDropStoresAndHandsOverOnlyChanges)
     QCoreApplication::processEvents();
     ASSERT_NE(rail.onDropSwitch(), nullptr);
     EXPECT_FALSE(rail.onDropSwitch()->isOn());
-    EXPECT_EQ(model->pushedOnDrop(), std::nullopt); // the value found at first show is not handed over
+    EXPECT_EQ(model->launchPreferences().pushedOnDrop(), std::nullopt); // the value found at first show is not handed over
 
     QTest::mouseClick(rail.onDropSwitch(), Qt::LeftButton);
     EXPECT_TRUE(defaults->boolValue(DefaultsKeys::compressOnDrop));
-    EXPECT_TRUE(waitFor([&] { return model->pushedOnDrop() == true; }));
+    EXPECT_TRUE(waitFor([&] { return model->launchPreferences().pushedOnDrop() == true; }));
 
     // Changed in Settings: the switch follows and the engine gets it.
     defaults->setBool(DefaultsKeys::compressOnDrop, false);
     EXPECT_FALSE(rail.onDropSwitch()->isOn());
-    EXPECT_TRUE(waitFor([&] { return model->pushedOnDrop() == false; }));
+    EXPECT_TRUE(waitFor([&] { return model->launchPreferences().pushedOnDrop() == false; }));
 }
 
 TEST_F(RailContentTest, ANonBooleanOnDropReadsOn)
