@@ -228,6 +228,7 @@ void Snapshotter::SceneGroups::addMainWindowScenes(SceneRegistry& registry)
         {QStringLiteral("prefs-files-whole"), {SceneGroup::settingsWindow, QSizeF(552, 1250)}},
         {QStringLiteral("prefs-watch-whole"), {SceneGroup::settingsWindow, QSizeF(552, 1500)}},
         {QStringLiteral("prefs-compression-whole"), {SceneGroup::settingsWindow, QSizeF(552, 1500)}},
+        {QStringLiteral("prefs-watch-folder-open"), {SceneGroup::settingsWindow, QSizeF(552, 1300)}},
     };
     for (const auto& [name, where] : doubled)
         for (const Scene& scene : registry.group(where.first))

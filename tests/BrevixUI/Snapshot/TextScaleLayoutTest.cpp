@@ -36,8 +36,8 @@ struct Case
 {
     const char* scene;
     QSizeF size; // taller than the scene's own where the view would scroll at large text
-    // Words that may be shortened at their end: names the user gives, in columns that shorten
-    // them at every scale.
+    // Words that may be shortened (at their end, or in the middle where a line keeps both ends):
+    // names the user gives, in columns that shorten them at every scale.
     QStringList names{};
     // Only the texts that start right of this (device pixels) are this check's.
     double from = 0;
@@ -45,16 +45,22 @@ struct Case
     QStringList without{};
 };
 
-// A text ending in "…" by its own words, or the start of a name shortened.
+// A text ending in "…" by its own words, or a name shortened: its start, "…", and its end when
+// the middle went.
 bool shortenedOnPurpose(const QString& drawn, const QStringList& names)
 {
     static const QStringList ownEllipsis{QStringLiteral("Set up a watermark…"), QStringLiteral("Change…"),
                                          QStringLiteral("Add a folder…"), QStringLiteral("Watch my screenshots…")};
     if (ownEllipsis.contains(drawn))
         return true;
-    const QString start = drawn.chopped(1);
-    return drawn.endsWith(QChar(0x2026))
-           && std::any_of(names.begin(), names.end(), [&start](const QString& name) { return name.startsWith(start); });
+    const qsizetype cut = drawn.indexOf(QChar(0x2026));
+    if (cut < 0 || drawn.indexOf(QChar(0x2026), cut + 1) >= 0)
+        return false;
+    const QString start = drawn.left(cut);
+    const QString end = drawn.mid(cut + 1);
+    return std::any_of(names.begin(), names.end(), [&](const QString& name) {
+        return name.size() > drawn.size() - 1 && name.startsWith(start) && name.endsWith(end);
+    });
 }
 
 QString describe(const PaintedText& text)
@@ -166,6 +172,10 @@ TEST_P(TextScaleLayoutTest, NoTextIsCutShortenedOrDrawnOverAnother)
         {"prefs-files-whole", {552, 2400}},
         {"prefs-watch-whole", {552, 2400}},
         {"prefs-compression-whole", {552, 2400}},
+        // A watched folder's settings open; its destination's long name is shortened in the
+        // closed line and in the middle of the example line.
+        {"prefs-watch-folder-open", {552, 2400}, {"in Client work \u2192 Compressed for the spring catalogue and the web shop",
+                                                 "hero-shot.png \u2192 Compressed for the spring catalogue and the web shop/hero-shot-web.jpg  \u00b7  original \u2192 Done/"}},
         // The whole window at the size the text gives it: the list of panes and what shows of a pane.
         {"prefs-notifications", settings},
         {"prefs-watch-clipboard", settings},
