@@ -168,7 +168,7 @@ TEST_P(TextScaleLayoutTest, NoTextIsCutShortenedOrDrawnOverAnother)
         // width grows with the rail).
         {"listview-dark", {980, 560}, files},
         {"topbar-full-dark", {1281, 120}},
-        {"prefs-general-whole", {552, 2400}, {"Web \u00b7 JPEG 75, max 2560 px"}},
+        {"prefs-general-whole", {552, 2400}},
         {"prefs-files-whole", {552, 2400}},
         {"prefs-watch-whole", {552, 2400}},
         {"prefs-compression-whole", {552, 2400}},
@@ -242,8 +242,7 @@ TEST_P(TextScaleLayoutTest, ALongChoiceInASettingsRowIsShortenedInsideItsPopUpUn
     EXPECT_GE(title->ink.left(), 2 * menu->x());
     EXPECT_LE(title->ink.right(), 2 * (menu->x() + menu->width() - RailPopUpButton::chevronWidth));
     for (const PaintedText& text : texts)
-        if (&text != &*title)
-            EXPECT_FALSE(overlaps(text.ink, title->ink)) << describe(text).toStdString();
+        EXPECT_TRUE(&text == &*title || !overlaps(text.ink, title->ink)) << describe(text).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, TextScaleLayoutTest, ::testing::ValuesIn(TextScale::steps),
