@@ -220,6 +220,7 @@ void Snapshotter::SceneGroups::addMainWindowScenes(SceneRegistry& registry)
     const QSizeF settings(settingsWindowSize(doubledStore));
     const std::pair<QString, std::pair<SceneGroup, QSizeF>> doubled[] = {
         {QStringLiteral("rail-dark"), {SceneGroup::railPlain, QSizeF(rail, 1800)}},
+        {QStringLiteral("rail-watermark-dark"), {SceneGroup::railPlain, QSizeF(rail, 2000)}},
         {QStringLiteral("listview-dark"), {SceneGroup::listAndFilmstrip, QSizeF(981, 560)}},
         {QStringLiteral("prefs-general-whole"), {SceneGroup::settingsWindow, QSizeF(552, 1150)}},
         {QStringLiteral("editor-text-dark"), {SceneGroup::watermarkEditor, QSizeF(1401, 1500)}},
