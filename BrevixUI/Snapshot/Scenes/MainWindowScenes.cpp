@@ -224,6 +224,7 @@ void Snapshotter::SceneGroups::addMainWindowScenes(SceneRegistry& registry)
         {QStringLiteral("listview-dark"), {SceneGroup::listAndFilmstrip, QSizeF(981, 560)}},
         {QStringLiteral("prefs-general-whole"), {SceneGroup::settingsWindow, QSizeF(552, 1150)}},
         {QStringLiteral("editor-text-dark"), {SceneGroup::watermarkEditor, QSizeF(1401, 1500)}},
+        {QStringLiteral("editor-qr-dark"), {SceneGroup::watermarkEditor, QSizeF(1401, 1500)}},
         // The Settings window as large as twice the text makes it, and its panes with pop-ups whole.
         {QStringLiteral("prefs-watch-clipboard"), {SceneGroup::settingsWindow, settings}},
         {QStringLiteral("prefs-files-whole"), {SceneGroup::settingsWindow, QSizeF(552, 1250)}},

@@ -188,7 +188,7 @@ TEST_F(ProofScenesTest, TheRegistryHoldsTheTablesScenesInTheirGroupsOrder)
         {SceneGroup::mainWindow,
          {"app-light", "app-dark", "empty-drag-dark", "empty-drag-light", "drop-breath-dark", "drop-fan-dark",
           "drop-motion-picker-dark", "drop-motion-picker-light", "system-row-off", "system-row-on", "text-200-dark",
-          "text-200-rail-dark", "text-200-rail-watermark-dark", "text-200-listview-dark", "text-200-prefs-general-whole", "text-200-editor-text-dark",
+          "text-200-rail-dark", "text-200-rail-watermark-dark", "text-200-listview-dark", "text-200-prefs-general-whole", "text-200-editor-text-dark", "text-200-editor-qr-dark",
           "text-200-prefs-watch-clipboard", "text-200-prefs-files-whole", "text-200-prefs-watch-whole",
           "text-200-prefs-compression-whole", "text-200-prefs-watch-folder-open",
           "set-list-dark", "set-grid-light", "find-typing-dark", "empty-light", "empty-dark", "notice-light",

@@ -180,6 +180,10 @@ TEST_P(TextScaleLayoutTest, NoTextIsCutShortenedOrDrawnOverAnother)
         {"prefs-notifications", settings},
         {"prefs-watch-clipboard", settings},
         {"editor-text-dark", {1281 + rail - 300, 2400}},
+        // The panel's other kinds of mark, and a mark across the picture (its Angle and Spacing rows).
+        {"editor-image-dark", {1281 + rail - 300, 2400}, {"ta-monogram.svg"}},
+        {"editor-qr-dark", {1281 + rail - 300, 2400}},
+        {"editor-across-repeat-dark", {1281 + rail - 300, 2400}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " at " + std::to_string(int(GetParam())) + " %");
