@@ -1,7 +1,6 @@
 #include "BrevixUI/WatchFoldersList/RowParts.h"
 
 #include "BrevixUI/Look/TextScale.h"
-#include "BrevixUI/SettingsParts/PrefsPlan.h"
 #include "DesignKit/Controls/ControlPaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/Symbols/SymbolImage.h"
@@ -93,94 +92,4 @@ void SymbolButton::paintEvent(QPaintEvent*)
     painter.restore();
     if (hasFocus())
         ControlPaint::focusRing(painter, rect(), 6, colors.accent());
-}
-
-SettingLine::SettingLine(QWidget* label, QWidget* control, int spacing) : m_spacing(spacing)
-{
-    setContentsMargins(0, 0, 0, 0);
-    addWidget(label);
-    addWidget(control);
-}
-
-SettingLine::~SettingLine()
-{
-    qDeleteAll(m_items);
-}
-
-void SettingLine::addItem(QLayoutItem* item)
-{
-    m_items.append(item);
-}
-
-int SettingLine::count() const
-{
-    return int(m_items.size());
-}
-
-QLayoutItem* SettingLine::itemAt(int index) const
-{
-    return m_items.value(index);
-}
-
-QLayoutItem* SettingLine::takeAt(int index)
-{
-    return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
-}
-
-QSize SettingLine::labelSize() const
-{
-    // The label's own words: its item would say 0 wide, as the label may be cut to any width.
-    QLayoutItem* label = m_items.value(0);
-    return label && label->widget() ? label->widget()->sizeHint() : label ? label->sizeHint() : QSize();
-}
-
-LabelledControlPlan SettingLine::plan(int width) const
-{
-    const QSize label = labelSize();
-    std::optional<QSizeF> control;
-    if (m_items.size() > 1 && !m_items[1]->isEmpty())
-        control = QSizeF(m_items[1]->sizeHint());
-    return planLabelledControl(label.width(), label.height(), 0, control, width, m_spacing, belowGap);
-}
-
-bool SettingLine::controlBelow() const
-{
-    return plan(geometry().width()).controlBelow;
-}
-
-int SettingLine::heightForWidth(int width) const
-{
-    return int(std::ceil(plan(width).height));
-}
-
-QSize SettingLine::sizeHint() const
-{
-    const QSize control = m_items.size() > 1 ? m_items[1]->sizeHint() : QSize();
-    const int width = labelSize().width() + m_spacing + control.width();
-    return {width, heightForWidth(width)};
-}
-
-QSize SettingLine::minimumSize() const
-{
-    // As narrow as its control may be; the height as it is at its widest (a parent that heeds
-    // the height for the width it gives asks heightForWidth for the rest).
-    const int control = m_items.size() > 1 ? m_items[1]->minimumSize().width() : 0;
-    return {control, heightForWidth(sizeHint().width())};
-}
-
-void SettingLine::setGeometry(const QRect& rect)
-{
-    QLayout::setGeometry(rect);
-    const LabelledControlPlan placed = plan(rect.width());
-    const int labelHeight = labelSize().height();
-    const int labelRoom = placed.controlBelow || placed.control.isEmpty()
-                              ? rect.width()
-                              : int(std::lround(placed.control.left())) - m_spacing;
-    if (m_items.size() > 0)
-        m_items[0]->setGeometry(
-            QRect(rect.left(), rect.top() + int(std::lround(placed.labelTop)), std::max(0, labelRoom), labelHeight));
-    if (m_items.size() > 1)
-        m_items[1]->setGeometry(QRect(rect.left() + int(std::lround(placed.control.left())),
-                                      rect.top() + int(std::lround(placed.control.top())),
-                                      int(std::lround(placed.control.width())), int(std::lround(placed.control.height()))));
 }

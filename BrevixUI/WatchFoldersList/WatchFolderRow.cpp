@@ -1,6 +1,7 @@
 #include "BrevixUI/WatchFoldersList/WatchFolderRow.h"
 
 #include "BrevixUI/Pointer/Tip.h"
+#include "BrevixUI/SettingsParts/SettingLine.h"
 #include "BrevixUI/SettingsRail/SettingsSwitch.h"
 #include "BrevixUI/WatchFoldersList/RowParts.h"
 #include "BrevixUI/WatchFoldersList/WatchFolderRowTexts.h"

@@ -6,6 +6,7 @@
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/RailControls/RailField.h"
 #include "BrevixUI/RailControls/RowPadding.h"
+#include "BrevixUI/SettingsParts/SettingLine.h"
 #include "BrevixUI/SettingsRail/RailSegmented.h"
 #include "BrevixUI/SettingsRail/RailTextLine.h"
 #include "BrevixUI/WatermarkEditor/EditorSlots.h"
@@ -24,22 +25,19 @@ constexpr int captionGap = 8;
 const QString track = QStringLiteral("controlRest");
 
 // "Shape" or "Centre" in a 58-wide box (growing with the text, as the Colour row's word does),
-// then its choice stretching over the rest of the row.
+// then its choice stretching over the rest of the row; under the caption, the row's whole width,
+// where its words would not fit beside it.
 QWidget* choiceRow(const QString& caption, QWidget* control, DefaultsStore& store, QWidget* parent)
 {
     auto* row = new QWidget(parent);
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(captionGap);
     auto* words = new RailTextLine(caption, {13}, RailTextLine::Ink::text1, store, row);
     const auto fit = [words, &store] {
-        words->setFixedWidth(int(std::ceil(QRSectionPlan::captionWidth * TextScale::factor(store))));
+        words->setMinimumWidth(int(std::ceil(QRSectionPlan::captionWidth * TextScale::factor(store))));
     };
     fit();
     TextScale::follow(words, store, fit);
-    line->addWidget(words, 0, Qt::AlignVCenter);
     control->setParent(row);
-    line->addWidget(control, 1, Qt::AlignVCenter);
+    new SettingLine(words, control, captionGap, row);
     return row;
 }
 

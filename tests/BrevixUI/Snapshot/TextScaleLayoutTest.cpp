@@ -199,6 +199,8 @@ TEST_P(TextScaleLayoutTest, NoTextIsCutShortenedOrDrawnOverAnother)
                 << "shortened: " << describe(text).toStdString();
             EXPECT_TRUE(text.room.adjusted(-slack, -slack, slack, slack).contains(text.ink))
                 << "cut: " << describe(text).toStdString();
+            // 11 is the smallest text size these views use: nothing is shrunk below it to fit.
+            EXPECT_GE(text.pixelSize, 11 * GetParam() / 100 - 0.01) << "shrunk: " << describe(text).toStdString();
             for (qsizetype j = i + 1; j < texts.size(); ++j)
                 EXPECT_FALSE(text.device == texts[j].device && overlaps(text.ink, texts[j].ink))
                     << "over each other: " << describe(text).toStdString() << " and "
