@@ -29,12 +29,13 @@ HeroBlockView::HeroBlockView(QWidget* parent)
     m_motion->setEndValue(1.0);
     connect(m_motion, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_progress = value.toDouble();
-        update();
+        update(easingArea());
     });
     connect(m_motion, &QVariantAnimation::finished, this, [this] {
+        const QRegion last = easingArea();
         m_progress = 1;
         m_from.reset();
-        update();
+        update(last);
     });
     connect(&TextScale::notifier(), &TextScale::Notifier::overrideChanged, this, [this] { changed(true); });
 }
@@ -134,6 +135,41 @@ const HeroBlock::Plan& HeroBlockView::plan() const
         m_planInputs = now;
     }
     return *m_plan;
+}
+
+QRegion HeroBlockView::easingArea() const
+{
+    if (!m_from)
+        return rect();
+    QRegion area;
+    const auto add = [&area](const QRectF& box) {
+        if (box.isEmpty())
+            return;
+        // Antialiased edges and glyphs that reach past their advance (a figure's overhang).
+        const double reach = 2 + box.height() / 4;
+        area += box.adjusted(-reach, -reach, reach, reach).toAlignedRect();
+    };
+    const auto addRuns = [&add](const QList<HeroBlock::Run>& runs) {
+        for (const HeroBlock::Run& run : runs)
+            add(run.box);
+    };
+    for (const HeroBlock::Plan* plan : {&*m_from, &this->plan()}) {
+        if (m_moving.number) {
+            add(plan->number.frame);
+            addRuns(plan->number.runs);
+            if (plan->number.tags)
+                add(plan->number.tags->frame);
+            if (plan->number.pill)
+                add(plan->number.pill->box);
+        }
+        if (m_moving.line && plan->line) {
+            add(plan->line->frame);
+            addRuns(plan->line->runs);
+        }
+        if (m_moving.bar && plan->bar)
+            add(plan->bar->track);
+    }
+    return area & rect();
 }
 
 HeroBlock::Plan HeroBlockView::planForWidth(double width) const

@@ -12,6 +12,7 @@
 #include <QAccessibleInterface>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,54 @@ TEST(HeroBlockView, WorkingFiguresEaseInUnlessMotionIsReduced)
     view.setMode(working(2, 12));
     view.setMode(working(4, 12));
     EXPECT_EQ(view.motionProgress(), 1);
+}
+
+TEST(HeroBlockView, AnEasingFrameRepaintsAllThatChangesAndLittleMore)
+{
+    // Every pixel that differs from one frame to the next, the last included, lies in the area
+    // the frame repaints; the still parts (the eyebrow, most of the scrim) are not in it.
+    const HeroBlock::Working from = working(2, 12);
+    HeroBlock::Working figures = from;
+    figures.percent = minus("81%");
+    figures.saved = QStringLiteral("15.60 MB");
+    figures.done = 3;
+    HeroBlock::Working bar = from;
+    bar.done = 9;
+    const struct {
+        const char* name;
+        HeroBlock::Working to;
+    } cases[] = {{"figures, line and bar", figures}, {"the bar alone", bar}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeroBlockView view;
+        view.setMode(from);
+        view.resize(980, view.heightForWidth(980));
+        view.setMode(c.to);
+        auto* motion = view.findChild<QVariantAnimation*>();
+        ASSERT_NE(motion, nullptr);
+        motion->pause();
+        ASSERT_LT(view.motionProgress(), 1);
+        const QRegion area = view.easingArea();
+        qint64 areaPixels = 0;
+        for (const QRect& r : area)
+            areaPixels += qint64(r.width()) * r.height();
+        EXPECT_LT(areaPixels, qint64(view.width()) * view.height() / 3);
+        QImage before = view.grab().toImage();
+        for (const int ms : {HeroBlock::motionMilliseconds / 4, HeroBlock::motionMilliseconds / 2,
+                             HeroBlock::motionMilliseconds}) {
+            motion->setCurrentTime(ms);
+            const QImage after = view.grab().toImage();
+            ASSERT_EQ(after.size(), before.size());
+            int outside = 0;
+            for (int y = 0; y < after.height(); ++y)
+                for (int x = 0; x < after.width(); ++x)
+                    if (after.pixel(x, y) != before.pixel(x, y) && !area.contains(QPoint(x, y)))
+                        ++outside;
+            EXPECT_EQ(outside, 0) << "at " << ms << " ms";
+            before = after;
+        }
+        EXPECT_EQ(view.motionProgress(), 1);
+    }
 }
 
 TEST(HeroBlockView, AssistiveTechnologyReadsThePictureAreaAsOneElement)
