@@ -130,6 +130,48 @@ TEST(HeroBlockView, AnEasingFrameRepaintsAllThatChangesAndLittleMore)
     }
 }
 
+TEST(HeroBlockView, APaintOfPartOfTheBlockDrawsThatPartAsAWholePaintDoes)
+{
+    // Parts wholly outside the painted area are skipped: what is painted must not show it,
+    // whether the area cuts through a part, grazes one, or holds only the scrim.
+    const struct {
+        const char* name;
+        HeroBlock::Mode mode;
+    } modes[] = {{"working", working(5, 12)}, {"saved", saved()}, {"picture", HeroBlock::Picture{converted()}}};
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.name);
+        HeroBlockView view;
+        view.setMode(m.mode);
+        view.resize(980, view.heightForWidth(980));
+        const HeroBlock::Plan& plan = view.plan();
+        const QRect number = plan.number.frame.toAlignedRect();
+        QList<QRect> areas = {
+            QRect(0, 0, view.width(), 6),                                          // the top edge
+            QRect(number.left(), number.center().y(), number.width() / 2, 3),      // through the figure
+            QRect(number.right() + 1, number.top(), 3, number.height()),           // just past it
+            QRect(view.width() - 40, 0, 40, view.height()),                        // the scrim alone
+        };
+        if (plan.line)
+            areas.append(plan.line->frame.toAlignedRect().adjusted(0, -1, 0, -plan.line->frame.height() / 2));
+        const auto render = [&view](const QRegion& region) {
+            QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            view.render(&image, region.boundingRect().topLeft(), region); // where it lies in the block
+            return image;
+        };
+        const QImage whole = render(view.rect());
+        for (const QRect& area : areas) {
+            const QImage part = render(area);
+            const QRect inside = area & view.rect();
+            int differing = 0;
+            for (int y = inside.top(); y <= inside.bottom(); ++y)
+                for (int x = inside.left(); x <= inside.right(); ++x)
+                    differing += part.pixel(x, y) != whole.pixel(x, y);
+            EXPECT_EQ(differing, 0) << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
+        }
+    }
+}
+
 TEST(HeroBlockView, AssistiveTechnologyReadsThePictureAreaAsOneElement)
 {
     HeroBlockView view;
