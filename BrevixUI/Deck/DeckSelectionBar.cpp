@@ -4,6 +4,7 @@
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
+#include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/Deck/DeckMotion.h"
 #include "BrevixUI/Deck/DeckView.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
@@ -108,9 +109,9 @@ void DeckSelectionBar::place(DeckView* deck, AppModel& model, DefaultsStore& sto
     auto* placement = new Placement(deck, model, store, std::move(startRenaming));
     auto* refresh = new PlanRefresh(placement, [placement] { placement->refresh(); });
     const auto request = [refresh] { refresh->request(); };
-    for (auto changed : {&AppModel::snapshotChanged, &AppModel::selectionChanged, &AppModel::croppingItemIDChanged,
-                         &AppModel::previewItemIDChanged})
+    for (auto changed : {&AppModel::selectionChanged, &AppModel::croppingItemIDChanged, &AppModel::previewItemIDChanged})
         QObject::connect(&model, changed, placement, request);
+    new SnapshotPace(model, placement, request); // a running batch's snapshots a few times a second
     for (const auto changed : {&AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged})
         QObject::connect(&model.queue(), changed, placement, request);
     store.observe(DefaultsKeys::layout, placement, request);
