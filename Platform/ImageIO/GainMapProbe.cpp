@@ -1,7 +1,7 @@
 #include "Platform/ImageIO/GainMapProbe.h"
 
 #include "Platform/ImageIO/ImageLimits.h"
-#include "Platform/Libraries/HeifLibrary.h"
+#include "Platform/Libraries/CodecLibraries.h"
 
 #include <libheif/heif.h>
 

@@ -4,7 +4,7 @@
 // their own, and loading and relocating them was the larger part of a one-picture run's start.
 //
 // The code that uses such a library keeps calling its functions by their own names: a file of
-// forwarding functions (HeifLibrary.cpp, AvifLibrary.cpp) defines each of them and calls the
+// forwarding functions (CodecLibraries.cpp) defines each of them and calls the
 // library's own through the address found here. Before its first call, the code asks `missing()`,
 // so that a library that is not installed fails one picture with a sentence, never the program.
 // The program's own modules (plugins/) are loaded the same way.
@@ -50,3 +50,11 @@ private:
     void* m_handle = nullptr;
     QString m_reason;
 };
+
+// In a forwarding file: the function `name` of `library` (an OnDemandLibrary), typed as the
+// library's header declares it and looked up once.
+#define TESSARY_ON_DEMAND_FUNCTION(library, name)                                       \
+    []() {                                                                              \
+        static const auto address = (library).function<decltype(&::name)>(#name);       \
+        return address;                                                                 \
+    }()

@@ -5,7 +5,7 @@
 #include "Platform/ImageIO/ImageLimits.h"
 #include "Platform/ImageIO/OrientationTransform.h"
 
-#include "Platform/Libraries/AvifLibrary.h"
+#include "Platform/Libraries/CodecLibraries.h"
 
 #include <avif/avif.h>
 

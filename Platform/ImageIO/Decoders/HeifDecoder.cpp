@@ -6,7 +6,7 @@
 #include "Platform/ImageIO/Decoders/Decoder.h"
 #include "Platform/ImageIO/ImageLimits.h"
 
-#include "Platform/Libraries/HeifLibrary.h"
+#include "Platform/Libraries/CodecLibraries.h"
 
 #include <libheif/heif.h>
 
