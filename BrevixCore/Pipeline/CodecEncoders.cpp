@@ -12,7 +12,7 @@
 #include "BrevixCore/Pipeline/PlatformEncoders/PngEncoder.h"
 #include "Platform/Threads/SpareCores.h"
 #include "Platform/ImageIO/ColourProfiles.h"
-#include "Platform/Libraries/HeifLibrary.h"
+#include "Platform/Libraries/CodecLibraries.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "Platform/ImageIO/ColourProfiles.h"
 #include "Platform/Process/FaultPoints.h"
 
-#include "Platform/Libraries/AvifLibrary.h"
+#include "Platform/Libraries/CodecLibraries.h"
 
 #include <avif/avif.h>
 

@@ -6,7 +6,7 @@
 #include "BrevixCore/Pipeline/PlatformEncoders/SettingTable.h"
 #include "Platform/ImageIO/ColourProfiles.h"
 #include "Platform/ImageIO/ExifWriter.h"
-#include "Platform/Libraries/HeifLibrary.h"
+#include "Platform/Libraries/CodecLibraries.h"
 #include "Platform/Process/FaultPoints.h"
 
 #include <libheif/heif.h>
