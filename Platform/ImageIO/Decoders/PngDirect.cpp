@@ -1,0 +1,585 @@
+// The direct road for plain PNG files (see PngDirect.h). The chunks are walked and checked first;
+// the image data, gathered from its IDAT chunks, is inflated by libdeflate into one buffer of the
+// size the header gives, then each row is unfiltered in place and expanded to RGBA the way libpng's
+// expand, grey-to-RGB, add-alpha and swap transforms expand it.
+//
+// The road only takes a file it is sure libpng reads without complaint and to the same pixels:
+// anything libpng treats as an error or a warning (a checksum, a chunk out of order, a tRNS it would
+// drop, more or less image data than the rows hold, a window its zlib would refuse) sends the file
+// back to libpng, which decides as it always has.
+#include "Platform/ImageIO/Decoders/PngDirect.h"
+#include "Platform/ImageIO/ImageLimits.h"
+
+#include <libdeflate.h>
+
+#include <emmintrin.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "RGBA pixels are put together as little-endian words");
+
+namespace {
+
+enum ColourType { grey = 0, rgb = 2, palette = 3, greyAlpha = 4, rgba = 6 };
+
+// libpng refuses a chunk other than IDAT larger than this (png_set_chunk_malloc_max in PngDecoder.cpp).
+constexpr quint32 kLargestChunk = 16 << 20;
+// Bytes after each buffer of rows the filters read: see loadBytes.
+constexpr size_t kSpareBytes = 8;
+// No deflate stream expands more than 1032 times (258 bytes from a 2-bit code).
+constexpr qint64 kMostInflation = 1032;
+
+quint32 bigEndian32(const uchar* p)
+{
+    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
+}
+
+quint16 bigEndian16(const uchar* p)
+{
+    return quint16((p[0] << 8) | p[1]);
+}
+
+bool isChunk(const uchar* type, const char (&name)[5])
+{
+    return std::memcmp(type, name, 4) == 0;
+}
+
+struct Layout {
+    quint32 width = 0;
+    quint32 height = 0;
+    int depth = 0;
+    int colourType = 0;
+    int channels = 0;
+    size_t rowBytes = 0;     // without the filter byte
+    int pixelBytes = 0;      // the filters' distance to the left neighbour: at least 1
+    size_t rawBytes = 0;     // height * (1 + rowBytes)
+
+    bool sixteen() const { return depth == 16; }
+};
+
+struct Plan {
+    Layout layout;
+    std::vector<QByteArrayView> data; // the IDAT chunks' contents, in order
+    size_t dataBytes = 0;
+    int paletteSize = 0;
+    std::array<quint32, 256> palette {}; // RGBA as a little-endian word (R in the low byte)
+    int transparentEntries = 0;            // palette entries with their own alpha (tRNS)
+    std::optional<std::array<quint16, 3>> transparentColour; // grey (first sample) or RGB
+};
+
+bool readHeader(const uchar* data, quint32 length, Layout* out)
+{
+    if (length != 13)
+        return false;
+    out->width = bigEndian32(data);
+    out->height = bigEndian32(data + 4);
+    out->depth = data[8];
+    out->colourType = data[9];
+    if (data[10] != 0 || data[11] != 0 || data[12] != 0) // deflate, adaptive filters, not interlaced
+        return false;
+    if (!ImageLimits::fits(out->width, out->height))
+        return false;
+    const int depth = out->depth;
+    switch (out->colourType) {
+    case grey: out->channels = 1; break;
+    case rgb: out->channels = 3; break;
+    case palette: out->channels = 1; break;
+    case greyAlpha: out->channels = 2; break;
+    case rgba: out->channels = 4; break;
+    default: return false;
+    }
+    const bool bitDepthFits = out->colourType == grey ? (depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16)
+        : out->colourType == palette                  ? (depth == 1 || depth == 2 || depth == 4 || depth == 8)
+                                                      : (depth == 8 || depth == 16);
+    if (!bitDepthFits)
+        return false;
+    const size_t bitsPerPixel = size_t(out->channels) * size_t(depth);
+    out->rowBytes = (size_t(out->width) * bitsPerPixel + 7) / 8;
+    out->pixelBytes = int(qMax<size_t>(1, bitsPerPixel / 8));
+    out->rawBytes = size_t(out->height) * (1 + out->rowBytes);
+    return true;
+}
+
+bool readPalette(const uchar* data, quint32 length, Plan* plan)
+{
+    const Layout& layout = plan->layout;
+    if (layout.colourType == grey || layout.colourType == greyAlpha || length == 0 || length % 3 != 0)
+        return false;
+    const int entries = int(length / 3);
+    if (entries > 256 || (layout.colourType == palette && entries > (1 << layout.depth)))
+        return false;
+    plan->paletteSize = entries;
+    for (int i = 0; i < entries; ++i)
+        plan->palette[size_t(i)] = quint32(data[3 * i]) | quint32(data[3 * i + 1]) << 8 | quint32(data[3 * i + 2]) << 16 | 0xff000000u;
+    return true;
+}
+
+// Only a tRNS that libpng keeps as it is: one that fits the colour type, after the palette, its
+// samples within the bit depth.
+bool readTransparency(const uchar* data, quint32 length, Plan* plan)
+{
+    const Layout& layout = plan->layout;
+    const quint32 sampleMax = (1u << layout.depth) - 1;
+    switch (layout.colourType) {
+    case palette:
+        if (plan->paletteSize == 0 || length == 0 || int(length) > plan->paletteSize)
+            return false;
+        plan->transparentEntries = int(length);
+        for (quint32 i = 0; i < length; ++i)
+            plan->palette[i] = (plan->palette[i] & 0x00ffffffu) | quint32(data[i]) << 24;
+        return true;
+    case grey:
+    case rgb: {
+        const quint32 samples = layout.colourType == grey ? 1 : 3;
+        if (length != 2 * samples)
+            return false;
+        std::array<quint16, 3> colour {};
+        for (quint32 i = 0; i < samples; ++i) {
+            colour[i] = bigEndian16(data + 2 * i);
+            if (colour[i] > sampleMax)
+                return false;
+        }
+        plan->transparentColour = colour;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// The IDAT data libpng accepts in one chunk: what its rows hold plus deflate's overhead for
+// storing them raw.
+size_t largestDataChunk(const Layout& layout)
+{
+    return layout.rawBytes + 6 + 5 * (layout.rawBytes / 32566 + 1);
+}
+
+// Walks every chunk from the signature to IEND, checking each one's checksum.
+bool readChunks(QByteArrayView bytes, Plan* plan)
+{
+    const auto* file = reinterpret_cast<const uchar*>(bytes.data());
+    const qsizetype size = bytes.size();
+    if (size < 8 || std::memcmp(file, "\x89PNG\r\n\x1a\n", 8) != 0)
+        return false;
+    enum { header, beforeData, inData, afterData } stage = header;
+    bool sawPalette = false, sawTransparency = false;
+    for (qsizetype at = 8;;) {
+        if (size - at < 12)
+            return false;
+        const quint32 length = bigEndian32(file + at);
+        if (length > 0x7fffffffu || qsizetype(length) > size - at - 12)
+            return false;
+        const uchar* type = file + at + 4;
+        const uchar* data = type + 4;
+        for (int i = 0; i < 4; ++i)
+            if (!((type[i] >= 'A' && type[i] <= 'Z') || (type[i] >= 'a' && type[i] <= 'z')))
+                return false;
+        if (libdeflate_crc32(0, type, length + 4) != bigEndian32(data + length))
+            return false;
+        at += 12 + qsizetype(length);
+        if (stage == header) {
+            if (!isChunk(type, "IHDR") || !readHeader(data, length, &plan->layout))
+                return false;
+            stage = beforeData;
+            continue;
+        }
+        if (isChunk(type, "IDAT")) {
+            if (stage == afterData || length > largestDataChunk(plan->layout))
+                return false;
+            if (stage == beforeData && plan->layout.colourType == palette && !sawPalette)
+                return false;
+            stage = inData;
+            plan->data.emplace_back(reinterpret_cast<const char*>(data), qsizetype(length));
+            plan->dataBytes += length;
+            continue;
+        }
+        if (stage == inData)
+            stage = afterData;
+        if (isChunk(type, "IEND"))
+            return stage == afterData && length == 0 && at == size;
+        if (length > kLargestChunk)
+            return false;
+        if (isChunk(type, "PLTE")) {
+            if (stage != beforeData || sawPalette || sawTransparency || !readPalette(data, length, plan))
+                return false;
+            sawPalette = true;
+        } else if (isChunk(type, "tRNS")) {
+            if (stage != beforeData || sawTransparency || !readTransparency(data, length, plan))
+                return false;
+            sawTransparency = true;
+        } else if (isChunk(type, "IHDR") || isChunk(type, "acTL") || isChunk(type, "fcTL") || isChunk(type, "fdAT")) {
+            return false; // a second header, or an animation: libpng's business
+        } else if (!(type[0] & 0x20)) {
+            return false; // a critical chunk libpng does not know stops it
+        }
+    }
+}
+
+struct FreeDeleter {
+    void operator()(void* block) const { std::free(block); }
+};
+using Buffer = std::unique_ptr<uchar[], FreeDeleter>;
+
+Buffer allocateBuffer(size_t bytes)
+{
+    return Buffer(static_cast<uchar*>(std::malloc(qMax<size_t>(bytes, 1))));
+}
+
+struct Decompressor {
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    ~Decompressor() { libdeflate_free_decompressor(d); }
+};
+
+// The rows with their filter bytes, inflated; none when the data is not one zlib stream that fills
+// them exactly.
+Buffer inflateRows(const Plan& plan)
+{
+    const Layout& layout = plan.layout;
+    if (plan.dataBytes < 2 || qint64(layout.rawBytes / kMostInflation) > qint64(plan.dataBytes) + 64)
+        return nullptr;
+    Buffer gathered;
+    const uchar* stream = reinterpret_cast<const uchar*>(plan.data.front().data());
+    if (plan.data.size() > 1) {
+        gathered = allocateBuffer(plan.dataBytes);
+        if (!gathered)
+            return nullptr;
+        size_t at = 0;
+        for (const QByteArrayView chunk : plan.data) {
+            std::memcpy(gathered.get() + at, chunk.data(), size_t(chunk.size()));
+            at += size_t(chunk.size());
+        }
+        stream = gathered.get();
+    }
+    // zlib inflates with the window its header declares and refuses a distance beyond it; libdeflate
+    // knows no window. They agree when the window is the largest or holds the whole output.
+    const int windowBits = (stream[0] >> 4) + 8;
+    if (windowBits > 15 || (windowBits < 15 && layout.rawBytes > (size_t(1) << windowBits)))
+        return nullptr;
+    Buffer rows = allocateBuffer(layout.rawBytes + kSpareBytes);
+    Decompressor decompressor;
+    if (!rows || !decompressor.d)
+        return nullptr;
+    size_t read = 0, written = 0;
+    const libdeflate_result result = libdeflate_zlib_decompress_ex(decompressor.d, stream, plan.dataBytes, rows.get(),
+        layout.rawBytes, &read, &written);
+    if (result != LIBDEFLATE_SUCCESS || read != plan.dataBytes || written != layout.rawBytes)
+        return nullptr;
+    return rows;
+}
+
+// The filters, one pixel at a time (each depends on the one to its left), on 16-bit lanes. A pixel
+// of 3 or 6 bytes is loaded as 4 or 8: the lanes never mix, so the extra ones carry only noise that
+// is never stored, and every row the filters read has spare bytes after it (kSpareBytes).
+template<int N>
+__m128i loadBytes(const uchar* p)
+{
+    constexpr int loaded = N == 3 ? 4 : N == 6 ? 8 : N;
+    if constexpr (loaded <= 4) {
+        quint32 v = 0;
+        std::memcpy(&v, p, loaded);
+        return _mm_cvtsi32_si128(int(v));
+    } else {
+        quint64 v = 0;
+        std::memcpy(&v, p, loaded);
+        return _mm_cvtsi64_si128(qint64(v));
+    }
+}
+
+template<int N>
+void storeBytes(uchar* p, __m128i v)
+{
+    if constexpr (N <= 4) {
+        const quint32 word = quint32(_mm_cvtsi128_si32(v));
+        std::memcpy(p, &word, N);
+    } else {
+        const quint64 word = quint64(_mm_cvtsi128_si64(v));
+        std::memcpy(p, &word, N);
+    }
+}
+
+template<int N>
+void unfilterSub(uchar* row, size_t bytes)
+{
+    __m128i left = _mm_setzero_si128();
+    for (size_t i = 0; i < bytes; i += N) {
+        left = _mm_add_epi8(left, loadBytes<N>(row + i));
+        storeBytes<N>(row + i, left);
+    }
+}
+
+void unfilterUp(uchar* row, const uchar* up, size_t bytes)
+{
+    for (size_t i = 0; i < bytes; ++i)
+        row[i] = uchar(row[i] + up[i]);
+}
+
+template<int N>
+void unfilterAverage(uchar* row, const uchar* up, size_t bytes)
+{
+    const __m128i one = _mm_set1_epi8(1);
+    __m128i left = _mm_setzero_si128();
+    for (size_t i = 0; i < bytes; i += N) {
+        const __m128i above = loadBytes<N>(up + i);
+        // (left + above) / 2 rounded down: pavgb rounds up, so take back the odd bit.
+        const __m128i mean = _mm_sub_epi8(_mm_avg_epu8(left, above), _mm_and_si128(_mm_xor_si128(left, above), one));
+        left = _mm_add_epi8(loadBytes<N>(row + i), mean);
+        storeBytes<N>(row + i, left);
+    }
+}
+
+__m128i absolute16(__m128i v)
+{
+    return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v));
+}
+
+template<int N>
+void unfilterPaeth(uchar* row, const uchar* up, size_t bytes)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low = _mm_set1_epi16(0xff);
+    __m128i a = zero, c = zero;
+    for (size_t i = 0; i < bytes; i += N) {
+        const __m128i b = _mm_unpacklo_epi8(loadBytes<N>(up + i), zero);
+        const __m128i x = _mm_unpacklo_epi8(loadBytes<N>(row + i), zero);
+        const __m128i pa = absolute16(_mm_sub_epi16(b, c));
+        const __m128i pb = absolute16(_mm_sub_epi16(a, c));
+        const __m128i pc = absolute16(_mm_sub_epi16(_mm_add_epi16(a, b), _mm_add_epi16(c, c)));
+        const __m128i smallest = _mm_min_epi16(pa, _mm_min_epi16(pb, pc));
+        const __m128i takeA = _mm_cmpeq_epi16(smallest, pa);
+        const __m128i takeB = _mm_andnot_si128(takeA, _mm_cmpeq_epi16(smallest, pb));
+        const __m128i bOrC = _mm_or_si128(_mm_and_si128(takeB, b), _mm_andnot_si128(takeB, c));
+        const __m128i predictor = _mm_or_si128(_mm_and_si128(takeA, a), _mm_andnot_si128(takeA, bOrC));
+        a = _mm_and_si128(_mm_add_epi16(x, predictor), low);
+        c = b;
+        storeBytes<N>(row + i, _mm_packus_epi16(a, zero));
+    }
+}
+
+template<int N>
+bool unfilter(int filter, uchar* row, const uchar* up, size_t bytes)
+{
+    switch (filter) {
+    case 0: return true;
+    case 1: unfilterSub<N>(row, bytes); return true;
+    case 2: unfilterUp(row, up, bytes); return true;
+    case 3: unfilterAverage<N>(row, up, bytes); return true;
+    case 4: unfilterPaeth<N>(row, up, bytes); return true;
+    default: return false;
+    }
+}
+
+using Unfilter = bool (*)(int, uchar*, const uchar*, size_t);
+
+Unfilter unfilterFor(int pixelBytes)
+{
+    switch (pixelBytes) {
+    case 1: return unfilter<1>;
+    case 2: return unfilter<2>;
+    case 3: return unfilter<3>;
+    case 4: return unfilter<4>;
+    case 6: return unfilter<6>;
+    case 8: return unfilter<8>;
+    default: return nullptr;
+    }
+}
+
+// One unfiltered row expanded to RGBA, 8 bits (from 1 to 8 bits stored) or 16 (native order).
+class Expander {
+public:
+    explicit Expander(const Plan& plan)
+        : m_plan(plan)
+        , m_layout(plan.layout)
+    {
+    }
+
+    // False for a palette index with no entry (libpng's business).
+    bool operator()(const uchar* in, uchar* out) const
+    {
+        if (m_layout.sixteen()) {
+            expand16(in, reinterpret_cast<quint16*>(out));
+            return true;
+        }
+        if (m_layout.colourType == palette)
+            return expandPalette(in, reinterpret_cast<quint32*>(out));
+        expand8(in, reinterpret_cast<quint32*>(out));
+        return true;
+    }
+
+private:
+    // A sample of 1, 2 or 4 bits, the first pixel in the high bits.
+    quint32 packed(const uchar* in, quint32 x) const
+    {
+        const int depth = m_layout.depth;
+        const quint32 perByte = 8 / quint32(depth);
+        const int shift = 8 - depth * int(x % perByte + 1);
+        return (quint32(in[x / perByte]) >> shift) & ((1u << depth) - 1);
+    }
+
+    bool expandPalette(const uchar* in, quint32* out) const
+    {
+        const auto& entries = m_plan.palette;
+        const quint32 size = quint32(m_plan.paletteSize);
+        quint32 highest = 0;
+        if (m_layout.depth == 8) {
+            for (quint32 x = 0; x < m_layout.width; ++x) {
+                highest = qMax<quint32>(highest, in[x]);
+                out[x] = entries[in[x]];
+            }
+        } else {
+            for (quint32 x = 0; x < m_layout.width; ++x) {
+                const quint32 index = packed(in, x);
+                highest = qMax(highest, index);
+                out[x] = entries[index];
+            }
+        }
+        return highest < size;
+    }
+
+    void expand8(const uchar* in, quint32* out) const
+    {
+        const quint32 width = m_layout.width;
+        const auto& key = m_plan.transparentColour;
+        switch (m_layout.colourType) {
+        case grey: {
+            const int depth = m_layout.depth;
+            const quint32 scale = 255 / ((1u << depth) - 1);
+            for (quint32 x = 0; x < width; ++x) {
+                const quint32 stored = depth == 8 ? in[x] : packed(in, x);
+                const quint32 alpha = key && stored == (*key)[0] ? 0 : 0xff000000u;
+                out[x] = stored * scale * 0x010101u | alpha;
+            }
+            return;
+        }
+        case greyAlpha:
+            for (quint32 x = 0; x < width; ++x)
+                out[x] = quint32(in[2 * x]) * 0x010101u | quint32(in[2 * x + 1]) << 24;
+            return;
+        case rgb:
+            if (key) {
+                for (quint32 x = 0; x < width; ++x) {
+                    const uchar* p = in + 3 * x;
+                    const bool clear = p[0] == (*key)[0] && p[1] == (*key)[1] && p[2] == (*key)[2];
+                    out[x] = quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | (clear ? 0 : 0xff000000u);
+                }
+            } else {
+                for (quint32 x = 0; x < width; ++x) {
+                    const uchar* p = in + 3 * x;
+                    out[x] = quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | 0xff000000u;
+                }
+            }
+            return;
+        case rgba:
+            std::memcpy(out, in, size_t(width) * 4);
+            return;
+        }
+    }
+
+    void expand16(const uchar* in, quint16* out) const
+    {
+        const quint32 width = m_layout.width;
+        const int channels = m_layout.channels;
+        const auto& key = m_plan.transparentColour;
+        for (quint32 x = 0; x < width; ++x, in += 2 * channels, out += 4) {
+            switch (m_layout.colourType) {
+            case grey: {
+                const quint16 v = bigEndian16(in);
+                out[0] = out[1] = out[2] = v;
+                out[3] = key && v == (*key)[0] ? 0 : 0xffff;
+                break;
+            }
+            case greyAlpha:
+                out[0] = out[1] = out[2] = bigEndian16(in);
+                out[3] = bigEndian16(in + 2);
+                break;
+            case rgb:
+                out[0] = bigEndian16(in);
+                out[1] = bigEndian16(in + 2);
+                out[2] = bigEndian16(in + 4);
+                out[3] = key && out[0] == (*key)[0] && out[1] == (*key)[1] && out[2] == (*key)[2] ? 0 : 0xffff;
+                break;
+            default:
+                out[0] = bigEndian16(in);
+                out[1] = bigEndian16(in + 2);
+                out[2] = bigEndian16(in + 4);
+                out[3] = bigEndian16(in + 6);
+                break;
+            }
+        }
+    }
+
+    const Plan& m_plan;
+    const Layout& m_layout;
+};
+
+// Unfilters the inflated rows in place, one after the other, handing each to the expander.
+class RowReader {
+public:
+    RowReader(const Plan& plan, uchar* rows)
+        : m_layout(plan.layout)
+        , m_rows(rows)
+        , m_unfilter(unfilterFor(plan.layout.pixelBytes))
+        , m_expand(plan)
+        , m_zeros(plan.layout.rowBytes + kSpareBytes, 0)
+    {
+    }
+
+    // A row holds a whole number of pixels (of one byte for packed samples), so the filters never
+    // reach past its end.
+    bool next(uchar* out)
+    {
+        const size_t stride = 1 + m_layout.rowBytes;
+        uchar* line = m_rows + m_y * stride;
+        const uchar* up = m_y == 0 ? m_zeros.data() : line - stride + 1;
+        ++m_y;
+        return m_unfilter(line[0], line + 1, up, m_layout.rowBytes) && m_expand(line + 1, out);
+    }
+
+private:
+    const Layout& m_layout;
+    uchar* m_rows;
+    Unfilter m_unfilter;
+    Expander m_expand;
+    std::vector<uchar> m_zeros;
+    size_t m_y = 0;
+};
+
+}
+
+std::optional<Picture> PngDirect::decode(QByteArrayView bytes, const SourceInfo& info, int minLongEdge)
+{
+    Plan plan;
+    if (!readChunks(bytes, &plan))
+        return std::nullopt;
+    const Layout& layout = plan.layout;
+    if (int(layout.width) != info.width || int(layout.height) != info.height || !unfilterFor(layout.pixelBytes))
+        return std::nullopt;
+    const int k = shrinkFactor(info.width, info.height, minLongEdge);
+    const Picture::Depth depth = layout.sixteen() ? Picture::Depth::sixteen : Picture::Depth::eight;
+    // The inflated rows lie beside the picture; past the working memory a decoder may take, libpng
+    // reads them a row at a time.
+    const qint64 outBytes = qint64((info.width + k - 1) / k) * ((info.height + k - 1) / k) * (layout.sixteen() ? 8 : 4);
+    if (qint64(layout.rawBytes) + outBytes > ImageLimits::kMaxDecodeBytes)
+        return std::nullopt;
+    const Buffer rows = inflateRows(plan);
+    if (!rows)
+        return std::nullopt;
+    std::optional<Picture> picture = Picture::allocate((info.width + k - 1) / k, (info.height + k - 1) / k, depth);
+    if (!picture)
+        return std::nullopt;
+    RowReader reader(plan, rows.get());
+    if (k == 1) {
+        for (int y = 0; y < picture->height; ++y)
+            if (!reader.next(picture->row(y)))
+                return std::nullopt;
+        return picture;
+    }
+    const auto nextRow = [&reader](auto* row) { return reader.next(reinterpret_cast<uchar*>(row)); };
+    const bool read = layout.sixteen() ? shrinkRows<quint16>(info.width, info.height, k, &*picture, nextRow)
+                                       : shrinkRows<uchar>(info.width, info.height, k, &*picture, nextRow);
+    if (!read)
+        return std::nullopt;
+    return picture;
+}
