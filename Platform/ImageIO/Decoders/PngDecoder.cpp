@@ -187,8 +187,8 @@ bool readPixels(Session& s, Picture* picture, const SourceInfo& info, int minLon
     if (k == 1)
         return readAllRows(s, layout.passes, picture);
     const auto nextRow = [&s](auto* row) { return readOneRow(s, reinterpret_cast<uchar*>(row)); };
-    return layout.sixteen ? PngDirect::shrinkRows<quint16>(info.width, info.height, k, picture, nextRow)
-                          : PngDirect::shrinkRows<uchar>(info.width, info.height, k, picture, nextRow);
+    return layout.sixteen ? PngDirect::shrinkRows<quint16>(info.width, info.height, k, picture, 0, picture->height, nextRow)
+                          : PngDirect::shrinkRows<uchar>(info.width, info.height, k, picture, 0, picture->height, nextRow);
 }
 
 }

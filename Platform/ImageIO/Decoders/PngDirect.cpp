@@ -9,12 +9,14 @@
 // back to libpng, which decides as it always has.
 #include "Platform/ImageIO/Decoders/PngDirect.h"
 #include "Platform/ImageIO/ImageLimits.h"
+#include "Platform/Threads/SpareCores.h"
 
 #include <libdeflate.h>
 
 #include <emmintrin.h>
 
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -150,11 +152,13 @@ bool readTransparency(const uchar* data, quint32 length, Plan* plan)
     }
 }
 
-// The IDAT data libpng accepts in one chunk: what its rows hold plus deflate's overhead for
-// storing them raw.
+// The most IDAT data libpng takes in one chunk: what the rows hold, plus deflate's overhead for
+// storing them raw as libpng reckons it (6 bytes, and 5 for each row or each 32,566 bytes), or
+// less where it counts a row larger.
 size_t largestDataChunk(const Layout& layout)
 {
-    return layout.rawBytes + 6 + 5 * (layout.rawBytes / 32566 + 1);
+    const size_t rowFactor = qMin<size_t>(layout.rowBytes + 1, 32566);
+    return layout.rawBytes + 6 + 5 * (layout.rawBytes / rowFactor + 1);
 }
 
 // Walks every chunk from the signature to IEND, checking each one's checksum.
@@ -514,37 +518,41 @@ private:
     const Layout& m_layout;
 };
 
-// Unfilters the inflated rows in place, one after the other, handing each to the expander.
-class RowReader {
+// The inflated rows, unfiltered in place one after the other (each row's filter reads the one above).
+class Rows {
 public:
-    RowReader(const Plan& plan, uchar* rows)
-        : m_layout(plan.layout)
+    Rows(const Layout& layout, uchar* rows)
+        : m_layout(layout)
         , m_rows(rows)
-        , m_unfilter(unfilterFor(plan.layout.pixelBytes))
-        , m_expand(plan)
-        , m_zeros(plan.layout.rowBytes + kSpareBytes, 0)
     {
     }
 
-    // A row holds a whole number of pixels (of one byte for packed samples), so the filters never
-    // reach past its end.
-    bool next(uchar* out)
+    // False for a filter type that does not exist. A row holds a whole number of pixels (of one
+    // byte for packed samples), so the filters never reach past its end.
+    bool unfilter() const
     {
-        const size_t stride = 1 + m_layout.rowBytes;
-        uchar* line = m_rows + m_y * stride;
-        const uchar* up = m_y == 0 ? m_zeros.data() : line - stride + 1;
-        ++m_y;
-        return m_unfilter(line[0], line + 1, up, m_layout.rowBytes) && m_expand(line + 1, out);
+        const Unfilter unfilterRow = unfilterFor(m_layout.pixelBytes);
+        const std::vector<uchar> zeros(m_layout.rowBytes + kSpareBytes, 0);
+        for (quint32 y = 0; y < m_layout.height; ++y) {
+            uchar* line = m_rows + y * stride();
+            const uchar* up = y == 0 ? zeros.data() : line - stride() + 1;
+            if (!unfilterRow(line[0], line + 1, up, m_layout.rowBytes))
+                return false;
+        }
+        return true;
     }
+
+    const uchar* row(int y) const { return m_rows + size_t(y) * stride() + 1; }
 
 private:
+    size_t stride() const { return 1 + m_layout.rowBytes; }
+
     const Layout& m_layout;
     uchar* m_rows;
-    Unfilter m_unfilter;
-    Expander m_expand;
-    std::vector<uchar> m_zeros;
-    size_t m_y = 0;
 };
+
+// Source rows of a band per helper at least: a band is worth a thread's start.
+constexpr int kBandRows = 32;
 
 }
 
@@ -566,20 +574,33 @@ std::optional<Picture> PngDirect::decode(QByteArrayView bytes, const SourceInfo&
     const Buffer rows = inflateRows(plan);
     if (!rows)
         return std::nullopt;
+    const Rows unfiltered(layout, rows.get());
+    if (!unfiltered.unfilter())
+        return std::nullopt;
     std::optional<Picture> picture = Picture::allocate((info.width + k - 1) / k, (info.height + k - 1) / k, depth);
     if (!picture)
         return std::nullopt;
-    RowReader reader(plan, rows.get());
+    // The rows are expanded (and averaged down) in bands that may run on spare cores; each band
+    // computes exactly what one pass over the picture would.
+    const Expander expand(plan);
+    std::atomic<bool> fault { false };
     if (k == 1) {
-        for (int y = 0; y < picture->height; ++y)
-            if (!reader.next(picture->row(y)))
-                return std::nullopt;
-        return picture;
+        SpareCores::forRows(picture->height, kBandRows, [&](int first, int count) {
+            for (int y = first; y < first + count; ++y)
+                if (!expand(unfiltered.row(y), picture->row(y)))
+                    fault = true;
+        });
+    } else {
+        SpareCores::forRows(picture->height, qMax(1, kBandRows / k), [&](int first, int count) {
+            int y = first * k;
+            const auto nextRow = [&](auto* row) { return expand(unfiltered.row(y++), reinterpret_cast<uchar*>(row)); };
+            const bool read = layout.sixteen() ? shrinkRows<quint16>(info.width, info.height, k, &*picture, first, count, nextRow)
+                                               : shrinkRows<uchar>(info.width, info.height, k, &*picture, first, count, nextRow);
+            if (!read)
+                fault = true;
+        });
     }
-    const auto nextRow = [&reader](auto* row) { return reader.next(reinterpret_cast<uchar*>(row)); };
-    const bool read = layout.sixteen() ? shrinkRows<quint16>(info.width, info.height, k, &*picture, nextRow)
-                                       : shrinkRows<uchar>(info.width, info.height, k, &*picture, nextRow);
-    if (!read)
+    if (fault)
         return std::nullopt;
     return picture;
 }

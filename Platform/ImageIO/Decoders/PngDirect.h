@@ -14,7 +14,8 @@
 namespace PngDirect {
 // The picture, as libpng would decode it (RGBA, 8 or 16 bits, shrunk as Decoders::decodePng
 // shrinks), or none when the file is not one this road takes or it finds a fault: then libpng
-// decides. Throws only std::bad_alloc, where Picture::allocate does.
+// decides. Its rows may be expanded on spare cores (SpareCores::forRows, whose Stopped it lets
+// through); it throws std::bad_alloc where Picture::allocate does.
 std::optional<Picture> decode(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
 
 // The largest whole factor that keeps the long edge at least minLongEdge; 1 for full size.
@@ -27,16 +28,17 @@ inline int shrinkFactor(int width, int height, int minLongEdge)
 }
 
 // Averages each k x k block of a width x height picture into one pixel of `picture` (already sized
-// to the blocks; those at the right and bottom edges may be smaller), taking the RGBA rows one by
-// one from nextRow(Sample* row), which returns false to give up. Colour is averaged weighted by
-// alpha, so transparent pixels lend no colour.
-template<typename Sample, typename NextRow>
-bool shrinkRows(int width, int height, int k, Picture* picture, NextRow nextRow)
+// to the blocks; those at the right and bottom edges may be smaller): its rows first, first + 1, ...,
+// first + count - 1, taking the RGBA source rows from row first * k on, one by one, from
+// nextRow(Sample* row), which returns false to give up. Colour is averaged weighted by alpha, so
+// transparent pixels lend no colour.
+template<typename Sample, typename Sum, typename NextRow>
+bool shrinkRowsSummingIn(int width, int height, int k, Picture* picture, int first, int count, NextRow& nextRow)
 {
     std::vector<Sample> row(size_t(width) * 4);
-    std::vector<quint64> sums(size_t(picture->width) * 4);
-    constexpr quint64 max = sizeof(Sample) == 2 ? 65535 : 255;
-    for (int outY = 0; outY < picture->height; ++outY) {
+    std::vector<Sum> sums(size_t(picture->width) * 4);
+    constexpr Sum max = sizeof(Sample) == 2 ? 65535 : 255;
+    for (int outY = first; outY < first + count; ++outY) {
         std::fill(sums.begin(), sums.end(), 0);
         const int rows = qMin(k, height - outY * k);
         for (int r = 0; r < rows; ++r) {
@@ -44,9 +46,9 @@ bool shrinkRows(int width, int height, int k, Picture* picture, NextRow nextRow)
                 return false;
             const Sample* p = row.data();
             for (int outX = 0, x = 0; outX < picture->width; ++outX) {
-                quint64* sum = &sums[size_t(outX) * 4];
+                Sum* sum = &sums[size_t(outX) * 4];
                 for (const int end = qMin(x + k, width); x < end; ++x, p += 4) {
-                    const quint64 a = p[3];
+                    const Sum a = p[3];
                     sum[0] += p[0] * a;
                     sum[1] += p[1] * a;
                     sum[2] += p[2] * a;
@@ -56,15 +58,25 @@ bool shrinkRows(int width, int height, int k, Picture* picture, NextRow nextRow)
         }
         auto* out = reinterpret_cast<Sample*>(picture->row(outY));
         for (int outX = 0; outX < picture->width; ++outX) {
-            const quint64* sum = &sums[size_t(outX) * 4];
-            const quint64 count = quint64(rows) * quint64(qMin(k, width - outX * k));
+            const Sum* sum = &sums[size_t(outX) * 4];
+            const Sum pixels = Sum(rows) * Sum(qMin(k, width - outX * k));
             Sample* p = out + 4 * outX;
-            p[3] = Sample((sum[3] + count / 2) / count);
+            p[3] = Sample((sum[3] + pixels / 2) / pixels);
             for (int c = 0; c < 3; ++c)
-                p[c] = sum[3] == 0 ? 0 : Sample(qMin<quint64>(max, (sum[c] + sum[3] / 2) / sum[3]));
+                p[c] = sum[3] == 0 ? 0 : Sample(qMin<Sum>(max, (sum[c] + sum[3] / 2) / sum[3]));
         }
     }
     return true;
+}
+
+// The same sums in 32 bits where they cannot overflow them (8-bit samples, blocks of up to 16 x 16:
+// at most 255 * 255 * 256), which divide faster.
+template<typename Sample, typename NextRow>
+bool shrinkRows(int width, int height, int k, Picture* picture, int first, int count, NextRow nextRow)
+{
+    if (sizeof(Sample) == 1 && k <= 16)
+        return shrinkRowsSummingIn<Sample, quint32>(width, height, k, picture, first, count, nextRow);
+    return shrinkRowsSummingIn<Sample, quint64>(width, height, k, picture, first, count, nextRow);
 }
 }
 

@@ -3,6 +3,7 @@
 // as a whole gives exactly libpng's picture or failure. The files are written here, row filters and
 // chunks chosen one by one, so that each filter, layout and fault is certain to be in them.
 #include "Platform/ImageIO/Decoders/PngDirect.h"
+#include "Platform/Threads/SpareCores.h"
 #include "support/PictureFixtures.h"
 
 #include <QBuffer>
@@ -322,6 +323,20 @@ TEST(PngDirectDecode, GathersImageDataFromAnyRunOfChunks)
         l.emptyDataChunks = c.empty;
         l.windowBits = c.windowBits;
         expectTakenAsLibpngReadsIt(pngFile(l), c.name);
+    }
+}
+
+TEST(PngDirectDecode, RowsSplitOverSpareCoresComeOutAsInOnePass)
+{
+    // A picture's work may use the idle cores: its rows are expanded and averaged in bands, each
+    // of which must start its blocks where one pass over the picture would.
+    const SpareCores::PictureWork working;
+    if (SpareCores::spare() < 1)
+        GTEST_SKIP() << "one core: nothing is split";
+    for (const ColourLayout& c : { ColourLayout { 2, 8, 0 }, ColourLayout { 6, 16, 0 }, ColourLayout { 3, 4, 16 } }) {
+        Layout l = layoutOf(c, 45, 301);
+        l.firstFilter = 4;
+        expectTakenAsLibpngReadsIt(pngFile(l), nameOf(l));
     }
 }
 
