@@ -1,6 +1,7 @@
 // Decoding a 3840x2160 wallpaper PNG (8-bit RGB, as the batch benches write them) and a 16-bit RGBA
 // one: the PNG decoder as the pipeline calls it (its direct road, libdeflate and our own row
 // filters) against libpng alone, at full size and averaged down by 2 (to a 1920 long edge).
+// TESSARY_BENCH_PNG names a file of your own to decode instead of the 16-bit one.
 #include "Platform/ImageIO/Decoders/PngDirect.h"
 
 #include "BenchMain.h"
@@ -9,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
+#include <QFile>
 
 namespace {
 
@@ -24,15 +26,21 @@ QByteArray wallpaper(bool sixteenBitAlpha)
     return bytes;
 }
 
-const QByteArray& file(bool sixteenBitAlpha)
+QByteArray given()
 {
-    static const QByteArray eight = wallpaper(false);
-    static const QByteArray sixteen = wallpaper(true);
-    return sixteenBitAlpha ? sixteen : eight;
+    QFile file(qEnvironmentVariable("TESSARY_BENCH_PNG"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Arguments: which road (0 the decoder as used, 1 libpng alone), 16-bit RGBA or not, the long edge
-// asked for (0 full size).
+const QByteArray& file(bool sixteenBitAlphaOrGiven)
+{
+    static const QByteArray eight = wallpaper(false);
+    static const QByteArray sixteen = qEnvironmentVariableIsSet("TESSARY_BENCH_PNG") ? given() : wallpaper(true);
+    return sixteenBitAlphaOrGiven ? sixteen : eight;
+}
+
+// Arguments: which road (0 the decoder as used, 1 libpng alone), 16-bit RGBA (or the given file)
+// or not, the long edge asked for (0 full size).
 void DecodePng(benchmark::State& state)
 {
     const QByteArray& bytes = file(state.range(1) != 0);
