@@ -237,41 +237,47 @@ struct Decompressor {
     ~Decompressor() { libdeflate_free_decompressor(d); }
 };
 
-// The rows with their filter bytes, inflated; none when the data is not one zlib stream that fills
-// them exactly.
-Buffer inflateRows(const Plan& plan)
+// Whether the image data can be one zlib stream that fills the rows, inflating as zlib would.
+bool mayInflate(const Plan& plan)
 {
     const Layout& layout = plan.layout;
     if (plan.dataBytes < 2 || qint64(layout.rawBytes / kMostInflation) > qint64(plan.dataBytes) + 64)
-        return nullptr;
+        return false;
+    const auto first = std::find_if(plan.data.begin(), plan.data.end(), [](QByteArrayView chunk) { return !chunk.isEmpty(); });
+    // zlib inflates with the window its header declares and refuses a distance beyond it; libdeflate
+    // knows no window. They agree when the window is the largest or holds the whole output.
+    const int windowBits = (uchar(first->front()) >> 4) + 8;
+    return windowBits == 15 || (windowBits < 15 && layout.rawBytes <= (size_t(1) << windowBits));
+}
+
+// Inflates the rows with their filter bytes into `rows` (rawBytes); false unless the data is one
+// zlib stream that fills them exactly. Image data in several chunks is gathered first, into
+// `gatherInto` when given (dataBytes, apart from `rows`).
+bool inflateRows(const Plan& plan, uchar* rows, uchar* gatherInto)
+{
     Buffer gathered;
     const uchar* stream = reinterpret_cast<const uchar*>(plan.data.front().data());
     if (plan.data.size() > 1) {
-        gathered = allocateBuffer(plan.dataBytes);
-        if (!gathered)
-            return nullptr;
+        if (!gatherInto) {
+            gathered = allocateBuffer(plan.dataBytes);
+            gatherInto = gathered.get();
+        }
+        if (!gatherInto)
+            return false;
         size_t at = 0;
         for (const QByteArrayView chunk : plan.data) {
-            std::memcpy(gathered.get() + at, chunk.data(), size_t(chunk.size()));
+            std::memcpy(gatherInto + at, chunk.data(), size_t(chunk.size()));
             at += size_t(chunk.size());
         }
-        stream = gathered.get();
+        stream = gatherInto;
     }
-    // zlib inflates with the window its header declares and refuses a distance beyond it; libdeflate
-    // knows no window. They agree when the window is the largest or holds the whole output.
-    const int windowBits = (stream[0] >> 4) + 8;
-    if (windowBits > 15 || (windowBits < 15 && layout.rawBytes > (size_t(1) << windowBits)))
-        return nullptr;
-    Buffer rows = allocateBuffer(layout.rawBytes + kSpareBytes);
     Decompressor decompressor;
-    if (!rows || !decompressor.d)
-        return nullptr;
+    if (!decompressor.d)
+        return false;
     size_t read = 0, written = 0;
-    const libdeflate_result result = libdeflate_zlib_decompress_ex(decompressor.d, stream, plan.dataBytes, rows.get(),
-        layout.rawBytes, &read, &written);
-    if (result != LIBDEFLATE_SUCCESS || read != plan.dataBytes || written != layout.rawBytes)
-        return nullptr;
-    return rows;
+    const libdeflate_result result = libdeflate_zlib_decompress_ex(decompressor.d, stream, plan.dataBytes, rows,
+        plan.layout.rawBytes, &read, &written);
+    return result == LIBDEFLATE_SUCCESS && read == plan.dataBytes && written == plan.layout.rawBytes;
 }
 
 // The filters, one pixel at a time (each depends on the one to its left), on 16-bit lanes. A pixel
@@ -391,6 +397,8 @@ Unfilter unfilterFor(int pixelBytes)
 }
 
 // One unfiltered row expanded to RGBA, 8 bits (from 1 to 8 bits stored) or 16 (native order).
+// The output may lie over the input, starting at or before it: each pixel is read whole before it
+// is written, left to right.
 class Expander {
 public:
     explicit Expander(const Plan& plan)
@@ -476,41 +484,48 @@ private:
             }
             return;
         case rgba:
-            std::memcpy(out, in, size_t(width) * 4);
+            std::memmove(out, in, size_t(width) * 4);
             return;
         }
+    }
+
+    static void put(quint16* out, quint16 r, quint16 g, quint16 b, quint16 a)
+    {
+        out[0] = r;
+        out[1] = g;
+        out[2] = b;
+        out[3] = a;
     }
 
     void expand16(const uchar* in, quint16* out) const
     {
         const quint32 width = m_layout.width;
-        const int channels = m_layout.channels;
         const auto& key = m_plan.transparentColour;
-        for (quint32 x = 0; x < width; ++x, in += 2 * channels, out += 4) {
-            switch (m_layout.colourType) {
-            case grey: {
+        switch (m_layout.colourType) {
+        case grey:
+            for (quint32 x = 0; x < width; ++x, in += 2, out += 4) {
                 const quint16 v = bigEndian16(in);
-                out[0] = out[1] = out[2] = v;
-                out[3] = key && v == (*key)[0] ? 0 : 0xffff;
-                break;
+                put(out, v, v, v, key && v == (*key)[0] ? 0 : 0xffff);
             }
-            case greyAlpha:
-                out[0] = out[1] = out[2] = bigEndian16(in);
-                out[3] = bigEndian16(in + 2);
-                break;
-            case rgb:
-                out[0] = bigEndian16(in);
-                out[1] = bigEndian16(in + 2);
-                out[2] = bigEndian16(in + 4);
-                out[3] = key && out[0] == (*key)[0] && out[1] == (*key)[1] && out[2] == (*key)[2] ? 0 : 0xffff;
-                break;
-            default:
-                out[0] = bigEndian16(in);
-                out[1] = bigEndian16(in + 2);
-                out[2] = bigEndian16(in + 4);
-                out[3] = bigEndian16(in + 6);
-                break;
+            return;
+        case greyAlpha:
+            for (quint32 x = 0; x < width; ++x, in += 4, out += 4) {
+                const quint16 v = bigEndian16(in), a = bigEndian16(in + 2);
+                put(out, v, v, v, a);
             }
+            return;
+        case rgb:
+            for (quint32 x = 0; x < width; ++x, in += 6, out += 4) {
+                const quint16 r = bigEndian16(in), g = bigEndian16(in + 2), b = bigEndian16(in + 4);
+                put(out, r, g, b, key && r == (*key)[0] && g == (*key)[1] && b == (*key)[2] ? 0 : 0xffff);
+            }
+            return;
+        case rgba:
+            for (quint32 x = 0; x < width; ++x, in += 8, out += 4) {
+                const quint16 r = bigEndian16(in), g = bigEndian16(in + 2), b = bigEndian16(in + 4), a = bigEndian16(in + 6);
+                put(out, r, g, b, a);
+            }
+            return;
         }
     }
 
@@ -571,8 +586,38 @@ std::optional<Picture> PngDirect::decode(QByteArrayView bytes, const SourceInfo&
     const qint64 outBytes = qint64((info.width + k - 1) / k) * ((info.height + k - 1) / k) * (layout.sixteen() ? 8 : 4);
     if (qint64(layout.rawBytes) + outBytes > ImageLimits::kMaxDecodeBytes)
         return std::nullopt;
-    const Buffer rows = inflateRows(plan);
-    if (!rows)
+    if (!mayInflate(plan))
+        return std::nullopt;
+    const Expander expand(plan);
+    std::atomic<bool> fault { false };
+    if (k == 1) {
+        // At full size the rows are inflated into the picture's own memory, behind the place of its
+        // pixels (no larger buffer is touched): the image data gathered in front of them when it
+        // fits there, the pixels then expanded from the first row on, each written no further
+        // than what is already read.
+        std::optional<Picture> picture = Picture::allocate(info.width, info.height, depth);
+        if (!picture)
+            return std::nullopt;
+        // Its memory made as large as the rows need at once (the first, untouched, costs nothing),
+        // so that the pixels are never moved to grow; it keeps that capacity.
+        const size_t pixelBytes = size_t(picture->pixels.size());
+        const size_t room = qMax(pixelBytes, layout.rawBytes);
+        picture->pixels = QByteArray(qsizetype(room + kSpareBytes), Qt::Uninitialized);
+        uchar* start = reinterpret_cast<uchar*>(picture->pixels.data());
+        uchar* rowsAt = start + (room - layout.rawBytes);
+        if (!inflateRows(plan, rowsAt, size_t(rowsAt - start) >= plan.dataBytes ? start : nullptr))
+            return std::nullopt;
+        const Rows unfiltered(layout, rowsAt);
+        if (!unfiltered.unfilter())
+            return std::nullopt;
+        for (int y = 0; y < picture->height; ++y)
+            if (!expand(unfiltered.row(y), start + size_t(y) * size_t(picture->bytesPerLine())))
+                return std::nullopt;
+        picture->pixels.resize(qsizetype(pixelBytes));
+        return picture;
+    }
+    const Buffer rows = allocateBuffer(layout.rawBytes + kSpareBytes);
+    if (!rows || !inflateRows(plan, rows.get(), nullptr))
         return std::nullopt;
     const Rows unfiltered(layout, rows.get());
     if (!unfiltered.unfilter())
@@ -580,26 +625,16 @@ std::optional<Picture> PngDirect::decode(QByteArrayView bytes, const SourceInfo&
     std::optional<Picture> picture = Picture::allocate((info.width + k - 1) / k, (info.height + k - 1) / k, depth);
     if (!picture)
         return std::nullopt;
-    // The rows are expanded (and averaged down) in bands that may run on spare cores; each band
+    // The rows are expanded and averaged down in bands that may run on spare cores; each band
     // computes exactly what one pass over the picture would.
-    const Expander expand(plan);
-    std::atomic<bool> fault { false };
-    if (k == 1) {
-        SpareCores::forRows(picture->height, kBandRows, [&](int first, int count) {
-            for (int y = first; y < first + count; ++y)
-                if (!expand(unfiltered.row(y), picture->row(y)))
-                    fault = true;
-        });
-    } else {
-        SpareCores::forRows(picture->height, qMax(1, kBandRows / k), [&](int first, int count) {
-            int y = first * k;
-            const auto nextRow = [&](auto* row) { return expand(unfiltered.row(y++), reinterpret_cast<uchar*>(row)); };
-            const bool read = layout.sixteen() ? shrinkRows<quint16>(info.width, info.height, k, &*picture, first, count, nextRow)
-                                               : shrinkRows<uchar>(info.width, info.height, k, &*picture, first, count, nextRow);
-            if (!read)
-                fault = true;
-        });
-    }
+    SpareCores::forRows(picture->height, qMax(1, kBandRows / k), [&](int first, int count) {
+        int y = first * k;
+        const auto nextRow = [&](auto* row) { return expand(unfiltered.row(y++), reinterpret_cast<uchar*>(row)); };
+        const bool read = layout.sixteen() ? shrinkRows<quint16>(info.width, info.height, k, &*picture, first, count, nextRow)
+                                           : shrinkRows<uchar>(info.width, info.height, k, &*picture, first, count, nextRow);
+        if (!read)
+            fault = true;
+    });
     if (fault)
         return std::nullopt;
     return picture;

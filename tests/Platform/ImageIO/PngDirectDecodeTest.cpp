@@ -317,13 +317,16 @@ TEST(PngDirectDecode, GathersImageDataFromAnyRunOfChunks)
         { "zero-length chunks first, between and last", 50, true, 15 },
         { "a window smaller than the largest, that holds the whole picture", 0, false, 12 },
     };
-    for (const Case& c : cases) {
-        Layout l = layoutOf({ 6, 8, 0 }, 31, 9);
-        l.dataChunkBytes = c.chunkBytes;
-        l.emptyDataChunks = c.empty;
-        l.windowBits = c.windowBits;
-        expectTakenAsLibpngReadsIt(pngFile(l), c.name);
-    }
+    // RGBA rows take more room than their pixels; RGB and grey ones less, leaving room in front for
+    // the gathered data.
+    for (const ColourLayout& colour : { ColourLayout { 6, 8, 0 }, ColourLayout { 2, 8, 0 }, ColourLayout { 0, 8, 0 } })
+        for (const Case& c : cases) {
+            Layout l = layoutOf(colour, 31, 9);
+            l.dataChunkBytes = c.chunkBytes;
+            l.emptyDataChunks = c.empty;
+            l.windowBits = c.windowBits;
+            expectTakenAsLibpngReadsIt(pngFile(l), c.name + (", " + nameOf(l)));
+        }
 }
 
 TEST(PngDirectDecode, RowsSplitOverSpareCoresComeOutAsInOnePass)
