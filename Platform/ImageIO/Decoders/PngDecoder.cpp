@@ -1,7 +1,8 @@
-// PNG and APNG through libpng, for every file the direct road (PngDirect.cpp) does not take. libpng reads the still picture (for an APNG, its default image);
-// the frame count of an APNG comes from its acTL chunk, which we find by walking the chunks ourselves.
-// A picture wanted at a fraction of its size is averaged down by a whole factor while its rows are
-// read, the way a JPEG scales in its DCT.
+// PNG and APNG through libpng, for every file the direct road (PngDirect.cpp) does not take.
+// libpng reads the still picture (for an APNG, its default image); the frame count of an APNG comes
+// from its acTL chunk, which we find by walking the chunks ourselves. A picture wanted at a fraction
+// of its size is averaged down by a whole factor while its rows are read, the way a JPEG scales in
+// its DCT, so that it never lies in memory whole.
 #include "Platform/ImageIO/Decoders/PngDirect.h"
 #include "Platform/ImageIO/ImageLimits.h"
 
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <vector>
 
 namespace {
 
