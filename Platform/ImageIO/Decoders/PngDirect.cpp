@@ -2,8 +2,8 @@
 // the image data, gathered from its IDAT chunks, is inflated by libdeflate into one buffer of the
 // size the header gives (at full size, the picture's own memory), then each row is unfiltered in
 // place and expanded to RGBA the way libpng's expand, grey-to-RGB, add-alpha and swap transforms
-// expand it. A picture shrunk while it is read holds its inflated rows whole beside it: 1 to 8
-// bytes a source pixel, where libpng reads a row at a time.
+// expand it. A picture shrunk while it is read holds its inflated rows whole beside it (up to 8
+// bytes a source pixel), where libpng reads a row at a time.
 //
 // The road only takes a file it is sure libpng reads without complaint and to the same pixels:
 // anything libpng treats as an error or a warning (a checksum, a chunk out of order, a tRNS it would
