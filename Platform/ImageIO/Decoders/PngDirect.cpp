@@ -70,7 +70,6 @@ struct Plan {
     size_t dataBytes = 0;
     int paletteSize = 0;
     std::array<quint32, 256> palette {}; // RGBA as a little-endian word (R in the low byte)
-    int transparentEntries = 0;            // palette entries with their own alpha (tRNS)
     std::optional<std::array<quint16, 3>> transparentColour; // grey (first sample) or RGB
 };
 
@@ -131,7 +130,6 @@ bool readTransparency(const uchar* data, quint32 length, Plan* plan)
     case palette:
         if (plan->paletteSize == 0 || length == 0 || int(length) > plan->paletteSize)
             return false;
-        plan->transparentEntries = int(length);
         for (quint32 i = 0; i < length; ++i)
             plan->palette[i] = (plan->palette[i] & 0x00ffffffu) | quint32(data[i]) << 24;
         return true;
@@ -322,9 +320,16 @@ void unfilterSub(uchar* row, size_t bytes)
     }
 }
 
+// No pixel depends on its neighbour: 16 bytes at a time (the row above ends before this one).
 void unfilterUp(uchar* row, const uchar* up, size_t bytes)
 {
-    for (size_t i = 0; i < bytes; ++i)
+    size_t i = 0;
+    for (; i + 16 <= bytes; i += 16) {
+        const __m128i sum = _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i)),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(up + i)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), sum);
+    }
+    for (; i < bytes; ++i)
         row[i] = uchar(row[i] + up[i]);
 }
 
