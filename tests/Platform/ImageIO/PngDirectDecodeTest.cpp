@@ -370,6 +370,17 @@ TEST(PngDirectDecode, ReadsTheTestsOwnPicturesAndOtherWritersFilesAsLibpngDoes)
         ASSERT_FALSE(bytes.isEmpty()) << name;
         expectTakenAsLibpngReadsIt(bytes, name);
     }
+    // Colour and other chunks libpng reads without changing the pixels, before and after the data.
+    Layout described = layoutOf({ 2, 8, 0 }, 20, 12);
+    QByteArray chromaticities;
+    for (const int v : { 31270, 32900, 64000, 33000, 30000, 60000, 15000, 6000 })
+        put32(chromaticities, quint32(v));
+    described.beforeData = { chunk("sRGB", QByteArray(1, '\0')), chunk("gAMA", QByteArray::fromHex("0000b18f")), chunk("cHRM", chromaticities),
+        chunk("sBIT", "\x05\x06\x05"), chunk("pHYs", QByteArray::fromHex("00000b1300000b1301")), chunk("tEXt", QByteArray("Title\0x", 7)) };
+    const QByteArray stream = zlibStream(filteredRows(described, storedRows(described, 5)));
+    expectTakenAsLibpngReadsIt(header(described) + described.beforeData.join() + dataChunks(described, stream)
+            + chunk("tIME", QByteArray::fromHex("07e80506070809")) + chunk("IEND", {}),
+        "colour chunks and text");
     // The profile travels with the picture as before.
     const QByteArray p3 = PictureFixtures::displayP3Profile();
     const Outcome withProfile = decodeWith(Decoders::decodePng, PictureFixtures::png(quadrants, false, p3));
