@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "RGBA pixels are put together as little-endian words");
 
@@ -605,11 +606,17 @@ std::optional<Picture> PngDirect::decode(QByteArrayView bytes, const SourceInfo&
         std::optional<Picture> picture = Picture::allocate(info.width, info.height, depth);
         if (!picture)
             return std::nullopt;
-        // Its memory made as large as the rows need at once (the first, untouched, costs nothing),
-        // so that the pixels are never moved to grow; it keeps that capacity.
+        // Its memory made as large as the rows need at once (the first block, untouched, costs
+        // nothing), so that the pixels are never moved to grow; it keeps that capacity. Should the
+        // larger block not be there, libpng may still find room for the picture itself.
         const size_t pixelBytes = size_t(picture->pixels.size());
         const size_t room = qMax(pixelBytes, layout.rawBytes);
-        picture->pixels = QByteArray(qsizetype(room + kSpareBytes), Qt::Uninitialized);
+        picture->pixels.clear();
+        try {
+            picture->pixels = QByteArray(qsizetype(room + kSpareBytes), Qt::Uninitialized);
+        } catch (const std::bad_alloc&) {
+            return std::nullopt;
+        }
         uchar* start = reinterpret_cast<uchar*>(picture->pixels.data());
         uchar* rowsAt = start + (room - layout.rawBytes);
         if (!inflateRows(plan, rowsAt, size_t(rowsAt - start) >= plan.dataBytes ? start : nullptr))
