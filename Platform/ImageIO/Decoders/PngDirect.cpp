@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 
@@ -640,7 +641,11 @@ std::optional<Picture> PngDirect::decode(QByteArrayView bytes, const SourceInfo&
     if (!picture)
         return std::nullopt;
     // The rows are expanded and averaged down in bands that may run on spare cores; each band
-    // computes exactly what one pass over the picture would.
+    // computes exactly what one pass over the picture would. A stop asked for meanwhile is not
+    // answered in here, where it could only end as a picture that failed to decode: the bands
+    // run to their end, as libpng's rows would, and the picture's next step stops.
+    static const std::function<bool()> never = [] { return false; };
+    const SpareCores::StopWhen unstoppable(never);
     SpareCores::forRows(picture->height, qMax(1, kBandRows / k), [&](int first, int count) {
         int y = first * k;
         const auto nextRow = [&](auto* row) { return expand(unfiltered.row(y++), reinterpret_cast<uchar*>(row)); };

@@ -343,6 +343,22 @@ TEST(PngDirectDecode, RowsSplitOverSpareCoresComeOutAsInOnePass)
     }
 }
 
+TEST(PngDirectDecode, AStopAskedDuringTheDecodeLeavesThePictureWhole)
+{
+    // A decode never throws: a stopped batch's picture gets its picture and stops at its next step
+    // rather than failing as undecodable.
+    const SpareCores::PictureWork working;
+    const std::function<bool()> stopped = [] { return true; };
+    const SpareCores::StopWhen stop(stopped);
+    const Layout l = layoutOf({ 2, 8, 0 }, 45, 301);
+    const QByteArray file = pngFile(l);
+    for (const int minLongEdge : { 0, 100 }) {
+        std::optional<Picture> picture;
+        EXPECT_NO_THROW(picture = directly(file, minLongEdge));
+        EXPECT_TRUE(picture) << minLongEdge;
+    }
+}
+
 TEST(PngDirectDecode, ReadsTheTestsOwnPicturesAndOtherWritersFilesAsLibpngDoes)
 {
     const QImage quadrants = PictureFixtures::quadrants(64, 48);
