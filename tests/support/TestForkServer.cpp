@@ -18,6 +18,9 @@
 #include <unistd.h>
 #include <vector>
 
+// Every argument of a forked case; not static, so that no optimiser drops the stores into it.
+char** forkedCaseArguments = nullptr;
+
 namespace TestForkServer {
 
 namespace {
@@ -106,12 +109,16 @@ void becomeCase(Request& request, const sigset_t& originalMask, int& argc, char*
             std::strerror(errno));
         _exit(127);
     }
-    // The arguments live as long as the process, as main's own do.
+    // The arguments live as long as the process, as main's own do. The test framework takes its
+    // own flags out of argv, so one block, held where the leak checker looks, keeps every one in
+    // its first half and is argv in its second.
     argc = static_cast<int>(request.arguments.size());
-    argv = new char*[request.arguments.size() + 1];
+    const std::size_t places = request.arguments.size() + 1;
+    forkedCaseArguments = new char*[2 * places];
+    argv = forkedCaseArguments + places;
     for (std::size_t i = 0; i < request.arguments.size(); ++i)
-        argv[i] = strdup(request.arguments[i].c_str());
-    argv[argc] = nullptr;
+        argv[i] = forkedCaseArguments[i] = strdup(request.arguments[i].c_str());
+    argv[argc] = forkedCaseArguments[argc] = nullptr;
 }
 
 } // namespace
