@@ -113,22 +113,9 @@ class AppModel final : public QObject
 {
     Q_OBJECT
 public:
-    using ArrowPress = AppModelTypes::ArrowPress;
-    using RecipeDefaults = AppModelTypes::RecipeDefaults;
-    using BatchTotals = AppModelTypes::BatchTotals;
     using SearchFilter = AppModelTypes::SearchFilter;
     using WatermarkProblem = AppModelTypes::WatermarkProblem;
-    using SizeRecipe = AppModelTypes::SizeRecipe;
-    using FramingSnapshot = AppModelTypes::FramingSnapshot;
     using PrimaryAction = AppModelTypes::PrimaryAction;
-    using CropMove = AppModelTypes::CropMove;
-    using LiveStraighten = AppModelTypes::LiveStraighten;
-    using GestureStart = AppModelTypes::GestureStart;
-    using GestureBox = AppModelTypes::GestureBox;
-    using FramingRecord = AppModelTypes::FramingRecord;
-    using LiveOrientation = AppModelTypes::LiveOrientation;
-    using TaskHandle = AppModelTypes::TaskHandle;
-    using AskedWorkProgress = AppModelTypes::AskedWorkProgress;
     using Services = AppModelServices;
 
     // The live model, built once per process by the application: presets and saved watermarks
