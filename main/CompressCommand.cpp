@@ -10,6 +10,7 @@
 #include "Platform/Files/FilePaths.h"
 #include "Platform/Files/NativeNames.h"
 #include "Platform/Files/SafeFileOps.h"
+#include "Platform/Process/WorkerPriority.h"
 
 #include <QCoreApplication>
 
@@ -262,6 +263,8 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
         return nothingDone;
     }
 
+    // No window waits on this process: its workers keep the normal priority.
+    WorkerPriority::setBatchYields(false);
     Writer writer(options, out, err);
     CompressReasons::Recorder reasons;
     CompressBatch::Options batch;
@@ -279,6 +282,14 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
     }
     out << CompressImagesIntent::summary(writer.tally()) << '\n';
     return exitStatus(writer.tally());
+}
+
+qsizetype fileCount(const QStringList& arguments)
+{
+    Options options;
+    if (parse(arguments, options) || options.help || options.listPresets)
+        return 0;
+    return options.files.size();
 }
 
 int main(int argc, char** argv)

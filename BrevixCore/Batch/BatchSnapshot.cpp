@@ -79,40 +79,58 @@ QList<std::pair<qint64, qint64>> BatchSnapshot::finishedPairs() const
     return pairs;
 }
 
+namespace {
+
+// The finished pictures' sums in one pass, with nothing allocated: each figure is asked for on
+// every refresh of a batch of thousands, the percentage with two of them.
+struct FinishedSums
+{
+    qint64 original = 0;
+    qint64 result = 0;
+    qint64 saved = 0;
+};
+
+FinishedSums finishedSums(const QList<BatchItem>& items)
+{
+    FinishedSums sums;
+    for (const BatchItem& item : items) {
+        if (!item.isFinished())
+            continue;
+        const std::optional<qint64> result = item.resultBytes();
+        if (!result)
+            continue;
+        sums.original = saturatedAdd(sums.original, item.originalBytes);
+        sums.result = saturatedAdd(sums.result, *result);
+        // A negative size is damage, not a saving; left out, the difference cannot overflow.
+        if (*result >= 0 && *result < item.originalBytes)
+            sums.saved = saturatedAdd(sums.saved, item.originalBytes - *result);
+    }
+    return sums;
+}
+
+} // namespace
+
 qint64 BatchSnapshot::totalOriginalBytes() const
 {
-    qint64 sum = 0;
-    for (const auto& [original, result] : finishedPairs())
-        sum = saturatedAdd(sum, original);
-    return sum;
+    return finishedSums(items).original;
 }
 
 qint64 BatchSnapshot::totalResultBytes() const
 {
-    qint64 sum = 0;
-    for (const auto& [original, result] : finishedPairs())
-        sum = saturatedAdd(sum, result);
-    return sum;
+    return finishedSums(items).result;
 }
 
 qint64 BatchSnapshot::savedBytes() const
 {
-    qint64 sum = 0;
-    for (const auto& [original, result] : finishedPairs()) {
-        // A negative size is damage, not a saving; left out, the difference cannot overflow.
-        if (result >= 0 && result < original)
-            sum = saturatedAdd(sum, original - result);
-    }
-    return sum;
+    return finishedSums(items).saved;
 }
 
 std::optional<int> BatchSnapshot::savedPercent() const
 {
-    const qint64 original = totalOriginalBytes();
-    const qint64 result = totalResultBytes();
-    if (original < 1 || result < 1 || result >= original)
+    const FinishedSums sums = finishedSums(items);
+    if (sums.original < 1 || sums.result < 1 || sums.result >= sums.original)
         return std::nullopt;
-    return roundedInt((1.0 - double(result) / double(original)) * 100.0);
+    return roundedInt((1.0 - double(sums.result) / double(sums.original)) * 100.0);
 }
 
 qint64 BatchSnapshot::originalBytesInPlay() const

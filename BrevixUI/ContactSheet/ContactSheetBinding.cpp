@@ -56,12 +56,12 @@ QWidget* makeContactSheetView(AppModel& model, DefaultsStore& defaults, Thumbnai
     auto* noMatch = new NoMatchLine(defaults);
     view->setNoMatchLine(noMatch);
     const auto refresh = [view, noMatch, &model, &defaults] {
-        const Stage::QueueAreaPlan area = Stage::queueArea(model, Stage::WindowState{});
         view->setDensity(ContactSheet::densityFromRaw(defaults.stringValue(DefaultsKeys::sheetDensity).value_or(QString())));
         view->setTextScale(TextScale::percent(defaults));
         view->setShowsOverlays(!defaults.stringValue(DefaultsKeys::showsOverlays) ||
                                defaults.boolValue(DefaultsKeys::showsOverlays));
-        Stage::ContactSheetPlan sheet = area.sheet.value_or(Stage::ContactSheetPlan{});
+        // The sheet's own plan: the summary block above it tallies the batch for itself.
+        Stage::ContactSheetPlan sheet = Stage::queueSheet(model);
         if (QueueLists::showsNoMatch(model.snapshot().items.size(), sheet.items.size())) {
             sheet.noMatch = QueueLists::noMatchText(model.queue().searchText());
             noMatch->setText(*sheet.noMatch);

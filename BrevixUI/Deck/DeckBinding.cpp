@@ -4,6 +4,7 @@
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/Deck/DeckMotion.h"
 #include "BrevixUI/Deck/DeckReceiptTimer.h"
 #include "BrevixUI/Deck/DeckSelectionBar.h"
@@ -109,10 +110,11 @@ QWidget* makeDeckView(AppModel& model, DefaultsStore& store, QWidget* parent, st
 
     auto* refresh = new PlanRefresh(deck, [deck, &model, &store] { deck->setInputs(DeckBinding::inputs(model, store)); });
     const auto request = [refresh] { refresh->request(); };
-    for (auto changed : {&AppModel::snapshotChanged, &AppModel::noticeChanged, &AppModel::croppingItemIDChanged,
-                         &AppModel::previewItemIDChanged})
+    for (auto changed : {&AppModel::noticeChanged, &AppModel::croppingItemIDChanged, &AppModel::previewItemIDChanged})
         QObject::connect(&model, changed, deck, request);
     QObject::connect(&model.selecting(), &AppModelSelection::isSelectingChanged, deck, request);
+    // Its counts follow a running batch's snapshots at the pace of the other batch views.
+    new SnapshotPace(model, deck, request);
     for (const auto changed : {&AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged})
         QObject::connect(&model.queue(), changed, deck, request);
     QObject::connect(&model.preview(), &AppModelPreview::previewZoomChanged, deck, request);

@@ -6,6 +6,7 @@
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelPictures.h"
+#include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/Deck/DeckMotion.h"
 #include "BrevixUI/Deck/DeckView.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
@@ -110,9 +111,10 @@ void DeckSelectionBar::place(DeckView* deck, AppModel& model, DefaultsStore& sto
     auto* placement = new Placement(deck, model, store, std::move(startRenaming));
     auto* refresh = new PlanRefresh(placement, [placement] { placement->refresh(); });
     const auto request = [refresh] { refresh->request(); };
-    for (auto changed : {&AppModel::snapshotChanged, &AppModel::croppingItemIDChanged, &AppModel::previewItemIDChanged})
+    for (auto changed : {&AppModel::croppingItemIDChanged, &AppModel::previewItemIDChanged})
         QObject::connect(&model, changed, placement, request);
     QObject::connect(&model.selecting(), &AppModelSelection::selectionChanged, placement, request);
+    new SnapshotPace(model, placement, request); // a running batch's snapshots a few times a second
     for (const auto changed : {&AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged})
         QObject::connect(&model.queue(), changed, placement, request);
     store.observe(DefaultsKeys::layout, placement, request);

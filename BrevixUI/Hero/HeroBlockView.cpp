@@ -18,6 +18,18 @@
 
 #include <cmath>
 
+namespace {
+
+// The pixels a part laid out in `box` may ink: antialiased edges, and glyphs that reach past
+// their advance (a figure's overhang).
+QRect inked(const QRectF& box)
+{
+    const double reach = 2 + box.height() / 4;
+    return box.adjusted(-reach, -reach, reach, reach).toAlignedRect();
+}
+
+} // namespace
+
 HeroBlockView::HeroBlockView(QWidget* parent)
     : QWidget(parent), m_motion(new QVariantAnimation(this))
 {
@@ -29,12 +41,13 @@ HeroBlockView::HeroBlockView(QWidget* parent)
     m_motion->setEndValue(1.0);
     connect(m_motion, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_progress = value.toDouble();
-        update();
+        update(easingArea());
     });
     connect(m_motion, &QVariantAnimation::finished, this, [this] {
+        const QRegion last = easingArea();
         m_progress = 1;
         m_from.reset();
-        update();
+        update(last);
     });
     connect(&TextScale::notifier(), &TextScale::Notifier::overrideChanged, this, [this] { changed(true); });
 }
@@ -136,6 +149,38 @@ const HeroBlock::Plan& HeroBlockView::plan() const
     return *m_plan;
 }
 
+QRegion HeroBlockView::easingArea() const
+{
+    if (!m_from)
+        return rect();
+    QRegion area;
+    const auto add = [&area](const QRectF& box) {
+        if (!box.isEmpty())
+            area += inked(box);
+    };
+    const auto addRuns = [&add](const QList<HeroBlock::Run>& runs) {
+        for (const HeroBlock::Run& run : runs)
+            add(run.box);
+    };
+    for (const HeroBlock::Plan* plan : {&*m_from, &this->plan()}) {
+        if (m_moving.number) {
+            add(plan->number.frame);
+            addRuns(plan->number.runs);
+            if (plan->number.tags)
+                add(plan->number.tags->frame);
+            if (plan->number.pill)
+                add(plan->number.pill->box);
+        }
+        if (m_moving.line && plan->line) {
+            add(plan->line->frame);
+            addRuns(plan->line->runs);
+        }
+        if (m_moving.bar && plan->bar)
+            add(plan->bar->track);
+    }
+    return area & rect();
+}
+
 HeroBlock::Plan HeroBlockView::planForWidth(double width) const
 {
     return HeroBlock::plan(inputs(width));
@@ -152,7 +197,7 @@ QSize HeroBlockView::sizeHint() const
     return {width, heightForWidth(width)};
 }
 
-void HeroBlockView::paintEvent(QPaintEvent*)
+void HeroBlockView::paintEvent(QPaintEvent* event)
 {
     const HeroBlock::Plan& now = plan();
     const double percent = m_planInputs.textScalePercent;
@@ -160,8 +205,12 @@ void HeroBlockView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     HeroBlockPaint::scrim(painter, rect(), now.scrim);
+    // A part that lies wholly outside what is painted again (an easing frame's moving parts) is
+    // not laid out and drawn only to be clipped away.
+    const QRegion& painted = event->region();
+    const auto reaches = [&painted](const QRectF& frame) { return painted.intersects(inked(frame)); };
 
-    if (now.eyebrow) {
+    if (now.eyebrow && reaches(now.eyebrow->frame.united(now.eyebrow->dot.value_or(QRectF())))) {
         for (const HeroBlock::Run& run : now.eyebrow->runs)
             HeroBlockPaint::run(painter, run, percent, 1, &m_images);
         if (now.eyebrow->dot) {
@@ -174,16 +223,18 @@ void HeroBlockView::paintEvent(QPaintEvent*)
     // A part that moves fades from its old look to its new one; the rest shows the new at once.
     const bool moving = m_from && m_progress < 1;
     const double t = moving ? m_progress : 1;
-    if (moving && m_moving.number)
+    if (moving && m_moving.number && reaches(m_from->number.frame))
         HeroBlockPaint::numberArea(painter, m_from->number, percent, 1 - t, &m_images);
-    HeroBlockPaint::numberArea(painter, now.number, percent, moving && m_moving.number ? t : 1, &m_images);
+    if (reaches(now.number.frame))
+        HeroBlockPaint::numberArea(painter, now.number, percent, moving && m_moving.number ? t : 1, &m_images);
     if (now.line) {
-        if (moving && m_moving.line && m_from->line)
+        if (moving && m_moving.line && m_from->line && reaches(m_from->line->frame))
             HeroBlockPaint::explanation(painter, *m_from->line, percent, 1 - t, &m_images);
-        HeroBlockPaint::explanation(painter, *now.line, percent, moving && m_moving.line ? t : 1,
-                                     &m_images);
+        if (reaches(now.line->frame))
+            HeroBlockPaint::explanation(painter, *now.line, percent, moving && m_moving.line ? t : 1,
+                                         &m_images);
     }
-    if (now.bar) {
+    if (now.bar && reaches(now.bar->track)) {
         double fraction = now.bar->fraction;
         if (moving && m_moving.bar && m_from->bar)
             fraction = m_from->bar->fraction + (now.bar->fraction - m_from->bar->fraction) * t;

@@ -46,6 +46,10 @@ public:
     HeroBlock::Plan planForWidth(double width) const;
     // How far the present change has eased in (1 when nothing moves).
     double motionProgress() const { return m_progress; }
+    // What a frame of the present change paints again: the moving parts where they were and
+    // where they go, with room for their glyphs' reach; the whole block when nothing moves. The
+    // rest of the block is the same in every frame, and under it the pictures are not drawn again.
+    QRegion easingArea() const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

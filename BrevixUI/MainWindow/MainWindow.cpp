@@ -7,6 +7,7 @@
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/AppModel/AppModelPictures.h"
+#include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/MainWindow/DropMotionSlot.h"
@@ -120,10 +121,18 @@ MainWindow::MainWindow(AppModel& model, DefaultsStore& store, bool interactive,
     build();
 
     const auto request = [this] { m_refresh->request(); };
-    for (auto changed : {&AppModel::snapshotChanged, &AppModel::croppingItemIDChanged, &AppModel::previewItemIDChanged,
-                         &AppModel::troubleChanged})
+    for (auto changed : {&AppModel::croppingItemIDChanged, &AppModel::previewItemIDChanged, &AppModel::troubleChanged})
         connect(&model, changed, this, request);
     connect(&model.undoing(), &AppModelUndo::flyoutChanged, this, request);
+    // A running batch's snapshots move the progress line and little else here: they are followed
+    // at the pace of the views over the batch. The one that brings the first picture, or takes
+    // the last away, changes the stage and is shown at once.
+    auto* pace = new SnapshotPace(model, this, request);
+    connect(&model, &AppModel::snapshotChanged, this, [this, pace] {
+        const bool showsEmpty = m_shownStage == StageContent::dropTarget;
+        if (m_model.snapshot().items.isEmpty() != showsEmpty)
+            pace->now();
+    });
     connect(&model.watermarkEditing(), &AppModelWatermarkEditing::editingWatermarkChanged, this, request);
     connect(m_prefs, &MainWindowPreferences::layoutChanged, this, request);
     connect(m_prefs, &MainWindowPreferences::dropMotionChanged, this, request);

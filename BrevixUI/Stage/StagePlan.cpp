@@ -120,7 +120,13 @@ Stage::QueueAreaPlan Stage::queueArea(const AppModel& model, const WindowState& 
         return plan;
     }
     plan.hero = queueHero(model, window);
+    plan.sheet = queueSheet(model);
+    return plan;
+}
 
+Stage::ContactSheetPlan Stage::queueSheet(const AppModel& model)
+{
+    MainThread::require("Stage::queueSheet");
     ContactSheetPlan sheet;
     sheet.items = model.queue().visibleItems();
     sheet.isWorking = model.snapshot().isProcessing;
@@ -135,6 +141,5 @@ Stage::QueueAreaPlan Stage::queueArea(const AppModel& model, const WindowState& 
             lines.insert(item.id, sizeLine(model, item));
         sheet.sizeLines = lines;
     }
-    plan.sheet = sheet;
-    return plan;
+    return sheet;
 }

@@ -158,6 +158,8 @@ std::optional<PreviewChromePlan> previewChrome(const AppModel& model);
 HeroPlan stageHero(const AppModel& model, const WindowState& window,
                    const PreviewLookups& previews = PreviewLookups::ownResultOnly());
 QueueAreaPlan queueArea(const AppModel& model, const WindowState& window);
+// The grid's part of the queue area alone (its `sheet`), without the summary block's tally.
+ContactSheetPlan queueSheet(const AppModel& model);
 // The hero over the grid alone (the queue area's hero, without building the sheet's plan).
 HeroPlan queueHero(const AppModel& model, const WindowState& window);
 // A tile's size caption, naming the format of the selected output row.

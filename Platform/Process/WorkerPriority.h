@@ -2,10 +2,11 @@
 // Background workers yield the processor to the window's thread: a thread marked here is
 // scheduled behind the main thread, so that the window keeps answering while every core
 // compresses. Qt's own thread priorities do nothing under Linux's normal scheduling policy
-// (its range there is a single level), so the thread's nice value is raised instead. Where the
-// kernel groups a session's or an application's threads (autogroups, the desktop's cgroups),
-// that weighs only our threads against each other; where it does not, the batch's workers also
-// give way to other programs, as a job started with `nice` would.
+// (its range there is a single level), so the thread's nice value is raised instead, and the
+// batch's threads take the idle policy. Where the kernel groups a session's or an application's
+// threads (autogroups, the desktop's cgroups), a nice value weighs only our threads against each
+// other; where it does not, the batch's workers also give way to other programs, as a job
+// started with `nice` would.
 
 namespace WorkerPriority {
 
@@ -14,17 +15,39 @@ enum class Step {
     // Work the window is waiting to show (thumbnails): just behind the window's thread, about two
     // thirds of its weight, and ahead of the batch.
     viewWork = 2,
-    // The batch itself (compressing, reading a drop): the bottom of the normal range. It still
-    // takes every core nothing else wants, but whatever the window waits for (its own thread, the
-    // toolkit's painting helpers, the display server in the same session, the thumbnails) finds
-    // a core at once: at a step of 2 they waited for a core often enough to stall the window by
-    // tens of milliseconds while a batch ran.
+    // The batch itself (compressing, reading a drop): the bottom of the normal range, under the
+    // idle policy. It still takes every core nothing else wants, but whatever the window waits
+    // for (its own thread, the toolkit's painting helpers, the display server, the thumbnails)
+    // takes a core from it the moment it wakes: the scheduler preempts an idle-policy thread for
+    // any other at once, and places a waking thread on a core that runs only such threads as on
+    // an idle one. At a plain nice value the window still waited for a core often enough to stall
+    // by tens of milliseconds while a batch ran.
     batchWork = 19,
 };
 
 // Lowers the calling thread by `step` (once per thread; later calls on it do nothing). Never
-// fails loudly: a system that refuses leaves the thread as it was.
+// fails loudly: a system that refuses leaves the thread as it was. Batch work is lowered only
+// while the process serves a window (below).
 void lowerCurrentThread(Step step);
+
+// Whether batch work gives way to the window's thread (the default). A process without a window
+// (the command line) turns it off before its first worker starts: there nothing waits on the
+// main thread, and a lowered batch would only lose the cores to the machine's other programs.
+void setBatchYields(bool yields);
+
+// A thread's standing with the scheduler: its policy and nice value.
+struct Standing
+{
+    int policy = 0;
+    int nice = 0;
+};
+
+// The calling thread's standing.
+Standing standingOfThisThread();
+
+// Puts the calling thread at `standing` where that is lower than its own (never higher): a
+// helper that works for a lowered thread works at its priority.
+void standLike(Standing standing);
 
 // Starts every thread of Qt's global thread pool from the calling thread (the window's, at
 // launch) and keeps them. The toolkit hands large fills, image draws and smooth scalings of the

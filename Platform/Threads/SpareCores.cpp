@@ -1,5 +1,7 @@
 #include "Platform/Threads/SpareCores.h"
 
+#include "Platform/Process/WorkerPriority.h"
+
 #include <QThread>
 #include <QThreadPool>
 
@@ -10,13 +12,6 @@
 #include <memory>
 #include <mutex>
 #include <utility>
-
-#if defined(__linux__)
-#include <cerrno>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -63,25 +58,6 @@ int take(int wanted)
     }
 }
 
-#if defined(__linux__)
-int niceOfThisThread()
-{
-    errno = 0;
-    const int nice = ::getpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)));
-    return nice == -1 && errno != 0 ? 0 : nice;
-}
-
-// A helper works at its caller's priority: no higher, so that the window's thread keeps its lead
-// over a batch. A thread can only be made nicer, so a helper once lowered stays so.
-void yieldLike(int nice)
-{
-    if (nice > niceOfThisThread())
-        ::setpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)), nice);
-}
-#else
-int niceOfThisThread() { return 0; }
-void yieldLike(int) {}
-#endif
 
 struct Bands
 {
@@ -158,8 +134,13 @@ StopWhen::~StopWhen()
 
 void throwIfStopped()
 {
-    if (stopAsked(stopHere))
+    if (stopped())
         throw Stopped();
+}
+
+bool stopped()
+{
+    return stopAsked(stopHere);
 }
 
 void forRows(int rows, int minRows, const std::function<void(int first, int count)>& part)
@@ -179,13 +160,15 @@ void forRows(int rows, int minRows, const std::function<void(int first, int coun
     bands->part = &part;
     bands->stop = stopHere;
     bands->unstarted = taken;
-    const int nice = niceOfThisThread();
+    // A helper works at its caller's priority: no higher, so that the window's thread keeps its
+    // lead over a batch. A thread can only be made nicer, so a helper once lowered stays so.
+    const WorkerPriority::Standing standing = WorkerPriority::standingOfThisThread();
     try {
         for (int i = 0; i < taken; ++i) {
-            helpers().start([bands, nice] {
+            helpers().start([bands, standing] {
                 if (bands->unstarted.fetch_sub(1) <= 0)
                     return; // the caller has given this helper's core back already
-                yieldLike(nice);
+                WorkerPriority::standLike(standing);
                 ++heldHere;
                 const std::function<bool()>* const outerStop = std::exchange(stopHere, bands->stop);
                 bands->work();

@@ -63,3 +63,34 @@ TEST_F(SnapshotPaceTest, ARunningBatchIsFollowedAtItsPaceFromTheLatestAndItsEndA
     pace->now();
     EXPECT_EQ(seen.size(), 5);
 }
+
+TEST_F(SnapshotPaceTest, ViewsDueTogetherTakeTurnsWithTheEventLoopBetweenAndTheEndWaitsForNoTurn)
+{
+    AppModel model({pacedItem(1, ItemStatus::queued())}, CompressionSettings(), {}, watchStore, {}, false, services());
+    QObject owner;
+    constexpr int views = 3;
+    QList<int> turns;            // which view refreshed, in order
+    QList<bool> loopRanBefore;   // whether the event loop turned since the refresh before it
+    bool loopRan = true;
+    for (int v = 0; v < views; ++v)
+        new SnapshotPace(model, &owner, [&, v] {
+            turns.append(v);
+            loopRanBefore.append(loopRan);
+            loopRan = false;
+            QMetaObject::invokeMethod(&owner, [&] { loopRan = true; }, Qt::QueuedConnection);
+        });
+
+    model.setSnapshot(snapshotOf({pacedItem(1, ItemStatus::processing())}, true));
+    ASSERT_TRUE(waitFor([&] { return turns.size() == views; }, 5000));
+    EXPECT_EQ(turns, (QList<int>{0, 1, 2}));
+    EXPECT_EQ(loopRanBefore, QList<bool>(views, true));
+
+    // Due again together: the end of the run shows in every view at once, and no turn comes after.
+    QTest::qWait(SnapshotPace::intervalMs + 50);
+    turns.clear();
+    model.setSnapshot(snapshotOf({pacedItem(1, ItemStatus::processing()), pacedItem(2, ItemStatus::queued())}, true));
+    model.setSnapshot(snapshotOf({pacedItem(1, ItemStatus::ready()), pacedItem(2, ItemStatus::ready())}, false));
+    EXPECT_EQ(turns.size(), views);
+    QTest::qWait(4 * SnapshotPace::turnMs * views + 50);
+    EXPECT_EQ(turns.size(), views);
+}

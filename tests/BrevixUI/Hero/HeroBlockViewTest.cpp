@@ -12,6 +12,7 @@
 #include <QAccessibleInterface>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,96 @@ TEST(HeroBlockView, WorkingFiguresEaseInUnlessMotionIsReduced)
     view.setMode(working(2, 12));
     view.setMode(working(4, 12));
     EXPECT_EQ(view.motionProgress(), 1);
+}
+
+TEST(HeroBlockView, AnEasingFrameRepaintsAllThatChangesAndLittleMore)
+{
+    // Every pixel that differs from one frame to the next, the last included, lies in the area
+    // the frame repaints; the still parts (the eyebrow, most of the scrim) are not in it.
+    const HeroBlock::Working from = working(2, 12);
+    HeroBlock::Working figures = from;
+    figures.percent = minus("81%");
+    figures.saved = QStringLiteral("15.60 MB");
+    figures.done = 3;
+    HeroBlock::Working bar = from;
+    bar.done = 9;
+    const struct {
+        const char* name;
+        HeroBlock::Working to;
+    } cases[] = {{"figures, line and bar", figures}, {"the bar alone", bar}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeroBlockView view;
+        view.setMode(from);
+        view.resize(980, view.heightForWidth(980));
+        view.setMode(c.to);
+        auto* motion = view.findChild<QVariantAnimation*>();
+        ASSERT_NE(motion, nullptr);
+        motion->pause();
+        ASSERT_LT(view.motionProgress(), 1);
+        const QRegion area = view.easingArea();
+        qint64 areaPixels = 0;
+        for (const QRect& r : area)
+            areaPixels += qint64(r.width()) * r.height();
+        EXPECT_LT(areaPixels, qint64(view.width()) * view.height() / 3);
+        QImage before = view.grab().toImage();
+        for (const int ms : {HeroBlock::motionMilliseconds / 4, HeroBlock::motionMilliseconds / 2,
+                             HeroBlock::motionMilliseconds}) {
+            motion->setCurrentTime(ms);
+            const QImage after = view.grab().toImage();
+            ASSERT_EQ(after.size(), before.size());
+            int outside = 0;
+            for (int y = 0; y < after.height(); ++y)
+                for (int x = 0; x < after.width(); ++x)
+                    if (after.pixel(x, y) != before.pixel(x, y) && !area.contains(QPoint(x, y)))
+                        ++outside;
+            EXPECT_EQ(outside, 0) << "at " << ms << " ms";
+            before = after;
+        }
+        EXPECT_EQ(view.motionProgress(), 1);
+    }
+}
+
+TEST(HeroBlockView, APaintOfPartOfTheBlockDrawsThatPartAsAWholePaintDoes)
+{
+    // Parts wholly outside the painted area are skipped: what is painted must not show it,
+    // whether the area cuts through a part, grazes one, or holds only the scrim.
+    const struct {
+        const char* name;
+        HeroBlock::Mode mode;
+    } modes[] = {{"working", working(5, 12)}, {"saved", saved()}, {"picture", HeroBlock::Picture{converted()}}};
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.name);
+        HeroBlockView view;
+        view.setMode(m.mode);
+        view.resize(980, view.heightForWidth(980));
+        const HeroBlock::Plan& plan = view.plan();
+        const QRect number = plan.number.frame.toAlignedRect();
+        QList<QRect> areas = {
+            QRect(0, 0, view.width(), 6),                                          // the top edge
+            QRect(number.left(), number.center().y(), number.width() / 2, 3),      // through the figure
+            QRect(number.right() + 1, number.top(), 3, number.height()),           // just past it
+            QRect(view.width() - 40, 0, 40, view.height()),                        // the scrim alone
+        };
+        if (plan.line)
+            areas.append(plan.line->frame.toAlignedRect().adjusted(0, -1, 0, -plan.line->frame.height() / 2));
+        const auto render = [&view](const QRegion& region) {
+            QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            view.render(&image, region.boundingRect().topLeft(), region); // where it lies in the block
+            return image;
+        };
+        const QImage whole = render(view.rect());
+        for (const QRect& area : areas) {
+            const QImage part = render(area);
+            const QRect inside = area & view.rect();
+            int differing = 0;
+            for (int y = inside.top(); y <= inside.bottom(); ++y)
+                for (int x = inside.left(); x <= inside.right(); ++x)
+                    differing += part.pixel(x, y) != whole.pixel(x, y);
+            EXPECT_EQ(differing, 0) << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
+        }
+    }
 }
 
 TEST(HeroBlockView, AssistiveTechnologyReadsThePictureAreaAsOneElement)

@@ -142,6 +142,17 @@ TEST_F(HeroPhotoView, TheBlockIsTaggedWithTheSummaryOfItsMode)
     EXPECT_EQ(hero.block()->mode(), in.mode);
 }
 
+TEST_F(HeroPhotoView, TheBlocksWordsFollowTheStoredTextSize)
+{
+    HeroPhotoPlan::Inputs in = hero.inputs();
+    in.mode = HeroBlock::Keep{QStringLiteral("tiny-icon.jpg"), QStringLiteral("96 KB")};
+    hero.setInputs(in);
+    const int atFirst = hero.block()->heightForWidth(480);
+    // The user's own preference, no process-wide override: the block grows with it.
+    store.setDouble(QStringLiteral("textScalePercent"), 200);
+    EXPECT_GT(hero.block()->heightForWidth(480), atFirst);
+}
+
 namespace {
 
 class HeroPhotoModel : public QueueFixture

@@ -140,6 +140,31 @@ TEST_F(MainWindowTest, AnEmptyBatchInvitesAndItsButtonOpensTheChooser)
     EXPECT_EQ(added.size(), 1);
 }
 
+TEST_F(MainWindowTest, ARunningBatchSwitchesBetweenTheInvitationAndTheGridAtOnce)
+{
+    // Its other snapshots are followed at the batch views' pace; these two are not.
+    make({});
+    const auto running = [](QList<BatchItem> items) {
+        BatchSnapshot snapshot;
+        snapshot.items = std::move(items);
+        snapshot.isProcessing = true;
+        return snapshot;
+    };
+    model->setSnapshot(running({}));
+    QTest::qWait(20); // the window has followed the run within its pace interval
+    ASSERT_NE(window->dropTarget(), nullptr);
+
+    model->setSnapshot(running(Snapshotter::samples()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->plan().stage, StageContent::grid);
+    EXPECT_EQ(window->dropTarget(), nullptr);
+
+    model->setSnapshot(running({}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->plan().stage, StageContent::dropTarget);
+    EXPECT_NE(window->dropTarget(), nullptr);
+}
+
 TEST_F(MainWindowTest, DropsOfLocalFilesReachAddInOneCallAndOthersAreRefused)
 {
     make({});

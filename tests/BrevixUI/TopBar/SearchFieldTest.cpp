@@ -224,8 +224,8 @@ TEST_F(SearchFieldTest, TheFunnelShowsTheFilterAndOpensThePopoverWithLiveCounts)
 
     batch.append(item(4, "waiting.jpg"));
     model->setSnapshot(snapshotOf(batch, true));
-    settle();
-    EXPECT_EQ(rows[0]->row().count, 4) << "the counts follow the batch while open";
+    // A running batch's snapshot is followed at its turn among the views.
+    EXPECT_TRUE(waitFor([&] { return rows[0]->row().count == 4; }, 2000)) << "the counts follow the batch while open";
 
     QSignalSpy changes(&model->queue(), &AppModelQueue::searchFilterChanged);
     QTest::mouseClick(rows[0], Qt::LeftButton); // the chosen one: closes, changes nothing

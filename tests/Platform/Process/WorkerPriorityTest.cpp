@@ -11,6 +11,7 @@
 #include <memory>
 #include <thread>
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -22,6 +23,11 @@ int niceOfThisThread()
     return ::getpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)));
 }
 
+int policyOfThisThread()
+{
+    return ::sched_getscheduler(pid_t(::syscall(SYS_gettid)));
+}
+
 }
 
 TEST(WorkerPriority, BatchWorkersRunBelowTheToolkitPoolTheyUse)
@@ -29,11 +35,13 @@ TEST(WorkerPriority, BatchWorkersRunBelowTheToolkitPoolTheyUse)
     WorkerPriority::startToolkitPoolHere();
     const int window = niceOfThisThread();
     std::atomic<int> worker = 0;
+    std::atomic<int> workerPolicy = -1;
     std::atomic<int> lowerInThePool = 0;
     std::thread batch([&] {
         WorkerPriority::lowerCurrentThread(WorkerPriority::Step::batchWork);
         WorkerPriority::lowerCurrentThread(WorkerPriority::Step::batchWork); // once per thread
         worker = niceOfThisThread();
+        workerPolicy = policyOfThisThread();
         // Asking for as many tasks as the pool has threads, each held until all have started,
         // reaches every one of them.
         const int count = QThreadPool::globalInstance()->maxThreadCount();
@@ -41,7 +49,7 @@ TEST(WorkerPriority, BatchWorkersRunBelowTheToolkitPoolTheyUse)
         const auto done = std::make_shared<QSemaphore>();
         for (int i = 0; i < count; ++i)
             QThreadPool::globalInstance()->start([&lowerInThePool, window, count, started, done] {
-                if (niceOfThisThread() != window)
+                if (niceOfThisThread() != window || policyOfThisThread() != SCHED_OTHER)
                     ++lowerInThePool;
                 started->release();
                 started->acquire(count); // not before every task has started
@@ -52,5 +60,52 @@ TEST(WorkerPriority, BatchWorkersRunBelowTheToolkitPoolTheyUse)
     });
     batch.join();
     EXPECT_EQ(worker, std::min(19, window + int(WorkerPriority::Step::batchWork)));
+    EXPECT_EQ(workerPolicy, SCHED_IDLE);
     EXPECT_EQ(lowerInThePool, 0) << "no pool thread was made by the worker";
+}
+
+TEST(WorkerPriority, ThumbnailsStayUnderTheNormalPolicyAndAWindowlessBatchIsNotLowered)
+{
+    const int window = niceOfThisThread();
+    const auto standingOfAThreadThat = [](auto&& lower) {
+        WorkerPriority::Standing standing;
+        std::thread([&] {
+            lower();
+            standing = WorkerPriority::standingOfThisThread();
+        }).join();
+        return standing;
+    };
+    const WorkerPriority::Standing view = standingOfAThreadThat(
+        [] { WorkerPriority::lowerCurrentThread(WorkerPriority::Step::viewWork); });
+    EXPECT_EQ(view.policy, SCHED_OTHER);
+    EXPECT_EQ(view.nice, std::min(19, window + int(WorkerPriority::Step::viewWork)));
+
+    WorkerPriority::setBatchYields(false);
+    const WorkerPriority::Standing batch = standingOfAThreadThat(
+        [] { WorkerPriority::lowerCurrentThread(WorkerPriority::Step::batchWork); });
+    WorkerPriority::setBatchYields(true);
+    EXPECT_EQ(batch.policy, SCHED_OTHER);
+    EXPECT_EQ(batch.nice, window);
+}
+
+TEST(WorkerPriority, AHelperTakesOnALowerStandingButNeverAHigherOne)
+{
+    WorkerPriority::Standing lowered;
+    std::thread([&] {
+        WorkerPriority::lowerCurrentThread(WorkerPriority::Step::batchWork);
+        lowered = WorkerPriority::standingOfThisThread();
+    }).join();
+    ASSERT_EQ(lowered.policy, SCHED_IDLE);
+
+    WorkerPriority::Standing helper, kept;
+    std::thread([&] {
+        WorkerPriority::standLike(lowered);
+        helper = WorkerPriority::standingOfThisThread();
+        WorkerPriority::standLike({SCHED_OTHER, 0}); // the window's: no way back up
+        kept = WorkerPriority::standingOfThisThread();
+    }).join();
+    EXPECT_EQ(helper.policy, SCHED_IDLE);
+    EXPECT_EQ(helper.nice, lowered.nice);
+    EXPECT_EQ(kept.policy, helper.policy);
+    EXPECT_EQ(kept.nice, helper.nice);
 }
