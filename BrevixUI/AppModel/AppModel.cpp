@@ -5,6 +5,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 
 #include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelQuickLook.h"
 #include "BrevixUI/AppModel/AppModelLaunchPrefs.h"
 #include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/AppModelPictures.h"
@@ -96,6 +97,7 @@ AppModel::~AppModel()
 void AppModel::setUp(Services services)
 {
     m_framing = std::make_unique<AppModelFraming>(*this);
+    m_quickLook = std::make_unique<AppModelQuickLook>(*this);
     m_launchPreferences = std::make_unique<AppModelLaunchPrefs>(*this);
     m_measuring = std::make_unique<AppModelMeasuring>(*this);
     m_pictures = std::make_unique<AppModelPictures>(*this);

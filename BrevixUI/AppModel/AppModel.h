@@ -5,24 +5,25 @@
 // preview, selection, search and sort, save flow, the one-line notice) and is the only path from
 // the interface to the engine.
 //
-// One object, split by area. The areas whose users are few and distinct are objects the model
-// owns and hands out by reference, each a QObject with its own operations, stored properties and
-// change signals, declared in its own header and implemented in its own source:
-//   model.presets()           AppModelPresets.h           presets and preset files
-//   model.saving()            AppModelSaving.h            the main button and the save flow
+// One object, split by area. Each area is an object the model owns and hands out by reference, a
+// QObject with its own operations, stored properties and change signals, declared in its own
+// header and implemented in its own sources:
+//   model.pictures()          AppModelPictures.h          pictures in (files, folders, clipboard) and out
+//   model.selecting()         AppModelSelection.h         the ticked pictures and the keyboard cursor
 //   model.queue()             AppModelQueue.h             the queue's search, filter and sort
-//   model.renaming()          AppModelRename.h            the pictures' own output names
-//   model.preview()           AppModelPreview.h           the split preview: stepping, compare, zoom
+//   model.settingsEditing()   AppModelSettings.h          the rail's setters, output rows, settings in effect
 //   model.ownSettings()       AppModelOwnSettings.h       a picture's own settings (the rail's picture scope)
+//   model.presets()           AppModelPresets.h           presets and preset files
+//   model.undoing()           AppModelUndo.h              undo steps, Undo and Redo, the undo flyout
+//   model.framing()           AppModelFraming.h           the crop session, framing edits, gestures, shapes
+//   model.preview()           AppModelPreview.h           the split preview: stepping, compare, zoom
+//   model.measuring()         AppModelMeasuring.h         view preferences, live sizes, the batch's totals
+//   model.saving()            AppModelSaving.h            the main button and the save flow
+//   model.renaming()          AppModelRename.h            the pictures' own output names
 //   model.watermarks()        AppModelWatermarks.h        the watermark library and the batch's mark
 //   model.watermarkEditing()  AppModelWatermarkEditing.h  the watermark editor's session
-//   model.framing()           AppModelFraming.h           the crop session, framing edits, gestures, shapes
 //   model.launchPreferences() AppModelLaunchPrefs.h       compress on drop, pictures at once, recipe defaults
-//   model.measuring()         AppModelMeasuring.h         view preferences, live sizes, the batch's totals
-//   model.pictures()          AppModelPictures.h          pictures in (drop, paste, folders) and out (remove, clear)
-//   model.settingsEditing()   AppModelSettings.h          the rail's setters, output rows, settings in effect
-//   model.undoing()           AppModelUndo.h              undo steps, Undo and Redo, the undo flyout
-//   model.selecting()         AppModelSelection.h         the ticked pictures and the keyboard cursor
+//   model.quickLook()         AppModelQuickLook.h         which pictures Quick Look shows, and its toggle
 // This header only names them (no include), so that a change to an area's declarations
 // recompiles that area's users and no other view. Objects rather than base classes or
 // interfaces the model implements: the model's one declaration would then have to include every
@@ -31,12 +32,11 @@
 // An area reaches the rest of the model through AppModelArea::model(), as the model's own code
 // would; it is the model's friend, and the model its.
 //
-// The rest is still declared here, one section per source: the core (AppModel.cpp construction,
-// AppModelProperties.cpp the writers of the stored properties, AppModelSnapshot.cpp engine calls,
-// the snapshot flow, notices and retry), the batch settings and their one road of change,
-// launch preferences, pictures in and
-// out, view preferences and live measuring, and Quick Look. A new area goes into its own
-// AppModel<Area>.h.
+// What is left here is the core, what every area and most views share: construction and the
+// preferences store (AppModel.cpp), the engine bridge, the snapshot flow, notices and retry
+// (AppModelSnapshot.cpp), the batch settings with their one road of change, the open pictures
+// (previewItemID, croppingItemID), the rail's scope and the trouble banner's trouble, with the
+// writers of these (AppModelProperties.cpp). A new area goes into its own AppModel<Area>.h.
 //
 // Observation: every observed property has a change signal, emitted only when the stored value
 // really changes (see ObservedValue.h); the two closures emit on every assignment; an in-place
@@ -91,6 +91,7 @@
 #include <type_traits>
 
 class AppModelFraming;
+class AppModelQuickLook;
 class AppModelLaunchPrefs;
 class AppModelMeasuring;
 class AppModelPictures;
@@ -112,22 +113,9 @@ class AppModel final : public QObject
 {
     Q_OBJECT
 public:
-    using ArrowPress = AppModelTypes::ArrowPress;
-    using RecipeDefaults = AppModelTypes::RecipeDefaults;
-    using BatchTotals = AppModelTypes::BatchTotals;
     using SearchFilter = AppModelTypes::SearchFilter;
     using WatermarkProblem = AppModelTypes::WatermarkProblem;
-    using SizeRecipe = AppModelTypes::SizeRecipe;
-    using FramingSnapshot = AppModelTypes::FramingSnapshot;
     using PrimaryAction = AppModelTypes::PrimaryAction;
-    using CropMove = AppModelTypes::CropMove;
-    using LiveStraighten = AppModelTypes::LiveStraighten;
-    using GestureStart = AppModelTypes::GestureStart;
-    using GestureBox = AppModelTypes::GestureBox;
-    using FramingRecord = AppModelTypes::FramingRecord;
-    using LiveOrientation = AppModelTypes::LiveOrientation;
-    using TaskHandle = AppModelTypes::TaskHandle;
-    using AskedWorkProgress = AppModelTypes::AskedWorkProgress;
     using Services = AppModelServices;
 
     // The live model, built once per process by the application: presets and saved watermarks
@@ -159,6 +147,8 @@ public:
 
     AppModelFraming& framing() { return *m_framing; }
     const AppModelFraming& framing() const { return *m_framing; }
+    AppModelQuickLook& quickLook() { return *m_quickLook; }
+    const AppModelQuickLook& quickLook() const { return *m_quickLook; }
     AppModelLaunchPrefs& launchPreferences() { return *m_launchPreferences; }
     const AppModelLaunchPrefs& launchPreferences() const { return *m_launchPreferences; }
     AppModelMeasuring& measuring() { return *m_measuring; }
@@ -217,7 +207,7 @@ public:
     // Sends one failed or cancelled picture back to be compressed again.
     void retry(int id);
 
-    // ---- Settings and undo ----
+    // ---- Core: the batch settings (AppModelProperties.cpp) ----
 
     // The setter of `settings`: observers are told when it differs; settingsDidChange runs always.
     void applySettings(const CompressionSettings& settings);
@@ -226,21 +216,6 @@ public:
     void settingsDidChange();
     // Changes part of `settings` in place: observers told once, then settingsDidChange.
     void editSettings(const std::function<void(CompressionSettings&)>& edit);
-
-
-
-
-
-
-    // ---- Quick Look (AppModelQuickLook.cpp) ----
-    // The pictures to show: the ticked ones the queue shows, in its order; else the open picture
-    // (the cropping one, else the previewed one) while it is in the batch; else the picture under
-    // the keyboard cursor while it is in the batch; else none.
-    QList<BatchItem> quickLookItems() const;
-    // Hands the originals of quickLookItems to the Quick Look panel; false, and the panel left
-    // alone, when there are none. True for a non-empty list even without a panel.
-    bool toggleQuickLook();
-
 
     // ---- Stored properties, in declaration order ----
 
@@ -289,6 +264,7 @@ signals:
 private:
     // The areas work on the rest of the model as its own code does.
     friend class AppModelFraming;
+    friend class AppModelQuickLook;
     friend class AppModelLaunchPrefs;
     friend class AppModelMeasuring;
     friend class AppModelPictures;
@@ -334,6 +310,7 @@ private:
 
     Services m_services;
     std::unique_ptr<AppModelFraming> m_framing;
+    std::unique_ptr<AppModelQuickLook> m_quickLook;
     std::unique_ptr<AppModelLaunchPrefs> m_launchPreferences;
     std::unique_ptr<AppModelMeasuring> m_measuring;
     std::unique_ptr<AppModelPictures> m_pictures;

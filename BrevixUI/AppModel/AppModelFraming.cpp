@@ -31,7 +31,7 @@ void AppModelFraming::croppingItemDidChange(std::optional<int> from)
     model().preview().openedPictureDidChange(from);
 }
 
-std::optional<AppModel::FramingSnapshot> AppModelFraming::framingSnapshot(int id) const
+std::optional<AppModelFraming::FramingSnapshot> AppModelFraming::framingSnapshot(int id) const
 {
     const std::optional<BatchItem> found = model().item(id);
     if (!found)

@@ -49,7 +49,7 @@ void AppModelLaunchPrefs::applyImagesAtOnce()
     model().afterEngine(model().engine()->setPoolSize(size), [] {});
 }
 
-AppModel::RecipeDefaults AppModelLaunchPrefs::recipeDefaultsNow() const
+AppModelLaunchPrefs::RecipeDefaults AppModelLaunchPrefs::recipeDefaultsNow() const
 {
     const DefaultsStore& store = model().defaults();
     RecipeDefaults now;

@@ -164,7 +164,7 @@ int AppModelMeasuring::unsavedCount() const
     }));
 }
 
-AppModel::AskedWorkProgress AppModelMeasuring::askedWorkProgress() const
+AppModelMeasuring::AskedWorkProgress AppModelMeasuring::askedWorkProgress() const
 {
     MainThread::require("AppModelMeasuring::askedWorkProgress");
     AskedWorkProgress progress;

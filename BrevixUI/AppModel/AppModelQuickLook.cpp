@@ -1,33 +1,35 @@
 // Quick Look: which pictures it shows and the toggle the Space key and the menu call. It always
 // shows the original files, never a staged or saved result.
 
+#include "BrevixUI/AppModel/AppModelQuickLook.h"
+
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/QuickLookPanel.h"
 
-QList<BatchItem> AppModel::quickLookItems() const
+QList<BatchItem> AppModelQuickLook::quickLookItems() const
 {
-    MainThread::require("AppModel::quickLookItems");
-    if (QList<BatchItem> selected = selecting().selectedItems(); !selected.isEmpty())
+    MainThread::require("AppModelQuickLook::quickLookItems");
+    if (QList<BatchItem> selected = model().selecting().selectedItems(); !selected.isEmpty())
         return selected;
-    for (const std::optional<int>& id : {m_croppingItemID, m_previewItemID, selecting().keyboardPictureID()}) {
+    for (const std::optional<int>& id : {model().croppingItemID(), model().previewItemID(), model().selecting().keyboardPictureID()}) {
         if (!id)
             continue;
-        if (std::optional<BatchItem> picture = item(*id))
+        if (std::optional<BatchItem> picture = model().item(*id))
             return {*picture};
     }
     return {};
 }
 
-bool AppModel::toggleQuickLook()
+bool AppModelQuickLook::toggleQuickLook()
 {
-    MainThread::require("AppModel::toggleQuickLook");
+    MainThread::require("AppModelQuickLook::toggleQuickLook");
     QList<QUrl> urls;
     for (const BatchItem& picture : quickLookItems())
         urls.append(QUrl::fromLocalFile(picture.sourceURL));
     if (urls.isEmpty())
         return false;
-    if (m_services.quickLook)
-        m_services.quickLook->toggle(urls);
+    if (model().m_services.quickLook)
+        model().m_services.quickLook->toggle(urls);
     return true;
 }

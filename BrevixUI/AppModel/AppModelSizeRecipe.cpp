@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-AppModel::SizeRecipe AppModelSettings::sizeRecipe(const CompressionSettings& settings)
+AppModelSettings::SizeRecipe AppModelSettings::sizeRecipe(const CompressionSettings& settings)
 {
     return {settings.sizeShape(), settings.resizeWidth, settings.resizeHeight, settings.maxLongEdge};
 }

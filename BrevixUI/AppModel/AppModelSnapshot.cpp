@@ -55,7 +55,7 @@ void AppModel::snapshotDidChange(bool wasProcessing)
     MainThread::require("AppModel::snapshotDidChange");
     settleLiveStraighten();
     framing().settleLiveOrientation();
-    const AskedWorkProgress progress = measuring().askedWorkProgress();
+    const AppModelMeasuring::AskedWorkProgress progress = measuring().askedWorkProgress();
     if (m_services.dockProgress)
         m_services.dockProgress->show(progress.done, progress.total, progress.working);
     selecting().pruneToBatch();

@@ -1,7 +1,7 @@
 #pragma once
 // The small value types the app model keeps in its properties. They are declared here, outside
-// the class, so that each area of the model can grow its own without touching the class; AppModel
-// names each of them as one of its own (AppModel::SizeRecipe, ...). All compare field by field.
+// the class, so that each area of the model can grow its own without touching the class; the area
+// that keeps one names it as its own (AppModelSettings::SizeRecipe, ...). All compare field by field.
 
 #include "BrevixCore/Settings/ChromaSubsampling.h"
 #include "BrevixCore/Settings/ColourHandling.h"

@@ -10,6 +10,7 @@
 #include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/AppModel/AppModelPictures.h"
 #include "BrevixUI/AppModel/AppModelMeasuring.h"
+#include "BrevixUI/AppModel/AppModelQuickLook.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/CropMenu/CropMenuItems.h"
@@ -159,7 +160,7 @@ void BrevixCommands::buildFile(QMenu* file)
         [this] { m_model->saving().saveSelected(m_model->selecting().scopeIDs()); }, {ctrlShift(Qt::Key_S)});
     add(file, QStringLiteral("showInFileManager"), QStringLiteral("Show in File Manager"), [this] { revealSaved(); },
         {ctrl(Qt::Key_R)});
-    add(file, QStringLiteral("quickLook"), QStringLiteral("Quick Preview"), [this] { m_model->toggleQuickLook(); });
+    add(file, QStringLiteral("quickLook"), QStringLiteral("Quick Preview"), [this] { m_model->quickLook().toggleQuickLook(); });
     file->addSeparator();
     add(file, QStringLiteral("history"), QStringLiteral("History…"), m_hooks.showHistory, {ctrl(Qt::Key_Y)});
     file->addSeparator();
@@ -368,7 +369,7 @@ void BrevixCommands::refresh()
     setEnabled(QStringLiteral("saveSelected"),
                saveFree && !selectedIDs.isEmpty() && m_model->saving().savableCount(selectedIDs) > 0);
     setEnabled(QStringLiteral("showInFileManager"), free && snapshot.savedCount() > 0);
-    setEnabled(QStringLiteral("quickLook"), free && !m_model->quickLookItems().isEmpty());
+    setEnabled(QStringLiteral("quickLook"), free && !m_model->quickLook().quickLookItems().isEmpty());
     setEnabled(QStringLiteral("history"), bool(m_hooks.showHistory));
     setEnabled(QStringLiteral("activity"), bool(m_hooks.showActivity));
     setEnabled(QStringLiteral("clearAll"), free && !snapshot.items.isEmpty());

@@ -12,7 +12,7 @@
 
 namespace {
 
-using CropMove = AppModel::CropMove;
+using CropMove = AppModelFraming::CropMove;
 
 QKeySequence with(Qt::KeyboardModifiers modifiers, QKeyCombination key)
 {

@@ -4,6 +4,7 @@
 #include "BrevixUI/AppModel/AppModelRename.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelQuickLook.h"
 #include "BrevixUI/MainWindow/MainWindowHandlers.h"
 
 namespace {
@@ -41,7 +42,7 @@ SelectionEscape::Closures mainWindowKeys(AppModel& model, MainWindowKeyState sta
             return true;
         return model.selecting().openPictureAtCursor();
     };
-    keys.onSpace = [&model] { return !editing(model) && !pictureOpen(model) && model.toggleQuickLook(); };
+    keys.onSpace = [&model] { return !editing(model) && !pictureOpen(model) && model.quickLook().toggleQuickLook(); };
     keys.onArrow = [&model](TileMove move, bool extend) {
         return !editing(model) && model.selecting().handleArrowPress(move, extend);
     };

@@ -9,7 +9,7 @@
 
 namespace {
 
-using CropMove = AppModel::CropMove;
+using CropMove = AppModelFraming::CropMove;
 
 class AppModelCropMenu : public FramingFixture
 {

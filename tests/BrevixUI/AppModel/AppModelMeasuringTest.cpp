@@ -38,7 +38,7 @@ protected:
         return ids(model->snapshot().items).mid(before);
     }
     ItemStatus::Kind status(int id) const { return model->item(id)->status.kind; }
-    bool settled(const AppModel::TaskHandle& task) const
+    bool settled(const AppModelTypes::TaskHandle& task) const
     {
         return waitFor([&] { return !task || task->isFinished(); });
     }
@@ -55,7 +55,7 @@ TEST_F(AppModelMeasuringTest, APictureOpenLongEnoughIsMeasuredAsLookedAtOnly)
 
     // Open and closed before the settle time: nothing is asked.
     model->setPreviewItemID(a);
-    const AppModel::TaskHandle passedOver = model->measuring().liveMeasureTask();
+    const AppModelTypes::TaskHandle passedOver = model->measuring().liveMeasureTask();
     model->setPreviewItemID(std::nullopt);
     ASSERT_TRUE(settled(passedOver));
     EXPECT_TRUE(model->measuring().lookedAtOnly().isEmpty());
@@ -71,7 +71,7 @@ TEST_F(AppModelMeasuringTest, APictureOpenLongEnoughIsMeasuredAsLookedAtOnly)
     EXPECT_EQ(masked.status, ItemStatus::queued());
     EXPECT_FALSE(masked.compressedBytes);
     EXPECT_EQ(model->measuring().unsavedCount(), 0);
-    EXPECT_EQ(model->measuring().askedWorkProgress(), (AppModel::AskedWorkProgress{0, 1, false}));
+    EXPECT_EQ(model->measuring().askedWorkProgress(), (AppModelMeasuring::AskedWorkProgress{0, 1, false}));
     EXPECT_TRUE(notifier->calls.empty());
 
     // Cropped afterwards (the crop task re-measures it): now it is the user's work.
@@ -175,14 +175,14 @@ TEST_F(AppModelTotals, TotalsAreKeptFromAFinishedBatchUntilItsPicturesChange)
     EXPECT_FALSE(model->measuring().lastBatchTotals()); // nothing counted: not finished
 
     model->setSnapshot(snapshotOf({a, b, deadFailure}));
-    EXPECT_EQ(model->measuring().lastBatchTotals(), (AppModel::BatchTotals{{1, 2, 3}, 1500, 500}));
+    EXPECT_EQ(model->measuring().lastBatchTotals(), (AppModelMeasuring::BatchTotals{{1, 2, 3}, 1500, 500}));
 
     // Run again: the totals stay while the same pictures work.
     BatchItem again = a;
     again.status = ItemStatus::processing();
     again.compressedBytes.reset();
     model->setSnapshot(snapshotOf({again, b, deadFailure}, true));
-    EXPECT_EQ(model->measuring().lastBatchTotals(), (AppModel::BatchTotals{{1, 2, 3}, 1500, 500}));
+    EXPECT_EQ(model->measuring().lastBatchTotals(), (AppModelMeasuring::BatchTotals{{1, 2, 3}, 1500, 500}));
 
     model->setSnapshot(snapshotOf({a, b, deadFailure, item(4, "d.jpg")}));
     EXPECT_FALSE(model->measuring().lastBatchTotals());

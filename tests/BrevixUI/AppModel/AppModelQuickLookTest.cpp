@@ -2,6 +2,7 @@
 
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelQuickLook.h"
 #include "BrevixUI/AppModel/QuickLookPanel.h"
 
 using namespace QueueItems;
@@ -38,7 +39,7 @@ QList<QUrl> originals(std::initializer_list<const char*> names)
     return urls;
 }
 
-class AppModelQuickLook : public QueueFixture
+class AppModelQuickLookTest : public QueueFixture
 {
 protected:
     RecordingWindow window;
@@ -57,77 +58,77 @@ protected:
     using Services = AppModel::Services;
 };
 
-TEST_F(AppModelQuickLook, NothingChosenAnswersFalseAndLeavesThePanelAlone)
+TEST_F(AppModelQuickLookTest, NothingChosenAnswersFalseAndLeavesThePanelAlone)
 {
-    EXPECT_FALSE(model->toggleQuickLook());
+    EXPECT_FALSE(model->quickLook().toggleQuickLook());
     EXPECT_TRUE(window.reloads.isEmpty());
     EXPECT_EQ(window.closes, 0);
 }
 
-TEST_F(AppModelQuickLook, TickedPicturesComeFirstInTheQueuesOrderThenTheOpenOneThenTheCursor)
+TEST_F(AppModelQuickLookTest, TickedPicturesComeFirstInTheQueuesOrderThenTheOpenOneThenTheCursor)
 {
     model->selecting().setKeyboardPicture(4);
-    EXPECT_EQ(ids(model->quickLookItems()), (QList<int>{4}));
+    EXPECT_EQ(ids(model->quickLook().quickLookItems()), (QList<int>{4}));
     model->setPreviewItemID(2);
-    EXPECT_EQ(ids(model->quickLookItems()), (QList<int>{2}));
+    EXPECT_EQ(ids(model->quickLook().quickLookItems()), (QList<int>{2}));
     model->setCroppingItemID(1);
-    EXPECT_EQ(ids(model->quickLookItems()), (QList<int>{1}));
+    EXPECT_EQ(ids(model->quickLook().quickLookItems()), (QList<int>{1}));
 
     model->queue().setSortReversed(true); // the queue's order, not the order of ticking
     model->selecting().toggleSelection(1);
     model->selecting().toggleSelection(3);
     model->selecting().toggleSelection(2);
-    EXPECT_EQ(ids(model->quickLookItems()), (QList<int>{3, 2, 1}));
-    ASSERT_TRUE(model->toggleQuickLook());
+    EXPECT_EQ(ids(model->quickLook().quickLookItems()), (QList<int>{3, 2, 1}));
+    ASSERT_TRUE(model->quickLook().toggleQuickLook());
     EXPECT_EQ(window.reloads, (QList<QList<QUrl>>{originals({"c.jpg", "b.jpg", "a.jpg"})}));
 
     // Ticked pictures the search hides are left out.
     model->queue().setSearchText("c.jpg");
-    EXPECT_EQ(ids(model->quickLookItems()), (QList<int>{3}));
+    EXPECT_EQ(ids(model->quickLook().quickLookItems()), (QList<int>{3}));
 }
 
-TEST_F(AppModelQuickLook, ACursorOnARemovedPictureShowsNothing)
+TEST_F(AppModelQuickLookTest, ACursorOnARemovedPictureShowsNothing)
 {
     model->selecting().setKeyboardPicture(4);
     model->setSnapshot(snapshotOf({item(1, "a.jpg"), item(2, "b.jpg")}));
-    EXPECT_TRUE(model->quickLookItems().isEmpty());
-    EXPECT_FALSE(model->toggleQuickLook());
+    EXPECT_TRUE(model->quickLook().quickLookItems().isEmpty());
+    EXPECT_FALSE(model->quickLook().toggleQuickLook());
 }
 
-TEST_F(AppModelQuickLook, TheSameListOpensThenClosesAndANewListReloadsAtItsFirst)
+TEST_F(AppModelQuickLookTest, TheSameListOpensThenClosesAndANewListReloadsAtItsFirst)
 {
     model->selecting().toggleSelection(1);
     model->selecting().toggleSelection(2);
-    ASSERT_TRUE(model->toggleQuickLook());
+    ASSERT_TRUE(model->quickLook().toggleQuickLook());
     EXPECT_TRUE(window.shown);
-    ASSERT_TRUE(model->toggleQuickLook());
+    ASSERT_TRUE(model->quickLook().toggleQuickLook());
     EXPECT_FALSE(window.shown);
     EXPECT_EQ(window.closes, 1);
     EXPECT_EQ(window.reloads.size(), 1);
 
-    model->toggleQuickLook();      // open again
+    model->quickLook().toggleQuickLook();      // open again
     model->selecting().toggleSelection(3);     // a new tick while open: reload, not close
-    model->toggleQuickLook();
+    model->quickLook().toggleQuickLook();
     EXPECT_TRUE(window.shown);
     EXPECT_EQ(window.closes, 1);
     EXPECT_EQ(window.reloads.last(), originals({"a.jpg", "b.jpg", "c.jpg"}));
 
     window.shown = false; // closed by hand: the same list opens it again
-    model->toggleQuickLook();
+    model->quickLook().toggleQuickLook();
     EXPECT_TRUE(window.shown);
     EXPECT_EQ(window.reloads.size(), 4);
 }
 
-TEST_F(AppModelQuickLook, WithoutAPanelOrAWindowTheToggleStillAnswers)
+TEST_F(AppModelQuickLookTest, WithoutAPanelOrAWindowTheToggleStillAnswers)
 {
     auto noPanel = modelWith(nullptr);
     noPanel->selecting().setKeyboardPicture(1);
-    EXPECT_TRUE(noPanel->toggleQuickLook());
+    EXPECT_TRUE(noPanel->quickLook().toggleQuickLook());
 
     auto noWindow = std::make_shared<QuickLookPanel>([] { return nullptr; });
     auto withoutWindow = modelWith(noWindow);
     withoutWindow->selecting().setKeyboardPicture(1);
-    EXPECT_TRUE(withoutWindow->toggleQuickLook());
+    EXPECT_TRUE(withoutWindow->quickLook().toggleQuickLook());
     EXPECT_EQ(noWindow->count(), 0);
 }
 

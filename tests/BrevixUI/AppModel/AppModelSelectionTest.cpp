@@ -119,7 +119,7 @@ TEST_F(AppModelSelectionTest, GridArrowsGoToTheGridAndReturnOpensOnlyAfterOne)
 {
     EXPECT_TRUE(model->selecting().handleArrowPress(TileMove::right, false));
     EXPECT_TRUE(model->selecting().handleArrowPress(TileMove::right, false));
-    EXPECT_EQ(model->selecting().arrowPress(), (AppModel::ArrowPress{TileMove::right, false, 2}));
+    EXPECT_EQ(model->selecting().arrowPress(), (AppModelSelection::ArrowPress{TileMove::right, false, 2}));
     model->selecting().arrowLanded(1, std::nullopt, false);
     EXPECT_TRUE(model->selecting().showsKeyboardCursor());
     EXPECT_TRUE(selection().isEmpty());

@@ -101,7 +101,7 @@ TEST_F(AppModelShapes, FramingAPictureOwningFourFiveForAllAndOneUndo)
     model->framing().setCrop(cropAt(0.3, 0.3), c);
     model->settingsEditing().setLongEdge(2560);
     ASSERT_TRUE(sync());
-    const AppModel::SizeRecipe batchBefore = AppModelSettings::sizeRecipe(model->settings());
+    const AppModelSettings::SizeRecipe batchBefore = AppModelSettings::sizeRecipe(model->settings());
     const BatchItem source = *model->item(b);
     ASSERT_TRUE(source.ownsShape);
     const int before = steps();

@@ -180,7 +180,7 @@ TEST_F(AppModelSnapshotTest, ANoticePostedTwiceTellsObserversOnce)
 TEST_F(AppModelSnapshotTest, TheLiveStraighteningMarkerGoesWithTheFirstSnapshotCarryingItsAngle)
 {
     AppModel model({statusItem(1, ItemStatus::ready())}, CompressionSettings(), {}, watchStore, {}, false, services());
-    model.framing().setLiveStraighten(AppModel::LiveStraighten{1, 4.5});
+    model.framing().setLiveStraighten(AppModelFraming::LiveStraighten{1, 4.5});
 
     BatchItem straightened = statusItem(1, ItemStatus::queued());
     straightened.straighten = 4.4;
