@@ -5,6 +5,7 @@
 #include "BrevixUI/AffixField/AffixField.h"
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelRename.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/SelectionBars/RenameBar.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
@@ -33,7 +34,7 @@ std::unique_ptr<AppModel> tickedModel(int count, const std::shared_ptr<DefaultsS
     auto model = std::make_unique<AppModel>(items, CompressionSettings(), QList<CustomPreset>(), nullptr,
                                             QList<SavedWatermark>(), false, services);
     for (int id = 1; id <= count; ++id)
-        model->toggleSelection(id);
+        model->selecting().toggleSelection(id);
     return model;
 }
 
@@ -61,7 +62,7 @@ void RenameBarKeystroke(benchmark::State& state)
         emit editor->textEdited(typed);
     }
     state.counters["previews"] = asked;
-    state.counters["ticked"] = double(model->selectedItems().size());
+    state.counters["ticked"] = double(model->selecting().selectedItems().size());
     if (shown != 1)
         state.SkipWithError("the preview named no picture");
 }

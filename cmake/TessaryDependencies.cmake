@@ -10,6 +10,8 @@ find_package(TIFF REQUIRED)
 find_package(GIF REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 
+# The PNG decoder's direct road inflates whole image data at once.
+pkg_check_modules(DEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp libwebpmux libwebpdemux)
 pkg_check_modules(AVIF REQUIRED IMPORTED_TARGET libavif)
 pkg_check_modules(HEIF REQUIRED IMPORTED_TARGET libheif)

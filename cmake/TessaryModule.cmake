@@ -47,6 +47,17 @@ function(tessary_module name)
   tessary_unity(${name})
 endfunction()
 
+# The tests' own code (the executables, their support library and the precompiled header they
+# share) compiles at -O0: optimising and generating code is two thirds of a test object's compile
+# time at -O2, and a test's run time goes to the modules' code, always optimised, and to starting
+# its process, not to its own. The sanitizers' build keeps its -O1 for everything, and
+# TESSARY_OPTIMIZE_TESTS optimises the tests as the modules.
+function(tessary_test_code target)
+  if(TARGET ${target} AND NOT TESSARY_OPTIMIZE_TESTS AND NOT TESSARY_SANITIZE)
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-O0>)
+  endif()
+endfunction()
+
 # One test executable per module folder under tests/, discovered by CTest case by case, or in groups
 # of a suite's cases (TessaryTestGroups.cmake; GROUP_SIZE overrides TESSARY_TEST_GROUP_SIZE, and
 # the groups of the STARTS_FIRST suites start before the rest).
@@ -77,6 +88,7 @@ function(tessary_tests name)
   # then find.
   target_link_libraries(${name} PRIVATE ${T_LINKS} tessary_test_support GTest::gmock Qt6::Widgets)
   tessary_use_pch(${name} tests)
+  tessary_test_code(${name})
   tessary_unity(${name})
   # CTest starts a process per test case (or group of cases). A position-dependent executable starts
   # without relocating its data first, which under the sanitizers (whose metadata is most of what

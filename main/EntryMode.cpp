@@ -1,5 +1,7 @@
 #include "main/EntryMode.h"
 
+#include "main/CompressCommand.h"
+
 #include "Platform/Files/NativeNames.h"
 
 namespace {
@@ -61,6 +63,26 @@ EntryMode EntryMode::decide(const QStringList& arguments, const QProcessEnvironm
     if (environment.contains(QStringLiteral("XCTestBundlePath")))
         return as(Kind::testHost);
     return as(Kind::application);
+}
+
+bool EntryMode::mayRunSeveralPictures(const QStringList& arguments) const
+{
+    switch (kind) {
+    case Kind::compress:
+        return CompressCommand::fileCount(arguments.mid(1)) > 1;
+    case Kind::menuDump:
+    case Kind::bundleReport:
+    case Kind::usage:
+    case Kind::version:
+        return false;
+    case Kind::snapshot:
+    case Kind::selfTest:
+    case Kind::specDiff:
+    case Kind::testHost:
+    case Kind::application:
+        break;
+    }
+    return true;
 }
 
 QStringList EntryMode::ignoredWords(const QStringList& arguments)

@@ -39,6 +39,11 @@ struct EntryMode
     // `arguments` are those after the program's path.
     static EntryMode decide(const QStringList& arguments, const QProcessEnvironment& environment);
 
+    // Whether this process may have several pictures at work at once, the case in which starting
+    // afresh with the big buffers on huge pages pays (PictureMemory.h): not for a compress of one
+    // file, nor for the modes that handle no picture. `arguments` as for decide().
+    bool mayRunSeveralPictures(const QStringList& arguments) const;
+
     // The words the window ignores, in order: every argument before the first "--open" that is
     // none of the words above and not the value of "--spec-facts" (the files after "--open" are
     // the window's). Given the arguments the toolkit left after taking its own ("-platform X").

@@ -60,14 +60,19 @@ int runSelfTest(int argc, char** argv, const QString& folder)
 
 int main(int argc, char** argv)
 {
-    // Before anything else: this may start the program afresh with its big buffers on huge pages.
-    PictureMemory::restartWithHugePages(argv);
-    // Qt's notes for developers (the runtime folder, fonts, the bus) stay off the user's terminal.
-    LibraryMessages::installForQt();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(NativeNames::decode(argv[i]));
     const EntryMode mode = EntryMode::decide(arguments, QProcessEnvironment::systemEnvironment());
+    // Before anything else runs: a process that may work on several pictures at once starts
+    // afresh with its big buffers on huge pages. For one picture the second start (the libraries
+    // loaded again) cost more than the huge pages gave back.
+    if (mode.mayRunSeveralPictures(arguments))
+        PictureMemory::restartWithHugePages(argv);
+    else
+        PictureMemory::settleAfterRestart();
+    // Qt's notes for developers (the runtime folder, fonts, the bus) stay off the user's terminal.
+    LibraryMessages::installForQt();
     if (mode.checksToolkit) {
         if (const auto message = LinkedSDK::refusal(LinkedSDK::ofThisProcess()))
             return refuse(*message);

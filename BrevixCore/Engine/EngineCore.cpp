@@ -57,7 +57,19 @@ bool EngineCore::admits(int id) const
     qint64 runningPixels = 0;
     for (const qint64 running : m_runningPixels)
         runningPixels += running;
-    return MachineResources::admits(m_running, runningPixels, m_pixels.value(id, 0), m_memoryBudget);
+    return MachineResources::admits(m_running, runningPixels, claimedPixels(id), m_memoryBudget);
+}
+
+qint64 EngineCore::claimedPixels(int id) const
+{
+    const qint64 pixels = m_pixels.value(id, 0);
+    const auto found = m_items.constFind(id);
+    if (pixels <= 0 || found == m_items.cend())
+        return pixels;
+    qint64 claimed = pixels;
+    for (const Delivery& delivery : Delivery::all(found->effectiveSettings(m_settings)))
+        claimed = std::max(claimed, MachineResources::admissionPixels(pixels, delivery.settings.format));
+    return claimed;
 }
 
 void EngineCore::setCompressesOnDrop(bool on)

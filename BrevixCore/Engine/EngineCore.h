@@ -211,6 +211,9 @@ private:
     bool isEligible(int id) const;
     bool anyEligibleQueued() const;
     void startJob(int id);
+    // The pixels admission counts for the item's job: its picture's, weighed by the heaviest road
+    // among its deliveries (MachineResources::admissionPixels); 0 when the size is unknown.
+    qint64 claimedPixels(int id) const;
     void clearResults(BatchItem& item);
     // Stores the edit's change, sends the picture back, publishes and pumps; `edit` answers
     // whether it changed anything.

@@ -68,7 +68,7 @@ void EngineCore::startJob(int id)
     item.status = ItemStatus::processing();
     ++m_running;
     ++m_runningSinceStop;
-    m_runningPixels.insert({id, m_generation}, m_pixels.value(id, 0));
+    m_runningPixels.insert({id, m_generation}, claimedPixels(id));
     m_peakRunning = std::max(m_peakRunning, m_running);
     m_jobVersions.insert({id, m_generation}, m_settingsVersion);
 

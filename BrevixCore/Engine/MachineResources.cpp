@@ -70,6 +70,28 @@ qint64 automaticMemoryBudget()
     return usable >> 1;
 }
 
+qint64 roadBytesPerPixel(OutputFormat format)
+{
+    switch (format) {
+    case OutputFormat::jpeg:
+    case OutputFormat::png:
+    case OutputFormat::webp:
+        break;
+    case OutputFormat::heic:
+    case OutputFormat::avif:
+        return 24;
+    case OutputFormat::jxl:
+        return 64;
+    }
+    return bytesPerPixel;
+}
+
+qint64 admissionPixels(qint64 pixels, OutputFormat format)
+{
+    // Pixel counts are bounded by the probe (at most 2^32), so the product cannot overflow.
+    return pixels <= 0 ? pixels : pixels * roadBytesPerPixel(format) / bytesPerPixel;
+}
+
 bool admits(int running, qint64 runningPixels, qint64 pixels, qint64 budget)
 {
     if (running < 1)

@@ -55,6 +55,7 @@ std::optional<ShortcutRun::UnknownPreset> run(const QStringList& files, const QS
         MachineResources::automaticPoolSize(MachineResources::activeProcessors())));
     const qint64 budget = options.memoryBudget.value_or(MachineResources::automaticMemoryBudget());
     const auto probe = options.pixelProbe ? options.pixelProbe : &EngineFiles::pixelCount;
+    const OutputFormat format = ShortcutRun::presetSettings(presetID)->format;
     const ShortcutRun::Encoder encoder = options.encoder ? options.encoder : ShortcutRun::pipelineEncoder();
     const qsizetype count = files.size();
 
@@ -64,7 +65,7 @@ std::optional<ShortcutRun::UnknownPreset> run(const QStringList& files, const QS
     pool.setMaxThreadCount(poolSize);
     // Files are started largest first among those that may run ahead (the window below): a large
     // picture started last would keep the batch waiting on it while the other cores idle.
-    std::vector<qint64> pixels(static_cast<size_t>(count)); // the probe's answers (0: unknown), once asked
+    std::vector<qint64> pixels(static_cast<size_t>(count)); // the probe's answers as admission counts them (0: unknown), once asked
     std::vector<bool> started(static_cast<size_t>(count), false);
     qsizetype probed = 0;    // files [0, probed) have been asked about
     qsizetype delivered = 0; // files handed back so far
@@ -74,7 +75,7 @@ std::optional<ShortcutRun::UnknownPreset> run(const QStringList& files, const QS
         if (probed < windowEnd) {
             locked.unlock();
             for (; probed < windowEnd; ++probed)
-                pixels[size_t(probed)] = probe(files.at(probed)).value_or(0);
+                pixels[size_t(probed)] = MachineResources::admissionPixels(probe(files.at(probed)).value_or(0), format);
             locked.lock();
         }
         while (shared.running < poolSize) {

@@ -12,6 +12,7 @@
 #include "BrevixCore/Pipeline/PlatformEncoders/PngEncoder.h"
 #include "Platform/Threads/SpareCores.h"
 #include "Platform/ImageIO/ColourProfiles.h"
+#include "Platform/Libraries/CodecLibraries.h"
 
 namespace {
 
@@ -58,6 +59,8 @@ CodecOutcome<Codec::Result> png(const Picture& picture, const CompressionSetting
 
 CodecOutcome<Codec::Result> heic(const Picture& picture, const CompressionSettings& settings, const QVariantMap& metadata)
 {
+    if (const std::optional<QString> missing = HeifLibrary::missing())
+        return CodecError::encoderLibrary(*missing);
     HeicEncoder::Options options;
     options.quality = Codec::imageIOQuality(settings.quality);
     options.effort = settings.effort;

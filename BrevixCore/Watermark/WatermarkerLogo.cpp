@@ -7,14 +7,14 @@
 
 #include "Platform/ImageIO/ImageLimits.h"
 #include "Platform/ImageIO/ImageSource.h"
+#include "Platform/Libraries/OnDemandLibrary.h"
+#include "plugins/PdfPages/PdfPages.h"
 
 #include <QColorSpace>
 #include <QPainter>
 #include <QSvgRenderer>
-#include <poppler-qt6.h>
 
 #include <cmath>
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -68,38 +68,41 @@ std::optional<QImage> svgLogo(const QByteArray& data, double width)
     return image;
 }
 
+// The module holding poppler, loaded with the first PDF logo.
+OnDemandLibrary& pdfPages()
+{
+    static OnDemandLibrary module(OnDemandLibrary::programModule(PdfPages::moduleFile));
+    return module;
+}
+
 std::optional<QImage> pdfLogo(const QByteArray& data, double width)
 {
-    // A logo that does not read simply gives no logo; poppler's own complaints would only be noise.
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { Poppler::setDebugErrorFunction([](const QString&, const QVariant&) {}, QVariant()); });
-    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(data);
-    if (!document || document->isLocked() || document->numPages() < 1)
+    // Without the module a PDF logo gives no logo, as one that does not read does.
+    if (pdfPages().missing())
         return std::nullopt;
-    const std::unique_ptr<Poppler::Page> page = document->page(0);
-    if (!page)
-        return std::nullopt;
-    const std::optional<QSize> size = pixelSize(page->pageSizeF(), width); // in points
-    if (!size)
-        return std::nullopt;
-    // Logos are drawn over the picture: no paper behind the page's own marks.
-    document->setRenderHint(Poppler::Document::IgnorePaperColor);
-    document->setRenderHint(Poppler::Document::Antialiasing);
-    document->setRenderHint(Poppler::Document::TextAntialiasing);
-    const double dpiX = 72.0 * size->width() / page->pageSizeF().width();
-    const double dpiY = 72.0 * size->height() / page->pageSizeF().height();
-    QImage rendered = page->renderToImage(dpiX, dpiY);
-    if (rendered.isNull())
+    static const auto renderFirstPage = pdfPages().function<PdfPages::RenderFirstPage>(PdfPages::renderFirstPageName);
+    // The page is rendered at the logo's pixel size for the width, from its size in points.
+    struct Fit {
+        double width;
+        QSize size;
+    } fit { width, {} };
+    const PdfPages::PixelSizeFor sizeForWidth = [](QSizeF points, void* context) {
+        Fit& fit = *static_cast<Fit*>(context);
+        fit.size = pixelSize(points, fit.width).value_or(QSize());
+        return fit.size;
+    };
+    QImage rendered;
+    if (!renderFirstPage(data, sizeForWidth, &fit, &rendered) || fit.size.isEmpty())
         return std::nullopt;
     rendered = rendered.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (rendered.size() == *size)
+    if (rendered.size() == fit.size)
         return rendered;
-    std::optional<QImage> image = transparentBitmap(size->width(), size->height());
+    std::optional<QImage> image = transparentBitmap(fit.size.width(), fit.size.height());
     if (!image)
         return std::nullopt;
     QPainter painter(&*image);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(0, 0, size->width(), size->height()), rendered);
+    painter.drawImage(QRectF(0, 0, fit.size.width(), fit.size.height()), rendered);
     return image;
 }
 

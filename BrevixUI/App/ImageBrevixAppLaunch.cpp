@@ -11,6 +11,9 @@
 #include "BrevixUI/App/AppInstanceBus.h"
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
+#include "BrevixUI/AppModel/AppModelPictures.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
+#include "BrevixUI/AppModel/AppModelLaunchPrefs.h"
 #include "BrevixUI/Preferences/DropPrefs.h"
 #include "BrevixUI/Signals/Notifier.h"
 #include "BrevixUI/Signals/WhatsNewRules.h"
@@ -42,15 +45,15 @@ void ImageBrevixApp::runLaunchSteps()
     // The quit guard's sweep of old staging folders, its key monitor and the first window's size.
     m_assembly.launchQuitGuard();
     // 1. Compress on drop: only a stored Boolean counts; handed over without waiting.
-    std::ignore = model.pushCompressOnDrop(model.compressOnDropPreference());
+    std::ignore = model.launchPreferences().pushCompressOnDrop(model.launchPreferences().compressOnDropPreference());
     // 2. The main window's view preferences.
-    model.loadViewPreferences(m_defaults);
+    model.measuring().loadViewPreferences(m_defaults);
     // 3. The quality-headroom test, false unless the Boolean true is stored.
-    std::ignore = model.pushMeasuresHeadroom(Notifier::boolValue(DefaultsKeys::measuresQualityHeadroom, false, *m_defaults));
+    std::ignore = model.launchPreferences().pushMeasuresHeadroom(Notifier::boolValue(DefaultsKeys::measuresQualityHeadroom, false, *m_defaults));
     // 4. A fixed number of pictures at once; 0 keeps the automatic pool.
-    model.applyImagesAtOnce();
+    model.launchPreferences().applyImagesAtOnce();
     // 5. The recipe defaults of new drops, folded into the batch.
-    model.applyRecipeDefaults();
+    model.launchPreferences().applyRecipeDefaults();
     // The rail names the preset the batch starts with (the recipe defaults are preferences folded
     // into any preset, not an edit that makes it "Custom").
     model.presets().nameStartingPreset(DropPrefs::startingPresetID(*m_defaults, model.presets().customPresets()));
@@ -73,7 +76,7 @@ void ImageBrevixApp::runLaunchSteps()
         QList<QUrl> urls;
         for (const QString& path : paths)
             urls.append(QUrl::fromLocalFile(path));
-        model->add(urls);
+        model->pictures().add(urls);
     });
     // 11. Only now is the service offered, so that nothing arrives before the handler is set.
     offerTheServiceOnTheBus();

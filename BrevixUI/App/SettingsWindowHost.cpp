@@ -4,6 +4,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
+#include "BrevixUI/AppModel/AppModelLaunchPrefs.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Look/WindowPlacement.h"
 #include "BrevixUI/Signals/Notifier.h"
@@ -51,7 +52,7 @@ void SettingsWindowHost::fitToScreen()
 void SettingsWindowHost::appeared()
 {
     AppModel& model = m_app.model();
-    model.setRecipeDefaultsOnOpen(model.recipeDefaultsNow());
+    model.launchPreferences().setRecipeDefaultsOnOpen(model.launchPreferences().recipeDefaultsNow());
 }
 
 void SettingsWindowHost::disappeared()
@@ -61,11 +62,11 @@ void SettingsWindowHost::disappeared()
         watch->refresh();
     m_app.clipboard().refreshWatching();
     // Read strictly: only a stored Boolean counts; anything else takes the default.
-    std::ignore = model.pushCompressOnDrop(model.compressOnDropPreference());
-    std::ignore = model.pushMeasuresHeadroom(
+    std::ignore = model.launchPreferences().pushCompressOnDrop(model.launchPreferences().compressOnDropPreference());
+    std::ignore = model.launchPreferences().pushMeasuresHeadroom(
         Notifier::boolValue(DefaultsKeys::measuresQualityHeadroom, false, m_app.defaults()));
-    model.applyImagesAtOnce();
-    model.applyRecipeDefaults();
+    model.launchPreferences().applyImagesAtOnce();
+    model.launchPreferences().applyRecipeDefaults();
 }
 
 void SettingsWindowHost::showEvent(QShowEvent* event)

@@ -1,8 +1,16 @@
 // The app model's construction and its small core operations: the watermark migration, the
-// open-panel requests, the Settings opener and the ready count of the selection.
+// open-panel requests, the Settings opener, the ready count of the selection, and the batch's
+// picture of an id and the open picture.
 
 #include "BrevixUI/AppModel/AppModel.h"
 
+#include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelLaunchPrefs.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
+#include "BrevixUI/AppModel/AppModelPictures.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelRename.h"
@@ -41,12 +49,12 @@ AppModel::AppModel(std::shared_ptr<CompressionEngine> engine, std::shared_ptr<Cu
     m_presets->setCustomPresets(m_presets->m_presetStore->load());
     m_watermarks->setSavedWatermarks(m_watermarks->m_watermarkStore->load());
     applySettings(settings);
-    setQualityBaselineSettings(settings);
+    settingsEditing().setQualityBaselineSettings(settings);
     migrateWatermarkLibrary();
     followSnapshots();
     const QList<QUrl> urls = openArguments(arguments);
     if (!urls.isEmpty())
-        add(urls);
+        pictures().add(urls);
 }
 
 AppModel::AppModel(const QList<BatchItem>& items, const CompressionSettings& settings,
@@ -74,7 +82,7 @@ AppModel::AppModel(const QList<BatchItem>& items, const CompressionSettings& set
     given.outputsInTheSet = int(settings.outputs.size());
     setSnapshot(given);
     applySettings(settings);
-    setQualityBaselineSettings(settings);
+    settingsEditing().setQualityBaselineSettings(settings);
     if (followsEngine)
         followSnapshots();
 }
@@ -87,6 +95,13 @@ AppModel::~AppModel()
 
 void AppModel::setUp(Services services)
 {
+    m_framing = std::make_unique<AppModelFraming>(*this);
+    m_launchPreferences = std::make_unique<AppModelLaunchPrefs>(*this);
+    m_measuring = std::make_unique<AppModelMeasuring>(*this);
+    m_pictures = std::make_unique<AppModelPictures>(*this);
+    m_settingsEditing = std::make_unique<AppModelSettings>(*this);
+    m_undoing = std::make_unique<AppModelUndo>(*this);
+    m_selecting = std::make_unique<AppModelSelection>(*this);
     m_watermarkEditing = std::make_unique<AppModelWatermarkEditing>(*this);
     m_ownSettings = std::make_unique<AppModelOwnSettings>(*this);
     m_watermarks = std::make_unique<AppModelWatermarks>(*this);
@@ -176,7 +191,27 @@ bool AppModel::answerOpenPanelRequest()
 int AppModel::selectedReadyCount() const
 {
     MainThread::require("AppModel::selectedReadyCount");
-    const QList<BatchItem> selected = selectedItems();
+    const QList<BatchItem> selected = selecting().selectedItems();
     return int(std::count_if(selected.cbegin(), selected.cend(),
                              [](const BatchItem& item) { return item.status.is(ItemStatus::Kind::ready); }));
+}
+
+std::optional<BatchItem> AppModel::item(int id) const
+{
+    MainThread::require("AppModel::item");
+    for (const BatchItem& candidate : m_snapshot.items) {
+        if (candidate.id == id)
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> AppModel::focusedPictureID() const
+{
+    MainThread::require("AppModel::focusedPictureID");
+    for (const std::optional<int>& id : {m_croppingItemID, m_previewItemID}) {
+        if (id && item(*id))
+            return id;
+    }
+    return std::nullopt;
 }

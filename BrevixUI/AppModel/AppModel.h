@@ -16,6 +16,13 @@
 //   model.ownSettings()       AppModelOwnSettings.h       a picture's own settings (the rail's picture scope)
 //   model.watermarks()        AppModelWatermarks.h        the watermark library and the batch's mark
 //   model.watermarkEditing()  AppModelWatermarkEditing.h  the watermark editor's session
+//   model.framing()           AppModelFraming.h           the crop session, framing edits, gestures, shapes
+//   model.launchPreferences() AppModelLaunchPrefs.h       compress on drop, pictures at once, recipe defaults
+//   model.measuring()         AppModelMeasuring.h         view preferences, live sizes, the batch's totals
+//   model.pictures()          AppModelPictures.h          pictures in (drop, paste, folders) and out (remove, clear)
+//   model.settingsEditing()   AppModelSettings.h          the rail's setters, output rows, settings in effect
+//   model.undoing()           AppModelUndo.h              undo steps, Undo and Redo, the undo flyout
+//   model.selecting()         AppModelSelection.h         the ticked pictures and the keyboard cursor
 // This header only names them (no include), so that a change to an area's declarations
 // recompiles that area's users and no other view. Objects rather than base classes or
 // interfaces the model implements: the model's one declaration would then have to include every
@@ -26,9 +33,10 @@
 //
 // The rest is still declared here, one section per source: the core (AppModel.cpp construction,
 // AppModelProperties.cpp the writers of the stored properties, AppModelSnapshot.cpp engine calls,
-// the snapshot flow, notices and retry), settings and undo, launch preferences, pictures in and
-// out, selection and the keyboard cursor, view preferences and live measuring, Quick Look and
-// framing (the crop session, gestures, shapes). A new area goes into its own AppModel<Area>.h.
+// the snapshot flow, notices and retry), the batch settings and their one road of change,
+// launch preferences, pictures in and
+// out, view preferences and live measuring, and Quick Look. A new area goes into its own
+// AppModel<Area>.h.
 //
 // Observation: every observed property has a change signal, emitted only when the stored value
 // really changes (see ObservedValue.h); the two closures emit on every assignment; an in-place
@@ -82,6 +90,13 @@
 #include <optional>
 #include <type_traits>
 
+class AppModelFraming;
+class AppModelLaunchPrefs;
+class AppModelMeasuring;
+class AppModelPictures;
+class AppModelSettings;
+class AppModelUndo;
+class AppModelSelection;
 class AppModelWatermarkEditing;
 class AppModelOwnSettings;
 class AppModelWatermarks;
@@ -92,9 +107,6 @@ class AppModelSaving;
 class AppModelPresets;
 class DefaultsStore;
 class SnapshotStream;
-namespace Codec {
-struct Framing;
-}
 
 class AppModel final : public QObject
 {
@@ -145,6 +157,20 @@ public:
     // Each is an object the model owns for its whole life: its operations, stored properties and
     // change signals. A source includes the headers of the areas it uses.
 
+    AppModelFraming& framing() { return *m_framing; }
+    const AppModelFraming& framing() const { return *m_framing; }
+    AppModelLaunchPrefs& launchPreferences() { return *m_launchPreferences; }
+    const AppModelLaunchPrefs& launchPreferences() const { return *m_launchPreferences; }
+    AppModelMeasuring& measuring() { return *m_measuring; }
+    const AppModelMeasuring& measuring() const { return *m_measuring; }
+    AppModelPictures& pictures() { return *m_pictures; }
+    const AppModelPictures& pictures() const { return *m_pictures; }
+    AppModelSettings& settingsEditing() { return *m_settingsEditing; }
+    const AppModelSettings& settingsEditing() const { return *m_settingsEditing; }
+    AppModelUndo& undoing() { return *m_undoing; }
+    const AppModelUndo& undoing() const { return *m_undoing; }
+    AppModelSelection& selecting() { return *m_selecting; }
+    const AppModelSelection& selecting() const { return *m_selecting; }
     AppModelWatermarkEditing& watermarkEditing() { return *m_watermarkEditing; }
     const AppModelWatermarkEditing& watermarkEditing() const { return *m_watermarkEditing; }
     AppModelOwnSettings& ownSettings() { return *m_ownSettings; }
@@ -175,6 +201,10 @@ public:
     bool answerOpenPanelRequest();
     // The selected pictures that are ready to save.
     int selectedReadyCount() const;
+    // The picture of the batch with that id.
+    std::optional<BatchItem> item(int id) const;
+    // The picture being cropped, else the one previewed, while it is still in the batch.
+    std::optional<int> focusedPictureID() const;
 
     // ---- Core: the engine bridge, snapshots and notices (AppModelSnapshot.cpp) ----
 
@@ -197,173 +227,10 @@ public:
     // Changes part of `settings` in place: observers told once, then settingsDidChange.
     void editSettings(const std::function<void(CompressionSettings&)>& edit);
 
-    // Undo, the rail's setters and size recipes (AppModelUndo.cpp, AppModelSettings.cpp,
-    // AppModelSizeRecipe.cpp).
-    // Files one undo step: `action` runs with the model when the step is undone. Steps filed in
-    // one turn of the event loop are undone together.
-    void registerUndo(const QString& actionName, std::function<void(AppModel&)> action);
-    // The window's undo manager replaces the model's own; the observers are installed afresh
-    // even when it is the same one.
-    void setUndoManager(std::shared_ptr<UndoManager> manager);
-    void installUndoObservers();
-    // canUndo and canRedo as the undo manager answers now.
-    void syncUndoState();
-    // "Undo Format", "Undo"; none when there is nothing to undo. Likewise for redo.
-    std::optional<QString> undoMenuTitle() const;
-    std::optional<QString> redoMenuTitle() const;
 
-    // Hands a copy of the settings to the engine.
-    void pushSettingsToEngine();
-    // setIsAdjusting(false) after true hands over what the continuous edit held back.
-    void endAdjusting();
-    // The settings as the rail sees them through the selected output row, and their write-back.
-    CompressionSettings outputView() const;
-    void updateSelectedOutput(const CompressionSettings& view);
-    // The rail's setters, each one undo step ("Crop start", "Format", "Effort", "Quality",
-    // "Resize"); the current value changes nothing, except that the long edge is always written.
-    void setCropAnchor(std::optional<CropAnchor> anchor);
-    void setFormat(OutputFormat format);
-    void setEffort(EncoderEffort effort);
-    void setQuality(double quality);
-    void setLongEdge(int longEdge); // below 640: no limit; at most 8192
-    // A drag between these is one undo step, none when it ends where it began.
-    void beginQualityDrag();
-    void endQualityDrag();
-    void beginLongEdgeDrag();
-    void endLongEdgeDrag();
-    // Starts the rows afresh from the starters, or drops them; no undo step.
-    void setSeveralOutputs(bool on);
-    // What turning several outputs on puts on hold: "Own settings on 2 pictures paused", ...
-    std::optional<QString> outputsPausedNotice() const;
-    // On the batch itself, unclamped, with the notice "<title> applied to the batch."
-    void applyRemedy(const Remedy& remedy);
-    // The settings a picture is shown and cropped with (the crop output row's when one is being
-    // edited), the exact box in effect (none when automatic), and results above the batch's target.
-    CompressionSettings effectiveSettings(const std::optional<BatchItem>& item) const;
-    std::optional<PixelBox> effectiveBox(const std::optional<BatchItem>& item) const;
-    int itemsOverTarget() const;
 
-    static SizeRecipe sizeRecipe(const CompressionSettings& settings);
-    // The output row whose crop the crop stage edits; none without rows.
-    std::optional<QString> cropOutputID() const;
-    // Writes a size recipe into an output row's view as one undoable step under `actionName`.
-    void applySizeRecipe(SizeRecipe recipe, const std::optional<QString>& output, const QString& actionName);
-    void restoreSizeRecipe(const SizeRecipe& recipe); // the selected row, under "Resize"
 
-    // ---- Launch preferences and recipe defaults (AppModelLaunchPrefs.cpp) ----
 
-    // "compressOnDrop": true unless it holds the Boolean false.
-    static bool compressOnDropPreference(const DefaultsStore& store);
-    bool compressOnDropPreference() const;
-    // Records the value in pushedOnDrop, then hands it to the engine.
-    QFuture<void> pushCompressOnDrop(bool on);
-    QFuture<void> pushMeasuresHeadroom(bool on);
-    // A fixed "imagesAtOnce" goes to the engine; 0 (automatic) leaves the pool as it is.
-    void applyImagesAtOnce();
-    // The recipe preferences as stored now; the application keeps them in recipeDefaultsOnOpen
-    // while the Settings window is open.
-    RecipeDefaults recipeDefaultsNow() const;
-    // Folds into the batch the recipe preferences that changed since Settings opened (all of
-    // them at launch); no undo step.
-    void applyRecipeDefaults();
-
-    // ---- Pictures in and out (AppModelPictures.cpp) ----
-
-    // Every way of giving the application files ends here: preset files are imported (a warning
-    // alert for each that fails), folders are walked, one notice says what was found and skipped,
-    // and the pictures go to the engine in one call, which names the duplicates it refused.
-    void add(const QList<QUrl>& urls);
-    // Adds the files copied on the clipboard, or says why there is nothing to add.
-    void pasteFromClipboard();
-    // Every value as a URL, in order; none as soon as one is not a URL.
-    static std::optional<QList<QUrl>> fileURLs(const QList<QVariant>& values);
-    // One picture out, undoable under "Remove"; its undo puts it back under its own id.
-    void removeItem(int id);
-    void restoreRemoved(const BatchItem& item);
-    // The pictures in scope out, undoable under "Remove" once the engine has answered; the undo
-    // and redo of that step.
-    void removeSelected();
-    void restoreRemovedSelection(const QList<BatchItem>& items);
-    void removeSelectionAgain(const QList<BatchItem>& items);
-    // Every picture out, undoable under "Clear All".
-    void clearAll();
-    void restoreCleared();
-    // Stops all work of the batch, keeping its pictures.
-    QFuture<void> cancelCompression();
-    // The picture of the batch with that id.
-    std::optional<BatchItem> item(int id) const;
-    // The picture being cropped, else the one previewed, while it is still in the batch.
-    std::optional<int> focusedPictureID() const;
-    // The trouble of the first failed picture, in batch order; else that of the first picture
-    // whose save failed.
-    std::optional<ItemTrouble> itemTrouble() const;
-
-    // ---- The queue: selection and the keyboard cursor (AppModelSelection.cpp) ----
-
-    // The ticked pictures the queue shows, in its order; ticked pictures hidden by the search or
-    // the filter are left out.
-    QList<BatchItem> selectedItems() const;
-    // The ids of selectedItems: what the main button, saving, renaming and removing act on.
-    QSet<int> scopeIDs() const;
-    QSet<int> visibleIDs() const;
-    void toggleSelection(int id);
-    // Ticks the shown run from the anchor to the picture; a range never unticks.
-    void extendSelection(int to);
-    void selectVisible();
-    // Select All: unticks the shown pictures when all are ticked, else ticks them all.
-    void selectAllVisible();
-    void selectOnly(int id);
-    void clearSelection();
-    void setSelecting(bool on);
-    // Escape on the queue; true when it ended a selection.
-    bool cancelSelection();
-    // A click moves the cursor and hides its ring.
-    void setKeyboardPicture(int id);
-    // An arrow key on the queue; true when it was used. The list moves the cursor here; the grid
-    // gets the press in `arrowPress` and answers with arrowLanded.
-    bool handleArrowPress(TileMove direction, bool extend);
-    // The list's cursor move, -1 up or +1 down; an arrow alone selects where it lands.
-    void moveKeyboardCursor(int step, bool extend);
-    void arrowLanded(int on, std::optional<int> from, bool extend);
-    // Return on the queue in the grid: opens the crop of the picture under the ring; true when it did.
-    bool openPictureAtCursor();
-    // The main window's layout preference changed.
-    void setLayout(MainWindowLayout layout);
-    // Forgets what pointed at pictures that left the batch; runs after every snapshot.
-    void pruneToBatch();
-
-    // ---- The open picture: view preferences, live measuring and totals (AppModelViewPrefs.cpp,
-    // AppModelMeasuring.cpp) ----
-
-    // Reads the four view preferences from the store (absent or unreadable values take their
-    // defaults), running each one's follow-up without writing anything back; from then on every
-    // change of one is written to the store.
-    void loadViewPreferences(std::shared_ptr<DefaultsStore> store);
-    // The value last handed to the engine, else the stored preference (true unless a Boolean false).
-    bool compressOnDropInForce() const;
-    // Measures the open picture (cropping, else previewed) once it has stayed open for liveSettle;
-    // a new call replaces the pending one.
-    void scheduleLiveMeasure();
-    // Asks the engine to compress a queued, unmeasured picture only to show its size.
-    void askLiveMeasure(int id);
-    // Takes back the live ask of a picture closed before its compression started.
-    void withdrawLiveAsk(int id);
-    // Measures the picture the user looks at (stepping or comparing), whatever the preferences.
-    void markMeasured(int id);
-    // Every queued picture at once, while the grid shows sizes.
-    void measureForGridSizes();
-    // Whether a picture the engine just took a change of is measured again (the open picture, or
-    // any while the grid shows sizes).
-    bool wantsRemeasure(int id) const;
-    // The snapshot as the user should see it: pictures compressed only to be looked at show as
-    // still queued.
-    BatchSnapshot maskedSnapshot(const BatchSnapshot& snapshot) const;
-    // Pictures being compressed or ready that are the user's work: what quitting would lose.
-    int unsavedCount() const;
-    // Done, total and working over the pictures that are the user's own work.
-    AskedWorkProgress askedWorkProgress() const;
-    // Keeps the totals of the finished batch until its set of pictures changes.
-    void updateLastBatchTotals();
 
     // ---- Quick Look (AppModelQuickLook.cpp) ----
     // The pictures to show: the ticked ones the queue shows, in its order; else the open picture
@@ -374,119 +241,6 @@ public:
     // alone, when there are none. True for a non-empty list even without a panel.
     bool toggleQuickLook();
 
-    // ---- Framing ----
-    // The crop session and the values the crop stage reads (AppModelFraming.cpp); the framing
-    // edits of one picture and their engine tasks (AppModelFramingEdits.cpp); gestures and
-    // keyboard nudges (AppModelCropGestures.cpp); the rail's and the picture scope's shapes and
-    // one framing for all pictures (AppModelShapes.cpp). Every edit files its undo step before
-    // its engine call; while a gesture runs (gestureStart set) the edits file nothing and the
-    // gesture's end files one step.
-
-    // The picture menu's "Crop…": the picture becomes the cropping picture; nothing happens when
-    // it already is.
-    void openCrop(int id);
-    // Whether the picture has anything to crop: not one whose source could not be made into a
-    // picture (failed with no write at fault: unreadable or gone). Asked to crop one, the model
-    // opens it in the preview instead, where its failure block says what happened.
-    static bool canCrop(const BatchItem& item);
-    // Cancel: puts back the framing the session opened with, as one "Cancel crop" step (none when
-    // nothing changed), then closes the session. Output rows the picture gained a crop for during
-    // the session keep that crop.
-    void cancelCrop();
-    std::optional<BatchItem> croppingItem() const;
-    // The crop the stage shows: framedCrop of the cropping picture for the row being edited (its
-    // main crop without rows), the centred crop without a cropping picture.
-    CropChoice editedCrop() const;
-    // The crop a picture's file is cut with, the one rule of the stages and the engine: the
-    // output row's crop (else the main one), moved to the batch's crop position while untouched.
-    CropChoice framedCrop(const BatchItem& item, const std::optional<QString>& output) const;
-    // What decides the part of the picture its main file keeps (its settings in effect and
-    // framedCrop), for a stage that shows the upright picture; none while the picture is turned,
-    // mirrored or straightened, which such a stage does not show.
-    std::optional<Codec::Framing> stageFraming(const BatchItem& item) const;
-    // The angle the stage shows: one just set and not yet published, else the picture's.
-    double shownStraighten() const;
-    // A picture's turns and mirroring: the ones last sent for it until a snapshot carries them,
-    // else its published ones. The turn commands and the undo steps start from this.
-    Orientation shownOrientation(int id) const;
-    // The pixel size of the cropping picture (else the previewed one, else the batch's first) as
-    // shown after its turns; none when there is no picture or its file cannot be read.
-    std::optional<QSize> cropTargetSize() const;
-    // The rows of the stage's output switcher; empty without extra outputs or a cropping picture.
-    QList<CropStageShape> cropShapes() const;
-    // Whether the frame keeps its proportions for the picture: always, unless its shape is
-    // custom, where cropLocksAspect decides.
-    bool locksAspect(const BatchItem& item) const;
-
-    // A picture's crop for an output row: the row given, else the row the stage edits (the main
-    // crop without rows). One "Crop" step, undone into the same row.
-    void setCrop(const CropChoice& crop, int id, const std::optional<QString>& output = std::nullopt);
-    // The crop exactly where it is named: that row's, or the main crop for none.
-    void setCropExactly(const CropChoice& crop, int id, const std::optional<QString>& output);
-    // Turns (0…3, reduced) and mirroring; "Flip" when the mirroring changes, else "Turn".
-    void setOrientation(int turns, bool mirrored, int id);
-    // The crop menu's commands on the cropping picture: a quarter turn (+1 right, -1 left) and a
-    // flip as seen on screen.
-    void turnCroppingPicture(int by);
-    void flipCroppingPicture(bool horizontally);
-    // Straightens by the angle as the slider clamps it; one "Straighten" step.
-    void straighten(double angle, int id);
-    // The stage's shape pick outside the picture scope; one "Shape" step.
-    void setCropShape(SizeShape shape, int id);
-    // The stage's box resize: the picture's own box when it keeps its own shape, else the
-    // batch's (or the edited row's) exact size; one "Crop" step.
-    void setCropBox(int width, int height, int id);
-    // A picture's shape, box and ownership under the given undo name; the undo of every shape edit.
-    void setPictureShape(const std::optional<SizeShape>& shape, const std::optional<PixelBox>& box, bool owns, int id,
-                         const QString& actionName);
-
-    // A continuous framing edit of the cropping picture (a drag, a pinch, the straighten slider):
-    // the edits between begin and commit reach the engine as they come, except the angle, which is
-    // sent once at the end; the whole run is one undo step and one re-measure.
-    void beginCropGesture();
-    void commitCropGesture();
-    // The undo (and redo) of a gesture's "Crop" step: puts back what the flags say changed.
-    void undoCropGesture(const GestureStart& start, bool angleChanged, bool cropChanged, bool shapeChanged,
-                         bool sizeChanged);
-    // The crop menu's nudges: `move` makes the new crop from the last nudged one. Nudges less than
-    // cropKeySettle apart are one gesture, committed cropKeySettle after the last.
-    void nudgeCrop(const std::function<CropChoice(const CropChoice&)>& move);
-    // The crop menu's reset: ends a run of nudges, then centres the crop.
-    void resetCrop();
-    std::chrono::milliseconds cropKeySettle() const;
-    void setCropKeySettle(std::chrono::milliseconds settle);
-
-    // The rail's shape pills and custom size in the batch scope (the selected output row); undo
-    // "Crop". Custom from Auto starts from the picture's own size when it is known.
-    void setBatchShape(SizeShape shape);
-    void setBatchCustomSize(int width, int height);
-    // The rail's switch whether the batch shape applies to every picture; undo "Apply to all".
-    void setAppliesShapeToAll(bool on);
-    // The picture scope's shape, custom size and "Use Batch" for the focused picture.
-    void setShape(SizeShape shape);
-    void setOwnCustomSize(int width, int height);
-    void useBatchShape();
-    // The crop bar's apply-to-all: the crop (and the picture's shape) for every picture, with the
-    // notice "Applied the framing to N images." counting pictures; undo "Apply to all".
-    void applyFramingToAll(const CropChoice& crop, const BatchItem& from);
-    void restoreFramings(const QList<FramingRecord>& records, bool shapeToAll, const SizeRecipe& recipe);
-    const std::optional<LiveOrientation>& liveOrientation() const { return use(m_liveOrientation); }
-
-    // The crop menu's commands on the cropping picture (AppModelCropMenu.cpp). Moves and scale
-    // steps start from the last crop a run of them made, else the crop in effect, and join the
-    // run of keyboard nudges (one gesture, one "Crop" step); a command that changes nothing
-    // starts no run. Without a cropping picture or a readable size they do nothing.
-    // A cropping picture whose crop fills its box, and a readable size.
-    bool canNudgeCrop() const;
-    // A cropping picture whose crop (the run's latest included) is not the centred default.
-    bool canResetCrop() const;
-    // The box the commands settle in: the picture's exact output size when it has one, else its
-    // straightened size in whole pixels; none without a readable size.
-    std::optional<PixelBox> cropCommandBox() const;
-    // The crop the next command starts from.
-    CropChoice cropCommandCrop() const;
-    void moveCrop(CropMove move);
-    void stepCropScale(bool tighter);
 
     // ---- Stored properties, in declaration order ----
 
@@ -495,63 +249,15 @@ public:
     const std::optional<int>& previewItemID() const { return use(m_previewItemID); }
     const std::optional<int>& croppingItemID() const { return use(m_croppingItemID); }
     RailScope railScope() const { return use(m_railScope); }
-    const std::optional<BatchItem>& lastRemoved() const { return use(m_lastRemoved); }
-    const QList<BatchItem>& lastCleared() const { return use(m_lastCleared); }
-    bool isAdjusting() const { return use(m_isAdjusting); }
     const CompressionSettings& settings() const { return use(m_settings); }
-    const std::optional<QString>& selectedOutputID() const { return use(m_selectedOutputID); }
-    const std::optional<QString>& cropShapeID() const { return use(m_cropShapeID); }
     const std::shared_ptr<WatchFolderStoring>& watchStore() const { return use(m_watchStore); }
-    const CompressionSettings& qualityBaselineSettings() const { return use(m_qualityBaselineSettings); }
     const std::shared_ptr<CompressionEngine>& engine() const { return use(m_engine); }
     ScopedAccess& access() { return use(m_access); }
-    const std::optional<FramingSnapshot>& cropSessionStart() const { return use(m_cropSessionStart); }
-    const std::optional<SizeRecipe>& longEdgeBeforeDrag() const { return use(m_longEdgeBeforeDrag); }
-    const std::optional<double>& qualityBeforeDrag() const { return use(m_qualityBeforeDrag); }
-    const QHash<QString, int>& keptLongEdge() const { return use(m_keptLongEdge); }
-    const std::optional<LiveStraighten>& liveStraighten() const { return use(m_liveStraighten); }
-    const std::shared_ptr<UndoManager>& undoManager() const { return use(m_undoManager); }
-    const QList<QMetaObject::Connection>& undoObservers() const { return use(m_undoObservers); }
-    const std::optional<QString>& pendingFlyout() const { return use(m_pendingFlyout); }
-    bool canUndo() const { return use(m_canUndo); }
-    bool canRedo() const { return use(m_canRedo); }
-    const std::optional<QString>& flyout() const { return use(m_flyout); }
-    const TaskHandle& cropKeyRun() const { return use(m_cropKeyRun); }
-    const std::optional<CropChoice>& cropKeyLatest() const { return use(m_cropKeyLatest); }
-    const std::optional<GestureStart>& gestureStart() const { return use(m_gestureStart); }
-    const std::optional<GestureBox>& gestureLatestBox() const { return use(m_gestureLatestBox); }
-    const std::optional<double>& gestureLatestStraighten() const { return use(m_gestureLatestStraighten); }
-    const std::optional<CropChoice>& gestureLatest() const { return use(m_gestureLatest); }
-    const QSet<int>& measuringNow() const { return use(m_measuringNow); }
-    bool liveSizesWhenOpened() const { return use(m_liveSizesWhenOpened); }
-    GridSizes gridSizes() const { return use(m_gridSizes); }
-    const std::shared_ptr<DefaultsStore>& viewPreferences() const { return use(m_viewPreferences); }
-    std::chrono::milliseconds liveSettle() const { return use(m_liveSettle); }
-    const TaskHandle& liveMeasureTask() const { return use(m_liveMeasureTask); }
-    const QSet<int>& liveAsks() const { return use(m_liveAsks); }
-    const TaskHandle& askChain() const { return use(m_askChain); }
-    const std::optional<BatchTotals>& lastBatchTotals() const { return use(m_lastBatchTotals); }
-    bool askedWorkSeen() const { return use(m_askedWorkSeen); }
     const SessionHistory::Store& history() const { return use(m_history); }
-    const std::optional<bool>& pushedOnDrop() const { return use(m_pushedOnDrop); }
-    const std::optional<RecipeDefaults>& recipeDefaultsOnOpen() const { return use(m_recipeDefaultsOnOpen); }
     const std::optional<Trouble>& trouble() const { return use(m_trouble); }
     const std::function<void()>& openSettings() const { return use(m_openSettings); }
-    const QSet<int>& lookedAtOnly() const { return use(m_lookedAtOnly); }
-    const QSet<int>& changedSinceLooked() const { return use(m_changedSinceLooked); }
-    const QSet<int>& selection() const { return use(m_selection); }
-    bool isSelecting() const { return use(m_isSelecting); }
-    const std::optional<int>& selectionAnchor() const { return use(m_selectionAnchor); }
-    bool selectionBarAnimates() const { return use(m_selectionBarAnimates); }
-    bool chromeAnimates() const { return use(m_chromeAnimates); }
-    bool layoutIsGrid() const { return use(m_layoutIsGrid); }
     int openPanelRequests() const { return use(m_openPanelRequests); }
     int openPanelRequestsAnswered() const { return use(m_openPanelRequestsAnswered); }
-    const std::optional<int>& keyboardPictureID() const { return use(m_keyboardPictureID); }
-    const std::optional<ArrowPress>& arrowPress() const { return use(m_arrowPress); }
-    int arrowSerial() const { return use(m_arrowSerial); }
-    bool showsKeyboardCursor() const { return use(m_showsKeyboardCursor); }
-    bool cropLocksAspect() const { return use(m_cropLocksAspect); }
 
     // Writers (observed ones tell observers only of a real change; see the top of the file).
     void setSnapshot(const BatchSnapshot& snapshot);
@@ -559,56 +265,10 @@ public:
     void setPreviewItemID(std::optional<int> value);
     void setCroppingItemID(std::optional<int> value);
     void setRailScope(RailScope value);
-    void setLastRemoved(std::optional<BatchItem> value);
-    void setLastCleared(QList<BatchItem> value);
-    void setIsAdjusting(bool value);
-    void setSelectedOutputID(std::optional<QString> value);
-    void setCropShapeID(std::optional<QString> value);
-    void setQualityBaselineSettings(CompressionSettings value);
-    void setCropSessionStart(std::optional<FramingSnapshot> value);
-    void setLongEdgeBeforeDrag(std::optional<SizeRecipe> value);
-    void setQualityBeforeDrag(std::optional<double> value);
-    void setKeptLongEdge(QHash<QString, int> value);
-    void setLiveStraighten(std::optional<LiveStraighten> value);
-    void setPendingFlyout(std::optional<QString> value);
-    void setCanUndo(bool value);
-    void setCanRedo(bool value);
-    void setFlyout(std::optional<QString> value);
-    void setCropKeyRun(TaskHandle value);
-    void setCropKeyLatest(std::optional<CropChoice> value);
-    void setGestureStart(std::optional<GestureStart> value);
-    void setGestureLatestBox(std::optional<GestureBox> value);
-    void setGestureLatestStraighten(std::optional<double> value);
-    void setGestureLatest(std::optional<CropChoice> value);
-    void setMeasuringNow(QSet<int> value);
-    void setLiveSizesWhenOpened(bool value);
-    void setGridSizes(GridSizes value);
-    void setViewPreferences(std::shared_ptr<DefaultsStore> value);
-    void setLiveSettle(std::chrono::milliseconds value);
-    void setLiveMeasureTask(TaskHandle value);
-    void setLiveAsks(QSet<int> value);
-    void setAskChain(TaskHandle value);
-    void setLastBatchTotals(std::optional<BatchTotals> value);
-    void setAskedWorkSeen(bool value);
-    void setPushedOnDrop(std::optional<bool> value);
-    void setRecipeDefaultsOnOpen(std::optional<RecipeDefaults> value);
     void setTrouble(std::optional<Trouble> value);
     void setOpenSettings(std::function<void()> value);
-    void setLookedAtOnly(QSet<int> value);
-    void setChangedSinceLooked(QSet<int> value);
-    void setSelection(QSet<int> value);
-    void setIsSelecting(bool value);
-    void setSelectionAnchor(std::optional<int> value);
-    void setSelectionBarAnimates(bool value);
-    void setChromeAnimates(bool value);
-    void setLayoutIsGrid(bool value);
     void setOpenPanelRequests(int value);
     void setOpenPanelRequestsAnswered(int value);
-    void setKeyboardPictureID(std::optional<int> value);
-    void setArrowPress(std::optional<ArrowPress> value);
-    void setArrowSerial(int value);
-    void setShowsKeyboardCursor(bool value);
-    void setCropLocksAspect(bool value);
 
     // Changes part of `snapshot` in place: observers told once, then snapshotDidChange with the
     // snapshot's own, unchanged isProcessing.
@@ -620,61 +280,21 @@ signals:
     void previewItemIDChanged();
     void croppingItemIDChanged();
     void railScopeChanged();
-    void lastRemovedChanged();
-    void lastClearedChanged();
-    void isAdjustingChanged();
     void settingsChanged();
-    void selectedOutputIDChanged();
-    void cropShapeIDChanged();
-    void qualityBaselineSettingsChanged();
-    void cropSessionStartChanged();
-    void longEdgeBeforeDragChanged();
-    void keptLongEdgeChanged();
-    void liveStraightenChanged();
-    void undoManagerChanged();
-    void undoObserversChanged();
-    void pendingFlyoutChanged();
-    void canUndoChanged();
-    void canRedoChanged();
-    void flyoutChanged();
-    void gestureStartChanged();
-    void gestureLatestBoxChanged();
-    void gestureLatestStraightenChanged();
-    void gestureLatestChanged();
-    void measuringNowChanged();
-    void liveSizesWhenOpenedChanged();
-    void gridSizesChanged();
-    void viewPreferencesChanged();
-    void liveSettleChanged();
-    void liveMeasureTaskChanged();
-    void liveAsksChanged();
-    void askChainChanged();
-    void lastBatchTotalsChanged();
-    void askedWorkSeenChanged();
-    void pushedOnDropChanged();
-    void recipeDefaultsOnOpenChanged();
     void troubleChanged();
     void openSettingsChanged();
-    void lookedAtOnlyChanged();
-    void changedSinceLookedChanged();
-    void selectionChanged();
-    void isSelectingChanged();
-    void selectionAnchorChanged();
-    void selectionBarAnimatesChanged();
-    void chromeAnimatesChanged();
-    void layoutIsGridChanged();
     void openPanelRequestsChanged();
     void openPanelRequestsAnsweredChanged();
-    void keyboardPictureIDChanged();
-    void arrowPressChanged();
-    void arrowSerialChanged();
-    void showsKeyboardCursorChanged();
-    void cropLocksAspectChanged();
-    // Framing.
-    void liveOrientationChanged();
 
 private:
     // The areas work on the rest of the model as its own code does.
+    friend class AppModelFraming;
+    friend class AppModelLaunchPrefs;
+    friend class AppModelMeasuring;
+    friend class AppModelPictures;
+    friend class AppModelSettings;
+    friend class AppModelUndo;
+    friend class AppModelSelection;
     friend class AppModelWatermarkEditing;
     friend class AppModelOwnSettings;
     friend class AppModelWatermarks;
@@ -713,6 +333,13 @@ private:
     void finishBatch();
 
     Services m_services;
+    std::unique_ptr<AppModelFraming> m_framing;
+    std::unique_ptr<AppModelLaunchPrefs> m_launchPreferences;
+    std::unique_ptr<AppModelMeasuring> m_measuring;
+    std::unique_ptr<AppModelPictures> m_pictures;
+    std::unique_ptr<AppModelSettings> m_settingsEditing;
+    std::unique_ptr<AppModelUndo> m_undoing;
+    std::unique_ptr<AppModelSelection> m_selecting;
     std::unique_ptr<AppModelWatermarkEditing> m_watermarkEditing;
     std::unique_ptr<AppModelOwnSettings> m_ownSettings;
     std::unique_ptr<AppModelWatermarks> m_watermarks;
@@ -728,95 +355,16 @@ private:
     std::optional<int> m_previewItemID;
     std::optional<int> m_croppingItemID;
     RailScope m_railScope{RailScope::batch};
-    std::optional<BatchItem> m_lastRemoved;
-    QList<BatchItem> m_lastCleared;
-    bool m_isAdjusting{false};
     CompressionSettings m_settings;
-    std::optional<QString> m_selectedOutputID;
-    std::optional<QString> m_cropShapeID;
     std::shared_ptr<WatchFolderStoring> m_watchStore;
-    CompressionSettings m_qualityBaselineSettings;
     std::shared_ptr<CompressionEngine> m_engine;
     ScopedAccess m_access;
-    std::optional<FramingSnapshot> m_cropSessionStart;
-    std::optional<SizeRecipe> m_longEdgeBeforeDrag;
-    std::optional<double> m_qualityBeforeDrag;
-    QHash<QString, int> m_keptLongEdge;
-    std::optional<LiveStraighten> m_liveStraighten;
-    std::shared_ptr<UndoManager> m_undoManager = std::make_shared<UndoManager>();
-    QList<QMetaObject::Connection> m_undoObservers; // none until first needed
-    std::optional<QString> m_pendingFlyout;
-    bool m_canUndo{false};
-    bool m_canRedo{false};
-    std::optional<QString> m_flyout;
-    TaskHandle m_cropKeyRun;
-    std::optional<CropChoice> m_cropKeyLatest;
-    std::optional<GestureStart> m_gestureStart;
-    std::optional<GestureBox> m_gestureLatestBox;
-    std::optional<double> m_gestureLatestStraighten;
-    std::optional<CropChoice> m_gestureLatest;
-    QSet<int> m_measuringNow;
-    bool m_liveSizesWhenOpened{true};
-    GridSizes m_gridSizes{GridSizes::off};
-    std::shared_ptr<DefaultsStore> m_viewPreferences;
-    std::chrono::milliseconds m_liveSettle{330};
-    TaskHandle m_liveMeasureTask;
-    QSet<int> m_liveAsks;
-    TaskHandle m_askChain;
-    std::optional<BatchTotals> m_lastBatchTotals;
-    bool m_askedWorkSeen{false};
     SessionHistory::Store m_history;
-    std::optional<bool> m_pushedOnDrop;
-    std::optional<RecipeDefaults> m_recipeDefaultsOnOpen;
     std::optional<Trouble> m_trouble;
     std::function<void()> m_openSettings;
-    QSet<int> m_lookedAtOnly;
-    QSet<int> m_changedSinceLooked;
-    QSet<int> m_selection;
-    bool m_isSelecting{false};
-    std::optional<int> m_selectionAnchor;
-    bool m_selectionBarAnimates{true};
-    bool m_chromeAnimates{true};
-    bool m_layoutIsGrid{true};
     int m_openPanelRequests{0};
     int m_openPanelRequestsAnswered{0};
-    std::optional<int> m_keyboardPictureID;
-    std::optional<ArrowPress> m_arrowPress;
-    int m_arrowSerial{0};
-    bool m_showsKeyboardCursor{false};
-    bool m_cropLocksAspect{true};
 
-    // Framing (AppModelFraming*.cpp, AppModelCropGestures.cpp, AppModelShapes.cpp).
-    // The change handler of croppingItemID, run with the old value after a real change.
-    void croppingItemDidChange(std::optional<int> from);
-    // Ends any crop session and shows the picture in the preview: where a crop of a picture that
-    // cannot be cropped goes.
-    void previewInsteadOfCrop(int id);
-    // The failed picture a failure block tells of and acts on: the open one when it failed, else
-    // the first in batch order; none when no picture failed.
-    const BatchItem* failedItemInView() const;
-    std::optional<FramingSnapshot> framingSnapshot(int id) const;
-    // Ends a pending run of keyboard nudges: its gesture is committed on the picture it began on.
-    void endCropKeyRun();
-    // A shape request for a picture: the step under `actionName` (or, in a gesture, the latest
-    // box) when it changes the picture, then the engine task. Nothing is filed for an unknown id.
-    void requestPictureShape(const std::optional<SizeShape>& shape, const std::optional<PixelBox>& box,
-                             std::optional<bool> owns, int id, const QString& actionName);
-    // The four engine tasks of framing, each followed by its re-measure and notice.
-    void startCropTask(const CropChoice& crop, const std::optional<QString>& output, int id);
-    void startShapeTask(const std::optional<SizeShape>& shape, const std::optional<PixelBox>& box,
-                        std::optional<bool> owns, int id);
-    void startOrientationTask(const Orientation& orientation, int id);
-    void startStraightenTask(double angle, int id);
-    // The ownership a shape request carries: none (left as it is) when the batch shape does not
-    // apply to all pictures or the batch has extra outputs, true otherwise.
-    std::optional<bool> shapeOwnership() const;
-    double currentStraighten(const BatchItem& item) const;
-    void settleLiveOrientation();
-    void setLiveOrientation(std::optional<LiveOrientation> value);
-
-    std::optional<LiveOrientation> m_liveOrientation;
-    std::chrono::milliseconds m_cropKeySettle{900};
 };
 
 template<typename T, typename Apply>

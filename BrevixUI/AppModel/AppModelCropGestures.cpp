@@ -2,42 +2,46 @@
 // of keyboard nudges is bracketed into one gesture, which files one undo step and measures the
 // picture once when it ends. Nudges end their gesture themselves after a pause.
 
+#include "BrevixUI/AppModel/AppModelFraming.h"
+
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 
 #include "BrevixCore/Settings/OutputRows.h"
 
 #include <QPromise>
 #include <QTimer>
 
-void AppModel::beginCropGesture()
+void AppModelFraming::beginCropGesture()
 {
-    MainThread::require("AppModel::beginCropGesture");
-    if (m_gestureStart || !m_croppingItemID)
+    MainThread::require("AppModelFraming::beginCropGesture");
+    if (m_gestureStart || !model().croppingItemID())
         return;
-    const std::optional<BatchItem> cropping = item(*m_croppingItemID);
+    const std::optional<BatchItem> cropping = model().item(*model().croppingItemID());
     if (!cropping)
         return;
     GestureStart start;
     start.id = cropping->id;
-    start.output = cropOutputID();
+    start.output = model().settingsEditing().cropOutputID();
     start.crop = editedCrop();
     start.shape = cropping->shapeOverride;
     start.box = cropping->customBox;
     start.owns = cropping->ownsShape;
-    start.size = sizeRecipe(OutputRows::selected(start.output, m_settings));
+    start.size = model().settingsEditing().sizeRecipe(OutputRows::selected(start.output, model().settings()));
     start.straighten = currentStraighten(*cropping);
     setGestureStart(start);
     setGestureLatest(std::nullopt);
     setGestureLatestBox(std::nullopt);
     setGestureLatestStraighten(std::nullopt);
     // Batch sizes changed by the gesture reach the engine once, at its end.
-    setIsAdjusting(true);
+    model().settingsEditing().setIsAdjusting(true);
 }
 
-void AppModel::commitCropGesture()
+void AppModelFraming::commitCropGesture()
 {
-    MainThread::require("AppModel::commitCropGesture");
+    MainThread::require("AppModelFraming::commitCropGesture");
     if (!m_gestureStart)
         return;
     const GestureStart start = *m_gestureStart;
@@ -46,8 +50,8 @@ void AppModel::commitCropGesture()
     setGestureLatest(std::nullopt);
     const std::optional<GestureBox> request = m_gestureLatestBox;
     setGestureLatestBox(std::nullopt);
-    const SizeRecipe current = sizeRecipe(OutputRows::selected(start.output, m_settings));
-    setIsAdjusting(false);
+    const SizeRecipe current = model().settingsEditing().sizeRecipe(OutputRows::selected(start.output, model().settings()));
+    model().settingsEditing().setIsAdjusting(false);
 
     const bool cropChanged = crop != start.crop;
     bool shapeChanged = false;
@@ -70,14 +74,14 @@ void AppModel::commitCropGesture()
         startStraightenTask(angle, id);
         if (!cropChanged && !shapeChanged && !sizeChanged) {
             const double back = start.straighten;
-            registerUndo(QStringLiteral("Straighten"), [back, id](AppModel& model) { model.straighten(back, id); });
+            model().undoing().registerUndo(QStringLiteral("Straighten"), [back, id](AppModel& model) { model.framing().straighten(back, id); });
             return;
         }
     }
-    registerUndo(QStringLiteral("Crop"), [start, angleChanged, cropChanged, shapeChanged, sizeChanged](AppModel& model) {
-        model.undoCropGesture(start, angleChanged, cropChanged, shapeChanged, sizeChanged);
+    model().undoing().registerUndo(QStringLiteral("Crop"), [start, angleChanged, cropChanged, shapeChanged, sizeChanged](AppModel& model) {
+        model.framing().undoCropGesture(start, angleChanged, cropChanged, shapeChanged, sizeChanged);
     });
-    QPointer<AppModel> model(this);
+    QPointer<AppModel> model(&this->model());
     QMetaObject::invokeMethod(
         this,
         [model, id] {
@@ -87,12 +91,12 @@ void AppModel::commitCropGesture()
         Qt::QueuedConnection);
 }
 
-void AppModel::undoCropGesture(const GestureStart& start, bool angleChanged, bool cropChanged, bool shapeChanged,
+void AppModelFraming::undoCropGesture(const GestureStart& start, bool angleChanged, bool cropChanged, bool shapeChanged,
                                bool sizeChanged)
 {
-    MainThread::require("AppModel::undoCropGesture");
+    MainThread::require("AppModelFraming::undoCropGesture");
     const QString step = QStringLiteral("Crop");
-    UndoManager& undo = *m_undoManager;
+    UndoManager& undo = *model().undoing().undoManager();
     undo.beginGroup(step);
     if (angleChanged)
         straighten(start.straighten, start.id);
@@ -102,18 +106,18 @@ void AppModel::undoCropGesture(const GestureStart& start, bool angleChanged, boo
     if (shapeChanged)
         requestPictureShape(start.shape, start.box, start.owns, start.id, step);
     if (sizeChanged)
-        applySizeRecipe(start.size, start.output, step);
+        model().settingsEditing().applySizeRecipe(start.size, start.output, step);
     // Each step filed its own inverse: together they are the redo of the whole gesture.
     undo.setActionName(step);
     undo.endGroup();
 }
 
-void AppModel::nudgeCrop(const std::function<CropChoice(const CropChoice&)>& move)
+void AppModelFraming::nudgeCrop(const std::function<CropChoice(const CropChoice&)>& move)
 {
-    MainThread::require("AppModel::nudgeCrop");
-    if (!m_croppingItemID || !item(*m_croppingItemID))
+    MainThread::require("AppModelFraming::nudgeCrop");
+    if (!model().croppingItemID() || !model().item(*model().croppingItemID()))
         return;
-    const int id = *m_croppingItemID;
+    const int id = *model().croppingItemID();
     const CropChoice from = m_cropKeyLatest.value_or(editedCrop());
     const CropChoice to = move(from);
     if (to == from)
@@ -137,9 +141,9 @@ void AppModel::nudgeCrop(const std::function<CropChoice(const CropChoice&)>& mov
     setCrop(to, id);
 }
 
-void AppModel::endCropKeyRun()
+void AppModelFraming::endCropKeyRun()
 {
-    MainThread::require("AppModel::endCropKeyRun");
+    MainThread::require("AppModelFraming::endCropKeyRun");
     if (!m_cropKeyRun)
         return;
     m_cropKeyRun->cancel();
@@ -148,9 +152,9 @@ void AppModel::endCropKeyRun()
     commitCropGesture();
 }
 
-void AppModel::resetCrop()
+void AppModelFraming::resetCrop()
 {
-    MainThread::require("AppModel::resetCrop");
+    MainThread::require("AppModelFraming::resetCrop");
     // A run's latest crop counts: the picture's own crop may not show it yet.
     if (!canResetCrop())
         return;
@@ -158,19 +162,19 @@ void AppModel::resetCrop()
         endCropKeyRun();
         // The moves are a step of their own, undone after the reset: without this they would
         // share the reset's turn and go with it.
-        if (m_undoManager->groupingLevel() == 1)
-            m_undoManager->closeTurnGroup();
+        if (model().undoing().undoManager()->groupingLevel() == 1)
+            model().undoing().undoManager()->closeTurnGroup();
     }
-    setCrop(CropChoice::centred(), *m_croppingItemID);
+    setCrop(CropChoice::centred(), *model().croppingItemID());
 }
 
-std::chrono::milliseconds AppModel::cropKeySettle() const
+std::chrono::milliseconds AppModelFraming::cropKeySettle() const
 {
     return use(m_cropKeySettle);
 }
 
-void AppModel::setCropKeySettle(std::chrono::milliseconds settle)
+void AppModelFraming::setCropKeySettle(std::chrono::milliseconds settle)
 {
-    MainThread::require("AppModel::setCropKeySettle");
+    MainThread::require("AppModelFraming::setCropKeySettle");
     m_cropKeySettle = settle;
 }

@@ -3,7 +3,10 @@
 // picture's crop comes back. Moves and scale steps go through the run of keyboard nudges
 // (AppModelCropGestures.cpp), so a quick series of them is one gesture and one undo step.
 
+#include "BrevixUI/AppModel/AppModelFraming.h"
+
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 
 #include "BrevixCore/Pipeline/Geometry/Straighten.h"
 #include "BrevixCore/Settings/CropSteps.h"
@@ -29,50 +32,50 @@ struct Sizes
 
 std::optional<Sizes> commandSizes(const AppModel& model)
 {
-    const std::optional<BatchItem> cropping = model.croppingItem();
-    const std::optional<QSize> target = model.cropTargetSize();
+    const std::optional<BatchItem> cropping = model.framing().croppingItem();
+    const std::optional<QSize> target = model.framing().cropTargetSize();
     if (!cropping || !target)
         return std::nullopt;
-    const QSize straightened = Straighten::fittedSize(target->width(), target->height(), model.shownStraighten());
-    const std::optional<PixelBox> exact = model.effectiveBox(cropping);
+    const QSize straightened = Straighten::fittedSize(target->width(), target->height(), model.framing().shownStraighten());
+    const std::optional<PixelBox> exact = model.settingsEditing().effectiveBox(cropping);
     const QSize box = exact ? QSize(exact->width, exact->height) : straightened;
     return Sizes{QSizeF(straightened), box};
 }
 
 }
 
-std::optional<PixelBox> AppModel::cropCommandBox() const
+std::optional<PixelBox> AppModelFraming::cropCommandBox() const
 {
-    MainThread::require("AppModel::cropCommandBox");
-    const std::optional<Sizes> sizes = commandSizes(*this);
+    MainThread::require("AppModelFraming::cropCommandBox");
+    const std::optional<Sizes> sizes = commandSizes(model());
     if (!sizes)
         return std::nullopt;
     return PixelBox{sizes->box.width(), sizes->box.height()};
 }
 
-CropChoice AppModel::cropCommandCrop() const
+CropChoice AppModelFraming::cropCommandCrop() const
 {
-    MainThread::require("AppModel::cropCommandCrop");
+    MainThread::require("AppModelFraming::cropCommandCrop");
     // The run's latest first: the model's own crop follows the engine a moment later.
     return m_cropKeyLatest.value_or(editedCrop());
 }
 
-bool AppModel::canNudgeCrop() const
+bool AppModelFraming::canNudgeCrop() const
 {
-    MainThread::require("AppModel::canNudgeCrop");
+    MainThread::require("AppModelFraming::canNudgeCrop");
     return croppingItem() && cropCommandCrop().fit == CropChoice::Fit::fill && cropTargetSize();
 }
 
-bool AppModel::canResetCrop() const
+bool AppModelFraming::canResetCrop() const
 {
-    MainThread::require("AppModel::canResetCrop");
+    MainThread::require("AppModelFraming::canResetCrop");
     return croppingItem() && cropCommandCrop() != CropChoice::centred();
 }
 
-void AppModel::moveCrop(CropMove move)
+void AppModelFraming::moveCrop(CropMove move)
 {
-    MainThread::require("AppModel::moveCrop");
-    const std::optional<Sizes> sizes = commandSizes(*this);
+    MainThread::require("AppModelFraming::moveCrop");
+    const std::optional<Sizes> sizes = commandSizes(model());
     if (!sizes || cropCommandCrop().fit != CropChoice::Fit::fill)
         return;
     const Step step = moveSteps[int(move)];
@@ -81,10 +84,10 @@ void AppModel::moveCrop(CropMove move)
     });
 }
 
-void AppModel::stepCropScale(bool tighter)
+void AppModelFraming::stepCropScale(bool tighter)
 {
-    MainThread::require("AppModel::stepCropScale");
-    const std::optional<Sizes> sizes = commandSizes(*this);
+    MainThread::require("AppModelFraming::stepCropScale");
+    const std::optional<Sizes> sizes = commandSizes(model());
     if (!sizes || cropCommandCrop().fit != CropChoice::Fit::fill)
         return;
     nudgeCrop([&](const CropChoice& from) { return CropSteps::stepped(from, tighter, sizes->straightened, sizes->box); });

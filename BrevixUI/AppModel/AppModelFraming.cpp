@@ -1,8 +1,13 @@
 // The crop session: opening, moving and closing it, the framing it opened with and how Cancel puts
 // that framing back, and the values the crop stage reads of the cropping picture.
 
+#include "BrevixUI/AppModel/AppModelFraming.h"
+
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 
 #include "BrevixCore/Pipeline/CodecGeometry.h"
 #include "BrevixCore/Settings/Delivery.h"
@@ -17,23 +22,23 @@ const QString cancelCropStep = QStringLiteral("Cancel crop");
 
 } // namespace
 
-void AppModel::croppingItemDidChange(std::optional<int> from)
+void AppModelFraming::croppingItemDidChange(std::optional<int> from)
 {
-    MainThread::require("AppModel::croppingItemDidChange");
+    MainThread::require("AppModelFraming::croppingItemDidChange");
     // Nudges made on the old picture are its own step, committed before the new session starts.
     endCropKeyRun();
-    setCropSessionStart(m_croppingItemID ? framingSnapshot(*m_croppingItemID) : std::nullopt);
-    m_preview->openedPictureDidChange(from);
+    setCropSessionStart(model().croppingItemID() ? framingSnapshot(*model().croppingItemID()) : std::nullopt);
+    model().preview().openedPictureDidChange(from);
 }
 
-std::optional<AppModel::FramingSnapshot> AppModel::framingSnapshot(int id) const
+std::optional<AppModel::FramingSnapshot> AppModelFraming::framingSnapshot(int id) const
 {
-    const std::optional<BatchItem> found = item(id);
+    const std::optional<BatchItem> found = model().item(id);
     if (!found)
         return std::nullopt;
     FramingSnapshot record;
     record.id = id;
-    record.output = cropOutputID();
+    record.output = model().settingsEditing().cropOutputID();
     record.crop = found->crop;
     record.crops = found->crops;
     record.orientation = shownOrientation(id);
@@ -41,42 +46,42 @@ std::optional<AppModel::FramingSnapshot> AppModel::framingSnapshot(int id) const
     record.shape = found->shapeOverride;
     record.box = found->customBox;
     record.owns = found->ownsShape;
-    record.size = sizeRecipe(OutputRows::selected(record.output, m_settings));
+    record.size = model().settingsEditing().sizeRecipe(OutputRows::selected(record.output, model().settings()));
     return record;
 }
 
-void AppModel::openCrop(int id)
+void AppModelFraming::openCrop(int id)
 {
-    MainThread::require("AppModel::openCrop");
+    MainThread::require("AppModelFraming::openCrop");
     // The session already open on the picture keeps its recorded start.
-    setCroppingItemID(id);
+    model().setCroppingItemID(id);
 }
 
-bool AppModel::canCrop(const BatchItem& item)
+bool AppModelFraming::canCrop(const BatchItem& item)
 {
     // Known unreadable before its turn in the engine too: the intake's check found no picture.
     const bool unreadable = item.diagnosis && item.diagnosis->verdict == Diagnosis::Verdict::fail;
     return !unreadable && !(item.status.is(ItemStatus::Kind::failed) && !item.writeProblem);
 }
 
-void AppModel::previewInsteadOfCrop(int id)
+void AppModelFraming::previewInsteadOfCrop(int id)
 {
-    MainThread::require("AppModel::previewInsteadOfCrop");
-    setCroppingItemID(std::nullopt);
-    setKeyboardPicture(id);
-    if (m_previewItemID != id) {
-        setPreviewItemID(id);
-        m_preview->setPreviewZoom(PreviewZoom());
+    MainThread::require("AppModelFraming::previewInsteadOfCrop");
+    model().setCroppingItemID(std::nullopt);
+    model().selecting().setKeyboardPicture(id);
+    if (model().previewItemID() != id) {
+        model().setPreviewItemID(id);
+        model().preview().setPreviewZoom(PreviewZoom());
     }
 }
 
-void AppModel::cancelCrop()
+void AppModelFraming::cancelCrop()
 {
-    MainThread::require("AppModel::cancelCrop");
+    MainThread::require("AppModelFraming::cancelCrop");
     const std::optional<FramingSnapshot> start = m_cropSessionStart;
-    const std::optional<BatchItem> found = start ? item(start->id) : std::nullopt;
+    const std::optional<BatchItem> found = start ? model().item(start->id) : std::nullopt;
     if (!start || !found) {
-        setCroppingItemID(std::nullopt);
+        model().setCroppingItemID(std::nullopt);
         return;
     }
     const int id = start->id;
@@ -93,13 +98,13 @@ void AppModel::cancelCrop()
     const bool angleDiffers = currentStraighten(*found) != start->straighten;
     const bool shapeDiffers =
         found->shapeOverride != start->shape || found->customBox != start->box || found->ownsShape != start->owns;
-    const bool sizeDiffers = sizeRecipe(OutputRows::selected(start->output, m_settings)) != start->size;
+    const bool sizeDiffers = model().settingsEditing().sizeRecipe(OutputRows::selected(start->output, model().settings())) != start->size;
     if (!cropDiffers && rowsToRestore.isEmpty() && !orientationDiffers && !angleDiffers && !shapeDiffers
         && !sizeDiffers) {
-        setCroppingItemID(std::nullopt);
+        model().setCroppingItemID(std::nullopt);
         return;
     }
-    UndoManager& undo = *m_undoManager;
+    UndoManager& undo = *model().undoing().undoManager();
     undo.beginGroup(cancelCropStep);
     // The main crop is named as such: with extra outputs, a crop without a row would land in the
     // row being edited.
@@ -116,8 +121,8 @@ void AppModel::cancelCrop()
             const std::optional<SizeShape> shape = found->shapeOverride;
             const std::optional<PixelBox> box = found->customBox;
             const bool owns = found->ownsShape;
-            registerUndo(cancelCropStep, [shape, box, owns, id](AppModel& model) {
-                model.setPictureShape(shape, box, owns, id, cancelCropStep);
+            model().undoing().registerUndo(cancelCropStep, [shape, box, owns, id](AppModel& model) {
+                model.framing().setPictureShape(shape, box, owns, id, cancelCropStep);
             });
         } else {
             setGestureLatestBox(GestureBox{start->shape, start->box, start->owns});
@@ -125,53 +130,53 @@ void AppModel::cancelCrop()
         startShapeTask(start->shape, start->box, start->owns, id);
     }
     if (sizeDiffers)
-        applySizeRecipe(start->size, start->output, cancelCropStep);
+        model().settingsEditing().applySizeRecipe(start->size, start->output, cancelCropStep);
     undo.setActionName(cancelCropStep);
     undo.endGroup();
-    setCroppingItemID(std::nullopt);
+    model().setCroppingItemID(std::nullopt);
 }
 
-std::optional<BatchItem> AppModel::croppingItem() const
+std::optional<BatchItem> AppModelFraming::croppingItem() const
 {
-    MainThread::require("AppModel::croppingItem");
-    return m_croppingItemID ? item(*m_croppingItemID) : std::nullopt;
+    MainThread::require("AppModelFraming::croppingItem");
+    return model().croppingItemID() ? model().item(*model().croppingItemID()) : std::nullopt;
 }
 
-CropChoice AppModel::editedCrop() const
+CropChoice AppModelFraming::editedCrop() const
 {
-    MainThread::require("AppModel::editedCrop");
+    MainThread::require("AppModelFraming::editedCrop");
     const std::optional<BatchItem> cropping = croppingItem();
     if (!cropping)
         return CropChoice::centred();
-    return framedCrop(*cropping, cropOutputID());
+    return framedCrop(*cropping, model().settingsEditing().cropOutputID());
 }
 
-std::optional<Codec::Framing> AppModel::stageFraming(const BatchItem& item) const
+std::optional<Codec::Framing> AppModelFraming::stageFraming(const BatchItem& item) const
 {
-    MainThread::require("AppModel::stageFraming");
+    MainThread::require("AppModelFraming::stageFraming");
     if (shownOrientation(item.id) != Orientation() || currentStraighten(item) != 0)
         return std::nullopt;
-    return Codec::framing(item.effectiveSettings(m_settings), framedCrop(item, std::nullopt));
+    return Codec::framing(item.effectiveSettings(model().settings()), framedCrop(item, std::nullopt));
 }
 
-CropChoice AppModel::framedCrop(const BatchItem& item, const std::optional<QString>& output) const
+CropChoice AppModelFraming::framedCrop(const BatchItem& item, const std::optional<QString>& output) const
 {
-    MainThread::require("AppModel::framedCrop");
+    MainThread::require("AppModelFraming::framedCrop");
     // As a job takes it: one crop position for every output, from the picture's settings in effect.
-    const std::optional<CropAnchor> anchor = item.effectiveSettings(m_settings).cropAnchor;
+    const std::optional<CropAnchor> anchor = item.effectiveSettings(model().settings()).cropAnchor;
     return output ? item.cropFor(*output, anchor) : item.crop.withBatchAnchor(anchor);
 }
 
-double AppModel::shownStraighten() const
+double AppModelFraming::shownStraighten() const
 {
-    MainThread::require("AppModel::shownStraighten");
-    if (m_liveStraighten && m_liveStraighten->id == m_croppingItemID)
+    MainThread::require("AppModelFraming::shownStraighten");
+    if (m_liveStraighten && m_liveStraighten->id == model().croppingItemID())
         return m_liveStraighten->angle;
     const std::optional<BatchItem> cropping = croppingItem();
     return cropping ? cropping->straighten : 0;
 }
 
-double AppModel::currentStraighten(const BatchItem& item) const
+double AppModelFraming::currentStraighten(const BatchItem& item) const
 {
     // An angle sent and not yet published is the one the next edit starts from.
     if (m_liveStraighten && m_liveStraighten->id == item.id)
@@ -179,37 +184,37 @@ double AppModel::currentStraighten(const BatchItem& item) const
     return item.straighten;
 }
 
-Orientation AppModel::shownOrientation(int id) const
+Orientation AppModelFraming::shownOrientation(int id) const
 {
-    MainThread::require("AppModel::shownOrientation");
+    MainThread::require("AppModelFraming::shownOrientation");
     if (m_liveOrientation && m_liveOrientation->id == id)
         return m_liveOrientation->orientation;
-    const std::optional<BatchItem> found = item(id);
+    const std::optional<BatchItem> found = model().item(id);
     return found ? found->orientation : Orientation();
 }
 
-void AppModel::setLiveOrientation(std::optional<LiveOrientation> value)
+void AppModelFraming::setLiveOrientation(std::optional<LiveOrientation> value)
 {
-    assign(m_liveOrientation, std::move(value), &AppModel::liveOrientationChanged);
+    assign(m_liveOrientation, std::move(value), &AppModelFraming::liveOrientationChanged);
 }
 
-void AppModel::settleLiveOrientation()
+void AppModelFraming::settleLiveOrientation()
 {
     if (!m_liveOrientation)
         return;
-    const std::optional<BatchItem> found = item(m_liveOrientation->id);
+    const std::optional<BatchItem> found = model().item(m_liveOrientation->id);
     if (!found || found->orientation == m_liveOrientation->orientation)
         setLiveOrientation(std::nullopt);
 }
 
-std::optional<QSize> AppModel::cropTargetSize() const
+std::optional<QSize> AppModelFraming::cropTargetSize() const
 {
-    MainThread::require("AppModel::cropTargetSize");
+    MainThread::require("AppModelFraming::cropTargetSize");
     std::optional<BatchItem> picture = croppingItem();
     if (!picture)
-        picture = m_preview->previewItem();
-    if (!picture && !m_snapshot.items.isEmpty())
-        picture = m_snapshot.items.first();
+        picture = model().preview().previewItem();
+    if (!picture && !model().snapshot().items.isEmpty())
+        picture = model().snapshot().items.first();
     if (!picture)
         return std::nullopt;
     const std::optional<QSize> size = PictureSize::read(picture->sourceURL);
@@ -218,22 +223,22 @@ std::optional<QSize> AppModel::cropTargetSize() const
     return shownOrientation(picture->id).size(size->width(), size->height());
 }
 
-QList<CropStageShape> AppModel::cropShapes() const
+QList<CropStageShape> AppModelFraming::cropShapes() const
 {
-    MainThread::require("AppModel::cropShapes");
+    MainThread::require("AppModelFraming::cropShapes");
     const std::optional<BatchItem> cropping = croppingItem();
-    if (!m_settings.hasOutputs() || !cropping)
+    if (!model().settings().hasOutputs() || !cropping)
         return {};
-    const std::optional<QString> edited = cropOutputID();
+    const std::optional<QString> edited = model().settingsEditing().cropOutputID();
     QList<CropStageShape> shapes;
-    for (const Delivery& delivery : Delivery::all(m_settings)) {
+    for (const Delivery& delivery : Delivery::all(model().settings())) {
         CropStageShape shape;
         shape.id = delivery.id;
         shape.name = delivery.name;
         shape.ratio = QStringLiteral("Auto");
-        const auto output = std::find_if(m_settings.outputs.cbegin(), m_settings.outputs.cend(),
+        const auto output = std::find_if(model().settings().outputs.cbegin(), model().settings().outputs.cend(),
                                        [&delivery](const OutputSpec& row) { return row.id == delivery.id; });
-        if (output != m_settings.outputs.cend() && !output->keepAspectRatio && output->resizeWidth >= 1
+        if (output != model().settings().outputs.cend() && !output->keepAspectRatio && output->resizeWidth >= 1
             && output->resizeHeight >= 1)
             shape.ratio = QString::number(output->resizeWidth) + QStringLiteral(" × ") + QString::number(output->resizeHeight);
         shape.isTouched = cropping->crops.contains(delivery.id);
@@ -243,10 +248,62 @@ QList<CropStageShape> AppModel::cropShapes() const
     return shapes;
 }
 
-bool AppModel::locksAspect(const BatchItem& item) const
+bool AppModelFraming::locksAspect(const BatchItem& item) const
 {
-    MainThread::require("AppModel::locksAspect");
-    if (effectiveSettings(item).sizeShape() != SizeShape::custom)
+    MainThread::require("AppModelFraming::locksAspect");
+    if (model().settingsEditing().effectiveSettings(item).sizeShape() != SizeShape::custom)
         return true;
     return m_cropLocksAspect;
+}
+
+void AppModelFraming::setCropShapeID(std::optional<QString> value)
+{
+    assign(m_cropShapeID, std::move(value), &AppModelFraming::cropShapeIDChanged);
+}
+
+void AppModelFraming::setCropSessionStart(std::optional<FramingSnapshot> value)
+{
+    assign(m_cropSessionStart, std::move(value), &AppModelFraming::cropSessionStartChanged);
+}
+
+void AppModelFraming::setLiveStraighten(std::optional<LiveStraighten> value)
+{
+    assign(m_liveStraighten, std::move(value), &AppModelFraming::liveStraightenChanged);
+}
+
+void AppModelFraming::setCropKeyRun(TaskHandle value)
+{
+    MainThread::require("AppModelFraming::setCropKeyRun");
+    m_cropKeyRun = std::move(value);
+}
+
+void AppModelFraming::setCropKeyLatest(std::optional<CropChoice> value)
+{
+    MainThread::require("AppModelFraming::setCropKeyLatest");
+    m_cropKeyLatest = std::move(value);
+}
+
+void AppModelFraming::setGestureStart(std::optional<GestureStart> value)
+{
+    assign(m_gestureStart, std::move(value), &AppModelFraming::gestureStartChanged);
+}
+
+void AppModelFraming::setGestureLatestBox(std::optional<GestureBox> value)
+{
+    assign(m_gestureLatestBox, std::move(value), &AppModelFraming::gestureLatestBoxChanged);
+}
+
+void AppModelFraming::setGestureLatestStraighten(std::optional<double> value)
+{
+    assign(m_gestureLatestStraighten, std::move(value), &AppModelFraming::gestureLatestStraightenChanged);
+}
+
+void AppModelFraming::setGestureLatest(std::optional<CropChoice> value)
+{
+    assign(m_gestureLatest, std::move(value), &AppModelFraming::gestureLatestChanged);
+}
+
+void AppModelFraming::setCropLocksAspect(bool value)
+{
+    assign(m_cropLocksAspect, std::move(value), &AppModelFraming::cropLocksAspectChanged);
 }

@@ -2,8 +2,12 @@
 // one undo step filed before its engine call, and the engine tasks that follow them with a
 // re-measure and, for a picture already saved, a notice that the saved file is now out of date.
 
+#include "BrevixUI/AppModel/AppModelFraming.h"
+
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 
 #include "BrevixCore/Pipeline/Geometry/Straighten.h"
 
@@ -29,70 +33,70 @@ CropChoice sound(const CropChoice& crop)
 
 } // namespace
 
-void AppModel::setCrop(const CropChoice& crop, int id, const std::optional<QString>& output)
+void AppModelFraming::setCrop(const CropChoice& crop, int id, const std::optional<QString>& output)
 {
-    MainThread::require("AppModel::setCrop");
-    setCropExactly(crop, id, output ? output : cropOutputID());
+    MainThread::require("AppModelFraming::setCrop");
+    setCropExactly(crop, id, output ? output : model().settingsEditing().cropOutputID());
 }
 
-void AppModel::setCropExactly(const CropChoice& given, int id, const std::optional<QString>& output)
+void AppModelFraming::setCropExactly(const CropChoice& given, int id, const std::optional<QString>& output)
 {
-    MainThread::require("AppModel::setCropExactly");
+    MainThread::require("AppModelFraming::setCropExactly");
     const CropChoice crop = sound(given);
     if (m_gestureStart) {
         setGestureLatest(crop);
-    } else if (const std::optional<BatchItem> found = item(id)) {
+    } else if (const std::optional<BatchItem> found = model().item(id)) {
         const CropChoice old = output ? found->cropFor(*output) : found->crop;
         // The undo goes back into the very row it was made in, whatever the stage edits by then.
         if (old != crop) {
-            registerUndo(QStringLiteral("Crop"),
-                         [old, id, output](AppModel& model) { model.setCropExactly(old, id, output); });
+            model().undoing().registerUndo(QStringLiteral("Crop"),
+                         [old, id, output](AppModel& model) { model.framing().setCropExactly(old, id, output); });
         }
     }
     startCropTask(crop, output, id);
 }
 
-void AppModel::setOrientation(int turns, bool mirrored, int id)
+void AppModelFraming::setOrientation(int turns, bool mirrored, int id)
 {
-    MainThread::require("AppModel::setOrientation");
+    MainThread::require("AppModelFraming::setOrientation");
     const Orientation wanted(turns, mirrored);
-    if (item(id)) {
+    if (model().item(id)) {
         // From the turns last sent, not the published ones: two quick presses are two turns.
         const Orientation old = shownOrientation(id);
         if (old != wanted) {
             const QString name = old.mirrored != wanted.mirrored ? QStringLiteral("Flip") : QStringLiteral("Turn");
-            registerUndo(name, [old, id](AppModel& model) { model.setOrientation(old.turns, old.mirrored, id); });
+            model().undoing().registerUndo(name, [old, id](AppModel& model) { model.framing().setOrientation(old.turns, old.mirrored, id); });
         }
         setLiveOrientation(LiveOrientation{id, wanted});
     }
     startOrientationTask(wanted, id);
 }
 
-void AppModel::turnCroppingPicture(int by)
+void AppModelFraming::turnCroppingPicture(int by)
 {
-    MainThread::require("AppModel::turnCroppingPicture");
-    if (!m_croppingItemID)
+    MainThread::require("AppModelFraming::turnCroppingPicture");
+    if (!model().croppingItemID())
         return;
-    const Orientation now = shownOrientation(*m_croppingItemID);
-    setOrientation(now.turns + by, now.mirrored, *m_croppingItemID);
+    const Orientation now = shownOrientation(*model().croppingItemID());
+    setOrientation(now.turns + by, now.mirrored, *model().croppingItemID());
 }
 
-void AppModel::flipCroppingPicture(bool horizontally)
+void AppModelFraming::flipCroppingPicture(bool horizontally)
 {
-    MainThread::require("AppModel::flipCroppingPicture");
-    if (!m_croppingItemID)
+    MainThread::require("AppModelFraming::flipCroppingPicture");
+    if (!model().croppingItemID())
         return;
-    const Orientation now = shownOrientation(*m_croppingItemID);
+    const Orientation now = shownOrientation(*model().croppingItemID());
     const Orientation flipped = horizontally ? now.flippedHorizontally() : now.flippedVertically();
-    setOrientation(flipped.turns, flipped.mirrored, *m_croppingItemID);
+    setOrientation(flipped.turns, flipped.mirrored, *model().croppingItemID());
 }
 
-void AppModel::straighten(double angle, int id)
+void AppModelFraming::straighten(double angle, int id)
 {
-    MainThread::require("AppModel::straighten");
+    MainThread::require("AppModelFraming::straighten");
     const double clamped = Straighten::clamped(angle);
     // The angle as it was before this edit: one sent and not yet published counts.
-    const std::optional<BatchItem> found = item(id);
+    const std::optional<BatchItem> found = model().item(id);
     const double back = found ? currentStraighten(*found) : clamped;
     setLiveStraighten(LiveStraighten{id, clamped});
     // A gesture sends its angle once, when it ends.
@@ -101,41 +105,41 @@ void AppModel::straighten(double angle, int id)
         return;
     }
     if (found && back != clamped) {
-        registerUndo(QStringLiteral("Straighten"), [back, id](AppModel& model) { model.straighten(back, id); });
+        model().undoing().registerUndo(QStringLiteral("Straighten"), [back, id](AppModel& model) { model.framing().straighten(back, id); });
     }
     startStraightenTask(clamped, id);
 }
 
-void AppModel::setCropShape(SizeShape shape, int id)
+void AppModelFraming::setCropShape(SizeShape shape, int id)
 {
-    MainThread::require("AppModel::setCropShape");
-    const std::optional<BatchItem> found = item(id);
+    MainThread::require("AppModelFraming::setCropShape");
+    const std::optional<BatchItem> found = model().item(id);
     if (!found)
         return;
     requestPictureShape(shape, found->customBox, shapeOwnership(), id, QStringLiteral("Shape"));
 }
 
-void AppModel::setCropBox(int width, int height, int id)
+void AppModelFraming::setCropBox(int width, int height, int id)
 {
-    MainThread::require("AppModel::setCropBox");
-    if (!m_settings.appliesShapeToAll || m_ownSettings->keepsOwnShape(id)) {
+    MainThread::require("AppModelFraming::setCropBox");
+    if (!model().settings().appliesShapeToAll || model().ownSettings().keepsOwnShape(id)) {
         requestPictureShape(SizeShape::custom, PixelBox{width, height}, shapeOwnership(), id, QStringLiteral("Crop"));
         return;
     }
-    applySizeRecipe(SizeRecipe{SizeShape::custom, width, height, 0}, cropOutputID(), QStringLiteral("Crop"));
+    model().settingsEditing().applySizeRecipe(SizeRecipe{SizeShape::custom, width, height, 0}, model().settingsEditing().cropOutputID(), QStringLiteral("Crop"));
 }
 
-void AppModel::setPictureShape(const std::optional<SizeShape>& shape, const std::optional<PixelBox>& box, bool owns,
+void AppModelFraming::setPictureShape(const std::optional<SizeShape>& shape, const std::optional<PixelBox>& box, bool owns,
                                int id, const QString& actionName)
 {
-    MainThread::require("AppModel::setPictureShape");
+    MainThread::require("AppModelFraming::setPictureShape");
     requestPictureShape(shape, box, owns, id, actionName);
 }
 
-void AppModel::requestPictureShape(const std::optional<SizeShape>& shape, const std::optional<PixelBox>& box,
+void AppModelFraming::requestPictureShape(const std::optional<SizeShape>& shape, const std::optional<PixelBox>& box,
                                    std::optional<bool> owns, int id, const QString& actionName)
 {
-    const std::optional<BatchItem> found = item(id);
+    const std::optional<BatchItem> found = model().item(id);
     if (found && !leavesShape(*found, shape, box, owns)) {
         if (m_gestureStart) {
             setGestureLatestBox(GestureBox{shape, box, owns});
@@ -143,57 +147,57 @@ void AppModel::requestPictureShape(const std::optional<SizeShape>& shape, const 
             const std::optional<SizeShape> oldShape = found->shapeOverride;
             const std::optional<PixelBox> oldBox = found->customBox;
             const bool oldOwns = found->ownsShape;
-            registerUndo(actionName, [oldShape, oldBox, oldOwns, id, actionName](AppModel& model) {
-                model.setPictureShape(oldShape, oldBox, oldOwns, id, actionName);
+            model().undoing().registerUndo(actionName, [oldShape, oldBox, oldOwns, id, actionName](AppModel& model) {
+                model.framing().setPictureShape(oldShape, oldBox, oldOwns, id, actionName);
             });
         }
     }
     startShapeTask(shape, box, owns, id);
 }
 
-std::optional<bool> AppModel::shapeOwnership() const
+std::optional<bool> AppModelFraming::shapeOwnership() const
 {
-    if (!m_settings.appliesShapeToAll || m_settings.hasOutputs())
+    if (!model().settings().appliesShapeToAll || model().settings().hasOutputs())
         return std::nullopt;
     return true;
 }
 
-void AppModel::startCropTask(const CropChoice& crop, const std::optional<QString>& output, int id)
+void AppModelFraming::startCropTask(const CropChoice& crop, const std::optional<QString>& output, int id)
 {
-    afterEngine(m_engine->setCrop(crop, output, id), [this, id](bool wasSaved) {
+    model().afterEngine(model().engine()->setCrop(crop, output, id), [this, id](bool wasSaved) {
         if (wasSaved)
-            post(QStringLiteral("Reframed. Save again to write the new crop."));
+            model().post(QStringLiteral("Reframed. Save again to write the new crop."));
         // A gesture measures once, at its end.
         if (!m_gestureStart)
-            m_ownSettings->remeasure(id);
+            model().ownSettings().remeasure(id);
     });
 }
 
-void AppModel::startShapeTask(const std::optional<SizeShape>& shape, const std::optional<PixelBox>& box,
+void AppModelFraming::startShapeTask(const std::optional<SizeShape>& shape, const std::optional<PixelBox>& box,
                               std::optional<bool> owns, int id)
 {
-    afterEngine(m_engine->setShape(shape, box, owns, id), [this, id](bool wasSaved) {
+    model().afterEngine(model().engine()->setShape(shape, box, owns, id), [this, id](bool wasSaved) {
         if (!m_gestureStart)
-            m_ownSettings->remeasure(id);
+            model().ownSettings().remeasure(id);
         if (wasSaved)
-            post(QStringLiteral("Reshaped. The saved file is the old shape until you save again."));
+            model().post(QStringLiteral("Reshaped. The saved file is the old shape until you save again."));
     });
 }
 
-void AppModel::startOrientationTask(const Orientation& orientation, int id)
+void AppModelFraming::startOrientationTask(const Orientation& orientation, int id)
 {
-    afterEngine(m_engine->setOrientation(orientation, id), [this, id](bool wasSaved) {
-        m_ownSettings->remeasure(id);
+    model().afterEngine(model().engine()->setOrientation(orientation, id), [this, id](bool wasSaved) {
+        model().ownSettings().remeasure(id);
         if (wasSaved)
-            post(QStringLiteral("Turned. The saved file is the old way up until you save again."));
+            model().post(QStringLiteral("Turned. The saved file is the old way up until you save again."));
     });
 }
 
-void AppModel::startStraightenTask(double angle, int id)
+void AppModelFraming::startStraightenTask(double angle, int id)
 {
-    afterEngine(m_engine->setStraighten(angle, id), [this, id](bool wasSaved) {
-        m_ownSettings->remeasure(id);
+    model().afterEngine(model().engine()->setStraighten(angle, id), [this, id](bool wasSaved) {
+        model().ownSettings().remeasure(id);
         if (wasSaved)
-            post(QStringLiteral("Straightened. The saved file is the old angle until you save again."));
+            model().post(QStringLiteral("Straightened. The saved file is the old angle until you save again."));
     });
 }

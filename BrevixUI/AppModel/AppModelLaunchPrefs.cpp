@@ -2,6 +2,8 @@
 // pool size go to the engine; the recipe defaults of new drops are folded into the batch settings.
 // The application calls these at launch and whenever the Settings window closes.
 
+#include "BrevixUI/AppModel/AppModelLaunchPrefs.h"
+
 #include "BrevixUI/AppModel/AppModel.h"
 
 #include "BrevixUI/Preferences/DropPrefs.h"
@@ -10,46 +12,46 @@
 
 #include <limits>
 
-bool AppModel::compressOnDropPreference(const DefaultsStore& store)
+bool AppModelLaunchPrefs::compressOnDropPreference(const DefaultsStore& store)
 {
     const QVariant value = store.value(DefaultsKeys::compressOnDrop);
     return value.typeId() == QMetaType::Bool ? value.toBool() : true;
 }
 
-bool AppModel::compressOnDropPreference() const
+bool AppModelLaunchPrefs::compressOnDropPreference() const
 {
-    return compressOnDropPreference(defaults());
+    return compressOnDropPreference(model().defaults());
 }
 
-QFuture<void> AppModel::pushCompressOnDrop(bool on)
+QFuture<void> AppModelLaunchPrefs::pushCompressOnDrop(bool on)
 {
-    MainThread::require("AppModel::pushCompressOnDrop");
+    MainThread::require("AppModelLaunchPrefs::pushCompressOnDrop");
     setPushedOnDrop(on);
-    return m_engine->setCompressesOnDrop(on);
+    return model().engine()->setCompressesOnDrop(on);
 }
 
-QFuture<void> AppModel::pushMeasuresHeadroom(bool on)
+QFuture<void> AppModelLaunchPrefs::pushMeasuresHeadroom(bool on)
 {
-    MainThread::require("AppModel::pushMeasuresHeadroom");
-    return m_engine->setMeasuresHeadroom(on);
+    MainThread::require("AppModelLaunchPrefs::pushMeasuresHeadroom");
+    return model().engine()->setMeasuresHeadroom(on);
 }
 
-void AppModel::applyImagesAtOnce()
+void AppModelLaunchPrefs::applyImagesAtOnce()
 {
-    MainThread::require("AppModel::applyImagesAtOnce");
+    MainThread::require("AppModelLaunchPrefs::applyImagesAtOnce");
     // 0 (automatic) leaves the pool as it is: the size last fixed in this run holds until the
     // next launch. Anything above the engine's limit is held to it there; the narrowing here only
     // keeps a huge stored number from wrapping.
-    const qint64 wanted = defaults().integerValue(DefaultsKeys::imagesAtOnce);
+    const qint64 wanted = model().defaults().integerValue(DefaultsKeys::imagesAtOnce);
     if (wanted < 1)
         return;
     const int size = int(std::min<qint64>(wanted, std::numeric_limits<int>::max()));
-    afterEngine(m_engine->setPoolSize(size), [] {});
+    model().afterEngine(model().engine()->setPoolSize(size), [] {});
 }
 
-AppModel::RecipeDefaults AppModel::recipeDefaultsNow() const
+AppModel::RecipeDefaults AppModelLaunchPrefs::recipeDefaultsNow() const
 {
-    const DefaultsStore& store = defaults();
+    const DefaultsStore& store = model().defaults();
     RecipeDefaults now;
     now.naming = DropPrefs::naming(store);
     now.colour = DropPrefs::colourHandling(store);
@@ -61,9 +63,9 @@ AppModel::RecipeDefaults AppModel::recipeDefaultsNow() const
     return now;
 }
 
-void AppModel::applyRecipeDefaults()
+void AppModelLaunchPrefs::applyRecipeDefaults()
 {
-    MainThread::require("AppModel::applyRecipeDefaults");
+    MainThread::require("AppModelLaunchPrefs::applyRecipeDefaults");
     const RecipeDefaults now = recipeDefaultsNow();
     const std::optional<RecipeDefaults> previous = m_recipeDefaultsOnOpen;
     setRecipeDefaultsOnOpen(std::nullopt);
@@ -73,7 +75,7 @@ void AppModel::applyRecipeDefaults()
     auto changed = [&previous, &now](auto RecipeDefaults::*field) {
         return !previous || (*previous).*field != now.*field;
     };
-    CompressionSettings folded = m_settings;
+    CompressionSettings folded = model().settings();
     if (changed(&RecipeDefaults::naming)) {
         folded.naming.style = now.naming.style; // the batch's find and replacement texts stay
         folded.naming.affix = now.naming.affix;
@@ -91,6 +93,16 @@ void AppModel::applyRecipeDefaults()
     if (changed(&RecipeDefaults::sharpenAfterResize))
         folded.sharpenAfterResize = now.sharpenAfterResize;
     // No undo step: these are preferences, not edits of the batch.
-    if (folded != m_settings)
-        applySettings(folded);
+    if (folded != model().settings())
+        model().applySettings(folded);
+}
+
+void AppModelLaunchPrefs::setPushedOnDrop(std::optional<bool> value)
+{
+    assign(m_pushedOnDrop, std::move(value), &AppModelLaunchPrefs::pushedOnDropChanged);
+}
+
+void AppModelLaunchPrefs::setRecipeDefaultsOnOpen(std::optional<RecipeDefaults> value)
+{
+    assign(m_recipeDefaultsOnOpen, std::move(value), &AppModelLaunchPrefs::recipeDefaultsOnOpenChanged);
 }

@@ -5,11 +5,16 @@
 // the quit warning until the user edits or compresses the picture. Also the totals of the last
 // finished batch.
 
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
+
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 
 #include "BrevixUI/AppModel/AskChain.h"
 #include "BrevixUI/AppModel/MainWindowTallies.h"
+#include "BrevixUI/AppModel/ViewPreferenceKeys.h"
+
+#include "Platform/Defaults/DefaultsStore.h"
 
 #include <QPromise>
 #include <QTimer>
@@ -25,12 +30,12 @@ QFuture<void> queueOnly(CompressionEngine& engine, const QSet<int>& ids)
 
 } // namespace
 
-void AppModel::scheduleLiveMeasure()
+void AppModelMeasuring::scheduleLiveMeasure()
 {
-    MainThread::require("AppModel::scheduleLiveMeasure");
+    MainThread::require("AppModelMeasuring::scheduleLiveMeasure");
     if (m_liveMeasureTask)
         m_liveMeasureTask->cancel();
-    const std::optional<int> target = m_croppingItemID ? m_croppingItemID : m_previewItemID;
+    const std::optional<int> target = model().croppingItemID() ? model().croppingItemID() : model().previewItemID();
     if (!m_liveSizesWhenOpened || !target) {
         setLiveMeasureTask(nullptr);
         return;
@@ -42,7 +47,7 @@ void AppModel::scheduleLiveMeasure()
     auto task = std::make_shared<QFuture<void>>(promise->future());
     const int id = *target;
     QTimer::singleShot(std::max(m_liveSettle, std::chrono::milliseconds(0)), this, [this, task, promise, id] {
-        const std::optional<int> open = m_croppingItemID ? m_croppingItemID : m_previewItemID;
+        const std::optional<int> open = model().croppingItemID() ? model().croppingItemID() : model().previewItemID();
         if (!task->isCanceled() && open == id)
             askLiveMeasure(id);
         promise->finish();
@@ -50,43 +55,43 @@ void AppModel::scheduleLiveMeasure()
     setLiveMeasureTask(task);
 }
 
-void AppModel::askLiveMeasure(int id)
+void AppModelMeasuring::askLiveMeasure(int id)
 {
-    MainThread::require("AppModel::askLiveMeasure");
-    const std::optional<BatchItem> found = item(id);
+    MainThread::require("AppModelMeasuring::askLiveMeasure");
+    const std::optional<BatchItem> found = model().item(id);
     if (!found || !found->status.is(ItemStatus::Kind::queued) || found->resultBytes() || m_measuringNow.contains(id)
         || compressOnDropInForce())
         return;
     setLookedAtOnly(m_lookedAtOnly + QSet<int>{id});
     setMeasuringNow(m_measuringNow + QSet<int>{id});
     setLiveAsks(m_liveAsks + QSet<int>{id});
-    setAskChain(AskChain::append(m_askChain, m_engine, [id](CompressionEngine& engine) {
+    setAskChain(AskChain::append(m_askChain, model().engine(), [id](CompressionEngine& engine) {
         return queueOnly(engine, {id});
     }));
 }
 
-void AppModel::withdrawLiveAsk(int id)
+void AppModelMeasuring::withdrawLiveAsk(int id)
 {
-    MainThread::require("AppModel::withdrawLiveAsk");
+    MainThread::require("AppModelMeasuring::withdrawLiveAsk");
     // While the grid shows sizes the picture is wanted anyway.
     if (m_gridSizes != GridSizes::off || !m_liveAsks.contains(id) || !m_measuringNow.contains(id))
         return;
-    const std::optional<BatchItem> found = item(id);
+    const std::optional<BatchItem> found = model().item(id);
     // A picture whose compression has started is left to finish.
     if (!found || !found->status.is(ItemStatus::Kind::queued))
         return;
     setLiveAsks(m_liveAsks - QSet<int>{id});
     setMeasuringNow(m_measuringNow - QSet<int>{id});
     // Behind the ask it takes back, so it never overtakes it.
-    setAskChain(AskChain::append(m_askChain, m_engine, [id](CompressionEngine& engine) {
+    setAskChain(AskChain::append(m_askChain, model().engine(), [id](CompressionEngine& engine) {
         return engine.unqueue({id});
     }));
 }
 
-void AppModel::markMeasured(int id)
+void AppModelMeasuring::markMeasured(int id)
 {
-    MainThread::require("AppModel::markMeasured");
-    const std::optional<BatchItem> found = item(id);
+    MainThread::require("AppModelMeasuring::markMeasured");
+    const std::optional<BatchItem> found = model().item(id);
     if (!found || found->resultBytes() || found->status.is(ItemStatus::Kind::failed))
         return;
     // While compress-on-drop is in force the engine compresses the picture as the user's work:
@@ -98,16 +103,16 @@ void AppModel::markMeasured(int id)
     }
     // Looked at on purpose: closing the picture no longer takes the request back.
     setLiveAsks(m_liveAsks - QSet<int>{id});
-    afterEngine(m_engine->queue(QSet<int>{id}), [](int) {});
+    model().afterEngine(model().engine()->queue(QSet<int>{id}), [](int) {});
 }
 
-void AppModel::measureForGridSizes()
+void AppModelMeasuring::measureForGridSizes()
 {
-    MainThread::require("AppModel::measureForGridSizes");
+    MainThread::require("AppModelMeasuring::measureForGridSizes");
     if (m_gridSizes == GridSizes::off || compressOnDropInForce())
         return;
     QSet<int> waiting;
-    for (const BatchItem& candidate : std::as_const(m_snapshot.items)) {
+    for (const BatchItem& candidate : std::as_const(model().snapshot().items)) {
         if (candidate.status.is(ItemStatus::Kind::queued) && !m_measuringNow.contains(candidate.id))
             waiting.insert(candidate.id);
     }
@@ -116,24 +121,24 @@ void AppModel::measureForGridSizes()
     setLookedAtOnly(m_lookedAtOnly + waiting);
     setMeasuringNow(m_measuringNow + waiting);
     // One request for all of them; the engine takes them in batch order.
-    setAskChain(AskChain::append(m_askChain, m_engine, [waiting](CompressionEngine& engine) {
+    setAskChain(AskChain::append(m_askChain, model().engine(), [waiting](CompressionEngine& engine) {
         return queueOnly(engine, waiting);
     }));
 }
 
-bool AppModel::wantsRemeasure(int id) const
+bool AppModelMeasuring::wantsRemeasure(int id) const
 {
-    MainThread::require("AppModel::wantsRemeasure");
-    if (m_previewItemID == id && (m_preview->previewComparing() || m_liveSizesWhenOpened))
+    MainThread::require("AppModelMeasuring::wantsRemeasure");
+    if (model().previewItemID() == id && (model().preview().previewComparing() || m_liveSizesWhenOpened))
         return true;
-    if (m_croppingItemID == id)
+    if (model().croppingItemID() == id)
         return true;
     return m_gridSizes != GridSizes::off;
 }
 
-BatchSnapshot AppModel::maskedSnapshot(const BatchSnapshot& snapshot) const
+BatchSnapshot AppModelMeasuring::maskedSnapshot(const BatchSnapshot& snapshot) const
 {
-    MainThread::require("AppModel::maskedSnapshot");
+    MainThread::require("AppModelMeasuring::maskedSnapshot");
     if (m_lookedAtOnly.isEmpty())
         return snapshot;
     BatchSnapshot masked = snapshot;
@@ -150,24 +155,24 @@ BatchSnapshot AppModel::maskedSnapshot(const BatchSnapshot& snapshot) const
     return masked;
 }
 
-int AppModel::unsavedCount() const
+int AppModelMeasuring::unsavedCount() const
 {
-    MainThread::require("AppModel::unsavedCount");
-    return int(std::count_if(m_snapshot.items.cbegin(), m_snapshot.items.cend(), [this](const BatchItem& item) {
+    MainThread::require("AppModelMeasuring::unsavedCount");
+    return int(std::count_if(model().snapshot().items.cbegin(), model().snapshot().items.cend(), [this](const BatchItem& item) {
         const bool unsaved = item.status.is(ItemStatus::Kind::processing) || item.status.is(ItemStatus::Kind::ready);
         return unsaved && (!m_lookedAtOnly.contains(item.id) || m_changedSinceLooked.contains(item.id));
     }));
 }
 
-AppModel::AskedWorkProgress AppModel::askedWorkProgress() const
+AppModel::AskedWorkProgress AppModelMeasuring::askedWorkProgress() const
 {
-    MainThread::require("AppModel::askedWorkProgress");
+    MainThread::require("AppModelMeasuring::askedWorkProgress");
     AskedWorkProgress progress;
     // Work is running for the user as the masked snapshot says (maskedSnapshot): the engine's
     // word, or with pictures only looked at, a picture that counts in work; found without
     // copying the batch on every snapshot.
     bool askedRunning = false;
-    for (const BatchItem& item : std::as_const(m_snapshot.items)) {
+    for (const BatchItem& item : std::as_const(model().snapshot().items)) {
         const bool counts = item.status.is(ItemStatus::Kind::saved) || item.hasEarlierSave
                          || !m_lookedAtOnly.contains(item.id);
         if (!counts)
@@ -177,28 +182,96 @@ AppModel::AskedWorkProgress AppModel::askedWorkProgress() const
             ++progress.done;
         askedRunning = askedRunning || item.status.is(ItemStatus::Kind::processing);
     }
-    progress.working = (m_lookedAtOnly.isEmpty() ? m_snapshot.isProcessing : askedRunning) && progress.total > 0;
+    progress.working = (m_lookedAtOnly.isEmpty() ? model().snapshot().isProcessing : askedRunning) && progress.total > 0;
     return progress;
 }
 
-void AppModel::updateLastBatchTotals()
+void AppModelMeasuring::updateLastBatchTotals()
 {
-    MainThread::require("AppModel::updateLastBatchTotals");
+    MainThread::require("AppModelMeasuring::updateLastBatchTotals");
     // The set of the batch's pictures is made only when there are totals to check or to store,
     // not on every snapshot of a run.
     std::optional<QSet<int>> batchIDs;
     const auto batch = [this, &batchIDs]() -> const QSet<int>& {
         if (!batchIDs) {
             batchIDs.emplace();
-            batchIDs->reserve(m_snapshot.items.size());
-            for (const BatchItem& item : std::as_const(m_snapshot.items))
+            batchIDs->reserve(model().snapshot().items.size());
+            for (const BatchItem& item : std::as_const(model().snapshot().items))
                 batchIDs->insert(item.id);
         }
         return *batchIDs;
     };
     // Totals of another set of pictures would describe a batch that is no longer there.
-    if (m_lastBatchTotals && (m_lastBatchTotals->ids.size() != m_snapshot.items.size() || m_lastBatchTotals->ids != batch()))
+    if (m_lastBatchTotals && (m_lastBatchTotals->ids.size() != model().snapshot().items.size() || m_lastBatchTotals->ids != batch()))
         setLastBatchTotals(std::nullopt);
-    if (MainWindowTallies::countMatching(m_snapshot.items))
-        setLastBatchTotals(BatchTotals{batch(), m_snapshot.totalOriginalBytes(), m_snapshot.totalResultBytes()});
+    if (MainWindowTallies::countMatching(model().snapshot().items))
+        setLastBatchTotals(BatchTotals{batch(), model().snapshot().totalOriginalBytes(), model().snapshot().totalResultBytes()});
+}
+
+void AppModelMeasuring::setMeasuringNow(QSet<int> value)
+{
+    assign(m_measuringNow, std::move(value), &AppModelMeasuring::measuringNowChanged);
+}
+
+void AppModelMeasuring::setLiveSizesWhenOpened(bool value)
+{
+    if (!assign(m_liveSizesWhenOpened, value, &AppModelMeasuring::liveSizesWhenOpenedChanged))
+        return;
+    if (m_viewPreferences)
+        m_viewPreferences->setBool(ViewPreferenceKeys::liveSizesWhenOpened, value);
+    scheduleLiveMeasure();
+}
+
+void AppModelMeasuring::setGridSizes(GridSizes value)
+{
+    if (!assign(m_gridSizes, value, &AppModelMeasuring::gridSizesChanged))
+        return;
+    if (m_viewPreferences)
+        m_viewPreferences->setString(ViewPreferenceKeys::gridSizes, storedNameText(value));
+    measureForGridSizes();
+}
+
+void AppModelMeasuring::setViewPreferences(std::shared_ptr<DefaultsStore> value)
+{
+    assign(m_viewPreferences, std::move(value), &AppModelMeasuring::viewPreferencesChanged);
+}
+
+void AppModelMeasuring::setLiveSettle(std::chrono::milliseconds value)
+{
+    assign(m_liveSettle, std::move(value), &AppModelMeasuring::liveSettleChanged);
+}
+
+void AppModelMeasuring::setLiveMeasureTask(TaskHandle value)
+{
+    assign(m_liveMeasureTask, std::move(value), &AppModelMeasuring::liveMeasureTaskChanged);
+}
+
+void AppModelMeasuring::setLiveAsks(QSet<int> value)
+{
+    assign(m_liveAsks, std::move(value), &AppModelMeasuring::liveAsksChanged);
+}
+
+void AppModelMeasuring::setAskChain(TaskHandle value)
+{
+    assign(m_askChain, std::move(value), &AppModelMeasuring::askChainChanged);
+}
+
+void AppModelMeasuring::setLastBatchTotals(std::optional<BatchTotals> value)
+{
+    assign(m_lastBatchTotals, std::move(value), &AppModelMeasuring::lastBatchTotalsChanged);
+}
+
+void AppModelMeasuring::setAskedWorkSeen(bool value)
+{
+    assign(m_askedWorkSeen, std::move(value), &AppModelMeasuring::askedWorkSeenChanged);
+}
+
+void AppModelMeasuring::setLookedAtOnly(QSet<int> value)
+{
+    assign(m_lookedAtOnly, std::move(value), &AppModelMeasuring::lookedAtOnlyChanged);
+}
+
+void AppModelMeasuring::setChangedSinceLooked(QSet<int> value)
+{
+    assign(m_changedSinceLooked, std::move(value), &AppModelMeasuring::changedSinceLookedChanged);
 }

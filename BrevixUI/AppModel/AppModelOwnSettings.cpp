@@ -9,6 +9,10 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelWatermarks.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/WatermarkPicker/WatermarkPopupRows.h"
 
 #include "BrevixUI/AppModel/AskChain.h"
@@ -39,12 +43,12 @@ void editFocusedOwn(AppModel& model, const std::function<void(PictureSettings&)>
     if (after == before)
         return;
     if (before.isEmpty())
-        model.registerUndo(ownSettingsStep, [before, id](AppModel& m) { m.ownSettings().holdOwnSettings(before, id); });
+        model.undoing().registerUndo(ownSettingsStep, [before, id](AppModel& m) { m.ownSettings().holdOwnSettings(before, id); });
     QHash<int, PictureSettings> held = model.ownSettings().heldOwnSettings();
     held.insert(id, after);
     model.ownSettings().setHeldOwnSettings(std::move(held));
     // A slider drag hands the value over when it ends.
-    if (!model.isAdjusting())
+    if (!model.settingsEditing().isAdjusting())
         model.ownSettings().pushOwnSettings();
 }
 
@@ -55,7 +59,7 @@ void changeOwn(AppModel& model, int id, const PictureSettings& before, const Pic
 {
     if (after == before)
         return;
-    model.registerUndo(actionName, [before, id, actionName](AppModel& m) {
+    model.undoing().registerUndo(actionName, [before, id, actionName](AppModel& m) {
         m.ownSettings().changeOwnSettings(before, id, actionName);
     });
     model.ownSettings().holdOwnSettings(after, id);
@@ -187,8 +191,8 @@ void AppModelOwnSettings::pushOwnSettings()
         // Behind the ask chain, so a picture's measuring and its change reach the engine in the
         // order they were made; the answer is dropped once the model is gone.
         QPointer<AppModel> alive(&model());
-        model().setAskChain(
-                AskChain::append(model().askChain(), model().engine(), [alive, own, id](CompressionEngine& engine) {
+        model().measuring().setAskChain(
+                AskChain::append(model().measuring().askChain(), model().engine(), [alive, own, id](CompressionEngine& engine) {
                     return engine.setOwnSettings(own, id).then(
                             QCoreApplication::instance(), [alive, id](bool wasSaved) {
                                 if (!alive)
@@ -225,12 +229,12 @@ void AppModelOwnSettings::useBatchSettings()
     if (before.isEmpty() && !owned)
         return;
     const int id = focused->id;
-    UndoManager& undo = *model().undoManager();
+    UndoManager& undo = *model().undoing().undoManager();
     undo.beginGroup(useBatchSettingsStep);
     changeOwn(model(), id, before, PictureSettings(), useBatchSettingsStep);
     // The shape goes back to the batch's too, keeping the picture's custom box for a later return.
     if (owned)
-        model().requestPictureShape(std::nullopt, focused->customBox, false, id, useBatchSettingsStep);
+        model().framing().requestPictureShape(std::nullopt, focused->customBox, false, id, useBatchSettingsStep);
     undo.setActionName(useBatchSettingsStep);
     undo.endGroup();
 }
@@ -365,11 +369,11 @@ void AppModelOwnSettings::remeasure(int id)
     // While compress-on-drop is in force the engine compresses the changed picture itself, as the
     // user's work: marking it looked-at-only would show it as never compressed and leave it out of
     // the progress and the finished count.
-    if (model().compressOnDropInForce() || !model().wantsRemeasure(id) || !model().item(id))
+    if (model().measuring().compressOnDropInForce() || !model().measuring().wantsRemeasure(id) || !model().item(id))
         return;
-    model().setLookedAtOnly(model().lookedAtOnly() + QSet<int>{id});
-    model().setChangedSinceLooked(model().changedSinceLooked() + QSet<int>{id});
-    model().setMeasuringNow(model().measuringNow() + QSet<int>{id});
+    model().measuring().setLookedAtOnly(model().measuring().lookedAtOnly() + QSet<int>{id});
+    model().measuring().setChangedSinceLooked(model().measuring().changedSinceLooked() + QSet<int>{id});
+    model().measuring().setMeasuringNow(model().measuring().measuringNow() + QSet<int>{id});
     model().afterEngine(model().engine()->queue(QSet<int>{id}), [](int) {});
 }
 

@@ -2,9 +2,13 @@
 // manager, "--open", Paste), removing one picture or the selection, clearing the batch, and
 // putting them back on Undo. The engine owns the batch; the model only asks and reports.
 
+#include "BrevixUI/AppModel/AppModelPictures.h"
+
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 
 #include "BrevixUI/AppModel/CountedNoun.h"
 
@@ -78,9 +82,9 @@ QSet<int> idsOf(const QList<BatchItem>& items)
 
 } // namespace
 
-void AppModel::add(const QList<QUrl>& urls)
+void AppModelPictures::add(const QList<QUrl>& urls)
 {
-    MainThread::require("AppModel::add");
+    MainThread::require("AppModelPictures::add");
     QStringList presets;
     QStringList paths;
     for (const QUrl& url : urls) {
@@ -95,20 +99,20 @@ void AppModel::add(const QList<QUrl>& urls)
     }
 
     for (const QString& preset : std::as_const(presets))
-        warnWhenImportFails(m_presets->importPreset(preset));
+        model().warnWhenImportFails(model().presets().importPreset(preset));
     if (paths.isEmpty())
         return;
 
     // Held for the life of the application: the engine reads these files long after this call.
     for (const QString& path : std::as_const(paths))
-        m_access.begin(path);
-    const bool lookInside = DropPrefs::lookInsideSubfolders(defaults());
+        model().access().begin(path);
+    const bool lookInside = DropPrefs::lookInsideSubfolders(model().defaults());
     // The notice and the pictures follow on a later turn. The pictures reach the engine even when
     // the model has closed meanwhile, as they would have had the walk been quick; only the notices
     // are dropped then.
-    QPointer<AppModel> model(this);
+    QPointer<AppModel> model(&this->model());
     ThenOn::then(QtConcurrent::run(&dropReading(), [paths, lookInside] { return DroppedItems::resolve(paths, lookInside); }),
-                 QCoreApplication::instance(), [model, engine = m_engine](const DroppedItems::Resolved& resolved) {
+                 QCoreApplication::instance(), [model, engine = this->model().engine()](const DroppedItems::Resolved& resolved) {
         if (const std::optional<QString> notice = resolvedNotice(resolved); notice && model)
             model->post(notice);
         if (resolved.images.isEmpty())
@@ -125,27 +129,27 @@ void AppModel::add(const QList<QUrl>& urls)
     });
 }
 
-void AppModel::pasteFromClipboard()
+void AppModelPictures::pasteFromClipboard()
 {
-    MainThread::require("AppModel::pasteFromClipboard");
-    if (!m_services.pasteboard) {
-        post(QStringLiteral("There is no image on the clipboard."));
+    MainThread::require("AppModelPictures::pasteFromClipboard");
+    if (!model().m_services.pasteboard) {
+        model().post(QStringLiteral("There is no image on the clipboard."));
         return;
     }
     QList<QUrl> files;
-    for (const QString& path : m_services.pasteboard->filePaths())
+    for (const QString& path : model().m_services.pasteboard->filePaths())
         files.append(QUrl::fromLocalFile(path));
     if (!files.isEmpty()) {
         add(files);
         return;
     }
-    post(m_services.pasteboard->offersImage()
+    model().post(model().m_services.pasteboard->offersImage()
              ? QStringLiteral("Copy the image FILE (Ctrl+C in the file manager). A pasted picture has no file to "
                               "compress yet.")
              : QStringLiteral("There is no image on the clipboard."));
 }
 
-std::optional<QList<QUrl>> AppModel::fileURLs(const QList<QVariant>& values)
+std::optional<QList<QUrl>> AppModelPictures::fileURLs(const QList<QVariant>& values)
 {
     QList<QUrl> urls;
     for (const QVariant& value : values) {
@@ -156,152 +160,142 @@ std::optional<QList<QUrl>> AppModel::fileURLs(const QList<QVariant>& values)
     return urls;
 }
 
-void AppModel::removeItem(int id)
+void AppModelPictures::removeItem(int id)
 {
-    MainThread::require("AppModel::removeItem");
-    const std::optional<BatchItem> held = item(id);
+    MainThread::require("AppModelPictures::removeItem");
+    const std::optional<BatchItem> held = model().item(id);
     if (!held)
         return;
     // The copy carries the own settings the model holds: the published ones may not show a
     // choice still on its way to the engine, and the picture would come back without it.
     BatchItem copy = *held;
-    copy.ownSettings = m_ownSettings->currentOwnSettings(*held);
-    registerUndo(QStringLiteral("Remove"), [copy](AppModel& model) { model.restoreRemoved(copy); });
-    afterEngine(m_engine->remove(id), [this](const std::optional<BatchItem>& removed) {
+    copy.ownSettings = model().ownSettings().currentOwnSettings(*held);
+    model().undoing().registerUndo(QStringLiteral("Remove"), [copy](AppModel& model) { model.pictures().restoreRemoved(copy); });
+    model().afterEngine(model().engine()->remove(id), [this](const std::optional<BatchItem>& removed) {
         if (!removed)
             return;
         setLastRemoved(removed);
-        post(QStringLiteral("Removed ") + removed->fileName + QLatin1Char('.'));
+        model().post(QStringLiteral("Removed ") + removed->fileName + QLatin1Char('.'));
     });
 }
 
-void AppModel::restoreRemoved(const BatchItem& item)
+void AppModelPictures::restoreRemoved(const BatchItem& item)
 {
-    MainThread::require("AppModel::restoreRemoved");
+    MainThread::require("AppModelPictures::restoreRemoved");
     if (m_lastRemoved && m_lastRemoved->id == item.id)
         setLastRemoved(std::nullopt);
-    setNotice(std::nullopt);
-    registerUndo(QStringLiteral("Remove"), [id = item.id](AppModel& model) { model.removeItem(id); });
-    afterEngine(m_engine->readd(item), [] {});
+    model().setNotice(std::nullopt);
+    model().undoing().registerUndo(QStringLiteral("Remove"), [id = item.id](AppModel& model) { model.pictures().removeItem(id); });
+    model().afterEngine(model().engine()->readd(item), [] {});
 }
 
-void AppModel::removeSelected()
+void AppModelPictures::removeSelected()
 {
-    MainThread::require("AppModel::removeSelected");
-    const QSet<int> ids = scopeIDs();
+    MainThread::require("AppModelPictures::removeSelected");
+    const QSet<int> ids = model().selecting().scopeIDs();
     if (ids.isEmpty())
         return;
-    afterEngine(m_engine->removeItems(ids), [this](const QList<BatchItem>& removed) {
+    model().afterEngine(model().engine()->removeItems(ids), [this](const QList<BatchItem>& removed) {
         if (removed.isEmpty())
             return;
-        QSet<int> selection = m_selection;
+        QSet<int> selection = model().selecting().selection();
         selection.subtract(idsOf(removed));
-        setSelection(std::move(selection));
-        post(removedNotice(removed.size()));
-        registerUndo(QStringLiteral("Remove"), [removed](AppModel& model) { model.restoreRemovedSelection(removed); });
+        model().selecting().setSelection(std::move(selection));
+        model().post(removedNotice(removed.size()));
+        model().undoing().registerUndo(QStringLiteral("Remove"), [removed](AppModel& model) { model.pictures().restoreRemovedSelection(removed); });
     });
 }
 
-void AppModel::restoreRemovedSelection(const QList<BatchItem>& items)
+void AppModelPictures::restoreRemovedSelection(const QList<BatchItem>& items)
 {
-    MainThread::require("AppModel::restoreRemovedSelection");
-    setNotice(std::nullopt);
-    registerUndo(QStringLiteral("Remove"), [items](AppModel& model) { model.removeSelectionAgain(items); });
-    afterEngine(m_engine->readdItems(items), [] {});
+    MainThread::require("AppModelPictures::restoreRemovedSelection");
+    model().setNotice(std::nullopt);
+    model().undoing().registerUndo(QStringLiteral("Remove"), [items](AppModel& model) { model.pictures().removeSelectionAgain(items); });
+    model().afterEngine(model().engine()->readdItems(items), [] {});
 }
 
-void AppModel::removeSelectionAgain(const QList<BatchItem>& items)
+void AppModelPictures::removeSelectionAgain(const QList<BatchItem>& items)
 {
-    MainThread::require("AppModel::removeSelectionAgain");
+    MainThread::require("AppModelPictures::removeSelectionAgain");
     // Filed here, inside the redo: filed once the engine has answered it would arrive on a later
     // turn as a new edit and wipe whatever is left to redo.
-    registerUndo(QStringLiteral("Remove"), [items](AppModel& model) { model.restoreRemovedSelection(items); });
-    afterEngine(m_engine->removeItems(idsOf(items)), [this](const QList<BatchItem>& removed) {
+    model().undoing().registerUndo(QStringLiteral("Remove"), [items](AppModel& model) { model.pictures().restoreRemovedSelection(items); });
+    model().afterEngine(model().engine()->removeItems(idsOf(items)), [this](const QList<BatchItem>& removed) {
         if (!removed.isEmpty())
-            post(removedNotice(removed.size()));
+            model().post(removedNotice(removed.size()));
     });
 }
 
-void AppModel::clearAll()
+void AppModelPictures::clearAll()
 {
-    MainThread::require("AppModel::clearAll");
-    if (m_snapshot.items.isEmpty())
+    MainThread::require("AppModelPictures::clearAll");
+    if (model().snapshot().items.isEmpty())
         return;
-    setLastCleared(m_snapshot.items);
+    setLastCleared(model().snapshot().items);
     setLastRemoved(std::nullopt);
-    registerUndo(QStringLiteral("Clear All"), [](AppModel& model) { model.restoreCleared(); });
-    afterEngine(m_engine->clearAll(), [this](const QList<BatchItem>& cleared) {
+    model().undoing().registerUndo(QStringLiteral("Clear All"), [](AppModel& model) { model.pictures().restoreCleared(); });
+    model().afterEngine(model().engine()->clearAll(), [this](const QList<BatchItem>& cleared) {
         if (cleared.isEmpty())
             return;
         setLastCleared(cleared);
-        post(QStringLiteral("Cleared ") + countedNoun(cleared.size(), QStringLiteral("image")) + QLatin1Char('.'));
+        model().post(QStringLiteral("Cleared ") + countedNoun(cleared.size(), QStringLiteral("image")) + QLatin1Char('.'));
     });
 }
 
-void AppModel::restoreCleared()
+void AppModelPictures::restoreCleared()
 {
-    MainThread::require("AppModel::restoreCleared");
+    MainThread::require("AppModelPictures::restoreCleared");
     if (m_lastCleared.isEmpty())
         return;
     const QList<BatchItem> items = m_lastCleared;
     setLastCleared({});
-    setNotice(std::nullopt);
-    registerUndo(QStringLiteral("Clear All"), [](AppModel& model) { model.clearAll(); });
-    afterEngine(m_engine->readdItems(items), [] {});
+    model().setNotice(std::nullopt);
+    model().undoing().registerUndo(QStringLiteral("Clear All"), [](AppModel& model) { model.pictures().clearAll(); });
+    model().afterEngine(model().engine()->readdItems(items), [] {});
 }
 
-QFuture<void> AppModel::cancelCompression()
+QFuture<void> AppModelPictures::cancelCompression()
 {
-    MainThread::require("AppModel::cancelCompression");
-    return m_engine->stop();
+    MainThread::require("AppModelPictures::cancelCompression");
+    return model().engine()->stop();
 }
 
-std::optional<BatchItem> AppModel::item(int id) const
-{
-    MainThread::require("AppModel::item");
-    for (const BatchItem& candidate : m_snapshot.items) {
-        if (candidate.id == id)
-            return candidate;
-    }
-    return std::nullopt;
-}
-
-std::optional<int> AppModel::focusedPictureID() const
-{
-    MainThread::require("AppModel::focusedPictureID");
-    for (const std::optional<int>& id : {m_croppingItemID, m_previewItemID}) {
-        if (id && item(*id))
-            return id;
-    }
-    return std::nullopt;
-}
-
-const BatchItem* AppModel::failedItemInView() const
+const BatchItem* AppModelPictures::failedItemInView() const
 {
     const auto failed = [](const BatchItem& item) { return item.status.is(ItemStatus::Kind::failed); };
     // Opened from its tile, a failed picture's block speaks of it, not of an earlier failure.
-    for (const std::optional<int>& open : {m_croppingItemID, m_previewItemID}) {
+    for (const std::optional<int>& open : {model().croppingItemID(), model().previewItemID()}) {
         if (!open)
             continue;
-        const auto found = std::find_if(m_snapshot.items.cbegin(), m_snapshot.items.cend(),
+        const auto found = std::find_if(model().snapshot().items.cbegin(), model().snapshot().items.cend(),
                                         [id = *open](const BatchItem& item) { return item.id == id; });
-        if (found != m_snapshot.items.cend() && failed(*found))
+        if (found != model().snapshot().items.cend() && failed(*found))
             return &*found;
     }
-    const auto first = std::find_if(m_snapshot.items.cbegin(), m_snapshot.items.cend(), failed);
-    return first != m_snapshot.items.cend() ? &*first : nullptr;
+    const auto first = std::find_if(model().snapshot().items.cbegin(), model().snapshot().items.cend(), failed);
+    return first != model().snapshot().items.cend() ? &*first : nullptr;
 }
 
-std::optional<ItemTrouble> AppModel::itemTrouble() const
+std::optional<ItemTrouble> AppModelPictures::itemTrouble() const
 {
-    MainThread::require("AppModel::itemTrouble");
+    MainThread::require("AppModelPictures::itemTrouble");
     if (const BatchItem* failed = failedItemInView())
         return ItemTrouble::fromFailure(failed->fileName, failed->status.reason, failed->sourceURL,
                                         failed->writeProblem);
     // A picture that could not be saved is still ready; its block names what the save ran into.
-    for (const BatchItem& candidate : m_snapshot.items) {
+    for (const BatchItem& candidate : model().snapshot().items) {
         if (const auto& failure = candidate.saveFailure)
             return ItemTrouble::fromSaveFailure(candidate.fileName, failure->reason, failure->folder, failure->problem);
     }
     return std::nullopt;
+}
+
+void AppModelPictures::setLastRemoved(std::optional<BatchItem> value)
+{
+    assign(m_lastRemoved, std::move(value), &AppModelPictures::lastRemovedChanged);
+}
+
+void AppModelPictures::setLastCleared(QList<BatchItem> value)
+{
+    assign(m_lastCleared, std::move(value), &AppModelPictures::lastClearedChanged);
 }

@@ -5,6 +5,7 @@
 #include "BrevixUI/AppModel/AppModelPresets.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 
 #include "BrevixUI/AppModel/ModelDialogs.h"
 #include "BrevixUI/AppModel/PresetFileRequests.h"
@@ -45,7 +46,7 @@ void AppModelPresets::applyPreset(const Preset& preset)
     setSelectedPresetID(preset.id);
     setLastAppliedPresetID(preset.id);
     setApplyingPreset(false);
-    model().setQualityBaselineSettings(model().settings());
+    model().settingsEditing().setQualityBaselineSettings(model().settings());
 }
 
 void AppModelPresets::applyCustomPreset(const CustomPreset& preset)
@@ -56,7 +57,7 @@ void AppModelPresets::applyCustomPreset(const CustomPreset& preset)
     setSelectedPresetID(preset.id);
     setLastAppliedPresetID(preset.id);
     setApplyingPreset(false);
-    model().setQualityBaselineSettings(model().settings());
+    model().settingsEditing().setQualityBaselineSettings(model().settings());
 }
 
 void AppModelPresets::nameStartingPreset(const std::optional<QString>& id)
@@ -94,7 +95,7 @@ void AppModelPresets::updatePreset()
     setCustomPresets(presets);
     m_presetStore->save(m_customPresets);
     setSelectedPresetID(modified->id);
-    model().setQualityBaselineSettings(model().settings());
+    model().settingsEditing().setQualityBaselineSettings(model().settings());
 }
 
 std::optional<CustomPresets::Problem> AppModelPresets::newPresetFromSettings(const QString& name)
@@ -108,7 +109,7 @@ std::optional<CustomPresets::Problem> AppModelPresets::newPresetFromSettings(con
     m_presetStore->save(m_customPresets);
     setSelectedPresetID(candidate.id);
     setLastAppliedPresetID(candidate.id);
-    model().setQualityBaselineSettings(model().settings());
+    model().settingsEditing().setQualityBaselineSettings(model().settings());
     return std::nullopt;
 }
 

@@ -7,6 +7,11 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
+#include "BrevixUI/AppModel/AppModelLaunchPrefs.h"
 
 #include "BrevixCore/Pipeline/Geometry/Straighten.h"
 
@@ -33,7 +38,7 @@ std::optional<BatchItem> AppModelPreview::previewItem() const
 void AppModelPreview::openPicture(int id)
 {
     MainThread::require("AppModelPreview::openPicture");
-    model().setKeyboardPicture(id);
+    model().selecting().setKeyboardPicture(id);
     if (!model().croppingItemID()) {
         model().setPreviewItemID(id);
         setPreviewZoom(PreviewZoom());
@@ -85,7 +90,7 @@ void AppModelPreview::stepPreview(int by)
     // Zoom, segment and compare stay as they are from picture to picture.
     model().setPreviewItemID(next);
     if (m_previewComparing)
-        model().markMeasured(next);
+        model().measuring().markMeasured(next);
 }
 
 bool AppModelPreview::canCompareBeforeAfter() const
@@ -130,12 +135,12 @@ void AppModelPreview::toggleCompare()
         return;
     }
     const QList<BatchItem>& items = model().snapshot().items;
-    const QSet<int> selected = model().scopeIDs(); // the selected pictures in view
+    const QSet<int> selected = model().selecting().scopeIDs(); // the selected pictures in view
     auto current = std::find_if(items.cbegin(), items.cend(),
                                 [&selected](const BatchItem& item) { return selected.contains(item.id) && isComparable(item); });
-    if (current == items.cend() && model().keyboardPictureID()) {
+    if (current == items.cend() && model().selecting().keyboardPictureID()) {
         current = std::find_if(items.cbegin(), items.cend(), [this](const BatchItem& item) {
-            return item.id == *model().keyboardPictureID() && isComparable(item);
+            return item.id == *model().selecting().keyboardPictureID() && isComparable(item);
         });
     }
     if (current == items.cend())
@@ -149,11 +154,11 @@ void AppModelPreview::compareBeforeAfter(int id)
 {
     MainThread::require("AppModelPreview::compareBeforeAfter");
     if (model().croppingItemID())
-        model().previewInsteadOfCrop(id);
+        model().framing().previewInsteadOfCrop(id);
     else
         openPicture(id);
     setPreviewComparing(true);
-    model().markMeasured(id);
+    model().measuring().markMeasured(id);
 }
 
 void AppModelPreview::editPreviewZoom(const std::function<void(PreviewZoom&)>& edit)
@@ -184,10 +189,10 @@ ResultHold AppModelPreview::splitPreviewHold(const BatchItem& item) const
     MainThread::require("AppModelPreview::splitPreviewHold");
     ResultHold hold;
     // The crop the file is cut with: a new batch crop position is a new look.
-    hold.key.crop = model().framedCrop(item, std::nullopt);
+    hold.key.crop = model().framing().framedCrop(item, std::nullopt);
     hold.key.orientation = item.orientation;
     hold.key.straighten = Straighten::clamped(item.straighten);
-    if (const std::optional<PixelBox> box = model().effectiveBox(item)) {
+    if (const std::optional<PixelBox> box = model().settingsEditing().effectiveBox(item)) {
         hold.key.boxWidth = box->width;
         hold.key.boxHeight = box->height;
     }
@@ -200,8 +205,8 @@ ResultHold AppModelPreview::splitPreviewHold(const BatchItem& item) const
         hold.isActive = true;
         break;
     case ItemStatus::Kind::queued:
-        hold.isActive = model().measuringNow().contains(item.id) || model().snapshot().isProcessing ||
-                model().wantsRemeasure(item.id) || model().compressOnDropPreference();
+        hold.isActive = model().measuring().measuringNow().contains(item.id) || model().snapshot().isProcessing ||
+                model().measuring().wantsRemeasure(item.id) || model().launchPreferences().compressOnDropPreference();
         break;
     default:
         hold.isActive = false;
@@ -214,7 +219,7 @@ void AppModelPreview::openedPictureDidChange(std::optional<int> from)
 {
     MainThread::require("AppModelPreview::openedPictureDidChange");
     if (from && from != model().previewItemID() && from != model().croppingItemID())
-        model().withdrawLiveAsk(*from);
+        model().measuring().withdrawLiveAsk(*from);
     // The rail follows the open picture: back to the batch with nothing open; to the picture's
     // own settings when it has some and they are not on hold.
     if (!model().croppingItemID() && !model().previewItemID()) {
@@ -224,7 +229,7 @@ void AppModelPreview::openedPictureDidChange(std::optional<int> from)
                (focused->hasOwnSettings() || !model().ownSettings().heldOwnSettings().value(focused->id).isEmpty())) {
         model().setRailScope(RailScope::picture);
     }
-    model().scheduleLiveMeasure();
+    model().measuring().scheduleLiveMeasure();
 }
 
 // ---- Stored properties ----

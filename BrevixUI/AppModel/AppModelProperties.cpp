@@ -1,13 +1,12 @@
 // The writers of the model's stored properties. Observed ones tell observers only of a real change
-// (ObservedValue.h); the `snapshot` and `settings` writers run their change handlers always, the
-// opened pictures' writers theirs on a real change, and the view preferences' writers write the
-// preference, once it has a store, before their follow-up.
+// (ObservedValue.h); the `snapshot` and `settings` writers run their change handlers always, and
+// the opened pictures' writers theirs on a real change. The areas' writers are in their own sources.
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
-
-#include "BrevixUI/AppModel/ViewPreferenceKeys.h"
-#include "Platform/Defaults/DefaultsStore.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 
 #include <QThreadPool>
 
@@ -97,190 +96,19 @@ void AppModel::setPreviewItemID(std::optional<int> value)
 void AppModel::setCroppingItemID(std::optional<int> value)
 {
     if (value) {
-        if (const std::optional<BatchItem> picture = item(*value); picture && !canCrop(*picture)) {
-            previewInsteadOfCrop(*value);
+        if (const std::optional<BatchItem> picture = item(*value); picture && !framing().canCrop(*picture)) {
+            framing().previewInsteadOfCrop(*value);
             return;
         }
     }
     const std::optional<int> old = m_croppingItemID;
     if (assign(m_croppingItemID, std::move(value), &AppModel::croppingItemIDChanged))
-        croppingItemDidChange(old);
+        framing().croppingItemDidChange(old);
 }
 
 void AppModel::setRailScope(RailScope value)
 {
     assign(m_railScope, std::move(value), &AppModel::railScopeChanged);
-}
-
-void AppModel::setLastRemoved(std::optional<BatchItem> value)
-{
-    assign(m_lastRemoved, std::move(value), &AppModel::lastRemovedChanged);
-}
-
-void AppModel::setLastCleared(QList<BatchItem> value)
-{
-    assign(m_lastCleared, std::move(value), &AppModel::lastClearedChanged);
-}
-
-void AppModel::setSelectedOutputID(std::optional<QString> value)
-{
-    assign(m_selectedOutputID, std::move(value), &AppModel::selectedOutputIDChanged);
-}
-
-void AppModel::setCropShapeID(std::optional<QString> value)
-{
-    assign(m_cropShapeID, std::move(value), &AppModel::cropShapeIDChanged);
-}
-
-void AppModel::setQualityBaselineSettings(CompressionSettings value)
-{
-    assign(m_qualityBaselineSettings, std::move(value), &AppModel::qualityBaselineSettingsChanged);
-}
-
-void AppModel::setCropSessionStart(std::optional<FramingSnapshot> value)
-{
-    assign(m_cropSessionStart, std::move(value), &AppModel::cropSessionStartChanged);
-}
-
-void AppModel::setLongEdgeBeforeDrag(std::optional<SizeRecipe> value)
-{
-    assign(m_longEdgeBeforeDrag, std::move(value), &AppModel::longEdgeBeforeDragChanged);
-}
-
-void AppModel::setQualityBeforeDrag(std::optional<double> value)
-{
-    MainThread::require("AppModel::setQualityBeforeDrag");
-    m_qualityBeforeDrag = std::move(value);
-}
-
-void AppModel::setKeptLongEdge(QHash<QString, int> value)
-{
-    assign(m_keptLongEdge, std::move(value), &AppModel::keptLongEdgeChanged);
-}
-
-void AppModel::setLiveStraighten(std::optional<LiveStraighten> value)
-{
-    assign(m_liveStraighten, std::move(value), &AppModel::liveStraightenChanged);
-}
-
-void AppModel::setPendingFlyout(std::optional<QString> value)
-{
-    assign(m_pendingFlyout, std::move(value), &AppModel::pendingFlyoutChanged);
-}
-
-void AppModel::setCanUndo(bool value)
-{
-    assign(m_canUndo, std::move(value), &AppModel::canUndoChanged);
-}
-
-void AppModel::setCanRedo(bool value)
-{
-    assign(m_canRedo, std::move(value), &AppModel::canRedoChanged);
-}
-
-void AppModel::setFlyout(std::optional<QString> value)
-{
-    assign(m_flyout, std::move(value), &AppModel::flyoutChanged);
-}
-
-void AppModel::setCropKeyRun(TaskHandle value)
-{
-    MainThread::require("AppModel::setCropKeyRun");
-    m_cropKeyRun = std::move(value);
-}
-
-void AppModel::setCropKeyLatest(std::optional<CropChoice> value)
-{
-    MainThread::require("AppModel::setCropKeyLatest");
-    m_cropKeyLatest = std::move(value);
-}
-
-void AppModel::setGestureStart(std::optional<GestureStart> value)
-{
-    assign(m_gestureStart, std::move(value), &AppModel::gestureStartChanged);
-}
-
-void AppModel::setGestureLatestBox(std::optional<GestureBox> value)
-{
-    assign(m_gestureLatestBox, std::move(value), &AppModel::gestureLatestBoxChanged);
-}
-
-void AppModel::setGestureLatestStraighten(std::optional<double> value)
-{
-    assign(m_gestureLatestStraighten, std::move(value), &AppModel::gestureLatestStraightenChanged);
-}
-
-void AppModel::setGestureLatest(std::optional<CropChoice> value)
-{
-    assign(m_gestureLatest, std::move(value), &AppModel::gestureLatestChanged);
-}
-
-void AppModel::setMeasuringNow(QSet<int> value)
-{
-    assign(m_measuringNow, std::move(value), &AppModel::measuringNowChanged);
-}
-
-void AppModel::setLiveSizesWhenOpened(bool value)
-{
-    if (!assign(m_liveSizesWhenOpened, value, &AppModel::liveSizesWhenOpenedChanged))
-        return;
-    if (m_viewPreferences)
-        m_viewPreferences->setBool(ViewPreferenceKeys::liveSizesWhenOpened, value);
-    scheduleLiveMeasure();
-}
-
-void AppModel::setGridSizes(GridSizes value)
-{
-    if (!assign(m_gridSizes, value, &AppModel::gridSizesChanged))
-        return;
-    if (m_viewPreferences)
-        m_viewPreferences->setString(ViewPreferenceKeys::gridSizes, storedNameText(value));
-    measureForGridSizes();
-}
-
-void AppModel::setViewPreferences(std::shared_ptr<DefaultsStore> value)
-{
-    assign(m_viewPreferences, std::move(value), &AppModel::viewPreferencesChanged);
-}
-
-void AppModel::setLiveSettle(std::chrono::milliseconds value)
-{
-    assign(m_liveSettle, std::move(value), &AppModel::liveSettleChanged);
-}
-
-void AppModel::setLiveMeasureTask(TaskHandle value)
-{
-    assign(m_liveMeasureTask, std::move(value), &AppModel::liveMeasureTaskChanged);
-}
-
-void AppModel::setLiveAsks(QSet<int> value)
-{
-    assign(m_liveAsks, std::move(value), &AppModel::liveAsksChanged);
-}
-
-void AppModel::setAskChain(TaskHandle value)
-{
-    assign(m_askChain, std::move(value), &AppModel::askChainChanged);
-}
-
-void AppModel::setLastBatchTotals(std::optional<BatchTotals> value)
-{
-    assign(m_lastBatchTotals, std::move(value), &AppModel::lastBatchTotalsChanged);
-}
-
-void AppModel::setAskedWorkSeen(bool value)
-{
-    assign(m_askedWorkSeen, std::move(value), &AppModel::askedWorkSeenChanged);
-}
-
-void AppModel::setPushedOnDrop(std::optional<bool> value)
-{
-    assign(m_pushedOnDrop, std::move(value), &AppModel::pushedOnDropChanged);
-}
-
-void AppModel::setRecipeDefaultsOnOpen(std::optional<RecipeDefaults> value)
-{
-    assign(m_recipeDefaultsOnOpen, std::move(value), &AppModel::recipeDefaultsOnOpenChanged);
 }
 
 void AppModel::setTrouble(std::optional<Trouble> value)
@@ -296,46 +124,6 @@ void AppModel::setOpenSettings(std::function<void()> value)
     emit openSettingsChanged();
 }
 
-void AppModel::setLookedAtOnly(QSet<int> value)
-{
-    assign(m_lookedAtOnly, std::move(value), &AppModel::lookedAtOnlyChanged);
-}
-
-void AppModel::setChangedSinceLooked(QSet<int> value)
-{
-    assign(m_changedSinceLooked, std::move(value), &AppModel::changedSinceLookedChanged);
-}
-
-void AppModel::setSelection(QSet<int> value)
-{
-    assign(m_selection, std::move(value), &AppModel::selectionChanged);
-}
-
-void AppModel::setIsSelecting(bool value)
-{
-    assign(m_isSelecting, std::move(value), &AppModel::isSelectingChanged);
-}
-
-void AppModel::setSelectionAnchor(std::optional<int> value)
-{
-    assign(m_selectionAnchor, std::move(value), &AppModel::selectionAnchorChanged);
-}
-
-void AppModel::setSelectionBarAnimates(bool value)
-{
-    assign(m_selectionBarAnimates, std::move(value), &AppModel::selectionBarAnimatesChanged);
-}
-
-void AppModel::setChromeAnimates(bool value)
-{
-    assign(m_chromeAnimates, std::move(value), &AppModel::chromeAnimatesChanged);
-}
-
-void AppModel::setLayoutIsGrid(bool value)
-{
-    assign(m_layoutIsGrid, std::move(value), &AppModel::layoutIsGridChanged);
-}
-
 void AppModel::setOpenPanelRequests(int value)
 {
     assign(m_openPanelRequests, std::move(value), &AppModel::openPanelRequestsChanged);
@@ -346,28 +134,13 @@ void AppModel::setOpenPanelRequestsAnswered(int value)
     assign(m_openPanelRequestsAnswered, std::move(value), &AppModel::openPanelRequestsAnsweredChanged);
 }
 
-void AppModel::setKeyboardPictureID(std::optional<int> value)
+void AppModel::settingsDidChange()
 {
-    assign(m_keyboardPictureID, std::move(value), &AppModel::keyboardPictureIDChanged);
+    MainThread::require("AppModel::settingsDidChange");
+    if (!m_presets->applyingPreset())
+        m_presets->setSelectedPresetID(std::nullopt);
+    const int rows = int(m_settings.outputs.size());
+    editSnapshot([rows](BatchSnapshot& snapshot) { snapshot.outputsInTheSet = rows; });
+    if (!settingsEditing().isAdjusting())
+        settingsEditing().pushSettingsToEngine();
 }
-
-void AppModel::setArrowPress(std::optional<ArrowPress> value)
-{
-    assign(m_arrowPress, std::move(value), &AppModel::arrowPressChanged);
-}
-
-void AppModel::setArrowSerial(int value)
-{
-    assign(m_arrowSerial, std::move(value), &AppModel::arrowSerialChanged);
-}
-
-void AppModel::setShowsKeyboardCursor(bool value)
-{
-    assign(m_showsKeyboardCursor, std::move(value), &AppModel::showsKeyboardCursorChanged);
-}
-
-void AppModel::setCropLocksAspect(bool value)
-{
-    assign(m_cropLocksAspect, std::move(value), &AppModel::cropLocksAspectChanged);
-}
-

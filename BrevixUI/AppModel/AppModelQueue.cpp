@@ -4,6 +4,7 @@
 #include "BrevixUI/AppModel/AppModelQueue.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/ViewPreferenceKeys.h"
 
 #include "Platform/Defaults/DefaultsStore.h"
@@ -209,8 +210,8 @@ void AppModelQueue::setSortKey(SortKey value)
     // A new order is ranked at once; the same key again changes nothing.
     if (!assign(m_sortKey, value, &AppModelQueue::sortKeyChanged))
         return;
-    if (model().viewPreferences())
-        model().viewPreferences()->setString(ViewPreferenceKeys::sortKey, SortKeys::rawValue(value));
+    if (model().measuring().viewPreferences())
+        model().measuring().viewPreferences()->setString(ViewPreferenceKeys::sortKey, SortKeys::rawValue(value));
     rebuildSortRank();
 }
 
@@ -218,8 +219,8 @@ void AppModelQueue::setSortReversed(bool value)
 {
     if (!assign(m_sortReversed, value, &AppModelQueue::sortReversedChanged))
         return;
-    if (model().viewPreferences())
-        model().viewPreferences()->setBool(ViewPreferenceKeys::sortReversed, value);
+    if (model().measuring().viewPreferences())
+        model().measuring().viewPreferences()->setBool(ViewPreferenceKeys::sortReversed, value);
     rebuildSortRank();
 }
 

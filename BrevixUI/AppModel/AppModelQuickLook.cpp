@@ -2,14 +2,15 @@
 // shows the original files, never a staged or saved result.
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/QuickLookPanel.h"
 
 QList<BatchItem> AppModel::quickLookItems() const
 {
     MainThread::require("AppModel::quickLookItems");
-    if (QList<BatchItem> selected = selectedItems(); !selected.isEmpty())
+    if (QList<BatchItem> selected = selecting().selectedItems(); !selected.isEmpty())
         return selected;
-    for (const std::optional<int>& id : {m_croppingItemID, m_previewItemID, m_keyboardPictureID}) {
+    for (const std::optional<int>& id : {m_croppingItemID, m_previewItemID, selecting().keyboardPictureID()}) {
         if (!id)
             continue;
         if (std::optional<BatchItem> picture = item(*id))

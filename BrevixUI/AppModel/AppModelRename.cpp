@@ -5,6 +5,8 @@
 #include "BrevixUI/AppModel/AppModelRename.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 
 #include "BrevixCore/Naming/Naming.h"
 #include "BrevixCore/Settings/Delivery.h"
@@ -32,7 +34,7 @@ void AppModelRename::renameItem(int id, const std::optional<QString>& name)
     if (item->customName == name)
         return;
     const NameMap before{{id, item->customName}};
-    model().registerUndo(renameAction,
+    model().undoing().registerUndo(renameAction,
                          [before](AppModel& model) { model.renaming().restoreCustomNames(before, renameAction); });
     model().afterEngine(model().engine()->rename(id, name), [] {});
 }
@@ -45,7 +47,7 @@ void AppModelRename::restoreCustomNames(const QMap<int, std::optional<QString>>&
         if (names.contains(item.id))
             inverse.insert(item.id, item.customName);
     }
-    model().registerUndo(actionName, [inverse, actionName](AppModel& model) {
+    model().undoing().registerUndo(actionName, [inverse, actionName](AppModel& model) {
         model.renaming().restoreCustomNames(inverse, actionName);
     });
     // One after another: the next name goes out only when the engine has taken the last.
@@ -65,7 +67,7 @@ void AppModelRename::restoreCustomNames(const QMap<int, std::optional<QString>>&
 void AppModelRename::renameSelected(const NamingRule& rule)
 {
     MainThread::require("AppModelRename::renameSelected");
-    const QSet<int> ids = model().scopeIDs();
+    const QSet<int> ids = model().selecting().scopeIDs();
     if (ids.isEmpty())
         return;
     NameMap before;
@@ -74,7 +76,7 @@ void AppModelRename::renameSelected(const NamingRule& rule)
             before.insert(item.id, item.customName);
     }
     // Filed before the engine answers, so the step exists even when nothing was renamed.
-    model().registerUndo(renameAction,
+    model().undoing().registerUndo(renameAction,
                          [before](AppModel& model) { model.renaming().restoreCustomNames(before, renameAction); });
     model().afterEngine(model().engine()->renameOutputs(rule, ids), [this](int count) {
         if (count > 0)
@@ -88,7 +90,7 @@ void AppModelRename::renameSelected(const NamingRule& rule)
 QStringList AppModelRename::outputNamesPreview(const NamingRule& rule, int limit) const
 {
     MainThread::require("AppModelRename::outputNamesPreview");
-    const QList<BatchItem> selected = model().selectedItems();
+    const QList<BatchItem> selected = model().selecting().selectedItems();
     QStringList names;
     if (!model().settings().outputs.isEmpty()) {
         // Each output adds its own ending, so a suffix rule names only the base here.
@@ -121,7 +123,7 @@ bool AppModelRename::requestRenameOnReturn(bool inList, bool renaming)
     MainThread::require("AppModelRename::requestRenameOnReturn");
     if (!inList || renaming || model().previewItemID() || model().croppingItemID())
         return false;
-    const QList<BatchItem> selected = model().selectedItems();
+    const QList<BatchItem> selected = model().selecting().selectedItems();
     if (selected.size() != 1)
         return false;
     setRenameRequestID(selected.first().id);

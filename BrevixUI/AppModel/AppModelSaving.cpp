@@ -4,6 +4,10 @@
 #include "BrevixUI/AppModel/AppModelSaving.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelPictures.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 
 #include "BrevixUI/AppModel/CountedNoun.h"
 
@@ -93,7 +97,7 @@ std::optional<QString> saveNotice(const SaveOutcome& outcome)
 AppModelSaving::PrimaryAction AppModelSaving::primaryAction() const
 {
     MainThread::require("AppModelSaving::primaryAction");
-    const QSet<int> ids = model().scopeIDs();
+    const QSet<int> ids = model().selecting().scopeIDs();
     const bool scoped = !ids.isEmpty();
     int waiting = 0;
     int ready = 0;
@@ -148,10 +152,10 @@ QString AppModelSaving::primaryActionSpokenTitle() const
 void AppModelSaving::performPrimaryAction()
 {
     MainThread::require("AppModelSaving::performPrimaryAction");
-    const QSet<int> ids = model().scopeIDs();
+    const QSet<int> ids = model().selecting().scopeIDs();
     const PrimaryAction action = primaryAction();
-    if (model().isAdjusting())
-        model().endAdjusting();
+    if (model().settingsEditing().isAdjusting())
+        model().settingsEditing().endAdjusting();
 
     QStringList statuses;
     for (const BatchItem& item : std::as_const(model().snapshot().items))
@@ -178,18 +182,18 @@ void AppModelSaving::performPrimaryAction()
         // On the next turn, so that the press ends before a modal folder panel opens.
         QTimer::singleShot(0, this, [this, scoped = !ids.isEmpty()] {
             if (scoped)
-                saveSelected(model().scopeIDs());
+                saveSelected(model().selecting().scopeIDs());
             else
                 saveAll();
         });
         return;
     case PrimaryAction::Kind::compress: {
         if (ids.isEmpty()) {
-            model().setLookedAtOnly({});
+            model().measuring().setLookedAtOnly({});
         } else {
-            QSet<int> lookedAt = model().lookedAtOnly();
+            QSet<int> lookedAt = model().measuring().lookedAtOnly();
             lookedAt.subtract(ids);
-            model().setLookedAtOnly(std::move(lookedAt));
+            model().measuring().setLookedAtOnly(std::move(lookedAt));
         }
         const std::optional<QSet<int>> queued = ids.isEmpty() ? std::nullopt : std::optional<QSet<int>>(ids);
         model().afterEngine(model().engine()->queue(queued), [](int) {});
@@ -371,7 +375,7 @@ void AppModelSaving::performTroubleAction(Trouble::Action action)
 {
     MainThread::require("AppModelSaving::performTroubleAction");
     // The picture the failure block shows; a copy, since removing it changes the batch.
-    const BatchItem* shownFailed = model().failedItemInView();
+    const BatchItem* shownFailed = model().pictures().failedItemInView();
     const std::optional<BatchItem> failed = shownFailed ? std::optional<BatchItem>(*shownFailed) : std::nullopt;
     const auto firstUnsaved = std::find_if(model().snapshot().items.cbegin(), model().snapshot().items.cend(),
                                            [](const BatchItem& item) { return item.saveFailure.has_value(); });
@@ -401,11 +405,11 @@ void AppModelSaving::performTroubleAction(Trouble::Action action)
         return;
     case Trouble::Action::removeFromQueue:
         if (failed)
-            model().removeItem(failed->id);
+            model().pictures().removeItem(failed->id);
         return;
     case Trouble::Action::locate:
         if (failed)
-            model().removeItem(failed->id);
+            model().pictures().removeItem(failed->id);
         model().requestOpenPanel();
         return;
     }

@@ -1,10 +1,14 @@
 // The queue's selection, select mode and keyboard cursor, the switch between grid and list, and
 // the clean-up after each snapshot. Everything follows the pictures the queue shows, in its order.
 
+#include "BrevixUI/AppModel/AppModelSelection.h"
+
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -24,46 +28,46 @@ QList<int> idsOf(const QList<BatchItem>& items)
 
 } // namespace
 
-QList<BatchItem> AppModel::selectedItems() const
+QList<BatchItem> AppModelSelection::selectedItems() const
 {
-    MainThread::require("AppModel::selectedItems");
+    MainThread::require("AppModelSelection::selectedItems");
     if (m_selection.isEmpty())
         return {};
-    QList<BatchItem> selected = m_queue->visibleItems();
+    QList<BatchItem> selected = model().queue().visibleItems();
     selected.removeIf([this](const BatchItem& item) { return !m_selection.contains(item.id); });
     return selected;
 }
 
-QSet<int> AppModel::scopeIDs() const
+QSet<int> AppModelSelection::scopeIDs() const
 {
-    MainThread::require("AppModel::scopeIDs");
+    MainThread::require("AppModelSelection::scopeIDs");
     const QList<int> ids = idsOf(selectedItems());
     return QSet<int>(ids.cbegin(), ids.cend());
 }
 
-QSet<int> AppModel::visibleIDs() const
+QSet<int> AppModelSelection::visibleIDs() const
 {
-    MainThread::require("AppModel::visibleIDs");
-    const QList<int> ids = idsOf(m_queue->visibleItems());
+    MainThread::require("AppModelSelection::visibleIDs");
+    const QList<int> ids = idsOf(model().queue().visibleItems());
     return QSet<int>(ids.cbegin(), ids.cend());
 }
 
-void AppModel::toggleSelection(int id)
+void AppModelSelection::toggleSelection(int id)
 {
-    MainThread::require("AppModel::toggleSelection");
+    MainThread::require("AppModelSelection::toggleSelection");
     setSelectionBarAnimates(true);
     editObserved(*this, m_selection, [id](QSet<int>& ids) {
         if (!ids.remove(id))
             ids.insert(id);
-    }, &AppModel::selectionChanged);
+    }, &AppModelSelection::selectionChanged);
     setSelectionAnchor(id);
 }
 
-void AppModel::extendSelection(int to)
+void AppModelSelection::extendSelection(int to)
 {
-    MainThread::require("AppModel::extendSelection");
+    MainThread::require("AppModelSelection::extendSelection");
     setSelectionBarAnimates(true);
-    const QList<int> visible = idsOf(m_queue->visibleItems());
+    const QList<int> visible = idsOf(model().queue().visibleItems());
     const qsizetype target = visible.indexOf(to);
     if (target < 0)
         return;
@@ -80,18 +84,18 @@ void AppModel::extendSelection(int to)
     setSelectionAnchor(to);
 }
 
-void AppModel::selectVisible()
+void AppModelSelection::selectVisible()
 {
-    MainThread::require("AppModel::selectVisible");
+    MainThread::require("AppModelSelection::selectVisible");
     setSelectionBarAnimates(true);
     setSelection(m_selection + visibleIDs());
     if (m_layoutIsGrid)
         setIsSelecting(true);
 }
 
-void AppModel::selectAllVisible()
+void AppModelSelection::selectAllVisible()
 {
-    MainThread::require("AppModel::selectAllVisible");
+    MainThread::require("AppModelSelection::selectAllVisible");
     const QSet<int> visible = visibleIDs();
     if (!visible.isEmpty() && m_selection.contains(visible)) {
         // Ticked pictures the search hides stay ticked.
@@ -101,35 +105,35 @@ void AppModel::selectAllVisible()
     selectVisible();
 }
 
-void AppModel::selectOnly(int id)
+void AppModelSelection::selectOnly(int id)
 {
-    MainThread::require("AppModel::selectOnly");
+    MainThread::require("AppModelSelection::selectOnly");
     setKeyboardPicture(id);
     setSelectionBarAnimates(true);
     setSelection({id});
     setSelectionAnchor(id);
 }
 
-void AppModel::clearSelection()
+void AppModelSelection::clearSelection()
 {
-    MainThread::require("AppModel::clearSelection");
+    MainThread::require("AppModelSelection::clearSelection");
     setSelection({});
     setSelectionAnchor(std::nullopt);
 }
 
-void AppModel::setSelecting(bool on)
+void AppModelSelection::setSelecting(bool on)
 {
-    MainThread::require("AppModel::setSelecting");
+    MainThread::require("AppModelSelection::setSelecting");
     setIsSelecting(on);
     if (!on)
         clearSelection();
 }
 
-bool AppModel::cancelSelection()
+bool AppModelSelection::cancelSelection()
 {
-    MainThread::require("AppModel::cancelSelection");
+    MainThread::require("AppModelSelection::cancelSelection");
     // With a picture open, Escape belongs to the preview or the crop.
-    if (m_previewItemID || m_croppingItemID)
+    if (model().previewItemID() || model().croppingItemID())
         return false;
     if (selectedItems().isEmpty() && !m_isSelecting)
         return false;
@@ -138,18 +142,18 @@ bool AppModel::cancelSelection()
     return true;
 }
 
-void AppModel::setKeyboardPicture(int id)
+void AppModelSelection::setKeyboardPicture(int id)
 {
-    MainThread::require("AppModel::setKeyboardPicture");
+    MainThread::require("AppModelSelection::setKeyboardPicture");
     setKeyboardPictureID(id);
     setShowsKeyboardCursor(false);
 }
 
-bool AppModel::handleArrowPress(TileMove direction, bool extend)
+bool AppModelSelection::handleArrowPress(TileMove direction, bool extend)
 {
-    MainThread::require("AppModel::handleArrowPress");
-    if (m_previewItemID || m_croppingItemID || m_watermarkEditing->editingWatermark() ||
-        m_queue->visibleItems().isEmpty())
+    MainThread::require("AppModelSelection::handleArrowPress");
+    if (model().previewItemID() || model().croppingItemID() || model().watermarkEditing().editingWatermark() ||
+        model().queue().visibleItems().isEmpty())
         return false;
     if (!m_layoutIsGrid) {
         if (direction == TileMove::left || direction == TileMove::right)
@@ -163,10 +167,10 @@ bool AppModel::handleArrowPress(TileMove direction, bool extend)
     return true;
 }
 
-void AppModel::moveKeyboardCursor(int step, bool extend)
+void AppModelSelection::moveKeyboardCursor(int step, bool extend)
 {
-    MainThread::require("AppModel::moveKeyboardCursor");
-    const QList<int> visible = idsOf(m_queue->visibleItems());
+    MainThread::require("AppModelSelection::moveKeyboardCursor");
+    const QList<int> visible = idsOf(model().queue().visibleItems());
     if (visible.isEmpty())
         return;
     const std::optional<int> current = m_keyboardPictureID ? m_keyboardPictureID : m_selectionAnchor;
@@ -191,9 +195,9 @@ void AppModel::moveKeyboardCursor(int step, bool extend)
     extendSelection(targetID);
 }
 
-void AppModel::arrowLanded(int on, std::optional<int> from, bool extend)
+void AppModelSelection::arrowLanded(int on, std::optional<int> from, bool extend)
 {
-    MainThread::require("AppModel::arrowLanded");
+    MainThread::require("AppModelSelection::arrowLanded");
     setKeyboardPictureID(on);
     setShowsKeyboardCursor(true);
     if (!extend)
@@ -206,23 +210,23 @@ void AppModel::arrowLanded(int on, std::optional<int> from, bool extend)
     extendSelection(on);
 }
 
-bool AppModel::openPictureAtCursor()
+bool AppModelSelection::openPictureAtCursor()
 {
-    MainThread::require("AppModel::openPictureAtCursor");
-    if (!m_layoutIsGrid || !m_showsKeyboardCursor || m_previewItemID || m_croppingItemID || !m_keyboardPictureID)
+    MainThread::require("AppModelSelection::openPictureAtCursor");
+    if (!m_layoutIsGrid || !m_showsKeyboardCursor || model().previewItemID() || model().croppingItemID() || !m_keyboardPictureID)
         return false;
     const int id = *m_keyboardPictureID;
-    if (std::none_of(m_snapshot.items.cbegin(), m_snapshot.items.cend(),
+    if (std::none_of(model().snapshot().items.cbegin(), model().snapshot().items.cend(),
                      [id](const BatchItem& item) { return item.id == id; }))
         return false;
     // Return acts as a click on the tile does in the grid: it opens the picture's crop.
-    setCroppingItemID(id);
+    model().setCroppingItemID(id);
     return true;
 }
 
-void AppModel::setLayout(MainWindowLayout layout)
+void AppModelSelection::setLayout(MainWindowLayout layout)
 {
-    MainThread::require("AppModel::setLayout");
+    MainThread::require("AppModelSelection::setLayout");
     // The list has no select mode; the grid keeps it but starts with nothing ticked.
     if (layout == MainWindowLayout::list) {
         setIsSelecting(false);
@@ -232,58 +236,108 @@ void AppModel::setLayout(MainWindowLayout layout)
     setSelectionBarAnimates(false);
     // The switch itself is drawn without chrome animation; it comes back on the next turn.
     setChromeAnimates(false);
-    QTimer::singleShot(0, this, [model = QPointer<AppModel>(this)] {
+    QTimer::singleShot(0, this, [model = QPointer<AppModel>(&this->model())] {
         if (model)
-            model->setChromeAnimates(true);
+            model->selecting().setChromeAnimates(true);
     });
     setLayoutIsGrid(layout == MainWindowLayout::grid);
-    m_preview->closePreview();
-    setCroppingItemID(std::nullopt);
+    model().preview().closePreview();
+    model().setCroppingItemID(std::nullopt);
 }
 
-void AppModel::pruneToBatch()
+void AppModelSelection::pruneToBatch()
 {
-    MainThread::require("AppModel::pruneToBatch");
+    MainThread::require("AppModelSelection::pruneToBatch");
     // The set of the batch's pictures is made only when something refers to pictures, not on
     // every snapshot of a run that nothing is opened or picked in.
     std::optional<QSet<int>> batchIDs;
     const auto batch = [this, &batchIDs]() -> const QSet<int>& {
         if (!batchIDs) {
             batchIDs.emplace();
-            batchIDs->reserve(m_snapshot.items.size());
-            for (const BatchItem& item : std::as_const(m_snapshot.items))
+            batchIDs->reserve(model().snapshot().items.size());
+            for (const BatchItem& item : std::as_const(model().snapshot().items))
                 batchIDs->insert(item.id);
         }
         return *batchIDs;
     };
-    if (m_croppingItemID && !batch().contains(*m_croppingItemID))
-        setCroppingItemID(std::nullopt);
+    if (model().croppingItemID() && !batch().contains(*model().croppingItemID()))
+        model().setCroppingItemID(std::nullopt);
     // A picture that fails to read while its crop is open leaves the crop for its failure block.
-    if (const std::optional<BatchItem> cropped = croppingItem(); cropped && !canCrop(*cropped))
-        previewInsteadOfCrop(cropped->id);
-    if (m_previewItemID && !batch().contains(*m_previewItemID))
-        m_preview->closePreview();
+    if (const std::optional<BatchItem> cropped = model().framing().croppingItem(); cropped && !model().framing().canCrop(*cropped))
+        model().framing().previewInsteadOfCrop(cropped->id);
+    if (model().previewItemID() && !batch().contains(*model().previewItemID()))
+        model().preview().closePreview();
     // Each set is written only when it loses a member.
     const auto keepInBatch = [&batch](const QSet<int>& ids) {
         QSet<int> kept = ids;
         kept.intersect(batch());
         return kept;
     };
-    if (!m_lookedAtOnly.isEmpty() && !batch().contains(m_lookedAtOnly))
-        setLookedAtOnly(keepInBatch(m_lookedAtOnly));
-    if (!m_changedSinceLooked.isEmpty() && !batch().contains(m_changedSinceLooked))
-        setChangedSinceLooked(keepInBatch(m_changedSinceLooked));
-    if (m_snapshot.items.isEmpty()) {
+    if (!model().measuring().lookedAtOnly().isEmpty() && !batch().contains(model().measuring().lookedAtOnly()))
+        model().measuring().setLookedAtOnly(keepInBatch(model().measuring().lookedAtOnly()));
+    if (!model().measuring().changedSinceLooked().isEmpty() && !batch().contains(model().measuring().changedSinceLooked()))
+        model().measuring().setChangedSinceLooked(keepInBatch(model().measuring().changedSinceLooked()));
+    if (model().snapshot().items.isEmpty()) {
         if (m_isSelecting) {
             setIsSelecting(false);
             clearSelection();
         }
-        if (m_queue->searchFilter() != SearchFilter::all)
-            m_queue->setSearchFilter(SearchFilter::all);
+        if (model().queue().searchFilter() != AppModel::SearchFilter::all)
+            model().queue().setSearchFilter(AppModel::SearchFilter::all);
     }
     if (!m_selection.isEmpty() && !batch().contains(m_selection)) {
         setSelection(keepInBatch(m_selection));
         if (m_selectionAnchor && !batch().contains(*m_selectionAnchor))
             setSelectionAnchor(std::nullopt);
     }
+}
+
+void AppModelSelection::setSelection(QSet<int> value)
+{
+    assign(m_selection, std::move(value), &AppModelSelection::selectionChanged);
+}
+
+void AppModelSelection::setIsSelecting(bool value)
+{
+    assign(m_isSelecting, std::move(value), &AppModelSelection::isSelectingChanged);
+}
+
+void AppModelSelection::setSelectionAnchor(std::optional<int> value)
+{
+    assign(m_selectionAnchor, std::move(value), &AppModelSelection::selectionAnchorChanged);
+}
+
+void AppModelSelection::setSelectionBarAnimates(bool value)
+{
+    assign(m_selectionBarAnimates, std::move(value), &AppModelSelection::selectionBarAnimatesChanged);
+}
+
+void AppModelSelection::setChromeAnimates(bool value)
+{
+    assign(m_chromeAnimates, std::move(value), &AppModelSelection::chromeAnimatesChanged);
+}
+
+void AppModelSelection::setLayoutIsGrid(bool value)
+{
+    assign(m_layoutIsGrid, std::move(value), &AppModelSelection::layoutIsGridChanged);
+}
+
+void AppModelSelection::setKeyboardPictureID(std::optional<int> value)
+{
+    assign(m_keyboardPictureID, std::move(value), &AppModelSelection::keyboardPictureIDChanged);
+}
+
+void AppModelSelection::setArrowPress(std::optional<ArrowPress> value)
+{
+    assign(m_arrowPress, std::move(value), &AppModelSelection::arrowPressChanged);
+}
+
+void AppModelSelection::setArrowSerial(int value)
+{
+    assign(m_arrowSerial, std::move(value), &AppModelSelection::arrowSerialChanged);
+}
+
+void AppModelSelection::setShowsKeyboardCursor(bool value)
+{
+    assign(m_showsKeyboardCursor, std::move(value), &AppModelSelection::showsKeyboardCursorChanged);
 }

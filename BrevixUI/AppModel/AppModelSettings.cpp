@@ -1,10 +1,14 @@
-// The batch settings: the one road by which they change (settingsDidChange), the rail's undoable
-// setters over the selected output row, the drags that become one undo step, several outputs per
-// picture, remedies, and the settings and box in effect for a picture.
+// Editing the batch settings: the rail's undoable setters over the selected output row, the drags
+// that become one undo step, several outputs per picture, remedies, and the settings and box in
+// effect for a picture. The one road by which the settings change (settingsDidChange) is the
+// model's own (AppModelProperties.cpp).
+
+#include "BrevixUI/AppModel/AppModelSettings.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 
 #include "BrevixCore/Settings/OutputRows.h"
 
@@ -16,122 +20,111 @@ namespace {
 // setter; the current value changes nothing.
 template<typename T>
 void setViewField(AppModel& model, T CompressionSettings::*field, T value, const QString& actionName,
-                  void (AppModel::*setter)(T), bool filesStep = true)
+                  void (AppModelSettings::*setter)(T), bool filesStep = true)
 {
-    CompressionSettings view = model.outputView();
+    CompressionSettings view = model.settingsEditing().outputView();
     if (view.*field == value)
         return;
     const T old = view.*field;
     view.*field = std::move(value);
-    model.updateSelectedOutput(view);
+    model.settingsEditing().updateSelectedOutput(view);
     if (filesStep)
-        model.registerUndo(actionName, [old, setter](AppModel& m) { (m.*setter)(old); });
+        model.undoing().registerUndo(actionName, [old, setter](AppModel& m) { (m.settingsEditing().*setter)(old); });
 }
 
 } // namespace
 
-void AppModel::settingsDidChange()
+void AppModelSettings::pushSettingsToEngine()
 {
-    MainThread::require("AppModel::settingsDidChange");
-    if (!m_presets->applyingPreset())
-        m_presets->setSelectedPresetID(std::nullopt);
-    const int rows = int(m_settings.outputs.size());
-    editSnapshot([rows](BatchSnapshot& snapshot) { snapshot.outputsInTheSet = rows; });
-    if (!m_isAdjusting)
-        pushSettingsToEngine();
-}
-
-void AppModel::pushSettingsToEngine()
-{
-    MainThread::require("AppModel::pushSettingsToEngine");
+    MainThread::require("AppModelSettings::pushSettingsToEngine");
     // A copy: later edits never change what this push sends. Pushes are neither merged nor
     // cancelled; the engine takes them in order. The picture in view then is measured again.
-    const CompressionSettings copy = m_settings;
-    const std::optional<int> inView = m_previewItemID ? m_previewItemID : m_croppingItemID;
-    afterEngine(m_engine->apply(copy), [this, inView] {
+    const CompressionSettings copy = model().settings();
+    const std::optional<int> inView = model().previewItemID() ? model().previewItemID() : model().croppingItemID();
+    model().afterEngine(model().engine()->apply(copy), [this, inView] {
         if (inView)
-            m_ownSettings->remeasure(*inView);
+            model().ownSettings().remeasure(*inView);
     });
 }
 
-void AppModel::setIsAdjusting(bool value)
+void AppModelSettings::setIsAdjusting(bool value)
 {
-    MainThread::require("AppModel::setIsAdjusting");
+    MainThread::require("AppModelSettings::setIsAdjusting");
     const bool ends = m_isAdjusting && !value;
-    if (!assign(m_isAdjusting, value, &AppModel::isAdjustingChanged))
+    if (!assign(m_isAdjusting, value, &AppModelSettings::isAdjustingChanged))
         return;
     // What a continuous edit held back reaches the engine once, at its end: the batch settings,
     // then the held own settings.
     if (ends) {
         pushSettingsToEngine();
-        m_ownSettings->pushOwnSettings();
+        model().ownSettings().pushOwnSettings();
     }
 }
 
-void AppModel::endAdjusting()
+void AppModelSettings::endAdjusting()
 {
     setIsAdjusting(false);
 }
 
-CompressionSettings AppModel::outputView() const
+CompressionSettings AppModelSettings::outputView() const
 {
-    MainThread::require("AppModel::outputView");
-    return OutputRows::selected(m_selectedOutputID, m_settings);
+    MainThread::require("AppModelSettings::outputView");
+    return OutputRows::selected(m_selectedOutputID, model().settings());
 }
 
-void AppModel::updateSelectedOutput(const CompressionSettings& view)
+void AppModelSettings::updateSelectedOutput(const CompressionSettings& view)
 {
-    MainThread::require("AppModel::updateSelectedOutput");
+    MainThread::require("AppModelSettings::updateSelectedOutput");
     const std::optional<QString> row = m_selectedOutputID;
-    editSettings([&](CompressionSettings& settings) { OutputRows::update(view, row, settings); });
+    model().editSettings([&](CompressionSettings& settings) { OutputRows::update(view, row, settings); });
 }
 
-void AppModel::setCropAnchor(std::optional<CropAnchor> anchor)
+void AppModelSettings::setCropAnchor(std::optional<CropAnchor> anchor)
 {
     // The anchor is no row field, so it lands in the batch settings.
-    setViewField(*this, &CompressionSettings::cropAnchor, anchor, QStringLiteral("Crop start"), &AppModel::setCropAnchor);
+    setViewField(model(), &CompressionSettings::cropAnchor, anchor, QStringLiteral("Crop start"), &AppModelSettings::setCropAnchor);
 }
 
-void AppModel::setFormat(OutputFormat format)
+void AppModelSettings::setFormat(OutputFormat format)
 {
-    setViewField(*this, &CompressionSettings::format, format, QStringLiteral("Format"), &AppModel::setFormat);
+    setViewField(model(), &CompressionSettings::format, format, QStringLiteral("Format"), &AppModelSettings::setFormat);
 }
 
-void AppModel::setEffort(EncoderEffort effort)
+void AppModelSettings::setEffort(EncoderEffort effort)
 {
-    MainThread::require("AppModel::setEffort");
+    MainThread::require("AppModelSettings::setEffort");
     // Effort is no row field: it is the batch's.
-    if (m_settings.effort == effort)
+    if (model().settings().effort == effort)
         return;
-    const EncoderEffort old = m_settings.effort;
-    editSettings([effort](CompressionSettings& settings) { settings.effort = effort; });
-    registerUndo(QStringLiteral("Effort"), [old](AppModel& model) { model.setEffort(old); });
+    const EncoderEffort old = model().settings().effort;
+    model().editSettings([effort](CompressionSettings& settings) { settings.effort = effort; });
+    model().undoing().registerUndo(QStringLiteral("Effort"), [old](AppModel& model) { model.settingsEditing().setEffort(old); });
 }
 
-void AppModel::setQuality(double quality)
+void AppModelSettings::setQuality(double quality)
 {
     // During a drag the drag's end files one step for the whole drag.
-    setViewField(*this, &CompressionSettings::quality, quality, QStringLiteral("Quality"), &AppModel::setQuality,
+    setViewField(model(), &CompressionSettings::quality, quality, QStringLiteral("Quality"), &AppModelSettings::setQuality,
                  !m_qualityBeforeDrag);
 }
 
-void AppModel::beginQualityDrag()
+void AppModelSettings::beginQualityDrag()
 {
     m_qualityBeforeDrag = outputView().quality;
 }
 
-void AppModel::endQualityDrag()
+void AppModelSettings::endQualityDrag()
 {
-    MainThread::require("AppModel::endQualityDrag");
+    MainThread::require("AppModelSettings::endQualityDrag");
     if (!m_qualityBeforeDrag)
         return;
     const double before = *m_qualityBeforeDrag;
     m_qualityBeforeDrag.reset();
     if (outputView().quality != before)
-        registerUndo(QStringLiteral("Quality"), [before](AppModel& model) { model.setQuality(before); });
+        model().undoing().registerUndo(QStringLiteral("Quality"), [before](AppModel& model) { model.settingsEditing().setQuality(before); });
 }
 
-void AppModel::setLongEdge(int longEdge)
+void AppModelSettings::setLongEdge(int longEdge)
 {
     CompressionSettings view = outputView();
     const SizeRecipe before = sizeRecipe(view);
@@ -140,55 +133,55 @@ void AppModel::setLongEdge(int longEdge)
     view.setLongEdge(longEdge);
     updateSelectedOutput(view);
     if (!m_longEdgeBeforeDrag && sizeRecipe(outputView()) != before)
-        registerUndo(QStringLiteral("Resize"), [before](AppModel& model) { model.restoreSizeRecipe(before); });
+        model().undoing().registerUndo(QStringLiteral("Resize"), [before](AppModel& model) { model.settingsEditing().restoreSizeRecipe(before); });
 }
 
-void AppModel::beginLongEdgeDrag()
+void AppModelSettings::beginLongEdgeDrag()
 {
     setLongEdgeBeforeDrag(sizeRecipe(outputView()));
 }
 
-void AppModel::endLongEdgeDrag()
+void AppModelSettings::endLongEdgeDrag()
 {
-    MainThread::require("AppModel::endLongEdgeDrag");
+    MainThread::require("AppModelSettings::endLongEdgeDrag");
     if (!m_longEdgeBeforeDrag)
         return;
     const SizeRecipe before = *m_longEdgeBeforeDrag;
     setLongEdgeBeforeDrag(std::nullopt);
     if (sizeRecipe(outputView()) != before)
-        registerUndo(QStringLiteral("Resize"), [before](AppModel& model) { model.restoreSizeRecipe(before); });
+        model().undoing().registerUndo(QStringLiteral("Resize"), [before](AppModel& model) { model.settingsEditing().restoreSizeRecipe(before); });
 }
 
-void AppModel::setSeveralOutputs(bool on)
+void AppModelSettings::setSeveralOutputs(bool on)
 {
-    MainThread::require("AppModel::setSeveralOutputs");
+    MainThread::require("AppModelSettings::setSeveralOutputs");
     // Switching rows off drops them, and neither way files an undo step: the rows come back as
     // the starters, not as they were.
     if (!on) {
-        editSettings([](CompressionSettings& settings) { settings.outputs.clear(); });
+        model().editSettings([](CompressionSettings& settings) { settings.outputs.clear(); });
         setSelectedOutputID(std::nullopt);
         return;
     }
     // Told before the rows arrive: what they put on hold is judged on the settings without them.
-    const std::optional<QString> notice = m_settings.hasOutputs() ? std::nullopt : outputsPausedNotice();
+    const std::optional<QString> notice = model().settings().hasOutputs() ? std::nullopt : outputsPausedNotice();
     const QList<OutputSpec> starters = OutputRows::starters();
-    editSettings([&starters](CompressionSettings& settings) { settings.outputs = starters; });
+    model().editSettings([&starters](CompressionSettings& settings) { settings.outputs = starters; });
     setSelectedOutputID(starters.first().id);
     if (notice)
-        post(notice);
+        model().post(notice);
 }
 
-std::optional<QString> AppModel::outputsPausedNotice() const
+std::optional<QString> AppModelSettings::outputsPausedNotice() const
 {
-    MainThread::require("AppModel::outputsPausedNotice");
-    const SizeShape batchShape = m_settings.sizeShape();
-    const std::optional<QString> shapePart = m_settings.appliesShapeToAll && batchShape != SizeShape::automatic
+    MainThread::require("AppModelSettings::outputsPausedNotice");
+    const SizeShape batchShape = model().settings().sizeShape();
+    const std::optional<QString> shapePart = model().settings().appliesShapeToAll && batchShape != SizeShape::automatic
                                                  ? std::optional(label(batchShape))
                                                  : std::nullopt;
-    const auto paused = std::count_if(m_snapshot.items.cbegin(), m_snapshot.items.cend(), [this](const BatchItem& item) {
-        const PictureSettings own = m_ownSettings->heldOwnSettings().value(item.id, item.ownSettings);
+    const auto paused = std::count_if(model().snapshot().items.cbegin(), model().snapshot().items.cend(), [this](const BatchItem& item) {
+        const PictureSettings own = model().ownSettings().heldOwnSettings().value(item.id, item.ownSettings);
         return !own.isEmpty() || item.ownsShape
-            || (!m_settings.appliesShapeToAll && item.effectiveSettings(m_settings).sizeShape() != SizeShape::automatic);
+            || (!model().settings().appliesShapeToAll && item.effectiveSettings(model().settings()).sizeShape() != SizeShape::automatic);
     });
     const QString pictures = paused == 1 ? QStringLiteral("1 picture") : QStringLiteral("%1 pictures").arg(paused);
     if (!shapePart)
@@ -198,27 +191,27 @@ std::optional<QString> AppModel::outputsPausedNotice() const
     return *shapePart + QStringLiteral(" and own settings on %1 paused").arg(pictures);
 }
 
-void AppModel::applyRemedy(const Remedy& remedy)
+void AppModelSettings::applyRemedy(const Remedy& remedy)
 {
-    MainThread::require("AppModel::applyRemedy");
+    MainThread::require("AppModelSettings::applyRemedy");
     // On the batch itself, not the selected row; unclamped; no undo step.
-    editSettings([&remedy](CompressionSettings& settings) { settings = remedy.apply(settings); });
-    post(remedy.title() + QStringLiteral(" applied to the batch."));
+    model().editSettings([&remedy](CompressionSettings& settings) { settings = remedy.apply(settings); });
+    model().post(remedy.title() + QStringLiteral(" applied to the batch."));
 }
 
-CompressionSettings AppModel::effectiveSettings(const std::optional<BatchItem>& item) const
+CompressionSettings AppModelSettings::effectiveSettings(const std::optional<BatchItem>& item) const
 {
-    MainThread::require("AppModel::effectiveSettings");
+    MainThread::require("AppModelSettings::effectiveSettings");
     if (const std::optional<QString> output = cropOutputID()) {
-        if (const std::optional<OutputSpec> row = OutputRows::find(output, m_settings); row && row->id == *output)
-            return OutputRows::settings(*row, m_settings);
+        if (const std::optional<OutputSpec> row = OutputRows::find(output, model().settings()); row && row->id == *output)
+            return OutputRows::settings(*row, model().settings());
     }
     if (!item)
-        return m_settings;
-    return item->effectiveSettings(m_settings);
+        return model().settings();
+    return item->effectiveSettings(model().settings());
 }
 
-std::optional<PixelBox> AppModel::effectiveBox(const std::optional<BatchItem>& item) const
+std::optional<PixelBox> AppModelSettings::effectiveBox(const std::optional<BatchItem>& item) const
 {
     const CompressionSettings effective = effectiveSettings(item);
     if (effective.sizeShape() == SizeShape::automatic)
@@ -226,14 +219,40 @@ std::optional<PixelBox> AppModel::effectiveBox(const std::optional<BatchItem>& i
     return PixelBox{effective.resizeWidth, effective.resizeHeight};
 }
 
-int AppModel::itemsOverTarget() const
+int AppModelSettings::itemsOverTarget() const
 {
-    MainThread::require("AppModel::itemsOverTarget");
-    const qint64 target = m_settings.targetBytes;
+    MainThread::require("AppModelSettings::itemsOverTarget");
+    const qint64 target = model().settings().targetBytes;
     if (target < 1)
         return 0;
-    return int(std::count_if(m_snapshot.items.cbegin(), m_snapshot.items.cend(), [target](const BatchItem& item) {
+    return int(std::count_if(model().snapshot().items.cbegin(), model().snapshot().items.cend(), [target](const BatchItem& item) {
         const std::optional<qint64> bytes = item.resultBytes();
         return item.status.isReadyOrSaved() && bytes && *bytes > target;
     }));
+}
+
+void AppModelSettings::setSelectedOutputID(std::optional<QString> value)
+{
+    assign(m_selectedOutputID, std::move(value), &AppModelSettings::selectedOutputIDChanged);
+}
+
+void AppModelSettings::setQualityBaselineSettings(CompressionSettings value)
+{
+    assign(m_qualityBaselineSettings, std::move(value), &AppModelSettings::qualityBaselineSettingsChanged);
+}
+
+void AppModelSettings::setLongEdgeBeforeDrag(std::optional<SizeRecipe> value)
+{
+    assign(m_longEdgeBeforeDrag, std::move(value), &AppModelSettings::longEdgeBeforeDragChanged);
+}
+
+void AppModelSettings::setQualityBeforeDrag(std::optional<double> value)
+{
+    MainThread::require("AppModelSettings::setQualityBeforeDrag");
+    m_qualityBeforeDrag = std::move(value);
+}
+
+void AppModelSettings::setKeptLongEdge(QHash<QString, int> value)
+{
+    assign(m_keptLongEdge, std::move(value), &AppModelSettings::keptLongEdgeChanged);
 }

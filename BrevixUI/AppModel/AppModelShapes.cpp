@@ -2,8 +2,12 @@
 // the output row it edits) and its switch whether that shape applies to every picture; the picture
 // scope's own shape; and one picture's framing handed to every picture of the batch.
 
+#include "BrevixUI/AppModel/AppModelFraming.h"
+
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 
 #include "BrevixCore/Engine/EngineCore.h"
 
@@ -30,10 +34,10 @@ int picturesReframed(const BatchSnapshot& before, const BatchSnapshot& after)
 
 } // namespace
 
-void AppModel::setBatchShape(SizeShape shape)
+void AppModelFraming::setBatchShape(SizeShape shape)
 {
-    MainThread::require("AppModel::setBatchShape");
-    CompressionSettings view = outputView();
+    MainThread::require("AppModelFraming::setBatchShape");
+    CompressionSettings view = model().settingsEditing().outputView();
     // A custom size starts from the picture's own.
     if (shape == SizeShape::custom && view.sizeShape() == SizeShape::automatic) {
         if (const std::optional<QSize> size = cropTargetSize()) {
@@ -42,38 +46,38 @@ void AppModel::setBatchShape(SizeShape shape)
         }
     }
     view.apply(shape);
-    applySizeRecipe(sizeRecipe(view), m_selectedOutputID, QStringLiteral("Crop"));
+    model().settingsEditing().applySizeRecipe(model().settingsEditing().sizeRecipe(view), model().settingsEditing().selectedOutputID(), QStringLiteral("Crop"));
 }
 
-void AppModel::setBatchCustomSize(int width, int height)
+void AppModelFraming::setBatchCustomSize(int width, int height)
 {
-    MainThread::require("AppModel::setBatchCustomSize");
-    CompressionSettings view = outputView();
+    MainThread::require("AppModelFraming::setBatchCustomSize");
+    CompressionSettings view = model().settingsEditing().outputView();
     view.resizeWidth = width;
     view.resizeHeight = height;
-    applySizeRecipe(SizeRecipe{view.sizeShape(), width, height, view.maxLongEdge}, m_selectedOutputID,
+    model().settingsEditing().applySizeRecipe(SizeRecipe{view.sizeShape(), width, height, view.maxLongEdge}, model().settingsEditing().selectedOutputID(),
                     QStringLiteral("Crop"));
 }
 
-void AppModel::setAppliesShapeToAll(bool on)
+void AppModelFraming::setAppliesShapeToAll(bool on)
 {
-    MainThread::require("AppModel::setAppliesShapeToAll");
-    CompressionSettings view = outputView();
+    MainThread::require("AppModelFraming::setAppliesShapeToAll");
+    CompressionSettings view = model().settingsEditing().outputView();
     if (view.appliesShapeToAll == on)
         return;
     const bool old = view.appliesShapeToAll;
-    registerUndo(applyToAllStep, [old](AppModel& model) { model.setAppliesShapeToAll(old); });
+    model().undoing().registerUndo(applyToAllStep, [old](AppModel& model) { model.framing().setAppliesShapeToAll(old); });
     view.appliesShapeToAll = on;
-    updateSelectedOutput(view);
+    model().settingsEditing().updateSelectedOutput(view);
 }
 
-void AppModel::setShape(SizeShape shape)
+void AppModelFraming::setShape(SizeShape shape)
 {
-    MainThread::require("AppModel::setShape");
-    const std::optional<BatchItem> focused = m_ownSettings->focusedPicture();
-    if (!m_ownSettings->isPictureScope() || !focused)
+    MainThread::require("AppModelFraming::setShape");
+    const std::optional<BatchItem> focused = model().ownSettings().focusedPicture();
+    if (!model().ownSettings().isPictureScope() || !focused)
         return;
-    const CompressionSettings effective = focused->effectiveSettings(m_settings);
+    const CompressionSettings effective = focused->effectiveSettings(model().settings());
     std::optional<PixelBox> box = focused->customBox;
     // Custom starts from the size in effect: the fixed shape's, or the picture's own under Auto.
     if (shape == SizeShape::custom && effective.sizeShape() != SizeShape::custom) {
@@ -86,73 +90,73 @@ void AppModel::setShape(SizeShape shape)
     requestPictureShape(shape, box, shapeOwnership(), focused->id, QStringLiteral("Shape"));
 }
 
-void AppModel::setOwnCustomSize(int width, int height)
+void AppModelFraming::setOwnCustomSize(int width, int height)
 {
-    MainThread::require("AppModel::setOwnCustomSize");
-    const std::optional<BatchItem> focused = m_ownSettings->focusedPicture();
-    if (!m_ownSettings->isPictureScope() || !focused)
+    MainThread::require("AppModelFraming::setOwnCustomSize");
+    const std::optional<BatchItem> focused = model().ownSettings().focusedPicture();
+    if (!model().ownSettings().isPictureScope() || !focused)
         return;
     requestPictureShape(SizeShape::custom, PixelBox{width, height}, shapeOwnership(), focused->id,
                         QStringLiteral("Crop"));
 }
 
-void AppModel::useBatchShape()
+void AppModelFraming::useBatchShape()
 {
-    MainThread::require("AppModel::useBatchShape");
-    const std::optional<BatchItem> focused = m_ownSettings->focusedPicture();
+    MainThread::require("AppModelFraming::useBatchShape");
+    const std::optional<BatchItem> focused = model().ownSettings().focusedPicture();
     if (!focused || !focused->ownsShape)
         return;
     requestPictureShape(std::nullopt, focused->customBox, false, focused->id, QStringLiteral("Use Batch"));
 }
 
-void AppModel::applyFramingToAll(const CropChoice& crop, const BatchItem& from)
+void AppModelFraming::applyFramingToAll(const CropChoice& crop, const BatchItem& from)
 {
-    MainThread::require("AppModel::applyFramingToAll");
+    MainThread::require("AppModelFraming::applyFramingToAll");
     QList<FramingRecord> records;
-    for (const BatchItem& item : std::as_const(m_snapshot.items))
+    for (const BatchItem& item : std::as_const(model().snapshot().items))
         records.append(FramingRecord{item.id, item.crop, item.shapeOverride, item.customBox, item.ownsShape});
-    const bool shapeToAll = from.ownsShape && m_settings.appliesShapeToAll && !m_settings.hasOutputs();
-    const SizeRecipe recipe = sizeRecipe(m_settings);
+    const bool shapeToAll = from.ownsShape && model().settings().appliesShapeToAll && !model().settings().hasOutputs();
+    const SizeRecipe recipe = model().settingsEditing().sizeRecipe(model().settings());
     // Filed before the batch settings change, so the one step puts both back.
     if (!records.isEmpty()) {
-        registerUndo(applyToAllStep, [records, shapeToAll, recipe](AppModel& model) {
-            model.restoreFramings(records, shapeToAll, recipe);
+        model().undoing().registerUndo(applyToAllStep, [records, shapeToAll, recipe](AppModel& model) {
+            model.framing().restoreFramings(records, shapeToAll, recipe);
         });
     }
     if (shapeToAll) {
         // The batch takes the picture's shape and size; below, every picture gives up its own.
-        const CompressionSettings effective = from.effectiveSettings(m_settings);
-        CompressionSettings batch = m_settings;
+        const CompressionSettings effective = from.effectiveSettings(model().settings());
+        CompressionSettings batch = model().settings();
         batch.apply(effective.sizeShape());
         batch.resizeWidth = effective.resizeWidth;
         batch.resizeHeight = effective.resizeHeight;
         batch.maxLongEdge = effective.maxLongEdge;
-        applySettings(batch);
+        model().applySettings(batch);
     }
     const std::optional<SizeShape> shape = shapeToAll ? std::nullopt : from.shapeOverride;
     const std::optional<PixelBox> box = shapeToAll ? std::nullopt : from.customBox;
     // The engine's own answer counts a picture given both a crop and a shape twice; the notice
     // counts pictures, so they are counted here, around the change, on the engine's thread.
-    const QFuture<int> reframed = m_engine->onEngine([crop, shape, box](EngineCore& core) {
+    const QFuture<int> reframed = model().engine()->onEngine([crop, shape, box](EngineCore& core) {
         const BatchSnapshot before = core.snapshot();
         core.applyFramingToAll(crop, shape, box);
         return picturesReframed(before, core.snapshot());
     });
     const int id = from.id;
-    afterEngine(reframed, [this, id](int count) {
-        m_ownSettings->remeasure(id);
+    model().afterEngine(reframed, [this, id](int count) {
+        model().ownSettings().remeasure(id);
         if (count < 1) {
-            post(std::nullopt);
+            model().post(std::nullopt);
             return;
         }
-        post(QStringLiteral("Applied the framing to %1 image%2.").arg(count).arg(count == 1 ? QString() : QStringLiteral("s")));
+        model().post(QStringLiteral("Applied the framing to %1 image%2.").arg(count).arg(count == 1 ? QString() : QStringLiteral("s")));
     });
 }
 
-void AppModel::restoreFramings(const QList<FramingRecord>& records, bool shapeToAll, const SizeRecipe& recipe)
+void AppModelFraming::restoreFramings(const QList<FramingRecord>& records, bool shapeToAll, const SizeRecipe& recipe)
 {
-    MainThread::require("AppModel::restoreFramings");
-    UndoManager& undo = *m_undoManager;
+    MainThread::require("AppModelFraming::restoreFramings");
+    UndoManager& undo = *model().undoing().undoManager();
     undo.beginGroup(applyToAllStep);
     for (const FramingRecord& record : records) {
         // The main crop, named as such: with extra outputs a crop without a row would land in the
@@ -161,7 +165,7 @@ void AppModel::restoreFramings(const QList<FramingRecord>& records, bool shapeTo
         requestPictureShape(record.shape, record.box, record.owns, record.id, applyToAllStep);
     }
     if (shapeToAll)
-        applySizeRecipe(recipe, std::nullopt, applyToAllStep);
+        model().settingsEditing().applySizeRecipe(recipe, std::nullopt, applyToAllStep);
     // The steps filed inside are its redo.
     undo.setActionName(applyToAllStep);
     undo.endGroup();

@@ -2,36 +2,40 @@
 // one undoable step. They belong to framing; the settings rail's long-edge setter needs them first,
 // for its "Resize" undo, so they start here.
 
+#include "BrevixUI/AppModel/AppModelSettings.h"
+
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 
 #include "BrevixCore/Settings/Delivery.h"
 #include "BrevixCore/Settings/OutputRows.h"
 
 #include <algorithm>
 
-AppModel::SizeRecipe AppModel::sizeRecipe(const CompressionSettings& settings)
+AppModel::SizeRecipe AppModelSettings::sizeRecipe(const CompressionSettings& settings)
 {
     return {settings.sizeShape(), settings.resizeWidth, settings.resizeHeight, settings.maxLongEdge};
 }
 
-std::optional<QString> AppModel::cropOutputID() const
+std::optional<QString> AppModelSettings::cropOutputID() const
 {
-    MainThread::require("AppModel::cropOutputID");
-    if (!m_settings.hasOutputs())
+    MainThread::require("AppModelSettings::cropOutputID");
+    if (!model().settings().hasOutputs())
         return std::nullopt;
-    const QList<Delivery> deliveries = Delivery::all(m_settings);
-    if (m_cropShapeID && std::any_of(deliveries.cbegin(), deliveries.cend(),
-                                     [this](const Delivery& delivery) { return delivery.id == *m_cropShapeID; }))
-        return m_cropShapeID;
+    const QList<Delivery> deliveries = Delivery::all(model().settings());
+    if (model().framing().cropShapeID() && std::any_of(deliveries.cbegin(), deliveries.cend(),
+                                     [this](const Delivery& delivery) { return delivery.id == *model().framing().cropShapeID(); }))
+        return model().framing().cropShapeID();
     if (deliveries.isEmpty())
         return std::nullopt;
     return deliveries.first().id;
 }
 
-void AppModel::applySizeRecipe(SizeRecipe recipe, const std::optional<QString>& output, const QString& actionName)
+void AppModelSettings::applySizeRecipe(SizeRecipe recipe, const std::optional<QString>& output, const QString& actionName)
 {
-    MainThread::require("AppModel::applySizeRecipe");
-    const SizeRecipe current = sizeRecipe(OutputRows::selected(output, m_settings));
+    MainThread::require("AppModelSettings::applySizeRecipe");
+    const SizeRecipe current = sizeRecipe(OutputRows::selected(output, model().settings()));
     if (recipe == current)
         return;
     // A long edge set while the shape is automatic is kept for when the row returns to it.
@@ -46,20 +50,20 @@ void AppModel::applySizeRecipe(SizeRecipe recipe, const std::optional<QString>& 
     if (recipe == current)
         return;
     // A gesture files one step of its own when it ends.
-    if (!m_gestureStart) {
-        registerUndo(actionName, [current, output, actionName](AppModel& model) {
-            model.applySizeRecipe(current, output, actionName);
+    if (!model().framing().gestureStart()) {
+        model().undoing().registerUndo(actionName, [current, output, actionName](AppModel& model) {
+            model.settingsEditing().applySizeRecipe(current, output, actionName);
         });
     }
-    CompressionSettings view = OutputRows::selected(output, m_settings);
+    CompressionSettings view = OutputRows::selected(output, model().settings());
     view.apply(recipe.shape);
     view.resizeWidth = recipe.width;
     view.resizeHeight = recipe.height;
     view.maxLongEdge = recipe.longEdge;
-    editSettings([&view, &output](CompressionSettings& settings) { OutputRows::update(view, output, settings); });
+    model().editSettings([&view, &output](CompressionSettings& settings) { OutputRows::update(view, output, settings); });
 }
 
-void AppModel::restoreSizeRecipe(const SizeRecipe& recipe)
+void AppModelSettings::restoreSizeRecipe(const SizeRecipe& recipe)
 {
     applySizeRecipe(recipe, m_selectedOutputID, QStringLiteral("Resize"));
 }

@@ -3,6 +3,9 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 
 #include "BrevixUI/AppModel/BatchNotifier.h"
 #include "BrevixUI/AppModel/DockProgress.h"
@@ -51,17 +54,17 @@ void AppModel::snapshotDidChange(bool wasProcessing)
 {
     MainThread::require("AppModel::snapshotDidChange");
     settleLiveStraighten();
-    settleLiveOrientation();
-    const AskedWorkProgress progress = askedWorkProgress();
+    framing().settleLiveOrientation();
+    const AskedWorkProgress progress = measuring().askedWorkProgress();
     if (m_services.dockProgress)
         m_services.dockProgress->show(progress.done, progress.total, progress.working);
-    pruneToBatch();
+    selecting().pruneToBatch();
     // Ranks hold still during a run, so that tiles do not jump under the pointer.
     if (!m_snapshot.isProcessing)
         m_queue->rebuildSortRank();
     narrowMeasuringNow();
-    updateLastBatchTotals();
-    measureForGridSizes();
+    measuring().updateLastBatchTotals();
+    measuring().measureForGridSizes();
     noteAskedWork();
     if (wasProcessing && !m_snapshot.isProcessing && !m_snapshot.items.isEmpty())
         finishBatch();
@@ -69,27 +72,27 @@ void AppModel::snapshotDidChange(bool wasProcessing)
 
 void AppModel::settleLiveStraighten()
 {
-    if (!m_liveStraighten)
+    if (!framing().liveStraighten())
         return;
-    const BatchItem* item = findItem(m_snapshot, m_liveStraighten->id);
+    const BatchItem* item = findItem(m_snapshot, framing().liveStraighten()->id);
     // Exact equality: the engine stores the very angle the live marker shows once it has it.
-    if (item && item->straighten == m_liveStraighten->angle)
-        setLiveStraighten(std::nullopt);
+    if (item && item->straighten == framing().liveStraighten()->angle)
+        framing().setLiveStraighten(std::nullopt);
 }
 
 void AppModel::narrowMeasuringNow()
 {
-    if (m_measuringNow.isEmpty())
+    if (measuring().measuringNow().isEmpty())
         return;
     const auto keepOnly = [this](const std::function<bool(const ItemStatus&)>& keeps) {
-        editObserved(*this, m_measuringNow, [&](QSet<int>& ids) {
+        editObserved(measuring(), measuring().m_measuringNow, [&](QSet<int>& ids) {
             QSet<int> kept;
             for (const BatchItem& item : std::as_const(m_snapshot.items)) {
                 if (ids.contains(item.id) && keeps(item.status))
                     kept.insert(item.id);
             }
             ids = kept;
-        }, &AppModel::measuringNowChanged);
+        }, &AppModelMeasuring::measuringNowChanged);
     };
     keepOnly([](const ItemStatus& status) { return status.isQueuedOrProcessing(); });
     if (!m_snapshot.isProcessing)
@@ -100,21 +103,21 @@ void AppModel::noteAskedWork()
 {
     const bool seen = std::any_of(m_snapshot.items.cbegin(), m_snapshot.items.cend(), [this](const BatchItem& item) {
         return item.status.is(ItemStatus::Kind::processing)
-            && (!m_lookedAtOnly.contains(item.id) || item.hasEarlierSave);
+            && (!measuring().lookedAtOnly().contains(item.id) || item.hasEarlierSave);
     });
     if (seen)
-        setAskedWorkSeen(true);
+        measuring().setAskedWorkSeen(true);
 }
 
 void AppModel::finishBatch()
 {
     // A batch of pictures compressed only to be looked at is no batch the user ran.
-    if (!m_askedWorkSeen)
+    if (!measuring().askedWorkSeen())
         return;
-    const BatchSnapshot masked = maskedSnapshot(m_snapshot);
+    const BatchSnapshot masked = measuring().maskedSnapshot(m_snapshot);
     // Only pictures with a result count: a batch stopped after 2 of 100 compressed 2.
     const int compressed = masked.readyCount() + masked.savedCount();
     if (m_services.batchNotifier)
         m_services.batchNotifier->notifyIfWanted(compressed, masked.savedBytes(), masked.savedPercent());
-    setAskedWorkSeen(false);
+    measuring().setAskedWorkSeen(false);
 }

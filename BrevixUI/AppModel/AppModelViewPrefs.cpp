@@ -2,8 +2,11 @@
 // order. Loaded once at launch from the store, without writing anything back; afterwards every
 // change is written, then followed up (measuring, ranking) exactly as at loading.
 
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
+
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/AppModelLaunchPrefs.h"
 
 #include "BrevixUI/AppModel/ViewPreferenceKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
@@ -28,9 +31,9 @@ std::optional<QString> storedText(const DefaultsStore& store, const QString& key
 
 } // namespace
 
-void AppModel::loadViewPreferences(std::shared_ptr<DefaultsStore> store)
+void AppModelMeasuring::loadViewPreferences(std::shared_ptr<DefaultsStore> store)
 {
-    MainThread::require("AppModel::loadViewPreferences");
+    MainThread::require("AppModelMeasuring::loadViewPreferences");
     if (!store)
         return;
     // Applying what was read must not write it back: the store is attached only afterwards.
@@ -40,13 +43,13 @@ void AppModel::loadViewPreferences(std::shared_ptr<DefaultsStore> store)
     const std::optional<QString> grid = storedText(read, ViewPreferenceKeys::gridSizes);
     setGridSizes(grid ? fromStoredName<GridSizes>(*grid).value_or(GridSizes::off) : GridSizes::off);
     const std::optional<QString> sort = storedText(read, ViewPreferenceKeys::sortKey);
-    m_queue->setSortKey(sort ? SortKeys::fromRawValue(*sort).value_or(SortKey::added) : SortKey::added);
-    m_queue->setSortReversed(storedBool(read, ViewPreferenceKeys::sortReversed, false));
+    model().queue().setSortKey(sort ? SortKeys::fromRawValue(*sort).value_or(SortKey::added) : SortKey::added);
+    model().queue().setSortReversed(storedBool(read, ViewPreferenceKeys::sortReversed, false));
     setViewPreferences(std::move(store));
 }
 
-bool AppModel::compressOnDropInForce() const
+bool AppModelMeasuring::compressOnDropInForce() const
 {
-    MainThread::require("AppModel::compressOnDropInForce");
-    return m_pushedOnDrop.value_or(compressOnDropPreference());
+    MainThread::require("AppModelMeasuring::compressOnDropInForce");
+    return model().launchPreferences().pushedOnDrop().value_or(model().launchPreferences().compressOnDropPreference());
 }

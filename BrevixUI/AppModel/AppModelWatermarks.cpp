@@ -6,6 +6,8 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 
 #include "BrevixUI/AppModel/ModelDialogs.h"
 #include "BrevixUI/WatermarkPicker/WatermarkPopupRows.h"
@@ -33,10 +35,10 @@ void AppModelWatermarks::setBatchWatermark(const std::optional<Watermark>& mark,
     MainThread::require("AppModelWatermarks::setBatchWatermark");
     if (mark == model().settings().watermark)
         return;
-    if (model().isAdjusting())
-        model().endAdjusting();
+    if (model().settingsEditing().isAdjusting())
+        model().settingsEditing().endAdjusting();
     const std::optional<Watermark> previous = model().settings().watermark;
-    model().registerUndo(actionName, [previous, actionName](AppModel& model) {
+    model().undoing().registerUndo(actionName, [previous, actionName](AppModel& model) {
         model.watermarks().setBatchWatermark(previous, actionName);
     });
     model().editSettings([&mark](CompressionSettings& settings) { settings.watermark = mark; });
@@ -48,7 +50,7 @@ void AppModelWatermarks::setSavedWatermarks(const QList<SavedWatermark>& library
     if (library == m_savedWatermarks)
         return;
     const QList<SavedWatermark> previous = m_savedWatermarks;
-    model().registerUndo(actionName, [previous, actionName](AppModel& model) {
+    model().undoing().registerUndo(actionName, [previous, actionName](AppModel& model) {
         model.watermarks().setSavedWatermarks(previous, actionName);
     });
     setSavedWatermarks(library);

@@ -6,6 +6,10 @@
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelPictures.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/CropMenu/CropMenuItems.h"
@@ -152,14 +156,14 @@ void BrevixCommands::buildFile(QMenu* file)
     add(file, QStringLiteral("saveAll"), QStringLiteral("Save All"), [this] { m_model->saving().saveAll(); },
         {ctrl(Qt::Key_S)});
     add(file, QStringLiteral("saveSelected"), QStringLiteral("Save Selected"),
-        [this] { m_model->saving().saveSelected(m_model->scopeIDs()); }, {ctrlShift(Qt::Key_S)});
+        [this] { m_model->saving().saveSelected(m_model->selecting().scopeIDs()); }, {ctrlShift(Qt::Key_S)});
     add(file, QStringLiteral("showInFileManager"), QStringLiteral("Show in File Manager"), [this] { revealSaved(); },
         {ctrl(Qt::Key_R)});
     add(file, QStringLiteral("quickLook"), QStringLiteral("Quick Preview"), [this] { m_model->toggleQuickLook(); });
     file->addSeparator();
     add(file, QStringLiteral("history"), QStringLiteral("History…"), m_hooks.showHistory, {ctrl(Qt::Key_Y)});
     file->addSeparator();
-    add(file, QStringLiteral("clearAll"), QStringLiteral("Clear All"), [this] { m_model->clearAll(); },
+    add(file, QStringLiteral("clearAll"), QStringLiteral("Clear All"), [this] { m_model->pictures().clearAll(); },
         {ctrlShift(Qt::Key_K)});
     file->addSeparator();
     add(file, QStringLiteral("importPreset"), QStringLiteral("Import Preset…"),
@@ -178,9 +182,9 @@ void BrevixCommands::buildEdit(QMenu* edit)
     add(edit, QStringLiteral("redo"), QStringLiteral("Redo"),
         [this] { EditForwarding::perform(EditCommand::redo, m_model.data()); }, {ctrlShift(Qt::Key_Z)});
     edit->addSeparator();
-    add(edit, QStringLiteral("deselect"), QStringLiteral("Deselect"), [this] { m_model->clearSelection(); },
+    add(edit, QStringLiteral("deselect"), QStringLiteral("Deselect"), [this] { m_model->selecting().clearSelection(); },
         {ctrlShift(Qt::Key_A)});
-    add(edit, QStringLiteral("removeSelected"), QStringLiteral("Remove Selected"), [this] { m_model->removeSelected(); },
+    add(edit, QStringLiteral("removeSelected"), QStringLiteral("Remove Selected"), [this] { m_model->pictures().removeSelected(); },
         {ctrl(Qt::Key_Backspace)});
     edit->addSeparator();
     add(edit, QStringLiteral("cut"), QStringLiteral("Cut"), [this] { editText("cut"); }, {ctrl(Qt::Key_X)});
@@ -219,14 +223,14 @@ void BrevixCommands::buildView(QMenu* view)
     }
     view->addSeparator();
     QAction* live = add(view, QStringLiteral("liveSizesWhenOpened"), QStringLiteral("Live Sizes When Opened"),
-                        [this] { m_model->setLiveSizesWhenOpened(!m_model->liveSizesWhenOpened()); });
+                        [this] { m_model->measuring().setLiveSizesWhenOpened(!m_model->measuring().liveSizesWhenOpened()); });
     live->setCheckable(true);
 
     const Picker sizes = addPicker(view, QStringLiteral("sizesInGrid"), QStringLiteral("Sizes in Grid"));
     for (const GridSizesCase& entry : gridSizesCases) {
         const GridSizes value = entry.value;
         addChoice(sizes, QStringLiteral("sizesInGrid.") + QLatin1String(entry.name), QString::fromLatin1(entry.title),
-                  [this, value] { m_model->setGridSizes(value); });
+                  [this, value] { m_model->measuring().setGridSizes(value); });
     }
     const Picker sort = addPicker(view, QStringLiteral("sortBy"), QStringLiteral("Sort By"));
     for (const SortCase& entry : sortCases) {
@@ -288,11 +292,19 @@ void BrevixCommands::buildHelp(QMenu* help)
 void BrevixCommands::follow()
 {
     using Signal = void (AppModel::*)();
-    for (const Signal changed :
-         {&AppModel::selectionChanged, &AppModel::previewItemIDChanged,
-          &AppModel::croppingItemIDChanged, &AppModel::keyboardPictureIDChanged, &AppModel::liveSizesWhenOpenedChanged,
-          &AppModel::gridSizesChanged, &AppModel::canUndoChanged, &AppModel::canRedoChanged})
+    for (const Signal changed : {&AppModel::previewItemIDChanged, &AppModel::croppingItemIDChanged})
         connect(m_model.data(), changed, this, &BrevixCommands::refresh);
+    using MeasuringSignal = void (AppModelMeasuring::*)();
+    for (const MeasuringSignal changed : {&AppModelMeasuring::liveSizesWhenOpenedChanged,
+                                          &AppModelMeasuring::gridSizesChanged})
+        connect(&m_model->measuring(), changed, this, &BrevixCommands::refresh);
+    using UndoSignal = void (AppModelUndo::*)();
+    for (const UndoSignal changed : {&AppModelUndo::canUndoChanged, &AppModelUndo::canRedoChanged})
+        connect(&m_model->undoing(), changed, this, &BrevixCommands::refresh);
+    using SelectionSignal = void (AppModelSelection::*)();
+    for (const SelectionSignal changed : {&AppModelSelection::selectionChanged,
+                                          &AppModelSelection::keyboardPictureIDChanged})
+        connect(&m_model->selecting(), changed, this, &BrevixCommands::refresh);
     // Each refresh counts the pictures that can be saved: a running batch's snapshots a few times a second.
     new SnapshotPace(*m_model, this, [this] { refresh(); });
     for (const auto changed : {&AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged,
@@ -304,7 +316,7 @@ void BrevixCommands::follow()
                                &AppModelPresets::lastAppliedPresetIDChanged})
         connect(&m_model->presets(), changed, this, &BrevixCommands::refresh);
     connect(&m_model->saving(), &AppModelSaving::isSavingChanged, this, &BrevixCommands::refresh);
-    connect(m_model.data(), &AppModel::undoManagerChanged, this, &BrevixCommands::followUndoManager);
+    connect(&m_model->undoing(), &AppModelUndo::undoManagerChanged, this, &BrevixCommands::followUndoManager);
     followUndoManager();
     m_model->defaults().observe(DefaultsKeys::layout, this, [this] { refreshLayout(); });
     // The focused field decides what the editing items do.
@@ -320,7 +332,7 @@ void BrevixCommands::followUndoManager()
     for (const QMetaObject::Connection& connection : std::as_const(m_undoConnections))
         disconnect(connection);
     // The titles change with every step filed, undone or redone, even while canUndo stays true.
-    UndoManager* undo = m_model->undoManager().get();
+    UndoManager* undo = m_model->undoing().undoManager().get();
     m_undoConnections = {
         connect(undo, &UndoManager::checkpoint, this, &BrevixCommands::refreshEdit),
         connect(undo, &UndoManager::didCloseGroup, this, &BrevixCommands::refreshEdit),
@@ -345,14 +357,14 @@ void BrevixCommands::refresh()
     const bool cropping = m_model->croppingItemID().has_value();
     const bool previewing = m_model->preview().previewItem().has_value();
     const BatchSnapshot& snapshot = m_model->snapshot();
-    const bool someSelected = !m_model->selectedItems().isEmpty();
+    const bool someSelected = !m_model->selecting().selectedItems().isEmpty();
 
     setEnabled(QStringLiteral("open"), free);
     // Whatever the main button would save (ready pictures, saved ones a naming change renames),
     // never a second save while one runs.
     const bool saveFree = free && !m_model->saving().isSaving();
     setEnabled(QStringLiteral("saveAll"), saveFree && m_model->saving().savableCount(std::nullopt) > 0);
-    const QSet<int> selectedIDs = m_model->scopeIDs();
+    const QSet<int> selectedIDs = m_model->selecting().scopeIDs();
     setEnabled(QStringLiteral("saveSelected"),
                saveFree && !selectedIDs.isEmpty() && m_model->saving().savableCount(selectedIDs) > 0);
     setEnabled(QStringLiteral("showInFileManager"), free && snapshot.savedCount() > 0);
@@ -373,10 +385,10 @@ void BrevixCommands::refresh()
 
     setEnabled(QStringLiteral("grid"), free);
     setEnabled(QStringLiteral("list"), free);
-    m_actions.value(QStringLiteral("liveSizesWhenOpened"))->setChecked(m_model->liveSizesWhenOpened());
+    m_actions.value(QStringLiteral("liveSizesWhenOpened"))->setChecked(m_model->measuring().liveSizesWhenOpened());
     for (const GridSizesCase& entry : gridSizesCases)
         m_actions.value(QStringLiteral("sizesInGrid.") + QLatin1String(entry.name))
-            ->setChecked(m_model->gridSizes() == entry.value);
+            ->setChecked(m_model->measuring().gridSizes() == entry.value);
     setEnabled(QStringLiteral("sortBy"), free);
     for (const SortCase& entry : sortCases)
         m_actions.value(QStringLiteral("sortBy.") + SortKeys::rawValue(entry.value))

@@ -3,6 +3,9 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/QueueList/NoMatchLine.h"
@@ -47,7 +50,7 @@ QWidget* makeContactSheetView(AppModel& model, DefaultsStore& defaults, Thumbnai
             menu.exec(at);
     };
     actions.onArrowLanded = [&model](int on, std::optional<int> from, bool extend) {
-        model.arrowLanded(on, from, extend);
+        model.selecting().arrowLanded(on, from, extend);
     };
     auto* view = new ContactSheetView(cache, std::move(actions), parent);
     auto* noMatch = new NoMatchLine(defaults);
@@ -69,10 +72,12 @@ QWidget* makeContactSheetView(AppModel& model, DefaultsStore& defaults, Thumbnai
     auto* pace = new SnapshotPace(model, view, refresh);
     const auto refreshNow = [pace] { pace->now(); };
     refresh();
-    for (auto signal : {&AppModel::selectionChanged, &AppModel::isSelectingChanged, &AppModel::keyboardPictureIDChanged,
-                        &AppModel::arrowPressChanged, &AppModel::showsKeyboardCursorChanged,
-                        &AppModel::gridSizesChanged, &AppModel::selectedOutputIDChanged})
-        QObject::connect(&model, signal, view, refreshNow);
+    QObject::connect(&model.measuring(), &AppModelMeasuring::gridSizesChanged, view, refreshNow);
+    QObject::connect(&model.settingsEditing(), &AppModelSettings::selectedOutputIDChanged, view, refreshNow);
+    for (auto signal : {&AppModelSelection::selectionChanged, &AppModelSelection::isSelectingChanged,
+                        &AppModelSelection::keyboardPictureIDChanged, &AppModelSelection::arrowPressChanged,
+                        &AppModelSelection::showsKeyboardCursorChanged})
+        QObject::connect(&model.selecting(), signal, view, refreshNow);
     for (const auto signal : {&AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged,
                               &AppModelQueue::sortKeyChanged, &AppModelQueue::sortReversedChanged})
         QObject::connect(&model.queue(), signal, view, refreshNow);

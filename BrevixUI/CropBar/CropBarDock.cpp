@@ -3,6 +3,8 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/CropBar/StageBarMotion.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 
@@ -20,34 +22,34 @@ CropBarHooks hooks(AppModel& model)
             run(*id);
     };
     CropBarHooks h;
-    h.crop = [&model] { return model.editedCrop(); };
-    h.setCrop = [&model, withItem](const CropChoice& crop) { withItem([&](int id) { model.setCrop(crop, id); }); };
+    h.crop = [&model] { return model.framing().editedCrop(); };
+    h.setCrop = [&model, withItem](const CropChoice& crop) { withItem([&](int id) { model.framing().setCrop(crop, id); }); };
     h.batchCount = [&model] { return int(model.snapshot().items.size()); };
     h.orientation = [&model] {
         const std::optional<int> id = model.croppingItemID();
-        return id ? model.shownOrientation(*id) : Orientation();
+        return id ? model.framing().shownOrientation(*id) : Orientation();
     };
     h.onTurn = [&model, withItem](Orientation o) {
-        withItem([&](int id) { model.setOrientation(o.turns, o.mirrored, id); });
+        withItem([&](int id) { model.framing().setOrientation(o.turns, o.mirrored, id); });
     };
-    h.straighten = [&model] { return model.shownStraighten(); };
-    h.onStraighten = [&model, withItem](double angle) { withItem([&](int id) { model.straighten(angle, id); }); };
+    h.straighten = [&model] { return model.framing().shownStraighten(); };
+    h.onStraighten = [&model, withItem](double angle) { withItem([&](int id) { model.framing().straighten(angle, id); }); };
     h.onStraightenGesture = [&model](bool starts) {
         if (starts)
-            model.beginCropGesture();
+            model.framing().beginCropGesture();
         else
-            model.commitCropGesture();
+            model.framing().commitCropGesture();
     };
-    h.onBack = [&model] { model.cancelCrop(); };
+    h.onBack = [&model] { model.framing().cancelCrop(); };
     h.ownShape = [&model]() -> std::optional<SizeShape> {
-        const std::optional<BatchItem> item = model.croppingItem();
+        const std::optional<BatchItem> item = model.framing().croppingItem();
         if (!item)
             return std::nullopt;
-        return model.effectiveSettings(item).sizeShape();
+        return model.settingsEditing().effectiveSettings(item).sizeShape();
     };
     h.onApplyToAll = [&model](const CropChoice& crop) {
-        if (const std::optional<BatchItem> item = model.croppingItem())
-            model.applyFramingToAll(crop, *item);
+        if (const std::optional<BatchItem> item = model.framing().croppingItem())
+            model.framing().applyFramingToAll(crop, *item);
     };
     h.onClose = [&model] { model.setCroppingItemID(std::nullopt); };
     h.searchIsFocused = [&model] { return model.queue().searchFocused(); };
@@ -74,12 +76,12 @@ QWidget* makeDockedCropBar(AppModel& model, DefaultsStore& store, QWidget* paren
             delete bar->data();
             CropBarHooks hooks = CropBarDock::hooks(model);
             if (barActions) {
-                hooks.onBack = [barActions, &model] { barActions().back([&model] { model.cancelCrop(); }); };
+                hooks.onBack = [barActions, &model] { barActions().back([&model] { model.framing().cancelCrop(); }); };
                 hooks.onClose = [barActions] { barActions().done(); };
             }
             // The shape menu only while the picture may keep settings of its own.
             if (model.ownSettings().pictureScopeAvailable())
-                hooks.onPickOwnShape = [&model](SizeShape shape) { model.setShape(shape); };
+                hooks.onPickOwnShape = [&model](SizeShape shape) { model.framing().setShape(shape); };
             *bar = new CropBar(std::move(hooks), true, store, holder);
             layout->addWidget(*bar, 0, Qt::AlignCenter);
         } else if (*bar) {
@@ -114,9 +116,9 @@ QWidget* makeDockedCropBar(AppModel& model, DefaultsStore& store, QWidget* paren
             holder->raise();
         }
     };
-    for (auto changed :
-         {&AppModel::croppingItemIDChanged, &AppModel::snapshotChanged, &AppModel::liveStraightenChanged})
+    for (auto changed : {&AppModel::croppingItemIDChanged, &AppModel::snapshotChanged})
         QObject::connect(&model, changed, holder, follow);
+    QObject::connect(&model.framing(), &AppModelFraming::liveStraightenChanged, holder, follow);
     QObject::connect(&model.queue(), &AppModelQueue::searchFocusedChanged, holder, follow);
     follow();
     // Again once the owner has placed (and shown) the holder.

@@ -2,6 +2,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/CropStage/CropStageView.h"
 
 #include <QPointer>
@@ -20,7 +21,7 @@ CropBarHooks hooks(CropStageView& stage, AppModel& model)
     h.batchCount = [&model] { return int(model.snapshot().items.size()); };
     h.orientation = [&model] {
         const std::optional<int> id = model.croppingItemID();
-        return id ? model.shownOrientation(*id) : Orientation();
+        return id ? model.framing().shownOrientation(*id) : Orientation();
     };
     h.onTurn = [](Orientation) {};
     h.straighten = [view] { return view ? view->interaction().shownAngle() : 0.0; };
@@ -32,8 +33,8 @@ CropBarHooks hooks(CropStageView& stage, AppModel& model)
     h.onBack = close;
     h.onClose = close;
     h.onApplyToAll = [&model](const CropChoice& crop) {
-        if (const std::optional<BatchItem> item = model.croppingItem())
-            model.applyFramingToAll(crop, *item);
+        if (const std::optional<BatchItem> item = model.framing().croppingItem())
+            model.framing().applyFramingToAll(crop, *item);
     };
     h.searchIsFocused = [&model] { return model.queue().searchFocused(); };
     return h;
@@ -52,9 +53,9 @@ void follow(CropStageView* stage, AppModel& model, DefaultsStore& store, std::fu
         else if (auto* bar = qobject_cast<CropBar*>(stage->floatingBar()))
             bar->refresh();
     };
-    for (auto changed :
-         {&AppModel::croppingItemIDChanged, &AppModel::snapshotChanged, &AppModel::liveStraightenChanged})
+    for (auto changed : {&AppModel::croppingItemIDChanged, &AppModel::snapshotChanged})
         QObject::connect(&model, changed, stage, apply);
+    QObject::connect(&model.framing(), &AppModelFraming::liveStraightenChanged, stage, apply);
     QObject::connect(&model.queue(), &AppModelQueue::searchFocusedChanged, stage, apply);
     apply();
 }

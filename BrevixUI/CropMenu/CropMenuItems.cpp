@@ -1,6 +1,8 @@
 #include "BrevixUI/CropMenu/CropMenuItems.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/AppModel/MainThread.h"
 
 #include <QAction>
@@ -26,8 +28,8 @@ CropMenuItem separator() { return {}; }
 CropMenuItem moveItem(const char* name, const char* title, CropMove move, Qt::Key key)
 {
     return {QString::fromLatin1(name), QString::fromLatin1(title), {alt(key)},
-            [](const AppModel& model) { return model.canNudgeCrop(); },
-            [move](AppModel& model) { model.moveCrop(move); }};
+            [](const AppModel& model) { return model.framing().canNudgeCrop(); },
+            [move](AppModel& model) { model.framing().moveCrop(move); }};
 }
 
 const char* const followerName = "cropMenuFollower";
@@ -45,21 +47,21 @@ QList<CropMenuItem> CropMenuItems::items()
         {QStringLiteral("tighter"), QStringLiteral("Tighter"),
          {ctrlAlt(Qt::Key_Plus), ctrlAlt(Qt::Key_Equal), ctrlAlt(Qt::KeypadModifier | Qt::Key_Plus)},
          [](const AppModel& model) {
-             return model.canNudgeCrop() && model.cropCommandCrop().scale > CropChoice::minimumScale;
+             return model.framing().canNudgeCrop() && model.framing().cropCommandCrop().scale > CropChoice::minimumScale;
          },
-         [](AppModel& model) { model.stepCropScale(true); }},
+         [](AppModel& model) { model.framing().stepCropScale(true); }},
         {QStringLiteral("looser"), QStringLiteral("Looser"),
          {ctrlAlt(Qt::Key_Minus), ctrlAlt(Qt::KeypadModifier | Qt::Key_Minus)},
-         [](const AppModel& model) { return model.canNudgeCrop() && model.cropCommandCrop().scale < 1; },
-         [](AppModel& model) { model.stepCropScale(false); }},
+         [](const AppModel& model) { return model.framing().canNudgeCrop() && model.framing().cropCommandCrop().scale < 1; },
+         [](AppModel& model) { model.framing().stepCropScale(false); }},
         separator(),
         {QStringLiteral("turnLeft"), QStringLiteral("Turn Left"), {ctrlAlt(Qt::Key_BracketLeft)},
-         [](const AppModel&) { return true; }, [](AppModel& model) { model.turnCroppingPicture(-1); }},
+         [](const AppModel&) { return true; }, [](AppModel& model) { model.framing().turnCroppingPicture(-1); }},
         {QStringLiteral("turnRight"), QStringLiteral("Turn Right"), {ctrlAlt(Qt::Key_BracketRight)},
-         [](const AppModel&) { return true; }, [](AppModel& model) { model.turnCroppingPicture(1); }},
+         [](const AppModel&) { return true; }, [](AppModel& model) { model.framing().turnCroppingPicture(1); }},
         separator(),
         {QStringLiteral("resetCrop"), QStringLiteral("Reset Crop"), {},
-         [](const AppModel& model) { return model.canResetCrop(); }, [](AppModel& model) { model.resetCrop(); }},
+         [](const AppModel& model) { return model.framing().canResetCrop(); }, [](AppModel& model) { model.framing().resetCrop(); }},
     };
 }
 
@@ -108,10 +110,15 @@ void CropMenuItems::fill(QMenu& menu, AppModel& model)
     later->setInterval(0);
     QObject::connect(later, &QTimer::timeout, follower, refreshNow);
     using Signal = void (AppModel::*)();
-    for (const Signal changed :
-         {&AppModel::snapshotChanged, &AppModel::croppingItemIDChanged, &AppModel::settingsChanged,
-          &AppModel::selectedOutputIDChanged, &AppModel::cropShapeIDChanged, &AppModel::liveStraightenChanged,
-          &AppModel::liveOrientationChanged, &AppModel::gestureStartChanged, &AppModel::gestureLatestChanged})
+    for (const Signal changed : {&AppModel::snapshotChanged, &AppModel::croppingItemIDChanged,
+                                 &AppModel::settingsChanged})
         QObject::connect(&model, changed, later, qOverload<>(&QTimer::start));
+    QObject::connect(&model.settingsEditing(), &AppModelSettings::selectedOutputIDChanged, later, qOverload<>(&QTimer::start));
+    using FramingSignal = void (AppModelFraming::*)();
+    for (const FramingSignal changed :
+         {&AppModelFraming::cropShapeIDChanged, &AppModelFraming::liveStraightenChanged,
+          &AppModelFraming::liveOrientationChanged, &AppModelFraming::gestureStartChanged,
+          &AppModelFraming::gestureLatestChanged})
+        QObject::connect(&model.framing(), changed, later, qOverload<>(&QTimer::start));
     QObject::connect(&menu, &QMenu::aboutToShow, follower, refreshNow);
 }

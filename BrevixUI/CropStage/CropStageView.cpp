@@ -1,6 +1,8 @@
 #include "BrevixUI/CropStage/CropStageView.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/CropStage/CropShapesRow.h"
 #include "BrevixUI/CropStage/CropStageAccessible.h"
@@ -60,7 +62,7 @@ CropStageView::CropStageView(AppModel& model, DefaultsStore& defaults, CropPictu
     m_interaction.setStageSize(size());
     m_shapesRow = new CropShapesRow(defaults, this);
     m_shapesRow->hide();
-    m_shapesRow->onSelectShape = [this](const QString& id) { m_model.setCropShapeID(id); };
+    m_shapesRow->onSelectShape = [this](const QString& id) { m_model.framing().setCropShapeID(id); };
     follow();
     refresh();
     showCursor();
@@ -77,23 +79,23 @@ CropStage::Interaction::Callbacks CropStageView::callbacks()
     out.onChange = [this](const CropChoice& crop) {
         update();
         if (m_identity)
-            m_model.setCrop(crop, *m_identity);
+            m_model.framing().setCrop(crop, *m_identity);
     };
     out.onStraighten = [this](double angle) {
         update();
         if (m_identity)
-            m_model.straighten(angle, *m_identity);
+            m_model.framing().straighten(angle, *m_identity);
     };
     out.onResizeBox = [this](int width, int height) {
         update();
         if (m_identity)
-            m_model.setCropBox(width, height, *m_identity);
+            m_model.framing().setCropBox(width, height, *m_identity);
     };
     out.onGesture = [this](bool begins) {
         if (begins)
-            m_model.beginCropGesture();
+            m_model.framing().beginCropGesture();
         else
-            m_model.commitCropGesture();
+            m_model.framing().commitCropGesture();
     };
     out.onLevel = [this] { Haptics::snapped(m_defaults); };
     out.onHoldCursor = [this](std::optional<CropStage::StageCursor> cursor) { holdCursor(cursor); };
@@ -106,13 +108,13 @@ void CropStageView::follow()
     const auto refreshNow = [this] { refresh(); };
     connect(&m_model, &AppModel::croppingItemIDChanged, this, refreshNow);
     connect(&m_model, &AppModel::snapshotChanged, this, refreshNow);
-    connect(&m_model, &AppModel::liveStraightenChanged, this, refreshNow);
-    connect(&m_model, &AppModel::liveOrientationChanged, this, refreshNow);
+    connect(&m_model.framing(), &AppModelFraming::liveStraightenChanged, this, refreshNow);
+    connect(&m_model.framing(), &AppModelFraming::liveOrientationChanged, this, refreshNow);
     connect(&m_model, &AppModel::settingsChanged, this, refreshNow);
-    connect(&m_model, &AppModel::selectedOutputIDChanged, this, refreshNow);
-    connect(&m_model, &AppModel::cropShapeIDChanged, this, refreshNow);
+    connect(&m_model.settingsEditing(), &AppModelSettings::selectedOutputIDChanged, this, refreshNow);
+    connect(&m_model.framing(), &AppModelFraming::cropShapeIDChanged, this, refreshNow);
     // Linking or unlinking width and height in the rail shows or hides the edge bars at once.
-    connect(&m_model, &AppModel::cropLocksAspectChanged, this, refreshNow);
+    connect(&m_model.framing(), &AppModelFraming::cropLocksAspectChanged, this, refreshNow);
     // A pick in the crop bar's guide menu shows here at once.
     m_defaults.observe(CropOverlays::storageKey, this, [this] { update(); });
     m_defaults.observe(TextScale::key, this, [this] { update(); });
@@ -120,7 +122,7 @@ void CropStageView::follow()
 
 void CropStageView::refresh()
 {
-    const std::optional<BatchItem> item = m_model.croppingItem();
+    const std::optional<BatchItem> item = m_model.framing().croppingItem();
     if (!item) {
         // The picture went away: whatever the pointer had going ends with it.
         endGestures();
@@ -136,11 +138,11 @@ void CropStageView::refresh()
         m_photo.setPicture(QImage());
         m_interaction.setPictureSize(std::nullopt);
         const std::optional<Stage::CropStagePlan> plan = Stage::stageContent(m_model, Stage::WindowState()).crop;
-        m_interaction.reset(m_model.editedCrop(), m_model.shownStraighten(),
+        m_interaction.reset(m_model.framing().editedCrop(), m_model.framing().shownStraighten(),
                             plan ? plan->fixedBox : std::nullopt);
         emit pictureChanged();
     }
-    const Orientation orientation = m_model.shownOrientation(item->id);
+    const Orientation orientation = m_model.framing().shownOrientation(item->id);
     if (m_loadedOrientation != orientation || m_sourcePath != item->sourceURL) {
         m_loadedOrientation = orientation;
         m_sourcePath = item->sourceURL;
@@ -151,9 +153,9 @@ void CropStageView::refresh()
     m_interaction.setLockAspect(plan ? plan->lockAspect : true);
     m_interaction.setBoxFollowsFrame(plan && plan->boxFollowsFrame);
     m_interaction.fixedBoxChanged(plan ? plan->fixedBox : std::nullopt);
-    m_interaction.committedCropChanged(m_model.editedCrop());
-    m_interaction.straightenChanged(m_model.shownStraighten());
-    const QList<CropStage::Shape> shapes = m_model.cropShapes();
+    m_interaction.committedCropChanged(m_model.framing().editedCrop());
+    m_interaction.straightenChanged(m_model.framing().shownStraighten());
+    const QList<CropStage::Shape> shapes = m_model.framing().cropShapes();
     m_shapesRow->setShapes(shapes);
     m_shapesRow->setVisible(CropStage::showsShapesRow(shapes));
     placeFootItems();

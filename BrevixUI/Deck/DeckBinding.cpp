@@ -3,6 +3,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/Deck/DeckMotion.h"
 #include "BrevixUI/Deck/DeckReceiptTimer.h"
@@ -45,7 +46,7 @@ DeckInputs DeckBinding::inputs(const AppModel& model, const DefaultsStore& store
     in.layout = MainWindowLayouts::fromStored(store.stringValue(DefaultsKeys::layout));
     in.density = ContactSheet::densityFromRaw(store.stringValue(DefaultsKeys::sheetDensity).value_or(QString()));
     in.rowDensity = RowDensities::stored(store);
-    in.isSelecting = model.isSelecting();
+    in.isSelecting = model.selecting().isSelecting();
     in.hasSelect = in.layout == MainWindowLayout::grid && count > 0 && !pictureOpen(model);
     in.trailing = readout(model);
     in.showsTagsBound = count > 0;
@@ -82,10 +83,10 @@ void DeckBinding::zoom(AppModel& model, DeckZoom command)
 
 void DeckBinding::toggleSelect(AppModel& model)
 {
-    const bool wasOn = model.isSelecting();
-    model.setIsSelecting(!wasOn);
+    const bool wasOn = model.selecting().isSelecting();
+    model.selecting().setIsSelecting(!wasOn);
     if (wasOn)
-        model.clearSelection();
+        model.selecting().clearSelection();
 }
 
 QWidget* makeDeckView(AppModel& model, DefaultsStore& store, QWidget* parent, std::function<void()> startRenaming)
@@ -109,9 +110,9 @@ QWidget* makeDeckView(AppModel& model, DefaultsStore& store, QWidget* parent, st
 
     auto* refresh = new PlanRefresh(deck, [deck, &model, &store] { deck->setInputs(DeckBinding::inputs(model, store)); });
     const auto request = [refresh] { refresh->request(); };
-    for (auto changed : {&AppModel::isSelectingChanged, &AppModel::noticeChanged, &AppModel::croppingItemIDChanged,
-                         &AppModel::previewItemIDChanged})
+    for (auto changed : {&AppModel::noticeChanged, &AppModel::croppingItemIDChanged, &AppModel::previewItemIDChanged})
         QObject::connect(&model, changed, deck, request);
+    QObject::connect(&model.selecting(), &AppModelSelection::isSelectingChanged, deck, request);
     // Its counts follow a running batch's snapshots at the pace of the other batch views.
     new SnapshotPace(model, deck, request);
     for (const auto changed : {&AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged})

@@ -1,6 +1,7 @@
 #include "BrevixUI/Deck/DeckMotion.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/Deck/DeckControls.h"
 #include "BrevixUI/Deck/DeckView.h"
 #include "BrevixUI/Look/SpringCurve.h"
@@ -107,8 +108,8 @@ std::optional<MotionSpec> dockedBar(bool chromeAnimates, bool reduceMotion)
 
 std::optional<MotionSpec> selectionBarChange(const AppModel& model, bool selectionFlipped, bool reduceMotion)
 {
-    return selectionFlipped ? selectionBar(model.selectionBarAnimates(), reduceMotion)
-                            : chrome(model.chromeAnimates(), reduceMotion);
+    return selectionFlipped ? selectionBar(model.selecting().selectionBarAnimates(), reduceMotion)
+                            : chrome(model.selecting().chromeAnimates(), reduceMotion);
 }
 
 void fadeIn(QWidget* view, const std::optional<MotionSpec>& timing)
@@ -159,7 +160,7 @@ void CentreMotion::croppingChanged()
     m_cropping = cropping;
     // Leaving: the picture is taken now, while the bar is still in its holder.
     if (!cropping && m_centre && m_deck->isVisible())
-        fadeOut(m_centre, dockedBar(m_model.chromeAnimates(), reduces(m_deck)));
+        fadeOut(m_centre, dockedBar(m_model.selecting().chromeAnimates(), reduces(m_deck)));
 }
 
 bool CentreMotion::eventFilter(QObject* watched, QEvent* event)
@@ -173,7 +174,7 @@ bool CentreMotion::eventFilter(QObject* watched, QEvent* event)
 void CentreMotion::playIn()
 {
     if (m_centre && m_centre->isVisible() && !m_playing) {
-        const std::optional<MotionSpec> timing = dockedBar(m_model.chromeAnimates(), reduces(m_deck));
+        const std::optional<MotionSpec> timing = dockedBar(m_model.selecting().chromeAnimates(), reduces(m_deck));
         if (timing && !m_centre->size().isEmpty()) {
             m_playing = true;
             QAbstractAnimation* running =

@@ -4,6 +4,8 @@
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelPictures.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/Deck/DeckMotion.h"
 #include "BrevixUI/Deck/DeckView.h"
@@ -16,14 +18,14 @@
 
 std::optional<DeckSelectionBarValues> DeckSelectionBar::values(const AppModel& model, MainWindowLayout layout)
 {
-    const QList<BatchItem> selected = model.selectedItems();
+    const QList<BatchItem> selected = model.selecting().selectedItems();
     const bool cropping = model.croppingItemID() && model.item(*model.croppingItemID());
     if (selected.isEmpty() || cropping || model.preview().previewItem())
         return std::nullopt;
     DeckSelectionBarValues shown;
     shown.count = selected.size();
     shown.savableCount = model.selectedReadyCount();
-    const QSet<int> visible = model.visibleIDs();
+    const QSet<int> visible = model.selecting().visibleIDs();
     QSet<int> ticked;
     for (const BatchItem& item : selected)
         ticked.insert(item.id);
@@ -36,13 +38,13 @@ SelectionBarActions DeckSelectionBar::actions(AppModel& model, MainWindowLayout 
                                               std::function<void()> startRenaming)
 {
     SelectionBarActions actions;
-    actions.onSelectAll = [&model] { model.selectAllVisible(); };
+    actions.onSelectAll = [&model] { model.selecting().selectAllVisible(); };
     if (layout == MainWindowLayout::list)
         actions.onRename = std::move(startRenaming);
-    actions.onSave = [&model] { model.saving().saveSelected(model.scopeIDs()); };
-    actions.onRemove = [&model] { model.removeSelected(); };
-    actions.onReveal = [&model] { model.saving().revealInFinder(model.selectedItems()); };
-    actions.onDeselect = [&model] { model.clearSelection(); };
+    actions.onSave = [&model] { model.saving().saveSelected(model.selecting().scopeIDs()); };
+    actions.onRemove = [&model] { model.pictures().removeSelected(); };
+    actions.onReveal = [&model] { model.saving().revealInFinder(model.selecting().selectedItems()); };
+    actions.onDeselect = [&model] { model.selecting().clearSelection(); };
     return actions;
 }
 
@@ -54,7 +56,7 @@ class Placement : public QObject
 public:
     Placement(DeckView* deck, AppModel& model, DefaultsStore& store, std::function<void()> startRenaming)
         : QObject(deck), m_deck(deck), m_model(model), m_store(store), m_startRenaming(std::move(startRenaming)),
-          m_hadSelection(!model.selection().isEmpty())
+          m_hadSelection(!model.selecting().selection().isEmpty())
     {
     }
 
@@ -64,7 +66,7 @@ public:
         const std::optional<DeckSelectionBarValues> shown = DeckSelectionBar::values(m_model, layout);
         // The bar comes and goes with the selection's motion, or with the chrome's when a
         // picture opened or closed.
-        const bool hasSelection = !m_model.selection().isEmpty();
+        const bool hasSelection = !m_model.selecting().selection().isEmpty();
         const std::optional<MotionSpec> motion = DeckMotion::selectionBarChange(
             m_model, hasSelection != m_hadSelection, DesignEnvironment::values(m_deck).reduceMotion);
         m_hadSelection = hasSelection;
@@ -109,8 +111,9 @@ void DeckSelectionBar::place(DeckView* deck, AppModel& model, DefaultsStore& sto
     auto* placement = new Placement(deck, model, store, std::move(startRenaming));
     auto* refresh = new PlanRefresh(placement, [placement] { placement->refresh(); });
     const auto request = [refresh] { refresh->request(); };
-    for (auto changed : {&AppModel::selectionChanged, &AppModel::croppingItemIDChanged, &AppModel::previewItemIDChanged})
+    for (auto changed : {&AppModel::croppingItemIDChanged, &AppModel::previewItemIDChanged})
         QObject::connect(&model, changed, placement, request);
+    QObject::connect(&model.selecting(), &AppModelSelection::selectionChanged, placement, request);
     new SnapshotPace(model, placement, request); // a running batch's snapshots a few times a second
     for (const auto changed : {&AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged})
         QObject::connect(&model.queue(), changed, placement, request);

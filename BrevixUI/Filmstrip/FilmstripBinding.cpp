@@ -1,6 +1,8 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelPictures.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/Filmstrip/FilmstripView.h"
 #include "BrevixUI/QueueRow/PictureMenu.h"
@@ -37,7 +39,7 @@ QWidget* makeFilmstripView(AppModel& model, DefaultsStore& store, ThumbnailCache
         model.preview().closePreview();
         model.setCroppingItemID(std::nullopt);
     };
-    actions.onRemove = [&model](const BatchItem& item) { model.removeItem(item.id); };
+    actions.onRemove = [&model](const BatchItem& item) { model.pictures().removeItem(item.id); };
     actions.menu = [&model](const BatchItem& item, QPoint at) {
         QMenu menu;
         pictureMenu(model, item).addTo(menu);
@@ -55,9 +57,9 @@ QWidget* makeFilmstripView(AppModel& model, DefaultsStore& store, ThumbnailCache
     // snapshots at most a few times a second; the user's own changes show at the next turn.
     auto* pace = new SnapshotPace(model, strip, [refresh] { refresh->request(); });
     const auto request = [pace] { pace->now(); };
-    for (auto changed :
-         {&AppModel::selectionChanged, &AppModel::croppingItemIDChanged, &AppModel::previewItemIDChanged})
+    for (auto changed : {&AppModel::croppingItemIDChanged, &AppModel::previewItemIDChanged})
         QObject::connect(&model, changed, strip, request);
+    QObject::connect(&model.selecting(), &AppModelSelection::selectionChanged, strip, request);
     for (const auto changed : {&AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged,
                                &AppModelQueue::sortKeyChanged, &AppModelQueue::sortReversedChanged})
         QObject::connect(&model.queue(), changed, strip, request);

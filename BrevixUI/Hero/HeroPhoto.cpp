@@ -22,6 +22,8 @@ HeroPhoto::HeroPhoto(DefaultsStore& store, QWidget* parent)
     m_holder->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_holder->installEventFilter(this);
     m_block = new HeroBlockView(m_holder);
+    // The block's words follow the user's text size, not only a proof run's override.
+    m_block->followTextScale(store);
     m_opacity = new QGraphicsOpacityEffect(m_holder);
     m_opacity->setOpacity(1);
     m_holder->setGraphicsEffect(m_opacity);

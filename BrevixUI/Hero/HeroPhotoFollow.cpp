@@ -1,6 +1,9 @@
 #include "BrevixUI/Hero/HeroPhotoFollow.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/Hero/HeroPhoto.h"
 #include "DesignKit/ViewPattern/PlanRefresh.h"
@@ -52,11 +55,14 @@ PlanRefresh* follow(HeroPhoto& hero, AppModel& model, const std::function<void()
     auto* refresh = new PlanRefresh(&hero, recompute);
     auto* pace = new SnapshotPace(model, refresh, [refresh] { refresh->request(); });
     const auto request = [pace] { pace->now(); };
-    for (auto changed : {&AppModel::previewItemIDChanged, &AppModel::croppingItemIDChanged,
-                         &AppModel::settingsChanged, &AppModel::selectedOutputIDChanged, &AppModel::measuringNowChanged,
-                         &AppModel::gridSizesChanged, &AppModel::isSelectingChanged, &AppModel::lastBatchTotalsChanged,
-                         &AppModel::lookedAtOnlyChanged, &AppModel::changedSinceLookedChanged})
+    for (auto changed : {&AppModel::previewItemIDChanged, &AppModel::croppingItemIDChanged, &AppModel::settingsChanged})
         QObject::connect(&model, changed, refresh, request);
+    for (auto changed : {&AppModelMeasuring::measuringNowChanged, &AppModelMeasuring::gridSizesChanged,
+                         &AppModelMeasuring::lastBatchTotalsChanged, &AppModelMeasuring::lookedAtOnlyChanged,
+                         &AppModelMeasuring::changedSinceLookedChanged})
+        QObject::connect(&model.measuring(), changed, refresh, request);
+    QObject::connect(&model.settingsEditing(), &AppModelSettings::selectedOutputIDChanged, refresh, request);
+    QObject::connect(&model.selecting(), &AppModelSelection::isSelectingChanged, refresh, request);
     return refresh;
 }
 

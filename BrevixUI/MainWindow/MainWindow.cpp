@@ -4,6 +4,9 @@
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelPictures.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/TextScale.h"
@@ -108,19 +111,19 @@ MainWindowSlots completed(MainWindowSlots regions)
 MainWindow::MainWindow(AppModel& model, DefaultsStore& store, bool interactive,
                        std::shared_ptr<ImageFileChooser> chooser, MainWindowSlots regions, QWidget* parent)
     : QWidget(parent), m_model(model), m_store(store), m_interactive(interactive), m_chooser(std::move(chooser)),
-      m_regions(completed(std::move(regions))), m_addFiles([&model](const QList<QUrl>& files) { model.add(files); }),
+      m_regions(completed(std::move(regions))), m_addFiles([&model](const QList<QUrl>& files) { model.pictures().add(files); }),
       m_prefs(new MainWindowPreferences(store, this)), m_thumbnails(new ThumbnailCache(this)),
       m_undoTimer(new UndoNoticeTimer(model, this)), m_refresh(new PlanRefresh(this, [this] { apply(); })),
-      m_layout(m_prefs->values().layout), m_hasSelection(!model.selection().isEmpty()),
+      m_layout(m_prefs->values().layout), m_hasSelection(!model.selecting().selection().isEmpty()),
       m_searchIsFocused(model.queue().searchFocused())
 {
     setObjectName(QStringLiteral("mainWindowView"));
     build();
 
     const auto request = [this] { m_refresh->request(); };
-    for (auto changed : {&AppModel::croppingItemIDChanged, &AppModel::previewItemIDChanged, &AppModel::troubleChanged,
-                         &AppModel::flyoutChanged})
+    for (auto changed : {&AppModel::croppingItemIDChanged, &AppModel::previewItemIDChanged, &AppModel::troubleChanged})
         connect(&model, changed, this, request);
+    connect(&model.undoing(), &AppModelUndo::flyoutChanged, this, request);
     // A running batch's snapshots move the progress line and little else here: they are followed
     // at the pace of the views over the batch. The one that brings the first picture, or takes
     // the last away, changes the stage and is shown at once.
@@ -162,7 +165,7 @@ MainWindow::MainWindow(AppModel& model, DefaultsStore& store, bool interactive,
         m_keys = new SelectionEscape(this);
         m_home = new KeyboardHome(this, [this] { return batchView(); });
         connect(m_prefs, &MainWindowPreferences::layoutChanged, this, &MainWindow::layoutPreferenceChanged);
-        connect(&model, &AppModel::selectionChanged, this, &MainWindow::selectionChanged);
+        connect(&model.selecting(), &AppModelSelection::selectionChanged, this, &MainWindow::selectionChanged);
     }
     apply();
 }
@@ -341,7 +344,7 @@ void MainWindow::applyNotices(const MainWindowPlan& plan)
     }
     m_shownTrouble = plan.troubleBanner ? trouble : std::nullopt;
 
-    const std::optional<ItemTrouble> itemTrouble = plan.showsFailBlock ? m_model.itemTrouble() : std::nullopt;
+    const std::optional<ItemTrouble> itemTrouble = plan.showsFailBlock ? m_model.pictures().itemTrouble() : std::nullopt;
     if (!itemTrouble)
         m_stage->setFailBlock(nullptr);
     else if (m_shownItemTrouble != itemTrouble || !m_stage->failBlock())
@@ -349,7 +352,7 @@ void MainWindow::applyNotices(const MainWindowPlan& plan)
             *itemTrouble, [this](Trouble::Action action) { troubleAction(action); }, m_stage));
     m_shownItemTrouble = itemTrouble;
 
-    const std::optional<QString> flyout = plan.showsUndoNotice ? m_model.flyout() : std::nullopt;
+    const std::optional<QString> flyout = plan.showsUndoNotice ? m_model.undoing().flyout() : std::nullopt;
     if (!flyout) {
         if (moves && m_stage->undoNotice())
             ViewTransition::leave(m_stage->undoNotice(), NoticeMotions::undoNotice(), env);
@@ -465,7 +468,7 @@ void MainWindow::layoutPreferenceChanged()
 
 void MainWindow::selectionChanged()
 {
-    const bool hasSelection = !m_model.selection().isEmpty();
+    const bool hasSelection = !m_model.selecting().selection().isEmpty();
     if (hasSelection == m_hasSelection)
         return;
     m_hasSelection = hasSelection;
@@ -498,7 +501,7 @@ void MainWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // The model's grid flag follows the layout the window shows (written only when it differs).
-    m_model.setLayoutIsGrid(m_prefs->values().layout == MainWindowLayout::grid);
+    m_model.selecting().setLayoutIsGrid(m_prefs->values().layout == MainWindowLayout::grid);
     MainWindowHandlers::handOpenSettings(m_model, m_openSettings);
     adoptUndoManager();
     // A request made while no window was on screen is answered once the window is shown.

@@ -2,12 +2,14 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 
 #include <QWidget>
 
 void MainWindowHandlers::layoutChanged(AppModel& model, MainWindowLayout layout, bool& renaming)
 {
-    model.setLayout(layout);
+    model.selecting().setLayout(layout);
     renaming = false;
 }
 
@@ -27,9 +29,9 @@ void MainWindowHandlers::backgroundClicked(QWidget* window)
 
 bool MainWindowHandlers::adoptUndoManager(AppModel& model, const std::shared_ptr<UndoManager>& windowManager)
 {
-    if (!windowManager || windowManager == model.undoManager())
+    if (!windowManager || windowManager == model.undoing().undoManager())
         return false;
-    model.setUndoManager(windowManager);
+    model.undoing().setUndoManager(windowManager);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelRename.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/MainWindow/MainWindowHandlers.h"
 
 namespace {
@@ -27,7 +28,7 @@ SelectionEscape::Closures mainWindowKeys(AppModel& model, MainWindowKeyState sta
         // Escape leaves the editor for the batch, whatever the editor shows.
         if (editing(model))
             return MainWindowHandlers::cancelWatermarkEditing(model);
-        const bool acted = model.cancelSelection();
+        const bool acted = model.selecting().cancelSelection();
         if (acted && setRenaming)
             setRenaming(false);
         return acted;
@@ -38,11 +39,11 @@ SelectionEscape::Closures mainWindowKeys(AppModel& model, MainWindowKeyState sta
             return false;
         if (model.renaming().requestRenameOnReturn(inList && inList(), renaming && renaming()))
             return true;
-        return model.openPictureAtCursor();
+        return model.selecting().openPictureAtCursor();
     };
     keys.onSpace = [&model] { return !editing(model) && !pictureOpen(model) && model.toggleQuickLook(); };
     keys.onArrow = [&model](TileMove move, bool extend) {
-        return !editing(model) && model.handleArrowPress(move, extend);
+        return !editing(model) && model.selecting().handleArrowPress(move, extend);
     };
     return keys;
 }

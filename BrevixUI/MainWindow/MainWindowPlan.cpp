@@ -3,6 +3,8 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelPictures.h"
 
 namespace {
 
@@ -58,8 +60,8 @@ MainWindowInputs mainWindowInputs(const AppModel& model, MainWindowLayout layout
     in.settledFraction = snapshot.progress();
     in.dropTargeted = dropTargeted;
     in.hasTrouble = model.trouble().has_value();
-    in.hasItemTrouble = model.itemTrouble().has_value();
+    in.hasItemTrouble = model.pictures().itemTrouble().has_value();
     in.failBlockAllowed = failBlockAllowed;
-    in.hasFlyout = model.flyout().has_value();
+    in.hasFlyout = model.undoing().flyout().has_value();
     return in;
 }

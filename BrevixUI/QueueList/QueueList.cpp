@@ -4,6 +4,9 @@
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelRename.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/QueueList/NoMatchLine.h"
 #include "BrevixUI/QueueList/QueueListHead.h"
 #include "BrevixUI/QueueList/QueueListPlan.h"
@@ -60,10 +63,11 @@ QueueList::QueueList(AppModel& model, ThumbnailCache& thumbnails, DefaultsStore&
     layout->addWidget(headBox);
     layout->addWidget(m_scroller, 1);
 
-    m_head->setActions({[this] { m_model.selectAllVisible(); }, [this](SortKey key) { m_model.queue().setSort(key); }});
+    m_head->setActions({[this] { m_model.selecting().selectAllVisible(); }, [this](SortKey key) { m_model.queue().setSort(key); }});
 
-    for (auto changed : {&AppModel::snapshotChanged, &AppModel::selectionChanged, &AppModel::settingsChanged})
+    for (auto changed : {&AppModel::snapshotChanged, &AppModel::settingsChanged})
         connect(&model, changed, this, &QueueList::scheduleRefresh);
+    connect(&model.selecting(), &AppModelSelection::selectionChanged, this, &QueueList::scheduleRefresh);
     connect(&model.ownSettings(), &AppModelOwnSettings::heldOwnSettingsChanged, this, &QueueList::scheduleRefresh);
     for (const auto changed :
          {&AppModelQueue::sortKeyChanged, &AppModelQueue::sortReversedChanged, &AppModelQueue::sortRankChanged,
@@ -76,7 +80,7 @@ QueueList::QueueList(AppModel& model, ThumbnailCache& thumbnails, DefaultsStore&
         if (m_model.renaming().renameRequestID() && isVisible())
             refresh();
     });
-    connect(&model, &AppModel::keyboardPictureIDChanged, this, &QueueList::keyboardPictureMoved);
+    connect(&model.selecting(), &AppModelSelection::keyboardPictureIDChanged, this, &QueueList::keyboardPictureMoved);
     connect(&thumbnails, &ThumbnailCache::changed, this, &QueueList::thumbnailsChanged);
     refresh();
 }
@@ -126,9 +130,9 @@ void QueueList::refresh()
     m_refreshPending = false;
     const BatchSnapshot& snapshot = m_model.snapshot();
     const QList<BatchItem> visible = m_model.queue().visibleItems();
-    const QSet<int>& selection = m_model.selection();
+    const QSet<int>& selection = m_model.selecting().selection();
 
-    const QList<BatchItem> ticked = m_model.selectedItems();
+    const QList<BatchItem> ticked = m_model.selecting().selectedItems();
     const bool renames = m_renaming && !ticked.isEmpty();
     if (renames) {
         QStringList names;
@@ -162,15 +166,15 @@ void QueueList::refresh()
         actions.onToggle = [this, id] { toggle(id); };
         actions.onRename = [this, id](const std::optional<QString>& name) { m_model.renaming().renameItem(id, name); };
         actions.onRenameStarted = [this] { m_model.renaming().setRenameRequestID(std::nullopt); };
-        actions.onSelectOnly = [this, id] { m_model.selectOnly(id); };
+        actions.onSelectOnly = [this, id] { m_model.selecting().selectOnly(id); };
         actions.onOpen = [this, id] {
             if (m_model.croppingItemID() == id)
                 m_model.setCroppingItemID(std::nullopt);
             else
-                m_model.openCrop(id);
+                m_model.framing().openCrop(id);
         };
         if (values.mark && values.mark->remedy)
-            actions.onRemedy = [this, remedy = *values.mark->remedy] { m_model.applyRemedy(remedy); };
+            actions.onRemedy = [this, remedy = *values.mark->remedy] { m_model.settingsEditing().applyRemedy(remedy); };
 
         // The row's thumbnail asks the cache for the picture's current state when it is painted.
         auto thumbnail = [this, item] { return thumbnailOf(item); };
@@ -222,10 +226,10 @@ void QueueList::toggle(int id)
 {
     // Shift as the click left it extends from the anchor; otherwise the one picture toggles.
     if (QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier))
-        m_model.extendSelection(id);
+        m_model.selecting().extendSelection(id);
     else
-        m_model.toggleSelection(id);
-    m_model.setKeyboardPicture(id);
+        m_model.selecting().toggleSelection(id);
+    m_model.selecting().setKeyboardPicture(id);
 }
 
 QImage QueueList::thumbnailOf(const BatchItem& item) const
@@ -248,7 +252,7 @@ void QueueList::thumbnailsChanged()
 
 void QueueList::keyboardPictureMoved()
 {
-    const std::optional<int>& id = m_model.keyboardPictureID();
+    const std::optional<int>& id = m_model.selecting().keyboardPictureID();
     if (!id)
         return;
     if (m_refreshPending)

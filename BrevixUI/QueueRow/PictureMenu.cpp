@@ -6,6 +6,9 @@
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelPictures.h"
 #include "BrevixUI/AppModel/PictureCountTitle.h"
 
 #include <QMenu>
@@ -79,9 +82,9 @@ PictureMenuItems pictureMenu(AppModel& model, const BatchItem& item, std::functi
 
 QList<BatchItem> PictureMenuItems::targets() const
 {
-    if (!model || !model->selection().contains(item.id))
+    if (!model || !model->selecting().selection().contains(item.id))
         return {item};
-    return model->selectedItems();
+    return model->selecting().selectedItems();
 }
 
 QList<MenuRow> PictureMenuItems::rows() const
@@ -92,7 +95,7 @@ QList<MenuRow> PictureMenuItems::rows() const
     const int id = item.id;
     const QList<BatchItem> targets = this->targets();
     const int count = int(targets.size());
-    const bool ticked = model->selection().contains(id);
+    const bool ticked = model->selecting().selection().contains(id);
     const bool failed = item.status.is(ItemStatus::Kind::failed);
     const PictureSettings own = model->ownSettings().currentOwnSettings(item);
     const OutputFormat effective = own.format.value_or(model->settings().format);
@@ -107,7 +110,7 @@ QList<MenuRow> PictureMenuItems::rows() const
     rows << MenuRow::entry(QStringLiteral("Before / After"),
                            [model, id] { model->preview().compareBeforeAfter(id); },
                            !failed);
-    rows << MenuRow::entry(QStringLiteral("Crop…"), [model, id] { model->openCrop(id); });
+    rows << MenuRow::entry(QStringLiteral("Crop…"), [model, id] { model->framing().openCrop(id); });
     rows << MenuRow::divider();
     rows << MenuRow::menu(QStringLiteral("Format"), formatRows(model, item, own), !hasOutputs);
     rows << MenuRow::menu(QStringLiteral("Quality"), qualityRows(model, item, own, effective),
@@ -133,9 +136,9 @@ QList<MenuRow> PictureMenuItems::rows() const
         if (ids.isEmpty())
             return;
         if (ticked)
-            model->removeSelected();
+            model->pictures().removeSelected();
         else
-            model->removeItem(id);
+            model->pictures().removeItem(id);
     });
     return rows;
 }

@@ -1,7 +1,10 @@
 #include "BrevixUI/Quit/EditForwarding.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelPictures.h"
 #include "BrevixUI/Look/TextKeysFirst.h"
 #include "BrevixUI/Quit/MainWindows.h"
 
@@ -87,18 +90,18 @@ void perform(EditCommand command, AppModel* model)
         return;
     switch (command) {
     case EditCommand::undo:
-        if (to->canUndo())
-            to->undoManager()->undo();
+        if (to->undoing().canUndo())
+            to->undoing().undoManager()->undo();
         break;
     case EditCommand::redo:
-        if (to->canRedo())
-            to->undoManager()->redo();
+        if (to->undoing().canRedo())
+            to->undoing().undoManager()->redo();
         break;
     case EditCommand::paste:
-        to->pasteFromClipboard();
+        to->pictures().pasteFromClipboard();
         break;
     case EditCommand::selectAll:
-        to->selectAllVisible();
+        to->selecting().selectAllVisible();
         break;
     }
 }
@@ -112,7 +115,7 @@ ItemState validate(EditCommand command, AppModel* model)
     case EditCommand::undo:
     case EditCommand::redo: {
         const bool undo = command == EditCommand::undo;
-        const std::optional<QString> title = !to ? std::nullopt : undo ? to->undoMenuTitle() : to->redoMenuTitle();
+        const std::optional<QString> title = !to ? std::nullopt : undo ? to->undoing().undoMenuTitle() : to->undoing().redoMenuTitle();
         return {title.value_or(plainTitle(command)), title.has_value()};
     }
     case EditCommand::paste:

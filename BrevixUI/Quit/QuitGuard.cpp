@@ -2,6 +2,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/Look/TextKeysFirst.h"
 #include "BrevixUI/Look/WindowPlacement.h"
@@ -160,7 +161,7 @@ bool QuitGuard::shouldTerminate()
         facts.hasModel = true;
         facts.isProcessing = live->snapshot().isProcessing;
         facts.pendingCount = live->snapshot().activeCount();
-        facts.unsaved = live->unsavedCount();
+        facts.unsaved = live->measuring().unsavedCount();
     }
     if (const std::optional<WatchHand> centre = watch(); centre && centre->inFlight)
         facts.inHand = centre->inFlight();

@@ -2,6 +2,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "BrevixUI/Rail/FormatQualityPlan.h"
@@ -72,7 +73,7 @@ QWidget* EffortSection::makeChoice()
             if (scope == RailScope::picture)
                 model.ownSettings().setOwnEffort(effort);
             else
-                model.setEffort(effort);
+                model.settingsEditing().setEffort(effort);
         }};
     auto* choice = new RailSegmented<EncoderEffort>(QStringLiteral("Compression effort"), FormatQualityPlan::effortOptions(),
                                                     std::move(selection), true, QStringLiteral("controlRest"), false,

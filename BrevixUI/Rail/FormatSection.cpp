@@ -2,6 +2,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/Rail/FormatQualityPlan.h"
 #include "BrevixUI/Rail/RailOwnLines.h"
@@ -39,7 +40,7 @@ QWidget* FormatSection::makeChoice()
             if (scope == RailScope::picture)
                 model.ownSettings().setOwnFormat(format);
             else
-                model.setFormat(format);
+                model.settingsEditing().setFormat(format);
         }};
     return new RailSegmented<OutputFormat>(QStringLiteral("Format"), FormatQualityPlan::formatOptions(),
                                            std::move(selection), true, QStringLiteral("controlRest"), false, m_store);

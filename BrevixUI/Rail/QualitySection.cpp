@@ -3,6 +3,7 @@
 #include "BrevixCore/Settings/OutputRows.h"
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/Rail/EffortSection.h"
@@ -43,7 +44,7 @@ QualitySection::QualitySection(AppModel& model, DefaultsStore& store, RailScope 
     // holds the text that wrote it, so a keystroke typed meanwhile is never overwritten.
     const auto check = [this] { followTarget(); };
     connect(&model, &AppModel::settingsChanged, this, check);
-    connect(&model, &AppModel::selectedOutputIDChanged, this, check);
+    connect(&model.settingsEditing(), &AppModelSettings::selectedOutputIDChanged, this, check);
     connect(&model, &AppModel::railScopeChanged, this, check);
     connect(&model, &AppModel::previewItemIDChanged, this, check);
     connect(&model, &AppModel::croppingItemIDChanged, this, check);
@@ -133,18 +134,18 @@ QWidget* QualitySection::makeSlider()
                                     if (scope == RailScope::picture)
                                         model.ownSettings().setOwnQuality(value);
                                     else
-                                        model.setQuality(value);
+                                        model.settingsEditing().setQuality(value);
                                 }};
     // A batch drag is one undo step; the picture's own quality keeps the model's own rule.
     HomingSlider::EditingChanged editing = [&model, scope](bool isEditing) {
         MainThread::require(railSource);
-        model.setIsAdjusting(isEditing);
+        model.settingsEditing().setIsAdjusting(isEditing);
         if (scope == RailScope::picture)
             return;
         if (isEditing)
-            model.beginQualityDrag();
+            model.settingsEditing().beginQualityDrag();
         else
-            model.endQualityDrag();
+            model.settingsEditing().endQualityDrag();
     };
     const CompressionSettings shown = RailScopeSettings::inEffect(model, scope);
     return new RailSlider(QStringLiteral("Picture quality"), FormatQualityPlan::spokenQuality(shown), std::move(quality),
@@ -165,9 +166,9 @@ QWidget* QualitySection::makeFitRow(bool marked)
             model.ownSettings().setOwnFitsUnder(turnedOn, bytes);
             return;
         }
-        CompressionSettings edited = model.outputView();
+        CompressionSettings edited = model.settingsEditing().outputView();
         edited.targetBytes = turnedOn ? bytes : 0;
-        model.updateSelectedOutput(edited);
+        model.settingsEditing().updateSelectedOutput(edited);
     });
     const std::optional<ControlHelp> help =
         scope == RailScope::batch ? std::optional<ControlHelp>(fitUnderSizeHelp()) : std::nullopt;
@@ -194,7 +195,7 @@ void QualitySection::addQualityPieces(QList<RailPiece>& list)
 
     const double home = m_scope == RailScope::picture
                             ? model.settings().quality
-                            : OutputRows::selected(model.selectedOutputID(), model.qualityBaselineSettings()).quality;
+                            : OutputRows::selected(model.settingsEditing().selectedOutputID(), model.settingsEditing().qualityBaselineSettings()).quality;
     const QString spoken = FormatQualityPlan::spokenQuality(shown);
     list.append({QStringLiteral("slider"), {}, 0,
                  [this, home] {

@@ -5,6 +5,10 @@
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelPictures.h"
+#include "BrevixUI/AppModel/AppModelLaunchPrefs.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/Look/OverlayScrollBar.h"
@@ -149,7 +153,7 @@ RailContent::RailContent(AppModel& model, DefaultsStore& store, bool interactive
         [this] {
             MainThread::require(railSource);
             // The outcome comes back as a new snapshot; nothing waits for it here.
-            std::ignore = m_model.cancelCompression();
+            std::ignore = m_model.pictures().cancelCompression();
         },
         store, this);
     m_foot->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -160,7 +164,7 @@ RailContent::RailContent(AppModel& model, DefaultsStore& store, bool interactive
     // rail follows them a few times a second; the one that ends the run shows at once.
     new SnapshotPace(model, this, later);
     connect(&model, &AppModel::settingsChanged, this, later);
-    connect(&model, &AppModel::selectedOutputIDChanged, this, later);
+    connect(&model.settingsEditing(), &AppModelSettings::selectedOutputIDChanged, this, later);
     connect(&model, &AppModel::railScopeChanged, this, later);
     connect(&model, &AppModel::previewItemIDChanged, this, later);
     connect(&model, &AppModel::croppingItemIDChanged, this, later);
@@ -168,7 +172,7 @@ RailContent::RailContent(AppModel& model, DefaultsStore& store, bool interactive
     // The main button acts on the ticked pictures the queue shows: its title follows the ticks,
     // the search and the filter without redrawing the groups.
     const auto syncFoot = [this] { scheduleFootSync(); };
-    connect(&model, &AppModel::selectionChanged, this, syncFoot);
+    connect(&model.selecting(), &AppModelSelection::selectionChanged, this, syncFoot);
     for (auto changed : {&AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged})
         connect(&model.queue(), changed, this, syncFoot);
     store.observe(DefaultsKeys::layout, this, later);
@@ -192,7 +196,7 @@ RailContentFacts RailContent::facts(const AppModel& model, const DefaultsStore& 
                                   : MainWindowLayouts::fromStored(storedLayout.typeId() == QMetaType::QString
                                                                       ? std::optional<QString>(storedLayout.toString())
                                                                       : std::nullopt);
-    facts.editedFormat = OutputRows::selected(model.selectedOutputID(), model.settings()).format;
+    facts.editedFormat = OutputRows::selected(model.settingsEditing().selectedOutputID(), model.settings()).format;
     if (RailContentPlan::showsPictureGroups(facts)) {
         const std::optional<CompressionSettings> inEffect = model.ownSettings().pictureScopeSettings();
         facts.pictureFound = picture && inEffect;
@@ -368,7 +372,7 @@ QWidget* RailContent::groupBody(const RailElement& element)
 
 QWidget* RailContent::compressionBody()
 {
-    m_onDrop = new SettingsSwitch(QStringLiteral("On drop"), AppModel::compressOnDropPreference(m_store), [this](bool on) {
+    m_onDrop = new SettingsSwitch(QStringLiteral("On drop"), AppModelLaunchPrefs::compressOnDropPreference(m_store), [this](bool on) {
         MainThread::require(railSource);
         m_store.setBool(DefaultsKeys::compressOnDrop, on);
     });
@@ -392,7 +396,7 @@ void RailContent::syncFoot()
 void RailContent::storedOnDropChanged()
 {
     MainThread::require(railSource);
-    const bool on = AppModel::compressOnDropPreference(m_store);
+    const bool on = AppModelLaunchPrefs::compressOnDropPreference(m_store);
     if (m_onDrop)
         m_onDrop->setOn(on);
     // Handed over on the next turn, like any task the rail starts; the model outlives the rail.
@@ -401,7 +405,7 @@ void RailContent::storedOnDropChanged()
         model,
         [model, on] {
             MainThread::require(railSource);
-            std::ignore = model->pushCompressOnDrop(on);
+            std::ignore = model->launchPreferences().pushCompressOnDrop(on);
         },
         Qt::QueuedConnection);
 }

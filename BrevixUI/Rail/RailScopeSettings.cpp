@@ -2,6 +2,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 
 namespace RailScopeSettings {
 
@@ -11,7 +12,7 @@ CompressionSettings inEffect(const AppModel& model, RailScope scope)
         if (const std::optional<CompressionSettings> picture = model.ownSettings().pictureScopeSettings())
             return *picture;
     }
-    return model.outputView();
+    return model.settingsEditing().outputView();
 }
 
 PictureSettings own(const AppModel& model, RailScope scope)

@@ -2,6 +2,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/Rail/RailSource.h"
@@ -19,14 +20,14 @@ RailSectionBody::RailSectionBody(AppModel& model, QWidget* parent) : QWidget(par
     m_stack->setSpacing(0);
     const auto later = [this] { scheduleSync(); };
     connect(&model, &AppModel::settingsChanged, this, later);
-    connect(&model, &AppModel::selectedOutputIDChanged, this, later);
+    connect(&model.settingsEditing(), &AppModelSettings::selectedOutputIDChanged, this, later);
     connect(&model, &AppModel::railScopeChanged, this, later);
     connect(&model, &AppModel::previewItemIDChanged, this, later);
     connect(&model, &AppModel::croppingItemIDChanged, this, later);
     connect(&model.ownSettings(), &AppModelOwnSettings::heldOwnSettingsChanged, this, later);
     // A running batch's snapshots a few times a second (each section reads every picture).
     new SnapshotPace(model, this, later);
-    connect(&model, &AppModel::qualityBaselineSettingsChanged, this, later);
+    connect(&model.settingsEditing(), &AppModelSettings::qualityBaselineSettingsChanged, this, later);
 }
 
 void RailSectionBody::scheduleSync()

@@ -3,6 +3,8 @@
 #include "BrevixCore/Settings/OutputRows.h"
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "BrevixUI/NinePoint/NinePointGrid.h"
@@ -107,7 +109,7 @@ SizeSection::SizeSection(Scope scope, AppModel& model, DefaultsStore& store, QWi
     // A control may be the one whose press led to the sync that takes it away.
     setRetiresPiecesLater(true);
     setKeepsSpaceBelow(true);
-    connect(&model, &AppModel::cropLocksAspectChanged, this, [this] { scheduleSync(); });
+    connect(&model.framing(), &AppModelFraming::cropLocksAspectChanged, this, [this] { scheduleSync(); });
     syncNow();
 }
 
@@ -126,10 +128,10 @@ SizeSection::Inputs SizeSection::inputs() const
     Inputs now;
     now.batch = m_model.settings();
     if (m_scope == Scope::batch) {
-        now.shapeSettings = OutputRows::selected(m_model.selectedOutputID(), now.batch);
+        now.shapeSettings = OutputRows::selected(m_model.settingsEditing().selectedOutputID(), now.batch);
         now.inEffect = now.shapeSettings;
         const CompressionSettings baseline =
-            OutputRows::selected(m_model.selectedOutputID(), m_model.qualityBaselineSettings());
+            OutputRows::selected(m_model.settingsEditing().selectedOutputID(), m_model.settingsEditing().qualityBaselineSettings());
         now.home = LongEdgeScale::position(baseline.maxLongEdge);
         // Extra outputs size every delivery by their own rows; a picture's own shape has no say.
         if (!now.batch.hasOutputs()) {
@@ -269,7 +271,7 @@ QWidget* SizeSection::make(SizeSectionPart which, const Inputs& now)
     case SizeSectionPart::applyToAll: {
         auto* toggle = new SettingsSwitch(applyToAllName, now.shapeSettings.appliesShapeToAll, [&model](bool on) {
             MainThread::require(railSource);
-            model.setAppliesShapeToAll(on);
+            model.framing().setAppliesShapeToAll(on);
         });
         made = new RailControlRow(applyToAllName, applyToAllHelp(), false, toggle, m_store);
         break;
@@ -278,12 +280,12 @@ QWidget* SizeSection::make(SizeSectionPart which, const Inputs& now)
         RailBinding<SizeShape> selection;
         if (batch) {
             selection.get = [&model] {
-                return OutputRows::selected(model.selectedOutputID(), model.settings()).sizeShape();
+                return OutputRows::selected(model.settingsEditing().selectedOutputID(), model.settings()).sizeShape();
             };
             // The crop stage follows from watching the shown shape, whatever changed it.
             selection.set = [&model](const SizeShape& shape) {
                 MainThread::require(railSource);
-                model.setBatchShape(shape);
+                model.framing().setBatchShape(shape);
             };
         } else {
             selection.get = [&model] {
@@ -292,7 +294,7 @@ QWidget* SizeSection::make(SizeSectionPart which, const Inputs& now)
             };
             selection.set = [&model](const SizeShape& shape) {
                 MainThread::require(railSource);
-                model.setShape(shape);
+                model.framing().setShape(shape);
                 openCropStage(model, shape);
             };
         }
@@ -302,7 +304,7 @@ QWidget* SizeSection::make(SizeSectionPart which, const Inputs& now)
     case SizeSectionPart::shapeNote:
         made = new RailOwnNote(label(now.batch.sizeShape()), [&model] {
             MainThread::require(railSource);
-            model.useBatchShape();
+            model.framing().useBatchShape();
         }, m_store);
         break;
     case SizeSectionPart::longEdgeRow: {
@@ -317,20 +319,20 @@ QWidget* SizeSection::make(SizeSectionPart which, const Inputs& now)
         HomingSlider::EditingChanged editing;
         if (batch) {
             position.get = [&model] {
-                return LongEdgeScale::position(OutputRows::selected(model.selectedOutputID(), model.settings()).maxLongEdge);
+                return LongEdgeScale::position(OutputRows::selected(model.settingsEditing().selectedOutputID(), model.settings()).maxLongEdge);
             };
             position.set = [&model](const double& t) {
                 MainThread::require(railSource);
-                model.setLongEdge(LongEdgeScale::longEdge(t));
+                model.settingsEditing().setLongEdge(LongEdgeScale::longEdge(t));
             };
             // One drag, one "Resize" step: the baseline is taken at the start and filed at the end.
             editing = [&model](bool on) {
                 MainThread::require(railSource);
-                model.setIsAdjusting(on);
+                model.settingsEditing().setIsAdjusting(on);
                 if (on)
-                    model.beginLongEdgeDrag();
+                    model.settingsEditing().beginLongEdgeDrag();
                 else
-                    model.endLongEdgeDrag();
+                    model.settingsEditing().endLongEdgeDrag();
             };
         } else {
             position.get = [&model] {
@@ -343,7 +345,7 @@ QWidget* SizeSection::make(SizeSectionPart which, const Inputs& now)
             };
             editing = [&model](bool on) {
                 MainThread::require(railSource);
-                model.setIsAdjusting(on);
+                model.settingsEditing().setIsAdjusting(on);
             };
         }
         made = new RailSlider(longEdgeName, LongEdgeScale::text(now.inEffect.maxLongEdge), std::move(position), 0, 1,
@@ -357,18 +359,18 @@ QWidget* SizeSection::make(SizeSectionPart which, const Inputs& now)
         }, m_store);
         break;
     case SizeSectionPart::customSize: {
-        RailBinding<bool> linked{[&model] { return model.cropLocksAspect(); },
+        RailBinding<bool> linked{[&model] { return model.framing().cropLocksAspect(); },
                                  [&model](const bool& on) {
                                      MainThread::require(railSource);
-                                     model.setCropLocksAspect(on);
+                                     model.framing().setCropLocksAspect(on);
                                  }};
         // The fields pass on only two positive sides no larger than a stored setting keeps.
         CustomSizeFields::Commit commit = [&model, batch](qint64 width, qint64 height) {
             MainThread::require(railSource);
             if (batch)
-                model.setBatchCustomSize(int(width), int(height));
+                model.framing().setBatchCustomSize(int(width), int(height));
             else
-                model.setOwnCustomSize(int(width), int(height));
+                model.framing().setOwnCustomSize(int(width), int(height));
         };
         made = new CustomSizeFields(now.shapeSettings.resizeWidth, now.shapeSettings.resizeHeight, std::move(linked),
                                     std::move(commit), m_store);
@@ -383,7 +385,7 @@ QWidget* SizeSection::make(SizeSectionPart which, const Inputs& now)
     case SizeSectionPart::cropStartRow: {
         auto* toggle = new SettingsSwitch(cropStartName, now.shapeSettings.cropAnchor.has_value(), [&model](bool on) {
             MainThread::require(railSource);
-            model.setCropAnchor(on ? std::optional<CropAnchor>(CropAnchor::topCentre) : std::nullopt);
+            model.settingsEditing().setCropAnchor(on ? std::optional<CropAnchor>(CropAnchor::topCentre) : std::nullopt);
         });
         made = new RailControlRow(cropStartName, cropStartHelp(), false, toggle, m_store);
         break;
@@ -393,7 +395,7 @@ QWidget* SizeSection::make(SizeSectionPart which, const Inputs& now)
             [&model] { return model.settings().cropAnchor.value_or(CropAnchor::topCentre); },
             [&model](const CropAnchor& chosen) {
                 MainThread::require(railSource);
-                model.setCropAnchor(chosen);
+                model.settingsEditing().setCropAnchor(chosen);
             }};
         made = NinePointGrid::over(std::move(anchor), cropGridID, NinePointGridStyle{std::nullopt, 2, 4, true},
                                    m_store);

@@ -2,6 +2,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Pointer/Tip.h"
@@ -58,12 +59,12 @@ void RailTargetField::commit(AppModel& model) const
         model.ownSettings().setOwnTargetBytes(*bytes);
         return;
     }
-    CompressionSettings edited = model.outputView();
+    CompressionSettings edited = model.settingsEditing().outputView();
     // The same target again would only make the model forget the preset that set it.
     if (edited.targetBytes == *bytes)
         return;
     edited.targetBytes = *bytes;
-    model.updateSelectedOutput(edited);
+    model.settingsEditing().updateSelectedOutput(edited);
 }
 
 void RailTargetField::refresh(const AppModel& model)
@@ -83,7 +84,7 @@ qint64 targetInEffect(const AppModel& model)
 {
     if (const std::optional<CompressionSettings> picture = model.ownSettings().pictureScopeSettings())
         return picture->targetBytes;
-    return model.outputView().targetBytes;
+    return model.settingsEditing().outputView().targetBytes;
 }
 
 RailWarningLine::RailWarningLine(DefaultsStore& store, QWidget* parent)
@@ -195,5 +196,5 @@ void TargetSizeRow::sync()
     MainThread::require(railSource);
     showState();
     if (m_warning)
-        m_warning->setText(FormatQualityPlan::warningLine(m_model.itemsOverTarget()).value_or(QString()));
+        m_warning->setText(FormatQualityPlan::warningLine(m_model.settingsEditing().itemsOverTarget()).value_or(QString()));
 }

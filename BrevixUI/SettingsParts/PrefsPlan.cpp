@@ -96,14 +96,12 @@ PrefsRowPlan planPrefsRow(const DefaultsStore& store, const QString& label, bool
         const TextBlock::Line last = plan.labelLines.lines.value(plan.labelLines.lines.size() - 1);
         labelEnd = std::max(labelEnd, last.x + last.width + infoRoom);
     }
-    const double controlWidthShown = controlSize ? std::min(rowWidth, controlSize->width()) : 0;
-    plan.controlBelow = controlSize && controlWidthShown > rowWidth - labelEnd - rowSpacing;
-    const double controlHeight = controlSize ? controlSize->height() : 0;
-    const double labelHeight = std::max(rowHeight, plan.labelLines.height);
-    const double height = plan.controlBelow ? labelHeight + controlBelowGap + controlHeight
-                                            : std::max(labelHeight, controlHeight);
-    plan.size = QSizeF(rowWidth, height);
-    plan.labelTop = ((plan.controlBelow ? labelHeight : height) - plan.labelLines.height) / 2;
+    const LabelledControlPlan placed = planLabelledControl(labelEnd, plan.labelLines.height, rowHeight, controlSize,
+                                                          rowWidth, rowSpacing, controlBelowGap);
+    plan.controlBelow = placed.controlBelow;
+    plan.control = placed.control;
+    plan.size = QSizeF(rowWidth, placed.height);
+    plan.labelTop = placed.labelTop;
     plan.labelBaseline = plan.labelTop + plan.labelLines.lines.value(0).baseline;
     if (hasHelp) {
         // After the last line's words, on that line.
@@ -111,10 +109,22 @@ PrefsRowPlan planPrefsRow(const DefaultsStore& store, const QString& label, bool
         const double lineMiddle = plan.labelTop + last.baseline - (plan.labelFont.ascent() - plan.labelFont.descent()) / 2;
         plan.info = QRectF(QPointF(last.x + last.width + infoGap, lineMiddle - infoSize.height() / 2), infoSize);
     }
-    if (controlSize) {
-        // Flush right, beside the label's words or on its own line under them.
-        const double top = plan.controlBelow ? height - controlHeight : (height - controlHeight) / 2;
-        plan.control = QRectF(QPointF(rowWidth - controlWidthShown, top), QSizeF(controlWidthShown, controlHeight));
+    return plan;
+}
+
+LabelledControlPlan planLabelledControl(double labelEnd, double labelHeight, double lineHeight,
+                                        std::optional<QSizeF> control, double width, double gap, double belowGap)
+{
+    LabelledControlPlan plan;
+    const double controlWidth = control ? std::min(width, control->width()) : 0;
+    const double controlHeight = control ? control->height() : 0;
+    plan.controlBelow = control && controlWidth > width - labelEnd - gap;
+    const double line = std::max(lineHeight, labelHeight);
+    plan.height = plan.controlBelow ? line + belowGap + controlHeight : std::max(line, controlHeight);
+    plan.labelTop = ((plan.controlBelow ? line : plan.height) - labelHeight) / 2;
+    if (control) {
+        const double top = plan.controlBelow ? plan.height - controlHeight : (plan.height - controlHeight) / 2;
+        plan.control = QRectF(QPointF(width - controlWidth, top), QSizeF(controlWidth, controlHeight));
     }
     return plan;
 }

@@ -94,6 +94,22 @@ struct PrefsRowPlan
     QSizeF size;
 };
 
+// A label and a control on a line `width` wide, the rule every setting line of the Settings
+// window follows: the control flush right, beside the label's words while `gap` stays clear
+// between them, else on a line of its own `belowGap` under the label, still flush right and at
+// most `width` wide. `labelEnd`: where the label's words end; the label's lines are
+// `labelHeight` high, centred in a line at least `lineHeight` high. None: no control.
+struct LabelledControlPlan
+{
+    double labelTop = 0;
+    QRectF control;
+    bool controlBelow = false;
+    double height = 0;
+};
+
+LabelledControlPlan planLabelledControl(double labelEnd, double labelHeight, double lineHeight,
+                                        std::optional<QSizeF> control, double width, double gap, double belowGap);
+
 // `controlSize` is the size the control asks for; none: the row has no control.
 PrefsRowPlan planPrefsRow(const DefaultsStore& store, const QString& label, bool hasHelp, QSizeF infoSize,
                           std::optional<QSizeF> controlSize);

@@ -33,13 +33,18 @@ RailSegmentedPlan planRailSegmented(const QStringList& words, const UIFont& font
 
     QList<double> natural;
     double sum = 0;
+    double widest = 0;
     for (const QString& word : words) {
         natural.append(font.advance(word) + 2 * inner);
         sum += natural.last();
+        widest = std::max(widest, natural.last());
     }
 
     RailSegmentedPlan plan;
-    plan.idealSize = QSizeF(sum + gaps + 2 * P::padding, height + 2 * P::padding);
+    // Stretched, the segments share the width equally: every word whole at its size needs the
+    // widest one's room in each.
+    const double wordsWidth = hugsContent ? sum : widest * double(count);
+    plan.idealSize = QSizeF(wordsWidth + gaps + 2 * P::padding, height + 2 * P::padding);
     const double trackWidth = hugsContent ? plan.idealSize.width() : std::max(width, 2 * P::padding);
     plan.track = QRectF(0, 0, trackWidth, plan.idealSize.height());
 

@@ -4,6 +4,7 @@
 #include "BrevixCore/Settings/PictureSettings.h"
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/MainWindow/MainWindow.h"
 #include "BrevixUI/Snapshot/ProofSamples.h"
 #include "BrevixUI/Snapshot/ProofWindow.h"
@@ -159,7 +160,7 @@ std::unique_ptr<QWidget> stagedWindow(const Scene& scene, DefaultsStore& store, 
     auto model = std::make_unique<AppModel>(stagedItems(scene, stagedFile), CompressionSettings(), presets(), nullptr,
                                             QList<SavedWatermark>(), false, services);
     if (scene.select() != QLatin1String("off"))
-        model->setSelecting(true);
+        model->selecting().setSelecting(true);
     if (scene.state() == QLatin1String("single"))
         model->setPreviewItemID(1);
     if (scene.value(QStringLiteral("scope")) == QLatin1String("picture")) {

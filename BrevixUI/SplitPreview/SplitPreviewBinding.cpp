@@ -3,6 +3,8 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/MainWindow/MainWindowPrefs.h"
 #include "BrevixUI/PreviewPictures/PreviewImages.h"
 #include "BrevixUI/SplitPreview/SplitPreviewChromeView.h"
@@ -62,7 +64,7 @@ private:
 std::optional<SplitPreviewChromeView::State> chromeState(const AppModel& model)
 {
     const std::optional<BatchItem> item = model.preview().previewItem();
-    if (!item || model.croppingItem())
+    if (!item || model.framing().croppingItem())
         return std::nullopt;
     SplitPreviewChromeView::State state;
     state.item = *item;
@@ -88,8 +90,9 @@ void followModel(AppModel* owner, DefaultsStore& defaults, QWidget* view, const 
     auto* refresh = new PlanRefresh(view, recompute);
     const auto request = [refresh] { refresh->request(); };
     for (auto changed : {&AppModel::previewItemIDChanged, &AppModel::croppingItemIDChanged, &AppModel::snapshotChanged,
-                         &AppModel::settingsChanged, &AppModel::measuringNowChanged})
+                         &AppModel::settingsChanged})
         QObject::connect(owner, changed, view, request);
+    QObject::connect(&owner->measuring(), &AppModelMeasuring::measuringNowChanged, view, request);
     QObject::connect(&owner->queue(), &AppModelQueue::searchFocusedChanged, view, request);
     for (auto changed : {&AppModelPreview::previewZoomChanged, &AppModelPreview::previewComparingChanged,
                          &AppModelPreview::previewSegmentChanged})
@@ -178,7 +181,7 @@ QWidget* attachDockedPreviewChrome(AppModel& model, DefaultsStore& defaults, QWi
     };
     actions.onMeasure = [owner] {
         if (const std::optional<int> id = owner->previewItemID())
-            owner->markMeasured(*id);
+            owner->measuring().markMeasured(*id);
     };
     SplitPreviewChromeView::Config docked;
     docked.docked = true;

@@ -1,6 +1,7 @@
 #include "BrevixUI/SplitPreview/SplitPreviewChromeView.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/CropBar/CropBarButton.h"
 #include "BrevixUI/CropBar/StageBar.h"
@@ -206,7 +207,7 @@ SplitPreviewChrome::Inputs SplitPreviewChromeView::inputs() const
     in.alreadyOptimal = m_state.item.alreadyOptimal;
     in.failed = m_state.item.status.kind == ItemStatus::Kind::failed;
     in.offersCrop = bool(m_actions.onCrop);
-    in.croppable = AppModel::canCrop(m_state.item);
+    in.croppable = AppModelFraming::canCrop(m_state.item);
     in.offersMeasure = bool(m_actions.onMeasure);
     in.docked = m_config.docked;
     in.showsBar = m_config.showsBar;

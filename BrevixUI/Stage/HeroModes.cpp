@@ -7,6 +7,9 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelPictures.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/MainThread.h"
 
 #include "BrevixCore/Settings/OutputRows.h"
@@ -25,7 +28,7 @@ Stage::PreviewLookups Stage::PreviewLookups::ownResultOnly()
 
 QString Stage::shownFormatName(const AppModel& model)
 {
-    return HeroTexts::formatName(OutputRows::selected(model.selectedOutputID(), model.settings()).format);
+    return HeroTexts::formatName(OutputRows::selected(model.settingsEditing().selectedOutputID(), model.settings()).format);
 }
 
 HeroBlock::Mode Stage::stageHeroMode(const AppModel& model, const PreviewLookups& previews)
@@ -33,7 +36,7 @@ HeroBlock::Mode Stage::stageHeroMode(const AppModel& model, const PreviewLookups
     MainThread::require("Stage::stageHeroMode");
     const std::optional<BatchItem> picture = model.ownSettings().focusedPicture();
     if (!picture)
-        return batchTally(model.maskedSnapshot(model.snapshot()));
+        return batchTally(model.measuring().maskedSnapshot(model.snapshot()));
     const QString format = shownFormatName(model);
     if (const std::optional<qint64> bytes = previews.result(*picture, model.preview().splitPreviewHold(*picture)))
         return filesLine(*picture, format, bytes, false, false);
@@ -48,16 +51,16 @@ HeroBlock::Mode Stage::stageHeroMode(const AppModel& model, const PreviewLookups
 HeroBlock::Mode Stage::queueHeroMode(const AppModel& model)
 {
     MainThread::require("Stage::queueHeroMode");
-    const BatchSnapshot shown = model.maskedSnapshot(model.snapshot());
-    if (model.gridSizes() == GridSizes::batchTotal)
-        return batchTotalMode(model.snapshot(), shownFormatName(model), shown.isProcessing, model.lastBatchTotals());
+    const BatchSnapshot shown = model.measuring().maskedSnapshot(model.snapshot());
+    if (model.measuring().gridSizes() == GridSizes::batchTotal)
+        return batchTotalMode(model.snapshot(), shownFormatName(model), shown.isProcessing, model.measuring().lastBatchTotals());
     return batchTally(shown);
 }
 
 bool Stage::showsFailBlock(const AppModel& model)
 {
     MainThread::require("Stage::showsFailBlock");
-    if (model.trouble() || !model.itemTrouble())
+    if (model.trouble() || !model.pictures().itemTrouble())
         return false;
     return model.preview().previewItem().has_value() || model.snapshot().items.size() == 1;
 }

@@ -3,6 +3,9 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/MainThread.h"
 
 void Stage::toggleCrop(AppModel& model, const BatchItem& item)
@@ -27,7 +30,7 @@ bool Stage::isMeasuring(const AppModel& model, const BatchItem& item)
     case ItemStatus::Kind::processing:
         return true;
     case ItemStatus::Kind::queued:
-        return model.measuringNow().contains(item.id) || model.snapshot().isProcessing;
+        return model.measuring().measuringNow().contains(item.id) || model.snapshot().isProcessing;
     default:
         return false;
     }
@@ -35,22 +38,22 @@ bool Stage::isMeasuring(const AppModel& model, const BatchItem& item)
 
 bool Stage::isTicked(const AppModel& model, const BatchItem& item)
 {
-    return model.selection().contains(item.id);
+    return model.selecting().selection().contains(item.id);
 }
 
 void Stage::pick(AppModel& model, const BatchItem& item, bool extend)
 {
     MainThread::require("Stage::pick");
     if (extend)
-        model.extendSelection(item.id);
+        model.selecting().extendSelection(item.id);
     else
-        model.toggleSelection(item.id);
-    model.setKeyboardPicture(item.id);
+        model.selecting().toggleSelection(item.id);
+    model.selecting().setKeyboardPicture(item.id);
 }
 
 void Stage::pickInSelectMode(AppModel& model, const BatchItem& item, bool extend)
 {
-    model.setIsSelecting(true);
+    model.selecting().setIsSelecting(true);
     pick(model, item, extend);
 }
 
@@ -61,7 +64,7 @@ void Stage::open(AppModel& model, const BatchItem& item)
 
 std::optional<PixelBox> Stage::cropBox(const AppModel& model, const BatchItem& item)
 {
-    return model.effectiveBox(item);
+    return model.settingsEditing().effectiveBox(item);
 }
 
 void Stage::step(AppModel& model, int by)
@@ -105,7 +108,7 @@ void Stage::BarActions::cropPreviewed() const
 void Stage::BarActions::measurePreviewed() const
 {
     if (const std::optional<int> previewed = model->previewItemID())
-        model->markMeasured(*previewed);
+        model->measuring().markMeasured(*previewed);
 }
 
 void Stage::BarActions::closePreview() const

@@ -6,13 +6,17 @@
 #include "BrevixUI/AppModel/AppModelWatermarks.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/MainThread.h"
 
 namespace {
 
 bool impliesCustomShape(const AppModel& model, const BatchItem& item)
 {
-    return model.effectiveSettings(item).sizeShape() == SizeShape::custom;
+    return model.settingsEditing().effectiveSettings(item).sizeShape() == SizeShape::custom;
 }
 
 Stage::CropStagePlan cropStage(const AppModel& model, const BatchItem& item, const Stage::WindowState& window)
@@ -22,7 +26,7 @@ Stage::CropStagePlan cropStage(const AppModel& model, const BatchItem& item, con
     plan.item = item;
     plan.fixedBox = Stage::cropBox(model, item);
     plan.boxFollowsFrame = impliesCustomShape(model, item);
-    plan.lockAspect = plan.boxFollowsFrame ? model.cropLocksAspect() : true;
+    plan.lockAspect = plan.boxFollowsFrame ? model.framing().cropLocksAspect() : true;
     plan.orientation = item.orientation;
     plan.overlay = window.cropOverlay;
     return plan;
@@ -33,7 +37,7 @@ Stage::SplitPreviewPlan splitPreview(const AppModel& model, const BatchItem& ite
     Stage::SplitPreviewPlan plan;
     plan.item = item;
     // Framed as its file is: an unframed picture at the batch's crop position.
-    plan.item.crop = model.framedCrop(item, std::nullopt);
+    plan.item.crop = model.framing().framedCrop(item, std::nullopt);
     plan.mark = item.effectiveSettings(model.settings()).watermark;
     plan.batchPlace = model.watermarks().position(item.id);
     plan.zoom = model.preview().previewZoom();
@@ -94,8 +98,8 @@ Stage::HeroPlan Stage::queueHero(const AppModel& model, const WindowState& windo
 {
     HeroPlan hero;
     hero.mode = queueHeroMode(model);
-    hero.stepsAside = window.sheetHovered && !model.isSelecting();
-    hero.hidesHero = model.gridSizes() == GridSizes::everyTile;
+    hero.stepsAside = window.sheetHovered && !model.selecting().isSelecting();
+    hero.hidesHero = model.measuring().gridSizes() == GridSizes::everyTile;
     hero.showsOverlays = window.showsOverlays;
     hero.showsHeroNumber = window.showsHeroNumber;
     return hero;
@@ -126,12 +130,12 @@ Stage::ContactSheetPlan Stage::queueSheet(const AppModel& model)
     ContactSheetPlan sheet;
     sheet.items = model.queue().visibleItems();
     sheet.isWorking = model.snapshot().isProcessing;
-    sheet.isSelecting = model.isSelecting();
-    sheet.ticked = model.selection();
-    sheet.cursorID = model.keyboardPictureID();
-    sheet.showsCursor = model.showsKeyboardCursor();
-    sheet.arrowPress = model.arrowPress();
-    if (model.gridSizes() == GridSizes::everyTile) {
+    sheet.isSelecting = model.selecting().isSelecting();
+    sheet.ticked = model.selecting().selection();
+    sheet.cursorID = model.selecting().keyboardPictureID();
+    sheet.showsCursor = model.selecting().showsKeyboardCursor();
+    sheet.arrowPress = model.selecting().arrowPress();
+    if (model.measuring().gridSizes() == GridSizes::everyTile) {
         QHash<int, TileSizeLine> lines;
         for (const BatchItem& item : std::as_const(sheet.items))
             lines.insert(item.id, sizeLine(model, item));

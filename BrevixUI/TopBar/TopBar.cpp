@@ -3,6 +3,8 @@
 #include "BrevixUI/Look/BrevixTokens.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelPictures.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "BrevixUI/Look/TextScale.h"
@@ -120,9 +122,9 @@ TopBar::TopBar(AppModel& model, DefaultsStore& store, QWidget* searchField, QWid
     const auto request = [this] { m_refresh->request(); };
     // A running batch's snapshots a few times a second: each one laid the strip out again.
     new SnapshotPace(model, this, request);
-    connect(&model, &AppModel::canUndoChanged, this, request);
-    connect(&model, &AppModel::canRedoChanged, this, request);
-    connect(&model, &AppModel::undoManagerChanged, this, [this] {
+    connect(&model.undoing(), &AppModelUndo::canUndoChanged, this, request);
+    connect(&model.undoing(), &AppModelUndo::canRedoChanged, this, request);
+    connect(&model.undoing(), &AppModelUndo::undoManagerChanged, this, [this] {
         followUndoManager();
         m_refresh->request();
     });
@@ -154,7 +156,7 @@ void TopBar::followUndoManager()
     for (const QMetaObject::Connection& connection : std::as_const(m_undoConnections))
         disconnect(connection);
     // The spoken titles change with every step filed, undone or redone, even while canUndo stays.
-    UndoManager* undo = m_model.undoManager().get();
+    UndoManager* undo = m_model.undoing().undoManager().get();
     const auto request = [this] { m_refresh->request(); };
     m_undoConnections = {
         connect(undo, &UndoManager::checkpoint, this, request),
@@ -175,10 +177,10 @@ void TopBar::recompute()
     DesignKit::requireMainThread("TopBar::recompute");
     TopBars::Inputs inputs;
     inputs.hasPictures = !m_model.snapshot().items.isEmpty();
-    inputs.canUndo = m_model.canUndo();
-    inputs.canRedo = m_model.canRedo();
-    inputs.undoTitle = m_model.undoMenuTitle();
-    inputs.redoTitle = m_model.redoMenuTitle();
+    inputs.canUndo = m_model.undoing().canUndo();
+    inputs.canRedo = m_model.undoing().canRedo();
+    inputs.undoTitle = m_model.undoing().undoMenuTitle();
+    inputs.redoTitle = m_model.undoing().redoMenuTitle();
     inputs.helpShown = m_helpShown;
     inputs.lockShown = m_lockShown;
     m_plan = TopBars::plan(inputs);
@@ -220,15 +222,15 @@ void TopBar::press(Control control)
     switch (control) {
     case Control::undo:
         // Asked again: the button may be a turn behind the undo manager.
-        if (m_model.canUndo())
-            m_model.undoManager()->undo();
+        if (m_model.undoing().canUndo())
+            m_model.undoing().undoManager()->undo();
         break;
     case Control::redo:
-        if (m_model.canRedo())
-            m_model.undoManager()->redo();
+        if (m_model.undoing().canRedo())
+            m_model.undoing().undoManager()->redo();
         break;
     case Control::clearAll:
-        m_model.clearAll();
+        m_model.pictures().clearAll();
         break;
     case Control::help:
         setHelpShown(!m_helpShown);

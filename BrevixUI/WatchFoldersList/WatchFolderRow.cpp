@@ -1,6 +1,7 @@
 #include "BrevixUI/WatchFoldersList/WatchFolderRow.h"
 
 #include "BrevixUI/Pointer/Tip.h"
+#include "BrevixUI/SettingsParts/SettingLine.h"
 #include "BrevixUI/SettingsRail/SettingsSwitch.h"
 #include "BrevixUI/WatchFoldersList/RowParts.h"
 #include "BrevixUI/WatchFoldersList/WatchFolderRowTexts.h"
@@ -36,14 +37,9 @@ protected:
     }
 };
 
-QHBoxLayout* settingLine(ElidedLine* label, QWidget* control)
+SettingLine* settingLine(ElidedLine* label, QWidget* control)
 {
-    auto* line = new QHBoxLayout;
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(WatchFolderRow::spacing);
-    line->addWidget(label, 1, Qt::AlignVCenter);
-    line->addWidget(control, 0, Qt::AlignVCenter);
-    return line;
+    return new SettingLine(label, control, WatchFolderRow::spacing);
 }
 
 }
@@ -66,7 +62,11 @@ WatchFolderRow::WatchFolderRow(const WatchFolder& folder, QList<CustomPreset> cu
     m_turn->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_turn, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& value) { m_disclosure->setTurn(value.toDouble()); });
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // As high as its lines need at the width it is given (an open line may put its control under
+    // its label): its hint alone is the height at its widest.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     showFolder();
 }
 

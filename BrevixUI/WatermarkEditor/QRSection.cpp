@@ -3,8 +3,10 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/MainThread.h"
+#include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/RailControls/RailField.h"
 #include "BrevixUI/RailControls/RowPadding.h"
+#include "BrevixUI/SettingsParts/SettingLine.h"
 #include "BrevixUI/SettingsRail/RailSegmented.h"
 #include "BrevixUI/SettingsRail/RailTextLine.h"
 #include "BrevixUI/WatermarkEditor/EditorSlots.h"
@@ -12,6 +14,7 @@
 #include "DesignKit/ViewPattern/PlanRefresh.h"
 
 #include <QHBoxLayout>
+#include <cmath>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -21,18 +24,20 @@ constexpr const char* qrSource = "BrevixUI/WatermarkEditor/QRSection";
 constexpr int captionGap = 8;
 const QString track = QStringLiteral("controlRest");
 
-// "Shape" or "Centre" in a 58-wide box, then its choice stretching over the rest of the row.
+// "Shape" or "Centre" in a 58-wide box (growing with the text, as the Colour row's word does),
+// then its choice stretching over the rest of the row; under the caption, the row's whole width,
+// where its words would not fit beside it.
 QWidget* choiceRow(const QString& caption, QWidget* control, DefaultsStore& store, QWidget* parent)
 {
     auto* row = new QWidget(parent);
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(captionGap);
     auto* words = new RailTextLine(caption, {13}, RailTextLine::Ink::text1, store, row);
-    words->setFixedWidth(QRSectionPlan::captionWidth);
-    line->addWidget(words, 0, Qt::AlignVCenter);
+    const auto fit = [words, &store] {
+        words->setMinimumWidth(int(std::ceil(QRSectionPlan::captionWidth * TextScale::factor(store))));
+    };
+    fit();
+    TextScale::follow(words, store, fit);
     control->setParent(row);
-    line->addWidget(control, 1, Qt::AlignVCenter);
+    new SettingLine(words, control, captionGap, row);
     return row;
 }
 

@@ -2,6 +2,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/WatermarkEditor/WatermarkStage.h"
 
 #include <QTimer>
@@ -49,6 +50,6 @@ void StageFeed::follow()
         m_tokens = m_model.watermarkEditing().editingWatermarkTokens();
     }
     m_stage.setPhoto(photo->sourceURL);
-    m_stage.setFraming(m_model.stageFraming(*photo));
+    m_stage.setFraming(m_model.framing().stageFraming(*photo));
     m_stage.setMark(*mark, m_tokens);
 }

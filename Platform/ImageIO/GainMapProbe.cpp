@@ -1,6 +1,7 @@
 #include "Platform/ImageIO/GainMapProbe.h"
 
 #include "Platform/ImageIO/ImageLimits.h"
+#include "Platform/Libraries/CodecLibraries.h"
 
 #include <libheif/heif.h>
 
@@ -92,6 +93,8 @@ bool isHeifFamily(QByteArrayView bytes)
 
 bool heifHasGainMap(QByteArrayView bytes)
 {
+    if (HeifLibrary::missing())
+        return false;
     static std::once_flag once;
     std::call_once(once, [] { heif_init(nullptr); });
     heif_context* context = heif_context_alloc();

@@ -7,6 +7,7 @@
 #include "Platform/ImageIO/PropertyReader.h"
 #include "Platform/ImageIO/Resampler.h"
 #include "Platform/ImageIO/SourceBytes.h"
+#include "Platform/Threads/SpareCores.h"
 
 #include <QFileInfo>
 
@@ -208,6 +209,8 @@ std::optional<Picture> ImageSource::decode(const DecodeOptions& options, DecodeF
     std::optional<Picture> picture;
     try {
         picture = decodeOrThrow(*m_state, options);
+    } catch (const SpareCores::Stopped&) {
+        throw; // the picture's work was stopped: it ends as stopped, not as a file that failed
     } catch (const std::bad_alloc&) {
         why = DecodeFailure::outOfMemory;
     } catch (const Decoders::DamagedData&) {
@@ -241,6 +244,8 @@ std::optional<QList<Picture>> ImageSource::decodeRows(const QList<RowRange>& ran
     if (m_state->format == PictureFormat::jpeg) {
         try {
             return Decoders::decodeJpegRows(m_state->bytes->view(), *m_state->info, ranges);
+        } catch (const SpareCores::Stopped&) {
+            throw;
         } catch (...) {
             return std::nullopt;
         }

@@ -74,7 +74,8 @@ public:
     };
 
     // Picture 0 as straight-alpha RGBA (8 bits, or 16 for deeper sources), or none when it cannot be
-    // decoded or exceeds ImageLimits; `failure`, when given, says why. Never throws.
+    // decoded or exceeds ImageLimits; `failure`, when given, says why. Throws only
+    // SpareCores::Stopped, when the picture's work is stopped while a JPEG is being decoded.
     std::optional<Picture> decode(const DecodeOptions& options, DecodeFailure* failure = nullptr) const;
     std::optional<Picture> decode() const { return decode(DecodeOptions {}); }
 
@@ -90,7 +91,8 @@ public:
     // Rows first ... first + count - 1 of picture 0 as stored (not turned upright), at full size,
     // one picture per range, with the colours decode() gives them. The ranges must be sorted and
     // apart, each inside the picture; otherwise, or when the picture cannot be decoded, none. A
-    // JPEG decodes only those rows' pixels; other formats are decoded whole and cut.
+    // JPEG decodes only those rows' pixels; other formats are decoded whole and cut. Throws only
+    // SpareCores::Stopped, as decode() does.
     std::optional<QList<Picture>> decodeRows(const QList<RowRange>& ranges) const;
 
     struct State; // internal, shared by copies

@@ -134,8 +134,13 @@ StopWhen::~StopWhen()
 
 void throwIfStopped()
 {
-    if (stopAsked(stopHere))
+    if (stopped())
         throw Stopped();
+}
+
+bool stopped()
+{
+    return stopAsked(stopHere);
 }
 
 void forRows(int rows, int minRows, const std::function<void(int first, int count)>& part)

@@ -49,6 +49,9 @@ private:
 
 // Throws Stopped when the calling thread's work has been stopped; between the steps of a picture.
 void throwIfStopped();
+// Whether the calling thread's work has been stopped, for code that cannot throw where it asks
+// (a codec library's callback); false outside a StopWhen.
+bool stopped();
 
 // Calls part(first, count) for bands of rows that together cover 0...rows-1 once each, every
 // band at least minRows rows (but the only one), and returns when all are done. With no spare

@@ -6,6 +6,7 @@
 #include "support/PictureFixtures.h"
 
 #include <QDir>
+#include <QMap>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -41,9 +42,10 @@ protected:
         ASSERT_TRUE(QDir().mkpath(config));
     }
 
-    Outcome tessary(const QStringList& arguments, const QString& workingFolder = {})
+    Outcome tessary(const QStringList& arguments, const QString& workingFolder = {},
+                    const QMap<QString, QString>& extraEnvironment = {})
     {
-        return run(TESSARY_BINARY, QStringList{"compress"} + arguments, workingFolder);
+        return run(TESSARY_BINARY, QStringList{"compress"} + arguments, workingFolder, extraEnvironment);
     }
 
     // Through the shell, for arguments that are bytes rather than text (QProcess passes only
@@ -76,11 +78,14 @@ protected:
         return names;
     }
 
-    Outcome run(const QString& program, const QStringList& arguments, const QString& workingFolder = {})
+    Outcome run(const QString& program, const QStringList& arguments, const QString& workingFolder = {},
+                const QMap<QString, QString>& extraEnvironment = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS"})
             environment.remove(name);
+        for (auto it = extraEnvironment.cbegin(); it != extraEnvironment.cend(); ++it)
+            environment.insert(it.key(), it.value());
         environment.insert("HOME", dir.filePath("home"));
         environment.insert("XDG_CONFIG_HOME", config);
         QProcess process;
@@ -150,6 +155,34 @@ TEST_F(CompressCommandTest, CompressesKeepsAndReportsWithoutTouchingOriginalsOrS
     EXPECT_EQ(entries(in), (QStringList{"a.png", "b.png", "k.jpg", "notes.txt"}));
     EXPECT_TRUE(entries(config).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("home")));
+}
+
+// The codec libraries of the rarer formats and the PDF renderer bring dozens of libraries with
+// them: a run loads them only for a picture that needs them (the loader's own log says which it
+// opened), and then the picture still comes out.
+TEST_F(CompressCommandTest, LoadsTheRarerFormatsLibrariesOnlyForPicturesThatNeedThem)
+{
+    const QImage image = PictureFixtures::quadrants(64, 48);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QStringList loaded;
+    } rows[] = {
+        {"photo.jpg", PictureFixtures::jpeg(image), {}},
+        {"photo.heic", PictureFixtures::heic(image), {"libheif.so.1"}},
+    };
+    const QStringList rare{"libheif.so.1", "libavif.so.15", "libpoppler", "tessary-pdfpages.so"};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString target = dir.filePath(QStringLiteral("out-") + row.name);
+        const Outcome outcome = tessary({"--preset", "web", "--output-dir", target, input(row.name, row.bytes)}, {},
+                                        {{"LD_DEBUG", "files"}});
+        EXPECT_EQ(outcome.status, 0) << outcome.err.right(2000).toStdString();
+        EXPECT_EQ(entries(target).size(), 1);
+        for (const QString& library : rare)
+            EXPECT_EQ(outcome.err.contains(QStringLiteral("file=") + library), row.loaded.contains(library))
+                << library.toStdString();
+    }
 }
 
 TEST_F(CompressCommandTest, WritesIntoTheCurrentFolderWithoutCopyingAKeptOriginalBesideItself)

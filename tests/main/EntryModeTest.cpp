@@ -95,3 +95,27 @@ TEST(EntryMode, TheWindowNamesTheWordsItIgnores)
 }
 
 }
+
+TEST(EntryMode, OnlyAProcessThatMayRunSeveralPicturesAtOnceStartsAfreshForHugePages)
+{
+    const struct {
+        QStringList arguments;
+        bool several;
+    } cases[] = {
+        {{"compress", "--preset", "web", "a.jpg"}, false},
+        {{"compress", "-p", "web", "-o", "out", "--quiet", "a.jpg", "b.png"}, true},
+        {{"compress", "--preset", "web", "--", "-a.jpg", "-b.jpg"}, true},
+        {{"compress", "--preset", "web", "--output-dir", "a.jpg"}, false},
+        {{"compress", "--list-presets", "a.jpg", "b.jpg"}, false},
+        {{"compress", "--preset"}, false},
+        {{"--version"}, false},
+        {{"--help"}, false},
+        {{"--dump-menu"}, false},
+        {{"--bundle-report"}, false},
+        {{}, true},
+        {{"--open", "a.jpg"}, true},
+        {{"--selftest", "folder"}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EntryMode::decide(c.arguments, {}).mayRunSeveralPictures(c.arguments), c.several) << c.arguments.join(' ').toStdString();
+}

@@ -3,6 +3,8 @@
 #include "Platform/ImageIO/ColourProfiles.h"
 #include "Platform/Process/FaultPoints.h"
 
+#include "Platform/Libraries/CodecLibraries.h"
+
 #include <avif/avif.h>
 
 #include <algorithm>
@@ -59,6 +61,8 @@ int AvifEncoding::quantizer(double quality)
 
 CodecOutcome<QByteArray> AvifEncoding::encodeAVIF(const Picture& picture, int speed, double quality)
 {
+    if (const std::optional<QString> missing = AvifLibrary::missing())
+        return CodecError::encoderLibrary(*missing);
     const Picture rgba = picture.to8Bit();
     if (rgba.isNull())
         return CodecError::encodingFailed();

@@ -6,6 +6,7 @@
 #include "BrevixCore/Pipeline/PlatformEncoders/SettingTable.h"
 #include "Platform/ImageIO/ColourProfiles.h"
 #include "Platform/ImageIO/ExifWriter.h"
+#include "Platform/Libraries/CodecLibraries.h"
 #include "Platform/Process/FaultPoints.h"
 
 #include <libheif/heif.h>
@@ -143,7 +144,7 @@ QString HeicEncoder::x265Preset(EncoderEffort effort)
 
 QByteArray HeicEncoder::encode(const Picture& picture, const Options& options, const QVariantMap& metadata)
 {
-    if (picture.isNull())
+    if (picture.isNull() || HeifLibrary::missing())
         return {};
     std::unique_ptr<heif_context, ContextDeleter> context(heif_context_alloc());
     if (!context)

@@ -64,11 +64,9 @@ std::pair<RailPopUpButton*, std::function<void()>> popUp(const QString& name, st
                        std::function<QString()> read, std::function<void(const QString&)> write,
                        const QString& key, DefaultsStore& store)
 {
+    // As wide as its words ask, never narrower than the control column (widening with the text):
+    // the row lets a longer choice reach into the label's column, or puts it under the label.
     auto* button = new RailPopUpButton(name, store);
-    // The control column's width, widening with the text so that a name keeps its room.
-    const auto fit = [button, &store] { button->setFixedWidth(int(PrefsMetrics::controlWidth * TextScale::factor(store))); };
-    fit();
-    TextScale::follow(button, store, fit);
     auto sync = [button, entries, read, write] {
         const QList<PresetMenuEntry> items = entries();
         const QString current = read();

@@ -1,6 +1,7 @@
 #include "BrevixUI/Snapshot/SceneGroups.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/CropBar/CropBarDock.h"
 #include "BrevixUI/CropBar/TurnPanelView.h"
 #include "BrevixUI/CropStage/CropGeometry.h"
@@ -115,7 +116,7 @@ std::unique_ptr<QWidget> cropPair(SceneContext& context, const CropState& state)
     AppModelServices services;
     services.defaults = std::shared_ptr<DefaultsStore>(&context.store, [](DefaultsStore*) {});
     auto* model = new AppModel(items, settingsFor(state), {}, nullptr, {}, false, services);
-    model->setCropLocksAspect(state.lockAspect);
+    model->framing().setCropLocksAspect(state.lockAspect);
     model->setCroppingItemID(item.id);
 
     CropPicture shown;

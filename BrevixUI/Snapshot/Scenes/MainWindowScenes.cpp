@@ -3,6 +3,7 @@
 #include "BrevixCore/Settings/OutputRows.h"
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/Look/BrevixTokens.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/DropMotionScene/DropMotionPicker.h"
@@ -159,10 +160,10 @@ Scene noticeScene(const QString& name, ColorScheme scheme, const QString& notice
             context, processed(),
             [notice, ticked](AppModel& model) {
                 if (ticked) {
-                    model.setIsSelecting(true);
+                    model.selecting().setIsSelecting(true);
                     const QList<BatchItem> items = model.snapshot().items;
                     for (int i = 0; i < std::min<qsizetype>(3, items.size()); ++i)
-                        model.toggleSelection(items.at(i).id);
+                        model.selecting().toggleSelection(items.at(i).id);
                 }
                 model.post(notice);
             },
@@ -220,14 +221,17 @@ void Snapshotter::SceneGroups::addMainWindowScenes(SceneRegistry& registry)
     const QSizeF settings(settingsWindowSize(doubledStore));
     const std::pair<QString, std::pair<SceneGroup, QSizeF>> doubled[] = {
         {QStringLiteral("rail-dark"), {SceneGroup::railPlain, QSizeF(rail, 1800)}},
+        {QStringLiteral("rail-watermark-dark"), {SceneGroup::railPlain, QSizeF(rail, 2000)}},
         {QStringLiteral("listview-dark"), {SceneGroup::listAndFilmstrip, QSizeF(981, 560)}},
         {QStringLiteral("prefs-general-whole"), {SceneGroup::settingsWindow, QSizeF(552, 1150)}},
         {QStringLiteral("editor-text-dark"), {SceneGroup::watermarkEditor, QSizeF(1401, 1500)}},
+        {QStringLiteral("editor-qr-dark"), {SceneGroup::watermarkEditor, QSizeF(1401, 1500)}},
         // The Settings window as large as twice the text makes it, and its panes with pop-ups whole.
         {QStringLiteral("prefs-watch-clipboard"), {SceneGroup::settingsWindow, settings}},
         {QStringLiteral("prefs-files-whole"), {SceneGroup::settingsWindow, QSizeF(552, 1250)}},
         {QStringLiteral("prefs-watch-whole"), {SceneGroup::settingsWindow, QSizeF(552, 1500)}},
         {QStringLiteral("prefs-compression-whole"), {SceneGroup::settingsWindow, QSizeF(552, 1500)}},
+        {QStringLiteral("prefs-watch-folder-open"), {SceneGroup::settingsWindow, QSizeF(552, 1300)}},
     };
     for (const auto& [name, where] : doubled)
         for (const Scene& scene : registry.group(where.first))

@@ -1,8 +1,11 @@
 // The Settings window's panes, each in the whole window (dark, then each again light), the
 // General pane alone at its full height on the dark "panel", the application's pop-up open on its
 // chosen entry in both schemes, and the Files, Automatic and Compression panes alone at their
-// full height.
+// full height (the Automatic pane also with a watched folder's settings open).
 #include "BrevixUI/Snapshot/SceneGroups.h"
+
+#include "BrevixCore/Json/StoredRecords.h"
+#include "BrevixCore/WatchFolders/WatchFolderStore.h"
 
 #include "BrevixUI/Preferences/RecentDestinations.h"
 #include "BrevixUI/SettingsParts/PrefsPane.h"
@@ -12,6 +15,10 @@
 #include "BrevixUI/SettingsWindow/SettingsFramePlan.h"
 #include "BrevixUI/SettingsWindow/SettingsWindow.h"
 #include "BrevixUI/Snapshot/SnapshotRun.h"
+#include "BrevixUI/WatchFoldersList/WatchFolderRow.h"
+#include "BrevixUI/WatchFoldersList/WatchFolderRowTexts.h"
+#include "BrevixUI/WatchFoldersList/WatchFoldersListState.h"
+#include "BrevixUI/WatchFoldersList/WatchFoldersListView.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/Theme/Theme.h"
 #include "Platform/Defaults/DefaultsKeys.h"
@@ -46,6 +53,8 @@ public:
         layout->addWidget(m_pane);
         layout->addStretch(1);
     }
+
+    PrefsPane& pane() const { return *m_pane; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -153,6 +162,34 @@ Scene wholePane(const QString& name, SettingsPane pane, double height, std::func
                     undo(context);
                 forgetPane(context);
             }};
+}
+
+// One watched folder whose compressed files go to a folder with a long name, through the preset
+// with the longest name, its originals moved to "Done"; stored as the list reads it (no marks, no
+// announcement: nothing watches in a proof).
+void storeWatchedFolder(SceneContext& context)
+{
+    WatchFolder folder;
+    folder.id = QUuid(QStringLiteral("{6f1c2a4e-9b3d-4c55-8e21-0d7a9b4f3c10}"));
+    folder.folder = QStringLiteral("/home/sample/Client work/Inbox");
+    folder.destination = QStringLiteral("/home/sample/Client work/Compressed for the spring catalogue and the web shop");
+    folder.afterwards = WatchFolder::Afterwards::moveToDone;
+    folder = WatchFolderRowTexts::choosingPreset(folder, QStringLiteral("ig-portrait"), {}).value_or(folder);
+    context.store.setData(DefaultsWatchFolderStore::key, storedRecordsText(QList<WatchFolder>{folder}));
+}
+
+// The Automatic pane alone with its list loaded (a proof is never shown, and the list loads when
+// it is) and every folder's settings open.
+std::unique_ptr<QWidget> watchPaneWithFoldersOpen(SceneContext& context)
+{
+    auto pane = std::make_unique<WholePane>(context.store, SettingsPane::watch);
+    // The pane's own list, not the one of the hidden window behind it.
+    if (auto* list = pane->pane().findChild<WatchFoldersListView*>()) {
+        list->state().load();
+        for (WatchFolderRow* row : list->rows())
+            row->setOpen(true);
+    }
+    return pane;
 }
 
 // The Settings window on `pane` at its own size, dark unless told; `setUp` and `undo` stage what
@@ -267,6 +304,10 @@ void addSplitSettingsFeatureScenes(SceneRegistry& registry)
                             [](SceneContext& context) { context.store.setBool(DefaultsKeys::clipboardWatching, true); },
                             [](SceneContext& context) { context.store.remove(DefaultsKeys::clipboardWatching); }));
     registry.add(group, wholePane(QStringLiteral("prefs-compression-whole"), SettingsPane::compression, 900));
+    Scene watched = wholePane(QStringLiteral("prefs-watch-folder-open"), SettingsPane::watch, 760, storeWatchedFolder,
+                              [](SceneContext& context) { context.store.remove(DefaultsWatchFolderStore::key); });
+    watched.build = watchPaneWithFoldersOpen;
+    registry.add(group, watched);
 }
 
 }

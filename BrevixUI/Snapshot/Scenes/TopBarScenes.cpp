@@ -4,6 +4,8 @@
 #include "BrevixUI/Snapshot/SceneGroups.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/Snapshot/ProofSamples.h"
 #include "BrevixUI/TopBar/StripButtons.h"
 #include "BrevixUI/TopBar/StripPopovers.h"
@@ -34,8 +36,8 @@ public:
         services.defaults = std::shared_ptr<DefaultsStore>(&context.store, [](DefaultsStore*) {});
         m_model = new AppModel(items, CompressionSettings(), {}, nullptr, {}, false, services);
         if (edited) {
-            m_model->setFormat(OutputFormat::webp);
-            m_model->undoManager()->closeTurnGroup();
+            m_model->settingsEditing().setFormat(OutputFormat::webp);
+            m_model->undoing().undoManager()->closeTurnGroup();
         }
         m_bar = new TopBar(*m_model, context.store, new SearchField(*m_model, context.store), this);
         m_model->setParent(this); // after the strip that reads it

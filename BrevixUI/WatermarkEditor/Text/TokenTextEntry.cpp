@@ -2,6 +2,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
+#include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/RailControls/RailField.h"
 #include "BrevixUI/WatermarkEditor/Text/TokenChipRow.h"
 #include "BrevixUI/WatermarkEditor/Text/TokenInserter.h"
@@ -11,6 +12,8 @@
 #include "DesignKit/MainThread.h"
 
 #include <QFontMetrics>
+
+#include <algorithm>
 #include <QPainter>
 
 namespace {
@@ -44,7 +47,22 @@ TokenTextEntry::TokenTextEntry(AppModel& model, QWidget* parent)
             &TokenTextField::refresh);
     setFocusProxy(m_field);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    place();
+    // The field's words (and its chips, drawn in its font) follow the text size like every other
+    // text of the panel; the frame grows when their line needs more than 30.
+    DefaultsStore& store = model.defaults();
+    const auto scale = [this, &store] {
+        m_field->setFont(TextScale::appFont(TokenTextField::fontSize, Tokens::FontWeight::regular, false, store).widgetFont());
+        place();
+        updateGeometry();
+        update();
+    };
+    scale();
+    TextScale::follow(this, store, scale);
+}
+
+int TokenTextEntry::frameHeight() const
+{
+    return std::max(fieldHeight, QFontMetrics(m_field->font()).height() + 6);
 }
 
 void TokenTextEntry::insert(const QString& text)
@@ -65,7 +83,7 @@ QString TokenTextEntry::appended(const QString& text, const QString& inserted)
 
 QSize TokenTextEntry::sizeHint() const
 {
-    return {m_chips->sizeHint().width(), fieldHeight + rowGap + m_chips->sizeHint().height()};
+    return {m_chips->sizeHint().width(), frameHeight() + rowGap + m_chips->sizeHint().height()};
 }
 
 QSize TokenTextEntry::minimumSizeHint() const
@@ -82,8 +100,9 @@ void TokenTextEntry::place()
 {
     // The field is one line high and centred in its frame.
     const int line = QFontMetrics(m_field->font()).height() + 2;
-    m_field->setGeometry(fieldPadding, (fieldHeight - line) / 2, std::max(0, width() - 2 * fieldPadding), line);
-    m_chips->setGeometry(0, fieldHeight + rowGap, width(), m_chips->sizeHint().height());
+    const int frame = frameHeight();
+    m_field->setGeometry(fieldPadding, (frame - line) / 2, std::max(0, width() - 2 * fieldPadding), line);
+    m_chips->setGeometry(0, frame + rowGap, width(), m_chips->sizeHint().height());
 }
 
 void TokenTextEntry::paintEvent(QPaintEvent*)
@@ -91,7 +110,7 @@ void TokenTextEntry::paintEvent(QPaintEvent*)
     const ThemedColor colors = DesignEnvironment::values(this).colors();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF frame(0, 0, width(), fieldHeight);
+    const QRectF frame(0, 0, width(), frameHeight());
     ControlPaint::fillRounded(painter, frame, RailField::radius, colors(QStringLiteral("fieldSurface")));
     ControlPaint::strokeInside(painter, frame, RailField::radius, RailField::borderWidth,
                                colors(QStringLiteral("fieldBorder")));

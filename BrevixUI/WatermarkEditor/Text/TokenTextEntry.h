@@ -14,7 +14,7 @@ class TokenTextEntry : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int fieldHeight = 30;
+    static constexpr int fieldHeight = 30; // at least: its line and 3 above and below when larger text needs more
     static constexpr int fieldPadding = 8;
     static constexpr int rowGap = 8;
 
@@ -37,6 +37,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    int frameHeight() const;
     void place();
 
     AppModel& m_model;

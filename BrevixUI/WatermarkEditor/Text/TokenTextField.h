@@ -24,7 +24,7 @@ class TokenTextField : public QTextEdit {
     Q_OBJECT
 
 public:
-    static constexpr double fontSize = 11; // the UI font, not scaled with the text size
+    static constexpr double fontSize = 11; // the UI font at 100 %; its entry scales it with the text size
 
     // Registers itself in `inserter` when one is given.
     TokenTextField(RailBinding<QString> text, TokenInserter* inserter, QWidget* parent = nullptr);

@@ -5,6 +5,8 @@
 #include "Platform/ImageIO/ImageLimits.h"
 #include "Platform/ImageIO/OrientationTransform.h"
 
+#include "Platform/Libraries/CodecLibraries.h"
+
 #include <avif/avif.h>
 
 #include <new>
@@ -15,6 +17,8 @@ struct Session {
     avifDecoder* decoder = nullptr;
     explicit Session(QByteArrayView bytes)
     {
+        if (AvifLibrary::missing())
+            return;
         decoder = avifDecoderCreate();
         if (!decoder)
             return;

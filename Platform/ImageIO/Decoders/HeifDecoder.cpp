@@ -6,6 +6,8 @@
 #include "Platform/ImageIO/Decoders/Decoder.h"
 #include "Platform/ImageIO/ImageLimits.h"
 
+#include "Platform/Libraries/CodecLibraries.h"
+
 #include <libheif/heif.h>
 
 #include <cstring>
@@ -29,6 +31,8 @@ struct Session {
     heif_image_handle* primary = nullptr;
     explicit Session(QByteArrayView bytes)
     {
+        if (HeifLibrary::missing())
+            return;
         initialiseLibheif();
         context = heif_context_alloc();
         if (!context)

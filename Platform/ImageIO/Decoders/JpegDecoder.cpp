@@ -5,6 +5,7 @@
 #include "Platform/ImageIO/Decoders/ColourConvert.h"
 #include "Platform/ImageIO/ImageLimits.h"
 #include "Platform/ImageIO/OrientationTransform.h"
+#include "Platform/Threads/SpareCores.h"
 
 #include <cstdio>
 #include <jpeglib.h>
@@ -29,6 +30,7 @@ struct ErrorManager {
     jpeg_error_mgr base;
     jmp_buf jump;
     bool refuseDamage = false;
+    bool stopped = false; // the picture's work was stopped mid-way (SpareCores::StopWhen)
 };
 
 struct ScanLimit {
@@ -55,13 +57,22 @@ void onProgress(j_common_ptr info)
     auto* cinfo = reinterpret_cast<j_decompress_ptr>(info);
     if (cinfo->input_scan_number > kMaxScans)
         onError(info);
+    // Called every few rows of every pass: a stopped picture's decode of a large file ends here
+    // rather than after its last row.
+    if (SpareCores::stopped()) {
+        reinterpret_cast<ErrorManager*>(info->err)->stopped = true;
+        onError(info);
+    }
 }
 
 struct Session {
     jpeg_decompress_struct cinfo {};
-    // libjpeg ran out of memory: said as such, not as a file it could not read.
-    void throwIfOutOfMemory() const
+    // A decode libjpeg gave up for a reason of ours: a stopped picture ends as stopped, memory that
+    // ran out is said as such, not as a file it could not read.
+    void throwIfEndedEarly() const
     {
+        if (error.stopped)
+            throw SpareCores::Stopped();
         if (error.base.msg_code == JERR_OUT_OF_MEMORY)
             throw std::bad_alloc();
     }
@@ -306,7 +317,7 @@ std::optional<Picture> Decoders::decodeJpeg(QByteArrayView bytes, const SourceIn
     QByteArray cmykRow;
     CmykToRgb cmyk(info.colorModel == QLatin1String("CMYK") ? info.iccProfile : QByteArray());
     if (!readPixels(session, info, minLongEdge, { &picture, &cmykRow, &cmyk })) {
-        session.throwIfOutOfMemory();
+        session.throwIfEndedEarly();
         return std::nullopt;
     }
     picture.iccProfile = keptProfile(info.iccProfile, info.colorModel);
@@ -331,7 +342,7 @@ std::optional<QImage> Decoders::decodeJpegForScreen(QByteArrayView bytes, const 
     QByteArray cmykRow;
     CmykToRgb cmyk(info.colorModel == QLatin1String("CMYK") ? info.iccProfile : QByteArray());
     if (!readForScreen(session, scale, { &image, orientation, &band, bandRows }, { nullptr, &cmykRow, &cmyk })) {
-        session.throwIfOutOfMemory();
+        session.throwIfEndedEarly();
         return std::nullopt;
     }
     return image;
@@ -352,7 +363,7 @@ std::optional<QList<Picture>> Decoders::decodeJpegRows(QByteArrayView bytes, con
     QByteArray cmykRow;
     CmykToRgb cmyk(info.colorModel == QLatin1String("CMYK") ? info.iccProfile : QByteArray());
     if (!readRows(session, ranges, &bands, { nullptr, &cmykRow, &cmyk })) {
-        session.throwIfOutOfMemory();
+        session.throwIfEndedEarly();
         return std::nullopt;
     }
     for (Picture& band : bands)

@@ -1,8 +1,9 @@
-// PNG and APNG through libpng. libpng reads the still picture (for an APNG, its default image);
-// the frame count of an APNG comes from its acTL chunk, which we find by walking the chunks ourselves.
-// A picture wanted at a fraction of its size is averaged down by a whole factor while its rows are
-// read, the way a JPEG scales in its DCT.
-#include "Platform/ImageIO/Decoders/Decoder.h"
+// PNG and APNG through libpng, for every file the direct road (PngDirect.cpp) does not take.
+// libpng reads the still picture (for an APNG, its default image); the frame count of an APNG comes
+// from its acTL chunk, which we find by walking the chunks ourselves. A picture wanted at a fraction
+// of its size is averaged down by a whole factor while its rows are read, the way a JPEG scales in
+// its DCT, so that it never lies in memory whole.
+#include "Platform/ImageIO/Decoders/PngDirect.h"
 #include "Platform/ImageIO/ImageLimits.h"
 
 #include <png.h>
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <vector>
 
 namespace {
 
@@ -172,55 +172,6 @@ bool readOneRow(Session& s, uchar* row)
     return true;
 }
 
-// The largest whole factor that keeps the long edge at least minLongEdge; 1 for full size.
-int shrinkFactor(int width, int height, int minLongEdge)
-{
-    const int longSide = qMax(width, height);
-    if (minLongEdge < 1 || minLongEdge >= longSide)
-        return 1;
-    return longSide / minLongEdge;
-}
-
-// Reads the rows one by one and averages each k x k block into one pixel (the blocks at the right
-// and bottom edges may be smaller), so a picture wanted far smaller than it is never lies in memory
-// whole. Colour is averaged weighted by alpha, so transparent pixels lend no colour.
-template<typename Sample>
-bool readShrunk(Session& s, const Layout& layout, int k, Picture* picture, const SourceInfo& info)
-{
-    std::vector<uchar> row(layout.rowBytes);
-    std::vector<quint64> sums(size_t(picture->width) * 4);
-    constexpr quint64 max = sizeof(Sample) == 2 ? 65535 : 255;
-    for (int outY = 0; outY < picture->height; ++outY) {
-        std::fill(sums.begin(), sums.end(), 0);
-        const int rows = qMin(k, info.height - outY * k);
-        for (int r = 0; r < rows; ++r) {
-            if (!readOneRow(s, row.data()))
-                return false;
-            const auto* p = reinterpret_cast<const Sample*>(row.data());
-            for (int outX = 0, x = 0; outX < picture->width; ++outX) {
-                quint64* sum = &sums[size_t(outX) * 4];
-                for (const int end = qMin(x + k, info.width); x < end; ++x, p += 4) {
-                    const quint64 a = p[3];
-                    sum[0] += p[0] * a;
-                    sum[1] += p[1] * a;
-                    sum[2] += p[2] * a;
-                    sum[3] += a;
-                }
-            }
-        }
-        auto* out = reinterpret_cast<Sample*>(picture->row(outY));
-        for (int outX = 0; outX < picture->width; ++outX) {
-            const quint64* sum = &sums[size_t(outX) * 4];
-            const quint64 count = quint64(rows) * quint64(qMin(k, info.width - outX * k));
-            Sample* p = out + 4 * outX;
-            p[3] = Sample((sum[3] + count / 2) / count);
-            for (int c = 0; c < 3; ++c)
-                p[c] = sum[3] == 0 ? 0 : Sample(qMin<quint64>(max, (sum[c] + sum[3] / 2) / sum[3]));
-        }
-    }
-    return true;
-}
-
 bool readPixels(Session& s, Picture* picture, const SourceInfo& info, int minLongEdge)
 {
     Layout layout;
@@ -228,14 +179,16 @@ bool readPixels(Session& s, Picture* picture, const SourceInfo& info, int minLon
         return false;
     const Picture::Depth depth = layout.sixteen ? Picture::Depth::sixteen : Picture::Depth::eight;
     // Interlaced rows come in seven passes over the whole picture: those are read whole.
-    const int k = layout.passes == 1 ? shrinkFactor(info.width, info.height, minLongEdge) : 1;
+    const int k = layout.passes == 1 ? PngDirect::shrinkFactor(info.width, info.height, minLongEdge) : 1;
     auto allocated = Picture::allocate((info.width + k - 1) / k, (info.height + k - 1) / k, depth);
     if (!allocated || layout.rowBytes != size_t(info.width) * size_t(allocated->bytesPerPixel()))
         return false;
     *picture = std::move(*allocated);
     if (k == 1)
         return readAllRows(s, layout.passes, picture);
-    return layout.sixteen ? readShrunk<quint16>(s, layout, k, picture, info) : readShrunk<uchar>(s, layout, k, picture, info);
+    const auto nextRow = [&s](auto* row) { return readOneRow(s, reinterpret_cast<uchar*>(row)); };
+    return layout.sixteen ? PngDirect::shrinkRows<quint16>(info.width, info.height, k, picture, 0, picture->height, nextRow)
+                          : PngDirect::shrinkRows<uchar>(info.width, info.height, k, picture, 0, picture->height, nextRow);
 }
 
 }
@@ -252,6 +205,17 @@ std::optional<SourceInfo> Decoders::probePng(QByteArrayView bytes)
 }
 
 std::optional<Picture> Decoders::decodePng(QByteArrayView bytes, const SourceInfo& info, int minLongEdge)
+{
+    if (!ImageLimits::fits(info.width, info.height))
+        return std::nullopt;
+    if (std::optional<Picture> picture = PngDirect::decode(bytes, info, minLongEdge)) {
+        picture->iccProfile = keptProfile(info.iccProfile, info.colorModel);
+        return picture;
+    }
+    return decodePngThroughLibpng(bytes, info, minLongEdge);
+}
+
+std::optional<Picture> Decoders::decodePngThroughLibpng(QByteArrayView bytes, const SourceInfo& info, int minLongEdge)
 {
     if (!ImageLimits::fits(info.width, info.height))
         return std::nullopt;

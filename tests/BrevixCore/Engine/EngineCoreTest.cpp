@@ -49,6 +49,40 @@ TEST_F(EngineCoreTest, AdmissionCountsSixteenBytesPerPixelOfEveryRunningPicture)
     EXPECT_EQ(core->peakRunning(), 2);
 }
 
+// The HEIC and AVIF encoders hold about 22 bytes a pixel at their peak, libjxl about 63: a job is
+// counted by its heaviest delivery.
+TEST_F(EngineCoreTest, AdmissionCountsAJobByTheHeaviestRoadAmongItsDeliveries)
+{
+    pixelsByName = {{QStringLiteral("a.jpg"), 3000}, {QStringLiteral("b.jpg"), 2000}};
+    const auto row = [](const char* id, OutputFormat format) {
+        OutputSpec spec;
+        spec.id = QString::fromLatin1(id);
+        spec.format = format;
+        return spec;
+    };
+    const struct {
+        const char* why;
+        OutputFormat format;
+        QList<OutputSpec> rows;
+        size_t together; // 5,000 pixels fit the budget of 5,500; 4,500 + 3,000 do not
+    } cases[] = {
+        {"JPEG", OutputFormat::jpeg, {}, 2},
+        {"HEIC", OutputFormat::heic, {}, 1},
+        {"AVIF", OutputFormat::avif, {}, 1},
+        {"JPEG XL", OutputFormat::jxl, {}, 1},
+        {"rows of PNG and WebP", OutputFormat::heic, {row("row.png", OutputFormat::png), row("row.webp", OutputFormat::webp)}, 2},
+        {"a JPEG row and a HEIC row", OutputFormat::jpeg, {row("row.jpeg", OutputFormat::jpeg), row("row.heic", OutputFormat::heic)}, 1},
+    };
+    for (const auto& c : cases) {
+        CompressionSettings settings;
+        settings.format = c.format;
+        settings.outputs = c.rows;
+        make(4, 16 * 5500, settings);
+        core->add({file("a.jpg"), file("b.jpg")});
+        EXPECT_EQ(started.size(), c.together) << c.why;
+    }
+}
+
 TEST_F(EngineCoreTest, AFirstRefusedPictureHoldsBackSmallerOnesBehindIt)
 {
     pixelsByName = {{QStringLiteral("a.jpg"), 200'000'000}, {QStringLiteral("b.jpg"), 400'000'000},

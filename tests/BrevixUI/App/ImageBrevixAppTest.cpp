@@ -9,6 +9,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
+#include "BrevixUI/AppModel/AppModelLaunchPrefs.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "BrevixUI/App/CrashOfferPart.h"
 #include "BrevixUI/App/MainWindowHost.h"
@@ -358,7 +359,7 @@ TEST_F(ImageBrevixAppTest, TheLaunchHandsOverTheStoredPreferencesOnce)
 
     app->newMainWindow();
     ASSERT_TRUE(app->launchTaskRan());
-    EXPECT_TRUE(waitFor([this] { return app->model().pushedOnDrop() == true; }));
+    EXPECT_TRUE(waitFor([this] { return app->model().launchPreferences().pushedOnDrop() == true; }));
     EXPECT_TRUE(resultOf(app->model().engine()->compressesOnDrop()));
     // First run: the version is recorded, nothing is shown.
     EXPECT_EQ(WhatsNew::seenVersion(*assembly.store), WhatsNew::currentVersion());
@@ -415,7 +416,7 @@ TEST_F(ImageBrevixAppTest, ClosingSettingsHandsOverWhatChangedInOrder)
     SettingsWindowHost* settings = app->settingsWindow();
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->windowTitle(), "Settings");
-    EXPECT_TRUE(app->model().recipeDefaultsOnOpen());
+    EXPECT_TRUE(app->model().launchPreferences().recipeDefaultsOnOpen());
     assembly.steps.clear();
 
     assembly.store->setInteger("imagesAtOnce", 4);
@@ -423,7 +424,7 @@ TEST_F(ImageBrevixAppTest, ClosingSettingsHandsOverWhatChangedInOrder)
     assembly.store->setBool("compressOnDrop", false);
     settings->close();
     EXPECT_EQ(assembly.steps.value(0), "watch.refresh");
-    EXPECT_FALSE(app->model().recipeDefaultsOnOpen());
+    EXPECT_FALSE(app->model().launchPreferences().recipeDefaultsOnOpen());
     EXPECT_EQ(app->model().settings().naming.style, NamingRule::Style::prefix);
     EXPECT_TRUE(waitFor([this] { return poolSize() == 4; }));
     EXPECT_NE(automaticPool, 0);

@@ -5,6 +5,9 @@
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixCore/Watermark/MemoryWatermarkStore.h"
 #include "BrevixCore/Settings/OutputRows.h"
 #include "BrevixCore/Watermark/WatermarkLibrary.h"
@@ -58,18 +61,18 @@ TEST_F(AppModelConstructionTest, LiveModelStartsEmptyWithTheTablesValuesAndWhatI
     ASSERT_TRUE(waitFor([&] { return model->snapshot() == BatchSnapshot{}; }));
 
     EXPECT_TRUE(model->snapshot().items.isEmpty());
-    EXPECT_TRUE(model->layoutIsGrid());
+    EXPECT_TRUE(model->selecting().layoutIsGrid());
     EXPECT_EQ(model->railScope(), RailScope::batch);
-    EXPECT_TRUE(model->selection().isEmpty());
+    EXPECT_TRUE(model->selecting().selection().isEmpty());
     EXPECT_EQ(model->queue().sortKey(), SortKey::added);
     EXPECT_EQ(model->preview().previewSegment(), ViewSegment::split);
-    EXPECT_EQ(model->liveSettle(), std::chrono::milliseconds(330));
+    EXPECT_EQ(model->measuring().liveSettle(), std::chrono::milliseconds(330));
     EXPECT_EQ(model->preview().previewZoom(), PreviewZoom());
     EXPECT_FALSE(model->notice().has_value());
     EXPECT_EQ(model->presets().customPresets(), presets);
     EXPECT_EQ(model->watermarks().savedWatermarks(), library);
     EXPECT_EQ(model->settings(), start);
-    EXPECT_EQ(model->qualityBaselineSettings(), start);
+    EXPECT_EQ(model->settingsEditing().qualityBaselineSettings(), start);
     EXPECT_TRUE(watermarkStore->migrated());
     EXPECT_EQ(resultOf(model->engine()->currentSettings()), start) << "the starting settings reach the engine";
 }
@@ -210,13 +213,13 @@ TEST_F(AppModelConstructionTest, MigrationBringsMarksOfPresetsAndWatchFoldersInt
 TEST_F(AppModelConstructionTest, ObservedPropertiesTellOnlyOfRealChangesAndClosuresAlways)
 {
     AppModel model({}, CompressionSettings(), {}, watchStore, {}, false, services());
-    QSignalSpy selection(&model, &AppModel::selectionChanged);
+    QSignalSpy selection(&model.selecting(), &AppModelSelection::selectionChanged);
     QSignalSpy openSettings(&model, &AppModel::openSettingsChanged);
     QSignalSpy answered(&model, &AppModel::openPanelRequestsAnsweredChanged);
     QSignalSpy settings(&model, &AppModel::settingsChanged);
 
-    model.setSelection({1, 2});
-    model.setSelection({2, 1});
+    model.selecting().setSelection({1, 2});
+    model.selecting().setSelection({2, 1});
     EXPECT_EQ(selection.count(), 1);
 
     const std::function<void()> opener = [] {};
@@ -260,9 +263,9 @@ TEST_F(AppModelConstructionTest, SelectedReadyCountCountsOnlyReadyPicturesThatAr
     }
     AppModel model(items, CompressionSettings(), {}, watchStore, {}, false, services());
     EXPECT_EQ(model.selectedReadyCount(), 0);
-    model.setSelection({1, 3, 4, 5, 99});
+    model.selecting().setSelection({1, 3, 4, 5, 99});
     EXPECT_EQ(model.selectedReadyCount(), 1);
-    model.setSelection({1, 2});
+    model.selecting().setSelection({1, 2});
     EXPECT_EQ(model.selectedReadyCount(), 2);
 }
 

@@ -1,4 +1,7 @@
 #include "BrevixUI/AppModel/AppModelPreview.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "FramingFixture.h"
 
 #include <QElapsedTimer>
@@ -14,7 +17,7 @@ protected:
     void SetUp() override
     {
         FramingFixture::SetUp();
-        model->openCrop(a);
+        model->framing().openCrop(a);
     }
     static CropChoice movedRight(const CropChoice& crop)
     {
@@ -26,31 +29,31 @@ protected:
 
 TEST_F(AppModelCropGestures, ADragEndingWhereItBeganFilesNothing)
 {
-    model->beginCropGesture();
-    EXPECT_TRUE(model->isAdjusting());
-    model->setCrop(cropAt(0.2, 0.2), a);
-    model->setCrop(CropChoice::centred(), a);
-    model->commitCropGesture();
-    EXPECT_FALSE(model->isAdjusting());
-    EXPECT_FALSE(model->gestureStart());
+    model->framing().beginCropGesture();
+    EXPECT_TRUE(model->settingsEditing().isAdjusting());
+    model->framing().setCrop(cropAt(0.2, 0.2), a);
+    model->framing().setCrop(CropChoice::centred(), a);
+    model->framing().commitCropGesture();
+    EXPECT_FALSE(model->settingsEditing().isAdjusting());
+    EXPECT_FALSE(model->framing().gestureStart());
     EXPECT_EQ(steps(), 0);
-    model->commitCropGesture(); // without a begin: nothing
+    model->framing().commitCropGesture(); // without a begin: nothing
     EXPECT_EQ(steps(), 0);
 }
 
 TEST_F(AppModelCropGestures, AStraightenDragIsOneStepAndSendsItsAngleAtTheEnd)
 {
-    model->beginCropGesture();
+    model->framing().beginCropGesture();
     for (const double angle : {2.0, 5.0, 7.5})
-        model->straighten(angle, a);
-    EXPECT_EQ(model->shownStraighten(), 7.5);
+        model->framing().straighten(angle, a);
+    EXPECT_EQ(model->framing().shownStraighten(), 7.5);
     ASSERT_TRUE(sync());
     EXPECT_EQ(onEngine(a).straighten, 0); // nothing sent during the drag
     EXPECT_EQ(steps(), 0);
 
-    model->commitCropGesture();
+    model->framing().commitCropGesture();
     EXPECT_EQ(steps(), 1);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Straighten");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Straighten");
     ASSERT_TRUE(sync());
     EXPECT_EQ(onEngine(a).straighten, 7.5);
     ASSERT_TRUE(undo().undo());
@@ -60,13 +63,13 @@ TEST_F(AppModelCropGestures, AStraightenDragIsOneStepAndSendsItsAngleAtTheEnd)
 
 TEST_F(AppModelCropGestures, ADragOfCropAndAngleIsOneCropStepUndoneAndRedoneWhole)
 {
-    model->beginCropGesture();
-    model->setCrop(cropAt(0.3, 0.3), a);
-    model->setCrop(cropAt(0.1, 0.2), a);
-    model->straighten(-4, a);
-    model->commitCropGesture();
+    model->framing().beginCropGesture();
+    model->framing().setCrop(cropAt(0.3, 0.3), a);
+    model->framing().setCrop(cropAt(0.1, 0.2), a);
+    model->framing().straighten(-4, a);
+    model->framing().commitCropGesture();
     EXPECT_EQ(steps(), 1);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Crop");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Crop");
     ASSERT_TRUE(sync());
     EXPECT_EQ(onEngine(a).crop, cropAt(0.1, 0.2));
     EXPECT_EQ(onEngine(a).straighten, -4);
@@ -83,13 +86,13 @@ TEST_F(AppModelCropGestures, ADragOfCropAndAngleIsOneCropStepUndoneAndRedoneWhol
 
 TEST_F(AppModelCropGestures, ABatchBoxResizeInAGestureIsPartOfItsOneStep)
 {
-    model->setBatchShape(SizeShape::custom);
+    model->framing().setBatchShape(SizeShape::custom);
     ASSERT_EQ(model->settings().resizeWidth, 40); // custom starts from the picture's own size
     const int before = steps();
-    model->beginCropGesture();
-    model->setCropBox(300, 200, a);
-    model->setCropBox(320, 200, a);
-    model->commitCropGesture();
+    model->framing().beginCropGesture();
+    model->framing().setCropBox(300, 200, a);
+    model->framing().setCropBox(320, 200, a);
+    model->framing().commitCropGesture();
     EXPECT_EQ(steps(), before + 1);
     EXPECT_EQ(model->settings().resizeWidth, 320);
     ASSERT_TRUE(undo().undo());
@@ -99,19 +102,19 @@ TEST_F(AppModelCropGestures, ABatchBoxResizeInAGestureIsPartOfItsOneStep)
 
 TEST_F(AppModelCropGestures, NudgesCloserThanTheSettleAreOneStepCommittedAfterTheLast)
 {
-    model->setCropKeySettle(std::chrono::milliseconds(600));
+    model->framing().setCropKeySettle(std::chrono::milliseconds(600));
     QElapsedTimer sinceLast;
     for (int i = 0; i < 3; ++i) {
         if (i > 0)
             QTest::qWait(60);
-        model->nudgeCrop(movedRight);
+        model->framing().nudgeCrop(movedRight);
         sinceLast.start();
     }
-    EXPECT_TRUE(model->gestureStart());
+    EXPECT_TRUE(model->framing().gestureStart());
     EXPECT_EQ(steps(), 0);
-    ASSERT_TRUE(waitFor([&] { return !model->gestureStart(); }));
+    ASSERT_TRUE(waitFor([&] { return !model->framing().gestureStart(); }));
     EXPECT_GE(sinceLast.elapsed(), 600);
-    EXPECT_FALSE(model->cropKeyRun());
+    EXPECT_FALSE(model->framing().cropKeyRun());
     EXPECT_EQ(steps(), 1);
     ASSERT_TRUE(sync());
     EXPECT_DOUBLE_EQ(onEngine(a).crop.anchorX, 0.8);
@@ -122,11 +125,11 @@ TEST_F(AppModelCropGestures, NudgesCloserThanTheSettleAreOneStepCommittedAfterTh
 
 TEST_F(AppModelCropGestures, OpeningAnotherPictureCommitsPendingNudgesOnTheFirst)
 {
-    model->setCropKeySettle(std::chrono::seconds(30));
-    model->nudgeCrop(movedRight);
+    model->framing().setCropKeySettle(std::chrono::seconds(30));
+    model->framing().nudgeCrop(movedRight);
     model->preview().openPicture(b);
     EXPECT_EQ(model->croppingItemID(), b);
-    EXPECT_FALSE(model->gestureStart());
+    EXPECT_FALSE(model->framing().gestureStart());
     EXPECT_EQ(steps(), 1);
     ASSERT_TRUE(sync());
     EXPECT_DOUBLE_EQ(onEngine(a).crop.anchorX, 0.6);
@@ -135,13 +138,13 @@ TEST_F(AppModelCropGestures, OpeningAnotherPictureCommitsPendingNudgesOnTheFirst
 
 TEST_F(AppModelCropGestures, ResetEndsTheNudgesThenCentres)
 {
-    model->setCropKeySettle(std::chrono::seconds(30));
-    model->nudgeCrop(movedRight);
+    model->framing().setCropKeySettle(std::chrono::seconds(30));
+    model->framing().nudgeCrop(movedRight);
     ASSERT_TRUE(sync());
-    model->resetCrop();
-    EXPECT_FALSE(model->cropKeyRun());
-    EXPECT_FALSE(model->gestureStart());
-    EXPECT_FALSE(model->isAdjusting());
+    model->framing().resetCrop();
+    EXPECT_FALSE(model->framing().cropKeyRun());
+    EXPECT_FALSE(model->framing().gestureStart());
+    EXPECT_FALSE(model->settingsEditing().isAdjusting());
     EXPECT_EQ(undo().undoActionName(), "Crop");
     ASSERT_TRUE(sync());
     EXPECT_EQ(onEngine(a).crop, CropChoice::centred());
@@ -150,9 +153,9 @@ TEST_F(AppModelCropGestures, ResetEndsTheNudgesThenCentres)
 TEST_F(AppModelCropGestures, ACropThatIsNotANumberIsHeldToTheCropsRanges)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    model->beginCropGesture();
-    model->setCrop(cropAt(nan, 0.2, nan), a);
-    model->commitCropGesture();
+    model->framing().beginCropGesture();
+    model->framing().setCrop(cropAt(nan, 0.2, nan), a);
+    model->framing().commitCropGesture();
     ASSERT_TRUE(sync());
     EXPECT_EQ(onEngine(a).crop, CropChoice::clamped(nan, 0.2, CropChoice::Fit::fill, nan));
     EXPECT_EQ(onEngine(a).crop.anchorX, 0.5);

@@ -2,6 +2,8 @@
 // limits, the run of keyboard nudges they make, and the reset that ends a run.
 
 #include "FramingFixture.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 
 #include <cmath>
 
@@ -15,13 +17,13 @@ protected:
     void SetUp() override
     {
         FramingFixture::SetUp();
-        model->openCrop(a); // a 40 × 30 picture, no output box: the box is the picture
-        model->setCropKeySettle(std::chrono::seconds(30));
+        model->framing().openCrop(a); // a 40 × 30 picture, no output box: the box is the picture
+        model->framing().setCropKeySettle(std::chrono::seconds(30));
     }
 
     void startAt(const CropChoice& crop)
     {
-        model->setCrop(crop, a);
+        model->framing().setCrop(crop, a);
         ASSERT_TRUE(sync());
         undo().removeAllActions();
     }
@@ -29,22 +31,22 @@ protected:
 
 TEST_F(AppModelCropMenu, TighterStepsBuildOnEachOtherInOneRunAndStep)
 {
-    model->stepCropScale(false); // already as loose as it gets
-    EXPECT_FALSE(model->cropKeyRun());
+    model->framing().stepCropScale(false); // already as loose as it gets
+    EXPECT_FALSE(model->framing().cropKeyRun());
 
-    model->stepCropScale(true);
-    EXPECT_NEAR(model->cropCommandCrop().scale, 0.909091, 1e-6);
-    EXPECT_TRUE(model->gestureStart());
+    model->framing().stepCropScale(true);
+    EXPECT_NEAR(model->framing().cropCommandCrop().scale, 0.909091, 1e-6);
+    EXPECT_TRUE(model->framing().gestureStart());
     for (int i = 0; i < 9; ++i)
-        model->stepCropScale(true); // faster than the model's own crop follows
-    EXPECT_NEAR(model->cropCommandCrop().scale, 0.385543, 1e-6);
+        model->framing().stepCropScale(true); // faster than the model's own crop follows
+    EXPECT_NEAR(model->framing().cropCommandCrop().scale, 0.385543, 1e-6);
     EXPECT_EQ(steps(), 0);
 
-    model->setCropKeySettle(std::chrono::milliseconds(20));
-    model->stepCropScale(false);
-    ASSERT_TRUE(waitFor([&] { return !model->gestureStart(); }));
+    model->framing().setCropKeySettle(std::chrono::milliseconds(20));
+    model->framing().stepCropScale(false);
+    ASSERT_TRUE(waitFor([&] { return !model->framing().gestureStart(); }));
     EXPECT_EQ(steps(), 1);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Crop");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Crop");
     ASSERT_TRUE(sync());
     EXPECT_NEAR(onEngine(a).crop.scale, 0.385543 * 1.1, 1e-6);
     ASSERT_TRUE(undo().undo());
@@ -55,36 +57,36 @@ TEST_F(AppModelCropMenu, TighterStepsBuildOnEachOtherInOneRunAndStep)
 TEST_F(AppModelCropMenu, ScaleStopsAtItsSmallestAndAChangeOfNothingStartsNoRun)
 {
     startAt(cropAt(0.5, 0.5, 0.052));
-    model->setCropKeySettle(std::chrono::milliseconds(20));
-    model->stepCropScale(true);
-    EXPECT_DOUBLE_EQ(model->cropCommandCrop().scale, 0.05);
-    ASSERT_TRUE(waitFor([&] { return !model->gestureStart(); }));
+    model->framing().setCropKeySettle(std::chrono::milliseconds(20));
+    model->framing().stepCropScale(true);
+    EXPECT_DOUBLE_EQ(model->framing().cropCommandCrop().scale, 0.05);
+    ASSERT_TRUE(waitFor([&] { return !model->framing().gestureStart(); }));
     ASSERT_TRUE(sync());
-    EXPECT_DOUBLE_EQ(model->editedCrop().scale, 0.05);
+    EXPECT_DOUBLE_EQ(model->framing().editedCrop().scale, 0.05);
 
     undo().removeAllActions();
-    model->stepCropScale(true);
-    EXPECT_FALSE(model->cropKeyRun());
-    EXPECT_FALSE(model->gestureStart());
+    model->framing().stepCropScale(true);
+    EXPECT_FALSE(model->framing().cropKeyRun());
+    EXPECT_FALSE(model->framing().gestureStart());
 }
 
 TEST_F(AppModelCropMenu, MovesAreSettledInsideThePicture)
 {
     // Centred at scale 1 with the box's aspect: every move is settled back to the centre.
     for (const CropMove move : {CropMove::left, CropMove::right, CropMove::up, CropMove::down})
-        model->moveCrop(move);
-    EXPECT_FALSE(model->cropKeyRun());
-    EXPECT_EQ(model->cropCommandCrop(), CropChoice::centred());
+        model->framing().moveCrop(move);
+    EXPECT_FALSE(model->framing().cropKeyRun());
+    EXPECT_EQ(model->framing().cropCommandCrop(), CropChoice::centred());
 
     // At 0.8 the crop is 32 px of 40 wide: anchor 0.4 stands against the left edge.
     startAt(cropAt(0.4, 0.5));
-    model->moveCrop(CropMove::left);
-    EXPECT_FALSE(model->cropKeyRun());
-    model->moveCrop(CropMove::right);
-    model->moveCrop(CropMove::down);
-    EXPECT_NEAR(model->cropCommandCrop().anchorX, 0.42, 1e-12);
-    EXPECT_NEAR(model->cropCommandCrop().anchorY, 0.52, 1e-12);
-    EXPECT_EQ(model->cropCommandBox(), (PixelBox{40, 30}));
+    model->framing().moveCrop(CropMove::left);
+    EXPECT_FALSE(model->framing().cropKeyRun());
+    model->framing().moveCrop(CropMove::right);
+    model->framing().moveCrop(CropMove::down);
+    EXPECT_NEAR(model->framing().cropCommandCrop().anchorX, 0.42, 1e-12);
+    EXPECT_NEAR(model->framing().cropCommandCrop().anchorY, 0.52, 1e-12);
+    EXPECT_EQ(model->framing().cropCommandBox(), (PixelBox{40, 30}));
 }
 
 TEST_F(AppModelCropMenu, FitCropsAndUnreadablePicturesTakeNoNudges)
@@ -92,38 +94,38 @@ TEST_F(AppModelCropMenu, FitCropsAndUnreadablePicturesTakeNoNudges)
     CropChoice fit = cropAt(0.3, 0.5);
     fit.fit = CropChoice::Fit::fit;
     startAt(fit);
-    EXPECT_FALSE(model->canNudgeCrop());
-    model->moveCrop(CropMove::right);
-    model->stepCropScale(true);
-    EXPECT_FALSE(model->cropKeyRun());
-    EXPECT_EQ(model->cropCommandCrop(), fit);
-    EXPECT_TRUE(model->canResetCrop());
+    EXPECT_FALSE(model->framing().canNudgeCrop());
+    model->framing().moveCrop(CropMove::right);
+    model->framing().stepCropScale(true);
+    EXPECT_FALSE(model->framing().cropKeyRun());
+    EXPECT_EQ(model->framing().cropCommandCrop(), fit);
+    EXPECT_TRUE(model->framing().canResetCrop());
 
-    model->openCrop(addUnreadable()); // opens in the preview: nothing to crop
+    model->framing().openCrop(addUnreadable()); // opens in the preview: nothing to crop
     EXPECT_FALSE(model->croppingItemID());
-    EXPECT_FALSE(model->canNudgeCrop());
-    EXPECT_FALSE(model->cropCommandBox());
-    model->stepCropScale(true);
-    EXPECT_FALSE(model->cropKeyRun());
+    EXPECT_FALSE(model->framing().canNudgeCrop());
+    EXPECT_FALSE(model->framing().cropCommandBox());
+    model->framing().stepCropScale(true);
+    EXPECT_FALSE(model->framing().cropKeyRun());
 
     model->setCroppingItemID(std::nullopt);
-    EXPECT_FALSE(model->canNudgeCrop());
-    EXPECT_FALSE(model->canResetCrop());
-    model->moveCrop(CropMove::left);
-    model->resetCrop();
-    EXPECT_FALSE(model->gestureStart());
+    EXPECT_FALSE(model->framing().canNudgeCrop());
+    EXPECT_FALSE(model->framing().canResetCrop());
+    model->framing().moveCrop(CropMove::left);
+    model->framing().resetCrop();
+    EXPECT_FALSE(model->framing().gestureStart());
 }
 
 TEST_F(AppModelCropMenu, ResetInARunCommitsTheRunFirst)
 {
-    EXPECT_FALSE(model->canResetCrop());
-    model->stepCropScale(true);
-    model->moveCrop(CropMove::left);
+    EXPECT_FALSE(model->framing().canResetCrop());
+    model->framing().stepCropScale(true);
+    model->framing().moveCrop(CropMove::left);
     ASSERT_TRUE(sync());
-    const CropChoice moved = model->editedCrop();
-    model->resetCrop();
-    EXPECT_FALSE(model->cropKeyRun());
-    EXPECT_FALSE(model->gestureStart());
+    const CropChoice moved = model->framing().editedCrop();
+    model->framing().resetCrop();
+    EXPECT_FALSE(model->framing().cropKeyRun());
+    EXPECT_FALSE(model->framing().gestureStart());
     EXPECT_EQ(steps(), 2);
     ASSERT_TRUE(sync());
     EXPECT_EQ(onEngine(a).crop, CropChoice::centred());
@@ -139,10 +141,10 @@ TEST_F(AppModelCropMenu, ResetInARunCommitsTheRunFirst)
 TEST_F(AppModelCropMenu, ResetRightAfterANudgeStillCentres)
 {
     // The picture's own crop has not caught up with the nudge yet; the run's crop counts.
-    model->stepCropScale(true);
-    EXPECT_TRUE(model->canResetCrop());
-    model->resetCrop();
-    EXPECT_FALSE(model->gestureStart());
+    model->framing().stepCropScale(true);
+    EXPECT_TRUE(model->framing().canResetCrop());
+    model->framing().resetCrop();
+    EXPECT_FALSE(model->framing().gestureStart());
     ASSERT_TRUE(sync());
     EXPECT_EQ(onEngine(a).crop, CropChoice::centred());
 }

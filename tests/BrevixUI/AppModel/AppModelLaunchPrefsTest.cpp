@@ -1,64 +1,66 @@
 #include "AppModelFixture.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelLaunchPrefs.h"
 
 #include <QSignalSpy>
 
 namespace {
 
-class AppModelLaunchPrefs : public AppModelFixture
+class AppModelLaunchPrefsTest : public AppModelFixture
 {
 protected:
     std::unique_ptr<AppModel> model = liveModel();
 
     // What the application does around the Settings window.
-    void openSettings() { model->setRecipeDefaultsOnOpen(model->recipeDefaultsNow()); }
-    void closeSettings() { model->applyRecipeDefaults(); }
+    void openSettings() { model->launchPreferences().setRecipeDefaultsOnOpen(model->launchPreferences().recipeDefaultsNow()); }
+    void closeSettings() { model->launchPreferences().applyRecipeDefaults(); }
 };
 
-TEST_F(AppModelLaunchPrefs, CompressOnDropIsReadAndHandedOver)
+TEST_F(AppModelLaunchPrefsTest, CompressOnDropIsReadAndHandedOver)
 {
-    EXPECT_TRUE(model->compressOnDropPreference());
+    EXPECT_TRUE(model->launchPreferences().compressOnDropPreference());
     defaults->setString("compressOnDrop", "no");
-    EXPECT_TRUE(model->compressOnDropPreference()); // not a Boolean
+    EXPECT_TRUE(model->launchPreferences().compressOnDropPreference()); // not a Boolean
     defaults->setBool("compressOnDrop", false);
-    EXPECT_FALSE(AppModel::compressOnDropPreference(*defaults));
+    EXPECT_FALSE(AppModelLaunchPrefs::compressOnDropPreference(*defaults));
 
-    EXPECT_FALSE(model->pushedOnDrop());
-    QSignalSpy pushed(model.get(), &AppModel::pushedOnDropChanged);
-    ASSERT_TRUE(finishes(model->pushCompressOnDrop(model->compressOnDropPreference())));
-    EXPECT_EQ(model->pushedOnDrop(), false);
+    EXPECT_FALSE(model->launchPreferences().pushedOnDrop());
+    QSignalSpy pushed(&model->launchPreferences(), &AppModelLaunchPrefs::pushedOnDropChanged);
+    ASSERT_TRUE(finishes(model->launchPreferences().pushCompressOnDrop(model->launchPreferences().compressOnDropPreference())));
+    EXPECT_EQ(model->launchPreferences().pushedOnDrop(), false);
     EXPECT_FALSE(resultOf(model->engine()->compressesOnDrop()));
-    ASSERT_TRUE(finishes(model->pushCompressOnDrop(false)));
+    ASSERT_TRUE(finishes(model->launchPreferences().pushCompressOnDrop(false)));
     EXPECT_EQ(pushed.count(), 1);
-    ASSERT_TRUE(finishes(model->pushMeasuresHeadroom(true)));
+    ASSERT_TRUE(finishes(model->launchPreferences().pushMeasuresHeadroom(true)));
 }
 
-TEST_F(AppModelLaunchPrefs, ImagesAtOnceFixesThePoolOnlyWhenItAsks)
+TEST_F(AppModelLaunchPrefsTest, ImagesAtOnceFixesThePoolOnlyWhenItAsks)
 {
     auto poolSize = [this] { return resultOf(model->engine()->poolSize()); };
     const int automatic = poolSize();
-    model->applyImagesAtOnce();
+    model->launchPreferences().applyImagesAtOnce();
     EXPECT_EQ(poolSize(), automatic);
 
     defaults->setInteger("imagesAtOnce", 4);
-    model->applyImagesAtOnce();
+    model->launchPreferences().applyImagesAtOnce();
     EXPECT_EQ(poolSize(), 4);
     // Back to automatic within one run: the engine keeps the size it was given last.
     defaults->setInteger("imagesAtOnce", 0);
-    model->applyImagesAtOnce();
+    model->launchPreferences().applyImagesAtOnce();
     EXPECT_EQ(poolSize(), 4);
     defaults->setString("imagesAtOnce", "many");
-    model->applyImagesAtOnce();
+    model->launchPreferences().applyImagesAtOnce();
     EXPECT_EQ(poolSize(), 4);
     defaults->setInteger("imagesAtOnce", 1000);
-    model->applyImagesAtOnce();
+    model->launchPreferences().applyImagesAtOnce();
     EXPECT_EQ(poolSize(), 32);
     defaults->setInteger("imagesAtOnce", qint64(1) << 40);
-    model->applyImagesAtOnce();
+    model->launchPreferences().applyImagesAtOnce();
     EXPECT_EQ(poolSize(), 32);
     EXPECT_EQ(defaults->integerValue("imagesAtOnce"), qint64(1) << 40); // nothing written back
 }
 
-TEST_F(AppModelLaunchPrefs, AtLaunchEveryRecipeDefaultIsFoldedIn)
+TEST_F(AppModelLaunchPrefsTest, AtLaunchEveryRecipeDefaultIsFoldedIn)
 {
     CompressionSettings start;
     start.naming = {NamingRule::Style::findReplace, "-x", "IMG_", "trip-"};
@@ -72,7 +74,7 @@ TEST_F(AppModelLaunchPrefs, AtLaunchEveryRecipeDefaultIsFoldedIn)
     defaults->setString("chromaSubsampling", "4:4:4");
     defaults->setBool("sharpenAfterResize", false);
 
-    model->applyRecipeDefaults();
+    model->launchPreferences().applyRecipeDefaults();
     const CompressionSettings& s = model->settings();
     EXPECT_EQ(s.naming, (NamingRule{NamingRule::Style::prefix, "small-", "IMG_", "trip-"}));
     EXPECT_EQ(s.colour, ColourHandling::keepOriginalProfile);
@@ -82,13 +84,13 @@ TEST_F(AppModelLaunchPrefs, AtLaunchEveryRecipeDefaultIsFoldedIn)
     EXPECT_EQ(s.chromaSubsampling, ChromaSubsampling::full);
     EXPECT_FALSE(s.sharpenAfterResize);
     EXPECT_EQ(s.format, start.format);
-    EXPECT_FALSE(model->canUndo());
+    EXPECT_FALSE(model->undoing().canUndo());
     EXPECT_EQ(resultOf(model->engine()->currentSettings()), s);
 }
 
-TEST_F(AppModelLaunchPrefs, ClosingSettingsFoldsOnlyWhatChangedWhileItWasOpen)
+TEST_F(AppModelLaunchPrefsTest, ClosingSettingsFoldsOnlyWhatChangedWhileItWasOpen)
 {
-    model->applyRecipeDefaults();
+    model->launchPreferences().applyRecipeDefaults();
     // The user's own edits in the rail, away from the preferences.
     model->editSettings([](CompressionSettings& s) {
         s.colour = ColourHandling::convertToSRGB;
@@ -97,12 +99,12 @@ TEST_F(AppModelLaunchPrefs, ClosingSettingsFoldsOnlyWhatChangedWhileItWasOpen)
     const CompressionSettings edited = model->settings();
 
     openSettings();
-    EXPECT_TRUE(model->recipeDefaultsOnOpen());
+    EXPECT_TRUE(model->launchPreferences().recipeDefaultsOnOpen());
     QSignalSpy snapshotChanged(model.get(), &AppModel::snapshotChanged);
     closeSettings();
     EXPECT_EQ(model->settings(), edited);
     EXPECT_EQ(snapshotChanged.count(), 0); // no change, so no settings follow-up either
-    EXPECT_FALSE(model->recipeDefaultsOnOpen());
+    EXPECT_FALSE(model->launchPreferences().recipeDefaultsOnOpen());
 
     openSettings();
     defaults->setString("metadataKeep", "everything");
@@ -112,13 +114,13 @@ TEST_F(AppModelLaunchPrefs, ClosingSettingsFoldsOnlyWhatChangedWhileItWasOpen)
     EXPECT_EQ(model->settings(), expected);
 }
 
-TEST_F(AppModelLaunchPrefs, UnknownPreferenceTextsTakeTheFallbacksAndAreLeftAsTheyAre)
+TEST_F(AppModelLaunchPrefsTest, UnknownPreferenceTextsTakeTheFallbacksAndAreLeftAsTheyAre)
 {
     defaults->setString("chromaSubsampling", "4:1:1");
     defaults->setString("metadataKeep", "some");
     defaults->setInteger("progressiveJPEG", 0);
     model->editSettings([](CompressionSettings& s) { s.chromaSubsampling = ChromaSubsampling::half; });
-    model->applyRecipeDefaults();
+    model->launchPreferences().applyRecipeDefaults();
     EXPECT_EQ(model->settings().chromaSubsampling, ChromaSubsampling::automatic);
     EXPECT_EQ(model->settings().metadata, (MetadataPolicy{true, true, false}));
     EXPECT_TRUE(model->settings().progressiveJPEG);

@@ -1,6 +1,8 @@
 #include "QueueItems.h"
 
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
+#include "BrevixUI/AppModel/AppModelLaunchPrefs.h"
 #include "BrevixUI/AppModel/MainWindowTallies.h"
 
 #include <QSemaphore>
@@ -11,7 +13,7 @@ namespace {
 
 // A live model with compress-on-drop off, so that pictures wait in the queue uncompressed, and a
 // short settle time.
-class AppModelMeasuring : public AppModelFixture
+class AppModelMeasuringTest : public AppModelFixture
 {
 protected:
     std::unique_ptr<AppModel> model;
@@ -22,8 +24,8 @@ protected:
     void open(std::shared_ptr<CompressionEngine> engine)
     {
         model = liveModel({QStringLiteral("tessary")}, CompressionSettings(), std::move(engine));
-        ASSERT_TRUE(finishes(model->pushCompressOnDrop(false)));
-        model->setLiveSettle(std::chrono::milliseconds(20));
+        ASSERT_TRUE(finishes(model->launchPreferences().pushCompressOnDrop(false)));
+        model->measuring().setLiveSettle(std::chrono::milliseconds(20));
     }
 
     // Adds pictures and waits until the model sees them queued; their ids in batch order.
@@ -46,41 +48,41 @@ protected:
     }
 };
 
-TEST_F(AppModelMeasuring, APictureOpenLongEnoughIsMeasuredAsLookedAtOnly)
+TEST_F(AppModelMeasuringTest, APictureOpenLongEnoughIsMeasuredAsLookedAtOnly)
 {
     const QList<int> batch = addQueued(2);
     const int a = batch[0];
 
     // Open and closed before the settle time: nothing is asked.
     model->setPreviewItemID(a);
-    const AppModel::TaskHandle passedOver = model->liveMeasureTask();
+    const AppModel::TaskHandle passedOver = model->measuring().liveMeasureTask();
     model->setPreviewItemID(std::nullopt);
     ASSERT_TRUE(settled(passedOver));
-    EXPECT_TRUE(model->lookedAtOnly().isEmpty());
-    EXPECT_TRUE(model->measuringNow().isEmpty());
+    EXPECT_TRUE(model->measuring().lookedAtOnly().isEmpty());
+    EXPECT_TRUE(model->measuring().measuringNow().isEmpty());
 
     // Left open: measured, but shown as never compressed and counted as nobody's work.
     model->setPreviewItemID(a);
-    ASSERT_TRUE(settled(model->liveMeasureTask()));
-    EXPECT_EQ(model->lookedAtOnly(), QSet<int>{a});
-    EXPECT_EQ(model->liveAsks(), QSet<int>{a});
+    ASSERT_TRUE(settled(model->measuring().liveMeasureTask()));
+    EXPECT_EQ(model->measuring().lookedAtOnly(), QSet<int>{a});
+    EXPECT_EQ(model->measuring().liveAsks(), QSet<int>{a});
     ASSERT_TRUE(isReady(a));
-    const BatchItem masked = model->maskedSnapshot(model->snapshot()).items[0];
+    const BatchItem masked = model->measuring().maskedSnapshot(model->snapshot()).items[0];
     EXPECT_EQ(masked.status, ItemStatus::queued());
     EXPECT_FALSE(masked.compressedBytes);
-    EXPECT_EQ(model->unsavedCount(), 0);
-    EXPECT_EQ(model->askedWorkProgress(), (AppModel::AskedWorkProgress{0, 1, false}));
+    EXPECT_EQ(model->measuring().unsavedCount(), 0);
+    EXPECT_EQ(model->measuring().askedWorkProgress(), (AppModel::AskedWorkProgress{0, 1, false}));
     EXPECT_TRUE(notifier->calls.empty());
 
     // Cropped afterwards (the crop task re-measures it): now it is the user's work.
     resultOf(model->engine()->setCrop(CropChoice::clamped(0.3, 0.5, CropChoice::Fit::fill, 0.8), std::nullopt, a));
     model->ownSettings().remeasure(a);
-    EXPECT_TRUE(model->changedSinceLooked().contains(a));
-    ASSERT_TRUE(waitFor([&] { return status(a) == ItemStatus::Kind::ready && model->measuringNow().isEmpty(); }));
-    EXPECT_EQ(model->unsavedCount(), 1);
+    EXPECT_TRUE(model->measuring().changedSinceLooked().contains(a));
+    ASSERT_TRUE(waitFor([&] { return status(a) == ItemStatus::Kind::ready && model->measuring().measuringNow().isEmpty(); }));
+    EXPECT_EQ(model->measuring().unsavedCount(), 1);
 }
 
-TEST_F(AppModelMeasuring, APictureClosedBeforeItsTurnIsTakenBack)
+TEST_F(AppModelMeasuringTest, APictureClosedBeforeItsTurnIsTakenBack)
 {
     // One job at a time, and the first picture holds it until the test lets go.
     auto gate = std::make_shared<QSemaphore>();
@@ -102,15 +104,15 @@ TEST_F(AppModelMeasuring, APictureClosedBeforeItsTurnIsTakenBack)
     ASSERT_EQ(resultOf(model->engine()->queue(QSet<int>{slow})), 1);
 
     model->setPreviewItemID(looked);
-    ASSERT_TRUE(settled(model->liveMeasureTask()));
-    ASSERT_TRUE(model->measuringNow().contains(looked));
-    ASSERT_TRUE(settled(model->askChain())); // the engine has it, behind the slow one
+    ASSERT_TRUE(settled(model->measuring().liveMeasureTask()));
+    ASSERT_TRUE(model->measuring().measuringNow().contains(looked));
+    ASSERT_TRUE(settled(model->measuring().askChain())); // the engine has it, behind the slow one
 
     model->setPreviewItemID(std::nullopt);
-    EXPECT_FALSE(model->liveAsks().contains(looked));
-    EXPECT_FALSE(model->measuringNow().contains(looked));
-    EXPECT_TRUE(model->lookedAtOnly().contains(looked));
-    ASSERT_TRUE(settled(model->askChain()));
+    EXPECT_FALSE(model->measuring().liveAsks().contains(looked));
+    EXPECT_FALSE(model->measuring().measuringNow().contains(looked));
+    EXPECT_TRUE(model->measuring().lookedAtOnly().contains(looked));
+    ASSERT_TRUE(settled(model->measuring().askChain()));
 
     gate->release(100);
     ASSERT_TRUE(finishes(model->engine()->waitUntilIdle()));
@@ -120,41 +122,41 @@ TEST_F(AppModelMeasuring, APictureClosedBeforeItsTurnIsTakenBack)
     EXPECT_EQ(after.items[1].status, ItemStatus::queued()); // never compressed
 }
 
-TEST_F(AppModelMeasuring, GridSizesAskForEveryQueuedPictureInOneGo)
+TEST_F(AppModelMeasuringTest, GridSizesAskForEveryQueuedPictureInOneGo)
 {
     const QList<int> batch = addQueued(3);
-    model->setGridSizes(GridSizes::everyTile);
+    model->measuring().setGridSizes(GridSizes::everyTile);
     const QSet<int> all(batch.cbegin(), batch.cend());
-    EXPECT_EQ(model->lookedAtOnly(), all);
-    EXPECT_EQ(model->measuringNow(), all);
+    EXPECT_EQ(model->measuring().lookedAtOnly(), all);
+    EXPECT_EQ(model->measuring().measuringNow(), all);
 
     // Opening and closing one withdraws nothing: the grid wants it anyway.
     model->setPreviewItemID(batch[1]);
     model->setPreviewItemID(std::nullopt);
-    EXPECT_EQ(model->measuringNow(), all);
+    EXPECT_EQ(model->measuring().measuringNow(), all);
 
     for (const int id : batch)
         ASSERT_TRUE(isReady(id));
-    EXPECT_EQ(model->unsavedCount(), 0);
-    EXPECT_FALSE(model->askedWorkSeen());
+    EXPECT_EQ(model->measuring().unsavedCount(), 0);
+    EXPECT_FALSE(model->measuring().askedWorkSeen());
     EXPECT_TRUE(notifier->calls.empty());
 }
 
-TEST_F(AppModelMeasuring, NothingIsAskedOrMarkedWhileCompressOnDropIsInForce)
+TEST_F(AppModelMeasuringTest, NothingIsAskedOrMarkedWhileCompressOnDropIsInForce)
 {
     // The engine holds the pictures back here only so that they can be looked at while queued.
-    model->setPushedOnDrop(true);
+    model->launchPreferences().setPushedOnDrop(true);
     const QList<int> batch = addQueued(2);
     model->setPreviewItemID(batch[0]);
-    ASSERT_TRUE(settled(model->liveMeasureTask()));
-    model->setGridSizes(GridSizes::everyTile);
+    ASSERT_TRUE(settled(model->measuring().liveMeasureTask()));
+    model->measuring().setGridSizes(GridSizes::everyTile);
     // An edited or looked-at picture is the user's work, compressed by the engine as such.
     model->ownSettings().remeasure(batch[0]);
-    model->markMeasured(batch[1]);
-    EXPECT_TRUE(model->lookedAtOnly().isEmpty());
-    EXPECT_TRUE(model->changedSinceLooked().isEmpty());
-    EXPECT_TRUE(model->measuringNow().isEmpty());
-    EXPECT_FALSE(model->askChain());
+    model->measuring().markMeasured(batch[1]);
+    EXPECT_TRUE(model->measuring().lookedAtOnly().isEmpty());
+    EXPECT_TRUE(model->measuring().changedSinceLooked().isEmpty());
+    EXPECT_TRUE(model->measuring().measuringNow().isEmpty());
+    EXPECT_FALSE(model->measuring().askChain());
 }
 
 class AppModelTotals : public QueueFixture
@@ -170,20 +172,20 @@ TEST_F(AppModelTotals, TotalsAreKeptFromAFinishedBatchUntilItsPicturesChange)
     const BatchItem deadFailure = item(3, "c.jpg", 700, ItemStatus::failed("x"));
 
     model->setSnapshot(snapshotOf({deadFailure}));
-    EXPECT_FALSE(model->lastBatchTotals()); // nothing counted: not finished
+    EXPECT_FALSE(model->measuring().lastBatchTotals()); // nothing counted: not finished
 
     model->setSnapshot(snapshotOf({a, b, deadFailure}));
-    EXPECT_EQ(model->lastBatchTotals(), (AppModel::BatchTotals{{1, 2, 3}, 1500, 500}));
+    EXPECT_EQ(model->measuring().lastBatchTotals(), (AppModel::BatchTotals{{1, 2, 3}, 1500, 500}));
 
     // Run again: the totals stay while the same pictures work.
     BatchItem again = a;
     again.status = ItemStatus::processing();
     again.compressedBytes.reset();
     model->setSnapshot(snapshotOf({again, b, deadFailure}, true));
-    EXPECT_EQ(model->lastBatchTotals(), (AppModel::BatchTotals{{1, 2, 3}, 1500, 500}));
+    EXPECT_EQ(model->measuring().lastBatchTotals(), (AppModel::BatchTotals{{1, 2, 3}, 1500, 500}));
 
     model->setSnapshot(snapshotOf({a, b, deadFailure, item(4, "d.jpg")}));
-    EXPECT_FALSE(model->lastBatchTotals());
+    EXPECT_FALSE(model->measuring().lastBatchTotals());
 }
 
 TEST(MainWindowTallies, CountMatchingNeedsEveryCountedPictureMeasured)

@@ -3,6 +3,10 @@
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelWatermarks.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelPictures.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/PictureCountTitle.h"
 #include "BrevixUI/WatermarkPicker/WatermarkPopupRows.h"
 
@@ -37,11 +41,11 @@ protected:
         model->setRailScope(RailScope::picture);
         ASSERT_TRUE(model->ownSettings().isPictureScope());
     }
-    UndoManager& undo() { return *model->undoManager(); }
+    UndoManager& undo() { return *model->undoing().undoManager(); }
     // The picture's own settings as the engine holds them, once the model's requests are answered.
     PictureSettings engineOwn()
     {
-        waitFor([&] { return !model->askChain() || model->askChain()->isFinished(); });
+        waitFor([&] { return !model->measuring().askChain() || model->measuring().askChain()->isFinished(); });
         const BatchSnapshot published = resultOf(engine->snapshot());
         for (const BatchItem& item : published.items) {
             if (item.id == id)
@@ -55,7 +59,7 @@ protected:
 TEST_F(AppModelOwnSettingsTest, TheFirstOwnValueIsOneStepWhoseUndoReturnsToTheBatch)
 {
     model->ownSettings().setOwnQuality(0.4);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Own Settings");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Own Settings");
     undo().closeTurnGroup();
     model->ownSettings().setOwnFormat(OutputFormat::png);
     model->ownSettings().setOwnFormat(OutputFormat::png); // the value it has: nothing
@@ -68,7 +72,7 @@ TEST_F(AppModelOwnSettingsTest, TheFirstOwnValueIsOneStepWhoseUndoReturnsToTheBa
     ASSERT_TRUE(undo().undo());
     EXPECT_TRUE(model->ownSettings().focusedOwnSettings().isEmpty());
     EXPECT_TRUE(engineOwn().isEmpty());
-    EXPECT_FALSE(model->canRedo());
+    EXPECT_FALSE(model->undoing().canRedo());
 }
 
 TEST_F(AppModelOwnSettingsTest, FitUnderOffIsAnOwnZeroAndUseBatchEmptiesIt)
@@ -82,19 +86,19 @@ TEST_F(AppModelOwnSettingsTest, FitUnderOffIsAnOwnZeroAndUseBatchEmptiesIt)
     model->ownSettings().useBatchSettings(Field::quality); // no own value there: nothing
     EXPECT_EQ(undo().undoCount(), 1);
     model->ownSettings().useBatchSettings(Field::targetBytes);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Use Batch");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Use Batch");
     EXPECT_FALSE(model->ownSettings().focusedOwnSettings().targetBytes);
     EXPECT_FALSE(engineOwn().targetBytes);
 }
 
 TEST_F(AppModelOwnSettingsTest, ADragHandsOverOnlyItsLastValue)
 {
-    model->setIsAdjusting(true);
+    model->settingsEditing().setIsAdjusting(true);
     model->ownSettings().setOwnQuality(0.3);
     model->ownSettings().setOwnQuality(0.35);
     EXPECT_EQ(model->ownSettings().heldOwnSettings().value(id).quality, 0.35);
-    EXPECT_FALSE(model->askChain()); // nothing sent yet
-    model->endAdjusting();
+    EXPECT_FALSE(model->measuring().askChain()); // nothing sent yet
+    model->settingsEditing().endAdjusting();
     EXPECT_EQ(engineOwn().quality, 0.35);
 }
 
@@ -102,14 +106,14 @@ TEST_F(AppModelOwnSettingsTest, UseBatchSettingsIsOneGroupAndUndoRestoresEveryth
 {
     model->ownSettings().useBatchSettings(); // nothing of its own yet: no step
     EXPECT_EQ(undo().undoCount(), 0);
-    EXPECT_FALSE(model->canUndo());
+    EXPECT_FALSE(model->undoing().canUndo());
 
     model->ownSettings().setOwnQuality(0.5);
     model->ownSettings().setOwnEffort(EncoderEffort::thorough);
     undo().closeTurnGroup();
     model->ownSettings().useBatchSettings();
     undo().closeTurnGroup();
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Use Batch Settings");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Use Batch Settings");
     EXPECT_TRUE(engineOwn().isEmpty());
 
     ASSERT_TRUE(undo().undo());
@@ -133,7 +137,7 @@ TEST_F(AppModelOwnSettingsTest, ASavedPictureThatChangesSaysItsFileKeepsTheOldSe
     model->post(std::nullopt);
     const BatchItem other = model->snapshot().items[1];
     model->ownSettings().setOwnQuality(0.3, other, QStringLiteral("Quality"));
-    waitFor([&] { return model->askChain()->isFinished(); });
+    waitFor([&] { return model->measuring().askChain()->isFinished(); });
     QCoreApplication::processEvents();
     EXPECT_FALSE(model->notice());
 }
@@ -149,12 +153,12 @@ TEST_F(AppModelOwnSettingsTest, APictureMenuChoiceUndoesAndRedoesAnyNumberOfTime
         ASSERT_TRUE(undo().undo());
         EXPECT_EQ(engineOwn().format, std::nullopt);
         EXPECT_EQ(engineOwn().quality, 0.3);
-        EXPECT_TRUE(model->canRedo());
-        EXPECT_EQ(model->redoMenuTitle(), "Redo Format");
+        EXPECT_TRUE(model->undoing().canRedo());
+        EXPECT_EQ(model->undoing().redoMenuTitle(), "Redo Format");
         ASSERT_TRUE(undo().redo());
         EXPECT_EQ(engineOwn().format, OutputFormat::png);
-        EXPECT_FALSE(model->canRedo());
-        EXPECT_EQ(model->undoMenuTitle(), "Undo Format");
+        EXPECT_FALSE(model->undoing().canRedo());
+        EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Format");
     }
     ASSERT_TRUE(undo().undo());
     ASSERT_TRUE(undo().undo());
@@ -167,7 +171,7 @@ TEST_F(AppModelOwnSettingsTest, UndoAcrossARemovedPictureBringsItBackThenItsChoi
 {
     model->ownSettings().setOwnQuality(0.3, *model->item(id), QStringLiteral("Quality"));
     undo().closeTurnGroup();
-    model->removeItem(id);
+    model->pictures().removeItem(id);
     undo().closeTurnGroup();
     ASSERT_TRUE(waitFor([&] { return !model->item(id); }));
 
@@ -176,7 +180,7 @@ TEST_F(AppModelOwnSettingsTest, UndoAcrossARemovedPictureBringsItBackThenItsChoi
     EXPECT_EQ(engineOwn().quality, 0.3);
     ASSERT_TRUE(undo().undo()); // the choice
     EXPECT_TRUE(engineOwn().isEmpty());
-    EXPECT_EQ(model->redoMenuTitle(), "Redo Quality");
+    EXPECT_EQ(model->undoing().redoMenuTitle(), "Redo Quality");
     ASSERT_TRUE(undo().redo());
     EXPECT_EQ(model->ownSettings().heldOwnSettings().value(id).quality, 0.3);
     EXPECT_EQ(engineOwn().quality, 0.3);
@@ -251,7 +255,7 @@ TEST_F(AppModelPictureScope, ExtraOutputsPutOwnSettingsOnHold)
     model->ownSettings().setOwnFormat(OutputFormat::webp, *model->item(3), QStringLiteral("Format"));
     model->ownSettings().setOwnQuality(0.1, *model->item(3), QStringLiteral("Quality"));
     EXPECT_TRUE(model->ownSettings().heldOwnSettings().isEmpty());
-    EXPECT_FALSE(model->canUndo());
+    EXPECT_FALSE(model->undoing().canUndo());
     EXPECT_FALSE(model->ownSettings().keepsOwnShape(3));
     EXPECT_FALSE(model->ownSettings().cropStageOffersShapes());
     EXPECT_EQ(model->ownSettings().ownSettingsSummary(QStringLiteral("quality"), {Field::quality, Field::targetBytes},
@@ -270,7 +274,7 @@ TEST_F(AppModelPictureScope, OwnSettingsOutsideThePictureScopeAreRefused)
     // The picture menu needs no scope: it acts on the picture it was opened on.
     model->ownSettings().setOwnFormat(OutputFormat::webp, *model->item(2), QStringLiteral("Format"));
     EXPECT_EQ(model->ownSettings().heldOwnSettings().value(2).format, OutputFormat::webp);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Format");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Format");
     model->setRailScope(RailScope::picture);
     EXPECT_TRUE(model->ownSettings().keepsOwnShape(1));
     EXPECT_TRUE(model->ownSettings().cropStageOffersShapes());
@@ -294,10 +298,10 @@ TEST_F(AppModelPictureScope, ThePicturesOwnWatermark)
     model->ownSettings().setOwnWatermark(PictureSettings::OwnWatermark::noMark(), 99,
                                          QStringLiteral("Pick Watermark")); // gone
     EXPECT_TRUE(model->ownSettings().heldOwnSettings().isEmpty());
-    EXPECT_FALSE(model->canUndo());
+    EXPECT_FALSE(model->undoing().canUndo());
 
     model->ownSettings().pickOwnWatermark(std::nullopt);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Pick Watermark");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Pick Watermark");
     EXPECT_EQ(model->ownSettings().focusedOwnSettings().watermark, PictureSettings::OwnWatermark::noMark());
     EXPECT_FALSE(model->ownSettings().pictureScopeSettings()->watermark); // none on this picture
     EXPECT_FALSE(model->ownSettings().ownSavedWatermark());

@@ -1,4 +1,7 @@
 #include "AppModelFixture.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelPictures.h"
 
 #include "Platform/Undo/UndoManager.h"
 
@@ -6,11 +9,11 @@
 
 namespace {
 
-class AppModelPictures : public AppModelFixture
+class AppModelPicturesTest : public AppModelFixture
 {
 protected:
     std::unique_ptr<AppModel> model = liveModel();
-    UndoManager& undo() { return *model->undoManager(); }
+    UndoManager& undo() { return *model->undoing().undoManager(); }
 
     static QList<QUrl> urls(const QStringList& paths)
     {
@@ -53,29 +56,29 @@ protected:
     }
 };
 
-TEST_F(AppModelPictures, AnEmptyFolderIsNamedAndNothingReachesTheEngine)
+TEST_F(AppModelPicturesTest, AnEmptyFolderIsNamedAndNothingReachesTheEngine)
 {
     QDir().mkpath(dir.filePath("empty"));
-    model->add(urls({dir.filePath("empty")}));
+    model->pictures().add(urls({dir.filePath("empty")}));
     EXPECT_TRUE(waitFor([&] { return model->notice() == "Folder added 0 images."; })) << "the walk ends off the main thread";
     settle();
     EXPECT_TRUE(model->snapshot().items.isEmpty());
     EXPECT_EQ(model->access().openCount(), 1);
 }
 
-TEST_F(AppModelPictures, FoldersAreWalkedAndWhatWasSkippedIsNamed)
+TEST_F(AppModelPicturesTest, FoldersAreWalkedAndWhatWasSkippedIsNamed)
 {
     for (int i = 0; i < 6; ++i) {
         write(QStringLiteral("one/p%1.jpg").arg(i));
         write(QStringLiteral("two/deeper/q%1.jpg").arg(i));
     }
     write("two/notes.txt", "words");
-    model->add(urls({dir.filePath("one"), dir.filePath("two")}));
+    model->pictures().add(urls({dir.filePath("one"), dir.filePath("two")}));
     EXPECT_TRUE(waitFor([&] { return model->notice() == "Folders added 12 images · skipped notes.txt."; }));
     EXPECT_TRUE(batchHolds(12));
 }
 
-TEST_F(AppModelPictures, TheSkippedListAndTheDuplicatesKeepThreeNamesAndCountTheRest)
+TEST_F(AppModelPicturesTest, TheSkippedListAndTheDuplicatesKeepThreeNamesAndCountTheRest)
 {
     struct Case
     {
@@ -90,27 +93,27 @@ TEST_F(AppModelPictures, TheSkippedListAndTheDuplicatesKeepThreeNamesAndCountThe
         QStringList paths;
         for (const QString& name : c.names)
             paths.append(write(name, "text"));
-        model->add(urls(paths));
+        model->pictures().add(urls(paths));
         EXPECT_TRUE(waitFor([&] { return model->notice() == c.notice; })) << c.notice.toStdString();
     }
 
     const QStringList files{write("a.jpg"), write("b.jpg"), write("c.jpg"), write("d.jpg"), write("e.jpg")};
-    model->add(urls(files));
+    model->pictures().add(urls(files));
     EXPECT_FALSE(model->notice().has_value() && model->notice()->startsWith("Folder")); // files only: no folder part
     ASSERT_TRUE(batchHolds(5));
-    model->add(urls(files));
+    model->pictures().add(urls(files));
     EXPECT_TRUE(waitFor([&] { return model->notice() == "Skipped 5 duplicates (a.jpg, b.jpg, c.jpg and 2 more)."; }));
-    model->add(urls({files.first()}));
+    model->pictures().add(urls({files.first()}));
     EXPECT_TRUE(waitFor([&] { return model->notice() == "Skipped 1 duplicate (a.jpg)."; }));
     EXPECT_EQ(model->snapshot().items.size(), 5);
 }
 
-TEST_F(AppModelPictures, PresetFilesAreSplitOffAndABrokenOneWarnsWithoutStoppingTheRest)
+TEST_F(AppModelPicturesTest, PresetFilesAreSplitOffAndABrokenOneWarnsWithoutStoppingTheRest)
 {
     const QString broken = write("broken.BrevixPreset", "not json at all");
     const QString picture = write("photo.jpg");
 
-    model->add(urls({broken}));
+    model->pictures().add(urls({broken}));
     EXPECT_TRUE(waitFor([&] { return !dialogs->warnings.isEmpty(); }));
     EXPECT_EQ(dialogs->warnings, QStringList{"That isn’t a preset this app can read. It is not a preset file."});
     EXPECT_FALSE(model->notice());
@@ -118,21 +121,21 @@ TEST_F(AppModelPictures, PresetFilesAreSplitOffAndABrokenOneWarnsWithoutStopping
     EXPECT_TRUE(model->snapshot().items.isEmpty());
 
     // A web address is ignored; the picture beside the preset is still added.
-    model->add({QUrl("https://example.org/a.jpg"), QUrl::fromLocalFile(broken), QUrl::fromLocalFile(picture)});
+    model->pictures().add({QUrl("https://example.org/a.jpg"), QUrl::fromLocalFile(broken), QUrl::fromLocalFile(picture)});
     EXPECT_TRUE(waitFor([&] { return dialogs->warnings.size() == 2; }));
     EXPECT_TRUE(batchHolds(1));
     EXPECT_EQ(model->snapshot().items.first().fileName, "photo.jpg");
 }
 
-TEST_F(AppModelPictures, PasteAddsCopiedFilesOrSaysWhyNot)
+TEST_F(AppModelPicturesTest, PasteAddsCopiedFilesOrSaysWhyNot)
 {
     pasteboard->copy({{PasteboardType::png, "pretend"}});
-    model->pasteFromClipboard();
+    model->pictures().pasteFromClipboard();
     EXPECT_EQ(model->notice(),
               "Copy the image FILE (Ctrl+C in the file manager). A pasted picture has no file to compress yet.");
 
     pasteboard->copy({{"public.utf8-plain-text", "words"}});
-    model->pasteFromClipboard();
+    model->pictures().pasteFromClipboard();
     EXPECT_EQ(model->notice(), "There is no image on the clipboard.");
 
     const QString a = write("a.jpg");
@@ -141,42 +144,42 @@ TEST_F(AppModelPictures, PasteAddsCopiedFilesOrSaysWhyNot)
                        (QUrl::fromLocalFile(a).toString() + "\r\nhttps://example.org/x.jpg\r\n"
                         + QUrl::fromLocalFile(b).toString())
                            .toUtf8()}});
-    model->pasteFromClipboard();
+    model->pictures().pasteFromClipboard();
     ASSERT_TRUE(batchHolds(2));
     EXPECT_EQ(model->snapshot().items[0].fileName, "a.jpg");
     EXPECT_EQ(model->snapshot().items[1].fileName, "b.jpg");
 }
 
-TEST_F(AppModelPictures, FileURLsTakesOnlyAListOfURLs)
+TEST_F(AppModelPicturesTest, FileURLsTakesOnlyAListOfURLs)
 {
     const QUrl a = QUrl::fromLocalFile("/tmp/a.jpg");
     const QUrl web("https://example.org/b.jpg");
-    EXPECT_EQ(AppModel::fileURLs({QVariant(a), QVariant(web)}), (QList<QUrl>{a, web}));
-    EXPECT_EQ(AppModel::fileURLs({}), QList<QUrl>{});
-    EXPECT_FALSE(AppModel::fileURLs({QVariant(a), QVariant(QStringLiteral("/tmp/b.jpg"))}));
+    EXPECT_EQ(AppModelPictures::fileURLs({QVariant(a), QVariant(web)}), (QList<QUrl>{a, web}));
+    EXPECT_EQ(AppModelPictures::fileURLs({}), QList<QUrl>{});
+    EXPECT_FALSE(AppModelPictures::fileURLs({QVariant(a), QVariant(QStringLiteral("/tmp/b.jpg"))}));
 }
 
-TEST_F(AppModelPictures, RemoveAndItsUndoAndRedoKeepTheId)
+TEST_F(AppModelPicturesTest, RemoveAndItsUndoAndRedoKeepTheId)
 {
-    model->add(urls({write("a.jpg"), write("b.jpg")}));
+    model->pictures().add(urls({write("a.jpg"), write("b.jpg")}));
     ASSERT_TRUE(batchHolds(2));
     const int id = ids().first();
 
-    model->removeItem(4242);
-    EXPECT_FALSE(model->canUndo());
+    model->pictures().removeItem(4242);
+    EXPECT_FALSE(model->undoing().canUndo());
 
-    model->removeItem(id);
-    EXPECT_TRUE(model->canUndo()); // at once, before the engine answers
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Remove");
+    model->pictures().removeItem(id);
+    EXPECT_TRUE(model->undoing().canUndo()); // at once, before the engine answers
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Remove");
     ASSERT_TRUE(waitFor([&] { return model->notice() == "Removed a.jpg."; }));
     ASSERT_TRUE(batchHolds(1));
-    ASSERT_TRUE(model->lastRemoved());
-    EXPECT_EQ(model->lastRemoved()->id, id);
+    ASSERT_TRUE(model->pictures().lastRemoved());
+    EXPECT_EQ(model->pictures().lastRemoved()->id, id);
     undo().closeTurnGroup();
 
     ASSERT_TRUE(undo().undo());
     EXPECT_FALSE(model->notice());
-    EXPECT_FALSE(model->lastRemoved());
+    EXPECT_FALSE(model->pictures().lastRemoved());
     ASSERT_TRUE(batchHolds(2));
     EXPECT_TRUE(ids().contains(id));
 
@@ -186,20 +189,20 @@ TEST_F(AppModelPictures, RemoveAndItsUndoAndRedoKeepTheId)
     EXPECT_TRUE(waitFor([&] { return model->notice() == "Removed a.jpg."; }));
 }
 
-TEST_F(AppModelPictures, RemovingTheSelectionUndoesAndRedoesAsOneStep)
+TEST_F(AppModelPicturesTest, RemovingTheSelectionUndoesAndRedoesAsOneStep)
 {
-    model->add(urls({write("a.jpg"), write("b.jpg"), write("c.jpg"), write("d.jpg")}));
+    model->pictures().add(urls({write("a.jpg"), write("b.jpg"), write("c.jpg"), write("d.jpg")}));
     ASSERT_TRUE(batchHolds(4));
     const QList<int> before = ids();
 
-    model->removeSelected(); // nothing selected
+    model->pictures().removeSelected(); // nothing selected
     settle();
-    EXPECT_FALSE(model->canUndo());
+    EXPECT_FALSE(model->undoing().canUndo());
 
-    model->setSelection({before[0], before[1], before[2]});
-    model->removeSelected();
+    model->selecting().setSelection({before[0], before[1], before[2]});
+    model->pictures().removeSelected();
     ASSERT_TRUE(waitFor([&] { return model->notice() == "Removed 3 images."; }));
-    EXPECT_TRUE(model->selection().isEmpty());
+    EXPECT_TRUE(model->selecting().selection().isEmpty());
     EXPECT_EQ(ids(), QList<int>{before[3]});
     undo().closeTurnGroup();
 
@@ -210,7 +213,7 @@ TEST_F(AppModelPictures, RemovingTheSelectionUndoesAndRedoesAsOneStep)
     EXPECT_EQ(QSet<int>(after.cbegin(), after.cend()), QSet<int>(before.cbegin(), before.cend()));
 
     ASSERT_TRUE(undo().redo());
-    EXPECT_TRUE(model->canUndo()); // filed inside the redo, not when the engine answers
+    EXPECT_TRUE(model->undoing().canUndo()); // filed inside the redo, not when the engine answers
     ASSERT_TRUE(waitFor([&] { return model->notice() == "Removed 3 images."; }));
     ASSERT_TRUE(batchHolds(1));
     undo().closeTurnGroup();
@@ -222,28 +225,28 @@ TEST_F(AppModelPictures, RemovingTheSelectionUndoesAndRedoesAsOneStep)
     EXPECT_TRUE(undo().canRedo());
 }
 
-TEST_F(AppModelPictures, ClearAllAndItsUndoRestoreOrderAndIds)
+TEST_F(AppModelPicturesTest, ClearAllAndItsUndoRestoreOrderAndIds)
 {
-    model->clearAll();
-    EXPECT_FALSE(model->canUndo());
+    model->pictures().clearAll();
+    EXPECT_FALSE(model->undoing().canUndo());
 
     QStringList files;
     for (int i = 0; i < 24; ++i)
         files.append(write(QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0'))));
-    model->add(urls(files));
+    model->pictures().add(urls(files));
     ASSERT_TRUE(batchHolds(24));
     const QList<int> before = ids();
 
-    model->clearAll();
-    EXPECT_EQ(model->lastCleared().size(), 24);
-    EXPECT_TRUE(model->canUndo());
+    model->pictures().clearAll();
+    EXPECT_EQ(model->pictures().lastCleared().size(), 24);
+    EXPECT_TRUE(model->undoing().canUndo());
     ASSERT_TRUE(waitFor([&] { return model->notice() == "Cleared 24 images."; }));
     ASSERT_TRUE(batchHolds(0));
     undo().closeTurnGroup();
 
     ASSERT_TRUE(undo().undo());
     EXPECT_FALSE(model->notice());
-    EXPECT_TRUE(model->lastCleared().isEmpty());
+    EXPECT_TRUE(model->pictures().lastCleared().isEmpty());
     ASSERT_TRUE(batchHolds(24));
     EXPECT_EQ(ids(), before);
 
@@ -251,12 +254,12 @@ TEST_F(AppModelPictures, ClearAllAndItsUndoRestoreOrderAndIds)
     ASSERT_TRUE(batchHolds(0));
 }
 
-TEST_F(AppModelPictures, CancelStopsTheWorkAndKeepsThePictures)
+TEST_F(AppModelPicturesTest, CancelStopsTheWorkAndKeepsThePictures)
 {
     ASSERT_TRUE(finishes(model->engine()->setCompressesOnDrop(false)));
-    model->add(urls({write("a.jpg"), write("b.jpg")}));
+    model->pictures().add(urls({write("a.jpg"), write("b.jpg")}));
     ASSERT_TRUE(batchHolds(2));
-    ASSERT_TRUE(finishes(model->cancelCompression()));
+    ASSERT_TRUE(finishes(model->pictures().cancelCompression()));
     EXPECT_TRUE(waitFor([&] {
         const QList<BatchItem>& items = model->snapshot().items;
         return items.size() == 2 && std::all_of(items.cbegin(), items.cend(), [](const BatchItem& item) {
@@ -265,7 +268,7 @@ TEST_F(AppModelPictures, CancelStopsTheWorkAndKeepsThePictures)
     }));
 }
 
-TEST_F(AppModelPictures, TheFocusedPictureAndTheFirstTroubleLookOnlyAtTheBatch)
+TEST_F(AppModelPicturesTest, TheFocusedPictureAndTheFirstTroubleLookOnlyAtTheBatch)
 {
     const QString present = write("here.jpg");
     auto picture = [](int id, const QString& source, const QString& name, const ItemStatus& status) {
@@ -297,12 +300,12 @@ TEST_F(AppModelPictures, TheFocusedPictureAndTheFirstTroubleLookOnlyAtTheBatch)
     EXPECT_EQ(looking->item(2)->fileName, "gone.jpg");
     EXPECT_FALSE(looking->item(99));
 
-    EXPECT_EQ(looking->itemTrouble(), (ItemTrouble{ItemTrouble::Kind::missing, "gone.jpg", "No such file"}));
-    EXPECT_EQ(given({ok, full, gone})->itemTrouble(),
+    EXPECT_EQ(looking->pictures().itemTrouble(), (ItemTrouble{ItemTrouble::Kind::missing, "gone.jpg", "No such file"}));
+    EXPECT_EQ(given({ok, full, gone})->pictures().itemTrouble(),
               (ItemTrouble{ItemTrouble::Kind::noRoom, "full.jpg", "No room"}));
-    EXPECT_EQ(given({unreadable})->itemTrouble(),
+    EXPECT_EQ(given({unreadable})->pictures().itemTrouble(),
               (ItemTrouble{ItemTrouble::Kind::unreadable, "here.jpg", "Broken"}));
-    EXPECT_FALSE(given({ok})->itemTrouble());
+    EXPECT_FALSE(given({ok})->pictures().itemTrouble());
 }
 
 } // namespace

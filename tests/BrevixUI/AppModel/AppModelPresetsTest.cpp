@@ -1,5 +1,7 @@
 #include "AppModelFixture.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "FileDialogs.h"
 
 #include "BrevixCore/Presets/PresetFile.h"
@@ -105,12 +107,12 @@ TEST_F(AppModelPresetsTest, ABuiltInPresetChangesOnlyItsFieldsAndStaysSelectedUn
     EXPECT_EQ(model->settings(), expected);
     EXPECT_EQ(model->presets().selectedPresetID(), builtIn.id);
     EXPECT_EQ(model->presets().lastAppliedPresetID(), builtIn.id);
-    EXPECT_EQ(model->qualityBaselineSettings(), expected);
+    EXPECT_EQ(model->settingsEditing().qualityBaselineSettings(), expected);
     EXPECT_FALSE(model->presets().applyingPreset());
-    EXPECT_FALSE(model->canUndo());
+    EXPECT_FALSE(model->undoing().canUndo());
     EXPECT_EQ(engineSettings(), expected);
 
-    model->setQuality(0.33);
+    model->settingsEditing().setQuality(0.33);
     EXPECT_FALSE(model->presets().selectedPresetID());
     EXPECT_EQ(model->presets().lastAppliedPresetID(), builtIn.id);
     // A built-in preset is no user preset: nothing to update or export.
@@ -121,14 +123,14 @@ TEST_F(AppModelPresetsTest, ABuiltInPresetChangesOnlyItsFieldsAndStaysSelectedUn
 TEST_F(AppModelPresetsTest, AUserPresetEqualToTheSettingsTellsNoObserverButIsStillApplied)
 {
     model->applySettings(preset(0).settings);
-    model->setQualityBaselineSettings(CompressionSettings());
+    model->settingsEditing().setQualityBaselineSettings(CompressionSettings());
     QSignalSpy settingsChanged(model.get(), &AppModel::settingsChanged);
 
     model->presets().applyCustomPreset(preset(0));
     EXPECT_EQ(settingsChanged.count(), 0);
     EXPECT_EQ(model->presets().selectedPresetID(), "P1");
     EXPECT_EQ(model->presets().lastAppliedPresetID(), "P1");
-    EXPECT_EQ(model->qualityBaselineSettings(), preset(0).settings);
+    EXPECT_EQ(model->settingsEditing().qualityBaselineSettings(), preset(0).settings);
     EXPECT_EQ(engineSettings(), preset(0).settings);
 }
 
@@ -137,7 +139,7 @@ TEST_F(AppModelPresetsTest, AnEditedUserPresetIsOfferedForUpdateUntilUpdatedOrEd
     model->presets().applyCustomPreset(preset(0));
     EXPECT_FALSE(model->presets().modifiedCustomPreset());
 
-    model->setQuality(0.7);
+    model->settingsEditing().setQuality(0.7);
     ASSERT_TRUE(model->presets().modifiedCustomPreset());
     EXPECT_EQ(model->presets().modifiedCustomPreset()->id, "P1");
     EXPECT_EQ(model->presets().lastAppliedCustomPreset()->id, "P1");
@@ -150,11 +152,11 @@ TEST_F(AppModelPresetsTest, AnEditedUserPresetIsOfferedForUpdateUntilUpdatedOrEd
     EXPECT_EQ(preset(0).name, "web");
     EXPECT_EQ(presets->saves, savesBefore + 1);
     EXPECT_EQ(presets->stored, model->presets().customPresets());
-    EXPECT_EQ(model->qualityBaselineSettings().quality, 0.7);
+    EXPECT_EQ(model->settingsEditing().qualityBaselineSettings().quality, 0.7);
 
     // Back to the preset's value by hand: nothing to update, and no preset is selected.
-    model->setQuality(0.2);
-    model->setQuality(0.7);
+    model->settingsEditing().setQuality(0.2);
+    model->settingsEditing().setQuality(0.7);
     EXPECT_FALSE(model->presets().modifiedCustomPreset());
     EXPECT_FALSE(model->presets().selectedPresetID());
     model->presets().updatePreset();
@@ -174,7 +176,7 @@ TEST_F(AppModelPresetsTest, ANewPresetIsRefusedForABlankOrTakenNameAndOtherwiseS
     }
     EXPECT_EQ(presets->saves, 0);
 
-    model->setQuality(0.42);
+    model->settingsEditing().setQuality(0.42);
     EXPECT_FALSE(model->presets().newPresetFromSettings(QStringLiteral("  Social  ")));
     ASSERT_EQ(model->presets().customPresets().size(), 3);
     const CustomPreset added = preset(2);

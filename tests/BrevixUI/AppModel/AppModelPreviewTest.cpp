@@ -3,6 +3,10 @@
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelPictures.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixCore/Settings/OutputRows.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
@@ -120,8 +124,8 @@ TEST_F(AppModelPreviewTest, SteppingKeepsTheViewAndMeasuresWhileComparing)
     EXPECT_EQ(model->preview().previewSegment(), ViewSegment::after);
     EXPECT_EQ(model->preview().previewZoom(), zoom);
     // Looked at on purpose: measured even with live sizes off.
-    EXPECT_TRUE(model->measuringNow().contains(2));
-    EXPECT_TRUE(model->lookedAtOnly().contains(2));
+    EXPECT_TRUE(model->measuring().measuringNow().contains(2));
+    EXPECT_TRUE(model->measuring().lookedAtOnly().contains(2));
 
     // In a crop session the session moves and the preview is left alone.
     model->preview().closePreview();
@@ -195,8 +199,8 @@ TEST_F(AppModelPreviewTest, BeforeAfterOpensTheCurrentPicture)
     };
     for (const auto& c : cases) {
         model->preview().closePreview();
-        model->setSelection(c.selection);
-        model->setKeyboardPictureID(c.cursor);
+        model->selecting().setSelection(c.selection);
+        model->selecting().setKeyboardPictureID(c.cursor);
         model->preview().toggleCompare();
         EXPECT_EQ(model->previewItemID(), c.opened) << c.what;
         EXPECT_TRUE(model->preview().previewComparing()) << c.what;
@@ -205,13 +209,13 @@ TEST_F(AppModelPreviewTest, BeforeAfterOpensTheCurrentPicture)
 
 TEST_F(AppModelPreviewTest, APictureMenusBeforeAfterLeavesTheCropForThePreviewOfThatPicture)
 {
-    model->openCrop(1);
+    model->framing().openCrop(1);
     ASSERT_EQ(model->croppingItemID(), 1);
     model->preview().compareBeforeAfter(1);
     EXPECT_FALSE(model->croppingItemID());
     EXPECT_EQ(model->previewItemID(), 1);
     EXPECT_TRUE(model->preview().previewComparing());
-    EXPECT_EQ(model->keyboardPictureID(), 1);
+    EXPECT_EQ(model->selecting().keyboardPictureID(), 1);
 }
 
 TEST_F(AppModelPreviewTest, APreviewedPictureThatLeftIsClosedAndTheRailReturns)
@@ -269,9 +273,9 @@ TEST_F(AppModelPreviewTest, TheHoldCarriesTheLookAndWhetherANewResultIsComing)
     picture.status = ItemStatus::queued();
     EXPECT_TRUE(model->preview().splitPreviewHold(picture).isActive); // compress-on-drop, absent, is on
     defaults->setBool("compressOnDrop", false);
-    model->setLiveSizesWhenOpened(false);
+    model->measuring().setLiveSizesWhenOpened(false);
     EXPECT_FALSE(model->preview().splitPreviewHold(picture).isActive);
-    model->setMeasuringNow({7});
+    model->measuring().setMeasuringNow({7});
     EXPECT_TRUE(model->preview().splitPreviewHold(picture).isActive);
     picture.status = ItemStatus::ready();
     EXPECT_FALSE(model->preview().splitPreviewHold(picture).isActive);
@@ -283,7 +287,7 @@ TEST_F(AppModelPreviewTest, APictureThatCouldNotBeReadOpensToItsFailureNeverToAC
     items[1].status = ItemStatus::failed(QStringLiteral("Not a picture"));
     items[3].status = ItemStatus::failed(QStringLiteral("Not a picture"));
     model->setSnapshot(snapshotOf(items));
-    ASSERT_FALSE(AppModel::canCrop(items[3]));
+    ASSERT_FALSE(AppModelFraming::canCrop(items[3]));
 
     struct Case
     {
@@ -291,13 +295,13 @@ TEST_F(AppModelPreviewTest, APictureThatCouldNotBeReadOpensToItsFailureNeverToAC
         std::function<void()> ask;
     };
     const Case cases[] = {
-        {"its crop", [&] { model->openCrop(4); }},
-        {"an open crop moved to it", [&] { model->openCrop(1); model->preview().openPicture(4); }},
-        {"an open crop stepped onto it", [&] { model->openCrop(3); model->preview().stepPreview(1); }},
+        {"its crop", [&] { model->framing().openCrop(4); }},
+        {"an open crop moved to it", [&] { model->framing().openCrop(1); model->preview().openPicture(4); }},
+        {"an open crop stepped onto it", [&] { model->framing().openCrop(3); model->preview().stepPreview(1); }},
         {"Return on its tile", [&] {
-             model->setKeyboardPicture(4);
-             model->setShowsKeyboardCursor(true);
-             EXPECT_TRUE(model->openPictureAtCursor());
+             model->selecting().setKeyboardPicture(4);
+             model->selecting().setShowsKeyboardCursor(true);
+             EXPECT_TRUE(model->selecting().openPictureAtCursor());
          }},
     };
     for (const Case& c : cases) {
@@ -308,8 +312,8 @@ TEST_F(AppModelPreviewTest, APictureThatCouldNotBeReadOpensToItsFailureNeverToAC
         EXPECT_EQ(model->croppingItemID(), std::nullopt);
         EXPECT_EQ(model->previewItemID(), 4);
         // The block tells of the picture opened, not of the first failure in the batch.
-        ASSERT_TRUE(model->itemTrouble());
-        EXPECT_EQ(model->itemTrouble()->fileName, "dog-4.jpg");
+        ASSERT_TRUE(model->pictures().itemTrouble());
+        EXPECT_EQ(model->pictures().itemTrouble()->fileName, "dog-4.jpg");
     }
 
     // Its block's actions act on that picture, not on the first failed one.
@@ -325,19 +329,19 @@ TEST_F(AppModelPreviewTest, APictureFoundUnreadableBeforeItsTurnIsNeverCropped)
     items[2].diagnosis = Diagnosis::unreadable();
     model->setSnapshot(snapshotOf(items));
     ASSERT_TRUE(items[2].status.isQueuedOrProcessing());
-    EXPECT_FALSE(AppModel::canCrop(items[2]));
+    EXPECT_FALSE(AppModelFraming::canCrop(items[2]));
 
-    model->openCrop(3);
+    model->framing().openCrop(3);
     EXPECT_EQ(model->croppingItemID(), std::nullopt);
     EXPECT_EQ(model->previewItemID(), 3);
     // A picture the check found readable is cropped as before.
-    model->openCrop(2);
+    model->framing().openCrop(2);
     EXPECT_EQ(model->croppingItemID(), 2);
 }
 
 TEST_F(AppModelPreviewTest, ACropLeavesForThePreviewWhenItsPictureFailsToRead)
 {
-    model->openCrop(2);
+    model->framing().openCrop(2);
     ASSERT_EQ(model->croppingItemID(), 2);
     QList<BatchItem> items = model->snapshot().items;
     items[1].status = ItemStatus::failed(QStringLiteral("Not a picture"));
@@ -350,7 +354,7 @@ TEST_F(AppModelPreviewTest, ACropLeavesForThePreviewWhenItsPictureFailsToRead)
     items[3].writeProblem = WriteProblem::outOfSpace;
     model->setSnapshot(snapshotOf(items));
     model->preview().closePreview();
-    model->openCrop(4);
+    model->framing().openCrop(4);
     EXPECT_EQ(model->croppingItemID(), 4);
 }
 

@@ -1,6 +1,7 @@
 #include "QueueItems.h"
 
 #include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/QuickLookPanel.h"
 
 using namespace QueueItems;
@@ -65,7 +66,7 @@ TEST_F(AppModelQuickLook, NothingChosenAnswersFalseAndLeavesThePanelAlone)
 
 TEST_F(AppModelQuickLook, TickedPicturesComeFirstInTheQueuesOrderThenTheOpenOneThenTheCursor)
 {
-    model->setKeyboardPicture(4);
+    model->selecting().setKeyboardPicture(4);
     EXPECT_EQ(ids(model->quickLookItems()), (QList<int>{4}));
     model->setPreviewItemID(2);
     EXPECT_EQ(ids(model->quickLookItems()), (QList<int>{2}));
@@ -73,9 +74,9 @@ TEST_F(AppModelQuickLook, TickedPicturesComeFirstInTheQueuesOrderThenTheOpenOneT
     EXPECT_EQ(ids(model->quickLookItems()), (QList<int>{1}));
 
     model->queue().setSortReversed(true); // the queue's order, not the order of ticking
-    model->toggleSelection(1);
-    model->toggleSelection(3);
-    model->toggleSelection(2);
+    model->selecting().toggleSelection(1);
+    model->selecting().toggleSelection(3);
+    model->selecting().toggleSelection(2);
     EXPECT_EQ(ids(model->quickLookItems()), (QList<int>{3, 2, 1}));
     ASSERT_TRUE(model->toggleQuickLook());
     EXPECT_EQ(window.reloads, (QList<QList<QUrl>>{originals({"c.jpg", "b.jpg", "a.jpg"})}));
@@ -87,7 +88,7 @@ TEST_F(AppModelQuickLook, TickedPicturesComeFirstInTheQueuesOrderThenTheOpenOneT
 
 TEST_F(AppModelQuickLook, ACursorOnARemovedPictureShowsNothing)
 {
-    model->setKeyboardPicture(4);
+    model->selecting().setKeyboardPicture(4);
     model->setSnapshot(snapshotOf({item(1, "a.jpg"), item(2, "b.jpg")}));
     EXPECT_TRUE(model->quickLookItems().isEmpty());
     EXPECT_FALSE(model->toggleQuickLook());
@@ -95,8 +96,8 @@ TEST_F(AppModelQuickLook, ACursorOnARemovedPictureShowsNothing)
 
 TEST_F(AppModelQuickLook, TheSameListOpensThenClosesAndANewListReloadsAtItsFirst)
 {
-    model->toggleSelection(1);
-    model->toggleSelection(2);
+    model->selecting().toggleSelection(1);
+    model->selecting().toggleSelection(2);
     ASSERT_TRUE(model->toggleQuickLook());
     EXPECT_TRUE(window.shown);
     ASSERT_TRUE(model->toggleQuickLook());
@@ -105,7 +106,7 @@ TEST_F(AppModelQuickLook, TheSameListOpensThenClosesAndANewListReloadsAtItsFirst
     EXPECT_EQ(window.reloads.size(), 1);
 
     model->toggleQuickLook();      // open again
-    model->toggleSelection(3);     // a new tick while open: reload, not close
+    model->selecting().toggleSelection(3);     // a new tick while open: reload, not close
     model->toggleQuickLook();
     EXPECT_TRUE(window.shown);
     EXPECT_EQ(window.closes, 1);
@@ -120,12 +121,12 @@ TEST_F(AppModelQuickLook, TheSameListOpensThenClosesAndANewListReloadsAtItsFirst
 TEST_F(AppModelQuickLook, WithoutAPanelOrAWindowTheToggleStillAnswers)
 {
     auto noPanel = modelWith(nullptr);
-    noPanel->setKeyboardPicture(1);
+    noPanel->selecting().setKeyboardPicture(1);
     EXPECT_TRUE(noPanel->toggleQuickLook());
 
     auto noWindow = std::make_shared<QuickLookPanel>([] { return nullptr; });
     auto withoutWindow = modelWith(noWindow);
-    withoutWindow->setKeyboardPicture(1);
+    withoutWindow->selecting().setKeyboardPicture(1);
     EXPECT_TRUE(withoutWindow->toggleQuickLook());
     EXPECT_EQ(noWindow->count(), 0);
 }

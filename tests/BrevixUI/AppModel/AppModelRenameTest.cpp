@@ -1,6 +1,8 @@
 #include "QueueItems.h"
 
 #include "BrevixUI/AppModel/AppModelRename.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixCore/Settings/OutputRows.h"
 #include "Platform/Undo/UndoManager.h"
 
@@ -45,7 +47,7 @@ protected:
         });
     }
 
-    UndoManager& undo() { return *model->undoManager(); }
+    UndoManager& undo() { return *model->undoing().undoManager(); }
 };
 
 TEST_F(AppModelRenameTest, AnUnchangedNameFilesNothingAndAnEmptyOneClearsTheName)
@@ -54,10 +56,10 @@ TEST_F(AppModelRenameTest, AnUnchangedNameFilesNothingAndAnEmptyOneClearsTheName
     model->renaming().renameItem(batch[0], QStringLiteral("C"));
     model->renaming().renameItem(batch[1], std::nullopt);
     model->renaming().renameItem(999, QStringLiteral("gone"));
-    EXPECT_FALSE(model->canUndo());
+    EXPECT_FALSE(model->undoing().canUndo());
 
     model->renaming().renameItem(batch[0], QString());
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Rename");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Rename");
     EXPECT_TRUE(namesAre({std::nullopt, std::nullopt}));
     ASSERT_TRUE(undo().undo());
     EXPECT_TRUE(namesAre({"C", std::nullopt}));
@@ -75,10 +77,10 @@ TEST_F(AppModelRenameTest, ASpacesOnlyNameGoesBackToTheRule)
 TEST_F(AppModelRenameTest, ASuffixRuleRenamesTheSelectionAndOneUndoRestoresBoth)
 {
     const QList<int> batch = twoPictures(true);
-    model->toggleSelection(batch[0]);
-    model->toggleSelection(batch[1]);
+    model->selecting().toggleSelection(batch[0]);
+    model->selecting().toggleSelection(batch[1]);
     model->renaming().renameSelected(rule(NamingRule::Style::suffix, "A"));
-    EXPECT_TRUE(model->canUndo()); // before the engine answers
+    EXPECT_TRUE(model->undoing().canUndo()); // before the engine answers
     EXPECT_TRUE(namesAre({"CA", "IMG-1A"}));
     EXPECT_TRUE(waitFor([&] { return model->notice() == "Renamed 2 files."; }));
 
@@ -91,7 +93,7 @@ TEST_F(AppModelRenameTest, ASuffixRuleRenamesTheSelectionAndOneUndoRestoresBoth)
 TEST_F(AppModelRenameTest, TheOriginalStyleClearsNamesAndStillCountsThem)
 {
     const QList<int> batch = twoPictures(true);
-    model->toggleSelection(batch[0]);
+    model->selecting().toggleSelection(batch[0]);
     model->renaming().renameSelected(rule(NamingRule::Style::original));
     EXPECT_TRUE(namesAre({std::nullopt, std::nullopt}));
     EXPECT_TRUE(waitFor([&] { return model->notice() == "Renamed 1 file."; }));
@@ -101,7 +103,7 @@ TEST_F(AppModelRenameTest, NothingSelectedRenamesNothing)
 {
     twoPictures(false);
     model->renaming().renameSelected(rule(NamingRule::Style::suffix, "A"));
-    EXPECT_FALSE(model->canUndo());
+    EXPECT_FALSE(model->undoing().canUndo());
     EXPECT_TRUE(model->renaming().outputNamesPreview(rule(NamingRule::Style::suffix, "A"), 3).isEmpty());
 }
 
@@ -112,7 +114,7 @@ TEST_F(AppModelRenameTest, PreviewNamesEachSelectedPictureInTheBatchFormat)
     const auto preview = modelOf({item(1, "a.png"), named, item(3, "b.heic"), item(4, "z.jpg")});
     preview->editSettings([](CompressionSettings& s) { s.format = OutputFormat::webp; });
     for (int id : {1, 2, 3, 4})
-        preview->toggleSelection(id);
+        preview->selecting().toggleSelection(id);
     EXPECT_EQ(preview->renaming().outputNamesPreview(rule(NamingRule::Style::suffix, "A"), 3),
               (QStringList{"aA.webp", "CA.webp", "bA.webp"}));
     EXPECT_EQ(preview->renaming().outputNamesPreview(rule(NamingRule::Style::prefix, "x-"), 1),
@@ -129,7 +131,7 @@ TEST_F(AppModelRenameTest, PreviewShowsTypedNamesAsTheSaveWillWriteThem)
     dots.customName = QStringLiteral("...");
     const auto preview = modelOf({dotted, slashed, dots});
     for (int id : {1, 2, 3})
-        preview->toggleSelection(id);
+        preview->selecting().toggleSelection(id);
     EXPECT_EQ(preview->renaming().outputNamesPreview(rule(NamingRule::Style::suffix), 3),
               (QStringList{"hidden.jpg", "up:down.jpg", "image.jpg"}));
     EXPECT_EQ(preview->renaming().outputNamesPreview(rule(NamingRule::Style::original), 3),
@@ -140,7 +142,7 @@ TEST_F(AppModelRenameTest, PreviewWithOutputRowsNamesOneFilePerTickedRow)
 {
     const auto preview = modelOf({item(1, "photo.jpg")});
     preview->editSettings([](CompressionSettings& s) { s.outputs = OutputRows::starters(); });
-    preview->toggleSelection(1);
+    preview->selecting().toggleSelection(1);
     // The rows' own endings, not the rule's affix; the unticked Thumbnail has no file.
     EXPECT_EQ(preview->renaming().outputNamesPreview(rule(NamingRule::Style::suffix, "A"), 3),
               (QStringList{"photo-full.jpg", "photo-web.jpg"}));
@@ -153,17 +155,17 @@ TEST_F(AppModelRenameTest, ReturnRenamesTheOneSelectedPictureInTheList)
 {
     const auto queue = modelOf({item(1, "a.jpg"), item(2, "b.jpg")});
     QSignalSpy requested(&queue->renaming(), &AppModelRename::renameRequestIDChanged);
-    queue->toggleSelection(1);
+    queue->selecting().toggleSelection(1);
     EXPECT_FALSE(queue->renaming().requestRenameOnReturn(false, false)); // the grid
     EXPECT_FALSE(queue->renaming().requestRenameOnReturn(true, true));   // the rename bar is open
     queue->setPreviewItemID(1);
     EXPECT_FALSE(queue->renaming().requestRenameOnReturn(true, false));
     queue->setPreviewItemID(std::nullopt);
-    queue->toggleSelection(2);
+    queue->selecting().toggleSelection(2);
     EXPECT_FALSE(queue->renaming().requestRenameOnReturn(true, false)); // two selected
     EXPECT_EQ(requested.count(), 0);
 
-    queue->toggleSelection(1);
+    queue->selecting().toggleSelection(1);
     EXPECT_TRUE(queue->renaming().requestRenameOnReturn(true, false));
     EXPECT_TRUE(queue->renaming().requestRenameOnReturn(true, false));
     EXPECT_EQ(queue->renaming().renameRequestID(), 2);

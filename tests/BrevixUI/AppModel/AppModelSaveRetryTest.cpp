@@ -6,6 +6,7 @@
 #include "AppModelFixture.h"
 
 #include "BrevixUI/AppModel/AppModelSaving.h"
+#include "BrevixUI/AppModel/AppModelPictures.h"
 #include "BrevixUI/Preferences/RecentDestinations.h"
 #include "Platform/Files/FileErrors.h"
 #include "Platform/Files/FileManager.h"
@@ -107,9 +108,9 @@ TEST_F(AppModelSaveRetry, ARefusedSaveIsFinishedInAnotherFolderWithoutCompressin
     EXPECT_EQ(live->snapshot().readyCount(), 5);
     EXPECT_EQ(live->saving().primaryAction(), AppModel::PrimaryAction::save(5, false));
     EXPECT_EQ(live->saving().primaryActionTitle(), "Save images");
-    ASSERT_TRUE(live->itemTrouble());
-    EXPECT_EQ(live->itemTrouble()->kind, ItemTrouble::Kind::refused);
-    EXPECT_EQ(live->itemTrouble()->title(), "Couldn’t save to “Shared”");
+    ASSERT_TRUE(live->pictures().itemTrouble());
+    EXPECT_EQ(live->pictures().itemTrouble()->kind, ItemTrouble::Kind::refused);
+    EXPECT_EQ(live->pictures().itemTrouble()->title(), "Couldn’t save to “Shared”");
     EXPECT_TRUE(live->history().load().isEmpty()) << "nothing was saved";
 
     // Cancelled panel: the banner goes, nothing else changes.
@@ -139,7 +140,7 @@ TEST_F(AppModelSaveRetry, ARefusedSaveIsFinishedInAnotherFolderWithoutCompressin
         EXPECT_EQ(out.readAll(), QByteArray(3, 'x'));
     }
     EXPECT_TRUE(unsaved(*live).isEmpty());
-    EXPECT_FALSE(live->itemTrouble());
+    EXPECT_FALSE(live->pictures().itemTrouble());
     EXPECT_EQ(live->snapshot().savedCount(), 5);
     EXPECT_EQ(RecentDestinations::existing(*defaults).first().path, other);
     const QList<SessionHistory::Entry> history = live->history().load();
@@ -160,7 +161,7 @@ TEST_F(AppModelSaveRetry, TryTheRestSavesOnlyWhatDidNotFitOnceThereIsRoom)
     EXPECT_EQ(live->trouble()->title(), "Ran out of disk space after 2 of 5");
     EXPECT_EQ(live->notice(), "Saved 2 files.");
     EXPECT_EQ(live->saving().primaryAction(), AppModel::PrimaryAction::save(3, false));
-    EXPECT_EQ(live->itemTrouble()->kind, ItemTrouble::Kind::noRoom);
+    EXPECT_EQ(live->pictures().itemTrouble()->kind, ItemTrouble::Kind::noRoom);
 
     faulty.movesAllowed = 1 << 30; // room made
     live->post(std::nullopt);
@@ -194,15 +195,15 @@ TEST_F(AppModelSaveRetry, AnUnreadablePictureKeepsItsOwnBlockBesideFourThatFaile
 
     EXPECT_EQ(live->saving().primaryAction(), AppModel::PrimaryAction::save(4, false));
     EXPECT_EQ(live->saving().primaryActionSpokenTitle(), "Save 4 images");
-    ASSERT_TRUE(live->itemTrouble());
-    EXPECT_EQ(live->itemTrouble()->kind, ItemTrouble::Kind::unreadable);
-    EXPECT_EQ(live->itemTrouble()->fileName, "bad-0.jpg");
+    ASSERT_TRUE(live->pictures().itemTrouble());
+    EXPECT_EQ(live->pictures().itemTrouble()->kind, ItemTrouble::Kind::unreadable);
+    EXPECT_EQ(live->pictures().itemTrouble()->fileName, "bad-0.jpg");
 
     // Once it is removed, the block is that of the four: the read-only folder.
-    live->removeItem(live->snapshot().items.first().id);
+    live->pictures().removeItem(live->snapshot().items.first().id);
     ASSERT_TRUE(waitFor([&] { return live->snapshot().items.size() == 4; }));
-    EXPECT_EQ(live->itemTrouble()->kind, ItemTrouble::Kind::readOnly);
-    EXPECT_EQ(live->itemTrouble()->detail(), "“Card” is read-only. Nothing was saved.");
+    EXPECT_EQ(live->pictures().itemTrouble()->kind, ItemTrouble::Kind::readOnly);
+    EXPECT_EQ(live->pictures().itemTrouble()->detail(), "“Card” is read-only. Nothing was saved.");
 }
 
 TEST_F(AppModelSaveRetry, AVanishedFolderARemovedPictureAndASecondPressLoseNothingAndWriteOnce)
@@ -230,7 +231,7 @@ TEST_F(AppModelSaveRetry, AVanishedFolderARemovedPictureAndASecondPressLoseNothi
 
     // One of them removed: the retry saves the other two, nothing for it; pressed twice, once.
     const BatchItem removed = live->snapshot().items.first();
-    live->removeItem(removed.id);
+    live->pictures().removeItem(removed.id);
     ASSERT_TRUE(waitFor([&] { return live->snapshot().items.size() == 2; }));
     faulty.refusedFolder.clear();
     live->saving().performTroubleAction(Trouble::Action::tryTheRest);

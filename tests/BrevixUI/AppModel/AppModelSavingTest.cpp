@@ -1,6 +1,10 @@
 #include "AppModelFixture.h"
 
 #include "BrevixUI/AppModel/AppModelSaving.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/Preferences/RecentDestinations.h"
 
 #include <QDir>
@@ -25,7 +29,7 @@ protected:
     {
         auto model = std::make_unique<AppModel>(items, CompressionSettings(), QList<CustomPreset>{}, watchStore,
                                                 QList<SavedWatermark>{}, false, services());
-        model->setSelection(selection);
+        model->selecting().setSelection(selection);
         return model;
     }
 };
@@ -126,15 +130,15 @@ TEST_F(AppModelSavingTest, APressLogsOneLineThenQueuesAndForgetsWhatWasOnlyLooke
     ASSERT_TRUE(finishes(model->engine()->setCompressesOnDrop(false)));
     ASSERT_EQ(resultOf(model->engine()->add(pictures(3))), QStringList{});
     ASSERT_TRUE(waitFor([&] { return model->snapshot().items.size() == 3; }));
-    model->setLookedAtOnly({1, 2});
-    model->setIsAdjusting(true);
+    model->measuring().setLookedAtOnly({1, 2});
+    model->settingsEditing().setIsAdjusting(true);
 
     LogCapture log("primary-action");
     model->saving().performPrimaryAction();
     EXPECT_EQ(log.lines, QStringList{"primary action: compress(3, scoped: false) · scope 0 · items 3 · ready 0 · "
                                      "saved 0 · statuses queued,queued,queued"});
-    EXPECT_FALSE(model->isAdjusting());
-    EXPECT_TRUE(model->lookedAtOnly().isEmpty());
+    EXPECT_FALSE(model->settingsEditing().isAdjusting());
+    EXPECT_TRUE(model->measuring().lookedAtOnly().isEmpty());
     EXPECT_TRUE(waitFor([&] { return model->snapshot().readyCount() == 3; }));
     EXPECT_FALSE(model->notice());
 }
@@ -152,12 +156,12 @@ TEST_F(AppModelSavingTest, TheDeferredSaveReadsTheScopeAgainAndReportsWhatWasWri
     });
     const int first = model->snapshot().items[0].id;
     const int second = model->snapshot().items[1].id;
-    model->setSelection({first, second});
+    model->selecting().setSelection({first, second});
     EXPECT_EQ(model->saving().primaryActionTitle(), "Save selected");
 
     model->saving().performPrimaryAction();
     EXPECT_EQ(asked, 0); // not inside the press
-    model->setSelection({first});
+    model->selecting().setSelection({first});
     ASSERT_TRUE(waitFor([&] { return model->notice() == "Saved 1 file."; }));
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 1);
@@ -302,7 +306,7 @@ TEST_F(AppModelSavingTest, TroubleActionsAndShowInFileManagerFindTheRightPicture
     EXPECT_FALSE(model->trouble());
     model->saving().performTroubleAction(Trouble::Action::locate);
     EXPECT_EQ(model->openPanelRequests(), 1);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Remove");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Remove");
 
     model->saving().revealInFinder({savedOne, waiting});
     EXPECT_EQ(reveal->calls.last(), (QStringList{"/out/p1.jpg", "/pictures/p3.jpg"}));
@@ -314,7 +318,7 @@ TEST_F(AppModelSavingTest, TroubleActionsAndShowInFileManagerFindTheRightPicture
     EXPECT_EQ(reveal->calls.last(), QStringList{"/pictures/p3.jpg"});
     quiet->saving().performTroubleAction(Trouble::Action::locate);
     EXPECT_EQ(quiet->openPanelRequests(), 1);
-    EXPECT_FALSE(quiet->canUndo());
+    EXPECT_FALSE(quiet->undoing().canUndo());
     EXPECT_TRUE(quiet->saving().savedOutputURLs().isEmpty());
 }
 

@@ -2,6 +2,9 @@
 
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixCore/Input/Diagnosis.h"
 #include "Platform/Undo/UndoManager.h"
 
@@ -35,7 +38,7 @@ CompressionSettings shaped(SizeShape shape, bool appliesToAll = true)
     return settings;
 }
 
-class AppModelSettings : public AppModelFixture
+class AppModelSettingsTest : public AppModelFixture
 {
 protected:
     std::unique_ptr<AppModel> model = liveModel();
@@ -48,64 +51,64 @@ protected:
     CompressionSettings engineSettings() { return resultOf(model->engine()->currentSettings()); }
     int undoSteps()
     {
-        model->undoManager()->closeTurnGroup();
-        return model->undoManager()->undoCount();
+        model->undoing().undoManager()->closeTurnGroup();
+        return model->undoing().undoManager()->undoCount();
     }
 };
 
-TEST_F(AppModelSettings, TheLongEdgeIsClampedToNoLimitOrTheMaximum)
+TEST_F(AppModelSettingsTest, TheLongEdgeIsClampedToNoLimitOrTheMaximum)
 {
     const std::pair<int, int> rows[] = {{0, 0}, {639, 0}, {640, 640}, {8192, 8192}, {8193, 8192}, {20000, 8192}, {-5, 0}};
     for (const auto& [given, stored] : rows) {
-        model->setLongEdge(given);
+        model->settingsEditing().setLongEdge(given);
         EXPECT_EQ(model->settings().maxLongEdge, stored) << given;
     }
 }
 
-TEST_F(AppModelSettings, TheLongEdgeAlreadyInEffectIsWrittenAgainWithoutAStep)
+TEST_F(AppModelSettingsTest, TheLongEdgeAlreadyInEffectIsWrittenAgainWithoutAStep)
 {
-    model->setLongEdge(2000);
+    model->settingsEditing().setLongEdge(2000);
     ASSERT_EQ(undoSteps(), 1);
     model->presets().setSelectedPresetID(QStringLiteral("web"));
     QSignalSpy settingsChanged(model.get(), &AppModel::settingsChanged);
 
-    model->setLongEdge(2000);
+    model->settingsEditing().setLongEdge(2000);
     EXPECT_EQ(settingsChanged.count(), 1);
     EXPECT_FALSE(model->presets().selectedPresetID());
     EXPECT_EQ(undoSteps(), 1);
     EXPECT_EQ(engineSettings().maxLongEdge, 2000);
 }
 
-TEST_F(AppModelSettings, SettingTheCurrentValueChangesNothing)
+TEST_F(AppModelSettingsTest, SettingTheCurrentValueChangesNothing)
 {
     model->presets().setSelectedPresetID(QStringLiteral("web"));
     QSignalSpy settingsChanged(model.get(), &AppModel::settingsChanged);
     const CompressionSettings& now = model->settings();
-    model->setQuality(now.quality);
-    model->setFormat(now.format);
-    model->setEffort(now.effort);
-    model->setCropAnchor(now.cropAnchor);
+    model->settingsEditing().setQuality(now.quality);
+    model->settingsEditing().setFormat(now.format);
+    model->settingsEditing().setEffort(now.effort);
+    model->settingsEditing().setCropAnchor(now.cropAnchor);
     EXPECT_EQ(settingsChanged.count(), 0);
     EXPECT_EQ(model->presets().selectedPresetID(), "web");
-    EXPECT_FALSE(model->canUndo());
+    EXPECT_FALSE(model->undoing().canUndo());
 }
 
-TEST_F(AppModelSettings, EachSetterFilesItsNamedStepAndUndoRestores)
+TEST_F(AppModelSettingsTest, EachSetterFilesItsNamedStepAndUndoRestores)
 {
     struct Row {
         const char* name;
         std::function<void(AppModel&)> edit;
         std::function<bool(const CompressionSettings&)> edited;
     } rows[] = {
-        {"Crop start", [](AppModel& m) { m.setCropAnchor(CropAnchor::topLeft); },
+        {"Crop start", [](AppModel& m) { m.settingsEditing().setCropAnchor(CropAnchor::topLeft); },
          [](const CompressionSettings& s) { return s.cropAnchor == CropAnchor::topLeft; }},
-        {"Format", [](AppModel& m) { m.setFormat(OutputFormat::jxl); },
+        {"Format", [](AppModel& m) { m.settingsEditing().setFormat(OutputFormat::jxl); },
          [](const CompressionSettings& s) { return s.format == OutputFormat::jxl; }},
-        {"Effort", [](AppModel& m) { m.setEffort(EncoderEffort::fast); },
+        {"Effort", [](AppModel& m) { m.settingsEditing().setEffort(EncoderEffort::fast); },
          [](const CompressionSettings& s) { return s.effort == EncoderEffort::fast; }},
-        {"Quality", [](AppModel& m) { m.setQuality(0.85); },
+        {"Quality", [](AppModel& m) { m.settingsEditing().setQuality(0.85); },
          [](const CompressionSettings& s) { return s.quality == 0.85; }},
-        {"Resize", [](AppModel& m) { m.setLongEdge(1200); },
+        {"Resize", [](AppModel& m) { m.settingsEditing().setLongEdge(1200); },
          [](const CompressionSettings& s) { return s.maxLongEdge == 1200; }},
     };
     // Undoing "Resize" writes the size recipe back, which records the automatic shape as chosen.
@@ -114,68 +117,68 @@ TEST_F(AppModelSettings, EachSetterFilesItsNamedStepAndUndoRestores)
     for (const Row& row : rows) {
         row.edit(*model);
         EXPECT_TRUE(row.edited(model->settings())) << row.name;
-        EXPECT_EQ(model->undoMenuTitle(), QStringLiteral("Undo ") + row.name);
-        ASSERT_TRUE(model->undoManager()->undo()) << row.name;
+        EXPECT_EQ(model->undoing().undoMenuTitle(), QStringLiteral("Undo ") + row.name);
+        ASSERT_TRUE(model->undoing().undoManager()->undo()) << row.name;
         EXPECT_EQ(model->settings(), start) << row.name;
-        EXPECT_EQ(model->redoMenuTitle(), QStringLiteral("Redo ") + row.name);
-        ASSERT_TRUE(model->undoManager()->redo()) << row.name;
+        EXPECT_EQ(model->undoing().redoMenuTitle(), QStringLiteral("Redo ") + row.name);
+        ASSERT_TRUE(model->undoing().undoManager()->redo()) << row.name;
         EXPECT_TRUE(row.edited(model->settings())) << row.name;
-        ASSERT_TRUE(model->undoManager()->undo()) << row.name;
+        ASSERT_TRUE(model->undoing().undoManager()->undo()) << row.name;
     }
 }
 
-TEST_F(AppModelSettings, AQualityDragIsOneStepOrNone)
+TEST_F(AppModelSettingsTest, AQualityDragIsOneStepOrNone)
 {
-    model->setIsAdjusting(true);
-    model->beginQualityDrag();
+    model->settingsEditing().setIsAdjusting(true);
+    model->settingsEditing().beginQualityDrag();
     for (double q : {0.61, 0.7, 0.6})
-        model->setQuality(q);
-    model->setIsAdjusting(false);
-    model->endQualityDrag();
+        model->settingsEditing().setQuality(q);
+    model->settingsEditing().setIsAdjusting(false);
+    model->settingsEditing().endQualityDrag();
     EXPECT_EQ(undoSteps(), 0);
-    EXPECT_FALSE(model->qualityBeforeDrag());
+    EXPECT_FALSE(model->settingsEditing().qualityBeforeDrag());
 
-    model->setIsAdjusting(true);
-    model->beginQualityDrag();
+    model->settingsEditing().setIsAdjusting(true);
+    model->settingsEditing().beginQualityDrag();
     for (double q : {0.65, 0.7, 0.8})
-        model->setQuality(q);
+        model->settingsEditing().setQuality(q);
     EXPECT_EQ(engineSettings().quality, 0.6); // held back while adjusting
-    model->setIsAdjusting(false);
-    model->endQualityDrag();
+    model->settingsEditing().setIsAdjusting(false);
+    model->settingsEditing().endQualityDrag();
     EXPECT_EQ(engineSettings().quality, 0.8);
     EXPECT_EQ(undoSteps(), 1);
-    ASSERT_TRUE(model->undoManager()->undo());
+    ASSERT_TRUE(model->undoing().undoManager()->undo());
     EXPECT_EQ(model->settings().quality, 0.6);
-    EXPECT_EQ(model->flyout(), "Undo Quality");
+    EXPECT_EQ(model->undoing().flyout(), "Undo Quality");
 }
 
-TEST_F(AppModelSettings, ALongEdgeDragIsOneResizeStep)
+TEST_F(AppModelSettingsTest, ALongEdgeDragIsOneResizeStep)
 {
-    model->setLongEdge(3000);
-    model->undoManager()->closeTurnGroup();
-    model->setIsAdjusting(true);
-    model->beginLongEdgeDrag();
+    model->settingsEditing().setLongEdge(3000);
+    model->undoing().undoManager()->closeTurnGroup();
+    model->settingsEditing().setIsAdjusting(true);
+    model->settingsEditing().beginLongEdgeDrag();
     for (int edge : {2900, 2500, 1000})
-        model->setLongEdge(edge);
-    model->setIsAdjusting(false);
-    model->endLongEdgeDrag();
-    EXPECT_FALSE(model->longEdgeBeforeDrag());
+        model->settingsEditing().setLongEdge(edge);
+    model->settingsEditing().setIsAdjusting(false);
+    model->settingsEditing().endLongEdgeDrag();
+    EXPECT_FALSE(model->settingsEditing().longEdgeBeforeDrag());
     EXPECT_EQ(undoSteps(), 2);
-    ASSERT_TRUE(model->undoManager()->undo());
+    ASSERT_TRUE(model->undoing().undoManager()->undo());
     EXPECT_EQ(model->settings().maxLongEdge, 3000);
-    ASSERT_TRUE(model->undoManager()->undo());
+    ASSERT_TRUE(model->undoing().undoManager()->undo());
     EXPECT_EQ(model->settings().maxLongEdge, 0);
 }
 
-TEST_F(AppModelSettings, TheRailEditsTheSelectedOutputRow)
+TEST_F(AppModelSettingsTest, TheRailEditsTheSelectedOutputRow)
 {
-    model->setSeveralOutputs(true);
-    EXPECT_EQ(model->selectedOutputID(), "full");
+    model->settingsEditing().setSeveralOutputs(true);
+    EXPECT_EQ(model->settingsEditing().selectedOutputID(), "full");
     EXPECT_EQ(model->snapshot().outputsInTheSet, 3);
-    model->setSelectedOutputID(QStringLiteral("web"));
-    model->setQuality(0.5);
-    model->setFormat(OutputFormat::avif);
-    model->setEffort(EncoderEffort::thorough);
+    model->settingsEditing().setSelectedOutputID(QStringLiteral("web"));
+    model->settingsEditing().setQuality(0.5);
+    model->settingsEditing().setFormat(OutputFormat::avif);
+    model->settingsEditing().setEffort(EncoderEffort::thorough);
     const CompressionSettings& s = model->settings();
     EXPECT_EQ(s.outputs[1].quality, 0.5);
     EXPECT_EQ(s.outputs[1].format, OutputFormat::avif);
@@ -184,14 +187,14 @@ TEST_F(AppModelSettings, TheRailEditsTheSelectedOutputRow)
     EXPECT_EQ(s.format, OutputFormat::jpeg);
     EXPECT_EQ(s.effort, EncoderEffort::thorough);
 
-    model->setSeveralOutputs(false);
+    model->settingsEditing().setSeveralOutputs(false);
     EXPECT_TRUE(model->settings().outputs.isEmpty());
-    EXPECT_FALSE(model->selectedOutputID());
+    EXPECT_FALSE(model->settingsEditing().selectedOutputID());
     EXPECT_EQ(model->snapshot().outputsInTheSet, 0);
     EXPECT_EQ(engineSettings().outputs.size(), 0);
 }
 
-TEST_F(AppModelSettings, SeveralOutputsSaysWhatItPutsOnHold)
+TEST_F(AppModelSettingsTest, SeveralOutputsSaysWhatItPutsOnHold)
 {
     BatchItem ownsShape = picture(3);
     ownsShape.ownsShape = true;
@@ -214,8 +217,8 @@ TEST_F(AppModelSettings, SeveralOutputsSaysWhatItPutsOnHold)
     };
     for (const Row& row : rows) {
         auto over = modelOver(row.items, row.settings);
-        EXPECT_EQ(over->outputsPausedNotice(), row.notice) << row.what;
-        over->setSeveralOutputs(true);
+        EXPECT_EQ(over->settingsEditing().outputsPausedNotice(), row.notice) << row.what;
+        over->settingsEditing().setSeveralOutputs(true);
         EXPECT_EQ(over->notice(), row.notice) << row.what;
         EXPECT_EQ(over->settings().outputs.size(), 3) << row.what;
     }
@@ -223,37 +226,37 @@ TEST_F(AppModelSettings, SeveralOutputsSaysWhatItPutsOnHold)
     // Held own settings stand for the picture's; rows already on say nothing.
     auto over = modelOver({withOwnQuality(picture(1)), picture(2)});
     over->ownSettings().setHeldOwnSettings({{1, PictureSettings()}, {2, withOwnQuality(picture(2)).ownSettings}});
-    EXPECT_EQ(over->outputsPausedNotice(), "Own settings on 1 picture paused");
-    over->setSeveralOutputs(true);
+    EXPECT_EQ(over->settingsEditing().outputsPausedNotice(), "Own settings on 1 picture paused");
+    over->settingsEditing().setSeveralOutputs(true);
     over->post(std::nullopt);
-    over->setSelectedOutputID(QStringLiteral("thumb"));
-    over->setSeveralOutputs(true);
+    over->settingsEditing().setSelectedOutputID(QStringLiteral("thumb"));
+    over->settingsEditing().setSeveralOutputs(true);
     EXPECT_FALSE(over->notice());
-    EXPECT_EQ(over->selectedOutputID(), "full");
-    EXPECT_FALSE(over->canUndo());
+    EXPECT_EQ(over->settingsEditing().selectedOutputID(), "full");
+    EXPECT_FALSE(over->undoing().canUndo());
 }
 
-TEST_F(AppModelSettings, RemediesChangeTheBatchWithANotice)
+TEST_F(AppModelSettingsTest, RemediesChangeTheBatchWithANotice)
 {
-    model->setSeveralOutputs(true); // the batch, not the selected row
+    model->settingsEditing().setSeveralOutputs(true); // the batch, not the selected row
     model->editSettings([](CompressionSettings& s) { s.metadata = {false, true, true}; });
-    model->applyRemedy(Remedy::resize(300));
+    model->settingsEditing().applyRemedy(Remedy::resize(300));
     EXPECT_EQ(model->settings().maxLongEdge, 300); // not clamped
     EXPECT_EQ(model->notice(), "Resize applied to the batch.");
-    model->applyRemedy(Remedy::setQuality(0.75));
+    model->settingsEditing().applyRemedy(Remedy::setQuality(0.75));
     EXPECT_EQ(model->settings().quality, 0.75);
     EXPECT_EQ(model->notice(), "Set quality to 75 applied to the batch.");
-    model->applyRemedy(Remedy::stripExtras());
+    model->settingsEditing().applyRemedy(Remedy::stripExtras());
     EXPECT_EQ(model->settings().metadata, (MetadataPolicy{false, false, false}));
-    model->applyRemedy(Remedy::use8BitPNG());
+    model->settingsEditing().applyRemedy(Remedy::use8BitPNG());
     EXPECT_EQ(model->settings().format, OutputFormat::png);
     EXPECT_EQ(model->notice(), "Use 8-bit PNG applied to the batch.");
     EXPECT_EQ(model->settings().outputs[0].format, OutputFormat::jpeg);
-    EXPECT_FALSE(model->canUndo());
+    EXPECT_FALSE(model->undoing().canUndo());
     EXPECT_EQ(engineSettings(), model->settings());
 }
 
-TEST_F(AppModelSettings, ItemsOverTargetCountsOnlyFinishedResultsAboveIt)
+TEST_F(AppModelSettingsTest, ItemsOverTargetCountsOnlyFinishedResultsAboveIt)
 {
     CompressionSettings withTarget;
     withTarget.targetBytes = 5000;
@@ -263,28 +266,28 @@ TEST_F(AppModelSettings, ItemsOverTargetCountsOnlyFinishedResultsAboveIt)
         picture(5, ItemStatus::failed("x"), 9000), picture(6, ItemStatus::cancelled(), 9000),
         picture(7, ItemStatus::ready()),
     };
-    EXPECT_EQ(modelOver(items, withTarget)->itemsOverTarget(), 2);
-    EXPECT_EQ(modelOver(items)->itemsOverTarget(), 0);
+    EXPECT_EQ(modelOver(items, withTarget)->settingsEditing().itemsOverTarget(), 2);
+    EXPECT_EQ(modelOver(items)->settingsEditing().itemsOverTarget(), 0);
 }
 
-TEST_F(AppModelSettings, EffectiveSettingsFollowTheCropOutputRow)
+TEST_F(AppModelSettingsTest, EffectiveSettingsFollowTheCropOutputRow)
 {
     auto over = modelOver({withOwnQuality(picture(1))}, shaped(SizeShape::square));
     const BatchItem item = over->snapshot().items.first();
-    EXPECT_EQ(over->effectiveSettings(std::nullopt), over->settings());
-    EXPECT_EQ(over->effectiveSettings(item).quality, 0.4);
-    EXPECT_EQ(over->effectiveBox(item), (PixelBox{1080, 1080}));
+    EXPECT_EQ(over->settingsEditing().effectiveSettings(std::nullopt), over->settings());
+    EXPECT_EQ(over->settingsEditing().effectiveSettings(item).quality, 0.4);
+    EXPECT_EQ(over->settingsEditing().effectiveBox(item), (PixelBox{1080, 1080}));
 
-    over->setSeveralOutputs(true);
-    over->setCropShapeID(QStringLiteral("web"));
-    const CompressionSettings row = over->effectiveSettings(item);
+    over->settingsEditing().setSeveralOutputs(true);
+    over->framing().setCropShapeID(QStringLiteral("web"));
+    const CompressionSettings row = over->settingsEditing().effectiveSettings(item);
     EXPECT_EQ(row.quality, 0.75); // the row's, not the picture's own
     EXPECT_EQ(row.maxLongEdge, 2048);
     EXPECT_TRUE(row.outputs.isEmpty());
-    EXPECT_FALSE(over->effectiveBox(item));
+    EXPECT_FALSE(over->settingsEditing().effectiveBox(item));
 }
 
-TEST_F(AppModelSettings, EveryChangeForgetsThePresetUnlessOneIsBeingApplied)
+TEST_F(AppModelSettingsTest, EveryChangeForgetsThePresetUnlessOneIsBeingApplied)
 {
     QSignalSpy snapshotChanged(model.get(), &AppModel::snapshotChanged);
     model->presets().setSelectedPresetID(QStringLiteral("web"));

@@ -1,6 +1,9 @@
 #include "FramingFixture.h"
 
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixCore/Settings/OutputRows.h"
 
 namespace {
@@ -20,25 +23,25 @@ protected:
 TEST_F(AppModelShapes, CustomFromAutoStartsFromThePicturesSizeElseFromTheSettings)
 {
     model->setPreviewItemID(a);
-    model->setOrientation(1, false, a);
-    model->setBatchShape(SizeShape::custom);
+    model->framing().setOrientation(1, false, a);
+    model->framing().setBatchShape(SizeShape::custom);
     EXPECT_EQ(model->settings().sizeShape(), SizeShape::custom);
     EXPECT_EQ(model->settings().resizeWidth, 30);
     EXPECT_EQ(model->settings().resizeHeight, 40);
 
     auto empty = liveModel();
-    empty->setBatchShape(SizeShape::custom);
+    empty->framing().setBatchShape(SizeShape::custom);
     EXPECT_EQ(empty->settings().resizeWidth, 1920);
     EXPECT_EQ(empty->settings().resizeHeight, 1080);
 }
 
 TEST_F(AppModelShapes, TheApplyToAllSwitchFilesAStepOnlyForAChange)
 {
-    model->setAppliesShapeToAll(true); // already on
+    model->framing().setAppliesShapeToAll(true); // already on
     EXPECT_EQ(steps(), 0);
-    model->setAppliesShapeToAll(false);
+    model->framing().setAppliesShapeToAll(false);
     EXPECT_FALSE(model->settings().appliesShapeToAll);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Apply to all");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Apply to all");
     undo().closeTurnGroup();
     ASSERT_TRUE(undo().undo());
     EXPECT_TRUE(model->settings().appliesShapeToAll);
@@ -47,40 +50,40 @@ TEST_F(AppModelShapes, TheApplyToAllSwitchFilesAStepOnlyForAChange)
 TEST_F(AppModelShapes, APicturesOwnShapeAndUseBatch)
 {
     focusOn(a);
-    model->setShape(SizeShape::custom); // from Auto: the picture's own size
+    model->framing().setShape(SizeShape::custom); // from Auto: the picture's own size
     ASSERT_TRUE(sync());
     BatchItem own = onEngine(a);
     EXPECT_EQ(own.shapeOverride, SizeShape::custom);
     EXPECT_EQ(own.customBox, (PixelBox{40, 30}));
     EXPECT_TRUE(own.ownsShape);
-    model->setOwnCustomSize(400, 500);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Crop");
+    model->framing().setOwnCustomSize(400, 500);
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Crop");
     ASSERT_TRUE(sync());
     const int before = steps();
 
-    model->useBatchShape();
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Use Batch");
+    model->framing().useBatchShape();
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Use Batch");
     ASSERT_TRUE(sync());
     own = onEngine(a);
     EXPECT_FALSE(own.shapeOverride);
     EXPECT_FALSE(own.ownsShape);
     EXPECT_EQ(own.customBox, (PixelBox{400, 500})); // kept for a later return
 
-    model->useBatchShape(); // no longer its own: nothing
+    model->framing().useBatchShape(); // no longer its own: nothing
     EXPECT_EQ(steps(), before + 1);
 }
 
 TEST_F(AppModelShapes, UseBatchSettingsGivesAnOwnedShapeBackInTheSameStep)
 {
     focusOn(a);
-    model->setShape(SizeShape::fourFive);
+    model->framing().setShape(SizeShape::fourFive);
     ASSERT_TRUE(sync());
     ASSERT_TRUE(onEngine(a).ownsShape);
     const int before = steps();
 
     model->ownSettings().useBatchSettings(); // no own settings, only the shape
     EXPECT_EQ(steps(), before + 1);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Use Batch Settings");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Use Batch Settings");
     ASSERT_TRUE(sync());
     EXPECT_FALSE(onEngine(a).ownsShape);
     EXPECT_FALSE(onEngine(a).shapeOverride);
@@ -94,16 +97,16 @@ TEST_F(AppModelShapes, UseBatchSettingsGivesAnOwnedShapeBackInTheSameStep)
 TEST_F(AppModelShapes, FramingAPictureOwningFourFiveForAllAndOneUndo)
 {
     focusOn(b);
-    model->setShape(SizeShape::fourFive);
-    model->setCrop(cropAt(0.3, 0.3), c);
-    model->setLongEdge(2560);
+    model->framing().setShape(SizeShape::fourFive);
+    model->framing().setCrop(cropAt(0.3, 0.3), c);
+    model->settingsEditing().setLongEdge(2560);
     ASSERT_TRUE(sync());
-    const AppModel::SizeRecipe batchBefore = AppModel::sizeRecipe(model->settings());
+    const AppModel::SizeRecipe batchBefore = AppModelSettings::sizeRecipe(model->settings());
     const BatchItem source = *model->item(b);
     ASSERT_TRUE(source.ownsShape);
     const int before = steps();
 
-    model->applyFramingToAll(cropAt(0.7, 0.6), source);
+    model->framing().applyFramingToAll(cropAt(0.7, 0.6), source);
     EXPECT_EQ(model->settings().sizeShape(), SizeShape::fourFive);
     ASSERT_TRUE(waitFor([&] { return model->notice().has_value(); }));
     // Three pictures changed; one of them got a crop and gave up its shape, and counts once.
@@ -116,11 +119,11 @@ TEST_F(AppModelShapes, FramingAPictureOwningFourFiveForAllAndOneUndo)
         EXPECT_FALSE(framed.shapeOverride);
     }
     EXPECT_EQ(steps(), before + 1);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Apply to all");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Apply to all");
 
     ASSERT_TRUE(undo().undo());
     ASSERT_TRUE(sync());
-    EXPECT_EQ(AppModel::sizeRecipe(model->settings()), batchBefore);
+    EXPECT_EQ(AppModelSettings::sizeRecipe(model->settings()), batchBefore);
     EXPECT_EQ(onEngine(a).crop, CropChoice::centred());
     EXPECT_EQ(onEngine(c).crop, cropAt(0.3, 0.3));
     EXPECT_TRUE(onEngine(b).ownsShape);
@@ -129,21 +132,21 @@ TEST_F(AppModelShapes, FramingAPictureOwningFourFiveForAllAndOneUndo)
 
 TEST_F(AppModelShapes, TheNoticeCountsPicturesAndIsClearedWhenNothingChanged)
 {
-    model->setCrop(cropAt(0.2, 0.2), a);
-    model->setCrop(cropAt(0.2, 0.2), b);
+    model->framing().setCrop(cropAt(0.2, 0.2), a);
+    model->framing().setCrop(cropAt(0.2, 0.2), b);
     ASSERT_TRUE(sync());
-    model->applyFramingToAll(cropAt(0.2, 0.2), *model->item(a));
+    model->framing().applyFramingToAll(cropAt(0.2, 0.2), *model->item(a));
     ASSERT_TRUE(waitFor([&] { return model->notice().has_value(); }));
     EXPECT_EQ(model->notice(), "Applied the framing to 1 image.");
 
-    model->applyFramingToAll(cropAt(0.2, 0.2), *model->item(a));
+    model->framing().applyFramingToAll(cropAt(0.2, 0.2), *model->item(a));
     ASSERT_TRUE(waitFor([&] { return !model->notice().has_value(); }));
 
     auto empty = liveModel();
     empty->post(QStringLiteral("old"));
-    empty->applyFramingToAll(cropAt(0.2, 0.2), *model->item(a));
-    empty->undoManager()->closeTurnGroup();
-    EXPECT_EQ(empty->undoManager()->undoCount(), 0);
+    empty->framing().applyFramingToAll(cropAt(0.2, 0.2), *model->item(a));
+    empty->undoing().undoManager()->closeTurnGroup();
+    EXPECT_EQ(empty->undoing().undoManager()->undoCount(), 0);
     ASSERT_TRUE(waitFor([&] { return !empty->notice().has_value(); }));
 }
 
@@ -167,21 +170,21 @@ TEST_F(AppModelShapes, ACustomBoxIsWrittenAtItsSizePastTheLongEdgeLimit)
         Expect other;
     };
     const Case cases[] = {
-        {"Custom for all", true, [](AppModel& m, int) { m.setBatchShape(SizeShape::custom); },
+        {"Custom for all", true, [](AppModel& m, int) { m.framing().setBatchShape(SizeShape::custom); },
          {PixelBox{40, 30}, 0}, {PixelBox{40, 30}, 0}},
         {"a size typed for all", true,
          [](AppModel& m, int) {
-             m.setBatchShape(SizeShape::custom);
-             m.setBatchCustomSize(1129, 3491);
+             m.framing().setBatchShape(SizeShape::custom);
+             m.framing().setBatchCustomSize(1129, 3491);
          },
          {PixelBox{1129, 3491}, 0}, {PixelBox{1129, 3491}, 0}},
         {"a box drawn for all", true,
          [](AppModel& m, int id) {
-             m.setBatchShape(SizeShape::custom);
-             m.setCropBox(1129, 3491, id);
+             m.framing().setBatchShape(SizeShape::custom);
+             m.framing().setCropBox(1129, 3491, id);
          },
          {PixelBox{1129, 3491}, 0}, {PixelBox{1129, 3491}, 0}},
-        {"a box drawn with one shape for all off", false, [](AppModel& m, int id) { m.setCropBox(1129, 3491, id); },
+        {"a box drawn with one shape for all off", false, [](AppModel& m, int id) { m.framing().setCropBox(1129, 3491, id); },
          {PixelBox{1129, 3491}, 0}, {std::nullopt, 2560}},
     };
     for (const Case& c : cases) {
@@ -190,10 +193,10 @@ TEST_F(AppModelShapes, ACustomBoxIsWrittenAtItsSizePastTheLongEdgeLimit)
         model->setCroppingItemID(std::nullopt);
         model->applySettings(CompressionSettings());
         for (const BatchItem& item : model->snapshot().items)
-            model->setPictureShape(std::nullopt, std::nullopt, false, item.id, QStringLiteral("Crop"));
+            model->framing().setPictureShape(std::nullopt, std::nullopt, false, item.id, QStringLiteral("Crop"));
         ASSERT_TRUE(sync());
-        model->setLongEdge(2560);
-        model->setAppliesShapeToAll(c.applyToAll);
+        model->settingsEditing().setLongEdge(2560);
+        model->framing().setAppliesShapeToAll(c.applyToAll);
         model->setCroppingItemID(a);
         c.act(*model, a);
         ASSERT_TRUE(sync());
@@ -211,7 +214,7 @@ TEST_F(AppModelShapes, ACustomBoxIsWrittenAtItsSizePastTheLongEdgeLimit)
         EXPECT_LE(out.height(), 30);
         // Back to Auto, the batch's limit returns.
         if (c.applyToAll) {
-            model->setBatchShape(SizeShape::automatic);
+            model->framing().setBatchShape(SizeShape::automatic);
             EXPECT_EQ(model->settings().maxLongEdge, 2560);
         }
     }

@@ -1,4 +1,7 @@
 #include "AppModelFixture.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelPictures.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "HandMadeItems.h"
 
 #include <QSignalSpy>
@@ -80,7 +83,7 @@ TEST_F(AppModelSnapshotTest, ABatchOfTwentyFinishedPicturesIsAnnouncedWithTwenty
     EXPECT_EQ(notifier->calls[0].compressed, 20);
     EXPECT_GT(notifier->calls[0].savedBytes, 0);
     EXPECT_EQ(notifier->calls[0].savedPercent, 100) << "3 bytes of about a thousand";
-    EXPECT_FALSE(model->askedWorkSeen());
+    EXPECT_FALSE(model->measuring().askedWorkSeen());
     EXPECT_EQ(dock->calls.back(), std::make_tuple(20, 20, false));
 }
 
@@ -114,25 +117,25 @@ TEST_F(AppModelSnapshotTest, AStoppedBatchCountsOnlyThePicturesThatGotAResult)
 TEST_F(AppModelSnapshotTest, PicturesCompressedOnlyToBeLookedAtAnnounceNothing)
 {
     AppModel model({}, CompressionSettings(), {}, watchStore, {}, false, services());
-    model.setLookedAtOnly({1, 2});
+    model.measuring().setLookedAtOnly({1, 2});
 
     model.setSnapshot(snapshotOf({statusItem(1, ItemStatus::processing()), statusItem(2, ItemStatus::queued())}, true));
-    EXPECT_FALSE(model.askedWorkSeen());
+    EXPECT_FALSE(model.measuring().askedWorkSeen());
     EXPECT_EQ(dock->calls.back(), std::make_tuple(0, 0, false)) << "looked-at pictures are not the user's work";
     model.setSnapshot(
         snapshotOf({statusItem(1, ItemStatus::ready(), 1000, 10), statusItem(2, ItemStatus::ready(), 1000, 10)}, false));
 
     EXPECT_TRUE(notifier->calls.empty());
-    EXPECT_FALSE(model.askedWorkSeen());
+    EXPECT_FALSE(model.measuring().askedWorkSeen());
 }
 
 TEST_F(AppModelSnapshotTest, AskedWorkBesideLookedAtPicturesCountsOnlyTheAskedOnes)
 {
     AppModel model({}, CompressionSettings(), {}, watchStore, {}, false, services());
-    model.setLookedAtOnly({1});
+    model.measuring().setLookedAtOnly({1});
 
     model.setSnapshot(snapshotOf({statusItem(1, ItemStatus::processing()), statusItem(2, ItemStatus::processing())}, true));
-    EXPECT_TRUE(model.askedWorkSeen());
+    EXPECT_TRUE(model.measuring().askedWorkSeen());
     model.setSnapshot(
         snapshotOf({statusItem(1, ItemStatus::ready(), 1000, 10), statusItem(2, ItemStatus::ready(), 1000, 500)}, false));
 
@@ -150,7 +153,7 @@ TEST_F(AppModelSnapshotTest, TheLauncherShowsTheRunAsTheUserSeesIt)
     model.setSnapshot(snapshotOf({statusItem(1, ItemStatus::ready(), 1000, 10), statusItem(2, ItemStatus::queued())}, true));
     EXPECT_EQ(dock->calls.back(), std::make_tuple(1, 2, true)) << "between two pictures";
 
-    model.setLookedAtOnly({3});
+    model.measuring().setLookedAtOnly({3});
     model.setSnapshot(snapshotOf({statusItem(1, ItemStatus::ready(), 1000, 10), statusItem(2, ItemStatus::queued()),
                                   statusItem(3, ItemStatus::processing())},
                                  true));
@@ -177,32 +180,32 @@ TEST_F(AppModelSnapshotTest, ANoticePostedTwiceTellsObserversOnce)
 TEST_F(AppModelSnapshotTest, TheLiveStraighteningMarkerGoesWithTheFirstSnapshotCarryingItsAngle)
 {
     AppModel model({statusItem(1, ItemStatus::ready())}, CompressionSettings(), {}, watchStore, {}, false, services());
-    model.setLiveStraighten(AppModel::LiveStraighten{1, 4.5});
+    model.framing().setLiveStraighten(AppModel::LiveStraighten{1, 4.5});
 
     BatchItem straightened = statusItem(1, ItemStatus::queued());
     straightened.straighten = 4.4;
     model.setSnapshot(snapshotOf({straightened}, true));
-    EXPECT_TRUE(model.liveStraighten().has_value());
+    EXPECT_TRUE(model.framing().liveStraighten().has_value());
 
     straightened.straighten = 4.5;
     model.setSnapshot(snapshotOf({straightened}, true));
-    EXPECT_FALSE(model.liveStraighten().has_value());
+    EXPECT_FALSE(model.framing().liveStraighten().has_value());
 }
 
 TEST_F(AppModelSnapshotTest, MeasuringNowKeepsPicturesInWorkAndEmptiesWhenTheEngineIsIdle)
 {
     AppModel model({}, CompressionSettings(), {}, watchStore, {}, false, services());
-    model.setMeasuringNow({1, 2, 3});
-    QSignalSpy changed(&model, &AppModel::measuringNowChanged);
+    model.measuring().setMeasuringNow({1, 2, 3});
+    QSignalSpy changed(&model.measuring(), &AppModelMeasuring::measuringNowChanged);
 
     model.setSnapshot(snapshotOf({statusItem(1, ItemStatus::processing()), statusItem(2, ItemStatus::ready()),
                                   statusItem(3, ItemStatus::queued())},
                                  true));
-    EXPECT_EQ(model.measuringNow(), (QSet<int>{1, 3}));
+    EXPECT_EQ(model.measuring().measuringNow(), (QSet<int>{1, 3}));
     EXPECT_EQ(changed.count(), 1);
 
     model.setSnapshot(snapshotOf({statusItem(1, ItemStatus::processing()), statusItem(3, ItemStatus::queued())}, false));
-    EXPECT_EQ(model.measuringNow(), QSet<int>{1});
+    EXPECT_EQ(model.measuring().measuringNow(), QSet<int>{1});
     EXPECT_EQ(changed.count(), 3) << "each reduction tells observers once, even when it removes nothing";
 }
 
@@ -230,7 +233,7 @@ TEST_F(AppModelSnapshotTest, AnEngineAnswerAfterTheModelHasGoneIsDropped)
         const auto model = liveModel({QStringLiteral("tessary")}, CompressionSettings(), engine);
         ASSERT_TRUE(runBatch(*model, {path}));
         model->retry(model->snapshot().items.first().id);
-        model->add({QUrl::fromLocalFile(pictures(1).first())});
+        model->pictures().add({QUrl::fromLocalFile(pictures(1).first())});
     }
     // The drop is walked off the main thread, so it reaches the engine a moment later.
     EXPECT_TRUE(waitFor([&] { return resultOf(engine->snapshot()).items.size() == 2; }))

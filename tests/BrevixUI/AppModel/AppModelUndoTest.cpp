@@ -1,4 +1,6 @@
 #include "AppModelFixture.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 
 #include "Platform/Undo/UndoManager.h"
 
@@ -6,54 +8,54 @@
 
 namespace {
 
-class AppModelUndo : public AppModelFixture
+class AppModelUndoTest : public AppModelFixture
 {
 protected:
     std::unique_ptr<AppModel> model = liveModel();
-    UndoManager& undo() { return *model->undoManager(); }
+    UndoManager& undo() { return *model->undoing().undoManager(); }
 };
 
-TEST_F(AppModelUndo, UndoAndRedoOfFormatSetTheFlyoutAndTheMenuTitles)
+TEST_F(AppModelUndoTest, UndoAndRedoOfFormatSetTheFlyoutAndTheMenuTitles)
 {
-    EXPECT_FALSE(model->undoMenuTitle());
-    EXPECT_FALSE(model->redoMenuTitle());
+    EXPECT_FALSE(model->undoing().undoMenuTitle());
+    EXPECT_FALSE(model->undoing().redoMenuTitle());
 
-    model->setFormat(OutputFormat::webp);
-    EXPECT_TRUE(model->canUndo());
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Format");
+    model->settingsEditing().setFormat(OutputFormat::webp);
+    EXPECT_TRUE(model->undoing().canUndo());
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Format");
     undo().closeTurnGroup();
 
     ASSERT_TRUE(undo().undo());
     EXPECT_EQ(model->settings().format, OutputFormat::jpeg);
-    EXPECT_EQ(model->flyout(), "Undo Format");
-    EXPECT_FALSE(model->canUndo());
-    EXPECT_TRUE(model->canRedo());
-    EXPECT_EQ(model->redoMenuTitle(), "Redo Format");
-    EXPECT_FALSE(model->undoMenuTitle());
+    EXPECT_EQ(model->undoing().flyout(), "Undo Format");
+    EXPECT_FALSE(model->undoing().canUndo());
+    EXPECT_TRUE(model->undoing().canRedo());
+    EXPECT_EQ(model->undoing().redoMenuTitle(), "Redo Format");
+    EXPECT_FALSE(model->undoing().undoMenuTitle());
 
     ASSERT_TRUE(undo().redo());
     EXPECT_EQ(model->settings().format, OutputFormat::webp);
-    EXPECT_EQ(model->flyout(), "Redo Format");
-    EXPECT_TRUE(model->canUndo());
-    EXPECT_FALSE(model->canRedo());
+    EXPECT_EQ(model->undoing().flyout(), "Redo Format");
+    EXPECT_TRUE(model->undoing().canUndo());
+    EXPECT_FALSE(model->undoing().canRedo());
 }
 
-TEST_F(AppModelUndo, AStepWithoutANameShowsPlainUndo)
+TEST_F(AppModelUndoTest, AStepWithoutANameShowsPlainUndo)
 {
     int runs = 0;
-    model->registerUndo(QString(), [&runs](AppModel&) { ++runs; });
-    EXPECT_EQ(model->undoMenuTitle(), "Undo");
+    model->undoing().registerUndo(QString(), [&runs](AppModel&) { ++runs; });
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo");
     ASSERT_TRUE(undo().undo());
     EXPECT_EQ(runs, 1);
-    EXPECT_EQ(model->flyout(), "Undo");
+    EXPECT_EQ(model->undoing().flyout(), "Undo");
 }
 
-TEST_F(AppModelUndo, ATurnIsOneStepAndAnEditAfterUndoClearsRedo)
+TEST_F(AppModelUndoTest, ATurnIsOneStepAndAnEditAfterUndoClearsRedo)
 {
-    model->setFormat(OutputFormat::png);
-    model->setEffort(EncoderEffort::thorough); // same turn: undone together
+    model->settingsEditing().setFormat(OutputFormat::png);
+    model->settingsEditing().setEffort(EncoderEffort::thorough); // same turn: undone together
     QCoreApplication::sendPostedEvents();
-    model->setQuality(0.9);
+    model->settingsEditing().setQuality(0.9);
     QCoreApplication::sendPostedEvents();
 
     ASSERT_TRUE(undo().undo());
@@ -62,27 +64,27 @@ TEST_F(AppModelUndo, ATurnIsOneStepAndAnEditAfterUndoClearsRedo)
     ASSERT_TRUE(undo().undo());
     EXPECT_EQ(model->settings().format, OutputFormat::jpeg);
     EXPECT_EQ(model->settings().effort, EncoderEffort::balanced);
-    EXPECT_TRUE(model->canRedo());
+    EXPECT_TRUE(model->undoing().canRedo());
 
-    model->setQuality(0.3);
-    EXPECT_FALSE(model->canRedo());
-    EXPECT_FALSE(model->redoMenuTitle());
+    model->settingsEditing().setQuality(0.3);
+    EXPECT_FALSE(model->undoing().canRedo());
+    EXPECT_FALSE(model->undoing().redoMenuTitle());
 }
 
-TEST_F(AppModelUndo, AssigningAnUndoManagerInstallsTheObserversAfresh)
+TEST_F(AppModelUndoTest, AssigningAnUndoManagerInstallsTheObserversAfresh)
 {
-    QSignalSpy managerChanged(model.get(), &AppModel::undoManagerChanged);
-    model->setUndoManager(model->undoManager()); // the same one: stored quietly, observed anew
+    QSignalSpy managerChanged(&model->undoing(), &AppModelUndo::undoManagerChanged);
+    model->undoing().setUndoManager(model->undoing().undoManager()); // the same one: stored quietly, observed anew
     EXPECT_EQ(managerChanged.count(), 0);
-    EXPECT_EQ(model->undoObservers().size(), 6);
+    EXPECT_EQ(model->undoing().undoObservers().size(), 6);
 
-    const std::shared_ptr<UndoManager> old = model->undoManager();
+    const std::shared_ptr<UndoManager> old = model->undoing().undoManager();
     auto window = std::make_shared<UndoManager>();
-    model->setUndoManager(window);
+    model->undoing().setUndoManager(window);
     EXPECT_EQ(managerChanged.count(), 1);
-    EXPECT_EQ(model->undoManager(), window);
+    EXPECT_EQ(model->undoing().undoManager(), window);
 
-    model->setFormat(OutputFormat::avif);
+    model->settingsEditing().setFormat(OutputFormat::avif);
     EXPECT_TRUE(window->canUndo());
     EXPECT_FALSE(old->canUndo());
 
@@ -91,18 +93,18 @@ TEST_F(AppModelUndo, AssigningAnUndoManagerInstallsTheObserversAfresh)
     old->registerUndo(&elsewhere, [] {});
     old->setActionName("Elsewhere");
     ASSERT_TRUE(old->undo());
-    EXPECT_FALSE(model->flyout());
+    EXPECT_FALSE(model->undoing().flyout());
     ASSERT_TRUE(window->undo());
-    EXPECT_EQ(model->flyout(), "Undo Format");
+    EXPECT_EQ(model->undoing().flyout(), "Undo Format");
 }
 
-TEST_F(AppModelUndo, TheMirrorsFollowChangesTheModelDidNotMake)
+TEST_F(AppModelUndoTest, TheMirrorsFollowChangesTheModelDidNotMake)
 {
-    model->setFormat(OutputFormat::heic);
+    model->settingsEditing().setFormat(OutputFormat::heic);
     undo().closeTurnGroup();
-    ASSERT_TRUE(model->canUndo());
+    ASSERT_TRUE(model->undoing().canUndo());
     undo().removeAllActions(); // e.g. the window dropping its history
-    EXPECT_FALSE(model->canUndo());
+    EXPECT_FALSE(model->undoing().canUndo());
 }
 
 } // namespace

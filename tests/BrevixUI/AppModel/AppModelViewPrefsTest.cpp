@@ -1,6 +1,7 @@
 #include "QueueItems.h"
 
 #include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/ViewPreferenceKeys.h"
 
 using namespace QueueItems;
@@ -32,31 +33,31 @@ TEST_F(AppModelViewPrefs, LoadingAppliesTheStoredValuesWithoutWritingThemBack)
     int writes = 0;
     QObject::connect(store.get(), &DefaultsStore::valueChanged, [&writes] { ++writes; });
 
-    model->loadViewPreferences(store);
+    model->measuring().loadViewPreferences(store);
     EXPECT_EQ(writes, 0);
-    EXPECT_FALSE(model->liveSizesWhenOpened());
-    EXPECT_EQ(model->gridSizes(), GridSizes::batchTotal);
+    EXPECT_FALSE(model->measuring().liveSizesWhenOpened());
+    EXPECT_EQ(model->measuring().gridSizes(), GridSizes::batchTotal);
     EXPECT_EQ(model->queue().sortKey(), SortKey::name);
     EXPECT_TRUE(model->queue().sortReversed());
     EXPECT_EQ(ids(model->queue().visibleItems()), (QList<int>{3, 1, 2})); // ranked as it loaded: Z to A
-    EXPECT_EQ(model->viewPreferences(), store);
+    EXPECT_EQ(model->measuring().viewPreferences(), store);
 
     // From now on a change is written, and followed up.
     model->queue().setSortKey(SortKey::original);
     EXPECT_EQ(store->stringValue(ViewPreferenceKeys::sortKey), "original");
     EXPECT_EQ(ids(model->queue().visibleItems()), (QList<int>{1, 3, 2}));
-    model->setGridSizes(GridSizes::everyTile);
+    model->measuring().setGridSizes(GridSizes::everyTile);
     EXPECT_EQ(store->stringValue(ViewPreferenceKeys::gridSizes), "everyTile");
-    model->setLiveSizesWhenOpened(true);
+    model->measuring().setLiveSizesWhenOpened(true);
     EXPECT_EQ(store->value(ViewPreferenceKeys::liveSizesWhenOpened), QVariant(true));
     EXPECT_EQ(writes, 3);
 }
 
 TEST_F(AppModelViewPrefs, WrongTypesAndUnknownWordsTakeTheDefaults)
 {
-    model->setGridSizes(GridSizes::everyTile);
+    model->measuring().setGridSizes(GridSizes::everyTile);
     model->queue().setSortKey(SortKey::status);
-    model->setLiveSizesWhenOpened(false);
+    model->measuring().setLiveSizesWhenOpened(false);
     store->setString(ViewPreferenceKeys::liveSizesWhenOpened, "false");
     store->setString(ViewPreferenceKeys::gridSizes, "huge");
     store->setInteger(ViewPreferenceKeys::sortKey, 2);
@@ -68,9 +69,9 @@ TEST_F(AppModelViewPrefs, WrongTypesAndUnknownWordsTakeTheDefaults)
         return values;
     }();
 
-    model->loadViewPreferences(store);
-    EXPECT_TRUE(model->liveSizesWhenOpened());
-    EXPECT_EQ(model->gridSizes(), GridSizes::off);
+    model->measuring().loadViewPreferences(store);
+    EXPECT_TRUE(model->measuring().liveSizesWhenOpened());
+    EXPECT_EQ(model->measuring().gridSizes(), GridSizes::off);
     EXPECT_EQ(model->queue().sortKey(), SortKey::added);
     EXPECT_FALSE(model->queue().sortReversed());
     for (auto it = before.cbegin(); it != before.cend(); ++it)
@@ -81,7 +82,7 @@ TEST_F(AppModelViewPrefs, WrongTypesAndUnknownWordsTakeTheDefaults)
 TEST_F(AppModelViewPrefs, WithoutAStoreNothingIsWritten)
 {
     model->queue().setSortKey(SortKey::name);
-    model->setGridSizes(GridSizes::batchTotal);
+    model->measuring().setGridSizes(GridSizes::batchTotal);
     EXPECT_TRUE(defaults->storedKeys().isEmpty());
 }
 

@@ -2,6 +2,8 @@
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelWatermarks.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "FileDialogs.h"
 
 #include "BrevixCore/Watermark/WatermarkLibrary.h"
@@ -75,8 +77,8 @@ protected:
     }
     bool undo()
     {
-        model->undoManager()->closeTurnGroup();
-        return model->undoManager()->undo();
+        model->undoing().undoManager()->closeTurnGroup();
+        return model->undoing().undoManager()->undo();
     }
     // Writes into the session's mark as the editor does, through the session's setter.
     void editMark(const std::function<void(Watermark&)>& edit)
@@ -116,18 +118,18 @@ TEST_F(AppModelWatermarksTest, PickingAMarkIsOneStepAndUndoAndRedoAlternate)
 {
     model->watermarks().pickWatermark(QUuid::createUuid());
     EXPECT_FALSE(model->settings().watermark);
-    EXPECT_FALSE(model->canUndo());
+    EXPECT_FALSE(model->undoing().canUndo());
 
-    model->setIsAdjusting(true);
+    model->settingsEditing().setIsAdjusting(true);
     model->watermarks().pickWatermark(studio.id);
-    EXPECT_FALSE(model->isAdjusting());
+    EXPECT_FALSE(model->settingsEditing().isAdjusting());
     EXPECT_EQ(model->settings().watermark, studio.mark);
     EXPECT_EQ(resultOf(model->engine()->currentSettings()).watermark, studio.mark);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Pick Watermark");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Pick Watermark");
 
     ASSERT_TRUE(undo());
     EXPECT_FALSE(model->settings().watermark);
-    ASSERT_TRUE(model->undoManager()->redo());
+    ASSERT_TRUE(model->undoing().undoManager()->redo());
     EXPECT_EQ(model->settings().watermark, studio.mark);
     model->watermarks().pickWatermark(std::nullopt);
     EXPECT_FALSE(model->settings().watermark);
@@ -154,7 +156,7 @@ TEST_F(AppModelWatermarksTest, SavingRefusesInTheOrderTheEditorShowsAndKeepsTheS
         EXPECT_EQ(model->watermarkEditing().watermarkProblem(), row.problem) << row.name;
         EXPECT_TRUE(model->watermarkEditing().isEditingWatermark());
         EXPECT_EQ(model->watermarks().savedWatermarks(), (QList<SavedWatermark>{studio, client}));
-        EXPECT_FALSE(model->canUndo());
+        EXPECT_FALSE(model->undoing().canUndo());
         // The next change of the session clears the problem.
         model->watermarkEditing().setEditingName(QStringLiteral("Anything"));
         EXPECT_FALSE(model->watermarkEditing().watermarkProblem());
@@ -174,7 +176,7 @@ TEST_F(AppModelWatermarksTest, SavingARowUpdatesEveryMarkTakenFromItAndOneUndoRe
     model->ownSettings().setOwnWatermark(PictureSettings::OwnWatermark::mark(studio.mark), 1, QStringLiteral("x"));
     model->ownSettings().setOwnWatermark(PictureSettings::OwnWatermark::mark(studio.mark), 2, QStringLiteral("x"));
     model->ownSettings().setOwnWatermark(PictureSettings::OwnWatermark::mark(client.mark), 3, QStringLiteral("x"));
-    model->undoManager()->closeTurnGroup();
+    model->undoing().undoManager()->closeTurnGroup();
     const QHash<int, PictureSettings> heldBefore = model->ownSettings().heldOwnSettings();
 
     model->watermarkEditing().editWatermark(studio.id);
@@ -194,7 +196,7 @@ TEST_F(AppModelWatermarksTest, SavingARowUpdatesEveryMarkTakenFromItAndOneUndoRe
     EXPECT_FALSE(model->watermarkEditing().isEditingWatermark());
     EXPECT_FALSE(model->watermarkEditing().editorFontPreview());
 
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Watermark");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Watermark");
     ASSERT_TRUE(undo());
     EXPECT_EQ(model->watermarks().savedWatermarks()[0], studio);
     EXPECT_EQ(model->settings().watermark, studio.mark);
@@ -305,7 +307,7 @@ TEST_F(AppModelWatermarksTest, DeletingARowTakesItsMarksOffAndUndoBringsThemBack
 {
     model = modelOver({markedPicture(1), markedPicture(2)}, wearing(studio.mark));
     model->ownSettings().setOwnWatermark(PictureSettings::OwnWatermark::mark(studio.mark), 1, QStringLiteral("x"));
-    model->undoManager()->closeTurnGroup();
+    model->undoing().undoManager()->closeTurnGroup();
 
     model->watermarks().deleteWatermark(studio.id);
     EXPECT_EQ(model->watermarks().savedWatermarks(), QList<SavedWatermark>{client});
@@ -313,7 +315,7 @@ TEST_F(AppModelWatermarksTest, DeletingARowTakesItsMarksOffAndUndoBringsThemBack
     EXPECT_FALSE(model->settings().watermark);
     EXPECT_EQ(model->ownSettings().heldOwnSettings().value(1).watermark, PictureSettings::OwnWatermark::noMark());
     EXPECT_FALSE(model->ownSettings().heldOwnSettings().value(2).watermark);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Delete Watermark");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Delete Watermark");
 
     ASSERT_TRUE(undo());
     EXPECT_EQ(model->watermarks().savedWatermarks(), (QList<SavedWatermark>{studio, client}));

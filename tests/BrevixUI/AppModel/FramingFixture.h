@@ -4,6 +4,7 @@
 // copy of the batch shows the framing the engine holds after every request made so far.
 
 #include "AppModelFixture.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 
 #include "Platform/Undo/UndoManager.h"
 
@@ -47,7 +48,7 @@ protected:
         return model->snapshot().items.last().id;
     }
 
-    UndoManager& undo() { return *model->undoManager(); }
+    UndoManager& undo() { return *model->undoing().undoManager(); }
     int steps()
     {
         undo().closeTurnGroup();

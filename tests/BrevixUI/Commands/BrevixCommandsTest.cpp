@@ -4,6 +4,9 @@
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/QueueItems.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 
@@ -93,7 +96,7 @@ TEST_F(BrevixCommandsTest, EditingAWatermarkLeavesOnlyTheWindowsAndViewPreferenc
     model->presets().setCustomPresets(
             {CustomPreset{QStringLiteral("P1"), QStringLiteral("Mine"), CompressionSettings(), {}}});
     model->presets().setLastAppliedPresetID(QStringLiteral("P1"));
-    model->setSelection({1, 3});
+    model->selecting().setSelection({1, 3});
     model->setPreviewItemID(1);
     install(*model, allHooks());
     EXPECT_EQ(enabledAmong(partItems), partItems) << "everything is possible before the editor opens";
@@ -125,10 +128,10 @@ TEST_F(BrevixCommandsTest, SaveSelectedNeedsAReadySelectedPictureAndRevealNeedsO
                           withStatus(3, ItemStatus::saved(), 300), withStatus(4, ItemStatus::failed("no")),
                           withStatus(5, ItemStatus::ready(), 200)});
     install(*model, allHooks());
-    model->setSelection({1, 2, 3, 4});
+    model->selecting().setSelection({1, 2, 3, 4});
     EXPECT_FALSE(enabled("saveSelected"));
     EXPECT_TRUE(enabled("showInFileManager")) << "one saved picture, whatever the selection";
-    model->setSelection({1, 2, 3, 4, 5});
+    model->selecting().setSelection({1, 2, 3, 4, 5});
     EXPECT_TRUE(enabled("saveSelected"));
 
     commands->action("showInFileManager")->trigger();
@@ -150,9 +153,9 @@ TEST_F(BrevixCommandsTest, SavingFollowsWhatTheMainButtonWouldSaveAndWaitsForARu
     model->setSnapshot(renamed);
     EXPECT_EQ(model->saving().primaryActionTitle(), "Save images");
     EXPECT_TRUE(enabled("saveAll"));
-    model->setSelection({1});
+    model->selecting().setSelection({1});
     EXPECT_FALSE(enabled("saveSelected"));
-    model->setSelection({2});
+    model->selecting().setSelection({2});
     EXPECT_TRUE(enabled("saveSelected"));
 
     model->saving().setIsSaving(true);
@@ -229,9 +232,9 @@ TEST_F(BrevixCommandsTest, SortByShowsTheNewKeyInItsNormalDirection)
     EXPECT_FALSE(commands->action("sortBy.saved")->isChecked());
 
     commands->action("sizesInGrid.everyTile")->trigger();
-    EXPECT_EQ(model->gridSizes(), GridSizes::everyTile);
+    EXPECT_EQ(model->measuring().gridSizes(), GridSizes::everyTile);
     commands->action("liveSizesWhenOpened")->trigger();
-    EXPECT_FALSE(model->liveSizesWhenOpened());
+    EXPECT_FALSE(model->measuring().liveSizesWhenOpened());
     EXPECT_FALSE(commands->action("liveSizesWhenOpened")->isChecked());
 }
 
@@ -245,10 +248,10 @@ TEST_F(BrevixCommandsTest, UndoAndRedoReadTheModelsTitles)
     EXPECT_FALSE(undo->isEnabled());
 
     int undone = 0;
-    model->registerUndo(QStringLiteral("Format"), [&undone](AppModel&) { ++undone; });
+    model->undoing().registerUndo(QStringLiteral("Format"), [&undone](AppModel&) { ++undone; });
     EXPECT_EQ(undo->text(), QStringLiteral("Undo Format"));
     EXPECT_TRUE(undo->isEnabled());
-    model->undoManager()->closeTurnGroup();
+    model->undoing().undoManager()->closeTurnGroup();
 
     undo->trigger();
     EXPECT_EQ(undone, 1);
@@ -298,8 +301,8 @@ TEST_F(BrevixCommandsTest, CtrlZInATextFieldUndoesItsTextNotTheModel)
     window.setCentralWidget(field);
     install(*model, allHooks());
     int undone = 0;
-    model->registerUndo(QStringLiteral("Format"), [&undone](AppModel&) { ++undone; });
-    model->undoManager()->closeTurnGroup();
+    model->undoing().registerUndo(QStringLiteral("Format"), [&undone](AppModel&) { ++undone; });
+    model->undoing().undoManager()->closeTurnGroup();
 
     window.show();
     window.activateWindow();

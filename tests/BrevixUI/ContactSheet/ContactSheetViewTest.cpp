@@ -1,6 +1,7 @@
 // The contact sheet widget: what it reports for clicks, keys and the window's arrow presses,
 // its strip that pans and keeps its height, its one clock, and its proof scenes at 2x.
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/ContactSheet/ContactSheetView.h"
 #include "BrevixUI/ContactSheet/OverlayScrollBar.h"
 #include "BrevixUI/Snapshot/ProofPictures.h"
@@ -596,14 +597,14 @@ struct ModelSheet
 TEST(ContactSheetView, theCursorMovedByTheWindowsArrowsIsDrawnBeforeReturnOpensIt)
 {
     ModelSheet s(6);
-    ASSERT_TRUE(s.model->handleArrowPress(TileMove::right, false));
-    ASSERT_TRUE(s.model->handleArrowPress(TileMove::right, false));
+    ASSERT_TRUE(s.model->selecting().handleArrowPress(TileMove::right, false));
+    ASSERT_TRUE(s.model->selecting().handleArrowPress(TileMove::right, false));
     // One step a press: the first press lands on the first picture, the second on the next.
-    EXPECT_EQ(s.model->keyboardPictureID(), 2);
-    EXPECT_TRUE(s.model->showsKeyboardCursor());
+    EXPECT_EQ(s.model->selecting().keyboardPictureID(), 2);
+    EXPECT_TRUE(s.model->selecting().showsKeyboardCursor());
     EXPECT_FALSE(s.ringed(0));
     EXPECT_TRUE(s.ringed(1));
-    EXPECT_TRUE(s.model->openPictureAtCursor());
+    EXPECT_TRUE(s.model->selecting().openPictureAtCursor());
     EXPECT_EQ(s.model->croppingItemID(), 2);
 }
 
@@ -615,10 +616,10 @@ TEST(ContactSheetView, theCursorMovedByKeysOnTheFocusedGridIsDrawnAndAClickHides
     s.view->setFocus(Qt::TabFocusReason);
     QTest::keyClick(s.view.get(), Qt::Key_Right);
     QTest::keyClick(s.view.get(), Qt::Key_Right);
-    EXPECT_EQ(s.model->keyboardPictureID(), 2);
+    EXPECT_EQ(s.model->selecting().keyboardPictureID(), 2);
     EXPECT_TRUE(s.ringed(1));
     // A click is no keyboard move: the tile it picks carries no ring once the sheet lost focus.
-    s.model->setKeyboardPicture(3);
+    s.model->selecting().setKeyboardPicture(3);
     s.view->clearFocus();
     EXPECT_FALSE(s.ringed(1));
     EXPECT_FALSE(s.ringed(2));

@@ -1,4 +1,5 @@
 #include "FramingFixture.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
 
 #include "BrevixUI/CropBar/CropBarButton.h"
 #include "BrevixUI/CropBar/CropBarDock.h"
@@ -23,7 +24,7 @@ TEST_F(CropBarDockTest, ShowsWhileCroppingAndApplyKeepsTheNewFraming)
     strip.show();
     EXPECT_FALSE(barIn(holder));
 
-    model->openCrop(a);
+    model->framing().openCrop(a);
     CropBar* bar = barIn(holder);
     ASSERT_TRUE(bar);
     EXPECT_TRUE(holder->isVisible());
@@ -45,7 +46,7 @@ TEST_F(CropBarDockTest, BackPutsBackTheFramingTheCropOpenedWith)
 {
     QWidget strip;
     QWidget* holder = makeDockedCropBar(*model, *defaults, &strip);
-    model->openCrop(a);
+    model->framing().openCrop(a);
     CropBar* bar = barIn(holder);
     ASSERT_TRUE(bar);
     bar->trigger(CropBarPart::fitFill);
@@ -72,7 +73,7 @@ TEST_F(CropBarDockTest, BackAndApplyGoThroughTheWindowsBarActionsWhenGiven)
     QWidget strip;
     QWidget* holder = makeDockedCropBar(*model, *defaults, &strip, barActions);
 
-    model->openCrop(a);
+    model->framing().openCrop(a);
     ASSERT_TRUE(barIn(holder));
     barIn(holder)->trigger(CropBarPart::fitFill);
     ASSERT_TRUE(sync());
@@ -86,7 +87,7 @@ TEST_F(CropBarDockTest, BackAndApplyGoThroughTheWindowsBarActionsWhenGiven)
     ASSERT_TRUE(sync());
     EXPECT_EQ(onEngine(a).crop, CropChoice::centred());
 
-    model->openCrop(a);
+    model->framing().openCrop(a);
     ASSERT_TRUE(barIn(holder));
     barIn(holder)->trigger(CropBarPart::apply);
     EXPECT_EQ(sprung, 2);

@@ -2,6 +2,7 @@
 // follow the commands at once, and keys that reach the model while a crop is open.
 
 #include "BrevixUI/CropMenu/CropMenuItems.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
 
 #include "BrevixUI/Commands/BrevixCommands.h"
 #include "FramingFixture.h"
@@ -21,9 +22,9 @@ protected:
     void SetUp() override
     {
         FramingFixture::SetUp();
-        model->setCropKeySettle(std::chrono::seconds(30));
+        model->framing().setCropKeySettle(std::chrono::seconds(30));
         commands = new BrevixCommands(window, *model);
-        model->openCrop(a); // 40 × 30, its crop centred and filling
+        model->framing().openCrop(a); // 40 × 30, its crop centred and filling
     }
 
     QAction* item(const char* name) const
@@ -86,26 +87,26 @@ TEST_F(CropMenuItemsTest, EnabledStatesFollowEachCommandAtOnce)
     for (int i = 0; i < 40 && enabled("tighter"); ++i)
         item("tighter")->trigger();
     EXPECT_FALSE(enabled("tighter"));
-    EXPECT_DOUBLE_EQ(model->cropCommandCrop().scale, CropChoice::minimumScale);
+    EXPECT_DOUBLE_EQ(model->framing().cropCommandCrop().scale, CropChoice::minimumScale);
 
     item("resetCrop")->trigger();
     ASSERT_TRUE(sync());
-    EXPECT_EQ(model->editedCrop(), CropChoice::centred());
+    EXPECT_EQ(model->framing().editedCrop(), CropChoice::centred());
     EXPECT_TRUE(waitFor([&] { return !enabled("resetCrop"); }));
 
     // A crop that shows the whole picture cannot be moved or scaled; it still turns.
     CropChoice fit;
     fit.fit = CropChoice::Fit::fit;
-    model->setCrop(fit, a);
+    model->framing().setCrop(fit, a);
     ASSERT_TRUE(sync());
     ASSERT_TRUE(waitFor([&] { return !enabled("moveLeft"); }));
     EXPECT_FALSE(enabled("tighter"));
     EXPECT_TRUE(enabled("resetCrop"));
     EXPECT_TRUE(enabled("turnLeft"));
     item("turnLeft")->trigger();
-    EXPECT_EQ(model->shownOrientation(a).turns, 3);
+    EXPECT_EQ(model->framing().shownOrientation(a).turns, 3);
     item("turnRight")->trigger();
-    EXPECT_EQ(model->shownOrientation(a).turns, 0);
+    EXPECT_EQ(model->framing().shownOrientation(a).turns, 0);
 }
 
 TEST_F(CropMenuItemsTest, KeysReachTheModelWhileCropping)
@@ -115,15 +116,15 @@ TEST_F(CropMenuItemsTest, KeysReachTheModelWhileCropping)
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_Equal, Qt::ControlModifier | Qt::AltModifier);
-    EXPECT_NEAR(model->cropCommandCrop().scale, 1 / 1.1, 1e-12);
+    EXPECT_NEAR(model->framing().cropCommandCrop().scale, 1 / 1.1, 1e-12);
     QTest::keyClick(&window, Qt::Key_Right, Qt::AltModifier);
-    EXPECT_GT(model->cropCommandCrop().anchorX, 0.5);
+    EXPECT_GT(model->framing().cropCommandCrop().anchorX, 0.5);
 
     // Closing the crop takes the menu and its keys away.
     model->setCroppingItemID(std::nullopt);
     EXPECT_FALSE(commands->showsCropMenu());
     QTest::keyClick(&window, Qt::Key_BracketLeft, Qt::ControlModifier | Qt::AltModifier);
-    EXPECT_EQ(model->shownOrientation(a).turns, 0);
+    EXPECT_EQ(model->framing().shownOrientation(a).turns, 0);
 }
 
 }

@@ -2,6 +2,7 @@
 // handle and the dimmed surround where the interaction's numbers put them.
 
 #include "BrevixUI/CropStage/CropStageView.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
 
 #include "BrevixUI/AppModel/QueueItems.h"
 #include "BrevixUI/Look/BrevixTokens.h"
@@ -51,7 +52,7 @@ protected:
         settings.resizeWidth = 800;
         settings.resizeHeight = 500;
         model->applySettings(settings);
-        model->setCropLocksAspect(false); // edges free: the edge handles show
+        model->framing().setCropLocksAspect(false); // edges free: the edge handles show
         model->setCroppingItemID(1);
         view = std::make_unique<CropStageView>(*model, *defaults);
         view->resize(900, 620);

@@ -2,6 +2,7 @@
 // floating crop bar takes.
 
 #include "BrevixUI/CropStage/CropShapesRow.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/CropStage/CropStageView.h"
 
 #include "BrevixCore/Settings/OutputRows.h"
@@ -61,7 +62,7 @@ TEST_F(CropStageFoot, OneShapeShowsNoRowTwoShowTheirNamesAndAChipPicksItsOutput)
 
     CropShapeChip* web = row->chips()[1];
     QTest::mouseClick(web, Qt::LeftButton);
-    EXPECT_EQ(model->cropShapeID(), std::optional<QString>(web->shape().id));
+    EXPECT_EQ(model->framing().cropShapeID(), std::optional<QString>(web->shape().id));
     // The chips are the same widgets after the model's echo, now with the other one selected.
     EXPECT_EQ(row->chips()[1], web);
     EXPECT_TRUE(web->shape().isSelected);

@@ -2,6 +2,8 @@
 // what its accessibility actions send, and the proof rendered at 2x.
 
 #include "BrevixUI/CropStage/CropStageView.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 
 #include "BrevixUI/AppModel/QueueItems.h"
 #include "BrevixUI/Look/BrevixTokens.h"
@@ -103,7 +105,7 @@ TEST_F(CropStageViewFixture, FollowsTheShapeTheTurnAndThePicture)
 
     // A quarter turn reloads the picture with its sides swapped.
     QSignalSpy changed(view.get(), &CropStageView::pictureChanged);
-    model->setOrientation(1, false, 1);
+    model->framing().setOrientation(1, false, 1);
     ASSERT_TRUE(waitFor([&] { return view->currentLayout().straightened == QSizeF(360, 720); }));
 
     // Another picture is a fresh stage: the placeholder until its load fails, and it stays.
@@ -118,11 +120,11 @@ TEST_F(CropStageViewFixture, AccessibilityMovesGoToTheModel)
     // A full-height square crop cannot move up: nothing is sent.
     view->nudge(0, -1);
     EXPECT_EQ(view->crop(), CropChoice::centred());
-    EXPECT_FALSE(model->canUndo());
+    EXPECT_FALSE(model->undoing().canUndo());
     // A move is one "Crop" step in the model.
     view->nudge(-1, 0);
     EXPECT_NEAR(view->crop().anchorX, 0.48, 1e-12);
-    EXPECT_TRUE(model->canUndo());
+    EXPECT_TRUE(model->undoing().canUndo());
     view->stepScale(true);
     EXPECT_NEAR(view->crop().scale, 1 / 1.1, 1e-12);
     EXPECT_EQ(view->accessibilityValue().section(QStringLiteral(", "), 1), QStringLiteral("moved left"));
@@ -247,10 +249,10 @@ TEST_F(CropStageViewFixture, ADragPansTheCropAsOneUndoStep)
     const CropChoice panned = view->crop();
     EXPECT_LT(panned.anchorX, 0.5);
     // The whole drag is one step, and the model's gesture is closed.
-    EXPECT_FALSE(model->gestureStart().has_value());
-    EXPECT_EQ(model->undoManager()->undoActionName(), QStringLiteral("Crop"));
-    model->undoManager()->undo();
-    EXPECT_FALSE(model->canUndo());
+    EXPECT_FALSE(model->framing().gestureStart().has_value());
+    EXPECT_EQ(model->undoing().undoManager()->undoActionName(), QStringLiteral("Crop"));
+    model->undoing().undoManager()->undo();
+    EXPECT_FALSE(model->undoing().canUndo());
 }
 
 TEST_F(CropStageViewFixture, ACtrlWheelBurstIsOnePinch)
@@ -264,10 +266,10 @@ TEST_F(CropStageViewFixture, ACtrlWheelBurstIsOnePinch)
     EXPECT_NEAR(view->crop().scale, 1 / 1.21, 1e-9);
     EXPECT_TRUE(view->interaction().isPinching());
     ASSERT_TRUE(waitFor([&] { return !view->interaction().isPinching(); }));
-    EXPECT_EQ(model->undoManager()->undoActionName(), QStringLiteral("Crop"));
-    EXPECT_FALSE(model->gestureStart().has_value());
-    model->undoManager()->undo();
-    EXPECT_FALSE(model->canUndo());
+    EXPECT_EQ(model->undoing().undoManager()->undoActionName(), QStringLiteral("Crop"));
+    EXPECT_FALSE(model->framing().gestureStart().has_value());
+    model->undoing().undoManager()->undo();
+    EXPECT_FALSE(model->undoing().canUndo());
 }
 
 namespace {
@@ -293,7 +295,7 @@ bool edgeBarDrawn(CropStageView& view)
 // changing: the edge bars, the pointer over an edge and the corner drag's mode follow the lock.
 TEST_F(CropStageViewFixture, FollowsTheAspectLockAtOnce)
 {
-    model->setCropLocksAspect(true);
+    model->framing().setCropLocksAspect(true);
     auto view = loadedStage(SizeShape::custom);
     view->show();
     const QRectF frame = view->currentLayout().frame;
@@ -303,13 +305,13 @@ TEST_F(CropStageViewFixture, FollowsTheAspectLockAtOnce)
     EXPECT_EQ(askedShape(*view), Qt::OpenHandCursor);
     EXPECT_FALSE(edgeBarDrawn(*view));
 
-    model->setCropLocksAspect(false);
+    model->framing().setCropLocksAspect(false);
     EXPECT_FALSE(view->interaction().lockAspect());
     EXPECT_EQ(view->interaction().cursor(), CropStage::StageCursor::leftRight);
     EXPECT_EQ(askedShape(*view), Qt::SizeHorCursor);
     EXPECT_TRUE(edgeBarDrawn(*view));
 
-    model->setCropLocksAspect(true);
+    model->framing().setCropLocksAspect(true);
     EXPECT_EQ(askedShape(*view), Qt::OpenHandCursor);
     EXPECT_FALSE(edgeBarDrawn(*view));
 }
@@ -319,14 +321,14 @@ TEST_F(CropStageViewFixture, FollowsTheAspectLockAtOnce)
 // drag takes the new mode (a free resize, whose frame stays where it was dropped until it eases).
 TEST_F(CropStageViewFixture, ALockSwitchedMidDragWaitsForTheNextDrag)
 {
-    model->setCropLocksAspect(true);
+    model->framing().setCropLocksAspect(true);
     auto view = loadedStage(SizeShape::custom);
     view->show();
     const QRectF frame = view->currentLayout().frame;
     const QPointF corner = frame.bottomRight() - QPointF(4, 4);
     sendMouse(*view, QEvent::MouseButtonPress, corner, Qt::LeftButton);
     sendMouse(*view, QEvent::MouseMove, corner - QPointF(30, 30), Qt::LeftButton);
-    model->setCropLocksAspect(false);
+    model->framing().setCropLocksAspect(false);
     sendMouse(*view, QEvent::MouseMove, corner - QPointF(60, 40), Qt::LeftButton);
     EXPECT_FALSE(view->interaction().freeFrame().has_value());
     EXPECT_LT(view->interaction().frameFill(), 1);
@@ -338,7 +340,7 @@ TEST_F(CropStageViewFixture, ALockSwitchedMidDragWaitsForTheNextDrag)
     sendMouse(*view, QEvent::MouseMove, next - QPointF(40, 10), Qt::LeftButton);
     EXPECT_TRUE(view->interaction().freeFrame().has_value());
     sendMouse(*view, QEvent::MouseButtonRelease, next - QPointF(40, 10), Qt::NoButton);
-    EXPECT_FALSE(model->gestureStart().has_value());
+    EXPECT_FALSE(model->framing().gestureStart().has_value());
 }
 
 }

@@ -2,6 +2,7 @@
 // inputs of an empty batch, and Select/Done leaving select mode with an empty selection.
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/Deck/DeckBinding.h"
 #include "BrevixUI/Deck/DeckMotion.h"
 #include "BrevixUI/Deck/DeckReceiptTimer.h"
@@ -77,11 +78,11 @@ TEST(DeckBinding, DoneLeavesSelectModeWithNothingTicked)
 {
     Model m(Snapshotter::samples());
     DeckBinding::toggleSelect(*m.model);
-    EXPECT_TRUE(m.model->isSelecting());
-    m.model->toggleSelection(1);
+    EXPECT_TRUE(m.model->selecting().isSelecting());
+    m.model->selecting().toggleSelection(1);
     DeckBinding::toggleSelect(*m.model);
-    EXPECT_FALSE(m.model->isSelecting());
-    EXPECT_TRUE(m.model->selection().isEmpty());
+    EXPECT_FALSE(m.model->selecting().isSelecting());
+    EXPECT_TRUE(m.model->selecting().selection().isEmpty());
 }
 
 TEST(DeckBinding, SelectionBarShowsWhileTickedAndNothingOpen)
@@ -89,8 +90,8 @@ TEST(DeckBinding, SelectionBarShowsWhileTickedAndNothingOpen)
     Model m(Snapshotter::processedSamples(Snapshotter::samples()));
     EXPECT_FALSE(DeckSelectionBar::values(*m.model, MainWindowLayout::grid)) << "nothing ticked";
 
-    m.model->toggleSelection(1);
-    m.model->toggleSelection(2);
+    m.model->selecting().toggleSelection(1);
+    m.model->selecting().toggleSelection(2);
     const auto grid = DeckSelectionBar::values(*m.model, MainWindowLayout::grid);
     ASSERT_TRUE(grid);
     EXPECT_EQ(grid->count, 2);
@@ -104,7 +105,7 @@ TEST(DeckBinding, SelectionBarShowsWhileTickedAndNothingOpen)
     m.model->setCroppingItemID(std::nullopt);
     EXPECT_TRUE(DeckSelectionBar::values(*m.model, MainWindowLayout::grid)) << "back once it is closed";
 
-    m.model->selectAllVisible();
+    m.model->selecting().selectAllVisible();
     EXPECT_TRUE(DeckSelectionBar::values(*m.model, MainWindowLayout::grid)->isAllSelected);
 }
 
@@ -118,9 +119,9 @@ TEST(DeckBinding, SelectionBarRenamesOnlyInTheList)
     list.onRename();
     EXPECT_EQ(started, 1);
 
-    m.model->toggleSelection(1);
+    m.model->selecting().toggleSelection(1);
     list.onDeselect();
-    EXPECT_TRUE(m.model->selection().isEmpty());
+    EXPECT_TRUE(m.model->selecting().selection().isEmpty());
 }
 
 TEST(DeckBinding, DeckHoldsTheSelectionBarAcrossRefreshes)
@@ -129,8 +130,8 @@ TEST(DeckBinding, DeckHoldsTheSelectionBarAcrossRefreshes)
     QWidget host;
     auto* deck = static_cast<DeckView*>(makeDeckView(*m.model, *m.store, &host));
     EXPECT_FALSE(deck->findChild<SelectionBar*>());
-    m.model->toggleSelection(1);
-    m.model->toggleSelection(2);
+    m.model->selecting().toggleSelection(1);
+    m.model->selecting().toggleSelection(2);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     auto* bar = deck->findChild<SelectionBar*>();
@@ -139,7 +140,7 @@ TEST(DeckBinding, DeckHoldsTheSelectionBarAcrossRefreshes)
     m.model->setNotice(QStringLiteral("Saved 2"));
     QCoreApplication::processEvents();
     EXPECT_TRUE(deck->inputs().hasActions) << "new inputs keep the placed actions";
-    m.model->clearSelection();
+    m.model->selecting().clearSelection();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_FALSE(deck->inputs().hasActions);
@@ -177,20 +178,20 @@ TEST(DeckMotion, EachAnimationFollowsItsSwitchAndReducedMotion)
     EXPECT_FALSE(DeckMotion::receipt(true));
 
     // A picture opened or closed: the chrome's spring while its switch is on.
-    model.setChromeAnimates(true);
-    model.setSelectionBarAnimates(false);
+    model.selecting().setChromeAnimates(true);
+    model.selecting().setSelectionBarAnimates(false);
     EXPECT_EQ(DeckMotion::selectionBarChange(model, false, false), SpringCurve::chrome());
     EXPECT_FALSE(DeckMotion::selectionBarChange(model, true, false)) << "the selection's switch is off";
-    model.setSelectionBarAnimates(true);
+    model.selecting().setSelectionBarAnimates(true);
     EXPECT_EQ(DeckMotion::selectionBarChange(model, true, false)->durationMs, 200);
     EXPECT_FALSE(DeckMotion::selectionBarChange(model, true, true)) << "reduced motion";
     EXPECT_EQ(DeckMotion::dockedBar(true, false), SpringCurve::dockedBar());
 
     // A new layout turns both switches off: nothing in the deck moves.
-    model.setLayout(MainWindowLayout::list);
+    model.selecting().setLayout(MainWindowLayout::list);
     EXPECT_FALSE(DeckMotion::selectionBarChange(model, true, false));
     EXPECT_FALSE(DeckMotion::selectionBarChange(model, false, false));
-    EXPECT_FALSE(DeckMotion::dockedBar(model.chromeAnimates(), false));
+    EXPECT_FALSE(DeckMotion::dockedBar(model.selecting().chromeAnimates(), false));
 }
 
 TEST(DeckMotion, TheSelectionBarFadesInAndOutOnScreen)
@@ -204,15 +205,15 @@ TEST(DeckMotion, TheSelectionBarFadesInAndOutOnScreen)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     const auto playing = [deck] { return deck->findChildren<ViewTransitionLayer*>().size(); };
 
-    m.model->setSelectionBarAnimates(true);
-    m.model->toggleSelection(1);
+    m.model->selecting().setSelectionBarAnimates(true);
+    m.model->selecting().toggleSelection(1);
     QCoreApplication::processEvents();
     EXPECT_EQ(playing(), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return playing() == 0; }, 3000));
     ASSERT_TRUE(deck->findChild<SelectionBar*>());
     EXPECT_TRUE(deck->findChild<SelectionBar*>()->isVisible());
 
-    m.model->clearSelection();
+    m.model->selecting().clearSelection();
     QCoreApplication::processEvents();
     EXPECT_FALSE(deck->findChild<SelectionBar*>());
     EXPECT_EQ(playing(), 1) << "a picture of the bar goes away";

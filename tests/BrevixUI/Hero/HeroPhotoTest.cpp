@@ -2,6 +2,8 @@
 // the model it follows in the main window.
 
 #include "BrevixUI/AppModel/QueueItems.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "BrevixUI/Hero/HeroBlockView.h"
 #include "BrevixUI/Hero/HeroPhoto.h"
@@ -140,6 +142,17 @@ TEST_F(HeroPhotoView, TheBlockIsTaggedWithTheSummaryOfItsMode)
     EXPECT_EQ(hero.block()->mode(), in.mode);
 }
 
+TEST_F(HeroPhotoView, TheBlocksWordsFollowTheStoredTextSize)
+{
+    HeroPhotoPlan::Inputs in = hero.inputs();
+    in.mode = HeroBlock::Keep{QStringLiteral("tiny-icon.jpg"), QStringLiteral("96 KB")};
+    hero.setInputs(in);
+    const int atFirst = hero.block()->heightForWidth(480);
+    // The user's own preference, no process-wide override: the block grows with it.
+    store.setDouble(QStringLiteral("textScalePercent"), 200);
+    EXPECT_GT(hero.block()->heightForWidth(480), atFirst);
+}
+
 namespace {
 
 class HeroPhotoModel : public QueueFixture
@@ -184,20 +197,20 @@ TEST_F(HeroPhotoModel, GridStepsAsideOnHoverUnlessPickingAndHidesForEveryTile)
 
     hover(sheet, true);
     EXPECT_TRUE(hero.inputs().stepsAside);
-    model->setIsSelecting(true);
+    model->selecting().setIsSelecting(true);
     settle();
     EXPECT_FALSE(hero.inputs().stepsAside);
-    model->setIsSelecting(false);
+    model->selecting().setIsSelecting(false);
     settle();
     EXPECT_TRUE(hero.inputs().stepsAside);
     hover(sheet, false);
     EXPECT_FALSE(hero.inputs().stepsAside);
 
-    model->setGridSizes(GridSizes::everyTile);
+    model->measuring().setGridSizes(GridSizes::everyTile);
     settle();
     EXPECT_TRUE(hero.inputs().hidesHero);
     EXPECT_EQ(hero.blockOpacity(), 0.0);
-    model->setGridSizes(GridSizes::batchTotal);
+    model->measuring().setGridSizes(GridSizes::batchTotal);
     settle();
     EXPECT_FALSE(hero.inputs().hidesHero);
     EXPECT_EQ(hero.inputs().mode, Stage::queueHeroMode(*model)); // the batch as one line

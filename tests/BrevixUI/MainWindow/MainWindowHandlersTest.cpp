@@ -3,6 +3,8 @@
 // keyboard from a field, and the undo manager and Settings opener handed to the model.
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelRename.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/MainWindow/MainWindowHandlers.h"
 #include "BrevixUI/MainWindow/MainWindowKeys.h"
 #include "BrevixUI/Snapshot/ProofSamples.h"
@@ -41,14 +43,14 @@ struct Keys
 TEST(MainWindowHandlers, ReturnRenamesTheOneTickedPictureInTheList)
 {
     Keys k;
-    k.model->toggleSelection(2);
+    k.model->selecting().toggleSelection(2);
     EXPECT_TRUE(k.keys.onReturn());
     EXPECT_EQ(k.model->renaming().renameRequestID(), 2);
 
     k.model->renaming().setRenameRequestID(std::nullopt);
-    k.model->toggleSelection(3);
+    k.model->selecting().toggleSelection(3);
     EXPECT_FALSE(k.keys.onReturn()) << "two ticked: the key passes on";
-    k.model->toggleSelection(3);
+    k.model->selecting().toggleSelection(3);
     k.renaming = true;
     EXPECT_FALSE(k.keys.onReturn()) << "not while the rename bar is open";
     EXPECT_FALSE(k.model->renaming().renameRequestID());
@@ -58,9 +60,9 @@ TEST(MainWindowHandlers, ReturnInTheGridOpensTheCropOfThePictureUnderTheCursor)
 {
     Keys k;
     k.inList = false;
-    k.model->setLayout(MainWindowLayout::grid);
-    k.model->toggleSelection(2);
-    k.model->arrowLanded(3, std::nullopt, false);
+    k.model->selecting().setLayout(MainWindowLayout::grid);
+    k.model->selecting().toggleSelection(2);
+    k.model->selecting().arrowLanded(3, std::nullopt, false);
     EXPECT_TRUE(k.keys.onReturn());
     EXPECT_EQ(k.model->croppingItemID(), 3) << "the picture under the cursor opens, as a click on its tile";
     EXPECT_FALSE(k.model->previewItemID());
@@ -80,26 +82,26 @@ TEST(MainWindowHandlers, SpaceAndEscapeInAFieldLeaveAnOpenPictureAlone)
 TEST(MainWindowHandlers, TheWindowsUndoManagerIsAdoptedOnceAndNoneKeepsTheModelsOwn)
 {
     Keys k;
-    const std::shared_ptr<UndoManager> own = k.model->undoManager();
+    const std::shared_ptr<UndoManager> own = k.model->undoing().undoManager();
     EXPECT_FALSE(MainWindowHandlers::adoptUndoManager(*k.model, nullptr));
-    EXPECT_EQ(k.model->undoManager(), own);
+    EXPECT_EQ(k.model->undoing().undoManager(), own);
 
     auto window = std::make_shared<UndoManager>();
     int changes = 0;
-    QObject::connect(k.model.get(), &AppModel::undoManagerChanged, [&changes] { ++changes; });
+    QObject::connect(&k.model->undoing(), &AppModelUndo::undoManagerChanged, [&changes] { ++changes; });
     EXPECT_TRUE(MainWindowHandlers::adoptUndoManager(*k.model, window));
     EXPECT_FALSE(MainWindowHandlers::adoptUndoManager(*k.model, window)) << "the very one: nothing happens";
-    EXPECT_EQ(k.model->undoManager(), window);
+    EXPECT_EQ(k.model->undoing().undoManager(), window);
     EXPECT_EQ(changes, 1);
 
     // Edits now land on the window's manager, and its undo reaches the model's flyout.
-    k.model->registerUndo(QStringLiteral("Crop"), [](AppModel&) {});
+    k.model->undoing().registerUndo(QStringLiteral("Crop"), [](AppModel&) {});
     window->closeTurnGroup();
     EXPECT_TRUE(window->canUndo());
     EXPECT_FALSE(own->canUndo());
-    EXPECT_TRUE(k.model->canUndo());
+    EXPECT_TRUE(k.model->undoing().canUndo());
     window->undo();
-    EXPECT_EQ(k.model->flyout(), QStringLiteral("Undo Crop"));
+    EXPECT_EQ(k.model->undoing().flyout(), QStringLiteral("Undo Crop"));
 }
 
 TEST(MainWindowHandlers, TheWindowsSettingsOpenerReplacesTheModels)
@@ -119,23 +121,23 @@ TEST(MainWindowHandlers, EscapeThatEndsTheSelectionClosesTheRenameBar)
     k.renaming = true;
     EXPECT_FALSE(k.keys.handle()) << "nothing to end";
     EXPECT_TRUE(k.renaming);
-    k.model->toggleSelection(1);
+    k.model->selecting().toggleSelection(1);
     EXPECT_TRUE(k.keys.handle());
     EXPECT_FALSE(k.renaming);
-    EXPECT_TRUE(k.model->selection().isEmpty());
+    EXPECT_TRUE(k.model->selecting().selection().isEmpty());
 }
 
 TEST(MainWindowHandlers, NewLayoutOrEmptiedSelectionClosesTheRenameBar)
 {
     Keys k;
-    k.model->setIsSelecting(true);
-    k.model->toggleSelection(1);
+    k.model->selecting().setIsSelecting(true);
+    k.model->selecting().toggleSelection(1);
     k.renaming = true;
     MainWindowHandlers::layoutChanged(*k.model, MainWindowLayout::list, k.renaming);
     EXPECT_FALSE(k.renaming);
-    EXPECT_FALSE(k.model->isSelecting()) << "the list has no select mode";
-    EXPECT_TRUE(k.model->selection().isEmpty());
-    EXPECT_FALSE(k.model->layoutIsGrid());
+    EXPECT_FALSE(k.model->selecting().isSelecting()) << "the list has no select mode";
+    EXPECT_TRUE(k.model->selecting().selection().isEmpty());
+    EXPECT_FALSE(k.model->selecting().layoutIsGrid());
 
     bool renaming = true;
     MainWindowHandlers::selectionPresenceChanged(true, renaming);

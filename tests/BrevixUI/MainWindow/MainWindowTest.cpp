@@ -2,6 +2,9 @@
 #include "BrevixUI/AppModel/AppModelWatermarks.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/MainWindow/DropTarget.h"
 #include "BrevixUI/MainWindow/MainWindow.h"
 #include "BrevixUI/MainWindow/MainWindowStage.h"
@@ -373,11 +376,11 @@ TEST_F(MainWindowTest, EscapeAndTheEditorsCancelLeaveTheWatermarkEditorForTheBat
                 AppModel::WatermarkProblem::name(QStringLiteral("A watermark needs a name.")));
         window->refreshNow();
         ASSERT_NE(window->watermarkEditor(), nullptr);
-        const std::optional<int> cursor = model->keyboardPictureID();
+        const std::optional<int> cursor = model->selecting().keyboardPictureID();
         // The batch's keys never reach the pictures hidden under the editor.
         QTest::keyClick(window.get(), Qt::Key_Right);
         QTest::keyClick(window.get(), Qt::Key_Return);
-        EXPECT_EQ(model->keyboardPictureID(), cursor);
+        EXPECT_EQ(model->selecting().keyboardPictureID(), cursor);
         EXPECT_FALSE(model->previewItemID());
         EXPECT_FALSE(model->croppingItemID());
 
@@ -390,9 +393,9 @@ TEST_F(MainWindowTest, EscapeAndTheEditorsCancelLeaveTheWatermarkEditorForTheBat
         EXPECT_TRUE(window->rail()->isVisibleTo(window.get()));
     }
     // Escape over the batch is the batch's own again: it ends a selection.
-    model->setSelection({model->snapshot().items.first().id});
+    model->selecting().setSelection({model->snapshot().items.first().id});
     QTest::keyClick(window.get(), Qt::Key_Escape);
-    EXPECT_TRUE(model->selection().isEmpty());
+    EXPECT_TRUE(model->selecting().selection().isEmpty());
 }
 
 TEST_F(MainWindowTest, ASecondUndoTextStaysTheFullWaitFromItsOwnArrival)
@@ -400,14 +403,14 @@ TEST_F(MainWindowTest, ASecondUndoTextStaysTheFullWaitFromItsOwnArrival)
     make(Snapshotter::samples());
     constexpr int wait = 300;
     window->undoNoticeTimer().setDelay(wait);
-    model->setFlyout(QStringLiteral("Undo Format"));
+    model->undoing().setFlyout(QStringLiteral("Undo Format"));
     window->refreshNow();
     EXPECT_NE(window->stage().undoNotice(), nullptr);
     QTest::qWait(wait / 2);
-    model->setFlyout(QStringLiteral("Undo Quality"));
+    model->undoing().setFlyout(QStringLiteral("Undo Quality"));
     QElapsedTimer second;
     second.start();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !model->flyout(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !model->undoing().flyout(); }, 5000));
     // Had the first wait run on, the notice would have gone half a wait after the second text.
     EXPECT_GE(second.elapsed(), wait - 20);
     window->refreshNow();
@@ -544,18 +547,18 @@ TEST_F(MainWindowTest, OnScreenTheModelTakesTheWindowsUndoManagerAndSettingsOpen
     int opened = 0;
     window->setWindowUndoManager(first);
     window->setOpenSettings([&opened] { ++opened; });
-    EXPECT_NE(model->undoManager(), first) << "not before the window is on screen";
+    EXPECT_NE(model->undoing().undoManager(), first) << "not before the window is on screen";
 
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    EXPECT_EQ(model->undoManager(), first);
+    EXPECT_EQ(model->undoing().undoManager(), first);
     model->openSettings()();
     EXPECT_EQ(opened, 1);
 
     // Another manager while on screen is adopted at once.
     auto second = std::make_shared<UndoManager>();
     window->setWindowUndoManager(second);
-    EXPECT_EQ(model->undoManager(), second);
+    EXPECT_EQ(model->undoing().undoManager(), second);
 
     // Taken off screen, the one-line notice goes.
     model->post(QStringLiteral("Saved 3 files."));
@@ -595,19 +598,19 @@ TEST_F(MainWindowTest, NoticesComeAndGoWithTheirMotionAndOnlyFadeWithReducedMoti
     EXPECT_TRUE(banner->isVisible());
 
     // The undo notice grows from 0.96 as it fades in; a new text only replaces it.
-    model->setFlyout(QStringLiteral("Undo Crop"));
+    model->undoing().setFlyout(QStringLiteral("Undo Crop"));
     window->refreshNow();
     ASSERT_EQ(layers().size(), 1);
     EXPECT_EQ(layers().first()->motion().scaleFrom, NoticeMotions::undoNoticeScaleFrom);
     ASSERT_TRUE(settled());
-    model->setFlyout(QStringLiteral("Undo Straighten"));
+    model->undoing().setFlyout(QStringLiteral("Undo Straighten"));
     window->refreshNow();
     EXPECT_TRUE(layers().isEmpty());
 
     // With reduced motion both go away fading only.
     DesignEnvironment::setReduceMotion(window.get(), true);
     model->setTrouble(std::nullopt);
-    model->setFlyout(std::nullopt);
+    model->undoing().setFlyout(std::nullopt);
     window->refreshNow();
     EXPECT_EQ(window->stage().troubleBanner(), nullptr);
     EXPECT_EQ(window->stage().undoNotice(), nullptr);
@@ -636,7 +639,7 @@ TEST_F(MainWindowTest, BarActionsSwapTheStageOnTheSpringExceptWithReducedMotion)
     DesignEnvironment::setReduceMotion(window.get(), true);
     model->setCroppingItemID(id);
     window->refreshNow();
-    window->barActions().back([this] { model->cancelCrop(); });
+    window->barActions().back([this] { model->framing().cancelCrop(); });
     EXPECT_FALSE(model->croppingItemID());
     window->refreshNow();
     EXPECT_TRUE(layers().isEmpty());

@@ -3,6 +3,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelRename.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/QueueList/NoMatchLine.h"
 #include "BrevixUI/QueueList/QueueList.h"
 #include "BrevixUI/QueueList/QueueListHead.h"
@@ -134,7 +135,7 @@ TEST_F(QueueListTest, SelectAllBoxFollowsTheShownPicturesAndTogglesThem)
     EXPECT_EQ(box->accessibleName(), "Select all");
     box->click();
     settle();
-    EXPECT_EQ(model->selection().size(), 5);
+    EXPECT_EQ(model->selecting().selection().size(), 5);
     EXPECT_EQ(box->accessibleName(), "Deselect all");
     EXPECT_TRUE(list->row(3)->values().isSelected);
 
@@ -144,7 +145,7 @@ TEST_F(QueueListTest, SelectAllBoxFollowsTheShownPicturesAndTogglesThem)
     EXPECT_EQ(box->accessibleName(), "Deselect all");
     box->click();
     settle();
-    EXPECT_EQ(model->selection(), QSet<int>({2, 3, 4, 5}));
+    EXPECT_EQ(model->selecting().selection(), QSet<int>({2, 3, 4, 5}));
 }
 
 TEST_F(QueueListTest, SearchHidingEveryPictureShowsTheNoMatchLineAndEmptyBatchShowsNoBox)
@@ -170,7 +171,7 @@ TEST_F(QueueListTest, KeyboardCursorScrollsItsRowIntoViewAndNoneDoesNothing)
     QScrollBar* bar = list->scroller()->scrollArea()->verticalScrollBar();
     EXPECT_EQ(bar->value(), 0);
 
-    model->setKeyboardPictureID(40);
+    model->selecting().setKeyboardPictureID(40);
     const QRect row = list->row(40)->geometry();
     const int viewport = list->scroller()->scrollArea()->viewport()->height();
     // The least movement: the row's bottom just reaches the viewport's bottom.
@@ -179,9 +180,9 @@ TEST_F(QueueListTest, KeyboardCursorScrollsItsRowIntoViewAndNoneDoesNothing)
     EXPECT_GE(row.top() - bar->value(), 0);
 
     const int before = bar->value();
-    model->setKeyboardPictureID(std::nullopt);
+    model->selecting().setKeyboardPictureID(std::nullopt);
     EXPECT_EQ(bar->value(), before);
-    model->setKeyboardPictureID(39);
+    model->selecting().setKeyboardPictureID(39);
     EXPECT_EQ(bar->value(), before);
 }
 
@@ -201,14 +202,14 @@ TEST_F(QueueListTest, TickWithShiftExtendsFromTheAnchorAndMovesTheCursor)
     settle();
     list->row(2)->tickBox()->click();
     settle();
-    EXPECT_EQ(model->selection(), QSet<int>({2}));
-    EXPECT_EQ(model->keyboardPictureID(), 2);
+    EXPECT_EQ(model->selecting().selection(), QSet<int>({2}));
+    EXPECT_EQ(model->selecting().keyboardPictureID(), 2);
 
     QTest::mouseClick(list->row(4)->tickBox(), Qt::LeftButton, Qt::ShiftModifier,
                       list->row(4)->tickBox()->boxRect().center().toPoint());
     settle();
-    EXPECT_EQ(model->selection(), QSet<int>({2, 3, 4}));
-    EXPECT_EQ(model->keyboardPictureID(), 4);
+    EXPECT_EQ(model->selecting().selection(), QSet<int>({2, 3, 4}));
+    EXPECT_EQ(model->selecting().keyboardPictureID(), 4);
 }
 
 // A still render of a sorted list with a selection, written at 2x into the build folder's
@@ -221,7 +222,7 @@ TEST_F(QueueListTest, StillRenderOfASortedListIsDrawnAt2x)
     items[1].compressedBytes = 700;
     make(items, false);
     model->queue().setSort(SortKey::name);
-    model->setSelection({1, 3});
+    model->selecting().setSelection({1, 3});
     DesignEnvironment::setDesignKitTheme(list.get(), Snapshotter::proofTheme());
     DesignEnvironment::setColorScheme(list.get(), ColorScheme::dark);
     list->show();
@@ -272,8 +273,8 @@ TEST_F(QueueListTest, TheRenameBarShowsWhileRenamingWithTickedPicturesAndItsName
     settle();
     EXPECT_FALSE(list->renameBarSlot()->isVisible()); // nothing ticked
 
-    model->toggleSelection(3);
-    model->toggleSelection(1);
+    model->selecting().toggleSelection(3);
+    model->selecting().toggleSelection(1);
     settle();
     ASSERT_TRUE(list->renameBarSlot()->isVisible());
     RenameBar* bar = list->renameBar();

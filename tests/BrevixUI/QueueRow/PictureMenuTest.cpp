@@ -4,6 +4,8 @@
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/QueueRow/PictureMenu.h"
 #include "BrevixUI/ShortFileMenu/ShortFileMenu.h"
 
@@ -71,7 +73,7 @@ TEST_F(PictureMenu, AReadyPictureAloneShowsTheWholeMenuWithoutCounts)
 TEST_F(PictureMenu, TickedTargetsCarryTheCountAndAnUntickedPictureActsAlone)
 {
     for (const int id : {1, 2, 4})
-        model->toggleSelection(id);
+        model->selecting().toggleSelection(id);
     const QList<MenuRow> ticked = rowsOf(1);
     EXPECT_TRUE(find(ticked, "Save 3 Pictures"));
     EXPECT_TRUE(find(ticked, "Rename 3 Pictures…"));
@@ -94,8 +96,8 @@ TEST_F(PictureMenu, TickedTargetsCarryTheCountAndAnUntickedPictureActsAlone)
     EXPECT_EQ(reveal->calls.last(), QStringList{"/pictures/c.jpg"});
 
     // The only ticked picture is one target.
-    model->toggleSelection(2);
-    model->toggleSelection(4);
+    model->selecting().toggleSelection(2);
+    model->selecting().toggleSelection(4);
     EXPECT_EQ(pictureMenu(*model, at(1)).targetCount(), 1);
     EXPECT_TRUE(find(rowsOf(1), "Rename…"));
     EXPECT_FALSE(find(rowsOf(1, false), "Rename…"));
@@ -122,10 +124,10 @@ TEST_F(PictureMenu, SaveNeedsAReadyTargetAndThenTakesEveryTarget)
     });
     EXPECT_FALSE(find(rowsOf(2), "Save")->enabled) << "saved already";
     EXPECT_FALSE(find(rowsOf(4), "Save")->enabled) << "still queued";
-    model->toggleSelection(2);
-    model->toggleSelection(4);
+    model->selecting().toggleSelection(2);
+    model->selecting().toggleSelection(4);
     EXPECT_FALSE(find(rowsOf(2), "Save 2 Pictures")->enabled);
-    model->toggleSelection(1);
+    model->selecting().toggleSelection(1);
     choose(2, "Save 3 Pictures");
     EXPECT_EQ(asked, 1) << "the save asks where to, for the three ids";
 }
@@ -134,7 +136,7 @@ TEST_F(PictureMenu, FormatAndQualityChoicesActOnlyWhenTurnedOn)
 {
     choose(1, "PNG");
     EXPECT_EQ(model->ownSettings().currentOwnSettings(at(1)).format, OutputFormat::png);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Format");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Format");
     EXPECT_TRUE(find(rowsOf(1), "PNG")->checked);
     EXPECT_FALSE(find(rowsOf(1), "Same as All (JPEG)")->checked);
     // An own PNG has no quality to choose.
@@ -153,7 +155,7 @@ TEST_F(PictureMenu, FormatAndQualityChoicesActOnlyWhenTurnedOn)
     EXPECT_FALSE(find(rowsOf(4), "Same as All (60)")->checked);
     choose(4, "40 · Low");
     EXPECT_EQ(model->ownSettings().currentOwnSettings(at(4)).quality, 0.4);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Quality");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Quality");
     choose(4, "Other…");
     EXPECT_EQ(model->preview().previewItem()->id, 4);
     EXPECT_EQ(model->railScope(), RailScope::picture);
@@ -178,7 +180,7 @@ TEST_F(PictureMenu, ABatchFormatOfPngOrExtraOutputsHoldTheSubmenus)
 
 TEST_F(PictureMenu, OpenCompareAndCropActOnThePictureItself)
 {
-    model->toggleSelection(2);
+    model->selecting().toggleSelection(2);
     choose(1, "Before / After");
     EXPECT_EQ(model->preview().previewItem()->id, 1);
     EXPECT_TRUE(model->preview().previewComparing());
@@ -199,7 +201,7 @@ TEST_F(PictureMenuRemoval, RemoveTakesTheTickedPicturesTogetherOrThisOneAlone)
 {
     ASSERT_TRUE(runBatch(*model, pictures(3)));
     const QList<BatchItem> items = model->snapshot().items;
-    model->setSelection({items.at(0).id, items.at(1).id});
+    model->selecting().setSelection({items.at(0).id, items.at(1).id});
     const auto remove = [&](const BatchItem& item, const QString& title) {
         const QList<MenuRow> rows = pictureMenu(*model, item).rows();
         const MenuRow* row = find(rows, title);
@@ -208,10 +210,10 @@ TEST_F(PictureMenuRemoval, RemoveTakesTheTickedPicturesTogetherOrThisOneAlone)
     };
     remove(items.at(2), "Remove");
     ASSERT_TRUE(waitFor([&] { return model->notice() == "Removed " + items.at(2).fileName + "."; }));
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Remove");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Remove");
     remove(items.at(0), "Remove 2 Pictures");
     ASSERT_TRUE(waitFor([&] { return model->notice() == QStringLiteral("Removed 2 images."); }));
-    EXPECT_TRUE(model->selection().isEmpty());
+    EXPECT_TRUE(model->selecting().selection().isEmpty());
     EXPECT_TRUE(waitFor([&] { return model->snapshot().items.isEmpty(); }));
 }
 

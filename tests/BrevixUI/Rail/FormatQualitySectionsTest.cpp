@@ -4,6 +4,8 @@
 #include "BrevixUI/AppModel/QueueItems.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/Rail/EffortSection.h"
 #include "BrevixUI/Rail/FormatQualityPlan.h"
 #include "BrevixUI/Rail/FormatSection.h"
@@ -129,8 +131,8 @@ protected:
 
     int undoSteps()
     {
-        model->undoManager()->closeTurnGroup();
-        return model->undoManager()->undoCount();
+        model->undoing().undoManager()->closeTurnGroup();
+        return model->undoing().undoManager()->undoCount();
     }
 
     std::unique_ptr<QualitySection> quality(RailScope scope = RailScope::batch)
@@ -153,7 +155,7 @@ TEST_F(FormatQualitySections, TheBatchChoiceEditsTheEditedOutputWithOneFormatSte
     section.choice()->pressChoice(1);
     EXPECT_EQ(model->settings().format, OutputFormat::png);
     EXPECT_EQ(undoSteps(), 1);
-    EXPECT_EQ(model->undoManager()->undoActionName(), "Format");
+    EXPECT_EQ(model->undoing().undoManager()->undoActionName(), "Format");
     section.syncNow();
     EXPECT_EQ(section.choice()->selectedIndex(), 1);
 
@@ -162,7 +164,7 @@ TEST_F(FormatQualitySections, TheBatchChoiceEditsTheEditedOutputWithOneFormatSte
     withOutputs.outputs = {output("full", OutputFormat::webp, 0.9, false), output("web", OutputFormat::heic, 0.75),
                            output("thumb", OutputFormat::webp, 0.7)};
     model->applySettings(withOutputs);
-    model->setSelectedOutputID(QStringLiteral("gone"));
+    model->settingsEditing().setSelectedOutputID(QStringLiteral("gone"));
     section.syncNow();
     EXPECT_EQ(section.choice()->selectedIndex(), 4);
     section.choice()->pressChoice(3);
@@ -237,14 +239,14 @@ TEST_F(FormatQualitySections, ADragIsOneQualityStepAndTheDoubleClickHomeItsOwn)
     const auto at = [slider](double value) { return int(slider->width() * (value - 0.1) / 0.9); };
 
     send(slider, QEvent::MouseButtonPress, QPoint(at(0.6), y), Qt::LeftButton);
-    EXPECT_TRUE(model->isAdjusting());
+    EXPECT_TRUE(model->settingsEditing().isAdjusting());
     send(slider, QEvent::MouseMove, QPoint(at(0.7), y), Qt::LeftButton);
     send(slider, QEvent::MouseMove, QPoint(at(0.8), y), Qt::LeftButton);
     send(slider, QEvent::MouseButtonRelease, QPoint(at(0.8), y), Qt::NoButton);
-    EXPECT_FALSE(model->isAdjusting());
+    EXPECT_FALSE(model->settingsEditing().isAdjusting());
     EXPECT_NEAR(model->settings().quality, 0.8, 0.02);
     EXPECT_EQ(undoSteps(), 1);
-    EXPECT_EQ(model->undoManager()->undoActionName(), "Quality");
+    EXPECT_EQ(model->undoing().undoManager()->undoActionName(), "Quality");
     section->syncNow();
     EXPECT_EQ(section->value()->text(), FormatQualityPlan::percentText(model->settings().quality));
 
@@ -252,9 +254,9 @@ TEST_F(FormatQualitySections, ADragIsOneQualityStepAndTheDoubleClickHomeItsOwn)
     slider->goHome();
     EXPECT_DOUBLE_EQ(model->settings().quality, 0.6);
     EXPECT_EQ(undoSteps(), 2);
-    ASSERT_TRUE(model->undoManager()->undo());
+    ASSERT_TRUE(model->undoing().undoManager()->undo());
     EXPECT_NEAR(model->settings().quality, 0.8, 0.02);
-    ASSERT_TRUE(model->undoManager()->undo());
+    ASSERT_TRUE(model->undoing().undoManager()->undo());
     EXPECT_DOUBLE_EQ(model->settings().quality, 0.6);
 }
 
@@ -263,8 +265,8 @@ TEST_F(FormatQualitySections, HomeIsTheSelectedOutputsBaselineQuality)
     CompressionSettings settings;
     settings.outputs = {output("full", OutputFormat::jpeg, 0.9), output("web", OutputFormat::jpeg, 0.75)};
     makeModel(settings);
-    model->setSelectedOutputID(QStringLiteral("web"));
-    model->setQuality(0.5);
+    model->settingsEditing().setSelectedOutputID(QStringLiteral("web"));
+    model->settingsEditing().setQuality(0.5);
     const auto section = quality();
     EXPECT_EQ(section->slider()->resetsTo(), 0.75);
     EXPECT_EQ(section->value()->text(), "50");
@@ -396,7 +398,7 @@ TEST_F(FormatQualitySections, OpeningAPictureShowsItsTargetWithoutGivingItOne)
     EXPECT_EQ(model->ownSettings().focusedOwnSettings().targetBytes, 1500000);
     EXPECT_EQ(model->settings().targetBytes, 2000000);
     EXPECT_EQ(undoSteps(), 1);
-    EXPECT_EQ(model->undoManager()->undoActionName(), "Own Settings");
+    EXPECT_EQ(model->undoing().undoManager()->undoActionName(), "Own Settings");
 }
 
 TEST_F(FormatQualitySections, TheWarningCountsFilesOverTheBatchsOwnTarget)
@@ -506,13 +508,13 @@ TEST_F(FormatQualitySections, TheGroupIsLaidOutByFormat)
 
     // JPEG: no effort; it comes and goes in place as the format changes.
     QWidget* slider = avif->slider();
-    model->setFormat(OutputFormat::jpeg);
+    model->settingsEditing().setFormat(OutputFormat::jpeg);
     avif->syncNow();
     EXPECT_EQ(avif->pieceIDs(), QStringList({"value", "slider", "fit", "target"}));
     EXPECT_EQ(avif->slider(), slider);
 
     // PNG: the effort alone, without its title row or the room above it.
-    model->setFormat(OutputFormat::png);
+    model->settingsEditing().setFormat(OutputFormat::png);
     const auto png = quality();
     EXPECT_EQ(png->pieceIDs(), QStringList({"effort"}));
     EXPECT_EQ(png->paddingAbove("effort"), 0);
@@ -534,11 +536,11 @@ TEST_F(FormatQualitySections, TheBatchEffortIsOneStepWithItsHintAndTag)
     EXPECT_EQ(undoSteps(), 0);
     section.choice()->pressChoice(2);
     EXPECT_EQ(undoSteps(), 1);
-    EXPECT_EQ(model->undoManager()->undoActionName(), "Effort");
+    EXPECT_EQ(model->undoing().undoManager()->undoActionName(), "Effort");
     section.syncNow();
     EXPECT_EQ(section.hint()->text(), "About 14% smaller. Around 15 seconds an image.");
     EXPECT_EQ(ContractProbe::textOf(section.choice()), "Thorough");
-    ASSERT_TRUE(model->undoManager()->undo());
+    ASSERT_TRUE(model->undoing().undoManager()->undo());
     EXPECT_EQ(model->settings().effort, EncoderEffort::balanced);
 
     // An extra PNG output of a JPEG batch: PNG's hints, the batch's effort.
@@ -546,7 +548,7 @@ TEST_F(FormatQualitySections, TheBatchEffortIsOneStepWithItsHintAndTag)
     withOutputs.format = OutputFormat::jpeg;
     withOutputs.outputs = {output("full", OutputFormat::jpeg, 0.9), output("lossless", OutputFormat::png, 1.0)};
     model->applySettings(withOutputs);
-    model->setSelectedOutputID(QStringLiteral("lossless"));
+    model->settingsEditing().setSelectedOutputID(QStringLiteral("lossless"));
     section.syncNow();
     EXPECT_EQ(section.hint()->text(), "About 9% smaller. A second or two an image.");
     section.choice()->pressChoice(0);
@@ -618,7 +620,7 @@ TEST_F(FormatQualitySections, TheRailShowsTheGroupsAndRetitlesQualityForPng)
 
     // The field's text lives with the rail: a picture's groups see what the batch's left there.
     RailTargetField::of(&content).setState({TargetUnit::kilobytes, "750"});
-    model->setFormat(OutputFormat::jpeg);
+    model->settingsEditing().setFormat(OutputFormat::jpeg);
     openPicture();
     content.syncNow();
     auto* picture = qobject_cast<RailGroup*>(content.element("picture.quality"));

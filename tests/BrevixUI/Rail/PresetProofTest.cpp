@@ -4,6 +4,7 @@
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelWatermarks.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/Rail/PresetSection.h"
 #include "BrevixUI/Rail/RailContent.h"
 #include "BrevixUI/Rail/WatermarkSection.h"
@@ -67,7 +68,7 @@ protected:
         auto model = std::make_unique<AppModel>(QList<BatchItem>{QueueItems::item(1, "harbour.jpg")}, settings, presets,
                                                 watchStore, library, false, services());
         model->presets().applyCustomPreset(presets.first());
-        model->setQuality(0.42); // edited away from it: Update shows
+        model->settingsEditing().setQuality(0.42); // edited away from it: Update shows
         model->watermarks().pickWatermark(library.at(1).id);
         return model;
     }

@@ -3,6 +3,7 @@
 // its settings (the desktop's dialog and editor window faked).
 #include "BrevixUI/AppModel/QueueItems.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/Rail/PresetNamingForm.h"
 #include "BrevixUI/Rail/PresetSection.h"
 #include "BrevixUI/Rail/RailContent.h"
@@ -100,7 +101,7 @@ TEST_F(PresetSectionTest, TheMenuAndUpdateFollowPresetsAndHandEdits)
     section.syncNow();
     EXPECT_EQ(section.menuButton()->title(), "Email under 1 MB");
     EXPECT_EQ(entry(section.menuButton()->menu(), QStringLiteral("Custom")), nullptr);
-    model->setQuality(0.33);
+    model->settingsEditing().setQuality(0.33);
     section.syncNow();
     EXPECT_EQ(section.menuButton()->title(), "Custom");
     EXPECT_FALSE(section.updateButton()->isVisibleTo(section.accessory()));
@@ -108,16 +109,16 @@ TEST_F(PresetSectionTest, TheMenuAndUpdateFollowPresetsAndHandEdits)
     // A user preset, then an edit: Update; editing back hides it with the menu still "Custom".
     section.pills()->doChoiceAction(0, QString()); // not an action: nothing
     section.choose(portfolio.id);
-    model->setQuality(0.9);
+    model->settingsEditing().setQuality(0.9);
     section.syncNow();
     EXPECT_TRUE(section.updateButton()->isVisibleTo(section.accessory()));
     EXPECT_EQ(section.updateButton()->objectName(), "rail.preset.update");
-    model->setQuality(0.6);
+    model->settingsEditing().setQuality(0.6);
     section.syncNow();
     EXPECT_FALSE(section.updateButton()->isVisibleTo(section.accessory()));
     EXPECT_EQ(section.menuButton()->title(), "Custom");
 
-    model->setQuality(0.8);
+    model->settingsEditing().setQuality(0.8);
     section.syncNow();
     section.updateButton()->click();
     section.syncNow();
@@ -215,7 +216,7 @@ TEST_F(PresetSectionTest, DeletingAPresetThatWatchFoldersUseCanSwitchThemToABuil
     folders->loaded.folders = {folderWith(dir.filePath("a"), portfolio.settings),
                                folderWith(dir.filePath("b"), withQuality(0.2))};
     const auto model = modelWith({portfolio});
-    model->setQuality(0.15); // the batch's settings play no part in the replacement
+    model->settingsEditing().setQuality(0.15); // the batch's settings play no part in the replacement
     PresetSection section(*model, *defaults, fakes());
 
     answer = PresetDeletion::switchFolders;

@@ -6,6 +6,8 @@
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelLaunchPrefs.h"
 #include "BrevixUI/Rail/RailContent.h"
 #include "BrevixUI/Rail/RailOwnLines.h"
 #include "BrevixUI/Rail/RailScopeSwitch.h"
@@ -273,7 +275,7 @@ TEST_F(RailContentTest, TheFootFollowsTheTickedPicturesTheQueueShows)
     };
     for (const Case& c : cases) {
         model->queue().setSearchText(c.search);
-        model->setSelection(c.ticked);
+        model->selecting().setSelection(c.ticked);
         const SaveButton* save = rail.foot()->saveButton();
         EXPECT_TRUE(waitFor([&] { return save->text() == c.title && save->accessibleName() == c.spoken; }))
             << c.spoken.toStdString() << " / " << save->accessibleName().toStdString();
@@ -286,7 +288,7 @@ TEST_F(RailContentTest, TheFootFollowsASelectionEmptiedWhileAMenuIsOpen)
     for (int i = 1; i <= 3; ++i)
         items.append(QueueItems::item(i, QStringLiteral("photo-%1.jpg").arg(i)));
     const auto model = modelOf(items);
-    model->setSelection({1, 2});
+    model->selecting().setSelection({1, 2});
     RailContent rail(*model, *defaults, false, std::nullopt);
     rail.show();
     ASSERT_EQ(rail.foot()->saveButton()->text(), "Compress selected");
@@ -296,7 +298,7 @@ TEST_F(RailContentTest, TheFootFollowsASelectionEmptiedWhileAMenuIsOpen)
     menu.addAction(QStringLiteral("Rename"));
     QString seenWhileOpen;
     QTimer::singleShot(0, &menu, [&] {
-        model->clearSelection();
+        model->selecting().clearSelection();
         QTimer::singleShot(20, &menu, [&] {
             seenWhileOpen = rail.foot()->saveButton()->text();
             menu.close();
@@ -348,16 +350,16 @@ TEST_F(RailContentTest, OnDropStoresAndHandsOverOnlyChanges)
     QCoreApplication::processEvents();
     ASSERT_NE(rail.onDropSwitch(), nullptr);
     EXPECT_FALSE(rail.onDropSwitch()->isOn());
-    EXPECT_EQ(model->pushedOnDrop(), std::nullopt); // the value found at first show is not handed over
+    EXPECT_EQ(model->launchPreferences().pushedOnDrop(), std::nullopt); // the value found at first show is not handed over
 
     QTest::mouseClick(rail.onDropSwitch(), Qt::LeftButton);
     EXPECT_TRUE(defaults->boolValue(DefaultsKeys::compressOnDrop));
-    EXPECT_TRUE(waitFor([&] { return model->pushedOnDrop() == true; }));
+    EXPECT_TRUE(waitFor([&] { return model->launchPreferences().pushedOnDrop() == true; }));
 
     // Changed in Settings: the switch follows and the engine gets it.
     defaults->setBool(DefaultsKeys::compressOnDrop, false);
     EXPECT_FALSE(rail.onDropSwitch()->isOn());
-    EXPECT_TRUE(waitFor([&] { return model->pushedOnDrop() == false; }));
+    EXPECT_TRUE(waitFor([&] { return model->launchPreferences().pushedOnDrop() == false; }));
 }
 
 TEST_F(RailContentTest, ANonBooleanOnDropReadsOn)

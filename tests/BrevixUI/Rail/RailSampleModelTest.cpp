@@ -4,6 +4,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelWatermarks.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/Rail/PresetSection.h"
 #include "BrevixUI/Rail/RailContent.h"
 #include "BrevixUI/Rail/RailProof.h"
@@ -40,7 +41,7 @@ TEST(RailSampleModel, NeutralFieldsLeaveWebLastAppliedButNotSelected)
     EXPECT_EQ(settings.targetBytes, 0);
     EXPECT_TRUE(settings.appliesShapeToAll);
     // The baseline is the settings "web" left, before the proof's own writes.
-    EXPECT_DOUBLE_EQ(model->qualityBaselineSettings().quality, 0.75);
+    EXPECT_DOUBLE_EQ(model->settingsEditing().qualityBaselineSettings().quality, 0.75);
 
     const BatchSnapshot& snapshot = model->snapshot();
     EXPECT_FALSE(snapshot.isProcessing);
@@ -131,7 +132,7 @@ TEST(RailSampleModel, EveryViewHasAModelOfItsOwnOnTheGivenStoreOnly)
         SavedWatermark(QUuid::createUuid(), QStringLiteral("Studio"), textMark(QStringLiteral("© Studio")), "1.0")};
     const RailProof proof{.savedWatermarks = library, .layout = MainWindowLayout::list};
     RailProofView first(proof, store);
-    RailProofView second(proof, store, [](AppModel& model) { model.setFormat(OutputFormat::avif); });
+    RailProofView second(proof, store, [](AppModel& model) { model.settingsEditing().setFormat(OutputFormat::avif); });
     EXPECT_NE(&first.model(), &second.model());
     EXPECT_EQ(first.model().settings().format, OutputFormat::jpeg);
     EXPECT_EQ(second.model().settings().format, OutputFormat::avif);
@@ -145,7 +146,7 @@ TEST(RailSampleModel, EveryViewHasAModelOfItsOwnOnTheGivenStoreOnly)
     EXPECT_FALSE(first.rail().element(QStringLiteral("filename")));
 
     // An edit in one rail stays in its own model.
-    first.model().setQuality(0.3);
+    first.model().settingsEditing().setQuality(0.3);
     EXPECT_DOUBLE_EQ(second.model().settings().quality, 0.75);
 }
 

@@ -2,6 +2,9 @@
 // controls write, the one undo step of a drag, when a shape opens the crop stage, and typed sizes
 // that never reach the model.
 #include "BrevixUI/AppModel/QueueItems.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/NinePoint/NinePointGrid.h"
 #include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "BrevixUI/Rail/LongEdgeScale.h"
@@ -143,23 +146,23 @@ TEST_F(SizeSectionTest, OneDragIsOneResizeStepAndTheDoubleClickGoesToTheBaseline
     CompressionSettings settings;
     settings.maxLongEdge = 2560;
     open(settings);
-    model->setQualityBaselineSettings(model->settings());
-    model->undoManager()->closeTurnGroup();
-    const int before = model->undoManager()->undoCount();
+    model->settingsEditing().setQualityBaselineSettings(model->settings());
+    model->undoing().undoManager()->closeTurnGroup();
+    const int before = model->undoing().undoManager()->undoCount();
     RailSlider* slider = section->longEdgeSlider();
     ASSERT_NE(slider, nullptr);
     const int y = slider->height() / 2;
     send(slider, QEvent::MouseButtonPress, QPoint(10, y), Qt::LeftButton);
-    EXPECT_TRUE(model->isAdjusting());
+    EXPECT_TRUE(model->settingsEditing().isAdjusting());
     for (int x : {40, 80, 120})
         send(slider, QEvent::MouseMove, QPoint(x, y), Qt::LeftButton);
     send(slider, QEvent::MouseButtonRelease, QPoint(120, y), Qt::NoButton);
-    EXPECT_FALSE(model->isAdjusting());
+    EXPECT_FALSE(model->settingsEditing().isAdjusting());
     EXPECT_NE(model->settings().maxLongEdge, 2560);
-    model->undoManager()->closeTurnGroup();
-    EXPECT_EQ(model->undoManager()->undoCount(), before + 1);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Resize");
-    ASSERT_TRUE(model->undoManager()->undo());
+    model->undoing().undoManager()->closeTurnGroup();
+    EXPECT_EQ(model->undoing().undoManager()->undoCount(), before + 1);
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Resize");
+    ASSERT_TRUE(model->undoing().undoManager()->undo());
     EXPECT_EQ(model->settings().maxLongEdge, 2560);
 
     settings.maxLongEdge = 0;
@@ -180,7 +183,7 @@ TEST_F(SizeSectionTest, ApplyToAllOffShowsOnlyTheLongEdgeWhateverTheShape)
 
     QTest::mouseClick(section->applyToAllSwitch(), Qt::LeftButton);
     EXPECT_TRUE(model->settings().appliesShapeToAll);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Apply to all");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Apply to all");
     settle();
     EXPECT_EQ(parts(*section),
               QList<P>({P::applyToAll, P::shapePills, P::sizeHint, P::cropStartRow, P::cropStartGrid}));
@@ -204,7 +207,7 @@ TEST_F(SizeSectionTest, TheLimitSaysWhichPicturesKeepTheirOwnExactSize)
     EXPECT_EQ(note->text(), QStringLiteral("1 picture with its own shape keeps its exact size"));
 
     // No limit: nothing to set them apart from.
-    model->setLongEdge(0);
+    model->settingsEditing().setLongEdge(0);
     settle();
     EXPECT_EQ(parts(*section), QList<P>({P::applyToAll, P::longEdgeRow, P::longEdgeSlider}));
 }
@@ -228,7 +231,7 @@ TEST_F(SizeSectionTest, AFixedShapeShowsItsSizeAndTheCropStartSwitchDrivesTheGri
 
     QTest::mouseClick(grid->cells()[8], Qt::LeftButton);
     EXPECT_EQ(model->settings().cropAnchor, CropAnchor::bottomRight);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Crop start");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Crop start");
     settle();
     EXPECT_EQ(section->cropStartGrid(), grid); // the same grid, the new spot lit
     EXPECT_EQ(ContractProbe::textOf(grid), "Bottom right");
@@ -270,11 +273,11 @@ TEST_F(SizeSectionTest, AShapeChangeOpensTheCropStageOnlyOnAPreviewedPictureAndA
 
     // Undo counts as a change of the shown shape too.
     model->setCroppingItemID(std::nullopt);
-    model->undoManager()->closeTurnGroup();
+    model->undoing().undoManager()->closeTurnGroup();
     press(section->shapePills(), SizeShape::automatic);
     settle();
-    model->undoManager()->closeTurnGroup();
-    ASSERT_TRUE(model->undoManager()->undo());
+    model->undoing().undoManager()->closeTurnGroup();
+    ASSERT_TRUE(model->undoing().undoManager()->undo());
     settle();
     EXPECT_EQ(model->settings().sizeShape(), SizeShape::fourFive);
     EXPECT_EQ(model->croppingItemID(), 2);
@@ -286,7 +289,7 @@ TEST_F(SizeSectionTest, TypedSizesReachTheModelOnlyAsTwoPositiveSidesWithinTheSt
     settings.resizeWidth = 1200;
     settings.resizeHeight = 800;
     open(settings);
-    model->setCropLocksAspect(false);
+    model->framing().setCropLocksAspect(false);
     CustomSizeFields* fields = section->customSizeFields();
     ASSERT_NE(fields, nullptr);
     const auto type = [&](RailField* field, const QString& text) {
@@ -305,11 +308,11 @@ TEST_F(SizeSectionTest, TypedSizesReachTheModelOnlyAsTwoPositiveSidesWithinTheSt
     type(fields->widthField(), QStringLiteral("65535"));
     EXPECT_EQ(model->settings().resizeWidth, 65535);
     EXPECT_EQ(model->settings().resizeHeight, 800);
-    EXPECT_EQ(model->undoMenuTitle(), "Undo Crop");
+    EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Crop");
 
     // The link is the model's aspect lock.
     QTest::mouseClick(fields->linkToggle(), Qt::LeftButton);
-    EXPECT_TRUE(model->cropLocksAspect());
+    EXPECT_TRUE(model->framing().cropLocksAspect());
 }
 
 TEST_F(SizeSectionTest, APictureShowsItsOwnShapeAndLongEdgeWithTheBatchsBeside)
@@ -348,9 +351,9 @@ TEST_F(SizeSectionTest, APictureShowsItsOwnShapeAndLongEdgeWithTheBatchsBeside)
     // A picture's drag only holds its settings back: no drag baseline of the batch's.
     RailSlider* slider = section->longEdgeSlider();
     send(slider, QEvent::MouseButtonPress, QPoint(slider->width() / 2, slider->height() / 2), Qt::LeftButton);
-    EXPECT_TRUE(model->isAdjusting());
-    EXPECT_FALSE(model->longEdgeBeforeDrag());
+    EXPECT_TRUE(model->settingsEditing().isAdjusting());
+    EXPECT_FALSE(model->settingsEditing().longEdgeBeforeDrag());
     send(slider, QEvent::MouseButtonRelease, QPoint(slider->width() / 2, slider->height() / 2), Qt::NoButton);
-    EXPECT_FALSE(model->isAdjusting());
+    EXPECT_FALSE(model->settingsEditing().isAdjusting());
     EXPECT_EQ(model->settings().maxLongEdge, 3000);
 }

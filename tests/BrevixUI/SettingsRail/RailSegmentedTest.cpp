@@ -109,6 +109,12 @@ TEST(RailSegmentedPlan, StretchedSegmentsShareTheWidthAndLongWordsShrinkThenCut)
     EXPECT_TRUE(plan.segments[1].text.endsWith(QChar(0x2026))) << plan.segments[1].text.toStdString();
     EXPECT_FALSE(plan.segments[1].text.contains('\n'));
     EXPECT_LE(plan.segments[1].font.advance(plan.segments[1].text), tight + 0.01);
+
+    // At the width it asks for, every segment holds the widest word: nothing shrinks.
+    const QSizeF ideal = planRailSegmented({"A", longWord}, words(), 0, std::nullopt, false, 0).idealSize;
+    plan = planRailSegmented({"A", longWord}, words(), 0, std::nullopt, false, ideal.width());
+    EXPECT_EQ(plan.segments[1].text, longWord);
+    EXPECT_DOUBLE_EQ(plan.segments[0].font.pixelSize(), 13);
 }
 
 TEST(RailSegmentedPlan, SelectedThenHoveredWordsAreText1)

@@ -164,7 +164,12 @@ TEST(GeneralPane, FreshStoreShowsTheDefaults)
     EXPECT_EQ(child<RailPopUpButton>(*pane, "settings.general.imagesAtOnce")->title(), "Automatic");
     auto* preset = child<RailPopUpButton>(*pane, "settings.general.preset");
     EXPECT_EQ(preset->title(), QString::fromUtf8("Web \u00b7 JPEG 75, max 2560 px"));
-    EXPECT_EQ(preset->width(), 186);
+    // Whole at 100 %: wider than the 186 control column, it reaches into the label's.
+    EXPECT_EQ(preset->width(), preset->sizeHint().width());
+    EXPECT_GT(preset->width(), 186);
+    EXPECT_EQ(preset->x() + preset->width(), 487);
+    EXPECT_EQ(preset->shownTitle(), preset->title());
+    EXPECT_EQ(child<RailPopUpButton>(*pane, "settings.general.imagesAtOnce")->width(), 186);
     EXPECT_TRUE(child<DropMotionPicker>(*pane, "settings.general.dropMotion"));
     QList<SettingsSwitch*> switches = pane->findChildren<SettingsSwitch*>();
     ASSERT_EQ(switches.size(), 2); // the system accent, the tooltips
@@ -243,6 +248,30 @@ TEST(GeneralPane, ChoicesWriteTheirKeys)
     EXPECT_EQ(preset->title(), "");
     EXPECT_EQ(menuTexts(*preset).first(), QString::fromUtf8("Web \u00b7 JPEG 75, max 2560 px"));
     EXPECT_EQ(store.stringValue(DefaultsKeys::startingPreset), "A1");
+}
+
+TEST(GeneralPane, ALongPresetNameTakesTheRowsWidthUnderItsLabelAndIsShortenedInside)
+{
+    // A translation-length saved name as the preset on drop, at the smallest and largest text.
+    const QString name = QStringLiteral(
+        "Produktfotos für den Onlineshop (Katalog Herbst/Winter, hohe Qualität), zugeschnitten für Marktplätze");
+    for (const double percent : {100.0, 200.0}) {
+        SCOPED_TRACE(percent);
+        FreshStore store;
+        store.setDouble(DefaultsKeys::textScalePercent, percent);
+        store.setString(DefaultsKeys::startingPreset, "long");
+        SettingsWindow window(store, {saved("long", name)}, nullptr);
+        window.show();
+        QCoreApplication::processEvents();
+        auto* preset = child<RailPopUpButton>(window, "settings.general.preset");
+        auto* row = qobject_cast<PrefsRow*>(preset->parentWidget());
+        ASSERT_TRUE(row);
+        EXPECT_TRUE(row->plan().controlBelow);
+        EXPECT_EQ(preset->geometry(), QRect(0, preset->y(), 487, preset->height()));
+        EXPECT_GE(preset->y(), row->plan().labelTop + row->plan().labelLines.height);
+        EXPECT_TRUE(preset->shownTitle().endsWith(QChar(0x2026)));
+        EXPECT_TRUE(name.startsWith(preset->shownTitle().chopped(1)));
+    }
 }
 
 TEST(GeneralPane, StoredValuesOutsideTheListsSelectNothingAndStay)

@@ -127,7 +127,9 @@ TEST_F(ProofScenesTest, TheRegistryHoldsTheTablesScenesInTheirGroupsOrder)
           "prefs-notifications-light", "prefs-watch-light", "prefs-compression-light", "popup-open-dark",
           "popup-open-light",
           // the panes with pop-ups alone at their full height
-          "prefs-files-whole", "prefs-watch-whole", "prefs-compression-whole"}},
+          "prefs-files-whole", "prefs-watch-whole", "prefs-compression-whole",
+          // the Automatic pane with a watched folder's settings open
+          "prefs-watch-folder-open"}},
         {SceneGroup::featureWindow,
          {"features-whatsNew-dark", "features-whatsNew-light", "features-features-dark", "features-features-light",
           "features-guide-dark", "features-guide-light"}},
@@ -186,9 +188,9 @@ TEST_F(ProofScenesTest, TheRegistryHoldsTheTablesScenesInTheirGroupsOrder)
         {SceneGroup::mainWindow,
          {"app-light", "app-dark", "empty-drag-dark", "empty-drag-light", "drop-breath-dark", "drop-fan-dark",
           "drop-motion-picker-dark", "drop-motion-picker-light", "system-row-off", "system-row-on", "text-200-dark",
-          "text-200-rail-dark", "text-200-listview-dark", "text-200-prefs-general-whole", "text-200-editor-text-dark",
+          "text-200-rail-dark", "text-200-rail-watermark-dark", "text-200-listview-dark", "text-200-prefs-general-whole", "text-200-editor-text-dark", "text-200-editor-qr-dark",
           "text-200-prefs-watch-clipboard", "text-200-prefs-files-whole", "text-200-prefs-watch-whole",
-          "text-200-prefs-compression-whole",
+          "text-200-prefs-compression-whole", "text-200-prefs-watch-folder-open",
           "set-list-dark", "set-grid-light", "find-typing-dark", "empty-light", "empty-dark", "notice-light",
           "notice-dark", "bottom-slot-dark", "bottom-slot-light",
           // the top strip

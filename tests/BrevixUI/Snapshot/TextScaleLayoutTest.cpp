@@ -36,8 +36,8 @@ struct Case
 {
     const char* scene;
     QSizeF size; // taller than the scene's own where the view would scroll at large text
-    // Words that may be shortened at their end: names the user gives, in columns that shorten
-    // them at every scale.
+    // Words that may be shortened (at their end, or in the middle where a line keeps both ends):
+    // names the user gives, in columns that shorten them at every scale.
     QStringList names{};
     // Only the texts that start right of this (device pixels) are this check's.
     double from = 0;
@@ -45,16 +45,22 @@ struct Case
     QStringList without{};
 };
 
-// A text ending in "…" by its own words, or the start of a name shortened.
+// A text ending in "…" by its own words, or a name shortened: its start, "…", and its end when
+// the middle went.
 bool shortenedOnPurpose(const QString& drawn, const QStringList& names)
 {
     static const QStringList ownEllipsis{QStringLiteral("Set up a watermark…"), QStringLiteral("Change…"),
                                          QStringLiteral("Add a folder…"), QStringLiteral("Watch my screenshots…")};
     if (ownEllipsis.contains(drawn))
         return true;
-    const QString start = drawn.chopped(1);
-    return drawn.endsWith(QChar(0x2026))
-           && std::any_of(names.begin(), names.end(), [&start](const QString& name) { return name.startsWith(start); });
+    const qsizetype cut = drawn.indexOf(QChar(0x2026));
+    if (cut < 0 || drawn.indexOf(QChar(0x2026), cut + 1) >= 0)
+        return false;
+    const QString start = drawn.left(cut);
+    const QString end = drawn.mid(cut + 1);
+    return std::any_of(names.begin(), names.end(), [&](const QString& name) {
+        return name.size() > drawn.size() - 1 && name.startsWith(start) && name.endsWith(end);
+    });
 }
 
 QString describe(const PaintedText& text)
@@ -162,14 +168,22 @@ TEST_P(TextScaleLayoutTest, NoTextIsCutShortenedOrDrawnOverAnother)
         // width grows with the rail).
         {"listview-dark", {980, 560}, files},
         {"topbar-full-dark", {1281, 120}},
-        {"prefs-general-whole", {552, 2400}, {"Web \u00b7 JPEG 75, max 2560 px"}},
+        {"prefs-general-whole", {552, 2400}},
         {"prefs-files-whole", {552, 2400}},
         {"prefs-watch-whole", {552, 2400}},
         {"prefs-compression-whole", {552, 2400}},
+        // A watched folder's settings open; its destination's long name is shortened in the
+        // closed line and in the middle of the example line.
+        {"prefs-watch-folder-open", {552, 2400}, {"in Client work \u2192 Compressed for the spring catalogue and the web shop",
+                                                 "hero-shot.png \u2192 Compressed for the spring catalogue and the web shop/hero-shot-web.jpg  \u00b7  original \u2192 Done/"}},
         // The whole window at the size the text gives it: the list of panes and what shows of a pane.
         {"prefs-notifications", settings},
         {"prefs-watch-clipboard", settings},
         {"editor-text-dark", {1281 + rail - 300, 2400}},
+        // The panel's other kinds of mark, and a mark across the picture (its Angle and Spacing rows).
+        {"editor-image-dark", {1281 + rail - 300, 2400}, {"ta-monogram.svg"}},
+        {"editor-qr-dark", {1281 + rail - 300, 2400}},
+        {"editor-across-repeat-dark", {1281 + rail - 300, 2400}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " at " + std::to_string(int(GetParam())) + " %");
@@ -185,6 +199,8 @@ TEST_P(TextScaleLayoutTest, NoTextIsCutShortenedOrDrawnOverAnother)
                 << "shortened: " << describe(text).toStdString();
             EXPECT_TRUE(text.room.adjusted(-slack, -slack, slack, slack).contains(text.ink))
                 << "cut: " << describe(text).toStdString();
+            // 11 is the smallest text size these views use: nothing is shrunk below it to fit.
+            EXPECT_GE(text.pixelSize, 11 * GetParam() / 100 - 0.01) << "shrunk: " << describe(text).toStdString();
             for (qsizetype j = i + 1; j < texts.size(); ++j)
                 EXPECT_FALSE(text.device == texts[j].device && overlaps(text.ink, texts[j].ink))
                     << "over each other: " << describe(text).toStdString() << " and "
@@ -232,8 +248,7 @@ TEST_P(TextScaleLayoutTest, ALongChoiceInASettingsRowIsShortenedInsideItsPopUpUn
     EXPECT_GE(title->ink.left(), 2 * menu->x());
     EXPECT_LE(title->ink.right(), 2 * (menu->x() + menu->width() - RailPopUpButton::chevronWidth));
     for (const PaintedText& text : texts)
-        if (&text != &*title)
-            EXPECT_FALSE(overlaps(text.ink, title->ink)) << describe(text).toStdString();
+        EXPECT_TRUE(&text == &*title || !overlaps(text.ink, title->ink)) << describe(text).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, TextScaleLayoutTest, ::testing::ValuesIn(TextScale::steps),

@@ -1,6 +1,10 @@
 // The stage's plans and actions over a model around hand-made pictures.
 
 #include "StageItems.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelSelection.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 
 #include "BrevixUI/AppModel/QueueItems.h"
 #include "BrevixUI/Stage/BatchTally.h"
@@ -82,8 +86,8 @@ TEST_F(StageModel, CropWinsOverPreviewAndEachCroppedPictureGetsAFreshStage)
 TEST_F(StageModel, TheSplitPreviewFramesAnUnframedPictureAtTheBatchsCropPosition)
 {
     auto model = modelWith({finished(1, 1000, 600)});
-    model->setBatchShape(SizeShape::square);
-    model->setCropAnchor(CropAnchor::right);
+    model->framing().setBatchShape(SizeShape::square);
+    model->settingsEditing().setCropAnchor(CropAnchor::right);
     model->setPreviewItemID(1);
     const std::optional<Stage::SplitPreviewPlan> preview = Stage::stageContent(*model, Stage::WindowState()).preview;
     ASSERT_TRUE(preview);
@@ -100,7 +104,7 @@ TEST_F(StageModel, CustomShapeLetsTheBoxFollowTheFrameAndReadsTheAspectLock)
     custom.keepAspectRatio = false;
     auto model = modelWith({finished(1, 1000, 600)}, custom);
     model->setCroppingItemID(1);
-    model->setCropLocksAspect(false);
+    model->framing().setCropLocksAspect(false);
     const Stage::CropStagePlan plan = *Stage::stageContent(*model, Stage::WindowState()).crop;
     EXPECT_TRUE(plan.boxFollowsFrame);
     EXPECT_FALSE(plan.lockAspect);
@@ -150,7 +154,7 @@ TEST_F(StageModel, QueueHeroTellsTheBatchTotalOnlyWhenAskedFor)
 {
     auto model = modelWith({finished(1, 100000, 60000), item(2, QStringLiteral("b.jpg"), 100000)});
     EXPECT_EQ(Stage::queueHeroMode(*model), Stage::batchTally(model->snapshot()));
-    model->setGridSizes(GridSizes::batchTotal);
+    model->measuring().setGridSizes(GridSizes::batchTotal);
     EXPECT_EQ(lineOf(Stage::queueHeroMode(*model)).progress, QStringLiteral("1 of 2 measured"));
 }
 
@@ -176,7 +180,7 @@ TEST_F(StageModel, QueueAreaIsTheListOrTheGridUnderItsHero)
     CompressionSettings settings;
     settings.outputs = OutputRows::starters();
     auto model = modelWith({finished(1, 1000, 600), finished(2, 1000, 700)}, settings);
-    model->setSelectedOutputID(QStringLiteral("thumb")); // writes WebP
+    model->settingsEditing().setSelectedOutputID(QStringLiteral("thumb")); // writes WebP
 
     Stage::WindowState window;
     window.layout = MainWindowLayout::list;
@@ -194,8 +198,8 @@ TEST_F(StageModel, QueueAreaIsTheListOrTheGridUnderItsHero)
     EXPECT_FALSE(grid.sheet->sizeLines);
     EXPECT_EQ(grid.sheet->items.size(), 2);
 
-    model->setIsSelecting(true);
-    model->setGridSizes(GridSizes::everyTile);
+    model->selecting().setIsSelecting(true);
+    model->measuring().setGridSizes(GridSizes::everyTile);
     grid = Stage::queueArea(*model, window);
     EXPECT_FALSE(grid.hero->stepsAside);
     EXPECT_TRUE(grid.hero->hidesHero);
@@ -244,15 +248,15 @@ TEST_F(StageModel, PickingInSelectModeTicksAndMovesTheCursor)
     auto model = modelWith({item(1, QStringLiteral("a.jpg")), item(2, QStringLiteral("b.jpg")), item(3, QStringLiteral("c.jpg"))});
     const QList<BatchItem> items = model->snapshot().items;
     Stage::pickInSelectMode(*model, items[0], false);
-    EXPECT_TRUE(model->isSelecting());
+    EXPECT_TRUE(model->selecting().isSelecting());
     EXPECT_TRUE(Stage::isTicked(*model, items[0]));
-    EXPECT_EQ(model->keyboardPictureID(), 1);
+    EXPECT_EQ(model->selecting().keyboardPictureID(), 1);
 
     Stage::pick(*model, items[2], true);
-    EXPECT_EQ(model->selection(), (QSet<int>{1, 2, 3}));
+    EXPECT_EQ(model->selecting().selection(), (QSet<int>{1, 2, 3}));
     Stage::pick(*model, items[1], false);
     EXPECT_FALSE(Stage::isTicked(*model, items[1]));
-    EXPECT_EQ(model->keyboardPictureID(), 2);
+    EXPECT_EQ(model->selecting().keyboardPictureID(), 2);
 }
 
 TEST_F(StageModel, MeasuringAndWorkingFollowTheStatus)
@@ -263,7 +267,7 @@ TEST_F(StageModel, MeasuringAndWorkingFollowTheStatus)
     EXPECT_TRUE(Stage::isMeasuring(*model, items[1]));
     EXPECT_FALSE(Stage::isMeasuring(*model, items[2]));
     EXPECT_FALSE(Stage::isWorking(*model, items[2]));
-    model->setMeasuringNow({1});
+    model->measuring().setMeasuringNow({1});
     EXPECT_TRUE(Stage::isMeasuring(*model, items[0]));
     EXPECT_TRUE(Stage::isWorking(*model, items[0]));
 }

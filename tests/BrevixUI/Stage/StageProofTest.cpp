@@ -3,6 +3,8 @@
 // grid and the list themselves are drawn by views of their own.
 
 #include "StageItems.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelMeasuring.h"
 
 #include "BrevixUI/AppModel/QueueItems.h"
 #include "BrevixUI/PictureMarks/TileSizePlate.h"
@@ -37,8 +39,8 @@ TEST_F(StageProof, EveryTileCaptionNamesTheSelectedOutputsFormat)
     grew.sourceFormat = QStringLiteral("JPEG");
     auto model = std::make_unique<AppModel>(QList<BatchItem>{shrunk, waiting, grew}, settings, QList<CustomPreset>(),
                                             watchStore, QList<SavedWatermark>(), false, services());
-    model->setSelectedOutputID(QStringLiteral("thumb"));
-    model->setGridSizes(GridSizes::everyTile);
+    model->settingsEditing().setSelectedOutputID(QStringLiteral("thumb"));
+    model->measuring().setGridSizes(GridSizes::everyTile);
 
     const Stage::QueueAreaPlan plan = Stage::queueArea(*model, Stage::WindowState());
     ASSERT_TRUE(plan.sheet && plan.sheet->sizeLines);

@@ -4,6 +4,7 @@
 
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/CropBar/CropBarDock.h"
 #include "BrevixUI/SplitPreview/SplitPreviewChromeView.h"
 #include "BrevixUI/SplitPreview/SplitPreviewBinding.h"
@@ -25,7 +26,7 @@ TEST_F(SearchFieldEscape, TheCropBarLeavesEscapeToTheFocusedField)
     auto* field = new SearchField(*model, *defaults, &window);
     QWidget* holder = makeDockedCropBar(*model, *defaults, &window);
     holder->setGeometry(0, 60, 900, 44);
-    model->openCrop(a);
+    model->framing().openCrop(a);
     ASSERT_TRUE(giveKeyboardFocus(window, field->editor()));
     QTest::keyClicks(field->editor(), "photo");
     QCoreApplication::processEvents();

@@ -2,6 +2,8 @@
 // through the model's undo manager, "Clear all" and its undo, the popovers and their flags,
 // the tags of the design contract and how the strip is read out.
 #include "BrevixUI/ContractProbe/ContractProbe.h"
+#include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/Features/FeaturesTab.h"
 #include "BrevixUI/Features/FeaturesWindow.h"
 #include "BrevixUI/Pointer/Tip.h"
@@ -74,14 +76,14 @@ TEST_F(TopBarTest, AnEmptyBatchShowsTheHelpAndTheLockAtTheEndAndNothingToUndo)
     EXPECT_EQ(undo->look(), (StripLook{QStringLiteral("text3"), 0.4, false, std::nullopt}));
     EXPECT_EQ(undo->accessibleName(), "Undo");
     click(Control::undo);
-    EXPECT_FALSE(model->canRedo());
+    EXPECT_FALSE(model->undoing().canRedo());
 }
 
 TEST_F(TopBarTest, UndoAndRedoGoToTheModelsUndoManagerAndSayWhatTheyUndo)
 {
     const OutputFormat before = model->settings().format;
-    model->setFormat(before == OutputFormat::webp ? OutputFormat::png : OutputFormat::webp);
-    model->undoManager()->closeTurnGroup();
+    model->settingsEditing().setFormat(before == OutputFormat::webp ? OutputFormat::png : OutputFormat::webp);
+    model->undoing().undoManager()->closeTurnGroup();
     bar->refreshNow();
     StripButton* undo = bar->button(Control::undo);
     ASSERT_TRUE(undo->isEnabled());
@@ -101,7 +103,7 @@ TEST_F(TopBarTest, UndoAndRedoGoToTheModelsUndoManagerAndSayWhatTheyUndo)
 TEST_F(TopBarTest, ClearAllEmptiesTheBatchAtOnceAndUndoBringsEveryPictureBack)
 {
     ASSERT_TRUE(runBatch(*model, pictures(3)));
-    model->undoManager()->closeTurnGroup();
+    model->undoing().undoManager()->closeTurnGroup();
     bar->refreshNow();
     ASSERT_TRUE(bar->button(Control::clearAll));
     EXPECT_EQ(tags().value("toolbar.clear"), "Clear all");
@@ -113,7 +115,7 @@ TEST_F(TopBarTest, ClearAllEmptiesTheBatchAtOnceAndUndoBringsEveryPictureBack)
     EXPECT_TRUE(dialogs->warnings.isEmpty()); // no question first
     ASSERT_TRUE(batchHolds(0));
     ASSERT_TRUE(waitFor([&] { return !bar->button(Control::clearAll); }));
-    model->undoManager()->closeTurnGroup();
+    model->undoing().undoManager()->closeTurnGroup();
     bar->refreshNow();
     ASSERT_TRUE(bar->button(Control::undo)->isEnabled());
     EXPECT_EQ(bar->button(Control::undo)->accessibleName(), "Undo Clear All");

@@ -2,6 +2,7 @@
 // and the notice that grows instead of cutting.
 #include "BrevixUI/WatchFoldersList/WatchFolderRow.h"
 
+#include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/SettingsRail/SettingsSwitch.h"
 #include "BrevixUI/WatchFoldersList/RowParts.h"
 #include "BrevixUI/WatchFoldersList/WatchFolderNotice.h"
@@ -12,6 +13,7 @@
 
 #include <QComboBox>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +165,50 @@ TEST_F(WatchFolderRowTest, LongLinesAreCutToOneLineTheExampleInItsMiddle)
     EXPECT_TRUE(shown.contains(QChar(0x2026)));
     EXPECT_TRUE(row->nameLine()->shownText().endsWith(QChar(0x2026)));
     EXPECT_LE(row->nameLine()->width(), 528);
+}
+
+TEST_F(WatchFolderRowTest, OpenEveryPartIsWholeAndClearOfTheOthersAtEachTextSizeAndWidth)
+{
+    // The longest choices: originals moved to "Done", the preset with the longest name.
+    folder.afterwards = WatchFolder::Afterwards::moveToDone;
+    folder = WatchFolderRowTexts::choosingPreset(folder, QStringLiteral("ig-portrait"), {}).value();
+    for (const double percent : TextScale::steps)
+        // As wide as the row's proof gives it, and as the Settings window's Automatic pane does.
+        for (const int width : {528, 488}) {
+            SCOPED_TRACE(std::to_string(int(percent)) + " % at " + std::to_string(width));
+            TextScale::setHarnessOverride(percent);
+            // In a column as the list stacks its rows, as high as the row asks for at the width.
+            QWidget column;
+            auto* layout = new QVBoxLayout(&column);
+            layout->setContentsMargins(0, 0, 0, 0);
+            auto row = make();
+            layout->addWidget(row.get());
+            row->setOpen(true);
+            column.resize(width, column.heightForWidth(width));
+            column.show();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            ASSERT_EQ(row->width(), width);
+
+            // What the closed line and the open section hold: 5 and 8.
+            QList<QWidget*> parts;
+            for (const QWidget* holder : row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                for (QWidget* part : holder->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                    if (part->isVisible() && !part->isWindow())
+                        parts.append(part);
+            ASSERT_EQ(parts.size(), 13);
+            const auto inRow = [&row](const QWidget* part) { return QRect(part->mapTo(row.get(), QPoint(0, 0)), part->size()); };
+            for (qsizetype i = 0; i < parts.size(); ++i) {
+                EXPECT_TRUE(row->rect().contains(inRow(parts[i]))) << parts[i]->metaObject()->className();
+                for (qsizetype j = i + 1; j < parts.size(); ++j)
+                    EXPECT_FALSE(inRow(parts[i]).intersects(inRow(parts[j])))
+                        << parts[i]->metaObject()->className() << " and " << parts[j]->metaObject()->className();
+            }
+            // Every label of the open section whole; only the example may be cut.
+            for (const ElidedLine* label : row->openSection()->findChildren<ElidedLine*>())
+                EXPECT_TRUE(label == row->exampleLine() || label->shownText() == label->text())
+                    << label->shownText().toStdString();
+            TextScale::setHarnessOverride(std::nullopt);
+        }
 }
 
 TEST(WatchFolderNoticeTest, ALongSentenceGrowsTheNoticeAndIsNeverCut)

@@ -149,6 +149,26 @@ TEST(TokenChipRow, InsertsAtTheCaretWhileEditing)
 }
 
 // With no values from the photo its items are disabled and bare; the heading is a disabled item;
+TEST(TokenChipRow, TheFieldsWordsFollowTheTextSizeAndItsFrameHoldsTheirLine)
+{
+    auto model = editing(QStringLiteral("© {Year} Studio"));
+    TokenTextEntry entry(*model);
+    entry.resize(300, entry.sizeHint().height());
+    EXPECT_EQ(entry.field()->font().pixelSize(), 11);
+    const int atFirst = entry.sizeHint().height();
+    // Changed while shown: the words grow, the frame grows round their line, the chips go lower.
+    model->defaults().setDouble(QStringLiteral("textScalePercent"), 200);
+    entry.resize(300, entry.sizeHint().height());
+    EXPECT_EQ(entry.field()->font().pixelSize(), 22);
+    EXPECT_GT(entry.sizeHint().height(), atFirst);
+    const QRect field = entry.field()->geometry();
+    const int frame = entry.chipRow()->y() - TokenTextEntry::rowGap;
+    EXPECT_GE(frame, QFontMetrics(entry.field()->font()).height() + 6);
+    EXPECT_GE(field.height(), QFontMetrics(entry.field()->font()).height());
+    EXPECT_GE(field.top(), 2);
+    EXPECT_LE(field.bottom(), frame - 3);
+}
+
 // "&" in a value is shown as typed.
 TEST(TokenChipRow, MenuFollowsThePictureShown)
 {

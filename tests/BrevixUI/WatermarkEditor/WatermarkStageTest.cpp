@@ -3,6 +3,8 @@
 #include "PlacementFixture.h"
 
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
+#include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/Snapshot/ProofRenderer.h"
 #include "BrevixUI/Snapshot/SnapshotRun.h"
 #include "BrevixUI/WatermarkEditor/EditorSlots.h"
@@ -93,8 +95,8 @@ TEST_F(WatermarkStageTest, TheStageShowsThePartOfThePictureTheFileKeeps)
     ASSERT_TRUE(halves.save(path));
     openOver({path});
     edit([](Watermark& m) { m.text = QString(); });
-    model->setBatchShape(SizeShape::square);
-    model->setCropAnchor(CropAnchor::left);
+    model->framing().setBatchShape(SizeShape::square);
+    model->settingsEditing().setCropAnchor(CropAnchor::left);
     WatermarkStage* stage = stageSlot(false);
     waitForFrame(stage);
     ASSERT_EQ(stage->frame().size(), QSize(400, 400));

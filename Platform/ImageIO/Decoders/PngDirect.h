@@ -1,0 +1,86 @@
+#pragma once
+// The PNG decoder's two roads. Most PNG files are one plain picture (8 or 16 bits, not interlaced):
+// those are read directly, their image data inflated in one go by libdeflate and their rows
+// unfiltered and expanded here. Everything else goes through libpng, and so does any file the direct
+// road finds the least fault with (a checksum, a chunk out of place or cut short, image data that
+// inflates to more or less than the header says), so that what libpng accepts, refuses or reports
+// stays exactly what it was. Both roads give the same pixels for every file the direct one takes.
+
+#include "Platform/ImageIO/Decoders/Decoder.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace PngDirect {
+// The picture, as libpng would decode it (RGBA, 8 or 16 bits, shrunk as Decoders::decodePng
+// shrinks), or none when the file is not one this road takes or it finds a fault: then libpng
+// decides. Its rows may be averaged on spare cores (SpareCores::forRows), to the end even when the
+// work is stopped meanwhile; it throws std::bad_alloc where Picture::allocate does.
+std::optional<Picture> decode(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
+
+// The largest whole factor that keeps the long edge at least minLongEdge; 1 for full size.
+inline int shrinkFactor(int width, int height, int minLongEdge)
+{
+    const int longSide = qMax(width, height);
+    if (minLongEdge < 1 || minLongEdge >= longSide)
+        return 1;
+    return longSide / minLongEdge;
+}
+
+// Averages each k x k block of a width x height picture into one pixel of `picture` (already sized
+// to the blocks; those at the right and bottom edges may be smaller): its rows first, first + 1, ...,
+// first + count - 1, taking the RGBA source rows from row first * k on, one by one, from
+// nextRow(Sample* row), which returns false to give up. Colour is averaged weighted by alpha, so
+// transparent pixels lend no colour.
+template<typename Sample, typename Sum, typename NextRow>
+bool shrinkRowsSummingIn(int width, int height, int k, Picture* picture, int first, int count, NextRow& nextRow)
+{
+    std::vector<Sample> row(size_t(width) * 4);
+    std::vector<Sum> sums(size_t(picture->width) * 4);
+    constexpr Sum max = sizeof(Sample) == 2 ? 65535 : 255;
+    for (int outY = first; outY < first + count; ++outY) {
+        std::fill(sums.begin(), sums.end(), 0);
+        const int rows = qMin(k, height - outY * k);
+        for (int r = 0; r < rows; ++r) {
+            if (!nextRow(row.data()))
+                return false;
+            const Sample* p = row.data();
+            for (int outX = 0, x = 0; outX < picture->width; ++outX) {
+                Sum* sum = &sums[size_t(outX) * 4];
+                for (const int end = qMin(x + k, width); x < end; ++x, p += 4) {
+                    const Sum a = p[3];
+                    sum[0] += p[0] * a;
+                    sum[1] += p[1] * a;
+                    sum[2] += p[2] * a;
+                    sum[3] += a;
+                }
+            }
+        }
+        auto* out = reinterpret_cast<Sample*>(picture->row(outY));
+        for (int outX = 0; outX < picture->width; ++outX) {
+            const Sum* sum = &sums[size_t(outX) * 4];
+            const Sum pixels = Sum(rows) * Sum(qMin(k, width - outX * k));
+            Sample* p = out + 4 * outX;
+            p[3] = Sample((sum[3] + pixels / 2) / pixels);
+            for (int c = 0; c < 3; ++c)
+                p[c] = sum[3] == 0 ? 0 : Sample(qMin<Sum>(max, (sum[c] + sum[3] / 2) / sum[3]));
+        }
+    }
+    return true;
+}
+
+// The same sums in 32 bits where they cannot overflow them (8-bit samples, blocks of up to 16 x 16:
+// at most 255 * 255 * 256), which divide faster.
+template<typename Sample, typename NextRow>
+bool shrinkRows(int width, int height, int k, Picture* picture, int first, int count, NextRow nextRow)
+{
+    if (sizeof(Sample) == 1 && k <= 16)
+        return shrinkRowsSummingIn<Sample, quint32>(width, height, k, picture, first, count, nextRow);
+    return shrinkRowsSummingIn<Sample, quint64>(width, height, k, picture, first, count, nextRow);
+}
+}
+
+namespace Decoders {
+// decodePng through libpng alone, never the direct road.
+std::optional<Picture> decodePngThroughLibpng(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
+}
