@@ -64,8 +64,6 @@ void lowerCurrentThread(Step step)
     if (now == -1 && errno != 0)
         return;
     ::setpriority(PRIO_PROCESS, id_t(thisThread()), now + int(step));
-    if (step == Step::batchWork)
-        takePolicy(SCHED_IDLE);
 #endif
 }
 

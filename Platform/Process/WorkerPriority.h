@@ -2,11 +2,13 @@
 // Background workers yield the processor to the window's thread: a thread marked here is
 // scheduled behind the main thread, so that the window keeps answering while every core
 // compresses. Qt's own thread priorities do nothing under Linux's normal scheduling policy
-// (its range there is a single level), so the thread's nice value is raised instead, and the
-// batch's threads take the idle policy. Where the kernel groups a session's or an application's
-// threads (autogroups, the desktop's cgroups), a nice value weighs only our threads against each
-// other; where it does not, the batch's workers also give way to other programs, as a job
-// started with `nice` would.
+// (its range there is a single level), so the thread's nice value is raised instead. Where the
+// kernel groups a session's or an application's threads (autogroups, the desktop's cgroups),
+// that weighs only our threads against each other; where it does not, the batch's workers also
+// give way to other programs, as a job started with `nice` would. (The idle policy was tried for
+// the batch: it did not answer the window measurably sooner, and any other program's thread
+// takes a core from an idle-policy thread on waking, whatever group it is in, which slowed the
+// batch on a busy machine.)
 
 namespace WorkerPriority {
 
@@ -15,13 +17,11 @@ enum class Step {
     // Work the window is waiting to show (thumbnails): just behind the window's thread, about two
     // thirds of its weight, and ahead of the batch.
     viewWork = 2,
-    // The batch itself (compressing, reading a drop): the bottom of the normal range, under the
-    // idle policy. It still takes every core nothing else wants, but whatever the window waits
-    // for (its own thread, the toolkit's painting helpers, the display server, the thumbnails)
-    // takes a core from it the moment it wakes: the scheduler preempts an idle-policy thread for
-    // any other at once, and places a waking thread on a core that runs only such threads as on
-    // an idle one. At a plain nice value the window still waited for a core often enough to stall
-    // by tens of milliseconds while a batch ran.
+    // The batch itself (compressing, reading a drop): the bottom of the normal range. It still
+    // takes every core nothing else wants, but whatever the window waits for (its own thread, the
+    // toolkit's painting helpers, the display server in the same session, the thumbnails) finds
+    // a core at once: at a step of 2 they waited for a core often enough to stall the window by
+    // tens of milliseconds while a batch ran.
     batchWork = 19,
 };
 
@@ -35,7 +35,8 @@ void lowerCurrentThread(Step step);
 // main thread, and a lowered batch would only lose the cores to the machine's other programs.
 void setBatchYields(bool yields);
 
-// A thread's standing with the scheduler: its policy and nice value.
+// A thread's standing with the scheduler: its policy (one of the normal ones, as the process was
+// started with) and nice value.
 struct Standing
 {
     int policy = 0;

@@ -35,7 +35,7 @@ TEST(WorkerPriority, BatchWorkersRunBelowTheToolkitPoolTheyUse)
     WorkerPriority::startToolkitPoolHere();
     const int window = niceOfThisThread();
     std::atomic<int> worker = 0;
-    std::atomic<int> workerPolicy = -1;
+    std::atomic<int> workerPolicy = -1; // stays the normal one
     std::atomic<int> lowerInThePool = 0;
     std::thread batch([&] {
         WorkerPriority::lowerCurrentThread(WorkerPriority::Step::batchWork);
@@ -60,7 +60,7 @@ TEST(WorkerPriority, BatchWorkersRunBelowTheToolkitPoolTheyUse)
     });
     batch.join();
     EXPECT_EQ(worker, std::min(19, window + int(WorkerPriority::Step::batchWork)));
-    EXPECT_EQ(workerPolicy, SCHED_IDLE);
+    EXPECT_EQ(workerPolicy, SCHED_OTHER);
     EXPECT_EQ(lowerInThePool, 0) << "no pool thread was made by the worker";
 }
 
@@ -95,17 +95,21 @@ TEST(WorkerPriority, AHelperTakesOnALowerStandingButNeverAHigherOne)
         WorkerPriority::lowerCurrentThread(WorkerPriority::Step::batchWork);
         lowered = WorkerPriority::standingOfThisThread();
     }).join();
-    ASSERT_EQ(lowered.policy, SCHED_IDLE);
+    ASSERT_GT(lowered.nice, niceOfThisThread());
+    const WorkerPriority::Standing idle{SCHED_IDLE, lowered.nice}; // a process started under chrt -i
 
-    WorkerPriority::Standing helper, kept;
+    WorkerPriority::Standing helper, idleHelper, kept;
     std::thread([&] {
         WorkerPriority::standLike(lowered);
         helper = WorkerPriority::standingOfThisThread();
         WorkerPriority::standLike({SCHED_OTHER, 0}); // the window's: no way back up
         kept = WorkerPriority::standingOfThisThread();
+        WorkerPriority::standLike(idle);
+        idleHelper = WorkerPriority::standingOfThisThread();
     }).join();
-    EXPECT_EQ(helper.policy, SCHED_IDLE);
+    EXPECT_EQ(helper.policy, SCHED_OTHER);
     EXPECT_EQ(helper.nice, lowered.nice);
     EXPECT_EQ(kept.policy, helper.policy);
     EXPECT_EQ(kept.nice, helper.nice);
+    EXPECT_EQ(idleHelper.policy, SCHED_IDLE);
 }
