@@ -75,7 +75,8 @@ public:
 
     // Picture 0 as straight-alpha RGBA (8 bits, or 16 for deeper sources), or none when it cannot be
     // decoded or exceeds ImageLimits; `failure`, when given, says why. Throws only
-    // SpareCores::Stopped, when the picture's work is stopped while a JPEG is being decoded.
+    // SpareCores::Stopped, when the picture's work is stopped while a JPEG or a plain PNG is being
+    // decoded.
     std::optional<Picture> decode(const DecodeOptions& options, DecodeFailure* failure = nullptr) const;
     std::optional<Picture> decode() const { return decode(DecodeOptions {}); }
 

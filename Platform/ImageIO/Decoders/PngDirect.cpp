@@ -21,7 +21,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <new>
 
@@ -577,6 +576,9 @@ private:
 
 // Source rows of a band per helper at least: a band is worth a thread's start.
 constexpr int kBandRows = 32;
+// A stopped picture's decode ends within this many rows once its data is inflated (the inflating
+// itself is one call).
+constexpr int kRowsBetweenStops = 64;
 
 }
 
@@ -622,30 +624,32 @@ std::optional<Picture> PngDirect::decode(QByteArrayView bytes, const SourceInfo&
         uchar* rowsAt = start + (room - layout.rawBytes);
         if (!inflateRows(plan, rowsAt, size_t(rowsAt - start) >= plan.dataBytes ? start : nullptr))
             return std::nullopt;
+        SpareCores::throwIfStopped();
         const Rows unfiltered(layout, rowsAt);
         if (!unfiltered.unfilter())
             return std::nullopt;
-        for (int y = 0; y < picture->height; ++y)
+        for (int y = 0; y < picture->height; ++y) {
+            if (y % kRowsBetweenStops == 0)
+                SpareCores::throwIfStopped();
             if (!expand(unfiltered.row(y), start + size_t(y) * size_t(picture->bytesPerLine())))
                 return std::nullopt;
+        }
         picture->pixels.resize(qsizetype(pixelBytes));
         return picture;
     }
     const Buffer rows = allocateBuffer(layout.rawBytes + kSpareBytes);
     if (!rows || !inflateRows(plan, rows.get(), nullptr))
         return std::nullopt;
+    SpareCores::throwIfStopped();
     const Rows unfiltered(layout, rows.get());
     if (!unfiltered.unfilter())
         return std::nullopt;
     std::optional<Picture> picture = Picture::allocate((info.width + k - 1) / k, (info.height + k - 1) / k, depth);
     if (!picture)
         return std::nullopt;
+    SpareCores::throwIfStopped();
     // The rows are expanded and averaged down in bands that may run on spare cores; each band
-    // computes exactly what one pass over the picture would. A stop asked for meanwhile is not
-    // answered in here, where it could only end as a picture that failed to decode: the bands
-    // run to their end, as libpng's rows would, and the picture's next step stops.
-    static const std::function<bool()> never = [] { return false; };
-    const SpareCores::StopWhen unstoppable(never);
+    // computes exactly what one pass over the picture would.
     SpareCores::forRows(picture->height, qMax(1, kBandRows / k), [&](int first, int count) {
         int y = first * k;
         const auto nextRow = [&](auto* row) { return expand(unfiltered.row(y++), reinterpret_cast<uchar*>(row)); };

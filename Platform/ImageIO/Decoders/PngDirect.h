@@ -14,8 +14,9 @@
 namespace PngDirect {
 // The picture, as libpng would decode it (RGBA, 8 or 16 bits, shrunk as Decoders::decodePng
 // shrinks), or none when the file is not one this road takes or it finds a fault: then libpng
-// decides. Its rows may be averaged on spare cores (SpareCores::forRows), to the end even when the
-// work is stopped meanwhile; it throws std::bad_alloc where Picture::allocate does.
+// decides. Its rows may be averaged on spare cores (SpareCores::forRows). Throws std::bad_alloc
+// where Picture::allocate does, and SpareCores::Stopped once the picture's work is stopped (asked
+// after the inflating and every few rows).
 std::optional<Picture> decode(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
 
 // The largest whole factor that keeps the long edge at least minLongEdge; 1 for full size.

@@ -343,19 +343,19 @@ TEST(PngDirectDecode, RowsSplitOverSpareCoresComeOutAsInOnePass)
     }
 }
 
-TEST(PngDirectDecode, AStopAskedDuringTheDecodeLeavesThePictureWhole)
+TEST(PngDirectDecode, AStoppedPicturesDecodeEndsMidWayAsStopped)
 {
-    // A decode never throws: a stopped batch's picture gets its picture and stops at its next step
-    // rather than failing as undecodable.
+    // At full size and shrunk (its rows averaged in bands on spare cores): the decode asks after
+    // inflating and as its rows go, ends as stopped, not as a file that failed, and asks no more.
     const SpareCores::PictureWork working;
-    const std::function<bool()> stopped = [] { return true; };
-    const SpareCores::StopWhen stop(stopped);
-    const Layout l = layoutOf({ 2, 8, 0 }, 45, 301);
-    const QByteArray file = pngFile(l);
+    const QByteArray file = pngFile(layoutOf({ 2, 8, 0 }, 45, 400));
     for (const int minLongEdge : { 0, 100 }) {
-        std::optional<Picture> picture;
-        EXPECT_NO_THROW(picture = directly(file, minLongEdge));
-        EXPECT_TRUE(picture) << minLongEdge;
+        SCOPED_TRACE(minLongEdge);
+        int asked = 0;
+        const std::function<bool()> stopsAtTheThirdQuestion = [&] { return ++asked >= 3; };
+        const SpareCores::StopWhen stopWhen(stopsAtTheThirdQuestion);
+        EXPECT_THROW(decodeWith(Decoders::decodePng, file, minLongEdge), SpareCores::Stopped);
+        EXPECT_EQ(asked, 3);
     }
 }
 
