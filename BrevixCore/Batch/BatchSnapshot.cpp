@@ -67,15 +67,23 @@ bool BatchSnapshot::hasSeveralOutputs() const
     return std::any_of(items.cbegin(), items.cend(), [](const BatchItem& item) { return item.hasSeveralOutputs(); });
 }
 
+namespace {
+
+// What a finished picture came to, for the batch's figures; none while it is not finished or
+// when it has no result to count.
+std::optional<qint64> finishedResult(const BatchItem& item)
+{
+    return item.isFinished() ? item.resultBytes() : std::nullopt;
+}
+
+} // namespace
+
 QList<std::pair<qint64, qint64>> BatchSnapshot::finishedPairs() const
 {
     QList<std::pair<qint64, qint64>> pairs;
-    for (const BatchItem& item : items) {
-        if (!item.isFinished())
-            continue;
-        if (const std::optional<qint64> result = item.resultBytes())
+    for (const BatchItem& item : items)
+        if (const std::optional<qint64> result = finishedResult(item))
             pairs.append({item.originalBytes, *result});
-    }
     return pairs;
 }
 
@@ -94,9 +102,7 @@ FinishedSums finishedSums(const QList<BatchItem>& items)
 {
     FinishedSums sums;
     for (const BatchItem& item : items) {
-        if (!item.isFinished())
-            continue;
-        const std::optional<qint64> result = item.resultBytes();
+        const std::optional<qint64> result = finishedResult(item);
         if (!result)
             continue;
         sums.original = saturatedAdd(sums.original, item.originalBytes);
