@@ -115,7 +115,9 @@ std::string titleOf(Display* display, Window window)
 }
 
 // Calls `check` now and after every event the root window reports, until it answers or the
-// deadline passes.
+// deadline passes. The check's own round trips read the events that came meanwhile into Xlib's
+// queue, where a wait on the connection never sees them: the queue is looked at (and the check
+// made again) before every wait.
 template <typename T>
 std::optional<T> awaitRoot(Display* display, const std::function<std::optional<T>()>& check)
 {
@@ -125,12 +127,13 @@ std::optional<T> awaitRoot(Display* display, const std::function<std::optional<T
     while (true) {
         if (std::optional<T> answer = check())
             return answer;
-        while (XPending(display)) {
-            XEvent event;
-            XNextEvent(display, &event);
+        if (XPending(display)) {
+            while (XPending(display)) {
+                XEvent event;
+                XNextEvent(display, &event);
+            }
+            continue;
         }
-        if (std::optional<T> answer = check())
-            return answer;
         pollfd fd{ConnectionNumber(display), POLLIN, 0};
         const qint64 left = deadline.remainingTime();
         if (left <= 0 || ::poll(&fd, 1, int(left)) <= 0)
@@ -414,11 +417,14 @@ std::vector<Window> popups(Display* display)
 // from the pixels: the bar is the band of rows that starts at the top and keeps its background
 // (the commonest colour of each row, which may shade from row to row); a column of the band holds
 // ink when a pixel differs from its row's background; runs of ink columns closer than a word gap
-// are one title. Also the band's middle row.
+// are one title. Also the band's middle row. A title's letters keep clear of the band's first and
+// last rows; ink there is something else: a part of the window not yet painted again after it grew,
+// or a title highlighted by an open menu. Such a read is no resting bar.
 struct MenuTitles
 {
     std::vector<std::pair<int, int>> runs; // first and last column
     int middle = 0;
+    bool resting = true;
 };
 
 MenuTitles menuTitles(Display* display, Window window)
@@ -468,8 +474,11 @@ MenuTitles menuTitles(Display* display, Window window)
     std::vector<bool> ink(size_t(width), false);
     for (int y = 0; y < band; ++y) {
         for (int x = 0; x < width; ++x) {
-            if (distance(XGetPixel(image, x, y), backgrounds[size_t(y)]) > 96)
+            if (distance(XGetPixel(image, x, y), backgrounds[size_t(y)]) > 96) {
                 ink[size_t(x)] = true;
+                if (y == 0 || y == band - 1)
+                    titles.resting = false;
+            }
         }
     }
     XDestroyImage(image);
@@ -492,18 +501,18 @@ int chooseMenuItem(Display* display, Window window, int index, const std::vector
 {
     if (const int status = activate(display, window))
         return status;
-    // The bar is read until two reads agree and show the menus (at least two titles): the client
-    // paints on its own time after mapping, and no event says it has.
+    // The bar is read until two reads agree and show the menus at rest (at least two titles): the
+    // client paints on its own time after mapping or growing, and no event says it has.
     std::optional<MenuTitles> steady;
     std::vector<std::pair<int, int>> previous;
     QDeadlineTimer deadline(deadlineMs);
     while (!deadline.hasExpired()) {
         MenuTitles now = menuTitles(display, window);
-        if (now.runs.size() >= 2 && now.runs == previous) {
+        if (now.resting && now.runs.size() >= 2 && now.runs == previous) {
             steady = now;
             break;
         }
-        previous = now.runs;
+        previous = now.resting ? now.runs : std::vector<std::pair<int, int>>{};
         ::poll(nullptr, 0, 50);
     }
     if (!steady)
@@ -529,8 +538,10 @@ int chooseMenuItem(Display* display, Window window, int index, const std::vector
         }
         return std::nullopt;
     });
-    if (!opened)
+    if (!opened) {
+        std::fprintf(stderr, "live_helper: clicked title %d of %d at %d,%d\n", at + 1, count, x, y);
         return fail("the menu did not open");
+    }
     std::printf("%d %d\n", x, y);
     for (const std::string& combo : combos) {
         if (const int status = pressCombo(display, combo))
