@@ -32,6 +32,21 @@ void stop(QProcess& process)
 
 }
 
+bool LauncherDock::listen(QDBusConnection bus)
+{
+    return bus.connect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"),
+                       this, SLOT(update(QString, QVariantMap)));
+}
+
+void LauncherDock::update(const QString&, const QVariantMap& properties)
+{
+    const bool showing = properties.value(QStringLiteral("progress-visible")).toBool()
+                      || properties.value(QStringLiteral("count-visible")).toBool();
+    if (m_showing && !showing)
+        ++m_ended;
+    m_showing = showing;
+}
+
 LiveDesktop::~LiveDesktop()
 {
     stop(m_windowManager);
@@ -63,6 +78,8 @@ QString LiveDesktop::start(QSize screen)
 
     if (const QString failure = m_bus.start(); !failure.isEmpty())
         return failure;
+    if (!m_dock.listen(m_bus.connect(QStringLiteral("live-dock") + m_display)))
+        return QStringLiteral("the dock could not listen on the session bus");
 
     m_windowManager.setProcessEnvironment(environment());
     m_windowManager.start(windowManager, {QStringLiteral("--sm-disable")});

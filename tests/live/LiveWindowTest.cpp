@@ -157,6 +157,8 @@ TEST_F(LiveWindowTest, FilesDroppedFromAnotherProgramAreAddedAsCopiesAndSavedBes
     // folders, and deletes the files if the window takes them as a move.
     EXPECT_EQ(drag(*window, originals), QStringList({"copy", "copy"}));
     ASSERT_TRUE(waitFor([&] { return staged() == 5; }, 60000)) << staged() << " of 5 pictures compressed";
+    // Save All takes what the window holds as ready; the copies on disk come a moment before.
+    ASSERT_TRUE(waitFor([&] { return desktop.runsEnded(1); }, 60000)) << "the window never ended its run";
 
     const LiveDesktop::Answer save = desktop.helper({QStringLiteral("keys"), window->window, QStringLiteral("ctrl+s")});
     ASSERT_EQ(save.status, 0) << save.err.toStdString();
@@ -280,9 +282,10 @@ TEST_F(LiveWindowTest, CutFromTheLeftTheCropStageOpensWhereTheSavedFileWasCut)
     const std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"));
     ASSERT_TRUE(window);
     ASSERT_TRUE(waitFor([&] { return staged() == 1; }, 60000)) << staged();
+    // The copy on disk comes a moment before the window knows it is ready (Save All is disabled
+    // until then).
+    ASSERT_TRUE(waitFor([&] { return desktop.runsEnded(1); }, 60000)) << "the window never ended its run";
 
-    // The copy on disk may come a moment before the window knows it is ready, when Save All is
-    // still disabled: pressed again until the file is written (a save running takes no second).
     QString saved;
     const auto written = [&] {
         const QStringList names = QDir(desktop.pictures()).entryList(QDir::Files);
@@ -291,11 +294,8 @@ TEST_F(LiveWindowTest, CutFromTheLeftTheCropStageOpensWhereTheSavedFileWasCut)
                 saved = desktop.pictures() + QLatin1Char('/') + name;
         return !saved.isEmpty();
     };
-    for (int press = 0; press < 5 && saved.isEmpty(); ++press) {
-        ASSERT_EQ(desktop.helper({QStringLiteral("keys"), window->window, QStringLiteral("ctrl+s")}).status, 0);
-        waitFor(written, 4000);
-    }
-    ASSERT_FALSE(saved.isEmpty()) << "Ctrl+S saved nothing";
+    ASSERT_EQ(desktop.helper({QStringLiteral("keys"), window->window, QStringLiteral("ctrl+s")}).status, 0);
+    ASSERT_TRUE(waitFor(written, 20000)) << "Ctrl+S saved nothing";
     const QImage file(saved);
     ASSERT_EQ(file.size(), QSize(400, 400)) << saved.toStdString();
     EXPECT_GT(qRed(file.pixel(390, 200)), 150) << "the file is not cut from the left";
@@ -413,6 +413,8 @@ TEST_F(LiveWindowTest, CtrlQFromTheAboutWindowAsksAsQuitAsksWhileACopyIsUnsaved)
     const std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"));
     ASSERT_TRUE(window);
     ASSERT_TRUE(waitFor([&] { return staged() == 1; }, 60000));
+    // Unsaved as the window knows it, not only on disk.
+    ASSERT_TRUE(waitFor([&] { return desktop.runsEnded(1); }, 60000)) << "the window never ended its run";
     const std::optional<LiveDesktop::Frame> about = openAbout(*window);
     ASSERT_TRUE(about) << "Help's last item did not open the About window";
 
