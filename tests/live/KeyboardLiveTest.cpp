@@ -280,8 +280,15 @@ TEST_F(KeyboardLiveTest, InTheWatermarkEditorAClickOnTheMatGivesTheArrowsToTheSt
     const QPoint picture(placed->frame.left() + (placed->frame.width() - 300) / 2, placed->frame.center().y() - 40);
     const QPoint mat(placed->frame.left() + 40, picture.y());
     int shown = -1;
-    ASSERT_TRUE(waitFor([&] { return (shown = pictureOf(colourAt(desktop, picture))) >= 0; }, 20000))
-        << "the editor's stage never showed a picture";
+    // The menu closes before the editor opens, and the grid behind shows the pictures at both
+    // points: the editor is on screen once the mat shows none of them.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            shown = pictureOf(colourAt(desktop, picture));
+            return shown >= 0 && pictureOf(colourAt(desktop, mat)) < 0;
+        },
+        20000))
+        << "the editor's stage never showed a picture on its mat";
 
     // Tab takes the keyboard off the stage; a click on the mat brings it back.
     ASSERT_TRUE(type(window->window, {QStringLiteral("Tab")}));
