@@ -26,13 +26,14 @@
 //                                     the first, -1 the last), found as lastmenu finds it, and
 //                                     types the combos into the open menu
 //   live_helper titles                prints the title of every client window, one a line
-//   live_helper click X Y             clicks the first button at the root point X,Y by XTest
+//   live_helper click X Y             clicks the first button at the root point X,Y by XTest and
+//                                     waits until the click has gone through to the window
 //   live_helper pixel X Y             prints "R G B", the colour the X server holds at root X,Y
 //   live_helper find ID RRGGBB MIN    waits until at least MIN pixels of window ID are within a
 //                                     small distance of the colour and prints "X Y COUNT": their
 //                                     centre in root coordinates and how many there are
 //   live_helper click ID X Y [ctrl]   activates window ID and clicks at root X,Y by XTest, with
-//                                     Control held when asked
+//                                     Control held when asked, and waits as click X Y does
 //   live_helper colours X Y W H STEP  prints the distinct colours of that root area, sampled every
 //                                     STEP pixels, one "R G B" a line
 //   live_helper dialog                waits for a framed modal dialog and prints its ID
@@ -376,6 +377,24 @@ int findColour(Display* display, Window window, unsigned long rgb, long minimum)
     return area.count >= minimum ? 0 : fail("the colour never covered enough of the window");
 }
 
+// A press on a client window goes first to the window manager, which holds the pointer (its
+// grab for click-to-focus) until it lets the press through to the window; keys typed meanwhile
+// reach the window before the click. Waits until the pointer is free again: the click has gone
+// through and ended. No event says so; a grab of our own, given back at once, is the question.
+int awaitClickThrough(Display* display)
+{
+    QDeadlineTimer deadline(deadlineMs);
+    while (XGrabPointer(display, DefaultRootWindow(display), False, 0, GrabModeAsync, GrabModeAsync, None, None,
+                        CurrentTime) != GrabSuccess) {
+        if (deadline.hasExpired())
+            return fail("the pointer stayed held after the click");
+        ::poll(nullptr, 0, 10);
+    }
+    XUngrabPointer(display, CurrentTime);
+    XSync(display, False);
+    return 0;
+}
+
 int clickAt(Display* display, Window window, QPoint at, bool control)
 {
     if (const int status = activate(display, window))
@@ -389,7 +408,7 @@ int clickAt(Display* display, Window window, QPoint at, bool control)
     if (control)
         XTestFakeKeyEvent(display, ctrl, False, CurrentTime);
     XSync(display, False);
-    return 0;
+    return awaitClickThrough(display);
 }
 
 // ---- Menus and dialogs ----
@@ -556,7 +575,7 @@ int clickAt(Display* display, int x, int y)
     XTestFakeButtonEvent(display, 1, True, CurrentTime);
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
     XSync(display, False);
-    return 0;
+    return awaitClickThrough(display);
 }
 
 // The distinct colours of the root area X,Y W x H, sampled every `step` pixels, one "R G B" a line.
