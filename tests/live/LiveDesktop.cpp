@@ -140,6 +140,9 @@ void LiveDesktop::launch(QProcess& process, const QStringList& arguments, const 
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(pictures());
     process.start(QStringLiteral(TESSARY_BINARY), arguments);
+    // QProcess learns that the program runs from a notification the event loop brings; a test
+    // that never turns it (its first wait already holds) would still see it starting.
+    process.waitForStarted(10000);
 }
 
 LiveDesktop::Answer LiveDesktop::helper(const QStringList& arguments)

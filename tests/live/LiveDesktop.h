@@ -70,8 +70,8 @@ public:
     // Writes Tessary's preferences before it starts.
     void setPreferences(const QByteArray& json);
 
-    // Starts `tessary` with these arguments on this desktop; `overrides` replace variables of its
-    // environment.
+    // Starts `tessary` with these arguments on this desktop and waits until it runs; `overrides`
+    // replace variables of its environment.
     void launch(QProcess& process, const QStringList& arguments = {}, const QProcessEnvironment& overrides = {});
 
     struct Answer

@@ -408,8 +408,6 @@ TEST_F(LiveWindowTest, CtrlQFromTheAboutWindowAsksAsQuitAsksWhileACopyIsUnsaved)
 {
     startDesktop();
     desktop.launch(tessary, QStringList{QStringLiteral("--open")} + pictures(1, QStringLiteral("unsaved")));
-    // QProcess reads its state from notifications; waiting for the start makes it Running for sure.
-    ASSERT_TRUE(tessary.waitForStarted(5000));
     const std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"));
     ASSERT_TRUE(window);
     ASSERT_TRUE(waitFor([&] { return staged() == 1; }, 60000));
