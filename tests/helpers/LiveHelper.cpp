@@ -25,6 +25,8 @@
 //   live_helper menu ID N COMBO...    activates window ID, opens the Nth title of its menu bar (0 is
 //                                     the first, -1 the last), found as lastmenu finds it, and
 //                                     types the combos into the open menu
+//   live_helper bar ID                prints how many titles the menu bar of window ID shows,
+//                                     found as lastmenu finds them
 //   live_helper titles                prints the title of every client window, one a line
 //   live_helper click X Y             clicks the first button at the root point X,Y by XTest and
 //                                     waits until the click has gone through to the window
@@ -514,26 +516,38 @@ MenuTitles menuTitles(Display* display, Window window)
     return titles;
 }
 
+// The window's menu bar, read until two reads agree and show the menus at rest (at least two
+// titles): the client paints on its own time after mapping or growing, and no event says it has.
+std::optional<MenuTitles> steadyTitles(Display* display, Window window)
+{
+    std::vector<std::pair<int, int>> previous;
+    QDeadlineTimer deadline(deadlineMs);
+    while (!deadline.hasExpired()) {
+        MenuTitles now = menuTitles(display, window);
+        if (now.resting && now.runs.size() >= 2 && now.runs == previous)
+            return now;
+        previous = now.resting ? now.runs : std::vector<std::pair<int, int>>{};
+        ::poll(nullptr, 0, 50);
+    }
+    return std::nullopt;
+}
+
+int countTitles(Display* display, Window window)
+{
+    const std::optional<MenuTitles> steady = steadyTitles(display, window);
+    if (!steady)
+        return fail("no menu bar titles were found at the top of the window");
+    std::printf("%zu\n", steady->runs.size());
+    return 0;
+}
+
 // Opens the title `index` of the window's menu bar (negative: from the end) and types `combos`
 // into the menu once it has mapped.
 int chooseMenuItem(Display* display, Window window, int index, const std::vector<std::string>& combos)
 {
     if (const int status = activate(display, window))
         return status;
-    // The bar is read until two reads agree and show the menus at rest (at least two titles): the
-    // client paints on its own time after mapping or growing, and no event says it has.
-    std::optional<MenuTitles> steady;
-    std::vector<std::pair<int, int>> previous;
-    QDeadlineTimer deadline(deadlineMs);
-    while (!deadline.hasExpired()) {
-        MenuTitles now = menuTitles(display, window);
-        if (now.resting && now.runs.size() >= 2 && now.runs == previous) {
-            steady = now;
-            break;
-        }
-        previous = now.resting ? now.runs : std::vector<std::pair<int, int>>{};
-        ::poll(nullptr, 0, 50);
-    }
+    const std::optional<MenuTitles> steady = steadyTitles(display, window);
     if (!steady)
         return fail("no menu bar titles were found at the top of the window");
     const int count = int(steady->runs.size());
@@ -783,7 +797,7 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
         return fail("usage: live_helper wm | window TITLE | count TITLE | drag|dragquit X Y [vanish:]FILE... | keys ID COMBO... | "
-                    "lastmenu ID | menu ID N COMBO... | titles | click X Y | click ID X Y [ctrl] | pixel X Y | colours X Y W H STEP | "
+                    "lastmenu ID | menu ID N COMBO... | bar ID | titles | click X Y | click ID X Y [ctrl] | pixel X Y | colours X Y W H STEP | "
                     "find ID RRGGBB MIN | "
                     "dialog | gone ID");
     Display* display = XOpenDisplay(nullptr);
@@ -809,6 +823,8 @@ int main(int argc, char** argv)
     } else if (command == "menu" && argc >= 4) {
         std::vector<std::string> combos(argv + 4, argv + argc);
         status = chooseMenuItem(display, Window(std::strtoul(argv[2], nullptr, 0)), std::atoi(argv[3]), combos);
+    } else if (command == "bar" && argc == 3) {
+        status = countTitles(display, Window(std::strtoul(argv[2], nullptr, 0)));
     } else if (command == "titles" && argc == 2) {
         for (const unsigned long window : cardinals(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW))
             std::printf("%s\n", titleOf(display, window).c_str());

@@ -301,12 +301,18 @@ TEST_F(LiveWindowTest, CutFromTheLeftTheCropStageOpensWhereTheSavedFileWasCut)
     EXPECT_GT(qRed(file.pixel(390, 200)), 150) << "the file is not cut from the left";
 
     // The tile opens the crop stage; its frame holds the red half and none of the blue one, which
-    // lies dimmed outside it (only the small filmstrip tile shows it undimmed).
+    // lies dimmed outside it (only the small filmstrip tile shows it undimmed). The picture fills
+    // the stage before, halves and all: the crop stage is open once the menu bar has its Crop menu.
     const LiveDesktop::Answer tile = desktop.helper({QStringLiteral("find"), window->window, QStringLiteral("dc1e1e"),
                                                      QStringLiteral("400")});
     ASSERT_EQ(tile.status, 0) << tile.err.toStdString();
     const QStringList at = tile.out.split(QLatin1Char(' '));
+    const LiveDesktop::Answer menus = desktop.helper({QStringLiteral("bar"), window->window});
+    ASSERT_EQ(menus.status, 0) << menus.err.toStdString();
     ASSERT_EQ(desktop.helper({QStringLiteral("click"), window->window, at[0], at[1]}).status, 0);
+    const QString cropping = QString::number(menus.out.toInt() + 1);
+    ASSERT_TRUE(waitFor([&] { return desktop.helper({QStringLiteral("bar"), window->window}).out == cropping; }, 20000))
+        << "the crop stage never opened";
     const LiveDesktop::Answer red = desktop.helper({QStringLiteral("find"), window->window, QStringLiteral("dc1e1e"),
                                                     QStringLiteral("100000")});
     ASSERT_EQ(red.status, 0) << "no crop stage with the red half: " << red.out.toStdString();
