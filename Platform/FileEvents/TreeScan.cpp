@@ -115,8 +115,8 @@ void replayWalk(const QString& folder, quint64 since, quint64 entriesAt, quint64
         const quint64 change = changeOf(info);
         const bool written = micros(info.st_mtim) >= since;
         // A file's status time can be finer than its folder's time of the same arrival, which
-        // the kernel may keep at the start of its tick: within one tick it is the same moment.
-        const bool arrived = change >= since && (entriesChanged || change < entriesAt + coarseTick());
+        // the kernel takes from its coarse clock: within the slack it is the same moment.
+        const bool arrived = change >= since && (entriesChanged || change < entriesAt + arrivalSlackMicros());
         if (written || arrived || cameInWhole)
             found.append({path, std::max(change, cameInWhole), micros(info.st_mtim), qint64(info.st_size),
                 quint64(info.st_ino)});
@@ -148,6 +148,13 @@ QList<ScannedFile> changedSince(const QString& root, quint64 since)
 quint64 coarseTickMicros()
 {
     return coarseTick();
+}
+
+quint64 arrivalSlackMicros()
+{
+    // Seen lagging by a tick and a half (6 ms of a 4 ms tick) on a loaded virtual machine; a file
+    // taken in by mistake is told apart by its signature, one left out is lost.
+    return std::max<quint64>(coarseTick(), 100000);
 }
 
 QStringList folders(const QString& folder)

@@ -27,8 +27,8 @@ QList<ScannedFile> files(const QString& folder);
 // included), as the start-up replay reports it, each file with the change time that brought it:
 //   - a file whose content was written from then on;
 //   - a file whose status changed then in a folder that gained or lost an entry then (moved or
-//     linked in, or renamed), or within one coarse tick of the folder's last entry change (the
-//     kernel may stamp the folder at the start of the tick and the file finer); a status change
+//     linked in, or renamed), or at most arrivalSlackMicros() after the folder's last entry change
+//     (the kernel may stamp the folder from its coarse clock and the file finer); a status change
 //     alone (chmod, chown, a touch to an old date) in a folder whose entries stayed as they were
 //     is not a change of the picture;
 //   - every file below a folder that was moved in or renamed then (its status changed then, later
@@ -39,6 +39,10 @@ QList<ScannedFile> changedSince(const QString& root, quint64 since);
 
 // The tick of the coarse clock the kernel may stamp file times with, in microseconds.
 quint64 coarseTickMicros();
+// How far a file's status time may lie after its folder's time of the same arrival, in
+// microseconds: the coarse clock stays behind the fine one by up to a tick, and by several when
+// its ticks come late on a busy (virtual) machine.
+quint64 arrivalSlackMicros();
 
 // Every folder at any depth below `folder` (not `folder` itself), parents before children.
 QStringList folders(const QString& folder);

@@ -43,10 +43,11 @@ TEST(TreeScan, ChangedSinceFindsArrivalsButNoStatusChangeAlone)
     for (const char* name : {"outside/album/sub/a.jpg", "outside/old.jpg"})
         age(temp.path() + "/" + name);
 
-    // File times come from a coarse clock: wait until a fresh file's time has passed the mark by a
-    // tick, so that the changes below are not of the same moment as the folders' last entries.
+    // File times come from a coarse clock: wait until a fresh file's time has passed the mark by
+    // the arrival slack, so that the changes below are not of the same moment as the folders'
+    // last entries.
     const quint64 since = EventIdClock::wallMicros() + 1;
-    const quint64 later = since + TreeScan::coarseTickMicros();
+    const quint64 later = since + TreeScan::arrivalSlackMicros();
     ASSERT_TRUE(waitFor([&] { write(temp.path() + "/probe"); return TreeScan::changeMicros(temp.path() + "/probe") > later; }));
 
     ASSERT_EQ(::chmod(NativeNames::encode(root + "/quiet/chmodded.jpg").constData(), 0600), 0);
@@ -65,8 +66,9 @@ TEST(TreeScan, ChangedSinceFindsArrivalsButNoStatusChangeAlone)
     EXPECT_GE(found.value("album/sub/a.jpg"), since);
 }
 
-// A file moved in carries a status time finer than its folder's, which the kernel may keep at the
-// start of its tick: a mark between the two must not hide the file from the replay.
+// A file moved in carries a status time finer than its folder's, which the kernel takes from its
+// coarse clock (behind by up to a tick, more when its ticks come late): a mark between the two
+// must not hide the file from the replay.
 TEST(TreeScan, ChangedSinceFindsAFileMovedInWhoseFolderTimeLiesJustBelowTheMark)
 {
     QTemporaryDir temp;
@@ -80,10 +82,19 @@ TEST(TreeScan, ChangedSinceFindsAFileMovedInWhoseFolderTimeLiesJustBelowTheMark)
                                          {time_t(micros / 1000000), suseconds_t(micros % 1000000)}};
         ASSERT_EQ(::utimes(NativeNames::encode(root).constData(), times), 0);
     };
-    // The folder's time half a tick below the file's, the mark in between: the same arrival.
-    folderAt(change - tick / 2 - 1);
-    EXPECT_EQ(TreeScan::changedSince(root, change).size(), 1);
-    // A tick or more below: a status change alone, after the folder last changed.
-    folderAt(change - tick - 1);
-    EXPECT_TRUE(TreeScan::changedSince(root, change).isEmpty());
+    const quint64 slack = TreeScan::arrivalSlackMicros();
+    ASSERT_GE(slack, tick);
+    const struct {
+        quint64 below; // the folder's time below the file's, the mark in between
+        bool found;
+    } cases[] = {
+        {tick / 2 + 1, true},    // within the tick: the same arrival
+        {tick + tick / 2, true}, // a late tick (seen on a loaded virtual machine): still the same
+        {slack, false},          // a status change alone, after the folder last changed
+    };
+    for (const auto& folder : cases) {
+        SCOPED_TRACE(folder.below);
+        folderAt(change - folder.below);
+        EXPECT_EQ(TreeScan::changedSince(root, change).size(), folder.found ? 1 : 0);
+    }
 }
