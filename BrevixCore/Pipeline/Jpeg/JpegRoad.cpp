@@ -1,0 +1,99 @@
+#include "BrevixCore/Pipeline/Jpeg/JpegRoad.h"
+
+#include "BrevixCore/Pipeline/Jpeg/JpegliCodec.h"
+#include "Platform/Threads/SpareCores.h"
+
+#include <exception>
+#include <mutex>
+
+namespace {
+
+using Scores = JpegliCodec::LookCheck::Scores;
+
+enum class Side { waiting, working, done };
+
+// Where the two encoders are; each side looks at the other once it has its file.
+struct Progress
+{
+    std::mutex lock;
+    Side platform = Side::waiting;
+    Side jpegli = Side::waiting;
+    bool platformScoredEarly = false;
+};
+
+// jpegli's road never fails the picture: what goes wrong on it gives none (but a stop).
+template<typename Step>
+auto orNone(const Step& step) -> decltype(step())
+{
+    try {
+        return step();
+    } catch (const SpareCores::Stopped&) {
+        throw;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+}
+
+JpegRoad::Files JpegRoad::encode(const Picture& picture, const std::function<QByteArray()>& platformEncode,
+                                 bool progressive, ChromaSubsampling chroma, double quality)
+{
+    const JpegliCodec::LookCheck check(picture);
+    Progress progress;
+    Files files;
+    std::optional<QByteArray> body;
+    // Made while jpegli was still at work: the platform file's scores, then jpegli's spliced file
+    // and its scores. Otherwise jpegli's side chose itself, or the choice is made after both.
+    std::optional<Scores> platformScores;
+    std::optional<QByteArray> candidate;
+    std::optional<Scores> candidateScores;
+    std::optional<std::optional<QByteArray>> chosen;
+
+    SpareCores::both(
+        [&] {
+            files.platform = platformEncode();
+            bool early = false;
+            {
+                const std::lock_guard<std::mutex> guard(progress.lock);
+                progress.platform = Side::done;
+                early = progress.jpegli == Side::working && !files.platform.isEmpty() && check.hasPatches();
+                progress.platformScoredEarly = early;
+            }
+            if (early)
+                platformScores = orNone([&] { return check.scores(files.platform); });
+        },
+        [&] {
+            {
+                const std::lock_guard<std::mutex> guard(progress.lock);
+                progress.jpegli = Side::working;
+            }
+            body = JpegliCodec::tryEncode(picture, progressive, chroma, quality);
+            bool platformDone = false, scoredEarly = false;
+            {
+                const std::lock_guard<std::mutex> guard(progress.lock);
+                progress.jpegli = Side::done;
+                platformDone = progress.platform == Side::done;
+                scoredEarly = progress.platformScoredEarly;
+            }
+            if (!platformDone || files.platform.isEmpty())
+                return; // the platform file is still being made (or failed): decided after both
+            if (!scoredEarly) {
+                chosen = JpegliCodec::keptOver(picture, body, files.platform);
+                return;
+            }
+            candidate = orNone([&] { return JpegliCodec::smallerSplice(body, files.platform); });
+            if (candidate)
+                candidateScores = orNone([&] { return check.scores(*candidate); });
+        });
+
+    if (files.platform.isEmpty())
+        return files;
+    if (chosen)
+        files.kept = std::move(*chosen);
+    else if (progress.platformScoredEarly)
+        files.kept = candidate && JpegliCodec::LookCheck::holds(candidateScores, platformScores) ? candidate : std::nullopt;
+    else
+        files.kept = JpegliCodec::keptOver(picture, body, files.platform); // jpegli was done first
+    return files;
+}
