@@ -10,6 +10,12 @@ namespace {
 
 using Scores = JpegliCodec::LookCheck::Scores;
 
+// Scoring the platform file while jpegli still works keeps its decode (a progressive file's
+// coefficients for the whole picture, 3 to 6 bytes a pixel) beside jpegli's buffers, 2 to 3 bytes
+// a pixel more at the peak than scoring after both. Larger pictures, whose peak is what the
+// engine's memory budget counts on, score after both encoders as they always did.
+constexpr qint64 mostPixelsScoredEarly = qint64(16) << 20;
+
 enum class Side { waiting, working, done };
 
 // Where the two encoders are; each side looks at the other once it has its file.
@@ -40,6 +46,7 @@ JpegRoad::Files JpegRoad::encode(const Picture& picture, const std::function<QBy
                                  bool progressive, ChromaSubsampling chroma, double quality)
 {
     const JpegliCodec::LookCheck check(picture);
+    const bool mayScoreEarly = check.hasPatches() && qint64(picture.width) * picture.height <= mostPixelsScoredEarly;
     Progress progress;
     Files files;
     std::optional<QByteArray> body;
@@ -57,7 +64,7 @@ JpegRoad::Files JpegRoad::encode(const Picture& picture, const std::function<QBy
             {
                 const std::lock_guard<std::mutex> guard(progress.lock);
                 progress.platform = Side::done;
-                early = progress.jpegli == Side::working && !files.platform.isEmpty() && check.hasPatches();
+                early = mayScoreEarly && progress.jpegli == Side::working && !files.platform.isEmpty();
                 progress.platformScoredEarly = early;
             }
             if (early)

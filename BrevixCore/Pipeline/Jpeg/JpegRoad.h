@@ -4,10 +4,9 @@
 // encoder's file, and jpegli's spliced with its header when that one is strictly smaller and
 // looks as good (JpegliCodec::reencode's rule).
 //
-// With spare cores the two encoders work side by side, and whichever file is done first is
-// scored against the picture while the other encoder is still at work: the platform file when
-// jpegli is still encoding, jpegli's file (which needs the platform file's header) when the
-// platform file is done already. On one thread it is the road in order: platform file, jpegli's
+// With spare cores the two encoders work side by side; on a picture of up to 16 megapixels the
+// platform file, when it is done while jpegli is still encoding, is scored against the picture
+// meanwhile, and jpegli's file (which needs the platform file's header) as soon as it is done. On one thread it is the road in order: platform file, jpegli's
 // file, then the look check over both. Either way the same file comes out, byte for byte.
 
 #include "BrevixCore/Settings/ChromaSubsampling.h"
