@@ -94,6 +94,8 @@ JpegRoad::Files JpegRoad::encode(const Picture& picture, const std::function<QBy
                 candidateScores = orNone([&] { return check.scores(*candidate); });
         });
 
+    // A picture stopped while its encoders worked ends here, whether or not a look check followed.
+    SpareCores::throwIfStopped();
     if (files.platform.isEmpty())
         return files;
     if (chosen)
