@@ -3,6 +3,7 @@
 #include "BrevixCore/Pipeline/Jpeg/JpegliCodec.h"
 #include "Platform/Threads/SpareCores.h"
 
+#include <atomic>
 #include <exception>
 #include <mutex>
 
@@ -25,6 +26,7 @@ struct Progress
     Side platform = Side::waiting;
     Side jpegli = Side::waiting;
     bool platformScoredEarly = false;
+    std::atomic<bool> platformScoresUnwanted{false};
 };
 
 // jpegli's road never fails the picture: what goes wrong on it gives none (but a stop).
@@ -67,8 +69,17 @@ JpegRoad::Files JpegRoad::encode(const Picture& picture, const std::function<QBy
                 early = mayScoreEarly && progress.jpegli == Side::working && !files.platform.isEmpty();
                 progress.platformScoredEarly = early;
             }
-            if (early)
+            if (!early)
+                return;
+            // Ended early once jpegli's side finds its file is not worth a look check.
+            const std::function<bool()> unwanted = [&] { return progress.platformScoresUnwanted.load(); };
+            try {
+                const SpareCores::StopWhen abandoned(unwanted);
                 platformScores = orNone([&] { return check.scores(files.platform); });
+            } catch (const SpareCores::Stopped&) {
+                if (SpareCores::stopped() || !unwanted())
+                    throw; // the picture itself was stopped
+            }
         },
         [&] {
             {
@@ -92,6 +103,8 @@ JpegRoad::Files JpegRoad::encode(const Picture& picture, const std::function<QBy
             candidate = orNone([&] { return JpegliCodec::smallerSplice(body, files.platform); });
             if (candidate)
                 candidateScores = orNone([&] { return check.scores(*candidate); });
+            else
+                progress.platformScoresUnwanted = true;
         });
 
     // A picture stopped while its encoders worked ends here, whether or not a look check followed.
