@@ -1,6 +1,7 @@
 #include "Platform/ImageIO/Picture.h"
 
 #include "Platform/ImageIO/ImageLimits.h"
+#include "Platform/ImageIO/PixelLanes.h"
 #include "Platform/Process/FaultPoints.h"
 
 #include <QColorSpace>
@@ -27,27 +28,64 @@ std::optional<Picture> Picture::allocate(int width, int height, Depth depth)
     return picture;
 }
 
+namespace {
+
+// The pixels of a row folded together by AND, each as one Word (a 32-bit word for 8-bit channels, a
+// 64-bit one for 16-bit ones), a Block of such words at a time, then word by word.
+template <typename Word, typename Block>
+TESSARY_LANES Word foldedPixels(const uchar* p, size_t pixels)
+{
+    Block all;
+    std::memset(&all, 0xff, sizeof all);
+    constexpr size_t perBlock = sizeof(Block) / sizeof(Word);
+    size_t i = 0;
+    for (; i + perBlock <= pixels; i += perBlock) {
+        Block block;
+        std::memcpy(&block, p + i * sizeof(Word), sizeof block);
+        all &= block;
+    }
+    Word folded = ~Word(0);
+    for (size_t lane = 0; lane < perBlock; ++lane)
+        folded &= all[lane];
+    for (; i < pixels; ++i) {
+        Word pixel;
+        std::memcpy(&pixel, p + i * sizeof(Word), sizeof pixel);
+        folded &= pixel;
+    }
+    return folded;
+}
+
+template <typename Word>
+Word foldedPixelsPlain(const uchar* p, size_t pixels)
+{
+    typedef Word Block __attribute__((vector_size(16)));
+    return foldedPixels<Word, Block>(p, pixels);
+}
+
+template <typename Word>
+TESSARY_WIDE Word foldedPixelsWide(const uchar* p, size_t pixels)
+{
+    typedef Word Block __attribute__((vector_size(32)));
+    return foldedPixels<Word, Block>(p, pixels);
+}
+
+template <typename Word>
+Word foldedRow(const uchar* p, int width)
+{
+    return PixelLanes::wide() ? foldedPixelsWide<Word>(p, size_t(width)) : foldedPixelsPlain<Word>(p, size_t(width));
+}
+
+}
+
 bool Picture::rowIsOpaque(int y) const
 {
-    // The row's pixels are folded together as whole words, alpha in their top bits on a
-    // little-endian machine: a loop without an early way out or a stride, which the compiler turns
-    // into vector instructions (a photograph is all rows).
-    const uchar* p = row(y);
+    // The row's pixels folded together as whole words, alpha in their top bits on a little-endian
+    // machine: a loop without an early way out, on vector registers (a photograph is all rows).
     if (depth == Depth::sixteen) {
-        quint64 all = ~quint64(0);
-        for (int x = 0; x < width; ++x) {
-            quint64 pixel;
-            std::memcpy(&pixel, p + 8 * qsizetype(x), sizeof pixel);
-            all &= pixel;
-        }
+        const quint64 all = foldedRow<quint64>(row(y), width);
         return QSysInfo::ByteOrder == QSysInfo::LittleEndian ? (all >> 48) == 0xffff : (all & 0xffff) == 0xffff;
     }
-    quint32 all = ~quint32(0);
-    for (int x = 0; x < width; ++x) {
-        quint32 pixel;
-        std::memcpy(&pixel, p + 4 * qsizetype(x), sizeof pixel);
-        all &= pixel;
-    }
+    const quint32 all = foldedRow<quint32>(row(y), width);
     return QSysInfo::ByteOrder == QSysInfo::LittleEndian ? (all >> 24) == 0xff : (all & 0xff) == 0xff;
 }
 

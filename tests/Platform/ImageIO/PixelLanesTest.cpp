@@ -1,0 +1,112 @@
+// The picture steps' loops on 256-bit vectors (AVX2) against their four-lane forms, which every
+// processor runs: the same pixels to the bit, over widths that leave every kind of tail and over
+// samples at the ends of their range. Where the processor lacks AVX2 both runs take the four-lane
+// form, and the tests still check it against what they expect.
+#include "Platform/ImageIO/Picture.h"
+#include "Platform/ImageIO/PixelLanes.h"
+#include "Platform/ImageIO/Resampler.h"
+
+#include <cstring>
+#include <random>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Both forms allowed again whatever a test ends with.
+struct WideAllowedAgain {
+    ~WideAllowedAgain() { PixelLanes::allowWide(true); }
+};
+
+enum class Alpha { opaque, extremes, any };
+
+// Seeded noise whose samples often sit at 0 and at the channel's maximum; alpha opaque, only 0 or
+// the maximum, or anything.
+Picture noisy(int width, int height, Picture::Depth depth, Alpha alpha, quint32 seed)
+{
+    Picture picture = *Picture::allocate(width, height, depth);
+    std::mt19937 random(seed);
+    const quint32 max = depth == Picture::Depth::sixteen ? 65535 : 255;
+    const auto sample = [&] {
+        const quint32 r = random() % 8;
+        return r == 0 ? 0 : r == 1 ? max : quint32(random()) % (max + 1);
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 4; ++c) {
+                quint32 v = sample();
+                if (c == 3)
+                    v = alpha == Alpha::opaque ? max : alpha == Alpha::extremes ? (random() % 2 ? max : 0) : v;
+                if (depth == Picture::Depth::sixteen)
+                    picture.row16(y)[4 * x + c] = quint16(v);
+                else
+                    picture.row(y)[4 * x + c] = uchar(v);
+            }
+    return picture;
+}
+
+std::optional<Picture> resizedBy(bool wide, const Picture& picture, int width, int height)
+{
+    PixelLanes::allowWide(wide);
+    return Resampler::resize(picture, width, height);
+}
+
+TEST(PixelLanes, ResizeOnWideLanesGivesTheFourLanePixels)
+{
+    const WideAllowedAgain again;
+    struct Case {
+        int width, height, toWidth, toHeight;
+    };
+    // Widths of 1, 7, 8, 15, 16 and 17 on both sides (tails of every length after pairs of two and
+    // groups of four and eight), reductions by uneven factors (tap counts that differ from pixel to
+    // pixel) and enlargements.
+    const Case cases[] = {
+        { 1, 3, 1, 2 },   { 7, 5, 1, 1 },    { 7, 9, 8, 4 },     { 16, 4, 15, 3 },  { 33, 6, 16, 5 },
+        { 40, 7, 17, 9 }, { 100, 9, 7, 20 }, { 61, 30, 23, 11 }, { 5, 4, 17, 9 },   { 9, 9, 31, 13 },
+    };
+    for (const Case& c : cases)
+        for (const Picture::Depth depth : { Picture::Depth::eight, Picture::Depth::sixteen })
+            for (const Alpha alpha : { Alpha::opaque, Alpha::extremes, Alpha::any })
+                for (const bool premultiplied : { false, true }) {
+                    Picture picture = noisy(c.width, c.height, depth, alpha, quint32(c.width * 31 + c.toWidth));
+                    if (premultiplied)
+                        picture = picture.premultipliedCopy();
+                    const auto plain = resizedBy(false, picture, c.toWidth, c.toHeight);
+                    const auto wide = resizedBy(true, picture, c.toWidth, c.toHeight);
+                    ASSERT_TRUE(plain && wide);
+                    EXPECT_EQ(wide->pixels, plain->pixels)
+                        << c.width << "x" << c.height << " to " << c.toWidth << "x" << c.toHeight << ", "
+                        << int(depth) << " bits, alpha " << int(alpha) << (premultiplied ? ", premultiplied" : "");
+                }
+}
+
+TEST(PixelLanes, ATransparentPixelIsFoundAtEveryPlaceOfARowInBothForms)
+{
+    const WideAllowedAgain again;
+    for (const bool wide : { false, true }) {
+        PixelLanes::allowWide(wide);
+        for (const Picture::Depth depth : { Picture::Depth::eight, Picture::Depth::sixteen })
+            for (const int width : { 1, 2, 3, 4, 7, 8, 9, 15, 16, 17, 33 }) {
+                // Colour all 0, so that a fold which took colour for alpha would find the row see-through.
+                Picture picture = noisy(width, 2, depth, Alpha::opaque, 5);
+                for (int y = 0; y < 2; ++y)
+                    for (int x = 0; x < width; ++x)
+                        std::memset(picture.row(y) + qsizetype(x) * picture.bytesPerPixel(), 0,
+                                    size_t(3 * picture.bytesPerChannel()));
+                EXPECT_TRUE(picture.rowIsOpaque(0) && !picture.hasTransparency()) << width;
+                for (int x = 0; x < width; ++x) {
+                    Picture see = picture;
+                    // One unit short of opaque.
+                    if (depth == Picture::Depth::sixteen)
+                        see.row16(1)[4 * x + 3] = 65534;
+                    else
+                        see.row(1)[4 * x + 3] = 254;
+                    EXPECT_TRUE(see.rowIsOpaque(0));
+                    EXPECT_FALSE(see.rowIsOpaque(1)) << width << " wide, pixel " << x << (wide ? ", wide" : "");
+                    EXPECT_TRUE(see.hasTransparency());
+                }
+            }
+    }
+}
+
+}
