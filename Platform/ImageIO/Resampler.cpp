@@ -111,7 +111,7 @@ void loadRow(const Picture& p, int y, float* out)
 // loadRow two pixels at a time. A pixel's alpha over the maximum is exactly 1 when it is opaque,
 // so multiplying every pixel leaves an opaque one as it was.
 template <typename Channel>
-TESSARY_LANES void loadRowInPairs(const Picture& p, int y, float* out)
+TESSARY_WIDE_LANES void loadRowInPairs(const Picture& p, int y, float* out)
 {
     using namespace PixelLanes;
     const auto* s = reinterpret_cast<const Channel*>(p.row(y));
@@ -139,7 +139,7 @@ TESSARY_LANES void loadRowInPairs(const Picture& p, int y, float* out)
 // divided by it back to straight form (none where alpha is 0; by exactly 1 where it is full),
 // clamped to 0...alpha (premultiplied) or 0...max, and rounded.
 template <typename Channel>
-TESSARY_LANES void storeTwo(Channel* d, PixelLanes::Pixels v, bool premultiplied, float max)
+TESSARY_WIDE_LANES void storeTwo(Channel* d, PixelLanes::Pixels v, bool premultiplied, float max)
 {
     using namespace PixelLanes;
     const Pixels zero = splatPixels(0.f), top = splatPixels(max);

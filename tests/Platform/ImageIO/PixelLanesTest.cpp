@@ -5,9 +5,9 @@
 #include "Platform/ImageIO/Picture.h"
 #include "Platform/ImageIO/PixelLanes.h"
 #include "Platform/ImageIO/Resampler.h"
+#include "support/NoisyPictures.h"
 
 #include <cstring>
-#include <random>
 
 #include <gtest/gtest.h>
 
@@ -18,32 +18,8 @@ struct WideAllowedAgain {
     ~WideAllowedAgain() { PixelLanes::allowWide(true); }
 };
 
-enum class Alpha { opaque, extremes, any };
-
-// Seeded noise whose samples often sit at 0 and at the channel's maximum; alpha opaque, only 0 or
-// the maximum, or anything.
-Picture noisy(int width, int height, Picture::Depth depth, Alpha alpha, quint32 seed)
-{
-    Picture picture = *Picture::allocate(width, height, depth);
-    std::mt19937 random(seed);
-    const quint32 max = depth == Picture::Depth::sixteen ? 65535 : 255;
-    const auto sample = [&] {
-        const quint32 r = random() % 8;
-        return r == 0 ? 0 : r == 1 ? max : quint32(random()) % (max + 1);
-    };
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            for (int c = 0; c < 4; ++c) {
-                quint32 v = sample();
-                if (c == 3)
-                    v = alpha == Alpha::opaque ? max : alpha == Alpha::extremes ? (random() % 2 ? max : 0) : v;
-                if (depth == Picture::Depth::sixteen)
-                    picture.row16(y)[4 * x + c] = quint16(v);
-                else
-                    picture.row(y)[4 * x + c] = uchar(v);
-            }
-    return picture;
-}
+using NoisyPictures::Alpha;
+using NoisyPictures::noise;
 
 std::optional<Picture> resizedBy(bool wide, const Picture& picture, int width, int height)
 {
@@ -68,7 +44,7 @@ TEST(PixelLanes, ResizeOnWideLanesGivesTheFourLanePixels)
         for (const Picture::Depth depth : { Picture::Depth::eight, Picture::Depth::sixteen })
             for (const Alpha alpha : { Alpha::opaque, Alpha::extremes, Alpha::any })
                 for (const bool premultiplied : { false, true }) {
-                    Picture picture = noisy(c.width, c.height, depth, alpha, quint32(c.width * 31 + c.toWidth));
+                    Picture picture = noise(c.width, c.height, depth, alpha, quint32(c.width * 31 + c.toWidth));
                     if (premultiplied)
                         picture = picture.premultipliedCopy();
                     const auto plain = resizedBy(false, picture, c.toWidth, c.toHeight);
@@ -88,7 +64,7 @@ TEST(PixelLanes, ATransparentPixelIsFoundAtEveryPlaceOfARowInBothForms)
         for (const Picture::Depth depth : { Picture::Depth::eight, Picture::Depth::sixteen })
             for (const int width : { 1, 2, 3, 4, 7, 8, 9, 15, 16, 17, 33 }) {
                 // Colour all 0, so that a fold which took colour for alpha would find the row see-through.
-                Picture picture = noisy(width, 2, depth, Alpha::opaque, 5);
+                Picture picture = noise(width, 2, depth, Alpha::opaque, 5);
                 for (int y = 0; y < 2; ++y)
                     for (int x = 0; x < width; ++x)
                         std::memset(picture.row(y) + qsizetype(x) * picture.bytesPerPixel(), 0,
