@@ -2,6 +2,7 @@
 // processor runs: the same pixels to the bit, over widths that leave every kind of tail and over
 // samples at the ends of their range. Where the processor lacks AVX2 both runs take the four-lane
 // form, and the tests still check it against what they expect.
+#include "Platform/ImageIO/Decoders/PngDirect.h"
 #include "Platform/ImageIO/Picture.h"
 #include "Platform/ImageIO/PixelLanes.h"
 #include "Platform/ImageIO/Resampler.h"
@@ -83,6 +84,33 @@ TEST(PixelLanes, ATransparentPixelIsFoundAtEveryPlaceOfARowInBothForms)
                 }
             }
     }
+}
+
+// The averaging of k x k blocks (a PNG decoded shrunk) in both forms: blocks cut at the right and
+// bottom edges, one pixel wide, up to the 16 x 16 blocks of 8-bit samples summed in 32 bits, and
+// alpha 0 (no colour), full or anything.
+TEST(PixelLanes, BlockAveragesOnWideLanesGiveTheScalarPixels)
+{
+    const WideAllowedAgain again;
+    for (const int width : { 1, 2, 7, 8, 15, 16, 17, 33, 40 })
+        for (const int k : { 2, 3, 5, 16 })
+            for (const Alpha alpha : { Alpha::opaque, Alpha::extremes, Alpha::any }) {
+                const int height = k + 3;
+                const Picture source = noise(width, height, Picture::Depth::eight, alpha, quint32(width * 17 + k));
+                const auto averaged = [&](bool wide) {
+                    PixelLanes::allowWide(wide);
+                    Picture out = *Picture::allocate((width + k - 1) / k, (height + k - 1) / k, Picture::Depth::eight);
+                    int y = 0;
+                    const bool read = PngDirect::shrinkRows<uchar>(width, height, k, &out, 0, out.height, [&](uchar* row) {
+                        std::memcpy(row, source.row(y++), size_t(source.bytesPerLine()));
+                        return true;
+                    });
+                    EXPECT_TRUE(read);
+                    return out;
+                };
+                EXPECT_EQ(averaged(true).pixels, averaged(false).pixels)
+                    << width << " wide by " << k << ", alpha " << int(alpha);
+            }
 }
 
 }
