@@ -109,17 +109,19 @@ void loadRow(const Picture& p, int y, float* out)
 }
 
 // loadRow two pixels at a time. A pixel's alpha over the maximum is exactly 1 when it is opaque,
-// so multiplying every pixel leaves an opaque one as it was.
+// so multiplying every pixel of a row leaves its opaque ones as they were.
 template <typename Channel>
 TESSARY_WIDE_LANES void loadRowInPairs(const Picture& p, int y, float* out)
 {
     using namespace PixelLanes;
     const auto* s = reinterpret_cast<const Channel*>(p.row(y));
     const float max = float(std::numeric_limits<Channel>::max());
+    // An opaque row's samples are their own premultiplied form.
+    const bool multiply = !p.premultiplied && !p.rowIsOpaque(y);
     int x = 0;
     for (; x + 2 <= p.width; x += 2, s += 8) {
         Pixels v = loadChannels(s);
-        if (!p.premultiplied) {
+        if (multiply) {
             const Pixels a = alphas(v) / splatPixels(max);
             v *= __builtin_shufflevector(a, splatPixels(1.f), 0, 1, 2, 11, 4, 5, 6, 15);
         }
@@ -250,6 +252,14 @@ TESSARY_WIDE void storeRowWide(Picture& p, int y, const float* const* taps, cons
     }
 }
 
+// Two neighbouring weights w[0], w[1] as one pair's factors: w[0] four times, then w[1] four times
+// (one load of both, one shuffle).
+TESSARY_WIDE_LANES PixelLanes::Pixels pairedWeights(const float* w)
+{
+    const __m256 both = _mm256_castpd_ps(_mm256_broadcast_sd(reinterpret_cast<const double*>(w)));
+    return PixelLanes::Pixels(_mm256_permutevar_ps(both, _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1)));
+}
+
 // Source row y loaded and filtered across into m, on 256-bit vectors: two output pixels per vector,
 // two such pairs at a time (sums that do not wait on each other), an odd last pixel alone.
 template <typename Channel>
@@ -269,8 +279,8 @@ TESSARY_WIDE void filterRowWide(const Picture& picture, int y, const Taps& acros
         const float* v = w + 2 * size_t(n);
         Pixels a0 = splatPixels(0.f), a1 = a0;
         for (int k = 0; k < n; ++k) {
-            a0 += pixels(splat(w[2 * k]), splat(w[2 * k + 1])) * pixels(load(s0 + 4 * k), load(s1 + 4 * k));
-            a1 += pixels(splat(v[2 * k]), splat(v[2 * k + 1])) * pixels(load(s2 + 4 * k), load(s3 + 4 * k));
+            a0 += pairedWeights(w + 2 * k) * pixels(load(s0 + 4 * k), load(s1 + 4 * k));
+            a1 += pairedWeights(v + 2 * k) * pixels(load(s2 + 4 * k), load(s3 + 4 * k));
         }
         storePixels(m + 4 * x, a0);
         storePixels(m + 4 * x + 8, a1);
@@ -281,7 +291,7 @@ TESSARY_WIDE void filterRowWide(const Picture& picture, int y, const Taps& acros
         const float* s1 = source + 4 * size_t(pairs.first[size_t(x) + 1]);
         Pixels a0 = splatPixels(0.f);
         for (int k = 0; k < n; ++k)
-            a0 += pixels(splat(w[2 * k]), splat(w[2 * k + 1])) * pixels(load(s0 + 4 * k), load(s1 + 4 * k));
+            a0 += pairedWeights(w + 2 * k) * pixels(load(s0 + 4 * k), load(s1 + 4 * k));
         storePixels(m + 4 * x, a0);
     }
     for (; x < width; ++x) {
