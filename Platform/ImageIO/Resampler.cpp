@@ -148,7 +148,8 @@ TESSARY_WIDE_LANES void storeTwo(Channel* d, PixelLanes::Pixels v, bool premulti
     Pixels alpha = alphas(v);
     alpha = alpha < zero ? zero : alpha;
     alpha = top < alpha ? top : alpha;
-    if (!premultiplied) {
+    // Both pixels opaque (the common case) would be divided by exactly 1: left as they are.
+    if (!premultiplied && _mm256_movemask_ps(__m256(alpha < top)) != 0) {
         const Pixels a = alpha / top;
         v = alpha <= zero ? zero : v / __builtin_shufflevector(a, splatPixels(1.f), 0, 1, 2, 11, 4, 5, 6, 15);
     }
