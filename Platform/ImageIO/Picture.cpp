@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+#include <immintrin.h>
+
 std::optional<Picture> Picture::allocate(int width, int height, Depth depth)
 {
     if (!ImageLimits::fits(width, height))
@@ -124,6 +126,48 @@ void unpremultiplyRow(T* p, int width)
     }
 }
 
+// The 8-bit rows on AVX2, four pixels at a time, the rest of a row as above. Premultiplying:
+// the product and its half fit 16 bits (255 * 255 + 127), and t / 255 is (t * 0x8081) >> 23 for
+// every t below 2^16. Unpremultiplying: (c * 255 + a / 2) / a in single precision, exact since
+// the rounded quotient of two whole numbers whose sum stays below 2^24 truncates to the whole one.
+TESSARY_WIDE void premultiplyRowWide(uchar* p, int width)
+{
+    const __m128i alphaOf = _mm_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    const __m128i alphaLanes = _mm_setr_epi8(0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1);
+    int x = 0;
+    for (; x + 4 <= width; x += 4, p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i a = _mm_shuffle_epi8(v, alphaOf);
+        const auto quotients = [](__m128i samples, __m128i alphas) {
+            const __m128i t = _mm_add_epi16(_mm_mullo_epi16(samples, alphas), _mm_set1_epi16(127));
+            return _mm_srli_epi16(_mm_mulhi_epu16(t, _mm_set1_epi16(short(0x8081))), 7);
+        };
+        const __m128i low = quotients(_mm_cvtepu8_epi16(v), _mm_cvtepu8_epi16(a));
+        const __m128i high = quotients(_mm_cvtepu8_epi16(_mm_srli_si128(v, 8)), _mm_cvtepu8_epi16(_mm_srli_si128(a, 8)));
+        const __m128i out = _mm_blendv_epi8(_mm_packus_epi16(low, high), v, alphaLanes);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), out);
+    }
+    premultiplyRow<uchar, 255>(p, width - x);
+}
+
+TESSARY_WIDE void unpremultiplyRowWide(uchar* p, int width)
+{
+    int x = 0;
+    for (; x + 2 <= width; x += 2, p += 8) {
+        const __m256 v = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
+        const __m256 a = _mm256_permute_ps(v, _MM_SHUFFLE(3, 3, 3, 3));
+        const __m256 n = _mm256_add_ps(_mm256_mul_ps(v, _mm256_set1_ps(255.f)), _mm256_floor_ps(_mm256_mul_ps(a, _mm256_set1_ps(0.5f))));
+        __m256 q = _mm256_min_ps(_mm256_floor_ps(_mm256_div_ps(n, a)), _mm256_set1_ps(255.f));
+        // No colour where alpha is 0; alpha as it was.
+        q = _mm256_and_ps(q, _mm256_cmp_ps(a, _mm256_setzero_ps(), _CMP_NEQ_OQ));
+        q = _mm256_blend_ps(q, v, 0x88);
+        const __m256i wholes = _mm256_cvttps_epi32(q);
+        const __m128i sixteen = _mm_packus_epi32(_mm256_castsi256_si128(wholes), _mm256_extracti128_si256(wholes, 1));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(sixteen, sixteen));
+    }
+    unpremultiplyRow<uchar, 255>(p, width - x);
+}
+
 }
 
 Picture Picture::premultipliedCopy() const
@@ -134,11 +178,14 @@ Picture Picture::premultipliedCopy() const
     // picture costs no copy at all.
     Picture out = *this;
     out.premultiplied = true;
+    const bool wide = PixelLanes::wide();
     for (int y = 0; y < height; ++y) {
         if (rowIsOpaque(y))
             continue;
         if (depth == Depth::sixteen)
             premultiplyRow<quint16, 65535>(out.row16(y), width);
+        else if (wide)
+            premultiplyRowWide(out.row(y), width);
         else
             premultiplyRow<uchar, 255>(out.row(y), width);
     }
@@ -151,11 +198,14 @@ Picture Picture::unpremultipliedCopy() const
         return *this;
     Picture out = *this;
     out.premultiplied = false;
+    const bool wide = PixelLanes::wide();
     for (int y = 0; y < height; ++y) {
         if (rowIsOpaque(y))
             continue;
         if (depth == Depth::sixteen)
             unpremultiplyRow<quint16, 65535>(out.row16(y), width);
+        else if (wide)
+            unpremultiplyRowWide(out.row(y), width);
         else
             unpremultiplyRow<uchar, 255>(out.row(y), width);
     }

@@ -113,4 +113,35 @@ TEST(PixelLanes, BlockAveragesOnWideLanesGiveTheScalarPixels)
             }
 }
 
+// Premultiplying and back in both forms, for every pair of an 8-bit colour and alpha (red runs
+// along a row, alpha down the picture), colour above its alpha read as premultiplied (clamped), and
+// widths that leave every tail after groups of two and four pixels.
+TEST(PixelLanes, PremultiplyingAndBackOnWideLanesGivesTheScalarPixels)
+{
+    const WideAllowedAgain again;
+    Picture every = *Picture::allocate(256, 256, Picture::Depth::eight);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            uchar* p = every.row(y) + 4 * x;
+            p[0] = uchar(x);
+            p[1] = uchar(255 - x);
+            p[2] = uchar(x * 7);
+            p[3] = uchar(y);
+        }
+    std::vector<Picture> pictures { every };
+    for (const int width : { 1, 2, 3, 4, 5, 7, 9, 17 })
+        pictures.push_back(noise(width, 3, Picture::Depth::eight, Alpha::any, quint32(width)));
+    for (const Picture& straight : pictures) {
+        Picture readAsPremultiplied = straight;
+        readAsPremultiplied.premultiplied = true;
+        const auto both = [&](bool wide) {
+            PixelLanes::allowWide(wide);
+            const Picture premultiplied = straight.premultipliedCopy();
+            return std::vector<QByteArray> { premultiplied.pixels, premultiplied.unpremultipliedCopy().pixels,
+                                             readAsPremultiplied.unpremultipliedCopy().pixels };
+        };
+        EXPECT_EQ(both(true), both(false)) << straight.width << " wide";
+    }
+}
+
 }
