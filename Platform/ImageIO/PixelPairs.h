@@ -36,12 +36,6 @@ TESSARY_WIDE_LANES Pixels splatPixels(float f)
     return __builtin_shufflevector(one, one, 0, 0, 0, 0, 0, 0, 0, 0);
 }
 
-// Lanes 0...3 from `low`, 4...7 from `high`.
-TESSARY_WIDE_LANES Pixels pixels(Pixel low, Pixel high)
-{
-    return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
-}
-
 // Each pixel's alpha (lane 3 or 7) in all four of its lanes.
 TESSARY_WIDE_LANES Pixels alphas(Pixels v)
 {

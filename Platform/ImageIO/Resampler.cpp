@@ -65,28 +65,38 @@ Taps makeTaps(int inSize, int outSize)
     return taps;
 }
 
-// The taps of output pixels 2i and 2i + 1 side by side, for filtering two pixels in one vector:
-// every pair as many taps as the most any pixel has, a pixel's weights past its own taps 0. Those
-// add nothing: each sum starts at +0 and adds products of non-negative samples, so it is never -0,
-// and adding +0 leaves it as it was; the source row they reach into is padded with zeros.
+// The taps of output pixels 2i and 2i + 1 side by side, for filtering both in one vector. Step k
+// of pair i multiplies the eight floats from source pixel base + k on (that pixel and the next) by
+// the first output pixel's weight for source pixel base + k and the second's for base + k + 1, or
+// 0 where that source pixel is not among the output pixel's taps: each lane adds its own pixel's
+// taps in their order, with zeros before and after. Those add nothing: a sum starts at +0 and adds
+// products of non-negative samples, so it is never -0, and adding +0 leaves it as it was. The
+// steps reach at most one pixel before the row and `count` past it, where the row is padded with
+// zeros.
 struct PairedTaps {
-    int count = 0;              // taps of every pair
-    std::vector<int> first;     // 2 per pair: the first source index of each of the two pixels
-    std::vector<float> weights; // 2 * count per pair: the two pixels' weights, tap by tap
+    int count = 0;              // steps of every pair
+    std::vector<int> base;      // per pair: the source pixel of its first step (from -1 on)
+    std::vector<float> weights; // 2 * count per pair: the two pixels' weights, step by step
 };
 
 PairedTaps pairTaps(const Taps& taps)
 {
     PairedTaps paired;
     const size_t pairs = taps.first.size() / 2;
-    paired.count = taps.count.empty() ? 0 : *std::max_element(taps.count.begin(), taps.count.end());
-    paired.first.resize(2 * pairs);
+    paired.base.resize(pairs);
+    for (size_t i = 0; i < pairs; ++i) {
+        const int first0 = taps.first[2 * i], first1 = taps.first[2 * i + 1];
+        const int last0 = first0 + taps.count[2 * i] - 1, last1 = first1 + taps.count[2 * i + 1] - 1;
+        paired.base[i] = qMin(first0, first1 - 1);
+        paired.count = qMax(paired.count, qMax(last0, last1 - 1) - paired.base[i] + 1);
+    }
     paired.weights.assign(2 * pairs * size_t(paired.count), 0.f);
     for (size_t i = 0; i < 2 * pairs; ++i) {
-        paired.first[i] = taps.first[i];
+        // The second pixel of a pair takes source pixel base + k + 1 at step k.
+        const int start = taps.first[i] - paired.base[i / 2] - int(i % 2);
         float* w = &paired.weights[(i / 2) * 2 * size_t(paired.count) + i % 2];
         for (int k = 0; k < taps.count[i]; ++k)
-            w[2 * k] = taps.weights[taps.offset[i] + size_t(k)];
+            w[2 * (start + k)] = taps.weights[taps.offset[i] + size_t(k)];
     }
     return paired;
 }
@@ -273,26 +283,23 @@ TESSARY_WIDE void filterRowWide(const Picture& picture, int y, const Taps& acros
     int x = 0;
     for (; x + 4 <= width; x += 4) {
         const float* w = &pairs.weights[size_t(x) * size_t(n)];
-        const float* s0 = source + 4 * size_t(pairs.first[size_t(x)]);
-        const float* s1 = source + 4 * size_t(pairs.first[size_t(x) + 1]);
-        const float* s2 = source + 4 * size_t(pairs.first[size_t(x) + 2]);
-        const float* s3 = source + 4 * size_t(pairs.first[size_t(x) + 3]);
         const float* v = w + 2 * size_t(n);
+        const float* s0 = source + 4 * qsizetype(pairs.base[size_t(x) / 2]);
+        const float* s1 = source + 4 * qsizetype(pairs.base[size_t(x) / 2 + 1]);
         Pixels a0 = splatPixels(0.f), a1 = a0;
         for (int k = 0; k < n; ++k) {
-            a0 += pairedWeights(w + 2 * k) * pixels(load(s0 + 4 * k), load(s1 + 4 * k));
-            a1 += pairedWeights(v + 2 * k) * pixels(load(s2 + 4 * k), load(s3 + 4 * k));
+            a0 += pairedWeights(w + 2 * k) * loadPixels(s0 + 4 * k);
+            a1 += pairedWeights(v + 2 * k) * loadPixels(s1 + 4 * k);
         }
         storePixels(m + 4 * x, a0);
         storePixels(m + 4 * x + 8, a1);
     }
     for (; x + 2 <= width; x += 2) {
         const float* w = &pairs.weights[size_t(x) * size_t(n)];
-        const float* s0 = source + 4 * size_t(pairs.first[size_t(x)]);
-        const float* s1 = source + 4 * size_t(pairs.first[size_t(x) + 1]);
+        const float* s0 = source + 4 * qsizetype(pairs.base[size_t(x) / 2]);
         Pixels a0 = splatPixels(0.f);
         for (int k = 0; k < n; ++k)
-            a0 += pairedWeights(w + 2 * k) * pixels(load(s0 + 4 * k), load(s1 + 4 * k));
+            a0 += pairedWeights(w + 2 * k) * loadPixels(s0 + 4 * k);
         storePixels(m + 4 * x, a0);
     }
     for (; x < width; ++x) {
@@ -373,15 +380,16 @@ void resizeRows(const Picture& picture, Picture& out, const Taps& across, const 
     const int depth = *std::max_element(down.count.begin(), down.count.end()) + 1;
     const size_t rowFloats = size_t(width) * 4;
     std::vector<float> ring(rowFloats * size_t(depth));
-    // The paired taps reach up to pairs.count pixels past the last one: zeros.
-    std::vector<float> source((size_t(picture.width) + size_t(pairs.count)) * 4, 0.f);
+    // The paired taps reach one pixel before the row and up to pairs.count past it: zeros.
+    std::vector<float> padded((size_t(picture.width) + size_t(pairs.count) + 2) * 4, 0.f);
+    float* const source = padded.data() + 4;
     std::vector<const float*> taps(static_cast<size_t>(depth));
     int filtered = down.first[size_t(firstRow)]; // source rows before it are not needed
     for (int y = firstRow; y < firstRow + rowCount; ++y) {
         const int first = down.first[size_t(y)], count = down.count[size_t(y)];
         filtered = qMax(filtered, first);
         for (; filtered < first + count; ++filtered)
-            loops.filter(picture, filtered, across, pairs, source.data(), &ring[size_t(filtered % depth) * rowFloats], width);
+            loops.filter(picture, filtered, across, pairs, source, &ring[size_t(filtered % depth) * rowFloats], width);
         for (int k = 0; k < count; ++k)
             taps[size_t(k)] = &ring[size_t((first + k) % depth) * rowFloats];
         loops.store(out, y, taps.data(), &down.weights[down.offset[size_t(y)]], count);
