@@ -194,6 +194,18 @@ inline void storePixel(Channel* d, PixelLanes::Pixel v, bool premultiplied, floa
         d[c] = Channel(rounded[c]);
 }
 
+// One output pixel, the vertical taps' weighted sum of the filtered rows at float `at`.
+template <typename Channel>
+TESSARY_LANES void storeSummed(Channel* d, const float* const* taps, const float* weights, int count, size_t at,
+                               bool premultiplied, float max)
+{
+    using namespace PixelLanes;
+    Pixel acc = splat(0.f);
+    for (int k = 0; k < count; ++k)
+        acc += splat(weights[k]) * load(taps[k] + at);
+    storePixel(d, acc, premultiplied, max);
+}
+
 // Output row y, each pixel the vertical taps' weighted sum of the filtered rows `taps` points at.
 template <typename Channel>
 void storeRow(Picture& p, int y, const float* const* taps, const float* weights, int count)
@@ -219,13 +231,8 @@ void storeRow(Picture& p, int y, const float* const* taps, const float* weights,
         storePixel(d + 8, a2, p.premultiplied, max);
         storePixel(d + 12, a3, p.premultiplied, max);
     }
-    for (; x < p.width; ++x, d += 4) {
-        const size_t at = size_t(x) * 4;
-        Pixel acc = splat(0.f);
-        for (int k = 0; k < count; ++k)
-            acc += splat(weights[k]) * load(taps[k] + at);
-        storePixel(d, acc, p.premultiplied, max);
-    }
+    for (; x < p.width; ++x, d += 4)
+        storeSummed(d, taps, weights, count, size_t(x) * 4, p.premultiplied, max);
 }
 
 // storeRow eight pixels at a time, on 256-bit vectors.
@@ -254,13 +261,8 @@ TESSARY_WIDE void storeRowWide(Picture& p, int y, const float* const* taps, cons
         storeTwo(d + 16, a2, p.premultiplied, max);
         storeTwo(d + 24, a3, p.premultiplied, max);
     }
-    for (; x < p.width; ++x, d += 4) {
-        const size_t at = size_t(x) * 4;
-        Pixel acc = splat(0.f);
-        for (int k = 0; k < count; ++k)
-            acc += splat(weights[k]) * load(taps[k] + at);
-        storePixel(d, acc, p.premultiplied, max);
-    }
+    for (; x < p.width; ++x, d += 4)
+        storeSummed(d, taps, weights, count, size_t(x) * 4, p.premultiplied, max);
 }
 
 // Two neighbouring weights w[0], w[1] as one pair's factors: w[0] four times, then w[1] four times

@@ -113,17 +113,32 @@ TESSARY_WIDE_LANES void blurAcrossInPairs(const float* row, int width, const std
 // The rows blurred across that the vertical pass needs, in a ring indexed by row modulo its size
 // (rows are asked for in rising order), and the buffers a band of rows works in.
 struct BandRows {
-    BandRows(int width, int rows)
-        : rowFloats(size_t(width) * 4)
-        , ringRows(rows)
-        , ring(rowFloats * size_t(rows))
+    BandRows(const Picture& in, const std::vector<float>& kernel)
+        : width(in.width)
+        , height(in.height)
+        , radius(int(kernel.size() / 2))
+        , rowFloats(size_t(width) * 4)
+        , ringRows(2 * radius + 1)
+        , ring(rowFloats * size_t(ringRows))
         , line(rowFloats)
         , original(rowFloats)
-        , held(size_t(rows), -1)
-        , taps(size_t(rows))
+        , held(size_t(ringRows), -1)
+        , taps(size_t(ringRows))
     {
     }
 
+    // The ring's place for source row `row`, and whether it still has to be blurred into it.
+    float* slot(int row, bool& toFill)
+    {
+        const int at = row % ringRows;
+        toFill = held[size_t(at)] != row;
+        held[size_t(at)] = row;
+        return &ring[size_t(at) * rowFloats];
+    }
+
+    int width;
+    int height;
+    int radius;
     size_t rowFloats;
     int ringRows;
     std::vector<float> ring;
@@ -133,12 +148,18 @@ struct BandRows {
     std::vector<const float*> taps;
 };
 
-// The sharpened value of one pixel from its original and blurred floats.
+// The sharpened value of the pixel at float `at` of a row, from its original and the rows blurred
+// across that band.taps points at.
 template <typename Channel>
-inline void sharpenedPixel(Channel* dst, PixelLanes::Pixel o, PixelLanes::Pixel blurred, PixelLanes::Pixel strength,
-                           bool premultiplied, float max)
+TESSARY_LANES void sharpenedPixel(Channel* row, const BandRows& band, const std::vector<float>& kernel, size_t at,
+                                  PixelLanes::Pixel strength, bool premultiplied, float max)
 {
     using namespace PixelLanes;
+    Pixel blurred = splat(0.f);
+    for (int k = 0; k < band.ringRows; ++k)
+        blurred += splat(kernel[size_t(k)]) * load(band.taps[size_t(k)] + at);
+    const Pixel o = load(&band.original[at]);
+    Channel* dst = row + at;
     const float alpha = o[3];
     const Pixel ceiling = splat(premultiplied ? alpha : max);
     Pixel v = o + strength * (o - blurred);
@@ -170,18 +191,15 @@ void sharpenRowsPlain(const Picture& in, Picture& out, const std::vector<float>&
                       int rowCount)
 {
     using namespace PixelLanes;
-    const int w = in.width;
-    const int h = in.height;
-    const int r = int(kernel.size() / 2);
     const float max = float(std::numeric_limits<Channel>::max());
-    BandRows band(w, 2 * r + 1);
+    BandRows band(in, kernel);
+    const int w = band.width, h = band.height, r = band.radius;
     const auto across = [&](int y) -> const float* {
-        const int slot = y % band.ringRows;
-        float* dst = &band.ring[size_t(slot) * band.rowFloats];
-        if (band.held[size_t(slot)] != y) {
+        bool toFill = false;
+        float* dst = band.slot(y, toFill);
+        if (toFill) {
             loadRow<Channel>(in, y, band.line.data());
             blurAcross(band.line.data(), w, kernel, dst);
-            band.held[size_t(slot)] = y;
         }
         return dst;
     };
@@ -191,13 +209,8 @@ void sharpenRowsPlain(const Picture& in, Picture& out, const std::vector<float>&
         for (int k = -r; k <= r; ++k)
             band.taps[size_t(k + r)] = across(std::clamp(y + k, 0, h - 1));
         auto* dst = reinterpret_cast<Channel*>(out.row(y));
-        for (int x = 0; x < w; ++x) {
-            const size_t at = size_t(4 * x);
-            Pixel blurred = splat(0.f);
-            for (int k = 0; k < band.ringRows; ++k)
-                blurred += splat(kernel[size_t(k)]) * load(band.taps[size_t(k)] + at);
-            sharpenedPixel(dst + at, load(&band.original[at]), blurred, strength, in.premultiplied, max);
-        }
+        for (int x = 0; x < w; ++x)
+            sharpenedPixel(dst, band, kernel, size_t(4 * x), strength, in.premultiplied, max);
     }
 }
 
@@ -207,22 +220,19 @@ TESSARY_WIDE void sharpenRowsWide(const Picture& in, Picture& out, const std::ve
                                   int firstRow, int rowCount)
 {
     using namespace PixelLanes;
-    const int w = in.width;
-    const int h = in.height;
-    const int r = int(kernel.size() / 2);
     const float max = float(std::numeric_limits<Channel>::max());
-    BandRows band(w, 2 * r + 1);
+    BandRows band(in, kernel);
+    const int w = band.width, h = band.height, r = band.radius;
     const Pixel strength = splat(intensity);
     for (int y = firstRow; y < firstRow + rowCount; ++y) {
         loadRowInPairs<Channel>(in, y, band.original.data());
         for (int k = -r; k <= r; ++k) {
             const int row = std::clamp(y + k, 0, h - 1);
-            const int slot = row % band.ringRows;
-            float* blurred = &band.ring[size_t(slot) * band.rowFloats];
-            if (band.held[size_t(slot)] != row) {
+            bool toFill = false;
+            float* blurred = band.slot(row, toFill);
+            if (toFill) {
                 loadRowInPairs<Channel>(in, row, band.line.data());
                 blurAcrossInPairs(band.line.data(), w, kernel, blurred);
-                band.held[size_t(slot)] = row;
             }
             band.taps[size_t(k + r)] = blurred;
         }
@@ -239,13 +249,8 @@ TESSARY_WIDE void sharpenRowsWide(const Picture& in, Picture& out, const std::ve
             sharpenedPixels(dst + at, loadPixels(&band.original[at]), b0, intensity, in.premultiplied, max);
             sharpenedPixels(dst + at + 8, loadPixels(&band.original[at + 8]), b1, intensity, in.premultiplied, max);
         }
-        for (; x < w; ++x) {
-            const size_t at = size_t(4 * x);
-            Pixel blurred = splat(0.f);
-            for (int k = 0; k < band.ringRows; ++k)
-                blurred += splat(kernel[size_t(k)]) * load(band.taps[size_t(k)] + at);
-            sharpenedPixel(dst + at, load(&band.original[at]), blurred, strength, in.premultiplied, max);
-        }
+        for (; x < w; ++x)
+            sharpenedPixel(dst, band, kernel, size_t(4 * x), strength, in.premultiplied, max);
     }
 }
 
