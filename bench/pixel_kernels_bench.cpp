@@ -1,9 +1,11 @@
 // The per-pixel steps one picture of the web preset goes through, each alone on one thread (no
 // PictureWork, so nothing is split over spare cores): the resize of a 3892x2189 wallpaper to
-// 2560x1440, the sharpen after it, the averaging of an 8-megapixel PNG's rows by two, and the
-// transparency test every encoder asks. Run pinned (`taskset -c N`) for figures that compare.
+// 2560x1440, the sharpen after it, the averaging of an 8-megapixel PNG's rows by two, the
+// transparency test every encoder asks, the look measure of two 2560x1440 pictures, and
+// premultiplying a see-through one and back. Run pinned (`taskset -c N`) for figures that compare.
 // Arg 1 runs the processor's widest form of each loop, arg 0 the plain form every processor has.
 #include "BrevixCore/Pipeline/Geometry/Sharpen.h"
+#include "BrevixCore/Pipeline/Quality/ImageQuality.h"
 #include "Platform/ImageIO/Decoders/PngDirect.h"
 #include "Platform/ImageIO/PixelLanes.h"
 #include "Platform/ImageIO/Resampler.h"
@@ -82,5 +84,27 @@ void HasTransparency(benchmark::State& state)
     PixelLanes::allowWide(true);
 }
 BENCHMARK(HasTransparency)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void LookMeasure(benchmark::State& state)
+{
+    chooseLanes(state);
+    const Picture first = noisy(2560, 1440, Picture::Depth::eight, true);
+    Picture second = first;
+    second.pixels[7] = char(second.pixels[7] ^ 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ImageQuality::ssim(first, second));
+    PixelLanes::allowWide(true);
+}
+BENCHMARK(LookMeasure)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void PremultiplyAndBack(benchmark::State& state)
+{
+    chooseLanes(state);
+    const Picture picture = noisy(2560, 1440, Picture::Depth::eight, false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(picture.premultipliedCopy().unpremultipliedCopy());
+    PixelLanes::allowWide(true);
+}
+BENCHMARK(PremultiplyAndBack)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }

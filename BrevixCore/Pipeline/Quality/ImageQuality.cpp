@@ -24,7 +24,7 @@ double blockScore(double sx, double sy, double sxx, double syy, double sxy)
     return ((2 * mx * my + c1) * (2 * cxy + c2)) / denominator;
 }
 
-double blockValue(const std::vector<double>& x, const std::vector<double>& y, int width, int left, int top)
+double blockValue(const double* x, const double* y, int width, int left, int top)
 {
     double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
     for (int row = top; row < top + blockSide; ++row) {
@@ -56,8 +56,7 @@ TESSARY_WIDE inline void transposed(const double* a, const double* b, const doub
 // The blocks of one band of rows (from `top`, eight deep) added to `sum`, four neighbouring blocks
 // at a time on 256-bit vectors: one block per lane, each lane adding its block's values in the
 // order blockValue does; the blocks' scores are then added one by one, left to right.
-TESSARY_WIDE void addBandWide(const std::vector<double>& x, const std::vector<double>& y, int width, int top, double& sum,
-                              int& blocks)
+TESSARY_WIDE void addBandWide(const double* x, const double* y, int width, int top, double& sum, int& blocks)
 {
     int left = 0;
     for (; left + 4 * blockSide <= width; left += 4 * blockSide) {
@@ -66,8 +65,8 @@ TESSARY_WIDE void addBandWide(const std::vector<double>& x, const std::vector<do
             const size_t start = size_t(row) * size_t(width) + size_t(left);
             for (int half = 0; half < blockSide; half += 4) {
                 __m256d xs[4], ys[4];
-                const double* px = x.data() + start + size_t(half);
-                const double* py = y.data() + start + size_t(half);
+                const double* px = x + start + size_t(half);
+                const double* py = y + start + size_t(half);
                 transposed(px, px + blockSide, px + 2 * blockSide, px + 3 * blockSide, xs);
                 transposed(py, py + blockSide, py + 2 * blockSide, py + 3 * blockSide, ys);
                 for (int i = 0; i < 4; ++i) {
@@ -134,6 +133,41 @@ TESSARY_WIDE void lumaRowWide(const Channel* p, int width, double* to)
     }
 }
 
+// The blocks of the band of rows from `top` (eight deep), their scores added to sum one by one,
+// left to right.
+void addBand(const double* x, const double* y, int width, int top, double& sum, int& blocks, bool wide)
+{
+    if (wide) {
+        addBandWide(x, y, width, top, sum, blocks);
+        return;
+    }
+    for (int left = 0; left + blockSide <= width; left += blockSide) {
+        sum += blockValue(x, y, width, left, top);
+        ++blocks;
+    }
+}
+
+// Luma of row y of a picture drawn in sRGB.
+void lumaRow(const Picture& drawn, int y, double* to, bool wide)
+{
+    if (wide) {
+        if (drawn.depth == Picture::Depth::sixteen)
+            lumaRowWide(drawn.row16(y), drawn.width, to);
+        else
+            lumaRowWide(drawn.row(y), drawn.width, to);
+        return;
+    }
+    if (drawn.depth == Picture::Depth::sixteen) {
+        const quint16* p = drawn.row16(y);
+        for (int x = 0; x < drawn.width; ++x, p += 4)
+            to[x] = (0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]) / 257.0;
+    } else {
+        const uchar* p = drawn.row(y);
+        for (int x = 0; x < drawn.width; ++x, p += 4)
+            to[x] = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+    }
+}
+
 }
 
 std::optional<std::vector<double>> ImageQuality::luma(const Picture& picture)
@@ -144,25 +178,8 @@ std::optional<std::vector<double>> ImageQuality::luma(const Picture& picture)
     // Written in place rather than appended, so that the loops run on vector registers.
     std::vector<double> out(size_t(drawn->width) * size_t(drawn->height));
     const bool wide = PixelLanes::wide();
-    for (int y = 0; y < drawn->height; ++y) {
-        double* to = out.data() + size_t(y) * size_t(drawn->width);
-        if (wide) {
-            if (drawn->depth == Picture::Depth::sixteen)
-                lumaRowWide(drawn->row16(y), drawn->width, to);
-            else
-                lumaRowWide(drawn->row(y), drawn->width, to);
-            continue;
-        }
-        if (drawn->depth == Picture::Depth::sixteen) {
-            const quint16* p = drawn->row16(y);
-            for (int x = 0; x < drawn->width; ++x, p += 4)
-                to[x] = (0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]) / 257.0;
-        } else {
-            const uchar* p = drawn->row(y);
-            for (int x = 0; x < drawn->width; ++x, p += 4)
-                to[x] = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
-        }
-    }
+    for (int y = 0; y < drawn->height; ++y)
+        lumaRow(*drawn, y, out.data() + size_t(y) * size_t(drawn->width), wide);
     return out;
 }
 
@@ -171,16 +188,8 @@ double ImageQuality::ssimOfLuma(const std::vector<double>& x, const std::vector<
     double sum = 0;
     int blocks = 0;
     const bool wide = PixelLanes::wide();
-    for (int top = 0; top + blockSide <= height; top += blockSide) {
-        if (wide) {
-            addBandWide(x, y, width, top, sum, blocks);
-            continue;
-        }
-        for (int left = 0; left + blockSide <= width; left += blockSide) {
-            sum += blockValue(x, y, width, left, top);
-            ++blocks;
-        }
-    }
+    for (int top = 0; top + blockSide <= height; top += blockSide)
+        addBand(x.data(), y.data(), width, top, sum, blocks, wide);
     return blocks == 0 ? 0.0 : sum / blocks;
 }
 
@@ -190,9 +199,23 @@ std::optional<double> ImageQuality::ssim(const Picture& first, const Picture& se
         return std::nullopt;
     if (first.width < blockSide || first.height < blockSide)
         return std::nullopt;
-    const std::optional<std::vector<double>> x = luma(first);
-    const std::optional<std::vector<double>> y = luma(second);
+    const std::optional<Picture> x = SRGBBitmap::flattened(first, SRGBBitmap::Background::black);
+    const std::optional<Picture> y = SRGBBitmap::flattened(second, SRGBBitmap::Background::black);
     if (!x || !y)
         return std::nullopt;
-    return ssimOfLuma(*x, *y, first.width, first.height);
+    // ssimOfLuma over luma(first) and luma(second), one band of eight rows of luma at a time: the
+    // same values and sums, without two whole planes of doubles.
+    const int width = first.width;
+    std::vector<double> bandX(size_t(width) * blockSide), bandY(bandX.size());
+    const bool wide = PixelLanes::wide();
+    double sum = 0;
+    int blocks = 0;
+    for (int top = 0; top + blockSide <= first.height; top += blockSide) {
+        for (int row = 0; row < blockSide; ++row) {
+            lumaRow(*x, top + row, bandX.data() + size_t(row) * size_t(width), wide);
+            lumaRow(*y, top + row, bandY.data() + size_t(row) * size_t(width), wide);
+        }
+        addBand(bandX.data(), bandY.data(), width, 0, sum, blocks, wide);
+    }
+    return blocks == 0 ? 0.0 : sum / blocks;
 }

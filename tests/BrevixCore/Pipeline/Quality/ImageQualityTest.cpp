@@ -94,9 +94,10 @@ TEST(ImageQuality, MoreDamageScoresLower)
     EXPECT_GT(s, 0.9);
 }
 
-// Luma and the block sums on 256-bit vectors (AVX2) give the four-lane form's doubles to the bit:
-// widths that leave every tail after groups of four pixels and of four blocks, rests of fewer
-// than 8 pixels, both depths, and see-through pixels flattened first.
+// Luma and the block sums on 256-bit vectors (AVX2) give the four-lane form's doubles to the bit,
+// and the score is the formula over the two whole luma planes: widths that leave every tail after
+// groups of four pixels and of four blocks, rests of fewer than 8 pixels, both depths, and
+// see-through pixels flattened first.
 TEST(ImageQuality, OnWideLanesGivesTheScalarLumaAndScore)
 {
     using NoisyPictures::Alpha;
@@ -122,6 +123,9 @@ TEST(ImageQuality, OnWideLanesGivesTheScalarLumaAndScore)
                     ASSERT_EQ(wideScore.has_value(), plainScore.has_value());
                     if (plainScore) {
                         EXPECT_EQ(*wideScore, *plainScore) << width << "x" << height << ", " << form;
+                        // The score, measured band by band, is the formula over the whole planes.
+                        EXPECT_EQ(*wideScore, ImageQuality::ssimOfLuma(*wideLuma, *ImageQuality::luma(second), width, height))
+                            << width << "x" << height << ", " << form;
                     }
                 }
 }
