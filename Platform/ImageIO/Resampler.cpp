@@ -119,19 +119,18 @@ void loadRow(const Picture& p, int y, float* out)
 }
 
 // loadRow two pixels at a time. A pixel's alpha over the maximum is exactly 1 when it is opaque,
-// so multiplying every pixel of a row leaves its opaque ones as they were.
+// so multiplying both pixels of a pair leaves an opaque one as it was.
 template <typename Channel>
 TESSARY_WIDE_LANES void loadRowInPairs(const Picture& p, int y, float* out)
 {
     using namespace PixelLanes;
     const auto* s = reinterpret_cast<const Channel*>(p.row(y));
     const float max = float(std::numeric_limits<Channel>::max());
-    // An opaque row's samples are their own premultiplied form.
-    const bool multiply = !p.premultiplied && !p.rowIsOpaque(y);
     int x = 0;
     for (; x + 2 <= p.width; x += 2, s += 8) {
         Pixels v = loadChannels(s);
-        if (multiply) {
+        // Opaque pixels are their own premultiplied form: a pair of them is left as it is.
+        if (!p.premultiplied && _mm256_movemask_ps(__m256(alphas(v) < splatPixels(max))) != 0) {
             const Pixels a = alphas(v) / splatPixels(max);
             v *= __builtin_shufflevector(a, splatPixels(1.f), 0, 1, 2, 11, 4, 5, 6, 15);
         }
