@@ -8,7 +8,12 @@ std::atomic<bool> wideAllowed { true };
 
 bool PixelLanes::wide()
 {
-    static const bool has = __builtin_cpu_supports("avx2");
+    // The compiler runtime's processor probe (which also asks whether the system saves the 256-bit
+    // registers), made ready first in case this is asked during the program's static set-up.
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
     return has && wideAllowed.load(std::memory_order_relaxed);
 }
 
