@@ -1,5 +1,6 @@
 #include "Platform/ImageIO/Picture.h"
 
+#include "Platform/ImageIO/ByteLanes.h"
 #include "Platform/ImageIO/ImageLimits.h"
 #include "Platform/ImageIO/PixelLanes.h"
 #include "Platform/Process/FaultPoints.h"
@@ -8,8 +9,6 @@
 #include <QSysInfo>
 
 #include <cstring>
-
-#include <immintrin.h>
 
 std::optional<Picture> Picture::allocate(int width, int height, Depth depth)
 {
@@ -126,25 +125,15 @@ void unpremultiplyRow(T* p, int width)
     }
 }
 
-// The 8-bit rows on AVX2, four pixels at a time, the rest of a row as above. Premultiplying:
-// the product and its half fit 16 bits (255 * 255 + 127), and t / 255 is (t * 0x8081) >> 23 for
-// every t below 2^16. Unpremultiplying: (c * 255 + a / 2) / a in single precision, exact since
-// the rounded quotient of two whole numbers whose sum stays below 2^24 truncates to the whole one.
+// The 8-bit rows on AVX2, a few pixels at a time, the rest of a row as above. Unpremultiplying:
+// (c * 255 + a / 2) / a in single precision, exact since the rounded quotient of two whole numbers
+// whose sum stays below 2^24 truncates to the whole one.
 TESSARY_WIDE void premultiplyRowWide(uchar* p, int width)
 {
-    const __m128i alphaOf = _mm_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
-    const __m128i alphaLanes = _mm_setr_epi8(0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1);
     int x = 0;
     for (; x + 4 <= width; x += 4, p += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i a = _mm_shuffle_epi8(v, alphaOf);
-        const auto quotients = [](__m128i samples, __m128i alphas) {
-            const __m128i t = _mm_add_epi16(_mm_mullo_epi16(samples, alphas), _mm_set1_epi16(127));
-            return _mm_srli_epi16(_mm_mulhi_epu16(t, _mm_set1_epi16(short(0x8081))), 7);
-        };
-        const __m128i low = quotients(_mm_cvtepu8_epi16(v), _mm_cvtepu8_epi16(a));
-        const __m128i high = quotients(_mm_cvtepu8_epi16(_mm_srli_si128(v, 8)), _mm_cvtepu8_epi16(_mm_srli_si128(a, 8)));
-        const __m128i out = _mm_blendv_epi8(_mm_packus_epi16(low, high), v, alphaLanes);
+        const __m128i out = _mm_blendv_epi8(ByteLanes::timesFourth(v), v, ByteLanes::fourthLanes());
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p), out);
     }
     premultiplyRow<uchar, 255>(p, width - x);

@@ -14,6 +14,8 @@
 // For the helpers a TESSARY_WIDE loop uses on 256-bit values: always inlined, so such a value never
 // crosses a call between code of the two forms.
 #define TESSARY_LANES inline __attribute__((always_inline))
+// The helpers of TESSARY_WIDE code: compiled for AVX2 and always inlined into it.
+#define TESSARY_WIDE_LANES TESSARY_WIDE TESSARY_LANES
 
 namespace PixelLanes {
 

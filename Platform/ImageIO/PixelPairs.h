@@ -6,9 +6,6 @@
 
 #include <immintrin.h>
 
-// The helpers of TESSARY_WIDE code: compiled for AVX2 and always inlined into it.
-#define TESSARY_WIDE_LANES TESSARY_WIDE TESSARY_LANES
-
 namespace PixelLanes {
 
 // Two RGBA pixels of floats side by side (the pixel at the lower address in lanes 0...3), and

@@ -2,6 +2,7 @@
 // processor runs: the same pixels to the bit, over widths that leave every kind of tail and over
 // samples at the ends of their range. Where the processor lacks AVX2 both runs take the four-lane
 // form, and the tests still check it against what they expect.
+#include "Platform/ImageIO/Decoders/ColourConvert.h"
 #include "Platform/ImageIO/Decoders/PngDirect.h"
 #include "Platform/ImageIO/Picture.h"
 #include "Platform/ImageIO/PixelLanes.h"
@@ -141,6 +142,33 @@ TEST(PixelLanes, PremultiplyingAndBackOnWideLanesGivesTheScalarPixels)
                                              readAsPremultiplied.unpremultipliedCopy().pixels };
         };
         EXPECT_EQ(both(true), both(false)) << straight.width << " wide";
+    }
+}
+
+// CMYK without a profile (the ink formula) in both forms, plain and inverted, for every pair of an
+// ink amount and black, and rows of every tail length after groups of four pixels.
+TEST(PixelLanes, CmykInkFormulaOnWideLanesGivesTheScalarPixels)
+{
+    const WideAllowedAgain again;
+    for (const bool inverted : { false, true }) {
+        CmykToRgb convert({});
+        convert.setInverted(inverted);
+        for (const int width : { 1, 3, 4, 5, 7, 9, 256 })
+            for (int black = 0; black < 256; ++black) {
+                std::vector<uchar> cmyk(size_t(width) * 4);
+                for (int x = 0; x < width; ++x) {
+                    cmyk[4 * size_t(x)] = uchar(x);
+                    cmyk[4 * size_t(x) + 1] = uchar(255 - x);
+                    cmyk[4 * size_t(x) + 2] = uchar(x * 7 + black);
+                    cmyk[4 * size_t(x) + 3] = uchar(black);
+                }
+                std::vector<uchar> plain(cmyk.size()), wide(cmyk.size());
+                PixelLanes::allowWide(false);
+                convert.convertRow(cmyk.data(), plain.data(), width);
+                PixelLanes::allowWide(true);
+                convert.convertRow(cmyk.data(), wide.data(), width);
+                ASSERT_EQ(wide, plain) << width << " wide, black " << black << (inverted ? ", inverted" : "");
+            }
     }
 }
 
