@@ -217,3 +217,7 @@ std::optional<int> AppModel::focusedPictureID() const
     }
     return std::nullopt;
 }
+
+// Its meta-object code is built with this source, not in one file with every area's, so that a
+// change to this header recompiles no other area.
+#include "moc_AppModel.cpp"

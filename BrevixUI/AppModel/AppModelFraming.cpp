@@ -307,3 +307,7 @@ void AppModelFraming::setCropLocksAspect(bool value)
 {
     assign(m_cropLocksAspect, std::move(value), &AppModelFraming::cropLocksAspectChanged);
 }
+
+// Its meta-object code is built with this source, not in one file with every area's, so that a
+// change to this header recompiles no other area.
+#include "moc_AppModelFraming.cpp"

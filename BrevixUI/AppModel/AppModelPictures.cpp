@@ -299,3 +299,7 @@ void AppModelPictures::setLastCleared(QList<BatchItem> value)
 {
     assign(m_lastCleared, std::move(value), &AppModelPictures::lastClearedChanged);
 }
+
+// Its meta-object code is built with this source, not in one file with every area's, so that a
+// change to this header recompiles no other area.
+#include "moc_AppModelPictures.cpp"

@@ -253,3 +253,7 @@ void AppModelPreview::setPreviewFitScale(double value)
 {
     assign(m_previewFitScale, std::move(value), &AppModelPreview::previewFitScaleChanged);
 }
+
+// Its meta-object code is built with this source, not in one file with every area's, so that a
+// change to this header recompiles no other area.
+#include "moc_AppModelPreview.cpp"

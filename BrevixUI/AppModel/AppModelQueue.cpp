@@ -228,3 +228,7 @@ void AppModelQueue::setSortRank(QHash<int, int> value)
 {
     assign(m_sortRank, std::move(value), &AppModelQueue::sortRankChanged);
 }
+
+// Its meta-object code is built with this source, not in one file with every area's, so that a
+// change to this header recompiles no other area.
+#include "moc_AppModelQueue.cpp"

@@ -341,3 +341,7 @@ void AppModelSelection::setShowsKeyboardCursor(bool value)
 {
     assign(m_showsKeyboardCursor, std::move(value), &AppModelSelection::showsKeyboardCursorChanged);
 }
+
+// Its meta-object code is built with this source, not in one file with every area's, so that a
+// change to this header recompiles no other area.
+#include "moc_AppModelSelection.cpp"

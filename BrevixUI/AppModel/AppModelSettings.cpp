@@ -256,3 +256,7 @@ void AppModelSettings::setKeptLongEdge(QHash<QString, int> value)
 {
     assign(m_keptLongEdge, std::move(value), &AppModelSettings::keptLongEdgeChanged);
 }
+
+// Its meta-object code is built with this source, not in one file with every area's, so that a
+// change to this header recompiles no other area.
+#include "moc_AppModelSettings.cpp"

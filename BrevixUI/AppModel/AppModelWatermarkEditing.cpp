@@ -404,3 +404,7 @@ void AppModelWatermarkEditing::setWatermarkProblem(std::optional<WatermarkProble
 {
     assign(m_watermarkProblem, std::move(value), &AppModelWatermarkEditing::watermarkProblemChanged);
 }
+
+// Its meta-object code is built with this source, not in one file with every area's, so that a
+// change to this header recompiles no other area.
+#include "moc_AppModelWatermarkEditing.cpp"
