@@ -11,7 +11,8 @@
 //   model.pictures()          AppModelPictures.h          pictures in (files, folders, clipboard) and out
 //   model.selecting()         AppModelSelection.h         the ticked pictures and the keyboard cursor
 //   model.queue()             AppModelQueue.h             the queue's search, filter and sort
-//   model.settingsEditing()   AppModelSettings.h          the rail's setters, output rows, settings in effect
+//   model.settingsEditing()   AppModelSettings.h          the rail's setters, drags, remedies, size recipes
+//   model.outputRows()        AppModelOutputRows.h        the rail's output row, several outputs, settings in effect
 //   model.ownSettings()       AppModelOwnSettings.h       a picture's own settings (the rail's picture scope)
 //   model.presets()           AppModelPresets.h           presets and preset files
 //   model.undoing()           AppModelUndo.h              undo steps, Undo and Redo, the undo flyout
@@ -96,6 +97,7 @@ class AppModelLaunchPrefs;
 class AppModelMeasuring;
 class AppModelPictures;
 class AppModelSettings;
+class AppModelOutputRows;
 class AppModelUndo;
 class AppModelSelection;
 class AppModelWatermarkEditing;
@@ -157,6 +159,8 @@ public:
     const AppModelPictures& pictures() const { return *m_pictures; }
     AppModelSettings& settingsEditing() { return *m_settingsEditing; }
     const AppModelSettings& settingsEditing() const { return *m_settingsEditing; }
+    AppModelOutputRows& outputRows() { return *m_outputRows; }
+    const AppModelOutputRows& outputRows() const { return *m_outputRows; }
     AppModelUndo& undoing() { return *m_undoing; }
     const AppModelUndo& undoing() const { return *m_undoing; }
     AppModelSelection& selecting() { return *m_selecting; }
@@ -269,6 +273,7 @@ private:
     friend class AppModelMeasuring;
     friend class AppModelPictures;
     friend class AppModelSettings;
+    friend class AppModelOutputRows;
     friend class AppModelUndo;
     friend class AppModelSelection;
     friend class AppModelWatermarkEditing;
@@ -315,6 +320,7 @@ private:
     std::unique_ptr<AppModelMeasuring> m_measuring;
     std::unique_ptr<AppModelPictures> m_pictures;
     std::unique_ptr<AppModelSettings> m_settingsEditing;
+    std::unique_ptr<AppModelOutputRows> m_outputRows;
     std::unique_ptr<AppModelUndo> m_undoing;
     std::unique_ptr<AppModelSelection> m_selecting;
     std::unique_ptr<AppModelWatermarkEditing> m_watermarkEditing;

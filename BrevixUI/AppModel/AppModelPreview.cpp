@@ -10,6 +10,7 @@
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelOutputRows.h"
 #include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/AppModelLaunchPrefs.h"
 
@@ -192,7 +193,7 @@ ResultHold AppModelPreview::splitPreviewHold(const BatchItem& item) const
     hold.key.crop = model().framing().framedCrop(item, std::nullopt);
     hold.key.orientation = item.orientation;
     hold.key.straighten = Straighten::clamped(item.straighten);
-    if (const std::optional<PixelBox> box = model().settingsEditing().effectiveBox(item)) {
+    if (const std::optional<PixelBox> box = model().outputRows().effectiveBox(item)) {
         hold.key.boxWidth = box->width;
         hold.key.boxHeight = box->height;
     }

@@ -4,7 +4,7 @@
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
-#include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelOutputRows.h"
 #include "BrevixUI/CropBar/StageBarMotion.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 
@@ -45,7 +45,7 @@ CropBarHooks hooks(AppModel& model)
         const std::optional<BatchItem> item = model.framing().croppingItem();
         if (!item)
             return std::nullopt;
-        return model.settingsEditing().effectiveSettings(item).sizeShape();
+        return model.outputRows().effectiveSettings(item).sizeShape();
     };
     h.onApplyToAll = [&model](const CropChoice& crop) {
         if (const std::optional<BatchItem> item = model.framing().croppingItem())

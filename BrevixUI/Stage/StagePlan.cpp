@@ -8,7 +8,7 @@
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
-#include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelOutputRows.h"
 #include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/MainThread.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 bool impliesCustomShape(const AppModel& model, const BatchItem& item)
 {
-    return model.settingsEditing().effectiveSettings(item).sizeShape() == SizeShape::custom;
+    return model.outputRows().effectiveSettings(item).sizeShape() == SizeShape::custom;
 }
 
 Stage::CropStagePlan cropStage(const AppModel& model, const BatchItem& item, const Stage::WindowState& window)

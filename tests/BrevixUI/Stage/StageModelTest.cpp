@@ -4,6 +4,7 @@
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelOutputRows.h"
 #include "BrevixUI/AppModel/AppModelMeasuring.h"
 
 #include "BrevixUI/AppModel/QueueItems.h"
@@ -180,7 +181,7 @@ TEST_F(StageModel, QueueAreaIsTheListOrTheGridUnderItsHero)
     CompressionSettings settings;
     settings.outputs = OutputRows::starters();
     auto model = modelWith({finished(1, 1000, 600), finished(2, 1000, 700)}, settings);
-    model->settingsEditing().setSelectedOutputID(QStringLiteral("thumb")); // writes WebP
+    model->outputRows().setSelectedOutputID(QStringLiteral("thumb")); // writes WebP
 
     Stage::WindowState window;
     window.layout = MainWindowLayout::list;
