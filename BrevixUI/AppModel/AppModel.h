@@ -36,8 +36,8 @@
 // What is left here is the core, what every area and most views share: construction and the
 // preferences store (AppModel.cpp), the engine bridge, the snapshot flow, notices and retry
 // (AppModelSnapshot.cpp), the batch settings with their one road of change, the open pictures
-// (previewItemID, croppingItemID), the rail's scope and the trouble banner's trouble, with the
-// writers of these (AppModelProperties.cpp). A new area goes into its own AppModel<Area>.h.
+// (previewItemID, croppingItemID), the ticked pictures and the select mode, the rail's scope and
+// the trouble banner's trouble, with the writers of these (AppModelProperties.cpp). A new area goes into its own AppModel<Area>.h.
 //
 // Observation: every observed property has a change signal, emitted only when the stored value
 // really changes (see ObservedValue.h); the two closures emit on every assignment; an in-place
@@ -228,6 +228,10 @@ public:
     const std::optional<int>& previewItemID() const { return use(m_previewItemID); }
     const std::optional<int>& croppingItemID() const { return use(m_croppingItemID); }
     RailScope railScope() const { return use(m_railScope); }
+    // The ticked pictures and whether the queue is in select mode; what changes them is the
+    // selection area's (AppModelSelection.h).
+    const QSet<int>& selection() const { return use(m_selection); }
+    bool isSelecting() const { return use(m_isSelecting); }
     const CompressionSettings& settings() const { return use(m_settings); }
     const std::shared_ptr<WatchFolderStoring>& watchStore() const { return use(m_watchStore); }
     const std::shared_ptr<CompressionEngine>& engine() const { return use(m_engine); }
@@ -244,6 +248,8 @@ public:
     void setPreviewItemID(std::optional<int> value);
     void setCroppingItemID(std::optional<int> value);
     void setRailScope(RailScope value);
+    void setSelection(QSet<int> value);
+    void setIsSelecting(bool value);
     void setTrouble(std::optional<Trouble> value);
     void setOpenSettings(std::function<void()> value);
     void setOpenPanelRequests(int value);
@@ -259,6 +265,8 @@ signals:
     void previewItemIDChanged();
     void croppingItemIDChanged();
     void railScopeChanged();
+    void selectionChanged();
+    void isSelectingChanged();
     void settingsChanged();
     void troubleChanged();
     void openSettingsChanged();
@@ -338,6 +346,8 @@ private:
     std::optional<int> m_previewItemID;
     std::optional<int> m_croppingItemID;
     RailScope m_railScope{RailScope::batch};
+    QSet<int> m_selection;
+    bool m_isSelecting{false};
     CompressionSettings m_settings;
     std::shared_ptr<WatchFolderStoring> m_watchStore;
     std::shared_ptr<CompressionEngine> m_engine;

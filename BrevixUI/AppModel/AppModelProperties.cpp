@@ -111,6 +111,16 @@ void AppModel::setRailScope(RailScope value)
     assign(m_railScope, std::move(value), &AppModel::railScopeChanged);
 }
 
+void AppModel::setSelection(QSet<int> value)
+{
+    assign(m_selection, std::move(value), &AppModel::selectionChanged);
+}
+
+void AppModel::setIsSelecting(bool value)
+{
+    assign(m_isSelecting, std::move(value), &AppModel::isSelectingChanged);
+}
+
 void AppModel::setTrouble(std::optional<Trouble> value)
 {
     assign(m_trouble, std::move(value), &AppModel::troubleChanged);

@@ -293,7 +293,8 @@ void BrevixCommands::buildHelp(QMenu* help)
 void BrevixCommands::follow()
 {
     using Signal = void (AppModel::*)();
-    for (const Signal changed : {&AppModel::previewItemIDChanged, &AppModel::croppingItemIDChanged})
+    for (const Signal changed : {&AppModel::previewItemIDChanged, &AppModel::croppingItemIDChanged,
+                                 &AppModel::selectionChanged})
         connect(m_model.data(), changed, this, &BrevixCommands::refresh);
     using MeasuringSignal = void (AppModelMeasuring::*)();
     for (const MeasuringSignal changed : {&AppModelMeasuring::liveSizesWhenOpenedChanged,
@@ -302,10 +303,7 @@ void BrevixCommands::follow()
     using UndoSignal = void (AppModelUndo::*)();
     for (const UndoSignal changed : {&AppModelUndo::canUndoChanged, &AppModelUndo::canRedoChanged})
         connect(&m_model->undoing(), changed, this, &BrevixCommands::refresh);
-    using SelectionSignal = void (AppModelSelection::*)();
-    for (const SelectionSignal changed : {&AppModelSelection::selectionChanged,
-                                          &AppModelSelection::keyboardPictureIDChanged})
-        connect(&m_model->selecting(), changed, this, &BrevixCommands::refresh);
+    connect(&m_model->selecting(), &AppModelSelection::keyboardPictureIDChanged, this, &BrevixCommands::refresh);
     // Each refresh counts the pictures that can be saved: a running batch's snapshots a few times a second.
     new SnapshotPace(*m_model, this, [this] { refresh(); });
     for (const auto changed : {&AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged,

@@ -74,8 +74,9 @@ QWidget* makeContactSheetView(AppModel& model, DefaultsStore& defaults, Thumbnai
     refresh();
     QObject::connect(&model.measuring(), &AppModelMeasuring::gridSizesChanged, view, refreshNow);
     QObject::connect(&model.outputRows(), &AppModelOutputRows::selectedOutputIDChanged, view, refreshNow);
-    for (auto signal : {&AppModelSelection::selectionChanged, &AppModelSelection::isSelectingChanged,
-                        &AppModelSelection::keyboardPictureIDChanged, &AppModelSelection::arrowPressChanged,
+    for (auto signal : {&AppModel::selectionChanged, &AppModel::isSelectingChanged})
+        QObject::connect(&model, signal, view, refreshNow);
+    for (auto signal : {&AppModelSelection::keyboardPictureIDChanged, &AppModelSelection::arrowPressChanged,
                         &AppModelSelection::showsKeyboardCursorChanged})
         QObject::connect(&model.selecting(), signal, view, refreshNow);
     for (const auto signal : {&AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged,

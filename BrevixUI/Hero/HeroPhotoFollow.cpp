@@ -1,7 +1,6 @@
 #include "BrevixUI/Hero/HeroPhotoFollow.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
-#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelOutputRows.h"
 #include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
@@ -62,7 +61,7 @@ PlanRefresh* follow(HeroPhoto& hero, AppModel& model, const std::function<void()
                          &AppModelMeasuring::changedSinceLookedChanged})
         QObject::connect(&model.measuring(), changed, refresh, request);
     QObject::connect(&model.outputRows(), &AppModelOutputRows::selectedOutputIDChanged, refresh, request);
-    QObject::connect(&model.selecting(), &AppModelSelection::isSelectingChanged, refresh, request);
+    QObject::connect(&model, &AppModel::isSelectingChanged, refresh, request);
     return refresh;
 }
 

@@ -114,7 +114,7 @@ MainWindow::MainWindow(AppModel& model, DefaultsStore& store, bool interactive,
       m_regions(completed(std::move(regions))), m_addFiles([&model](const QList<QUrl>& files) { model.pictures().add(files); }),
       m_prefs(new MainWindowPreferences(store, this)), m_thumbnails(new ThumbnailCache(this)),
       m_undoTimer(new UndoNoticeTimer(model, this)), m_refresh(new PlanRefresh(this, [this] { apply(); })),
-      m_layout(m_prefs->values().layout), m_hasSelection(!model.selecting().selection().isEmpty()),
+      m_layout(m_prefs->values().layout), m_hasSelection(!model.selection().isEmpty()),
       m_searchIsFocused(model.queue().searchFocused())
 {
     setObjectName(QStringLiteral("mainWindowView"));
@@ -165,7 +165,7 @@ MainWindow::MainWindow(AppModel& model, DefaultsStore& store, bool interactive,
         m_keys = new SelectionEscape(this);
         m_home = new KeyboardHome(this, [this] { return batchView(); });
         connect(m_prefs, &MainWindowPreferences::layoutChanged, this, &MainWindow::layoutPreferenceChanged);
-        connect(&model.selecting(), &AppModelSelection::selectionChanged, this, &MainWindow::selectionChanged);
+        connect(&model, &AppModel::selectionChanged, this, &MainWindow::selectionChanged);
     }
     apply();
 }
@@ -468,7 +468,7 @@ void MainWindow::layoutPreferenceChanged()
 
 void MainWindow::selectionChanged()
 {
-    const bool hasSelection = !m_model.selecting().selection().isEmpty();
+    const bool hasSelection = !m_model.selection().isEmpty();
     if (hasSelection == m_hasSelection)
         return;
     m_hasSelection = hasSelection;

@@ -5,7 +5,6 @@
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
-#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelOutputRows.h"
 #include "BrevixUI/AppModel/AppModelPictures.h"
 #include "BrevixUI/AppModel/AppModelLaunchPrefs.h"
@@ -172,7 +171,7 @@ RailContent::RailContent(AppModel& model, DefaultsStore& store, bool interactive
     // The main button acts on the ticked pictures the queue shows: its title follows the ticks,
     // the search and the filter without redrawing the groups.
     const auto syncFoot = [this] { scheduleFootSync(); };
-    connect(&model.selecting(), &AppModelSelection::selectionChanged, this, syncFoot);
+    connect(&model, &AppModel::selectionChanged, this, syncFoot);
     for (auto changed : {&AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged})
         connect(&model.queue(), changed, this, syncFoot);
     store.observe(DefaultsKeys::layout, this, later);

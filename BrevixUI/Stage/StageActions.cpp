@@ -38,7 +38,7 @@ bool Stage::isMeasuring(const AppModel& model, const BatchItem& item)
 
 bool Stage::isTicked(const AppModel& model, const BatchItem& item)
 {
-    return model.selecting().selection().contains(item.id);
+    return model.selection().contains(item.id);
 }
 
 void Stage::pick(AppModel& model, const BatchItem& item, bool extend)
@@ -53,7 +53,7 @@ void Stage::pick(AppModel& model, const BatchItem& item, bool extend)
 
 void Stage::pickInSelectMode(AppModel& model, const BatchItem& item, bool extend)
 {
-    model.selecting().setIsSelecting(true);
+    model.setIsSelecting(true);
     pick(model, item, extend);
 }
 

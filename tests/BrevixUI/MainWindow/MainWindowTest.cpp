@@ -393,9 +393,9 @@ TEST_F(MainWindowTest, EscapeAndTheEditorsCancelLeaveTheWatermarkEditorForTheBat
         EXPECT_TRUE(window->rail()->isVisibleTo(window.get()));
     }
     // Escape over the batch is the batch's own again: it ends a selection.
-    model->selecting().setSelection({model->snapshot().items.first().id});
+    model->setSelection({model->snapshot().items.first().id});
     QTest::keyClick(window.get(), Qt::Key_Escape);
-    EXPECT_TRUE(model->selecting().selection().isEmpty());
+    EXPECT_TRUE(model->selection().isEmpty());
 }
 
 TEST_F(MainWindowTest, ASecondUndoTextStaysTheFullWaitFromItsOwnArrival)

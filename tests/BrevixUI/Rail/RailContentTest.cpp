@@ -275,7 +275,7 @@ TEST_F(RailContentTest, TheFootFollowsTheTickedPicturesTheQueueShows)
     };
     for (const Case& c : cases) {
         model->queue().setSearchText(c.search);
-        model->selecting().setSelection(c.ticked);
+        model->setSelection(c.ticked);
         const SaveButton* save = rail.foot()->saveButton();
         EXPECT_TRUE(waitFor([&] { return save->text() == c.title && save->accessibleName() == c.spoken; }))
             << c.spoken.toStdString() << " / " << save->accessibleName().toStdString();
@@ -288,7 +288,7 @@ TEST_F(RailContentTest, TheFootFollowsASelectionEmptiedWhileAMenuIsOpen)
     for (int i = 1; i <= 3; ++i)
         items.append(QueueItems::item(i, QStringLiteral("photo-%1.jpg").arg(i)));
     const auto model = modelOf(items);
-    model->selecting().setSelection({1, 2});
+    model->setSelection({1, 2});
     RailContent rail(*model, *defaults, false, std::nullopt);
     rail.show();
     ASSERT_EQ(rail.foot()->saveButton()->text(), "Compress selected");
