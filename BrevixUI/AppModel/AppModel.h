@@ -36,8 +36,8 @@
 // What is left here is the core, what every area and most views share: construction and the
 // preferences store (AppModel.cpp), the engine bridge, the snapshot flow, notices and retry
 // (AppModelSnapshot.cpp), the batch settings with their one road of change, the open pictures
-// (previewItemID, croppingItemID), the ticked pictures and the select mode, the rail's scope and
-// the trouble banner's trouble, with the writers of these (AppModelProperties.cpp). A new area goes into its own AppModel<Area>.h.
+// (previewItemID, croppingItemID) and the watermark editor's session (editingWatermark), the
+// ticked pictures and the select mode, the rail's scope and the trouble banner's trouble, with the writers of these (AppModelProperties.cpp). A new area goes into its own AppModel<Area>.h.
 //
 // Observation: every observed property has a change signal, emitted only when the stored value
 // really changes (see ObservedValue.h); the two closures emit on every assignment; an in-place
@@ -55,6 +55,7 @@
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/AppModel/ObservedValue.h"
 #include "BrevixUI/AppModel/RailScope.h"
+#include "BrevixUI/AppModel/WatermarkEditing.h"
 
 #include "BrevixCore/Batch/BatchSnapshot.h"
 #include "BrevixCore/Engine/CompressionEngine.h"
@@ -232,6 +233,9 @@ public:
     // selection area's (AppModelSelection.h).
     const QSet<int>& selection() const { return use(m_selection); }
     bool isSelecting() const { return use(m_isSelecting); }
+    // The watermark editor's session, none while the editor is closed; its operations are the
+    // watermark editing area's (AppModelWatermarkEditing.h).
+    const std::optional<WatermarkEditing>& editingWatermark() const { return use(m_editingWatermark); }
     const CompressionSettings& settings() const { return use(m_settings); }
     const std::shared_ptr<WatchFolderStoring>& watchStore() const { return use(m_watchStore); }
     const std::shared_ptr<CompressionEngine>& engine() const { return use(m_engine); }
@@ -250,6 +254,8 @@ public:
     void setRailScope(RailScope value);
     void setSelection(QSet<int> value);
     void setIsSelecting(bool value);
+    // Every real change of the session also clears a shown watermark problem.
+    void setEditingWatermark(std::optional<WatermarkEditing> value);
     void setTrouble(std::optional<Trouble> value);
     void setOpenSettings(std::function<void()> value);
     void setOpenPanelRequests(int value);
@@ -267,6 +273,7 @@ signals:
     void railScopeChanged();
     void selectionChanged();
     void isSelectingChanged();
+    void editingWatermarkChanged();
     void settingsChanged();
     void troubleChanged();
     void openSettingsChanged();
@@ -348,6 +355,7 @@ private:
     RailScope m_railScope{RailScope::batch};
     QSet<int> m_selection;
     bool m_isSelecting{false};
+    std::optional<WatermarkEditing> m_editingWatermark;
     CompressionSettings m_settings;
     std::shared_ptr<WatchFolderStoring> m_watchStore;
     std::shared_ptr<CompressionEngine> m_engine;

@@ -7,6 +7,7 @@
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 
 #include <QThreadPool>
 
@@ -119,6 +120,13 @@ void AppModel::setSelection(QSet<int> value)
 void AppModel::setIsSelecting(bool value)
 {
     assign(m_isSelecting, std::move(value), &AppModel::isSelectingChanged);
+}
+
+void AppModel::setEditingWatermark(std::optional<WatermarkEditing> value)
+{
+    const std::optional<WatermarkEditing> old = m_editingWatermark;
+    if (assign(m_editingWatermark, std::move(value), &AppModel::editingWatermarkChanged))
+        watermarkEditing().editingWatermarkDidChange(old);
 }
 
 void AppModel::setTrouble(std::optional<Trouble> value)

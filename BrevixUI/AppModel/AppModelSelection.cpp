@@ -152,7 +152,7 @@ void AppModelSelection::setKeyboardPicture(int id)
 bool AppModelSelection::handleArrowPress(TileMove direction, bool extend)
 {
     MainThread::require("AppModelSelection::handleArrowPress");
-    if (model().previewItemID() || model().croppingItemID() || model().watermarkEditing().editingWatermark() ||
+    if (model().previewItemID() || model().croppingItemID() || model().editingWatermark() ||
         model().queue().visibleItems().isEmpty())
         return false;
     if (!m_layoutIsGrid) {

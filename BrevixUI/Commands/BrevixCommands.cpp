@@ -309,7 +309,7 @@ void BrevixCommands::follow()
     for (const auto changed : {&AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged,
                                &AppModelQueue::sortRankChanged, &AppModelQueue::sortKeyChanged})
         connect(&m_model->queue(), changed, this, &BrevixCommands::refresh);
-    connect(&m_model->watermarkEditing(), &AppModelWatermarkEditing::editingWatermarkChanged, this,
+    connect(m_model.data(), &AppModel::editingWatermarkChanged, this,
             &BrevixCommands::refresh);
     for (const auto changed : {&AppModelPresets::customPresetsChanged, &AppModelPresets::selectedPresetIDChanged,
                                &AppModelPresets::lastAppliedPresetIDChanged})
@@ -352,7 +352,7 @@ void BrevixCommands::refresh()
     MainThread::require("BrevixCommands::refresh");
     if (!m_model)
         return; // the model went first: the menus stay as they were
-    const bool free = !m_model->watermarkEditing().editingWatermark();
+    const bool free = !m_model->editingWatermark();
     const bool cropping = m_model->croppingItemID().has_value();
     const bool previewing = m_model->preview().previewItem().has_value();
     const BatchSnapshot& snapshot = m_model->snapshot();

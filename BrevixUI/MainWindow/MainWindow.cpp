@@ -3,7 +3,6 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
-#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/AppModel/AppModelPictures.h"
@@ -133,7 +132,7 @@ MainWindow::MainWindow(AppModel& model, DefaultsStore& store, bool interactive,
         if (m_model.snapshot().items.isEmpty() != showsEmpty)
             pace->now();
     });
-    connect(&model.watermarkEditing(), &AppModelWatermarkEditing::editingWatermarkChanged, this, request);
+    connect(&model, &AppModel::editingWatermarkChanged, this, request);
     connect(m_prefs, &MainWindowPreferences::layoutChanged, this, request);
     connect(m_prefs, &MainWindowPreferences::dropMotionChanged, this, request);
     connect(&model, &AppModel::openPanelRequestsChanged, this, [this] {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "BrevixUI/AppModel/AppModel.h"
-#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/SettingsRail/RailBinding.h"
 #include "BrevixUI/WatermarkEditor/MarkAcross.h"
 
@@ -15,7 +14,7 @@ namespace EditedMark {
 // The edit's mark, or a new default mark while nothing is edited.
 inline Watermark current(const AppModel& model)
 {
-    const std::optional<WatermarkEditing>& editing = model.watermarkEditing().editingWatermark();
+    const std::optional<WatermarkEditing>& editing = model.editingWatermark();
     return editing ? editing->mark : Watermark();
 }
 
@@ -25,11 +24,11 @@ RailBinding<T> field(AppModel& model, T Watermark::*member)
 {
     return {[&model, member] { return current(model).*member; },
             [&model, member](const T& value) {
-                std::optional<WatermarkEditing> editing = model.watermarkEditing().editingWatermark();
+                std::optional<WatermarkEditing> editing = model.editingWatermark();
                 if (!editing)
                     return;
                 editing->mark.*member = value;
-                model.watermarkEditing().setEditingWatermark(std::move(editing));
+                model.setEditingWatermark(std::move(editing));
             }};
 }
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "BrevixUI/AppModel/AppModel.h"
-#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/SettingsRail/RailBinding.h"
 
@@ -22,16 +21,16 @@ RailBinding<T> binding(AppModel& model, T Watermark::*field)
 {
     return {[&model, field]() -> T {
                 MainThread::require("WatermarkPanelBinding::get");
-                const std::optional<WatermarkEditing>& editing = model.watermarkEditing().editingWatermark();
+                const std::optional<WatermarkEditing>& editing = model.editingWatermark();
                 return editing ? editing->mark.*field : fallbackMark().*field;
             },
             [&model, field](const T& value) {
                 MainThread::require("WatermarkPanelBinding::set");
-                std::optional<WatermarkEditing> editing = model.watermarkEditing().editingWatermark();
+                std::optional<WatermarkEditing> editing = model.editingWatermark();
                 if (!editing)
                     return;
                 editing->mark.*field = value;
-                model.watermarkEditing().setEditingWatermark(editing);
+                model.setEditingWatermark(editing);
             }};
 }
 

@@ -1,4 +1,3 @@
-#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelMeasuring.h"
@@ -151,9 +150,9 @@ TEST_F(AppModelSelectionTest, ArrowsAreIgnoredWhileCroppingOrEditingAMarkOrWithN
     model->setCroppingItemID(1);
     EXPECT_FALSE(model->selecting().handleArrowPress(TileMove::down, false));
     model->setCroppingItemID(std::nullopt);
-    model->watermarkEditing().setEditingWatermark(WatermarkEditing{});
+    model->setEditingWatermark(WatermarkEditing{});
     EXPECT_FALSE(model->selecting().handleArrowPress(TileMove::down, false));
-    model->watermarkEditing().setEditingWatermark(std::nullopt);
+    model->setEditingWatermark(std::nullopt);
     model->queue().setSearchText("nothing like it");
     EXPECT_FALSE(model->selecting().handleArrowPress(TileMove::down, false));
     EXPECT_EQ(model->selecting().arrowSerial(), 0);

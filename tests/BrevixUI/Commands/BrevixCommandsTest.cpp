@@ -3,7 +3,6 @@
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
-#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/QueueItems.h"
@@ -100,12 +99,12 @@ TEST_F(BrevixCommandsTest, EditingAWatermarkLeavesOnlyTheWindowsAndViewPreferenc
     install(*model, allHooks());
     EXPECT_EQ(enabledAmong(partItems), partItems) << "everything is possible before the editor opens";
 
-    model->watermarkEditing().setEditingWatermark(WatermarkEditing{});
+    model->setEditingWatermark(WatermarkEditing{});
     EXPECT_EQ(enabledAmong(partItems),
               QStringList({"about", "checkForUpdates", "history", "liveSizesWhenOpened", "sizesInGrid", "guide",
                            "allFeatures", "whatsNew"}));
 
-    model->watermarkEditing().setEditingWatermark(std::nullopt);
+    model->setEditingWatermark(std::nullopt);
     EXPECT_EQ(enabledAmong(partItems), partItems);
 }
 
@@ -281,12 +280,12 @@ TEST_F(BrevixCommandsTest, PasteGoesToTheModelOnlyFromItsOwnWindowWhileNoWaterma
     EXPECT_FALSE(model->notice()) << "another window is active";
 
     ASSERT_TRUE(activate(window));
-    model->watermarkEditing().setEditingWatermark(WatermarkEditing{});
+    model->setEditingWatermark(WatermarkEditing{});
     paste->trigger();
     EXPECT_FALSE(model->notice()) << "a watermark is being edited";
     EXPECT_FALSE(commands->action("selectAll")->isEnabled());
 
-    model->watermarkEditing().setEditingWatermark(std::nullopt);
+    model->setEditingWatermark(std::nullopt);
     EXPECT_TRUE(paste->isEnabled());
     EXPECT_FALSE(commands->action("selectAll")->isEnabled()) << "nothing to select";
     paste->trigger();

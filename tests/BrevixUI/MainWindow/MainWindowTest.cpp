@@ -335,13 +335,13 @@ TEST_F(MainWindowTest, EditingAWatermarkShowsTheEditorAloneAndClosingItGivesTheL
     make(Snapshotter::samples());
     QWidget* topBar = window->topBar();
     QWidget* stageContent = window->stage().content();
-    model->watermarkEditing().setEditingWatermark(WatermarkEditing{});
+    model->setEditingWatermark(WatermarkEditing{});
     window->refreshNow();
     ASSERT_NE(window->watermarkEditor(), nullptr);
     EXPECT_FALSE(window->topBar()->isVisibleTo(window.get()));
     EXPECT_FALSE(window->rail()->isVisibleTo(window.get()));
 
-    model->watermarkEditing().setEditingWatermark(std::nullopt);
+    model->setEditingWatermark(std::nullopt);
     window->refreshNow();
     EXPECT_EQ(window->watermarkEditor(), nullptr);
     EXPECT_EQ(window->topBar(), topBar);
@@ -385,7 +385,7 @@ TEST_F(MainWindowTest, EscapeAndTheEditorsCancelLeaveTheWatermarkEditorForTheBat
         EXPECT_FALSE(model->croppingItemID());
 
         c.leave();
-        EXPECT_FALSE(model->watermarkEditing().editingWatermark());
+        EXPECT_FALSE(model->editingWatermark());
         EXPECT_FALSE(model->watermarkEditing().watermarkProblem());
         EXPECT_TRUE(model->watermarks().savedWatermarks().isEmpty()); // nothing of the edit is kept
         window->refreshNow();
