@@ -37,7 +37,10 @@
 // preferences store (AppModel.cpp), the engine bridge, the snapshot flow, notices and retry
 // (AppModelSnapshot.cpp), the batch settings with their one road of change, the open pictures
 // (previewItemID, croppingItemID) and the watermark editor's session (editingWatermark), the
-// ticked pictures and the select mode, the rail's scope and the trouble banner's trouble, with the writers of these (AppModelProperties.cpp). A new area goes into its own AppModel<Area>.h.
+// ticked pictures and the select mode, whether the search field has the keys, the rail's scope
+// and the trouble banner's trouble, with the writers of these (AppModelProperties.cpp). These are
+// read by views of many areas, so an area of their own would only move the recompiles. A new
+// area goes into its own AppModel<Area>.h.
 //
 // Observation: every observed property has a change signal, emitted only when the stored value
 // really changes (see ObservedValue.h); the two closures emit on every assignment; an in-place
@@ -236,6 +239,8 @@ public:
     // The watermark editor's session, none while the editor is closed; its operations are the
     // watermark editing area's (AppModelWatermarkEditing.h).
     const std::optional<WatermarkEditing>& editingWatermark() const { return use(m_editingWatermark); }
+    // Whether the search field has the keys; views with keys of their own leave them to it.
+    bool searchFocused() const { return use(m_searchFocused); }
     const CompressionSettings& settings() const { return use(m_settings); }
     const std::shared_ptr<WatchFolderStoring>& watchStore() const { return use(m_watchStore); }
     const std::shared_ptr<CompressionEngine>& engine() const { return use(m_engine); }
@@ -256,6 +261,7 @@ public:
     void setIsSelecting(bool value);
     // Every real change of the session also clears a shown watermark problem.
     void setEditingWatermark(std::optional<WatermarkEditing> value);
+    void setSearchFocused(bool value);
     void setTrouble(std::optional<Trouble> value);
     void setOpenSettings(std::function<void()> value);
     void setOpenPanelRequests(int value);
@@ -274,6 +280,7 @@ signals:
     void selectionChanged();
     void isSelectingChanged();
     void editingWatermarkChanged();
+    void searchFocusedChanged();
     void settingsChanged();
     void troubleChanged();
     void openSettingsChanged();
@@ -356,6 +363,7 @@ private:
     QSet<int> m_selection;
     bool m_isSelecting{false};
     std::optional<WatermarkEditing> m_editingWatermark;
+    bool m_searchFocused{false};
     CompressionSettings m_settings;
     std::shared_ptr<WatchFolderStoring> m_watchStore;
     std::shared_ptr<CompressionEngine> m_engine;

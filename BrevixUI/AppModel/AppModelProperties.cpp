@@ -129,6 +129,11 @@ void AppModel::setEditingWatermark(std::optional<WatermarkEditing> value)
         watermarkEditing().editingWatermarkDidChange(old);
 }
 
+void AppModel::setSearchFocused(bool value)
+{
+    assign(m_searchFocused, std::move(value), &AppModel::searchFocusedChanged);
+}
+
 void AppModel::setTrouble(std::optional<Trouble> value)
 {
     assign(m_trouble, std::move(value), &AppModel::troubleChanged);

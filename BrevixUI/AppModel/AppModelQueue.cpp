@@ -195,11 +195,6 @@ void AppModelQueue::setSearchFocusRequests(int value)
     assign(m_searchFocusRequests, std::move(value), &AppModelQueue::searchFocusRequestsChanged);
 }
 
-void AppModelQueue::setSearchFocused(bool value)
-{
-    assign(m_searchFocused, std::move(value), &AppModelQueue::searchFocusedChanged);
-}
-
 void AppModelQueue::setSearchFilter(SearchFilter value)
 {
     assign(m_searchFilter, std::move(value), &AppModelQueue::searchFilterChanged);

@@ -2,7 +2,6 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
-#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelOutputRows.h"
 #include "BrevixUI/CropBar/StageBarMotion.h"
@@ -52,7 +51,7 @@ CropBarHooks hooks(AppModel& model)
             model.framing().applyFramingToAll(crop, *item);
     };
     h.onClose = [&model] { model.setCroppingItemID(std::nullopt); };
-    h.searchIsFocused = [&model] { return model.queue().searchFocused(); };
+    h.searchIsFocused = [&model] { return model.searchFocused(); };
     return h;
 }
 
@@ -119,7 +118,7 @@ QWidget* makeDockedCropBar(AppModel& model, DefaultsStore& store, QWidget* paren
     for (auto changed : {&AppModel::croppingItemIDChanged, &AppModel::snapshotChanged})
         QObject::connect(&model, changed, holder, follow);
     QObject::connect(&model.framing(), &AppModelFraming::liveStraightenChanged, holder, follow);
-    QObject::connect(&model.queue(), &AppModelQueue::searchFocusedChanged, holder, follow);
+    QObject::connect(&model, &AppModel::searchFocusedChanged, holder, follow);
     follow();
     // Again once the owner has placed (and shown) the holder.
     QTimer::singleShot(0, holder, follow);

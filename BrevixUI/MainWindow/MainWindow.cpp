@@ -1,7 +1,6 @@
 #include "BrevixUI/MainWindow/MainWindow.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
-#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
@@ -114,7 +113,7 @@ MainWindow::MainWindow(AppModel& model, DefaultsStore& store, bool interactive,
       m_prefs(new MainWindowPreferences(store, this)), m_thumbnails(new ThumbnailCache(this)),
       m_undoTimer(new UndoNoticeTimer(model, this)), m_refresh(new PlanRefresh(this, [this] { apply(); })),
       m_layout(m_prefs->values().layout), m_hasSelection(!model.selection().isEmpty()),
-      m_searchIsFocused(model.queue().searchFocused())
+      m_searchIsFocused(model.searchFocused())
 {
     setObjectName(QStringLiteral("mainWindowView"));
     build();
@@ -139,8 +138,8 @@ MainWindow::MainWindow(AppModel& model, DefaultsStore& store, bool interactive,
         if (isOnScreen())
             answerOpenPanelRequest();
     });
-    connect(&model.queue(), &AppModelQueue::searchFocusedChanged, this, [this] {
-        const bool focused = m_model.queue().searchFocused();
+    connect(&model, &AppModel::searchFocusedChanged, this, [this] {
+        const bool focused = m_model.searchFocused();
         if (focused == m_searchIsFocused)
             return;
         m_searchIsFocused = focused;

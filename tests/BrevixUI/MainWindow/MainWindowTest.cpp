@@ -1,6 +1,5 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelWatermarks.h"
-#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
@@ -571,10 +570,10 @@ TEST_F(MainWindowTest, SearchFocusReachesTheViewsInside)
     make(Snapshotter::samples());
     QSignalSpy changes(window.get(), &MainWindow::searchIsFocusedChanged);
     EXPECT_FALSE(MainWindow::searchIsFocused(window->deck()));
-    model->queue().setSearchFocused(true);
+    model->setSearchFocused(true);
     EXPECT_TRUE(window->searchIsFocused());
     EXPECT_TRUE(MainWindow::searchIsFocused(window->deck()));
-    model->queue().setSearchFocused(true);
+    model->setSearchFocused(true);
     EXPECT_EQ(changes.size(), 1);
     QWidget outside;
     EXPECT_FALSE(MainWindow::searchIsFocused(&outside));
