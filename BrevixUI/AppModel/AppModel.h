@@ -52,9 +52,6 @@
 
 #include "BrevixUI/AppModel/AppModelServices.h"
 #include "BrevixUI/AppModel/AppModelTypes.h"
-#include "BrevixUI/AppModel/CropStageShape.h"
-#include "BrevixUI/AppModel/GridSizes.h"
-#include "BrevixUI/AppModel/MainWindowLayout.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/AppModel/ObservedValue.h"
 #include "BrevixUI/AppModel/RailScope.h"
@@ -63,17 +60,14 @@
 #include "BrevixCore/Batch/BatchSnapshot.h"
 #include "BrevixCore/Engine/CompressionEngine.h"
 #include "BrevixCore/History/SessionHistory.h"
-#include "BrevixCore/Input/Diagnosis.h"
 #include "BrevixCore/Presets/CustomPreset.h"
 #include "BrevixCore/Presets/CustomPresetStoring.h"
 #include "BrevixCore/Settings/CompressionSettings.h"
-#include "BrevixCore/Troubles/ItemTrouble.h"
 #include "BrevixCore/Troubles/Trouble.h"
 #include "BrevixCore/WatchFolders/WatchFolderStore.h"
 #include "BrevixCore/Watermark/SavedWatermark.h"
 #include "BrevixCore/Watermark/WatermarkStoring.h"
 #include "Platform/SecurityScope/ScopedAccess.h"
-#include "Platform/Undo/UndoManager.h"
 
 #include <QCoreApplication>
 #include <QFuture>
