@@ -4,6 +4,7 @@
 #pragma once
 
 #include "BrevixUI/AppModel/AppModel.h"
+#include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/SettingsRail/RailBinding.h"
 #include "BrevixUI/WatermarkEditor/MarkAcross.h"
 
@@ -18,12 +19,24 @@ inline Watermark current(const AppModel& model)
     return editing ? editing->mark : Watermark();
 }
 
+// The mark the controls show while nothing is edited: every field at its starting value.
+inline const Watermark& fallbackMark()
+{
+    static const Watermark mark;
+    return mark;
+}
+
 // One field of the edit's mark; a write while nothing is edited goes nowhere.
 template <typename T>
 RailBinding<T> field(AppModel& model, T Watermark::*member)
 {
-    return {[&model, member] { return current(model).*member; },
+    return {[&model, member]() -> T {
+                MainThread::require("EditedMark::field");
+                const std::optional<WatermarkEditing>& editing = model.editingWatermark();
+                return editing ? editing->mark.*member : fallbackMark().*member;
+            },
             [&model, member](const T& value) {
+                MainThread::require("EditedMark::field");
                 std::optional<WatermarkEditing> editing = model.editingWatermark();
                 if (!editing)
                     return;

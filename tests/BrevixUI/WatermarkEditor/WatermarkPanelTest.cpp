@@ -10,11 +10,11 @@
 #include "BrevixUI/RailControls/RailGroup.h"
 #include "BrevixUI/SettingsRail/RailSegmented.h"
 #include "BrevixUI/SettingsRail/SettingsSwitch.h"
+#include "BrevixUI/WatermarkEditor/EditedMark.h"
 #include "BrevixUI/WatermarkEditor/EditorProblemLine.h"
 #include "BrevixUI/WatermarkEditor/WatermarkKindSection.h"
 #include "BrevixUI/WatermarkEditor/WatermarkNameField.h"
 #include "BrevixUI/WatermarkEditor/WatermarkPanel.h"
-#include "BrevixUI/WatermarkEditor/WatermarkPanelBinding.h"
 #include "BrevixUI/WatermarkEditor/WatermarkTextSection.h"
 
 #include <QLineEdit>
@@ -71,7 +71,7 @@ TEST_F(WatermarkPanelTest, WithoutAnEditOnlyTheBackgroundAndTheBindingsReadTheFa
 {
     open();
     EXPECT_FALSE(panel->groups()->isVisible());
-    const RailBinding<QString> text = WatermarkPanelBinding::binding(*model, &Watermark::text);
+    const RailBinding<QString> text = EditedMark::field(*model, &Watermark::text);
     EXPECT_EQ(text.get(), "© Your name");
     text.set(QStringLiteral("ignored"));
     EXPECT_FALSE(model->editingWatermark());
@@ -80,7 +80,7 @@ TEST_F(WatermarkPanelTest, WithoutAnEditOnlyTheBackgroundAndTheBindingsReadTheFa
     model->watermarkEditing().newWatermark();
     panel->refreshNow();
     EXPECT_TRUE(panel->groups()->isVisible());
-    const RailBinding<double> opacity = WatermarkPanelBinding::binding(*model, &Watermark::opacity);
+    const RailBinding<double> opacity = EditedMark::field(*model, &Watermark::opacity);
     opacity.set(0.4);
     EXPECT_EQ(model->editingWatermark()->mark.opacity, 0.4);
 }
