@@ -9,7 +9,7 @@
 // QObject with its own operations, stored properties and change signals, declared in its own
 // header and implemented in its own sources:
 //   model.pictures()          AppModelPictures.h          pictures in (files, folders, clipboard) and out
-//   model.selecting()         AppModelSelection.h         the ticked pictures and the keyboard cursor
+//   model.selecting()         AppModelSelection.h         ticking pictures, ranges, Select All; the keyboard cursor
 //   model.queue()             AppModelQueue.h             the queue's search, filter and sort
 //   model.settingsEditing()   AppModelSettings.h          the rail's setters, drags, remedies, size recipes
 //   model.outputRows()        AppModelOutputRows.h        the rail's output row, several outputs, settings in effect
@@ -22,7 +22,7 @@
 //   model.saving()            AppModelSaving.h            the main button and the save flow
 //   model.renaming()          AppModelRename.h            the pictures' own output names
 //   model.watermarks()        AppModelWatermarks.h        the watermark library and the batch's mark
-//   model.watermarkEditing()  AppModelWatermarkEditing.h  the watermark editor's session
+//   model.watermarkEditing()  AppModelWatermarkEditing.h  the watermark editor's openers, edits and save
 //   model.launchPreferences() AppModelLaunchPrefs.h       compress on drop, pictures at once, recipe defaults
 //   model.quickLook()         AppModelQuickLook.h         which pictures Quick Look shows, and its toggle
 // This header only names them (no include), so that a change to an area's declarations
