@@ -11,7 +11,6 @@
 #include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
 
-#include "BrevixCore/Settings/OutputRows.h"
 
 #include <algorithm>
 

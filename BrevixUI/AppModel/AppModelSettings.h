@@ -9,6 +9,7 @@
 #include "BrevixUI/AppModel/AppModelArea.h"
 #include "BrevixUI/AppModel/AppModelTypes.h"
 
+#include "BrevixCore/Input/Diagnosis.h"
 #include "BrevixCore/Settings/CompressionSettings.h"
 
 #include <QHash>
