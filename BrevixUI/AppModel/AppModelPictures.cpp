@@ -198,9 +198,9 @@ void AppModelPictures::removeSelected()
     model().afterEngine(model().engine()->removeItems(ids), [this](const QList<BatchItem>& removed) {
         if (removed.isEmpty())
             return;
-        QSet<int> selection = model().selecting().selection();
+        QSet<int> selection = model().selection();
         selection.subtract(idsOf(removed));
-        model().selecting().setSelection(std::move(selection));
+        model().setSelection(std::move(selection));
         model().post(removedNotice(removed.size()));
         model().undoing().registerUndo(QStringLiteral("Remove"), [removed](AppModel& model) { model.pictures().restoreRemovedSelection(removed); });
     });
@@ -299,3 +299,7 @@ void AppModelPictures::setLastCleared(QList<BatchItem> value)
 {
     assign(m_lastCleared, std::move(value), &AppModelPictures::lastClearedChanged);
 }
+
+// Its meta-object code is built with this source, not in one file with every area's, so that a
+// change to this header recompiles no other area.
+#include "moc_AppModelPictures.cpp"

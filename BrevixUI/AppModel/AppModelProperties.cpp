@@ -7,6 +7,7 @@
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 
 #include <QThreadPool>
 
@@ -109,6 +110,28 @@ void AppModel::setCroppingItemID(std::optional<int> value)
 void AppModel::setRailScope(RailScope value)
 {
     assign(m_railScope, std::move(value), &AppModel::railScopeChanged);
+}
+
+void AppModel::setSelection(QSet<int> value)
+{
+    assign(m_selection, std::move(value), &AppModel::selectionChanged);
+}
+
+void AppModel::setIsSelecting(bool value)
+{
+    assign(m_isSelecting, std::move(value), &AppModel::isSelectingChanged);
+}
+
+void AppModel::setEditingWatermark(std::optional<WatermarkEditing> value)
+{
+    const std::optional<WatermarkEditing> old = m_editingWatermark;
+    if (assign(m_editingWatermark, std::move(value), &AppModel::editingWatermarkChanged))
+        watermarkEditing().editingWatermarkDidChange(old);
+}
+
+void AppModel::setSearchFocused(bool value)
+{
+    assign(m_searchFocused, std::move(value), &AppModel::searchFocusedChanged);
 }
 
 void AppModel::setTrouble(std::optional<Trouble> value)

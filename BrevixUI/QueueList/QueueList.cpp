@@ -67,7 +67,7 @@ QueueList::QueueList(AppModel& model, ThumbnailCache& thumbnails, DefaultsStore&
 
     for (auto changed : {&AppModel::snapshotChanged, &AppModel::settingsChanged})
         connect(&model, changed, this, &QueueList::scheduleRefresh);
-    connect(&model.selecting(), &AppModelSelection::selectionChanged, this, &QueueList::scheduleRefresh);
+    connect(&model, &AppModel::selectionChanged, this, &QueueList::scheduleRefresh);
     connect(&model.ownSettings(), &AppModelOwnSettings::heldOwnSettingsChanged, this, &QueueList::scheduleRefresh);
     for (const auto changed :
          {&AppModelQueue::sortKeyChanged, &AppModelQueue::sortReversedChanged, &AppModelQueue::sortRankChanged,
@@ -130,7 +130,7 @@ void QueueList::refresh()
     m_refreshPending = false;
     const BatchSnapshot& snapshot = m_model.snapshot();
     const QList<BatchItem> visible = m_model.queue().visibleItems();
-    const QSet<int>& selection = m_model.selecting().selection();
+    const QSet<int>& selection = m_model.selection();
 
     const QList<BatchItem> ticked = m_model.selecting().selectedItems();
     const bool renames = m_renaming && !ticked.isEmpty();
