@@ -86,13 +86,23 @@ QSet<int> idsOf(const QList<BatchItem>& items)
 void AppModelPictures::add(const QList<QUrl>& urls)
 {
     MainThread::require("AppModelPictures::add");
-    QStringList presets;
-    QStringList paths;
+    QStringList files;
+    files.reserve(urls.size());
     for (const QUrl& url : urls) {
         // Web addresses and other non-file URLs have nothing to compress.
-        if (!url.isLocalFile())
-            continue;
-        const QString path = url.toLocalFile();
+        if (url.isLocalFile())
+            files.append(url.toLocalFile());
+    }
+    addFiles(files);
+}
+
+void AppModelPictures::addFiles(const QStringList& files)
+{
+    MainThread::require("AppModelPictures::addFiles");
+    QStringList presets;
+    QStringList paths;
+    paths.reserve(files.size());
+    for (const QString& path : files) {
         if (QFileInfo(path).suffix().toLower() == PresetFile::fileExtension)
             presets.append(path);
         else

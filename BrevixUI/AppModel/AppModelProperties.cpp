@@ -8,27 +8,11 @@
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
 
-#include <QThreadPool>
+#include "BrevixCore/Batch/LetGoElsewhere.h"
 
 #include <utility>
 
 namespace {
-
-// Each snapshot is a copy of the whole batch: letting go of the one it replaces costs every
-// picture's fields. When the model held it last, that happens on a worker of its own instead of
-// the window's thread, so that a batch of thousands costs the window nothing per snapshot for it.
-void letGoElsewhere(QList<BatchItem> items)
-{
-    if (items.isEmpty() || !items.isDetached())
-        return; // empty, or still held by a view that lets it go itself
-    static QThreadPool* const releasing = [] {
-        auto* pool = new QThreadPool; // lives as long as the process, so that no exit waits on it
-        pool->setMaxThreadCount(1);
-        pool->setThreadPriority(QThread::LowPriority);
-        return pool;
-    }();
-    releasing->start([items = std::move(items)]() mutable { items = QList<BatchItem>(); });
-}
 
 // Whole-value equality of two snapshots, settled early when they differ: a running batch's
 // snapshots mostly differ in a picture's state or size, so a pass over those finds the
@@ -55,7 +39,7 @@ void AppModel::setSnapshot(const BatchSnapshot& snapshot)
     if (!sameSnapshot(m_snapshot, snapshot)) {
         QList<BatchItem> replaced = std::exchange(m_snapshot, snapshot).items;
         emit snapshotChanged();
-        letGoElsewhere(std::move(replaced));
+        BatchItems::letGoElsewhere(std::move(replaced));
     }
     snapshotDidChange(wasProcessing);
 }
