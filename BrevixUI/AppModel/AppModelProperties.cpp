@@ -16,17 +16,28 @@ namespace {
 
 // Whole-value equality of two snapshots, settled early when they differ: a running batch's
 // snapshots mostly differ in a picture's state or size, so a pass over those finds the
-// difference before thousands of pictures are compared field by field.
-bool sameSnapshot(const BatchSnapshot& a, const BatchSnapshot& b)
+// difference before thousands of pictures are compared field by field. The pass starts at
+// `from` (where the last difference was) and goes round, and leaves there the place of the
+// difference it finds.
+bool sameSnapshot(const BatchSnapshot& a, const BatchSnapshot& b, qsizetype& from)
 {
-    if (a.items.size() != b.items.size() || a.isProcessing != b.isProcessing)
+    const qsizetype count = a.items.size();
+    if (count != b.items.size() || a.isProcessing != b.isProcessing)
         return false;
-    for (qsizetype i = 0; i < a.items.size(); ++i) {
-        const BatchItem& x = a.items.at(i);
-        const BatchItem& y = b.items.at(i);
-        if (x.id != y.id || !(x.status == y.status) || x.compressedBytes != y.compressedBytes)
-            return false;
-    }
+    const auto differs = [&](qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i) {
+            const BatchItem& x = a.items.at(i);
+            const BatchItem& y = b.items.at(i);
+            if (x.id != y.id || !(x.status == y.status) || x.compressedBytes != y.compressedBytes) {
+                from = i;
+                return true;
+            }
+        }
+        return false;
+    };
+    const qsizetype start = from < count ? from : 0;
+    if (differs(start, count) || differs(0, start))
+        return false;
     return a == b;
 }
 
@@ -36,7 +47,7 @@ void AppModel::setSnapshot(const BatchSnapshot& snapshot)
 {
     MainThread::require("AppModel::setSnapshot");
     const bool wasProcessing = m_snapshot.isProcessing;
-    if (!sameSnapshot(m_snapshot, snapshot)) {
+    if (!sameSnapshot(m_snapshot, snapshot, m_lastDifference)) {
         QList<BatchItem> replaced = std::exchange(m_snapshot, snapshot).items;
         emit snapshotChanged();
         BatchItems::letGoElsewhere(std::move(replaced));
