@@ -126,9 +126,11 @@ void AppModelPictures::addFiles(const QStringList& files)
         DroppedItems::Resolved resolved;
     };
     QPointer<AppModel> model(&this->model());
-    ThenOn::then(QtConcurrent::run(&dropReading(), [paths, lookInside, gate = this->model().access().gate()] {
+    const ScopedAccess::Gate gate = this->model().access().gate();
+    QFuture<Walked> walk = QtConcurrent::run(&dropReading(), [paths, lookInside, gate] {
         return Walked{ScopedAccess::ask(gate, paths), DroppedItems::resolve(paths, lookInside)};
-    }), QCoreApplication::instance(), [model, engine = this->model().engine(), gate = this->model().access().gate()](const Walked& walked) {
+    });
+    ThenOn::then(walk, QCoreApplication::instance(), [model, engine = this->model().engine(), gate](const Walked& walked) {
         if (model) {
             model->access().keep(walked.grants);
         } else {
