@@ -350,6 +350,9 @@ private:
     SnapshotStream* m_stream = nullptr;
 
     BatchSnapshot m_snapshot;
+    // Where the last snapshot was found to differ from the one before: a running batch changes
+    // the pictures at work, which move on slowly, so the next comparison starts there.
+    qsizetype m_lastDifference = 0;
     std::optional<QString> m_notice;
     std::optional<int> m_previewItemID;
     std::optional<int> m_croppingItemID;

@@ -7,6 +7,7 @@
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/QueueList/NoMatchLine.h"
 #include "BrevixUI/QueueList/QueueListHead.h"
 #include "BrevixUI/QueueList/QueueListPlan.h"
@@ -65,8 +66,9 @@ QueueList::QueueList(AppModel& model, ThumbnailCache& thumbnails, DefaultsStore&
 
     m_head->setActions({[this] { m_model.selecting().selectAllVisible(); }, [this](SortKey key) { m_model.queue().setSort(key); }});
 
-    for (auto changed : {&AppModel::snapshotChanged, &AppModel::settingsChanged})
-        connect(&model, changed, this, &QueueList::scheduleRefresh);
+    // A running batch's snapshots a few times a second: each refresh passes over every row.
+    new SnapshotPace(model, this, [this] { scheduleRefresh(); });
+    connect(&model, &AppModel::settingsChanged, this, &QueueList::scheduleRefresh);
     connect(&model, &AppModel::selectionChanged, this, &QueueList::scheduleRefresh);
     connect(&model.ownSettings(), &AppModelOwnSettings::heldOwnSettingsChanged, this, &QueueList::scheduleRefresh);
     for (const auto changed :
