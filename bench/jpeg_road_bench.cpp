@@ -1,10 +1,12 @@
 // Where one photograph's time goes on the JPEG road at the default settings: the source decode,
-// the transparency scan, the platform encode, jpegli's encode and the look check that decides
-// between the two files. Run with TESSARY_BENCH_PHOTO=path to time a real photo instead of the
+// the transparency scan, the platform encode, jpegli's encode, the look check that decides
+// between the two files, and the whole road on one thread and on spare cores. Run with TESSARY_BENCH_PHOTO=path to time a real photo instead of the
 // generated one.
+#include "BrevixCore/Pipeline/CodecEncoders.h"
 #include "BrevixCore/Pipeline/Jpeg/JpegliCodec.h"
 #include "BrevixCore/Pipeline/PlatformEncoders/JpegEncoder.h"
 #include "Platform/ImageIO/ImageSource.h"
+#include "Platform/Threads/SpareCores.h"
 
 #include "BenchPhotos.h"
 
@@ -13,6 +15,7 @@
 #include <QFile>
 
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -84,5 +87,22 @@ void LookCheck(benchmark::State& state)
         benchmark::DoNotOptimize(JpegliCodec::looksTheSame(candidate, platformFile(), decoded()));
 }
 BENCHMARK(LookCheck)->Unit(benchmark::kMillisecond);
+
+// The whole road as the pipeline runs it on a finished picture (both encoders, the splice and the
+// look check, web settings): on the calling thread alone (arg 0) and on the cores no other picture
+// uses (arg 1), as one picture alone gets them. Wall time is what a user waits for.
+void WholeRoad(benchmark::State& state)
+{
+    CompressionSettings settings;
+    settings.format = OutputFormat::jpeg;
+    settings.quality = 0.75;
+    const auto source = ImageSource::fromData(photo());
+    std::optional<SpareCores::PictureWork> working;
+    if (state.range(0) == 1)
+        working.emplace();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Codec::encodePicture(decoded(), settings, {}, *source));
+}
+BENCHMARK(WholeRoad)->ArgName("spare_cores")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }

@@ -4,13 +4,13 @@
 #include "BrevixCore/Pipeline/Encoders/JXLCodec.h"
 #include "BrevixCore/Pipeline/Encoders/MetadataCarryOver.h"
 #include "BrevixCore/Pipeline/Encoders/WebPEncoding.h"
+#include "BrevixCore/Pipeline/Jpeg/JpegRoad.h"
 #include "BrevixCore/Pipeline/Jpeg/JpegliCodec.h"
 #include "BrevixCore/Pipeline/Png/PNGPostSteps.h"
 #include "BrevixCore/Pipeline/PlatformEncoders/HeicEncoder.h"
 #include "BrevixCore/Pipeline/PlatformEncoders/JpegEncoder.h"
 #include "BrevixCore/Pipeline/PlatformEncoders/PixelRows.h"
 #include "BrevixCore/Pipeline/PlatformEncoders/PngEncoder.h"
-#include "Platform/Threads/SpareCores.h"
 #include "Platform/ImageIO/ColourProfiles.h"
 #include "Platform/Libraries/CodecLibraries.h"
 
@@ -32,18 +32,17 @@ CodecOutcome<Codec::Result> jpeg(const Picture& picture, const CompressionSettin
     options.quality = Codec::imageIOQuality(settings.quality);
     options.progressive = settings.progressiveJPEG;
     options.chroma = chroma;
-    // Both encoders read the same finished picture: on a spare core they work side by side.
-    QByteArray platform;
-    std::optional<QByteArray> body;
-    SpareCores::both([&] { platform = JpegEncoder::encode(picture, options, metadata); },
-                     [&] { body = JpegliCodec::tryEncode(picture, settings.progressiveJPEG, chroma, settings.quality); });
-    if (platform.isEmpty())
+    // Both encoders read the same finished picture: on spare cores they work side by side.
+    JpegRoad::Files files = JpegRoad::encode(
+        picture, [&] { return JpegEncoder::encode(picture, options, metadata); }, settings.progressiveJPEG, chroma,
+        settings.quality);
+    if (files.platform.isEmpty())
         return CodecError::encodingFailed();
     // Debian's libraries carry no HDR gain map (Codec gain-map information is always none), so
     // the multi-picture road of a gain map never starts here.
-    if (auto kept = JpegliCodec::keptOver(picture, body, platform))
-        return bytes(std::move(*kept), true);
-    return bytes(std::move(platform));
+    if (files.kept)
+        return bytes(std::move(*files.kept), true);
+    return bytes(std::move(files.platform));
 }
 
 CodecOutcome<Codec::Result> png(const Picture& picture, const CompressionSettings& settings, const QVariantMap& metadata)

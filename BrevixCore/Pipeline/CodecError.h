@@ -2,6 +2,8 @@
 // encoders end an encode with one of these; the picture steps in between never fail it.
 #pragma once
 
+#include "Platform/Threads/SpareCores.h"
+
 #include <QString>
 
 #include <variant>
@@ -47,12 +49,16 @@ template <typename T>
 class CodecOutcome;
 
 // Runs one picture's work behind a barrier: whatever it throws ends as that picture's CodecError,
-// never as an exception that reaches a thread pool or takes the program down.
+// never as an exception that reaches a thread pool or takes the program down. Only a stopped
+// picture's SpareCores::Stopped goes on to the job that stopped it (which ends as stopped, not as
+// a picture that failed); outside a stopped job nothing throws it.
 template <typename F>
 auto caughtAsCodecError(F&& work) -> decltype(work())
 {
     try {
         return work();
+    } catch (const SpareCores::Stopped&) {
+        throw;
     } catch (...) {
         return CodecError::fromCurrentException();
     }

@@ -21,7 +21,7 @@ constexpr int bandsPerThread = 2;
 
 std::atomic<int> busy{0};      // threads holding a picture, and helpers taken for one
 thread_local int heldHere = 0; // PictureWork marks on this thread (a helper counts as one)
-thread_local const std::function<bool()>* stopHere = nullptr; // the innermost StopWhen's question
+thread_local const std::function<bool()>* stopHere = nullptr; // the innermost StopWhen's question (its and the outer ones')
 
 bool stopAsked(const std::function<bool()>* stop)
 {
@@ -123,8 +123,11 @@ int spare()
 }
 
 StopWhen::StopWhen(const std::function<bool()>& stopped)
-    : m_outer(std::exchange(stopHere, &stopped))
+    : m_outer(stopHere)
+    , m_own(stopped)
+    , m_either([this] { return stopAsked(&m_own) || stopAsked(m_outer); })
 {
+    stopHere = &m_either;
 }
 
 StopWhen::~StopWhen()

@@ -34,7 +34,9 @@ struct Stopped : std::exception
 // While it lives, the work of the calling thread ends early once `stopped` answers true: a split
 // step asks before it begins and before each band it starts, on whichever thread, and then throws
 // Stopped once the bands already under way have ended. `stopped` may be asked from several
-// threads at once and must outlive this mark. Marks nest; the innermost one is asked.
+// threads at once and must outlive this mark. Marks nest: an inner mark stops the work when its
+// own question or an enclosing mark's answers true (a part of a picture's work that is no longer
+// wanted ends, and so does all of it when the picture is stopped).
 class StopWhen
 {
 public:
@@ -45,6 +47,8 @@ public:
 
 private:
     const std::function<bool()>* m_outer;
+    const std::function<bool()>& m_own;
+    const std::function<bool()> m_either;
 };
 
 // Throws Stopped when the calling thread's work has been stopped; between the steps of a picture.

@@ -4,6 +4,7 @@
 #include "BrevixCore/Pipeline/Quality/SRGBBitmap.h"
 #include "BrevixCore/Settings/Rounding.h"
 #include "Platform/Process/FaultPoints.h"
+#include "Platform/Threads/SpareCores.h"
 #include "bridges/jpegli_bridge.h"
 
 #include <algorithm>
@@ -160,29 +161,40 @@ std::optional<QByteArray> JpegliCodec::encode(const Picture& picture, bool progr
 }
 
 // jpegli's file is only ever a smaller stand-in for the platform file: anything that goes wrong
-// on its road, an allocation that fails included, leaves that one.
+// on its road, an allocation that fails included, leaves that one. A stopped picture stops here
+// too, rather than going on with the platform file.
 std::optional<QByteArray> JpegliCodec::tryEncode(const Picture& picture, bool progressive, ChromaSubsampling chroma,
                                                  double quality)
 {
     try {
         return encode(picture, progressive, chroma, quality);
+    } catch (const SpareCores::Stopped&) {
+        throw;
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+std::optional<QByteArray> JpegliCodec::smallerSplice(const std::optional<QByteArray>& body, const QByteArray& platformJPEG)
+{
+    if (!body)
+        return std::nullopt;
+    std::optional<QByteArray> spliced = splice(platformJPEG, *body);
+    if (!spliced || spliced->size() >= platformJPEG.size())
+        return std::nullopt;
+    return spliced;
 }
 
 std::optional<QByteArray> JpegliCodec::keptOver(const Picture& picture, const std::optional<QByteArray>& body,
                                                 const QByteArray& platformJPEG)
 {
     try {
-        if (!body)
-            return std::nullopt;
-        std::optional<QByteArray> spliced = splice(platformJPEG, *body);
-        if (!spliced || spliced->size() >= platformJPEG.size())
-            return std::nullopt;
-        if (!looksTheSame(*spliced, platformJPEG, picture))
+        std::optional<QByteArray> spliced = smallerSplice(body, platformJPEG);
+        if (!spliced || !looksTheSame(*spliced, platformJPEG, picture))
             return std::nullopt;
         return spliced;
+    } catch (const SpareCores::Stopped&) {
+        throw;
     } catch (const std::exception&) {
         return std::nullopt;
     }

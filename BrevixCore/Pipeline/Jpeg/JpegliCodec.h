@@ -25,6 +25,7 @@
 #include <QList>
 #include <QRect>
 
+#include <mutex>
 #include <optional>
 
 namespace JpegliCodec {
@@ -75,16 +76,48 @@ QList<QRect> patches(int width, int height);
 // against the finished picture is at least the reference's mean minus 0.002.
 bool looksTheSame(const QByteArray& candidate, const QByteArray& reference, const Picture& picture);
 
+// looksTheSame in its two halves, for a caller that scores each file as soon as it has it: the
+// patches of one finished picture (which must outlive the check), each file scored against them
+// on its own (from any thread, at the same time too), then the two files' scores compared.
+class LookCheck
+{
+public:
+    using Scores = QList<std::optional<double>>;
+
+    explicit LookCheck(const Picture& picture);
+    bool hasPatches() const { return !m_rects.isEmpty(); }
+    // One score per patch (none for a patch either side lacks an image of), or none at all when
+    // the file does not decode to the picture's size or the picture has no patches. What fails on
+    // the way (an allocation, a stopped picture's decode) is thrown.
+    std::optional<Scores> scores(const QByteArray& file) const;
+    // Whether the candidate's scores let it replace the reference (looksTheSame's rule).
+    static bool holds(const std::optional<Scores>& candidate, const std::optional<Scores>& reference);
+
+private:
+    // The finished picture's own patches, made once by whichever file is scored first.
+    const QList<std::optional<Picture>>& references() const;
+
+    const Picture& m_picture;
+    QList<QRect> m_rects;
+    mutable std::once_flag m_referencesMade;
+    mutable QList<std::optional<Picture>> m_references;
+};
+
 // The whole road in one call: encode, splice with the platform file, and return the spliced
 // file only when it is strictly smaller than platformJPEG and looksTheSame holds against it
 // (the look check is not run for a file that is not smaller). chroma is passed on as it is.
-// Never throws: whatever fails on the way gives none, and the platform file stands.
+// Whatever fails on the way gives none, and the platform file stands; only a stopped picture's
+// SpareCores::Stopped is thrown.
 std::optional<QByteArray> reencode(const Picture& picture, bool progressive, ChromaSubsampling chroma,
                                    const QByteArray& platformJPEG, double quality);
 // The two halves of reencode, for a caller that makes jpegli's file while the platform file is
-// being made: encode() that never throws, and the rest of the road over its result.
+// being made: encode() that throws nothing but SpareCores::Stopped (a stopped picture stops), and
+// the rest of the road over its result, which throws nothing else either.
 std::optional<QByteArray> tryEncode(const Picture& picture, bool progressive, ChromaSubsampling chroma, double quality);
 std::optional<QByteArray> keptOver(const Picture& picture, const std::optional<QByteArray>& body,
                                    const QByteArray& platformJPEG);
+// The first step of keptOver: jpegli's body spliced with the platform file's header, when that is
+// strictly smaller than the platform file (the only file worth a look check).
+std::optional<QByteArray> smallerSplice(const std::optional<QByteArray>& body, const QByteArray& platformJPEG);
 
 }

@@ -13,8 +13,6 @@ constexpr int patchSide = 320;
 constexpr int smallestPatch = 16;
 constexpr double tolerance = 0.002;
 
-using Scores = QList<std::optional<double>>;
-
 std::optional<Picture> patchImage(const Picture& picture, QRect rect)
 {
     return SRGBBitmap::flattened(picture, rect, SRGBBitmap::Background::white);
@@ -35,34 +33,77 @@ QList<RowRange> bandsOf(const QList<QRect>& rects)
     return bands;
 }
 
-// One score per patch against the reference patches; none where either side has no image. A
-// file that does not decode to exactly the picture's size gives no scores at all. Only the rows
-// under the patches are decoded.
-std::optional<Scores> scoresOf(const QByteArray& file, const QList<QRect>& rects,
-                               const QList<std::optional<Picture>>& references, QSize size)
+}
+
+JpegliCodec::LookCheck::LookCheck(const Picture& picture)
+    : m_picture(picture)
+    , m_rects(patches(picture.width, picture.height))
 {
-    const std::optional<ImageSource> source = ImageSource::fromData(file);
-    if (!source || source->count() < 1 || QSize(source->pixelWidth(), source->pixelHeight()) != size)
+}
+
+const QList<std::optional<Picture>>& JpegliCodec::LookCheck::references() const
+{
+    std::call_once(m_referencesMade, [this] {
+        QList<std::optional<Picture>> made(m_rects.size());
+        // Each patch on its own, on spare cores when there are some.
+        SpareCores::forRows(int(m_rects.size()), 1, [&](int first, int count) {
+            for (int i = first; i < first + count; ++i)
+                made[i] = patchImage(m_picture, m_rects[i]);
+        });
+        m_references = std::move(made);
+    });
+    return m_references;
+}
+
+// A file that does not decode to exactly the picture's size gives no scores at all. Only the rows
+// under the patches are decoded.
+std::optional<JpegliCodec::LookCheck::Scores> JpegliCodec::LookCheck::scores(const QByteArray& file) const
+{
+    if (m_rects.isEmpty())
         return std::nullopt;
-    const QList<RowRange> bands = bandsOf(rects);
+    const std::optional<ImageSource> source = ImageSource::fromData(file);
+    if (!source || source->count() < 1 || QSize(source->pixelWidth(), source->pixelHeight()) != QSize(m_picture.width, m_picture.height))
+        return std::nullopt;
+    const QList<RowRange> bands = bandsOf(m_rects);
     const std::optional<QList<Picture>> decoded = source->decodeRows(bands); // as stored, like the reference
     if (!decoded)
         return std::nullopt;
-    Scores scores;
-    for (qsizetype i = 0; i < rects.size(); ++i) {
+    QList<const RowRange*> bandOf;
+    for (const QRect& rect : m_rects) {
         const auto band = std::find_if(bands.cbegin(), bands.cend(), [&](const RowRange& b) {
-            return rects[i].top() >= b.first && rects[i].top() + rects[i].height() <= b.first + b.count;
+            return rect.top() >= b.first && rect.top() + rect.height() <= b.first + b.count;
         });
         if (band == bands.cend())
             return std::nullopt;
-        const Picture& rows = (*decoded)[band - bands.cbegin()];
-        const std::optional<Picture> patch =
-            references[i] ? patchImage(rows, rects[i].translated(0, -band->first)) : std::nullopt;
-        scores.append(patch ? ImageQuality::ssim(*references[i], *patch) : std::nullopt);
+        bandOf.append(&*band);
     }
+    const QList<std::optional<Picture>>& reference = references();
+    Scores scores(m_rects.size());
+    SpareCores::forRows(int(m_rects.size()), 1, [&](int first, int count) {
+        for (int i = first; i < first + count; ++i) {
+            const Picture& rows = (*decoded)[bandOf[i] - bands.constData()];
+            const std::optional<Picture> patch =
+                reference[i] ? patchImage(rows, m_rects[i].translated(0, -bandOf[i]->first)) : std::nullopt;
+            scores[i] = patch ? ImageQuality::ssim(*reference[i], *patch) : std::nullopt;
+        }
+    });
     return scores;
 }
 
+bool JpegliCodec::LookCheck::holds(const std::optional<Scores>& candidate, const std::optional<Scores>& reference)
+{
+    if (!candidate || !reference || candidate->size() != reference->size())
+        return false;
+    double sumOurs = 0, sumTheirs = 0;
+    int scored = 0;
+    for (qsizetype i = 0; i < candidate->size(); ++i) {
+        if ((*candidate)[i] && (*reference)[i]) {
+            sumOurs += *(*candidate)[i];
+            sumTheirs += *(*reference)[i];
+            ++scored;
+        }
+    }
+    return scored >= 1 && sumOurs / scored >= sumTheirs / scored - tolerance;
 }
 
 QList<QRect> JpegliCodec::patches(int width, int height)
@@ -83,27 +124,11 @@ QList<QRect> JpegliCodec::patches(int width, int height)
 
 bool JpegliCodec::looksTheSame(const QByteArray& candidate, const QByteArray& reference, const Picture& picture)
 {
-    const QList<QRect> rects = patches(picture.width, picture.height);
-    if (rects.isEmpty())
+    const LookCheck check(picture);
+    if (!check.hasPatches())
         return false;
-    QList<std::optional<Picture>> references;
-    for (const QRect& rect : rects)
-        references.append(patchImage(picture, rect));
-    const QSize size(picture.width, picture.height);
     // The two files decode side by side when a core is spare.
-    std::optional<Scores> ours, theirs;
-    SpareCores::both([&] { ours = scoresOf(candidate, rects, references, size); },
-                     [&] { theirs = scoresOf(reference, rects, references, size); });
-    if (!ours || !theirs)
-        return false;
-    double sumOurs = 0, sumTheirs = 0;
-    int scored = 0;
-    for (qsizetype i = 0; i < rects.size(); ++i) {
-        if ((*ours)[i] && (*theirs)[i]) {
-            sumOurs += *(*ours)[i];
-            sumTheirs += *(*theirs)[i];
-            ++scored;
-        }
-    }
-    return scored >= 1 && sumOurs / scored >= sumTheirs / scored - tolerance;
+    std::optional<LookCheck::Scores> ours, theirs;
+    SpareCores::both([&] { ours = check.scores(candidate); }, [&] { theirs = check.scores(reference); });
+    return LookCheck::holds(ours, theirs);
 }

@@ -2,6 +2,7 @@
 #include "BrevixCore/Engine/PictureJob.h"
 #include "BrevixCore/Settings/OutputSpec.h"
 
+#include "Platform/Process/FaultPoints.h"
 #include "Platform/Threads/SpareCores.h"
 #include "support/PictureFixtures.h"
 
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 
 namespace {
 
@@ -157,6 +159,26 @@ TEST_F(PictureJobTest, AVoidedJobEndsItsSplitStepAndLeavesNoStagedFile)
     if (QThread::idealThreadCount() > 1) { // on one core nothing is split
         EXPECT_EQ(encoder.calls, 1) << "the stopped delivery's encode went on";
     }
+    EXPECT_TRUE(stagedFiles().isEmpty());
+}
+
+// The real pipeline: a stop that comes while the JPEG road's encoders work (here, as jpegli's
+// encode ends) ends the job as stopped, and the platform file made meanwhile is never staged.
+TEST_F(PictureJobTest, AStopWhileTheJpegEncodersWorkEndsTheJobWithNothingStaged)
+{
+    static std::atomic<bool> stop{false};
+    stop = false;
+    FaultPoints::setHandler([](const char* site) {
+        if (std::strcmp(site, "jpegli.write") == 0)
+            stop = true;
+    });
+    const QString source = picture("a.jpg", PictureFixtures::jpeg(PictureFixtures::quadrants(640, 480), 95));
+    const JobResult result =
+        runJob(jobFor(source, {format(OutputFormat::jpeg)}), defaultPictureEncoder(), [] { return stop.load(); });
+    FaultPoints::setHandler(nullptr);
+    EXPECT_TRUE(stop.load()) << "jpegli's encode was never reached";
+    ASSERT_TRUE(std::holds_alternative<JobFailure>(result));
+    EXPECT_EQ(std::get<JobFailure>(result).reason, QStringLiteral("Stopped."));
     EXPECT_TRUE(stagedFiles().isEmpty());
 }
 

@@ -143,6 +143,32 @@ TEST(SpareCores, AStopEndsASplitStepAfterTheBandsUnderWay)
     }
 }
 
+// An inner mark stops what runs inside it on its own question, and the enclosing mark's question
+// still stops it too, on the caller and on the helpers alike; outside it only the outer one asks.
+TEST(SpareCores, NestedStopMarksAskTheirOwnQuestionAndTheEnclosingOnes)
+{
+    const SpareCores::PictureWork working;
+    std::atomic<bool> outerStop{false}, innerStop{false};
+    const std::function<bool()> outer = [&] { return outerStop.load(); };
+    const std::function<bool()> inner = [&] { return innerStop.load(); };
+    const SpareCores::StopWhen outerMark(outer);
+    const auto split = [] { SpareCores::forRows(64 * 8, 64, [](int, int) {}); };
+    for (const bool innerAsks : { true, false }) {
+        outerStop = !innerAsks;
+        innerStop = innerAsks;
+        {
+            const SpareCores::StopWhen innerMark(inner);
+            EXPECT_TRUE(SpareCores::stopped()) << innerAsks;
+            EXPECT_THROW(split(), SpareCores::Stopped) << innerAsks;
+        }
+        EXPECT_EQ(SpareCores::stopped(), !innerAsks) << "the inner mark's question is gone with it";
+    }
+    outerStop = innerStop = false;
+    const SpareCores::StopWhen innerMark(inner);
+    EXPECT_FALSE(SpareCores::stopped());
+    EXPECT_NO_THROW(split());
+}
+
 TEST(SpareCores, BothRunsEachOnceAndThrowsEithersFailure)
 {
     for (const bool marked : { false, true }) {

@@ -1,13 +1,24 @@
 #include "BrevixCore/Pipeline/Jpeg/JpegliCodec.h"
+#include "BrevixCore/Pipeline/Jpeg/JpegRoad.h"
 
+#include "BrevixCore/Pipeline/PlatformEncoders/JpegEncoder.h"
 #include "BrevixCore/Pipeline/Quality/ImageQuality.h"
+#include "Platform/Process/FaultPoints.h"
+#include "Platform/Threads/SpareCores.h"
 #include "Platform/ImageIO/ImageSource.h"
 #include "bridges/jpegli_bridge.h"
 #include "support/PictureFixtures.h"
 
 #include "../Quality/SyntheticPhoto.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
+
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <new>
 
 using SyntheticPhoto::filled;
 using SyntheticPhoto::flat;
@@ -228,3 +239,188 @@ TEST(JpegliCodecReencode, APlatformFileThatIsAlreadySmallerIsKept)
     EXPECT_EQ(JpegliCodec::reencode(p, true, ChromaSubsampling::full, QByteArray("junk"), 0.6), std::nullopt);
 }
 
+// The whole road (JpegRoad): the same files whichever encoder finishes first, side by side on
+// spare cores or one after the other on one thread; a failure or a stop on either side ends only
+// that road.
+
+namespace {
+
+// Which encoder is made to end first. The platform side waits for jpegli's, or jpegli's (at the
+// point right after its encode) for the platform's, each wait bounded.
+enum class Order { oneThread, platformFirst, jpegliFirst };
+
+std::atomic<Order> order{Order::oneThread};
+std::atomic<bool> platformDone{false};
+std::atomic<bool> jpegliDone{false};
+std::atomic<bool> failJpegli{false};
+std::atomic<bool> stopAsked{false};
+std::atomic<bool> stopAfterJpegli{false};
+
+void waitFor(const std::atomic<bool>& flag)
+{
+    const QDeadlineTimer deadline(20000);
+    while (!flag.load() && !deadline.hasExpired())
+        QThread::yieldCurrentThread();
+}
+
+void atJpegliWrite(const char* site)
+{
+    if (std::strcmp(site, "jpegli.write") != 0)
+        return;
+    if (order.load() == Order::platformFirst)
+        waitFor(platformDone);
+    jpegliDone = true;
+    if (stopAfterJpegli.load())
+        stopAsked = true;
+    if (failJpegli.load())
+        throw std::bad_alloc();
+}
+
+Picture grey(Picture picture)
+{
+    for (int y = 0; y < picture.height; ++y)
+        for (uchar* p = picture.row(y); p < picture.row(y) + picture.bytesPerLine(); p += 4)
+            p[1] = p[2] = p[0];
+    return picture;
+}
+
+struct RoadCase
+{
+    const char* name;
+    Picture picture;
+    ChromaSubsampling chroma;
+    bool progressive;
+    int platformQuality; // libjpeg's scale
+    double jpegliQuality;
+    bool kept; // whether jpegli's file replaces the platform file (smaller, and looks as good)
+};
+
+class JpegRoadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        order = Order::oneThread;
+        platformDone = jpegliDone = failJpegli = stopAsked = stopAfterJpegli = false;
+        FaultPoints::setHandler(atJpegliWrite);
+    }
+    void TearDown() override { FaultPoints::setHandler(nullptr); }
+
+    static JpegRoad::Files road(const RoadCase& c, Order how, const std::function<QByteArray()>& platform = {})
+    {
+        order = how;
+        platformDone = jpegliDone = false;
+        JpegEncoder::Options options;
+        options.fixedLibjpegQuality = c.platformQuality;
+        options.progressive = c.progressive;
+        options.chroma = c.chroma;
+        const auto platformEncode = [&] {
+            if (how == Order::jpegliFirst)
+                waitFor(jpegliDone);
+            struct Done
+            {
+                ~Done() { platformDone = true; } // thrown or not
+            } done;
+            return platform ? platform() : JpegEncoder::encode(c.picture, options, {});
+        };
+        const std::function<bool()> stopped = [] { return stopAsked.load(); };
+        const SpareCores::StopWhen stop(stopped);
+        if (how == Order::oneThread)
+            return JpegRoad::encode(c.picture, platformEncode, c.progressive, c.chroma, c.jpegliQuality);
+        const SpareCores::PictureWork working;
+        return JpegRoad::encode(c.picture, platformEncode, c.progressive, c.chroma, c.jpegliQuality);
+    }
+
+    static bool splits()
+    {
+        const SpareCores::PictureWork working;
+        return SpareCores::spare() >= 1;
+    }
+
+    static QList<RoadCase> cases()
+    {
+        using SyntheticPhoto::photo;
+        const Picture flat = SyntheticPhoto::flat(300, 200, {0xff204080, 0xffe0c020, 0xff10a050});
+        return {
+            {"photo 4:2:0", photo(640, 480), ChromaSubsampling::half, true, 75, 0.7, true},
+            {"photo 4:4:4 sequential", photo(500, 410, 2), ChromaSubsampling::full, false, 80, 0.7, false},
+            {"photo 4:2:2", photo(333, 517, 3), ChromaSubsampling::horizontal, true, 75, 0.7, true},
+            {"grey photo", grey(photo(480, 360, 4)), ChromaSubsampling::half, true, 83, 0.7, false},
+            {"wide, one row of patches", photo(1000, 200, 5), ChromaSubsampling::half, true, 75, 0.7, true},
+            {"tall, three bands", photo(300, 1100, 6), ChromaSubsampling::half, true, 75, 0.7, true},
+            {"flat graphic", flat, ChromaSubsampling::full, true, 80, 0.7, true},
+            {"jpegli's file is not smaller", photo(640, 480, 7), ChromaSubsampling::half, true, 10, 0.95, false},
+            {"jpegli's file looks worse", photo(640, 480, 8), ChromaSubsampling::half, true, 98, 0.3, false},
+            {"too narrow for a patch", photo(15, 300, 9), ChromaSubsampling::half, true, 60, 0.6, false},
+        };
+    }
+};
+
+TEST_F(JpegRoadTest, SideBySideInEitherOrderItMakesTheFilesOfOneThread)
+{
+    if (!splits())
+        GTEST_SKIP() << "one core: nothing runs side by side";
+    for (const RoadCase& c : cases()) {
+        const JpegRoad::Files serial = road(c, Order::oneThread);
+        ASSERT_FALSE(serial.platform.isEmpty()) << c.name;
+        EXPECT_EQ(serial.kept.has_value(), c.kept) << c.name;
+        if (serial.kept) {
+            EXPECT_LT(serial.kept->size(), serial.platform.size()) << c.name;
+        }
+        for (const Order how : {Order::platformFirst, Order::jpegliFirst}) {
+            const JpegRoad::Files split = road(c, how);
+            EXPECT_EQ(split.platform, serial.platform) << c.name << " order " << int(how);
+            EXPECT_EQ(split.kept, serial.kept) << c.name << " order " << int(how);
+        }
+    }
+}
+
+TEST_F(JpegRoadTest, TheLookChecksScoresDoNotDependOnTheThreads)
+{
+    if (!splits())
+        GTEST_SKIP() << "one core: nothing runs side by side";
+    const RoadCase c = cases().front();
+    const QByteArray file = road(c, Order::oneThread).platform;
+    const JpegliCodec::LookCheck alone(c.picture);
+    const std::optional<JpegliCodec::LookCheck::Scores> serial = alone.scores(file);
+    ASSERT_TRUE(serial);
+    ASSERT_EQ(serial->size(), 9);
+    const SpareCores::PictureWork working;
+    const JpegliCodec::LookCheck split(c.picture);
+    EXPECT_EQ(split.scores(file), serial);
+}
+
+TEST_F(JpegRoadTest, AFailureOnEitherSideEndsOnlyItsOwnPart)
+{
+    const RoadCase c = cases().front();
+    for (const Order how : {Order::oneThread, Order::platformFirst, Order::jpegliFirst}) {
+        if (how != Order::oneThread && !splits())
+            continue;
+        // The platform encoder throws: the road throws it, once jpegli's side has ended.
+        EXPECT_THROW(road(c, how, []() -> QByteArray { throw std::bad_alloc(); }), std::bad_alloc) << int(how);
+        // The platform encoder fails: there is no file at all, whatever jpegli made.
+        const JpegRoad::Files none = road(c, how, [] { return QByteArray(); });
+        EXPECT_TRUE(none.platform.isEmpty()) << int(how);
+        EXPECT_FALSE(none.kept) << int(how);
+        // jpegli fails: the platform file stands.
+        failJpegli = true;
+        const JpegRoad::Files platformOnly = road(c, how);
+        failJpegli = false;
+        EXPECT_FALSE(platformOnly.platform.isEmpty()) << int(how);
+        EXPECT_FALSE(platformOnly.kept) << int(how);
+    }
+}
+
+TEST_F(JpegRoadTest, AStopWhileTheEncodersWorkStopsTheRoad)
+{
+    const RoadCase c = cases().front();
+    for (const Order how : {Order::oneThread, Order::platformFirst, Order::jpegliFirst}) {
+        if (how != Order::oneThread && !splits())
+            continue;
+        stopAsked = false;
+        stopAfterJpegli = true;
+        EXPECT_THROW(road(c, how), SpareCores::Stopped) << int(how);
+    }
+}
+
+} // namespace
