@@ -47,51 +47,49 @@ bool FinderServiceBus::registerOn(QDBusConnection connection)
 
 QStringList FinderServiceBus::CompressImages(const QStringList& paths)
 {
-    return answer(FinderService::checkedPaths(paths), &FinderService::acceptedURLs,
-                  [](const QStringList&, const QStringList& accepted) { FinderService::deliverAccepted(accepted); });
+    return answer(paths, [](const QStringList& paths) {
+        const QStringList accepted = FinderService::acceptedURLs(FinderService::checkedPaths(paths));
+        return Taken{accepted, [accepted] { FinderService::deliverAccepted(accepted); }};
+    });
 }
 
 QStringList FinderServiceBus::OpenFiles(const QStringList& paths)
 {
-    const auto taken = [](const QStringList& checked) {
-        const FinderService::Split split = FinderService::splitPresets(checked);
+    return answer(paths, [](const QStringList& paths) {
+        // Every preset named goes to the import, which tells of one it cannot read; of the rest,
+        // only what passed the filter, which is not looked at again.
+        FinderService::Split split = FinderService::splitPresets(FinderService::checkedPaths(paths));
         QStringList taken;
-        for (const QString& preset : split.presets) {
+        for (const QString& preset : std::as_const(split.presets)) {
             if (FilePaths::isRegularFile(preset))
                 taken.append(preset);
         }
-        taken.append(FinderService::acceptedURLs(split.others));
-        return taken;
-    };
-    // Every preset named goes to the import, which tells of one it cannot read; of the rest, only
-    // what passed the filter, which is not looked at again.
-    return answer(FinderService::checkedPaths(paths), taken, [](const QStringList& checked, const QStringList& taken) {
-        FinderService::Split split = FinderService::splitPresets(checked);
-        split.others = FinderService::splitPresets(taken).others;
+        split.others = FinderService::acceptedURLs(split.others);
         split.othersAccepted = true;
-        FinderService::open(split);
+        taken.append(split.others);
+        return Taken{taken, [split] { FinderService::open(split); }};
     });
 }
 
-QStringList FinderServiceBus::answer(const QStringList& checked, const Taking& take, const Using& use)
+QStringList FinderServiceBus::answer(const QStringList& paths, const Taking& take)
 {
     if (!calledFromDBus()) {
-        const QStringList taken = take(checked);
-        if (!taken.isEmpty())
-            use(checked, taken);
-        return taken;
+        const Taken taken = take(paths);
+        if (!taken.answer.isEmpty())
+            taken.handOn();
+        return taken.answer;
     }
-    // One request may name thousands of files: they are looked at on disk off the window's
-    // thread, and the answer goes once they have been, after what was taken is handed on.
+    // One request may name thousands of files: they are checked and looked at on disk off the
+    // window's thread, and the answer goes once they have been, after what was taken is handed on.
     setDelayedReply(true);
-    ThenOn::then(QtConcurrent::run(&requestReading(), [take, checked] { return take(checked); }), this,
-                 [request = message(), bus = connection(), checked, use](const QStringList& taken) mutable {
-                     if (taken.isEmpty()) {
+    ThenOn::then(QtConcurrent::run(&requestReading(), [take, paths] { return take(paths); }), this,
+                 [request = message(), bus = connection()](const Taken& taken) mutable {
+                     if (taken.answer.isEmpty()) {
                          bus.send(request.createErrorReply(noImagesError, FinderService::nothingAccepted));
                          return;
                      }
-                     use(checked, taken);
-                     bus.send(request.createReply(QVariant(taken)));
+                     taken.handOn();
+                     bus.send(request.createReply(QVariant(taken.answer)));
                  });
     return {};
 }

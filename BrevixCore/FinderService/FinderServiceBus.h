@@ -58,10 +58,17 @@ public slots:
     QStringList OpenFiles(const QStringList& paths);
 
 private:
-    // What a request takes of its checked paths (looked at on disk), and what is done with it.
-    using Taking = std::function<QStringList(const QStringList& checked)>;
-    using Using = std::function<void(const QStringList& checked, const QStringList& taken)>;
-    // Takes and uses the paths, and answers what was taken or the error when nothing was. A call
-    // over the bus is answered later: its files are looked at off this thread.
-    QStringList answer(const QStringList& checked, const Taking& take, const Using& use);
+    // What a request took of the paths named (its answer), and the step that hands it on.
+    struct Taken
+    {
+        QStringList answer;
+        std::function<void()> handOn;
+    };
+    // Checks the paths and looks at them on disk; runs off the window's thread for a call over
+    // the bus, so it keeps to the paths and the disk.
+    using Taking = std::function<Taken(const QStringList& paths)>;
+    // Takes the paths, hands on what was taken and answers it, or the error when nothing was. A
+    // call over the bus is answered later: its paths are checked and looked at off this thread,
+    // and only the handing on and the answer are left to it.
+    QStringList answer(const QStringList& paths, const Taking& take);
 };

@@ -26,7 +26,6 @@
 
 #include <QPointer>
 #include <QTimer>
-#include <QUrl>
 
 #include <tuple>
 
@@ -71,12 +70,8 @@ void ImageBrevixApp::runLaunchSteps()
     // 10. Files from the file manager go to the batch; those that came earlier are handed over now.
     FinderService::setActivator([this] { openMainWindowAndActivate(); });
     FinderService::setHandler([model = QPointer<AppModel>(&model)](const QStringList& paths) {
-        if (!model)
-            return;
-        QList<QUrl> urls;
-        for (const QString& path : paths)
-            urls.append(QUrl::fromLocalFile(path));
-        model->pictures().add(urls);
+        if (model)
+            model->pictures().addFiles(paths);
     });
     // 11. Only now is the service offered, so that nothing arrives before the handler is set.
     offerTheServiceOnTheBus();

@@ -10,6 +10,7 @@
 #include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/AppModelPictures.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelOutputRows.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
@@ -102,6 +103,7 @@ void AppModel::setUp(Services services)
     m_measuring = std::make_unique<AppModelMeasuring>(*this);
     m_pictures = std::make_unique<AppModelPictures>(*this);
     m_settingsEditing = std::make_unique<AppModelSettings>(*this);
+    m_outputRows = std::make_unique<AppModelOutputRows>(*this);
     m_undoing = std::make_unique<AppModelUndo>(*this);
     m_selecting = std::make_unique<AppModelSelection>(*this);
     m_watermarkEditing = std::make_unique<AppModelWatermarkEditing>(*this);
@@ -217,3 +219,7 @@ std::optional<int> AppModel::focusedPictureID() const
     }
     return std::nullopt;
 }
+
+// Its meta-object code is built with this source, not in one file with every area's, so that a
+// change to this header recompiles no other area.
+#include "moc_AppModel.cpp"

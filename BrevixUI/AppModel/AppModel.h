@@ -9,9 +9,10 @@
 // QObject with its own operations, stored properties and change signals, declared in its own
 // header and implemented in its own sources:
 //   model.pictures()          AppModelPictures.h          pictures in (files, folders, clipboard) and out
-//   model.selecting()         AppModelSelection.h         the ticked pictures and the keyboard cursor
+//   model.selecting()         AppModelSelection.h         ticking pictures, ranges, Select All; the keyboard cursor
 //   model.queue()             AppModelQueue.h             the queue's search, filter and sort
-//   model.settingsEditing()   AppModelSettings.h          the rail's setters, output rows, settings in effect
+//   model.settingsEditing()   AppModelSettings.h          the rail's setters, drags, remedies, size recipes
+//   model.outputRows()        AppModelOutputRows.h        the rail's output row, several outputs, settings in effect
 //   model.ownSettings()       AppModelOwnSettings.h       a picture's own settings (the rail's picture scope)
 //   model.presets()           AppModelPresets.h           presets and preset files
 //   model.undoing()           AppModelUndo.h              undo steps, Undo and Redo, the undo flyout
@@ -21,7 +22,7 @@
 //   model.saving()            AppModelSaving.h            the main button and the save flow
 //   model.renaming()          AppModelRename.h            the pictures' own output names
 //   model.watermarks()        AppModelWatermarks.h        the watermark library and the batch's mark
-//   model.watermarkEditing()  AppModelWatermarkEditing.h  the watermark editor's session
+//   model.watermarkEditing()  AppModelWatermarkEditing.h  the watermark editor's openers, edits and save
 //   model.launchPreferences() AppModelLaunchPrefs.h       compress on drop, pictures at once, recipe defaults
 //   model.quickLook()         AppModelQuickLook.h         which pictures Quick Look shows, and its toggle
 // This header only names them (no include), so that a change to an area's declarations
@@ -35,8 +36,11 @@
 // What is left here is the core, what every area and most views share: construction and the
 // preferences store (AppModel.cpp), the engine bridge, the snapshot flow, notices and retry
 // (AppModelSnapshot.cpp), the batch settings with their one road of change, the open pictures
-// (previewItemID, croppingItemID), the rail's scope and the trouble banner's trouble, with the
-// writers of these (AppModelProperties.cpp). A new area goes into its own AppModel<Area>.h.
+// (previewItemID, croppingItemID) and the watermark editor's session (editingWatermark), the
+// ticked pictures and the select mode, whether the search field has the keys, the rail's scope
+// and the trouble banner's trouble, with the writers of these (AppModelProperties.cpp). These are
+// read by views of many areas, so an area of their own would only move the recompiles. A new
+// area goes into its own AppModel<Area>.h.
 //
 // Observation: every observed property has a change signal, emitted only when the stored value
 // really changes (see ObservedValue.h); the two closures emit on every assignment; an in-place
@@ -48,27 +52,22 @@
 
 #include "BrevixUI/AppModel/AppModelServices.h"
 #include "BrevixUI/AppModel/AppModelTypes.h"
-#include "BrevixUI/AppModel/CropStageShape.h"
-#include "BrevixUI/AppModel/GridSizes.h"
-#include "BrevixUI/AppModel/MainWindowLayout.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/AppModel/ObservedValue.h"
 #include "BrevixUI/AppModel/RailScope.h"
+#include "BrevixUI/AppModel/WatermarkEditing.h"
 
 #include "BrevixCore/Batch/BatchSnapshot.h"
 #include "BrevixCore/Engine/CompressionEngine.h"
 #include "BrevixCore/History/SessionHistory.h"
-#include "BrevixCore/Input/Diagnosis.h"
 #include "BrevixCore/Presets/CustomPreset.h"
 #include "BrevixCore/Presets/CustomPresetStoring.h"
 #include "BrevixCore/Settings/CompressionSettings.h"
-#include "BrevixCore/Troubles/ItemTrouble.h"
 #include "BrevixCore/Troubles/Trouble.h"
 #include "BrevixCore/WatchFolders/WatchFolderStore.h"
 #include "BrevixCore/Watermark/SavedWatermark.h"
 #include "BrevixCore/Watermark/WatermarkStoring.h"
 #include "Platform/SecurityScope/ScopedAccess.h"
-#include "Platform/Undo/UndoManager.h"
 
 #include <QCoreApplication>
 #include <QFuture>
@@ -96,6 +95,7 @@ class AppModelLaunchPrefs;
 class AppModelMeasuring;
 class AppModelPictures;
 class AppModelSettings;
+class AppModelOutputRows;
 class AppModelUndo;
 class AppModelSelection;
 class AppModelWatermarkEditing;
@@ -157,6 +157,8 @@ public:
     const AppModelPictures& pictures() const { return *m_pictures; }
     AppModelSettings& settingsEditing() { return *m_settingsEditing; }
     const AppModelSettings& settingsEditing() const { return *m_settingsEditing; }
+    AppModelOutputRows& outputRows() { return *m_outputRows; }
+    const AppModelOutputRows& outputRows() const { return *m_outputRows; }
     AppModelUndo& undoing() { return *m_undoing; }
     const AppModelUndo& undoing() const { return *m_undoing; }
     AppModelSelection& selecting() { return *m_selecting; }
@@ -224,6 +226,15 @@ public:
     const std::optional<int>& previewItemID() const { return use(m_previewItemID); }
     const std::optional<int>& croppingItemID() const { return use(m_croppingItemID); }
     RailScope railScope() const { return use(m_railScope); }
+    // The ticked pictures and whether the queue is in select mode; what changes them is the
+    // selection area's (AppModelSelection.h).
+    const QSet<int>& selection() const { return use(m_selection); }
+    bool isSelecting() const { return use(m_isSelecting); }
+    // The watermark editor's session, none while the editor is closed; its operations are the
+    // watermark editing area's (AppModelWatermarkEditing.h).
+    const std::optional<WatermarkEditing>& editingWatermark() const { return use(m_editingWatermark); }
+    // Whether the search field has the keys; views with keys of their own leave them to it.
+    bool searchFocused() const { return use(m_searchFocused); }
     const CompressionSettings& settings() const { return use(m_settings); }
     const std::shared_ptr<WatchFolderStoring>& watchStore() const { return use(m_watchStore); }
     const std::shared_ptr<CompressionEngine>& engine() const { return use(m_engine); }
@@ -240,6 +251,11 @@ public:
     void setPreviewItemID(std::optional<int> value);
     void setCroppingItemID(std::optional<int> value);
     void setRailScope(RailScope value);
+    void setSelection(QSet<int> value);
+    void setIsSelecting(bool value);
+    // Every real change of the session also clears a shown watermark problem.
+    void setEditingWatermark(std::optional<WatermarkEditing> value);
+    void setSearchFocused(bool value);
     void setTrouble(std::optional<Trouble> value);
     void setOpenSettings(std::function<void()> value);
     void setOpenPanelRequests(int value);
@@ -255,6 +271,10 @@ signals:
     void previewItemIDChanged();
     void croppingItemIDChanged();
     void railScopeChanged();
+    void selectionChanged();
+    void isSelectingChanged();
+    void editingWatermarkChanged();
+    void searchFocusedChanged();
     void settingsChanged();
     void troubleChanged();
     void openSettingsChanged();
@@ -269,6 +289,7 @@ private:
     friend class AppModelMeasuring;
     friend class AppModelPictures;
     friend class AppModelSettings;
+    friend class AppModelOutputRows;
     friend class AppModelUndo;
     friend class AppModelSelection;
     friend class AppModelWatermarkEditing;
@@ -315,6 +336,7 @@ private:
     std::unique_ptr<AppModelMeasuring> m_measuring;
     std::unique_ptr<AppModelPictures> m_pictures;
     std::unique_ptr<AppModelSettings> m_settingsEditing;
+    std::unique_ptr<AppModelOutputRows> m_outputRows;
     std::unique_ptr<AppModelUndo> m_undoing;
     std::unique_ptr<AppModelSelection> m_selecting;
     std::unique_ptr<AppModelWatermarkEditing> m_watermarkEditing;
@@ -328,10 +350,17 @@ private:
     SnapshotStream* m_stream = nullptr;
 
     BatchSnapshot m_snapshot;
+    // Where the last snapshot was found to differ from the one before: a running batch changes
+    // the pictures at work, which move on slowly, so the next comparison starts there.
+    qsizetype m_lastDifference = 0;
     std::optional<QString> m_notice;
     std::optional<int> m_previewItemID;
     std::optional<int> m_croppingItemID;
     RailScope m_railScope{RailScope::batch};
+    QSet<int> m_selection;
+    bool m_isSelecting{false};
+    std::optional<WatermarkEditing> m_editingWatermark;
+    bool m_searchFocused{false};
     CompressionSettings m_settings;
     std::shared_ptr<WatchFolderStoring> m_watchStore;
     std::shared_ptr<CompressionEngine> m_engine;

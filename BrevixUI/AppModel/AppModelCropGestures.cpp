@@ -8,6 +8,7 @@
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelOutputRows.h"
 
 #include "BrevixCore/Settings/OutputRows.h"
 
@@ -24,7 +25,7 @@ void AppModelFraming::beginCropGesture()
         return;
     GestureStart start;
     start.id = cropping->id;
-    start.output = model().settingsEditing().cropOutputID();
+    start.output = model().outputRows().cropOutputID();
     start.crop = editedCrop();
     start.shape = cropping->shapeOverride;
     start.box = cropping->customBox;

@@ -7,6 +7,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelOutputRows.h"
 
 #include "BrevixCore/Pipeline/Geometry/Straighten.h"
 #include "BrevixCore/Settings/CropSteps.h"
@@ -37,7 +38,7 @@ std::optional<Sizes> commandSizes(const AppModel& model)
     if (!cropping || !target)
         return std::nullopt;
     const QSize straightened = Straighten::fittedSize(target->width(), target->height(), model.framing().shownStraighten());
-    const std::optional<PixelBox> exact = model.settingsEditing().effectiveBox(cropping);
+    const std::optional<PixelBox> exact = model.outputRows().effectiveBox(cropping);
     const QSize box = exact ? QSize(exact->width, exact->height) : straightened;
     return Sizes{QSizeF(straightened), box};
 }

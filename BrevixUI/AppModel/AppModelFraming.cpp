@@ -8,6 +8,7 @@
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelOutputRows.h"
 
 #include "BrevixCore/Pipeline/CodecGeometry.h"
 #include "BrevixCore/Settings/Delivery.h"
@@ -38,7 +39,7 @@ std::optional<AppModelFraming::FramingSnapshot> AppModelFraming::framingSnapshot
         return std::nullopt;
     FramingSnapshot record;
     record.id = id;
-    record.output = model().settingsEditing().cropOutputID();
+    record.output = model().outputRows().cropOutputID();
     record.crop = found->crop;
     record.crops = found->crops;
     record.orientation = shownOrientation(id);
@@ -148,7 +149,7 @@ CropChoice AppModelFraming::editedCrop() const
     const std::optional<BatchItem> cropping = croppingItem();
     if (!cropping)
         return CropChoice::centred();
-    return framedCrop(*cropping, model().settingsEditing().cropOutputID());
+    return framedCrop(*cropping, model().outputRows().cropOutputID());
 }
 
 std::optional<Codec::Framing> AppModelFraming::stageFraming(const BatchItem& item) const
@@ -229,7 +230,7 @@ QList<CropStageShape> AppModelFraming::cropShapes() const
     const std::optional<BatchItem> cropping = croppingItem();
     if (!model().settings().hasOutputs() || !cropping)
         return {};
-    const std::optional<QString> edited = model().settingsEditing().cropOutputID();
+    const std::optional<QString> edited = model().outputRows().cropOutputID();
     QList<CropStageShape> shapes;
     for (const Delivery& delivery : Delivery::all(model().settings())) {
         CropStageShape shape;
@@ -251,7 +252,7 @@ QList<CropStageShape> AppModelFraming::cropShapes() const
 bool AppModelFraming::locksAspect(const BatchItem& item) const
 {
     MainThread::require("AppModelFraming::locksAspect");
-    if (model().settingsEditing().effectiveSettings(item).sizeShape() != SizeShape::custom)
+    if (model().outputRows().effectiveSettings(item).sizeShape() != SizeShape::custom)
         return true;
     return m_cropLocksAspect;
 }
@@ -307,3 +308,7 @@ void AppModelFraming::setCropLocksAspect(bool value)
 {
     assign(m_cropLocksAspect, std::move(value), &AppModelFraming::cropLocksAspectChanged);
 }
+
+// Its meta-object code is built with this source, not in one file with every area's, so that a
+// change to this header recompiles no other area.
+#include "moc_AppModelFraming.cpp"

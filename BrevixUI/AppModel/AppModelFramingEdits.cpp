@@ -8,6 +8,7 @@
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelOutputRows.h"
 
 #include "BrevixCore/Pipeline/Geometry/Straighten.h"
 
@@ -36,7 +37,7 @@ CropChoice sound(const CropChoice& crop)
 void AppModelFraming::setCrop(const CropChoice& crop, int id, const std::optional<QString>& output)
 {
     MainThread::require("AppModelFraming::setCrop");
-    setCropExactly(crop, id, output ? output : model().settingsEditing().cropOutputID());
+    setCropExactly(crop, id, output ? output : model().outputRows().cropOutputID());
 }
 
 void AppModelFraming::setCropExactly(const CropChoice& given, int id, const std::optional<QString>& output)
@@ -126,7 +127,7 @@ void AppModelFraming::setCropBox(int width, int height, int id)
         requestPictureShape(SizeShape::custom, PixelBox{width, height}, shapeOwnership(), id, QStringLiteral("Crop"));
         return;
     }
-    model().settingsEditing().applySizeRecipe(SizeRecipe{SizeShape::custom, width, height, 0}, model().settingsEditing().cropOutputID(), QStringLiteral("Crop"));
+    model().settingsEditing().applySizeRecipe(SizeRecipe{SizeShape::custom, width, height, 0}, model().outputRows().cropOutputID(), QStringLiteral("Crop"));
 }
 
 void AppModelFraming::setPictureShape(const std::optional<SizeShape>& shape, const std::optional<PixelBox>& box, bool owns,

@@ -106,3 +106,7 @@ void AppModelLaunchPrefs::setRecipeDefaultsOnOpen(std::optional<RecipeDefaults> 
 {
     assign(m_recipeDefaultsOnOpen, std::move(value), &AppModelLaunchPrefs::recipeDefaultsOnOpenChanged);
 }
+
+// Its meta-object code is built with this source, not in one file with every area's, so that a
+// change to this header recompiles no other area.
+#include "moc_AppModelLaunchPrefs.cpp"

@@ -275,3 +275,7 @@ void AppModelMeasuring::setChangedSinceLooked(QSet<int> value)
 {
     assign(m_changedSinceLooked, std::move(value), &AppModelMeasuring::changedSinceLookedChanged);
 }
+
+// Its meta-object code is built with this source, not in one file with every area's, so that a
+// change to this header recompiles no other area.
+#include "moc_AppModelMeasuring.cpp"

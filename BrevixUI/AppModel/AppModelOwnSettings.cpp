@@ -383,3 +383,7 @@ void AppModelOwnSettings::setHeldOwnSettings(QHash<int, PictureSettings> value)
 {
     assign(m_heldOwnSettings, std::move(value), &AppModelOwnSettings::heldOwnSettingsChanged);
 }
+
+// Its meta-object code is built with this source, not in one file with every area's, so that a
+// change to this header recompiles no other area.
+#include "moc_AppModelOwnSettings.cpp"

@@ -18,6 +18,7 @@
 #include "BrevixCore/Input/DroppedItems.h"
 #include "BrevixCore/Presets/PresetFile.h"
 #include "Platform/Pasteboard/Pasteboard.h"
+#include "Platform/SecurityScope/ScopedAccess.h"
 #include "Platform/Threads/ThenOn.h"
 
 #include <QCoreApplication>
@@ -85,13 +86,23 @@ QSet<int> idsOf(const QList<BatchItem>& items)
 void AppModelPictures::add(const QList<QUrl>& urls)
 {
     MainThread::require("AppModelPictures::add");
-    QStringList presets;
-    QStringList paths;
+    QStringList files;
+    files.reserve(urls.size());
     for (const QUrl& url : urls) {
         // Web addresses and other non-file URLs have nothing to compress.
-        if (!url.isLocalFile())
-            continue;
-        const QString path = url.toLocalFile();
+        if (url.isLocalFile())
+            files.append(url.toLocalFile());
+    }
+    addFiles(files);
+}
+
+void AppModelPictures::addFiles(const QStringList& files)
+{
+    MainThread::require("AppModelPictures::addFiles");
+    QStringList presets;
+    QStringList paths;
+    paths.reserve(files.size());
+    for (const QString& path : files) {
         if (QFileInfo(path).suffix().toLower() == PresetFile::fileExtension)
             presets.append(path);
         else
@@ -103,16 +114,29 @@ void AppModelPictures::add(const QList<QUrl>& urls)
     if (paths.isEmpty())
         return;
 
-    // Held for the life of the application: the engine reads these files long after this call.
-    for (const QString& path : std::as_const(paths))
-        model().access().begin(path);
     const bool lookInside = DropPrefs::lookInsideSubfolders(model().defaults());
-    // The notice and the pictures follow on a later turn. The pictures reach the engine even when
-    // the model has closed meanwhile, as they would have had the walk been quick; only the notices
-    // are dropped then.
+    // Access to the files is asked for on the walk's thread too (one stat a path, thousands for a
+    // large drop) and held for the life of the application: the engine reads these files long
+    // after this call. The notice and the pictures follow on a later turn. The pictures reach the
+    // engine even when the model has closed meanwhile, as they would have had the walk been
+    // quick; only the notices are dropped then, and the access asked for ends at once.
+    struct Walked
+    {
+        ScopedAccess::Grants grants;
+        DroppedItems::Resolved resolved;
+    };
     QPointer<AppModel> model(&this->model());
-    ThenOn::then(QtConcurrent::run(&dropReading(), [paths, lookInside] { return DroppedItems::resolve(paths, lookInside); }),
-                 QCoreApplication::instance(), [model, engine = this->model().engine()](const DroppedItems::Resolved& resolved) {
+    const ScopedAccess::Gate gate = this->model().access().gate();
+    QFuture<Walked> walk = QtConcurrent::run(&dropReading(), [paths, lookInside, gate] {
+        return Walked{ScopedAccess::ask(gate, paths), DroppedItems::resolve(paths, lookInside)};
+    });
+    ThenOn::then(walk, QCoreApplication::instance(), [model, engine = this->model().engine(), gate](const Walked& walked) {
+        if (model) {
+            model->access().keep(walked.grants);
+        } else {
+            ScopedAccess(gate).keep(walked.grants);
+        }
+        const DroppedItems::Resolved& resolved = walked.resolved;
         if (const std::optional<QString> notice = resolvedNotice(resolved); notice && model)
             model->post(notice);
         if (resolved.images.isEmpty())
@@ -198,9 +222,9 @@ void AppModelPictures::removeSelected()
     model().afterEngine(model().engine()->removeItems(ids), [this](const QList<BatchItem>& removed) {
         if (removed.isEmpty())
             return;
-        QSet<int> selection = model().selecting().selection();
+        QSet<int> selection = model().selection();
         selection.subtract(idsOf(removed));
-        model().selecting().setSelection(std::move(selection));
+        model().setSelection(std::move(selection));
         model().post(removedNotice(removed.size()));
         model().undoing().registerUndo(QStringLiteral("Remove"), [removed](AppModel& model) { model.pictures().restoreRemovedSelection(removed); });
     });
@@ -299,3 +323,7 @@ void AppModelPictures::setLastCleared(QList<BatchItem> value)
 {
     assign(m_lastCleared, std::move(value), &AppModelPictures::lastClearedChanged);
 }
+
+// Its meta-object code is built with this source, not in one file with every area's, so that a
+// change to this header recompiles no other area.
+#include "moc_AppModelPictures.cpp"

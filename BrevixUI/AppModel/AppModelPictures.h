@@ -12,6 +12,7 @@
 
 #include <QFuture>
 #include <QList>
+#include <QStringList>
 #include <QUrl>
 #include <QVariant>
 
@@ -27,6 +28,8 @@ public:
     // alert for each that fails), folders are walked, one notice says what was found and skipped,
     // and the pictures go to the engine in one call, which names the duplicates it refused.
     void add(const QList<QUrl>& urls);
+    // The same for local paths, as the file manager and "--open" name them.
+    void addFiles(const QStringList& paths);
     // Adds the files copied on the clipboard, or says why there is nothing to add.
     void pasteFromClipboard();
     // Every value as a URL, in order; none as soon as one is not a URL.

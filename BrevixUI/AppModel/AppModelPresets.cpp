@@ -290,3 +290,7 @@ void AppModelPresets::setLastAppliedPresetID(std::optional<QString> value)
 {
     assign(m_lastAppliedPresetID, std::move(value), &AppModelPresets::lastAppliedPresetIDChanged);
 }
+
+// Its meta-object code is built with this source, not in one file with every area's, so that a
+// change to this header recompiles no other area.
+#include "moc_AppModelPresets.cpp"

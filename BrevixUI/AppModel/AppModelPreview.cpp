@@ -10,6 +10,7 @@
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelOutputRows.h"
 #include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/AppModelLaunchPrefs.h"
 
@@ -192,7 +193,7 @@ ResultHold AppModelPreview::splitPreviewHold(const BatchItem& item) const
     hold.key.crop = model().framing().framedCrop(item, std::nullopt);
     hold.key.orientation = item.orientation;
     hold.key.straighten = Straighten::clamped(item.straighten);
-    if (const std::optional<PixelBox> box = model().settingsEditing().effectiveBox(item)) {
+    if (const std::optional<PixelBox> box = model().outputRows().effectiveBox(item)) {
         hold.key.boxWidth = box->width;
         hold.key.boxHeight = box->height;
     }
@@ -253,3 +254,7 @@ void AppModelPreview::setPreviewFitScale(double value)
 {
     assign(m_previewFitScale, std::move(value), &AppModelPreview::previewFitScaleChanged);
 }
+
+// Its meta-object code is built with this source, not in one file with every area's, so that a
+// change to this header recompiles no other area.
+#include "moc_AppModelPreview.cpp"

@@ -7,42 +7,38 @@
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 
-#include <QThreadPool>
+#include "BrevixCore/Batch/LetGoElsewhere.h"
 
 #include <utility>
 
 namespace {
 
-// Each snapshot is a copy of the whole batch: letting go of the one it replaces costs every
-// picture's fields. When the model held it last, that happens on a worker of its own instead of
-// the window's thread, so that a batch of thousands costs the window nothing per snapshot for it.
-void letGoElsewhere(QList<BatchItem> items)
-{
-    if (items.isEmpty() || !items.isDetached())
-        return; // empty, or still held by a view that lets it go itself
-    static QThreadPool* const releasing = [] {
-        auto* pool = new QThreadPool; // lives as long as the process, so that no exit waits on it
-        pool->setMaxThreadCount(1);
-        pool->setThreadPriority(QThread::LowPriority);
-        return pool;
-    }();
-    releasing->start([items = std::move(items)]() mutable { items = QList<BatchItem>(); });
-}
-
 // Whole-value equality of two snapshots, settled early when they differ: a running batch's
 // snapshots mostly differ in a picture's state or size, so a pass over those finds the
-// difference before thousands of pictures are compared field by field.
-bool sameSnapshot(const BatchSnapshot& a, const BatchSnapshot& b)
+// difference before thousands of pictures are compared field by field. The pass starts at
+// `from` (where the last difference was) and goes round, and leaves there the place of the
+// difference it finds.
+bool sameSnapshot(const BatchSnapshot& a, const BatchSnapshot& b, qsizetype& from)
 {
-    if (a.items.size() != b.items.size() || a.isProcessing != b.isProcessing)
+    const qsizetype count = a.items.size();
+    if (count != b.items.size() || a.isProcessing != b.isProcessing)
         return false;
-    for (qsizetype i = 0; i < a.items.size(); ++i) {
-        const BatchItem& x = a.items.at(i);
-        const BatchItem& y = b.items.at(i);
-        if (x.id != y.id || !(x.status == y.status) || x.compressedBytes != y.compressedBytes)
-            return false;
-    }
+    const auto differs = [&](qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i) {
+            const BatchItem& x = a.items.at(i);
+            const BatchItem& y = b.items.at(i);
+            if (x.id != y.id || !(x.status == y.status) || x.compressedBytes != y.compressedBytes) {
+                from = i;
+                return true;
+            }
+        }
+        return false;
+    };
+    const qsizetype start = from < count ? from : 0;
+    if (differs(start, count) || differs(0, start))
+        return false;
     return a == b;
 }
 
@@ -52,10 +48,10 @@ void AppModel::setSnapshot(const BatchSnapshot& snapshot)
 {
     MainThread::require("AppModel::setSnapshot");
     const bool wasProcessing = m_snapshot.isProcessing;
-    if (!sameSnapshot(m_snapshot, snapshot)) {
+    if (!sameSnapshot(m_snapshot, snapshot, m_lastDifference)) {
         QList<BatchItem> replaced = std::exchange(m_snapshot, snapshot).items;
         emit snapshotChanged();
-        letGoElsewhere(std::move(replaced));
+        BatchItems::letGoElsewhere(std::move(replaced));
     }
     snapshotDidChange(wasProcessing);
 }
@@ -109,6 +105,28 @@ void AppModel::setCroppingItemID(std::optional<int> value)
 void AppModel::setRailScope(RailScope value)
 {
     assign(m_railScope, std::move(value), &AppModel::railScopeChanged);
+}
+
+void AppModel::setSelection(QSet<int> value)
+{
+    assign(m_selection, std::move(value), &AppModel::selectionChanged);
+}
+
+void AppModel::setIsSelecting(bool value)
+{
+    assign(m_isSelecting, std::move(value), &AppModel::isSelectingChanged);
+}
+
+void AppModel::setEditingWatermark(std::optional<WatermarkEditing> value)
+{
+    const std::optional<WatermarkEditing> old = m_editingWatermark;
+    if (assign(m_editingWatermark, std::move(value), &AppModel::editingWatermarkChanged))
+        watermarkEditing().editingWatermarkDidChange(old);
+}
+
+void AppModel::setSearchFocused(bool value)
+{
+    assign(m_searchFocused, std::move(value), &AppModel::searchFocusedChanged);
 }
 
 void AppModel::setTrouble(std::optional<Trouble> value)

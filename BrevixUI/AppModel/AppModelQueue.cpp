@@ -195,11 +195,6 @@ void AppModelQueue::setSearchFocusRequests(int value)
     assign(m_searchFocusRequests, std::move(value), &AppModelQueue::searchFocusRequestsChanged);
 }
 
-void AppModelQueue::setSearchFocused(bool value)
-{
-    assign(m_searchFocused, std::move(value), &AppModelQueue::searchFocusedChanged);
-}
-
 void AppModelQueue::setSearchFilter(SearchFilter value)
 {
     assign(m_searchFilter, std::move(value), &AppModelQueue::searchFilterChanged);
@@ -228,3 +223,7 @@ void AppModelQueue::setSortRank(QHash<int, int> value)
 {
     assign(m_sortRank, std::move(value), &AppModelQueue::sortRankChanged);
 }
+
+// Its meta-object code is built with this source, not in one file with every area's, so that a
+// change to this header recompiles no other area.
+#include "moc_AppModelQueue.cpp"

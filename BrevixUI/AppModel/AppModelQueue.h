@@ -2,6 +2,8 @@
 // The app model's queue area: the search, the status filter and the sort, which decide which
 // pictures the queue shows and in what order (AppModelQueue.cpp). The sort runs only when the
 // rank is rebuilt; showing the queue only looks ranks up. Reached through AppModel::queue().
+// Whether the search field holds the keys (searchFocused) is the model's own: every view with keys
+// of its own reads it.
 
 #include "BrevixUI/AppModel/AppModelArea.h"
 #include "BrevixUI/AppModel/AppModelTypes.h"
@@ -52,14 +54,12 @@ public:
     // direction is stored in the view preferences and ranked at once.
     const QString& searchText() const { return use(m_searchText); }
     int searchFocusRequests() const { return use(m_searchFocusRequests); }
-    bool searchFocused() const { return use(m_searchFocused); }
     SearchFilter searchFilter() const { return use(m_searchFilter); }
     SortKey sortKey() const { return use(m_sortKey); }
     bool sortReversed() const { return use(m_sortReversed); }
     const QHash<int, int>& sortRank() const { return use(m_sortRank); }
     void setSearchText(QString value);
     void setSearchFocusRequests(int value);
-    void setSearchFocused(bool value);
     void setSearchFilter(SearchFilter value);
     void setSortKey(SortKey value);
     void setSortReversed(bool value);
@@ -68,7 +68,6 @@ public:
 signals:
     void searchTextChanged();
     void searchFocusRequestsChanged();
-    void searchFocusedChanged();
     void searchFilterChanged();
     void sortKeyChanged();
     void sortReversedChanged();
@@ -80,7 +79,6 @@ private:
 
     QString m_searchText;
     int m_searchFocusRequests{0};
-    bool m_searchFocused{false};
     SearchFilter m_searchFilter{SearchFilter::all};
     SortKey m_sortKey{SortKey::added};
     bool m_sortReversed{false};

@@ -33,3 +33,7 @@ bool AppModelQuickLook::toggleQuickLook()
         model().m_services.quickLook->toggle(urls);
     return true;
 }
+
+// Its meta-object code is built with this source, not in one file with every area's, so that a
+// change to this header recompiles no other area.
+#include "moc_AppModelQuickLook.cpp"

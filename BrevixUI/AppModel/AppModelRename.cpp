@@ -136,3 +136,7 @@ void AppModelRename::setRenameRequestID(std::optional<int> value)
 {
     assign(m_renameRequestID, std::move(value), &AppModelRename::renameRequestIDChanged);
 }
+
+// Its meta-object code is built with this source, not in one file with every area's, so that a
+// change to this header recompiles no other area.
+#include "moc_AppModelRename.cpp"

@@ -459,3 +459,7 @@ void AppModelSaving::setIsSaving(bool value)
 {
     assign(m_isSaving, std::move(value), &AppModelSaving::isSavingChanged);
 }
+
+// Its meta-object code is built with this source, not in one file with every area's, so that a
+// change to this header recompiles no other area.
+#include "moc_AppModelSaving.cpp"

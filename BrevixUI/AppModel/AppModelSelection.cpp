@@ -31,10 +31,10 @@ QList<int> idsOf(const QList<BatchItem>& items)
 QList<BatchItem> AppModelSelection::selectedItems() const
 {
     MainThread::require("AppModelSelection::selectedItems");
-    if (m_selection.isEmpty())
+    if (model().selection().isEmpty())
         return {};
     QList<BatchItem> selected = model().queue().visibleItems();
-    selected.removeIf([this](const BatchItem& item) { return !m_selection.contains(item.id); });
+    selected.removeIf([this](const BatchItem& item) { return !model().selection().contains(item.id); });
     return selected;
 }
 
@@ -56,10 +56,10 @@ void AppModelSelection::toggleSelection(int id)
 {
     MainThread::require("AppModelSelection::toggleSelection");
     setSelectionBarAnimates(true);
-    editObserved(*this, m_selection, [id](QSet<int>& ids) {
+    editObserved(model(), model().m_selection, [id](QSet<int>& ids) {
         if (!ids.remove(id))
             ids.insert(id);
-    }, &AppModelSelection::selectionChanged);
+    }, &AppModel::selectionChanged);
     setSelectionAnchor(id);
 }
 
@@ -77,10 +77,10 @@ void AppModelSelection::extendSelection(int to)
         toggleSelection(to);
         return;
     }
-    QSet<int> selection = m_selection;
+    QSet<int> selection = model().selection();
     for (qsizetype i = std::min(anchor, target); i <= std::max(anchor, target); ++i)
         selection.insert(visible[i]);
-    setSelection(std::move(selection));
+    model().setSelection(std::move(selection));
     setSelectionAnchor(to);
 }
 
@@ -88,18 +88,18 @@ void AppModelSelection::selectVisible()
 {
     MainThread::require("AppModelSelection::selectVisible");
     setSelectionBarAnimates(true);
-    setSelection(m_selection + visibleIDs());
+    model().setSelection(model().selection() + visibleIDs());
     if (m_layoutIsGrid)
-        setIsSelecting(true);
+        model().setIsSelecting(true);
 }
 
 void AppModelSelection::selectAllVisible()
 {
     MainThread::require("AppModelSelection::selectAllVisible");
     const QSet<int> visible = visibleIDs();
-    if (!visible.isEmpty() && m_selection.contains(visible)) {
+    if (!visible.isEmpty() && model().selection().contains(visible)) {
         // Ticked pictures the search hides stay ticked.
-        setSelection(m_selection - visible);
+        model().setSelection(model().selection() - visible);
         return;
     }
     selectVisible();
@@ -110,21 +110,21 @@ void AppModelSelection::selectOnly(int id)
     MainThread::require("AppModelSelection::selectOnly");
     setKeyboardPicture(id);
     setSelectionBarAnimates(true);
-    setSelection({id});
+    model().setSelection({id});
     setSelectionAnchor(id);
 }
 
 void AppModelSelection::clearSelection()
 {
     MainThread::require("AppModelSelection::clearSelection");
-    setSelection({});
+    model().setSelection({});
     setSelectionAnchor(std::nullopt);
 }
 
 void AppModelSelection::setSelecting(bool on)
 {
     MainThread::require("AppModelSelection::setSelecting");
-    setIsSelecting(on);
+    model().setIsSelecting(on);
     if (!on)
         clearSelection();
 }
@@ -135,10 +135,10 @@ bool AppModelSelection::cancelSelection()
     // With a picture open, Escape belongs to the preview or the crop.
     if (model().previewItemID() || model().croppingItemID())
         return false;
-    if (selectedItems().isEmpty() && !m_isSelecting)
+    if (selectedItems().isEmpty() && !model().isSelecting())
         return false;
     clearSelection();
-    setIsSelecting(false);
+    model().setIsSelecting(false);
     return true;
 }
 
@@ -152,7 +152,7 @@ void AppModelSelection::setKeyboardPicture(int id)
 bool AppModelSelection::handleArrowPress(TileMove direction, bool extend)
 {
     MainThread::require("AppModelSelection::handleArrowPress");
-    if (model().previewItemID() || model().croppingItemID() || model().watermarkEditing().editingWatermark() ||
+    if (model().previewItemID() || model().croppingItemID() || model().editingWatermark() ||
         model().queue().visibleItems().isEmpty())
         return false;
     if (!m_layoutIsGrid) {
@@ -190,7 +190,7 @@ void AppModelSelection::moveKeyboardCursor(int step, bool extend)
         // Shift+arrows grow the ticked run from where the cursor stood and never untick.
         if (!m_selectionAnchor)
             setSelectionAnchor(visible[start]);
-        setSelection(m_selection + QSet<int>{visible[start]});
+        model().setSelection(model().selection() + QSet<int>{visible[start]});
     }
     extendSelection(targetID);
 }
@@ -202,9 +202,9 @@ void AppModelSelection::arrowLanded(int on, std::optional<int> from, bool extend
     setShowsKeyboardCursor(true);
     if (!extend)
         return;
-    setIsSelecting(true);
+    model().setIsSelecting(true);
     if (!m_selectionAnchor && from) {
-        setSelection(m_selection + QSet<int>{*from});
+        model().setSelection(model().selection() + QSet<int>{*from});
         setSelectionAnchor(*from);
     }
     extendSelection(on);
@@ -229,7 +229,7 @@ void AppModelSelection::setLayout(MainWindowLayout layout)
     MainThread::require("AppModelSelection::setLayout");
     // The list has no select mode; the grid keeps it but starts with nothing ticked.
     if (layout == MainWindowLayout::list) {
-        setIsSelecting(false);
+        model().setIsSelecting(false);
         clearSelection();
     }
     clearSelection();
@@ -278,28 +278,18 @@ void AppModelSelection::pruneToBatch()
     if (!model().measuring().changedSinceLooked().isEmpty() && !batch().contains(model().measuring().changedSinceLooked()))
         model().measuring().setChangedSinceLooked(keepInBatch(model().measuring().changedSinceLooked()));
     if (model().snapshot().items.isEmpty()) {
-        if (m_isSelecting) {
-            setIsSelecting(false);
+        if (model().isSelecting()) {
+            model().setIsSelecting(false);
             clearSelection();
         }
         if (model().queue().searchFilter() != AppModel::SearchFilter::all)
             model().queue().setSearchFilter(AppModel::SearchFilter::all);
     }
-    if (!m_selection.isEmpty() && !batch().contains(m_selection)) {
-        setSelection(keepInBatch(m_selection));
+    if (!model().selection().isEmpty() && !batch().contains(model().selection())) {
+        model().setSelection(keepInBatch(model().selection()));
         if (m_selectionAnchor && !batch().contains(*m_selectionAnchor))
             setSelectionAnchor(std::nullopt);
     }
-}
-
-void AppModelSelection::setSelection(QSet<int> value)
-{
-    assign(m_selection, std::move(value), &AppModelSelection::selectionChanged);
-}
-
-void AppModelSelection::setIsSelecting(bool value)
-{
-    assign(m_isSelecting, std::move(value), &AppModelSelection::isSelectingChanged);
 }
 
 void AppModelSelection::setSelectionAnchor(std::optional<int> value)
@@ -341,3 +331,7 @@ void AppModelSelection::setShowsKeyboardCursor(bool value)
 {
     assign(m_showsKeyboardCursor, std::move(value), &AppModelSelection::showsKeyboardCursorChanged);
 }
+
+// Its meta-object code is built with this source, not in one file with every area's, so that a
+// change to this header recompiles no other area.
+#include "moc_AppModelSelection.cpp"

@@ -1,8 +1,9 @@
 #pragma once
-// The app model's selection area: the ticked pictures of the queue (ticking, ranges, Select All,
-// Escape), the keyboard cursor in the grid and the list with its arrow keys and Return, the
-// layout they move in, and forgetting pictures that left the batch (AppModelSelection.cpp).
-// Reached through AppModel::selecting().
+// The app model's selection area: ticking the queue's pictures (ranges, Select All, Escape), the
+// keyboard cursor in the grid and the list with its arrow keys and Return, the layout they move
+// in, and forgetting pictures that left the batch (AppModelSelection.cpp). Reached through
+// AppModel::selecting(). The ticked pictures and the select mode themselves (selection(),
+// isSelecting()) are the model's own: nearly every view reads them.
 
 #include "BrevixUI/AppModel/AppModelArea.h"
 #include "BrevixUI/AppModel/AppModelTypes.h"
@@ -57,8 +58,6 @@ public:
     void pruneToBatch();
 
     // Stored properties; the writers tell observers only of a real change.
-    const QSet<int>& selection() const { return use(m_selection); }
-    bool isSelecting() const { return use(m_isSelecting); }
     const std::optional<int>& selectionAnchor() const { return use(m_selectionAnchor); }
     bool selectionBarAnimates() const { return use(m_selectionBarAnimates); }
     bool chromeAnimates() const { return use(m_chromeAnimates); }
@@ -67,8 +66,6 @@ public:
     const std::optional<ArrowPress>& arrowPress() const { return use(m_arrowPress); }
     int arrowSerial() const { return use(m_arrowSerial); }
     bool showsKeyboardCursor() const { return use(m_showsKeyboardCursor); }
-    void setSelection(QSet<int> value);
-    void setIsSelecting(bool value);
     void setSelectionAnchor(std::optional<int> value);
     void setSelectionBarAnimates(bool value);
     void setChromeAnimates(bool value);
@@ -79,8 +76,6 @@ public:
     void setShowsKeyboardCursor(bool value);
 
 signals:
-    void selectionChanged();
-    void isSelectingChanged();
     void selectionAnchorChanged();
     void selectionBarAnimatesChanged();
     void chromeAnimatesChanged();
@@ -93,8 +88,6 @@ signals:
 private:
     friend class AppModel;
 
-    QSet<int> m_selection;
-    bool m_isSelecting{false};
     std::optional<int> m_selectionAnchor;
     bool m_selectionBarAnimates{true};
     bool m_chromeAnimates{true};

@@ -1,14 +1,15 @@
 #pragma once
 // The app model's settings-editing area: the rail's undoable setters over the selected output row,
-// the drags that become one undo step, several outputs per picture, remedies, the settings and box
-// in effect for a picture (AppModelSettings.cpp) and size recipes (AppModelSizeRecipe.cpp).
-// Reached through AppModel::settingsEditing(). The batch settings themselves (settings(),
-// applySettings, editSettings) are the model's own: every view reads them.
+// the drags that become one undo step, remedies, the results over the target
+// (AppModelSettings.cpp) and size recipes (AppModelSizeRecipe.cpp). Reached through
+// AppModel::settingsEditing(). The batch settings themselves (settings(), applySettings,
+// editSettings) are the model's own: every view reads them. The output rows (which row the rail
+// edits, several outputs, the settings in effect for a picture) are AppModelOutputRows.h's.
 
 #include "BrevixUI/AppModel/AppModelArea.h"
 #include "BrevixUI/AppModel/AppModelTypes.h"
 
-#include "BrevixCore/Batch/BatchItem.h"
+#include "BrevixCore/Input/Diagnosis.h"
 #include "BrevixCore/Settings/CompressionSettings.h"
 
 #include <QHash>
@@ -29,9 +30,6 @@ public:
     void pushSettingsToEngine();
     // setIsAdjusting(false) after true hands over what the continuous edit held back.
     void endAdjusting();
-    // The settings as the rail sees them through the selected output row, and their write-back.
-    CompressionSettings outputView() const;
-    void updateSelectedOutput(const CompressionSettings& view);
     // The rail's setters, each one undo step ("Crop start", "Format", "Effort", "Quality",
     // "Resize"); the current value changes nothing, except that the long edge is always written.
     void setCropAnchor(std::optional<CropAnchor> anchor);
@@ -44,34 +42,23 @@ public:
     void endQualityDrag();
     void beginLongEdgeDrag();
     void endLongEdgeDrag();
-    // Starts the rows afresh from the starters, or drops them; no undo step.
-    void setSeveralOutputs(bool on);
-    // What turning several outputs on puts on hold: "Own settings on 2 pictures paused", ...
-    std::optional<QString> outputsPausedNotice() const;
     // On the batch itself, unclamped, with the notice "<title> applied to the batch."
     void applyRemedy(const Remedy& remedy);
-    // The settings a picture is shown and cropped with (the crop output row's when one is being
-    // edited), the exact box in effect (none when automatic), and results above the batch's target.
-    CompressionSettings effectiveSettings(const std::optional<BatchItem>& item) const;
-    std::optional<PixelBox> effectiveBox(const std::optional<BatchItem>& item) const;
+    // Results above the batch's target.
     int itemsOverTarget() const;
 
     static SizeRecipe sizeRecipe(const CompressionSettings& settings);
-    // The output row whose crop the crop stage edits; none without rows.
-    std::optional<QString> cropOutputID() const;
     // Writes a size recipe into an output row's view as one undoable step under `actionName`.
     void applySizeRecipe(SizeRecipe recipe, const std::optional<QString>& output, const QString& actionName);
     void restoreSizeRecipe(const SizeRecipe& recipe); // the selected row, under "Resize"
 
     // Stored properties; the writers tell observers only of a real change.
     bool isAdjusting() const { return use(m_isAdjusting); }
-    const std::optional<QString>& selectedOutputID() const { return use(m_selectedOutputID); }
     const CompressionSettings& qualityBaselineSettings() const { return use(m_qualityBaselineSettings); }
     const std::optional<SizeRecipe>& longEdgeBeforeDrag() const { return use(m_longEdgeBeforeDrag); }
     const std::optional<double>& qualityBeforeDrag() const { return use(m_qualityBeforeDrag); }
     const QHash<QString, int>& keptLongEdge() const { return use(m_keptLongEdge); }
     void setIsAdjusting(bool value);
-    void setSelectedOutputID(std::optional<QString> value);
     void setQualityBaselineSettings(CompressionSettings value);
     void setLongEdgeBeforeDrag(std::optional<SizeRecipe> value);
     void setQualityBeforeDrag(std::optional<double> value);
@@ -79,7 +66,6 @@ public:
 
 signals:
     void isAdjustingChanged();
-    void selectedOutputIDChanged();
     void qualityBaselineSettingsChanged();
     void longEdgeBeforeDragChanged();
     void keptLongEdgeChanged();
@@ -88,7 +74,6 @@ private:
     friend class AppModel;
 
     bool m_isAdjusting{false};
-    std::optional<QString> m_selectedOutputID;
     CompressionSettings m_qualityBaselineSettings;
     std::optional<SizeRecipe> m_longEdgeBeforeDrag;
     std::optional<double> m_qualityBeforeDrag;

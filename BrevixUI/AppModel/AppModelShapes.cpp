@@ -8,6 +8,7 @@
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelOutputRows.h"
 
 #include "BrevixCore/Engine/EngineCore.h"
 
@@ -37,7 +38,7 @@ int picturesReframed(const BatchSnapshot& before, const BatchSnapshot& after)
 void AppModelFraming::setBatchShape(SizeShape shape)
 {
     MainThread::require("AppModelFraming::setBatchShape");
-    CompressionSettings view = model().settingsEditing().outputView();
+    CompressionSettings view = model().outputRows().outputView();
     // A custom size starts from the picture's own.
     if (shape == SizeShape::custom && view.sizeShape() == SizeShape::automatic) {
         if (const std::optional<QSize> size = cropTargetSize()) {
@@ -46,29 +47,29 @@ void AppModelFraming::setBatchShape(SizeShape shape)
         }
     }
     view.apply(shape);
-    model().settingsEditing().applySizeRecipe(model().settingsEditing().sizeRecipe(view), model().settingsEditing().selectedOutputID(), QStringLiteral("Crop"));
+    model().settingsEditing().applySizeRecipe(model().settingsEditing().sizeRecipe(view), model().outputRows().selectedOutputID(), QStringLiteral("Crop"));
 }
 
 void AppModelFraming::setBatchCustomSize(int width, int height)
 {
     MainThread::require("AppModelFraming::setBatchCustomSize");
-    CompressionSettings view = model().settingsEditing().outputView();
+    CompressionSettings view = model().outputRows().outputView();
     view.resizeWidth = width;
     view.resizeHeight = height;
-    model().settingsEditing().applySizeRecipe(SizeRecipe{view.sizeShape(), width, height, view.maxLongEdge}, model().settingsEditing().selectedOutputID(),
+    model().settingsEditing().applySizeRecipe(SizeRecipe{view.sizeShape(), width, height, view.maxLongEdge}, model().outputRows().selectedOutputID(),
                     QStringLiteral("Crop"));
 }
 
 void AppModelFraming::setAppliesShapeToAll(bool on)
 {
     MainThread::require("AppModelFraming::setAppliesShapeToAll");
-    CompressionSettings view = model().settingsEditing().outputView();
+    CompressionSettings view = model().outputRows().outputView();
     if (view.appliesShapeToAll == on)
         return;
     const bool old = view.appliesShapeToAll;
     model().undoing().registerUndo(applyToAllStep, [old](AppModel& model) { model.framing().setAppliesShapeToAll(old); });
     view.appliesShapeToAll = on;
-    model().settingsEditing().updateSelectedOutput(view);
+    model().outputRows().updateSelectedOutput(view);
 }
 
 void AppModelFraming::setShape(SizeShape shape)

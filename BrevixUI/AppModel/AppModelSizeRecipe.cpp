@@ -6,9 +6,9 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
+#include "BrevixUI/AppModel/AppModelOutputRows.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
 
-#include "BrevixCore/Settings/Delivery.h"
 #include "BrevixCore/Settings/OutputRows.h"
 
 #include <algorithm>
@@ -16,20 +16,6 @@
 AppModelSettings::SizeRecipe AppModelSettings::sizeRecipe(const CompressionSettings& settings)
 {
     return {settings.sizeShape(), settings.resizeWidth, settings.resizeHeight, settings.maxLongEdge};
-}
-
-std::optional<QString> AppModelSettings::cropOutputID() const
-{
-    MainThread::require("AppModelSettings::cropOutputID");
-    if (!model().settings().hasOutputs())
-        return std::nullopt;
-    const QList<Delivery> deliveries = Delivery::all(model().settings());
-    if (model().framing().cropShapeID() && std::any_of(deliveries.cbegin(), deliveries.cend(),
-                                     [this](const Delivery& delivery) { return delivery.id == *model().framing().cropShapeID(); }))
-        return model().framing().cropShapeID();
-    if (deliveries.isEmpty())
-        return std::nullopt;
-    return deliveries.first().id;
 }
 
 void AppModelSettings::applySizeRecipe(SizeRecipe recipe, const std::optional<QString>& output, const QString& actionName)
@@ -65,5 +51,5 @@ void AppModelSettings::applySizeRecipe(SizeRecipe recipe, const std::optional<QS
 
 void AppModelSettings::restoreSizeRecipe(const SizeRecipe& recipe)
 {
-    applySizeRecipe(recipe, m_selectedOutputID, QStringLiteral("Resize"));
+    applySizeRecipe(recipe, model().outputRows().selectedOutputID(), QStringLiteral("Resize"));
 }

@@ -101,6 +101,9 @@ void AppModel::narrowMeasuringNow()
 
 void AppModel::noteAskedWork()
 {
+    // Once seen, the batch's snapshots need no pass to find it again.
+    if (measuring().askedWorkSeen())
+        return;
     const bool seen = std::any_of(m_snapshot.items.cbegin(), m_snapshot.items.cend(), [this](const BatchItem& item) {
         return item.status.is(ItemStatus::Kind::processing)
             && (!measuring().lookedAtOnly().contains(item.id) || item.hasEarlierSave);

@@ -103,3 +103,7 @@ void AppModelUndo::setFlyout(std::optional<QString> value)
 {
     assign(m_flyout, std::move(value), &AppModelUndo::flyoutChanged);
 }
+
+// Its meta-object code is built with this source, not in one file with every area's, so that a
+// change to this header recompiles no other area.
+#include "moc_AppModelUndo.cpp"

@@ -86,7 +86,7 @@ void AppModelWatermarkEditing::duplicateWatermark(const QUuid& id)
 void AppModelWatermarkEditing::editCurrentWatermark()
 {
     MainThread::require("AppModelWatermarkEditing::editCurrentWatermark");
-    if (m_editingWatermark)
+    if (model().editingWatermark())
         return;
     const bool picture = model().ownSettings().isPictureScope();
     std::optional<Watermark> mark;
@@ -120,7 +120,7 @@ void AppModelWatermarkEditing::openWatermarkEditing(WatermarkEditing editing)
     const std::optional<BatchItem> picture =
             model().ownSettings().isPictureScope() ? model().ownSettings().focusedPicture() : std::nullopt;
     editing.forPicture = picture ? std::optional(picture->id) : std::nullopt;
-    setEditingWatermark(editing);
+    model().setEditingWatermark(editing);
 }
 
 void AppModelWatermarkEditing::editingWatermarkDidChange(const std::optional<WatermarkEditing>&)
@@ -142,7 +142,7 @@ int AppModelWatermarkEditing::defaultEditingPhotoIndex() const
 bool AppModelWatermarkEditing::isEditingWatermark() const
 {
     MainThread::require("AppModelWatermarkEditing::isEditingWatermark");
-    return m_editingWatermark.has_value();
+    return model().editingWatermark().has_value();
 }
 
 QList<BatchItem> AppModelWatermarkEditing::editingPhotos() const
@@ -159,13 +159,13 @@ namespace {
 
 // Changes a copy of the open session and stores it; nothing without a session.
 template<typename Edit>
-void editSession(AppModelWatermarkEditing& area, Edit edit)
+void editSession(AppModel& model, Edit edit)
 {
-    std::optional<WatermarkEditing> editing = area.editingWatermark();
+    std::optional<WatermarkEditing> editing = model.editingWatermark();
     if (!editing)
         return;
     edit(*editing);
-    area.setEditingWatermark(editing);
+    model.setEditingWatermark(editing);
 }
 
 }
@@ -173,7 +173,7 @@ void editSession(AppModelWatermarkEditing& area, Edit edit)
 void AppModelWatermarkEditing::setEditingKind(Watermark::Kind kind)
 {
     MainThread::require("AppModelWatermarkEditing::setEditingKind");
-    editSession(*this, [kind](WatermarkEditing& editing) {
+    editSession(model(), [kind](WatermarkEditing& editing) {
         Watermark& mark = editing.mark;
         if (mark.kind == kind)
             return;
@@ -194,14 +194,14 @@ void AppModelWatermarkEditing::setEditingKind(Watermark::Kind kind)
 void AppModelWatermarkEditing::setEditingName(const QString& name)
 {
     MainThread::require("AppModelWatermarkEditing::setEditingName");
-    editSession(*this, [&name](WatermarkEditing& editing) { editing.name = name; });
+    editSession(model(), [&name](WatermarkEditing& editing) { editing.name = name; });
 }
 
 void AppModelWatermarkEditing::setEditingQRLabel(const QString& label)
 {
     MainThread::require("AppModelWatermarkEditing::setEditingQRLabel");
     // A label too long to be read under the code is not taken; the old one stays.
-    editSession(*this, [&label](WatermarkEditing& editing) {
+    editSession(model(), [&label](WatermarkEditing& editing) {
         if (QRMark::labelFits(editing.mark, label))
             editing.mark.label = label;
     });
@@ -210,7 +210,7 @@ void AppModelWatermarkEditing::setEditingQRLabel(const QString& label)
 void AppModelWatermarkEditing::setEditingPosition(Watermark::Position position)
 {
     MainThread::require("AppModelWatermarkEditing::setEditingPosition");
-    editSession(*this, [position](WatermarkEditing& editing) {
+    editSession(model(), [position](WatermarkEditing& editing) {
         editing.mark.position = position;
         editing.mark.isAcross = false;
     });
@@ -219,9 +219,9 @@ void AppModelWatermarkEditing::setEditingPosition(Watermark::Position position)
 void AppModelWatermarkEditing::dropEditingMark(double unitX, double unitY)
 {
     MainThread::require("AppModelWatermarkEditing::dropEditingMark");
-    if (!m_editingWatermark)
+    if (!model().editingWatermark())
         return;
-    const Watermark& mark = m_editingWatermark->mark;
+    const Watermark& mark = model().editingWatermark()->mark;
     if (mark.isAcross && mark.kind != Watermark::Kind::qr)
         return;
     const Watermark::Position position = Watermark::positionAt(unitX, unitY);
@@ -233,7 +233,7 @@ void AppModelWatermarkEditing::dropEditingMark(double unitX, double unitY)
 void AppModelWatermarkEditing::setEditingAcross(bool across)
 {
     MainThread::require("AppModelWatermarkEditing::setEditingAcross");
-    editSession(*this, [across](WatermarkEditing& editing) {
+    editSession(model(), [across](WatermarkEditing& editing) {
         if (editing.mark.kind != Watermark::Kind::qr)
             editing.mark.isAcross = across;
     });
@@ -242,30 +242,30 @@ void AppModelWatermarkEditing::setEditingAcross(bool across)
 void AppModelWatermarkEditing::turnEditingMark(int degrees)
 {
     MainThread::require("AppModelWatermarkEditing::turnEditingMark");
-    editSession(*this, [degrees](WatermarkEditing& editing) { editing.mark.rotate(degrees); });
+    editSession(model(), [degrees](WatermarkEditing& editing) { editing.mark.rotate(degrees); });
 }
 
 void AppModelWatermarkEditing::showEditingPhoto(int id)
 {
     MainThread::require("AppModelWatermarkEditing::showEditingPhoto");
-    if (!m_editingWatermark)
+    if (!model().editingWatermark())
         return;
     const int index = indexOf(editingPhotos(), id);
     if (index < 0)
         return;
-    editSession(*this, [index](WatermarkEditing& editing) { editing.photoIndex = index; });
+    editSession(model(), [index](WatermarkEditing& editing) { editing.photoIndex = index; });
 }
 
 void AppModelWatermarkEditing::stepEditingPhoto(int step)
 {
     MainThread::require("AppModelWatermarkEditing::stepEditingPhoto");
-    if (!m_editingWatermark)
+    if (!model().editingWatermark())
         return;
     const qint64 count = editingPhotos().size();
     if (count == 0)
         return;
     // Wraps at both ends; 64-bit so that no step can overflow.
-    editSession(*this, [step, count](WatermarkEditing& editing) {
+    editSession(model(), [step, count](WatermarkEditing& editing) {
         editing.photoIndex = int(((qint64(editing.photoIndex) + step) % count + count) % count);
     });
 }
@@ -289,10 +289,10 @@ std::optional<BatchItem> AppModelWatermarkEditing::editingWatermarkPreviewItem()
 {
     MainThread::require("AppModelWatermarkEditing::editingWatermarkPreviewItem");
     // Checked first: without a session, the sample photos need not be drawn.
-    if (!m_editingWatermark)
+    if (!model().editingWatermark())
         return std::nullopt;
     const QList<BatchItem> photos = editingPhotos();
-    const std::optional<int> index = shownIndex(m_editingWatermark, photos);
+    const std::optional<int> index = shownIndex(model().editingWatermark(), photos);
     if (!index)
         return std::nullopt;
     return photos.at(*index);
@@ -301,10 +301,10 @@ std::optional<BatchItem> AppModelWatermarkEditing::editingWatermarkPreviewItem()
 Watermark::TokenValues AppModelWatermarkEditing::editingWatermarkTokens() const
 {
     MainThread::require("AppModelWatermarkEditing::editingWatermarkTokens");
-    if (!m_editingWatermark)
+    if (!model().editingWatermark())
         return {};
     const QList<BatchItem> photos = editingPhotos();
-    const std::optional<int> index = shownIndex(m_editingWatermark, photos);
+    const std::optional<int> index = shownIndex(model().editingWatermark(), photos);
     if (!index)
         return {};
     // The counter counts the photo shown among the photos, as the export would count it.
@@ -315,9 +315,9 @@ Watermark::TokenValues AppModelWatermarkEditing::editingWatermarkTokens() const
 std::optional<Watermark> AppModelWatermarkEditing::editorStageMark() const
 {
     MainThread::require("AppModelWatermarkEditing::editorStageMark");
-    if (!m_editingWatermark)
+    if (!model().editingWatermark())
         return std::nullopt;
-    Watermark mark = m_editingWatermark->mark;
+    Watermark mark = model().editingWatermark()->mark;
     if (m_editorFontPreview) {
         if (mark.kind == Watermark::Kind::qr)
             mark.initialsFont = *m_editorFontPreview;
@@ -332,9 +332,9 @@ std::optional<Watermark> AppModelWatermarkEditing::editorStageMark() const
 void AppModelWatermarkEditing::saveEditedWatermark()
 {
     MainThread::require("AppModelWatermarkEditing::saveEditedWatermark");
-    if (!m_editingWatermark)
+    if (!model().editingWatermark())
         return;
-    const WatermarkEditing editing = *m_editingWatermark;
+    const WatermarkEditing editing = *model().editingWatermark();
     if (editing.mark.isBlank()) {
         setWatermarkProblem(WatermarkProblem::content(
             WatermarkLibrary::message(WatermarkLibrary::Problem::emptyMark())));
@@ -382,7 +382,7 @@ void AppModelWatermarkEditing::saveEditedWatermark()
             model().ownSettings().setOwnWatermark(PictureSettings::OwnWatermark::mark(saved), item.id, actionName);
     }
 
-    setEditingWatermark(std::nullopt);
+    model().setEditingWatermark(std::nullopt);
     setEditorFontPreview(std::nullopt);
 }
 
@@ -393,14 +393,11 @@ void AppModelWatermarkEditing::setEditorFontPreview(std::optional<QString> value
     assign(m_editorFontPreview, std::move(value), &AppModelWatermarkEditing::editorFontPreviewChanged);
 }
 
-void AppModelWatermarkEditing::setEditingWatermark(std::optional<WatermarkEditing> value)
-{
-    const std::optional<WatermarkEditing> old = m_editingWatermark;
-    if (assign(m_editingWatermark, std::move(value), &AppModelWatermarkEditing::editingWatermarkChanged))
-        editingWatermarkDidChange(old);
-}
-
 void AppModelWatermarkEditing::setWatermarkProblem(std::optional<WatermarkProblem> value)
 {
     assign(m_watermarkProblem, std::move(value), &AppModelWatermarkEditing::watermarkProblemChanged);
 }
+
+// Its meta-object code is built with this source, not in one file with every area's, so that a
+// change to this header recompiles no other area.
+#include "moc_AppModelWatermarkEditing.cpp"

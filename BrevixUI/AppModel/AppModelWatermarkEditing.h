@@ -2,7 +2,9 @@
 // The app model's watermark editing area: the watermark editor's one session (the mark being
 // edited, the font the font menu points at, the problem a refused save shows), its openers, the
 // edits that have rules of their own, what the editor shows, and saving the session as a library
-// row (AppModelWatermarkEditing.cpp). Reached through AppModel::watermarkEditing().
+// row (AppModelWatermarkEditing.cpp). Reached through AppModel::watermarkEditing(). The session
+// itself (editingWatermark(), setEditingWatermark) is the model's own, as the open pictures are:
+// the main window, its keys and menus and most of the editor's controls read no more than it.
 
 #include "BrevixUI/AppModel/AppModelArea.h"
 #include "BrevixUI/AppModel/AppModelTypes.h"
@@ -66,19 +68,15 @@ public:
 
     // Stored properties; the writers tell observers only of a real change.
     const std::optional<QString>& editorFontPreview() const { return use(m_editorFontPreview); }
-    const std::optional<WatermarkEditing>& editingWatermark() const { return use(m_editingWatermark); }
     const std::optional<WatermarkProblem>& watermarkProblem() const { return use(m_watermarkProblem); }
     void setEditorFontPreview(std::optional<QString> value);
-    void setEditingWatermark(std::optional<WatermarkEditing> value);
     void setWatermarkProblem(std::optional<WatermarkProblem> value);
 
 signals:
     void editorFontPreviewChanged();
-    void editingWatermarkChanged();
     void watermarkProblemChanged();
 
 private:
     std::optional<QString> m_editorFontPreview;
-    std::optional<WatermarkEditing> m_editingWatermark;
     std::optional<WatermarkProblem> m_watermarkProblem;
 };

@@ -119,3 +119,7 @@ void AppModelWatermarks::setSavedWatermarks(QList<SavedWatermark> value)
 {
     assign(m_savedWatermarks, std::move(value), &AppModelWatermarks::savedWatermarksChanged);
 }
+
+// Its meta-object code is built with this source, not in one file with every area's, so that a
+// change to this header recompiles no other area.
+#include "moc_AppModelWatermarks.cpp"

@@ -293,7 +293,8 @@ void BrevixCommands::buildHelp(QMenu* help)
 void BrevixCommands::follow()
 {
     using Signal = void (AppModel::*)();
-    for (const Signal changed : {&AppModel::previewItemIDChanged, &AppModel::croppingItemIDChanged})
+    for (const Signal changed : {&AppModel::previewItemIDChanged, &AppModel::croppingItemIDChanged,
+                                 &AppModel::selectionChanged})
         connect(m_model.data(), changed, this, &BrevixCommands::refresh);
     using MeasuringSignal = void (AppModelMeasuring::*)();
     for (const MeasuringSignal changed : {&AppModelMeasuring::liveSizesWhenOpenedChanged,
@@ -302,16 +303,13 @@ void BrevixCommands::follow()
     using UndoSignal = void (AppModelUndo::*)();
     for (const UndoSignal changed : {&AppModelUndo::canUndoChanged, &AppModelUndo::canRedoChanged})
         connect(&m_model->undoing(), changed, this, &BrevixCommands::refresh);
-    using SelectionSignal = void (AppModelSelection::*)();
-    for (const SelectionSignal changed : {&AppModelSelection::selectionChanged,
-                                          &AppModelSelection::keyboardPictureIDChanged})
-        connect(&m_model->selecting(), changed, this, &BrevixCommands::refresh);
+    connect(&m_model->selecting(), &AppModelSelection::keyboardPictureIDChanged, this, &BrevixCommands::refresh);
     // Each refresh counts the pictures that can be saved: a running batch's snapshots a few times a second.
     new SnapshotPace(*m_model, this, [this] { refresh(); });
     for (const auto changed : {&AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged,
                                &AppModelQueue::sortRankChanged, &AppModelQueue::sortKeyChanged})
         connect(&m_model->queue(), changed, this, &BrevixCommands::refresh);
-    connect(&m_model->watermarkEditing(), &AppModelWatermarkEditing::editingWatermarkChanged, this,
+    connect(m_model.data(), &AppModel::editingWatermarkChanged, this,
             &BrevixCommands::refresh);
     for (const auto changed : {&AppModelPresets::customPresetsChanged, &AppModelPresets::selectedPresetIDChanged,
                                &AppModelPresets::lastAppliedPresetIDChanged})
@@ -354,7 +352,7 @@ void BrevixCommands::refresh()
     MainThread::require("BrevixCommands::refresh");
     if (!m_model)
         return; // the model went first: the menus stay as they were
-    const bool free = !m_model->watermarkEditing().editingWatermark();
+    const bool free = !m_model->editingWatermark();
     const bool cropping = m_model->croppingItemID().has_value();
     const bool previewing = m_model->preview().previewItem().has_value();
     const BatchSnapshot& snapshot = m_model->snapshot();

@@ -4,7 +4,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
-#include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelOutputRows.h"
 #include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/Look/TextScale.h"
@@ -73,9 +73,10 @@ QWidget* makeContactSheetView(AppModel& model, DefaultsStore& defaults, Thumbnai
     const auto refreshNow = [pace] { pace->now(); };
     refresh();
     QObject::connect(&model.measuring(), &AppModelMeasuring::gridSizesChanged, view, refreshNow);
-    QObject::connect(&model.settingsEditing(), &AppModelSettings::selectedOutputIDChanged, view, refreshNow);
-    for (auto signal : {&AppModelSelection::selectionChanged, &AppModelSelection::isSelectingChanged,
-                        &AppModelSelection::keyboardPictureIDChanged, &AppModelSelection::arrowPressChanged,
+    QObject::connect(&model.outputRows(), &AppModelOutputRows::selectedOutputIDChanged, view, refreshNow);
+    for (auto signal : {&AppModel::selectionChanged, &AppModel::isSelectingChanged})
+        QObject::connect(&model, signal, view, refreshNow);
+    for (auto signal : {&AppModelSelection::keyboardPictureIDChanged, &AppModelSelection::arrowPressChanged,
                         &AppModelSelection::showsKeyboardCursorChanged})
         QObject::connect(&model.selecting(), signal, view, refreshNow);
     for (const auto signal : {&AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged,

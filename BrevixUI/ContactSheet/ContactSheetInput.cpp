@@ -3,12 +3,12 @@
 #include "BrevixUI/ContactSheet/ContactSheetView.h"
 
 #include "BrevixUI/ContactSheet/OverlayScrollBar.h"
+#include "BrevixUI/ContactSheet/StripWheel.h"
 
 #include <QAccessible>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 
-#include <cmath>
 
 void ContactSheetView::setFocusedID(std::optional<int> id)
 {
@@ -123,11 +123,7 @@ void ContactSheetView::wheelEvent(QWheelEvent* event)
         event->ignore();
         return;
     }
-    const QPoint pixels = event->pixelDelta();
-    const QPoint angle = event->angleDelta();
-    const double dx = !pixels.isNull() ? (std::abs(pixels.x()) >= std::abs(pixels.y()) ? pixels.x() : pixels.y())
-                                       : (std::abs(angle.x()) >= std::abs(angle.y()) ? angle.x() : angle.y()) / 2.0;
-    setScrollOffset(m_scroll - dx);
+    setScrollOffset(m_scroll - StripWheel::pixels(*event));
     event->accept();
 }
 

@@ -6,6 +6,8 @@
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
 #include "DesignKit/Environment/EnvironmentWatcher.h"
 
+#include "BrevixCore/Batch/LetGoElsewhere.h"
+
 #include <utility>
 
 ContactSheetView::ContactSheetView(ThumbnailCache& thumbnails, Actions actions, QWidget* parent)
@@ -56,7 +58,7 @@ ContactSheetView::ContactSheetView(ThumbnailCache& thumbnails, Actions actions, 
 void ContactSheetView::setPlan(const Stage::ContactSheetPlan& plan)
 {
     const bool first = !m_hasPlan;
-    const Stage::ContactSheetPlan before = std::exchange(m_plan, plan);
+    Stage::ContactSheetPlan before = std::exchange(m_plan, plan);
     m_hasPlan = true;
     // A snapshot while a batch runs changes a few pictures: with the same pictures in the same
     // order and nothing sheet-wide changed, only their tiles are taken in and painted again, so
@@ -104,6 +106,7 @@ void ContactSheetView::setPlan(const Stage::ContactSheetPlan& plan)
     if (!first)
         tellTilesSelected(before);
     updateClock();
+    BatchItems::letGoElsewhere(std::move(before.items));
     if (!changed) {
         invalidateAll();
         return;

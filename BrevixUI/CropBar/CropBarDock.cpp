@@ -2,9 +2,8 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
-#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
-#include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelOutputRows.h"
 #include "BrevixUI/CropBar/StageBarMotion.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 
@@ -45,14 +44,14 @@ CropBarHooks hooks(AppModel& model)
         const std::optional<BatchItem> item = model.framing().croppingItem();
         if (!item)
             return std::nullopt;
-        return model.settingsEditing().effectiveSettings(item).sizeShape();
+        return model.outputRows().effectiveSettings(item).sizeShape();
     };
     h.onApplyToAll = [&model](const CropChoice& crop) {
         if (const std::optional<BatchItem> item = model.framing().croppingItem())
             model.framing().applyFramingToAll(crop, *item);
     };
     h.onClose = [&model] { model.setCroppingItemID(std::nullopt); };
-    h.searchIsFocused = [&model] { return model.queue().searchFocused(); };
+    h.searchIsFocused = [&model] { return model.searchFocused(); };
     return h;
 }
 
@@ -119,7 +118,7 @@ QWidget* makeDockedCropBar(AppModel& model, DefaultsStore& store, QWidget* paren
     for (auto changed : {&AppModel::croppingItemIDChanged, &AppModel::snapshotChanged})
         QObject::connect(&model, changed, holder, follow);
     QObject::connect(&model.framing(), &AppModelFraming::liveStraightenChanged, holder, follow);
-    QObject::connect(&model.queue(), &AppModelQueue::searchFocusedChanged, holder, follow);
+    QObject::connect(&model, &AppModel::searchFocusedChanged, holder, follow);
     follow();
     // Again once the owner has placed (and shown) the holder.
     QTimer::singleShot(0, holder, follow);

@@ -1,7 +1,6 @@
 #include "BrevixUI/CropBar/CropStageBar.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
-#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/CropStage/CropStageView.h"
 
@@ -36,7 +35,7 @@ CropBarHooks hooks(CropStageView& stage, AppModel& model)
         if (const std::optional<BatchItem> item = model.framing().croppingItem())
             model.framing().applyFramingToAll(crop, *item);
     };
-    h.searchIsFocused = [&model] { return model.queue().searchFocused(); };
+    h.searchIsFocused = [&model] { return model.searchFocused(); };
     return h;
 }
 
@@ -56,7 +55,7 @@ void follow(CropStageView* stage, AppModel& model, DefaultsStore& store, std::fu
     for (auto changed : {&AppModel::croppingItemIDChanged, &AppModel::snapshotChanged})
         QObject::connect(&model, changed, stage, apply);
     QObject::connect(&model.framing(), &AppModelFraming::liveStraightenChanged, stage, apply);
-    QObject::connect(&model.queue(), &AppModelQueue::searchFocusedChanged, stage, apply);
+    QObject::connect(&model, &AppModel::searchFocusedChanged, stage, apply);
     apply();
 }
 

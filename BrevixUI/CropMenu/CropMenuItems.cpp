@@ -2,7 +2,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
-#include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelOutputRows.h"
 #include "BrevixUI/AppModel/MainThread.h"
 
 #include <QAction>
@@ -113,7 +113,7 @@ void CropMenuItems::fill(QMenu& menu, AppModel& model)
     for (const Signal changed : {&AppModel::snapshotChanged, &AppModel::croppingItemIDChanged,
                                  &AppModel::settingsChanged})
         QObject::connect(&model, changed, later, qOverload<>(&QTimer::start));
-    QObject::connect(&model.settingsEditing(), &AppModelSettings::selectedOutputIDChanged, later, qOverload<>(&QTimer::start));
+    QObject::connect(&model.outputRows(), &AppModelOutputRows::selectedOutputIDChanged, later, qOverload<>(&QTimer::start));
     using FramingSignal = void (AppModelFraming::*)();
     for (const FramingSignal changed :
          {&AppModelFraming::cropShapeIDChanged, &AppModelFraming::liveStraightenChanged,

@@ -2,7 +2,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
-#include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelOutputRows.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/CropStage/CropShapesRow.h"
 #include "BrevixUI/CropStage/CropStageAccessible.h"
@@ -111,7 +111,7 @@ void CropStageView::follow()
     connect(&m_model.framing(), &AppModelFraming::liveStraightenChanged, this, refreshNow);
     connect(&m_model.framing(), &AppModelFraming::liveOrientationChanged, this, refreshNow);
     connect(&m_model, &AppModel::settingsChanged, this, refreshNow);
-    connect(&m_model.settingsEditing(), &AppModelSettings::selectedOutputIDChanged, this, refreshNow);
+    connect(&m_model.outputRows(), &AppModelOutputRows::selectedOutputIDChanged, this, refreshNow);
     connect(&m_model.framing(), &AppModelFraming::cropShapeIDChanged, this, refreshNow);
     // Linking or unlinking width and height in the rail shows or hides the edge bars at once.
     connect(&m_model.framing(), &AppModelFraming::cropLocksAspectChanged, this, refreshNow);

@@ -46,7 +46,7 @@ DeckInputs DeckBinding::inputs(const AppModel& model, const DefaultsStore& store
     in.layout = MainWindowLayouts::fromStored(store.stringValue(DefaultsKeys::layout));
     in.density = ContactSheet::densityFromRaw(store.stringValue(DefaultsKeys::sheetDensity).value_or(QString()));
     in.rowDensity = RowDensities::stored(store);
-    in.isSelecting = model.selecting().isSelecting();
+    in.isSelecting = model.isSelecting();
     in.hasSelect = in.layout == MainWindowLayout::grid && count > 0 && !pictureOpen(model);
     in.trailing = readout(model);
     in.showsTagsBound = count > 0;
@@ -83,8 +83,8 @@ void DeckBinding::zoom(AppModel& model, DeckZoom command)
 
 void DeckBinding::toggleSelect(AppModel& model)
 {
-    const bool wasOn = model.selecting().isSelecting();
-    model.selecting().setIsSelecting(!wasOn);
+    const bool wasOn = model.isSelecting();
+    model.setIsSelecting(!wasOn);
     if (wasOn)
         model.selecting().clearSelection();
 }
@@ -112,7 +112,7 @@ QWidget* makeDeckView(AppModel& model, DefaultsStore& store, QWidget* parent, st
     const auto request = [refresh] { refresh->request(); };
     for (auto changed : {&AppModel::noticeChanged, &AppModel::croppingItemIDChanged, &AppModel::previewItemIDChanged})
         QObject::connect(&model, changed, deck, request);
-    QObject::connect(&model.selecting(), &AppModelSelection::isSelectingChanged, deck, request);
+    QObject::connect(&model, &AppModel::isSelectingChanged, deck, request);
     // Its counts follow a running batch's snapshots at the pace of the other batch views.
     new SnapshotPace(model, deck, request);
     for (const auto changed : {&AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged})

@@ -56,7 +56,7 @@ class Placement : public QObject
 public:
     Placement(DeckView* deck, AppModel& model, DefaultsStore& store, std::function<void()> startRenaming)
         : QObject(deck), m_deck(deck), m_model(model), m_store(store), m_startRenaming(std::move(startRenaming)),
-          m_hadSelection(!model.selecting().selection().isEmpty())
+          m_hadSelection(!model.selection().isEmpty())
     {
     }
 
@@ -66,7 +66,7 @@ public:
         const std::optional<DeckSelectionBarValues> shown = DeckSelectionBar::values(m_model, layout);
         // The bar comes and goes with the selection's motion, or with the chrome's when a
         // picture opened or closed.
-        const bool hasSelection = !m_model.selecting().selection().isEmpty();
+        const bool hasSelection = !m_model.selection().isEmpty();
         const std::optional<MotionSpec> motion = DeckMotion::selectionBarChange(
             m_model, hasSelection != m_hadSelection, DesignEnvironment::values(m_deck).reduceMotion);
         m_hadSelection = hasSelection;
@@ -113,7 +113,7 @@ void DeckSelectionBar::place(DeckView* deck, AppModel& model, DefaultsStore& sto
     const auto request = [refresh] { refresh->request(); };
     for (auto changed : {&AppModel::croppingItemIDChanged, &AppModel::previewItemIDChanged})
         QObject::connect(&model, changed, placement, request);
-    QObject::connect(&model.selecting(), &AppModelSelection::selectionChanged, placement, request);
+    QObject::connect(&model, &AppModel::selectionChanged, placement, request);
     new SnapshotPace(model, placement, request); // a running batch's snapshots a few times a second
     for (const auto changed : {&AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged})
         QObject::connect(&model.queue(), changed, placement, request);

@@ -1,7 +1,6 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
-#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelPictures.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/Filmstrip/FilmstripView.h"
@@ -59,7 +58,7 @@ QWidget* makeFilmstripView(AppModel& model, DefaultsStore& store, ThumbnailCache
     const auto request = [pace] { pace->now(); };
     for (auto changed : {&AppModel::croppingItemIDChanged, &AppModel::previewItemIDChanged})
         QObject::connect(&model, changed, strip, request);
-    QObject::connect(&model.selecting(), &AppModelSelection::selectionChanged, strip, request);
+    QObject::connect(&model, &AppModel::selectionChanged, strip, request);
     for (const auto changed : {&AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged,
                                &AppModelQueue::sortKeyChanged, &AppModelQueue::sortReversedChanged})
         QObject::connect(&model.queue(), changed, strip, request);

@@ -1,6 +1,7 @@
 #include "BrevixUI/Filmstrip/FilmstripView.h"
 
 #include "BrevixUI/ContactSheet/OverlayScrollBar.h"
+#include "BrevixUI/ContactSheet/StripWheel.h"
 #include "BrevixUI/Pointer/PaintedRegions.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 
@@ -9,7 +10,6 @@
 #include <QMouseEvent>
 
 #include <algorithm>
-#include <cmath>
 
 using namespace Filmstrip;
 
@@ -118,11 +118,7 @@ void FilmstripView::mouseReleaseEvent(QMouseEvent* event)
 
 void FilmstripView::wheelEvent(QWheelEvent* event)
 {
-    const QPoint pixels = event->pixelDelta();
-    const QPoint angle = event->angleDelta();
-    const double dx = !pixels.isNull() ? (std::abs(pixels.x()) >= std::abs(pixels.y()) ? pixels.x() : pixels.y())
-                                       : (std::abs(angle.x()) >= std::abs(angle.y()) ? angle.x() : angle.y()) / 2.0;
-    setScrollOffset(m_scroll - dx);
+    setScrollOffset(m_scroll - StripWheel::pixels(*event));
     event->accept();
 }
 

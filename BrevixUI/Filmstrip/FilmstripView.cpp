@@ -9,11 +9,14 @@
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 
+#include "BrevixCore/Batch/LetGoElsewhere.h"
+
 #include <QCursor>
 #include <QLabel>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace Filmstrip;
 
@@ -64,7 +67,10 @@ void FilmstripView::setItems(const QList<BatchItem>& items, std::optional<int> c
     const bool samePlaces = items.size() == m_items.size()
         && std::equal(items.cbegin(), items.cend(), m_items.cbegin(),
                       [](const BatchItem& a, const BatchItem& b) { return a.id == b.id; });
+    // Copied first: the strip is also given its own pictures again.
+    QList<BatchItem> replaced = m_items;
     m_items = items;
+    BatchItems::letGoElsewhere(std::move(replaced));
     if (!samePlaces) {
         m_indexOfID.clear();
         m_indexOfID.reserve(m_items.size());

@@ -1,5 +1,6 @@
 #include "BrevixUI/Hero/HeroBlockImages.h"
 
+#include "BrevixUI/PreviewPictures/DeviceGrid.h"
 #include "DesignKit/Look/PaintedTextLog.h"
 #include "DesignKit/Look/UIFont.h"
 
@@ -15,27 +16,6 @@ namespace {
 // Room around a run's ink for the edge pixels its antialiasing and hinting reach.
 constexpr int inkMargin = 4;
 
-// The painter's transform when it only scales alike both ways and moves; nothing otherwise.
-std::optional<QTransform> plainTransform(const QPainter& painter)
-{
-    const QTransform device = painter.deviceTransform();
-    if (device.type() > QTransform::TxScale || device.m11() != device.m22() || device.m11() <= 0)
-        return std::nullopt;
-    return device;
-}
-
-// Draws `image`, whose pixels are device pixels, with its top-left corner on the whole device
-// pixel `at`, copied as it is.
-void copyAt(QPainter& painter, const QTransform& device, QImage image, QPoint at, double opacity)
-{
-    image.setDevicePixelRatio(device.m11());
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.setOpacity(painter.opacity() * opacity);
-    painter.drawImage(device.inverted().map(QPointF(at)), image);
-    painter.restore();
-}
-
 }
 
 bool HeroBlockImages::drawRun(QPainter& painter, const HeroBlock::Run& run, double percent, double opacity)
@@ -43,7 +23,7 @@ bool HeroBlockImages::drawRun(QPainter& painter, const HeroBlock::Run& run, doub
     // The layout checks read every line as the font draws it.
     if (run.text.isEmpty() || PaintedTextLog::isOpen())
         return false;
-    const std::optional<QTransform> device = plainTransform(painter);
+    const std::optional<QTransform> device = DeviceGrid::plainMapping(painter);
     if (!device)
         return false;
     const double scale = device->m11();
@@ -93,6 +73,9 @@ bool HeroBlockImages::drawRun(QPainter& painter, const HeroBlock::Run& run, doub
         held = m_runs.end() - 1;
     }
     held->used = m_use;
-    copyAt(painter, *device, held->image, whole + held->offset, opacity);
+    painter.save();
+    painter.setOpacity(painter.opacity() * opacity);
+    DeviceGrid::drawAt(painter, held->image, whole + held->offset);
+    painter.restore();
     return true;
 }

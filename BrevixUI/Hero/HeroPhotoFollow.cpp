@@ -1,8 +1,7 @@
 #include "BrevixUI/Hero/HeroPhotoFollow.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
-#include "BrevixUI/AppModel/AppModelSelection.h"
-#include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelOutputRows.h"
 #include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/Hero/HeroPhoto.h"
@@ -61,8 +60,8 @@ PlanRefresh* follow(HeroPhoto& hero, AppModel& model, const std::function<void()
                          &AppModelMeasuring::lastBatchTotalsChanged, &AppModelMeasuring::lookedAtOnlyChanged,
                          &AppModelMeasuring::changedSinceLookedChanged})
         QObject::connect(&model.measuring(), changed, refresh, request);
-    QObject::connect(&model.settingsEditing(), &AppModelSettings::selectedOutputIDChanged, refresh, request);
-    QObject::connect(&model.selecting(), &AppModelSelection::isSelectingChanged, refresh, request);
+    QObject::connect(&model.outputRows(), &AppModelOutputRows::selectedOutputIDChanged, refresh, request);
+    QObject::connect(&model, &AppModel::isSelectingChanged, refresh, request);
     return refresh;
 }
 

@@ -1,9 +1,7 @@
 #include "BrevixUI/MainWindow/MainWindow.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
-#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
-#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/AppModel/AppModelPictures.h"
@@ -114,8 +112,8 @@ MainWindow::MainWindow(AppModel& model, DefaultsStore& store, bool interactive,
       m_regions(completed(std::move(regions))), m_addFiles([&model](const QList<QUrl>& files) { model.pictures().add(files); }),
       m_prefs(new MainWindowPreferences(store, this)), m_thumbnails(new ThumbnailCache(this)),
       m_undoTimer(new UndoNoticeTimer(model, this)), m_refresh(new PlanRefresh(this, [this] { apply(); })),
-      m_layout(m_prefs->values().layout), m_hasSelection(!model.selecting().selection().isEmpty()),
-      m_searchIsFocused(model.queue().searchFocused())
+      m_layout(m_prefs->values().layout), m_hasSelection(!model.selection().isEmpty()),
+      m_searchIsFocused(model.searchFocused())
 {
     setObjectName(QStringLiteral("mainWindowView"));
     build();
@@ -133,15 +131,15 @@ MainWindow::MainWindow(AppModel& model, DefaultsStore& store, bool interactive,
         if (m_model.snapshot().items.isEmpty() != showsEmpty)
             pace->now();
     });
-    connect(&model.watermarkEditing(), &AppModelWatermarkEditing::editingWatermarkChanged, this, request);
+    connect(&model, &AppModel::editingWatermarkChanged, this, request);
     connect(m_prefs, &MainWindowPreferences::layoutChanged, this, request);
     connect(m_prefs, &MainWindowPreferences::dropMotionChanged, this, request);
     connect(&model, &AppModel::openPanelRequestsChanged, this, [this] {
         if (isOnScreen())
             answerOpenPanelRequest();
     });
-    connect(&model.queue(), &AppModelQueue::searchFocusedChanged, this, [this] {
-        const bool focused = m_model.queue().searchFocused();
+    connect(&model, &AppModel::searchFocusedChanged, this, [this] {
+        const bool focused = m_model.searchFocused();
         if (focused == m_searchIsFocused)
             return;
         m_searchIsFocused = focused;
@@ -165,7 +163,7 @@ MainWindow::MainWindow(AppModel& model, DefaultsStore& store, bool interactive,
         m_keys = new SelectionEscape(this);
         m_home = new KeyboardHome(this, [this] { return batchView(); });
         connect(m_prefs, &MainWindowPreferences::layoutChanged, this, &MainWindow::layoutPreferenceChanged);
-        connect(&model.selecting(), &AppModelSelection::selectionChanged, this, &MainWindow::selectionChanged);
+        connect(&model, &AppModel::selectionChanged, this, &MainWindow::selectionChanged);
     }
     apply();
 }
@@ -468,7 +466,7 @@ void MainWindow::layoutPreferenceChanged()
 
 void MainWindow::selectionChanged()
 {
-    const bool hasSelection = !m_model.selecting().selection().isEmpty();
+    const bool hasSelection = !m_model.selection().isEmpty();
     if (hasSelection == m_hasSelection)
         return;
     m_hasSelection = hasSelection;

@@ -43,10 +43,10 @@ void MainWindowHandlers::handOpenSettings(AppModel& model, const std::function<v
 
 bool MainWindowHandlers::cancelWatermarkEditing(AppModel& model)
 {
-    if (!model.watermarkEditing().editingWatermark())
+    if (!model.editingWatermark())
         return false;
     model.watermarkEditing().setWatermarkProblem(std::nullopt);
-    model.watermarkEditing().setEditingWatermark(std::nullopt);
+    model.setEditingWatermark(std::nullopt);
     model.watermarkEditing().setEditorFontPreview(std::nullopt);
     return true;
 }

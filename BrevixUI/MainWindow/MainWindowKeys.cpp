@@ -2,7 +2,6 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelRename.h"
-#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelQuickLook.h"
 #include "BrevixUI/MainWindow/MainWindowHandlers.h"
@@ -17,7 +16,7 @@ bool pictureOpen(const AppModel& model)
 // The watermark editor fills the window: the batch's keys never reach the pictures under it.
 bool editing(const AppModel& model)
 {
-    return model.watermarkEditing().editingWatermark().has_value();
+    return model.editingWatermark().has_value();
 }
 
 }

@@ -2,7 +2,6 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
-#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/AppModel/AppModelPictures.h"
 
@@ -51,7 +50,7 @@ MainWindowInputs mainWindowInputs(const AppModel& model, MainWindowLayout layout
 {
     const BatchSnapshot& snapshot = model.snapshot();
     MainWindowInputs in;
-    in.editingWatermark = model.watermarkEditing().editingWatermark().has_value();
+    in.editingWatermark = model.editingWatermark().has_value();
     in.itemCount = int(snapshot.items.size());
     in.cropOpen = model.croppingItemID() && model.item(*model.croppingItemID());
     in.previewOpen = model.preview().previewItem().has_value();

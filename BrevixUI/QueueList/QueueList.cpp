@@ -7,6 +7,7 @@
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/QueueList/NoMatchLine.h"
 #include "BrevixUI/QueueList/QueueListHead.h"
 #include "BrevixUI/QueueList/QueueListPlan.h"
@@ -65,9 +66,10 @@ QueueList::QueueList(AppModel& model, ThumbnailCache& thumbnails, DefaultsStore&
 
     m_head->setActions({[this] { m_model.selecting().selectAllVisible(); }, [this](SortKey key) { m_model.queue().setSort(key); }});
 
-    for (auto changed : {&AppModel::snapshotChanged, &AppModel::settingsChanged})
-        connect(&model, changed, this, &QueueList::scheduleRefresh);
-    connect(&model.selecting(), &AppModelSelection::selectionChanged, this, &QueueList::scheduleRefresh);
+    // A running batch's snapshots a few times a second: each refresh passes over every row.
+    new SnapshotPace(model, this, [this] { scheduleRefresh(); });
+    connect(&model, &AppModel::settingsChanged, this, &QueueList::scheduleRefresh);
+    connect(&model, &AppModel::selectionChanged, this, &QueueList::scheduleRefresh);
     connect(&model.ownSettings(), &AppModelOwnSettings::heldOwnSettingsChanged, this, &QueueList::scheduleRefresh);
     for (const auto changed :
          {&AppModelQueue::sortKeyChanged, &AppModelQueue::sortReversedChanged, &AppModelQueue::sortRankChanged,
@@ -130,7 +132,7 @@ void QueueList::refresh()
     m_refreshPending = false;
     const BatchSnapshot& snapshot = m_model.snapshot();
     const QList<BatchItem> visible = m_model.queue().visibleItems();
-    const QSet<int>& selection = m_model.selecting().selection();
+    const QSet<int>& selection = m_model.selection();
 
     const QList<BatchItem> ticked = m_model.selecting().selectedItems();
     const bool renames = m_renaming && !ticked.isEmpty();

@@ -82,7 +82,7 @@ PictureMenuItems pictureMenu(AppModel& model, const BatchItem& item, std::functi
 
 QList<BatchItem> PictureMenuItems::targets() const
 {
-    if (!model || !model->selecting().selection().contains(item.id))
+    if (!model || !model->selection().contains(item.id))
         return {item};
     return model->selecting().selectedItems();
 }
@@ -95,7 +95,7 @@ QList<MenuRow> PictureMenuItems::rows() const
     const int id = item.id;
     const QList<BatchItem> targets = this->targets();
     const int count = int(targets.size());
-    const bool ticked = model->selecting().selection().contains(id);
+    const bool ticked = model->selection().contains(id);
     const bool failed = item.status.is(ItemStatus::Kind::failed);
     const PictureSettings own = model->ownSettings().currentOwnSettings(item);
     const OutputFormat effective = own.format.value_or(model->settings().format);

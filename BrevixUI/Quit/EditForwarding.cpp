@@ -2,7 +2,6 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
-#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/AppModel/AppModelPictures.h"
 #include "BrevixUI/Look/TextKeysFirst.h"
@@ -71,7 +70,7 @@ QWidget* focusedText()
 
 AppModel* target(AppModel* model)
 {
-    if (!model || model->watermarkEditing().editingWatermark())
+    if (!model || model->editingWatermark())
         return nullptr;
     const QWidget* active = QApplication::activeWindow();
     if (active && !MainWindows::isMain(active))

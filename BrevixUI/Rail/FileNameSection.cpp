@@ -2,7 +2,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
-#include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelOutputRows.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "DesignKit/ViewPattern/PlanRefresh.h"
 #include "BrevixUI/Preferences/DropPrefs.h"
@@ -42,7 +42,7 @@ FileNameSection::FileNameSection(AppModel& model, DefaultsStore& store, QWidget*
     m_refresh = new PlanRefresh(this, [this] { syncNow(); });
     const auto later = [this] { m_refresh->request(); };
     connect(&model, &AppModel::settingsChanged, this, later);
-    connect(&model.settingsEditing(), &AppModelSettings::selectedOutputIDChanged, this, later);
+    connect(&model.outputRows(), &AppModelOutputRows::selectedOutputIDChanged, this, later);
     // Heard at once, not on the next turn: the rule of every change, whoever made it.
     connect(&model, &AppModel::settingsChanged, this, [this] { remember(); });
     syncNow();
@@ -99,5 +99,5 @@ void FileNameSection::syncNow()
         m_style->selectionDidChange();
     m_affixRow->setVisible(FileNamePlan::showsAffix(settings.naming.style));
     m_affix->textDidChange();
-    m_example->setHint(FileNamePlan::leadIn, FileNamePlan::namingExample(settings, m_model.settingsEditing().selectedOutputID()));
+    m_example->setHint(FileNamePlan::leadIn, FileNamePlan::namingExample(settings, m_model.outputRows().selectedOutputID()));
 }

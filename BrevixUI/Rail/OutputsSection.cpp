@@ -2,7 +2,7 @@
 
 #include "BrevixCore/Settings/OutputRows.h"
 #include "BrevixUI/AppModel/AppModel.h"
-#include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelOutputRows.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "DesignKit/ViewPattern/PlanRefresh.h"
 #include "BrevixUI/ContractProbe/ContractProbe.h"
@@ -83,7 +83,7 @@ OutputsSection::OutputsSection(AppModel& model, DefaultsStore& store, QWidget* p
 
     m_switch = new SettingsSwitch(QStringLiteral("Several files each"), model.settings().hasOutputs(), [this](bool on) {
         MainThread::require(railSource);
-        m_model.settingsEditing().setSeveralOutputs(on);
+        m_model.outputRows().setSeveralOutputs(on);
     });
     stack->addWidget(new RailControlRow(QStringLiteral("Several files each"), std::nullopt, false, m_switch, store, this));
 
@@ -131,7 +131,7 @@ OutputsSection::OutputsSection(AppModel& model, DefaultsStore& store, QWidget* p
     m_refresh = new PlanRefresh(this, [this] { syncNow(); });
     const auto later = [this] { m_refresh->request(); };
     connect(&model, &AppModel::settingsChanged, this, later);
-    connect(&model.settingsEditing(), &AppModelSettings::selectedOutputIDChanged, this, later);
+    connect(&model.outputRows(), &AppModelOutputRows::selectedOutputIDChanged, this, later);
     syncNow();
 }
 
@@ -147,7 +147,7 @@ void OutputsSection::syncNow()
 {
     MainThread::require(railSource);
     const CompressionSettings& settings = m_model.settings();
-    const std::optional<QString> selectedID = m_model.settingsEditing().selectedOutputID();
+    const std::optional<QString> selectedID = m_model.outputRows().selectedOutputID();
     m_switch->setOn(settings.hasOutputs());
     m_outputsPart->setVisible(settings.hasOutputs());
     syncRows(OutputsPlan::rows(settings, selectedID));
@@ -219,7 +219,7 @@ void OutputsSection::writeField(OutputsPlan::Field field, const QString& text)
 void OutputsSection::select(const QString& id)
 {
     MainThread::require(railSource);
-    m_model.settingsEditing().setSelectedOutputID(id);
+    m_model.outputRows().setSelectedOutputID(id);
 }
 
 void OutputsSection::toggle(const QString& id)
@@ -234,12 +234,12 @@ void OutputsSection::remove(const QString& id)
 {
     MainThread::require(railSource);
     CompressionSettings settings = m_model.settings();
-    auto [outputs, selection] = OutputRows::remove(id, settings.outputs, m_model.settingsEditing().selectedOutputID());
+    auto [outputs, selection] = OutputRows::remove(id, settings.outputs, m_model.outputRows().selectedOutputID());
     if (outputs == settings.outputs)
         return; // gone already, or the last one
     settings.outputs = std::move(outputs);
     m_model.applySettings(settings);
-    m_model.settingsEditing().setSelectedOutputID(std::move(selection));
+    m_model.outputRows().setSelectedOutputID(std::move(selection));
 }
 
 void OutputsSection::move(qsizetype from, qsizetype to)
@@ -262,7 +262,7 @@ void OutputsSection::addOutput()
     const OutputSpec added = OutputRows::next(settings.outputs);
     settings.outputs.append(added);
     m_model.applySettings(settings);
-    m_model.settingsEditing().setSelectedOutputID(added.id);
+    m_model.outputRows().setSelectedOutputID(added.id);
 }
 
 void OutputsSection::setSaveInto(SaveLayout layout)

@@ -4,6 +4,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelOutputRows.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/Rail/EffortSection.h"
@@ -44,7 +45,7 @@ QualitySection::QualitySection(AppModel& model, DefaultsStore& store, RailScope 
     // holds the text that wrote it, so a keystroke typed meanwhile is never overwritten.
     const auto check = [this] { followTarget(); };
     connect(&model, &AppModel::settingsChanged, this, check);
-    connect(&model.settingsEditing(), &AppModelSettings::selectedOutputIDChanged, this, check);
+    connect(&model.outputRows(), &AppModelOutputRows::selectedOutputIDChanged, this, check);
     connect(&model, &AppModel::railScopeChanged, this, check);
     connect(&model, &AppModel::previewItemIDChanged, this, check);
     connect(&model, &AppModel::croppingItemIDChanged, this, check);
@@ -166,9 +167,9 @@ QWidget* QualitySection::makeFitRow(bool marked)
             model.ownSettings().setOwnFitsUnder(turnedOn, bytes);
             return;
         }
-        CompressionSettings edited = model.settingsEditing().outputView();
+        CompressionSettings edited = model.outputRows().outputView();
         edited.targetBytes = turnedOn ? bytes : 0;
-        model.settingsEditing().updateSelectedOutput(edited);
+        model.outputRows().updateSelectedOutput(edited);
     });
     const std::optional<ControlHelp> help =
         scope == RailScope::batch ? std::optional<ControlHelp>(fitUnderSizeHelp()) : std::nullopt;
@@ -195,7 +196,7 @@ void QualitySection::addQualityPieces(QList<RailPiece>& list)
 
     const double home = m_scope == RailScope::picture
                             ? model.settings().quality
-                            : OutputRows::selected(model.settingsEditing().selectedOutputID(), model.settingsEditing().qualityBaselineSettings()).quality;
+                            : OutputRows::selected(model.outputRows().selectedOutputID(), model.settingsEditing().qualityBaselineSettings()).quality;
     const QString spoken = FormatQualityPlan::spokenQuality(shown);
     list.append({QStringLiteral("slider"), {}, 0,
                  [this, home] {

@@ -5,8 +5,7 @@
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
-#include "BrevixUI/AppModel/AppModelSelection.h"
-#include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelOutputRows.h"
 #include "BrevixUI/AppModel/AppModelPictures.h"
 #include "BrevixUI/AppModel/AppModelLaunchPrefs.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
@@ -164,7 +163,7 @@ RailContent::RailContent(AppModel& model, DefaultsStore& store, bool interactive
     // rail follows them a few times a second; the one that ends the run shows at once.
     new SnapshotPace(model, this, later);
     connect(&model, &AppModel::settingsChanged, this, later);
-    connect(&model.settingsEditing(), &AppModelSettings::selectedOutputIDChanged, this, later);
+    connect(&model.outputRows(), &AppModelOutputRows::selectedOutputIDChanged, this, later);
     connect(&model, &AppModel::railScopeChanged, this, later);
     connect(&model, &AppModel::previewItemIDChanged, this, later);
     connect(&model, &AppModel::croppingItemIDChanged, this, later);
@@ -172,7 +171,7 @@ RailContent::RailContent(AppModel& model, DefaultsStore& store, bool interactive
     // The main button acts on the ticked pictures the queue shows: its title follows the ticks,
     // the search and the filter without redrawing the groups.
     const auto syncFoot = [this] { scheduleFootSync(); };
-    connect(&model.selecting(), &AppModelSelection::selectionChanged, this, syncFoot);
+    connect(&model, &AppModel::selectionChanged, this, syncFoot);
     for (auto changed : {&AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged})
         connect(&model.queue(), changed, this, syncFoot);
     store.observe(DefaultsKeys::layout, this, later);
@@ -196,7 +195,7 @@ RailContentFacts RailContent::facts(const AppModel& model, const DefaultsStore& 
                                   : MainWindowLayouts::fromStored(storedLayout.typeId() == QMetaType::QString
                                                                       ? std::optional<QString>(storedLayout.toString())
                                                                       : std::nullopt);
-    facts.editedFormat = OutputRows::selected(model.settingsEditing().selectedOutputID(), model.settings()).format;
+    facts.editedFormat = OutputRows::selected(model.outputRows().selectedOutputID(), model.settings()).format;
     if (RailContentPlan::showsPictureGroups(facts)) {
         const std::optional<CompressionSettings> inEffect = model.ownSettings().pictureScopeSettings();
         facts.pictureFound = picture && inEffect;

@@ -2,7 +2,7 @@
 
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
-#include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelOutputRows.h"
 
 namespace RailScopeSettings {
 
@@ -12,7 +12,7 @@ CompressionSettings inEffect(const AppModel& model, RailScope scope)
         if (const std::optional<CompressionSettings> picture = model.ownSettings().pictureScopeSettings())
             return *picture;
     }
-    return model.settingsEditing().outputView();
+    return model.outputRows().outputView();
 }
 
 PictureSettings own(const AppModel& model, RailScope scope)

@@ -3,6 +3,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelOutputRows.h"
 #include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/Rail/RailSource.h"
@@ -20,7 +21,7 @@ RailSectionBody::RailSectionBody(AppModel& model, QWidget* parent) : QWidget(par
     m_stack->setSpacing(0);
     const auto later = [this] { scheduleSync(); };
     connect(&model, &AppModel::settingsChanged, this, later);
-    connect(&model.settingsEditing(), &AppModelSettings::selectedOutputIDChanged, this, later);
+    connect(&model.outputRows(), &AppModelOutputRows::selectedOutputIDChanged, this, later);
     connect(&model, &AppModel::railScopeChanged, this, later);
     connect(&model, &AppModel::previewItemIDChanged, this, later);
     connect(&model, &AppModel::croppingItemIDChanged, this, later);

@@ -5,6 +5,7 @@
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelOutputRows.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "BrevixUI/NinePoint/NinePointGrid.h"
@@ -128,10 +129,10 @@ SizeSection::Inputs SizeSection::inputs() const
     Inputs now;
     now.batch = m_model.settings();
     if (m_scope == Scope::batch) {
-        now.shapeSettings = OutputRows::selected(m_model.settingsEditing().selectedOutputID(), now.batch);
+        now.shapeSettings = OutputRows::selected(m_model.outputRows().selectedOutputID(), now.batch);
         now.inEffect = now.shapeSettings;
         const CompressionSettings baseline =
-            OutputRows::selected(m_model.settingsEditing().selectedOutputID(), m_model.settingsEditing().qualityBaselineSettings());
+            OutputRows::selected(m_model.outputRows().selectedOutputID(), m_model.settingsEditing().qualityBaselineSettings());
         now.home = LongEdgeScale::position(baseline.maxLongEdge);
         // Extra outputs size every delivery by their own rows; a picture's own shape has no say.
         if (!now.batch.hasOutputs()) {
@@ -280,7 +281,7 @@ QWidget* SizeSection::make(SizeSectionPart which, const Inputs& now)
         RailBinding<SizeShape> selection;
         if (batch) {
             selection.get = [&model] {
-                return OutputRows::selected(model.settingsEditing().selectedOutputID(), model.settings()).sizeShape();
+                return OutputRows::selected(model.outputRows().selectedOutputID(), model.settings()).sizeShape();
             };
             // The crop stage follows from watching the shown shape, whatever changed it.
             selection.set = [&model](const SizeShape& shape) {
@@ -319,7 +320,7 @@ QWidget* SizeSection::make(SizeSectionPart which, const Inputs& now)
         HomingSlider::EditingChanged editing;
         if (batch) {
             position.get = [&model] {
-                return LongEdgeScale::position(OutputRows::selected(model.settingsEditing().selectedOutputID(), model.settings()).maxLongEdge);
+                return LongEdgeScale::position(OutputRows::selected(model.outputRows().selectedOutputID(), model.settings()).maxLongEdge);
             };
             position.set = [&model](const double& t) {
                 MainThread::require(railSource);

@@ -3,6 +3,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelOutputRows.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Pointer/Tip.h"
@@ -59,12 +60,12 @@ void RailTargetField::commit(AppModel& model) const
         model.ownSettings().setOwnTargetBytes(*bytes);
         return;
     }
-    CompressionSettings edited = model.settingsEditing().outputView();
+    CompressionSettings edited = model.outputRows().outputView();
     // The same target again would only make the model forget the preset that set it.
     if (edited.targetBytes == *bytes)
         return;
     edited.targetBytes = *bytes;
-    model.settingsEditing().updateSelectedOutput(edited);
+    model.outputRows().updateSelectedOutput(edited);
 }
 
 void RailTargetField::refresh(const AppModel& model)
@@ -84,7 +85,7 @@ qint64 targetInEffect(const AppModel& model)
 {
     if (const std::optional<CompressionSettings> picture = model.ownSettings().pictureScopeSettings())
         return picture->targetBytes;
-    return model.settingsEditing().outputView().targetBytes;
+    return model.outputRows().outputView().targetBytes;
 }
 
 RailWarningLine::RailWarningLine(DefaultsStore& store, QWidget* parent)

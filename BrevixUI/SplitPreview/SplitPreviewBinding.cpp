@@ -1,7 +1,6 @@
 #include "BrevixUI/SplitPreview/SplitPreviewBinding.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
-#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelMeasuring.h"
@@ -72,7 +71,7 @@ std::optional<SplitPreviewChromeView::State> chromeState(const AppModel& model)
     state.segment = model.preview().previewSegment();
     state.measuring = Stage::isMeasuring(model, *item);
     state.hold = model.preview().splitPreviewHold(*item);
-    state.searchIsFocused = model.queue().searchFocused();
+    state.searchIsFocused = model.searchFocused();
     return state;
 }
 
@@ -93,7 +92,7 @@ void followModel(AppModel* owner, DefaultsStore& defaults, QWidget* view, const 
                          &AppModel::settingsChanged})
         QObject::connect(owner, changed, view, request);
     QObject::connect(&owner->measuring(), &AppModelMeasuring::measuringNowChanged, view, request);
-    QObject::connect(&owner->queue(), &AppModelQueue::searchFocusedChanged, view, request);
+    QObject::connect(owner, &AppModel::searchFocusedChanged, view, request);
     for (auto changed : {&AppModelPreview::previewZoomChanged, &AppModelPreview::previewComparingChanged,
                          &AppModelPreview::previewSegmentChanged})
         QObject::connect(&owner->preview(), changed, view, request);

@@ -7,7 +7,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
-#include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelOutputRows.h"
 #include "BrevixUI/AppModel/AppModelPictures.h"
 #include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/MainThread.h"
@@ -28,7 +28,7 @@ Stage::PreviewLookups Stage::PreviewLookups::ownResultOnly()
 
 QString Stage::shownFormatName(const AppModel& model)
 {
-    return HeroTexts::formatName(OutputRows::selected(model.settingsEditing().selectedOutputID(), model.settings()).format);
+    return HeroTexts::formatName(OutputRows::selected(model.outputRows().selectedOutputID(), model.settings()).format);
 }
 
 HeroBlock::Mode Stage::stageHeroMode(const AppModel& model, const PreviewLookups& previews)

@@ -4,7 +4,7 @@
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
-#include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelOutputRows.h"
 #include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/MainThread.h"
 
@@ -38,7 +38,7 @@ bool Stage::isMeasuring(const AppModel& model, const BatchItem& item)
 
 bool Stage::isTicked(const AppModel& model, const BatchItem& item)
 {
-    return model.selecting().selection().contains(item.id);
+    return model.selection().contains(item.id);
 }
 
 void Stage::pick(AppModel& model, const BatchItem& item, bool extend)
@@ -53,7 +53,7 @@ void Stage::pick(AppModel& model, const BatchItem& item, bool extend)
 
 void Stage::pickInSelectMode(AppModel& model, const BatchItem& item, bool extend)
 {
-    model.selecting().setIsSelecting(true);
+    model.setIsSelecting(true);
     pick(model, item, extend);
 }
 
@@ -64,7 +64,7 @@ void Stage::open(AppModel& model, const BatchItem& item)
 
 std::optional<PixelBox> Stage::cropBox(const AppModel& model, const BatchItem& item)
 {
-    return model.settingsEditing().effectiveBox(item);
+    return model.outputRows().effectiveBox(item);
 }
 
 void Stage::step(AppModel& model, int by)

@@ -8,7 +8,7 @@
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
-#include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelOutputRows.h"
 #include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/MainThread.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 bool impliesCustomShape(const AppModel& model, const BatchItem& item)
 {
-    return model.settingsEditing().effectiveSettings(item).sizeShape() == SizeShape::custom;
+    return model.outputRows().effectiveSettings(item).sizeShape() == SizeShape::custom;
 }
 
 Stage::CropStagePlan cropStage(const AppModel& model, const BatchItem& item, const Stage::WindowState& window)
@@ -98,7 +98,7 @@ Stage::HeroPlan Stage::queueHero(const AppModel& model, const WindowState& windo
 {
     HeroPlan hero;
     hero.mode = queueHeroMode(model);
-    hero.stepsAside = window.sheetHovered && !model.selecting().isSelecting();
+    hero.stepsAside = window.sheetHovered && !model.isSelecting();
     hero.hidesHero = model.measuring().gridSizes() == GridSizes::everyTile;
     hero.showsOverlays = window.showsOverlays;
     hero.showsHeroNumber = window.showsHeroNumber;
@@ -130,8 +130,8 @@ Stage::ContactSheetPlan Stage::queueSheet(const AppModel& model)
     ContactSheetPlan sheet;
     sheet.items = model.queue().visibleItems();
     sheet.isWorking = model.snapshot().isProcessing;
-    sheet.isSelecting = model.selecting().isSelecting();
-    sheet.ticked = model.selecting().selection();
+    sheet.isSelecting = model.isSelecting();
+    sheet.ticked = model.selection();
     sheet.cursorID = model.selecting().keyboardPictureID();
     sheet.showsCursor = model.selecting().showsKeyboardCursor();
     sheet.arrowPress = model.selecting().arrowPress();

@@ -267,7 +267,7 @@ bool SearchField::eventFilter(QObject* watched, QEvent* event)
         const bool focused = event->type() == QEvent::FocusIn;
         if (focused != m_focused) {
             m_focused = focused;
-            m_model.queue().setSearchFocused(focused);
+            m_model.setSearchFocused(focused);
         }
         break;
     }

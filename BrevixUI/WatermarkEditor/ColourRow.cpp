@@ -1,7 +1,6 @@
 #include "BrevixUI/WatermarkEditor/ColourRow.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
-#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/SettingsRail/RailSegmented.h"
 #include "BrevixUI/SettingsRail/RailTextLine.h"
@@ -40,6 +39,6 @@ ColourRow::ColourRow(AppModel& model, QWidget* parent) : QWidget(parent)
     choice->setObjectName(QStringLiteral("editor.watermark.colour"));
     line->addWidget(choice, 1, Qt::AlignVCenter);
     m_choice = choice;
-    connect(&model.watermarkEditing(), &AppModelWatermarkEditing::editingWatermarkChanged, choice,
+    connect(&model, &AppModel::editingWatermarkChanged, choice,
             &RailSegmentedView::selectionDidChange);
 }

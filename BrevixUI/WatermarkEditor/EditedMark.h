@@ -4,7 +4,7 @@
 #pragma once
 
 #include "BrevixUI/AppModel/AppModel.h"
-#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
+#include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/SettingsRail/RailBinding.h"
 #include "BrevixUI/WatermarkEditor/MarkAcross.h"
 
@@ -15,21 +15,33 @@ namespace EditedMark {
 // The edit's mark, or a new default mark while nothing is edited.
 inline Watermark current(const AppModel& model)
 {
-    const std::optional<WatermarkEditing>& editing = model.watermarkEditing().editingWatermark();
+    const std::optional<WatermarkEditing>& editing = model.editingWatermark();
     return editing ? editing->mark : Watermark();
+}
+
+// The mark the controls show while nothing is edited: every field at its starting value.
+inline const Watermark& fallbackMark()
+{
+    static const Watermark mark;
+    return mark;
 }
 
 // One field of the edit's mark; a write while nothing is edited goes nowhere.
 template <typename T>
 RailBinding<T> field(AppModel& model, T Watermark::*member)
 {
-    return {[&model, member] { return current(model).*member; },
+    return {[&model, member]() -> T {
+                MainThread::require("EditedMark::field");
+                const std::optional<WatermarkEditing>& editing = model.editingWatermark();
+                return editing ? editing->mark.*member : fallbackMark().*member;
+            },
             [&model, member](const T& value) {
-                std::optional<WatermarkEditing> editing = model.watermarkEditing().editingWatermark();
+                MainThread::require("EditedMark::field");
+                std::optional<WatermarkEditing> editing = model.editingWatermark();
                 if (!editing)
                     return;
                 editing->mark.*member = value;
-                model.watermarkEditing().setEditingWatermark(std::move(editing));
+                model.setEditingWatermark(std::move(editing));
             }};
 }
 

@@ -1,7 +1,6 @@
 #include "BrevixUI/WatermarkEditor/ImageSection.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
-#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/Pointer/Tip.h"
 #include "BrevixUI/RailControls/RailControlRow.h"
@@ -94,7 +93,7 @@ ImageSection::ImageSection(AppModel& model, QWidget* parent) : QWidget(parent), 
     rows->addWidget(m_logo);
 
     m_refresh = new PlanRefresh(this, [this] { sync(); });
-    connect(&model.watermarkEditing(), &AppModelWatermarkEditing::editingWatermarkChanged, this,
+    connect(&model, &AppModel::editingWatermarkChanged, this,
             [this] { m_refresh->request(); });
     sync();
 }
@@ -114,17 +113,17 @@ void ImageSection::choose()
 void ImageSection::writeSwitch(bool Watermark::*field, bool on)
 {
     MainThread::require(imageSource);
-    std::optional<WatermarkEditing> editing = m_model.watermarkEditing().editingWatermark();
+    std::optional<WatermarkEditing> editing = m_model.editingWatermark();
     if (!editing)
         return;
     editing->mark.*field = on;
-    m_model.watermarkEditing().setEditingWatermark(editing);
+    m_model.setEditingWatermark(editing);
 }
 
 void ImageSection::sync()
 {
     MainThread::require(imageSource);
-    const std::optional<WatermarkEditing>& editing = m_model.watermarkEditing().editingWatermark();
+    const std::optional<WatermarkEditing>& editing = m_model.editingWatermark();
     // Without an edit the section shows the panel's fallback (the text starter) and takes no writes.
     m_plan = ImageSectionPlan::make(editing ? editing->mark : Watermark::starter(Watermark::Kind::text));
     m_empty->setVisible(!m_plan.hasImage);

@@ -37,7 +37,7 @@ QString refusal(const QString& path)
 void apply(AppModel& model, const QString& path, const std::optional<Watermark::Logo>& logo)
 {
     MainThread::require("LogoChoosing::apply");
-    std::optional<WatermarkEditing> editing = model.watermarkEditing().editingWatermark();
+    std::optional<WatermarkEditing> editing = model.editingWatermark();
     if (!editing)
         return;
     if (!logo) {
@@ -47,7 +47,7 @@ void apply(AppModel& model, const QString& path, const std::optional<Watermark::
     editing->mark.image = logo->data;
     editing->mark.imageName = logo->name;
     editing->mark.imageType = logo->type;
-    model.watermarkEditing().setEditingWatermark(editing);
+    model.setEditingWatermark(editing);
     // Also when the same logo is chosen again and the edit does not change: the file was read.
     model.watermarkEditing().setWatermarkProblem(std::nullopt);
 }
@@ -63,9 +63,9 @@ QFuture<void> load(AppModel& model, const QString& path)
     auto* reading = new QObject(&model);
     reading->setObjectName(loadName);
     auto open = std::make_shared<bool>(true);
-    QObject::connect(&model.watermarkEditing(), &AppModelWatermarkEditing::editingWatermarkChanged, reading,
+    QObject::connect(&model, &AppModel::editingWatermarkChanged, reading,
                      [&model, reading, open] {
-                         if (model.watermarkEditing().editingWatermark())
+                         if (model.editingWatermark())
                              return;
                          *open = false;
                          reading->deleteLater();
@@ -81,7 +81,7 @@ QFuture<void> load(AppModel& model, const QString& path)
 QFuture<void> choose(AppModel& model)
 {
     MainThread::require("LogoChoosing::choose");
-    if (!model.watermarkEditing().editingWatermark())
+    if (!model.editingWatermark())
         return nothing();
     const std::optional<QString> path = model.watermarks().chooseWatermarkLogo();
     if (!path)

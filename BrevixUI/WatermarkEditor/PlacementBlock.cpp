@@ -80,7 +80,7 @@ PlacementBlock::PlacementBlock(AppModel& model, QWidget* parent) : QWidget(paren
     stack->addWidget(valuesBox);
 
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    connect(&m_model.watermarkEditing(), &AppModelWatermarkEditing::editingWatermarkChanged, this,
+    connect(&m_model, &AppModel::editingWatermarkChanged, this,
             &PlacementBlock::follow);
     follow();
 }

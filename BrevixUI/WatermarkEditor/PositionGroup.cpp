@@ -1,7 +1,6 @@
 #include "BrevixUI/WatermarkEditor/PositionGroup.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
-#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/WatermarkEditor/EditedMark.h"
 #include "BrevixUI/WatermarkEditor/PlacementBlock.h"
 #include "BrevixUI/WatermarkEditor/TurnRow.h"
@@ -27,7 +26,7 @@ PositionGroup::PositionGroup(AppModel& model, QWidget* parent) : QWidget(parent)
     stack->addWidget(m_placement);
 
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    connect(&m_model.watermarkEditing(), &AppModelWatermarkEditing::editingWatermarkChanged, this,
+    connect(&m_model, &AppModel::editingWatermarkChanged, this,
             &PositionGroup::follow);
     follow();
 }

@@ -95,7 +95,7 @@ QRSection::QRSection(AppModel& model, QWidget* parent) : QWidget(parent), m_mode
     rows->addWidget(m_initialsRows);
 
     m_refresh = new PlanRefresh(this, [this] { sync(); });
-    connect(&model.watermarkEditing(), &AppModelWatermarkEditing::editingWatermarkChanged, this,
+    connect(&model, &AppModel::editingWatermarkChanged, this,
             [this] { m_refresh->request(); });
     sync();
 }
@@ -109,7 +109,7 @@ void QRSection::syncNow()
 Watermark QRSection::shownMark() const
 {
     // Without an edit the section reads the panel's fallback (the text starter); writes go nowhere.
-    const std::optional<WatermarkEditing>& editing = m_model.watermarkEditing().editingWatermark();
+    const std::optional<WatermarkEditing>& editing = m_model.editingWatermark();
     return editing ? editing->mark : Watermark::starter(Watermark::Kind::text);
 }
 
@@ -117,17 +117,17 @@ template <typename Edit>
 void QRSection::edit(Edit change)
 {
     MainThread::require(qrSource);
-    std::optional<WatermarkEditing> editing = m_model.watermarkEditing().editingWatermark();
+    std::optional<WatermarkEditing> editing = m_model.editingWatermark();
     if (!editing)
         return;
     change(editing->mark);
-    m_model.watermarkEditing().setEditingWatermark(editing);
+    m_model.setEditingWatermark(editing);
 }
 
 void QRSection::writeLabel(const QString& typed)
 {
     MainThread::require(qrSource);
-    if (!m_model.watermarkEditing().editingWatermark())
+    if (!m_model.editingWatermark())
         return;
     m_model.watermarkEditing().setEditingQRLabel(typed);
     FieldPutBack::ifRefused(m_label->editor(), typed, shownMark().label);
@@ -136,7 +136,7 @@ void QRSection::writeLabel(const QString& typed)
 void QRSection::writeInitials(const QString& typed)
 {
     MainThread::require(qrSource);
-    if (!m_model.watermarkEditing().editingWatermark())
+    if (!m_model.editingWatermark())
         return;
     const QString kept = QRSectionPlan::keptInitials(typed);
     edit([&kept](Watermark& mark) { mark.initials = kept; });

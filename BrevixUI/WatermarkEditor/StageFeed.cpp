@@ -11,7 +11,7 @@ StageFeed::StageFeed(AppModel& model, WatermarkStage& stage, bool coalesces)
     : QObject(&stage), m_model(model), m_stage(stage), m_coalesces(coalesces)
 {
     m_stage.setDrop([&model](double x, double y) { model.watermarkEditing().dropEditingMark(x, y); });
-    connect(&m_model.watermarkEditing(), &AppModelWatermarkEditing::editingWatermarkChanged, this,
+    connect(&m_model, &AppModel::editingWatermarkChanged, this,
             &StageFeed::schedule);
     connect(&m_model.watermarkEditing(), &AppModelWatermarkEditing::editorFontPreviewChanged, this,
             &StageFeed::schedule);
@@ -43,7 +43,7 @@ void StageFeed::follow()
         m_stage.setPhoto(QString());
         return;
     }
-    const TokensKey key{photo->sourceURL, m_model.watermarkEditing().editingWatermark()->photoIndex,
+    const TokensKey key{photo->sourceURL, m_model.editingWatermark()->photoIndex,
                         m_model.watermarkEditing().editingPhotos().size()};
     if (key != m_tokensKey) {
         m_tokensKey = key;

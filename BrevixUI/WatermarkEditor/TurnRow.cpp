@@ -38,7 +38,7 @@ TurnRow::TurnRow(AppModel& model, QWidget* parent) : QWidget(parent), m_model(mo
     line->addWidget(turn.box, 0, Qt::AlignVCenter);
 
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(&m_model.watermarkEditing(), &AppModelWatermarkEditing::editingWatermarkChanged, this, &TurnRow::follow);
+    connect(&m_model, &AppModel::editingWatermarkChanged, this, &TurnRow::follow);
     follow();
 }
 

@@ -1,7 +1,6 @@
 #include "BrevixUI/WatermarkEditor/ValueRows.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
-#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/RailControls/RailSlider.h"
 #include "BrevixUI/SettingsRail/RailTextLine.h"
@@ -22,7 +21,7 @@ ValueRows::ValueRows(AppModel& model, QWidget* parent) : QWidget(parent), m_mode
     for (const ValueRowItem& item : ValueRowsPlan::allRows())
         stack->addWidget(makeRow(item));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    connect(&m_model.watermarkEditing(), &AppModelWatermarkEditing::editingWatermarkChanged, this, &ValueRows::follow);
+    connect(&m_model, &AppModel::editingWatermarkChanged, this, &ValueRows::follow);
     fitTextScale();
     TextScale::follow(this, m_model.defaults(), [this] { fitTextScale(); });
     follow();

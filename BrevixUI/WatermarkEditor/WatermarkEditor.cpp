@@ -61,9 +61,8 @@ WatermarkEditor::WatermarkEditor(AppModel& model, ThumbnailCache& thumbnails, bo
     m_refresh = new PlanRefresh(this, [this] { refresh(); });
     const auto request = [this] { m_refresh->request(); };
     connect(&model, &AppModel::snapshotChanged, this, request);
-    for (auto changed :
-         {&AppModelWatermarkEditing::editingWatermarkChanged, &AppModelWatermarkEditing::editorFontPreviewChanged})
-        connect(&model.watermarkEditing(), changed, this, request);
+    connect(&model, &AppModel::editingWatermarkChanged, this, request);
+    connect(&model.watermarkEditing(), &AppModelWatermarkEditing::editorFontPreviewChanged, this, request);
     refresh();
 }
 

@@ -16,7 +16,7 @@ QString watermarkEditorKicker(const QString& name)
 WatermarkEditorPlan planWatermarkEditor(const AppModel& model)
 {
     WatermarkEditorPlan plan;
-    const std::optional<WatermarkEditing>& editing = model.watermarkEditing().editingWatermark();
+    const std::optional<WatermarkEditing>& editing = model.editingWatermark();
     plan.editing = editing.has_value();
     if (editing)
         plan.kicker = watermarkEditorKicker(editing->name);

@@ -68,7 +68,7 @@ void WatermarkEditorTopBar::setKicker(const QString& kicker, bool shown)
 void WatermarkEditorTopBar::cancel(AppModel& model)
 {
     model.watermarkEditing().setWatermarkProblem(std::nullopt);
-    model.watermarkEditing().setEditingWatermark(std::nullopt);
+    model.setEditingWatermark(std::nullopt);
     model.watermarkEditing().setEditorFontPreview(std::nullopt);
 }
 

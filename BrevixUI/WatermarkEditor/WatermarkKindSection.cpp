@@ -20,8 +20,8 @@ WatermarkKindSection::WatermarkKindSection(AppModel& model, QWidget* parent) : Q
 {
     RailBinding<Watermark::Kind> kind{
             [&model] {
-                return model.watermarkEditing().editingWatermark()
-                        ? model.watermarkEditing().editingWatermark()->mark.kind
+                return model.editingWatermark()
+                        ? model.editingWatermark()->mark.kind
                         : Watermark::Kind::text;
             },
             [&model](const Watermark::Kind& chosen) { model.watermarkEditing().setEditingKind(chosen); }};

@@ -43,8 +43,8 @@ protected:
 WatermarkNameField::WatermarkNameField(AppModel& model, PlanRefresh* refresh, QWidget* parent) : QWidget(parent)
 {
     RailBinding<QString> name{[&model] {
-                                  return model.watermarkEditing().editingWatermark()
-                                          ? model.watermarkEditing().editingWatermark()->name
+                                  return model.editingWatermark()
+                                          ? model.editingWatermark()->name
                                           : QString();
                               },
                               [&model](const QString& text) { model.watermarkEditing().setEditingName(text); }};

@@ -49,9 +49,9 @@ WatermarkPanel::WatermarkPanel(AppModel& model, bool interactive, QWidget* paren
     frame->setContentsMargins(0, 0, 0, 0);
     frame->addWidget(m_scroller);
 
-    for (auto changed :
-         {&AppModelWatermarkEditing::editingWatermarkChanged, &AppModelWatermarkEditing::watermarkProblemChanged})
-        connect(&model.watermarkEditing(), changed, m_refresh, &PlanRefresh::request);
+    connect(&model, &AppModel::editingWatermarkChanged, m_refresh, &PlanRefresh::request);
+    connect(&model.watermarkEditing(), &AppModelWatermarkEditing::watermarkProblemChanged, m_refresh,
+            &PlanRefresh::request);
     refresh();
 }
 

@@ -6,7 +6,7 @@
 WatermarkPanelPlan planWatermarkPanel(const AppModel& model)
 {
     WatermarkPanelPlan plan;
-    const std::optional<WatermarkEditing>& editing = model.watermarkEditing().editingWatermark();
+    const std::optional<WatermarkEditing>& editing = model.editingWatermark();
     if (!editing)
         return plan; // the fallback mark, as the bindings read it
     plan.editing = true;

@@ -1,3 +1,4 @@
+#include "BrevixUI/WatermarkEditor/EditedMark.h"
 #include "BrevixUI/WatermarkEditor/WatermarkTextSection.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
@@ -5,7 +6,6 @@
 #include "BrevixUI/SettingsRail/SettingsSwitch.h"
 #include "BrevixUI/WatermarkEditor/EditorSlots.h"
 #include "BrevixUI/WatermarkEditor/EditorSurface.h"
-#include "BrevixUI/WatermarkEditor/WatermarkPanelBinding.h"
 
 #include <QVBoxLayout>
 
@@ -14,7 +14,7 @@ WatermarkTextSection::WatermarkTextSection(AppModel& model, QWidget* parent) : Q
     setObjectName(QStringLiteral("editor.watermark.section.text"));
     DefaultsStore& store = model.defaults();
     const auto switchRow = [&](const QString& label, bool Watermark::*field, SettingsSwitch*& made) {
-        const RailBinding<bool> on = WatermarkPanelBinding::binding(model, field);
+        const RailBinding<bool> on = EditedMark::field(model, field);
         made = new SettingsSwitch(label, on.get(), on.set);
         return new RailControlRow(label, std::nullopt, false, made, store, this);
     };

@@ -6,30 +6,47 @@
 
 #include <cstring>
 
+// Marks a function compiled a second time for processors with 256-bit vector registers (AVX2): the
+// loops it inlines do the same lane arithmetic, eight floats at a time instead of four. Callers
+// choose the form at run time with PixelLanes::wide(). No fused multiply-add is enabled, so every
+// product is still rounded before its sum, as in the plain form.
+#define TESSARY_WIDE __attribute__((target("avx2")))
+// For the helpers a TESSARY_WIDE loop uses on 256-bit values: always inlined, so such a value never
+// crosses a call between code of the two forms.
+#define TESSARY_LANES inline __attribute__((always_inline))
+// The helpers of TESSARY_WIDE code: compiled for AVX2 and always inlined into it.
+#define TESSARY_WIDE_LANES TESSARY_WIDE TESSARY_LANES
+
 namespace PixelLanes {
+
+// Whether the processor has the wider form and it is allowed (true unless allowWide(false)).
+bool wide();
+// Tests and benches turn the wider form off to compare it with the plain one, which every x86-64
+// processor runs. Not meant to be called while pictures are being worked on.
+void allowWide(bool allowed);
 
 using Pixel = float __attribute__((vector_size(16)));
 using Whole = int __attribute__((vector_size(16)));
 
-inline Pixel load(const float* p)
+TESSARY_LANES Pixel load(const float* p)
 {
     Pixel v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-inline void store(float* p, Pixel v)
+TESSARY_LANES void store(float* p, Pixel v)
 {
     std::memcpy(p, &v, sizeof v);
 }
 
-inline Pixel splat(float f)
+TESSARY_LANES Pixel splat(float f)
 {
     return Pixel{f, f, f, f};
 }
 
 // Each lane of a non-negative pixel rounded halves up, as lround does (v - trunc(v) is exact).
-inline Pixel roundedUp(Pixel v)
+TESSARY_LANES Pixel roundedUp(Pixel v)
 {
     const Pixel whole = __builtin_convertvector(__builtin_convertvector(v, Whole), Pixel);
     const Whole up = (v - whole) >= splat(0.5f); // -1 where the fraction reaches a half

@@ -1,7 +1,7 @@
 #include "Platform/ImageIO/Resampler.h"
 
 #include "Platform/ImageIO/ImageLimits.h"
-#include "Platform/ImageIO/PixelLanes.h"
+#include "Platform/ImageIO/PixelPairs.h"
 #include "Platform/Process/FaultPoints.h"
 #include "Platform/Threads/SpareCores.h"
 
@@ -65,6 +65,42 @@ Taps makeTaps(int inSize, int outSize)
     return taps;
 }
 
+// The taps of output pixels 2i and 2i + 1 side by side, for filtering both in one vector. Step k
+// of pair i multiplies the eight floats from source pixel base + k on (that pixel and the next) by
+// the first output pixel's weight for source pixel base + k and the second's for base + k + 1, or
+// 0 where that source pixel is not among the output pixel's taps: each lane adds its own pixel's
+// taps in their order, with zeros before and after. Those add nothing: a sum starts at +0 and adds
+// products of non-negative samples, so it is never -0, and adding +0 leaves it as it was. The
+// steps reach at most one pixel before the row and `count` past it, where the row is padded with
+// zeros.
+struct PairedTaps {
+    int count = 0;              // steps of every pair
+    std::vector<int> base;      // per pair: the source pixel of its first step (from -1 on)
+    std::vector<float> weights; // 2 * count per pair: the two pixels' weights, step by step
+};
+
+PairedTaps pairTaps(const Taps& taps)
+{
+    PairedTaps paired;
+    const size_t pairs = taps.first.size() / 2;
+    paired.base.resize(pairs);
+    for (size_t i = 0; i < pairs; ++i) {
+        const int first0 = taps.first[2 * i], first1 = taps.first[2 * i + 1];
+        const int last0 = first0 + taps.count[2 * i] - 1, last1 = first1 + taps.count[2 * i + 1] - 1;
+        paired.base[i] = qMin(first0, first1 - 1);
+        paired.count = qMax(paired.count, qMax(last0, last1 - 1) - paired.base[i] + 1);
+    }
+    paired.weights.assign(2 * pairs * size_t(paired.count), 0.f);
+    for (size_t i = 0; i < 2 * pairs; ++i) {
+        // The second pixel of a pair takes source pixel base + k + 1 at step k.
+        const int start = taps.first[i] - paired.base[i / 2] - int(i % 2);
+        float* w = &paired.weights[(i / 2) * 2 * size_t(paired.count) + i % 2];
+        for (int k = 0; k < taps.count[i]; ++k)
+            w[2 * (start + k)] = taps.weights[taps.offset[i] + size_t(k)];
+    }
+    return paired;
+}
+
 // One source row as premultiplied floats.
 template <typename Channel>
 void loadRow(const Picture& p, int y, float* out)
@@ -80,6 +116,57 @@ void loadRow(const Picture& p, int y, float* out)
         }
         store(out + 4 * x, v);
     }
+}
+
+// loadRow two pixels at a time. A pixel's alpha over the maximum is exactly 1 when it is opaque,
+// so multiplying both pixels of a pair leaves an opaque one as it was.
+template <typename Channel>
+TESSARY_WIDE_LANES void loadRowInPairs(const Picture& p, int y, float* out)
+{
+    using namespace PixelLanes;
+    const auto* s = reinterpret_cast<const Channel*>(p.row(y));
+    const float max = float(std::numeric_limits<Channel>::max());
+    int x = 0;
+    for (; x + 2 <= p.width; x += 2, s += 8) {
+        Pixels v = loadChannels(s);
+        // Opaque pixels are their own premultiplied form: a pair of them is left as it is.
+        if (!p.premultiplied && _mm256_movemask_ps(__m256(alphas(v) < splatPixels(max))) != 0) {
+            const Pixels a = alphas(v) / splatPixels(max);
+            v *= __builtin_shufflevector(a, splatPixels(1.f), 0, 1, 2, 11, 4, 5, 6, 15);
+        }
+        storePixels(out + 4 * x, v);
+    }
+    if (x < p.width) {
+        Pixel v = __builtin_convertvector((Whole{ s[0], s[1], s[2], s[3] }), Pixel);
+        if (!p.premultiplied && v[3] < max) {
+            const float a = v[3] / max;
+            v *= Pixel{ a, a, a, 1.f };
+        }
+        store(out + 4 * x, v);
+    }
+}
+
+// storePixel on two pixels: alpha clamped to the channel's range, colour
+// divided by it back to straight form (none where alpha is 0; by exactly 1 where it is full),
+// clamped to 0...alpha (premultiplied) or 0...max, and rounded.
+template <typename Channel>
+TESSARY_WIDE_LANES void storeTwo(Channel* d, PixelLanes::Pixels v, bool premultiplied, float max)
+{
+    using namespace PixelLanes;
+    const Pixels zero = splatPixels(0.f), top = splatPixels(max);
+    Pixels alpha = alphas(v);
+    alpha = alpha < zero ? zero : alpha;
+    alpha = top < alpha ? top : alpha;
+    // Both pixels opaque (the common case) would be divided by exactly 1: left as they are.
+    if (!premultiplied && _mm256_movemask_ps(__m256(alpha < top)) != 0) {
+        const Pixels a = alpha / top;
+        v = alpha <= zero ? zero : v / __builtin_shufflevector(a, splatPixels(1.f), 0, 1, 2, 11, 4, 5, 6, 15);
+    }
+    const Pixels ceiling = premultiplied ? alpha : top;
+    v = v < zero ? zero : v;
+    v = v > ceiling ? ceiling : v;
+    v = __builtin_shufflevector(v, alpha, 0, 1, 2, 11, 4, 5, 6, 15);
+    storeChannels(d, __builtin_convertvector(v + splatPixels(0.5f), Wholes));
 }
 
 // One output pixel from its premultiplied floats.
@@ -104,6 +191,18 @@ inline void storePixel(Channel* d, PixelLanes::Pixel v, bool premultiplied, floa
     const Whole rounded = __builtin_convertvector(v + 0.5f, Whole);
     for (int c = 0; c < 4; ++c)
         d[c] = Channel(rounded[c]);
+}
+
+// One output pixel, the vertical taps' weighted sum of the filtered rows at float `at`.
+template <typename Channel>
+TESSARY_LANES void storeSummed(Channel* d, const float* const* taps, const float* weights, int count, size_t at,
+                               bool premultiplied, float max)
+{
+    using namespace PixelLanes;
+    Pixel acc = splat(0.f);
+    for (int k = 0; k < count; ++k)
+        acc += splat(weights[k]) * load(taps[k] + at);
+    storePixel(d, acc, premultiplied, max);
 }
 
 // Output row y, each pixel the vertical taps' weighted sum of the filtered rows `taps` points at.
@@ -131,30 +230,96 @@ void storeRow(Picture& p, int y, const float* const* taps, const float* weights,
         storePixel(d + 8, a2, p.premultiplied, max);
         storePixel(d + 12, a3, p.premultiplied, max);
     }
-    for (; x < p.width; ++x, d += 4) {
+    for (; x < p.width; ++x, d += 4)
+        storeSummed(d, taps, weights, count, size_t(x) * 4, p.premultiplied, max);
+}
+
+// storeRow eight pixels at a time, on 256-bit vectors.
+template <typename Channel>
+TESSARY_WIDE void storeRowWide(Picture& p, int y, const float* const* taps, const float* weights, int count)
+{
+    using namespace PixelLanes;
+    const float max = float(std::numeric_limits<Channel>::max());
+    auto* d = reinterpret_cast<Channel*>(p.row(y));
+    int x = 0;
+    // Eight pixels at a time: four sums of two pixels that do not wait on each other, each lane in
+    // the order of one pixel's own sum.
+    for (; x + 8 <= p.width; x += 8, d += 32) {
         const size_t at = size_t(x) * 4;
+        Pixels a0 = splatPixels(0.f), a1 = a0, a2 = a0, a3 = a0;
+        for (int k = 0; k < count; ++k) {
+            const Pixels w = splatPixels(weights[k]);
+            const float* m = taps[k] + at;
+            a0 += w * loadPixels(m);
+            a1 += w * loadPixels(m + 8);
+            a2 += w * loadPixels(m + 16);
+            a3 += w * loadPixels(m + 24);
+        }
+        storeTwo(d, a0, p.premultiplied, max);
+        storeTwo(d + 8, a1, p.premultiplied, max);
+        storeTwo(d + 16, a2, p.premultiplied, max);
+        storeTwo(d + 24, a3, p.premultiplied, max);
+    }
+    for (; x < p.width; ++x, d += 4)
+        storeSummed(d, taps, weights, count, size_t(x) * 4, p.premultiplied, max);
+}
+
+// Two neighbouring weights w[0], w[1] as one pair's factors: w[0] four times, then w[1] four times
+// (one load of both, one shuffle).
+TESSARY_WIDE_LANES PixelLanes::Pixels pairedWeights(const float* w)
+{
+    const __m256 both = _mm256_castpd_ps(_mm256_broadcast_sd(reinterpret_cast<const double*>(w)));
+    return PixelLanes::Pixels(_mm256_permutevar_ps(both, _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1)));
+}
+
+// Source row y loaded and filtered across into m, on 256-bit vectors: two output pixels per vector,
+// two such pairs at a time (sums that do not wait on each other), an odd last pixel alone.
+template <typename Channel>
+TESSARY_WIDE void filterRowWide(const Picture& picture, int y, const Taps& across, const PairedTaps& pairs, float* source,
+                             float* m, int width)
+{
+    using namespace PixelLanes;
+    loadRowInPairs<Channel>(picture, y, source);
+    const int n = pairs.count;
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        const float* w = &pairs.weights[size_t(x) * size_t(n)];
+        const float* v = w + 2 * size_t(n);
+        const float* s0 = source + 4 * qsizetype(pairs.base[size_t(x) / 2]);
+        const float* s1 = source + 4 * qsizetype(pairs.base[size_t(x) / 2 + 1]);
+        Pixels a0 = splatPixels(0.f), a1 = a0;
+        for (int k = 0; k < n; ++k) {
+            a0 += pairedWeights(w + 2 * k) * loadPixels(s0 + 4 * k);
+            a1 += pairedWeights(v + 2 * k) * loadPixels(s1 + 4 * k);
+        }
+        storePixels(m + 4 * x, a0);
+        storePixels(m + 4 * x + 8, a1);
+    }
+    for (; x + 2 <= width; x += 2) {
+        const float* w = &pairs.weights[size_t(x) * size_t(n)];
+        const float* s0 = source + 4 * qsizetype(pairs.base[size_t(x) / 2]);
+        Pixels a0 = splatPixels(0.f);
+        for (int k = 0; k < n; ++k)
+            a0 += pairedWeights(w + 2 * k) * loadPixels(s0 + 4 * k);
+        storePixels(m + 4 * x, a0);
+    }
+    for (; x < width; ++x) {
+        const float* w = &across.weights[across.offset[size_t(x)]];
+        const float* s = source + 4 * size_t(across.first[size_t(x)]);
         Pixel acc = splat(0.f);
-        for (int k = 0; k < count; ++k)
-            acc += splat(weights[k]) * load(taps[k] + at);
-        storePixel(d, acc, p.premultiplied, max);
+        for (int k = 0; k < across.count[size_t(x)]; ++k, s += 4)
+            acc += splat(w[k]) * load(s);
+        store(m + 4 * x, acc);
     }
 }
 
-// Output rows [firstRow, firstRow + rowCount). Horizontally filtered source rows are kept in a
-// ring just deep enough for the vertical taps of one output row: each source row the band needs
-// is filtered once, and the working memory stays a few rows instead of a whole intermediate
-// picture.
-void resizeRows(const Picture& picture, Picture& out, const Taps& across, const Taps& down, int firstRow, int rowCount)
+// Source row y loaded and filtered across into m, four lanes at a time.
+template <typename Channel>
+void filterRowPlain(const Picture& picture, int y, const Taps& across, const PairedTaps&, float* source, float* m,
+                    int width)
 {
     using namespace PixelLanes;
-    FaultPoints::at("resample.band");
-    const int width = out.width;
-    const int depth = *std::max_element(down.count.begin(), down.count.end()) + 1;
-    const size_t rowFloats = size_t(width) * 4;
-    std::vector<float> ring(rowFloats * size_t(depth));
-    std::vector<float> source(size_t(picture.width) * 4);
-    std::vector<const float*> taps(static_cast<size_t>(depth));
-    int filtered = down.first[size_t(firstRow)]; // source rows before it are not needed
+    loadRow<Channel>(picture, y, source);
     const auto filteredPixel = [&](int x) {
         const float* w = &across.weights[across.offset[size_t(x)]];
         const float* s = &source[size_t(across.first[size_t(x)]) * 4];
@@ -163,48 +328,72 @@ void resizeRows(const Picture& picture, Picture& out, const Taps& across, const 
             acc += splat(w[k]) * load(s);
         return acc;
     };
-    auto filterRow = [&](int y) {
-        if (picture.depth == Picture::Depth::sixteen)
-            loadRow<quint16>(picture, y, source.data());
-        else
-            loadRow<uchar>(picture, y, source.data());
-        float* m = &ring[size_t(y % depth) * rowFloats];
-        int x = 0;
-        // Two output pixels with as many taps at a time: two sums that do not wait on each other.
-        for (; x + 2 <= width; x += 2) {
-            const int count = across.count[size_t(x)];
-            if (across.count[size_t(x) + 1] != count) {
-                store(m + 4 * x, filteredPixel(x));
-                store(m + 4 * x + 4, filteredPixel(x + 1));
-                continue;
-            }
-            const float* w0 = &across.weights[across.offset[size_t(x)]];
-            const float* w1 = &across.weights[across.offset[size_t(x) + 1]];
-            const float* s0 = &source[size_t(across.first[size_t(x)]) * 4];
-            const float* s1 = &source[size_t(across.first[size_t(x) + 1]) * 4];
-            Pixel a0 = splat(0.f), a1 = a0;
-            for (int k = 0; k < count; ++k) {
-                a0 += splat(w0[k]) * load(s0 + 4 * k);
-                a1 += splat(w1[k]) * load(s1 + 4 * k);
-            }
-            store(m + 4 * x, a0);
-            store(m + 4 * x + 4, a1);
-        }
-        for (; x < width; ++x)
+    int x = 0;
+    // Two output pixels with as many taps at a time: two sums that do not wait on each other.
+    for (; x + 2 <= width; x += 2) {
+        const int count = across.count[size_t(x)];
+        if (across.count[size_t(x) + 1] != count) {
             store(m + 4 * x, filteredPixel(x));
-    };
+            store(m + 4 * x + 4, filteredPixel(x + 1));
+            continue;
+        }
+        const float* w0 = &across.weights[across.offset[size_t(x)]];
+        const float* w1 = &across.weights[across.offset[size_t(x) + 1]];
+        const float* s0 = &source[size_t(across.first[size_t(x)]) * 4];
+        const float* s1 = &source[size_t(across.first[size_t(x) + 1]) * 4];
+        Pixel a0 = splat(0.f), a1 = a0;
+        for (int k = 0; k < count; ++k) {
+            a0 += splat(w0[k]) * load(s0 + 4 * k);
+            a1 += splat(w1[k]) * load(s1 + 4 * k);
+        }
+        store(m + 4 * x, a0);
+        store(m + 4 * x + 4, a1);
+    }
+    for (; x < width; ++x)
+        store(m + 4 * x, filteredPixel(x));
+}
+
+// The row loops in their two forms: four lanes, which every processor runs, or eight (AVX2).
+template <typename Channel>
+struct RowLoops {
+    decltype(&filterRowPlain<Channel>) filter;
+    decltype(&storeRow<Channel>) store;
+
+    static RowLoops chosen()
+    {
+        if (PixelLanes::wide())
+            return { &filterRowWide<Channel>, &storeRowWide<Channel> };
+        return { &filterRowPlain<Channel>, &storeRow<Channel> };
+    }
+};
+
+// Output rows [firstRow, firstRow + rowCount). Horizontally filtered source rows are kept in a
+// ring just deep enough for the vertical taps of one output row: each source row the band needs
+// is filtered once, and the working memory stays a few rows instead of a whole intermediate
+// picture.
+template <typename Channel>
+void resizeRows(const Picture& picture, Picture& out, const Taps& across, const PairedTaps& pairs, const Taps& down,
+                int firstRow, int rowCount)
+{
+    FaultPoints::at("resample.band");
+    const RowLoops<Channel> loops = RowLoops<Channel>::chosen();
+    const int width = out.width;
+    const int depth = *std::max_element(down.count.begin(), down.count.end()) + 1;
+    const size_t rowFloats = size_t(width) * 4;
+    std::vector<float> ring(rowFloats * size_t(depth));
+    // The paired taps reach one pixel before the row and up to pairs.count past it: zeros.
+    std::vector<float> padded((size_t(picture.width) + size_t(pairs.count) + 2) * 4, 0.f);
+    float* const source = padded.data() + 4;
+    std::vector<const float*> taps(static_cast<size_t>(depth));
+    int filtered = down.first[size_t(firstRow)]; // source rows before it are not needed
     for (int y = firstRow; y < firstRow + rowCount; ++y) {
         const int first = down.first[size_t(y)], count = down.count[size_t(y)];
         filtered = qMax(filtered, first);
-        while (filtered < first + count)
-            filterRow(filtered++);
+        for (; filtered < first + count; ++filtered)
+            loops.filter(picture, filtered, across, pairs, source, &ring[size_t(filtered % depth) * rowFloats], width);
         for (int k = 0; k < count; ++k)
             taps[size_t(k)] = &ring[size_t((first + k) % depth) * rowFloats];
-        const float* w = &down.weights[down.offset[size_t(y)]];
-        if (out.depth == Picture::Depth::sixteen)
-            storeRow<quint16>(out, y, taps.data(), w, count);
-        else
-            storeRow<uchar>(out, y, taps.data(), w, count);
+        loops.store(out, y, taps.data(), &down.weights[down.offset[size_t(y)]], count);
     }
 }
 
@@ -233,11 +422,15 @@ std::optional<Picture> Resampler::resize(const Picture& picture, int width, int 
     out->iccProfile = picture.iccProfile;
 
     const Taps across = makeTaps(picture.width, width);
+    const PairedTaps pairs = pairTaps(across);
     const Taps down = makeTaps(picture.height, height);
     // Bands of output rows may run on several threads; each computes its rows exactly as one pass
     // over the whole picture would, so the result does not depend on how it was cut.
     SpareCores::forRows(height, minimumBandRows, [&](int firstRow, int rowCount) {
-        resizeRows(picture, *out, across, down, firstRow, rowCount);
+        if (picture.depth == Picture::Depth::sixteen)
+            resizeRows<quint16>(picture, *out, across, pairs, down, firstRow, rowCount);
+        else
+            resizeRows<uchar>(picture, *out, across, pairs, down, firstRow, rowCount);
     });
     return out;
 }

@@ -33,6 +33,23 @@ bool ScopedAccess::begin(const QString& path)
     return true;
 }
 
+ScopedAccess::Grants ScopedAccess::ask(const Gate& gate, const QStringList& paths)
+{
+    Grants grants;
+    grants.asked = int(paths.size());
+    for (const QString& path : paths) {
+        if (gate.start && gate.start(path))
+            grants.granted.append(path);
+    }
+    return grants;
+}
+
+void ScopedAccess::keep(const Grants& grants)
+{
+    m_beginCount += grants.asked;
+    m_open.append(grants.granted);
+}
+
 void ScopedAccess::endAll()
 {
     // Taken out first, so that a gate calling back into the holder sees it empty.

@@ -35,6 +35,19 @@ public:
     // Stops each open path, first to last, once per granted start.
     void endAll();
 
+    // The gate's answers for many paths, asked away from the holder's thread (a walk of
+    // thousands of dropped files stats each one): `ask` runs on any thread with a copy of the
+    // holder's `gate()` (the standard gate is safe there), `keep` then counts and remembers
+    // them on the holder's own thread as that many `begin` calls would have.
+    struct Grants
+    {
+        QStringList granted; // in the order asked
+        int asked = 0;
+    };
+    static Grants ask(const Gate& gate, const QStringList& paths);
+    void keep(const Grants& grants);
+    const Gate& gate() const { return m_gate; }
+
     // The paths granted and not yet stopped, in the order started; one granted twice is here twice.
     const QStringList& open() const { return m_open; }
     int openCount() const { return int(m_open.size()); }

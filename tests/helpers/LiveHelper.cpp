@@ -25,14 +25,17 @@
 //   live_helper menu ID N COMBO...    activates window ID, opens the Nth title of its menu bar (0 is
 //                                     the first, -1 the last), found as lastmenu finds it, and
 //                                     types the combos into the open menu
+//   live_helper bar ID                prints how many titles the menu bar of window ID shows,
+//                                     found as lastmenu finds them
 //   live_helper titles                prints the title of every client window, one a line
-//   live_helper click X Y             clicks the first button at the root point X,Y by XTest
+//   live_helper click X Y             clicks the first button at the root point X,Y by XTest and
+//                                     waits until the click has gone through to the window
 //   live_helper pixel X Y             prints "R G B", the colour the X server holds at root X,Y
 //   live_helper find ID RRGGBB MIN    waits until at least MIN pixels of window ID are within a
 //                                     small distance of the colour and prints "X Y COUNT": their
 //                                     centre in root coordinates and how many there are
 //   live_helper click ID X Y [ctrl]   activates window ID and clicks at root X,Y by XTest, with
-//                                     Control held when asked
+//                                     Control held when asked, and waits as click X Y does
 //   live_helper colours X Y W H STEP  prints the distinct colours of that root area, sampled every
 //                                     STEP pixels, one "R G B" a line
 //   live_helper dialog                waits for a framed modal dialog and prints its ID
@@ -115,7 +118,9 @@ std::string titleOf(Display* display, Window window)
 }
 
 // Calls `check` now and after every event the root window reports, until it answers or the
-// deadline passes.
+// deadline passes. The check's own round trips read the events that came meanwhile into Xlib's
+// queue, where a wait on the connection never sees them: the queue is looked at (and the check
+// made again) before every wait.
 template <typename T>
 std::optional<T> awaitRoot(Display* display, const std::function<std::optional<T>()>& check)
 {
@@ -125,12 +130,13 @@ std::optional<T> awaitRoot(Display* display, const std::function<std::optional<T
     while (true) {
         if (std::optional<T> answer = check())
             return answer;
-        while (XPending(display)) {
-            XEvent event;
-            XNextEvent(display, &event);
+        if (XPending(display)) {
+            while (XPending(display)) {
+                XEvent event;
+                XNextEvent(display, &event);
+            }
+            continue;
         }
-        if (std::optional<T> answer = check())
-            return answer;
         pollfd fd{ConnectionNumber(display), POLLIN, 0};
         const qint64 left = deadline.remainingTime();
         if (left <= 0 || ::poll(&fd, 1, int(left)) <= 0)
@@ -373,6 +379,24 @@ int findColour(Display* display, Window window, unsigned long rgb, long minimum)
     return area.count >= minimum ? 0 : fail("the colour never covered enough of the window");
 }
 
+// A press on a client window goes first to the window manager, which holds the pointer (its
+// grab for click-to-focus) until it lets the press through to the window; keys typed meanwhile
+// reach the window before the click. Waits until the pointer is free again: the click has gone
+// through and ended. No event says so; a grab of our own, given back at once, is the question.
+int awaitClickThrough(Display* display)
+{
+    QDeadlineTimer deadline(deadlineMs);
+    while (XGrabPointer(display, DefaultRootWindow(display), False, 0, GrabModeAsync, GrabModeAsync, None, None,
+                        CurrentTime) != GrabSuccess) {
+        if (deadline.hasExpired())
+            return fail("the pointer stayed held after the click");
+        ::poll(nullptr, 0, 10);
+    }
+    XUngrabPointer(display, CurrentTime);
+    XSync(display, False);
+    return 0;
+}
+
 int clickAt(Display* display, Window window, QPoint at, bool control)
 {
     if (const int status = activate(display, window))
@@ -386,7 +410,7 @@ int clickAt(Display* display, Window window, QPoint at, bool control)
     if (control)
         XTestFakeKeyEvent(display, ctrl, False, CurrentTime);
     XSync(display, False);
-    return 0;
+    return awaitClickThrough(display);
 }
 
 // ---- Menus and dialogs ----
@@ -414,11 +438,14 @@ std::vector<Window> popups(Display* display)
 // from the pixels: the bar is the band of rows that starts at the top and keeps its background
 // (the commonest colour of each row, which may shade from row to row); a column of the band holds
 // ink when a pixel differs from its row's background; runs of ink columns closer than a word gap
-// are one title. Also the band's middle row.
+// are one title. Also the band's middle row. A title's letters keep clear of the band's first and
+// last rows; ink there is something else: a part of the window not yet painted again after it grew,
+// or a title highlighted by an open menu. Such a read is no resting bar.
 struct MenuTitles
 {
     std::vector<std::pair<int, int>> runs; // first and last column
     int middle = 0;
+    bool resting = true;
 };
 
 MenuTitles menuTitles(Display* display, Window window)
@@ -468,8 +495,11 @@ MenuTitles menuTitles(Display* display, Window window)
     std::vector<bool> ink(size_t(width), false);
     for (int y = 0; y < band; ++y) {
         for (int x = 0; x < width; ++x) {
-            if (distance(XGetPixel(image, x, y), backgrounds[size_t(y)]) > 96)
+            if (distance(XGetPixel(image, x, y), backgrounds[size_t(y)]) > 96) {
                 ink[size_t(x)] = true;
+                if (y == 0 || y == band - 1)
+                    titles.resting = false;
+            }
         }
     }
     XDestroyImage(image);
@@ -486,26 +516,38 @@ MenuTitles menuTitles(Display* display, Window window)
     return titles;
 }
 
+// The window's menu bar, read until two reads agree and show the menus at rest (at least two
+// titles): the client paints on its own time after mapping or growing, and no event says it has.
+std::optional<MenuTitles> steadyTitles(Display* display, Window window)
+{
+    std::vector<std::pair<int, int>> previous;
+    QDeadlineTimer deadline(deadlineMs);
+    while (!deadline.hasExpired()) {
+        MenuTitles now = menuTitles(display, window);
+        if (now.resting && now.runs.size() >= 2 && now.runs == previous)
+            return now;
+        previous = now.resting ? now.runs : std::vector<std::pair<int, int>>{};
+        ::poll(nullptr, 0, 50);
+    }
+    return std::nullopt;
+}
+
+int countTitles(Display* display, Window window)
+{
+    const std::optional<MenuTitles> steady = steadyTitles(display, window);
+    if (!steady)
+        return fail("no menu bar titles were found at the top of the window");
+    std::printf("%zu\n", steady->runs.size());
+    return 0;
+}
+
 // Opens the title `index` of the window's menu bar (negative: from the end) and types `combos`
 // into the menu once it has mapped.
 int chooseMenuItem(Display* display, Window window, int index, const std::vector<std::string>& combos)
 {
     if (const int status = activate(display, window))
         return status;
-    // The bar is read until two reads agree and show the menus (at least two titles): the client
-    // paints on its own time after mapping, and no event says it has.
-    std::optional<MenuTitles> steady;
-    std::vector<std::pair<int, int>> previous;
-    QDeadlineTimer deadline(deadlineMs);
-    while (!deadline.hasExpired()) {
-        MenuTitles now = menuTitles(display, window);
-        if (now.runs.size() >= 2 && now.runs == previous) {
-            steady = now;
-            break;
-        }
-        previous = now.runs;
-        ::poll(nullptr, 0, 50);
-    }
+    const std::optional<MenuTitles> steady = steadyTitles(display, window);
     if (!steady)
         return fail("no menu bar titles were found at the top of the window");
     const int count = int(steady->runs.size());
@@ -529,8 +571,10 @@ int chooseMenuItem(Display* display, Window window, int index, const std::vector
         }
         return std::nullopt;
     });
-    if (!opened)
+    if (!opened) {
+        std::fprintf(stderr, "live_helper: clicked title %d of %d at %d,%d\n", at + 1, count, x, y);
         return fail("the menu did not open");
+    }
     std::printf("%d %d\n", x, y);
     for (const std::string& combo : combos) {
         if (const int status = pressCombo(display, combo))
@@ -545,7 +589,7 @@ int clickAt(Display* display, int x, int y)
     XTestFakeButtonEvent(display, 1, True, CurrentTime);
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
     XSync(display, False);
-    return 0;
+    return awaitClickThrough(display);
 }
 
 // The distinct colours of the root area X,Y W x H, sampled every `step` pixels, one "R G B" a line.
@@ -753,7 +797,7 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
         return fail("usage: live_helper wm | window TITLE | count TITLE | drag|dragquit X Y [vanish:]FILE... | keys ID COMBO... | "
-                    "lastmenu ID | menu ID N COMBO... | titles | click X Y | click ID X Y [ctrl] | pixel X Y | colours X Y W H STEP | "
+                    "lastmenu ID | menu ID N COMBO... | bar ID | titles | click X Y | click ID X Y [ctrl] | pixel X Y | colours X Y W H STEP | "
                     "find ID RRGGBB MIN | "
                     "dialog | gone ID");
     Display* display = XOpenDisplay(nullptr);
@@ -779,6 +823,8 @@ int main(int argc, char** argv)
     } else if (command == "menu" && argc >= 4) {
         std::vector<std::string> combos(argv + 4, argv + argc);
         status = chooseMenuItem(display, Window(std::strtoul(argv[2], nullptr, 0)), std::atoi(argv[3]), combos);
+    } else if (command == "bar" && argc == 3) {
+        status = countTitles(display, Window(std::strtoul(argv[2], nullptr, 0)));
     } else if (command == "titles" && argc == 2) {
         for (const unsigned long window : cardinals(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW))
             std::printf("%s\n", titleOf(display, window).c_str());

@@ -194,6 +194,8 @@ TEST_F(KeyboardLiveTest, AfterTheSaveFolderChooserIsCancelledTheArrowsStillMoveT
     const std::optional<LiveDesktop::Frame> window = start(QStringLiteral("grid"), QStringList{QStringLiteral("--open")} + pictures());
     ASSERT_TRUE(window);
     ASSERT_TRUE(waitFor([&] { return desktop.staged() == 3; }, 60000)) << desktop.staged();
+    // Save All is enabled once the window knows a copy is ready, a moment after it is on disk.
+    ASSERT_TRUE(waitFor([&] { return desktop.runsEnded(1); }, 60000)) << "the window never ended its run";
     ASSERT_TRUE(batchShown());
     ASSERT_TRUE(type(window->window, {QStringLiteral("Right"), QStringLiteral("Right")}));
     ASSERT_TRUE(cancelPanel(window->window, {QStringLiteral("ctrl+s")}));
@@ -238,6 +240,8 @@ TEST_F(KeyboardLiveTest, ADropDuringARenameKeepsTheNameAsTypedBeforeTheFilesCome
         start(QStringLiteral("list"), QStringList{QStringLiteral("--open")} + files.mid(0, 2), saved);
     ASSERT_TRUE(window);
     ASSERT_TRUE(waitFor([&] { return desktop.staged() == 2; }, 60000)) << desktop.staged();
+    ASSERT_TRUE(waitFor([&] { return desktop.runsEnded(1); }, 60000)) << "the window never ended its run";
+    const int runs = desktop.dock().runsEnded();
     ASSERT_TRUE(batchShown(2));
 
     // The first row's name is open and typed in, not yet kept, when the third picture arrives.
@@ -245,6 +249,8 @@ TEST_F(KeyboardLiveTest, ADropDuringARenameKeepsTheNameAsTypedBeforeTheFilesCome
                                       QStringLiteral("e"), QStringLiteral("b")}));
     ASSERT_TRUE(drop(*window, files.mid(2)));
     ASSERT_TRUE(waitFor([&] { return desktop.staged() == 3; }, 60000)) << desktop.staged();
+    // Save All takes what the window holds as ready; the copy on disk comes a moment before.
+    ASSERT_TRUE(waitFor([&] { return desktop.runsEnded(runs + 1); }, 60000)) << "the window never ended the drop's run";
 
     ASSERT_TRUE(type(window->window, {QStringLiteral("ctrl+s")}));
     ASSERT_TRUE(waitFor([&] { return QDir(saved).entryList(QDir::Files).size() == 3; }, 20000))
@@ -274,8 +280,15 @@ TEST_F(KeyboardLiveTest, InTheWatermarkEditorAClickOnTheMatGivesTheArrowsToTheSt
     const QPoint picture(placed->frame.left() + (placed->frame.width() - 300) / 2, placed->frame.center().y() - 40);
     const QPoint mat(placed->frame.left() + 40, picture.y());
     int shown = -1;
-    ASSERT_TRUE(waitFor([&] { return (shown = pictureOf(colourAt(desktop, picture))) >= 0; }, 20000))
-        << "the editor's stage never showed a picture";
+    // The menu closes before the editor opens, and the grid behind shows the pictures at both
+    // points: the editor is on screen once the mat shows none of them.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            shown = pictureOf(colourAt(desktop, picture));
+            return shown >= 0 && pictureOf(colourAt(desktop, mat)) < 0;
+        },
+        20000))
+        << "the editor's stage never showed a picture on its mat";
 
     // Tab takes the keyboard off the stage; a click on the mat brings it back.
     ASSERT_TRUE(type(window->window, {QStringLiteral("Tab")}));

@@ -32,6 +32,21 @@ void stop(QProcess& process)
 
 }
 
+bool LauncherDock::listen(QDBusConnection bus)
+{
+    return bus.connect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"),
+                       this, SLOT(update(QString, QVariantMap)));
+}
+
+void LauncherDock::update(const QString&, const QVariantMap& properties)
+{
+    const bool showing = properties.value(QStringLiteral("progress-visible")).toBool()
+                      || properties.value(QStringLiteral("count-visible")).toBool();
+    if (m_showing && !showing)
+        ++m_ended;
+    m_showing = showing;
+}
+
 LiveDesktop::~LiveDesktop()
 {
     stop(m_windowManager);
@@ -63,6 +78,8 @@ QString LiveDesktop::start(QSize screen)
 
     if (const QString failure = m_bus.start(); !failure.isEmpty())
         return failure;
+    if (!m_dock.listen(m_bus.connect(QStringLiteral("live-dock") + m_display)))
+        return QStringLiteral("the dock could not listen on the session bus");
 
     m_windowManager.setProcessEnvironment(environment());
     m_windowManager.start(windowManager, {QStringLiteral("--sm-disable")});
@@ -123,6 +140,9 @@ void LiveDesktop::launch(QProcess& process, const QStringList& arguments, const 
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(pictures());
     process.start(QStringLiteral(TESSARY_BINARY), arguments);
+    // QProcess learns that the program runs from a notification the event loop brings; a test
+    // that never turns it (its first wait already holds) would still see it starting.
+    process.waitForStarted(10000);
 }
 
 LiveDesktop::Answer LiveDesktop::helper(const QStringList& arguments)

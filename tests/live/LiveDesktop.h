@@ -7,6 +7,8 @@
 
 #include "support/PrivateSessionBus.h"
 
+#include <QDBusConnection>
+#include <QObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -14,9 +16,32 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariantMap>
 
 #include <memory>
 #include <optional>
+
+// The desktop's dock, as far as the tests need it: it hears the launcher entry's updates that
+// Tessary sends on the session bus while its batch runs. A run has ended, in the window's own
+// view of its batch, when an update takes away the progress the last one showed; the copies on
+// disk come a moment before the window knows of them.
+class LauncherDock : public QObject
+{
+    Q_OBJECT
+public:
+    // Listens on `bus`; false when it could not.
+    bool listen(QDBusConnection bus);
+    // How many runs have ended so far, and whether one is under way now.
+    int runsEnded() const { return m_ended; }
+    bool running() const { return m_showing; }
+
+private slots:
+    void update(const QString& application, const QVariantMap& properties);
+
+private:
+    bool m_showing = false;
+    int m_ended = 0;
+};
 
 class LiveDesktop
 {
@@ -39,11 +64,14 @@ public:
     int staged() const;
     // The desktop's session bus, for the stand-ins of other programs on it.
     PrivateSessionBus& bus() { return m_bus; }
+    const LauncherDock& dock() const { return m_dock; }
+    // True once `runs` runs have ended and none is under way: the window holds its results.
+    bool runsEnded(int runs) const { return m_dock.runsEnded() >= runs && !m_dock.running(); }
     // Writes Tessary's preferences before it starts.
     void setPreferences(const QByteArray& json);
 
-    // Starts `tessary` with these arguments on this desktop; `overrides` replace variables of its
-    // environment.
+    // Starts `tessary` with these arguments on this desktop and waits until it runs; `overrides`
+    // replace variables of its environment.
     void launch(QProcess& process, const QStringList& arguments = {}, const QProcessEnvironment& overrides = {});
 
     struct Answer
@@ -73,4 +101,5 @@ private:
     QProcess m_server;
     QProcess m_windowManager;
     PrivateSessionBus m_bus;
+    LauncherDock m_dock;
 };

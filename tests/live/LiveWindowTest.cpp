@@ -157,6 +157,8 @@ TEST_F(LiveWindowTest, FilesDroppedFromAnotherProgramAreAddedAsCopiesAndSavedBes
     // folders, and deletes the files if the window takes them as a move.
     EXPECT_EQ(drag(*window, originals), QStringList({"copy", "copy"}));
     ASSERT_TRUE(waitFor([&] { return staged() == 5; }, 60000)) << staged() << " of 5 pictures compressed";
+    // Save All takes what the window holds as ready; the copies on disk come a moment before.
+    ASSERT_TRUE(waitFor([&] { return desktop.runsEnded(1); }, 60000)) << "the window never ended its run";
 
     const LiveDesktop::Answer save = desktop.helper({QStringLiteral("keys"), window->window, QStringLiteral("ctrl+s")});
     ASSERT_EQ(save.status, 0) << save.err.toStdString();
@@ -280,9 +282,10 @@ TEST_F(LiveWindowTest, CutFromTheLeftTheCropStageOpensWhereTheSavedFileWasCut)
     const std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"));
     ASSERT_TRUE(window);
     ASSERT_TRUE(waitFor([&] { return staged() == 1; }, 60000)) << staged();
+    // The copy on disk comes a moment before the window knows it is ready (Save All is disabled
+    // until then).
+    ASSERT_TRUE(waitFor([&] { return desktop.runsEnded(1); }, 60000)) << "the window never ended its run";
 
-    // The copy on disk may come a moment before the window knows it is ready, when Save All is
-    // still disabled: pressed again until the file is written (a save running takes no second).
     QString saved;
     const auto written = [&] {
         const QStringList names = QDir(desktop.pictures()).entryList(QDir::Files);
@@ -291,22 +294,25 @@ TEST_F(LiveWindowTest, CutFromTheLeftTheCropStageOpensWhereTheSavedFileWasCut)
                 saved = desktop.pictures() + QLatin1Char('/') + name;
         return !saved.isEmpty();
     };
-    for (int press = 0; press < 5 && saved.isEmpty(); ++press) {
-        ASSERT_EQ(desktop.helper({QStringLiteral("keys"), window->window, QStringLiteral("ctrl+s")}).status, 0);
-        waitFor(written, 4000);
-    }
-    ASSERT_FALSE(saved.isEmpty()) << "Ctrl+S saved nothing";
+    ASSERT_EQ(desktop.helper({QStringLiteral("keys"), window->window, QStringLiteral("ctrl+s")}).status, 0);
+    ASSERT_TRUE(waitFor(written, 20000)) << "Ctrl+S saved nothing";
     const QImage file(saved);
     ASSERT_EQ(file.size(), QSize(400, 400)) << saved.toStdString();
     EXPECT_GT(qRed(file.pixel(390, 200)), 150) << "the file is not cut from the left";
 
     // The tile opens the crop stage; its frame holds the red half and none of the blue one, which
-    // lies dimmed outside it (only the small filmstrip tile shows it undimmed).
+    // lies dimmed outside it (only the small filmstrip tile shows it undimmed). The picture fills
+    // the stage before, halves and all: the crop stage is open once the menu bar has its Crop menu.
     const LiveDesktop::Answer tile = desktop.helper({QStringLiteral("find"), window->window, QStringLiteral("dc1e1e"),
                                                      QStringLiteral("400")});
     ASSERT_EQ(tile.status, 0) << tile.err.toStdString();
     const QStringList at = tile.out.split(QLatin1Char(' '));
+    const LiveDesktop::Answer menus = desktop.helper({QStringLiteral("bar"), window->window});
+    ASSERT_EQ(menus.status, 0) << menus.err.toStdString();
     ASSERT_EQ(desktop.helper({QStringLiteral("click"), window->window, at[0], at[1]}).status, 0);
+    const QString cropping = QString::number(menus.out.toInt() + 1);
+    ASSERT_TRUE(waitFor([&] { return desktop.helper({QStringLiteral("bar"), window->window}).out == cropping; }, 20000))
+        << "the crop stage never opened";
     const LiveDesktop::Answer red = desktop.helper({QStringLiteral("find"), window->window, QStringLiteral("dc1e1e"),
                                                     QStringLiteral("100000")});
     ASSERT_EQ(red.status, 0) << "no crop stage with the red half: " << red.out.toStdString();
@@ -408,11 +414,11 @@ TEST_F(LiveWindowTest, CtrlQFromTheAboutWindowAsksAsQuitAsksWhileACopyIsUnsaved)
 {
     startDesktop();
     desktop.launch(tessary, QStringList{QStringLiteral("--open")} + pictures(1, QStringLiteral("unsaved")));
-    // QProcess reads its state from notifications; waiting for the start makes it Running for sure.
-    ASSERT_TRUE(tessary.waitForStarted(5000));
     const std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"));
     ASSERT_TRUE(window);
     ASSERT_TRUE(waitFor([&] { return staged() == 1; }, 60000));
+    // Unsaved as the window knows it, not only on disk.
+    ASSERT_TRUE(waitFor([&] { return desktop.runsEnded(1); }, 60000)) << "the window never ended its run";
     const std::optional<LiveDesktop::Frame> about = openAbout(*window);
     ASSERT_TRUE(about) << "Help's last item did not open the About window";
 

@@ -1,6 +1,6 @@
 #include "BrevixCore/Pipeline/Geometry/Sharpen.h"
 
-#include "Platform/ImageIO/PixelLanes.h"
+#include "Platform/ImageIO/PixelPairs.h"
 #include "Platform/Process/FaultPoints.h"
 #include "Platform/Threads/SpareCores.h"
 
@@ -67,58 +67,190 @@ void blurAcross(const float* row, int width, const std::vector<float>& kernel, f
     }
 }
 
-// Rows [firstRow, firstRow + rowCount) of the sharpened picture.
+// loadRow eight samples (two pixels) at a time.
 template <typename Channel>
-void sharpenRows(const Picture& in, Picture& out, const std::vector<float>& kernel, float intensity, int firstRow,
-                 int rowCount)
+TESSARY_WIDE_LANES void loadRowInPairs(const Picture& p, int y, float* out)
 {
     using namespace PixelLanes;
-    FaultPoints::at("sharpen.band");
-    const int w = in.width;
-    const int h = in.height;
+    const auto* s = reinterpret_cast<const Channel*>(p.row(y));
+    const qsizetype samples = qsizetype(p.width) * 4;
+    qsizetype i = 0;
+    for (; i + 8 <= samples; i += 8)
+        storePixels(out + i, loadChannels(s + i));
+    for (; i < samples; ++i)
+        out[i] = float(s[i]);
+}
+
+// blurAcross with two pixels per vector wherever both have every tap inside the row, two such pairs
+// at a time (sums that do not wait on each other).
+TESSARY_WIDE_LANES void blurAcrossInPairs(const float* row, int width, const std::vector<float>& kernel, float* out)
+{
+    using namespace PixelLanes;
     const int r = int(kernel.size() / 2);
+    const float* weights = kernel.data() + r; // weights[k] for k in -r...r
+    for (int x = 0; x < width;) {
+        if (x >= r && x + 3 + r < width) {
+            Pixels a0 = splatPixels(0.f), a1 = a0;
+            const float* px = row + 4 * (x - r);
+            for (int k = -r; k <= r; ++k, px += 4) {
+                const Pixels w = splatPixels(weights[k]);
+                a0 += w * loadPixels(px);
+                a1 += w * loadPixels(px + 8);
+            }
+            storePixels(out + 4 * x, a0);
+            storePixels(out + 4 * x + 8, a1);
+            x += 4;
+            continue;
+        }
+        Pixel acc = splat(0.f);
+        for (int k = -r; k <= r; ++k)
+            acc += splat(weights[k]) * load(row + 4 * std::clamp(x + k, 0, width - 1));
+        store(out + 4 * x, acc);
+        ++x;
+    }
+}
+
+// The rows blurred across that the vertical pass needs, in a ring indexed by row modulo its size
+// (rows are asked for in rising order), and the buffers a band of rows works in.
+struct BandRows {
+    BandRows(const Picture& in, const std::vector<float>& kernel)
+        : width(in.width)
+        , height(in.height)
+        , radius(int(kernel.size() / 2))
+        , rowFloats(size_t(width) * 4)
+        , ringRows(2 * radius + 1)
+        , ring(rowFloats * size_t(ringRows))
+        , line(rowFloats)
+        , original(rowFloats)
+        , held(size_t(ringRows), -1)
+        , taps(size_t(ringRows))
+    {
+    }
+
+    // The ring's place for source row `row`, and whether it still has to be blurred into it.
+    float* slot(int row, bool& toFill)
+    {
+        const int at = row % ringRows;
+        toFill = held[size_t(at)] != row;
+        held[size_t(at)] = row;
+        return &ring[size_t(at) * rowFloats];
+    }
+
+    int width;
+    int height;
+    int radius;
+    size_t rowFloats;
+    int ringRows;
+    std::vector<float> ring;
+    std::vector<float> line;
+    std::vector<float> original;
+    std::vector<int> held;
+    std::vector<const float*> taps;
+};
+
+// The sharpened value of the pixel at float `at` of a row, from its original and the rows blurred
+// across that band.taps points at.
+template <typename Channel>
+TESSARY_LANES void sharpenedPixel(Channel* row, const BandRows& band, const std::vector<float>& kernel, size_t at,
+                                  PixelLanes::Pixel strength, bool premultiplied, float max)
+{
+    using namespace PixelLanes;
+    Pixel blurred = splat(0.f);
+    for (int k = 0; k < band.ringRows; ++k)
+        blurred += splat(kernel[size_t(k)]) * load(band.taps[size_t(k)] + at);
+    const Pixel o = load(&band.original[at]);
+    Channel* dst = row + at;
+    const float alpha = o[3];
+    const Pixel ceiling = splat(premultiplied ? alpha : max);
+    Pixel v = o + strength * (o - blurred);
+    v = v < 0.f ? splat(0.f) : v;
+    v = v > ceiling ? ceiling : v;
+    const Pixel rounded = roundedUp(v);
+    for (int c = 0; c < 3; ++c)
+        dst[c] = Channel(rounded[c]);
+    dst[3] = Channel(alpha);
+}
+
+// The same for two pixels.
+template <typename Channel>
+TESSARY_WIDE_LANES void sharpenedPixels(Channel* dst, PixelLanes::Pixels o, PixelLanes::Pixels blurred, float intensity,
+                                   bool premultiplied, float max)
+{
+    using namespace PixelLanes;
+    const Pixels ceiling = premultiplied ? alphas(o) : splatPixels(max);
+    Pixels v = o + splatPixels(intensity) * (o - blurred);
+    v = v < splatPixels(0.f) ? splatPixels(0.f) : v;
+    v = v > ceiling ? ceiling : v;
+    const Pixels out = __builtin_shufflevector(roundedUp(v), o, 0, 1, 2, 11, 4, 5, 6, 15);
+    storeChannels(dst, __builtin_convertvector(out, Wholes));
+}
+
+// Rows [firstRow, firstRow + rowCount) of the sharpened picture, four lanes at a time.
+template <typename Channel>
+void sharpenRowsPlain(const Picture& in, Picture& out, const std::vector<float>& kernel, float intensity, int firstRow,
+                      int rowCount)
+{
+    using namespace PixelLanes;
     const float max = float(std::numeric_limits<Channel>::max());
-    const size_t rowFloats = size_t(w) * 4;
-    // A ring of the rows blurred across that the vertical pass needs; it indexes rows modulo its
-    // size, which works because rows are asked for in rising order.
-    const int ringRows = 2 * r + 1;
-    std::vector<float> ring(rowFloats * size_t(ringRows));
-    std::vector<float> line(rowFloats);
-    std::vector<int> held(size_t(ringRows), -1);
+    BandRows band(in, kernel);
+    const int w = band.width, h = band.height, r = band.radius;
     const auto across = [&](int y) -> const float* {
-        const int slot = y % ringRows;
-        float* dst = &ring[size_t(slot) * rowFloats];
-        if (held[size_t(slot)] != y) {
-            loadRow<Channel>(in, y, line.data());
-            blurAcross(line.data(), w, kernel, dst);
-            held[size_t(slot)] = y;
+        bool toFill = false;
+        float* dst = band.slot(y, toFill);
+        if (toFill) {
+            loadRow<Channel>(in, y, band.line.data());
+            blurAcross(band.line.data(), w, kernel, dst);
         }
         return dst;
     };
-    std::vector<float> original(rowFloats);
-    std::vector<const float*> taps(static_cast<size_t>(ringRows));
     const Pixel strength = splat(intensity);
     for (int y = firstRow; y < firstRow + rowCount; ++y) {
-        loadRow<Channel>(in, y, original.data());
+        loadRow<Channel>(in, y, band.original.data());
         for (int k = -r; k <= r; ++k)
-            taps[size_t(k + r)] = across(std::clamp(y + k, 0, h - 1));
+            band.taps[size_t(k + r)] = across(std::clamp(y + k, 0, h - 1));
         auto* dst = reinterpret_cast<Channel*>(out.row(y));
-        for (int x = 0; x < w; ++x) {
-            const size_t at = size_t(4 * x);
-            Pixel blurred = splat(0.f);
-            for (int k = 0; k < ringRows; ++k)
-                blurred += splat(kernel[size_t(k)]) * load(taps[size_t(k)] + at);
-            const Pixel o = load(&original[at]);
-            const float alpha = o[3];
-            const Pixel ceiling = splat(in.premultiplied ? alpha : max);
-            Pixel v = o + strength * (o - blurred);
-            v = v < 0.f ? splat(0.f) : v;
-            v = v > ceiling ? ceiling : v;
-            const Pixel rounded = roundedUp(v);
-            for (int c = 0; c < 3; ++c)
-                dst[at + size_t(c)] = Channel(rounded[c]);
-            dst[at + 3] = Channel(alpha);
+        for (int x = 0; x < w; ++x)
+            sharpenedPixel(dst, band, kernel, size_t(4 * x), strength, in.premultiplied, max);
+    }
+}
+
+// The same rows on 256-bit vectors: two pixels per vector, two such pairs at a time.
+template <typename Channel>
+TESSARY_WIDE void sharpenRowsWide(const Picture& in, Picture& out, const std::vector<float>& kernel, float intensity,
+                                  int firstRow, int rowCount)
+{
+    using namespace PixelLanes;
+    const float max = float(std::numeric_limits<Channel>::max());
+    BandRows band(in, kernel);
+    const int w = band.width, h = band.height, r = band.radius;
+    const Pixel strength = splat(intensity);
+    for (int y = firstRow; y < firstRow + rowCount; ++y) {
+        loadRowInPairs<Channel>(in, y, band.original.data());
+        for (int k = -r; k <= r; ++k) {
+            const int row = std::clamp(y + k, 0, h - 1);
+            bool toFill = false;
+            float* blurred = band.slot(row, toFill);
+            if (toFill) {
+                loadRowInPairs<Channel>(in, row, band.line.data());
+                blurAcrossInPairs(band.line.data(), w, kernel, blurred);
+            }
+            band.taps[size_t(k + r)] = blurred;
         }
+        auto* dst = reinterpret_cast<Channel*>(out.row(y));
+        int x = 0;
+        for (; x + 4 <= w; x += 4) {
+            const size_t at = size_t(4 * x);
+            Pixels b0 = splatPixels(0.f), b1 = b0;
+            for (int k = 0; k < band.ringRows; ++k) {
+                const Pixels weight = splatPixels(kernel[size_t(k)]);
+                b0 += weight * loadPixels(band.taps[size_t(k)] + at);
+                b1 += weight * loadPixels(band.taps[size_t(k)] + at + 8);
+            }
+            sharpenedPixels(dst + at, loadPixels(&band.original[at]), b0, intensity, in.premultiplied, max);
+            sharpenedPixels(dst + at + 8, loadPixels(&band.original[at + 8]), b1, intensity, in.premultiplied, max);
+        }
+        for (; x < w; ++x)
+            sharpenedPixel(dst, band, kernel, size_t(4 * x), strength, in.premultiplied, max);
     }
 }
 
@@ -129,8 +261,10 @@ template <typename Channel>
 void sharpen(const Picture& in, Picture& out, const std::vector<float>& kernel, float intensity)
 {
     // Bands of rows may run on several threads; each row comes out as one pass would make it.
+    const auto rows = PixelLanes::wide() ? &sharpenRowsWide<Channel> : &sharpenRowsPlain<Channel>;
     SpareCores::forRows(in.height, minimumBandRows, [&](int firstRow, int rowCount) {
-        sharpenRows<Channel>(in, out, kernel, intensity, firstRow, rowCount);
+        FaultPoints::at("sharpen.band");
+        rows(in, out, kernel, intensity, firstRow, rowCount);
     });
 }
 

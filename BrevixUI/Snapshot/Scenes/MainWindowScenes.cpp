@@ -160,7 +160,7 @@ Scene noticeScene(const QString& name, ColorScheme scheme, const QString& notice
             context, processed(),
             [notice, ticked](AppModel& model) {
                 if (ticked) {
-                    model.selecting().setIsSelecting(true);
+                    model.setIsSelecting(true);
                     const QList<BatchItem> items = model.snapshot().items;
                     for (int i = 0; i < std::min<qsizetype>(3, items.size()); ++i)
                         model.selecting().toggleSelection(items.at(i).id);

@@ -19,15 +19,15 @@ QString& fontField(Watermark& mark, FontTarget target)
 RailBinding<QString> markFont(AppModel& model, FontTarget target)
 {
     return {[&model, target] {
-                std::optional<WatermarkEditing> editing = model.watermarkEditing().editingWatermark();
+                std::optional<WatermarkEditing> editing = model.editingWatermark();
                 return editing ? fontField(editing->mark, target) : QString();
             },
             [&model, target](const QString& name) {
-                std::optional<WatermarkEditing> editing = model.watermarkEditing().editingWatermark();
+                std::optional<WatermarkEditing> editing = model.editingWatermark();
                 if (!editing || fontField(editing->mark, target) == name)
                     return;
                 fontField(editing->mark, target) = name;
-                model.watermarkEditing().setEditingWatermark(std::move(editing));
+                model.setEditingWatermark(std::move(editing));
             }};
 }
 
@@ -47,7 +47,7 @@ QWidget* fontRow(AppModel& model, FontTarget target, QWidget* parent)
             markFont(model, target), appFace,
             [&model](const std::optional<QString>& name) { model.watermarkEditing().setEditorFontPreview(name); },
             model.defaults(), FontCatalogue::installed(), parent);
-    QObject::connect(&model.watermarkEditing(), &AppModelWatermarkEditing::editingWatermarkChanged, row,
+    QObject::connect(&model, &AppModel::editingWatermarkChanged, row,
                      &FontRow::refresh);
     return row;
 }

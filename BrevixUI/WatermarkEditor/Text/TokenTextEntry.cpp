@@ -1,7 +1,6 @@
 #include "BrevixUI/WatermarkEditor/Text/TokenTextEntry.h"
 
 #include "BrevixUI/AppModel/AppModel.h"
-#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/RailControls/RailField.h"
 #include "BrevixUI/WatermarkEditor/Text/TokenChipRow.h"
@@ -21,16 +20,16 @@ namespace {
 RailBinding<QString> markText(AppModel& model)
 {
     return {[&model] {
-                return model.watermarkEditing().editingWatermark()
-                        ? model.watermarkEditing().editingWatermark()->mark.text
+                return model.editingWatermark()
+                        ? model.editingWatermark()->mark.text
                         : QString();
             },
             [&model](const QString& text) {
-                std::optional<WatermarkEditing> editing = model.watermarkEditing().editingWatermark();
+                std::optional<WatermarkEditing> editing = model.editingWatermark();
                 if (!editing || editing->mark.text == text)
                     return;
                 editing->mark.text = text;
-                model.watermarkEditing().setEditingWatermark(std::move(editing));
+                model.setEditingWatermark(std::move(editing));
             }};
 }
 
@@ -43,7 +42,7 @@ TokenTextEntry::TokenTextEntry(AppModel& model, QWidget* parent)
     m_field = new TokenTextField(markText(model), m_inserter, this);
     m_field->setObjectName(QStringLiteral("editor.watermark.text"));
     m_chips = new TokenChipRow(model, [this](const QString& text) { insert(text); }, this);
-    connect(&model.watermarkEditing(), &AppModelWatermarkEditing::editingWatermarkChanged, m_field,
+    connect(&model, &AppModel::editingWatermarkChanged, m_field,
             &TokenTextField::refresh);
     setFocusProxy(m_field);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -69,11 +68,11 @@ void TokenTextEntry::insert(const QString& text)
 {
     if (m_inserter->insert(text))
         return;
-    std::optional<WatermarkEditing> editing = m_model.watermarkEditing().editingWatermark();
+    std::optional<WatermarkEditing> editing = m_model.editingWatermark();
     if (!editing)
         return;
     editing->mark.text = appended(editing->mark.text, text);
-    m_model.watermarkEditing().setEditingWatermark(std::move(editing));
+    m_model.setEditingWatermark(std::move(editing));
 }
 
 QString TokenTextEntry::appended(const QString& text, const QString& inserted)

@@ -1,5 +1,7 @@
 #include "Platform/ImageIO/Decoders/ColourConvert.h"
 
+#include "Platform/ImageIO/ByteLanes.h"
+
 #include <QString>
 
 #include <lcms2.h>
@@ -31,6 +33,25 @@ QString ColourConvert::profileDescription(const QByteArray& icc)
     const cmsUInt32Number length = cmsGetProfileInfo(profile, cmsInfoDescription, "en", "US", buffer, 255);
     cmsCloseProfile(profile);
     return length > 0 ? QString::fromWCharArray(buffer).trimmed() : QString();
+}
+
+namespace {
+
+// The ink formula below on AVX2, four pixels at a time: each of C, M, Y (as "no ink" amounts) times
+// K over 255, rounded, alpha 255. Returns the pixels done.
+TESSARY_WIDE int inkFormulaWide(const unsigned char* cmyk, unsigned char* rgba, int width, bool inverted)
+{
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cmyk + 4 * x));
+        if (!inverted)
+            v = _mm_xor_si128(v, _mm_set1_epi8(-1)); // 255 - v
+        const __m128i out = _mm_or_si128(ByteLanes::timesFourth(v), ByteLanes::fourthLanes());
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rgba + 4 * x), out);
+    }
+    return x;
+}
+
 }
 
 CmykToRgb::CmykToRgb(const QByteArray& cmykProfile)
@@ -79,7 +100,10 @@ void CmykToRgb::convertRow(const unsigned char* cmyk, unsigned char* rgba, int w
         }
         return;
     }
-    for (int x = 0; x < width; ++x) {
+    int x = 0;
+    if (PixelLanes::wide())
+        x = inkFormulaWide(cmyk, rgba, width, m_inverted);
+    for (; x < width; ++x) {
         unsigned c = cmyk[4 * x], m = cmyk[4 * x + 1], y = cmyk[4 * x + 2], k = cmyk[4 * x + 3];
         if (!m_inverted) {
             c = 255 - c;

@@ -7,6 +7,7 @@
 // stays exactly what it was. Both roads give the same pixels for every file the direct one takes.
 
 #include "Platform/ImageIO/Decoders/Decoder.h"
+#include "Platform/ImageIO/PixelLanes.h"
 
 #include <algorithm>
 #include <vector>
@@ -28,6 +29,13 @@ inline int shrinkFactor(int width, int height, int minLongEdge)
     return longSide / minLongEdge;
 }
 
+// The 8-bit forms of shrinkRowsSummingIn's two loops on 256-bit vectors, for processors with AVX2
+// (PixelLanes::wide()): one source row added into the sums (four per output pixel: colour times
+// alpha, then alpha), and the averages of finished sums, `rows` source rows deep, written out.
+// Whole numbers, so they come out exactly as the loops below make them.
+void addRowWide(const uchar* row, int width, int k, quint32* sums, int outWidth);
+void averageRowWide(const quint32* sums, int width, int k, int rows, uchar* out, int outWidth);
+
 // Averages each k x k block of a width x height picture into one pixel of `picture` (already sized
 // to the blocks; those at the right and bottom edges may be smaller): its rows first, first + 1, ...,
 // first + count - 1, taking the RGBA source rows from row first * k on, one by one, from
@@ -39,12 +47,20 @@ bool shrinkRowsSummingIn(int width, int height, int k, Picture* picture, int fir
     std::vector<Sample> row(size_t(width) * 4);
     std::vector<Sum> sums(size_t(picture->width) * 4);
     constexpr Sum max = sizeof(Sample) == 2 ? 65535 : 255;
+    constexpr bool mayBeWide = sizeof(Sample) == 1 && sizeof(Sum) == 4;
+    const bool wide = mayBeWide && PixelLanes::wide();
     for (int outY = first; outY < first + count; ++outY) {
         std::fill(sums.begin(), sums.end(), 0);
         const int rows = qMin(k, height - outY * k);
         for (int r = 0; r < rows; ++r) {
             if (!nextRow(row.data()))
                 return false;
+            if constexpr (mayBeWide) {
+                if (wide) {
+                    addRowWide(row.data(), width, k, sums.data(), picture->width);
+                    continue;
+                }
+            }
             const Sample* p = row.data();
             for (int outX = 0, x = 0; outX < picture->width; ++outX) {
                 Sum* sum = &sums[size_t(outX) * 4];
@@ -58,6 +74,12 @@ bool shrinkRowsSummingIn(int width, int height, int k, Picture* picture, int fir
             }
         }
         auto* out = reinterpret_cast<Sample*>(picture->row(outY));
+        if constexpr (mayBeWide) {
+            if (wide) {
+                averageRowWide(sums.data(), width, k, rows, out, picture->width);
+                continue;
+            }
+        }
         for (int outX = 0; outX < picture->width; ++outX) {
             const Sum* sum = &sums[size_t(outX) * 4];
             const Sum pixels = Sum(rows) * Sum(qMin(k, width - outX * k));

@@ -63,7 +63,7 @@ TEST_F(AppModelConstructionTest, LiveModelStartsEmptyWithTheTablesValuesAndWhatI
     EXPECT_TRUE(model->snapshot().items.isEmpty());
     EXPECT_TRUE(model->selecting().layoutIsGrid());
     EXPECT_EQ(model->railScope(), RailScope::batch);
-    EXPECT_TRUE(model->selecting().selection().isEmpty());
+    EXPECT_TRUE(model->selection().isEmpty());
     EXPECT_EQ(model->queue().sortKey(), SortKey::added);
     EXPECT_EQ(model->preview().previewSegment(), ViewSegment::split);
     EXPECT_EQ(model->measuring().liveSettle(), std::chrono::milliseconds(330));
@@ -213,13 +213,13 @@ TEST_F(AppModelConstructionTest, MigrationBringsMarksOfPresetsAndWatchFoldersInt
 TEST_F(AppModelConstructionTest, ObservedPropertiesTellOnlyOfRealChangesAndClosuresAlways)
 {
     AppModel model({}, CompressionSettings(), {}, watchStore, {}, false, services());
-    QSignalSpy selection(&model.selecting(), &AppModelSelection::selectionChanged);
+    QSignalSpy selection(&model, &AppModel::selectionChanged);
     QSignalSpy openSettings(&model, &AppModel::openSettingsChanged);
     QSignalSpy answered(&model, &AppModel::openPanelRequestsAnsweredChanged);
     QSignalSpy settings(&model, &AppModel::settingsChanged);
 
-    model.selecting().setSelection({1, 2});
-    model.selecting().setSelection({2, 1});
+    model.setSelection({1, 2});
+    model.setSelection({2, 1});
     EXPECT_EQ(selection.count(), 1);
 
     const std::function<void()> opener = [] {};
@@ -263,9 +263,9 @@ TEST_F(AppModelConstructionTest, SelectedReadyCountCountsOnlyReadyPicturesThatAr
     }
     AppModel model(items, CompressionSettings(), {}, watchStore, {}, false, services());
     EXPECT_EQ(model.selectedReadyCount(), 0);
-    model.selecting().setSelection({1, 3, 4, 5, 99});
+    model.setSelection({1, 3, 4, 5, 99});
     EXPECT_EQ(model.selectedReadyCount(), 1);
-    model.selecting().setSelection({1, 2});
+    model.setSelection({1, 2});
     EXPECT_EQ(model.selectedReadyCount(), 2);
 }
 

@@ -4,6 +4,7 @@
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelOutputRows.h"
 #include "FramingFixture.h"
 
 #include <QSignalSpy>
@@ -161,7 +162,7 @@ TEST_F(AppModelFramingTest, TheOutputSwitcherShowsEachRowsSize)
 {
     model->framing().openCrop(a);
     EXPECT_TRUE(model->framing().cropShapes().isEmpty());
-    EXPECT_FALSE(model->settingsEditing().cropOutputID());
+    EXPECT_FALSE(model->outputRows().cropOutputID());
 
     model->applySettings(withRows({row(QStringLiteral("wide"), true, 1080, 1350), row(QStringLiteral("tall"), false, 1080, 1350)}));
     model->framing().setCropShapeID(QStringLiteral("gone")); // names no row: the first is edited

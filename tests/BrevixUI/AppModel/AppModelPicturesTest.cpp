@@ -1,5 +1,4 @@
 #include "AppModelFixture.h"
-#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/AppModel/AppModelPictures.h"
 
@@ -199,10 +198,10 @@ TEST_F(AppModelPicturesTest, RemovingTheSelectionUndoesAndRedoesAsOneStep)
     settle();
     EXPECT_FALSE(model->undoing().canUndo());
 
-    model->selecting().setSelection({before[0], before[1], before[2]});
+    model->setSelection({before[0], before[1], before[2]});
     model->pictures().removeSelected();
     ASSERT_TRUE(waitFor([&] { return model->notice() == "Removed 3 images."; }));
-    EXPECT_TRUE(model->selecting().selection().isEmpty());
+    EXPECT_TRUE(model->selection().isEmpty());
     EXPECT_EQ(ids(), QList<int>{before[3]});
     undo().closeTurnGroup();
 

@@ -199,7 +199,7 @@ TEST_F(AppModelPreviewTest, BeforeAfterOpensTheCurrentPicture)
     };
     for (const auto& c : cases) {
         model->preview().closePreview();
-        model->selecting().setSelection(c.selection);
+        model->setSelection(c.selection);
         model->selecting().setKeyboardPictureID(c.cursor);
         model->preview().toggleCompare();
         EXPECT_EQ(model->previewItemID(), c.opened) << c.what;

@@ -1,7 +1,6 @@
 #include "AppModelFixture.h"
 
 #include "BrevixUI/AppModel/AppModelSaving.h"
-#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/AppModel/AppModelMeasuring.h"
@@ -29,7 +28,7 @@ protected:
     {
         auto model = std::make_unique<AppModel>(items, CompressionSettings(), QList<CustomPreset>{}, watchStore,
                                                 QList<SavedWatermark>{}, false, services());
-        model->selecting().setSelection(selection);
+        model->setSelection(selection);
         return model;
     }
 };
@@ -156,12 +155,12 @@ TEST_F(AppModelSavingTest, TheDeferredSaveReadsTheScopeAgainAndReportsWhatWasWri
     });
     const int first = model->snapshot().items[0].id;
     const int second = model->snapshot().items[1].id;
-    model->selecting().setSelection({first, second});
+    model->setSelection({first, second});
     EXPECT_EQ(model->saving().primaryActionTitle(), "Save selected");
 
     model->saving().performPrimaryAction();
     EXPECT_EQ(asked, 0); // not inside the press
-    model->selecting().setSelection({first});
+    model->setSelection({first});
     ASSERT_TRUE(waitFor([&] { return model->notice() == "Saved 1 file."; }));
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), 1);

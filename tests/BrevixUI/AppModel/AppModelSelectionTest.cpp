@@ -1,4 +1,3 @@
-#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelMeasuring.h"
@@ -14,7 +13,7 @@ protected:
     // Five pictures; "dog" ones are 2 and 4, so a search for "dog" hides 1, 3 and 5.
     std::unique_ptr<AppModel> model = modelOf({item(1, "cat-1.jpg"), item(2, "dog-2.jpg"), item(3, "cat-3.jpg"),
                                                item(4, "dog-4.jpg"), item(5, "cat-5.jpg")});
-    QSet<int> selection() const { return model->selecting().selection(); }
+    QSet<int> selection() const { return model->selection(); }
 };
 
 TEST_F(AppModelSelectionTest, ShiftClicksTickTheShownRunAndNeverUntick)
@@ -55,14 +54,14 @@ TEST_F(AppModelSelectionTest, SelectAllUnticksTheShownAndKeepsTheHidden)
     model->selecting().toggleSelection(4);
     model->selecting().selectAllVisible();
     EXPECT_EQ(selection(), (QSet<int>{1}));
-    EXPECT_FALSE(model->selecting().isSelecting());
+    EXPECT_FALSE(model->isSelecting());
     model->selecting().selectAllVisible();
     EXPECT_EQ(selection(), (QSet<int>{1, 2, 4}));
-    EXPECT_TRUE(model->selecting().isSelecting());
+    EXPECT_TRUE(model->isSelecting());
 
     model->selecting().setLayout(MainWindowLayout::list);
     model->selecting().selectAllVisible(); // the list has no select mode
-    EXPECT_FALSE(model->selecting().isSelecting());
+    EXPECT_FALSE(model->isSelecting());
 }
 
 TEST_F(AppModelSelectionTest, EscapeEndsOnlyASelectionItCanSee)
@@ -75,11 +74,11 @@ TEST_F(AppModelSelectionTest, EscapeEndsOnlyASelectionItCanSee)
     model->selecting().setSelecting(true);
     model->setPreviewItemID(2); // Escape belongs to the preview
     EXPECT_FALSE(model->selecting().cancelSelection());
-    EXPECT_TRUE(model->selecting().isSelecting());
+    EXPECT_TRUE(model->isSelecting());
     model->setPreviewItemID(std::nullopt);
     EXPECT_TRUE(model->selecting().cancelSelection());
     EXPECT_TRUE(selection().isEmpty());
-    EXPECT_FALSE(model->selecting().isSelecting());
+    EXPECT_FALSE(model->isSelecting());
 }
 
 TEST_F(AppModelSelectionTest, ListArrowsSelectWhereTheyLandWithoutWrapping)
@@ -141,7 +140,7 @@ TEST_F(AppModelSelectionTest, GridArrowsGoToTheGridAndReturnOpensOnlyAfterOne)
 TEST_F(AppModelSelectionTest, ShiftArrowsInTheGridStartSelectModeFromTheTileLeft)
 {
     model->selecting().arrowLanded(3, 2, true);
-    EXPECT_TRUE(model->selecting().isSelecting());
+    EXPECT_TRUE(model->isSelecting());
     EXPECT_EQ(selection(), (QSet<int>{2, 3}));
     EXPECT_EQ(model->selecting().selectionAnchor(), 3);
 }
@@ -151,9 +150,9 @@ TEST_F(AppModelSelectionTest, ArrowsAreIgnoredWhileCroppingOrEditingAMarkOrWithN
     model->setCroppingItemID(1);
     EXPECT_FALSE(model->selecting().handleArrowPress(TileMove::down, false));
     model->setCroppingItemID(std::nullopt);
-    model->watermarkEditing().setEditingWatermark(WatermarkEditing{});
+    model->setEditingWatermark(WatermarkEditing{});
     EXPECT_FALSE(model->selecting().handleArrowPress(TileMove::down, false));
-    model->watermarkEditing().setEditingWatermark(std::nullopt);
+    model->setEditingWatermark(std::nullopt);
     model->queue().setSearchText("nothing like it");
     EXPECT_FALSE(model->selecting().handleArrowPress(TileMove::down, false));
     EXPECT_EQ(model->selecting().arrowSerial(), 0);
@@ -166,7 +165,7 @@ TEST_F(AppModelSelectionTest, ALayoutChangeEmptiesTheSelectionAndDrawsWithoutChr
     model->setPreviewItemID(1);
     model->selecting().setLayout(MainWindowLayout::grid);
     EXPECT_TRUE(selection().isEmpty());
-    EXPECT_TRUE(model->selecting().isSelecting());
+    EXPECT_TRUE(model->isSelecting());
     EXPECT_FALSE(model->selecting().selectionBarAnimates());
     EXPECT_FALSE(model->selecting().chromeAnimates());
     EXPECT_EQ(model->previewItemID(), std::nullopt);
@@ -176,7 +175,7 @@ TEST_F(AppModelSelectionTest, ALayoutChangeEmptiesTheSelectionAndDrawsWithoutChr
     model->setCroppingItemID(1);
     model->selecting().setLayout(MainWindowLayout::list);
     EXPECT_TRUE(selection().isEmpty());
-    EXPECT_FALSE(model->selecting().isSelecting());
+    EXPECT_FALSE(model->isSelecting());
     EXPECT_FALSE(model->selecting().layoutIsGrid());
     EXPECT_EQ(model->croppingItemID(), std::nullopt);
 }
@@ -197,7 +196,7 @@ TEST_F(AppModelSelectionTest, PicturesThatLeaveTheBatchLeaveTheSelection)
     model->queue().setSearchFilter(AppModel::SearchFilter::needsAttention);
     model->queue().setSearchText("cat");
     model->setSnapshot(snapshotOf({}));
-    EXPECT_FALSE(model->selecting().isSelecting());
+    EXPECT_FALSE(model->isSelecting());
     EXPECT_TRUE(selection().isEmpty());
     EXPECT_EQ(model->queue().searchFilter(), AppModel::SearchFilter::all);
     EXPECT_EQ(model->queue().searchText(), "cat"); // the text is kept

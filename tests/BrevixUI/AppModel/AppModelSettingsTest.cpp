@@ -5,6 +5,7 @@
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelOutputRows.h"
 #include "BrevixCore/Input/Diagnosis.h"
 #include "Platform/Undo/UndoManager.h"
 
@@ -172,10 +173,10 @@ TEST_F(AppModelSettingsTest, ALongEdgeDragIsOneResizeStep)
 
 TEST_F(AppModelSettingsTest, TheRailEditsTheSelectedOutputRow)
 {
-    model->settingsEditing().setSeveralOutputs(true);
-    EXPECT_EQ(model->settingsEditing().selectedOutputID(), "full");
+    model->outputRows().setSeveralOutputs(true);
+    EXPECT_EQ(model->outputRows().selectedOutputID(), "full");
     EXPECT_EQ(model->snapshot().outputsInTheSet, 3);
-    model->settingsEditing().setSelectedOutputID(QStringLiteral("web"));
+    model->outputRows().setSelectedOutputID(QStringLiteral("web"));
     model->settingsEditing().setQuality(0.5);
     model->settingsEditing().setFormat(OutputFormat::avif);
     model->settingsEditing().setEffort(EncoderEffort::thorough);
@@ -187,9 +188,9 @@ TEST_F(AppModelSettingsTest, TheRailEditsTheSelectedOutputRow)
     EXPECT_EQ(s.format, OutputFormat::jpeg);
     EXPECT_EQ(s.effort, EncoderEffort::thorough);
 
-    model->settingsEditing().setSeveralOutputs(false);
+    model->outputRows().setSeveralOutputs(false);
     EXPECT_TRUE(model->settings().outputs.isEmpty());
-    EXPECT_FALSE(model->settingsEditing().selectedOutputID());
+    EXPECT_FALSE(model->outputRows().selectedOutputID());
     EXPECT_EQ(model->snapshot().outputsInTheSet, 0);
     EXPECT_EQ(engineSettings().outputs.size(), 0);
 }
@@ -217,8 +218,8 @@ TEST_F(AppModelSettingsTest, SeveralOutputsSaysWhatItPutsOnHold)
     };
     for (const Row& row : rows) {
         auto over = modelOver(row.items, row.settings);
-        EXPECT_EQ(over->settingsEditing().outputsPausedNotice(), row.notice) << row.what;
-        over->settingsEditing().setSeveralOutputs(true);
+        EXPECT_EQ(over->outputRows().outputsPausedNotice(), row.notice) << row.what;
+        over->outputRows().setSeveralOutputs(true);
         EXPECT_EQ(over->notice(), row.notice) << row.what;
         EXPECT_EQ(over->settings().outputs.size(), 3) << row.what;
     }
@@ -226,19 +227,19 @@ TEST_F(AppModelSettingsTest, SeveralOutputsSaysWhatItPutsOnHold)
     // Held own settings stand for the picture's; rows already on say nothing.
     auto over = modelOver({withOwnQuality(picture(1)), picture(2)});
     over->ownSettings().setHeldOwnSettings({{1, PictureSettings()}, {2, withOwnQuality(picture(2)).ownSettings}});
-    EXPECT_EQ(over->settingsEditing().outputsPausedNotice(), "Own settings on 1 picture paused");
-    over->settingsEditing().setSeveralOutputs(true);
+    EXPECT_EQ(over->outputRows().outputsPausedNotice(), "Own settings on 1 picture paused");
+    over->outputRows().setSeveralOutputs(true);
     over->post(std::nullopt);
-    over->settingsEditing().setSelectedOutputID(QStringLiteral("thumb"));
-    over->settingsEditing().setSeveralOutputs(true);
+    over->outputRows().setSelectedOutputID(QStringLiteral("thumb"));
+    over->outputRows().setSeveralOutputs(true);
     EXPECT_FALSE(over->notice());
-    EXPECT_EQ(over->settingsEditing().selectedOutputID(), "full");
+    EXPECT_EQ(over->outputRows().selectedOutputID(), "full");
     EXPECT_FALSE(over->undoing().canUndo());
 }
 
 TEST_F(AppModelSettingsTest, RemediesChangeTheBatchWithANotice)
 {
-    model->settingsEditing().setSeveralOutputs(true); // the batch, not the selected row
+    model->outputRows().setSeveralOutputs(true); // the batch, not the selected row
     model->editSettings([](CompressionSettings& s) { s.metadata = {false, true, true}; });
     model->settingsEditing().applyRemedy(Remedy::resize(300));
     EXPECT_EQ(model->settings().maxLongEdge, 300); // not clamped
@@ -274,17 +275,17 @@ TEST_F(AppModelSettingsTest, EffectiveSettingsFollowTheCropOutputRow)
 {
     auto over = modelOver({withOwnQuality(picture(1))}, shaped(SizeShape::square));
     const BatchItem item = over->snapshot().items.first();
-    EXPECT_EQ(over->settingsEditing().effectiveSettings(std::nullopt), over->settings());
-    EXPECT_EQ(over->settingsEditing().effectiveSettings(item).quality, 0.4);
-    EXPECT_EQ(over->settingsEditing().effectiveBox(item), (PixelBox{1080, 1080}));
+    EXPECT_EQ(over->outputRows().effectiveSettings(std::nullopt), over->settings());
+    EXPECT_EQ(over->outputRows().effectiveSettings(item).quality, 0.4);
+    EXPECT_EQ(over->outputRows().effectiveBox(item), (PixelBox{1080, 1080}));
 
-    over->settingsEditing().setSeveralOutputs(true);
+    over->outputRows().setSeveralOutputs(true);
     over->framing().setCropShapeID(QStringLiteral("web"));
-    const CompressionSettings row = over->settingsEditing().effectiveSettings(item);
+    const CompressionSettings row = over->outputRows().effectiveSettings(item);
     EXPECT_EQ(row.quality, 0.75); // the row's, not the picture's own
     EXPECT_EQ(row.maxLongEdge, 2048);
     EXPECT_TRUE(row.outputs.isEmpty());
-    EXPECT_FALSE(over->settingsEditing().effectiveBox(item));
+    EXPECT_FALSE(over->outputRows().effectiveBox(item));
 }
 
 TEST_F(AppModelSettingsTest, EveryChangeForgetsThePresetUnlessOneIsBeingApplied)

@@ -74,6 +74,38 @@ TEST_F(AppModelSnapshotTest, ASnapshotIsComparedWholeWhereverItDiffers)
     }
 }
 
+// One model through a run: each comparison starts where the last difference was, and a difference
+// before that place, or a batch grown shorter than it, is found all the same.
+TEST_F(AppModelSnapshotTest, EachSnapshotOfARunIsToldWhereverItsDifferenceLies)
+{
+    QList<BatchItem> items;
+    for (int id = 1; id <= 5; ++id)
+        items.append(statusItem(id, ItemStatus::queued()));
+    AppModel model(items, CompressionSettings(), {}, watchStore, {}, false, services());
+    model.setSnapshot(snapshotOf(items, true));
+    QSignalSpy changed(&model, &AppModel::snapshotChanged);
+    const std::vector<std::pair<const char*, std::function<void(QList<BatchItem>&)>>> steps{
+        {"the fourth at work", [](QList<BatchItem>& i) { i[3].status = ItemStatus::processing(); }},
+        {"the first at work, before it", [](QList<BatchItem>& i) { i[0].status = ItemStatus::processing(); }},
+        {"nothing", [](QList<BatchItem>&) {}},
+        {"the last's name, after a match", [](QList<BatchItem>& i) { i[4].fileName = QStringLiteral("x.jpg"); }},
+        {"the fourth's size", [](QList<BatchItem>& i) { i[3].compressedBytes = 10; }},
+        {"the last two gone", [](QList<BatchItem>& i) { i.resize(3); }},
+        {"the second's name, in the shorter batch", [](QList<BatchItem>& i) { i[1].fileName = QStringLiteral("y.jpg"); }},
+    };
+    int told = 0;
+    for (const auto& [name, change] : steps) {
+        QList<BatchItem> next = model.snapshot().items;
+        next.detach();
+        change(next);
+        const bool differs = next != model.snapshot().items;
+        model.setSnapshot(snapshotOf(next, true));
+        told += differs ? 1 : 0;
+        EXPECT_EQ(changed.count(), told) << name;
+        EXPECT_EQ(model.snapshot().items, next) << name;
+    }
+}
+
 TEST_F(AppModelSnapshotTest, ABatchOfTwentyFinishedPicturesIsAnnouncedWithTwenty)
 {
     const auto model = liveModel();

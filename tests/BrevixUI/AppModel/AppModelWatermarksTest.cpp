@@ -83,9 +83,9 @@ protected:
     // Writes into the session's mark as the editor does, through the session's setter.
     void editMark(const std::function<void(Watermark&)>& edit)
     {
-        WatermarkEditing editing = *model->watermarkEditing().editingWatermark();
+        WatermarkEditing editing = *model->editingWatermark();
         edit(editing.mark);
-        model->watermarkEditing().setEditingWatermark(editing);
+        model->setEditingWatermark(editing);
     }
 };
 
@@ -180,8 +180,8 @@ TEST_F(AppModelWatermarksTest, SavingARowUpdatesEveryMarkTakenFromItAndOneUndoRe
     const QHash<int, PictureSettings> heldBefore = model->ownSettings().heldOwnSettings();
 
     model->watermarkEditing().editWatermark(studio.id);
-    EXPECT_EQ(model->watermarkEditing().editingWatermark()->opened, studio.mark);
-    EXPECT_FALSE(model->watermarkEditing().editingWatermark()->forPicture);
+    EXPECT_EQ(model->editingWatermark()->opened, studio.mark);
+    EXPECT_FALSE(model->editingWatermark()->forPicture);
     editMark([&](Watermark& mark) { mark.text = QStringLiteral("© Studio 2026"); });
     model->watermarkEditing().setEditorFontPreview(QStringLiteral("Noto Serif"));
     model->watermarkEditing().saveEditedWatermark();
@@ -220,8 +220,8 @@ TEST_F(AppModelWatermarksTest, APictureSessionMarksThatPictureAndNeverTheBatchOn
     model->setPreviewItemID(2);
     model->setRailScope(RailScope::picture);
     model->watermarkEditing().newWatermark();
-    EXPECT_EQ(model->watermarkEditing().editingWatermark()->forPicture, 2);
-    EXPECT_EQ(model->watermarkEditing().editingWatermark()->photoIndex, 1);
+    EXPECT_EQ(model->editingWatermark()->forPicture, 2);
+    EXPECT_EQ(model->editingWatermark()->photoIndex, 1);
     editMark([&](Watermark& mark) { mark.text = QStringLiteral("© Two"); });
     model->watermarkEditing().saveEditedWatermark();
     ASSERT_EQ(model->watermarks().savedWatermarks().size(), 3);
@@ -251,8 +251,8 @@ TEST_F(AppModelWatermarksTest, InThePictureScopeTheCommandEditsThePicturesRowAnd
 
     model->watermarkEditing().editCurrentWatermark();
     ASSERT_TRUE(model->watermarkEditing().isEditingWatermark());
-    EXPECT_EQ(model->watermarkEditing().editingWatermark()->rowID, studio.id);
-    EXPECT_EQ(model->watermarkEditing().editingWatermark()->forPicture, 1);
+    EXPECT_EQ(model->editingWatermark()->rowID, studio.id);
+    EXPECT_EQ(model->editingWatermark()->forPicture, 1);
     editMark([](Watermark& mark) { mark.text = QStringLiteral("© Studio, new"); });
     model->watermarkEditing().saveEditedWatermark();
 
@@ -267,13 +267,13 @@ TEST_F(AppModelWatermarksTest, ACustomBatchMarkOpensUnderItsOwnNameAndSavesAsANe
     model->applySettings(wearing(textMark(QStringLiteral("© {Year} Jo"))));
     model->watermarkEditing().editCurrentWatermark();
     ASSERT_TRUE(model->watermarkEditing().isEditingWatermark());
-    EXPECT_EQ(model->watermarkEditing().editingWatermark()->name, "© Year Jo");
-    EXPECT_FALSE(model->watermarkEditing().editingWatermark()->rowID);
+    EXPECT_EQ(model->editingWatermark()->name, "© Year Jo");
+    EXPECT_FALSE(model->editingWatermark()->rowID);
 
     // A second command while a session is open changes nothing.
     model->watermarkEditing().setEditingName(QStringLiteral("Jo"));
     model->watermarkEditing().editCurrentWatermark();
-    EXPECT_EQ(model->watermarkEditing().editingWatermark()->name, "Jo");
+    EXPECT_EQ(model->editingWatermark()->name, "Jo");
 
     model->watermarkEditing().saveEditedWatermark();
     ASSERT_EQ(model->watermarks().savedWatermarks().size(), 3);
@@ -281,12 +281,12 @@ TEST_F(AppModelWatermarksTest, ACustomBatchMarkOpensUnderItsOwnNameAndSavesAsANe
 
     // The batch now wears a row: the command edits that row; with no mark, a new one.
     model->watermarkEditing().editCurrentWatermark();
-    EXPECT_EQ(model->watermarkEditing().editingWatermark()->rowID, model->watermarks().savedWatermarks().last().id);
-    model->watermarkEditing().setEditingWatermark(std::nullopt);
+    EXPECT_EQ(model->editingWatermark()->rowID, model->watermarks().savedWatermarks().last().id);
+    model->setEditingWatermark(std::nullopt);
     model->watermarks().pickWatermark(std::nullopt);
     model->watermarkEditing().editCurrentWatermark();
-    EXPECT_EQ(model->watermarkEditing().editingWatermark()->name, "Watermark");
-    EXPECT_EQ(model->watermarkEditing().editingWatermark()->mark, Watermark::starter(Watermark::Kind::text));
+    EXPECT_EQ(model->editingWatermark()->name, "Watermark");
+    EXPECT_EQ(model->editingWatermark()->mark, Watermark::starter(Watermark::Kind::text));
 }
 
 TEST_F(AppModelWatermarksTest, ADuplicateIsASessionOnACopyUntilSaved)
@@ -294,9 +294,9 @@ TEST_F(AppModelWatermarksTest, ADuplicateIsASessionOnACopyUntilSaved)
     model->watermarkEditing().duplicateWatermark(QUuid::createUuid());
     EXPECT_FALSE(model->watermarkEditing().isEditingWatermark());
     model->watermarkEditing().duplicateWatermark(studio.id);
-    EXPECT_EQ(model->watermarkEditing().editingWatermark()->name, "Studio copy");
-    EXPECT_FALSE(model->watermarkEditing().editingWatermark()->rowID);
-    EXPECT_FALSE(model->watermarkEditing().editingWatermark()->mark.libraryID);
+    EXPECT_EQ(model->editingWatermark()->name, "Studio copy");
+    EXPECT_FALSE(model->editingWatermark()->rowID);
+    EXPECT_FALSE(model->editingWatermark()->mark.libraryID);
     EXPECT_EQ(model->watermarks().savedWatermarks().size(), 2);
     model->watermarkEditing().saveEditedWatermark();
     EXPECT_EQ(model->watermarks().savedWatermarks().size(), 3);
@@ -330,19 +330,19 @@ TEST_F(AppModelWatermarksTest, TheKindSwitchSetsSizesAndFonts)
     editMark([&](Watermark& mark) { mark.opacity = 0.2; });
     editMark([&](Watermark& mark) { mark.isAcross = true; });
     model->watermarkEditing().setEditingKind(Watermark::Kind::qr);
-    EXPECT_EQ(model->watermarkEditing().editingWatermark()->mark.widthShare, 0.12);
-    EXPECT_EQ(model->watermarkEditing().editingWatermark()->mark.opacity, 1.0);
-    EXPECT_FALSE(model->watermarkEditing().editingWatermark()->mark.isAcross);
-    EXPECT_EQ(model->watermarkEditing().editingWatermark()->mark.initialsFont, "Didot-Bold");
+    EXPECT_EQ(model->editingWatermark()->mark.widthShare, 0.12);
+    EXPECT_EQ(model->editingWatermark()->mark.opacity, 1.0);
+    EXPECT_FALSE(model->editingWatermark()->mark.isAcross);
+    EXPECT_EQ(model->editingWatermark()->mark.initialsFont, "Didot-Bold");
 
     model->watermarkEditing().setEditingKind(Watermark::Kind::text);
-    EXPECT_EQ(model->watermarkEditing().editingWatermark()->mark.widthShare, 0.18);
-    EXPECT_EQ(model->watermarkEditing().editingWatermark()->mark.opacity, 0.7);
+    EXPECT_EQ(model->editingWatermark()->mark.widthShare, 0.18);
+    EXPECT_EQ(model->editingWatermark()->mark.opacity, 0.7);
 
     editMark([&](Watermark& mark) { mark.widthShare = 0.3; });
     model->watermarkEditing().setEditingKind(Watermark::Kind::image);
-    EXPECT_EQ(model->watermarkEditing().editingWatermark()->mark.kind, Watermark::Kind::image);
-    EXPECT_EQ(model->watermarkEditing().editingWatermark()->mark.widthShare, 0.3);
+    EXPECT_EQ(model->editingWatermark()->mark.kind, Watermark::Kind::image);
+    EXPECT_EQ(model->editingWatermark()->mark.widthShare, 0.3);
 }
 
 TEST_F(AppModelWatermarksTest, TheQRLabelIsTakenOnlyWhenItFits)
@@ -351,9 +351,9 @@ TEST_F(AppModelWatermarksTest, TheQRLabelIsTakenOnlyWhenItFits)
     model->watermarkEditing().setEditingKind(Watermark::Kind::qr);
     editMark([&](Watermark& mark) { mark.address = QStringLiteral("https://example.org"); });
     model->watermarkEditing().setEditingQRLabel(QStringLiteral("Studio"));
-    EXPECT_EQ(model->watermarkEditing().editingWatermark()->mark.label, "Studio");
+    EXPECT_EQ(model->editingWatermark()->mark.label, "Studio");
     model->watermarkEditing().setEditingQRLabel(QStringLiteral("Supercalifragilisticexpialidocious"));
-    EXPECT_EQ(model->watermarkEditing().editingWatermark()->mark.label, "Studio");
+    EXPECT_EQ(model->editingWatermark()->mark.label, "Studio");
 }
 
 TEST_F(AppModelWatermarksTest, DroppingSnapsWithFeedbackOnlyWhenThePlaceChanges)
@@ -366,20 +366,20 @@ TEST_F(AppModelWatermarksTest, DroppingSnapsWithFeedbackOnlyWhenThePlaceChanges)
     EXPECT_EQ(snaps, 0);
     model->watermarkEditing().dropEditingMark(0.1, 0.1);
     EXPECT_EQ(snaps, 1);
-    EXPECT_EQ(model->watermarkEditing().editingWatermark()->mark.position, Watermark::Position::topLeft);
+    EXPECT_EQ(model->editingWatermark()->mark.position, Watermark::Position::topLeft);
 
     // A text mark across the picture cannot be dropped; a QR mark is never across.
     model->watermarkEditing().setEditingAcross(true);
     model->watermarkEditing().dropEditingMark(0.9, 0.9);
     EXPECT_EQ(snaps, 1);
-    EXPECT_EQ(model->watermarkEditing().editingWatermark()->mark.position, Watermark::Position::topLeft);
-    EXPECT_TRUE(model->watermarkEditing().editingWatermark()->mark.isAcross);
+    EXPECT_EQ(model->editingWatermark()->mark.position, Watermark::Position::topLeft);
+    EXPECT_TRUE(model->editingWatermark()->mark.isAcross);
     editMark([&](Watermark& mark) { mark.kind = Watermark::Kind::qr; });
     model->watermarkEditing().dropEditingMark(0.1, 0.1);
     EXPECT_EQ(snaps, 2);
-    EXPECT_FALSE(model->watermarkEditing().editingWatermark()->mark.isAcross);
+    EXPECT_FALSE(model->editingWatermark()->mark.isAcross);
     model->watermarkEditing().setEditingAcross(true);
-    EXPECT_FALSE(model->watermarkEditing().editingWatermark()->mark.isAcross);
+    EXPECT_FALSE(model->editingWatermark()->mark.isAcross);
 }
 
 TEST_F(AppModelWatermarksTest, TurnsStayWithinAWholeCircle)
@@ -389,7 +389,7 @@ TEST_F(AppModelWatermarksTest, TurnsStayWithinAWholeCircle)
     for (const auto& [step, turn] : rows) {
         editMark([&](Watermark& mark) { mark.turn = 0; });
         model->watermarkEditing().turnEditingMark(step);
-        EXPECT_EQ(model->watermarkEditing().editingWatermark()->mark.turn, turn) << step;
+        EXPECT_EQ(model->editingWatermark()->mark.turn, turn) << step;
     }
 }
 
@@ -400,8 +400,8 @@ TEST_F(AppModelWatermarksTest, PhotosAreTheBatchOrTheSamplesAndSteppingWraps)
     EXPECT_EQ(model->watermarkEditing().defaultEditingPhotoIndex(), 0);
     EXPECT_EQ(model->watermarkEditing().editingWatermarkPreviewItem()->id, -1);
     model->watermarkEditing().showEditingPhoto(-2);
-    EXPECT_EQ(model->watermarkEditing().editingWatermark()->photoIndex, 1);
-    model->watermarkEditing().setEditingWatermark(std::nullopt);
+    EXPECT_EQ(model->editingWatermark()->photoIndex, 1);
+    model->setEditingWatermark(std::nullopt);
 
     model = modelOver({markedPicture(1), markedPicture(2), markedPicture(3), markedPicture(4), markedPicture(5)});
     model->setCroppingItemID(4);
@@ -415,9 +415,9 @@ TEST_F(AppModelWatermarksTest, PhotosAreTheBatchOrTheSamplesAndSteppingWraps)
     model->watermarkEditing().stepEditingPhoto(-1);
     EXPECT_EQ(model->watermarkEditing().editingWatermarkPreviewItem()->id, 5);
     model->watermarkEditing().stepEditingPhoto(12);
-    EXPECT_EQ(model->watermarkEditing().editingWatermark()->photoIndex, 1);
+    EXPECT_EQ(model->editingWatermark()->photoIndex, 1);
     model->watermarkEditing().showEditingPhoto(42);
-    EXPECT_EQ(model->watermarkEditing().editingWatermark()->photoIndex, 1);
+    EXPECT_EQ(model->editingWatermark()->photoIndex, 1);
 
     const Watermark::TokenValues tokens = model->watermarkEditing().editingWatermarkTokens();
     EXPECT_EQ(tokens.value(Watermark::Token::file), "photo-2");
@@ -432,7 +432,7 @@ TEST_F(AppModelWatermarksTest, TheStageShowsTheFontThatIsPointedAt)
     model->watermarkEditing().newWatermark();
     model->watermarkEditing().setEditorFontPreview(QStringLiteral("Noto Serif"));
     EXPECT_EQ(model->watermarkEditing().editorStageMark()->font, "Noto Serif");
-    EXPECT_EQ(model->watermarkEditing().editingWatermark()->mark.font, "");
+    EXPECT_EQ(model->editingWatermark()->mark.font, "");
     model->watermarkEditing().setEditingKind(Watermark::Kind::qr);
     EXPECT_EQ(model->watermarkEditing().editorStageMark()->initialsFont, "Noto Serif");
     EXPECT_EQ(model->watermarkEditing().editorStageMark()->font, "");

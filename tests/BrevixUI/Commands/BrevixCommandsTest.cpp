@@ -3,8 +3,6 @@
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
 #include "BrevixUI/AppModel/AppModelPresets.h"
-#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
-#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/QueueItems.h"
@@ -96,17 +94,17 @@ TEST_F(BrevixCommandsTest, EditingAWatermarkLeavesOnlyTheWindowsAndViewPreferenc
     model->presets().setCustomPresets(
             {CustomPreset{QStringLiteral("P1"), QStringLiteral("Mine"), CompressionSettings(), {}}});
     model->presets().setLastAppliedPresetID(QStringLiteral("P1"));
-    model->selecting().setSelection({1, 3});
+    model->setSelection({1, 3});
     model->setPreviewItemID(1);
     install(*model, allHooks());
     EXPECT_EQ(enabledAmong(partItems), partItems) << "everything is possible before the editor opens";
 
-    model->watermarkEditing().setEditingWatermark(WatermarkEditing{});
+    model->setEditingWatermark(WatermarkEditing{});
     EXPECT_EQ(enabledAmong(partItems),
               QStringList({"about", "checkForUpdates", "history", "liveSizesWhenOpened", "sizesInGrid", "guide",
                            "allFeatures", "whatsNew"}));
 
-    model->watermarkEditing().setEditingWatermark(std::nullopt);
+    model->setEditingWatermark(std::nullopt);
     EXPECT_EQ(enabledAmong(partItems), partItems);
 }
 
@@ -128,10 +126,10 @@ TEST_F(BrevixCommandsTest, SaveSelectedNeedsAReadySelectedPictureAndRevealNeedsO
                           withStatus(3, ItemStatus::saved(), 300), withStatus(4, ItemStatus::failed("no")),
                           withStatus(5, ItemStatus::ready(), 200)});
     install(*model, allHooks());
-    model->selecting().setSelection({1, 2, 3, 4});
+    model->setSelection({1, 2, 3, 4});
     EXPECT_FALSE(enabled("saveSelected"));
     EXPECT_TRUE(enabled("showInFileManager")) << "one saved picture, whatever the selection";
-    model->selecting().setSelection({1, 2, 3, 4, 5});
+    model->setSelection({1, 2, 3, 4, 5});
     EXPECT_TRUE(enabled("saveSelected"));
 
     commands->action("showInFileManager")->trigger();
@@ -153,9 +151,9 @@ TEST_F(BrevixCommandsTest, SavingFollowsWhatTheMainButtonWouldSaveAndWaitsForARu
     model->setSnapshot(renamed);
     EXPECT_EQ(model->saving().primaryActionTitle(), "Save images");
     EXPECT_TRUE(enabled("saveAll"));
-    model->selecting().setSelection({1});
+    model->setSelection({1});
     EXPECT_FALSE(enabled("saveSelected"));
-    model->selecting().setSelection({2});
+    model->setSelection({2});
     EXPECT_TRUE(enabled("saveSelected"));
 
     model->saving().setIsSaving(true);
@@ -282,12 +280,12 @@ TEST_F(BrevixCommandsTest, PasteGoesToTheModelOnlyFromItsOwnWindowWhileNoWaterma
     EXPECT_FALSE(model->notice()) << "another window is active";
 
     ASSERT_TRUE(activate(window));
-    model->watermarkEditing().setEditingWatermark(WatermarkEditing{});
+    model->setEditingWatermark(WatermarkEditing{});
     paste->trigger();
     EXPECT_FALSE(model->notice()) << "a watermark is being edited";
     EXPECT_FALSE(commands->action("selectAll")->isEnabled());
 
-    model->watermarkEditing().setEditingWatermark(std::nullopt);
+    model->setEditingWatermark(std::nullopt);
     EXPECT_TRUE(paste->isEnabled());
     EXPECT_FALSE(commands->action("selectAll")->isEnabled()) << "nothing to select";
     paste->trigger();

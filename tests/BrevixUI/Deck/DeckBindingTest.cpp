@@ -78,11 +78,11 @@ TEST(DeckBinding, DoneLeavesSelectModeWithNothingTicked)
 {
     Model m(Snapshotter::samples());
     DeckBinding::toggleSelect(*m.model);
-    EXPECT_TRUE(m.model->selecting().isSelecting());
+    EXPECT_TRUE(m.model->isSelecting());
     m.model->selecting().toggleSelection(1);
     DeckBinding::toggleSelect(*m.model);
-    EXPECT_FALSE(m.model->selecting().isSelecting());
-    EXPECT_TRUE(m.model->selecting().selection().isEmpty());
+    EXPECT_FALSE(m.model->isSelecting());
+    EXPECT_TRUE(m.model->selection().isEmpty());
 }
 
 TEST(DeckBinding, SelectionBarShowsWhileTickedAndNothingOpen)
@@ -121,7 +121,7 @@ TEST(DeckBinding, SelectionBarRenamesOnlyInTheList)
 
     m.model->selecting().toggleSelection(1);
     list.onDeselect();
-    EXPECT_TRUE(m.model->selecting().selection().isEmpty());
+    EXPECT_TRUE(m.model->selection().isEmpty());
 }
 
 TEST(DeckBinding, DeckHoldsTheSelectionBarAcrossRefreshes)

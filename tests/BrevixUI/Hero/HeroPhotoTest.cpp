@@ -2,7 +2,6 @@
 // the model it follows in the main window.
 
 #include "BrevixUI/AppModel/QueueItems.h"
-#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "BrevixUI/Hero/HeroBlockView.h"
@@ -197,10 +196,10 @@ TEST_F(HeroPhotoModel, GridStepsAsideOnHoverUnlessPickingAndHidesForEveryTile)
 
     hover(sheet, true);
     EXPECT_TRUE(hero.inputs().stepsAside);
-    model->selecting().setIsSelecting(true);
+    model->setIsSelecting(true);
     settle();
     EXPECT_FALSE(hero.inputs().stepsAside);
-    model->selecting().setIsSelecting(false);
+    model->setIsSelecting(false);
     settle();
     EXPECT_TRUE(hero.inputs().stepsAside);
     hover(sheet, false);

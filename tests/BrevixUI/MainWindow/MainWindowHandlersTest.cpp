@@ -124,19 +124,19 @@ TEST(MainWindowHandlers, EscapeThatEndsTheSelectionClosesTheRenameBar)
     k.model->selecting().toggleSelection(1);
     EXPECT_TRUE(k.keys.handle());
     EXPECT_FALSE(k.renaming);
-    EXPECT_TRUE(k.model->selecting().selection().isEmpty());
+    EXPECT_TRUE(k.model->selection().isEmpty());
 }
 
 TEST(MainWindowHandlers, NewLayoutOrEmptiedSelectionClosesTheRenameBar)
 {
     Keys k;
-    k.model->selecting().setIsSelecting(true);
+    k.model->setIsSelecting(true);
     k.model->selecting().toggleSelection(1);
     k.renaming = true;
     MainWindowHandlers::layoutChanged(*k.model, MainWindowLayout::list, k.renaming);
     EXPECT_FALSE(k.renaming);
-    EXPECT_FALSE(k.model->selecting().isSelecting()) << "the list has no select mode";
-    EXPECT_TRUE(k.model->selecting().selection().isEmpty());
+    EXPECT_FALSE(k.model->isSelecting()) << "the list has no select mode";
+    EXPECT_TRUE(k.model->selection().isEmpty());
     EXPECT_FALSE(k.model->selecting().layoutIsGrid());
 
     bool renaming = true;

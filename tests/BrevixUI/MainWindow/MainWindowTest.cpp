@@ -1,6 +1,5 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelWatermarks.h"
-#include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
@@ -335,13 +334,13 @@ TEST_F(MainWindowTest, EditingAWatermarkShowsTheEditorAloneAndClosingItGivesTheL
     make(Snapshotter::samples());
     QWidget* topBar = window->topBar();
     QWidget* stageContent = window->stage().content();
-    model->watermarkEditing().setEditingWatermark(WatermarkEditing{});
+    model->setEditingWatermark(WatermarkEditing{});
     window->refreshNow();
     ASSERT_NE(window->watermarkEditor(), nullptr);
     EXPECT_FALSE(window->topBar()->isVisibleTo(window.get()));
     EXPECT_FALSE(window->rail()->isVisibleTo(window.get()));
 
-    model->watermarkEditing().setEditingWatermark(std::nullopt);
+    model->setEditingWatermark(std::nullopt);
     window->refreshNow();
     EXPECT_EQ(window->watermarkEditor(), nullptr);
     EXPECT_EQ(window->topBar(), topBar);
@@ -385,7 +384,7 @@ TEST_F(MainWindowTest, EscapeAndTheEditorsCancelLeaveTheWatermarkEditorForTheBat
         EXPECT_FALSE(model->croppingItemID());
 
         c.leave();
-        EXPECT_FALSE(model->watermarkEditing().editingWatermark());
+        EXPECT_FALSE(model->editingWatermark());
         EXPECT_FALSE(model->watermarkEditing().watermarkProblem());
         EXPECT_TRUE(model->watermarks().savedWatermarks().isEmpty()); // nothing of the edit is kept
         window->refreshNow();
@@ -393,9 +392,9 @@ TEST_F(MainWindowTest, EscapeAndTheEditorsCancelLeaveTheWatermarkEditorForTheBat
         EXPECT_TRUE(window->rail()->isVisibleTo(window.get()));
     }
     // Escape over the batch is the batch's own again: it ends a selection.
-    model->selecting().setSelection({model->snapshot().items.first().id});
+    model->setSelection({model->snapshot().items.first().id});
     QTest::keyClick(window.get(), Qt::Key_Escape);
-    EXPECT_TRUE(model->selecting().selection().isEmpty());
+    EXPECT_TRUE(model->selection().isEmpty());
 }
 
 TEST_F(MainWindowTest, ASecondUndoTextStaysTheFullWaitFromItsOwnArrival)
@@ -571,10 +570,10 @@ TEST_F(MainWindowTest, SearchFocusReachesTheViewsInside)
     make(Snapshotter::samples());
     QSignalSpy changes(window.get(), &MainWindow::searchIsFocusedChanged);
     EXPECT_FALSE(MainWindow::searchIsFocused(window->deck()));
-    model->queue().setSearchFocused(true);
+    model->setSearchFocused(true);
     EXPECT_TRUE(window->searchIsFocused());
     EXPECT_TRUE(MainWindow::searchIsFocused(window->deck()));
-    model->queue().setSearchFocused(true);
+    model->setSearchFocused(true);
     EXPECT_EQ(changes.size(), 1);
     QWidget outside;
     EXPECT_FALSE(MainWindow::searchIsFocused(&outside));

@@ -135,7 +135,7 @@ TEST_F(QueueListTest, SelectAllBoxFollowsTheShownPicturesAndTogglesThem)
     EXPECT_EQ(box->accessibleName(), "Select all");
     box->click();
     settle();
-    EXPECT_EQ(model->selecting().selection().size(), 5);
+    EXPECT_EQ(model->selection().size(), 5);
     EXPECT_EQ(box->accessibleName(), "Deselect all");
     EXPECT_TRUE(list->row(3)->values().isSelected);
 
@@ -145,7 +145,7 @@ TEST_F(QueueListTest, SelectAllBoxFollowsTheShownPicturesAndTogglesThem)
     EXPECT_EQ(box->accessibleName(), "Deselect all");
     box->click();
     settle();
-    EXPECT_EQ(model->selecting().selection(), QSet<int>({2, 3, 4, 5}));
+    EXPECT_EQ(model->selection(), QSet<int>({2, 3, 4, 5}));
 }
 
 TEST_F(QueueListTest, SearchHidingEveryPictureShowsTheNoMatchLineAndEmptyBatchShowsNoBox)
@@ -202,13 +202,13 @@ TEST_F(QueueListTest, TickWithShiftExtendsFromTheAnchorAndMovesTheCursor)
     settle();
     list->row(2)->tickBox()->click();
     settle();
-    EXPECT_EQ(model->selecting().selection(), QSet<int>({2}));
+    EXPECT_EQ(model->selection(), QSet<int>({2}));
     EXPECT_EQ(model->selecting().keyboardPictureID(), 2);
 
     QTest::mouseClick(list->row(4)->tickBox(), Qt::LeftButton, Qt::ShiftModifier,
                       list->row(4)->tickBox()->boxRect().center().toPoint());
     settle();
-    EXPECT_EQ(model->selecting().selection(), QSet<int>({2, 3, 4}));
+    EXPECT_EQ(model->selection(), QSet<int>({2, 3, 4}));
     EXPECT_EQ(model->selecting().keyboardPictureID(), 4);
 }
 
@@ -222,7 +222,7 @@ TEST_F(QueueListTest, StillRenderOfASortedListIsDrawnAt2x)
     items[1].compressedBytes = 700;
     make(items, false);
     model->queue().setSort(SortKey::name);
-    model->selecting().setSelection({1, 3});
+    model->setSelection({1, 3});
     DesignEnvironment::setDesignKitTheme(list.get(), Snapshotter::proofTheme());
     DesignEnvironment::setColorScheme(list.get(), ColorScheme::dark);
     list->show();

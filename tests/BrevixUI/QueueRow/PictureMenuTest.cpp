@@ -201,7 +201,7 @@ TEST_F(PictureMenuRemoval, RemoveTakesTheTickedPicturesTogetherOrThisOneAlone)
 {
     ASSERT_TRUE(runBatch(*model, pictures(3)));
     const QList<BatchItem> items = model->snapshot().items;
-    model->selecting().setSelection({items.at(0).id, items.at(1).id});
+    model->setSelection({items.at(0).id, items.at(1).id});
     const auto remove = [&](const BatchItem& item, const QString& title) {
         const QList<MenuRow> rows = pictureMenu(*model, item).rows();
         const MenuRow* row = find(rows, title);
@@ -213,7 +213,7 @@ TEST_F(PictureMenuRemoval, RemoveTakesTheTickedPicturesTogetherOrThisOneAlone)
     EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Remove");
     remove(items.at(0), "Remove 2 Pictures");
     ASSERT_TRUE(waitFor([&] { return model->notice() == QStringLiteral("Removed 2 images."); }));
-    EXPECT_TRUE(model->selecting().selection().isEmpty());
+    EXPECT_TRUE(model->selection().isEmpty());
     EXPECT_TRUE(waitFor([&] { return model->snapshot().items.isEmpty(); }));
 }
 

@@ -1,8 +1,6 @@
 #include "BrevixUI/Quit/QuitGuard.h"
 
 #include "BrevixUI/AppModel/AppModelPresets.h"
-#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
-#include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/QueueItems.h"
 #include "BrevixUI/Look/WindowPlacement.h"
 #include "BrevixUI/Quit/QuitAlerts.h"
@@ -300,11 +298,11 @@ TEST_F(QuitGuardTest, ForwardedCommandsReachTheModelInTheSlot)
     QuitGuard::forward(EditCommand::selectAll); // no model: nothing
     withModel(*model);
     QuitGuard::forward(EditCommand::selectAll);
-    EXPECT_EQ(model->selecting().selection(), (QSet<int>{1, 2}));
+    EXPECT_EQ(model->selection(), (QSet<int>{1, 2}));
     QuitGuard::forward(EditCommand::undo); // nothing to undo: nothing
-    model->watermarkEditing().setEditingWatermark(WatermarkEditing{});
+    model->setEditingWatermark(WatermarkEditing{});
     QuitGuard::forward(EditCommand::selectAll);
-    EXPECT_EQ(model->selecting().selection(), (QSet<int>{1, 2})) << "not while a watermark is edited";
+    EXPECT_EQ(model->selection(), (QSet<int>{1, 2})) << "not while a watermark is edited";
 }
 
 }

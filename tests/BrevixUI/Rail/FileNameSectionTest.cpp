@@ -1,7 +1,7 @@
 // The File name group over a real model: the style choice and its field, the example line, and
 // the naming remembered for new batches while the group is on screen.
 #include "BrevixCore/Settings/OutputRows.h"
-#include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelOutputRows.h"
 #include "BrevixUI/AppModel/QueueItems.h"
 #include "BrevixUI/Rail/FileNameSection.h"
 #include "BrevixUI/RailControls/RailField.h"
@@ -97,11 +97,11 @@ TEST_F(FileNameSectionTest, TheExampleUsesTheSavesRuleAndTheSelectedOutput)
 {
     const auto model = modelWith(suffixWeb());
     FileNameSection section(*model, *defaults);
-    model->settingsEditing().setSeveralOutputs(true);
+    model->outputRows().setSeveralOutputs(true);
     CompressionSettings settings = model->settings();
     settings.outputs[2].isOn = true;
     model->applySettings(settings);
-    model->settingsEditing().setSelectedOutputID(QStringLiteral("thumb"));
+    model->outputRows().setSelectedOutputID(QStringLiteral("thumb"));
     QTRY_COMPARE_WITH_TIMEOUT(section.example()->strong(), QStringLiteral("hero-shot-thumb.webp"), 2000);
 
     // The rule stays the batch's, whatever output is selected.

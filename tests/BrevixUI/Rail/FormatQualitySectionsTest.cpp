@@ -6,6 +6,7 @@
 #include "BrevixUI/AppModel/AppModelPresets.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelOutputRows.h"
 #include "BrevixUI/Rail/EffortSection.h"
 #include "BrevixUI/Rail/FormatQualityPlan.h"
 #include "BrevixUI/Rail/FormatSection.h"
@@ -164,7 +165,7 @@ TEST_F(FormatQualitySections, TheBatchChoiceEditsTheEditedOutputWithOneFormatSte
     withOutputs.outputs = {output("full", OutputFormat::webp, 0.9, false), output("web", OutputFormat::heic, 0.75),
                            output("thumb", OutputFormat::webp, 0.7)};
     model->applySettings(withOutputs);
-    model->settingsEditing().setSelectedOutputID(QStringLiteral("gone"));
+    model->outputRows().setSelectedOutputID(QStringLiteral("gone"));
     section.syncNow();
     EXPECT_EQ(section.choice()->selectedIndex(), 4);
     section.choice()->pressChoice(3);
@@ -265,7 +266,7 @@ TEST_F(FormatQualitySections, HomeIsTheSelectedOutputsBaselineQuality)
     CompressionSettings settings;
     settings.outputs = {output("full", OutputFormat::jpeg, 0.9), output("web", OutputFormat::jpeg, 0.75)};
     makeModel(settings);
-    model->settingsEditing().setSelectedOutputID(QStringLiteral("web"));
+    model->outputRows().setSelectedOutputID(QStringLiteral("web"));
     model->settingsEditing().setQuality(0.5);
     const auto section = quality();
     EXPECT_EQ(section->slider()->resetsTo(), 0.75);
@@ -548,7 +549,7 @@ TEST_F(FormatQualitySections, TheBatchEffortIsOneStepWithItsHintAndTag)
     withOutputs.format = OutputFormat::jpeg;
     withOutputs.outputs = {output("full", OutputFormat::jpeg, 0.9), output("lossless", OutputFormat::png, 1.0)};
     model->applySettings(withOutputs);
-    model->settingsEditing().setSelectedOutputID(QStringLiteral("lossless"));
+    model->outputRows().setSelectedOutputID(QStringLiteral("lossless"));
     section.syncNow();
     EXPECT_EQ(section.hint()->text(), "About 9% smaller. A second or two an image.");
     section.choice()->pressChoice(0);

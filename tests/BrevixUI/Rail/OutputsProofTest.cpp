@@ -2,7 +2,7 @@
 // at 2x into the build folder's "proofs" with a row under the pointer and its menu, to be looked
 // at, and measured where the numbers matter.
 #include "BrevixUI/AppModel/QueueItems.h"
-#include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelOutputRows.h"
 #include "BrevixUI/Rail/FileNameSection.h"
 #include "BrevixUI/Rail/OutputsSection.h"
 #include "BrevixUI/RailControls/OutputRow.h"
@@ -21,8 +21,8 @@ class OutputsProofTest : public QueueFixture
 TEST_F(OutputsProofTest, GroupsWithAHoveredRowADimmedRowAndTheMenu)
 {
     const auto model = modelOf({QueueItems::item(1, "a.jpg")});
-    model->settingsEditing().setSeveralOutputs(true);
-    model->settingsEditing().setSelectedOutputID(QStringLiteral("web"));
+    model->outputRows().setSeveralOutputs(true);
+    model->outputRows().setSelectedOutputID(QStringLiteral("web"));
     for (bool dark : {false, true}) {
         const QString scheme = dark ? "dark" : "light";
         auto* column = new QWidget;

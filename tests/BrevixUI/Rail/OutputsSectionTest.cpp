@@ -1,7 +1,7 @@
 // The Outputs group over a real model: the switch, the rows and their actions, the fields bound
 // to the output resolved when the group last drew, adding, "Save into" and the example line.
 #include "BrevixUI/AppModel/QueueItems.h"
-#include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelOutputRows.h"
 #include "BrevixUI/Rail/OutputsSection.h"
 #include "BrevixUI/RailControls/OutputRow.h"
 #include "BrevixUI/RailControls/RailField.h"
@@ -88,7 +88,7 @@ TEST_F(OutputsSectionTest, TheSwitchStartsFromTheStartersAndOffEmptiesTheList)
     section.severalSwitch()->click();
     section.syncNow();
     EXPECT_TRUE(model->settings().outputs.isEmpty());
-    EXPECT_EQ(model->settingsEditing().selectedOutputID(), std::nullopt);
+    EXPECT_EQ(model->outputRows().selectedOutputID(), std::nullopt);
     EXPECT_TRUE(section.outputsPart()->isHidden());
     EXPECT_TRUE(section.rows().isEmpty());
     turnOn();
@@ -136,7 +136,7 @@ TEST_F(OutputsSectionTest, RemovingTheSelectedOutputSelectsTheOneTakingItsPlace)
     row(1)->removeButton()->click();
     section.syncNow();
     EXPECT_EQ(rowNames(section), QStringList({"Full size", "Thumbnail"}));
-    EXPECT_EQ(model->settingsEditing().selectedOutputID(), "thumb");
+    EXPECT_EQ(model->outputRows().selectedOutputID(), "thumb");
     EXPECT_TRUE(row(1)->isSelected());
 
     section.addButton()->click(); // selected, last
@@ -181,7 +181,7 @@ TEST_F(OutputsSectionTest, TheIncludeBoxFlipsItsOutputAndTheExampleFollowsTheFir
     EXPECT_EQ(section.example()->strong(), "-web.jpg");
 
     // Only the fallback highlight moves with what is on.
-    model->settingsEditing().setSelectedOutputID(std::nullopt);
+    model->outputRows().setSelectedOutputID(std::nullopt);
     section.syncNow();
     EXPECT_TRUE(row(1)->isSelected());
     row(1)->includeBox()->click();
@@ -194,7 +194,7 @@ TEST_F(OutputsSectionTest, TheIncludeBoxFlipsItsOutputAndTheExampleFollowsTheFir
 TEST_F(OutputsSectionTest, FieldsEditTheResolvedOutputAndWriteNothingOnceItIsGone)
 {
     turnOn();
-    model->settingsEditing().setSelectedOutputID(std::nullopt);
+    model->outputRows().setSelectedOutputID(std::nullopt);
     section.syncNow();
     type(section.nameField(), "Big");
     EXPECT_EQ(model->settings().outputs[0].name, "Big");

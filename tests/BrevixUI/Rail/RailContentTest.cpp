@@ -5,7 +5,6 @@
 #include "BrevixUI/AppModel/AppModelQueue.h"
 #include "BrevixUI/AppModel/AppModelPreview.h"
 #include "BrevixUI/AppModel/AppModelSaving.h"
-#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelLaunchPrefs.h"
 #include "BrevixUI/Rail/RailContent.h"
@@ -275,7 +274,7 @@ TEST_F(RailContentTest, TheFootFollowsTheTickedPicturesTheQueueShows)
     };
     for (const Case& c : cases) {
         model->queue().setSearchText(c.search);
-        model->selecting().setSelection(c.ticked);
+        model->setSelection(c.ticked);
         const SaveButton* save = rail.foot()->saveButton();
         EXPECT_TRUE(waitFor([&] { return save->text() == c.title && save->accessibleName() == c.spoken; }))
             << c.spoken.toStdString() << " / " << save->accessibleName().toStdString();
@@ -288,7 +287,7 @@ TEST_F(RailContentTest, TheFootFollowsASelectionEmptiedWhileAMenuIsOpen)
     for (int i = 1; i <= 3; ++i)
         items.append(QueueItems::item(i, QStringLiteral("photo-%1.jpg").arg(i)));
     const auto model = modelOf(items);
-    model->selecting().setSelection({1, 2});
+    model->setSelection({1, 2});
     RailContent rail(*model, *defaults, false, std::nullopt);
     rail.show();
     ASSERT_EQ(rail.foot()->saveButton()->text(), "Compress selected");
@@ -325,7 +324,7 @@ TEST_F(RailContentTest, WithoutAWatermarkEditorTheSetupButtonsAreDisabledWithATi
     EXPECT_EQ(Tip::of(batch)->content().text, WatermarkSetupButton::unavailableTip);
     EXPECT_EQ(batch->accessibleDescription(), WatermarkSetupButton::unavailableTip);
     QTest::mouseClick(batch, Qt::LeftButton);
-    EXPECT_FALSE(model->watermarkEditing().editingWatermark()); // never the empty editor
+    EXPECT_FALSE(model->editingWatermark()); // never the empty editor
 
     // The picture's own Watermark group, made later, is told too.
     model->preview().openPicture(1);
@@ -339,7 +338,7 @@ TEST_F(RailContentTest, WithoutAWatermarkEditorTheSetupButtonsAreDisabledWithATi
     EXPECT_TRUE(own->isEnabled());
     EXPECT_TRUE(Tip::of(own)->content().exemption.has_value());
     QTest::mouseClick(own, Qt::LeftButton);
-    EXPECT_TRUE(model->watermarkEditing().editingWatermark());
+    EXPECT_TRUE(model->editingWatermark());
 }
 
 TEST_F(RailContentTest, OnDropStoresAndHandsOverOnlyChanges)

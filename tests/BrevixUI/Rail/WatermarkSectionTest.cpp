@@ -4,7 +4,6 @@
 #include "BrevixUI/AppModel/QueueItems.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelWatermarks.h"
-#include "BrevixUI/AppModel/AppModelWatermarkEditing.h"
 #include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "BrevixUI/Rail/RailOwnLines.h"
 #include "BrevixUI/Rail/WatermarkSection.h"
@@ -83,11 +82,11 @@ TEST_F(WatermarkSectionTest, TheBatchPopUpNamesTheSavedWatermarkInUseAndActsOnIt
               (QStringList{"None", "---", "Your watermarks", "Studio", "Proof*", "---", "New watermark…"}));
     EXPECT_TRUE(section.actionsRow()->isEnabled());
     section.actionsRow()->editButton()->click();
-    ASSERT_TRUE(model->watermarkEditing().editingWatermark());
+    ASSERT_TRUE(model->editingWatermark());
     EXPECT_FALSE(section.countLine());
 
     // "None" clears the batch's mark: the title follows, the actions go quiet.
-    model->watermarkEditing().setEditingWatermark(std::nullopt);
+    model->setEditingWatermark(std::nullopt);
     section.popup()->menu()->actions().first()->trigger();
     section.syncNow();
     EXPECT_FALSE(model->settings().watermark);

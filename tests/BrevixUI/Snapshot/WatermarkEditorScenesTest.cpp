@@ -47,14 +47,14 @@ protected:
         const std::unique_ptr<QWidget> window = scene(name).build(context);
         auto* model = window->findChild<AppModel*>();
         EXPECT_TRUE(model);
-        if (!model || !model->watermarkEditing().editingWatermark())
+        if (!model || !model->editingWatermark())
             return {};
         EXPECT_EQ(model->watermarks().savedWatermarks().size(), 1);
         EXPECT_EQ(model->watermarks().savedWatermarks().first().name,
-                  model->watermarkEditing().editingWatermark()->name);
+                  model->editingWatermark()->name);
         EXPECT_TRUE(model->snapshot().items.isEmpty());
         problems[name] = model->watermarkEditing().watermarkProblem();
-        return *model->watermarkEditing().editingWatermark();
+        return *model->editingWatermark();
     }
 
     MemoryDefaultsStore store;

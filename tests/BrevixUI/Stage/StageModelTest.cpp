@@ -4,6 +4,7 @@
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelSelection.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelOutputRows.h"
 #include "BrevixUI/AppModel/AppModelMeasuring.h"
 
 #include "BrevixUI/AppModel/QueueItems.h"
@@ -180,7 +181,7 @@ TEST_F(StageModel, QueueAreaIsTheListOrTheGridUnderItsHero)
     CompressionSettings settings;
     settings.outputs = OutputRows::starters();
     auto model = modelWith({finished(1, 1000, 600), finished(2, 1000, 700)}, settings);
-    model->settingsEditing().setSelectedOutputID(QStringLiteral("thumb")); // writes WebP
+    model->outputRows().setSelectedOutputID(QStringLiteral("thumb")); // writes WebP
 
     Stage::WindowState window;
     window.layout = MainWindowLayout::list;
@@ -198,7 +199,7 @@ TEST_F(StageModel, QueueAreaIsTheListOrTheGridUnderItsHero)
     EXPECT_FALSE(grid.sheet->sizeLines);
     EXPECT_EQ(grid.sheet->items.size(), 2);
 
-    model->selecting().setIsSelecting(true);
+    model->setIsSelecting(true);
     model->measuring().setGridSizes(GridSizes::everyTile);
     grid = Stage::queueArea(*model, window);
     EXPECT_FALSE(grid.hero->stepsAside);
@@ -248,12 +249,12 @@ TEST_F(StageModel, PickingInSelectModeTicksAndMovesTheCursor)
     auto model = modelWith({item(1, QStringLiteral("a.jpg")), item(2, QStringLiteral("b.jpg")), item(3, QStringLiteral("c.jpg"))});
     const QList<BatchItem> items = model->snapshot().items;
     Stage::pickInSelectMode(*model, items[0], false);
-    EXPECT_TRUE(model->selecting().isSelecting());
+    EXPECT_TRUE(model->isSelecting());
     EXPECT_TRUE(Stage::isTicked(*model, items[0]));
     EXPECT_EQ(model->selecting().keyboardPictureID(), 1);
 
     Stage::pick(*model, items[2], true);
-    EXPECT_EQ(model->selecting().selection(), (QSet<int>{1, 2, 3}));
+    EXPECT_EQ(model->selection(), (QSet<int>{1, 2, 3}));
     Stage::pick(*model, items[1], false);
     EXPECT_FALSE(Stage::isTicked(*model, items[1]));
     EXPECT_EQ(model->selecting().keyboardPictureID(), 2);

@@ -3,7 +3,7 @@
 // grid and the list themselves are drawn by views of their own.
 
 #include "StageItems.h"
-#include "BrevixUI/AppModel/AppModelSettings.h"
+#include "BrevixUI/AppModel/AppModelOutputRows.h"
 #include "BrevixUI/AppModel/AppModelMeasuring.h"
 
 #include "BrevixUI/AppModel/QueueItems.h"
@@ -39,7 +39,7 @@ TEST_F(StageProof, EveryTileCaptionNamesTheSelectedOutputsFormat)
     grew.sourceFormat = QStringLiteral("JPEG");
     auto model = std::make_unique<AppModel>(QList<BatchItem>{shrunk, waiting, grew}, settings, QList<CustomPreset>(),
                                             watchStore, QList<SavedWatermark>(), false, services());
-    model->settingsEditing().setSelectedOutputID(QStringLiteral("thumb"));
+    model->outputRows().setSelectedOutputID(QStringLiteral("thumb"));
     model->measuring().setGridSizes(GridSizes::everyTile);
 
     const Stage::QueueAreaPlan plan = Stage::queueArea(*model, Stage::WindowState());

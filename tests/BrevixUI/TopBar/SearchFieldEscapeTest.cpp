@@ -30,13 +30,13 @@ TEST_F(SearchFieldEscape, TheCropBarLeavesEscapeToTheFocusedField)
     ASSERT_TRUE(giveKeyboardFocus(window, field->editor()));
     QTest::keyClicks(field->editor(), "photo");
     QCoreApplication::processEvents();
-    ASSERT_TRUE(model->queue().searchFocused());
+    ASSERT_TRUE(model->searchFocused());
 
     QTest::keyClick(field->editor(), Qt::Key_Escape); // empties the text
     QTest::keyClick(field->editor(), Qt::Key_Escape); // leaves the field
     EXPECT_EQ(model->queue().searchText(), "");
     EXPECT_EQ(model->croppingItemID(), a) << "the crop bar did not take the field's Escape";
-    EXPECT_FALSE(model->queue().searchFocused());
+    EXPECT_FALSE(model->searchFocused());
     QCoreApplication::processEvents();
 
     QTest::keyClick(&window, Qt::Key_Escape); // now the crop bar's: Apply

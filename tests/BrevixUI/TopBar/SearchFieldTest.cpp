@@ -83,7 +83,7 @@ TEST_F(SearchFieldTest, EscapeEmptiesTheTextThenLeavesTheFieldAndReturnDoesNothi
     open({item(1, "cat.png")});
     ASSERT_TRUE(focusText());
     settle();
-    EXPECT_TRUE(model->queue().searchFocused());
+    EXPECT_TRUE(model->searchFocused());
     type("  ");
     QTest::keyClick(field->editor(), Qt::Key_Return);
     EXPECT_EQ(model->queue().searchText(), "  ");
@@ -93,7 +93,7 @@ TEST_F(SearchFieldTest, EscapeEmptiesTheTextThenLeavesTheFieldAndReturnDoesNothi
     EXPECT_TRUE(field->editor()->hasFocus());
     QTest::keyClick(field->editor(), Qt::Key_Escape);
     EXPECT_FALSE(field->editor()->hasFocus());
-    EXPECT_FALSE(model->queue().searchFocused());
+    EXPECT_FALSE(model->searchFocused());
 }
 
 TEST_F(SearchFieldTest, EscapeInAnEmptyFieldGivesTheKeyboardToTheBatchViewInAWindowThatHasOne)
@@ -105,7 +105,7 @@ TEST_F(SearchFieldTest, EscapeInAnEmptyFieldGivesTheKeyboardToTheBatchViewInAWin
     ASSERT_TRUE(focusText());
     QTest::keyClick(field->editor(), Qt::Key_Escape);
     EXPECT_TRUE(batch->hasFocus());
-    EXPECT_FALSE(model->queue().searchFocused());
+    EXPECT_FALSE(model->searchFocused());
 }
 
 TEST_F(SearchFieldTest, AFocusRequestFocusesOnlyAFieldThatHadPicturesAndIsNotKept)
@@ -121,11 +121,11 @@ TEST_F(SearchFieldTest, AFocusRequestFocusesOnlyAFieldThatHadPicturesAndIsNotKep
     settle();
     EXPECT_TRUE(field->isEnabled());
     EXPECT_FALSE(field->editor()->hasFocus()) << "the dropped request is not remembered";
-    EXPECT_FALSE(model->queue().searchFocused());
+    EXPECT_FALSE(model->searchFocused());
     model->queue().requestSearchFocus();
     EXPECT_TRUE(field->editor()->hasFocus());
     settle();
-    EXPECT_TRUE(model->queue().searchFocused());
+    EXPECT_TRUE(model->searchFocused());
 }
 
 TEST_F(SearchFieldTest, EmptyingTheBatchClearsTheTextAndTheFilterAndDimsTheField)
@@ -145,7 +145,7 @@ TEST_F(SearchFieldTest, EmptyingTheBatchClearsTheTextAndTheFilterAndDimsTheField
     EXPECT_FALSE(field->funnelShown());
     EXPECT_EQ(field->plan().opacity(), 0.4);
     EXPECT_EQ(field->editor()->accessibleDescription(), "Add pictures first");
-    EXPECT_FALSE(model->queue().searchFocused());
+    EXPECT_FALSE(model->searchFocused());
 }
 
 TEST_F(SearchFieldTest, NothingReactsWhenTheFieldFirstShows)

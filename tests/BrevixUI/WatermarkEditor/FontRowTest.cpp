@@ -151,7 +151,7 @@ std::unique_ptr<AppModel> editingModel()
 TEST(FontRow, PicksAndPreviewsGoToTheEdit)
 {
     auto model = editingModel();
-    ASSERT_TRUE(model->watermarkEditing().editingWatermark());
+    ASSERT_TRUE(model->editingWatermark());
     std::unique_ptr<QWidget> widget(EditorSlots::fontRow(*model, EditorSlots::FontTarget::text, nullptr));
     auto* row = qobject_cast<FontRow*>(widget.get());
     ASSERT_TRUE(row);
@@ -167,19 +167,19 @@ TEST(FontRow, PicksAndPreviewsGoToTheEdit)
     EXPECT_FALSE(model->watermarkEditing().editorFontPreview());
 
     emit row->familyPopUp()->activated(dejaVu);
-    EXPECT_EQ(model->watermarkEditing().editingWatermark()->mark.font,
+    EXPECT_EQ(model->editingWatermark()->mark.font,
               FontFaces::faces("DejaVu Sans").first().postScript);
     EXPECT_EQ(row->familyPopUp()->selectedTitle(), "DejaVu Sans");
     const int bold = int(row->facePopUp()->titles().indexOf("Bold"));
     ASSERT_GE(bold, 0);
     emit row->facePopUp()->activated(bold);
-    EXPECT_EQ(model->watermarkEditing().editingWatermark()->mark.font, "DejaVuSans-Bold");
+    EXPECT_EQ(model->editingWatermark()->mark.font, "DejaVuSans-Bold");
     EXPECT_TRUE(row->note()->isHidden());
 
     // A face from elsewhere that is not installed.
-    std::optional<WatermarkEditing> editing = model->watermarkEditing().editingWatermark();
+    std::optional<WatermarkEditing> editing = model->editingWatermark();
     editing->mark.font = QStringLiteral("Foo-Bold");
-    model->watermarkEditing().setEditingWatermark(editing);
+    model->setEditingWatermark(editing);
     EXPECT_FALSE(row->note()->isHidden());
     EXPECT_EQ(row->note()->text(), "Foo-Bold isn't installed · shown in the system font");
     EXPECT_EQ(row->note()->objectName(), "editor.watermark.fontMissing");

@@ -145,9 +145,9 @@ TEST_F(ImageSectionTest, ACancelledPanelChangesNothing)
 {
     open(logoMark());
     ImageSection section(*model);
-    const WatermarkEditing before = *model->watermarkEditing().editingWatermark();
+    const WatermarkEditing before = *model->editingWatermark();
     choose(section, std::nullopt);
-    EXPECT_EQ(*model->watermarkEditing().editingWatermark(), before);
+    EXPECT_EQ(*model->editingWatermark(), before);
     EXPECT_FALSE(model->watermarkEditing().watermarkProblem());
     ASSERT_EQ(dialogs->requests.size(), 1u);
     EXPECT_EQ(dialogs->requests[0].prompt, QStringLiteral("Choose"));
@@ -157,7 +157,7 @@ TEST_F(ImageSectionTest, AReadThatEndsAfterTheEditorClosedIsDropped)
 {
     open(logoMark());
     const QFuture<void> reading = LogoChoosing::load(*model, write(QStringLiteral("mark.svg"), svgBytes));
-    model->watermarkEditing().setEditingWatermark(std::nullopt);
+    model->setEditingWatermark(std::nullopt);
     // Opened again before the read ends: the old read still does not land in the new edit.
     model->watermarkEditing().editWatermark(model->watermarks().savedWatermarks().first().id);
     finishes(reading);

@@ -42,16 +42,16 @@ protected:
         model = std::make_unique<AppModel>(QList<BatchItem>(), CompressionSettings(), QList<CustomPreset>(), nullptr,
                                            QList<SavedWatermark>{row}, false, services);
         model->watermarkEditing().editWatermark(row.id);
-        ASSERT_TRUE(model->watermarkEditing().editingWatermark());
+        ASSERT_TRUE(model->editingWatermark());
     }
 
-    const Watermark& mark() const { return model->watermarkEditing().editingWatermark()->mark; }
+    const Watermark& mark() const { return model->editingWatermark()->mark; }
 
     void change(const std::function<void(Watermark&)>& edit)
     {
-        std::optional<WatermarkEditing> editing = model->watermarkEditing().editingWatermark();
+        std::optional<WatermarkEditing> editing = model->editingWatermark();
         edit(editing->mark);
-        model->watermarkEditing().setEditingWatermark(editing);
+        model->setEditingWatermark(editing);
     }
 
     std::shared_ptr<QueuedOpenPanel> dialogs;

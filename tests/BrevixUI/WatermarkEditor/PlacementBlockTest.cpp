@@ -66,7 +66,7 @@ TEST_F(PlacementBlockTest, AcrossUnlightsTheGridAndOffersThePattern)
 
 TEST_F(PlacementBlockTest, ReclickingTheLitAnchorChangesNothing)
 {
-    QSignalSpy changes(&model->watermarkEditing(), &AppModelWatermarkEditing::editingWatermarkChanged);
+    QSignalSpy changes(model.get(), &AppModel::editingWatermarkChanged);
     QTest::mouseClick(cell("bottomRight"), Qt::LeftButton);
     EXPECT_EQ(changes.count(), 0);
     QTest::mouseClick(cell("topCentre"), Qt::LeftButton);

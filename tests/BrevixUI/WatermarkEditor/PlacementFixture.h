@@ -43,11 +43,11 @@ protected:
     }
     void open() { openOver({writePicture(QStringLiteral("photo.png"), QSize(300, 200))}); }
 
-    Watermark mark() const { return model->watermarkEditing().editingWatermark()->mark; }
+    Watermark mark() const { return model->editingWatermark()->mark; }
     void edit(const std::function<void(Watermark&)>& change)
     {
-        WatermarkEditing editing = *model->watermarkEditing().editingWatermark();
+        WatermarkEditing editing = *model->editingWatermark();
         change(editing.mark);
-        model->watermarkEditing().setEditingWatermark(editing);
+        model->setEditingWatermark(editing);
     }
 };

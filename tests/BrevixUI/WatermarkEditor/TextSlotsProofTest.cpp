@@ -26,11 +26,11 @@ public:
         m_model = std::make_unique<AppModel>(QList<BatchItem>{}, CompressionSettings(), QList<CustomPreset>{}, nullptr,
                                              QList<SavedWatermark>{}, false, services);
         m_model->watermarkEditing().newWatermark();
-        std::optional<WatermarkEditing> editing = m_model->watermarkEditing().editingWatermark();
+        std::optional<WatermarkEditing> editing = m_model->editingWatermark();
         editing->mark.text = text;
         editing->mark.font = font;
         editing->mark.initialsFont = initialsFont;
-        m_model->watermarkEditing().setEditingWatermark(editing);
+        m_model->setEditingWatermark(editing);
         DesignEnvironment::setDesignKitTheme(this, Snapshotter::proofTheme());
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(16, 12, 16, 12);

@@ -43,15 +43,15 @@ std::unique_ptr<AppModel> editing(const QString& text)
     auto model = std::make_unique<AppModel>(QList<BatchItem>{}, CompressionSettings(), QList<CustomPreset>{}, nullptr,
                                             QList<SavedWatermark>{}, false, services);
     model->watermarkEditing().newWatermark();
-    std::optional<WatermarkEditing> session = model->watermarkEditing().editingWatermark();
+    std::optional<WatermarkEditing> session = model->editingWatermark();
     session->mark.text = text;
-    model->watermarkEditing().setEditingWatermark(session);
+    model->setEditingWatermark(session);
     return model;
 }
 
 QString markText(const AppModel& model)
 {
-    return model.watermarkEditing().editingWatermark()->mark.text;
+    return model.editingWatermark()->mark.text;
 }
 
 QAbstractButton* chip(TokenTextEntry& entry, const QString& title)

@@ -109,9 +109,9 @@ TEST_F(WatermarkEditorView, LeftAndRightStepAndWrapUnlessAFieldHasTheKeys)
     EXPECT_TRUE(column->hasFocus());
 
     QTest::keyClick(column, Qt::Key_Left);
-    EXPECT_EQ(model->watermarkEditing().editingWatermark()->photoIndex, 1);
+    EXPECT_EQ(model->editingWatermark()->photoIndex, 1);
     QTest::keyClick(column, Qt::Key_Right);
-    EXPECT_EQ(model->watermarkEditing().editingWatermark()->photoIndex, 0);
+    EXPECT_EQ(model->editingWatermark()->photoIndex, 0);
     editor->refreshNow();
     EXPECT_EQ(column->filmstrip()->currentID(), -1);
     EXPECT_EQ(column->filmstrip()->items().size(), 2);
@@ -120,7 +120,7 @@ TEST_F(WatermarkEditorView, LeftAndRightStepAndWrapUnlessAFieldHasTheKeys)
 
     field->setFocus();
     QTest::keyClick(field, Qt::Key_Left);
-    EXPECT_EQ(model->watermarkEditing().editingWatermark()->photoIndex, 0);
+    EXPECT_EQ(model->editingWatermark()->photoIndex, 0);
 }
 
 TEST_F(WatermarkEditorView, AClickAnywhereOnTheStageTakesTheKeysFromAField)
@@ -145,9 +145,9 @@ TEST_F(WatermarkEditorView, AClickAnywhereOnTheStageTakesTheKeysFromAField)
         QWidget* under = stage->childAt(at) ? stage->childAt(at) : stage;
         QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(stage, at));
         ASSERT_TRUE(column->hasFocus());
-        const int before = model->watermarkEditing().editingWatermark()->photoIndex;
+        const int before = model->editingWatermark()->photoIndex;
         QTest::keyClick(column, Qt::Key_Right);
-        EXPECT_NE(model->watermarkEditing().editingWatermark()->photoIndex, before);
+        EXPECT_NE(model->editingWatermark()->photoIndex, before);
     }
 }
 
@@ -220,7 +220,7 @@ TEST_F(WatermarkEditorBar, CancelDropsTheEditTheProblemAndThePreview)
     model->watermarkEditing().setEditorFontPreview(QStringLiteral("Georgia"));
     WatermarkEditorTopBar bar(*model);
     QTest::mouseClick(bar.cancelButton(), Qt::LeftButton);
-    EXPECT_FALSE(model->watermarkEditing().editingWatermark());
+    EXPECT_FALSE(model->editingWatermark());
     EXPECT_FALSE(model->watermarkEditing().watermarkProblem());
     EXPECT_FALSE(model->watermarkEditing().editorFontPreview());
 }
@@ -239,17 +239,17 @@ TEST_F(WatermarkEditorBar, EscapeCancelsAndCtrlReturnInAFieldPressesDone)
     QApplication::setActiveWindow(&window);
 
     model->watermarkEditing().newWatermark();
-    std::optional<WatermarkEditing> editing = model->watermarkEditing().editingWatermark();
+    std::optional<WatermarkEditing> editing = model->editingWatermark();
     editing->mark.text = QStringLiteral("© Studio");
     editing->name.clear();
-    model->watermarkEditing().setEditingWatermark(editing);
+    model->setEditingWatermark(editing);
     QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
     ASSERT_TRUE(model->watermarkEditing().watermarkProblem());
     EXPECT_EQ(model->watermarkEditing().watermarkProblem()->message, "A watermark needs a name.");
-    EXPECT_TRUE(model->watermarkEditing().editingWatermark());
+    EXPECT_TRUE(model->editingWatermark());
 
     QTest::keyClick(field, Qt::Key_Escape);
-    EXPECT_FALSE(model->watermarkEditing().editingWatermark());
+    EXPECT_FALSE(model->editingWatermark());
     EXPECT_FALSE(model->watermarkEditing().watermarkProblem());
 }
 

@@ -10,11 +10,11 @@
 #include "BrevixUI/RailControls/RailGroup.h"
 #include "BrevixUI/SettingsRail/RailSegmented.h"
 #include "BrevixUI/SettingsRail/SettingsSwitch.h"
+#include "BrevixUI/WatermarkEditor/EditedMark.h"
 #include "BrevixUI/WatermarkEditor/EditorProblemLine.h"
 #include "BrevixUI/WatermarkEditor/WatermarkKindSection.h"
 #include "BrevixUI/WatermarkEditor/WatermarkNameField.h"
 #include "BrevixUI/WatermarkEditor/WatermarkPanel.h"
-#include "BrevixUI/WatermarkEditor/WatermarkPanelBinding.h"
 #include "BrevixUI/WatermarkEditor/WatermarkTextSection.h"
 
 #include <QLineEdit>
@@ -41,9 +41,9 @@ protected:
     }
     void edit(const std::function<void(WatermarkEditing&)>& change)
     {
-        std::optional<WatermarkEditing> editing = model->watermarkEditing().editingWatermark();
+        std::optional<WatermarkEditing> editing = model->editingWatermark();
         change(*editing);
-        model->watermarkEditing().setEditingWatermark(editing);
+        model->setEditingWatermark(editing);
         panel->refreshNow();
     }
     // The panel at 2x into the proofs folder, to be looked at.
@@ -71,18 +71,18 @@ TEST_F(WatermarkPanelTest, WithoutAnEditOnlyTheBackgroundAndTheBindingsReadTheFa
 {
     open();
     EXPECT_FALSE(panel->groups()->isVisible());
-    const RailBinding<QString> text = WatermarkPanelBinding::binding(*model, &Watermark::text);
+    const RailBinding<QString> text = EditedMark::field(*model, &Watermark::text);
     EXPECT_EQ(text.get(), "© Your name");
     text.set(QStringLiteral("ignored"));
-    EXPECT_FALSE(model->watermarkEditing().editingWatermark());
+    EXPECT_FALSE(model->editingWatermark());
     EXPECT_EQ(text.get(), "© Your name");
 
     model->watermarkEditing().newWatermark();
     panel->refreshNow();
     EXPECT_TRUE(panel->groups()->isVisible());
-    const RailBinding<double> opacity = WatermarkPanelBinding::binding(*model, &Watermark::opacity);
+    const RailBinding<double> opacity = EditedMark::field(*model, &Watermark::opacity);
     opacity.set(0.4);
-    EXPECT_EQ(model->watermarkEditing().editingWatermark()->mark.opacity, 0.4);
+    EXPECT_EQ(model->editingWatermark()->mark.opacity, 0.4);
 }
 
 TEST_F(WatermarkPanelTest, AnEmptyNameIsOutlinedAndExplainedUntilALetterIsTyped)
@@ -110,7 +110,7 @@ TEST_F(WatermarkPanelTest, AnEmptyNameIsOutlinedAndExplainedUntilALetterIsTyped)
     EXPECT_TRUE(name->outline()->isVisible());
     QTest::keyClicks(name->field()->editor(), "S");
     panel->refreshNow();
-    EXPECT_EQ(model->watermarkEditing().editingWatermark()->name, "S");
+    EXPECT_EQ(model->editingWatermark()->name, "S");
     EXPECT_FALSE(name->outline()->isVisible());
     EXPECT_FALSE(name->problemLine()->text());
 }
@@ -129,7 +129,7 @@ TEST_F(WatermarkPanelTest, SpacesOnlyTextIsAContentProblemUnderTheKindsSection)
     EXPECT_EQ(content->text(), "A watermark needs some text or a logo.");
     EXPECT_FALSE(panel->nameField()->problemLine()->text());
     EXPECT_FALSE(panel->nameField()->outline()->isVisible());
-    EXPECT_TRUE(model->watermarkEditing().editingWatermark());
+    EXPECT_TRUE(model->editingWatermark());
     EXPECT_EQ(said, QStringList{"A watermark needs some text or a logo."});
     // Under the section: the line is the group's last part.
     QWidget* text = panel->kindSection()->section(Watermark::Kind::text);
@@ -153,7 +153,7 @@ TEST_F(WatermarkPanelTest, TheKindSwitchKeepsTheTextAndResetsTheQRSizes)
     EXPECT_EQ(kind->kindSwitch()->words(), (QStringList{"Text", "Image", "QR"}));
     kind->kindSwitch()->pressChoice(2);
     panel->refreshNow();
-    const Watermark qr = model->watermarkEditing().editingWatermark()->mark;
+    const Watermark qr = model->editingWatermark()->mark;
     EXPECT_EQ(qr.kind, Watermark::Kind::qr);
     EXPECT_EQ(qr.initialsFont, "Didot-Bold");
     EXPECT_FALSE(qr.isAcross);
@@ -162,7 +162,7 @@ TEST_F(WatermarkPanelTest, TheKindSwitchKeepsTheTextAndResetsTheQRSizes)
 
     kind->kindSwitch()->pressChoice(0);
     panel->refreshNow();
-    const Watermark back = model->watermarkEditing().editingWatermark()->mark;
+    const Watermark back = model->editingWatermark()->mark;
     EXPECT_EQ(back.text, "© Studio");
     EXPECT_EQ(back.widthShare, 0.18);
     EXPECT_EQ(back.opacity, 0.7);
@@ -179,7 +179,7 @@ TEST_F(WatermarkPanelTest, TheTextSectionsSwitchesWriteAndFollowTheMark)
     ASSERT_NE(section, nullptr);
     EXPECT_TRUE(section->shadowSwitch()->isOn());
     section->shadowSwitch()->click();
-    EXPECT_FALSE(model->watermarkEditing().editingWatermark()->mark.shadow);
+    EXPECT_FALSE(model->editingWatermark()->mark.shadow);
     edit([](WatermarkEditing& e) { e.mark.writesMetadata = false; });
     EXPECT_FALSE(section->metadataSwitch()->isOn());
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -59,6 +60,22 @@ TEST(ScopedAccess, ReleasingTheHolderStopsWhatIsStillOpen)
         ScopedAccess empty(recorder.gate());
     }
     EXPECT_EQ(recorder.stopped.size(), 2);
+}
+
+TEST(ScopedAccess, GrantsAskedOnAnotherThreadAreKeptAsTheirBeginsWouldBe)
+{
+    RecordingGate recorder;
+    {
+        ScopedAccess access(recorder.gate());
+        access.begin("/first");
+        ScopedAccess::Grants grants;
+        std::thread([&] { grants = ScopedAccess::ask(access.gate(), {"/a", "/refused/b", "/c"}); }).join();
+        EXPECT_EQ(access.openCount(), 1) << "asking alone holds nothing";
+        access.keep(grants);
+        EXPECT_EQ(access.open(), QStringList({"/first", "/a", "/c"}));
+        EXPECT_EQ(access.beginCount(), 4);
+    }
+    EXPECT_EQ(recorder.stopped, QStringList({"/first", "/a", "/c"})) << "kept grants end with the holder, in order";
 }
 
 TEST(ScopedAccess, StandardGateGrantsWhatExists)

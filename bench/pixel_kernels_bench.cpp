@@ -1,0 +1,110 @@
+// The per-pixel steps one picture of the web preset goes through, each alone on one thread (no
+// PictureWork, so nothing is split over spare cores): the resize of a 3892x2189 wallpaper to
+// 2560x1440, the sharpen after it, the averaging of an 8-megapixel PNG's rows by two, the
+// transparency test every encoder asks, the look measure of two 2560x1440 pictures, and
+// premultiplying a see-through one and back. Run pinned (`taskset -c N`) for figures that compare.
+// Arg 1 runs the processor's widest form of each loop, arg 0 the plain form every processor has.
+#include "BrevixCore/Pipeline/Geometry/Sharpen.h"
+#include "BrevixCore/Pipeline/Quality/ImageQuality.h"
+#include "Platform/ImageIO/Decoders/PngDirect.h"
+#include "Platform/ImageIO/PixelLanes.h"
+#include "Platform/ImageIO/Resampler.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <random>
+
+namespace {
+
+Picture noisy(int width, int height, Picture::Depth depth, bool opaque)
+{
+    Picture picture = *Picture::allocate(width, height, depth);
+    std::mt19937 random(7);
+    auto* bytes = reinterpret_cast<uchar*>(picture.pixels.data());
+    for (qsizetype i = 0; i < picture.pixels.size(); ++i)
+        bytes[i] = uchar(random());
+    if (opaque)
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                std::memset(picture.row(y) + qsizetype(x) * picture.bytesPerPixel() + 3 * picture.bytesPerChannel(), 0xff,
+                            size_t(picture.bytesPerChannel()));
+    return picture;
+}
+
+void chooseLanes(const benchmark::State& state)
+{
+    PixelLanes::allowWide(state.range(0) != 0);
+}
+
+void Resize(benchmark::State& state)
+{
+    chooseLanes(state);
+    const Picture picture = noisy(3892, 2189, Picture::Depth::eight, true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Resampler::resize(picture, 2560, 1440));
+    PixelLanes::allowWide(true);
+}
+BENCHMARK(Resize)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void SharpenAfterResize(benchmark::State& state)
+{
+    chooseLanes(state);
+    const Picture picture = noisy(2560, 1440, Picture::Depth::eight, true);
+    constexpr Sharpen::Amount amount = Sharpen::Amount::afterResize();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Sharpen::apply(picture, amount.radius, amount.intensity));
+    PixelLanes::allowWide(true);
+}
+BENCHMARK(SharpenAfterResize)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void ShrinkByTwo(benchmark::State& state)
+{
+    chooseLanes(state);
+    const Picture source = noisy(3840, 2160, Picture::Depth::eight, false);
+    Picture out = *Picture::allocate(1920, 1080, Picture::Depth::eight);
+    for (auto _ : state) {
+        int y = 0;
+        const auto nextRow = [&](uchar* row) {
+            std::memcpy(row, source.row(y++), size_t(source.bytesPerLine()));
+            return true;
+        };
+        benchmark::DoNotOptimize(PngDirect::shrinkRows<uchar>(source.width, source.height, 2, &out, 0, out.height, nextRow));
+    }
+    PixelLanes::allowWide(true);
+}
+BENCHMARK(ShrinkByTwo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void HasTransparency(benchmark::State& state)
+{
+    chooseLanes(state);
+    const Picture picture = noisy(2560, 1440, Picture::Depth::eight, true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(picture.hasTransparency());
+    PixelLanes::allowWide(true);
+}
+BENCHMARK(HasTransparency)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void LookMeasure(benchmark::State& state)
+{
+    chooseLanes(state);
+    const Picture first = noisy(2560, 1440, Picture::Depth::eight, true);
+    Picture second = first;
+    second.pixels[7] = char(second.pixels[7] ^ 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ImageQuality::ssim(first, second));
+    PixelLanes::allowWide(true);
+}
+BENCHMARK(LookMeasure)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void PremultiplyAndBack(benchmark::State& state)
+{
+    chooseLanes(state);
+    const Picture picture = noisy(2560, 1440, Picture::Depth::eight, false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(picture.premultipliedCopy().unpremultipliedCopy());
+    PixelLanes::allowWide(true);
+}
+BENCHMARK(PremultiplyAndBack)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}
