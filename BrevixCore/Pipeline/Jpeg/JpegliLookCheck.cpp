@@ -12,6 +12,8 @@ namespace {
 constexpr int patchSide = 320;
 constexpr int smallestPatch = 16;
 constexpr double tolerance = 0.002;
+// A patch's score takes about a millisecond: three to a band, so that waking a helper pays.
+constexpr int patchesPerBand = 3;
 
 std::optional<Picture> patchImage(const Picture& picture, QRect rect)
 {
@@ -46,7 +48,7 @@ const QList<std::optional<Picture>>& JpegliCodec::LookCheck::references() const
     std::call_once(m_referencesMade, [this] {
         QList<std::optional<Picture>> made(m_rects.size());
         // Each patch on its own, on spare cores when there are some.
-        SpareCores::forRows(int(m_rects.size()), 1, [&](int first, int count) {
+        SpareCores::forRows(int(m_rects.size()), patchesPerBand, [&](int first, int count) {
             for (int i = first; i < first + count; ++i)
                 made[i] = patchImage(m_picture, m_rects[i]);
         });
@@ -79,7 +81,7 @@ std::optional<JpegliCodec::LookCheck::Scores> JpegliCodec::LookCheck::scores(con
     }
     const QList<std::optional<Picture>>& reference = references();
     Scores scores(m_rects.size());
-    SpareCores::forRows(int(m_rects.size()), 1, [&](int first, int count) {
+    SpareCores::forRows(int(m_rects.size()), patchesPerBand, [&](int first, int count) {
         for (int i = first; i < first + count; ++i) {
             const Picture& rows = (*decoded)[bandOf[i] - bands.constData()];
             const std::optional<Picture> patch =
