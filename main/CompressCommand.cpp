@@ -13,10 +13,13 @@
 #include "Platform/Process/WorkerPriority.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <cstdio>
 #include <optional>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace CompressCommand {
 
@@ -141,19 +144,49 @@ void listPresets(QTextStream& out)
     }
 }
 
-// Writes one run's outputs for one input into the folder; counts what happened.
+// Writes one run's outputs for one input into the folder; counts what happened. The inputs' runs
+// come in input order; each may have been staged before (on any thread, in any order): its files'
+// bytes already written to hidden files in the folder and flushed, so that writing it in order
+// only gives those files their names.
 class Writer
 {
 public:
     Writer(const Options& options, QTextStream& out, QTextStream& err)
-        : m_options(options), m_out(out), m_err(err), m_folder(FilePaths::identity(options.outputDir))
+        : m_options(options), m_out(out), m_err(err), m_folder(FilePaths::identity(options.outputDir)),
+          m_staged(size_t(options.files.size()))
     {
+    }
+
+    ~Writer()
+    {
+        for (const QStringList& hidden : m_staged)
+            for (const QString& path : hidden)
+                if (!path.isEmpty())
+                    QFile::remove(path);
+    }
+
+    // Safe on any thread, once for each input (`index`, its place among the files), before write.
+    // A file that cannot be staged is written whole in order, and fails there as it would alone.
+    void stage(qsizetype index, const QString& input, const ShortcutRun::Run& run)
+    {
+        QStringList hidden;
+        for (const ShortcutRun::Output& output : run.outputs) {
+            const FileResult<QString> written = writesFile(input, output)
+                ? SafeFileOps::writeHidden(output.data, FilePaths::parentFolder(wantedPath(output)))
+                : FileResult<QString>(QString());
+            hidden.append(written ? written.value() : QString());
+        }
+        m_staged[size_t(index)] = hidden;
     }
 
     void write(const QString& input, const ShortcutRun::Run& run, const CompressReasons::Recorder& reasons)
     {
-        for (const ShortcutRun::Output& output : run.outputs)
-            output.keptOriginal ? keep(input, output) : save(input, output);
+        QStringList& hidden = m_staged[size_t(m_written++)];
+        for (qsizetype i = 0; i < run.outputs.size(); ++i) {
+            const ShortcutRun::Output& output = run.outputs.at(i);
+            const QString staged = i < hidden.size() ? std::exchange(hidden[i], QString()) : QString();
+            output.keptOriginal ? keep(input, output, staged) : save(input, output, staged);
+        }
         for (qsizetype i = 0; i < run.unreadable.size(); ++i) {
             ++m_tally.unreadable;
             m_err << commandName << ": " << shown(input) << QStringLiteral(": couldn\u2019t be read. ")
@@ -166,13 +199,25 @@ public:
 private:
     static QString shown(const QString& name) { return NativeNames::printable(name); }
 
+    QString wantedPath(const ShortcutRun::Output& output) const
+    {
+        return m_options.outputDir + QLatin1Char('/') + output.fileName;
+    }
+
+    // Whether an output becomes a file: not an original that already stands in the folder, and
+    // only under a name that is one component inside the folder.
+    bool writesFile(const QString& input, const ShortcutRun::Output& output) const
+    {
+        return !(output.keptOriginal && isInItsOwnFolder(input)) && FilePaths::isSinglePathComponent(output.fileName);
+    }
+
     // The original already stands in the output folder under its own name: no second copy.
     bool isInItsOwnFolder(const QString& input) const
     {
         return m_folder && FilePaths::identity(FilePaths::parentFolder(input)) == m_folder;
     }
 
-    void keep(const QString& input, const ShortcutRun::Output& output)
+    void keep(const QString& input, const ShortcutRun::Output& output, const QString& staged)
     {
         if (isInItsOwnFolder(input)) {
             ++m_tally.keptAsTheyWere;
@@ -180,16 +225,16 @@ private:
                 m_out << shown(input) << QStringLiteral(": left as it was\n");
             return;
         }
-        if (const auto written = writeBytes(output)) {
+        if (const auto written = writeBytes(output, staged)) {
             ++m_tally.keptAsTheyWere;
             if (!m_options.quiet)
                 m_out << shown(input) << QStringLiteral(" \u2192 ") << shown(*written) << QStringLiteral(" (left as it was)\n");
         }
     }
 
-    void save(const QString& input, const ShortcutRun::Output& output)
+    void save(const QString& input, const ShortcutRun::Output& output, const QString& staged)
     {
-        if (const auto written = writeBytes(output)) {
+        if (const auto written = writeBytes(output, staged)) {
             ++m_tally.compressed;
             if (!m_options.quiet)
                 m_out << shown(input) << QStringLiteral(" \u2192 ") << shown(*written) << " (" << Bytes::shortText(EngineFiles::fileSize(input))
@@ -197,7 +242,8 @@ private:
         }
     }
 
-    std::optional<QString> writeBytes(const ShortcutRun::Output& output)
+    // `staged`: the output's bytes already in a hidden file of the folder, or empty.
+    std::optional<QString> writeBytes(const ShortcutRun::Output& output, const QString& staged)
     {
         // Names come from the command line: only ever one component inside the output folder.
         if (!FilePaths::isSinglePathComponent(output.fileName)) {
@@ -205,8 +251,9 @@ private:
             m_err << commandName << ": " << shown(output.fileName) << QStringLiteral(": not a usable file name\n");
             return std::nullopt;
         }
-        const QString wanted = m_options.outputDir + QLatin1Char('/') + output.fileName;
-        const FileResult<QString> written = SafeFileOps::writeToFreeName(output.data, wanted);
+        const QString wanted = wantedPath(output);
+        const FileResult<QString> written = staged.isEmpty() ? SafeFileOps::writeToFreeName(output.data, wanted)
+                                                             : SafeFileOps::claimFreeName(staged, wanted);
         if (!written) {
             ++m_tally.unwritten;
             m_err << commandName << ": " << written.error().text << '\n';
@@ -220,6 +267,9 @@ private:
     QTextStream& m_err;
     std::optional<FileIdentity> m_folder;
     CompressImagesIntent::Tally m_tally;
+    // Each input's hidden files by output (empty: none), taken as the input is written.
+    std::vector<QStringList> m_staged;
+    qsizetype m_written = 0;
 };
 
 int exitStatus(const CompressImagesIntent::Tally& tally)
@@ -269,6 +319,10 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
     CompressReasons::Recorder reasons;
     CompressBatch::Options batch;
     batch.encoder = reasons.encoder();
+    // Each result's bytes reach the disk on its own worker as soon as it is done; in input order
+    // only the names are given. Written in order at the end, the files' flushes kept every core
+    // but one waiting.
+    batch.prepare = [&](qsizetype index, ShortcutRun::Run& run) { writer.stage(index, options.files.at(index), run); };
     // Several files at once, as the engine runs them; each is written as soon as it and the files
     // before it are done, so lines and files keep the order of the command line.
     const auto refusal = CompressBatch::run(options.files, options.presetID, [&](const QString& file, const ShortcutRun::Run& run) {

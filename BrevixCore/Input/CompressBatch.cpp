@@ -1,13 +1,17 @@
 #include "BrevixCore/Input/CompressBatch.h"
 
-#include "BrevixCore/Engine/EngineFiles.h"
 #include "BrevixCore/Engine/MachineResources.h"
 #include "Platform/Files/FilePaths.h"
+#include "Platform/ImageIO/ImageSource.h"
 #include "Platform/Process/PictureMemory.h"
 
 #include <QThreadPool>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <condition_variable>
+#include <latch>
 #include <mutex>
 #include <vector>
 
@@ -43,19 +47,71 @@ ShortcutRun::Run compressOne(const QString& file, const QString& presetID, const
     return failed;
 }
 
+// Asks the probe about files [first, end) on up to `threads` of the pool at once, answering each
+// file's work and admission pixels; the calling thread waits. Header reads are short but many,
+// and before the first picture can start all of the first window's must be known.
+void probe(const QStringList& files, qsizetype first, qsizetype end, int threads, QThreadPool& pool,
+           const std::function<std::optional<QSize>(const QString&)>& sizeProbe, const CompressionSettings& settings,
+           std::vector<qint64>& work, std::vector<qint64>& pixels)
+{
+    std::atomic<qsizetype> next{first};
+    const auto probeSome = [&] {
+        for (qsizetype i = next.fetch_add(1); i < end; i = next.fetch_add(1)) {
+            std::optional<QSize> size;
+            try {
+                size = sizeProbe(files.at(i));
+            } catch (...) {
+                // A file whose header cannot be read counts as unknown; its run says what is wrong.
+            }
+            const qint64 stored = size && !size->isEmpty() ? qint64(size->width()) * size->height() : 0;
+            work[size_t(i)] = expectedWork(size, settings);
+            pixels[size_t(i)] = MachineResources::admissionPixels(stored, settings.format);
+        }
+    };
+    const int helpers = int(std::min<qsizetype>(threads, end - first)) - 1;
+    std::latch done(std::max(0, helpers));
+    for (int i = 0; i < helpers; ++i)
+        pool.start([&] {
+            probeSome();
+            done.count_down();
+        });
+    probeSome();
+    done.wait();
+}
+
 } // namespace
+
+qint64 expectedWork(const std::optional<QSize>& size, const CompressionSettings& settings)
+{
+    // Measured on one core with the web preset: a megapixel that comes out (resized, sharpened,
+    // encoded twice and checked) cost about five times one that goes in (decoded).
+    constexpr qint64 outputWeight = 5;
+    if (!size || size->isEmpty())
+        return 0;
+    const qint64 input = qint64(size->width()) * size->height();
+    qint64 output = input;
+    if (!settings.keepAspectRatio && settings.resizeWidth >= 1 && settings.resizeHeight >= 1) {
+        output = qint64(settings.resizeWidth) * settings.resizeHeight;
+    } else if (const int longEdge = std::max(size->width(), size->height());
+               settings.maxLongEdge >= 1 && settings.maxLongEdge < longEdge) {
+        const double factor = double(settings.maxLongEdge) / longEdge;
+        output = qint64(std::max(1.0, std::round(size->width() * factor)))
+            * qint64(std::max(1.0, std::round(size->height() * factor)));
+    }
+    return input + outputWeight * output;
+}
 
 std::optional<ShortcutRun::UnknownPreset> run(const QStringList& files, const QString& presetID,
                                               const Deliver& deliver, const Options& options)
 {
-    if (!ShortcutRun::presetSettings(presetID))
+    const std::optional<CompressionSettings> settings = ShortcutRun::presetSettings(presetID);
+    if (!settings)
         return ShortcutRun::UnknownPreset{presetID};
     PictureMemory::keepFreedBuffers();
     const int poolSize = std::max(1, options.poolSize.value_or(
         MachineResources::automaticPoolSize(MachineResources::activeProcessors())));
     const qint64 budget = options.memoryBudget.value_or(MachineResources::automaticMemoryBudget());
-    const auto probe = options.pixelProbe ? options.pixelProbe : &EngineFiles::pixelCount;
-    const OutputFormat format = ShortcutRun::presetSettings(presetID)->format;
+    const auto sizeProbe = options.sizeProbe ? options.sizeProbe : &ImageSource::storedSize;
     const ShortcutRun::Encoder encoder = options.encoder ? options.encoder : ShortcutRun::pipelineEncoder();
     const qsizetype count = files.size();
 
@@ -63,9 +119,11 @@ std::optional<ShortcutRun::UnknownPreset> run(const QStringList& files, const QS
     shared.done.resize(size_t(count));
     QThreadPool pool;
     pool.setMaxThreadCount(poolSize);
-    // Files are started largest first among those that may run ahead (the window below): a large
-    // picture started last would keep the batch waiting on it while the other cores idle.
-    std::vector<qint64> pixels(static_cast<size_t>(count)); // the probe's answers as admission counts them (0: unknown), once asked
+    // Files are started by the work they are expected to take, most first, among those that may
+    // run ahead (the window below): a long picture started last would keep the batch waiting on
+    // it while the other cores idle.
+    std::vector<qint64> work(static_cast<size_t>(count));   // expectedWork, once asked
+    std::vector<qint64> pixels(static_cast<size_t>(count)); // as admission counts them (0: unknown), once asked
     std::vector<bool> started(static_cast<size_t>(count), false);
     qsizetype probed = 0;    // files [0, probed) have been asked about
     qsizetype delivered = 0; // files handed back so far
@@ -73,25 +131,35 @@ std::optional<ShortcutRun::UnknownPreset> run(const QStringList& files, const QS
     while (delivered < count) {
         const qsizetype windowEnd = std::min(count, delivered + qsizetype(aheadPerThread) * poolSize);
         if (probed < windowEnd) {
+            // The first window is read on every thread of the idle pool; later ones while the pool
+            // works, on this thread alone.
+            const int threads = probed == 0 ? poolSize : 1;
             locked.unlock();
-            for (; probed < windowEnd; ++probed)
-                pixels[size_t(probed)] = MachineResources::admissionPixels(probe(files.at(probed)).value_or(0), format);
+            probe(files, probed, windowEnd, threads, pool, sizeProbe, *settings, work, pixels);
+            probed = windowEnd;
             locked.lock();
         }
         while (shared.running < poolSize) {
             qsizetype next = -1;
             for (qsizetype i = delivered; i < windowEnd; ++i)
-                if (!started[size_t(i)] && (next < 0 || pixels[size_t(i)] > pixels[size_t(next)]))
+                if (!started[size_t(i)] && (next < 0 || work[size_t(i)] > work[size_t(next)]))
                     next = i;
-            // The largest file refused holds back the smaller ones until a running one ends.
+            // The first file refused holds back the others until a running one ends.
             if (next < 0 || !MachineResources::admits(shared.running, shared.runningPixels, pixels[size_t(next)], budget))
                 break;
             const qint64 size = pixels[size_t(next)];
             started[size_t(next)] = true;
             ++shared.running;
             shared.runningPixels += size;
-            pool.start([&shared, &presetID, &encoder, file = files.at(next), index = next, size] {
+            pool.start([&shared, &presetID, &encoder, &options, file = files.at(next), index = next, size] {
                 ShortcutRun::Run run = compressOne(file, presetID, encoder);
+                if (options.prepare) {
+                    try {
+                        options.prepare(index, run);
+                    } catch (...) {
+                        // The caller's own work ahead of the order; it finds out in order.
+                    }
+                }
                 const std::lock_guard<std::mutex> guard(shared.lock);
                 shared.done[size_t(index)] = std::move(run);
                 --shared.running;

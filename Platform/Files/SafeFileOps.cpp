@@ -252,18 +252,47 @@ FileResult<QString> moveByCopying(const QString& from, const QString& wanted, bo
     return result(moveByCopyingImpl(from, wanted, numbered, claimed), claimed, moveLead, from);
 }
 
+namespace {
+
+const QString saveLead = QStringLiteral("Couldn’t save");
+
+int writeHiddenImpl(const QByteArray& bytes, const QString& folder, QString& temporary)
+{
+    return writeTemporary(folder, 0666, [&](int fd) { return writeAll(fd, bytes.constData(), bytes.size()); },
+                          temporary);
+}
+
+}
+
 FileResult<QString> writeToFreeName(const QByteArray& bytes, const QString& wanted, const ClaimNotice& notice)
 {
-    const QString lead = QStringLiteral("Couldn’t save");
     if (native(wanted).isEmpty())
-        return FileErrors::make(EINVAL, lead, wanted);
+        return FileErrors::make(EINVAL, saveLead, wanted);
     QString temporary, claimed;
-    int error = writeTemporary(FilePaths::parentFolder(wanted), 0666, [&](int fd) {
-        return writeAll(fd, bytes.constData(), bytes.size());
-    }, temporary);
+    int error = writeHiddenImpl(bytes, FilePaths::parentFolder(wanted), temporary);
     if (!error)
         error = claimName(temporary, wanted, true, claimed, notice);
-    return result(error, claimed, lead, wanted);
+    return result(error, claimed, saveLead, wanted);
+}
+
+FileResult<QString> writeHidden(const QByteArray& bytes, const QString& folder)
+{
+    QString temporary;
+    const int error = native(folder).isEmpty() ? EINVAL : writeHiddenImpl(bytes, folder, temporary);
+    return result(error, temporary, saveLead, folder);
+}
+
+FileResult<QString> claimFreeName(const QString& hidden, const QString& wanted)
+{
+    // Only ever one of our own hidden files is removed here.
+    if (!isTemporaryName(hidden))
+        return FileErrors::make(EINVAL, saveLead, wanted);
+    if (native(wanted).isEmpty()) {
+        ::unlink(native(hidden).constData());
+        return FileErrors::make(EINVAL, saveLead, wanted);
+    }
+    QString claimed;
+    return result(claimName(hidden, wanted, true, claimed), claimed, saveLead, wanted);
 }
 
 bool isTemporaryName(const QString& path)

@@ -39,6 +39,15 @@ FileResult<QString> copyToFreeName(const QString& from, const QString& wanted, c
 // Writes bytes to a new file at the first free name of `wanted`, the same way.
 FileResult<QString> writeToFreeName(const QByteArray& bytes, const QString& wanted, const ClaimNotice& notice = {});
 
+// writeToFreeName in two halves, for a caller that writes many files and must name them in a
+// fixed order: writeHidden does the slow part (the bytes written to a hidden file in `folder`
+// and flushed to disk; several threads at once), claimFreeName then gives that file the first
+// free name of `wanted` (in the folder the hidden file was written to: a name is given by a
+// rename, never a copy). A hidden file that gets no name there is removed (a path that is not of a hidden file's form is refused and left alone). A caller
+// that drops a hidden file unnamed removes it itself.
+FileResult<QString> writeHidden(const QByteArray& bytes, const QString& folder);
+FileResult<QString> claimFreeName(const QString& hidden, const QString& wanted);
+
 // Whether `path` has the form of the hidden temporary files the above write beside their
 // destination (so that a caller may remove one it recorded without touching anything else).
 bool isTemporaryName(const QString& path);

@@ -418,7 +418,8 @@ TEST_F(CompressCommandTest, ABatchGivesTheFilesAndLinesOfOneFileAtATime)
     lines.replace(alone, together);
     EXPECT_EQ(batch.out, lines + QString::fromUtf8("Compressed 6.\n"));
 
-    const QStringList names = QDir(together).entryList(QDir::Files, QDir::Name);
+    // Hidden too: nothing written ahead of its turn is left behind unnamed.
+    const QStringList names = QDir(together).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     EXPECT_EQ(names, QDir(alone).entryList(QDir::Files, QDir::Name));
     EXPECT_EQ(names.size(), 6);
     for (const QString& name : names)

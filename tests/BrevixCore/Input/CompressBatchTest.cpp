@@ -94,7 +94,7 @@ TEST_F(CompressBatchTest, ResultsComeBackInInputOrderAsOneFileAtATimeGivesThem)
     CompressBatch::Options options;
     options.poolSize = 4;
     options.memoryBudget = qint64(1) << 30;
-    options.pixelProbe = [](const QString&) { return std::optional<qint64>(1000); };
+    options.sizeProbe = [](const QString&) { return std::optional<QSize>(QSize(40, 25)); };
     options.encoder = encoder.function();
     const auto delivered = run(paths, options);
 
@@ -115,8 +115,8 @@ TEST_F(CompressBatchTest, APictureTheBudgetRefusesWaitsForTheRunningOnesAndHolds
     CompressBatch::Options options;
     options.poolSize = 4;
     options.memoryBudget = 1600;
-    options.pixelProbe = [](const QString& path) -> std::optional<qint64> {
-        return QFileInfo(path).fileName() == QLatin1String("huge.png") ? 1'000'000 : 30;
+    options.sizeProbe = [](const QString& path) -> std::optional<QSize> {
+        return QFileInfo(path).fileName() == QLatin1String("huge.png") ? QSize(1000, 1000) : QSize(6, 5);
     };
     options.encoder = encoder.function();
     const auto delivered = run(paths, options);
@@ -132,26 +132,60 @@ TEST_F(CompressBatchTest, APictureTheBudgetRefusesWaitsForTheRunningOnesAndHolds
     EXPECT_EQ(encoder.order().indexOf("huge.png"), 0);
 }
 
-TEST_F(CompressBatchTest, TheLargestPicturesStartFirstAndComeBackInInputOrder)
+TEST_F(CompressBatchTest, TheMostWorkStartsFirstAndComesBackInInputOrder)
 {
-    const QStringList paths = files({"s.png", "m.png", "l.png", "xl.png", "unknown.png"});
+    // The web preset brings pictures down to 2560 pixels: a photograph that keeps its size makes
+    // more than a larger wallpaper brought down, and starts before it; by pixels alone the order
+    // would be big, tall, mid, keeps, small.
+    const QHash<QString, QSize> sizes{
+        {"small.jpg", {1200, 800}}, {"mid.png", {3200, 1800}},   {"keeps.jpg", {2555, 1703}},
+        {"big.png", {5164, 2905}},  {"tall.png", {1440, 5120}},
+    };
+    const QStringList paths = files({"small.jpg", "unknown.png", "mid.png", "keeps.jpg", "big.png", "tall.png"});
     GatedEncoder encoder;
     CompressBatch::Options options;
     options.poolSize = 1; // one at a time: the order they start in is the order they end in
     options.memoryBudget = qint64(1) << 30;
-    options.pixelProbe = [](const QString& path) -> std::optional<qint64> {
-        const QString name = QFileInfo(path).completeBaseName();
-        if (name == QLatin1String("unknown"))
-            return std::nullopt;
-        return name == QLatin1String("s") ? 10 : name == QLatin1String("m") ? 20 : name == QLatin1String("l") ? 30 : 40;
+    options.sizeProbe = [&](const QString& path) -> std::optional<QSize> {
+        const auto found = sizes.constFind(QFileInfo(path).fileName());
+        return found == sizes.cend() ? std::nullopt : std::optional<QSize>(*found);
     };
     options.encoder = encoder.function();
     const auto delivered = run(paths, options);
 
-    EXPECT_EQ(encoder.order(), (QStringList{"xl.png", "l.png", "m.png", "s.png", "unknown.png"}));
+    EXPECT_EQ(encoder.order(), (QStringList{"big.png", "keeps.jpg", "mid.png", "tall.png", "small.jpg", "unknown.png"}));
     ASSERT_EQ(delivered.size(), paths.size());
     for (qsizetype i = 0; i < paths.size(); ++i)
         EXPECT_EQ(delivered[i].first, QFileInfo(paths[i]).fileName());
+}
+
+TEST(CompressBatchWork, WhatComesOutWeighsFiveTimesWhatGoesIn)
+{
+    CompressionSettings longEdge;
+    longEdge.maxLongEdge = 2000;
+    CompressionSettings box;
+    box.keepAspectRatio = false;
+    box.resizeWidth = 300;
+    box.resizeHeight = 200;
+    const CompressionSettings whole; // keeps the size
+    const struct
+    {
+        std::optional<QSize> size;
+        const CompressionSettings& settings;
+        qint64 work;
+    } cases[] = {
+        {QSize(4000, 3000), longEdge, 12'000'000 + 5 * 2000 * 1500},
+        {QSize(3000, 4000), longEdge, 12'000'000 + 5 * 1500 * 2000}, // upright: the long edge is the height
+        {QSize(2000, 1000), longEdge, 6 * 2000 * 1000},              // at the limit: kept
+        {QSize(3999, 1), longEdge, 3999 + 5 * 2000 * 1},              // never less than a pixel across
+        {QSize(4000, 3000), whole, 6 * qint64(12'000'000)},
+        {QSize(100, 100), box, 10'000 + 5 * 300 * 200},               // an exact size, even upwards
+        {std::nullopt, whole, 0},
+        {QSize(0, 50), whole, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CompressBatch::expectedWork(c.size, c.settings), c.work)
+            << (c.size ? c.size->width() : -1) << "x" << (c.size ? c.size->height() : -1);
 }
 
 TEST_F(CompressBatchTest, AFileWhoseLibraryThrowsFailsAloneAndTheOthersFlow)
@@ -176,9 +210,9 @@ TEST_F(CompressBatchTest, AnUnknownPresetIsRefusedBeforeAnyFileIsTouched)
     const QStringList paths = files({"a.png"});
     bool asked = false;
     CompressBatch::Options options;
-    options.pixelProbe = [&](const QString&) {
+    options.sizeProbe = [&](const QString&) {
         asked = true;
-        return std::optional<qint64>();
+        return std::optional<QSize>();
     };
     bool delivered = false;
     const auto refusal = CompressBatch::run(paths, QStringLiteral("Web"), [&](const QString&, const ShortcutRun::Run&) {
