@@ -10,7 +10,6 @@
 #include "Platform/Files/FilePaths.h"
 #include "Platform/Files/NativeNames.h"
 #include "Platform/Files/SafeFileOps.h"
-#include "Platform/Process/PictureMemory.h"
 #include "Platform/Process/WorkerPriority.h"
 
 #include <QCoreApplication>
@@ -349,8 +348,6 @@ qsizetype fileCount(const QStringList& arguments)
 
 int main(int argc, char** argv)
 {
-    // Before any thread: no window's thread waits on the workers' heap here.
-    PictureMemory::shareOneHeap();
     // No display, no settings, no single-instance check: only what file names and text need.
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);

@@ -50,9 +50,8 @@ void PictureMemory::keepFreedBuffers()
         // Nor is the top of the heap cut back while pictures come and go; giveBackFreedBuffers
         // returns it all once the engine is idle.
         ::mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
-        // The number of heaps stays the library's own (up to eight per core; the command line,
-        // which has no window, shares one: shareOneHeap), so each worker allocates from a heap
-        // of its own and the window's thread has the first heap to itself.
+        // The number of heaps stays the library's own (up to eight per core), so each worker
+        // allocates from a heap of its own and the window's thread has the first heap to itself.
         // With one heap for every thread, the window waited on its lock whenever a worker held
         // it to grow the heap (a huge page zeroed under the lock) or was preempted holding it:
         // a fifth to nearly half of its sleeps outside the event loop while a large drop was
@@ -61,11 +60,6 @@ void PictureMemory::keepFreedBuffers()
         // 64 MB pieces, so a larger block (a decoded photograph over 16 megapixels) is mapped for
         // itself and given back when freed.
     });
-}
-
-void PictureMemory::shareOneHeap()
-{
-    ::mallopt(M_ARENA_MAX, 1);
 }
 
 void PictureMemory::giveBackFreedBuffers()

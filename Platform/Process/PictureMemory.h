@@ -21,15 +21,6 @@ namespace PictureMemory {
 // allocating from a heap of its own: the window's thread never waits on a worker's heap lock.
 void keepFreedBuffers();
 
-// For a process with no window (the command line), before it starts any thread: every thread
-// allocates from the one heap, the one the huge-page advice reaches. The advice covers only the
-// main heap and a thread heap's first small piece, so with a heap a worker most of a batch's
-// pictures sat on small pages: a quarter of a million page faults for 28 wallpapers and
-// photographs, and at exit over a tenth of a second (about 125 ms a gigabyte) for the kernel to
-// free them, on one core, after the last file was written. On one heap they are a few thousand.
-// A window keeps its heaps apart (keepFreedBuffers).
-void shareOneHeap();
-
 // Gives the kept free memory back to the kernel.
 void giveBackFreedBuffers();
 
