@@ -8,10 +8,8 @@
 #include <QThreadPool>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <condition_variable>
-#include <latch>
 #include <mutex>
 #include <vector>
 
@@ -47,36 +45,24 @@ ShortcutRun::Run compressOne(const QString& file, const QString& presetID, const
     return failed;
 }
 
-// Asks the probe about files [first, end) on up to `threads` of the pool at once, answering each
-// file's work and admission pixels; the calling thread waits. Header reads are short but many,
-// and before the first picture can start all of the first window's must be known.
-void probe(const QStringList& files, qsizetype first, qsizetype end, int threads, QThreadPool& pool,
+// Asks the probe about files [first, end), answering each file's work and admission pixels. On
+// the calling thread alone: read on the idle pool's threads, the first window's headers took
+// about twice as long as here (15-19 ms against 8 for 28 wallpapers and photographs).
+void probe(const QStringList& files, qsizetype first, qsizetype end,
            const std::function<std::optional<QSize>(const QString&)>& sizeProbe, const CompressionSettings& settings,
            std::vector<qint64>& work, std::vector<qint64>& pixels)
 {
-    std::atomic<qsizetype> next{first};
-    const auto probeSome = [&] {
-        for (qsizetype i = next.fetch_add(1); i < end; i = next.fetch_add(1)) {
-            std::optional<QSize> size;
-            try {
-                size = sizeProbe(files.at(i));
-            } catch (...) {
-                // A file whose header cannot be read counts as unknown; its run says what is wrong.
-            }
-            const qint64 stored = size && !size->isEmpty() ? qint64(size->width()) * size->height() : 0;
-            work[size_t(i)] = expectedWork(size, settings);
-            pixels[size_t(i)] = MachineResources::admissionPixels(stored, settings.format);
+    for (qsizetype i = first; i < end; ++i) {
+        std::optional<QSize> size;
+        try {
+            size = sizeProbe(files.at(i));
+        } catch (...) {
+            // A file whose header cannot be read counts as unknown; its own run says what is wrong.
         }
-    };
-    const int helpers = int(std::min<qsizetype>(threads, end - first)) - 1;
-    std::latch done(std::max(0, helpers));
-    for (int i = 0; i < helpers; ++i)
-        pool.start([&] {
-            probeSome();
-            done.count_down();
-        });
-    probeSome();
-    done.wait();
+        const qint64 stored = size && !size->isEmpty() ? qint64(size->width()) * size->height() : 0;
+        work[size_t(i)] = expectedWork(size, settings);
+        pixels[size_t(i)] = MachineResources::admissionPixels(stored, settings.format);
+    }
 }
 
 } // namespace
@@ -131,11 +117,8 @@ std::optional<ShortcutRun::UnknownPreset> run(const QStringList& files, const QS
     while (delivered < count) {
         const qsizetype windowEnd = std::min(count, delivered + qsizetype(aheadPerThread) * poolSize);
         if (probed < windowEnd) {
-            // The first window is read on every thread of the idle pool; later ones while the pool
-            // works, on this thread alone.
-            const int threads = probed == 0 ? poolSize : 1;
             locked.unlock();
-            probe(files, probed, windowEnd, threads, pool, sizeProbe, *settings, work, pixels);
+            probe(files, probed, windowEnd, sizeProbe, *settings, work, pixels);
             probed = windowEnd;
             locked.lock();
         }
