@@ -338,14 +338,6 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
     return exitStatus(writer.tally());
 }
 
-qsizetype fileCount(const QStringList& arguments)
-{
-    Options options;
-    if (parse(arguments, options) || options.help || options.listPresets)
-        return 0;
-    return options.files.size();
-}
-
 int main(int argc, char** argv)
 {
     // No display, no settings, no single-instance check: only what file names and text need.

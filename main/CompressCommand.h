@@ -18,10 +18,6 @@ enum ExitStatus : int {
 // `arguments` are those after "compress". Results go to `out`, problems to `err`.
 int run(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
-// How many files `arguments` (those after "compress") hand over; 0 when they are not a command to
-// compress (a usage error, the help or the preset list).
-qsizetype fileCount(const QStringList& arguments);
-
 // The process entry for `tessary compress ...` (argv[1] is "compress").
 int main(int argc, char** argv);
 

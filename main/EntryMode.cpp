@@ -1,6 +1,5 @@
 #include "main/EntryMode.h"
 
-#include "main/CompressCommand.h"
 
 #include "Platform/Files/NativeNames.h"
 
@@ -65,11 +64,10 @@ EntryMode EntryMode::decide(const QStringList& arguments, const QProcessEnvironm
     return as(Kind::application);
 }
 
-bool EntryMode::mayRunSeveralPictures(const QStringList& arguments) const
+bool EntryMode::restartsForHugePages() const
 {
     switch (kind) {
     case Kind::compress:
-        return CompressCommand::fileCount(arguments.mid(1)) > 1;
     case Kind::menuDump:
     case Kind::bundleReport:
     case Kind::usage:

@@ -39,10 +39,12 @@ struct EntryMode
     // `arguments` are those after the program's path.
     static EntryMode decide(const QStringList& arguments, const QProcessEnvironment& environment);
 
-    // Whether this process may have several pictures at work at once, the case in which starting
-    // afresh with the big buffers on huge pages pays (PictureMemory.h): not for a compress of one
-    // file, nor for the modes that handle no picture. `arguments` as for decide().
-    bool mayRunSeveralPictures(const QStringList& arguments) const;
+    // Whether this process starts afresh with the big buffers on huge pages (PictureMemory.h): the
+    // window and the modes that run its engine. Not the command line: the advice reaches only the
+    // first heap, not the workers' own, so of a 28-picture batch's 850 MB about 30 MB came on huge
+    // pages, and the second start (the libraries loaded again, 25 ms) cost more than they gave
+    // back (median 1.20 s with it, 1.16 s without); nor the modes that handle no picture.
+    bool restartsForHugePages() const;
 
     // The words the window ignores, in order: every argument before the first "--open" that is
     // none of the words above and not the value of "--spec-facts" (the files after "--open" are

@@ -64,10 +64,10 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments.append(NativeNames::decode(argv[i]));
     const EntryMode mode = EntryMode::decide(arguments, QProcessEnvironment::systemEnvironment());
-    // Before anything else runs: a process that may work on several pictures at once starts
-    // afresh with its big buffers on huge pages. For one picture the second start (the libraries
-    // loaded again) cost more than the huge pages gave back.
-    if (mode.mayRunSeveralPictures(arguments))
+    // Before anything else runs: a process that runs the engine starts afresh with its big buffers
+    // on huge pages. For the command line the second start (the libraries loaded again) cost more
+    // than the huge pages gave back.
+    if (mode.restartsForHugePages())
         PictureMemory::restartWithHugePages(argv);
     else
         PictureMemory::settleAfterRestart();

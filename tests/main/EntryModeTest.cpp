@@ -96,15 +96,15 @@ TEST(EntryMode, TheWindowNamesTheWordsItIgnores)
 
 }
 
-TEST(EntryMode, OnlyAProcessThatMayRunSeveralPicturesAtOnceStartsAfreshForHugePages)
+TEST(EntryMode, OnlyTheWindowAndTheEngineModesStartAfreshForHugePages)
 {
     const struct {
         QStringList arguments;
-        bool several;
+        bool restarts;
     } cases[] = {
         {{"compress", "--preset", "web", "a.jpg"}, false},
-        {{"compress", "-p", "web", "-o", "out", "--quiet", "a.jpg", "b.png"}, true},
-        {{"compress", "--preset", "web", "--", "-a.jpg", "-b.jpg"}, true},
+        {{"compress", "-p", "web", "-o", "out", "--quiet", "a.jpg", "b.png"}, false},
+        {{"compress", "--preset", "web", "--", "-a.jpg", "-b.jpg"}, false},
         {{"compress", "--preset", "web", "--output-dir", "a.jpg"}, false},
         {{"compress", "--list-presets", "a.jpg", "b.jpg"}, false},
         {{"compress", "--preset"}, false},
@@ -117,5 +117,5 @@ TEST(EntryMode, OnlyAProcessThatMayRunSeveralPicturesAtOnceStartsAfreshForHugePa
         {{"--selftest", "folder"}, true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(EntryMode::decide(c.arguments, {}).mayRunSeveralPictures(c.arguments), c.several) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(EntryMode::decide(c.arguments, {}).restartsForHugePages(), c.restarts) << c.arguments.join(' ').toStdString();
 }
