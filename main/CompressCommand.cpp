@@ -196,6 +196,15 @@ public:
 
     const CompressImagesIntent::Tally& tally() const { return m_tally; }
 
+    // Before the lines of files written since the last call are shown: their names reach the disk.
+    void settle()
+    {
+        if (m_unsynced.isEmpty())
+            return;
+        SafeFileOps::syncFolder(m_unsynced);
+        m_unsynced.clear();
+    }
+
 private:
     static QString shown(const QString& name) { return NativeNames::printable(name); }
 
@@ -252,8 +261,11 @@ private:
             return std::nullopt;
         }
         const QString wanted = wantedPath(output);
-        const FileResult<QString> written = staged.isEmpty() ? SafeFileOps::writeToFreeName(output.data, wanted)
-                                                             : SafeFileOps::claimFreeName(staged, wanted);
+        if (!staged.isEmpty())
+            m_unsynced = FilePaths::parentFolder(wanted);
+        const FileResult<QString> written = staged.isEmpty()
+            ? SafeFileOps::writeToFreeName(output.data, wanted)
+            : SafeFileOps::claimFreeName(staged, wanted, SafeFileOps::FolderSync::byCaller);
         if (!written) {
             ++m_tally.unwritten;
             m_err << commandName << ": " << written.error().text << '\n';
@@ -270,6 +282,7 @@ private:
     // Each input's hidden files by output (empty: none), taken as the input is written.
     std::vector<QStringList> m_staged;
     qsizetype m_written = 0;
+    QString m_unsynced; // the folder of names given since the last settle()
 };
 
 int exitStatus(const CompressImagesIntent::Tally& tally)
@@ -323,12 +336,16 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
     // only the names are given. Written in order at the end, the files' flushes kept every core
     // but one waiting.
     batch.prepare = [&](qsizetype index, ShortcutRun::Run& run) { writer.stage(index, options.files.at(index), run); };
+    // The folder is flushed once for the files written together, and then their lines go out.
+    batch.caughtUp = [&] {
+        writer.settle();
+        out.flush();
+        err.flush();
+    };
     // Several files at once, as the engine runs them; each is written as soon as it and the files
     // before it are done, so lines and files keep the order of the command line.
     const auto refusal = CompressBatch::run(options.files, options.presetID, [&](const QString& file, const ShortcutRun::Run& run) {
         writer.write(file, run, reasons);
-        out.flush();
-        err.flush();
     }, batch);
     if (refusal) {
         err << CompressImagesIntent::unknownPresetMessage(refusal->id) << '\n';

@@ -113,6 +113,12 @@ std::optional<ShortcutRun::UnknownPreset> run(const QStringList& files, const QS
     std::vector<bool> started(static_cast<size_t>(count), false);
     qsizetype probed = 0;    // files [0, probed) have been asked about
     qsizetype delivered = 0; // files handed back so far
+    bool behind = false;     // files were handed back since caughtUp was last called
+    const auto catchUp = [&] {
+        if (behind && options.caughtUp)
+            options.caughtUp();
+        behind = false;
+    };
     std::unique_lock<std::mutex> locked(shared.lock);
     while (delivered < count) {
         const qsizetype windowEnd = std::min(count, delivered + qsizetype(aheadPerThread) * poolSize);
@@ -151,6 +157,12 @@ std::optional<ShortcutRun::UnknownPreset> run(const QStringList& files, const QS
             });
         }
         if (!shared.done[size_t(delivered)]) {
+            if (behind) {
+                locked.unlock();
+                catchUp();
+                locked.lock();
+                continue;
+            }
             shared.changed.wait(locked);
             continue;
         }
@@ -158,10 +170,12 @@ std::optional<ShortcutRun::UnknownPreset> run(const QStringList& files, const QS
         shared.done[size_t(delivered)].reset();
         locked.unlock();
         deliver(files.at(delivered), run);
+        behind = true;
         locked.lock();
         ++delivered;
     }
     locked.unlock();
+    catchUp();
     pool.waitForDone();
     return std::nullopt;
 }

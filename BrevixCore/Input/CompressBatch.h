@@ -32,6 +32,10 @@ struct Options
     // not keep the input order (its bytes written to disk, say). `index` is the file's place in the
     // list; what the call leaves in the run is what is handed back. Whatever it throws is ignored.
     std::function<void(qsizetype index, ShortcutRun::Run& run)> prepare;
+    // Called on the calling thread once the files handed back one after the other are all done
+    // with, before the batch waits for the next one (and after the last): for a caller that ends
+    // its work on such a group at once (its files' folder flushed to disk, say) before it reports.
+    std::function<void()> caughtUp;
 };
 
 // Called once for each file, in input order, on the thread that called run().

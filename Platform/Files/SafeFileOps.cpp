@@ -35,12 +35,16 @@ QByteArray native(const QString& path)
     return FilePaths::nativePath(path);
 }
 
+}
+
 void syncFolder(const QString& folder)
 {
     UniqueFd fd(::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.isValid())
         ::fsync(fd.get()); // some file systems refuse; the data itself is already on disk
 }
+
+namespace {
 
 int writeAll(int fd, const char* data, qint64 size)
 {
@@ -133,7 +137,7 @@ int copyToTemporary(const QString& from, const QString& folder, QString& tempora
 // Gives a finished temporary file its final name: `wanted`, or with `numbered` the first free
 // numbered name. The temporary file is removed when no name can be had.
 int claimName(const QString& temporary, const QString& wanted, bool numbered, QString& claimed,
-              const SafeFileOps::ClaimNotice& notice = {})
+              const SafeFileOps::ClaimNotice& notice = {}, bool syncsFolder = true)
 {
     const QByteArray source = native(temporary);
     for (qint64 n = 1;; ++n) {
@@ -142,7 +146,8 @@ int claimName(const QString& temporary, const QString& wanted, bool numbered, QS
             notice(temporary, candidate);
         const int error = NoReplaceRename::rename(source, native(candidate));
         if (error == 0) {
-            syncFolder(FilePaths::parentFolder(candidate));
+            if (syncsFolder)
+                syncFolder(FilePaths::parentFolder(candidate));
             claimed = candidate;
             return 0;
         }
@@ -282,7 +287,7 @@ FileResult<QString> writeHidden(const QByteArray& bytes, const QString& folder)
     return result(error, temporary, saveLead, folder);
 }
 
-FileResult<QString> claimFreeName(const QString& hidden, const QString& wanted)
+FileResult<QString> claimFreeName(const QString& hidden, const QString& wanted, FolderSync sync)
 {
     // Only ever one of our own hidden files is removed here.
     if (!isTemporaryName(hidden))
@@ -292,7 +297,7 @@ FileResult<QString> claimFreeName(const QString& hidden, const QString& wanted)
         return FileErrors::make(EINVAL, saveLead, wanted);
     }
     QString claimed;
-    return result(claimName(hidden, wanted, true, claimed), claimed, saveLead, wanted);
+    return result(claimName(hidden, wanted, true, claimed, {}, sync == FolderSync::now), claimed, saveLead, wanted);
 }
 
 bool isTemporaryName(const QString& path)

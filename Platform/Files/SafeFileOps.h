@@ -45,8 +45,15 @@ FileResult<QString> writeToFreeName(const QByteArray& bytes, const QString& want
 // free name of `wanted` (in the folder the hidden file was written to: a name is given by a
 // rename, never a copy). A hidden file that gets no name there is removed (a path that is not of a hidden file's form is refused and left alone). A caller
 // that drops a hidden file unnamed removes it itself.
+// With FolderSync::byCaller the new name is not yet flushed to disk: the caller names several
+// files and then flushes their folder once (syncFolder) before it tells anyone of them.
+enum class FolderSync { now, byCaller };
 FileResult<QString> writeHidden(const QByteArray& bytes, const QString& folder);
-FileResult<QString> claimFreeName(const QString& hidden, const QString& wanted);
+FileResult<QString> claimFreeName(const QString& hidden, const QString& wanted, FolderSync sync = FolderSync::now);
+
+// Flushes a folder's entries to disk (new names, removed ones); a file system that refuses is
+// let be.
+void syncFolder(const QString& folder);
 
 // Whether `path` has the form of the hidden temporary files the above write beside their
 // destination (so that a caller may remove one it recorded without touching anything else).

@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -186,6 +189,60 @@ TEST(CompressBatchWork, WhatComesOutWeighsFiveTimesWhatGoesIn)
     for (const auto& c : cases)
         EXPECT_EQ(CompressBatch::expectedWork(c.size, c.settings), c.work)
             << (c.size ? c.size->width() : -1) << "x" << (c.size ? c.size->height() : -1);
+}
+
+TEST_F(CompressBatchTest, EachFileIsPreparedWhereItEndsAndTheCallerIsCaughtUpBeforeEveryWait)
+{
+    const QStringList paths = files({"a.png", "b.png", "c.png", "d.png"});
+    std::mutex lock;
+    std::condition_variable changed;
+    QStringList encoded;
+    int caughtUp = 0;
+    CompressBatch::Options options;
+    options.poolSize = 4;
+    options.memoryBudget = qint64(1) << 30;
+    // a waits for c, so b and c are done before a (and come back with it, or just after); d waits
+    // until the caller has been caught up: it never is while a file it was handed waits on it.
+    options.encoder = [&](const QString& path, const CompressionSettings&) -> CodecOutcome<Codec::Result> {
+        const QString name = QFileInfo(path).fileName();
+        std::unique_lock<std::mutex> locked(lock);
+        if (name == QLatin1String("a.png"))
+            changed.wait(locked, [&] { return encoded.contains("c.png"); });
+        if (name == QLatin1String("d.png")) // bounded: a batch that never catches up fails below
+            changed.wait_for(locked, std::chrono::seconds(10), [&] { return caughtUp > 0; });
+        encoded.append(name);
+        changed.notify_all();
+        return Codec::Result{name.toUtf8(), 8, 8, false};
+    };
+    QStringList events;
+    std::vector<std::thread::id> preparedOn(4);
+    options.prepare = [&](qsizetype index, ShortcutRun::Run& run) {
+        preparedOn[size_t(index)] = std::this_thread::get_id();
+        run.outputs.first().data += " prepared";
+        if (index == 1)
+            throw std::runtime_error("ignored");
+    };
+    options.caughtUp = [&] {
+        events.append("|");
+        const std::lock_guard<std::mutex> guard(lock);
+        ++caughtUp;
+        changed.notify_all();
+    };
+    const auto refusal = CompressBatch::run(paths, QStringLiteral("web"), [&](const QString& file, const ShortcutRun::Run& r) {
+        events.append(QFileInfo(file).fileName());
+        ASSERT_EQ(r.outputs.size(), 1) << file.toStdString();
+        EXPECT_TRUE(r.outputs.first().data.endsWith(" prepared")) << "what prepare left is handed back, even when it threw";
+    }, options);
+    EXPECT_FALSE(refusal);
+
+    QStringList names = events;
+    names.removeAll("|");
+    EXPECT_EQ(names, (QStringList{"a.png", "b.png", "c.png", "d.png"}));
+    EXPECT_EQ(events.last(), "|") << "caught up after the last file";
+    EXPECT_FALSE(events.join(' ').contains("| |")) << "only when files were handed back since";
+    EXPECT_GT(events.indexOf("d.png"), events.indexOf("|")) << "caught up before waiting for d";
+    for (const std::thread::id& thread : preparedOn)
+        EXPECT_NE(thread, std::this_thread::get_id()) << "prepared on the pool, not on the calling thread";
 }
 
 TEST_F(CompressBatchTest, AFileWhoseLibraryThrowsFailsAloneAndTheOthersFlow)
