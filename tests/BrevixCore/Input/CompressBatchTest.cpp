@@ -1,14 +1,19 @@
 #include "BrevixCore/Input/CompressBatch.h"
 
+#include "Platform/Process/FaultPoints.h"
 #include "support/PictureFixtures.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstring>
+#include <new>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
@@ -259,6 +264,57 @@ TEST_F(CompressBatchTest, AFileWhoseLibraryThrowsFailsAloneAndTheOthersFlow)
     EXPECT_EQ(delivered[0].second.outputs.size(), 1);
     EXPECT_EQ(delivered[1].second.unreadable, QStringList{"bad.png"});
     EXPECT_TRUE(delivered[1].second.outputs.isEmpty());
+    EXPECT_EQ(delivered[2].second.outputs.size(), 1);
+}
+
+// The real pipeline: the large picture's resize is cut into bands on several threads, and a band
+// on a helper thread (not the picture's own) fails as an allocation would.
+std::atomic<bool> bandArmed{false};
+std::atomic<int> bandFailures{0};
+std::thread::id largeWorker;
+
+void failABandOnAHelper(const char* site)
+{
+    bool armed = true;
+    if (std::strcmp(site, "resample.band") == 0 && std::this_thread::get_id() != largeWorker
+        && bandArmed.compare_exchange_strong(armed, false)) {
+        ++bandFailures;
+        throw std::bad_alloc();
+    }
+}
+
+TEST_F(CompressBatchTest, APictureWhoseSplitStepFailsOnAHelperFailsAloneWithNothingToWrite)
+{
+    if (QThread::idealThreadCount() < 2)
+        GTEST_SKIP() << "on one core nothing is split";
+    const QStringList paths{
+        PictureFixtures::write(dir.filePath("a.jpg"), PictureFixtures::jpeg(PictureFixtures::quadrants(64, 48))),
+        PictureFixtures::write(dir.filePath("large.jpg"), PictureFixtures::jpeg(PictureFixtures::quadrants(2800, 1600))),
+        PictureFixtures::write(dir.filePath("c.png"), PictureFixtures::png(PictureFixtures::quadrants(48, 64))),
+    };
+    const ShortcutRun::Encoder pipeline = ShortcutRun::pipelineEncoder();
+    CompressBatch::Options options;
+    options.poolSize = 1; // the large picture alone: its resize has every other core
+    options.encoder = [&](const QString& path, const CompressionSettings& settings) {
+        if (path.endsWith("large.jpg")) {
+            largeWorker = std::this_thread::get_id();
+            bandArmed = true;
+        }
+        return pipeline(path, settings);
+    };
+    std::vector<qsizetype> prepared(3, -1);
+    options.prepare = [&](qsizetype index, ShortcutRun::Run& run) { prepared[size_t(index)] = run.outputs.size(); };
+    bandFailures = 0;
+    FaultPoints::setHandler(failABandOnAHelper);
+    const auto delivered = run(paths, options);
+    FaultPoints::setHandler(nullptr);
+    bandArmed = false;
+
+    EXPECT_EQ(bandFailures.load(), 1) << "no band of the large picture ran on a helper";
+    ASSERT_EQ(delivered.size(), 3);
+    EXPECT_EQ(delivered[1].second.unreadable, QStringList{"large.jpg"});
+    EXPECT_EQ(prepared, (std::vector<qsizetype>{1, 0, 1})) << "nothing of the failed picture is left to write";
+    EXPECT_EQ(delivered[0].second.outputs.size(), 1);
     EXPECT_EQ(delivered[2].second.outputs.size(), 1);
 }
 
