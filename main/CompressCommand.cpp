@@ -13,7 +13,6 @@
 #include "Platform/Process/WorkerPriority.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <cstdio>
 #include <optional>
@@ -146,8 +145,8 @@ void listPresets(QTextStream& out)
 
 // Writes one run's outputs for one input into the folder; counts what happened. The inputs' runs
 // come in input order; each may have been staged before (on any thread, in any order): its files'
-// bytes already written to hidden files in the folder and flushed, so that writing it in order
-// only gives those files their names.
+// bytes already written to the folder under no name and flushed, so that writing it in order only
+// gives those files their names.
 class Writer
 {
 public:
@@ -157,35 +156,30 @@ public:
     {
     }
 
-    ~Writer()
-    {
-        for (const QStringList& hidden : m_staged)
-            for (const QString& path : hidden)
-                if (!path.isEmpty())
-                    QFile::remove(path);
-    }
-
     // Safe on any thread, once for each input (`index`, its place among the files), before write.
     // A file that cannot be staged is written whole in order, and fails there as it would alone.
     void stage(qsizetype index, const QString& input, const ShortcutRun::Run& run)
     {
-        QStringList hidden;
-        for (const ShortcutRun::Output& output : run.outputs) {
-            const FileResult<QString> written = writesFile(input, output)
-                ? SafeFileOps::writeHidden(output.data, FilePaths::parentFolder(wantedPath(output)))
-                : FileResult<QString>(QString());
-            hidden.append(written ? written.value() : QString());
+        std::vector<SafeFileOps::Unnamed> unnamed(size_t(run.outputs.size()));
+        for (qsizetype i = 0; i < run.outputs.size(); ++i) {
+            const ShortcutRun::Output& output = run.outputs.at(i);
+            if (!writesFile(input, output))
+                continue;
+            if (FileResult<SafeFileOps::Unnamed> written =
+                    SafeFileOps::writeUnnamed(output.data, FilePaths::parentFolder(wantedPath(output))))
+                unnamed[size_t(i)] = std::move(written.value());
         }
-        m_staged[size_t(index)] = hidden;
+        m_staged[size_t(index)] = std::move(unnamed);
     }
 
     void write(const QString& input, const ShortcutRun::Run& run, const CompressReasons::Recorder& reasons)
     {
-        QStringList& hidden = m_staged[size_t(m_written++)];
+        std::vector<SafeFileOps::Unnamed> staged = std::move(m_staged[size_t(m_written++)]);
+        staged.resize(size_t(run.outputs.size()));
         for (qsizetype i = 0; i < run.outputs.size(); ++i) {
             const ShortcutRun::Output& output = run.outputs.at(i);
-            const QString staged = i < hidden.size() ? std::exchange(hidden[i], QString()) : QString();
-            output.keptOriginal ? keep(input, output, staged) : save(input, output, staged);
+            SafeFileOps::Unnamed& file = staged[size_t(i)];
+            output.keptOriginal ? keep(input, output, file) : save(input, output, file);
         }
         for (qsizetype i = 0; i < run.unreadable.size(); ++i) {
             ++m_tally.unreadable;
@@ -226,7 +220,7 @@ private:
         return m_folder && FilePaths::identity(FilePaths::parentFolder(input)) == m_folder;
     }
 
-    void keep(const QString& input, const ShortcutRun::Output& output, const QString& staged)
+    void keep(const QString& input, const ShortcutRun::Output& output, SafeFileOps::Unnamed& staged)
     {
         if (isInItsOwnFolder(input)) {
             ++m_tally.keptAsTheyWere;
@@ -241,7 +235,7 @@ private:
         }
     }
 
-    void save(const QString& input, const ShortcutRun::Output& output, const QString& staged)
+    void save(const QString& input, const ShortcutRun::Output& output, SafeFileOps::Unnamed& staged)
     {
         if (const auto written = writeBytes(output, staged)) {
             ++m_tally.compressed;
@@ -251,8 +245,8 @@ private:
         }
     }
 
-    // `staged`: the output's bytes already in a hidden file of the folder, or empty.
-    std::optional<QString> writeBytes(const ShortcutRun::Output& output, const QString& staged)
+    // `staged`: the output's bytes already written to the folder, or empty.
+    std::optional<QString> writeBytes(const ShortcutRun::Output& output, SafeFileOps::Unnamed& staged)
     {
         // Names come from the command line: only ever one component inside the output folder.
         if (!FilePaths::isSinglePathComponent(output.fileName)) {
@@ -265,7 +259,7 @@ private:
             m_unsynced = FilePaths::parentFolder(wanted);
         const FileResult<QString> written = staged.isEmpty()
             ? SafeFileOps::writeToFreeName(output.data, wanted)
-            : SafeFileOps::claimFreeName(staged, wanted, SafeFileOps::FolderSync::byCaller);
+            : SafeFileOps::claimFreeName(std::move(staged), wanted, SafeFileOps::FolderSync::byCaller);
         if (!written) {
             ++m_tally.unwritten;
             m_err << commandName << ": " << written.error().text << '\n';
@@ -280,7 +274,7 @@ private:
     std::optional<FileIdentity> m_folder;
     CompressImagesIntent::Tally m_tally;
     // Each input's hidden files by output (empty: none), taken as the input is written.
-    std::vector<QStringList> m_staged;
+    std::vector<std::vector<SafeFileOps::Unnamed>> m_staged;
     qsizetype m_written = 0;
     QString m_unsynced; // the folder of names given since the last settle()
 };

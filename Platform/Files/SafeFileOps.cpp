@@ -280,24 +280,74 @@ FileResult<QString> writeToFreeName(const QByteArray& bytes, const QString& want
     return result(error, claimed, saveLead, wanted);
 }
 
-FileResult<QString> writeHidden(const QByteArray& bytes, const QString& folder)
+Unnamed::Unnamed(Unnamed&& other) noexcept
+    : m_file(std::move(other.m_file)), m_hidden(std::exchange(other.m_hidden, QString()))
 {
-    QString temporary;
-    const int error = native(folder).isEmpty() ? EINVAL : writeHiddenImpl(bytes, folder, temporary);
-    return result(error, temporary, saveLead, folder);
 }
 
-FileResult<QString> claimFreeName(const QString& hidden, const QString& wanted, FolderSync sync)
+Unnamed& Unnamed::operator=(Unnamed&& other) noexcept
 {
-    // Only ever one of our own hidden files is removed here.
-    if (!isTemporaryName(hidden))
-        return FileErrors::make(EINVAL, saveLead, wanted);
-    if (native(wanted).isEmpty()) {
-        ::unlink(native(hidden).constData());
-        return FileErrors::make(EINVAL, saveLead, wanted);
+    if (this != &other) {
+        Unnamed dropped(std::move(*this));
+        m_file = std::move(other.m_file);
+        m_hidden = std::exchange(other.m_hidden, QString());
     }
+    return *this;
+}
+
+Unnamed::~Unnamed()
+{
+    if (!m_hidden.isEmpty())
+        ::unlink(native(m_hidden).constData());
+}
+
+FileResult<Unnamed> writeUnnamed(const QByteArray& bytes, const QString& folder)
+{
+    const QByteArray path = native(folder);
+    if (path.isEmpty())
+        return FileErrors::make(EINVAL, saveLead, folder);
+    Unnamed file;
+    file.m_file = UniqueFd(::open(path.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (file.m_file.isValid()) {
+        int error = writeAll(file.m_file.get(), bytes.constData(), bytes.size());
+        if (!error && ::fsync(file.m_file.get()) != 0)
+            error = errno;
+        if (error)
+            return FileErrors::make(error, saveLead, folder);
+        return file;
+    }
+    // File systems without unnamed files (and kernels that do not know them) get a hidden one.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        return FileErrors::make(errno, saveLead, folder);
+    QString hidden;
+    if (const int error = writeHiddenImpl(bytes, folder, hidden))
+        return FileErrors::make(error, saveLead, folder);
+    file.m_hidden = hidden;
+    return file;
+}
+
+FileResult<QString> claimFreeName(Unnamed file, const QString& wanted, FolderSync sync)
+{
+    const bool syncsFolder = sync == FolderSync::now;
     QString claimed;
-    return result(claimName(hidden, wanted, true, claimed, {}, sync == FolderSync::now), claimed, saveLead, wanted);
+    if (native(wanted).isEmpty() || file.isEmpty())
+        return FileErrors::make(EINVAL, saveLead, wanted);
+    if (!file.m_hidden.isEmpty()) {
+        const int error = claimName(std::exchange(file.m_hidden, QString()), wanted, true, claimed, {}, syncsFolder);
+        return result(error, claimed, saveLead, wanted);
+    }
+    // A link never replaces what holds a name: a taken one answers EEXIST.
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(file.m_file.get());
+    for (qint64 n = 1;; ++n) {
+        const QString candidate = n == 1 ? wanted : FilePaths::numberedPath(wanted, n);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, native(candidate).constData(), AT_SYMLINK_FOLLOW) == 0) {
+            if (syncsFolder)
+                syncFolder(FilePaths::parentFolder(candidate));
+            return candidate;
+        }
+        if (errno != EEXIST)
+            return FileErrors::make(errno, saveLead, wanted);
+    }
 }
 
 bool isTemporaryName(const QString& path)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Platform/Files/FileResult.h"
+#include "Platform/Files/UniqueFd.h"
 
 #include <QByteArray>
 #include <QString>
@@ -39,17 +40,38 @@ FileResult<QString> copyToFreeName(const QString& from, const QString& wanted, c
 // Writes bytes to a new file at the first free name of `wanted`, the same way.
 FileResult<QString> writeToFreeName(const QByteArray& bytes, const QString& wanted, const ClaimNotice& notice = {});
 
-// writeToFreeName in two halves, for a caller that writes many files and must name them in a
-// fixed order: writeHidden does the slow part (the bytes written to a hidden file in `folder`
-// and flushed to disk; several threads at once), claimFreeName then gives that file the first
-// free name of `wanted` (in the folder the hidden file was written to: a name is given by a
-// rename, never a copy). A hidden file that gets no name there is removed (a path that is not of a hidden file's form is refused and left alone). A caller
-// that drops a hidden file unnamed removes it itself.
-// With FolderSync::byCaller the new name is not yet flushed to disk: the caller names several
-// files and then flushes their folder once (syncFolder) before it tells anyone of them.
+// Bytes written to a folder and flushed to disk, under no name yet (writeUnnamed). Where the file
+// system allows, the file has no entry in the folder until claimFreeName gives it one, so a file
+// that never gets a name leaves nothing behind, even when the process is killed; elsewhere it is
+// a hidden file of the folder (isTemporaryName), removed when dropped unnamed.
+// With FolderSync::byCaller a name that claimFreeName gives is not yet flushed to disk: the caller
+// names several files and then flushes their folder once (syncFolder) before it tells anyone.
 enum class FolderSync { now, byCaller };
-FileResult<QString> writeHidden(const QByteArray& bytes, const QString& folder);
-FileResult<QString> claimFreeName(const QString& hidden, const QString& wanted, FolderSync sync = FolderSync::now);
+class Unnamed
+{
+public:
+    Unnamed() = default;
+    Unnamed(Unnamed&& other) noexcept;
+    Unnamed& operator=(Unnamed&& other) noexcept;
+    Unnamed(const Unnamed&) = delete;
+    Unnamed& operator=(const Unnamed&) = delete;
+    ~Unnamed();
+
+    bool isEmpty() const { return !m_file.isValid() && m_hidden.isEmpty(); }
+
+private:
+    friend FileResult<Unnamed> writeUnnamed(const QByteArray& bytes, const QString& folder);
+    friend FileResult<QString> claimFreeName(Unnamed file, const QString& wanted, FolderSync sync);
+    UniqueFd m_file;  // the file without an entry
+    QString m_hidden; // or the hidden file's path
+};
+
+// writeToFreeName in two halves, for a caller that writes many files and must name them in a
+// fixed order: writeUnnamed does the slow part (several threads at once), claimFreeName then
+// gives the file the first free name of `wanted`, in the folder it was written to. A file that
+// gets no name is dropped.
+FileResult<Unnamed> writeUnnamed(const QByteArray& bytes, const QString& folder);
+FileResult<QString> claimFreeName(Unnamed file, const QString& wanted, FolderSync sync = FolderSync::now);
 
 // Flushes a folder's entries to disk (new names, removed ones); a file system that refuses is
 // let be.

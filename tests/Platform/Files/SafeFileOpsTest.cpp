@@ -113,36 +113,32 @@ TEST_F(SafeFileOpsTest, FreeNamesCountFromTwoAndFillGaps)
     EXPECT_EQ(read("photo (5).jpg"), "w");
 }
 
-TEST_F(SafeFileOpsTest, AHiddenWriteAppearsOnlyWhenClaimedAndTakesTheFirstFreeName)
+TEST_F(SafeFileOpsTest, AnUnnamedWriteAppearsOnlyWhenClaimedAndTakesTheFirstFreeName)
 {
     write("photo.jpg", "1");
-    const auto first = SafeFileOps::writeHidden("first", dir.path());
-    const auto second = SafeFileOps::writeHidden("second", dir.path());
+    auto first = SafeFileOps::writeUnnamed("first", dir.path());
+    auto second = SafeFileOps::writeUnnamed("second", dir.path());
     ASSERT_TRUE(first.ok() && second.ok());
-    EXPECT_TRUE(SafeFileOps::isTemporaryName(first.value()));
-    EXPECT_EQ(read(FilePaths::lastComponent(first.value())), "first");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"photo.jpg"}) << "nothing shows before it is claimed";
+    EXPECT_EQ(entries(), QStringList{"photo.jpg"}) << "nothing shows before it is claimed, not even hidden";
 
     // Named in the order claimed, not written: the second write claims first.
-    const auto two = SafeFileOps::claimFreeName(second.value(), path("photo.jpg"));
-    const auto three = SafeFileOps::claimFreeName(first.value(), path("photo.jpg"));
+    const auto two = SafeFileOps::claimFreeName(std::move(second.value()), path("photo.jpg"));
+    const auto three = SafeFileOps::claimFreeName(std::move(first.value()), path("photo.jpg"));
     ASSERT_TRUE(two.ok() && three.ok());
     EXPECT_EQ(two.value(), path("photo (2).jpg"));
     EXPECT_EQ(three.value(), path("photo (3).jpg"));
     EXPECT_EQ(read("photo.jpg"), "1");
     EXPECT_EQ(read("photo (2).jpg"), "second");
     EXPECT_EQ(read("photo (3).jpg"), "first");
-    EXPECT_EQ(entries(), (QStringList{"photo (2).jpg", "photo (3).jpg", "photo.jpg"})) << "no hidden file is left";
 
-    // A hidden file that cannot be named is removed; a path that is no hidden file is left alone.
-    const auto third = SafeFileOps::writeHidden("third", dir.path());
+    // A file that cannot be named, or is dropped unnamed, leaves nothing behind.
+    auto third = SafeFileOps::writeUnnamed("third", dir.path());
     ASSERT_TRUE(third.ok());
-    EXPECT_FALSE(SafeFileOps::claimFreeName(third.value(), path("missing/photo.jpg")).ok());
-    EXPECT_FALSE(QFileInfo::exists(third.value()));
-    EXPECT_FALSE(SafeFileOps::claimFreeName(path("photo.jpg"), path("other.jpg")).ok());
-    EXPECT_EQ(read("photo.jpg"), "1");
-    EXPECT_FALSE(QFileInfo::exists(path("other.jpg")));
-    EXPECT_FALSE(SafeFileOps::writeHidden("x", path("missing")).ok());
+    EXPECT_FALSE(SafeFileOps::claimFreeName(std::move(third.value()), path("missing/photo.jpg")).ok());
+    { const auto dropped = SafeFileOps::writeUnnamed("fourth", dir.path()); }
+    EXPECT_FALSE(SafeFileOps::claimFreeName(SafeFileOps::Unnamed(), path("other.jpg")).ok());
+    EXPECT_EQ(entries(), (QStringList{"photo (2).jpg", "photo (3).jpg", "photo.jpg"}));
+    EXPECT_FALSE(SafeFileOps::writeUnnamed("x", path("missing")).ok());
 }
 
 TEST_F(SafeFileOpsTest, RacingWritersForOneNameBothSucceedWithDifferentFiles)
