@@ -272,38 +272,44 @@ TESSARY_WIDE_LANES PixelLanes::Pixels pairedWeights(const float* w)
     return PixelLanes::Pixels(_mm256_permutevar_ps(both, _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1)));
 }
 
+// Pairs [pair, pair + Count) of output pixels filtered across from the padded source row into m:
+// Count sums that do not wait on each other, each lane in the order of its own pixel's taps.
+template <int Count>
+TESSARY_WIDE_LANES void filterPairs(const PairedTaps& pairs, const float* source, float* m, size_t pair)
+{
+    using namespace PixelLanes;
+    const int n = pairs.count;
+    const float* w[Count];
+    const float* s[Count];
+    Pixels a[Count];
+    for (int i = 0; i < Count; ++i) {
+        w[i] = &pairs.weights[(pair + size_t(i)) * 2 * size_t(n)];
+        s[i] = source + 4 * qsizetype(pairs.base[pair + size_t(i)]);
+        a[i] = splatPixels(0.f);
+    }
+    for (int k = 0; k < n; ++k)
+        for (int i = 0; i < Count; ++i)
+            a[i] += pairedWeights(w[i] + 2 * k) * loadPixels(s[i] + 4 * k);
+    for (int i = 0; i < Count; ++i)
+        storePixels(m + 8 * (pair + size_t(i)), a[i]);
+}
+
 // Source row y loaded and filtered across into m, on 256-bit vectors: two output pixels per vector,
-// two such pairs at a time (sums that do not wait on each other), an odd last pixel alone.
+// four such pairs at a time (the adds of one sum wait on each other, those of four do not), an odd
+// last pixel alone.
 template <typename Channel>
 TESSARY_WIDE void filterRowWide(const Picture& picture, int y, const Taps& across, const PairedTaps& pairs, float* source,
                              float* m, int width)
 {
     using namespace PixelLanes;
     loadRowInPairs<Channel>(picture, y, source);
-    const int n = pairs.count;
-    int x = 0;
-    for (; x + 4 <= width; x += 4) {
-        const float* w = &pairs.weights[size_t(x) * size_t(n)];
-        const float* v = w + 2 * size_t(n);
-        const float* s0 = source + 4 * qsizetype(pairs.base[size_t(x) / 2]);
-        const float* s1 = source + 4 * qsizetype(pairs.base[size_t(x) / 2 + 1]);
-        Pixels a0 = splatPixels(0.f), a1 = a0;
-        for (int k = 0; k < n; ++k) {
-            a0 += pairedWeights(w + 2 * k) * loadPixels(s0 + 4 * k);
-            a1 += pairedWeights(v + 2 * k) * loadPixels(s1 + 4 * k);
-        }
-        storePixels(m + 4 * x, a0);
-        storePixels(m + 4 * x + 8, a1);
-    }
-    for (; x + 2 <= width; x += 2) {
-        const float* w = &pairs.weights[size_t(x) * size_t(n)];
-        const float* s0 = source + 4 * qsizetype(pairs.base[size_t(x) / 2]);
-        Pixels a0 = splatPixels(0.f);
-        for (int k = 0; k < n; ++k)
-            a0 += pairedWeights(w + 2 * k) * loadPixels(s0 + 4 * k);
-        storePixels(m + 4 * x, a0);
-    }
-    for (; x < width; ++x) {
+    const size_t pairCount = size_t(width) / 2;
+    size_t pair = 0;
+    for (; pair + 4 <= pairCount; pair += 4)
+        filterPairs<4>(pairs, source, m, pair);
+    for (; pair < pairCount; ++pair)
+        filterPairs<1>(pairs, source, m, pair);
+    for (int x = int(2 * pairCount); x < width; ++x) {
         const float* w = &across.weights[across.offset[size_t(x)]];
         const float* s = source + 4 * size_t(across.first[size_t(x)]);
         Pixel acc = splat(0.f);

@@ -81,25 +81,41 @@ TESSARY_WIDE_LANES void loadRowInPairs(const Picture& p, int y, float* out)
         out[i] = float(s[i]);
 }
 
-// blurAcross with two pixels per vector wherever both have every tap inside the row, two such pairs
-// at a time (sums that do not wait on each other).
+// Pixels x...x + 2 * Count - 1 of a row blurred across, two per vector: Count sums that do not wait
+// on each other, each lane in the order of blurAcross. Every tap lies inside the row.
+template <int Count>
+TESSARY_WIDE_LANES void blurredPairs(const float* row, int x, int r, const float* weights, float* out)
+{
+    using namespace PixelLanes;
+    Pixels a[Count];
+    for (int i = 0; i < Count; ++i)
+        a[i] = splatPixels(0.f);
+    const float* px = row + 4 * (x - r);
+    for (int k = -r; k <= r; ++k, px += 4) {
+        const Pixels w = splatPixels(weights[k]);
+        for (int i = 0; i < Count; ++i)
+            a[i] += w * loadPixels(px + 8 * i);
+    }
+    for (int i = 0; i < Count; ++i)
+        storePixels(out + 4 * x + 8 * i, a[i]);
+}
+
+// blurAcross with two pixels per vector wherever they have every tap inside the row, four such
+// pairs at a time where it can.
 TESSARY_WIDE_LANES void blurAcrossInPairs(const float* row, int width, const std::vector<float>& kernel, float* out)
 {
     using namespace PixelLanes;
     const int r = int(kernel.size() / 2);
     const float* weights = kernel.data() + r; // weights[k] for k in -r...r
     for (int x = 0; x < width;) {
-        if (x >= r && x + 3 + r < width) {
-            Pixels a0 = splatPixels(0.f), a1 = a0;
-            const float* px = row + 4 * (x - r);
-            for (int k = -r; k <= r; ++k, px += 4) {
-                const Pixels w = splatPixels(weights[k]);
-                a0 += w * loadPixels(px);
-                a1 += w * loadPixels(px + 8);
-            }
-            storePixels(out + 4 * x, a0);
-            storePixels(out + 4 * x + 8, a1);
-            x += 4;
+        if (x >= r && x + 7 + r < width) {
+            blurredPairs<4>(row, x, r, weights, out);
+            x += 8;
+            continue;
+        }
+        if (x >= r && x + 1 + r < width) {
+            blurredPairs<1>(row, x, r, weights, out);
+            x += 2;
             continue;
         }
         Pixel acc = splat(0.f);
@@ -185,6 +201,26 @@ TESSARY_WIDE_LANES void sharpenedPixels(Channel* dst, PixelLanes::Pixels o, Pixe
     storeChannels(dst, __builtin_convertvector(out, Wholes));
 }
 
+// Count pairs of pixels from float `at` of a row on: the rows blurred across that band.taps points
+// at blurred down (Count sums that do not wait on each other), then each pixel sharpened.
+template <int Count, typename Channel>
+TESSARY_WIDE_LANES void sharpenedPairs(Channel* dst, const BandRows& band, const std::vector<float>& kernel, size_t at,
+                                       float intensity, bool premultiplied, float max)
+{
+    using namespace PixelLanes;
+    Pixels b[Count];
+    for (int i = 0; i < Count; ++i)
+        b[i] = splatPixels(0.f);
+    for (int k = 0; k < band.ringRows; ++k) {
+        const Pixels weight = splatPixels(kernel[size_t(k)]);
+        const float* row = band.taps[size_t(k)] + at;
+        for (int i = 0; i < Count; ++i)
+            b[i] += weight * loadPixels(row + 8 * i);
+    }
+    for (int i = 0; i < Count; ++i)
+        sharpenedPixels(dst + at + 8 * i, loadPixels(&band.original[at + 8 * i]), b[i], intensity, premultiplied, max);
+}
+
 // Rows [firstRow, firstRow + rowCount) of the sharpened picture, four lanes at a time.
 template <typename Channel>
 void sharpenRowsPlain(const Picture& in, Picture& out, const std::vector<float>& kernel, float intensity, int firstRow,
@@ -238,17 +274,10 @@ TESSARY_WIDE void sharpenRowsWide(const Picture& in, Picture& out, const std::ve
         }
         auto* dst = reinterpret_cast<Channel*>(out.row(y));
         int x = 0;
-        for (; x + 4 <= w; x += 4) {
-            const size_t at = size_t(4 * x);
-            Pixels b0 = splatPixels(0.f), b1 = b0;
-            for (int k = 0; k < band.ringRows; ++k) {
-                const Pixels weight = splatPixels(kernel[size_t(k)]);
-                b0 += weight * loadPixels(band.taps[size_t(k)] + at);
-                b1 += weight * loadPixels(band.taps[size_t(k)] + at + 8);
-            }
-            sharpenedPixels(dst + at, loadPixels(&band.original[at]), b0, intensity, in.premultiplied, max);
-            sharpenedPixels(dst + at + 8, loadPixels(&band.original[at + 8]), b1, intensity, in.premultiplied, max);
-        }
+        for (; x + 8 <= w; x += 8)
+            sharpenedPairs<4>(dst, band, kernel, size_t(4 * x), intensity, in.premultiplied, max);
+        for (; x + 2 <= w; x += 2)
+            sharpenedPairs<1>(dst, band, kernel, size_t(4 * x), intensity, in.premultiplied, max);
         for (; x < w; ++x)
             sharpenedPixel(dst, band, kernel, size_t(4 * x), strength, in.premultiplied, max);
     }
