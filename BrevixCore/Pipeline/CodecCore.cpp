@@ -91,7 +91,7 @@ CodecOutcome<Codec::Result> Codec::encode(const ImageSource& source, const Compr
         const QSizeF reference = sharpenReference(settings, crop, sourceSize, beforeResize);
         if (Sharpen::wanted(reference, QSizeF(sizeOf(picture)))) {
             constexpr Sharpen::Amount amount = Sharpen::Amount::afterResize();
-            picture = Sharpen::apply(picture, amount.radius, amount.intensity);
+            picture = Sharpen::apply(std::move(picture), amount.radius, amount.intensity);
         }
     }
 

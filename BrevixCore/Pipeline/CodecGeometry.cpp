@@ -118,7 +118,7 @@ std::optional<Picture> Codec::redraw(const Picture& picture, const QRectF& regio
         if (!source)
             return std::nullopt;
     }
-    auto resized = Resampler::resize(source ? *source : picture, width, height);
+    auto resized = source ? Resampler::resize(std::move(*source), width, height) : Resampler::resize(picture, width, height);
     if (!resized)
         return std::nullopt;
     return resized->to8Bit();

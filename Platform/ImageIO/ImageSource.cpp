@@ -190,7 +190,7 @@ std::optional<Picture> decodeOrThrow(const ImageSource::State& state, const Imag
         // The decoder's own size (DCT scaling, half-size RAW) lies between source and target; the
         // target comes from the source's size so that every decoder gives the same result size.
         if (targetW != picture->width || targetH != picture->height) {
-            auto resized = Resampler::resize(*picture, targetW, targetH);
+            auto resized = Resampler::resize(std::move(*picture), targetW, targetH);
             if (!resized)
                 return std::nullopt;
             picture = std::move(resized);

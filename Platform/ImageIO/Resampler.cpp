@@ -8,6 +8,8 @@
 #include <cmath>
 #include <algorithm>
 #include <limits>
+#include <mutex>
+#include <new>
 #include <vector>
 
 namespace {
@@ -100,6 +102,31 @@ PairedTaps pairTaps(const Taps& taps)
     }
     return paired;
 }
+
+// Where the output rows go: the output picture's own memory, or the source's when the output is
+// made over it.
+struct Rows {
+    uchar* first = nullptr;
+    qsizetype bytesPerLine = 0;
+    int width = 0;
+    bool premultiplied = false;
+
+    explicit Rows(Picture& p)
+        : first(reinterpret_cast<uchar*>(p.pixels.data()))
+        , bytesPerLine(p.bytesPerLine())
+        , width(p.width)
+        , premultiplied(p.premultiplied)
+    {
+    }
+    Rows(uchar* memory, const Picture& source, int width)
+        : first(memory)
+        , bytesPerLine(qsizetype(width) * source.bytesPerPixel())
+        , width(width)
+        , premultiplied(source.premultiplied)
+    {
+    }
+    uchar* row(int y) const { return first + y * bytesPerLine; }
+};
 
 // One source row as premultiplied floats.
 template <typename Channel>
@@ -207,7 +234,7 @@ TESSARY_LANES void storeSummed(Channel* d, const float* const* taps, const float
 
 // Output row y, each pixel the vertical taps' weighted sum of the filtered rows `taps` points at.
 template <typename Channel>
-void storeRow(Picture& p, int y, const float* const* taps, const float* weights, int count)
+void storeRow(const Rows& p, int y, const float* const* taps, const float* weights, int count)
 {
     using namespace PixelLanes;
     const float max = float(std::numeric_limits<Channel>::max());
@@ -236,7 +263,7 @@ void storeRow(Picture& p, int y, const float* const* taps, const float* weights,
 
 // storeRow eight pixels at a time, on 256-bit vectors.
 template <typename Channel>
-TESSARY_WIDE void storeRowWide(Picture& p, int y, const float* const* taps, const float* weights, int count)
+TESSARY_WIDE void storeRowWide(const Rows& p, int y, const float* const* taps, const float* weights, int count)
 {
     using namespace PixelLanes;
     const float max = float(std::numeric_limits<Channel>::max());
@@ -272,38 +299,64 @@ TESSARY_WIDE_LANES PixelLanes::Pixels pairedWeights(const float* w)
     return PixelLanes::Pixels(_mm256_permutevar_ps(both, _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1)));
 }
 
+// Output pixel pair `pair` filtered across from the padded source row into m.
+TESSARY_WIDE_LANES void filterPair(const PairedTaps& pairs, const float* source, float* m, size_t pair)
+{
+    using namespace PixelLanes;
+    const int n = pairs.count;
+    const float* w = &pairs.weights[pair * 2 * size_t(n)];
+    const float* s = source + 4 * qsizetype(pairs.base[pair]);
+    Pixels a = splatPixels(0.f);
+    for (int k = 0; k < n; ++k)
+        a += pairedWeights(w + 2 * k) * loadPixels(s + 4 * k);
+    storePixels(m + 8 * pair, a);
+}
+
+// Pairs pair...pair + 3 the same way: four sums that do not wait on each other, each lane in the
+// order of its own pixel's taps (written out, so that the four sums stay in registers).
+TESSARY_WIDE_LANES void filterFourPairs(const PairedTaps& pairs, const float* source, float* m, size_t pair)
+{
+    using namespace PixelLanes;
+    const int n = pairs.count;
+    const size_t stride = 2 * size_t(n);
+    const float* w0 = &pairs.weights[pair * stride];
+    const float* w1 = w0 + stride;
+    const float* w2 = w1 + stride;
+    const float* w3 = w2 + stride;
+    const float* s0 = source + 4 * qsizetype(pairs.base[pair]);
+    const float* s1 = source + 4 * qsizetype(pairs.base[pair + 1]);
+    const float* s2 = source + 4 * qsizetype(pairs.base[pair + 2]);
+    const float* s3 = source + 4 * qsizetype(pairs.base[pair + 3]);
+    Pixels a0 = splatPixels(0.f), a1 = a0, a2 = a0, a3 = a0;
+    for (int k = 0; k < n; ++k) {
+        a0 += pairedWeights(w0 + 2 * k) * loadPixels(s0 + 4 * k);
+        a1 += pairedWeights(w1 + 2 * k) * loadPixels(s1 + 4 * k);
+        a2 += pairedWeights(w2 + 2 * k) * loadPixels(s2 + 4 * k);
+        a3 += pairedWeights(w3 + 2 * k) * loadPixels(s3 + 4 * k);
+    }
+    float* out = m + 8 * pair;
+    storePixels(out, a0);
+    storePixels(out + 8, a1);
+    storePixels(out + 16, a2);
+    storePixels(out + 24, a3);
+}
+
 // Source row y loaded and filtered across into m, on 256-bit vectors: two output pixels per vector,
-// two such pairs at a time (sums that do not wait on each other), an odd last pixel alone.
+// four such pairs at a time (the adds of one sum wait on each other, those of four do not), an odd
+// last pixel alone.
 template <typename Channel>
 TESSARY_WIDE void filterRowWide(const Picture& picture, int y, const Taps& across, const PairedTaps& pairs, float* source,
                              float* m, int width)
 {
     using namespace PixelLanes;
     loadRowInPairs<Channel>(picture, y, source);
-    const int n = pairs.count;
-    int x = 0;
-    for (; x + 4 <= width; x += 4) {
-        const float* w = &pairs.weights[size_t(x) * size_t(n)];
-        const float* v = w + 2 * size_t(n);
-        const float* s0 = source + 4 * qsizetype(pairs.base[size_t(x) / 2]);
-        const float* s1 = source + 4 * qsizetype(pairs.base[size_t(x) / 2 + 1]);
-        Pixels a0 = splatPixels(0.f), a1 = a0;
-        for (int k = 0; k < n; ++k) {
-            a0 += pairedWeights(w + 2 * k) * loadPixels(s0 + 4 * k);
-            a1 += pairedWeights(v + 2 * k) * loadPixels(s1 + 4 * k);
-        }
-        storePixels(m + 4 * x, a0);
-        storePixels(m + 4 * x + 8, a1);
-    }
-    for (; x + 2 <= width; x += 2) {
-        const float* w = &pairs.weights[size_t(x) * size_t(n)];
-        const float* s0 = source + 4 * qsizetype(pairs.base[size_t(x) / 2]);
-        Pixels a0 = splatPixels(0.f);
-        for (int k = 0; k < n; ++k)
-            a0 += pairedWeights(w + 2 * k) * loadPixels(s0 + 4 * k);
-        storePixels(m + 4 * x, a0);
-    }
-    for (; x < width; ++x) {
+    const size_t pairCount = size_t(width) / 2;
+    size_t pair = 0;
+    for (; pair + 4 <= pairCount; pair += 4)
+        filterFourPairs(pairs, source, m, pair);
+    for (; pair < pairCount; ++pair)
+        filterPair(pairs, source, m, pair);
+    for (int x = int(2 * pairCount); x < width; ++x) {
         const float* w = &across.weights[across.offset[size_t(x)]];
         const float* s = source + 4 * size_t(across.first[size_t(x)]);
         Pixel acc = splat(0.f);
@@ -372,7 +425,7 @@ struct RowLoops {
 // is filtered once, and the working memory stays a few rows instead of a whole intermediate
 // picture.
 template <typename Channel>
-void resizeRows(const Picture& picture, Picture& out, const Taps& across, const PairedTaps& pairs, const Taps& down,
+void resizeRows(const Picture& picture, const Rows& out, const Taps& across, const PairedTaps& pairs, const Taps& down,
                 int firstRow, int rowCount)
 {
     FaultPoints::at("resample.band");
@@ -408,29 +461,120 @@ std::pair<int, int> Resampler::fittedSize(int width, int height, int maxPixelSiz
     return { qMax(1, int(std::lround(width * f))), qMax(1, int(std::lround(height * f))) };
 }
 
-std::optional<Picture> Resampler::resize(const Picture& picture, int width, int height)
+namespace {
+
+// Whether the output rows, written one after the other over the source's memory from its start,
+// never reach a source row before it has been filtered for the last output row that needs it:
+// with one pass down the picture, every row up to output row y ends at or before the end of the
+// source rows filtered for it. True for a reduction; never for an enlargement.
+bool fitsOverSource(const Picture& picture, int width, const Taps& down)
 {
-    if (picture.isNull() || !ImageLimits::fits(width, height))
-        return std::nullopt;
-    if (width == picture.width && height == picture.height)
-        return picture;
+    const qsizetype in = picture.bytesPerLine();
+    const qsizetype out = qsizetype(width) * picture.bytesPerPixel();
+    if (out > in)
+        return false;
+    qsizetype filtered = 0;
+    for (size_t y = 0; y < down.first.size(); ++y) {
+        filtered = qMax(filtered, qsizetype(down.first[y]) + down.count[y]);
+        if (qsizetype(y + 1) * out > filtered * in)
+            return false;
+    }
+    return true;
+}
+
+void resizeBand(const Picture& picture, const Rows& out, const Taps& across, const PairedTaps& pairs, const Taps& down,
+                int firstRow, int rowCount)
+{
+    if (picture.depth == Picture::Depth::sixteen)
+        resizeRows<quint16>(picture, out, across, pairs, down, firstRow, rowCount);
+    else
+        resizeRows<uchar>(picture, out, across, pairs, down, firstRow, rowCount);
+}
+
+struct Plan {
+    Taps across;
+    PairedTaps pairs;
+    Taps down;
+
+    Plan(const Picture& picture, int width, int height)
+        : across(makeTaps(picture.width, width))
+        , pairs(pairTaps(across))
+        , down(makeTaps(picture.height, height))
+    {
+    }
+};
+
+std::optional<Picture> resizeApart(const Picture& picture, const Plan& plan, int width, int height)
+{
     auto out = Picture::allocate(width, height, picture.depth);
     if (!out)
         return std::nullopt;
     FaultPoints::at("resample");
     out->premultiplied = picture.premultiplied;
     out->iccProfile = picture.iccProfile;
-
-    const Taps across = makeTaps(picture.width, width);
-    const PairedTaps pairs = pairTaps(across);
-    const Taps down = makeTaps(picture.height, height);
+    const Rows rows(*out);
     // Bands of output rows may run on several threads; each computes its rows exactly as one pass
     // over the whole picture would, so the result does not depend on how it was cut.
     SpareCores::forRows(height, minimumBandRows, [&](int firstRow, int rowCount) {
-        if (picture.depth == Picture::Depth::sixteen)
-            resizeRows<quint16>(picture, *out, across, pairs, down, firstRow, rowCount);
-        else
-            resizeRows<uchar>(picture, *out, across, pairs, down, firstRow, rowCount);
+        resizeBand(picture, rows, plan.across, plan.pairs, plan.down, firstRow, rowCount);
     });
+    return out;
+}
+
+}
+
+std::optional<Picture> Resampler::resize(const Picture& picture, int width, int height)
+{
+    if (picture.isNull() || !ImageLimits::fits(width, height))
+        return std::nullopt;
+    if (width == picture.width && height == picture.height)
+        return picture;
+    return resizeApart(picture, Plan(picture, width, height), width, height);
+}
+
+std::optional<Picture> Resampler::resize(Picture&& picture, int width, int height)
+{
+    if (picture.isNull() || !ImageLimits::fits(width, height))
+        return std::nullopt;
+    if (width == picture.width && height == picture.height)
+        return std::move(picture);
+    const Plan plan(picture, width, height);
+    // Pixels this picture shares with another copy are never written over.
+    if (!picture.pixels.isDetached() || !fitsOverSource(picture, width, plan.down))
+        return resizeApart(picture, plan, width, height);
+    FaultPoints::at("resample");
+    uchar* const memory = reinterpret_cast<uchar*>(picture.pixels.data());
+    const Rows over(memory, picture, width);
+    std::optional<Picture> apart;
+    std::once_flag madeApart;
+    // Done in one pass, the output is written over the source's first rows as they are left
+    // behind; split into bands (on spare cores), a band would write over rows another still reads,
+    // so the bands then write into a picture of their own, made by the first of them.
+    SpareCores::forRows(height, minimumBandRows, [&](int firstRow, int rowCount) {
+        if (rowCount == height) {
+            resizeBand(picture, over, plan.across, plan.pairs, plan.down, 0, height);
+            return;
+        }
+        std::call_once(madeApart, [&] {
+            apart = Picture::allocate(width, height, picture.depth);
+            if (!apart)
+                throw std::bad_alloc();
+            apart->premultiplied = picture.premultiplied;
+            apart->iccProfile = picture.iccProfile;
+        });
+        resizeBand(picture, Rows(*apart), plan.across, plan.pairs, plan.down, firstRow, rowCount);
+    });
+    if (apart)
+        return apart;
+    Picture out;
+    out.width = width;
+    out.height = height;
+    out.depth = picture.depth;
+    out.premultiplied = picture.premultiplied;
+    out.iccProfile = std::move(picture.iccProfile);
+    out.pixels = std::move(picture.pixels);
+    out.pixels.truncate(qsizetype(height) * over.bytesPerLine);
+    // The source rows past the output go back to the allocator (a shrink in place, no copy).
+    out.pixels.squeeze();
     return out;
 }

@@ -6,7 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <utility>
 #include <vector>
 
 bool Sharpen::wanted(QSizeF before, QSizeF after)
@@ -81,25 +86,55 @@ TESSARY_WIDE_LANES void loadRowInPairs(const Picture& p, int y, float* out)
         out[i] = float(s[i]);
 }
 
-// blurAcross with two pixels per vector wherever both have every tap inside the row, two such pairs
-// at a time (sums that do not wait on each other).
+// Pixels x and x + 1 of a row blurred across on one vector, in the order of blurAcross. Every tap
+// lies inside the row.
+TESSARY_WIDE_LANES void blurredPair(const float* row, int x, int r, const float* weights, float* out)
+{
+    using namespace PixelLanes;
+    Pixels a = splatPixels(0.f);
+    const float* px = row + 4 * (x - r);
+    for (int k = -r; k <= r; ++k, px += 4)
+        a += splatPixels(weights[k]) * loadPixels(px);
+    storePixels(out + 4 * x, a);
+}
+
+// Pixels x...x + 7 the same way: four sums that do not wait on each other (written out, so that
+// they stay in registers).
+TESSARY_WIDE_LANES void blurredFourPairs(const float* row, int x, int r, const float* weights, float* out)
+{
+    using namespace PixelLanes;
+    Pixels a0 = splatPixels(0.f), a1 = a0, a2 = a0, a3 = a0;
+    const float* px = row + 4 * (x - r);
+    for (int k = -r; k <= r; ++k, px += 4) {
+        const Pixels w = splatPixels(weights[k]);
+        a0 += w * loadPixels(px);
+        a1 += w * loadPixels(px + 8);
+        a2 += w * loadPixels(px + 16);
+        a3 += w * loadPixels(px + 24);
+    }
+    float* o = out + 4 * x;
+    storePixels(o, a0);
+    storePixels(o + 8, a1);
+    storePixels(o + 16, a2);
+    storePixels(o + 24, a3);
+}
+
+// blurAcross with two pixels per vector wherever they have every tap inside the row, four such
+// pairs at a time where it can.
 TESSARY_WIDE_LANES void blurAcrossInPairs(const float* row, int width, const std::vector<float>& kernel, float* out)
 {
     using namespace PixelLanes;
     const int r = int(kernel.size() / 2);
     const float* weights = kernel.data() + r; // weights[k] for k in -r...r
     for (int x = 0; x < width;) {
-        if (x >= r && x + 3 + r < width) {
-            Pixels a0 = splatPixels(0.f), a1 = a0;
-            const float* px = row + 4 * (x - r);
-            for (int k = -r; k <= r; ++k, px += 4) {
-                const Pixels w = splatPixels(weights[k]);
-                a0 += w * loadPixels(px);
-                a1 += w * loadPixels(px + 8);
-            }
-            storePixels(out + 4 * x, a0);
-            storePixels(out + 4 * x + 8, a1);
-            x += 4;
+        if (x >= r && x + 7 + r < width) {
+            blurredFourPairs(row, x, r, weights, out);
+            x += 8;
+            continue;
+        }
+        if (x >= r && x + 1 + r < width) {
+            blurredPair(row, x, r, weights, out);
+            x += 2;
             continue;
         }
         Pixel acc = splat(0.f);
@@ -185,6 +220,42 @@ TESSARY_WIDE_LANES void sharpenedPixels(Channel* dst, PixelLanes::Pixels o, Pixe
     storeChannels(dst, __builtin_convertvector(out, Wholes));
 }
 
+// The pair of pixels at float `at` of a row: the rows blurred across that band.taps points at,
+// blurred down, then each pixel sharpened.
+template <typename Channel>
+TESSARY_WIDE_LANES void sharpenedPair(Channel* dst, const BandRows& band, const std::vector<float>& kernel, size_t at,
+                                      float intensity, bool premultiplied, float max)
+{
+    using namespace PixelLanes;
+    Pixels b = splatPixels(0.f);
+    for (int k = 0; k < band.ringRows; ++k)
+        b += splatPixels(kernel[size_t(k)]) * loadPixels(band.taps[size_t(k)] + at);
+    sharpenedPixels(dst + at, loadPixels(&band.original[at]), b, intensity, premultiplied, max);
+}
+
+// Four pairs from float `at` on the same way: four sums that do not wait on each other (written
+// out, so that they stay in registers).
+template <typename Channel>
+TESSARY_WIDE_LANES void sharpenedFourPairs(Channel* dst, const BandRows& band, const std::vector<float>& kernel,
+                                           size_t at, float intensity, bool premultiplied, float max)
+{
+    using namespace PixelLanes;
+    Pixels b0 = splatPixels(0.f), b1 = b0, b2 = b0, b3 = b0;
+    for (int k = 0; k < band.ringRows; ++k) {
+        const Pixels weight = splatPixels(kernel[size_t(k)]);
+        const float* row = band.taps[size_t(k)] + at;
+        b0 += weight * loadPixels(row);
+        b1 += weight * loadPixels(row + 8);
+        b2 += weight * loadPixels(row + 16);
+        b3 += weight * loadPixels(row + 24);
+    }
+    const float* o = &band.original[at];
+    sharpenedPixels(dst + at, loadPixels(o), b0, intensity, premultiplied, max);
+    sharpenedPixels(dst + at + 8, loadPixels(o + 8), b1, intensity, premultiplied, max);
+    sharpenedPixels(dst + at + 16, loadPixels(o + 16), b2, intensity, premultiplied, max);
+    sharpenedPixels(dst + at + 24, loadPixels(o + 24), b3, intensity, premultiplied, max);
+}
+
 // Rows [firstRow, firstRow + rowCount) of the sharpened picture, four lanes at a time.
 template <typename Channel>
 void sharpenRowsPlain(const Picture& in, Picture& out, const std::vector<float>& kernel, float intensity, int firstRow,
@@ -238,17 +309,10 @@ TESSARY_WIDE void sharpenRowsWide(const Picture& in, Picture& out, const std::ve
         }
         auto* dst = reinterpret_cast<Channel*>(out.row(y));
         int x = 0;
-        for (; x + 4 <= w; x += 4) {
-            const size_t at = size_t(4 * x);
-            Pixels b0 = splatPixels(0.f), b1 = b0;
-            for (int k = 0; k < band.ringRows; ++k) {
-                const Pixels weight = splatPixels(kernel[size_t(k)]);
-                b0 += weight * loadPixels(band.taps[size_t(k)] + at);
-                b1 += weight * loadPixels(band.taps[size_t(k)] + at + 8);
-            }
-            sharpenedPixels(dst + at, loadPixels(&band.original[at]), b0, intensity, in.premultiplied, max);
-            sharpenedPixels(dst + at + 8, loadPixels(&band.original[at + 8]), b1, intensity, in.premultiplied, max);
-        }
+        for (; x + 8 <= w; x += 8)
+            sharpenedFourPairs(dst, band, kernel, size_t(4 * x), intensity, in.premultiplied, max);
+        for (; x + 2 <= w; x += 2)
+            sharpenedPair(dst, band, kernel, size_t(4 * x), intensity, in.premultiplied, max);
         for (; x < w; ++x)
             sharpenedPixel(dst, band, kernel, size_t(4 * x), strength, in.premultiplied, max);
     }
@@ -257,22 +321,39 @@ TESSARY_WIDE void sharpenRowsWide(const Picture& in, Picture& out, const std::ve
 // The fewest rows worth a thread of their own: each band blurs the rows its first one reaches back to.
 constexpr int minimumBandRows = 64;
 
+// Where a band of rows is written: a picture of the same size as the input, or the input itself.
+using Target = std::function<Picture&(int firstRow, int rowCount)>;
+
 template <typename Channel>
-void sharpen(const Picture& in, Picture& out, const std::vector<float>& kernel, float intensity)
+void sharpen(const Picture& in, const Target& target, const std::vector<float>& kernel, float intensity)
 {
     // Bands of rows may run on several threads; each row comes out as one pass would make it.
     const auto rows = PixelLanes::wide() ? &sharpenRowsWide<Channel> : &sharpenRowsPlain<Channel>;
     SpareCores::forRows(in.height, minimumBandRows, [&](int firstRow, int rowCount) {
         FaultPoints::at("sharpen.band");
-        rows(in, out, kernel, intensity, firstRow, rowCount);
+        rows(in, target(firstRow, rowCount), kernel, intensity, firstRow, rowCount);
     });
+}
+
+void sharpenInto(const Picture& in, const Target& target, double radius, double intensity)
+{
+    const std::vector<float> kernel = gaussian(radius);
+    if (in.depth == Picture::Depth::sixteen)
+        sharpen<quint16>(in, target, kernel, float(intensity));
+    else
+        sharpen<uchar>(in, target, kernel, float(intensity));
+}
+
+bool sharpens(const Picture& picture, double radius, double intensity)
+{
+    return !picture.isNull() && isRGB(picture.iccProfile) && radius > 0 && intensity > 0;
 }
 
 }
 
 Picture Sharpen::apply(const Picture& picture, double radius, double intensity)
 {
-    if (picture.isNull() || !isRGB(picture.iccProfile) || !(radius > 0) || !(intensity > 0))
+    if (!sharpens(picture, radius, intensity))
         return picture;
     const bool seeThrough = picture.hasTransparency();
     const Picture in = seeThrough ? picture.premultipliedCopy() : picture;
@@ -282,10 +363,36 @@ Picture Sharpen::apply(const Picture& picture, double radius, double intensity)
     FaultPoints::at("sharpen");
     out->premultiplied = in.premultiplied;
     out->iccProfile = in.iccProfile;
-    const std::vector<float> kernel = gaussian(radius);
-    if (in.depth == Picture::Depth::sixteen)
-        sharpen<quint16>(in, *out, kernel, float(intensity));
-    else
-        sharpen<uchar>(in, *out, kernel, float(intensity));
+    sharpenInto(in, [&](int, int) -> Picture& { return *out; }, radius, intensity);
     return seeThrough && !picture.premultiplied ? out->unpremultipliedCopy() : *out;
+}
+
+Picture Sharpen::apply(Picture&& picture, double radius, double intensity)
+{
+    if (!sharpens(picture, radius, intensity))
+        return std::move(picture);
+    // Pixels shared with another copy are never written over, and a see-through picture is
+    // sharpened premultiplied, in a copy of its own.
+    if (!picture.pixels.isDetached() || picture.hasTransparency())
+        return apply(std::as_const(picture), radius, intensity);
+    FaultPoints::at("sharpen");
+    std::optional<Picture> apart;
+    std::once_flag madeApart;
+    // In one pass down the picture each row is written over its original once that has been read
+    // and every row it blurs has been blurred (the rows below it are read before they are
+    // written); split into bands on spare cores, a band would write over rows its neighbour still
+    // reads, so the bands then write into a picture of their own, made by the first of them.
+    sharpenInto(picture, [&](int, int rowCount) -> Picture& {
+        if (rowCount == picture.height)
+            return picture;
+        std::call_once(madeApart, [&] {
+            apart = Picture::allocate(picture.width, picture.height, picture.depth);
+            if (!apart)
+                throw std::bad_alloc();
+            apart->premultiplied = picture.premultiplied;
+            apart->iccProfile = picture.iccProfile;
+        });
+        return *apart;
+    }, radius, intensity);
+    return apart ? std::move(*apart) : std::move(picture);
 }

@@ -11,11 +11,12 @@
 // back to libpng, which decides as it always has.
 #include "Platform/ImageIO/Decoders/PngDirect.h"
 #include "Platform/ImageIO/ImageLimits.h"
+#include "Platform/ImageIO/PixelLanes.h"
 #include "Platform/Threads/SpareCores.h"
 
 #include <libdeflate.h>
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <array>
 #include <atomic>
@@ -404,6 +405,27 @@ Unfilter unfilterFor(int pixelBytes)
     }
 }
 
+// The first pixels of an 8-bit RGB row made opaque RGBA, eight at a time on 256-bit vectors, as
+// far as every read stays inside the row's 3 * width bytes; returns how many it made. The output
+// may lie over the input as Expander allows: each step reads its 24 bytes before it writes 32,
+// and those end before the next step's input begins.
+TESSARY_WIDE quint32 opaqueRgbWide(const uchar* in, quint32* out, quint32 width)
+{
+    // Within each 128-bit half: bytes 0-11 of the 16 loaded there become four pixels, alpha 0.
+    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,
+                                            0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m256i opaque = _mm256_set1_epi32(int(0xff000000u));
+    quint32 x = 0;
+    for (; 3 * size_t(x) + 28 <= 3 * size_t(width); x += 8) {
+        const uchar* p = in + 3 * size_t(x);
+        const __m256i bytes = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12)), 1);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_or_si256(_mm256_shuffle_epi8(bytes, spread), opaque));
+    }
+    return x;
+}
+
 // One unfiltered row expanded to RGBA, 8 bits (from 1 to 8 bits stored) or 16 (native order).
 // The output may lie over the input, starting at or before it: each pixel is read whole before it
 // is written, left to right.
@@ -485,7 +507,7 @@ private:
                     out[x] = quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | (clear ? 0 : 0xff000000u);
                 }
             } else {
-                for (quint32 x = 0; x < width; ++x) {
+                for (quint32 x = PixelLanes::wide() ? opaqueRgbWide(in, out, width) : 0; x < width; ++x) {
                     const uchar* p = in + 3 * x;
                     out[x] = quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | 0xff000000u;
                 }
