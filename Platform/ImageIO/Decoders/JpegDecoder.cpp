@@ -1,19 +1,30 @@
 // JPEG through libjpeg-turbo. The first downscale happens in the DCT (scale M/8), which is what makes
 // a bounded decode of a large photo cheap. CMYK and YCCK files are turned into sRGB through lcms2
 // with the file's own profile, or by the plain ink formula when there is none.
+//
+// libjpeg-turbo has vector inverse DCTs for 8, 4, 2 and 1 eighths only: at 3, 5, 6 or 7 eighths a
+// shrunk decode spends as long in its plain inverse DCTs as in reading the file's data. With spare
+// cores such a sequential file is read into its coefficients first, on the picture's thread, and the
+// inverse DCT and colour conversion of its block rows then run in bands on every spare core,
+// through libjpeg's own routines for the file (so the pixels are the ones of a decode row by row).
 #include "Platform/ImageIO/Decoders/Decoder.h"
 #include "Platform/ImageIO/Decoders/ColourConvert.h"
 #include "Platform/ImageIO/ImageLimits.h"
 #include "Platform/ImageIO/OrientationTransform.h"
+#include "Platform/Process/FaultPoints.h"
 #include "Platform/Threads/SpareCores.h"
 
 #include <cstdio>
 #include <jpeglib.h>
 #include <jerror.h>
+#include <jpegint.h>
 
+#include <array>
+#include <atomic>
 #include <csetjmp>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -194,6 +205,165 @@ bool readPixels(Session& s, const SourceInfo& info, int minLongEdge, DecodeTarge
     return true;
 }
 
+std::atomic<bool> bandsAllowed{true};
+
+// The scales whose inverse DCTs libjpeg-turbo runs in plain code.
+bool hasPlainInverseDct(int scale)
+{
+    return scale == 3 || scale == 5 || scale == 6 || scale == 7;
+}
+
+// Output rows of one block row of the file (an iMCU row) come from whole blocks of every
+// component, with no upsampling between: subsampled chroma is decoded at twice the luma's DCT
+// size. This is what makes the block rows independent of one another.
+bool blockRowsStandAlone(const jpeg_decompress_struct& cinfo)
+{
+    if (cinfo.progressive_mode || cinfo.num_components > MAX_COMPONENTS)
+        return false;
+    for (int ci = 0; ci < cinfo.num_components; ++ci) {
+        const jpeg_component_info& c = cinfo.comp_info[ci];
+        if (c.h_samp_factor * c.DCT_scaled_size != cinfo.max_h_samp_factor * cinfo.min_DCT_scaled_size
+            || c.v_samp_factor * c.DCT_scaled_size != cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size)
+            return false;
+    }
+    return true;
+}
+
+// A decompression set up for the output, up to its first row: its inverse DCTs, their tables and
+// its colour conversion are the ones a row-by-row decode of this file uses. *suits is false for a
+// file this road does not take (progressive or of several scans, CMYK, upsampled chroma), which is
+// then decoded row by row. Reads no picture data.
+bool prepareBands(Session& s, int scale, DecodeTarget target, bool* suits)
+{
+    *suits = false;
+    if (setjmp(s.error.jump))
+        return false;
+    jpeg_read_header(&s.cinfo, TRUE);
+    s.cinfo.scale_num = unsigned(scale);
+    s.cinfo.scale_denom = 8;
+    // A file of several scans would be read whole here already, as its decode row by row reads it.
+    if (s.cinfo.inputctl->has_multiple_scans || chooseOutput(s, target) || !blockRowsStandAlone(s.cinfo))
+        return true;
+    jpeg_start_decompress(&s.cinfo);
+    *suits = true;
+    return true;
+}
+
+// The file's coefficients, read whole; then a pointer to each block row of each component (they
+// live as long as the session, which is not finished before the bands are done: finishing frees them).
+bool readBlocks(Session& s, jvirt_barray_ptr** arrays)
+{
+    if (setjmp(s.error.jump))
+        return false;
+    jpeg_read_header(&s.cinfo, TRUE);
+    *arrays = jpeg_read_coefficients(&s.cinfo);
+    return *arrays != nullptr;
+}
+
+using BlockRows = std::array<std::vector<JBLOCKROW>, MAX_COMPONENTS>;
+
+bool findBlockRows(Session& s, jvirt_barray_ptr* arrays, BlockRows* rows)
+{
+    if (setjmp(s.error.jump))
+        return false;
+    for (int ci = 0; ci < s.cinfo.num_components; ++ci)
+        for (JDIMENSION r = 0; r < JDIMENSION((*rows)[ci].size()); ++r)
+            (*rows)[ci][r] = *s.cinfo.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&s.cinfo), arrays[ci], r, 1, FALSE);
+    return true;
+}
+
+// One band's sample rows of every component for one block row, padded as libjpeg pads its own
+// (its vector colour conversion may read a little past the last pixel).
+struct BandSamples
+{
+    std::array<std::vector<JSAMPLE>, MAX_COMPONENTS> storage;
+    std::array<std::vector<JSAMPROW>, MAX_COMPONENTS> rows;
+    std::array<JSAMPARRAY, MAX_COMPONENTS> image{};
+
+    explicit BandSamples(const jpeg_decompress_struct& cinfo)
+    {
+        const int groupRows = cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size;
+        for (int ci = 0; ci < cinfo.num_components; ++ci) {
+            const jpeg_component_info& c = cinfo.comp_info[ci];
+            const size_t stride = (size_t(c.width_in_blocks) * size_t(c.DCT_scaled_size) + 127) / 64 * 64;
+            storage[ci].resize(stride * size_t(groupRows) + 64);
+            rows[ci].resize(size_t(groupRows));
+            for (int r = 0; r < groupRows; ++r)
+                rows[ci][size_t(r)] = storage[ci].data() + stride * size_t(r);
+            image[size_t(ci)] = rows[ci].data();
+        }
+    }
+};
+
+// Block rows first...first+count-1 into the picture: each component's inverse DCT, then the
+// colour conversion of the rows they make.
+void decodeBlockRows(jpeg_decompress_struct& cinfo, const BlockRows& blocks, Picture& picture, int first, int count)
+{
+    FaultPoints::at("jpeg.bands");
+    BandSamples samples(cinfo);
+    const int groupRows = cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size;
+    std::vector<JSAMPROW> out(static_cast<size_t>(groupRows));
+    for (int group = first; group < first + count; ++group) {
+        for (int ci = 0; ci < cinfo.num_components; ++ci) {
+            jpeg_component_info* c = &cinfo.comp_info[ci];
+            const int size = c->DCT_scaled_size;
+            for (int v = 0; v < c->v_samp_factor; ++v) {
+                const size_t row = size_t(group) * size_t(c->v_samp_factor) + size_t(v);
+                if (row >= blocks[ci].size())
+                    break;
+                JSAMPARRAY into = samples.rows[ci].data() + v * size;
+                for (JDIMENSION x = 0; x < c->width_in_blocks; ++x)
+                    cinfo.idct->inverse_DCT[ci](&cinfo, c, blocks[ci][row][x], into, x * JDIMENSION(size));
+            }
+        }
+        const int top = group * groupRows;
+        const int rows = std::min(groupRows, int(cinfo.output_height) - top);
+        for (int r = 0; r < rows; ++r)
+            out[size_t(r)] = picture.row(top + r);
+        cinfo.cconvert->color_convert(&cinfo, samples.image.data(), 0, out.data(), rows);
+    }
+}
+
+enum class BandRoad { notTaken, decoded, failed };
+
+// A shrunk decode at a scale without vector inverse DCTs, in bands on spare cores (see the top of
+// the file); notTaken leaves the file to the row-by-row decode.
+BandRoad decodeInBands(QByteArrayView bytes, int scale, Picture* picture)
+{
+    Session layout(bytes);
+    QByteArray unusedRow;
+    CmykToRgb noInks({});
+    bool suits = false;
+    if (!prepareBands(layout, scale, { nullptr, &unusedRow, &noInks }, &suits)) {
+        layout.throwIfEndedEarly();
+        return BandRoad::failed;
+    }
+    if (!suits)
+        return BandRoad::notTaken;
+    Session coefficients(bytes);
+    coefficients.error.refuseDamage = layout.error.refuseDamage;
+    jvirt_barray_ptr* arrays = nullptr;
+    if (!readBlocks(coefficients, &arrays)) {
+        coefficients.throwIfEndedEarly();
+        return BandRoad::failed;
+    }
+    BlockRows blocks;
+    for (int ci = 0; ci < coefficients.cinfo.num_components; ++ci)
+        blocks[ci].resize(coefficients.cinfo.comp_info[ci].height_in_blocks);
+    if (!findBlockRows(coefficients, arrays, &blocks))
+        return BandRoad::failed;
+    auto allocated = Picture::allocate(int(layout.cinfo.output_width), int(layout.cinfo.output_height), Picture::Depth::eight);
+    if (!allocated)
+        return BandRoad::failed;
+    *picture = std::move(*allocated);
+    // About a millisecond of work a band.
+    constexpr int fewestBlockRowsABand = 4;
+    SpareCores::forRows(int(layout.cinfo.total_iMCU_rows), fewestBlockRowsABand, [&](int first, int count) {
+        decodeBlockRows(layout.cinfo, blocks, *picture, first, count);
+    });
+    return BandRoad::decoded;
+}
+
 // The largest scale M/8 whose long edge is at most maxLongEdge; 1 when even 1/8 is larger.
 int largestScaleWithin(int width, int height, int maxLongEdge)
 {
@@ -312,8 +482,21 @@ std::optional<Picture> Decoders::decodeJpeg(QByteArrayView bytes, const SourceIn
 {
     if (!ImageLimits::fits(info.width, info.height))
         return std::nullopt;
-    Session session(bytes);
     Picture picture;
+    const int scale = scaleNumerator(info.width, info.height, minLongEdge);
+    if (bandsAllowed.load(std::memory_order_relaxed) && hasPlainInverseDct(scale)
+        && info.colorModel != QLatin1String("CMYK") && SpareCores::spare() > 0) {
+        switch (decodeInBands(bytes, scale, &picture)) {
+        case BandRoad::decoded:
+            picture.iccProfile = keptProfile(info.iccProfile, info.colorModel);
+            return picture;
+        case BandRoad::failed:
+            return std::nullopt;
+        case BandRoad::notTaken:
+            break;
+        }
+    }
+    Session session(bytes);
     QByteArray cmykRow;
     CmykToRgb cmyk(info.colorModel == QLatin1String("CMYK") ? info.iccProfile : QByteArray());
     if (!readPixels(session, info, minLongEdge, { &picture, &cmykRow, &cmyk })) {
@@ -369,4 +552,9 @@ std::optional<QList<Picture>> Decoders::decodeJpegRows(QByteArrayView bytes, con
     for (Picture& band : bands)
         band.iccProfile = keptProfile(info.iccProfile, info.colorModel);
     return bands;
+}
+
+void Decoders::allowJpegBands(bool allowed)
+{
+    bandsAllowed.store(allowed);
 }
