@@ -4,8 +4,8 @@
 //
 // libjpeg-turbo has vector inverse DCTs for 8, 4, 2 and 1 eighths only: at 3, 5, 6 or 7 eighths a
 // shrunk decode spends as long in its plain inverse DCTs as in reading the file's data. With spare
-// cores such a sequential file is read into its coefficients first, on the picture's thread, and the
-// inverse DCT and colour conversion of its block rows then run in bands on every spare core,
+// cores such a sequential file is read into its coefficients on the picture's thread while the
+// inverse DCT and colour conversion of the block rows read so far run in bands on the spare cores,
 // through libjpeg's own routines for the file (so the pixels are the ones of a decode row by row).
 #include "Platform/ImageIO/Decoders/Decoder.h"
 #include "Platform/ImageIO/Decoders/ColourConvert.h"
@@ -21,8 +21,13 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <csetjmp>
 #include <cstring>
+#include <limits>
+#include <map>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -229,10 +234,10 @@ bool blockRowsStandAlone(const jpeg_decompress_struct& cinfo)
     return true;
 }
 
-// A decompression set up for the output, up to its first row: its inverse DCTs, their tables and
-// its colour conversion are the ones a row-by-row decode of this file uses. *suits is false for a
-// file this road does not take (progressive or of several scans, CMYK, upsampled chroma), which is
-// then decoded row by row. Reads no picture data.
+// A decompression in buffered-image mode set up for its output: its inverse DCTs, their tables
+// and its colour conversion are the ones a row-by-row decode of this file uses. *suits is false
+// for a file this road does not take (progressive or of several scans, CMYK, upsampled chroma),
+// which is then decoded row by row. Reads no picture data.
 bool prepareBands(Session& s, int scale, DecodeTarget target, bool* suits)
 {
     *suits = false;
@@ -241,35 +246,103 @@ bool prepareBands(Session& s, int scale, DecodeTarget target, bool* suits)
     jpeg_read_header(&s.cinfo, TRUE);
     s.cinfo.scale_num = unsigned(scale);
     s.cinfo.scale_denom = 8;
-    // A file of several scans would be read whole here already, as its decode row by row reads it.
+    // A file of several scans would be read whole by the start already.
     if (s.cinfo.inputctl->has_multiple_scans || chooseOutput(s, target) || !blockRowsStandAlone(s.cinfo))
         return true;
+    s.cinfo.buffered_image = TRUE;
     jpeg_start_decompress(&s.cinfo);
+    jpeg_start_output(&s.cinfo, s.cinfo.input_scan_number);
     *suits = true;
     return true;
 }
 
-// The file's coefficients, read whole; then a pointer to each block row of each component (they
-// live as long as the session, which is not finished before the bands are done: finishing frees them).
-bool readBlocks(Session& s, jvirt_barray_ptr** arrays)
-{
-    if (setjmp(s.error.jump))
-        return false;
-    jpeg_read_header(&s.cinfo, TRUE);
-    *arrays = jpeg_read_coefficients(&s.cinfo);
-    return *arrays != nullptr;
-}
-
 using BlockRows = std::array<std::vector<JBLOCKROW>, MAX_COMPONENTS>;
 
-bool findBlockRows(Session& s, jvirt_barray_ptr* arrays, BlockRows* rows)
+// How far the file's data has been read: each band waits for its block rows, and the reading
+// wakes a band only once its rows are there (not every band at every row).
+class ReadSoFar
+{
+public:
+    // Block rows 0...rows-1 of every component are read.
+    void reached(int rows)
+    {
+        m_rows.store(rows);
+        if (rows >= m_lowestWanted.load())
+            wake(rows);
+    }
+    void ended()
+    {
+        m_ended.store(true);
+        wake(std::numeric_limits<int>::max());
+    }
+    // False when the reading ended before those rows (a failure or a stop), or the picture was
+    // stopped meanwhile (a stop may come before the reading has even begun).
+    bool waitFor(int rows)
+    {
+        std::condition_variable mine;
+        std::unique_lock<std::mutex> locked(m_lock);
+        const auto waiting = m_waiting.emplace(rows, &mine);
+        m_lowestWanted.store(m_waiting.begin()->first);
+        const auto there = [&] { return m_rows.load() >= rows || m_ended.load(); };
+        bool stopped = false;
+        while (!mine.wait_for(locked, std::chrono::milliseconds(5), there))
+            if ((stopped = SpareCores::stopped()))
+                break;
+        m_waiting.erase(waiting);
+        m_lowestWanted.store(m_waiting.empty() ? std::numeric_limits<int>::max() : m_waiting.begin()->first);
+        return !stopped && m_rows.load() >= rows;
+    }
+    bool abandoned() const { return m_abandoned.load(); }
+    void abandon() { m_abandoned = true; }
+
+private:
+    void wake(int rows)
+    {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        for (auto it = m_waiting.begin(); it != m_waiting.end() && it->first <= rows; ++it)
+            it->second->notify_one();
+    }
+
+    std::mutex m_lock;
+    std::multimap<int, std::condition_variable*> m_waiting;
+    std::atomic<int> m_rows{0};
+    std::atomic<int> m_lowestWanted{std::numeric_limits<int>::max()};
+    std::atomic<bool> m_ended{false};
+    std::atomic<bool> m_abandoned{false};
+};
+
+// The file's coefficients, one block row after the other into the session's whole-picture arrays;
+// after each, a pointer to each component's new block rows, and the rows read so far made known.
+// The arrays live as long as the session (finishing it would free them).
+bool readBlocks(Session& s, BlockRows* blocks, ReadSoFar* progress)
 {
     if (setjmp(s.error.jump))
         return false;
-    for (int ci = 0; ci < s.cinfo.num_components; ++ci)
-        for (JDIMENSION r = 0; r < JDIMENSION((*rows)[ci].size()); ++r)
-            (*rows)[ci][r] = *s.cinfo.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&s.cinfo), arrays[ci], r, 1, FALSE);
-    return true;
+    jvirt_barray_ptr* arrays = s.cinfo.coef->coef_arrays;
+    for (;;) {
+        if (SpareCores::stopped()) {
+            s.error.stopped = true;
+            return false;
+        }
+        if (progress->abandoned())
+            return false;
+        const int read = jpeg_consume_input(&s.cinfo);
+        if (read == JPEG_SUSPENDED)
+            return false;
+        if (read != JPEG_ROW_COMPLETED && read != JPEG_REACHED_EOI)
+            continue;
+        const int groups = read == JPEG_REACHED_EOI ? int(s.cinfo.total_iMCU_rows) : int(s.cinfo.input_iMCU_row);
+        for (int ci = 0; ci < s.cinfo.num_components; ++ci) {
+            std::vector<JBLOCKROW>& rows = (*blocks)[ci];
+            const JDIMENSION upTo = std::min(JDIMENSION(rows.size()), JDIMENSION(groups) * JDIMENSION(s.cinfo.comp_info[ci].v_samp_factor));
+            for (JDIMENSION r = 0; r < upTo; ++r)
+                if (!rows[r])
+                    rows[r] = *s.cinfo.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&s.cinfo), arrays[ci], r, 1, FALSE);
+        }
+        progress->reached(groups);
+        if (read == JPEG_REACHED_EOI)
+            return true;
+    }
 }
 
 // One band's sample rows of every component for one block row, padded as libjpeg pads its own
@@ -327,40 +400,57 @@ void decodeBlockRows(jpeg_decompress_struct& cinfo, const BlockRows& blocks, Pic
 enum class BandRoad { notTaken, decoded, failed };
 
 // A shrunk decode at a scale without vector inverse DCTs, in bands on spare cores (see the top of
-// the file); notTaken leaves the file to the row-by-row decode.
+// the file): the picture's thread reads the file's data while the bands turn the block rows read
+// so far into pixels. notTaken leaves the file to the row-by-row decode.
 BandRoad decodeInBands(QByteArrayView bytes, int scale, Picture* picture)
 {
-    Session layout(bytes);
+    Session session(bytes);
     QByteArray unusedRow;
     CmykToRgb noInks({});
     bool suits = false;
-    if (!prepareBands(layout, scale, { nullptr, &unusedRow, &noInks }, &suits)) {
-        layout.throwIfEndedEarly();
+    if (!prepareBands(session, scale, { nullptr, &unusedRow, &noInks }, &suits)) {
+        session.throwIfEndedEarly();
         return BandRoad::failed;
     }
     if (!suits)
         return BandRoad::notTaken;
-    Session coefficients(bytes);
-    coefficients.error.refuseDamage = layout.error.refuseDamage;
-    jvirt_barray_ptr* arrays = nullptr;
-    if (!readBlocks(coefficients, &arrays)) {
-        coefficients.throwIfEndedEarly();
-        return BandRoad::failed;
-    }
+    jpeg_decompress_struct& cinfo = session.cinfo;
     BlockRows blocks;
-    for (int ci = 0; ci < coefficients.cinfo.num_components; ++ci)
-        blocks[ci].resize(coefficients.cinfo.comp_info[ci].height_in_blocks);
-    if (!findBlockRows(coefficients, arrays, &blocks))
-        return BandRoad::failed;
-    auto allocated = Picture::allocate(int(layout.cinfo.output_width), int(layout.cinfo.output_height), Picture::Depth::eight);
+    for (int ci = 0; ci < cinfo.num_components; ++ci)
+        blocks[ci].assign(cinfo.comp_info[ci].height_in_blocks, nullptr);
+    auto allocated = Picture::allocate(int(cinfo.output_width), int(cinfo.output_height), Picture::Depth::eight);
     if (!allocated)
         return BandRoad::failed;
     *picture = std::move(*allocated);
+    ReadSoFar progress;
+    bool whole = false;
+    std::atomic<bool> unmade{false};
     // About a millisecond of work a band.
     constexpr int fewestBlockRowsABand = 4;
-    SpareCores::forRows(int(layout.cinfo.total_iMCU_rows), fewestBlockRowsABand, [&](int first, int count) {
-        decodeBlockRows(layout.cinfo, blocks, *picture, first, count);
-    });
+    SpareCores::both(
+        [&] {
+            whole = readBlocks(session, &blocks, &progress);
+            progress.ended();
+        },
+        [&] {
+            try {
+                SpareCores::forRows(int(cinfo.total_iMCU_rows), fewestBlockRowsABand, [&](int first, int count) {
+                    if (progress.waitFor(first + count))
+                        decodeBlockRows(cinfo, blocks, *picture, first, count);
+                    else
+                        unmade = true;
+                });
+            } catch (...) {
+                progress.abandon(); // the reading ends early too
+                throw;
+            }
+        });
+    if (!whole) {
+        session.throwIfEndedEarly();
+        return BandRoad::failed;
+    }
+    if (unmade)
+        throw SpareCores::Stopped(); // a band gave up waiting: the picture was stopped
     return BandRoad::decoded;
 }
 
