@@ -73,7 +73,9 @@ TEST_F(JpegBandDecode, GivesThePixelsOfTheDecodeRowByRowAtEveryScale)
         const char* name;
         QByteArray file;
     } files[] = {
-        {"4:2:0", PictureFixtures::jpegLaidOut(noisyPhoto(333, 211), false, 2, 2)},
+        {"4:2:0", PictureFixtures::jpegLaidOut(noisyPhoto(334, 212), false, 2, 2)},
+        {"4:2:0 of odd sides", PictureFixtures::jpegLaidOut(noisyPhoto(333, 211), false, 2, 2)},
+        {"4:2:0 three pixels wide", PictureFixtures::jpegLaidOut(noisyPhoto(3, 40), false, 2, 2)},
         {"4:4:4", PictureFixtures::jpegLaidOut(noisyPhoto(301, 190), false, 1, 1)},
         {"4:2:2 (upsampled: decoded row by row)", PictureFixtures::jpegLaidOut(noisyPhoto(250, 170), false, 2, 1)},
         {"4:4:0", PictureFixtures::jpegLaidOut(noisyPhoto(170, 250), false, 1, 2)},
