@@ -1,10 +1,14 @@
 // Decoding a large JPEG straight to a bounded long edge (DCT scaling, then our resampler) against a
 // full decode followed by the same resize. The bounded path should cost well under half. Also the
-// cost of a file's orientation on a full-size picture.
+// cost of a file's orientation on a full-size picture, and a shrunk decode at 5, 6 and 7 eighths
+// with its inverse DCT in bands on spare cores against the decode row by row
+// (TESSARY_BENCH_JPEG decodes a file of your own there).
+#include "Platform/ImageIO/Decoders/Decoder.h"
 #include "Platform/ImageIO/ImageSource.h"
 #include "Platform/ImageIO/OrientationTransform.h"
 #include "Platform/ImageIO/Resampler.h"
 #include "Platform/Process/PictureMemory.h"
+#include "Platform/Threads/SpareCores.h"
 
 #include "BenchPhotos.h"
 
@@ -13,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+#include <QFile>
 
 #include <cstdio>
 #include <jpeglib.h>
@@ -66,6 +71,30 @@ void ResizeOnly(benchmark::State& state)
         benchmark::DoNotOptimize(Resampler::resize(*picture, kLongEdge, kLongEdge * kHeight / kWidth));
 }
 BENCHMARK(ResizeOnly)->Arg(0)->Arg(2560)->Unit(benchmark::kMillisecond);
+
+const QByteArray& shrunkJpeg()
+{
+    static const QByteArray bytes = [] {
+        QFile file(QString::fromLocal8Bit(qgetenv("TESSARY_BENCH_JPEG")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : BenchPhotos::largeJpeg();
+    }();
+    return bytes;
+}
+
+// Arguments: the scale in eighths, and whether the bands may run on spare cores (1) or the decode
+// goes row by row on the picture's thread (0). Run as one picture's work, with the machine's spare cores.
+void ShrunkDecode(benchmark::State& state)
+{
+    const auto source = ImageSource::fromData(shrunkJpeg());
+    const int longSide = std::max(source->pixelWidth(), source->pixelHeight());
+    const int longEdge = (longSide * int(state.range(0)) + 7) / 8;
+    const SpareCores::PictureWork working;
+    Decoders::allowJpegBands(state.range(1) != 0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(source->decode({ longEdge, false }));
+    Decoders::allowJpegBands(true);
+}
+BENCHMARK(ShrunkDecode)->ArgNames({ "eighths", "bands" })->ArgsProduct({ { 5, 6, 7 }, { 0, 1 } })->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A file's own orientation (or the user's turn) applied to a full-size decoded picture: the
 // quarter turn a phone's portrait photo needs, the half turn, and a mirror.

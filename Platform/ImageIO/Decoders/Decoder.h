@@ -67,6 +67,9 @@ struct DamagedData : std::exception {
 std::optional<SourceInfo> probeJpeg(QByteArrayView bytes);
 bool jpegCutShort(QByteArrayView bytes);
 std::optional<Picture> decodeJpeg(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
+// Whether a shrunk decode may run its inverse DCT in bands on spare cores (true unless
+// allowJpegBands(false)); for tests and benches, which compare it with the decode row by row.
+void allowJpegBands(bool allowed);
 // Only the given rows of a JPEG at full size, one picture per range (sorted, apart, inside the
 // picture): the rows between them are skipped before the inverse DCT, and decoding stops after
 // the last range. The rows are those a full decode gives.

@@ -1,19 +1,35 @@
 // JPEG through libjpeg-turbo. The first downscale happens in the DCT (scale M/8), which is what makes
 // a bounded decode of a large photo cheap. CMYK and YCCK files are turned into sRGB through lcms2
 // with the file's own profile, or by the plain ink formula when there is none.
+//
+// libjpeg-turbo has vector inverse DCTs for 8, 4, 2 and 1 eighths only: at 3, 5, 6 or 7 eighths a
+// shrunk decode spends as long in its plain inverse DCTs as in reading the file's data. With spare
+// cores such a sequential file is read into its coefficients on the picture's thread while the
+// inverse DCT and colour conversion of the block rows read so far run in bands on the spare cores,
+// through libjpeg's own routines for the file (so the pixels are the ones of a decode row by row).
 #include "Platform/ImageIO/Decoders/Decoder.h"
 #include "Platform/ImageIO/Decoders/ColourConvert.h"
 #include "Platform/ImageIO/ImageLimits.h"
 #include "Platform/ImageIO/OrientationTransform.h"
+#include "Platform/Process/FaultPoints.h"
 #include "Platform/Threads/SpareCores.h"
 
 #include <cstdio>
 #include <jpeglib.h>
 #include <jerror.h>
+#include <jpegint.h>
 
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <csetjmp>
 #include <cstring>
+#include <limits>
+#include <map>
+#include <mutex>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -194,6 +210,250 @@ bool readPixels(Session& s, const SourceInfo& info, int minLongEdge, DecodeTarge
     return true;
 }
 
+std::atomic<bool> bandsAllowed{true};
+
+// The scales whose inverse DCTs libjpeg-turbo runs in plain code.
+bool hasPlainInverseDct(int scale)
+{
+    return scale == 3 || scale == 5 || scale == 6 || scale == 7;
+}
+
+// Output rows of one block row of the file (an iMCU row) come from whole blocks of every
+// component, with no upsampling between: subsampled chroma is decoded at twice the luma's DCT
+// size. This is what makes the block rows independent of one another.
+bool blockRowsStandAlone(const jpeg_decompress_struct& cinfo)
+{
+    if (cinfo.progressive_mode || cinfo.num_components > MAX_COMPONENTS)
+        return false;
+    for (int ci = 0; ci < cinfo.num_components; ++ci) {
+        const jpeg_component_info& c = cinfo.comp_info[ci];
+        if (c.h_samp_factor * c.DCT_scaled_size != cinfo.max_h_samp_factor * cinfo.min_DCT_scaled_size
+            || c.v_samp_factor * c.DCT_scaled_size != cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size)
+            return false;
+    }
+    return true;
+}
+
+// A decompression in buffered-image mode set up for its output: its inverse DCTs, their tables
+// and its colour conversion are the ones a row-by-row decode of this file uses. *suits is false
+// for a file this road does not take (progressive or of several scans, CMYK, upsampled chroma),
+// which is then decoded row by row. Reads no picture data.
+bool prepareBands(Session& s, int scale, DecodeTarget target, bool* suits)
+{
+    *suits = false;
+    if (setjmp(s.error.jump))
+        return false;
+    jpeg_read_header(&s.cinfo, TRUE);
+    s.cinfo.scale_num = unsigned(scale);
+    s.cinfo.scale_denom = 8;
+    // A file of several scans would be read whole by the start already.
+    if (s.cinfo.inputctl->has_multiple_scans || chooseOutput(s, target) || !blockRowsStandAlone(s.cinfo))
+        return true;
+    s.cinfo.buffered_image = TRUE;
+    jpeg_start_decompress(&s.cinfo);
+    jpeg_start_output(&s.cinfo, s.cinfo.input_scan_number);
+    *suits = true;
+    return true;
+}
+
+using BlockRows = std::array<std::vector<JBLOCKROW>, MAX_COMPONENTS>;
+
+// How far the file's data has been read: each band waits for its block rows, and the reading
+// wakes a band only once its rows are there (not every band at every row).
+class ReadSoFar
+{
+public:
+    // Block rows 0...rows-1 of every component are read.
+    void reached(int rows)
+    {
+        m_rows.store(rows);
+        if (rows >= m_lowestWanted.load())
+            wake(rows);
+    }
+    void ended()
+    {
+        m_ended.store(true);
+        wake(std::numeric_limits<int>::max());
+    }
+    // False when the reading ended before those rows (a failure or a stop), or the picture was
+    // stopped meanwhile (a stop may come before the reading has even begun).
+    bool waitFor(int rows)
+    {
+        std::condition_variable mine;
+        std::unique_lock<std::mutex> locked(m_lock);
+        const auto waiting = m_waiting.emplace(rows, &mine);
+        m_lowestWanted.store(m_waiting.begin()->first);
+        const auto there = [&] { return m_rows.load() >= rows || m_ended.load(); };
+        bool stopped = false;
+        while (!mine.wait_for(locked, std::chrono::milliseconds(5), there))
+            if ((stopped = SpareCores::stopped()))
+                break;
+        m_waiting.erase(waiting);
+        m_lowestWanted.store(m_waiting.empty() ? std::numeric_limits<int>::max() : m_waiting.begin()->first);
+        return !stopped && m_rows.load() >= rows;
+    }
+    bool abandoned() const { return m_abandoned.load(); }
+    void abandon() { m_abandoned = true; }
+
+private:
+    void wake(int rows)
+    {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        for (auto it = m_waiting.begin(); it != m_waiting.end() && it->first <= rows; ++it)
+            it->second->notify_one();
+    }
+
+    std::mutex m_lock;
+    std::multimap<int, std::condition_variable*> m_waiting;
+    std::atomic<int> m_rows{0};
+    std::atomic<int> m_lowestWanted{std::numeric_limits<int>::max()};
+    std::atomic<bool> m_ended{false};
+    std::atomic<bool> m_abandoned{false};
+};
+
+// The file's coefficients, one block row after the other into the session's whole-picture arrays;
+// after each, a pointer to each component's new block rows, and the rows read so far made known.
+// The arrays live as long as the session (finishing it would free them).
+bool readBlocks(Session& s, BlockRows* blocks, ReadSoFar* progress)
+{
+    if (setjmp(s.error.jump))
+        return false;
+    jvirt_barray_ptr* arrays = s.cinfo.coef->coef_arrays;
+    for (;;) {
+        if (SpareCores::stopped()) {
+            s.error.stopped = true;
+            return false;
+        }
+        if (progress->abandoned())
+            return false;
+        const int read = jpeg_consume_input(&s.cinfo);
+        if (read == JPEG_SUSPENDED)
+            return false;
+        if (read != JPEG_ROW_COMPLETED && read != JPEG_REACHED_EOI)
+            continue;
+        const int groups = read == JPEG_REACHED_EOI ? int(s.cinfo.total_iMCU_rows) : int(s.cinfo.input_iMCU_row);
+        for (int ci = 0; ci < s.cinfo.num_components; ++ci) {
+            std::vector<JBLOCKROW>& rows = (*blocks)[ci];
+            const JDIMENSION upTo = std::min(JDIMENSION(rows.size()), JDIMENSION(groups) * JDIMENSION(s.cinfo.comp_info[ci].v_samp_factor));
+            for (JDIMENSION r = 0; r < upTo; ++r)
+                if (!rows[r])
+                    rows[r] = *s.cinfo.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&s.cinfo), arrays[ci], r, 1, FALSE);
+        }
+        progress->reached(groups);
+        if (read == JPEG_REACHED_EOI)
+            return true;
+    }
+}
+
+// One band's sample rows of every component for one block row, padded as libjpeg pads its own
+// (its vector colour conversion may read a little past the last pixel).
+struct BandSamples
+{
+    std::array<std::vector<JSAMPLE>, MAX_COMPONENTS> storage;
+    std::array<std::vector<JSAMPROW>, MAX_COMPONENTS> rows;
+    std::array<JSAMPARRAY, MAX_COMPONENTS> image{};
+
+    explicit BandSamples(const jpeg_decompress_struct& cinfo)
+    {
+        const int groupRows = cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size;
+        for (int ci = 0; ci < cinfo.num_components; ++ci) {
+            const jpeg_component_info& c = cinfo.comp_info[ci];
+            const size_t stride = (size_t(c.width_in_blocks) * size_t(c.DCT_scaled_size) + 127) / 64 * 64;
+            storage[ci].resize(stride * size_t(groupRows) + 64);
+            rows[ci].resize(size_t(groupRows));
+            for (int r = 0; r < groupRows; ++r)
+                rows[ci][size_t(r)] = storage[ci].data() + stride * size_t(r);
+            image[size_t(ci)] = rows[ci].data();
+        }
+    }
+};
+
+// Block rows first...first+count-1 into the picture: each component's inverse DCT, then the
+// colour conversion of the rows they make.
+void decodeBlockRows(jpeg_decompress_struct& cinfo, const BlockRows& blocks, Picture& picture, int first, int count)
+{
+    FaultPoints::at("jpeg.bands");
+    BandSamples samples(cinfo);
+    const int groupRows = cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size;
+    std::vector<JSAMPROW> out(static_cast<size_t>(groupRows));
+    for (int group = first; group < first + count; ++group) {
+        for (int ci = 0; ci < cinfo.num_components; ++ci) {
+            jpeg_component_info* c = &cinfo.comp_info[ci];
+            const int size = c->DCT_scaled_size;
+            for (int v = 0; v < c->v_samp_factor; ++v) {
+                const size_t row = size_t(group) * size_t(c->v_samp_factor) + size_t(v);
+                if (row >= blocks[ci].size())
+                    break;
+                JSAMPARRAY into = samples.rows[ci].data() + v * size;
+                for (JDIMENSION x = 0; x < c->width_in_blocks; ++x)
+                    cinfo.idct->inverse_DCT[ci](&cinfo, c, blocks[ci][row][x], into, x * JDIMENSION(size));
+            }
+        }
+        const int top = group * groupRows;
+        const int rows = std::min(groupRows, int(cinfo.output_height) - top);
+        for (int r = 0; r < rows; ++r)
+            out[size_t(r)] = picture.row(top + r);
+        cinfo.cconvert->color_convert(&cinfo, samples.image.data(), 0, out.data(), rows);
+    }
+}
+
+enum class BandRoad { notTaken, decoded, failed };
+
+// A shrunk decode at a scale without vector inverse DCTs, in bands on spare cores (see the top of
+// the file): the picture's thread reads the file's data while the bands turn the block rows read
+// so far into pixels. notTaken leaves the file to the row-by-row decode.
+BandRoad decodeInBands(QByteArrayView bytes, int scale, Picture* picture)
+{
+    Session session(bytes);
+    QByteArray unusedRow;
+    CmykToRgb noInks({});
+    bool suits = false;
+    if (!prepareBands(session, scale, { nullptr, &unusedRow, &noInks }, &suits)) {
+        session.throwIfEndedEarly();
+        return BandRoad::failed;
+    }
+    if (!suits)
+        return BandRoad::notTaken;
+    jpeg_decompress_struct& cinfo = session.cinfo;
+    BlockRows blocks;
+    for (int ci = 0; ci < cinfo.num_components; ++ci)
+        blocks[ci].assign(cinfo.comp_info[ci].height_in_blocks, nullptr);
+    auto allocated = Picture::allocate(int(cinfo.output_width), int(cinfo.output_height), Picture::Depth::eight);
+    if (!allocated)
+        return BandRoad::failed;
+    *picture = std::move(*allocated);
+    ReadSoFar progress;
+    bool whole = false;
+    std::atomic<bool> unmade{false};
+    // About a millisecond of work a band.
+    constexpr int fewestBlockRowsABand = 4;
+    SpareCores::both(
+        [&] {
+            whole = readBlocks(session, &blocks, &progress);
+            progress.ended();
+        },
+        [&] {
+            try {
+                SpareCores::forRows(int(cinfo.total_iMCU_rows), fewestBlockRowsABand, [&](int first, int count) {
+                    if (progress.waitFor(first + count))
+                        decodeBlockRows(cinfo, blocks, *picture, first, count);
+                    else
+                        unmade = true;
+                });
+            } catch (...) {
+                progress.abandon(); // the reading ends early too
+                throw;
+            }
+        });
+    if (!whole) {
+        session.throwIfEndedEarly();
+        return BandRoad::failed;
+    }
+    if (unmade)
+        throw SpareCores::Stopped(); // a band gave up waiting: the picture was stopped
+    return BandRoad::decoded;
+}
+
 // The largest scale M/8 whose long edge is at most maxLongEdge; 1 when even 1/8 is larger.
 int largestScaleWithin(int width, int height, int maxLongEdge)
 {
@@ -312,8 +572,21 @@ std::optional<Picture> Decoders::decodeJpeg(QByteArrayView bytes, const SourceIn
 {
     if (!ImageLimits::fits(info.width, info.height))
         return std::nullopt;
-    Session session(bytes);
     Picture picture;
+    const int scale = scaleNumerator(info.width, info.height, minLongEdge);
+    if (bandsAllowed.load(std::memory_order_relaxed) && hasPlainInverseDct(scale)
+        && info.colorModel != QLatin1String("CMYK") && SpareCores::spare() > 0) {
+        switch (decodeInBands(bytes, scale, &picture)) {
+        case BandRoad::decoded:
+            picture.iccProfile = keptProfile(info.iccProfile, info.colorModel);
+            return picture;
+        case BandRoad::failed:
+            return std::nullopt;
+        case BandRoad::notTaken:
+            break;
+        }
+    }
+    Session session(bytes);
     QByteArray cmykRow;
     CmykToRgb cmyk(info.colorModel == QLatin1String("CMYK") ? info.iccProfile : QByteArray());
     if (!readPixels(session, info, minLongEdge, { &picture, &cmykRow, &cmyk })) {
@@ -369,4 +642,9 @@ std::optional<QList<Picture>> Decoders::decodeJpegRows(QByteArrayView bytes, con
     for (Picture& band : bands)
         band.iccProfile = keptProfile(info.iccProfile, info.colorModel);
     return bands;
+}
+
+void Decoders::allowJpegBands(bool allowed)
+{
+    bandsAllowed.store(allowed);
 }

@@ -40,7 +40,7 @@ int inSRGB(int level)
     return int(std::lround(encoded * 255));
 }
 
-Picture decoded(const QByteArray& file)
+Picture decodedPicture(const QByteArray& file)
 {
     const auto source = ImageSource::fromData(file);
     return source ? source->decode().value_or(Picture()) : Picture();
@@ -88,7 +88,7 @@ TEST(CodecGreyProfile, TheGreyProfileTravelsInOneGreyComponentAndElsewhereThePix
         {OutputFormat::jpeg, ColourHandling::convertToSRGB, false, 3},
     };
     for (const auto& [name, file] : sources) {
-        const Picture source = decoded(file);
+        const Picture source = decodedPicture(file);
         ASSERT_FALSE(source.isNull()) << name;
         ASSERT_EQ(source.iccProfile, dotGain) << name << ": the decoder keeps a grey picture's grey profile";
         const std::vector<int> levels = middleRow(source);
@@ -97,7 +97,7 @@ TEST(CodecGreyProfile, TheGreyProfileTravelsInOneGreyComponentAndElsewhereThePix
                 + (output.colour == ColourHandling::convertToSRGB ? " in sRGB" : "");
             const auto result = encoded(file, output.format, output.colour);
             ASSERT_TRUE(result) << what;
-            const Picture written = decoded(result.value().data);
+            const Picture written = decodedPicture(result.value().data);
             ASSERT_EQ(written.width, source.width) << what;
             const std::vector<int> shown = middleRow(written);
             if (output.keepsProfile) {
@@ -136,7 +136,7 @@ TEST(CodecGreyProfile, ADamagedGreyProfileIsDroppedThePixelsReadAsSRGBAndTheAdvi
     settings.colour = ColourHandling::keepOriginalProfile;
     const auto result = Codec::encode(path, settings, CropChoice(), Orientation(), Codec::Stamp(), 0);
     ASSERT_TRUE(result);
-    const Picture written = decoded(result.value().data);
+    const Picture written = decodedPicture(result.value().data);
     EXPECT_TRUE(written.iccProfile.isEmpty());
     const std::vector<int> before = middleRow(original), after = middleRow(written);
     for (size_t x = 0; x < before.size(); ++x)
