@@ -8,6 +8,7 @@
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/Look/Opacity.h"
+#include "DesignKit/Look/PaintBands.h"
 #include "DesignKit/Look/ShapedLines.h"
 #include "DesignKit/Symbols/SymbolImage.h"
 
@@ -34,7 +35,7 @@ void drawCapsule(QPainter& p, const QRectF& r, const QColor& fill)
 {
     p.setPen(Qt::NoPen);
     p.setBrush(fill);
-    p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+    PaintBands::draw(p, r, PaintBands::shapeRows, [&] { p.drawRoundedRect(r, r.height() / 2, r.height() / 2); });
 }
 
 // A one-line text on an "onMedia" capsule.
@@ -117,8 +118,16 @@ void ContactSheetView::paintEvent(QPaintEvent* event)
         into.setClipRegion(stale);
         paintTiles(into, stale);
     }
-    for (const QRect& area : event->region())
-        p.drawImage(QRectF(area), m_painted, QRectF(QPointF(area.topLeft()) * scale, QSizeF(area.size()) * scale));
+    // Each rectangle of the paint alone: clipped to the whole region, the copy would take the
+    // painter's general path instead of the plain one.
+    for (const QRect& area : event->region()) {
+        p.save();
+        p.setClipRect(area);
+        PaintBands::draw(p, area, PaintBands::imageRows, [&] {
+            p.drawImage(QRectF(area), m_painted, QRectF(QPointF(area.topLeft()) * scale, QSizeF(area.size()) * scale));
+        });
+        p.restore();
+    }
 }
 
 void ContactSheetView::paintTiles(QPainter& p, const QRegion& region)
