@@ -62,7 +62,8 @@ QImage ContactSheetView::sheenFor(QSizeF size, double ratio)
     gradient.setColorAt(0, white(0));
     gradient.setColorAt(0.5, white(0.08));
     gradient.setColorAt(1, white(0));
-    painter.fillRect(QRectF(QPointF(0, 0), size), gradient);
+    const QRectF area(QPointF(0, 0), size);
+    PaintBands::draw(painter, area, PaintBands::imageRows, [&] { painter.fillRect(area, gradient); });
     painter.end();
     m_sheen = sheen;
     return m_sheen;
