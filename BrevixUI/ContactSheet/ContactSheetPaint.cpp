@@ -191,22 +191,23 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64
     const double grey = frame.grey;
     const QImage greyPicture = grey > 0 && !picture.isNull() ? greyVersion(item.id, picture, pixels, ratio) : QImage();
     // A tile all in grey whose grey version is still being made shows as one whose picture has
-    // not come yet; one developing without it shows its colour alone.
-    if (grey >= 1 && greyPicture.isNull())
+    // not come yet; one developing without it shows its colour alone, and one whose colour copy
+    // is still being made (with none drawn before at its size) as one whose picture has not come.
+    const QImage colour = grey < 1 && !picture.isNull() ? colourCopy(item.id, picture, pixels, ratio) : QImage();
+    if ((grey >= 1 && greyPicture.isNull()) || (grey < 1 && colour.isNull()))
         picture = QImage();
     if (!picture.isNull()) {
         const QPointF at(std::round(target.left() * ratio) / ratio, std::round(target.top() * ratio) / ratio);
         // Already at its size: drawn without smoothing, which would send every pixel through the
         // filtered path at two device pixels a point.
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        const auto draw = [&](const QImage& image) { p.drawImage(at, fitted(image, pixels, ratio)); };
         if (grey < 1)
-            draw(picture);
+            p.drawImage(at, colour);
         else
             keepFitted(picture, pixels); // the colour copy waits for the tile to leave work
         if (!greyPicture.isNull()) {
             p.setOpacity(grey);
-            draw(greyPicture);
+            p.drawImage(at, fitted(greyPicture, pixels, ratio));
             p.setOpacity(1);
         }
         p.setRenderHint(QPainter::SmoothPixmapTransform, true);
