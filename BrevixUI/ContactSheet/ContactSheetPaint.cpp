@@ -8,6 +8,7 @@
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/Look/Opacity.h"
+#include "DesignKit/Look/PaintBands.h"
 #include "DesignKit/Look/ShapedLines.h"
 #include "DesignKit/Symbols/SymbolImage.h"
 
@@ -34,7 +35,7 @@ void drawCapsule(QPainter& p, const QRectF& r, const QColor& fill)
 {
     p.setPen(Qt::NoPen);
     p.setBrush(fill);
-    p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+    PaintBands::draw(p, r, PaintBands::shapeRows, [&] { p.drawRoundedRect(r, r.height() / 2, r.height() / 2); });
 }
 
 // A one-line text on an "onMedia" capsule.
@@ -61,7 +62,8 @@ QImage ContactSheetView::sheenFor(QSizeF size, double ratio)
     gradient.setColorAt(0, white(0));
     gradient.setColorAt(0.5, white(0.08));
     gradient.setColorAt(1, white(0));
-    painter.fillRect(QRectF(QPointF(0, 0), size), gradient);
+    const QRectF area(QPointF(0, 0), size);
+    PaintBands::draw(painter, area, PaintBands::imageRows, [&] { painter.fillRect(area, gradient); });
     painter.end();
     m_sheen = sheen;
     return m_sheen;
@@ -117,8 +119,16 @@ void ContactSheetView::paintEvent(QPaintEvent* event)
         into.setClipRegion(stale);
         paintTiles(into, stale);
     }
-    for (const QRect& area : event->region())
-        p.drawImage(QRectF(area), m_painted, QRectF(QPointF(area.topLeft()) * scale, QSizeF(area.size()) * scale));
+    // Each rectangle of the paint alone: clipped to the whole region, the copy would take the
+    // painter's general path instead of the plain one.
+    for (const QRect& area : event->region()) {
+        p.save();
+        p.setClipRect(area);
+        PaintBands::draw(p, area, PaintBands::imageRows, [&] {
+            p.drawImage(QRectF(area), m_painted, QRectF(QPointF(area.topLeft()) * scale, QSizeF(area.size()) * scale));
+        });
+        p.restore();
+    }
 }
 
 void ContactSheetView::paintTiles(QPainter& p, const QRegion& region)
@@ -181,22 +191,23 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64
     const double grey = frame.grey;
     const QImage greyPicture = grey > 0 && !picture.isNull() ? greyVersion(item.id, picture, pixels, ratio) : QImage();
     // A tile all in grey whose grey version is still being made shows as one whose picture has
-    // not come yet; one developing without it shows its colour alone.
-    if (grey >= 1 && greyPicture.isNull())
+    // not come yet; one developing without it shows its colour alone, and one whose colour copy
+    // is still being made (with none drawn before at its size) as one whose picture has not come.
+    const QImage colour = grey < 1 && !picture.isNull() ? colourCopy(item.id, picture, pixels, ratio) : QImage();
+    if ((grey >= 1 && greyPicture.isNull()) || (grey < 1 && colour.isNull()))
         picture = QImage();
     if (!picture.isNull()) {
         const QPointF at(std::round(target.left() * ratio) / ratio, std::round(target.top() * ratio) / ratio);
         // Already at its size: drawn without smoothing, which would send every pixel through the
         // filtered path at two device pixels a point.
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        const auto draw = [&](const QImage& image) { p.drawImage(at, fitted(image, pixels, ratio)); };
         if (grey < 1)
-            draw(picture);
+            p.drawImage(at, colour);
         else
             keepFitted(picture, pixels); // the colour copy waits for the tile to leave work
         if (!greyPicture.isNull()) {
             p.setOpacity(grey);
-            draw(greyPicture);
+            p.drawImage(at, fitted(greyPicture, pixels, ratio));
             p.setOpacity(1);
         }
         p.setRenderHint(QPainter::SmoothPixmapTransform, true);

@@ -86,3 +86,24 @@ QImage ContactSheetView::fitted(const QImage& picture, QSize pixels, double rati
     m_fitted.insert(key, {scaled, true});
     return scaled;
 }
+
+QImage ContactSheetView::colourCopy(int id, const QImage& picture, QSize pixels, double ratio)
+{
+    const std::pair<qint64, quint64> key = fittedKey(picture.cacheKey(), pixels);
+    auto held = m_fitted.find(key);
+    if (held == m_fitted.end() || held->image.devicePixelRatio() != ratio) {
+        const QImage made = m_thumbnails.fittedCopy(id, picture, pixels, ratio);
+        if (made.isNull()) {
+            const auto last = m_lastColourCopy.constFind(id);
+            held = last == m_lastColourCopy.cend() || last->second != key.second ? m_fitted.end() : m_fitted.find(*last);
+            if (held == m_fitted.end() || held->image.devicePixelRatio() != ratio)
+                return {};
+            held->used = true;
+            return held->image;
+        }
+        held = m_fitted.insert(key, {made, true});
+    }
+    held->used = true;
+    m_lastColourCopy.insert(id, key);
+    return held->image;
+}

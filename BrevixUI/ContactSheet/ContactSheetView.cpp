@@ -42,6 +42,10 @@ ContactSheetView::ContactSheetView(ThumbnailCache& thumbnails, Actions actions, 
                 takeFitted(pictureKey, pictureCopy);
                 takeFitted(lookKey, lookCopy);
             });
+    connect(&m_thumbnails, &ThumbnailCache::fittedCopyMade, this, [this](int id, qint64 pictureKey, const QImage& copy) {
+        takeFitted(pictureKey, copy);
+        updateTile(id);
+    });
     connect(&m_thumbnails, &ThumbnailCache::inWorkLookMade, this, [this](int id, qint64 pictureKey, const QImage& grey) {
         keepGrey(pictureKey, grey);
         updateTile(id);

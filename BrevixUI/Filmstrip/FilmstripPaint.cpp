@@ -8,6 +8,7 @@
 #include "DesignKit/Controls/ControlPaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/Look/Opacity.h"
+#include "DesignKit/Look/PaintBands.h"
 #include "DesignKit/Look/Shadow.h"
 #include "DesignKit/Tokens/Tokens.h"
 
@@ -70,7 +71,9 @@ void FilmstripView::paintTile(QPainter& p, int index)
         const Tokens::ShadowSpec& castShadow = colours.shadow(medium ? Tokens::e2Shadow : Tokens::e1Shadow);
         const QImage& image = shadow(medium);
         p.setOpacity(weight);
-        p.drawImage(r.topLeft() + Shadow::offset(castShadow) + NoticeShadow::origin(Shadow::blurRadius(castShadow)), image);
+        const QPointF at = r.topLeft() + Shadow::offset(castShadow) + NoticeShadow::origin(Shadow::blurRadius(castShadow));
+        PaintBands::draw(p, QRectF(at, image.deviceIndependentSize()), PaintBands::imageRows,
+                         [&] { p.drawImage(at, image); });
     }
     p.setOpacity(1);
 
@@ -83,14 +86,15 @@ void FilmstripView::paintTile(QPainter& p, int index)
     if (!picture.isNull()) {
         const double scale = std::max(r.width() / picture.width(), r.height() / picture.height());
         const QSizeF drawn(picture.width() * scale, picture.height() * scale);
-        p.drawImage(QRectF(r.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn), picture);
+        const QRectF target(r.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn);
+        PaintBands::draw(p, r, PaintBands::imageRows, [&] { p.drawImage(target, picture); });
     } else {
         p.fillRect(r, colours(QStringLiteral("card")));
         DeckPaint::symbol(p, QStringLiteral("photo"), r.center(), 24, Tokens::FontWeight::regular,
                           colours(QStringLiteral("text2")));
     }
     if (item.status.kind == ItemStatus::Kind::processing) {
-        p.fillRect(r, Opacity::black(veilOpacity));
+        PaintBands::draw(p, r, PaintBands::imageRows, [&] { p.fillRect(r, Opacity::black(veilOpacity)); });
         const double band = tileSide * bandShare;
         QColor brand = colours.brand();
         brand.setAlphaF(float(bandOpacity));

@@ -1,5 +1,7 @@
 #include "BrevixUI/Notices/NoticeShadow.h"
 
+#include "DesignKit/Look/PaintBands.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -55,9 +57,9 @@ QImage make(QSize size, double radius, const QColor& color, double blur, double 
         QPainter painter(&shape);
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
-        path.addRoundedRect(QRectF(room, room, size.width() * ratio, size.height() * ratio), radius * ratio,
-                            radius * ratio);
-        painter.fillPath(path, Qt::black);
+        const QRectF outline(room, room, size.width() * ratio, size.height() * ratio);
+        path.addRoundedRect(outline, radius * ratio, radius * ratio);
+        PaintBands::draw(painter, outline, PaintBands::shapeRows, [&] { painter.fillPath(path, Qt::black); });
     }
     std::vector<float> plane(size_t(width) * size_t(height));
     for (int y = 0; y < height; ++y) {

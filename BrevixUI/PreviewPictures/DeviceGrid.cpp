@@ -1,5 +1,7 @@
 #include "BrevixUI/PreviewPictures/DeviceGrid.h"
 
+#include "DesignKit/Look/PaintBands.h"
+
 #include <QPaintEngine>
 #include <QPainter>
 
@@ -46,7 +48,8 @@ void drawAt(QPainter& painter, const QImage& image, QPoint origin)
     painter.save();
     painter.setWorldTransform(
         QTransform::fromTranslate(origin.x(), origin.y()) * painter.deviceTransform().inverted() * painter.worldTransform());
-    painter.drawImage(QPointF(0, 0), image);
+    PaintBands::draw(painter, QRectF(QPointF(0, 0), image.deviceIndependentSize()), PaintBands::imageRows,
+                     [&] { painter.drawImage(QPointF(0, 0), image); });
     painter.restore();
 }
 

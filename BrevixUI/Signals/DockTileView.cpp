@@ -1,6 +1,7 @@
 #include "BrevixUI/Signals/DockTileView.h"
 
 #include "BrevixUI/AppModel/MainThread.h"
+#include "DesignKit/Look/PaintBands.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -38,28 +39,56 @@ std::optional<QRectF> DockTileView::fill(const QSizeF& size, double fraction)
 void DockTileView::paint(QPainter& painter, const QRectF& rect) const
 {
     MainThread::require("DockTileView::paint");
+    paintTrack(painter, rect);
+    paintFill(painter, rect);
+}
+
+namespace {
+
+void capsule(QPainter& painter, const QRectF& r, const QColor& colour)
+{
+    QPainterPath path;
+    path.addRoundedRect(r, r.height() / 2, r.height() / 2);
+    PaintBands::draw(painter, r, PaintBands::shapeRows, [&] { painter.fillPath(path, colour); });
+}
+
+}
+
+void DockTileView::paintTrack(QPainter& painter, const QRectF& rect) const
+{
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (!m_icon.isNull())
-        painter.drawImage(rect, m_icon);
+        PaintBands::draw(painter, rect, PaintBands::imageRows, [&] { painter.drawImage(rect, m_icon); });
     painter.translate(rect.topLeft());
-    const auto capsule = [&painter](const QRectF& r, const QColor& colour) {
-        QPainterPath path;
-        path.addRoundedRect(r, r.height() / 2, r.height() / 2);
-        painter.fillPath(path, colour);
-    };
-    capsule(track(rect.size()), QColor::fromRgbF(0, 0, 0, 0.55f));
+    capsule(painter, track(rect.size()), QColor::fromRgbF(0, 0, 0, 0.55f));
+    painter.restore();
+}
+
+void DockTileView::paintFill(QPainter& painter, const QRectF& rect) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(rect.topLeft());
     if (const auto filled = fill(rect.size(), fraction))
-        capsule(*filled, m_accent);
+        capsule(painter, *filled, m_accent);
     painter.restore();
 }
 
 QImage DockTileView::render(int pixels) const
 {
-    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    // The icon and the track are the same on every frame of a batch: drawn once a size, and each
+    // frame starts from a copy of them.
+    if (m_track.width() != pixels || m_track.height() != pixels) {
+        m_track = QImage(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+        m_track.fill(Qt::transparent);
+        QPainter painter(&m_track);
+        paintTrack(painter, QRectF(0, 0, pixels, pixels));
+    }
+    QImage image = m_track.copy();
     QPainter painter(&image);
-    paint(painter, QRectF(0, 0, pixels, pixels));
+    paintFill(painter, QRectF(0, 0, pixels, pixels));
     return image;
 }

@@ -28,6 +28,11 @@ public:
     QImage render(int pixels) const;
 
 private:
+    // The icon with the track over it, and the fill over those.
+    void paintTrack(QPainter& painter, const QRectF& rect) const;
+    void paintFill(QPainter& painter, const QRectF& rect) const;
+
     QImage m_icon;
+    mutable QImage m_track; // what render() starts each frame from
     QColor m_accent;
 };

@@ -2,6 +2,7 @@
 
 #include "BrevixCore/Engine/Thumbnailer.h"
 #include "BrevixCore/Pipeline/Geometry/ColourConversion.h"
+#include "BrevixUI/Thumbnails/PremultipliedCopy.h"
 #include "BrevixUI/Thumbnails/ThumbnailFraming.h"
 #include "Platform/ImageIO/ImageSource.h"
 
@@ -38,5 +39,5 @@ QImage PictureThumbnailDecoder::decode(const ThumbnailRequest& request, const De
     if (request.appliesEdits)
         shown = ThumbnailFraming::applyEdits(std::move(shown), request);
     // Drawing premultiplied 32-bit pixels needs no conversion at paint time.
-    return shown.toQImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return PremultipliedCopy::of(shown.toQImage());
 }

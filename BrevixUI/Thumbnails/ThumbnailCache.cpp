@@ -60,6 +60,8 @@ void backToCache(QPointer<ThumbnailCache> cache, Finish finish)
 // The job key's tier of the in-work looks: one look of an item is made at a time, apart from its
 // decodes.
 constexpr int lookTier = 2;
+// And of the tiles' fitted copies.
+constexpr int fitTier = 3;
 
 }
 
@@ -100,6 +102,8 @@ ThumbnailCache::~ThumbnailCache()
         pending.withdrawn->store(true);
     for (auto pending = m_pendingLooks.begin(); pending != m_pendingLooks.end(); ++pending)
         withdrawLook(pending);
+    for (const PendingFit& pending : std::as_const(m_pendingFits))
+        pending.withdrawn->store(true);
 }
 
 QString ThumbnailCache::pictureURL(const BatchItem& item)
@@ -310,6 +314,43 @@ QImage ThumbnailCache::inWorkLook(int id, const QImage& picture, QSize copyPixel
         }
         backToCache(cache, [id, pictureKey, look, pictureCopy, lookCopy](ThumbnailCache& here) {
             here.finishLook(id, pictureKey, look, pictureCopy, lookCopy);
+        });
+    };
+    m_executor->submit(std::move(work));
+    return {};
+}
+
+QImage ThumbnailCache::fittedCopy(int id, const QImage& picture, QSize pixels, double ratio)
+{
+    DesignKit::requireMainThread("ThumbnailCache");
+    if (picture.isNull() || pixels.isEmpty())
+        return {};
+    const qint64 pictureKey = picture.cacheKey();
+    if (m_pinnedKeys.contains(pictureKey))
+        return FittedCopy::of(picture, pixels, ratio);
+    const ThumbnailJobKey job {m_serial, id, fitTier};
+    if (const auto pending = m_pendingFits.constFind(id); pending != m_pendingFits.constEnd()) {
+        if (pending->pictureKey == pictureKey && pending->pixels == pixels && pending->ratio == ratio) {
+            m_executor->promote(job);
+            return {};
+        }
+        pending->withdrawn->store(true);
+    }
+    auto withdrawn = std::make_shared<std::atomic<bool>>(false);
+    m_pendingFits.insert(id, PendingFit {pictureKey, pixels, ratio, withdrawn});
+
+    ThumbnailWork work;
+    work.key = job;
+    work.withdrawn = withdrawn;
+    work.run = [picture, cache = QPointer<ThumbnailCache>(this), id, pictureKey, pixels, ratio,
+                withdrawn](const DecodeAdmission&) {
+        QImage copy = FittedCopy::of(picture, pixels, ratio);
+        backToCache(cache, [id, pictureKey, withdrawn, copy = std::move(copy)](ThumbnailCache& here) {
+            const auto pending = here.m_pendingFits.constFind(id);
+            if (pending == here.m_pendingFits.constEnd() || pending->withdrawn != withdrawn)
+                return; // another copy was asked for meanwhile
+            here.m_pendingFits.erase(pending);
+            emit here.fittedCopyMade(id, pictureKey, copy);
         });
     };
     m_executor->submit(std::move(work));

@@ -58,6 +58,11 @@ public:
     // just before the look: a tile that leaves work (a Cancel turns all in view at once) then
     // finds its colour copy made.
     QImage inWorkLook(int id, const QImage& picture, QSize copyPixels = QSize(), double copyRatio = 1);
+    // `picture` (one this cache answered for item `id`) fitted to `pixels` for a device of `ratio`
+    // (FittedCopy.h): for a pinned picture made at once; otherwise a null image, and the copy is
+    // made in the background and handed over by fittedCopyMade(), so that the window's thread
+    // never scales. One copy of an item is made at a time; asking for another replaces it.
+    QImage fittedCopy(int id, const QImage& picture, QSize pixels, double ratio);
 
     // Bytes per row × height of the tier's held pictures, and how many there are.
     qint64 heldBytes(Tier tier) const;
@@ -76,6 +81,8 @@ signals:
     // The copies asked for with it, of the picture whose cacheKey() is `pictureKey` and of the
     // look whose cacheKey() is `lookKey`.
     void inWorkCopiesMade(qint64 pictureKey, const QImage& pictureCopy, qint64 lookKey, const QImage& lookCopy);
+    // The copy asked for by fittedCopy(), of the picture whose cacheKey() is `pictureKey`.
+    void fittedCopyMade(int id, qint64 pictureKey, const QImage& copy);
 
 private:
     struct Key {
@@ -136,4 +143,11 @@ private:
     QHash<qint64, int> m_pinnedKeys; // the cache keys of the pinned pictures held, with how often
     QHash<int, PendingLook> m_pendingLooks; // by item id: one look being made per picture
     QHash<qint64, int> m_lookAskers;        // the item ids of m_pendingLooks by their picture's key
+    struct PendingFit {
+        qint64 pictureKey = 0;
+        QSize pixels;
+        double ratio = 1;
+        std::shared_ptr<std::atomic<bool>> withdrawn;
+    };
+    QHash<int, PendingFit> m_pendingFits; // by item id
 };

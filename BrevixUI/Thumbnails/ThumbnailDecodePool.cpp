@@ -23,13 +23,19 @@ ThumbnailDecodePool::ThumbnailDecodePool(int threadCount, qint64 budgetBytes) : 
 
 ThumbnailDecodePool::~ThumbnailDecodePool()
 {
+    std::vector<Ask> asks;
+    std::map<quint64, ThumbnailWork> queue;
     {
-        std::lock_guard lock(m_mutex);
+        std::scoped_lock lock(m_inboxMutex, m_mutex);
         m_stopping = true;
-        m_queue.clear();
+        asks.swap(m_inbox);
+        queue.swap(m_queue);
         m_stampOf.clear();
     }
     m_wake.notify_all();
+    // What was queued is let go of before the running work is waited for.
+    asks.clear();
+    queue.clear();
     for (std::thread& thread : m_threads)
         thread.join();
 }
@@ -50,33 +56,71 @@ std::shared_ptr<ThumbnailDecodePool> ThumbnailDecodePool::shared()
 void ThumbnailDecodePool::submit(ThumbnailWork work)
 {
     {
-        std::lock_guard lock(m_mutex);
+        std::lock_guard lock(m_inboxMutex);
         if (m_stopping)
             return;
-        if (auto old = m_stampOf.constFind(work.key); old != m_stampOf.constEnd())
-            m_queue.erase(*old);
-        const quint64 stamp = m_nextStamp++;
-        m_stampOf.insert(work.key, stamp);
-        m_queue.emplace(stamp, std::move(work));
+        const ThumbnailJobKey key = work.key;
+        m_inbox.push_back(Ask {key, std::move(work)});
+        ++m_signals;
     }
     m_wake.notify_one();
 }
 
 void ThumbnailDecodePool::promote(const ThumbnailJobKey& key)
 {
-    std::lock_guard lock(m_mutex);
-    const auto old = m_stampOf.find(key);
-    if (old == m_stampOf.end())
-        return;
-    auto node = m_queue.extract(*old);
-    node.key() = m_nextStamp++;
-    *old = node.key();
-    m_queue.insert(std::move(node));
+    std::lock_guard lock(m_inboxMutex);
+    if (!m_stopping)
+        m_inbox.push_back(Ask {key, std::nullopt}); // looked at with the next choice, no thread woken for it
 }
 
-int ThumbnailDecodePool::queuedCount() const
+void ThumbnailDecodePool::signalOne()
 {
+    {
+        std::lock_guard lock(m_inboxMutex);
+        ++m_signals;
+    }
+    m_wake.notify_one();
+}
+
+void ThumbnailDecodePool::apply(std::vector<Ask>& asks)
+{
+    for (Ask& ask : asks) {
+        const auto old = m_stampOf.find(ask.key);
+        if (!ask.work) {
+            if (old == m_stampOf.end())
+                continue;
+            auto node = m_queue.extract(*old);
+            node.key() = m_nextStamp++;
+            *old = node.key();
+            m_queue.insert(std::move(node));
+            continue;
+        }
+        ThumbnailWork incoming = std::move(*ask.work);
+        ask.work.reset();
+        if (old != m_stampOf.end()) {
+            // The replaced work goes back with the asks, to be let go of outside the lock.
+            ask.work = std::move(m_queue.extract(*old).mapped());
+        }
+        const quint64 stamp = m_nextStamp++;
+        m_stampOf.insert(ask.key, stamp);
+        m_queue.emplace(stamp, std::move(incoming));
+    }
+}
+
+std::vector<ThumbnailDecodePool::Ask> ThumbnailDecodePool::takeAsks()
+{
+    std::vector<Ask> asks;
+    std::lock_guard inbox(m_inboxMutex);
+    asks.swap(m_inbox);
+    return asks;
+}
+
+int ThumbnailDecodePool::queuedCount()
+{
+    std::vector<Ask> asks;
     std::lock_guard lock(m_mutex);
+    asks = takeAsks();
+    apply(asks);
     return int(m_queue.size());
 }
 
@@ -103,22 +147,43 @@ void ThumbnailDecodePool::work()
 {
     // Decodes are background work: the window's thread goes first.
     WorkerPriority::lowerCurrentThread(WorkerPriority::Step::viewWork);
-    std::unique_lock lock(m_mutex);
-    while (!m_stopping) {
-        ThumbnailWork next;
-        if (!takeNext(next)) {
-            m_wake.wait(lock);
-            continue;
+    bool looksFirst = false; // after a decode: work of its key may wait, so the queue is looked at at once
+    for (;;) {
+        if (!looksFirst) {
+            std::unique_lock inbox(m_inboxMutex);
+            m_wake.wait(inbox, [this] { return m_stopping || m_signals > 0 || !m_inbox.empty(); });
+            m_signals = std::max(0, m_signals - 1);
         }
+        std::vector<Ask> asks;
+        ThumbnailWork next;
+        bool took = false;
+        bool more = false;
+        {
+            // Asks are taken over with the queue held, so that they are applied in the order made.
+            std::lock_guard lock(m_mutex);
+            if (m_stopping)
+                return;
+            asks = takeAsks();
+            apply(asks);
+            took = takeNext(next);
+            if (took)
+                m_running.insert(next.key);
+            more = took && !m_queue.empty();
+        }
+        asks.clear(); // the replaced work, let go of outside the lock
+        looksFirst = false;
+        if (!took)
+            continue;
+        if (more)
+            signalOne(); // another thread may take the next while this one decodes
         const ThumbnailJobKey key = next.key;
-        m_running.insert(key);
-        lock.unlock();
         runOne(next);
         next = {}; // let go of what the work holds before taking more
-        lock.lock();
-        m_running.remove(key);
-        // Work of the same key may have waited for this one.
-        m_wake.notify_all();
+        {
+            std::lock_guard lock(m_mutex);
+            m_running.remove(key);
+        }
+        looksFirst = true;
     }
 }
 

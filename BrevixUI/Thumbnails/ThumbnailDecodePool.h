@@ -3,7 +3,10 @@
 // thousands of pictures never has thousands of files open and decoding at once. The newest work
 // runs first (the tiles in view asked last), a key never has two decodes running, queued work
 // that was replaced or withdrawn never starts, and decodes are admitted by the memory their
-// sources declare (DecodeBudget).
+// sources declare (DecodeBudget). The asker (the window's thread) never waits on a lock the
+// pool's threads hold for more than a moment: its asks go into an inbox the threads take over
+// before they choose, so a lowered thread that is held up by the scheduler while it chooses
+// cannot hold the window up with it.
 
 #include "BrevixUI/Thumbnails/DecodeBudget.h"
 #include "BrevixUI/Thumbnails/ThumbnailExecutor.h"
@@ -15,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -38,17 +42,31 @@ public:
     int threadCount() const { return int(m_threads.size()); }
     const DecodeBudget& budget() const { return m_budget; }
     // Work queued and not started.
-    int queuedCount() const;
+    int queuedCount();
 
 private:
+    // A submit (with its work) or a promote (without), in the order asked.
+    struct Ask {
+        ThumbnailJobKey key;
+        std::optional<ThumbnailWork> work;
+    };
+
     void work();
+    std::vector<Ask> takeAsks();        // with m_mutex held
+    void apply(std::vector<Ask>& asks); // with m_mutex held; leaves what it replaced in `asks`
     bool takeNext(ThumbnailWork& work); // with m_mutex held
     void runOne(ThumbnailWork& work);
+    void signalOne();
 
     DecodeBudget m_budget;
-    mutable std::mutex m_mutex;
+    // The inbox: held only to add an ask, to take all of them over, or to wait.
+    mutable std::mutex m_inboxMutex;
     std::condition_variable m_wake;
+    std::vector<Ask> m_inbox;
+    int m_signals = 0; // threads asked to look at the queue again
     bool m_stopping = false;
+    // The queue, held by the pool's threads only (and by queuedCount()).
+    mutable std::mutex m_mutex;
     quint64 m_nextStamp = 0;
     std::map<quint64, ThumbnailWork> m_queue; // by stamp: the largest was asked last
     QHash<ThumbnailJobKey, quint64> m_stampOf;

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -359,6 +360,57 @@ TEST_F(LiveWindowTest, SigtermWithAnUnsavedCopyEndsAtOnceAndLeavesNoWorkFolder)
     // Asking would hang a log-out: the unsaved copy is discarded as a confirmed quit discards it.
     EXPECT_EQ(terminate(), 0);
     EXPECT_FALSE(workFoldersLeft());
+}
+
+// The grid after a batch of three large plain pictures, in the light and in the dark look: each
+// picture shows in its own colour (decoded, premultiplied, fitted to its tile and copied onto the
+// window), and the two looks differ around them.
+TEST_F(LiveWindowTest, TheGridShowsEachPictureInItsColourInTheLightAndTheDarkLook)
+{
+    startDesktop();
+    const QColor colours[] = {QColor(200, 40, 40), QColor(40, 160, 60), QColor(40, 60, 200)};
+    QStringList files;
+    for (const QColor& colour : colours) {
+        QImage image(2400, 1600, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = desktop.pictures() + QStringLiteral("/plain-%1.jpg").arg(files.size() + 1);
+        PictureFixtures::write(path, PictureFixtures::jpeg(image, 90));
+        files << path;
+    }
+    QSet<QRgb> seen[2];
+    int runs = 0;
+    for (const char* look : {"light", "dark"}) {
+        desktop.setPreferences(QStringLiteral(R"({"layout": "grid", "appearance": "%1"})").arg(QLatin1String(look)).toUtf8());
+        desktop.launch(tessary, QStringList{QStringLiteral("--open")} + files);
+        const std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"), true);
+        ASSERT_TRUE(window) << look;
+        ++runs;
+        ASSERT_TRUE(waitFor([&] { return desktop.runsEnded(runs); }, 120000)) << look << ": the run never ended";
+        QSet<QRgb>& colour = seen[runs - 1];
+        const auto allShown = [&] {
+            const LiveDesktop::Answer read = desktop.helper(
+                {QStringLiteral("colours"), QString::number(window->frame.left()), QString::number(window->frame.top()),
+                 QString::number(window->frame.width() - 300), QString::number(window->frame.height()),
+                 QStringLiteral("4")});
+            colour.clear();
+            for (const QString& line : read.out.split(QLatin1Char('\n'))) {
+                const QStringList rgb = line.split(QLatin1Char(' '));
+                if (rgb.size() == 3)
+                    colour.insert(qRgb(rgb[0].toInt(), rgb[1].toInt(), rgb[2].toInt()));
+            }
+            // Each in its colour, give or take the encoder's rounding; not greyed as in work.
+            return std::all_of(std::begin(colours), std::end(colours), [&](const QColor& wanted) {
+                return std::any_of(colour.cbegin(), colour.cend(), [&](QRgb shown) {
+                    return std::abs(qRed(shown) - wanted.red()) + std::abs(qGreen(shown) - wanted.green())
+                        + std::abs(qBlue(shown) - wanted.blue()) <= 12;
+                });
+            });
+        };
+        EXPECT_TRUE(waitFor(allShown, 20000)) << look << ": " << colour.size() << " colours on the stage";
+        tessary.kill();
+        tessary.waitForFinished(5000);
+    }
+    EXPECT_NE(seen[0], seen[1]) << "the light and the dark look drew the same";
 }
 
 TEST_F(LiveWindowTest, TwoThousandFilesDroppedAtOnceAllReachTheBatch)

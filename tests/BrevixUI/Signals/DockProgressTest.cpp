@@ -1,5 +1,6 @@
 #include "BrevixUI/Signals/LauncherDockProgress.h"
 
+#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -57,6 +58,26 @@ TEST(DockTileViewTest, PaintsTheDarkTrackAndTheAccentFill)
     tile = view.render(128);
     EXPECT_EQ(tile.pixel(40, inTrack.y()), qRgb(255, 0, 0));
     EXPECT_NEAR(qRed(tile.pixel(100, inTrack.y())), 115, 3);
+}
+
+TEST(DockTileViewTest, EachFrameIsTheWholeTilePaintedAfresh)
+{
+    QImage icon(200, 200, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x)
+            icon.setPixel(x, y, qPremultiply(qRgba(x, y, 90, 120 + x / 2)));
+    DockTileView view(icon, QColor(255, 0, 0));
+    // Wider, narrower, none and full: no frame keeps anything of the one before.
+    for (const double fraction : {0.8, 0.3, 0.0, 1.0}) {
+        view.fraction = fraction;
+        QImage painted(128, 128, QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::transparent);
+        {
+            QPainter painter(&painted);
+            view.paint(painter, QRectF(0, 0, 128, 128));
+        }
+        EXPECT_TRUE(view.render(128) == painted) << fraction;
+    }
 }
 
 class LauncherDockProgressTest : public ::testing::Test {

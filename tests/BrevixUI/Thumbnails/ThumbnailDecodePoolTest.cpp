@@ -95,6 +95,39 @@ TEST(ThumbnailDecodePool, NeverRunsTwoDecodesOfOneKeyAtOnce)
     ASSERT_TRUE(waitFor([&] { return log.all().size() == 2; }));
 }
 
+// Work that holds its thread while it is let go of.
+struct HeldWhenLetGo {
+    Gate* gate;
+    ~HeldWhenLetGo()
+    {
+        gate->entered = true;
+        gate->open.wait();
+    }
+};
+
+TEST(ThumbnailDecodePool, AnAskNeverWaitsForWhatThePoolsThreadsDo)
+{
+    Gate running, lettingGo;
+    Log log;
+    ThumbnailDecodePool pool(1);
+    pool.submit(held(0, running));
+    ASSERT_TRUE(waitFor([&] { return running.entered.load(); }));
+    auto holder = std::make_shared<HeldWhenLetGo>(&lettingGo);
+    pool.submit(work(1, [holder](const DecodeAdmission&) {}));
+    holder.reset();
+    pool.submit(logged(1, "newer", log)); // replaces it: the pool's thread lets go of it, not the asker
+    running.open.count_down();
+    ASSERT_TRUE(waitFor([&] { return lettingGo.entered.load(); }));
+
+    // The only thread is busy: asks are taken all the same, and the queue can be looked at.
+    pool.submit(logged(2, "other", log));
+    pool.promote(ThumbnailJobKey {1, 2, 0});
+    EXPECT_EQ(pool.queuedCount(), 1);
+    lettingGo.open.count_down();
+    ASSERT_TRUE(waitFor([&] { return log.all().size() == 2; }));
+    EXPECT_EQ(log.all(), (QStringList {"newer", "other"}));
+}
+
 TEST(ThumbnailDecodePool, AdmitsDecodesWithinItsBudgetAndSurvivesAThrowingDecoder)
 {
     Gate first, second;
