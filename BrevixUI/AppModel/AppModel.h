@@ -89,6 +89,7 @@
 #include <optional>
 #include <type_traits>
 
+class QTimer;
 class AppModelFraming;
 class AppModelQuickLook;
 class AppModelLaunchPrefs;
@@ -328,6 +329,10 @@ private:
     void narrowMeasuringNow();
     void noteAskedWork();
     void finishBatch();
+    // Hands the launcher the user's progress: while a run goes on, from the latest snapshot at
+    // most once per DockProgress::runIntervalMs (each time a pass over the whole batch); the
+    // run's end and anything while idle at once.
+    void showDockProgress();
 
     Services m_services;
     std::unique_ptr<AppModelFraming> m_framing;
@@ -353,6 +358,8 @@ private:
     // Where the last snapshot was found to differ from the one before: a running batch changes
     // the pictures at work, which move on slowly, so the next comparison starts there.
     qsizetype m_lastDifference = 0;
+    QTimer* m_dockPending = nullptr; // made on first use, a child of the model
+    std::optional<std::chrono::steady_clock::time_point> m_dockShownAt;
     std::optional<QString> m_notice;
     std::optional<int> m_previewItemID;
     std::optional<int> m_croppingItemID;

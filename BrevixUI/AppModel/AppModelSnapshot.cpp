@@ -12,7 +12,10 @@
 
 #include "BrevixCore/Engine/SnapshotStream.h"
 
+#include <QTimer>
+
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -55,9 +58,7 @@ void AppModel::snapshotDidChange(bool wasProcessing)
     MainThread::require("AppModel::snapshotDidChange");
     settleLiveStraighten();
     framing().settleLiveOrientation();
-    const AppModelMeasuring::AskedWorkProgress progress = measuring().askedWorkProgress();
-    if (m_services.dockProgress)
-        m_services.dockProgress->show(progress.done, progress.total, progress.working);
+    showDockProgress();
     selecting().pruneToBatch();
     // Ranks hold still during a run, so that tiles do not jump under the pointer.
     if (!m_snapshot.isProcessing)
@@ -68,6 +69,30 @@ void AppModel::snapshotDidChange(bool wasProcessing)
     noteAskedWork();
     if (wasProcessing && !m_snapshot.isProcessing && !m_snapshot.items.isEmpty())
         finishBatch();
+}
+
+void AppModel::showDockProgress()
+{
+    if (!m_services.dockProgress)
+        return;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point now = Clock::now();
+    constexpr auto interval = std::chrono::milliseconds(DockProgress::runIntervalMs);
+    if (m_snapshot.isProcessing && m_dockShownAt && now - *m_dockShownAt < interval) {
+        if (!m_dockPending) {
+            m_dockPending = new QTimer(this);
+            m_dockPending->setSingleShot(true);
+            connect(m_dockPending, &QTimer::timeout, this, &AppModel::showDockProgress);
+        }
+        if (!m_dockPending->isActive())
+            m_dockPending->start(std::chrono::ceil<std::chrono::milliseconds>(interval - (now - *m_dockShownAt)));
+        return;
+    }
+    if (m_dockPending)
+        m_dockPending->stop();
+    m_dockShownAt = now;
+    const AppModelMeasuring::AskedWorkProgress progress = measuring().askedWorkProgress();
+    m_services.dockProgress->show(progress.done, progress.total, progress.working);
 }
 
 void AppModel::settleLiveStraighten()

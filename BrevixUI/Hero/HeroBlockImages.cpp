@@ -28,7 +28,9 @@ bool HeroBlockImages::drawRun(QPainter& painter, const HeroBlock::Run& run, doub
         return false;
     const double scale = device->m11();
     const UIFont font = run.font.uiFont(percent);
-    if (font.pixelSize() * scale <= smallestCachedPixels)
+    // Small text fading in or out is copied too: the toolkit keeps its glyphs, yet blends each
+    // one anew on every frame of the change. Drawn whole, it is the toolkit's.
+    if (font.pixelSize() * scale <= smallestCachedPixels && opacity >= 1)
         return false;
     QColor ink = run.ink;
     ink.setAlphaF(float(ink.alphaF() * run.opacity));
@@ -36,12 +38,13 @@ bool HeroBlockImages::drawRun(QPainter& painter, const HeroBlock::Run& run, doub
     const QPoint whole(int(std::floor(baseline.x())), int(std::floor(baseline.y())));
     const double fractionX = baseline.x() - whole.x();
     const double fractionY = baseline.y() - whole.y();
-    const QString face = font.loadedFont().key() + QLatin1Char('/') + QString::number(font.magnification());
+    const QFont& face = font.loadedFont();
+    const double magnification = font.magnification();
 
     ++m_use;
     auto held = std::find_if(m_runs.begin(), m_runs.end(), [&](const RunImage& r) {
         return r.text == run.text && r.ink == quint64(ink.rgba64()) && r.scale == scale && r.fractionX == fractionX
-            && r.fractionY == fractionY && r.face == face;
+            && r.fractionY == fractionY && r.magnification == magnification && r.face == face;
     });
     if (held == m_runs.end()) {
         const QFontMetricsF metrics(font.loadedFont());
@@ -69,7 +72,8 @@ bool HeroBlockImages::drawRun(QPainter& painter, const HeroBlock::Run& run, doub
         if (m_runs.size() >= keptRuns)
             m_runs.erase(std::min_element(m_runs.begin(), m_runs.end(),
                                           [](const RunImage& a, const RunImage& b) { return a.used < b.used; }));
-        m_runs.push_back({run.text, face, quint64(ink.rgba64()), scale, fractionX, fractionY, image, topLeft, 0});
+        m_runs.push_back({run.text, face, magnification, quint64(ink.rgba64()), scale, fractionX, fractionY, image,
+                          topLeft, 0});
         held = m_runs.end() - 1;
     }
     held->used = m_use;

@@ -1,7 +1,8 @@
 #pragma once
 // The summary block's big numbers, drawn once and then copied. Above 64 device pixels the toolkit
 // keeps no glyphs and fills every glyph's outline on every paint; while a batch runs the block
-// eases into each new figure at the frame rate, so those outlines were most of its paint.
+// eases into each new figure at the frame rate, so those outlines were most of its paint. The
+// smaller texts of a part easing in or out are copied the same way while they fade.
 //
 // A run's image holds its ink exactly as a direct draw would lay it on the same fraction of a
 // device pixel, so a copy at a whole device pixel gives the same pixels; only a part easing in or
@@ -14,6 +15,7 @@
 
 #include "BrevixUI/Hero/HeroBlockPlan.h"
 
+#include <QFont>
 #include <QImage>
 #include <QString>
 
@@ -26,7 +28,8 @@ class HeroBlockImages
 {
 public:
     // Draws the run from its image, made now when none is held, and says true; false (nothing
-    // drawn) for a run the toolkit draws cheaply itself, or a painter that turns or shears.
+    // drawn) for a run the toolkit draws cheaply itself (small text drawn whole), or a painter
+    // that turns or shears.
     bool drawRun(QPainter& painter, const HeroBlock::Run& run, double textScalePercent, double opacity);
 
     // How many images were made so far: copies count nothing.
@@ -38,7 +41,8 @@ private:
     struct RunImage
     {
         QString text;
-        QString face;        // the loaded font's key and magnification
+        QFont face;          // the loaded font
+        double magnification = 1;
         quint64 ink = 0;     // 16 bits a channel, as the pen takes it
         double scale = 1;    // device pixels a point
         double fractionX = 0;

@@ -60,9 +60,12 @@ void HeroBlockView::setMode(const HeroBlock::Mode& mode)
     const HeroBlock::MovingParts moving = HeroBlock::movingParts(m_mode, mode);
     const std::optional<MotionSpec> timing = Motion::animation(
         MotionSpec{HeroBlock::motionMilliseconds, QEasingCurve::OutQuad}, DesignEnvironment::values(this));
+    // A change cut short leaves its moving parts half faded, where they were and where they went.
+    QRegion area = m_from && m_progress < 1 ? easingArea() : QRegion();
     m_motion->stop();
+    const HeroBlock::Plan before = plan();
     if (moving.any() && timing) {
-        m_from = plan();
+        m_from = before;
         m_moving = moving;
         m_progress = 0;
         m_motion->setDuration(timing->durationMs);
@@ -73,7 +76,10 @@ void HeroBlockView::setMode(const HeroBlock::Mode& mode)
         m_progress = 1;
     }
     m_mode = mode;
-    changed(true);
+    // Only the parts the new mode changes are painted again: while a batch runs the block
+    // takes a new mode several times a second, mostly one figure and the bar.
+    area += changeArea(before);
+    changed(true, area);
     refreshProbeText();
 }
 
@@ -108,12 +114,17 @@ QString HeroBlockView::summaryText() const
     return HeroBlock::summaryText(m_mode, m_showsDiagnosis);
 }
 
-void HeroBlockView::changed(bool relayout)
+void HeroBlockView::changed(bool relayout, const std::optional<QRegion>& area)
 {
-    m_plan.reset();
+    // A plan follows its inputs (the mode among them); other changes lay it out afresh.
+    if (!area)
+        m_plan.reset();
     if (relayout)
         updateGeometry();
-    update();
+    if (area)
+        update(*area);
+    else
+        update();
     if (QAccessible::isActive()) {
         QAccessibleEvent event(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
@@ -149,34 +160,87 @@ const HeroBlock::Plan& HeroBlockView::plan() const
     return *m_plan;
 }
 
+namespace {
+
+// Where each part of a plan may ink.
+void addBox(QRegion& area, const QRectF& box)
+{
+    if (!box.isEmpty())
+        area += inked(box);
+}
+
+void addRuns(QRegion& area, const QList<HeroBlock::Run>& runs)
+{
+    for (const HeroBlock::Run& run : runs)
+        addBox(area, run.box);
+}
+
+void addNumber(QRegion& area, const HeroBlock::NumberArea& number)
+{
+    addBox(area, number.frame);
+    addRuns(area, number.runs);
+    if (number.tags)
+        addBox(area, number.tags->frame);
+    if (number.pill)
+        addBox(area, number.pill->box);
+}
+
+void addLine(QRegion& area, const std::optional<HeroBlock::Explanation>& line)
+{
+    if (!line)
+        return;
+    addBox(area, line->frame);
+    addRuns(area, line->runs);
+}
+
+void addBar(QRegion& area, const std::optional<HeroBlock::ProgressBar>& bar)
+{
+    if (bar)
+        addBox(area, bar->track);
+}
+
+void addEyebrow(QRegion& area, const std::optional<HeroBlock::Eyebrow>& eyebrow)
+{
+    if (!eyebrow)
+        return;
+    addBox(area, eyebrow->frame.united(eyebrow->dot.value_or(QRectF())));
+    addRuns(area, eyebrow->runs);
+}
+
+} // namespace
+
 QRegion HeroBlockView::easingArea() const
 {
     if (!m_from)
         return rect();
     QRegion area;
-    const auto add = [&area](const QRectF& box) {
-        if (!box.isEmpty())
-            area += inked(box);
-    };
-    const auto addRuns = [&add](const QList<HeroBlock::Run>& runs) {
-        for (const HeroBlock::Run& run : runs)
-            add(run.box);
-    };
     for (const HeroBlock::Plan* plan : {&*m_from, &this->plan()}) {
-        if (m_moving.number) {
-            add(plan->number.frame);
-            addRuns(plan->number.runs);
-            if (plan->number.tags)
-                add(plan->number.tags->frame);
-            if (plan->number.pill)
-                add(plan->number.pill->box);
-        }
-        if (m_moving.line && plan->line) {
-            add(plan->line->frame);
-            addRuns(plan->line->runs);
-        }
-        if (m_moving.bar && plan->bar)
-            add(plan->bar->track);
+        if (m_moving.number)
+            addNumber(area, plan->number);
+        if (m_moving.line)
+            addLine(area, plan->line);
+        if (m_moving.bar)
+            addBar(area, plan->bar);
+    }
+    return area & rect();
+}
+
+QRegion HeroBlockView::changeArea(const HeroBlock::Plan& from) const
+{
+    const HeroBlock::Plan& to = plan();
+    // Another scrim or size changes every pixel.
+    if (!(from.scrim == to.scrim) || !(from.padding == to.padding) || from.height != to.height)
+        return rect();
+    QRegion area;
+    for (const HeroBlock::Plan* plan : {&from, &to}) {
+        if (!(from.eyebrow == to.eyebrow))
+            addEyebrow(area, plan->eyebrow);
+        if (!(from.number == to.number))
+            addNumber(area, plan->number);
+        if (!(from.line == to.line))
+            addLine(area, plan->line);
+        if (!(from.bar == to.bar))
+            addBar(area, plan->bar);
     }
     return area & rect();
 }
@@ -188,6 +252,9 @@ HeroBlock::Plan HeroBlockView::planForWidth(double width) const
 
 int HeroBlockView::heightForWidth(int width) const
 {
+    // Asked after every change of mode, mostly at the width the block has: its own plan then.
+    if (width == this->width())
+        return int(std::ceil(plan().height));
     return int(std::ceil(planForWidth(width).height));
 }
 

@@ -11,6 +11,7 @@
 #include "BrevixUI/Hero/HeroBlockPlan.h"
 #include "BrevixUI/Stage/HeroBlockMode.h"
 
+#include <QRegion>
 #include <QWidget>
 
 #include <optional>
@@ -50,6 +51,9 @@ public:
     // where they go, with room for their glyphs' reach; the whole block when nothing moves. The
     // rest of the block is the same in every frame, and under it the pictures are not drawn again.
     QRegion easingArea() const;
+    // What a change from the plan `from` to the present one paints again: the parts that differ,
+    // where they were and where they are; the whole block for another scrim or size.
+    QRegion changeArea(const HeroBlock::Plan& from) const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -59,7 +63,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void changed(bool relayout);
+    // Paints `area` again, with the plan kept if it still fits its inputs; without one, the
+    // whole block from a plan made afresh.
+    void changed(bool relayout, const std::optional<QRegion>& area = std::nullopt);
     void refreshProbeText();
     double textScalePercent() const;
     HeroBlock::Inputs inputs(double width) const;

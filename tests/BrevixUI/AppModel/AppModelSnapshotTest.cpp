@@ -5,6 +5,7 @@
 #include "HandMadeItems.h"
 
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -39,12 +40,43 @@ TEST_F(AppModelSnapshotTest, AnEqualSnapshotTellsNoObserverButStillRunsTheHandle
 
     model.setSnapshot(snapshotOf({statusItem(1, ItemStatus::processing())}, true));
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(dock->calls.back(), std::make_tuple(0, 1, true));
 
     model.editSnapshot([](BatchSnapshot& s) { s.outputsInTheSet = 2; });
     EXPECT_EQ(changed.count(), 2) << "an in-place change tells observers once";
-    EXPECT_EQ(dock->calls.size(), dockCalls + 3);
     EXPECT_EQ(model.snapshot().outputsInTheSet, 2);
+    model.editSnapshot([](BatchSnapshot& s) { s.isProcessing = false; });
+    EXPECT_EQ(dock->calls.back(), std::make_tuple(0, 1, false)) << "the end of the run, at once";
+}
+
+// While a run goes on, the launcher is handed the latest progress at most once per interval (a
+// pass over the whole batch each time), never a stale one; the end of the run comes at once.
+TEST_F(AppModelSnapshotTest, TheLauncherFollowsARunAtItsPaceAndItsEndAtOnce)
+{
+    QList<BatchItem> items;
+    for (int id = 1; id <= 3; ++id)
+        items.append(statusItem(id, ItemStatus::queued()));
+    AppModel model(items, CompressionSettings(), {}, watchStore, {}, false, services());
+    const auto withDone = [&items](int done, bool running) {
+        QList<BatchItem> now = items;
+        for (int i = 0; i < done; ++i)
+            now[i] = statusItem(i + 1, ItemStatus::ready(), 1000, 10);
+        if (running && done < now.size())
+            now[done].status = ItemStatus::processing();
+        return snapshotOf(now, running);
+    };
+    const std::size_t before = dock->calls.size();
+    model.setSnapshot(withDone(0, true));
+    model.setSnapshot(withDone(1, true));
+    model.setSnapshot(withDone(2, true));
+    EXPECT_LE(dock->calls.size(), before + 1) << "three snapshots in a moment: at most one shown now";
+    ASSERT_TRUE(waitFor([&] { return dock->calls.back() == std::make_tuple(2, 3, true); }, 2000));
+    EXPECT_LE(dock->calls.size(), before + 2);
+
+    model.setSnapshot(withDone(3, false));
+    EXPECT_EQ(dock->calls.back(), std::make_tuple(3, 3, false));
+    const std::size_t atEnd = dock->calls.size();
+    QTest::qWait(DockProgress::runIntervalMs * 2);
+    EXPECT_EQ(dock->calls.size(), atEnd) << "nothing still waiting after the end";
 }
 
 // A snapshot of its own (nothing shared with the one held) is compared whole: equal, it tells
@@ -182,18 +214,21 @@ TEST_F(AppModelSnapshotTest, AskedWorkBesideLookedAtPicturesCountsOnlyTheAskedOn
 TEST_F(AppModelSnapshotTest, TheLauncherShowsTheRunAsTheUserSeesIt)
 {
     AppModel model({}, CompressionSettings(), {}, watchStore, {}, false, services());
+    const auto shows = [this](std::tuple<int, int, bool> wanted) {
+        return waitFor([&] { return dock->calls.back() == wanted; }, 2000);
+    };
     model.setSnapshot(snapshotOf({statusItem(1, ItemStatus::ready(), 1000, 10), statusItem(2, ItemStatus::queued())}, true));
-    EXPECT_EQ(dock->calls.back(), std::make_tuple(1, 2, true)) << "between two pictures";
+    EXPECT_TRUE(shows({1, 2, true})) << "between two pictures";
 
     model.measuring().setLookedAtOnly({3});
     model.setSnapshot(snapshotOf({statusItem(1, ItemStatus::ready(), 1000, 10), statusItem(2, ItemStatus::queued()),
                                   statusItem(3, ItemStatus::processing())},
                                  true));
-    EXPECT_EQ(dock->calls.back(), std::make_tuple(1, 2, false)) << "only a looked-at picture is in work";
+    EXPECT_TRUE(shows({1, 2, false})) << "only a looked-at picture is in work";
     model.setSnapshot(snapshotOf({statusItem(1, ItemStatus::ready(), 1000, 10), statusItem(2, ItemStatus::processing()),
                                   statusItem(3, ItemStatus::processing())},
                                  true));
-    EXPECT_EQ(dock->calls.back(), std::make_tuple(1, 2, true));
+    EXPECT_TRUE(shows({1, 2, true}));
 }
 
 TEST_F(AppModelSnapshotTest, ANoticePostedTwiceTellsObserversOnce)

@@ -122,3 +122,19 @@ TEST(HeroBlockImages, TextTheToolkitKeepsGlyphsForOrATurnedPainterIsLeftToTheDir
     EXPECT_FALSE(images.drawRun(p, bigRun(QStringLiteral("34%"), {10, 90}), 100, 1));
     EXPECT_EQ(images.madeImages(), 1);
 }
+
+TEST(HeroBlockImages, SmallTextFadingInOrOutIsCopiedCloseToTheDirectDrawAndDrawnWholeAsTheToolkitDrawsIt)
+{
+    HeroBlock::Run line = bigRun(QStringLiteral("26.85 MB saved · compressing photo-00067.jpg"), {10.3, 90.6});
+    line.font = HeroBlock::Font{15};
+    for (const double ratio : {1.0, 2.0}) {
+        HeroBlockImages images;
+        EXPECT_EQ(painted({line}, ratio, &images), painted({line}, ratio, nullptr)) << ratio;
+        EXPECT_EQ(images.madeImages(), 0);
+        for (const double opacity : {0.15, 0.5, 0.9}) {
+            const QImage fading = painted({line}, ratio, &images, opacity);
+            EXPECT_LE(largestDifference(fading, painted({line}, ratio, nullptr, opacity)), 2) << ratio << " " << opacity;
+        }
+        EXPECT_EQ(images.madeImages(), 1) << "one image for every frame of the fade";
+    }
+}

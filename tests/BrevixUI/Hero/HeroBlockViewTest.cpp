@@ -10,7 +10,10 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QCoreApplication>
+#include <QScreen>
 #include <QElapsedTimer>
+#include <QPalette>
 #include <QTest>
 #include <QVariantAnimation>
 
@@ -127,6 +130,65 @@ TEST(HeroBlockView, AnEasingFrameRepaintsAllThatChangesAndLittleMore)
             before = after;
         }
         EXPECT_EQ(view.motionProgress(), 1);
+    }
+}
+
+TEST(HeroBlockView, AChangeOfModeRepaintsOnlyWhatChangesYetLeavesNothingStaleOnScreen)
+{
+    // What the window holds after each change (its backing store, painted only where the view
+    // asked) is what a whole paint of the block gives: at the first frame of the change, half way
+    // and at its end, also when a new mode cuts an easing change short.
+    HeroBlock::Working figures = working(2, 12);
+    figures.percent = minus("81%");
+    figures.saved = QStringLiteral("15.60 MB");
+    figures.done = 3;
+    HeroBlock::Working barOnly = figures;
+    barOnly.done = 4;
+    const struct {
+        const char* name;
+        QList<HeroBlock::Mode> modes;
+    } cases[] = {
+        {"the bar alone", {working(2, 12), working(9, 12)}},
+        {"figures, line and bar", {working(2, 12), figures}},
+        {"another file", {working(2, 12), working(2, 12, QStringLiteral("a-much-longer-name-than-before.jpg"))}},
+        {"cut short, then a shorter figure", {working(2, 12), figures, working(9, 12)}},
+        {"cut short by a change of the bar alone", {working(2, 12), figures, barOnly}},
+        {"working to saved", {working(11, 12), saved()}},
+        {"a picture's result comes", {HeroBlock::Picture{pictureLine(QStringLiteral("PNG"), true)},
+                                      HeroBlock::Picture{converted()}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The block lies over a picture, here one of a single colour.
+        QWidget window;
+        window.setAutoFillBackground(true);
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, QColor(90, 120, 150));
+        window.setPalette(palette);
+        HeroBlockView view(&window);
+        view.setMode(c.modes.first());
+        window.resize(980, view.heightForWidth(980));
+        view.setGeometry(window.rect());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        auto* motion = view.findChild<QVariantAnimation*>();
+        ASSERT_NE(motion, nullptr);
+        const auto onScreen = [&window] {
+            QCoreApplication::processEvents();
+            return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        const auto whole = [&window] { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+        ASSERT_EQ(onScreen(), whole());
+        for (qsizetype i = 1; i < c.modes.size(); ++i) {
+            view.setMode(c.modes.at(i));
+            if (motion->state() == QAbstractAnimation::Running)
+                motion->pause();
+            EXPECT_EQ(onScreen(), whole()) << "first frame of change " << i;
+            motion->setCurrentTime(HeroBlock::motionMilliseconds / 2);
+            EXPECT_EQ(onScreen(), whole()) << "half way through change " << i;
+        }
+        motion->setCurrentTime(HeroBlock::motionMilliseconds);
+        EXPECT_EQ(onScreen(), whole()) << "at the end";
     }
 }
 
