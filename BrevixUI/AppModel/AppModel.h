@@ -360,6 +360,7 @@ private:
     qsizetype m_lastDifference = 0;
     QTimer* m_dockPending = nullptr; // made on first use, a child of the model
     std::optional<std::chrono::steady_clock::time_point> m_dockShownAt;
+    bool m_dockShowsWork = false; // the last progress handed over showed a run at work
     std::optional<QString> m_notice;
     std::optional<int> m_previewItemID;
     std::optional<int> m_croppingItemID;

@@ -78,7 +78,9 @@ void AppModel::showDockProgress()
     using Clock = std::chrono::steady_clock;
     const Clock::time_point now = Clock::now();
     constexpr auto interval = std::chrono::milliseconds(DockProgress::runIntervalMs);
-    if (m_snapshot.isProcessing && m_dockShownAt && now - *m_dockShownAt < interval) {
+    // Only a run the launcher already shows is paced: the first progress of a run goes out at
+    // once, or a short run could end before the launcher ever heard of it.
+    if (m_snapshot.isProcessing && m_dockShowsWork && m_dockShownAt && now - *m_dockShownAt < interval) {
         if (!m_dockPending) {
             m_dockPending = new QTimer(this);
             m_dockPending->setSingleShot(true);
@@ -93,6 +95,7 @@ void AppModel::showDockProgress()
     m_dockShownAt = now;
     const AppModelMeasuring::AskedWorkProgress progress = measuring().askedWorkProgress();
     m_services.dockProgress->show(progress.done, progress.total, progress.working);
+    m_dockShowsWork = progress.working && progress.total > 0;
 }
 
 void AppModel::settleLiveStraighten()

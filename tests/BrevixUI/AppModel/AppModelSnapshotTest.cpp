@@ -66,6 +66,8 @@ TEST_F(AppModelSnapshotTest, TheLauncherFollowsARunAtItsPaceAndItsEndAtOnce)
     };
     const std::size_t before = dock->calls.size();
     model.setSnapshot(withDone(0, true));
+    EXPECT_EQ(dock->calls.back(), std::make_tuple(0, 3, true))
+        << "a run's first progress goes out at once, though the idle one went out a moment ago";
     model.setSnapshot(withDone(1, true));
     model.setSnapshot(withDone(2, true));
     EXPECT_LE(dock->calls.size(), before + 1) << "three snapshots in a moment: at most one shown now";
@@ -77,6 +79,12 @@ TEST_F(AppModelSnapshotTest, TheLauncherFollowsARunAtItsPaceAndItsEndAtOnce)
     const std::size_t atEnd = dock->calls.size();
     QTest::qWait(DockProgress::runIntervalMs * 2);
     EXPECT_EQ(dock->calls.size(), atEnd) << "nothing still waiting after the end";
+
+    model.setSnapshot(withDone(0, true));
+    model.setSnapshot(withDone(3, false));
+    ASSERT_GE(dock->calls.size(), atEnd + 2);
+    EXPECT_EQ(dock->calls[atEnd], std::make_tuple(0, 3, true)) << "a run shorter than the pace is shown all the same";
+    EXPECT_EQ(dock->calls.back(), std::make_tuple(3, 3, false));
 }
 
 // A snapshot of its own (nothing shared with the one held) is compared whole: equal, it tells
