@@ -276,7 +276,7 @@ private:
     QTextStream& m_err;
     std::optional<FileIdentity> m_folder;
     CompressImagesIntent::Tally m_tally;
-    // Each input's hidden files by output (empty: none), taken as the input is written.
+    // Each input's files written ahead, by output (empty: none), taken as the input is written.
     std::vector<std::vector<SafeFileOps::Unnamed>> m_staged;
     qsizetype m_written = 0;
     QString m_unsynced; // the folder of names given since the last settle()
