@@ -255,11 +255,14 @@ private:
             return std::nullopt;
         }
         const QString wanted = wantedPath(output);
-        if (!staged.isEmpty())
+        const bool ahead = !staged.isEmpty();
+        FileResult<QString> written = ahead
+            ? SafeFileOps::claimFreeName(std::move(staged), wanted, SafeFileOps::FolderSync::byCaller)
+            : SafeFileOps::writeToFreeName(output.data, wanted);
+        if (ahead && written)
             m_unsynced = FilePaths::parentFolder(wanted);
-        const FileResult<QString> written = staged.isEmpty()
-            ? SafeFileOps::writeToFreeName(output.data, wanted)
-            : SafeFileOps::claimFreeName(std::move(staged), wanted, SafeFileOps::FolderSync::byCaller);
+        else if (ahead) // what was written ahead could not be named: the whole write, as alone
+            written = SafeFileOps::writeToFreeName(output.data, wanted);
         if (!written) {
             ++m_tally.unwritten;
             m_err << commandName << ": " << written.error().text << '\n';
@@ -273,7 +276,7 @@ private:
     QTextStream& m_err;
     std::optional<FileIdentity> m_folder;
     CompressImagesIntent::Tally m_tally;
-    // Each input's hidden files by output (empty: none), taken as the input is written.
+    // Each input's files written ahead, by output (empty: none), taken as the input is written.
     std::vector<std::vector<SafeFileOps::Unnamed>> m_staged;
     qsizetype m_written = 0;
     QString m_unsynced; // the folder of names given since the last settle()

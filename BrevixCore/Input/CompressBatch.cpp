@@ -4,6 +4,7 @@
 #include "Platform/Files/FilePaths.h"
 #include "Platform/ImageIO/ImageSource.h"
 #include "Platform/Process/PictureMemory.h"
+#include "Platform/Threads/SpareCores.h"
 
 #include <QThreadPool>
 
@@ -166,8 +167,10 @@ std::optional<ShortcutRun::UnknownPreset> run(const QStringList& files, const QS
                 // Nothing more will start: the memory freed so far goes back to the kernel here,
                 // on a core the last pictures leave idle, one worker at a time, instead of all of
                 // it at exit on one core after the last file was written (trimmed on the way,
-                // the bench's exit took 75-110 ms instead of 125-195).
+                // the bench's exit took 75-110 ms instead of 125-195). The core counts as busy
+                // meanwhile, so that the last pictures' split steps do not take it as well.
                 if (othersRunOn && !shared.givingBack.exchange(true)) {
+                    const SpareCores::PictureWork busy;
                     PictureMemory::giveBackFreedBuffers();
                     shared.givingBack = false;
                 }
