@@ -342,9 +342,11 @@ void unfilterAverage(uchar* row, const uchar* up, size_t bytes)
     __m128i left = _mm_setzero_si128();
     for (size_t i = 0; i < bytes; i += N) {
         const __m128i above = loadBytes<N>(up + i);
-        // (left + above) / 2 rounded down: pavgb rounds up, so take back the odd bit.
-        const __m128i mean = _mm_sub_epi8(_mm_avg_epu8(left, above), _mm_and_si128(_mm_xor_si128(left, above), one));
-        left = _mm_add_epi8(loadBytes<N>(row + i), mean);
+        // Plus (left + above) / 2 rounded down: pavgb rounds up, so the odd bit is taken back. Added
+        // before it is taken back (the same bytes modulo 256), the next pixel waits on three steps
+        // instead of four.
+        const __m128i odd = _mm_and_si128(_mm_xor_si128(left, above), one);
+        left = _mm_sub_epi8(_mm_add_epi8(loadBytes<N>(row + i), _mm_avg_epu8(left, above)), odd);
         storeBytes<N>(row + i, left);
     }
 }
