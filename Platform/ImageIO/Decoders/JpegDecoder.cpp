@@ -19,6 +19,7 @@
 #include <jerror.h>
 #include <jpegint.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>

@@ -1,5 +1,6 @@
 #include "BrevixCore/Engine/OriginalKeeping.h"
 #include "BrevixCore/Engine/PictureJob.h"
+#include "BrevixCore/Pipeline/CodecError.h"
 #include "BrevixCore/Settings/OutputSpec.h"
 
 #include "Platform/Process/FaultPoints.h"
@@ -180,6 +181,51 @@ TEST_F(PictureJobTest, AStopWhileTheJpegEncodersWorkEndsTheJobWithNothingStaged)
     ASSERT_TRUE(std::holds_alternative<JobFailure>(result));
     EXPECT_EQ(std::get<JobFailure>(result).reason, QStringLiteral("Stopped."));
     EXPECT_TRUE(stagedFiles().isEmpty());
+}
+
+// The real pipeline: a photo shrunk on its way in decodes in bands on spare cores; a band that
+// runs out of memory, or a stop that comes while the bands work, ends the job alone (as that
+// failure, or as stopped) with nothing staged, and the next job of the same file goes through.
+TEST_F(PictureJobTest, AFailureOrAStopInTheBandsOfAShrunkJpegDecodeEndsTheJobWithNothingStaged)
+{
+    static std::atomic<bool> stop{false};
+    const QString source = picture("a.jpg", PictureFixtures::jpegLaidOut(PictureFixtures::quadrants(1280, 960), false, 2, 2));
+    CompressionSettings shrunk = format(OutputFormat::jpeg);
+    shrunk.maxLongEdge = 720; // decoded at 5/8
+    const struct {
+        const char* name;
+        FaultPoints::Handler atBand;
+        const char* reason;
+    } cases[] = {
+        {"out of memory",
+         [](const char* site) {
+             if (std::strcmp(site, "jpeg.bands") == 0)
+                 throw std::bad_alloc();
+         },
+         nullptr},
+        {"stopped",
+         [](const char* site) {
+             if (std::strcmp(site, "jpeg.bands") == 0)
+                 stop = true;
+         },
+         "Stopped."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stop = false;
+        FaultPoints::setHandler(c.atBand);
+        const JobResult result = runJob(jobFor(source, {shrunk}), defaultPictureEncoder(), [] { return stop.load(); });
+        FaultPoints::setHandler(nullptr);
+        ASSERT_TRUE(std::holds_alternative<JobFailure>(result));
+        if (c.reason)
+            EXPECT_EQ(std::get<JobFailure>(result).reason, QString::fromLatin1(c.reason));
+        else
+            EXPECT_EQ(std::get<JobFailure>(result).reason, CodecError::outOfMemory().description());
+        EXPECT_TRUE(stagedFiles().isEmpty());
+    }
+    const JobResult again = runJob(jobFor(source, {shrunk}), defaultPictureEncoder());
+    ASSERT_TRUE(std::holds_alternative<QList<ItemOutput>>(again));
+    EXPECT_EQ(stagedFiles().size(), 1);
 }
 
 TEST_F(PictureJobTest, AStagedWriteThatFailsIsTheJobsFailure)
