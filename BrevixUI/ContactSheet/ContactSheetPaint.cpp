@@ -212,6 +212,7 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64
         }
         p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     } else {
+        m_awaitingPicture.insert(item.id);
         const bool unreadable = item.diagnosis && item.diagnosis->verdict == Diagnosis::Verdict::fail;
         const QString symbol = unreadable ? QStringLiteral("exclamationmark.triangle") : QStringLiteral("photo");
         const QImage mark = SymbolImage::make(symbol, 24, Tokens::FontWeight::regular, white(0.549),
