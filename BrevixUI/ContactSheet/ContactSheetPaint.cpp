@@ -204,7 +204,7 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64
         if (grey < 1)
             p.drawImage(at, colour);
         else
-            keepFitted(picture, pixels); // the colour copy waits for the tile to leave work
+            keepFitted(item.id, picture, pixels); // the colour copy waits for the tile to leave work
         if (!greyPicture.isNull()) {
             p.setOpacity(grey);
             p.drawImage(at, fitted(greyPicture, pixels, ratio));

@@ -62,10 +62,13 @@ std::pair<qint64, quint64> fittedKey(qint64 pictureKey, QSize pixels)
 
 } // namespace
 
-void ContactSheetView::keepFitted(const QImage& picture, QSize pixels)
+void ContactSheetView::keepFitted(int id, const QImage& picture, QSize pixels)
 {
-    if (const auto held = m_fitted.find(fittedKey(picture.cacheKey(), pixels)); held != m_fitted.end())
+    const std::pair<qint64, quint64> key = fittedKey(picture.cacheKey(), pixels);
+    if (const auto held = m_fitted.find(key); held != m_fitted.end()) {
         held->used = true;
+        m_lastColourCopy.insert(id, key); // the tile's colour copy, as if drawn under its grey
+    }
 }
 
 void ContactSheetView::takeFitted(qint64 pictureKey, const QImage& copy)

@@ -100,7 +100,7 @@ public:
     // same picture before its result or a new decode came), or a null image when it drew none.
     QImage colourCopy(int id, const QImage& picture, QSize pixels, double ratio);
     // A held copy of `picture` at `pixels` counts as drawn by this paint, and stays.
-    void keepFitted(const QImage& picture, QSize pixels);
+    void keepFitted(int id, const QImage& picture, QSize pixels);
     // A copy made in the background, of the picture whose cacheKey() is `pictureKey`.
     void takeFitted(qint64 pictureKey, const QImage& copy);
 
