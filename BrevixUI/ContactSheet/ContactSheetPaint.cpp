@@ -155,7 +155,13 @@ void ContactSheetView::paintTiles(QPainter& p, const QRegion& region)
     if (!region.boundingRect().contains(rect()))
         return;
     // Keep the scaled pictures this paint drew: the next frame of a scroll draws the same.
-    m_fitted.removeIf([](QHash<std::pair<qint64, quint64>, Fitted>::iterator entry) { return !entry->used; });
+    QList<QImage> unused;
+    m_fitted.removeIf([&unused](QHash<std::pair<qint64, quint64>, Fitted>::iterator entry) {
+        if (!entry->used)
+            unused.append(std::move(entry->image));
+        return !entry->used;
+    });
+    m_thumbnails.letGoElsewhere(std::move(unused)); // most were made on the decode threads
     for (Fitted& entry : m_fitted)
         entry.used = false;
 }
