@@ -155,7 +155,13 @@ void ContactSheetView::paintTiles(QPainter& p, const QRegion& region)
     if (!region.boundingRect().contains(rect()))
         return;
     // Keep the scaled pictures this paint drew: the next frame of a scroll draws the same.
-    m_fitted.removeIf([](QHash<std::pair<qint64, quint64>, Fitted>::iterator entry) { return !entry->used; });
+    QList<QImage> unused;
+    m_fitted.removeIf([&unused](QHash<std::pair<qint64, quint64>, Fitted>::iterator entry) {
+        if (!entry->used)
+            unused.append(std::move(entry->image));
+        return !entry->used;
+    });
+    m_thumbnails.letGoElsewhere(std::move(unused)); // most were made on the decode threads
     for (Fitted& entry : m_fitted)
         entry.used = false;
 }
@@ -204,7 +210,7 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64
         if (grey < 1)
             p.drawImage(at, colour);
         else
-            keepFitted(picture, pixels); // the colour copy waits for the tile to leave work
+            keepFitted(item.id, picture, pixels); // the colour copy waits for the tile to leave work
         if (!greyPicture.isNull()) {
             p.setOpacity(grey);
             p.drawImage(at, fitted(greyPicture, pixels, ratio));
@@ -212,6 +218,7 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64
         }
         p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     } else {
+        m_awaitingPicture.insert(item.id);
         const bool unreadable = item.diagnosis && item.diagnosis->verdict == Diagnosis::Verdict::fail;
         const QString symbol = unreadable ? QStringLiteral("exclamationmark.triangle") : QStringLiteral("photo");
         const QImage mark = SymbolImage::make(symbol, 24, Tokens::FontWeight::regular, white(0.549),

@@ -62,10 +62,13 @@ std::pair<qint64, quint64> fittedKey(qint64 pictureKey, QSize pixels)
 
 } // namespace
 
-void ContactSheetView::keepFitted(const QImage& picture, QSize pixels)
+void ContactSheetView::keepFitted(int id, const QImage& picture, QSize pixels)
 {
-    if (const auto held = m_fitted.find(fittedKey(picture.cacheKey(), pixels)); held != m_fitted.end())
+    const std::pair<qint64, quint64> key = fittedKey(picture.cacheKey(), pixels);
+    if (const auto held = m_fitted.find(key); held != m_fitted.end()) {
         held->used = true;
+        m_lastColourCopy.insert(id, key); // the tile's colour copy, as if drawn under its grey
+    }
 }
 
 void ContactSheetView::takeFitted(qint64 pictureKey, const QImage& copy)
@@ -92,18 +95,29 @@ QImage ContactSheetView::colourCopy(int id, const QImage& picture, QSize pixels,
     const std::pair<qint64, quint64> key = fittedKey(picture.cacheKey(), pixels);
     auto held = m_fitted.find(key);
     if (held == m_fitted.end() || held->image.devicePixelRatio() != ratio) {
-        const QImage made = m_thumbnails.fittedCopy(id, picture, pixels, ratio);
-        if (made.isNull()) {
-            const auto last = m_lastColourCopy.constFind(id);
-            held = last == m_lastColourCopy.cend() || last->second != key.second ? m_fitted.end() : m_fitted.find(*last);
-            if (held == m_fitted.end() || held->image.devicePixelRatio() != ratio)
-                return {};
-            held->used = true;
-            return held->image;
+        const auto last = m_lastColourCopy.constFind(id);
+        auto previous = last == m_lastColourCopy.cend() || last->second != key.second ? m_fitted.end() : m_fitted.find(*last);
+        if (previous != m_fitted.end() && previous->image.devicePixelRatio() != ratio)
+            previous = m_fitted.end();
+        // A picture replacing the one the tile showed, or coming to a tile that showed none, is
+        // fitted in the background; a tile coming into view with its picture held gets it at once,
+        // as it would have had it in view.
+        QImage made;
+        if (previous != m_fitted.end() || m_awaitingPicture.contains(id)) {
+            made = m_thumbnails.fittedCopy(id, picture, pixels, ratio);
+            if (made.isNull()) {
+                if (previous == m_fitted.end())
+                    return {};
+                previous->used = true;
+                return previous->image;
+            }
+        } else {
+            made = FittedCopy::of(picture, pixels, ratio);
         }
         held = m_fitted.insert(key, {made, true});
     }
     held->used = true;
     m_lastColourCopy.insert(id, key);
+    m_awaitingPicture.remove(id);
     return held->image;
 }

@@ -24,6 +24,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QSet>
 #include <QImage>
 #include <QPointer>
 #include <QRegion>
@@ -93,13 +94,13 @@ public:
     // `picture` scaled once to `pixels` for the tiles in view, so that a scrolling strip copies
     // its tiles' pictures instead of scaling each again every frame.
     QImage fitted(const QImage& picture, QSize pixels, double ratio);
-    // The copy of item `id`'s picture its tile draws: held, made at once (a pinned sample), or made
-    // in the background (ThumbnailCache::fittedCopy) while the tile keeps the copy it drew last at
-    // that size (the same picture before its result or a new decode came), or a null image when
-    // it has none.
+    // The copy of item `id`'s picture its tile draws: held; made at once for a tile that comes into
+    // view with its picture (or a pinned sample); otherwise made in the background
+    // (ThumbnailCache::fittedCopy) while the tile keeps the copy it drew last at that size (the
+    // same picture before its result or a new decode came), or a null image when it drew none.
     QImage colourCopy(int id, const QImage& picture, QSize pixels, double ratio);
     // A held copy of `picture` at `pixels` counts as drawn by this paint, and stays.
-    void keepFitted(const QImage& picture, QSize pixels);
+    void keepFitted(int id, const QImage& picture, QSize pixels);
     // A copy made in the background, of the picture whose cacheKey() is `pictureKey`.
     void takeFitted(qint64 pictureKey, const QImage& copy);
 
@@ -235,6 +236,7 @@ private:
     };
     QHash<std::pair<qint64, quint64>, Fitted> m_fitted;
     QHash<int, std::pair<qint64, quint64>> m_lastColourCopy; // by item id: what its tile drew last
+    QSet<int> m_awaitingPicture;                             // the items whose tiles drew no picture
     // The running tiles' sheen, drawn once for their size: copied onto each tile at a whole device
     // pixel, where filling its gradient on every frame went through Qt's thread pool and made the
     // window wait for it.

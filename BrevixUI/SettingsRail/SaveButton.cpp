@@ -4,6 +4,7 @@
 #include "DesignKit/Controls/ControlPaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "DesignKit/Environment/EnvironmentWatcher.h"
+#include "DesignKit/Look/PaintBands.h"
 #include "DesignKit/Look/Shadow.h"
 #include "DesignKit/Symbols/SymbolImage.h"
 #include "DesignKit/Tokens/Tokens.h"
@@ -114,7 +115,8 @@ void SaveButton::paintEvent(QPaintEvent*)
     const QRectF box = rect();
     QPainterPath shape;
     shape.addRoundedRect(box, radius, radius);
-    painter.fillPath(shape, fillGradient(box, fillStops()));
+    const QLinearGradient fill = fillGradient(box, fillStops());
+    PaintBands::draw(painter, box, PaintBands::shapeRows, [&] { painter.fillPath(shape, fill); });
     // The inner border: light at the top, dark at the bottom, inside the shape.
     QLinearGradient border(box.topLeft(), box.bottomLeft());
     border.setColorAt(0, borderTop(env.isDark()));
@@ -122,7 +124,8 @@ void SaveButton::paintEvent(QPaintEvent*)
     const QRectF inset = box.adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(QPen(QBrush(border), 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(inset, radius - 0.5, radius - 0.5);
+    PaintBands::draw(painter, box, PaintBands::shapeRows,
+                     [&] { painter.drawRoundedRect(inset, radius - 0.5, radius - 0.5); });
 
     // The label: symbol and title centred together, shortened if the title would not fit.
     const QColor ink = colors.onBrand();

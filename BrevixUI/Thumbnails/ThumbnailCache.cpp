@@ -60,8 +60,9 @@ void backToCache(QPointer<ThumbnailCache> cache, Finish finish)
 // The job key's tier of the in-work looks: one look of an item is made at a time, apart from its
 // decodes.
 constexpr int lookTier = 2;
-// And of the tiles' fitted copies.
+// And of the tiles' fitted copies, and of pictures let go of.
 constexpr int fitTier = 3;
+constexpr int letGoTier = 4;
 
 }
 
@@ -214,13 +215,16 @@ void ThumbnailCache::store(const QImage& picture, int id, Tier tier)
 void ThumbnailCache::store(const QImage& picture, std::optional<Version> version, const Key& key)
 {
     qint64& total = m_heldBytes[tierIndex(key.tier)];
+    QImage replaced;
     if (const auto held = m_images.constFind(key); held != m_images.constEnd()) {
         total -= bytesOf(held->image);
         letGo(*held);
+        replaced = held->image;
     }
     if (!version)
         ++m_pinnedKeys[picture.cacheKey()];
     m_images.insert(key, Held {picture, std::move(version)});
+    letGoElsewhere({std::move(replaced)});
     total += bytesOf(picture);
     markUsed(key);
     emit pictureChanged(key.id);
@@ -251,7 +255,9 @@ void ThumbnailCache::evict(Tier tier)
             continue;
         m_heldBytes[index] -= bytesOf(held->image);
         letGo(*held);
+        QImage gone = held->image;
         m_images.erase(held);
+        letGoElsewhere({std::move(gone)});
         emit pictureChanged(oldest.id);
         emit changed();
     }
@@ -318,6 +324,19 @@ QImage ThumbnailCache::inWorkLook(int id, const QImage& picture, QSize copyPixel
     };
     m_executor->submit(std::move(work));
     return {};
+}
+
+void ThumbnailCache::letGoElsewhere(QList<QImage> pictures)
+{
+    pictures.removeIf([](const QImage& picture) { return picture.isNull() || !picture.isDetached(); });
+    if (pictures.isEmpty())
+        return;
+    ThumbnailWork work;
+    // One key for all: work not yet taken is replaced, and lets go of its pictures on the pool's
+    // thread as it is.
+    work.key = ThumbnailJobKey {m_serial, 0, letGoTier};
+    work.run = [pictures = std::move(pictures)](const DecodeAdmission&) {};
+    m_executor->submit(std::move(work));
 }
 
 QImage ThumbnailCache::fittedCopy(int id, const QImage& picture, QSize pixels, double ratio)

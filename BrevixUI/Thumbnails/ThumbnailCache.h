@@ -64,6 +64,12 @@ public:
     // never scales. One copy of an item is made at a time; asking for another replaces it.
     QImage fittedCopy(int id, const QImage& picture, QSize pixels, double ratio);
 
+    // Lets go of pictures made on the decode threads there, where they were allocated: freed on
+    // the window's thread, their memory would wait for the allocator's lock of the thread that
+    // made them, which a lowered thread may hold while the scheduler keeps it waiting. Pictures
+    // held elsewhere too are simply dropped here.
+    void letGoElsewhere(QList<QImage> pictures);
+
     // Bytes per row × height of the tier's held pictures, and how many there are.
     qint64 heldBytes(Tier tier) const;
     int heldCount(Tier tier) const;

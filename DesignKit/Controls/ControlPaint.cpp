@@ -1,5 +1,7 @@
 #include "DesignKit/Controls/ControlPaint.h"
 
+#include "DesignKit/Look/PaintBands.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -16,7 +18,7 @@ void fillRounded(QPainter& painter, const QRectF& rect, double radius, const QCo
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
     const double r = std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2);
-    painter.drawRoundedRect(rect, r, r);
+    PaintBands::draw(painter, rect, PaintBands::shapeRows, [&] { painter.drawRoundedRect(rect, r, r); });
     painter.restore();
 }
 

@@ -471,26 +471,31 @@ TEST(ContactSheetView, theCopiesOfATileInWorkAreMadeInTheBackgroundWithItsGreyVe
     EXPECT_EQ(colourCopy.devicePixelRatio(), 2);
 }
 
-// A decoded picture is fitted to its tile in the background, never on the window's thread; until
-// the copy comes the tile keeps the one it drew last at that size (a result's thumbnail replacing
-// the source's), and with none it shows as a tile whose picture has not come.
-TEST(ContactSheetView, aTilesCopyIsMadeInTheBackgroundAndTheLastOneShowsMeanwhile)
+// A picture that replaces the one a tile showed (a result's thumbnail replacing the source's) or
+// comes to a tile that showed none is fitted in the background, never on the window's thread; the
+// tile keeps the copy it drew last at that size meanwhile. A tile coming into view with its
+// picture held gets its copy at once, as before.
+TEST(ContactSheetView, aTilesNewPictureIsFittedInTheBackgroundAndTheLastCopyShowsMeanwhile)
 {
-    Sheet s(queuedItems(1));
+    Sheet s(queuedItems(2), QSize(1200, 760), false);
     QSignalSpy made(&s.cache, &ThumbnailCache::fittedCopyMade);
-    const QImage source = Snapshotter::thumbnail(4, false);
     const QSize pixels(131, 87);
-    EXPECT_TRUE(s.view->colourCopy(1, source, pixels, 2).isNull()) << "nothing drawn before";
-    QTRY_COMPARE_WITH_TIMEOUT(made.count(), 1, 5000);
+    const QImage source = Snapshotter::thumbnail(4, false);
     const QImage first = s.view->colourCopy(1, source, pixels, 2);
-    EXPECT_EQ(first, FittedCopy::of(source, pixels, 2));
+    EXPECT_EQ(first, FittedCopy::of(source, pixels, 2)) << "at once";
     EXPECT_EQ(first.devicePixelRatio(), 2);
 
     const QImage result = Snapshotter::thumbnail(5, false);
     EXPECT_EQ(s.view->colourCopy(1, result, pixels, 2).cacheKey(), first.cacheKey()) << "the last one meanwhile";
-    QTRY_COMPARE_WITH_TIMEOUT(made.count(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(made.count(), 1, 5000);
     EXPECT_EQ(s.view->colourCopy(1, result, pixels, 2), FittedCopy::of(result, pixels, 2));
-    EXPECT_TRUE(s.view->colourCopy(1, result, QSize(60, 40), 2).isNull()) << "none drawn at that size";
+
+    // The second tile drew no picture (its file is nowhere): the one that comes is fitted apart.
+    s.view->grab();
+    const QImage decoded = Snapshotter::thumbnail(6, true);
+    EXPECT_TRUE(s.view->colourCopy(2, decoded, pixels, 2).isNull());
+    QTRY_COMPARE_WITH_TIMEOUT(made.count(), 2, 5000);
+    EXPECT_EQ(s.view->colourCopy(2, decoded, pixels, 2), FittedCopy::of(decoded, pixels, 2));
 }
 
 // A grid of more pictures in work than any count limit keeps every grey version while they fit
