@@ -80,13 +80,19 @@ void ContactSheetView::updateChangingTiles()
     // Only the tiles that sweep or ease are painted again: a grid of a thousand pictures with
     // eight running repaints eight, not the whole sheet, on every tick. Those that arrived since
     // the last tick are still listed, for their last frame.
+    // A running tile at rest changes only where its sheen was and where it is now.
     const QSet<int>& moving = m_motion.movingTiles();
     const bool sweeps = m_anyRunning && !reducesMotion();
+    const qint64 was = std::exchange(m_sheenAt, m_time.elapsed());
     const auto [first, last] = geometry().visibleRange(m_scroll);
     for (int i = first; i < last; ++i) {
         const int id = m_plan.items.at(i).id;
-        if (moving.contains(id) || (sweeps && m_states.value(id) == SheetTile::RunState::running))
+        if (moving.contains(id)) {
             invalidate(tileRect(i).toAlignedRect());
+        } else if (sweeps && m_states.value(id) == SheetTile::RunState::running) {
+            const QRectF r = tileRect(i);
+            invalidate(sheenBand(r, was).united(sheenBand(r, m_sheenAt)));
+        }
     }
 }
 

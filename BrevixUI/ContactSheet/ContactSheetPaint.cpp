@@ -69,6 +69,15 @@ QImage ContactSheetView::sheenFor(QSizeF size, double ratio)
     return m_sheen;
 }
 
+QRect ContactSheetView::sheenBand(const QRectF& r, qint64 at) const
+{
+    // As the paint places it, with room either side for its rounding to device pixels.
+    const double t = double(at % sheenMs) / sheenMs;
+    const double w = 0.6 * r.width();
+    const double x = r.left() - w + t * (r.width() + w);
+    return QRectF(x, r.top(), w, r.height()).adjusted(-2, 0, 2, 0).intersected(r).toAlignedRect();
+}
+
 void ContactSheetView::invalidate(const QRect& area)
 {
     m_stale += area;
@@ -231,7 +240,7 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64
     if (state == SheetTile::RunState::running) {
         p.fillRect(QRectF(r.left(), r.top(), r.width(), 2), brand);
         if (!reduces) {
-            const double t = double(m_time.elapsed() % sheenMs) / sheenMs;
+            const double t = double(m_sheenAt % sheenMs) / sheenMs;
             const double w = 0.6 * r.width();
             const double x = r.left() - w + t * (r.width() + w);
             const double ratio = p.device()->devicePixelRatioF();

@@ -242,6 +242,11 @@ private:
     // window wait for it.
     QImage sheenFor(QSizeF size, double ratio);
     QImage m_sheen;
+    // Where the sheen's sweep is, in the sheet's clock: taken at each tick, so that a tick
+    // repaints only the band's way across each running tile, and every paint draws it there.
+    qint64 m_sheenAt = 0;
+    // The part of the tile `r` the sheen covers at `at`.
+    QRect sheenBand(const QRectF& r, qint64 at) const;
     QWidget* m_noMatchLine = nullptr;
     QImage m_painted;
     double m_paintedScale = 1; // device pixels a point

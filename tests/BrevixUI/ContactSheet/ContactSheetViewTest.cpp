@@ -306,6 +306,33 @@ TEST(ContactSheetView, aRunningBatchRepaintsOnlyTheTilesThatChange)
     QTRY_COMPARE_WITH_TIMEOUT(s.view->paintedTiles(), 40, 2000);
 }
 
+// The sheen's ticks repaint only its way across each running tile at rest; what the sheet holds
+// after many of them is what a whole paint at the same moment of the sweep gives.
+TEST(ContactSheetView, theSheensTicksLeaveTheTilesAsAWholePaintWouldDrawThem)
+{
+    QList<BatchItem> items = numberedItems(12);
+    for (int i = 0; i < items.size(); ++i) {
+        items[i].status = i % 4 == 1 ? ItemStatus::processing() : ItemStatus::queued();
+        items[i].compressedBytes.reset();
+    }
+    Sheet s(items, QSize(900, 560));
+    Stage::ContactSheetPlan plan = s.view->plan();
+    plan.isWorking = true;
+    s.view->setPlan(plan);
+    s.view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&*s.view));
+    ASSERT_TRUE(s.view->clockRuns());
+    // Past the develop, then a good part of a sweep.
+    QTest::qWait(900);
+    ASSERT_TRUE(s.view->clockRuns());
+    const QImage kept = s.view->grab().toImage();
+    // A size of its own makes the sheet paint everything again; the sweep has not moved since.
+    s.view->resize(s.view->width() + 1, s.view->height());
+    s.view->grab();
+    s.view->resize(s.view->width() - 1, s.view->height());
+    EXPECT_EQ(s.view->grab().toImage(), kept);
+}
+
 // The sheet keeps what it painted: a repaint it did not ask for (the summary block over the stage
 // easing) draws no tile again, and every change of its own, of its environment or its focus shows
 // as a sheet given that change before its first paint shows it.
