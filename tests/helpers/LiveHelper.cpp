@@ -122,11 +122,11 @@ std::string titleOf(Display* display, Window window)
 // queue, where a wait on the connection never sees them: the queue is looked at (and the check
 // made again) before every wait.
 template <typename T>
-std::optional<T> awaitRoot(Display* display, const std::function<std::optional<T>()>& check)
+std::optional<T> awaitRoot(Display* display, const std::function<std::optional<T>()>& check, int withinMs = deadlineMs)
 {
     const Window root = DefaultRootWindow(display);
     XSelectInput(display, root, PropertyChangeMask | SubstructureNotifyMask);
-    QDeadlineTimer deadline(deadlineMs);
+    QDeadlineTimer deadline(withinMs);
     while (true) {
         if (std::optional<T> answer = check())
             return answer;
@@ -560,17 +560,26 @@ int chooseMenuItem(Display* display, Window window, int index, const std::vector
     XTranslateCoordinates(display, window, DefaultRootWindow(display), (first + last) / 2, steady->middle, &x, &y, &child);
 
     const std::vector<Window> before = popups(display);
-    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    XSync(display, False);
-    const auto opened = awaitRoot<Window>(display, [&]() -> std::optional<Window> {
+    const auto newPopup = [&]() -> std::optional<Window> {
         for (const Window popup : popups(display)) {
             if (std::find(before.begin(), before.end(), popup) == before.end())
                 return popup;
         }
         return std::nullopt;
-    });
+    };
+    // A click on a title can be lost when the window is starved of a core at that moment (seen on
+    // a machine running several suites); as a user would, click the title again if nothing opened,
+    // never while a menu is up, since a second click on an open title closes it.
+    std::optional<Window> opened;
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+        if (attempt > 0)
+            std::fprintf(stderr, "live_helper: no menu after a click on title %d; clicking again\n", at + 1);
+        XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XSync(display, False);
+        opened = awaitRoot<Window>(display, newPopup, deadlineMs / 3);
+    }
     if (!opened) {
         std::fprintf(stderr, "live_helper: clicked title %d of %d at %d,%d\n", at + 1, count, x, y);
         return fail("the menu did not open");
