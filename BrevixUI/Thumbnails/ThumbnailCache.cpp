@@ -224,7 +224,7 @@ void ThumbnailCache::store(const QImage& picture, std::optional<Version> version
     if (!version)
         ++m_pinnedKeys[picture.cacheKey()];
     m_images.insert(key, Held {picture, std::move(version)});
-    letGoElsewhere({std::move(replaced)});
+    letGoElsewhere(std::move(replaced));
     total += bytesOf(picture);
     markUsed(key);
     emit pictureChanged(key.id);
@@ -257,7 +257,7 @@ void ThumbnailCache::evict(Tier tier)
         letGo(*held);
         QImage gone = held->image;
         m_images.erase(held);
-        letGoElsewhere({std::move(gone)});
+        letGoElsewhere(std::move(gone));
         emit pictureChanged(oldest.id);
         emit changed();
     }
@@ -324,6 +324,15 @@ QImage ThumbnailCache::inWorkLook(int id, const QImage& picture, QSize copyPixel
     };
     m_executor->submit(std::move(work));
     return {};
+}
+
+void ThumbnailCache::letGoElsewhere(QImage&& picture)
+{
+    // Moved into a list of its own: a braced list would copy it, and the copy left behind would be
+    // freed here after all.
+    QList<QImage> pictures;
+    pictures.append(std::move(picture));
+    letGoElsewhere(std::move(pictures));
 }
 
 void ThumbnailCache::letGoElsewhere(QList<QImage> pictures)

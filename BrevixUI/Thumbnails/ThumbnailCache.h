@@ -69,6 +69,7 @@ public:
     // made them, which a lowered thread may hold while the scheduler keeps it waiting. Pictures
     // held elsewhere too are simply dropped here.
     void letGoElsewhere(QList<QImage> pictures);
+    void letGoElsewhere(QImage&& picture);
 
     // Bytes per row × height of the tier's held pictures, and how many there are.
     qint64 heldBytes(Tier tier) const;

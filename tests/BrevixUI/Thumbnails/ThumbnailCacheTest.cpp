@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -235,6 +236,28 @@ TEST_F(ThumbnailCacheTest, StoringOverAHeldPictureCountsTheDifferenceAndMakesItT
     EXPECT_TRUE(cache->holds(1, Tier::thumb));
     EXPECT_FALSE(cache->holds(2, Tier::thumb));
     EXPECT_EQ(cache->heldBytes(Tier::thumb), 50 * MiB);
+}
+
+// A picture the cache lets go of, replaced or evicted, is handed to the pool to be freed there,
+// unless someone else still holds it.
+TEST_F(ThumbnailCacheTest, PicturesLetGoOfAreHandedToThePoolUnlessHeldElsewhere)
+{
+    const auto handedOver = [&] {
+        return std::count_if(executor->works.cbegin(), executor->works.cend(),
+                             [](const ThumbnailWork& work) { return work.key.id == 0; });
+    };
+    cache->store(ofMiB(30), 1, Tier::thumb);
+    cache->store(ofMiB(10), 1, Tier::thumb);
+    EXPECT_EQ(handedOver(), 1) << "the replaced picture";
+    cache->store(ofMiB(30), 2, Tier::thumb);
+    cache->store(ofMiB(30), 3, Tier::thumb); // 70 MiB: the oldest goes
+    ASSERT_FALSE(cache->holds(1, Tier::thumb));
+    EXPECT_EQ(handedOver(), 2) << "the evicted picture";
+
+    const QImage kept = ofMiB(1);
+    cache->store(kept, 4, Tier::preview);
+    cache->store(ofMiB(1), 4, Tier::preview);
+    EXPECT_EQ(handedOver(), 2) << "a picture held elsewhere too is simply dropped";
 }
 
 TEST_F(ThumbnailCacheTest, DecodesTheResultAsItIsOrTheSourceWithTheEdits)
