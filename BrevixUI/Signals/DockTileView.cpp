@@ -79,6 +79,7 @@ void DockTileView::paintFill(QPainter& painter, const QRectF& rect) const
 
 QImage DockTileView::render(int pixels) const
 {
+    MainThread::require("DockTileView::render"); // the icon and track it keeps are not shared
     // The icon and the track are the same on every frame of a batch: drawn once a size, and each
     // frame starts from a copy of them.
     if (m_track.width() != pixels || m_track.height() != pixels) {

@@ -409,8 +409,10 @@ Unfilter unfilterFor(int pixelBytes)
 
 // The first pixels of an 8-bit RGB row made opaque RGBA, eight at a time on 256-bit vectors, as
 // far as every read stays inside the row's 3 * width bytes; returns how many it made. The output
-// may lie over the input as Expander allows: each step reads its 24 bytes before it writes 32,
-// and those end before the next step's input begins.
+// may lie over the input only when the input starts at least `width` bytes after it, as in the
+// full-size layout: each step writes 32 bytes where it read 24, so the writes gain 8 bytes a step
+// on the reads, and with that lead they never reach a byte still to be read. (Output right on the
+// input, which Expander's own loop allows, would overwrite the next step's pixels.)
 TESSARY_WIDE quint32 opaqueRgbWide(const uchar* in, quint32* out, quint32 width)
 {
     // Within each 128-bit half: bytes 0-11 of the 16 loaded there become four pixels, alpha 0.
