@@ -71,6 +71,12 @@ std::vector<Step> steps()
     };
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kShrinkingMovesMemory = true;
+#else
+constexpr bool kShrinkingMovesMemory = false;
+#endif
+
 TEST(StepsOverOwnMemory, GiveThePixelsOfTheRoadThatKeepsItsInput)
 {
     for (const Step& step : steps()) {
@@ -81,7 +87,11 @@ TEST(StepsOverOwnMemory, GiveThePixelsOfTheRoadThatKeepsItsInput)
         const char* memory = given.pixels.constData();
         const Picture onePass = step.usingUp(std::move(given));
         EXPECT_EQ(onePass, expected) << step.name;
-        EXPECT_EQ(onePass.pixels.constData() == memory, step.reusesMemory) << step.name;
+        // The address sanitizer's allocator moves every block it shrinks, so there a reused block
+        // given back in part may come back elsewhere; the pixels are checked all the same.
+        if (!kShrinkingMovesMemory || !step.reusesMemory) {
+            EXPECT_EQ(onePass.pixels.constData() == memory, step.reusesMemory) << step.name;
+        }
 
         // A picture sharing its pixels with another copy leaves that copy as it was.
         const Picture before = ownCopy(step.source);
