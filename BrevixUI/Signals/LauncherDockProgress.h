@@ -28,8 +28,9 @@ public:
         int pixels = 128;
     };
 
-    // The shortest time between two updates the desktop is sent while a run goes on.
-    static constexpr int minimumIntervalMs = 250;
+    // The shortest time between two updates the desktop is sent while a run goes on: the pace the
+    // model already keeps, held here too for the first progress of a run, which it sends at once.
+    static constexpr int minimumIntervalMs = runIntervalMs;
 
     LauncherDockProgress(LauncherEntry& launcher, Tile tile);
 
