@@ -26,6 +26,14 @@ std::optional<QString> valueOf(const QStringList& arguments, const QString& word
 
 }
 
+EntryMode EntryMode::ofProgram(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(NativeNames::decode(argv[i]));
+    return decide(arguments, QProcessEnvironment::systemEnvironment());
+}
+
 EntryMode EntryMode::decide(const QStringList& arguments, const QProcessEnvironment& environment)
 {
     using Kind = EntryMode::Kind;

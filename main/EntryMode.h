@@ -38,6 +38,8 @@ struct EntryMode
 
     // `arguments` are those after the program's path.
     static EntryMode decide(const QStringList& arguments, const QProcessEnvironment& environment);
+    // The mode of this process: main()'s arguments, decoded as file names are, and its environment.
+    static EntryMode ofProgram(int argc, char** argv);
 
     // Whether this process starts afresh with the big buffers on huge pages (PictureMemory.h): the
     // window and the modes that run its engine. Not the command line: the advice reaches only the

@@ -18,12 +18,20 @@ void OnDemandLibrary::load()
     });
 }
 
-std::optional<QString> OnDemandLibrary::missing()
+std::optional<QString> OnDemandLibrary::loadFailure()
 {
     load();
     if (m_handle)
         return std::nullopt;
-    return QStringLiteral("A library this picture needs couldn't be loaded (%1).").arg(m_reason);
+    return m_reason;
+}
+
+std::optional<QString> OnDemandLibrary::missing()
+{
+    const std::optional<QString> reason = loadFailure();
+    if (!reason)
+        return std::nullopt;
+    return QStringLiteral("A library this picture needs couldn't be loaded (%1).").arg(*reason);
 }
 
 void* OnDemandLibrary::function(const char* name)

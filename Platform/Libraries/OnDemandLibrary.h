@@ -26,6 +26,9 @@ public:
     // Loads the library, once for the process. None when it is loaded; otherwise the sentence
     // the user sees, with the loader's own reason.
     std::optional<QString> missing();
+    // Loads the library, once for the process. None when it is loaded; otherwise the loader's own
+    // reason, for a caller that says in its own words what could not be done.
+    std::optional<QString> loadFailure();
 
     // The address of one of the library's functions, loading the library first. A library that
     // cannot be loaded, or lacks the function, ends the program with the reason: callers ask
