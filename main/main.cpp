@@ -35,7 +35,9 @@ int refuse(const QString& message)
 
 int runWindowModule(int argc, char** argv)
 {
-    OnDemandLibrary module(OnDemandLibrary::programModule(WindowModule::moduleFile));
+    // Always the one beside this executable, built or installed with it: a module of another build
+    // would run another version's window.
+    OnDemandLibrary module(OnDemandLibrary::besideProgram(WindowModule::moduleFile));
     if (const std::optional<QString> reason = module.loadFailure()) {
         QTextStream(stderr) << QStringLiteral("Tessary's window couldn't be started: its module couldn't be loaded (%1).")
                                    .arg(*reason)

@@ -44,10 +44,15 @@ void* OnDemandLibrary::function(const char* name)
     return address;
 }
 
+QByteArray OnDemandLibrary::besideProgram(const char* fileName)
+{
+    return QFile::encodeName(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + u'/' + QString::fromUtf8(fileName));
+}
+
 QByteArray OnDemandLibrary::programModule(const char* fileName)
 {
-    const QString beside = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + u'/' + QString::fromUtf8(fileName);
-    if (QFileInfo(beside).isFile())
-        return QFile::encodeName(beside);
+    const QByteArray beside = besideProgram(fileName);
+    if (QFileInfo(QFile::decodeName(beside)).isFile())
+        return beside;
     return QByteArray(TESSARY_BUILD_FOLDER "/") + fileName;
 }

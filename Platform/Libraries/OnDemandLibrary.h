@@ -44,6 +44,8 @@ public:
     // The path of one of the program's own modules: beside the running program, else in the
     // folder the program was built in (where the test programs find it).
     static QByteArray programModule(const char* fileName);
+    // The path of a file beside the running program, whether or not it is there.
+    static QByteArray besideProgram(const char* fileName);
 
 private:
     void load();

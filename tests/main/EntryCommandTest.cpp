@@ -89,6 +89,43 @@ TEST_F(EntryCommandTest, HelpAndVersionAnswerOnStandardOutputAndUnknownWordsAreI
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
 }
 
+// The executable alone runs the command line, the usage text and the version: it loads no widget
+// or network library, and needs no window module. Every other mode loads the module beside it and,
+// when it is not there, says so in one line and fails.
+TEST_F(EntryCommandTest, TheCommandLineNeedsNoWindowModuleAndTheOtherModesNameItWhenMissing)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath("alone"));
+    const QString alone = dir.filePath("alone/tessary");
+    ASSERT_TRUE(QFile::copy(TESSARY_BINARY, alone));
+
+    const EntryOutcome loaded = tessary({"--version"}, {{"LD_TRACE_LOADED_OBJECTS", "1"}}, alone);
+    EXPECT_EQ(loaded.status, 0);
+    EXPECT_TRUE(loaded.out.contains("libQt6Core.so")) << loaded.out.toStdString();
+    for (const char* library : {"libQt6Widgets.so", "libQt6Network.so"})
+        EXPECT_FALSE(loaded.out.contains(library)) << library;
+
+    EntryOutcome run = tessary({"--version"}, {}, alone);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.startsWith("Tessary ")) << run.out.toStdString();
+    run = tessary({"--help"}, {}, alone);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.contains("tessary --open FILE...")) << run.out.toStdString();
+    run = tessary({"compress", "--preset", "web", "--output-dir", dir.filePath("out"), picture("photo.png")}, {}, alone);
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("out/photo-web.jpg"))) << run.out.toStdString();
+
+    const QString missing = "Tessary's window couldn't be started: its module couldn't be loaded ("
+        + QDir(dir.path()).canonicalPath() + "/alone/tessary-window.so: ";
+    for (const QStringList& arguments : {QStringList{}, QStringList{"--bundle-report"}, QStringList{"--dump-menu"},
+                                         QStringList{"--selftest", dir.filePath("pictures")}}) {
+        run = tessary(arguments, {}, alone);
+        EXPECT_EQ(run.status, 1) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.err.startsWith(missing) && run.err.endsWith(").\n") && run.err.count('\n') == 1)
+            << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    }
+}
+
 // The menu dump prints the real menus of an empty batch, on preferences of its own; the
 // design-contract check without a mockup in the current folder says so in one line and fails, and
 // does not start the application in its place. Both pass the toolkit gate first, which a
