@@ -1,4 +1,4 @@
-// The functions of libheif.so.1 and libavif.so.15 that the program calls, each forwarding to the
+// The functions of libheif.so.1, libavif.so.15, libtiff.so.6 and libgif.so.7 that the program calls, each forwarding to the
 // library's own once it is loaded. The libraries' headers declare them, so a signature that differs
 // from theirs does not compile.
 #include "Platform/Libraries/CodecLibraries.h"
@@ -6,12 +6,18 @@
 #include "Platform/Libraries/OnDemandLibrary.h"
 
 #include <avif/avif.h>
+#include <gif_lib.h>
 #include <libheif/heif.h>
+#include <tiffio.h>
+
+#include <cstdarg>
 
 namespace {
 
 OnDemandLibrary heif("libheif.so.1");
 OnDemandLibrary avif("libavif.so.15");
+OnDemandLibrary libtiff("libtiff.so.6");
+OnDemandLibrary giflib("libgif.so.7");
 
 } // namespace
 
@@ -25,8 +31,20 @@ std::optional<QString> AvifLibrary::missing()
     return avif.missing();
 }
 
+std::optional<QString> TiffLibrary::missing()
+{
+    return libtiff.missing();
+}
+
+std::optional<QString> GifLibrary::missing()
+{
+    return giflib.missing();
+}
+
 #define HEIF(name) TESSARY_ON_DEMAND_FUNCTION(heif, name)
 #define AVIF(name) TESSARY_ON_DEMAND_FUNCTION(avif, name)
+#define TIFFLIB(name) TESSARY_ON_DEMAND_FUNCTION(libtiff, name)
+#define GIFLIB(name) TESSARY_ON_DEMAND_FUNCTION(giflib, name)
 
 extern "C" {
 
@@ -382,6 +400,137 @@ void avifRWDataFree(avifRWData * a0)
 const char * avifResultToString(avifResult a0)
 {
     return AVIF(avifResultToString)(a0);
+}
+
+TIFF* TIFFClientOpenExt(const char* a0, const char* a1, thandle_t a2, TIFFReadWriteProc a3, TIFFReadWriteProc a4,
+                        TIFFSeekProc a5, TIFFCloseProc a6, TIFFSizeProc a7, TIFFMapFileProc a8, TIFFUnmapFileProc a9,
+                        TIFFOpenOptions* a10)
+{
+    return TIFFLIB(TIFFClientOpenExt)(a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10);
+}
+
+void TIFFClose(TIFF* a0)
+{
+    TIFFLIB(TIFFClose)(a0);
+}
+
+// The two with a variable argument list go to the library's va_list forms.
+int TIFFGetField(TIFF* a0, uint32_t a1, ...)
+{
+    va_list rest;
+    va_start(rest, a1);
+    const int found = TIFFLIB(TIFFVGetField)(a0, a1, rest);
+    va_end(rest);
+    return found;
+}
+
+int TIFFGetFieldDefaulted(TIFF* a0, uint32_t a1, ...)
+{
+    va_list rest;
+    va_start(rest, a1);
+    const int found = TIFFLIB(TIFFVGetFieldDefaulted)(a0, a1, rest);
+    va_end(rest);
+    return found;
+}
+
+int TIFFIsTiled(TIFF* a0)
+{
+    return TIFFLIB(TIFFIsTiled)(a0);
+}
+
+tdir_t TIFFNumberOfDirectories(TIFF* a0)
+{
+    return TIFFLIB(TIFFNumberOfDirectories)(a0);
+}
+
+TIFFOpenOptions* TIFFOpenOptionsAlloc(void)
+{
+    return TIFFLIB(TIFFOpenOptionsAlloc)();
+}
+
+void TIFFOpenOptionsFree(TIFFOpenOptions* a0)
+{
+    TIFFLIB(TIFFOpenOptionsFree)(a0);
+}
+
+void TIFFOpenOptionsSetErrorHandlerExtR(TIFFOpenOptions* a0, TIFFErrorHandlerExtR a1, void* a2)
+{
+    TIFFLIB(TIFFOpenOptionsSetErrorHandlerExtR)(a0, a1, a2);
+}
+
+void TIFFOpenOptionsSetMaxSingleMemAlloc(TIFFOpenOptions* a0, tmsize_t a1)
+{
+    TIFFLIB(TIFFOpenOptionsSetMaxSingleMemAlloc)(a0, a1);
+}
+
+void TIFFOpenOptionsSetWarningHandlerExtR(TIFFOpenOptions* a0, TIFFErrorHandlerExtR a1, void* a2)
+{
+    TIFFLIB(TIFFOpenOptionsSetWarningHandlerExtR)(a0, a1, a2);
+}
+
+int TIFFRGBAImageBegin(TIFFRGBAImage* a0, TIFF* a1, int a2, char a3[1024])
+{
+    return TIFFLIB(TIFFRGBAImageBegin)(a0, a1, a2, a3);
+}
+
+void TIFFRGBAImageEnd(TIFFRGBAImage* a0)
+{
+    TIFFLIB(TIFFRGBAImageEnd)(a0);
+}
+
+int TIFFRGBAImageGet(TIFFRGBAImage* a0, uint32_t* a1, uint32_t a2, uint32_t a3)
+{
+    return TIFFLIB(TIFFRGBAImageGet)(a0, a1, a2, a3);
+}
+
+int TIFFRGBAImageOK(TIFF* a0, char a1[1024])
+{
+    return TIFFLIB(TIFFRGBAImageOK)(a0, a1);
+}
+
+int TIFFReadScanline(TIFF* a0, void* a1, uint32_t a2, uint16_t a3)
+{
+    return TIFFLIB(TIFFReadScanline)(a0, a1, a2, a3);
+}
+
+tmsize_t TIFFScanlineSize(TIFF* a0)
+{
+    return TIFFLIB(TIFFScanlineSize)(a0);
+}
+
+GifFileType* DGifOpen(void* a0, InputFunc a1, int* a2)
+{
+    return GIFLIB(DGifOpen)(a0, a1, a2);
+}
+
+int DGifCloseFile(GifFileType* a0, int* a1)
+{
+    return GIFLIB(DGifCloseFile)(a0, a1);
+}
+
+int DGifGetRecordType(GifFileType* a0, GifRecordType* a1)
+{
+    return GIFLIB(DGifGetRecordType)(a0, a1);
+}
+
+int DGifGetImageDesc(GifFileType* a0)
+{
+    return GIFLIB(DGifGetImageDesc)(a0);
+}
+
+int DGifGetLine(GifFileType* a0, GifPixelType* a1, int a2)
+{
+    return GIFLIB(DGifGetLine)(a0, a1, a2);
+}
+
+int DGifGetExtension(GifFileType* a0, int* a1, GifByteType** a2)
+{
+    return GIFLIB(DGifGetExtension)(a0, a1, a2);
+}
+
+int DGifGetExtensionNext(GifFileType* a0, GifByteType** a1)
+{
+    return GIFLIB(DGifGetExtensionNext)(a0, a1);
 }
 
 } // extern "C"

@@ -1,7 +1,7 @@
 #pragma once
 // The libraries behind the rarer formats, loaded on first use (OnDemandLibrary.h): libheif for
 // HEIC and HEIF (with libde265, x265, aom and dav1d), libavif for AVIF (with aom, dav1d, SVT-AV1,
-// rav1e and libgav1).
+// rav1e and libgav1), libtiff for TIFF (with LERC and JBIG) and giflib for GIF.
 #include <QString>
 
 #include <optional>
@@ -12,5 +12,11 @@ namespace HeifLibrary {
 std::optional<QString> missing();
 }
 namespace AvifLibrary {
+std::optional<QString> missing();
+}
+namespace TiffLibrary {
+std::optional<QString> missing();
+}
+namespace GifLibrary {
 std::optional<QString> missing();
 }

@@ -2,6 +2,7 @@
 // first frame is decoded, placed on the logical screen with transparency around it.
 #include "Platform/ImageIO/Decoders/Decoder.h"
 #include "Platform/ImageIO/ImageLimits.h"
+#include "Platform/Libraries/CodecLibraries.h"
 
 #include <gif_lib.h>
 
@@ -205,7 +206,8 @@ std::optional<SourceInfo> Decoders::probeGif(QByteArrayView bytes)
 
 std::optional<Picture> Decoders::decodeGif(QByteArrayView bytes, const SourceInfo& info, int)
 {
-    if (!ImageLimits::fits(info.width, info.height))
+    // Without giflib the file reads as one that does not decode.
+    if (!ImageLimits::fits(info.width, info.height) || GifLibrary::missing())
         return std::nullopt;
     Reader reader { reinterpret_cast<const uchar*>(bytes.data()), bytes.size(), 0 };
     GifFile file;

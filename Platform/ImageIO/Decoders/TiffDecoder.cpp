@@ -3,6 +3,7 @@
 #include "Platform/ImageIO/Decoders/Decoder.h"
 #include "Platform/ImageIO/Decoders/TiffLayout.h"
 #include "Platform/ImageIO/ImageLimits.h"
+#include "Platform/Libraries/CodecLibraries.h"
 
 #include <QtEndian>
 
@@ -57,6 +58,9 @@ struct TiffFile {
     explicit TiffFile(QByteArrayView bytes)
         : reader { reinterpret_cast<const uchar*>(bytes.data()), bytes.size(), 0 }
     {
+        // Without libtiff the file reads as one that does not decode.
+        if (TiffLibrary::missing())
+            return;
         TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
         TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(512) << 20);
         TIFFOpenOptionsSetErrorHandlerExtR(options, quiet, nullptr);
