@@ -170,8 +170,11 @@ TEST_F(CompressCommandTest, LoadsTheRarerFormatsLibrariesOnlyForPicturesThatNeed
     } rows[] = {
         {"photo.jpg", PictureFixtures::jpeg(image), {}},
         {"photo.heic", PictureFixtures::heic(image), {"libheif.so.1"}},
+        {"photo.tif", PictureFixtures::tiff(image), {"libtiff.so.6"}},
+        {"photo.gif", PictureFixtures::gif(64, 48, 1), {"libgif.so.7"}},
     };
-    const QStringList rare{"libheif.so.1", "libavif.so.15", "libpoppler", "tessary-pdfpages.so"};
+    const QStringList rare{"libheif.so.1", "libavif.so.15", "libtiff.so.6", "libgif.so.7", "libpoppler",
+                           "tessary-pdfpages.so", "tessary-window.so"};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const QString target = dir.filePath(QStringLiteral("out-") + row.name);
@@ -183,6 +186,31 @@ TEST_F(CompressCommandTest, LoadsTheRarerFormatsLibrariesOnlyForPicturesThatNeed
             EXPECT_EQ(outcome.err.contains(QStringLiteral("file=") + library), row.loaded.contains(library))
                 << library.toStdString();
     }
+}
+
+// A codec library that cannot be loaded (here a damaged file the loader finds before the system's)
+// fails only the pictures that need it, each as a file that does not decode; the others come out.
+TEST_F(CompressCommandTest, AnUnloadableCodecLibraryFailsOnlyThePicturesThatNeedIt)
+{
+    const QString broken = dir.filePath("broken-libraries");
+    ASSERT_TRUE(QDir().mkpath(broken));
+    for (const char* library : {"libtiff.so.6", "libgif.so.7", "libheif.so.1"})
+        writeRaw(QFile::encodeName(QDir(broken).filePath(library)), "not a library\n");
+    const QImage image = PictureFixtures::quadrants(64, 48);
+    const QStringList unloadable{input("photo.tif", PictureFixtures::tiff(image)),
+                                 input("photo.gif", PictureFixtures::gif(64, 48, 1)),
+                                 input("photo.heic", PictureFixtures::heic(image))};
+    const QString png = input("photo.png", PictureFixtures::png(image));
+
+    const Outcome run = tessary(QStringList{"--preset", "web", "--output-dir", out} + unloadable + QStringList{png}, {},
+                                {{"LD_LIBRARY_PATH", broken}});
+
+    EXPECT_EQ(run.status, 1) << run.err.toStdString();
+    EXPECT_EQ(lastLine(run.out), QString::fromUtf8("Compressed 1 \u00B7 3 couldn\u2019t be read."));
+    for (const QString& file : unloadable)
+        EXPECT_TRUE(run.err.contains(file + QString::fromUtf8(": couldn\u2019t be read. This file is not a decodable image.\n")))
+            << file.toStdString() << "\n" << run.err.toStdString();
+    EXPECT_EQ(entries(out), QStringList{"photo-web.jpg"});
 }
 
 TEST_F(CompressCommandTest, WritesIntoTheCurrentFolderWithoutCopyingAKeptOriginalBesideItself)
