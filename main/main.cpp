@@ -37,7 +37,7 @@ int runWindowModule(int argc, char** argv)
 {
     // Always the one beside this executable, built or installed with it: a module of another build
     // would run another version's window.
-    OnDemandLibrary module(OnDemandLibrary::besideProgram(WindowModule::moduleFile));
+    OnDemandLibrary module(OnDemandLibrary::besideProgram(WindowModule::moduleFile), OnDemandLibrary::Binding::atFirstCall);
     if (const std::optional<QString> reason = module.loadFailure()) {
         QTextStream(stderr) << QStringLiteral("Tessary's window couldn't be started: its module couldn't be loaded (%1).")
                                    .arg(*reason)

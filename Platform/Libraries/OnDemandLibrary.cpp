@@ -10,7 +10,7 @@ void OnDemandLibrary::load()
 {
     std::call_once(m_once, [this] {
         // Its symbols stay its own: nothing else in the process binds to them by accident.
-        m_handle = ::dlopen(m_fileName.constData(), RTLD_NOW | RTLD_LOCAL);
+        m_handle = ::dlopen(m_fileName.constData(), (m_binding == Binding::atLoading ? RTLD_NOW : RTLD_LAZY) | RTLD_LOCAL);
         if (!m_handle) {
             const char* reason = ::dlerror();
             m_reason = QString::fromLocal8Bit(reason ? QByteArray(reason) : m_fileName);

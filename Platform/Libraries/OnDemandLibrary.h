@@ -19,7 +19,14 @@ class OnDemandLibrary
 {
 public:
     // fileName: the library's name as the dynamic loader looks it up ("libheif.so.1"), or a path.
-    explicit OnDemandLibrary(QByteArray fileName) : m_fileName(std::move(fileName)) {}
+    // How the library's own calls to other libraries are bound: all at loading (a missing symbol is
+    // then a loading failure), or each at its first call, which loads a large module faster.
+    enum class Binding { atLoading, atFirstCall };
+
+    explicit OnDemandLibrary(QByteArray fileName, Binding binding = Binding::atLoading)
+        : m_fileName(std::move(fileName)), m_binding(binding)
+    {
+    }
     OnDemandLibrary(const OnDemandLibrary&) = delete;
     OnDemandLibrary& operator=(const OnDemandLibrary&) = delete;
 
@@ -51,6 +58,7 @@ private:
     void load();
 
     QByteArray m_fileName;
+    Binding m_binding;
     std::once_flag m_once;
     void* m_handle = nullptr;
     QString m_reason;
