@@ -1,4 +1,4 @@
-// The functions of libheif.so.1, libavif.so.15, libtiff.so.6 and libgif.so.7 that the program calls, each forwarding to the
+// The functions of libheif.so.1, libavif.so.15, libtiff.so.6, libgif.so.7 and libwebp's three that the program calls, each forwarding to the
 // library's own once it is loaded. The libraries' headers declare them, so a signature that differs
 // from theirs does not compile.
 #include "Platform/Libraries/CodecLibraries.h"
@@ -9,6 +9,10 @@
 #include <gif_lib.h>
 #include <libheif/heif.h>
 #include <tiffio.h>
+#include <webp/decode.h>
+#include <webp/demux.h>
+#include <webp/encode.h>
+#include <webp/mux.h>
 
 #include <cstdarg>
 
@@ -18,6 +22,9 @@ OnDemandLibrary heif("libheif.so.1");
 OnDemandLibrary avif("libavif.so.15");
 OnDemandLibrary libtiff("libtiff.so.6");
 OnDemandLibrary giflib("libgif.so.7");
+OnDemandLibrary libwebp("libwebp.so.7");
+OnDemandLibrary libwebpdemux("libwebpdemux.so.2");
+OnDemandLibrary libwebpmux("libwebpmux.so.3");
 
 } // namespace
 
@@ -41,10 +48,22 @@ std::optional<QString> GifLibrary::missing()
     return giflib.missing();
 }
 
+std::optional<QString> WebpLibrary::missing()
+{
+    for (OnDemandLibrary* library : {&libwebp, &libwebpdemux, &libwebpmux}) {
+        if (std::optional<QString> missing = library->missing())
+            return missing;
+    }
+    return std::nullopt;
+}
+
 #define HEIF(name) TESSARY_ON_DEMAND_FUNCTION(heif, name)
 #define AVIF(name) TESSARY_ON_DEMAND_FUNCTION(avif, name)
 #define TIFFLIB(name) TESSARY_ON_DEMAND_FUNCTION(libtiff, name)
 #define GIFLIB(name) TESSARY_ON_DEMAND_FUNCTION(giflib, name)
+#define WEBP(name) TESSARY_ON_DEMAND_FUNCTION(libwebp, name)
+#define WEBPDEMUX(name) TESSARY_ON_DEMAND_FUNCTION(libwebpdemux, name)
+#define WEBPMUX(name) TESSARY_ON_DEMAND_FUNCTION(libwebpmux, name)
 
 extern "C" {
 
@@ -531,6 +550,91 @@ int DGifGetExtension(GifFileType* a0, int* a1, GifByteType** a2)
 int DGifGetExtensionNext(GifFileType* a0, GifByteType** a1)
 {
     return GIFLIB(DGifGetExtensionNext)(a0, a1);
+}
+
+VP8StatusCode WebPDecode(const uint8_t* a0, size_t a1, WebPDecoderConfig* a2)
+{
+    return WEBP(WebPDecode)(a0, a1, a2);
+}
+
+void WebPFree(void* a0)
+{
+    WEBP(WebPFree)(a0);
+}
+
+void WebPFreeDecBuffer(WebPDecBuffer* a0)
+{
+    WEBP(WebPFreeDecBuffer)(a0);
+}
+
+int WebPInitDecoderConfigInternal(WebPDecoderConfig* a0, int a1)
+{
+    return WEBP(WebPInitDecoderConfigInternal)(a0, a1);
+}
+
+size_t WebPEncodeRGBA(const uint8_t* a0, int a1, int a2, int a3, float a4, uint8_t** a5)
+{
+    return WEBP(WebPEncodeRGBA)(a0, a1, a2, a3, a4, a5);
+}
+
+WebPDemuxer* WebPDemuxInternal(const WebPData* a0, int a1, WebPDemuxState* a2, int a3)
+{
+    return WEBPDEMUX(WebPDemuxInternal)(a0, a1, a2, a3);
+}
+
+void WebPDemuxDelete(WebPDemuxer* a0)
+{
+    WEBPDEMUX(WebPDemuxDelete)(a0);
+}
+
+uint32_t WebPDemuxGetI(const WebPDemuxer* a0, WebPFormatFeature a1)
+{
+    return WEBPDEMUX(WebPDemuxGetI)(a0, a1);
+}
+
+int WebPDemuxGetFrame(const WebPDemuxer* a0, int a1, WebPIterator* a2)
+{
+    return WEBPDEMUX(WebPDemuxGetFrame)(a0, a1, a2);
+}
+
+void WebPDemuxReleaseIterator(WebPIterator* a0)
+{
+    WEBPDEMUX(WebPDemuxReleaseIterator)(a0);
+}
+
+int WebPDemuxGetChunk(const WebPDemuxer* a0, const char a1[4], int a2, WebPChunkIterator* a3)
+{
+    return WEBPDEMUX(WebPDemuxGetChunk)(a0, a1, a2, a3);
+}
+
+void WebPDemuxReleaseChunkIterator(WebPChunkIterator* a0)
+{
+    WEBPDEMUX(WebPDemuxReleaseChunkIterator)(a0);
+}
+
+WebPMux* WebPNewInternal(int a0)
+{
+    return WEBPMUX(WebPNewInternal)(a0);
+}
+
+void WebPMuxDelete(WebPMux* a0)
+{
+    WEBPMUX(WebPMuxDelete)(a0);
+}
+
+WebPMuxError WebPMuxSetImage(WebPMux* a0, const WebPData* a1, int a2)
+{
+    return WEBPMUX(WebPMuxSetImage)(a0, a1, a2);
+}
+
+WebPMuxError WebPMuxSetChunk(WebPMux* a0, const char a1[4], const WebPData* a2, int a3)
+{
+    return WEBPMUX(WebPMuxSetChunk)(a0, a1, a2, a3);
+}
+
+WebPMuxError WebPMuxAssemble(WebPMux* a0, WebPData* a1)
+{
+    return WEBPMUX(WebPMuxAssemble)(a0, a1);
 }
 
 } // extern "C"

@@ -170,11 +170,14 @@ TEST_F(CompressCommandTest, LoadsTheRarerFormatsLibrariesOnlyForPicturesThatNeed
     } rows[] = {
         {"photo.jpg", PictureFixtures::jpeg(image), {}},
         {"photo.heic", PictureFixtures::heic(image), {"libheif.so.1"}},
-        {"photo.tif", PictureFixtures::tiff(image), {"libtiff.so.6"}},
+        // libtiff reads WebP-compressed pages through libwebp.
+        {"photo.tif", PictureFixtures::tiff(image), {"libtiff.so.6", "libwebp.so.7"}},
         {"photo.gif", PictureFixtures::gif(64, 48, 1), {"libgif.so.7"}},
+        {"photo.webp", PictureFixtures::webp(image), {"libwebp.so.7", "libwebpdemux.so.2", "libwebpmux.so.3"}},
     };
-    const QStringList rare{"libheif.so.1", "libavif.so.15", "libtiff.so.6", "libgif.so.7", "libpoppler",
-                           "tessary-pdfpages.so", "tessary-window.so"};
+    const QStringList rare{"libheif.so.1", "libavif.so.15", "libtiff.so.6", "libgif.so.7", "libwebp.so.7",
+                           "libwebpdemux.so.2", "libwebpmux.so.3", "libpoppler", "tessary-pdfpages.so",
+                           "tessary-window.so"};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const QString target = dir.filePath(QStringLiteral("out-") + row.name);
@@ -189,28 +192,38 @@ TEST_F(CompressCommandTest, LoadsTheRarerFormatsLibrariesOnlyForPicturesThatNeed
 }
 
 // A codec library that cannot be loaded (here a damaged file the loader finds before the system's)
-// fails only the pictures that need it, each as a file that does not decode; the others come out.
+// fails only the pictures that need it: each source as a file that does not decode, an output in
+// its format with the loader's reason; the others come out.
 TEST_F(CompressCommandTest, AnUnloadableCodecLibraryFailsOnlyThePicturesThatNeedIt)
 {
     const QString broken = dir.filePath("broken-libraries");
     ASSERT_TRUE(QDir().mkpath(broken));
-    for (const char* library : {"libtiff.so.6", "libgif.so.7", "libheif.so.1"})
+    for (const char* library : {"libtiff.so.6", "libgif.so.7", "libheif.so.1", "libwebp.so.7"})
         writeRaw(QFile::encodeName(QDir(broken).filePath(library)), "not a library\n");
     const QImage image = PictureFixtures::quadrants(64, 48);
     const QStringList unloadable{input("photo.tif", PictureFixtures::tiff(image)),
                                  input("photo.gif", PictureFixtures::gif(64, 48, 1)),
-                                 input("photo.heic", PictureFixtures::heic(image))};
+                                 input("photo.heic", PictureFixtures::heic(image)),
+                                 input("photo.webp", PictureFixtures::webp(image))};
     const QString png = input("photo.png", PictureFixtures::png(image));
 
-    const Outcome run = tessary(QStringList{"--preset", "web", "--output-dir", out} + unloadable + QStringList{png}, {},
-                                {{"LD_LIBRARY_PATH", broken}});
+    Outcome run = tessary(QStringList{"--preset", "web", "--output-dir", out} + unloadable + QStringList{png}, {},
+                          {{"LD_LIBRARY_PATH", broken}});
 
     EXPECT_EQ(run.status, 1) << run.err.toStdString();
-    EXPECT_EQ(lastLine(run.out), QString::fromUtf8("Compressed 1 \u00B7 3 couldn\u2019t be read."));
+    EXPECT_EQ(lastLine(run.out), QString::fromUtf8("Compressed 1 \u00B7 4 couldn\u2019t be read."));
     for (const QString& file : unloadable)
         EXPECT_TRUE(run.err.contains(file + QString::fromUtf8(": couldn\u2019t be read. This file is not a decodable image.\n")))
             << file.toStdString() << "\n" << run.err.toStdString();
     EXPECT_EQ(entries(out), QStringList{"photo-web.jpg"});
+
+    const QString webpOut = dir.filePath("out-webp");
+    run = tessary({"--preset", "web-webp", "--output-dir", webpOut, png}, {}, {{"LD_LIBRARY_PATH", broken}});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("A library this picture needs couldn't be loaded (") + broken
+                                 + QStringLiteral("/libwebp.so.7: ")))
+        << run.err.toStdString();
+    EXPECT_TRUE(entries(webpOut).isEmpty());
 }
 
 TEST_F(CompressCommandTest, WritesIntoTheCurrentFolderWithoutCopyingAKeptOriginalBesideItself)

@@ -2,6 +2,7 @@
 
 #include "Platform/ImageIO/ColourProfiles.h"
 #include "Platform/ImageIO/ExifWriter.h"
+#include "Platform/Libraries/CodecLibraries.h"
 #include "Platform/Process/FaultPoints.h"
 
 #include <webp/encode.h>
@@ -56,6 +57,8 @@ void WebPEncoding::unpremultiply(uchar* rgba, qsizetype pixelCount)
 CodecOutcome<QByteArray> WebPEncoding::encodeWebP(const Picture& picture, const std::optional<QByteArray>& exif,
     double quality)
 {
+    if (const std::optional<QString> missing = WebpLibrary::missing())
+        return CodecError::encoderLibrary(*missing);
     const int longEdge = std::max(picture.width, picture.height);
     if (longEdge > maximumSide)
         return CodecError::tooBigForWebP(longEdge);

@@ -3,6 +3,7 @@
 // smaller picture will do and the frame fills the canvas).
 #include "Platform/ImageIO/Decoders/Decoder.h"
 #include "Platform/ImageIO/ImageLimits.h"
+#include "Platform/Libraries/CodecLibraries.h"
 
 #include <webp/decode.h>
 #include <webp/demux.h>
@@ -17,10 +18,17 @@ struct Demux {
     WebPDemuxer* demux = nullptr;
     explicit Demux(QByteArrayView bytes)
     {
+        // Without libwebp the file reads as one that does not decode.
+        if (WebpLibrary::missing())
+            return;
         WebPData data { reinterpret_cast<const uint8_t*>(bytes.data()), size_t(bytes.size()) };
         demux = WebPDemux(&data);
     }
-    ~Demux() { WebPDemuxDelete(demux); }
+    ~Demux()
+    {
+        if (demux)
+            WebPDemuxDelete(demux);
+    }
 };
 
 QByteArray chunk(WebPDemuxer* demux, const char* fourcc)
