@@ -434,23 +434,17 @@ void TIFFClose(TIFF* a0)
 }
 
 // The two with a variable argument list go to the library's va_list forms.
-int TIFFGetField(TIFF* a0, uint32_t a1, ...)
-{
-    va_list rest;
-    va_start(rest, a1);
-    const int found = TIFFLIB(TIFFVGetField)(a0, a1, rest);
-    va_end(rest);
-    return found;
-}
-
-int TIFFGetFieldDefaulted(TIFF* a0, uint32_t a1, ...)
-{
-    va_list rest;
-    va_start(rest, a1);
-    const int found = TIFFLIB(TIFFVGetFieldDefaulted)(a0, a1, rest);
-    va_end(rest);
-    return found;
-}
+#define TESSARY_TIFF_FIELD_GETTER(name, listForm)            \
+    int name(TIFF* a0, uint32_t a1, ...)                     \
+    {                                                        \
+        va_list rest;                                        \
+        va_start(rest, a1);                                  \
+        const int found = TIFFLIB(listForm)(a0, a1, rest);   \
+        va_end(rest);                                        \
+        return found;                                        \
+    }
+TESSARY_TIFF_FIELD_GETTER(TIFFGetField, TIFFVGetField)
+TESSARY_TIFF_FIELD_GETTER(TIFFGetFieldDefaulted, TIFFVGetFieldDefaulted)
 
 int TIFFIsTiled(TIFF* a0)
 {
