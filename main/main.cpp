@@ -4,7 +4,7 @@
 //
 // The executable itself holds only the command line, the usage text and the version, with the
 // engine and the codecs they need. Every other mode lives in the window module beside it
-// (WindowModes.h), loaded only for those modes: the widget, network and bus libraries and the
+// (WindowModes.h), loaded only for those modes: the widget and network libraries and the
 // window's own code are then never loaded or relocated when one picture is compressed.
 #include "main/CompressCommand.h"
 #include "main/EntryMode.h"
