@@ -314,14 +314,14 @@ protected:
         options.fixedLibjpegQuality = c.platformQuality;
         options.progressive = c.progressive;
         options.chroma = c.chroma;
-        const auto platformEncode = [&] {
+        const auto platformEncode = [&](ByteFeed* feed, bool) {
             if (how == Order::jpegliFirst)
                 waitFor(jpegliDone);
             struct Done
             {
                 ~Done() { platformDone = true; } // thrown or not
             } done;
-            return platform ? platform() : JpegEncoder::encode(c.picture, options, {});
+            return platform ? platform() : JpegEncoder::encode(c.picture, options, {}, feed);
         };
         const std::function<bool()> stopped = [] { return stopAsked.load(); };
         const SpareCores::StopWhen stop(stopped);
