@@ -74,6 +74,7 @@ std::optional<JpegliCodec::LookCheck::Scores> JpegliCodec::LookCheck::scores(con
 {
     if (m_rects.isEmpty())
         return std::nullopt;
+    references(); // while the file is still to come
     const QList<RowRange> bands = bandsOf(m_rects);
     return scored(ImageSource::jpegRowsAsWritten(file, QSize(m_picture.width, m_picture.height), bands), bands);
 }
