@@ -20,67 +20,6 @@ struct BridgeErrorManager {
     char message[JMSG_LENGTH_MAX];
 };
 
-// Ends the encode with our own failure text, as jpegli's own failures end it.
-[[noreturn]] void failWith(j_common_ptr info, const char* text)
-{
-    auto* error = reinterpret_cast<BridgeErrorManager*>(info->err);
-    std::strncpy(error->message, text, sizeof error->message - 1);
-    std::longjmp(error->jump, 1);
-}
-
-// jpegli's memory destination with a report of every run of bytes as it is written: the file
-// grows in one malloc'd buffer (doubled when full), handed out as jpegli_mem_dest's would be.
-struct ReportingDestination {
-    jpeg_destination_mgr manager;
-    const JpegliEncodeRequest* request;
-    unsigned char** output;
-    unsigned long* outputLength;
-    size_t capacity;
-    size_t reported;
-};
-
-void reportUpTo(ReportingDestination& destination, size_t end)
-{
-    if (end > destination.reported)
-        destination.request->written(destination.request->writtenContext, *destination.output + destination.reported,
-                                     end - destination.reported);
-    destination.reported = end;
-}
-
-void startReporting(j_compress_ptr info)
-{
-    auto* destination = reinterpret_cast<ReportingDestination*>(info->dest);
-    destination->capacity = 65536;
-    *destination->output = static_cast<unsigned char*>(std::malloc(destination->capacity));
-    if (!*destination->output)
-        failWith(reinterpret_cast<j_common_ptr>(info), "out of memory");
-    destination->manager.next_output_byte = *destination->output;
-    destination->manager.free_in_buffer = destination->capacity;
-}
-
-boolean reportAndGrow(j_compress_ptr info)
-{
-    auto* destination = reinterpret_cast<ReportingDestination*>(info->dest);
-    const size_t used = destination->capacity;
-    reportUpTo(*destination, used);
-    auto* grown = static_cast<unsigned char*>(std::realloc(*destination->output, used * 2));
-    if (!grown)
-        failWith(reinterpret_cast<j_common_ptr>(info), "out of memory");
-    *destination->output = grown;
-    destination->capacity = used * 2;
-    destination->manager.next_output_byte = grown + used;
-    destination->manager.free_in_buffer = destination->capacity - used;
-    return TRUE;
-}
-
-void reportTheRest(j_compress_ptr info)
-{
-    auto* destination = reinterpret_cast<ReportingDestination*>(info->dest);
-    const size_t used = destination->capacity - destination->manager.free_in_buffer;
-    reportUpTo(*destination, used);
-    *destination->outputLength = used;
-}
-
 // Everything one encode owns. It lives in the frame of jpegli_bridge_encode, not in the frame
 // that calls setjmp, so the values jpegli wrote into it are still valid after the jump back.
 struct EncodeSession {
@@ -89,7 +28,6 @@ struct EncodeSession {
     unsigned char* output;
     unsigned long outputLength;
     uint8_t* row;
-    ReportingDestination reporting;
 };
 
 struct PixelLayout {
@@ -193,17 +131,7 @@ const char* compress(const JpegliEncodeRequest& request, const PixelLayout& layo
         return session.error.message[0] ? session.error.message : "jpegli failed to encode";
 
     jpegli_CreateCompress(&info, JPEG_LIB_VERSION, sizeof info);
-    if (request.written) {
-        session.reporting.manager.init_destination = startReporting;
-        session.reporting.manager.empty_output_buffer = reportAndGrow;
-        session.reporting.manager.term_destination = reportTheRest;
-        session.reporting.request = &request;
-        session.reporting.output = &session.output;
-        session.reporting.outputLength = &session.outputLength;
-        info.dest = &session.reporting.manager;
-    } else {
-        jpegli_mem_dest(&info, &session.output, &session.outputLength);
-    }
+    jpegli_mem_dest(&info, &session.output, &session.outputLength);
     info.image_width = dimension(request.width);
     info.image_height = dimension(request.height);
     if (readsInPlace(request, layout)) {

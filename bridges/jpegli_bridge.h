@@ -23,11 +23,6 @@ typedef struct JpegliEncodeRequest {
     int32_t chromaSubsampling;     // 1 gives 2×1, 2 gives 2×2, anything else 1×1 (RGB only)
     uint8_t adaptiveQuantization;  // boolean
     uint64_t bitsPerSample;        // 8 or 16 (0 counts as 8); 16-bit samples in native byte order
-    // When not null, called with each run of the file's bytes as jpegli writes them, in order,
-    // on the encoding thread (the bytes are valid during the call only); the whole file is still
-    // handed out at the end. A failed encode may have reported some bytes first.
-    void (*written)(void* context, const uint8_t* bytes, uint64_t length);
-    void* writtenContext;
 } JpegliEncodeRequest;
 
 // Encodes the request into a new JPEG file. Returns 1 on success and 0 on failure. A null

@@ -108,17 +108,3 @@ std::optional<QByteArray> ByteFeed::whole() const
         bytes.append(*more);
     }
 }
-
-QByteArray ByteFeed::sofar(qsizetype most) const
-{
-    const std::lock_guard<std::mutex> guard(m_lock); // the list of pieces may grow meanwhile
-    const qsizetype size = std::min(m_size, most);
-    QByteArray bytes;
-    bytes.reserve(size);
-    for (qsizetype at = 0; at < size;) {
-        const qsizetype part = std::min(size - at, pieceBytes - at % pieceBytes);
-        bytes.append(m_pieces[size_t(at / pieceBytes)].get() + at % pieceBytes, part);
-        at += part;
-    }
-    return bytes;
-}

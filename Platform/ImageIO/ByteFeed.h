@@ -33,8 +33,6 @@ public:
     // The first `length` bytes (or all of a finished feed shorter than that), once they are there;
     // none once the feed failed.
     std::optional<QByteArray> first(qsizetype length) const;
-    // The bytes there now, up to `most`, without waiting.
-    QByteArray sofar(qsizetype most) const;
     // The whole file once finished (waiting until then); none once failed.
     std::optional<QByteArray> whole() const;
     bool hasFailed() const;

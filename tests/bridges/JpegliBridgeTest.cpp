@@ -254,34 +254,6 @@ TEST(JpegliBridge, ProgressiveLevelAndDistanceReachJpegli)
     EXPECT_GT(fine.bytes.size(), coarse.bytes.size());
 }
 
-// Bytes reported as jpegli writes them are the file handed out, in order, whether it fits in the
-// first run or takes several; a request without a report makes the same file.
-TEST(JpegliBridge, ReportedBytesAreTheFileInOrder)
-{
-    for (const int side : {16, 600}) {
-        const std::vector<uint8_t> rgb = makeTestPicture(side, side, 3);
-        JpegliEncodeRequest request = requestFor(rgb, uint64_t(side), uint64_t(side), 3);
-        request.progressiveLevel = 2;
-        request.distance = 0.3f;
-        const Outcome plain = encode(&request);
-        struct Reported {
-            std::vector<uint8_t> bytes;
-            int runs = 0;
-        } reported;
-        request.written = [](void* context, const uint8_t* bytes, uint64_t length) {
-            auto* into = static_cast<Reported*>(context);
-            into->bytes.insert(into->bytes.end(), bytes, bytes + length);
-            ++into->runs;
-        };
-        request.writtenContext = &reported;
-        const Outcome withReport = encode(&request);
-        ASSERT_EQ(withReport.status, 1) << side;
-        EXPECT_EQ(withReport.bytes, plain.bytes) << side;
-        EXPECT_EQ(reported.bytes, withReport.bytes) << side;
-        EXPECT_EQ(reported.runs > 1, withReport.bytes.size() > 65536) << side;
-    }
-}
-
 // Past jpegli's size limit the failure comes from inside jpegli, through the bridge's error
 // handler: its own text comes back and nothing leaks (the sanitizer build checks that).
 TEST(JpegliBridge, FailureInsideJpegliReturnsJpeglisMessage)

@@ -44,10 +44,10 @@ std::optional<Scores> scoresUnless(const std::function<bool()>& unwanted, const 
     }
 }
 
-// The first bytes of the platform file being written, once they hold its whole header (its SOI
-// and application segments, as JpegliCodec::headerLength measures them, which needs a few bytes
-// past it). None when the platform file fails first or its header cannot be measured.
-std::optional<QByteArray> headerOf(const ByteFeed& platform)
+// jpegli's body spliced with the header of the platform file being written, once that header is
+// there: the file JpegliCodec::splice makes of the finished platform file (the header is the
+// same bytes). None when the platform file fails first or its header cannot be measured.
+std::optional<QByteArray> splicedWhileWritten(const ByteFeed& platform, const QByteArray& body)
 {
     for (qsizetype wanted = 4096;; wanted *= 2) {
         const std::optional<QByteArray> head = platform.first(wanted);
@@ -55,85 +55,11 @@ std::optional<QByteArray> headerOf(const ByteFeed& platform)
             return std::nullopt;
         // A header measured on the first bytes is the whole file's: its segments all lie inside.
         if (JpegliCodec::headerLength(*head))
-            return head;
+            return JpegliCodec::splice(*head, body);
         if (head->size() < wanted)
             return std::nullopt; // the whole file, and no header to measure
     }
 }
-
-// jpegli's file as jpegli writes it, spliced on its way into the feed the look check reads: its
-// own header is held back until it can be measured and the platform file's header is there, which
-// then goes first (JpegliCodec::splice's file); the rest follows as it comes.
-class SplicingWriter
-{
-public:
-    SplicingWriter(const ByteFeed& platform, ByteFeed& into)
-        : m_platform(platform)
-        , m_into(into)
-    {
-    }
-
-    // From jpegli's encode: never waits, never throws.
-    void write(const char* bytes, qsizetype length) noexcept
-    {
-        try {
-            if (m_spliced) {
-                append(bytes, length);
-                return;
-            }
-            m_held.append(bytes, length);
-            const QByteArray there = m_platform.sofar(qsizetype(1) << 18);
-            if (JpegliCodec::headerLength(there))
-                splice(there);
-            // else the platform file's header is still to come: held until ended()
-        } catch (...) {
-            m_broken = true;
-        }
-    }
-
-    // After jpegli's encode: the file it made, spliced. Once the feed holds it whole it is
-    // finished, else failed.
-    void ended(const std::optional<QByteArray>& candidate) noexcept
-    {
-        try {
-            if (!m_spliced && !m_broken && candidate) {
-                if (const std::optional<QByteArray> head = headerOf(m_platform))
-                    splice(*head);
-            }
-        } catch (...) {
-            m_broken = true;
-        }
-        if (!m_broken && m_spliced && candidate && m_appended == candidate->size())
-            m_into.finish();
-        else
-            m_into.fail();
-    }
-
-private:
-    void append(const char* bytes, qsizetype length)
-    {
-        m_into.append(bytes, length);
-        m_appended += length;
-    }
-    // The platform file's header, from its first bytes, then jpegli's bytes after its own.
-    void splice(const QByteArray& platformStart)
-    {
-        const std::optional<qsizetype> bodyStart = JpegliCodec::headerLength(m_held);
-        if (!bodyStart)
-            return; // jpegli's own header still to be measured
-        append(platformStart.constData(), *JpegliCodec::headerLength(platformStart));
-        append(m_held.constData() + *bodyStart, m_held.size() - *bodyStart);
-        m_held.clear();
-        m_spliced = true;
-    }
-
-    const ByteFeed& m_platform;
-    ByteFeed& m_into;
-    QByteArray m_held;
-    qsizetype m_appended = 0;
-    bool m_spliced = false;
-    bool m_broken = false;
-};
 
 // The platform file made with its bytes in the feed, which ends however the encode does.
 QByteArray platformFile(const JpegRoad::PlatformEncode& platformEncode, ByteFeed* feed, bool transparent)
@@ -198,35 +124,18 @@ JpegRoad::Files JpegRoad::encode(const Picture& picture, const PlatformEncode& p
                 });
         },
         [&] {
-            // jpegli's file reaches the look check through a feed of its own as it is written,
-            // decoded on a spare core meanwhile.
-            ByteFeed spliced;
-            std::atomic<qsizetype> candidateSize{-1};
-            const std::function<bool()> notSmaller = [&] {
-                const qsizetype size = platformSize.load(), ours = candidateSize.load();
-                return size >= 0 && ours >= 0 && ours >= size;
+            body = JpegliCodec::tryEncode(picture, progressive, chroma, quality, transparent);
+            candidate = body ? orNone([&] { return splicedWhileWritten(platform, *body); }) : std::nullopt;
+            const auto notSmaller = [&] {
+                const qsizetype size = platformSize.load();
+                return size >= 0 && candidate->size() >= size;
             };
-            SpareCores::both(
-                [&] {
-                    SplicingWriter writer(platform, spliced);
-                    struct EndFeed
-                    {
-                        SplicingWriter& writer;
-                        const std::optional<QByteArray>& candidate;
-                        ~EndFeed() { writer.ended(candidate); } // thrown or not
-                    } endFeed{writer, candidate};
-                    const JpegliCodec::Written written = [&](const char* bytes, qsizetype length) {
-                        writer.write(bytes, length);
-                    };
-                    body = JpegliCodec::tryEncode(picture, progressive, chroma, quality, transparent, &written);
-                    const std::optional<QByteArray> head = body ? headerOf(platform) : std::nullopt;
-                    candidate = head ? orNone([&] { return JpegliCodec::splice(*head, *body); }) : std::nullopt;
-                    if (candidate)
-                        candidateSize = candidate->size();
-                    if (!candidate || notSmaller())
-                        platformScoresUnwanted = true; // nothing to compare the platform file with
-                },
-                [&] { candidateScores = scoresUnless(notSmaller, [&] { return check.scores(spliced); }); });
+            if (!candidate || notSmaller()) {
+                platformScoresUnwanted = true; // nothing to compare the platform file with
+                return;
+            }
+            const std::function<bool()> unwanted = [&] { return notSmaller(); };
+            candidateScores = scoresUnless(unwanted, [&] { return check.scores(*candidate); });
         });
 
     // A picture stopped while its encoders worked ends here, whether or not a look check followed.

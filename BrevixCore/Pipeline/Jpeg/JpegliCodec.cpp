@@ -124,7 +124,7 @@ int JpegliCodec::bridgeCode(ChromaSubsampling chroma)
 }
 
 std::optional<QByteArray> JpegliCodec::encode(const Picture& picture, bool progressive, ChromaSubsampling chroma,
-                                              double quality, std::optional<bool> transparent, const Written* written)
+                                              double quality, std::optional<bool> transparent)
 {
     // An opaque picture goes to jpegli as it stands (the bridge skips the alpha samples); only a
     // picture with see-through pixels needs the copy that puts it over white.
@@ -147,12 +147,6 @@ std::optional<QByteArray> JpegliCodec::encode(const Picture& picture, bool progr
     request.chromaSubsampling = bridgeCode(chroma);
     request.adaptiveQuantization = 1;
     request.bitsPerSample = source.depth == Picture::Depth::sixteen ? 16 : 8;
-    if (written) {
-        request.written = [](void* context, const uint8_t* bytes, uint64_t length) {
-            (*static_cast<const Written*>(context))(reinterpret_cast<const char*>(bytes), qsizetype(length));
-        };
-        request.writtenContext = const_cast<Written*>(written);
-    }
 
     uint8_t* output = nullptr;
     uint64_t length = 0;
@@ -170,11 +164,10 @@ std::optional<QByteArray> JpegliCodec::encode(const Picture& picture, bool progr
 // on its road, an allocation that fails included, leaves that one. A stopped picture stops here
 // too, rather than going on with the platform file.
 std::optional<QByteArray> JpegliCodec::tryEncode(const Picture& picture, bool progressive, ChromaSubsampling chroma,
-                                                 double quality, std::optional<bool> transparent,
-                                                 const Written* written)
+                                                 double quality, std::optional<bool> transparent)
 {
     try {
-        return encode(picture, progressive, chroma, quality, transparent, written);
+        return encode(picture, progressive, chroma, quality, transparent);
     } catch (const SpareCores::Stopped&) {
         throw;
     } catch (const std::exception&) {

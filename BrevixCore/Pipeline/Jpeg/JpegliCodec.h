@@ -25,7 +25,6 @@
 #include <QList>
 #include <QRect>
 
-#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -58,12 +57,8 @@ int bridgeCode(ChromaSubsampling chroma);
 // pictures as 16-bit samples so that jpegli quantises from the full precision. progressive
 // selects jpegli's progressive level 2 (else sequential); adaptive quantisation is always on.
 // transparent says whether the picture has see-through pixels when the caller has already asked.
-// written, when given, is called on the encoding thread with each run of the file's bytes as
-// jpegli writes them (valid during the call only; it must not throw); a failed encode may have
-// reported some first.
-using Written = std::function<void(const char* bytes, qsizetype length)>;
 std::optional<QByteArray> encode(const Picture& picture, bool progressive, ChromaSubsampling chroma, double quality,
-                                 std::optional<bool> transparent = std::nullopt, const Written* written = nullptr);
+                                 std::optional<bool> transparent = std::nullopt);
 
 // Where the first segment that is not an application segment (APP0…APP15) starts in a JPEG
 // file, or none when the bytes are not a JPEG (under 5 bytes, no FF D8 start) or the header is
@@ -129,7 +124,7 @@ std::optional<QByteArray> reencode(const Picture& picture, bool progressive, Chr
 // being made: encode() that throws nothing but SpareCores::Stopped (a stopped picture stops), and
 // the rest of the road over its result, which throws nothing else either.
 std::optional<QByteArray> tryEncode(const Picture& picture, bool progressive, ChromaSubsampling chroma, double quality,
-                                    std::optional<bool> transparent = std::nullopt, const Written* written = nullptr);
+                                    std::optional<bool> transparent = std::nullopt);
 std::optional<QByteArray> keptOver(const Picture& picture, const std::optional<QByteArray>& body,
                                    const QByteArray& platformJPEG);
 // The first step of keptOver: jpegli's body spliced with the platform file's header, when that is
