@@ -12,9 +12,11 @@ namespace {
 using Scores = JpegliCodec::LookCheck::Scores;
 
 // Scoring the platform file while the encoders still work keeps its decode (a progressive file's
-// coefficients for the whole picture, 3 to 6 bytes a pixel) beside both encoders' buffers, 2 to 3
-// bytes a pixel more at the peak than scoring after both. Larger pictures, whose peak is what the
-// engine's memory budget counts on, score after both encoders as they always did.
+// coefficients for the whole picture, 3 to 6 bytes a pixel, and the patches' rows) beside both
+// encoders' buffers: measured on a 4.3-megapixel photograph, 3.5 bytes a pixel more at the peak
+// than scoring after both. It only happens with spare cores, so with few pictures at work.
+// Larger pictures, whose peak is what the engine's memory budget counts on, score after both
+// encoders as they always did.
 constexpr qint64 mostPixelsScoredEarly = qint64(16) << 20;
 
 // jpegli's road never fails the picture: what goes wrong on it gives none (but a stop).
