@@ -31,7 +31,6 @@
 #include <map>
 #include <mutex>
 #include <new>
-#include <type_traits>
 #include <vector>
 
 namespace {
@@ -652,12 +651,6 @@ std::optional<QList<Picture>> rowsOf(const Bytes& bytes, const SourceInfo& info,
         if (!band)
             return std::nullopt;
         bands.append(std::move(*band));
-    }
-    // A file still being written is waited for: meanwhile its bands' pages are faulted in, which
-    // would otherwise happen as the rows are decoded after its last byte.
-    if constexpr (std::is_same_v<Bytes, ByteFeed>) {
-        for (Picture& band : bands)
-            std::memset(band.pixels.data(), 0xff, size_t(band.pixels.size()));
     }
     Session session(bytes);
     QByteArray cmykRow;
