@@ -33,9 +33,12 @@ CodecOutcome<Codec::Result> jpeg(const Picture& picture, const CompressionSettin
     options.progressive = settings.progressiveJPEG;
     options.chroma = chroma;
     // Both encoders read the same finished picture: on spare cores they work side by side.
-    JpegRoad::Files files = JpegRoad::encode(
-        picture, [&] { return JpegEncoder::encode(picture, options, metadata); }, settings.progressiveJPEG, chroma,
-        settings.quality);
+    const auto platformEncode = [&](ByteFeed* feed, bool transparent) {
+        JpegEncoder::Options asked = options;
+        asked.transparent = transparent;
+        return JpegEncoder::encode(picture, asked, metadata, feed);
+    };
+    JpegRoad::Files files = JpegRoad::encode(picture, platformEncode, settings.progressiveJPEG, chroma, settings.quality);
     if (files.platform.isEmpty())
         return CodecError::encodingFailed();
     // Debian's libraries carry no HDR gain map (Codec gain-map information is always none), so

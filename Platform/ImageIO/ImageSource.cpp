@@ -237,6 +237,20 @@ std::optional<QImage> ImageSource::decodeJpegForScreen(int maxLongEdge, int orie
     }
 }
 
+std::optional<QList<Picture>> ImageSource::jpegRowsAsWritten(const ByteFeed& bytes, QSize size, const QList<RowRange>& ranges)
+{
+    const std::optional<SourceInfo> info = Decoders::probeJpeg(bytes);
+    if (!info || QSize(info->width, info->height) != size || !RowRange::sortedApartWithin(ranges, info->height))
+        return std::nullopt;
+    try {
+        return Decoders::decodeJpegRows(bytes, *info, ranges);
+    } catch (const SpareCores::Stopped&) {
+        throw;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 std::optional<QList<Picture>> ImageSource::decodeRows(const QList<RowRange>& ranges) const
 {
     if (!m_state->info || !RowRange::sortedApartWithin(ranges, m_state->info->height))

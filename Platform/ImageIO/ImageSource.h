@@ -22,6 +22,8 @@
 #include <memory>
 #include <optional>
 
+class ByteFeed;
+
 class ImageSource {
 public:
     // Opens only regular files (never FIFOs, devices or folders). The file's name is used only to
@@ -95,6 +97,10 @@ public:
     // JPEG decodes only those rows' pixels; other formats are decoded whole and cut. Throws only
     // SpareCores::Stopped, as decode() does.
     std::optional<QList<Picture>> decodeRows(const QList<RowRange>& ranges) const;
+    // The same rows of a JPEG whose bytes are still being written (a look check's decode beside
+    // its encoder), decoded as the bytes come: what decodeRows gives of the finished file. None
+    // when the file is not of `size` or cannot be decoded, or the feed fails.
+    static std::optional<QList<Picture>> jpegRowsAsWritten(const ByteFeed& bytes, QSize size, const QList<RowRange>& ranges);
 
     struct State; // internal, shared by copies
 

@@ -1,33 +1,23 @@
 #include "BrevixCore/Pipeline/Jpeg/JpegRoad.h"
 
 #include "BrevixCore/Pipeline/Jpeg/JpegliCodec.h"
+#include "Platform/ImageIO/ByteFeed.h"
 #include "Platform/Threads/SpareCores.h"
 
 #include <atomic>
 #include <exception>
-#include <mutex>
 
 namespace {
 
 using Scores = JpegliCodec::LookCheck::Scores;
 
-// Scoring the platform file while jpegli still works keeps its decode (a progressive file's
-// coefficients for the whole picture, 3 to 6 bytes a pixel) beside jpegli's buffers, 2 to 3 bytes
-// a pixel more at the peak than scoring after both. Larger pictures, whose peak is what the
-// engine's memory budget counts on, score after both encoders as they always did.
+// Scoring the platform file while the encoders still work keeps its decode (a progressive file's
+// coefficients for the whole picture, 3 to 6 bytes a pixel, and the patches' rows) beside both
+// encoders' buffers: measured on a 4.3-megapixel photograph, 3.5 bytes a pixel more at the peak
+// than scoring after both. It only happens with spare cores, so with few pictures at work.
+// Larger pictures, whose peak is what the engine's memory budget counts on, score after both
+// encoders as they always did.
 constexpr qint64 mostPixelsScoredEarly = qint64(16) << 20;
-
-enum class Side { waiting, working, done };
-
-// Where the two encoders are; each side looks at the other once it has its file.
-struct Progress
-{
-    std::mutex lock;
-    Side platform = Side::waiting;
-    Side jpegli = Side::waiting;
-    bool platformScoredEarly = false;
-    std::atomic<bool> platformScoresUnwanted{false};
-};
 
 // jpegli's road never fails the picture: what goes wrong on it gives none (but a stop).
 template<typename Step>
@@ -42,80 +32,119 @@ auto orNone(const Step& step) -> decltype(step())
     }
 }
 
+// A look check's scores that may turn out not to be wanted: once `unwanted` answers true the
+// decode ends early and gives none. A stop of the picture itself is thrown.
+std::optional<Scores> scoresUnless(const std::function<bool()>& unwanted, const std::function<std::optional<Scores>()>& scores)
+{
+    try {
+        const SpareCores::StopWhen abandoned(unwanted);
+        return orNone(scores);
+    } catch (const SpareCores::Stopped&) {
+        if (SpareCores::stopped() || !unwanted())
+            throw; // the picture itself was stopped
+        return std::nullopt;
+    }
 }
 
-JpegRoad::Files JpegRoad::encode(const Picture& picture, const std::function<QByteArray()>& platformEncode,
-                                 bool progressive, ChromaSubsampling chroma, double quality)
+// jpegli's body spliced with the header of the platform file being written, once that header is
+// there: the file JpegliCodec::splice makes of the finished platform file (the header is the
+// same bytes). None when the platform file fails first or its header cannot be measured.
+std::optional<QByteArray> splicedWhileWritten(const ByteFeed& platform, const QByteArray& body)
+{
+    for (qsizetype wanted = 4096;; wanted *= 2) {
+        const std::optional<QByteArray> head = platform.first(wanted);
+        if (!head)
+            return std::nullopt;
+        // A header measured on the first bytes is the whole file's: its segments all lie inside.
+        if (JpegliCodec::headerLength(*head))
+            return JpegliCodec::splice(*head, body);
+        if (head->size() < wanted)
+            return std::nullopt; // the whole file, and no header to measure
+    }
+}
+
+// The platform file made with its bytes in the feed, which ends however the encode does.
+QByteArray platformFile(const JpegRoad::PlatformEncode& platformEncode, ByteFeed* feed, bool transparent)
+{
+    struct FailFeed
+    {
+        ByteFeed* feed;
+        ~FailFeed()
+        {
+            if (feed)
+                feed->fail(); // nothing once the encoder finished it
+        }
+    } failFeed{feed};
+    return platformEncode(feed, transparent);
+}
+
+}
+
+JpegRoad::Files JpegRoad::encode(const Picture& picture, const PlatformEncode& platformEncode, bool progressive,
+                                 ChromaSubsampling chroma, double quality)
 {
     const JpegliCodec::LookCheck check(picture);
-    const bool mayScoreEarly = check.hasPatches() && qint64(picture.width) * picture.height <= mostPixelsScoredEarly;
-    Progress progress;
+    const bool transparent = picture.hasTransparency();
     Files files;
     std::optional<QByteArray> body;
-    // Made while jpegli was still at work: the platform file's scores, then jpegli's spliced file
-    // and its scores. Otherwise jpegli's side chose itself, or the choice is made after both.
+    // Only with a core for the encoders' second side: on one thread the feed would be read after
+    // the whole file was written, and the look check is better left until both files are there.
+    const bool early = check.hasPatches() && qint64(picture.width) * picture.height <= mostPixelsScoredEarly
+        && SpareCores::spare() > 0;
+    if (!early) {
+        SpareCores::both([&] { files.platform = platformFile(platformEncode, nullptr, transparent); },
+                         [&] { body = JpegliCodec::tryEncode(picture, progressive, chroma, quality, transparent); });
+        SpareCores::throwIfStopped();
+        if (!files.platform.isEmpty())
+            files.kept = JpegliCodec::keptOver(picture, body, files.platform);
+        return files;
+    }
+
+    // Scored while the encoders work: the platform file as it is written, jpegli's spliced file as
+    // soon as it is done (and while it may still turn out larger than the platform file).
+    ByteFeed platform;
     std::optional<Scores> platformScores;
     std::optional<QByteArray> candidate;
     std::optional<Scores> candidateScores;
-    std::optional<std::optional<QByteArray>> chosen;
-
+    std::atomic<bool> platformScoresUnwanted{false};
+    std::atomic<qsizetype> platformSize{-1}; // once the platform file is done: its size, 0 when it failed
     SpareCores::both(
         [&] {
-            files.platform = platformEncode();
-            bool early = false;
-            {
-                const std::lock_guard<std::mutex> guard(progress.lock);
-                progress.platform = Side::done;
-                early = mayScoreEarly && progress.jpegli == Side::working && !files.platform.isEmpty();
-                progress.platformScoredEarly = early;
-            }
-            if (!early)
-                return;
-            // Ended early once jpegli's side finds its file is not worth a look check.
-            const std::function<bool()> unwanted = [&] { return progress.platformScoresUnwanted.load(); };
-            try {
-                const SpareCores::StopWhen abandoned(unwanted);
-                platformScores = orNone([&] { return check.scores(files.platform); });
-            } catch (const SpareCores::Stopped&) {
-                if (SpareCores::stopped() || !unwanted())
-                    throw; // the picture itself was stopped
-            }
+            SpareCores::both(
+                [&] {
+                    struct Done
+                    {
+                        std::atomic<qsizetype>& size;
+                        const QByteArray& file;
+                        ~Done() { size = file.size(); }
+                    } done{platformSize, files.platform};
+                    files.platform = platformFile(platformEncode, &platform, transparent);
+                },
+                [&] {
+                    const std::function<bool()> unwanted = [&] { return platformScoresUnwanted.load(); };
+                    platformScores = scoresUnless(unwanted, [&] { return check.scores(platform); });
+                });
         },
         [&] {
-            {
-                const std::lock_guard<std::mutex> guard(progress.lock);
-                progress.jpegli = Side::working;
-            }
-            body = JpegliCodec::tryEncode(picture, progressive, chroma, quality);
-            bool platformDone = false, scoredEarly = false;
-            {
-                const std::lock_guard<std::mutex> guard(progress.lock);
-                progress.jpegli = Side::done;
-                platformDone = progress.platform == Side::done;
-                scoredEarly = progress.platformScoredEarly;
-            }
-            if (!platformDone || files.platform.isEmpty())
-                return; // the platform file is still being made (or failed): decided after both
-            if (!scoredEarly) {
-                chosen = JpegliCodec::keptOver(picture, body, files.platform);
+            body = JpegliCodec::tryEncode(picture, progressive, chroma, quality, transparent);
+            candidate = body ? orNone([&] { return splicedWhileWritten(platform, *body); }) : std::nullopt;
+            const auto notSmaller = [&] {
+                const qsizetype size = platformSize.load();
+                return size >= 0 && candidate->size() >= size;
+            };
+            if (!candidate || notSmaller()) {
+                platformScoresUnwanted = true; // nothing to compare the platform file with
                 return;
             }
-            candidate = orNone([&] { return JpegliCodec::smallerSplice(body, files.platform); });
-            if (candidate)
-                candidateScores = orNone([&] { return check.scores(*candidate); });
-            else
-                progress.platformScoresUnwanted = true;
+            const std::function<bool()> unwanted = [&] { return notSmaller(); };
+            candidateScores = scoresUnless(unwanted, [&] { return check.scores(*candidate); });
         });
 
     // A picture stopped while its encoders worked ends here, whether or not a look check followed.
     SpareCores::throwIfStopped();
     if (files.platform.isEmpty())
         return files;
-    if (chosen)
-        files.kept = std::move(*chosen);
-    else if (progress.platformScoredEarly)
-        files.kept = candidate && JpegliCodec::LookCheck::holds(candidateScores, platformScores) ? candidate : std::nullopt;
-    else
-        files.kept = JpegliCodec::keptOver(picture, body, files.platform); // jpegli was done first
+    if (candidate && candidate->size() < files.platform.size() && JpegliCodec::LookCheck::holds(candidateScores, platformScores))
+        files.kept = std::move(candidate);
     return files;
 }

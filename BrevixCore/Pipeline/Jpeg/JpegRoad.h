@@ -4,10 +4,12 @@
 // encoder's file, and jpegli's spliced with its header when that one is strictly smaller and
 // looks as good (JpegliCodec::reencode's rule).
 //
-// With spare cores the two encoders work side by side; on a picture of up to 16 megapixels the
-// platform file, when it is done while jpegli is still encoding, is scored against the picture
-// meanwhile, and jpegli's file (which needs the platform file's header) as soon as it is done. On one thread it is the road in order: platform file, jpegli's
-// file, then the look check over both. Either way the same file comes out, byte for byte.
+// With spare cores the two encoders work side by side. On a picture of up to 16 megapixels the
+// platform file is then decoded for the look check while it is being written (its scans come out
+// one after another over most of its encode), and jpegli's file, spliced with the platform
+// file's header as soon as that is written, is scored as soon as it is done. On one thread it is
+// the road in order: platform file, jpegli's file, then the look check over both. Either way the
+// same file comes out, byte for byte.
 
 #include "BrevixCore/Settings/ChromaSubsampling.h"
 #include "Platform/ImageIO/Picture.h"
@@ -17,6 +19,8 @@
 #include <functional>
 #include <optional>
 
+class ByteFeed;
+
 namespace JpegRoad {
 
 struct Files
@@ -25,10 +29,14 @@ struct Files
     std::optional<QByteArray> kept; // jpegli's spliced file, when it replaces the platform file
 };
 
-// platformEncode makes the platform file (empty bytes when it fails) and may throw: the road then
-// throws that once jpegli's side has ended. A failure on jpegli's side only leaves the platform
-// file. A stopped picture (SpareCores::StopWhen) throws SpareCores::Stopped.
-Files encode(const Picture& picture, const std::function<QByteArray()>& platformEncode, bool progressive,
-             ChromaSubsampling chroma, double quality);
+// platformEncode(feed, transparent) makes the platform file (empty bytes when it fails) and may
+// throw: the road then throws that once jpegli's side has ended. Given a feed, it appends the
+// file's bytes to it as they are written (JpegEncoder::encode does); the road fails the feed
+// after it returns unless it was finished. transparent is the picture's hasTransparency(), asked
+// once for both encoders. A failure on jpegli's side only leaves the platform file. A stopped
+// picture (SpareCores::StopWhen) throws SpareCores::Stopped.
+using PlatformEncode = std::function<QByteArray(ByteFeed* feed, bool transparent)>;
+Files encode(const Picture& picture, const PlatformEncode& platformEncode, bool progressive, ChromaSubsampling chroma,
+             double quality);
 
 }

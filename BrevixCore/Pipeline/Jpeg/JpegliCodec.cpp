@@ -124,12 +124,12 @@ int JpegliCodec::bridgeCode(ChromaSubsampling chroma)
 }
 
 std::optional<QByteArray> JpegliCodec::encode(const Picture& picture, bool progressive, ChromaSubsampling chroma,
-                                              double quality)
+                                              double quality, std::optional<bool> transparent)
 {
     // An opaque picture goes to jpegli as it stands (the bridge skips the alpha samples); only a
     // picture with see-through pixels needs the copy that puts it over white.
     std::optional<Picture> opaque;
-    if (picture.hasTransparency())
+    if (transparent.value_or(picture.hasTransparency()))
         opaque = SRGBBitmap::composited(picture, SRGBBitmap::Background::white);
     const Picture& source = opaque ? *opaque : picture;
     if (source.isNull())
@@ -164,10 +164,10 @@ std::optional<QByteArray> JpegliCodec::encode(const Picture& picture, bool progr
 // on its road, an allocation that fails included, leaves that one. A stopped picture stops here
 // too, rather than going on with the platform file.
 std::optional<QByteArray> JpegliCodec::tryEncode(const Picture& picture, bool progressive, ChromaSubsampling chroma,
-                                                 double quality)
+                                                 double quality, std::optional<bool> transparent)
 {
     try {
-        return encode(picture, progressive, chroma, quality);
+        return encode(picture, progressive, chroma, quality, transparent);
     } catch (const SpareCores::Stopped&) {
         throw;
     } catch (const std::exception&) {

@@ -28,6 +28,9 @@
 #include <mutex>
 #include <optional>
 
+class ByteFeed;
+struct RowRange;
+
 namespace JpegliCodec {
 
 // The jpegli distance for a quality setting (0…1, clamped; NaN counts as 0): jpegli's own
@@ -53,7 +56,9 @@ int bridgeCode(ChromaSubsampling chroma);
 // them once spliced), made opaque over white. 8-bit pictures are sent as 8-bit samples, 16-bit
 // pictures as 16-bit samples so that jpegli quantises from the full precision. progressive
 // selects jpegli's progressive level 2 (else sequential); adaptive quantisation is always on.
-std::optional<QByteArray> encode(const Picture& picture, bool progressive, ChromaSubsampling chroma, double quality);
+// transparent says whether the picture has see-through pixels when the caller has already asked.
+std::optional<QByteArray> encode(const Picture& picture, bool progressive, ChromaSubsampling chroma, double quality,
+                                 std::optional<bool> transparent = std::nullopt);
 
 // Where the first segment that is not an application segment (APP0…APP15) starts in a JPEG
 // file, or none when the bytes are not a JPEG (under 5 bytes, no FF D8 start) or the header is
@@ -90,12 +95,17 @@ public:
     // the file does not decode to the picture's size or the picture has no patches. What fails on
     // the way (an allocation, a stopped picture's decode) is thrown.
     std::optional<Scores> scores(const QByteArray& file) const;
+    // The same of a file still being written, decoded as its bytes come (the scores of the whole
+    // file once it is finished); none once the feed fails.
+    std::optional<Scores> scores(const ByteFeed& file) const;
     // Whether the candidate's scores let it replace the reference (looksTheSame's rule).
     static bool holds(const std::optional<Scores>& candidate, const std::optional<Scores>& reference);
 
 private:
     // The finished picture's own patches, made once by whichever file is scored first.
     const QList<std::optional<Picture>>& references() const;
+    // The patches' scores over the decoded rows of the bands the patches lie in.
+    std::optional<Scores> scored(const std::optional<QList<Picture>>& decoded, const QList<RowRange>& bands) const;
 
     const Picture& m_picture;
     QList<QRect> m_rects;
@@ -113,7 +123,8 @@ std::optional<QByteArray> reencode(const Picture& picture, bool progressive, Chr
 // The two halves of reencode, for a caller that makes jpegli's file while the platform file is
 // being made: encode() that throws nothing but SpareCores::Stopped (a stopped picture stops), and
 // the rest of the road over its result, which throws nothing else either.
-std::optional<QByteArray> tryEncode(const Picture& picture, bool progressive, ChromaSubsampling chroma, double quality);
+std::optional<QByteArray> tryEncode(const Picture& picture, bool progressive, ChromaSubsampling chroma, double quality,
+                                    std::optional<bool> transparent = std::nullopt);
 std::optional<QByteArray> keptOver(const Picture& picture, const std::optional<QByteArray>& body,
                                    const QByteArray& platformJPEG);
 // The first step of keptOver: jpegli's body spliced with the platform file's header, when that is

@@ -67,7 +67,21 @@ std::optional<JpegliCodec::LookCheck::Scores> JpegliCodec::LookCheck::scores(con
     if (!source || source->count() < 1 || QSize(source->pixelWidth(), source->pixelHeight()) != QSize(m_picture.width, m_picture.height))
         return std::nullopt;
     const QList<RowRange> bands = bandsOf(m_rects);
-    const std::optional<QList<Picture>> decoded = source->decodeRows(bands); // as stored, like the reference
+    return scored(source->decodeRows(bands), bands); // as stored, like the reference
+}
+
+std::optional<JpegliCodec::LookCheck::Scores> JpegliCodec::LookCheck::scores(const ByteFeed& file) const
+{
+    if (m_rects.isEmpty())
+        return std::nullopt;
+    references(); // while the file is still to come
+    const QList<RowRange> bands = bandsOf(m_rects);
+    return scored(ImageSource::jpegRowsAsWritten(file, QSize(m_picture.width, m_picture.height), bands), bands);
+}
+
+std::optional<JpegliCodec::LookCheck::Scores> JpegliCodec::LookCheck::scored(const std::optional<QList<Picture>>& decoded,
+                                                                             const QList<RowRange>& bands) const
+{
     if (!decoded)
         return std::nullopt;
     QList<const RowRange*> bandOf;

@@ -4,6 +4,7 @@
 #include "BrevixCore/Pipeline/PlatformEncoders/MetadataBlocks.h"
 #include "BrevixCore/Pipeline/PlatformEncoders/PixelRows.h"
 #include "BrevixCore/Pipeline/PlatformEncoders/SettingTable.h"
+#include "Platform/ImageIO/ByteFeed.h"
 #include "Platform/ImageIO/ColourProfiles.h"
 #include "Platform/ImageIO/ExifWriter.h"
 #include "Platform/Process/FaultPoints.h"
@@ -14,6 +15,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include <jpeglib.h>
@@ -61,17 +63,66 @@ struct RowLayout {
     bool grey = false;
     bool inPlace = false;
 
-    static RowLayout of(const Picture& picture)
+    static RowLayout of(const Picture& picture, std::optional<bool> transparent)
     {
         RowLayout layout;
         layout.grey = PixelRows::isGreyscale(picture);
-        layout.inPlace = !layout.grey && picture.depth == Picture::Depth::eight && !picture.hasTransparency();
+        layout.inPlace = !layout.grey && picture.depth == Picture::Depth::eight
+            && !transparent.value_or(picture.hasTransparency());
         return layout;
     }
 };
 
+// libjpeg's destination when the bytes also go to a feed as they are written: a piece at a time
+// into a buffer of its own, each full piece appended to the feed and kept for the whole file.
+struct FeedDestination {
+    jpeg_destination_mgr base {};
+    ByteFeed* feed = nullptr;
+    QByteArray* file = nullptr;
+    std::array<JOCTET, 16384> piece {};
+
+    static void start(j_compress_ptr info)
+    {
+        auto* self = reinterpret_cast<FeedDestination*>(info->dest);
+        self->base.next_output_byte = self->piece.data();
+        self->base.free_in_buffer = self->piece.size();
+    }
+    void hand(size_t length)
+    {
+        const char* bytes = reinterpret_cast<const char*>(piece.data());
+        file->append(bytes, qsizetype(length));
+        feed->append(bytes, qsizetype(length));
+    }
+    static boolean full(j_compress_ptr info)
+    {
+        auto* self = reinterpret_cast<FeedDestination*>(info->dest);
+        self->hand(self->piece.size());
+        start(info);
+        return TRUE;
+    }
+    static void end(j_compress_ptr info)
+    {
+        auto* self = reinterpret_cast<FeedDestination*>(info->dest);
+        self->hand(self->piece.size() - self->base.free_in_buffer);
+    }
+    void install(jpeg_compress_struct* info)
+    {
+        base.init_destination = start;
+        base.empty_output_buffer = full;
+        base.term_destination = end;
+        info->dest = &base;
+    }
+};
+
+// Where libjpeg writes: its own growing memory buffer, or a feed and the file beside it.
+struct Destination {
+    unsigned char** buffer;
+    unsigned long* size;
+    FeedDestination* feed;
+};
+
 bool compress(const Picture& picture, const RowLayout& layout, const JpegEncoder::Options& options,
-    const MetadataBlocks& blocks, const QByteArray& icc, unsigned char** buffer, unsigned long* size)
+    const MetadataBlocks& blocks, const QByteArray& icc, Destination destination)
 {
     jpeg_compress_struct info {};
     // Released however compress() ends, an exception of our own code between libjpeg calls too
@@ -92,7 +143,10 @@ bool compress(const Picture& picture, const RowLayout& layout, const JpegEncoder
         return false;
     }
     jpeg_create_compress(&info);
-    jpeg_mem_dest(&info, buffer, size);
+    if (destination.feed)
+        destination.feed->install(&info);
+    else
+        jpeg_mem_dest(&info, destination.buffer, destination.size);
     info.image_width = JDIMENSION(picture.width);
     info.image_height = JDIMENSION(picture.height);
     info.input_components = layout.grey ? 1 : layout.inPlace ? 4 : 3;
@@ -167,23 +221,42 @@ std::pair<int, int> JpegEncoder::samplingFactors(ChromaSubsampling chroma, doubl
     return quality >= 0.9 ? std::pair { 1, 1 } : std::pair { 2, 2 };
 }
 
-QByteArray JpegEncoder::encode(const Picture& picture, const Options& options, const QVariantMap& metadata)
+QByteArray JpegEncoder::encode(const Picture& picture, const Options& options, const QVariantMap& metadata, ByteFeed* feed)
 {
+    // However the encode ends, a feed given ends with it, so that no reader waits on.
+    struct FailFeed {
+        ByteFeed* feed;
+        ~FailFeed()
+        {
+            if (feed)
+                feed->fail(); // nothing once finished
+        }
+    } failFeed { feed };
     if (picture.isNull())
         return {};
     MetadataBlocks blocks = MetadataBlocks::from(metadata);
-    const RowLayout layout = RowLayout::of(picture);
+    const RowLayout layout = RowLayout::of(picture, options.transparent);
     const QByteArray icc = layout.grey ? ColourProfiles::embeddableGrey(picture.iccProfile)
                                        : ColourProfiles::embeddable(picture.iccProfile);
     blocks.exif = ExifWriter::completed(blocks.exif, { picture.width, picture.height, icc.isEmpty(), true });
+    QByteArray bytes;
+    if (feed) {
+        auto destination = std::make_unique<FeedDestination>();
+        destination->feed = feed;
+        destination->file = &bytes;
+        if (!compress(picture, layout, options, blocks, icc, { nullptr, nullptr, destination.get() }))
+            bytes.clear();
+        if (!bytes.isEmpty())
+            feed->finish();
+        return bytes;
+    }
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     struct FreeBuffer {
         unsigned char** buffer;
         ~FreeBuffer() { std::free(*buffer); }
     } freeBuffer { &buffer };
-    const bool ok = compress(picture, layout, options, blocks, icc, &buffer, &size);
-    QByteArray bytes;
+    const bool ok = compress(picture, layout, options, blocks, icc, { &buffer, &size, nullptr });
     if (ok && buffer && size > 0)
         bytes = QByteArray(reinterpret_cast<const char*>(buffer), qsizetype(size));
     return bytes;

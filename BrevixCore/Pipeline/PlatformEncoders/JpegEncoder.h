@@ -12,6 +12,8 @@
 
 #include <optional>
 
+class ByteFeed;
+
 namespace JpegEncoder {
 struct Options {
     double quality = 0.4; // the platform quality 0...1 (Codec::imageIOQuality of the setting)
@@ -23,6 +25,9 @@ struct Options {
     // The base quantisation tables, scaled by the libjpeg quality; none: the encoder's own choice
     // for the picture (QuantTables::forPicture). A set named here is for measuring (bench/).
     std::optional<QuantTables::Set> tables{};
+    // Whether the picture has see-through pixels, when the caller has already asked; none: the
+    // encoder looks.
+    std::optional<bool> transparent{};
 };
 
 // libjpeg's 1...100 scale for a platform quality, through the setting it was mapped from
@@ -36,5 +41,7 @@ std::pair<int, int> samplingFactors(ChromaSubsampling chroma, double quality);
 
 // The JPEG file, or empty bytes when the picture is null or libjpeg fails. A see-through picture
 // is flattened onto white (JPEG has no alpha); 16-bit pictures are rounded to 8 bits.
-QByteArray encode(const Picture& picture, const Options& options, const QVariantMap& metadata);
+// With a feed, the file's bytes are also appended to it as libjpeg writes them, and the feed is
+// finished with the file or failed when there is none.
+QByteArray encode(const Picture& picture, const Options& options, const QVariantMap& metadata, ByteFeed* feed = nullptr);
 }

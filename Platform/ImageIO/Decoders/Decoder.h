@@ -19,6 +19,8 @@
 #include <utility>
 
 // Metadata as stored in the file, for the property reader.
+class ByteFeed;
+
 struct MetadataBlocks {
     QByteArray exif;   // a TIFF structure ("II*\0" / "MM\0*" ...), without any "Exif\0\0" prefix
     QByteArray xmp;    // the XMP packet text
@@ -74,6 +76,10 @@ void allowJpegBands(bool allowed);
 // picture): the rows between them are skipped before the inverse DCT, and decoding stops after
 // the last range. The rows are those a full decode gives.
 std::optional<QList<Picture>> decodeJpegRows(QByteArrayView bytes, const SourceInfo& info, const QList<RowRange>& ranges);
+// The same two of a JPEG whose bytes are still being written: each waits for the bytes it needs.
+// A feed that fails ends them as a file that could not be read.
+std::optional<SourceInfo> probeJpeg(const ByteFeed& bytes);
+std::optional<QList<Picture>> decodeJpegRows(const ByteFeed& bytes, const SourceInfo& info, const QList<RowRange>& ranges);
 // ImageSource::decodeJpegForScreen's picture (see there).
 std::optional<QImage> decodeJpegForScreen(QByteArrayView bytes, const SourceInfo& info, int maxLongEdge, int orientation);
 std::optional<SourceInfo> probePng(QByteArrayView bytes);

@@ -8,6 +8,7 @@
 // inverse DCT and colour conversion of the block rows read so far run in bands on the spare cores,
 // through libjpeg's own routines for the file (so the pixels are the ones of a decode row by row).
 #include "Platform/ImageIO/Decoders/Decoder.h"
+#include "Platform/ImageIO/ByteFeed.h"
 #include "Platform/ImageIO/Decoders/ColourConvert.h"
 #include "Platform/ImageIO/ImageLimits.h"
 #include "Platform/ImageIO/OrientationTransform.h"
@@ -82,6 +83,62 @@ void onProgress(j_common_ptr info)
     }
 }
 
+// The bytes of a file still being written (a look check's decode beside its encoder): a read
+// past what is there waits for more, the end of a finished file reads as jpeg_mem_src's does,
+// and a feed that failed ends the decode as a file that could not be read.
+struct FeedSource {
+    jpeg_source_mgr base {};
+    const ByteFeed* feed = nullptr;
+    qsizetype offset = 0; // of the first byte not yet handed to libjpeg
+
+    static void nothing(j_decompress_ptr) { }
+
+    static boolean fill(j_decompress_ptr cinfo)
+    {
+        auto* source = reinterpret_cast<FeedSource*>(cinfo->src);
+        const std::optional<QByteArrayView> more = source->feed->from(source->offset);
+        if (!more) {
+            onError(reinterpret_cast<j_common_ptr>(cinfo)); // jumps out of the decode
+            return FALSE;
+        }
+        if (more->isEmpty()) {
+            static const JOCTET end[2] = { 0xFF, JPEG_EOI };
+            WARNMS(cinfo, JWRN_JPEG_EOF);
+            source->base.next_input_byte = end;
+            source->base.bytes_in_buffer = 2;
+            return TRUE;
+        }
+        source->base.next_input_byte = reinterpret_cast<const JOCTET*>(more->data());
+        source->base.bytes_in_buffer = size_t(more->size());
+        source->offset += more->size();
+        return TRUE;
+    }
+
+    static void skip(j_decompress_ptr cinfo, long count)
+    {
+        jpeg_source_mgr* source = cinfo->src;
+        if (count <= 0)
+            return;
+        while (count > long(source->bytes_in_buffer)) {
+            count -= long(source->bytes_in_buffer);
+            fill(cinfo);
+        }
+        source->next_input_byte += size_t(count);
+        source->bytes_in_buffer -= size_t(count);
+    }
+
+    void install(j_decompress_ptr cinfo, const ByteFeed& bytes)
+    {
+        feed = &bytes;
+        base.init_source = nothing;
+        base.fill_input_buffer = fill;
+        base.skip_input_data = skip;
+        base.resync_to_restart = jpeg_resync_to_restart;
+        base.term_source = nothing;
+        cinfo->src = &base;
+    }
+};
+
 struct Session {
     jpeg_decompress_struct cinfo {};
     // A decode libjpeg gave up for a reason of ours: a stopped picture ends as stopped, memory that
@@ -97,7 +154,9 @@ struct Session {
     ErrorManager error {};
     ScanLimit progress {};
 
-    Session(QByteArrayView bytes)
+    FeedSource feedSource {};
+
+    Session()
     {
         cinfo.err = jpeg_std_error(&error.base);
         error.base.error_exit = onError;
@@ -106,7 +165,16 @@ struct Session {
         jpeg_create_decompress(&cinfo);
         progress.base.progress_monitor = onProgress;
         cinfo.progress = &progress.base;
+    }
+    Session(QByteArrayView bytes)
+        : Session()
+    {
         jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), (unsigned long)bytes.size());
+    }
+    Session(const ByteFeed& bytes)
+        : Session()
+    {
+        feedSource.install(&cinfo, bytes);
     }
     ~Session() { jpeg_destroy_decompress(&cinfo); }
 };
@@ -559,7 +627,10 @@ bool readRows(Session& s, const QList<RowRange>& ranges, QList<Picture>* bands, 
 
 }
 
-std::optional<SourceInfo> Decoders::probeJpeg(QByteArrayView bytes)
+namespace {
+
+template <typename Bytes>
+std::optional<SourceInfo> probed(const Bytes& bytes)
 {
     SourceInfo info;
     Session session(bytes);
@@ -567,6 +638,42 @@ std::optional<SourceInfo> Decoders::probeJpeg(QByteArrayView bytes)
         return std::nullopt;
     info.metadataFromFile = true;
     return info;
+}
+
+template <typename Bytes>
+std::optional<QList<Picture>> rowsOf(const Bytes& bytes, const SourceInfo& info, const QList<RowRange>& ranges)
+{
+    if (!ImageLimits::fits(info.width, info.height) || !RowRange::sortedApartWithin(ranges, info.height))
+        return std::nullopt;
+    QList<Picture> bands;
+    for (const RowRange& range : ranges) {
+        auto band = Picture::allocate(info.width, range.count, Picture::Depth::eight);
+        if (!band)
+            return std::nullopt;
+        bands.append(std::move(*band));
+    }
+    Session session(bytes);
+    QByteArray cmykRow;
+    CmykToRgb cmyk(info.colorModel == QLatin1String("CMYK") ? info.iccProfile : QByteArray());
+    if (!readRows(session, ranges, &bands, { nullptr, &cmykRow, &cmyk })) {
+        session.throwIfEndedEarly();
+        return std::nullopt;
+    }
+    for (Picture& band : bands)
+        band.iccProfile = Decoders::keptProfile(info.iccProfile, info.colorModel);
+    return bands;
+}
+
+}
+
+std::optional<SourceInfo> Decoders::probeJpeg(QByteArrayView bytes)
+{
+    return probed(bytes);
+}
+
+std::optional<SourceInfo> Decoders::probeJpeg(const ByteFeed& bytes)
+{
+    return probed(bytes);
 }
 
 std::optional<Picture> Decoders::decodeJpeg(QByteArrayView bytes, const SourceInfo& info, int minLongEdge)
@@ -624,25 +731,12 @@ std::optional<QImage> Decoders::decodeJpegForScreen(QByteArrayView bytes, const 
 
 std::optional<QList<Picture>> Decoders::decodeJpegRows(QByteArrayView bytes, const SourceInfo& info, const QList<RowRange>& ranges)
 {
-    if (!ImageLimits::fits(info.width, info.height) || !RowRange::sortedApartWithin(ranges, info.height))
-        return std::nullopt;
-    QList<Picture> bands;
-    for (const RowRange& range : ranges) {
-        auto band = Picture::allocate(info.width, range.count, Picture::Depth::eight);
-        if (!band)
-            return std::nullopt;
-        bands.append(std::move(*band));
-    }
-    Session session(bytes);
-    QByteArray cmykRow;
-    CmykToRgb cmyk(info.colorModel == QLatin1String("CMYK") ? info.iccProfile : QByteArray());
-    if (!readRows(session, ranges, &bands, { nullptr, &cmykRow, &cmyk })) {
-        session.throwIfEndedEarly();
-        return std::nullopt;
-    }
-    for (Picture& band : bands)
-        band.iccProfile = keptProfile(info.iccProfile, info.colorModel);
-    return bands;
+    return rowsOf(bytes, info, ranges);
+}
+
+std::optional<QList<Picture>> Decoders::decodeJpegRows(const ByteFeed& bytes, const SourceInfo& info, const QList<RowRange>& ranges)
+{
+    return rowsOf(bytes, info, ranges);
 }
 
 void Decoders::allowJpegBands(bool allowed)

@@ -165,22 +165,57 @@ TEST_F(PictureJobTest, AVoidedJobEndsItsSplitStepAndLeavesNoStagedFile)
 
 // The real pipeline: a stop that comes while the JPEG road's encoders work (here, as jpegli's
 // encode ends) ends the job as stopped, and the platform file made meanwhile is never staged.
-TEST_F(PictureJobTest, AStopWhileTheJpegEncodersWorkEndsTheJobWithNothingStaged)
+// A stop or a failure on either side of the JPEG road (jpegli's encode, or the platform encoder
+// while its file is being decoded for the look check as it is written) ends the job alone, with
+// nothing staged.
+TEST_F(PictureJobTest, AStopOrAFailureWhileTheJpegEncodersWorkEndsTheJobWithNothingStaged)
 {
     static std::atomic<bool> stop{false};
-    stop = false;
-    FaultPoints::setHandler([](const char* site) {
-        if (std::strcmp(site, "jpegli.write") == 0)
-            stop = true;
-    });
+    static std::atomic<bool> reached{false};
+    static std::atomic<int> rows{0};
+    const struct {
+        const char* name;
+        FaultPoints::Handler at;
+        bool stopped;
+    } cases[] = {
+        {"stopped after jpegli's encode",
+         [](const char* site) {
+             if (std::strcmp(site, "jpegli.write") == 0)
+                 reached = stop = true;
+         },
+         true},
+        {"stopped while the platform file is written",
+         [](const char* site) {
+             if (std::strcmp(site, "jpeg.write") == 0 && ++rows == 200)
+                 reached = stop = true;
+         },
+         true},
+        {"the platform encoder fails mid-way",
+         [](const char* site) {
+             if (std::strcmp(site, "jpeg.write") == 0 && ++rows == 200) {
+                 reached = true;
+                 throw std::bad_alloc();
+             }
+         },
+         false},
+    };
     const QString source = picture("a.jpg", PictureFixtures::jpeg(PictureFixtures::quadrants(640, 480), 95));
-    const JobResult result =
-        runJob(jobFor(source, {format(OutputFormat::jpeg)}), defaultPictureEncoder(), [] { return stop.load(); });
-    FaultPoints::setHandler(nullptr);
-    EXPECT_TRUE(stop.load()) << "jpegli's encode was never reached";
-    ASSERT_TRUE(std::holds_alternative<JobFailure>(result));
-    EXPECT_EQ(std::get<JobFailure>(result).reason, QStringLiteral("Stopped."));
-    EXPECT_TRUE(stagedFiles().isEmpty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stop = reached = false;
+        rows = 0;
+        FaultPoints::setHandler(c.at);
+        const JobResult result =
+            runJob(jobFor(source, {format(OutputFormat::jpeg)}), defaultPictureEncoder(), [] { return stop.load(); });
+        FaultPoints::setHandler(nullptr);
+        EXPECT_TRUE(reached.load()) << "the fault point was never reached";
+        ASSERT_TRUE(std::holds_alternative<JobFailure>(result));
+        if (c.stopped)
+            EXPECT_EQ(std::get<JobFailure>(result).reason, QStringLiteral("Stopped."));
+        else
+            EXPECT_NE(std::get<JobFailure>(result).reason, QStringLiteral("Stopped."));
+        EXPECT_TRUE(stagedFiles().isEmpty());
+    }
 }
 
 // The real pipeline: a photo shrunk on its way in decodes in bands on spare cores; a band that

@@ -1,3 +1,4 @@
+#include "Platform/ImageIO/ByteFeed.h"
 #include "Platform/ImageIO/ImageSource.h"
 #include "support/PictureFixtures.h"
 
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -81,4 +83,120 @@ TEST(ImageSourceRows, RangesOutOfOrderOrOutsideThePictureGiveNone)
         EXPECT_FALSE(source->decodeRows(ranges)) << ranges.first().first << "+" << ranges.first().count;
     const auto junk = ImageSource::fromData(QByteArray("not a picture"));
     EXPECT_TRUE(!junk || !junk->decodeRows({ { 0, 1 } }));
+}
+
+namespace {
+
+// The file appended to a feed piece by piece on a thread of its own, as an encoder writes it; the
+// feed then finished, or failed once `failAt` bytes are in.
+class Writer
+{
+public:
+    Writer(ByteFeed& feed, const QByteArray& file, qsizetype piece, qsizetype failAt = -1)
+        : m_thread([&feed, file, piece, failAt] {
+            const qsizetype end = failAt >= 0 ? failAt : file.size();
+            for (qsizetype at = 0; at < end; at += piece) {
+                feed.append(file.constData() + at, std::min(piece, end - at));
+                std::this_thread::yield();
+            }
+            if (failAt >= 0)
+                feed.fail();
+            else
+                feed.finish();
+        })
+    {
+    }
+    ~Writer() { m_thread.join(); }
+
+private:
+    std::thread m_thread;
+};
+
+std::optional<QList<Picture>> rowsAsWritten(const QByteArray& file, QSize size, const QList<RowRange>& ranges,
+                                            qsizetype piece, qsizetype failAt = -1)
+{
+    ByteFeed feed;
+    const Writer writer(feed, file, piece, failAt);
+    return ImageSource::jpegRowsAsWritten(feed, size, ranges);
+}
+
+} // namespace
+
+// The look check decodes a file beside its encoder: its reads wait for bytes still to come, in
+// pieces of any size, and the rows are those of the finished file's decode.
+TEST(ImageSourceRows, ADecodeAsTheFileIsWrittenGivesTheRowsOfTheFinishedFile)
+{
+    const QImage picture = noisy(61, 97);
+    const QSize size(61, 97);
+    const QList<RowRange> ranges { { 0, 5 }, { 19, 13 }, { 66, 31 } };
+    const struct {
+        const char* name;
+        QByteArray file;
+    } files[] = {
+        { "baseline 2x2", PictureFixtures::jpegLaidOut(picture, false, 2, 2) },
+        { "progressive 2x2", PictureFixtures::jpegLaidOut(picture, true, 2, 2) },
+        { "progressive 2x1", PictureFixtures::jpegLaidOut(picture, true, 2, 1) },
+        { "baseline 1x1", PictureFixtures::jpegLaidOut(picture, false, 1, 1) },
+        { "with a colour profile", PictureFixtures::jpeg(PictureFixtures::quadrants(61, 97), 90, PictureFixtures::displayP3Profile()) },
+        { "CMYK", PictureFixtures::jpegCmyk(61, 97, 40, 80, 120, 10) },
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const auto whole = ImageSource::fromData(f.file)->decodeRows(ranges);
+        ASSERT_TRUE(whole);
+        for (const qsizetype piece : { qsizetype(1), qsizetype(7), qsizetype(1000), f.file.size() }) {
+            const auto fed = rowsAsWritten(f.file, size, ranges, piece);
+            ASSERT_TRUE(fed) << "pieces of " << piece;
+            ASSERT_EQ(fed->size(), whole->size());
+            for (qsizetype i = 0; i < whole->size(); ++i) {
+                EXPECT_EQ((*fed)[i].pixels, (*whole)[i].pixels) << "pieces of " << piece << ", band " << i;
+                EXPECT_EQ((*fed)[i].iccProfile, (*whole)[i].iccProfile);
+            }
+        }
+    }
+}
+
+// A file of another size gives none; one whose writer gives up mid-way ends the decode with none
+// (the reader waiting for its next bytes wakes); one that ends short decodes as those bytes do.
+TEST(ImageSourceRows, ADecodeAsTheFileIsWrittenEndsWithItsWriter)
+{
+    const QByteArray file = PictureFixtures::jpegLaidOut(noisy(61, 97), true, 2, 2);
+    const QList<RowRange> ranges { { 19, 13 } };
+    EXPECT_FALSE(rowsAsWritten(file, QSize(61, 96), ranges, 100));
+    EXPECT_FALSE(rowsAsWritten(file, QSize(61, 97), { { 90, 13 } }, 100)); // past the last row
+    for (const qsizetype failAt : { qsizetype(0), qsizetype(300), file.size() / 2, file.size() - 1 })
+        EXPECT_FALSE(rowsAsWritten(file, QSize(61, 97), ranges, 100, failAt)) << "failed at " << failAt;
+    const QByteArray cut = file.left(file.size() * 2 / 3);
+    const auto whole = ImageSource::fromData(cut)->decodeRows(ranges);
+    const auto fed = rowsAsWritten(cut, QSize(61, 97), ranges, 100);
+    ASSERT_EQ(fed.has_value(), whole.has_value());
+    if (whole)
+        EXPECT_EQ(fed->front().pixels, whole->front().pixels);
+    ByteFeed empty;
+    empty.finish();
+    EXPECT_FALSE(ImageSource::jpegRowsAsWritten(empty, QSize(61, 97), ranges));
+}
+
+// Readers see the bytes in order across pieces, wait for what is still to come, and wake with
+// none when the writer fails; nothing is appended after the feed has ended.
+TEST(ByteFeed, ReadersWaitForTheBytesAndWakeWhenTheFeedEnds)
+{
+    QByteArray file(200000, Qt::Uninitialized);
+    for (qsizetype i = 0; i < file.size(); ++i)
+        file[i] = char(i * 7 + i / 251);
+    {
+        ByteFeed feed;
+        const Writer writer(feed, file, 30001);
+        EXPECT_EQ(feed.first(70000), file.left(70000));
+        EXPECT_EQ(feed.whole(), file);
+        EXPECT_EQ(feed.first(file.size() + 10), file); // a finished feed shorter than asked
+        EXPECT_TRUE(feed.from(file.size())->isEmpty());
+        feed.append("more", 4);
+        EXPECT_EQ(feed.whole(), file);
+    }
+    ByteFeed failing;
+    const Writer writer(failing, file, 30001, 90000);
+    EXPECT_FALSE(failing.whole());
+    EXPECT_FALSE(failing.first(1));
+    EXPECT_TRUE(failing.hasFailed());
 }

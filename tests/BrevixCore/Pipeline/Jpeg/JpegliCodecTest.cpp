@@ -5,6 +5,7 @@
 #include "BrevixCore/Pipeline/Quality/ImageQuality.h"
 #include "Platform/Process/FaultPoints.h"
 #include "Platform/Threads/SpareCores.h"
+#include "Platform/ImageIO/ByteFeed.h"
 #include "Platform/ImageIO/ImageSource.h"
 #include "bridges/jpegli_bridge.h"
 #include "support/PictureFixtures.h"
@@ -263,8 +264,25 @@ void waitFor(const std::atomic<bool>& flag)
         QThread::yieldCurrentThread();
 }
 
+// The platform encoder's row at which it throws, or at which the picture is stopped (-1: none),
+// and whether every picture allocation fails (the look check's decodes and patches).
+std::atomic<int> failPlatformAtRow{-1};
+std::atomic<int> stopAtPlatformRow{-1};
+std::atomic<int> platformRows{0};
+std::atomic<bool> failAllocations{false};
+
 void atJpegliWrite(const char* site)
 {
+    if (std::strcmp(site, "jpeg.write") == 0) {
+        const int row = platformRows++;
+        if (row == stopAtPlatformRow.load())
+            stopAsked = true;
+        if (row == failPlatformAtRow.load())
+            throw std::bad_alloc();
+        return;
+    }
+    if (std::strcmp(site, "picture.allocate") == 0 && failAllocations.load())
+        throw std::bad_alloc();
     if (std::strcmp(site, "jpegli.write") != 0)
         return;
     if (order.load() == Order::platformFirst)
@@ -301,7 +319,9 @@ protected:
     void SetUp() override
     {
         order = Order::oneThread;
-        platformDone = jpegliDone = failJpegli = stopAsked = stopAfterJpegli = false;
+        platformDone = jpegliDone = failJpegli = stopAsked = stopAfterJpegli = failAllocations = false;
+        failPlatformAtRow = stopAtPlatformRow = -1;
+        platformRows = 0;
         FaultPoints::setHandler(atJpegliWrite);
     }
     void TearDown() override { FaultPoints::setHandler(nullptr); }
@@ -314,14 +334,14 @@ protected:
         options.fixedLibjpegQuality = c.platformQuality;
         options.progressive = c.progressive;
         options.chroma = c.chroma;
-        const auto platformEncode = [&] {
+        const auto platformEncode = [&](ByteFeed* feed, bool) {
             if (how == Order::jpegliFirst)
                 waitFor(jpegliDone);
             struct Done
             {
                 ~Done() { platformDone = true; } // thrown or not
             } done;
-            return platform ? platform() : JpegEncoder::encode(c.picture, options, {});
+            return platform ? platform() : JpegEncoder::encode(c.picture, options, {}, feed);
         };
         const std::function<bool()> stopped = [] { return stopAsked.load(); };
         const SpareCores::StopWhen stop(stopped);
@@ -388,6 +408,11 @@ TEST_F(JpegRoadTest, TheLookChecksScoresDoNotDependOnTheThreads)
     const SpareCores::PictureWork working;
     const JpegliCodec::LookCheck split(c.picture);
     EXPECT_EQ(split.scores(file), serial);
+    // Read from the file's feed (as beside its encoder): the same scores.
+    ByteFeed feed;
+    feed.append(file.constData(), file.size());
+    feed.finish();
+    EXPECT_EQ(JpegliCodec::LookCheck(c.picture).scores(feed), serial);
 }
 
 TEST_F(JpegRoadTest, AFailureOnEitherSideEndsOnlyItsOwnPart)
@@ -408,6 +433,19 @@ TEST_F(JpegRoadTest, AFailureOnEitherSideEndsOnlyItsOwnPart)
         failJpegli = false;
         EXPECT_FALSE(platformOnly.platform.isEmpty()) << int(how);
         EXPECT_FALSE(platformOnly.kept) << int(how);
+        // The platform encoder throws mid-way while its file is read for the look check as it is
+        // written: the reading ends too, and the road throws.
+        platformRows = 0;
+        failPlatformAtRow = c.picture.height / 2;
+        EXPECT_THROW(road(c, how), std::bad_alloc) << int(how);
+        failPlatformAtRow = -1;
+        // The look check's decodes fail: the platform file stands, the same as ever.
+        const QByteArray platform = road(c, Order::oneThread).platform;
+        failAllocations = true;
+        const JpegRoad::Files unchecked = road(c, how);
+        failAllocations = false;
+        EXPECT_EQ(unchecked.platform, platform) << int(how);
+        EXPECT_FALSE(unchecked.kept) << int(how);
     }
 }
 
@@ -420,6 +458,12 @@ TEST_F(JpegRoadTest, AStopWhileTheEncodersWorkStopsTheRoad)
         stopAsked = false;
         stopAfterJpegli = true;
         EXPECT_THROW(road(c, how), SpareCores::Stopped) << int(how);
+        // Stopped while the platform file is written and already read for the look check.
+        stopAsked = stopAfterJpegli = false;
+        platformRows = 0;
+        stopAtPlatformRow = c.picture.height / 2;
+        EXPECT_THROW(road(c, how), SpareCores::Stopped) << int(how);
+        stopAtPlatformRow = -1;
     }
 }
 
