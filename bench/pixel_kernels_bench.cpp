@@ -47,6 +47,18 @@ void Resize(benchmark::State& state)
 }
 BENCHMARK(Resize)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The largest wallpaper of the bench set brought down to 2560: twice as many taps down, and a ring
+// of filtered rows larger than one core's cache.
+void ResizeByTwo(benchmark::State& state)
+{
+    chooseLanes(state);
+    const Picture picture = noisy(5164, 2905, Picture::Depth::eight, true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Resampler::resize(picture, 2560, 1440));
+    PixelLanes::allowWide(true);
+}
+BENCHMARK(ResizeByTwo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 void SharpenAfterResize(benchmark::State& state)
 {
     chooseLanes(state);
