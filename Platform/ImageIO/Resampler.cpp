@@ -261,7 +261,7 @@ void storeRow(const Rows& p, int y, const float* const* taps, const float* weigh
         storeSummed(d, taps, weights, count, size_t(x) * 4, p.premultiplied, max);
 }
 
-// storeRow eight pixels at a time, on 256-bit vectors.
+// storeRow sixteen pixels at a time, on 256-bit vectors.
 template <typename Channel>
 TESSARY_WIDE void storeRowWide(const Rows& p, int y, const float* const* taps, const float* weights, int count)
 {
@@ -296,23 +296,7 @@ TESSARY_WIDE void storeRowWide(const Rows& p, int y, const float* const* taps, c
         storeTwo(d + 48, a6, p.premultiplied, max);
         storeTwo(d + 56, a7, p.premultiplied, max);
     }
-    // Then eight: four such sums.
-    for (; x + 8 <= p.width; x += 8, d += 32) {
-        const size_t at = size_t(x) * 4;
-        Pixels a0 = splatPixels(0.f), a1 = a0, a2 = a0, a3 = a0;
-        for (int k = 0; k < count; ++k) {
-            const Pixels w = splatPixels(weights[k]);
-            const float* m = taps[k] + at;
-            a0 += w * loadPixels(m);
-            a1 += w * loadPixels(m + 8);
-            a2 += w * loadPixels(m + 16);
-            a3 += w * loadPixels(m + 24);
-        }
-        storeTwo(d, a0, p.premultiplied, max);
-        storeTwo(d + 8, a1, p.premultiplied, max);
-        storeTwo(d + 16, a2, p.premultiplied, max);
-        storeTwo(d + 24, a3, p.premultiplied, max);
-    }
+    // The last pixels (fewer than sixteen) one at a time.
     for (; x < p.width; ++x, d += 4)
         storeSummed(d, taps, weights, count, size_t(x) * 4, p.premultiplied, max);
 }

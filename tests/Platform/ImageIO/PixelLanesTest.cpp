@@ -36,7 +36,7 @@ TEST(PixelLanes, ResizeOnWideLanesGivesTheFourLanePixels)
         int width, height, toWidth, toHeight;
     };
     // Widths of 1, 7, 8, 15, 16 and 17 on both sides (tails of every length after pairs of two and
-    // groups of four, eight and sixteen; several groups of sixteen with and without a tail),
+    // groups of four and sixteen; several groups of sixteen with and without a tail),
     // reductions by uneven factors (tap counts that differ from pixel to pixel) and enlargements.
     const Case cases[] = {
         { 1, 3, 1, 2 },   { 7, 5, 1, 1 },    { 7, 9, 8, 4 },     { 16, 4, 15, 3 },  { 33, 6, 16, 5 },
