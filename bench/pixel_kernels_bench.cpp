@@ -37,15 +37,29 @@ void chooseLanes(const benchmark::State& state)
     PixelLanes::allowWide(state.range(0) != 0);
 }
 
-void Resize(benchmark::State& state)
+// A wallpaper of the given size brought down to 2560x1440.
+void resizeTo2560(benchmark::State& state, int width, int height)
 {
     chooseLanes(state);
-    const Picture picture = noisy(3892, 2189, Picture::Depth::eight, true);
+    const Picture picture = noisy(width, height, Picture::Depth::eight, true);
     for (auto _ : state)
         benchmark::DoNotOptimize(Resampler::resize(picture, 2560, 1440));
     PixelLanes::allowWide(true);
 }
+
+void Resize(benchmark::State& state)
+{
+    resizeTo2560(state, 3892, 2189);
+}
 BENCHMARK(Resize)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The largest wallpaper of the bench set: twice as many taps down, and a ring of filtered rows
+// larger than one core's cache.
+void ResizeByTwo(benchmark::State& state)
+{
+    resizeTo2560(state, 5164, 2905);
+}
+BENCHMARK(ResizeByTwo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void SharpenAfterResize(benchmark::State& state)
 {

@@ -261,7 +261,7 @@ void storeRow(const Rows& p, int y, const float* const* taps, const float* weigh
         storeSummed(d, taps, weights, count, size_t(x) * 4, p.premultiplied, max);
 }
 
-// storeRow eight pixels at a time, on 256-bit vectors.
+// storeRow sixteen pixels at a time, on 256-bit vectors.
 template <typename Channel>
 TESSARY_WIDE void storeRowWide(const Rows& p, int y, const float* const* taps, const float* weights, int count)
 {
@@ -269,11 +269,12 @@ TESSARY_WIDE void storeRowWide(const Rows& p, int y, const float* const* taps, c
     const float max = float(std::numeric_limits<Channel>::max());
     auto* d = reinterpret_cast<Channel*>(p.row(y));
     int x = 0;
-    // Eight pixels at a time: four sums of two pixels that do not wait on each other, each lane in
-    // the order of one pixel's own sum.
-    for (; x + 8 <= p.width; x += 8, d += 32) {
+    // Sixteen pixels at a time: eight sums of two pixels that do not wait on each other (the filtered
+    // rows mostly come from beyond the nearest caches, so more loads in flight pay), each lane in the
+    // order of one pixel's own sum.
+    for (; x + 16 <= p.width; x += 16, d += 64) {
         const size_t at = size_t(x) * 4;
-        Pixels a0 = splatPixels(0.f), a1 = a0, a2 = a0, a3 = a0;
+        Pixels a0 = splatPixels(0.f), a1 = a0, a2 = a0, a3 = a0, a4 = a0, a5 = a0, a6 = a0, a7 = a0;
         for (int k = 0; k < count; ++k) {
             const Pixels w = splatPixels(weights[k]);
             const float* m = taps[k] + at;
@@ -281,12 +282,21 @@ TESSARY_WIDE void storeRowWide(const Rows& p, int y, const float* const* taps, c
             a1 += w * loadPixels(m + 8);
             a2 += w * loadPixels(m + 16);
             a3 += w * loadPixels(m + 24);
+            a4 += w * loadPixels(m + 32);
+            a5 += w * loadPixels(m + 40);
+            a6 += w * loadPixels(m + 48);
+            a7 += w * loadPixels(m + 56);
         }
         storeTwo(d, a0, p.premultiplied, max);
         storeTwo(d + 8, a1, p.premultiplied, max);
         storeTwo(d + 16, a2, p.premultiplied, max);
         storeTwo(d + 24, a3, p.premultiplied, max);
+        storeTwo(d + 32, a4, p.premultiplied, max);
+        storeTwo(d + 40, a5, p.premultiplied, max);
+        storeTwo(d + 48, a6, p.premultiplied, max);
+        storeTwo(d + 56, a7, p.premultiplied, max);
     }
+    // The last pixels (fewer than sixteen) one at a time.
     for (; x < p.width; ++x, d += 4)
         storeSummed(d, taps, weights, count, size_t(x) * 4, p.premultiplied, max);
 }

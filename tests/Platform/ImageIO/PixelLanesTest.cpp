@@ -36,11 +36,12 @@ TEST(PixelLanes, ResizeOnWideLanesGivesTheFourLanePixels)
         int width, height, toWidth, toHeight;
     };
     // Widths of 1, 7, 8, 15, 16 and 17 on both sides (tails of every length after pairs of two and
-    // groups of four and eight), reductions by uneven factors (tap counts that differ from pixel to
-    // pixel) and enlargements.
+    // groups of four and sixteen; several groups of sixteen with and without a tail),
+    // reductions by uneven factors (tap counts that differ from pixel to pixel) and enlargements.
     const Case cases[] = {
         { 1, 3, 1, 2 },   { 7, 5, 1, 1 },    { 7, 9, 8, 4 },     { 16, 4, 15, 3 },  { 33, 6, 16, 5 },
         { 40, 7, 17, 9 }, { 100, 9, 7, 20 }, { 61, 30, 23, 11 }, { 5, 4, 17, 9 },   { 9, 9, 31, 13 },
+        { 97, 6, 48, 5 }, { 90, 5, 57, 4 },  { 20, 4, 64, 7 },
     };
     for (const Case& c : cases)
         for (const Picture::Depth depth : { Picture::Depth::eight, Picture::Depth::sixteen })
