@@ -164,3 +164,38 @@ TEST(PictureMemoryTest, AWorkersEmptiedHeapsServeItsNextPictureWithoutFreshPages
     PictureMemory::giveBackFreedBuffers();
 #endif
 }
+
+// Once nothing comes that could reuse it, what a worker frees goes back to the kernel as it is
+// freed, and keeping is back for the next batch.
+TEST(PictureMemoryTest, AfterGivingBackAsFreedAWorkersFreedHeapGoesBackUntilKeepingAgain)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer brings its own allocator";
+#else
+    constexpr size_t pictureBytes = size_t(32) << 20;
+    constexpr long freshPages = long(pictureBytes / 4096);
+    struct Case {
+        bool givingBack;
+        bool freshAgain; // the second picture faults its pages in afresh
+    };
+    for (const Case c : {Case{true, true}, Case{false, false}}) {
+        PictureMemory::keepFreedBuffers();
+        long again = -1;
+        std::thread([&] {
+            fillAndFree(pictureBytes);
+            if (c.givingBack)
+                PictureMemory::giveBackAsFreed();
+            fillAndFree(pictureBytes); // freed after the switch
+            const long before = faultsSoFar();
+            fillAndFree(pictureBytes);
+            again = faultsSoFar() - before;
+        }).join();
+        if (c.freshAgain)
+            EXPECT_GT(again, freshPages / 2) << "giving back as freed";
+        else
+            EXPECT_LT(again, 256) << "keeping";
+    }
+    PictureMemory::keepFreedBuffers();
+    PictureMemory::giveBackFreedBuffers();
+#endif
+}
