@@ -70,9 +70,11 @@ void PictureMemory::keepFreedBuffers()
 
 void PictureMemory::giveBackAsFreed()
 {
-    // The C library's own rule: the free top of a heap beyond 128 KB goes back at once, on the
-    // thread that frees it (which no call to giveBackFreedBuffers does for a worker's heap).
-    ::mallopt(M_TRIM_THRESHOLD, 128 << 10);
+    // The free top of a heap beyond 4 MB goes back at once, on the thread that frees it (which no
+    // call to giveBackFreedBuffers does for a worker's heap). The last pictures still reuse the
+    // blocks of their own steps below that: at the C library's own 128 KB their steps faulted in
+    // about 75k pages afresh in the bench's batch, at 4 MB about 40k (16 MB was no better).
+    ::mallopt(M_TRIM_THRESHOLD, 4 << 20);
     ::mallopt(M_TOP_PAD, 0);
 }
 
