@@ -97,7 +97,7 @@ std::optional<ShortcutRun::UnknownPreset> run(const QStringList& files, const QS
     const std::optional<CompressionSettings> settings = ShortcutRun::presetSettings(presetID);
     if (!settings)
         return ShortcutRun::UnknownPreset{presetID};
-    PictureMemory::keepFreedBuffers();
+    PictureMemory::keepWholeHeaps();
     const int poolSize = std::max(1, options.poolSize.value_or(
         MachineResources::automaticPoolSize(MachineResources::activeProcessors())));
     const qint64 budget = options.memoryBudget.value_or(MachineResources::automaticMemoryBudget());

@@ -50,13 +50,7 @@ void PictureMemory::keepFreedBuffers()
     // Nor is the top of the heap cut back while pictures come and go; giveBackFreedBuffers
     // returns it all once the engine is idle.
     ::mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
-    // A worker's heap is a 64 MB reservation made usable piece by piece, each piece one call
-    // that changes the process's mappings and so waits for, and holds up, the page faults of
-    // every other thread: with 14 pictures at once, 630 such calls averaged 0.8 ms each. With
-    // this pad a heap is made usable whole when it is made (memory that is never touched
-    // costs nothing), and a heap that empties stays for the next block instead of being
-    // unmapped and faulted in afresh.
-    ::mallopt(M_TOP_PAD, heapPad);
+    ::mallopt(M_TOP_PAD, 0);
     // The number of heaps stays the library's own (up to eight per core), so each worker
     // allocates from a heap of its own and the window's thread has the first heap to itself.
     // With one heap for every thread, the window waited on its lock whenever a worker held
@@ -66,6 +60,18 @@ void PictureMemory::keepFreedBuffers()
     // freed block serves later pictures on its own worker only, and a worker's heap grows in
     // 64 MB pieces, so a larger block (a decoded photograph over 16 megapixels) is mapped for
     // itself and given back when freed.
+}
+
+void PictureMemory::keepWholeHeaps()
+{
+    keepFreedBuffers();
+    // A worker's heap is a 64 MB reservation made usable piece by piece, each piece one call
+    // that changes the process's mappings and so waits for, and holds up, the page faults of
+    // every other thread: with 14 pictures at once, about 750 such calls held the batch's
+    // threads for about 330 ms in all. With this pad a heap is made usable whole when it is made
+    // (memory that is never touched costs nothing; about 120 calls, 30 ms), and a heap that
+    // empties stays for the next block instead of being unmapped and faulted in afresh.
+    ::mallopt(M_TOP_PAD, heapPad);
 }
 
 void PictureMemory::giveBackAsFreed()

@@ -21,6 +21,11 @@ namespace PictureMemory {
 // allocating from a heap of its own: the window's thread never waits on a worker's heap lock.
 void keepFreedBuffers();
 
+// Keeps freed blocks as keepFreedBuffers does, and besides every heap whole from the moment it is
+// made, emptied or not, until giveBackAsFreed or keepFreedBuffers: for a batch that runs many
+// pictures at once and ends with the process (the window's idle trim leaves such heaps held).
+void keepWholeHeaps();
+
 // Gives the kept free memory back to the kernel: the blocks freed inside each heap (a worker's
 // free heap top stays; see giveBackAsFreed).
 void giveBackFreedBuffers();

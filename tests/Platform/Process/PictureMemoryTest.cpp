@@ -125,15 +125,15 @@ TEST(PictureMemoryTest, AWorkersBlocksComeFromAHeapOfItsOwn)
 #endif
 }
 
-// A worker's picture takes more than one of its heaps (64 MB each): blocks of a decode, a resize
-// and the encoders. Once they are freed, the worker's next picture must find all of that memory
-// ready, the heaps left empty included, instead of mapping them again and faulting them in.
+// In a batch a worker's picture takes more than one of its heaps (64 MB each): blocks of a
+// decode, a resize and the encoders. Once they are freed, the worker's next picture must find all
+// of that memory ready, the heaps left empty included, instead of mapping them again.
 TEST(PictureMemoryTest, AWorkersEmptiedHeapsServeItsNextPictureWithoutFreshPages)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer brings its own allocator";
 #else
-    PictureMemory::keepFreedBuffers();
+    PictureMemory::keepWholeHeaps();
     constexpr size_t blockBytes = size_t(24) << 20;
     constexpr int blocks = 6; // 144 MB: three heaps at least
     long fresh = -1;
@@ -161,12 +161,13 @@ TEST(PictureMemoryTest, AWorkersEmptiedHeapsServeItsNextPictureWithoutFreshPages
     ASSERT_GE(fresh, 0) << "the blocks could not be had";
     // Fresh memory faults once per page: 6,144 times for each of the blocks.
     EXPECT_LT(fresh, 256);
+    PictureMemory::keepFreedBuffers();
     PictureMemory::giveBackFreedBuffers();
 #endif
 }
 
-// Once nothing comes that could reuse it, what a worker frees goes back to the kernel as it is
-// freed, and keeping is back for the next batch.
+// Once nothing comes that could reuse it, what a batch's worker frees goes back to the kernel as
+// it is freed, and keeping is back for the next batch.
 TEST(PictureMemoryTest, AfterGivingBackAsFreedAWorkersFreedHeapGoesBackUntilKeepingAgain)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -179,7 +180,7 @@ TEST(PictureMemoryTest, AfterGivingBackAsFreedAWorkersFreedHeapGoesBackUntilKeep
         bool freshAgain; // the second picture faults its pages in afresh
     };
     for (const Case c : {Case{true, true}, Case{false, false}}) {
-        PictureMemory::keepFreedBuffers();
+        PictureMemory::keepWholeHeaps();
         long again = -1;
         std::thread([&] {
             fillAndFree(pictureBytes);
