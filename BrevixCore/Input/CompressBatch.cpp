@@ -97,7 +97,7 @@ std::optional<ShortcutRun::UnknownPreset> run(const QStringList& files, const QS
     const std::optional<CompressionSettings> settings = ShortcutRun::presetSettings(presetID);
     if (!settings)
         return ShortcutRun::UnknownPreset{presetID};
-    PictureMemory::keepFreedBuffers();
+    PictureMemory::keepWholeHeaps();
     const int poolSize = std::max(1, options.poolSize.value_or(
         MachineResources::automaticPoolSize(MachineResources::activeProcessors())));
     const qint64 budget = options.memoryBudget.value_or(MachineResources::automaticMemoryBudget());
@@ -144,6 +144,11 @@ std::optional<ShortcutRun::UnknownPreset> run(const QStringList& files, const QS
             const qint64 size = pixels[size_t(next)];
             started[size_t(next)] = true;
             shared.allStarted = ++startedCount == count;
+            // No picture comes after these that could reuse what they free: it goes back to the
+            // kernel as it is freed, on each worker, instead of all of it on one core at exit
+            // (about 590 MB left for the exit after the bench's 28 pictures, 80-180 ms there).
+            if (shared.allStarted)
+                PictureMemory::giveBackAsFreed();
             ++shared.running;
             shared.runningPixels += size;
             pool.start([&shared, &presetID, &encoder, &options, file = files.at(next), index = next, size] {
@@ -167,8 +172,10 @@ std::optional<ShortcutRun::UnknownPreset> run(const QStringList& files, const QS
                 // Nothing more will start: the memory freed so far goes back to the kernel here,
                 // on a core the last pictures leave idle, one worker at a time, instead of all of
                 // it at exit on one core after the last file was written (trimmed on the way,
-                // the bench's exit took 75-110 ms instead of 125-195). The core counts as busy
-                // meanwhile, so that the last pictures' split steps do not take it as well.
+                // the bench's exit took 75-110 ms instead of 125-195). This gives back the blocks
+                // freed inside the heaps; their free tops go back as they are freed. The core
+                // counts as busy meanwhile, so that the last pictures' split steps do not take it
+                // as well.
                 if (othersRunOn && !shared.givingBack.exchange(true)) {
                     const SpareCores::PictureWork busy;
                     PictureMemory::giveBackFreedBuffers();

@@ -5,13 +5,15 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <mutex>
 
 #include <malloc.h>
 #include <sys/auxv.h>
 #include <unistd.h>
 
 namespace {
+
+// As large as one of a worker's heaps (the C library's own size for them on 64-bit systems).
+constexpr int heapPad = 64 << 20;
 
 constexpr const char* tunablesVariable = "GLIBC_TUNABLES";
 constexpr const char* advice = "glibc.malloc.hugetlb=1";
@@ -40,26 +42,46 @@ void restoreEnvironment(const std::optional<std::string>& original)
 
 void PictureMemory::keepFreedBuffers()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        // Every block comes from the library's heap, however large, and a freed one stays there.
-        // Blocks mapped on their own (the library's choice above 32 MB, a decoded photograph among
-        // them) go back to the kernel when freed and come back zeroed, a page fault per page, for
-        // the next picture; with several pictures at once that zeroing was a tenth of the work.
-        ::mallopt(M_MMAP_MAX, 0);
-        // Nor is the top of the heap cut back while pictures come and go; giveBackFreedBuffers
-        // returns it all once the engine is idle.
-        ::mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
-        // The number of heaps stays the library's own (up to eight per core), so each worker
-        // allocates from a heap of its own and the window's thread has the first heap to itself.
-        // With one heap for every thread, the window waited on its lock whenever a worker held
-        // it to grow the heap (a huge page zeroed under the lock) or was preempted holding it:
-        // a fifth to nearly half of its sleeps outside the event loop while a large drop was
-        // handed over, single waits up to a third of a second on a busy machine. The cost: a
-        // freed block serves later pictures on its own worker only, and a worker's heap grows in
-        // 64 MB pieces, so a larger block (a decoded photograph over 16 megapixels) is mapped for
-        // itself and given back when freed.
-    });
+    // Every block comes from the library's heap, however large, and a freed one stays there.
+    // Blocks mapped on their own (the library's choice above 32 MB, a decoded photograph among
+    // them) go back to the kernel when freed and come back zeroed, a page fault per page, for
+    // the next picture; with several pictures at once that zeroing was a tenth of the work.
+    ::mallopt(M_MMAP_MAX, 0);
+    // Nor is the top of the heap cut back while pictures come and go; giveBackFreedBuffers
+    // returns it all once the engine is idle.
+    ::mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+    ::mallopt(M_TOP_PAD, 0);
+    // The number of heaps stays the library's own (up to eight per core), so each worker
+    // allocates from a heap of its own and the window's thread has the first heap to itself.
+    // With one heap for every thread, the window waited on its lock whenever a worker held
+    // it to grow the heap (a huge page zeroed under the lock) or was preempted holding it:
+    // a fifth to nearly half of its sleeps outside the event loop while a large drop was
+    // handed over, single waits up to a third of a second on a busy machine. The cost: a
+    // freed block serves later pictures on its own worker only, and a worker's heap grows in
+    // 64 MB pieces, so a larger block (a decoded photograph over 16 megapixels) is mapped for
+    // itself and given back when freed.
+}
+
+void PictureMemory::keepWholeHeaps()
+{
+    keepFreedBuffers();
+    // A worker's heap is a 64 MB reservation made usable piece by piece, each piece one call
+    // that changes the process's mappings and so waits for, and holds up, the page faults of
+    // every other thread: with 14 pictures at once, about 750 such calls held the batch's
+    // threads for about 330 ms in all. With this pad a heap is made usable whole when it is made
+    // (memory that is never touched costs nothing; about 120 calls, 30 ms), and a heap that
+    // empties stays for the next block instead of being unmapped and faulted in afresh.
+    ::mallopt(M_TOP_PAD, heapPad);
+}
+
+void PictureMemory::giveBackAsFreed()
+{
+    // The free top of a heap beyond 4 MB goes back at once, on the thread that frees it (which no
+    // call to giveBackFreedBuffers does for a worker's heap). The last pictures still reuse the
+    // blocks of their own steps below that: at the C library's own 128 KB their steps faulted in
+    // about 75k pages afresh in the bench's batch, at 4 MB about 40k (16 MB was no better).
+    ::mallopt(M_TRIM_THRESHOLD, 4 << 20);
+    ::mallopt(M_TOP_PAD, 0);
 }
 
 void PictureMemory::giveBackFreedBuffers()

@@ -17,12 +17,24 @@
 
 namespace PictureMemory {
 
-// Keeps freed blocks for reuse (once per process; later calls do nothing). Each thread keeps
+// Keeps freed blocks for reuse, from now on (again after giveBackAsFreed). Each thread keeps
 // allocating from a heap of its own: the window's thread never waits on a worker's heap lock.
 void keepFreedBuffers();
 
-// Gives the kept free memory back to the kernel.
+// Keeps freed blocks as keepFreedBuffers does, and besides every heap whole from the moment it is
+// made, emptied or not, until giveBackAsFreed or keepFreedBuffers: for a batch that runs many
+// pictures at once and ends with the process (the window's idle trim leaves such heaps held).
+void keepWholeHeaps();
+
+// Gives the kept free memory back to the kernel: the blocks freed inside each heap (a worker's
+// free heap top stays; see giveBackAsFreed).
 void giveBackFreedBuffers();
+
+// From now on until keepFreedBuffers, memory freed at the top of a heap goes back to the kernel at
+// once, on the thread that frees it: for the last pictures of a batch, after which no picture
+// comes that could reuse it. What is still held when the process ends is freed by the kernel on
+// one core after the last picture; given back this way it is freed meanwhile, on each worker.
+void giveBackAsFreed();
 
 // Call first in main(). Returns at once when the advice is already there, when the kernel keeps no
 // huge pages, when TESSARY_LARGE_PAGES=0 asks to skip it, or when the restart is not possible;

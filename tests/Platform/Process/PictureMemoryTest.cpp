@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -121,5 +122,81 @@ TEST(PictureMemoryTest, AWorkersBlocksComeFromAHeapOfItsOwn)
     EXPECT_LT(reinterpret_cast<uintptr_t>(mine), programBreak) << "the first heap lies below the break";
     EXPECT_GT(workers, programBreak) << "a worker's heap is mapped apart from it";
     std::free(mine);
+#endif
+}
+
+// In a batch a worker's picture takes more than one of its heaps (64 MB each): blocks of a
+// decode, a resize and the encoders. Once they are freed, the worker's next picture must find all
+// of that memory ready, the heaps left empty included, instead of mapping them again.
+TEST(PictureMemoryTest, AWorkersEmptiedHeapsServeItsNextPictureWithoutFreshPages)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer brings its own allocator";
+#else
+    PictureMemory::keepWholeHeaps();
+    constexpr size_t blockBytes = size_t(24) << 20;
+    constexpr int blocks = 6; // 144 MB: three heaps at least
+    long fresh = -1;
+    std::thread([&] {
+        const auto picture = [] {
+            std::vector<volatile char*> taken;
+            for (int i = 0; i < blocks; ++i) {
+                auto* block = static_cast<volatile char*>(std::malloc(blockBytes));
+                if (!block)
+                    break;
+                for (size_t at = 0; at < blockBytes; at += 4096)
+                    block[at] = 1;
+                taken.push_back(block);
+            }
+            for (volatile char* block : taken)
+                std::free(const_cast<char*>(block));
+            return taken.size() == size_t(blocks);
+        };
+        if (!picture())
+            return;
+        const long before = faultsSoFar();
+        if (picture())
+            fresh = faultsSoFar() - before;
+    }).join();
+    ASSERT_GE(fresh, 0) << "the blocks could not be had";
+    // Fresh memory faults once per page: 6,144 times for each of the blocks.
+    EXPECT_LT(fresh, 256);
+    PictureMemory::keepFreedBuffers();
+    PictureMemory::giveBackFreedBuffers();
+#endif
+}
+
+// Once nothing comes that could reuse it, what a batch's worker frees goes back to the kernel as
+// it is freed, and keeping is back for the next batch.
+TEST(PictureMemoryTest, AfterGivingBackAsFreedAWorkersFreedHeapGoesBackUntilKeepingAgain)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer brings its own allocator";
+#else
+    constexpr size_t pictureBytes = size_t(32) << 20;
+    constexpr long freshPages = long(pictureBytes / 4096);
+    struct Case {
+        bool givingBack;
+        bool freshAgain; // the second picture faults its pages in afresh
+    };
+    for (const Case c : {Case{true, true}, Case{false, false}}) {
+        PictureMemory::keepWholeHeaps();
+        long again = -1;
+        std::thread([&] {
+            fillAndFree(pictureBytes);
+            if (c.givingBack)
+                PictureMemory::giveBackAsFreed();
+            fillAndFree(pictureBytes); // freed after the switch
+            const long before = faultsSoFar();
+            fillAndFree(pictureBytes);
+            again = faultsSoFar() - before;
+        }).join();
+        if (c.freshAgain)
+            EXPECT_GT(again, freshPages / 2) << "giving back as freed";
+        else
+            EXPECT_LT(again, 256) << "keeping";
+    }
+    PictureMemory::keepFreedBuffers();
+    PictureMemory::giveBackFreedBuffers();
 #endif
 }
