@@ -11,6 +11,7 @@
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "support/widgets/KeyboardFocus.h"
 #include "support/widgets/NoSilentControl.h"
+#include "support/widgets/PaintCount.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -284,16 +285,7 @@ TEST_F(SearchFieldTest, ASnapshotThatLeavesTheFieldAsItIsPaintsNothingAndOneThat
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     settle();
-    struct PaintCount : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            paints += event->type() == QEvent::Paint;
-            return false;
-        }
-    } counter;
-    for (QWidget* w : {static_cast<QWidget*>(field), static_cast<QWidget*>(field->editor())})
-        w->installEventFilter(&counter);
+    PaintCount counter{field, field->editor()};
 
     // A running batch's snapshots: another picture in, one done; the field is the same.
     batch.append(item(3, "owl.png"));

@@ -16,6 +16,7 @@
 #include "BrevixUI/TopBar/TopBar.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "support/widgets/NoSilentControl.h"
+#include "support/widgets/PaintCount.h"
 
 #include "AppModelFixture.h"
 
@@ -152,15 +153,7 @@ TEST_F(TopBarTest, ARefreshThatChangesNothingInTheStripPaintsNothing)
     bar->refreshNow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(bar.get()));
     QCoreApplication::processEvents();
-    struct PaintCount : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            paints += event->type() == QEvent::Paint;
-            return false;
-        }
-    } counter;
-    bar->installEventFilter(&counter);
+    PaintCount counter{bar.get()};
     const QRect clearAll = bar->button(Control::clearAll)->geometry();
 
     bar->refreshNow();
