@@ -87,56 +87,50 @@ QList<std::pair<qint64, qint64>> BatchSnapshot::finishedPairs() const
     return pairs;
 }
 
-namespace {
-
-// The finished pictures' sums in one pass, with nothing allocated: each figure is asked for on
-// every refresh of a batch of thousands, the percentage with two of them.
-struct FinishedSums
+BatchSnapshot::Figures BatchSnapshot::figures() const
 {
-    qint64 original = 0;
-    qint64 result = 0;
-    qint64 saved = 0;
-};
-
-FinishedSums finishedSums(const QList<BatchItem>& items)
-{
-    FinishedSums sums;
+    // One pass with nothing allocated: the figures are asked for on every refresh of a batch of
+    // thousands.
+    Figures sums;
     for (const BatchItem& item : items) {
+        sums.settled += int(!item.status.isQueuedOrProcessing());
         const std::optional<qint64> result = finishedResult(item);
         if (!result)
             continue;
-        sums.original = saturatedAdd(sums.original, item.originalBytes);
-        sums.result = saturatedAdd(sums.result, *result);
+        sums.originalBytes = saturatedAdd(sums.originalBytes, item.originalBytes);
+        sums.resultBytes = saturatedAdd(sums.resultBytes, *result);
         // A negative size is damage, not a saving; left out, the difference cannot overflow.
         if (*result >= 0 && *result < item.originalBytes)
-            sums.saved = saturatedAdd(sums.saved, item.originalBytes - *result);
+            sums.savedBytes = saturatedAdd(sums.savedBytes, item.originalBytes - *result);
     }
     return sums;
 }
 
-} // namespace
+std::optional<int> BatchSnapshot::Figures::savedPercent() const
+{
+    if (originalBytes < 1 || resultBytes < 1 || resultBytes >= originalBytes)
+        return std::nullopt;
+    return roundedInt((1.0 - double(resultBytes) / double(originalBytes)) * 100.0);
+}
 
 qint64 BatchSnapshot::totalOriginalBytes() const
 {
-    return finishedSums(items).original;
+    return figures().originalBytes;
 }
 
 qint64 BatchSnapshot::totalResultBytes() const
 {
-    return finishedSums(items).result;
+    return figures().resultBytes;
 }
 
 qint64 BatchSnapshot::savedBytes() const
 {
-    return finishedSums(items).saved;
+    return figures().savedBytes;
 }
 
 std::optional<int> BatchSnapshot::savedPercent() const
 {
-    const FinishedSums sums = finishedSums(items);
-    if (sums.original < 1 || sums.result < 1 || sums.result >= sums.original)
-        return std::nullopt;
-    return roundedInt((1.0 - double(sums.result) / double(sums.original)) * 100.0);
+    return figures().savedPercent();
 }
 
 qint64 BatchSnapshot::originalBytesInPlay() const

@@ -41,6 +41,17 @@ struct BatchSnapshot
     qint64 savedBytes() const;
     // The whole per cent saved over the finished pictures; none when nothing was saved.
     std::optional<int> savedPercent() const;
+    // The three finished figures above, and the settled count, in one pass: for a view that
+    // shows several of them on every refresh of a batch of thousands.
+    struct Figures
+    {
+        qint64 originalBytes = 0;
+        qint64 resultBytes = 0;
+        qint64 savedBytes = 0;
+        int settled = 0;
+        std::optional<int> savedPercent() const;
+    };
+    Figures figures() const;
     // The originals of every picture but those that failed without any result.
     qint64 originalBytesInPlay() const;
     // The one source format of the batch, "N formats", or none.

@@ -15,6 +15,7 @@
 #include "BrevixUI/Filmstrip/FilmstripView.h"
 #include "BrevixUI/Hero/HeroPhoto.h"
 #include "BrevixUI/Hero/HeroPhotoFollow.h"
+#include "BrevixUI/Look/FramePace.h"
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Look/WindowPlacement.h"
 #include "BrevixUI/DropMotionScene/DropMotionScene.h"
@@ -190,6 +191,9 @@ MainWindowHost::MainWindowHost(ImageBrevixApp& app, const QString& id)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(ImageBrevixApp::title);
     WindowChrome::apply(*this);
+    // While a batch runs, the summary's eases, the sheen, the work line and the views' refreshes
+    // after each snapshot ask their repaints at different turns: one frame a display frame.
+    FramePace::install(this);
     auto* view = new MainWindow(app.model(), app.defaults(), true, app.assembly().makeImageFileChooser(),
                                 windowSlots(app), this);
     // The window's own undo manager and Settings opener, handed to the model as it comes on screen.

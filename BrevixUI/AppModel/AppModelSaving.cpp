@@ -123,7 +123,16 @@ AppModelSaving::PrimaryAction AppModelSaving::primaryAction() const
 
 QString AppModelSaving::primaryActionTitle() const
 {
-    const PrimaryAction action = primaryAction();
+    return titleOf(primaryAction());
+}
+
+QString AppModelSaving::primaryActionSpokenTitle() const
+{
+    return spokenTitleOf(primaryAction());
+}
+
+QString AppModelSaving::titleOf(const PrimaryAction& action)
+{
     switch (action.kind) {
     case PrimaryAction::Kind::compress:
         return action.scoped ? QStringLiteral("Compress selected") : QStringLiteral("Compress images");
@@ -135,9 +144,8 @@ QString AppModelSaving::primaryActionTitle() const
     return QStringLiteral("Save");
 }
 
-QString AppModelSaving::primaryActionSpokenTitle() const
+QString AppModelSaving::spokenTitleOf(const PrimaryAction& action)
 {
-    const PrimaryAction action = primaryAction();
     switch (action.kind) {
     case PrimaryAction::Kind::compress:
         return QStringLiteral("Compress ") + countedNoun(action.count, QStringLiteral("image"));

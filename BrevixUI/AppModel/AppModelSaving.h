@@ -36,6 +36,9 @@ public:
     PrimaryAction primaryAction() const;
     QString primaryActionTitle() const;
     QString primaryActionSpokenTitle() const;
+    // The two titles of an action found once (each pass over the batch counts its pictures).
+    static QString titleOf(const PrimaryAction& action);
+    static QString spokenTitleOf(const PrimaryAction& action);
     // A press of the main button: ends a drag, logs one line under "primary-action", then says
     // why there is nothing to do, saves on the next turn, or queues the pictures in scope.
     void performPrimaryAction();

@@ -96,9 +96,22 @@ void ContactSheetView::updateChangingTiles()
     }
 }
 
+bool ContactSheetView::runningInView() const
+{
+    if (!m_anyRunning)
+        return false;
+    const auto [first, last] = geometry().visibleRange(m_scroll);
+    for (int i = first; i < last && i < m_plan.items.size(); ++i)
+        if (m_states.value(m_plan.items.at(i).id) == SheetTile::RunState::running)
+            return true;
+    return false;
+}
+
 void ContactSheetView::updateClock()
 {
-    const bool sweeps = m_anyRunning && !reducesMotion();
+    // The sheen ticks only while a running tile is in view: a long strip's running tiles lie out
+    // of it most of a batch.
+    const bool sweeps = !reducesMotion() && runningInView();
     const bool needed = isVisible() && (m_motion.moving(m_time.elapsed()) || sweeps);
     if (needed && !m_clock.isActive())
         m_clock.start();

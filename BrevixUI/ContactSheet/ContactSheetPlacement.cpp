@@ -21,6 +21,7 @@ void ContactSheetView::setScrollOffset(double x)
     // Tiles that changed out of view come into it at rest, not on their way.
     aimInView(true);
     syncScrollBar();
+    updateClock(); // running tiles may have come into view or left it
     invalidateAll();
 }
 

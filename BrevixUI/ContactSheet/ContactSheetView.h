@@ -153,6 +153,7 @@ private:
     void clickTile(int index, Qt::KeyboardModifiers held);
     void activate(int index);
     void updateClock();
+    bool runningInView() const;
     // The tiles whose pictures changed from `before` to the plan in force, when nothing else
     // did; none when the whole sheet changed.
     std::optional<QList<int>> changedTiles(const Stage::ContactSheetPlan& before) const;

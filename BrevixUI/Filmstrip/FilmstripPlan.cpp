@@ -119,6 +119,18 @@ double WorkLine::fillWidth(double width, double fraction)
     return std::max(0.0, width) * clamped(fraction);
 }
 
+QRect WorkLine::repaintArea(const QSize& size, double from, double to, double devicePixelRatio)
+{
+    const double ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
+    const double a = fillWidth(size.width(), from);
+    const double b = fillWidth(size.width(), to);
+    if (std::lround(a * ratio) == std::lround(b * ratio))
+        return {};
+    const QRect columns(QPoint(int(std::floor(std::min(a, b))) - 1, 0),
+                        QPoint(int(std::ceil(std::max(a, b))), size.height() - 1));
+    return columns & QRect(QPoint(0, 0), size);
+}
+
 QString WorkLine::spokenValue(double fraction)
 {
     // A hair above the product keeps 0.29 at 29 where the binary fraction lands just below it.

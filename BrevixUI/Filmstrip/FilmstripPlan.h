@@ -93,6 +93,11 @@ inline constexpr int motionMs = 120;
 // The fraction drawn: clamped to 0...1, and 0 for one that is not a number.
 double clamped(double fraction);
 double fillWidth(double width, double fraction);
+// What a line of `size` paints again when its shown fraction goes from `from` to `to` at
+// `devicePixelRatio`: the columns around the fill's end, or nothing when the end stays on the
+// same device pixel (the fill is not antialiased). A thousand-picture batch moves it about a
+// pixel a picture, each move easing over several frames.
+QRect repaintArea(const QSize& size, double from, double to, double devicePixelRatio);
 // "<percent> percent", the percent cut toward zero.
 QString spokenValue(double fraction);
 inline QString spokenName() { return QStringLiteral("Compressing"); }

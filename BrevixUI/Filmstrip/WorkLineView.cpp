@@ -6,6 +6,8 @@
 
 #include <QPainter>
 
+#include <utility>
+
 WorkLineView::WorkLineView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("workLine"));
@@ -30,8 +32,9 @@ void WorkLineView::setFraction(double fraction)
 
 void WorkLineView::setShown(double shown)
 {
-    m_shown = shown;
-    update();
+    const double was = std::exchange(m_shown, shown);
+    if (const QRect area = WorkLine::repaintArea(size(), was, shown, devicePixelRatioF()); !area.isEmpty())
+        update(area);
 }
 
 void WorkLineView::paintEvent(QPaintEvent*)

@@ -388,7 +388,8 @@ void RailContent::setWatermarkEditorAvailable(bool available)
 void RailContent::syncFoot()
 {
     m_footPending = false;
-    m_foot->setSaveTitle(m_model.saving().primaryActionTitle(), m_model.saving().primaryActionSpokenTitle());
+    const AppModelSaving::PrimaryAction action = m_model.saving().primaryAction();
+    m_foot->setSaveTitle(AppModelSaving::titleOf(action), AppModelSaving::spokenTitleOf(action));
     m_foot->setWorking(m_model.snapshot().isProcessing);
 }
 

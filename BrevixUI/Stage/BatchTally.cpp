@@ -37,18 +37,18 @@ bool allAlreadyOptimalAndSettled(const BatchSnapshot& snapshot)
                        [](const BatchItem& item) { return item.alreadyOptimal; });
 }
 
-Working working(const BatchSnapshot& snapshot)
+Working working(const BatchSnapshot& snapshot, const BatchSnapshot::Figures& figures)
 {
     Working mode;
-    const std::optional<int> percent = snapshot.savedPercent();
+    const std::optional<int> percent = figures.savedPercent();
     mode.percent = percent ? HeroTexts::saving(*percent) : HeroTexts::notYet();
-    mode.saved = Bytes::shortText(snapshot.savedBytes());
+    mode.saved = Bytes::shortText(figures.savedBytes);
     const auto processing = std::find_if(snapshot.items.cbegin(), snapshot.items.cend(), [](const BatchItem& item) {
         return item.status.is(ItemStatus::Kind::processing);
     });
     if (processing != snapshot.items.cend())
         mode.currentFile = processing->fileName;
-    mode.done = snapshot.settledCount();
+    mode.done = figures.settled;
     mode.count = itemCount(snapshot);
     return mode;
 }
@@ -113,8 +113,11 @@ Queued queued(const BatchSnapshot& snapshot)
 
 HeroBlock::Mode Stage::batchTally(const BatchSnapshot& snapshot)
 {
-    if (snapshot.isProcessing && snapshot.settledCount() > 0)
-        return working(snapshot);
+    if (snapshot.isProcessing) {
+        // Shown on every refresh of a running batch: its figures in one pass.
+        if (const BatchSnapshot::Figures figures = snapshot.figures(); figures.settled > 0)
+            return working(snapshot, figures);
+    }
     if (snapshot.hasSeveralOutputs())
         return severalOutputs(snapshot);
     if (const std::optional<int> percent = snapshot.savedPercent())

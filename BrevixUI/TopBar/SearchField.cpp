@@ -96,6 +96,7 @@ void SearchField::recompute()
     next.fieldSize = fieldSize();
     const bool emptied = m_hasPlan && m_plan.hasPictures && !next.hasPictures;
     const bool searchingChanged = next.searching != m_plan.searching;
+    const bool same = m_hasPlan && next == m_plan;
     m_plan = next;
     if (emptied) {
         if (!m_model.queue().searchText().isEmpty()) {
@@ -113,7 +114,9 @@ void SearchField::recompute()
                                    MotionSpec{SearchFieldPlan::motionMs, QEasingCurve::OutCubic},
                                    DesignEnvironment::values(this));
     }
-    apply(m_plan);
+    // A running batch's snapshots mostly leave the field as it is: nothing to apply or paint.
+    if (!same)
+        apply(m_plan);
 }
 
 void SearchField::apply(const SearchFieldPlan& plan)

@@ -23,6 +23,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <utility>
 
 using TopBars::Control;
 
@@ -183,7 +184,16 @@ void TopBar::recompute()
     inputs.redoTitle = m_model.undoing().redoMenuTitle();
     inputs.helpShown = m_helpShown;
     inputs.lockShown = m_lockShown;
-    m_plan = TopBars::plan(inputs);
+    TopBars::Plan next = TopBars::plan(inputs);
+    // Most snapshots of a running batch change nothing in the strip: it is not painted again for
+    // them. Its parts still go where its width puts them (a strip sized while hidden has had no
+    // resize yet); a part that moves repaints itself.
+    if (m_planned && next == m_plan) {
+        placeParts();
+        return;
+    }
+    m_plan = std::move(next);
+    m_planned = true;
 
     QList<TopBars::Button> all = m_plan.undoGroup;
     all.append(m_plan.cluster);
@@ -294,6 +304,12 @@ TopBars::Geometry TopBar::partsGeometry() const
 
 void TopBar::relayout()
 {
+    placeParts();
+    update();
+}
+
+void TopBar::placeParts()
+{
     const TopBars::Geometry g = partsGeometry();
     const auto place = [](QWidget* widget, const QRectF& frame) {
         if (widget)
@@ -308,7 +324,6 @@ void TopBar::relayout()
         place(button(Control::clearAll), *g.clearAll);
     place(button(Control::help), g.help);
     place(button(Control::lock), g.lock);
-    update();
 }
 
 QSize TopBar::sizeHint() const

@@ -61,6 +61,7 @@ protected:
 private:
     void recompute();
     void relayout();
+    void placeParts();
     void followUndoManager();
     void press(TopBars::Control control);
     StripButton* make(const TopBars::Button& button);
@@ -74,6 +75,7 @@ private:
     QWidget* m_wordmark;
     PlanRefresh* m_refresh;
     TopBars::Plan m_plan;
+    bool m_planned = false;
     KeyedWidgets<TopBars::Control, StripButton> m_buttons;
     QList<QMetaObject::Connection> m_undoConnections;
     bool m_helpShown = false;

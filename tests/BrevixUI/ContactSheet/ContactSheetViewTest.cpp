@@ -197,6 +197,26 @@ TEST(ContactSheetView, theStripKeepsItsHeightUnderItsScrollBarAndPansByDragging)
     EXPECT_DOUBLE_EQ(s.view->scrollOffset(), s.view->geometry().maxScroll());
 }
 
+TEST(ContactSheetView, theSheenTicksOnlyWhileARunningTileIsInView)
+{
+    Sheet s(queuedItems(200));
+    s.view->show();
+    ASSERT_TRUE(s.view->geometry().strip);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.view->clockRuns(), 2000);
+    const int far = 150;
+    ASSERT_FALSE(s.view->rect().intersects(s.view->tileRect(far).toAlignedRect()));
+    Stage::ContactSheetPlan plan = s.view->plan();
+    plan.items[far].status = ItemStatus::processing();
+    s.view->setPlan(plan);
+    EXPECT_FALSE(s.view->clockRuns()) << "the running tile lies out of view";
+
+    s.view->setScrollOffset(s.view->tileRect(far).left());
+    ASSERT_TRUE(s.view->rect().intersects(s.view->tileRect(far).toAlignedRect()));
+    EXPECT_TRUE(s.view->clockRuns()) << "scrolled into view, it sweeps";
+    s.view->setScrollOffset(0);
+    QTRY_VERIFY_WITH_TIMEOUT(!s.view->clockRuns(), 2000);
+}
+
 TEST(ContactSheetView, theFittedGridHasNothingToPanSoASlippingPressStillClicks)
 {
     Sheet s(numberedItems(4));

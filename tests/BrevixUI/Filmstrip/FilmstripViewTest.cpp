@@ -249,6 +249,53 @@ TEST(FilmstripView, WorkLineFillAndSpokenValue)
     EXPECT_EQ(line.accessibleName(), "Compressing");
 }
 
+// Each step of the line's ease repaints the columns its fill's end crossed, and a step that
+// leaves every pixel as it was repaints nothing: checked against the line's own paints over a
+// sweep of small steps and a few long ones, at one and two device pixels a point.
+TEST(FilmstripView, AWorkLineStepRepaintsWhereItsPixelsChangeAndNothingWhenNoneDo)
+{
+    WorkLineView line;
+    const auto painted = [&line](double shown, double ratio) {
+        QImage image((QSizeF(line.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        line.setShown(shown);
+        line.render(&image);
+        return image;
+    };
+    // The points a step changed, as the repaint area gives them (whole points).
+    const auto changed = [](const QImage& a, const QImage& b, double ratio) {
+        QRegion area;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y))
+                    area += QRectF(x / ratio, y / ratio, 1 / ratio, 1 / ratio).toAlignedRect();
+        return area;
+    };
+    for (const int width : {200, 333}) {
+        line.resize(width, int(WorkLine::height));
+        for (const double ratio : {1.0, 2.0}) {
+            QList<std::pair<double, double>> steps = {{0, 1}, {0.9, 0.1}, {0.25, 0.75}, {1, 0}};
+            for (double f = 0; f < 1; f += 0.0007)
+                steps.append({f, f + 0.0007});
+            int repainted = 0;
+            for (const auto& [from, to] : steps) {
+                const QImage before = painted(from, ratio);
+                const QImage after = painted(to, ratio);
+                const QRegion differs = changed(before, after, ratio);
+                const QRect area = WorkLine::repaintArea(line.size(), from, to, ratio);
+                EXPECT_EQ(area.isEmpty(), differs.isEmpty()) << width << " " << ratio << " " << from << " " << to;
+                EXPECT_TRUE(QRegion(area).united(differs) == QRegion(area))
+                    << width << " " << ratio << " " << from << " " << to;
+                EXPECT_LE(area.width(), std::abs(to - from) * width + 3);
+                repainted += int(!area.isEmpty());
+            }
+            // Most of the small steps move the end by less than a pixel.
+            EXPECT_LT(repainted, int(steps.size()) * 3 / 4) << width << " " << ratio;
+        }
+    }
+}
+
 // The strip with 1, 2 and 30 pictures, and the work line, written as PNGs at 2x to be looked at.
 TEST(FilmstripView, proofScenes)
 {

@@ -3,6 +3,7 @@
 // popover's rows, choices and keys.
 #include "BrevixUI/AppModel/QueueItems.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/SnapshotPace.h"
 #include "BrevixUI/Look/KeyboardHome.h"
 #include "BrevixUI/TopBar/FilterPopover.h"
 #include "BrevixUI/TopBar/SearchField.h"
@@ -10,6 +11,7 @@
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "support/widgets/KeyboardFocus.h"
 #include "support/widgets/NoSilentControl.h"
+#include "support/widgets/PaintCount.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -274,4 +276,26 @@ TEST_F(SearchFieldTest, FromTheKeyboardThePopoverStartsOnTheChosenRowAndArrowsMo
     EXPECT_EQ(model->queue().searchFilter(), Filter::needsAttention);
 }
 
+}
+
+TEST_F(SearchFieldTest, ASnapshotThatLeavesTheFieldAsItIsPaintsNothingAndOneThatDimsItPaints)
+{
+    QList<BatchItem> batch{item(1, "cat.png"), item(2, "dog.png")};
+    open(batch);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    settle();
+    PaintCount counter{field, field->editor()};
+
+    // A running batch's snapshots: another picture in, one done; the field is the same.
+    batch.append(item(3, "owl.png"));
+    model->setSnapshot(snapshotOf(batch, true));
+    batch[0].status = ItemStatus::ready();
+    model->setSnapshot(snapshotOf(batch, true));
+    QTest::qWait(SnapshotPace::intervalMs + 100);
+    EXPECT_EQ(counter.paints, 0);
+
+    model->setSnapshot(snapshotOf({}));
+    EXPECT_TRUE(waitFor([&] { return counter.paints > 0; }, 2000)) << "the emptied batch dims the field";
+    EXPECT_FALSE(field->isEnabled());
 }

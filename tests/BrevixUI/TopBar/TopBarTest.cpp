@@ -3,6 +3,7 @@
 // the tags of the design contract and how the strip is read out.
 #include "BrevixUI/ContractProbe/ContractProbe.h"
 #include "BrevixUI/AppModel/AppModelUndo.h"
+#include "BrevixUI/AppModel/AppModelPictures.h"
 #include "BrevixUI/AppModel/AppModelSettings.h"
 #include "BrevixUI/Features/FeaturesTab.h"
 #include "BrevixUI/Features/FeaturesWindow.h"
@@ -15,6 +16,7 @@
 #include "BrevixUI/TopBar/TopBar.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "support/widgets/NoSilentControl.h"
+#include "support/widgets/PaintCount.h"
 
 #include "AppModelFixture.h"
 
@@ -143,6 +145,28 @@ TEST_F(TopBarTest, PartsLieWhereTheStripsPlanPutsThem)
     // The row lies over the field, which nothing of it covers.
     for (Control c : {Control::undo, Control::redo, Control::clearAll, Control::help, Control::lock})
         EXPECT_FALSE(bar->button(c)->geometry().intersects(field->geometry()));
+}
+
+TEST_F(TopBarTest, ARefreshThatChangesNothingInTheStripPaintsNothing)
+{
+    ASSERT_TRUE(runBatch(*model, pictures(2)));
+    bar->refreshNow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(bar.get()));
+    QCoreApplication::processEvents();
+    PaintCount counter{bar.get()};
+    const QRect clearAll = bar->button(Control::clearAll)->geometry();
+
+    bar->refreshNow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0);
+    EXPECT_EQ(bar->button(Control::clearAll)->geometry(), clearAll);
+
+    // "Clear all" goes with the pictures: the strip is laid out and painted again.
+    model->pictures().clearAll();
+    ASSERT_TRUE(batchHolds(0));
+    bar->refreshNow();
+    EXPECT_FALSE(bar->button(Control::clearAll));
+    EXPECT_TRUE(waitFor([&] { return counter.paints > 0; }));
 }
 
 TEST_F(TopBarTest, EachPopoverHangsFromItsControlAndItsDismissalClearsItsFlag)
