@@ -7,6 +7,7 @@
 #include "BrevixUI/App/AppInstanceSocket.h"
 #include "BrevixUI/App/DesktopAssembly.h"
 #include "BrevixUI/App/ImageBrevixApp.h"
+#include "BrevixUI/App/WindowWarmUp.h"
 #include "BrevixCore/FinderService/FinderService.h"
 #include "BrevixCore/FinderService/FinderServiceBus.h"
 #include "Platform/Bundle/AppIdentity.h"
@@ -120,6 +121,8 @@ int runApplication(int argc, char** argv)
     DesktopAssembly assembly;
     ImageBrevixApp app(assembly);
     app.newMainWindow();
+    // What the first batch's first frames would load, loaded while the new window waits.
+    WindowWarmUp::startForWindow(&application);
     FinderServiceBus opener;
     if (first) {
         // Files of a later start arrive as the bus's OpenFiles brings them.

@@ -1,6 +1,9 @@
 #include "BrevixCore/Batch/LetGoElsewhere.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <QMutex>
+#include <QPointer>
 #include <QThread>
 #include <QThreadPool>
 
@@ -18,7 +21,7 @@ struct Releasing
     bool sentFor = false;
 };
 
-void letGoOfWaiting(Releasing& releasing)
+void letGoOfWaiting(Releasing& releasing, QPointer<QObject> home)
 {
     for (;;) {
         QList<QList<BatchItem>> lists;
@@ -30,7 +33,15 @@ void letGoOfWaiting(Releasing& releasing)
             }
             lists = std::exchange(releasing.waiting, {});
         }
-        lists.clear();
+        // The items go here, each list keeping its storage; the storage itself (one large block
+        // from the window thread's heap per list) is freed back on the window's thread. Freed
+        // here, it took that heap's lock, and a worker the scheduler kept waiting while it held
+        // it kept the window waiting too, by up to a frame.
+        for (QList<BatchItem>& list : lists)
+            list.clear();
+        if (!home || !QMetaObject::invokeMethod(
+                         home.data(), [emptied = std::move(lists)] { Q_UNUSED(emptied) }, Qt::QueuedConnection))
+            lists.clear();
     }
 }
 
@@ -54,5 +65,7 @@ void BatchItems::letGoElsewhere(QList<BatchItem> items)
         if (std::exchange(releasing->sentFor, true))
             return;
     }
-    pool->start([] { letGoOfWaiting(*releasing); });
+    QCoreApplication* app = QCoreApplication::instance();
+    const QPointer<QObject> home = app && app->thread() == QThread::currentThread() ? app : nullptr;
+    pool->start([home] { letGoOfWaiting(*releasing, home); });
 }

@@ -216,8 +216,10 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64
         // Already at its size: drawn without smoothing, which would send every pixel through the
         // filtered path at two device pixels a point.
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        if (grey < 1)
+        if (grey < 1 && colour.size() == pixels)
             p.drawImage(at, colour);
+        else if (grey < 1) // the tile's last copy, until the one at its new size is made
+            p.drawImage(QRectF(at, QSizeF(pixels) / ratio), colour);
         else
             keepFitted(item.id, picture, pixels); // the colour copy waits for the tile to leave work
         if (!greyPicture.isNull()) {

@@ -96,12 +96,14 @@ QImage ContactSheetView::colourCopy(int id, const QImage& picture, QSize pixels,
     auto held = m_fitted.find(key);
     if (held == m_fitted.end() || held->image.devicePixelRatio() != ratio) {
         const auto last = m_lastColourCopy.constFind(id);
-        auto previous = last == m_lastColourCopy.cend() || last->second != key.second ? m_fitted.end() : m_fitted.find(*last);
+        auto previous = last == m_lastColourCopy.cend() ? m_fitted.end() : m_fitted.find(*last);
         if (previous != m_fitted.end() && previous->image.devicePixelRatio() != ratio)
             previous = m_fitted.end();
-        // A picture replacing the one the tile showed, or coming to a tile that showed none, is
-        // fitted in the background; a tile coming into view with its picture held gets it at once,
-        // as it would have had it in view.
+        // A picture replacing the one the tile showed, a tile whose size changed (the grid's
+        // height moves when the batch ends and its progress line goes, and with it every tile in
+        // view), or a picture coming to a tile that showed none, is fitted in the background: the
+        // tile shows its last copy meanwhile, drawn to the new size if it had another. A tile
+        // coming into view with its picture held gets it at once, as it would have had it in view.
         QImage made;
         if (previous != m_fitted.end() || m_awaitingPicture.contains(id)) {
             made = m_thumbnails.fittedCopy(id, picture, pixels, ratio);

@@ -96,8 +96,9 @@ public:
     QImage fitted(const QImage& picture, QSize pixels, double ratio);
     // The copy of item `id`'s picture its tile draws: held; made at once for a tile that comes into
     // view with its picture (or a pinned sample); otherwise made in the background
-    // (ThumbnailCache::fittedCopy) while the tile keeps the copy it drew last at that size (the
-    // same picture before its result or a new decode came), or a null image when it drew none.
+    // (ThumbnailCache::fittedCopy) while the tile keeps the copy it drew last (the same picture
+    // before its result or a new decode came, or at the tile's size before it changed; the caller
+    // draws it to `pixels`), or a null image when it drew none.
     QImage colourCopy(int id, const QImage& picture, QSize pixels, double ratio);
     // A held copy of `picture` at `pixels` counts as drawn by this paint, and stays.
     void keepFitted(int id, const QImage& picture, QSize pixels);

@@ -535,7 +535,8 @@ TEST(ContactSheetView, aTilesNewPictureIsFittedInTheBackgroundAndTheLastCopyShow
     const QImage result = Snapshotter::thumbnail(5, false);
     EXPECT_EQ(s.view->colourCopy(1, result, pixels, 2).cacheKey(), first.cacheKey()) << "the last one meanwhile";
     QTRY_COMPARE_WITH_TIMEOUT(made.count(), 1, 5000);
-    EXPECT_EQ(s.view->colourCopy(1, result, pixels, 2), FittedCopy::of(result, pixels, 2));
+    const QImage resultCopy = s.view->colourCopy(1, result, pixels, 2);
+    EXPECT_EQ(resultCopy, FittedCopy::of(result, pixels, 2));
 
     // The second tile drew no picture (its file is nowhere): the one that comes is fitted apart.
     s.view->grab();
@@ -543,6 +544,13 @@ TEST(ContactSheetView, aTilesNewPictureIsFittedInTheBackgroundAndTheLastCopyShow
     EXPECT_TRUE(s.view->colourCopy(2, decoded, pixels, 2).isNull());
     QTRY_COMPARE_WITH_TIMEOUT(made.count(), 2, 5000);
     EXPECT_EQ(s.view->colourCopy(2, decoded, pixels, 2), FittedCopy::of(decoded, pixels, 2));
+
+    // The tiles' size changes (the grid's height moves as a batch ends): each keeps its last copy
+    // meanwhile and gets its new one from the background, never scaled on the window's thread.
+    const QSize taller(133, 89);
+    EXPECT_EQ(s.view->colourCopy(1, result, taller, 2).cacheKey(), resultCopy.cacheKey()) << "the old size meanwhile";
+    QTRY_COMPARE_WITH_TIMEOUT(made.count(), 3, 5000);
+    EXPECT_EQ(s.view->colourCopy(1, result, taller, 2), FittedCopy::of(result, taller, 2));
 }
 
 // A grid of more pictures in work than any count limit keeps every grey version while they fit
