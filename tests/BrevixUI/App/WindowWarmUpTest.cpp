@@ -65,11 +65,15 @@ TEST(WindowWarmUp, TheHeapsWarmedMemoryStaysWithTheAllocatorForTheWindowsLaterBu
     GTEST_SKIP() << "the address sanitizer's allocator keeps its own books";
 #else
     constexpr qsizetype bytes = qsizetype(8) << 20;
+    std::vector<WindowWarmUp::Piece> pieces = WindowWarmUp::heapPieces(bytes);
     const size_t freeBefore = mallinfo2().fordblks;
-    for (WindowWarmUp::Piece& piece : WindowWarmUp::heapPieces(bytes))
+    for (WindowWarmUp::Piece& piece : pieces)
         while (!piece()) {
         }
-    // Freed, yet kept: faulted in once, it serves the next buffers without the kernel.
-    EXPECT_GE(mallinfo2().fordblks, freeBefore + size_t(bytes));
+    // Freed, yet kept: faulted in once, it serves the next buffers without the kernel. The small
+    // blocks the warm-up itself keeps meanwhile (its list of touched blocks) come from what was
+    // free before, so a few kilobytes of slack; a heap that gave the blocks back would be 8 MB short.
+    constexpr size_t slack = size_t(64) << 10;
+    EXPECT_GE(mallinfo2().fordblks + slack, freeBefore + size_t(bytes));
 #endif
 }
