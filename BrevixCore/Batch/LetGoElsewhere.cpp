@@ -1,9 +1,6 @@
 #include "BrevixCore/Batch/LetGoElsewhere.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
 #include <QMutex>
-#include <QPointer>
 #include <QThread>
 #include <QThreadPool>
 
@@ -21,7 +18,7 @@ struct Releasing
     bool sentFor = false;
 };
 
-void letGoOfWaiting(Releasing& releasing, QPointer<QObject> home)
+void letGoOfWaiting(Releasing& releasing)
 {
     for (;;) {
         QList<QList<BatchItem>> lists;
@@ -33,15 +30,7 @@ void letGoOfWaiting(Releasing& releasing, QPointer<QObject> home)
             }
             lists = std::exchange(releasing.waiting, {});
         }
-        // The items go here, each list keeping its storage; the storage itself (one large block
-        // from the window thread's heap per list) is freed back on the window's thread. Freed
-        // here, it took that heap's lock, and a worker the scheduler kept waiting while it held
-        // it kept the window waiting too, by up to a frame.
-        for (QList<BatchItem>& list : lists)
-            list.clear();
-        if (!home || !QMetaObject::invokeMethod(
-                         home.data(), [emptied = std::move(lists)] { Q_UNUSED(emptied) }, Qt::QueuedConnection))
-            lists.clear();
+        lists.clear();
     }
 }
 
@@ -65,7 +54,5 @@ void BatchItems::letGoElsewhere(QList<BatchItem> items)
         if (std::exchange(releasing->sentFor, true))
             return;
     }
-    QCoreApplication* app = QCoreApplication::instance();
-    const QPointer<QObject> home = app && app->thread() == QThread::currentThread() ? app : nullptr;
-    pool->start([home] { letGoOfWaiting(*releasing, home); });
+    pool->start([] { letGoOfWaiting(*releasing); });
 }

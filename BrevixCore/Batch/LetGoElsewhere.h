@@ -1,9 +1,7 @@
 #pragma once
 // Letting go of a list of pictures costs every picture's fields. A batch of thousands is copied
 // with every snapshot and every refresh of a view, so the list that was replaced, when this was
-// its last holder, is let go of on a worker of its own instead of the window's thread: its items
-// there, and its storage, which came from the window thread's heap, back on the window's thread in
-// a later turn of its event loop (never holding that heap's lock on another thread).
+// its last holder, is let go of on a worker of its own instead of the window's thread.
 
 #include "BrevixCore/Batch/BatchItem.h"
 
