@@ -208,7 +208,7 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64
     // A tile all in grey whose grey version is still being made shows as one whose picture has
     // not come yet; one developing without it shows its colour alone, and one whose colour copy
     // is still being made (with none drawn before at its size) as one whose picture has not come.
-    const QImage colour = grey < 1 && !picture.isNull() ? colourCopy(item.id, picture, pixels, ratio) : QImage();
+    const QImage colour = grey < 1 && !picture.isNull() ? colourCopy(item.id, picture, pixels, ratio, frame.zoom > 0) : QImage();
     if ((grey >= 1 && greyPicture.isNull()) || (grey < 1 && colour.isNull()))
         picture = QImage();
     if (!picture.isNull()) {

@@ -90,7 +90,7 @@ QImage ContactSheetView::fitted(const QImage& picture, QSize pixels, double rati
     return scaled;
 }
 
-QImage ContactSheetView::colourCopy(int id, const QImage& picture, QSize pixels, double ratio)
+QImage ContactSheetView::colourCopy(int id, const QImage& picture, QSize pixels, double ratio, bool zoomed)
 {
     const std::pair<qint64, quint64> key = fittedKey(picture.cacheKey(), pixels);
     auto held = m_fitted.find(key);
@@ -99,11 +99,17 @@ QImage ContactSheetView::colourCopy(int id, const QImage& picture, QSize pixels,
         auto previous = last == m_lastColourCopy.cend() ? m_fitted.end() : m_fitted.find(*last);
         if (previous != m_fitted.end() && previous->image.devicePixelRatio() != ratio)
             previous = m_fitted.end();
+        // Under the hover's zoom the size moves every frame of its ease: each frame's copy is made
+        // at once, as the tile's own motion, since a background fit would be overtaken by the next
+        // frame and the tile would show its copy from before the hover stretched all along.
+        if (previous != m_fitted.end() && zoomed && last->second != key.second)
+            previous = m_fitted.end();
         // A picture replacing the one the tile showed, a tile whose size changed (the grid's
         // height moves when the batch ends and its progress line goes, and with it every tile in
         // view), or a picture coming to a tile that showed none, is fitted in the background: the
         // tile shows its last copy meanwhile, drawn to the new size if it had another. A tile
-        // coming into view with its picture held gets it at once, as it would have had it in view.
+        // coming into view with its picture held gets it at once, as it would have had it in view,
+        // and so does a zoomed tile whose size changed.
         QImage made;
         if (previous != m_fitted.end() || m_awaitingPicture.contains(id)) {
             made = m_thumbnails.fittedCopy(id, picture, pixels, ratio);

@@ -98,8 +98,9 @@ public:
     // view with its picture (or a pinned sample); otherwise made in the background
     // (ThumbnailCache::fittedCopy) while the tile keeps the copy it drew last (the same picture
     // before its result or a new decode came, or at the tile's size before it changed; the caller
-    // draws it to `pixels`), or a null image when it drew none.
-    QImage colourCopy(int id, const QImage& picture, QSize pixels, double ratio);
+    // draws it to `pixels`), or a null image when it drew none. A `zoomed` tile (the hover's zoom,
+    // whose ease changes its size every frame) gets each new size at once.
+    QImage colourCopy(int id, const QImage& picture, QSize pixels, double ratio, bool zoomed = false);
     // A held copy of `picture` at `pixels` counts as drawn by this paint, and stays.
     void keepFitted(int id, const QImage& picture, QSize pixels);
     // A copy made in the background, of the picture whose cacheKey() is `pictureKey`.

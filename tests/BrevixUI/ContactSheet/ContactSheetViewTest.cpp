@@ -551,6 +551,11 @@ TEST(ContactSheetView, aTilesNewPictureIsFittedInTheBackgroundAndTheLastCopyShow
     EXPECT_EQ(s.view->colourCopy(1, result, taller, 2).cacheKey(), resultCopy.cacheKey()) << "the old size meanwhile";
     QTRY_COMPARE_WITH_TIMEOUT(made.count(), 3, 5000);
     EXPECT_EQ(s.view->colourCopy(1, result, taller, 2), FittedCopy::of(result, taller, 2));
+
+    // Under the hover's zoom, whose ease changes the size every frame, each size is made at once.
+    for (const QSize zoomed : {QSize(140, 93), QSize(147, 98)})
+        EXPECT_EQ(s.view->colourCopy(1, result, zoomed, 2, true), FittedCopy::of(result, zoomed, 2)) << zoomed.width();
+    EXPECT_EQ(made.count(), 3) << "nothing sent to the background";
 }
 
 // A grid of more pictures in work than any count limit keeps every grey version while they fit
