@@ -1,5 +1,7 @@
 #include "Platform/ImageIO/ByteFeed.h"
 
+#include "Platform/Threads/SpareCores.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -63,18 +65,21 @@ bool ByteFeed::hasFailed() const
     return m_state == State::failed;
 }
 
-qsizetype ByteFeed::waitPast(qsizetype offset, std::unique_lock<std::mutex>& locked) const
+bool ByteFeed::waitPast(qsizetype offset, std::unique_lock<std::mutex>& locked) const
 {
-    m_grown.wait(locked, [&] { return m_size > offset || m_state != State::open; });
-    return m_size;
+    const auto ready = [&] { return m_size > offset || m_state != State::open; };
+    while (!m_grown.wait_for(locked, stopPoll, ready))
+        if (SpareCores::stopped())
+            return false;
+    return true;
 }
 
 std::optional<QByteArrayView> ByteFeed::from(qsizetype offset) const
 {
     std::unique_lock<std::mutex> locked(m_lock);
-    const qsizetype size = waitPast(offset, locked);
-    if (m_state == State::failed)
+    if (!waitPast(offset, locked) || m_state == State::failed)
         return std::nullopt;
+    const qsizetype size = m_size;
     if (size <= offset)
         return QByteArrayView();
     const char* piece = m_pieces[size_t(offset / pieceBytes)].get();

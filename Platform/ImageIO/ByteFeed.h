@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -28,7 +29,9 @@ public:
     void fail();
 
     // The bytes from `offset` on that are there (at least one, up to the end of their piece),
-    // waiting until some are: an empty view once a finished feed has no more, none once it failed.
+    // waiting until some are: an empty view once a finished feed has no more, none once it failed
+    // or once the picture the reading thread works for is stopped (its writer may have been
+    // stopped before it began, and would never end the feed).
     std::optional<QByteArrayView> from(qsizetype offset) const;
     // The first `length` bytes (or all of a finished feed shorter than that), once they are there;
     // none once the feed failed.
@@ -42,8 +45,10 @@ private:
     static constexpr qsizetype pieceBytes = qsizetype(1) << 16;
 
     void end(State how);
-    // Waits until more than `offset` bytes are there or the feed has ended; the bytes there then.
-    qsizetype waitPast(qsizetype offset, std::unique_lock<std::mutex>& locked) const;
+    // Waits until more than `offset` bytes are there or the feed has ended: false instead when the
+    // reading thread's picture is stopped meanwhile, which is looked at every `stopPoll`.
+    bool waitPast(qsizetype offset, std::unique_lock<std::mutex>& locked) const;
+    static constexpr std::chrono::milliseconds stopPoll{5};
 
     mutable std::mutex m_lock;
     mutable std::condition_variable m_grown;

@@ -63,18 +63,21 @@ std::optional<QByteArray> splicedWhileWritten(const ByteFeed& platform, const QB
     }
 }
 
+// Ends a feed as failed when it goes out of scope: nothing once the encoder finished it.
+struct FailFeed
+{
+    ByteFeed* feed;
+    ~FailFeed()
+    {
+        if (feed)
+            feed->fail();
+    }
+};
+
 // The platform file made with its bytes in the feed, which ends however the encode does.
 QByteArray platformFile(const JpegRoad::PlatformEncode& platformEncode, ByteFeed* feed, bool transparent)
 {
-    struct FailFeed
-    {
-        ByteFeed* feed;
-        ~FailFeed()
-        {
-            if (feed)
-                feed->fail(); // nothing once the encoder finished it
-        }
-    } failFeed{feed};
+    const FailFeed failFeed{feed};
     return platformEncode(feed, transparent);
 }
 
@@ -110,6 +113,9 @@ JpegRoad::Files JpegRoad::encode(const Picture& picture, const PlatformEncode& p
     std::atomic<qsizetype> platformSize{-1}; // once the platform file is done: its size, 0 when it failed
     SpareCores::both(
         [&] {
+            // However this side ends, even before the encoder's band began (a stop, or no memory
+            // for the bands), the feed ends with it: jpegli's splice below waits on its header.
+            const FailFeed endFeed{&platform};
             SpareCores::both(
                 [&] {
                     struct Done

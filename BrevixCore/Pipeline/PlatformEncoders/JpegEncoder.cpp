@@ -19,6 +19,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace {
 
@@ -87,23 +88,34 @@ struct FeedDestination {
         self->base.next_output_byte = self->piece.data();
         self->base.free_in_buffer = self->piece.size();
     }
-    void hand(size_t length)
+    // Called from inside libjpeg, which no exception may cross: memory that cannot be had for the
+    // file is reported the library's way, as it reports its own, and the encode fails alone.
+    void hand(j_compress_ptr info, size_t length)
     {
-        const char* bytes = reinterpret_cast<const char*>(piece.data());
-        file->append(bytes, qsizetype(length));
-        feed->append(bytes, qsizetype(length));
+        bool handed = false;
+        try {
+            const char* bytes = reinterpret_cast<const char*>(piece.data());
+            file->append(bytes, qsizetype(length));
+            feed->append(bytes, qsizetype(length));
+            handed = true;
+        } catch (...) {
+        }
+        if (!handed) {
+            info->err->msg_code = JERR_OUT_OF_MEMORY;
+            info->err->error_exit(reinterpret_cast<j_common_ptr>(info));
+        }
     }
     static boolean full(j_compress_ptr info)
     {
         auto* self = reinterpret_cast<FeedDestination*>(info->dest);
-        self->hand(self->piece.size());
+        self->hand(info, self->piece.size());
         start(info);
         return TRUE;
     }
     static void end(j_compress_ptr info)
     {
         auto* self = reinterpret_cast<FeedDestination*>(info->dest);
-        self->hand(self->piece.size() - self->base.free_in_buffer);
+        self->hand(info, self->piece.size() - self->base.free_in_buffer);
     }
     void install(jpeg_compress_struct* info)
     {

@@ -1,11 +1,13 @@
 #include "Platform/ImageIO/ByteFeed.h"
 #include "Platform/ImageIO/ImageSource.h"
+#include "Platform/Threads/SpareCores.h"
 #include "support/PictureFixtures.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -170,8 +172,9 @@ TEST(ImageSourceRows, ADecodeAsTheFileIsWrittenEndsWithItsWriter)
     const auto whole = ImageSource::fromData(cut)->decodeRows(ranges);
     const auto fed = rowsAsWritten(cut, QSize(61, 97), ranges, 100);
     ASSERT_EQ(fed.has_value(), whole.has_value());
-    if (whole)
+    if (whole) {
         EXPECT_EQ(fed->front().pixels, whole->front().pixels);
+    }
     ByteFeed empty;
     empty.finish();
     EXPECT_FALSE(ImageSource::jpegRowsAsWritten(empty, QSize(61, 97), ranges));
@@ -199,4 +202,15 @@ TEST(ByteFeed, ReadersWaitForTheBytesAndWakeWhenTheFeedEnds)
     EXPECT_FALSE(failing.whole());
     EXPECT_FALSE(failing.first(1));
     EXPECT_TRUE(failing.hasFailed());
+
+    // A reader whose picture is stopped while nothing comes (its writer stopped before it began)
+    // wakes with nothing, though the feed is still open.
+    ByteFeed silent;
+    {
+        const std::function<bool()> stopped = [] { return true; };
+        const SpareCores::StopWhen stopWhen(stopped);
+        EXPECT_FALSE(silent.first(1));
+        EXPECT_FALSE(silent.from(0));
+    }
+    EXPECT_FALSE(silent.hasFailed());
 }
