@@ -182,9 +182,11 @@ TEST_F(RailContentTest, TabMeetsEachChoiceOnceAndRightChangesIt)
     EXPECT_EQ(count(scope->allSegment()) + count(scope->pictureSegment()), 1);
     const QList<RailSegmentedView*> choices = rail->findChildren<RailSegmentedView*>();
     ASSERT_FALSE(choices.isEmpty());
-    for (RailSegmentedView* choice : choices)
-        if (choice->isVisibleTo(rail))
+    for (RailSegmentedView* choice : choices) {
+        if (choice->isVisibleTo(rail)) {
             EXPECT_EQ(count(choice), 1) << choice->label().toStdString();
+        }
+    }
 
     // Right on the scope switch and on the format choice changes each.
     scope->allSegment()->setFocus(Qt::TabFocusReason);

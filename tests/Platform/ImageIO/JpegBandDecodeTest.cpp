@@ -108,8 +108,9 @@ TEST_F(JpegBandDecode, AFileCutShortEndsAsTheDecodeRowByRowEnds)
         const std::optional<Picture> rowByRow = bandOrRowDecode(cut, 6, false);
         const std::optional<Picture> inBands = bandOrRowDecode(cut, 6, true);
         ASSERT_EQ(bool(rowByRow), bool(inBands));
-        if (rowByRow)
+        if (rowByRow) {
             EXPECT_TRUE(sameDecodedPixels(*rowByRow, *inBands));
+        }
     }
 }
 

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -174,7 +178,10 @@ TEST(PictureMemoryTest, AfterGivingBackAsFreedAWorkersFreedHeapGoesBackUntilKeep
     GTEST_SKIP() << "the sanitizer brings its own allocator";
 #else
     constexpr size_t pictureBytes = size_t(32) << 20;
-    constexpr long freshPages = long(pictureBytes / 4096);
+    // A fault brings in a page, or a 2 MB huge page where the kernel gives them to every mapping.
+    std::ifstream hugePageMode("/sys/kernel/mm/transparent_hugepage/enabled");
+    const std::string mode((std::istreambuf_iterator<char>(hugePageMode)), std::istreambuf_iterator<char>());
+    const long freshPages = long(pictureBytes / (mode.find("[always]") != std::string::npos ? (size_t(2) << 20) : 4096));
     struct Case {
         bool givingBack;
         bool freshAgain; // the second picture faults its pages in afresh
@@ -194,7 +201,7 @@ TEST(PictureMemoryTest, AfterGivingBackAsFreedAWorkersFreedHeapGoesBackUntilKeep
         if (c.freshAgain)
             EXPECT_GT(again, freshPages / 2) << "giving back as freed";
         else
-            EXPECT_LT(again, 256) << "keeping";
+            EXPECT_LT(again, std::min(256L, freshPages / 2)) << "keeping";
     }
     PictureMemory::keepFreedBuffers();
     PictureMemory::giveBackFreedBuffers();

@@ -139,8 +139,9 @@ TEST(CodecGeometry, TheFramedRegionIsWhatTheCropStepsCut)
     for (const auto& c : cases) {
         const QRect region = Codec::framedRegion(QSize(400, 300), Codec::framing(c.settings, c.crop));
         EXPECT_EQ(region, c.region) << c.what;
-        if (c.settings.keepAspectRatio && region.width() < 400)
+        if (c.settings.keepAspectRatio && region.width() < 400) {
             EXPECT_EQ(sizeOf(Codec::zoomCrop(p, c.crop.anchorX, c.crop.anchorY, c.crop.scale)), region.size()) << c.what;
+        }
     }
 }
 
