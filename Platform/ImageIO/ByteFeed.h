@@ -40,6 +40,24 @@ public:
     std::optional<QByteArray> whole() const;
     bool hasFailed() const;
 
+    // Fails a feed as it goes out of scope, unless the feed was finished by then: held by whoever
+    // must make sure no reader waits on a feed that nobody will end, however its writer ends.
+    class FailUnlessFinished
+    {
+    public:
+        explicit FailUnlessFinished(ByteFeed* feed) : m_feed(feed) { }
+        ~FailUnlessFinished()
+        {
+            if (m_feed)
+                m_feed->fail();
+        }
+        FailUnlessFinished(const FailUnlessFinished&) = delete;
+        FailUnlessFinished& operator=(const FailUnlessFinished&) = delete;
+
+    private:
+        ByteFeed* m_feed;
+    };
+
 private:
     enum class State { open, finished, failed };
     static constexpr qsizetype pieceBytes = qsizetype(1) << 16;

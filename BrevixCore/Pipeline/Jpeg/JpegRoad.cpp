@@ -63,21 +63,10 @@ std::optional<QByteArray> splicedWhileWritten(const ByteFeed& platform, const QB
     }
 }
 
-// Ends a feed as failed when it goes out of scope: nothing once the encoder finished it.
-struct FailFeed
-{
-    ByteFeed* feed;
-    ~FailFeed()
-    {
-        if (feed)
-            feed->fail();
-    }
-};
-
 // The platform file made with its bytes in the feed, which ends however the encode does.
 QByteArray platformFile(const JpegRoad::PlatformEncode& platformEncode, ByteFeed* feed, bool transparent)
 {
-    const FailFeed failFeed{feed};
+    const ByteFeed::FailUnlessFinished endFeed(feed);
     return platformEncode(feed, transparent);
 }
 
@@ -115,7 +104,7 @@ JpegRoad::Files JpegRoad::encode(const Picture& picture, const PlatformEncode& p
         [&] {
             // However this side ends, even before the encoder's band began (a stop, or no memory
             // for the bands), the feed ends with it: jpegli's splice below waits on its header.
-            const FailFeed endFeed{&platform};
+            const ByteFeed::FailUnlessFinished endFeed(&platform);
             SpareCores::both(
                 [&] {
                     struct Done

@@ -236,14 +236,7 @@ std::pair<int, int> JpegEncoder::samplingFactors(ChromaSubsampling chroma, doubl
 QByteArray JpegEncoder::encode(const Picture& picture, const Options& options, const QVariantMap& metadata, ByteFeed* feed)
 {
     // However the encode ends, a feed given ends with it, so that no reader waits on.
-    struct FailFeed {
-        ByteFeed* feed;
-        ~FailFeed()
-        {
-            if (feed)
-                feed->fail(); // nothing once finished
-        }
-    } failFeed { feed };
+    const ByteFeed::FailUnlessFinished endFeed(feed);
     if (picture.isNull())
         return {};
     MetadataBlocks blocks = MetadataBlocks::from(metadata);
