@@ -14,6 +14,8 @@ namespace {
 
 // As large as one of a worker's heaps (the C library's own size for them on 64-bit systems).
 constexpr int heapPad = 64 << 20;
+// The C library's own pad when a heap grows.
+constexpr int libraryTopPad = 128 << 10;
 
 constexpr const char* tunablesVariable = "GLIBC_TUNABLES";
 constexpr const char* advice = "glibc.malloc.hugetlb=1";
@@ -50,7 +52,8 @@ void PictureMemory::keepFreedBuffers()
     // Nor is the top of the heap cut back while pictures come and go; giveBackFreedBuffers
     // returns it all once the engine is idle.
     ::mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
-    ::mallopt(M_TOP_PAD, 0);
+    // Heaps grow by the library's own pad again (keepWholeHeaps and giveBackAsFreed change it).
+    ::mallopt(M_TOP_PAD, libraryTopPad);
     // The number of heaps stays the library's own (up to eight per core), so each worker
     // allocates from a heap of its own and the window's thread has the first heap to itself.
     // With one heap for every thread, the window waited on its lock whenever a worker held
