@@ -79,6 +79,17 @@ struct BatchItem
     std::optional<WriteProblem> writeProblem; // of the last failed write: a job's or a save's
     std::optional<SaveFailure> saveFailure;
 
+    // Stamped by the engine on each copy it publishes: two copies with the same non-zero version
+    // hold the same values, so a view given thousands of pictures finds the few that changed
+    // without comparing them field by field. 0 where unknown. Not part of the item's value:
+    // equality ignores it. A copy changed after it was published must be given 0 again.
+    struct Version
+    {
+        quint64 value = 0;
+        bool operator==(const Version&) const { return true; }
+    };
+    Version version;
+
     BatchItem() = default;
     BatchItem(int id, const QString& sourceURL, const QString& fileName, qint64 originalBytes, const ItemStatus& status,
               const std::optional<QString>& outputURL, const std::optional<QString>& stagedURL,
@@ -86,6 +97,11 @@ struct BatchItem
               const CropChoice& crop, const std::optional<QString>& subpath, const std::optional<QString>& customName);
 
     bool operator==(const BatchItem&) const = default;
+    // Equal, known at once where both copies carry the same version.
+    bool sameAs(const BatchItem& other) const
+    {
+        return (version.value != 0 && version.value == other.version.value) || *this == other;
+    }
 
     // Stores the outputs and derives the result fields from them.
     void setOutputs(const QList<ItemOutput>& newOutputs);

@@ -90,11 +90,30 @@ std::optional<BatchItem> EngineCore::item(int id) const
 BatchSnapshot EngineCore::snapshot() const
 {
     BatchSnapshot snapshot;
+    snapshot.items.reserve(m_order.size());
+    // Each copy keeps the version of the last snapshot's copy when it still holds the same
+    // values, and takes a new one otherwise. Compared here, once for every view.
+    const QList<BatchItem>& last = m_lastSnapshotItems;
+    std::optional<QHash<int, qsizetype>> lastPlaces; // made only once the order changed
     for (const int id : m_order) {
         const auto found = m_items.constFind(id);
-        if (found != m_items.cend())
-            snapshot.items.append(*found);
+        if (found == m_items.cend())
+            continue;
+        BatchItem item = *found;
+        qsizetype place = snapshot.items.size();
+        if (place >= last.size() || last.at(place).id != id) {
+            if (!lastPlaces) {
+                lastPlaces.emplace();
+                lastPlaces->reserve(last.size());
+                for (qsizetype i = 0; i < last.size(); ++i)
+                    lastPlaces->insert(last.at(i).id, i);
+            }
+            place = lastPlaces->value(id, -1);
+        }
+        item.version.value = place >= 0 && last.at(place) == item ? last.at(place).version.value : ++m_lastItemVersion;
+        snapshot.items.append(std::move(item));
     }
+    m_lastSnapshotItems = snapshot.items;
     // A drop still being read belongs to the batch that compresses it: between two of its files
     // nothing may be running, yet the batch has not ended (it would be announced once per wave).
     // A drop whose batch was stopped compresses nothing more: its batch ended with the stop.

@@ -223,6 +223,8 @@ public:
     // ---- Stored properties, in declaration order ----
 
     const BatchSnapshot& snapshot() const { return use(m_snapshot); }
+    // How many times the snapshot has changed: two reads with the same count saw the same one.
+    quint64 snapshotChanges() const { return use(m_snapshotChanges); }
     const std::optional<QString>& notice() const { return use(m_notice); }
     const std::optional<int>& previewItemID() const { return use(m_previewItemID); }
     const std::optional<int>& croppingItemID() const { return use(m_croppingItemID); }
@@ -358,6 +360,7 @@ private:
     // Where the last snapshot was found to differ from the one before: a running batch changes
     // the pictures at work, which move on slowly, so the next comparison starts there.
     qsizetype m_lastDifference = 0;
+    quint64 m_snapshotChanges = 0;
     QTimer* m_dockPending = nullptr; // made on first use, a child of the model
     std::optional<std::chrono::steady_clock::time_point> m_dockShownAt;
     bool m_dockShowsWork = false; // the last progress handed over showed a run at work

@@ -148,6 +148,7 @@ BatchSnapshot AppModelMeasuring::maskedSnapshot(const BatchSnapshot& snapshot) c
         item.status = ItemStatus::queued();
         item.compressedBytes.reset();
         item.outputs.clear();
+        item.version = {}; // no longer the published copy
     }
     masked.isProcessing = std::any_of(masked.items.cbegin(), masked.items.cend(), [](const BatchItem& item) {
         return item.status.is(ItemStatus::Kind::processing);

@@ -297,21 +297,50 @@ QString AppModelOwnSettings::batchWatermarkLabel() const
     return QStringLiteral("Custom");
 }
 
+namespace {
+
+int ownFieldBit(PictureSettings::Field field)
+{
+    return 1 << int(field);
+}
+
+constexpr int ownShapeCountBit = 1 << PictureSettings::allFields.size();
+
+} // namespace
+
+const AppModelOwnSettings::OwnFieldCounts& AppModelOwnSettings::ownFieldCounts() const
+{
+    const QList<BatchItem>& items = model().snapshot().items;
+    const std::pair<quint64, quint64> now{model().snapshotChanges(), m_heldChanges};
+    if (m_ownFieldCounts.countedAt == now)
+        return m_ownFieldCounts;
+    // Each picture's own settings are read in place (currentOwnSettings without its copy).
+    m_ownFieldCounts.byFields.fill(0);
+    for (const BatchItem& item : items) {
+        const auto held = m_heldOwnSettings.constFind(item.id);
+        const PictureSettings& own = held != m_heldOwnSettings.cend() ? *held : item.ownSettings;
+        int bits = item.ownsShape ? ownShapeCountBit : 0;
+        for (const PictureSettings::Field field : PictureSettings::allFields)
+            bits |= own.isSet(field) ? ownFieldBit(field) : 0;
+        ++m_ownFieldCounts.byFields[size_t(bits)];
+    }
+    m_ownFieldCounts.countedAt = now;
+    return m_ownFieldCounts;
+}
+
 std::optional<QString> AppModelOwnSettings::ownSettingsSummary(const QString& subject,
                                                                const QList<PictureSettings::Field>& fields,
                                                                bool includesShape) const
 {
     MainThread::require("AppModelOwnSettings::ownSettingsSummary");
-    // Asked by several rail sections after every snapshot: each picture's own settings are read
-    // in place (currentOwnSettings without its copy).
-    const QList<BatchItem>& items = model().snapshot().items;
-    const auto count = std::count_if(items.cbegin(), items.cend(), [&](const BatchItem& item) {
-        const auto held = m_heldOwnSettings.constFind(item.id);
-        const PictureSettings& own = held != m_heldOwnSettings.cend() ? *held : item.ownSettings;
-        const bool hasField = std::any_of(fields.cbegin(), fields.cend(),
-                                          [&own](PictureSettings::Field field) { return own.isSet(field); });
-        return hasField || (includesShape && item.ownsShape && model().settings().appliesShapeToAll);
-    });
+    // Asked by several rail sections after every snapshot: one count of the batch serves them all.
+    int asked = includesShape && model().settings().appliesShapeToAll ? ownShapeCountBit : 0;
+    for (const PictureSettings::Field field : fields)
+        asked |= ownFieldBit(field);
+    const OwnFieldCounts& counts = ownFieldCounts();
+    int count = 0;
+    for (size_t bits = 0; bits < counts.byFields.size(); ++bits)
+        count += (int(bits) & asked) ? counts.byFields[bits] : 0;
     if (count == 0)
         return std::nullopt;
     if (model().settings().hasOutputs()) {
@@ -381,6 +410,7 @@ void AppModelOwnSettings::remeasure(int id)
 
 void AppModelOwnSettings::setHeldOwnSettings(QHash<int, PictureSettings> value)
 {
+    ++m_heldChanges;
     assign(m_heldOwnSettings, std::move(value), &AppModelOwnSettings::heldOwnSettingsChanged);
 }
 

@@ -17,7 +17,9 @@
 #include <QString>
 #include <QUuid>
 
+#include <array>
 #include <optional>
+#include <utility>
 
 class AppModelOwnSettings final : public AppModelArea
 {
@@ -87,6 +89,17 @@ signals:
 
 private:
     QHash<int, PictureSettings> m_heldOwnSettings;
+    quint64 m_heldChanges = 0;
+    // How many pictures have each set of own fields (a bit a field, the own shape the last bit),
+    // for the snapshot and held entries they were counted from: the rail asks for several counts
+    // after every snapshot, and one pass over the batch answers them all.
+    struct OwnFieldCounts
+    {
+        std::optional<std::pair<quint64, quint64>> countedAt; // the snapshot's and held entries' changes
+        std::array<int, 1 << (PictureSettings::allFields.size() + 1)> byFields{};
+    };
+    mutable OwnFieldCounts m_ownFieldCounts;
+    const OwnFieldCounts& ownFieldCounts() const;
     // The own settings last handed to the engine per picture, so that a value going back to the
     // published one while an earlier request is still on its way is sent too.
     QHash<int, PictureSettings> m_ownSettingsSent;

@@ -17,7 +17,8 @@ namespace {
 
 // Whole-value equality of two snapshots, settled early when they differ: a running batch's
 // snapshots mostly differ in a picture's state or size, so a pass over those finds the
-// difference before thousands of pictures are compared field by field. The pass starts at
+// difference before thousands of pictures are compared (field by field where they carry no
+// versions). The pass starts at
 // `from` (where the last difference was) and goes round, and leaves there the place of the
 // difference it finds.
 bool sameSnapshot(const BatchSnapshot& a, const BatchSnapshot& b, qsizetype& from)
@@ -29,7 +30,9 @@ bool sameSnapshot(const BatchSnapshot& a, const BatchSnapshot& b, qsizetype& fro
         for (qsizetype i = begin; i < end; ++i) {
             const BatchItem& x = a.items.at(i);
             const BatchItem& y = b.items.at(i);
-            if (x.id != y.id || !(x.status == y.status) || x.compressedBytes != y.compressedBytes) {
+            const bool versioned = x.version.value != 0 && y.version.value != 0;
+            if (x.id != y.id || (versioned && x.version.value != y.version.value)
+                || !(x.status == y.status) || x.compressedBytes != y.compressedBytes) {
                 from = i;
                 return true;
             }
@@ -39,7 +42,18 @@ bool sameSnapshot(const BatchSnapshot& a, const BatchSnapshot& b, qsizetype& fro
     const qsizetype start = from < count ? from : 0;
     if (differs(start, count) || differs(0, start))
         return false;
-    return a == b;
+    // Everything beside the pictures, which follow item by item.
+    const auto beside = [](const BatchSnapshot& snapshot) {
+        BatchSnapshot rest = snapshot;
+        rest.items = {};
+        return rest;
+    };
+    if (!(beside(a) == beside(b)))
+        return false;
+    for (qsizetype i = 0; i < count; ++i)
+        if (!a.items.at(i).sameAs(b.items.at(i)))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -50,6 +64,7 @@ void AppModel::setSnapshot(const BatchSnapshot& snapshot)
     const bool wasProcessing = m_snapshot.isProcessing;
     if (!sameSnapshot(m_snapshot, snapshot, m_lastDifference)) {
         QList<BatchItem> replaced = std::exchange(m_snapshot, snapshot).items;
+        ++m_snapshotChanges;
         emit snapshotChanged();
         BatchItems::letGoElsewhere(std::move(replaced));
     }
@@ -59,6 +74,7 @@ void AppModel::setSnapshot(const BatchSnapshot& snapshot)
 void AppModel::editSnapshot(const std::function<void(BatchSnapshot&)>& edit)
 {
     MainThread::require("AppModel::editSnapshot");
+    ++m_snapshotChanges;
     editObserved(*this, m_snapshot, edit, &AppModel::snapshotChanged);
     snapshotDidChange(m_snapshot.isProcessing);
 }

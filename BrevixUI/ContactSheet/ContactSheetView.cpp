@@ -136,7 +136,7 @@ std::optional<QList<int>> ContactSheetView::changedTiles(const Stage::ContactShe
         const BatchItem& now = m_plan.items.at(i);
         if (was.id != now.id)
             return std::nullopt;
-        if (!(was == now))
+        if (!was.sameAs(now))
             changed.append(i);
     }
     return changed;

@@ -49,7 +49,10 @@ HeroBlockView::HeroBlockView(QWidget* parent)
         m_from.reset();
         update(last);
     });
-    connect(&TextScale::notifier(), &TextScale::Notifier::overrideChanged, this, [this] { changed(true); });
+    connect(&TextScale::notifier(), &TextScale::Notifier::overrideChanged, this, [this] {
+        m_textScalePercent.reset();
+        changed(true);
+    });
 }
 
 void HeroBlockView::setMode(const HeroBlock::Mode& mode)
@@ -105,7 +108,11 @@ void HeroBlockView::setCompact(bool compact)
 void HeroBlockView::followTextScale(DefaultsStore& store)
 {
     m_store = &store;
-    store.observe(QString(TextScale::key), this, [this] { changed(true); });
+    m_textScalePercent.reset();
+    store.observe(QString(TextScale::key), this, [this] {
+        m_textScalePercent.reset();
+        changed(true);
+    });
     changed(true);
 }
 
@@ -140,7 +147,9 @@ void HeroBlockView::refreshProbeText()
 
 double HeroBlockView::textScalePercent() const
 {
-    return TextScale::effectivePercent(m_store ? TextScale::storedPercent(*m_store) : 100);
+    if (!m_textScalePercent)
+        m_textScalePercent = TextScale::effectivePercent(m_store ? TextScale::storedPercent(*m_store) : 100);
+    return *m_textScalePercent;
 }
 
 HeroBlock::Inputs HeroBlockView::inputs(double width) const

@@ -74,6 +74,9 @@ private:
     bool m_showsDiagnosis = true;
     bool m_compact = false;
     DefaultsStore* m_store = nullptr;
+    // Read from the store once for each change of the preference or the override: the plan's
+    // inputs are taken on every frame of an ease.
+    mutable std::optional<double> m_textScalePercent;
 
     mutable std::optional<HeroBlock::Plan> m_plan;
     mutable HeroBlock::Inputs m_planInputs;

@@ -136,10 +136,16 @@ SizeSection::Inputs SizeSection::inputs() const
         now.home = LongEdgeScale::position(baseline.maxLongEdge);
         // Extra outputs size every delivery by their own rows; a picture's own shape has no say.
         if (!now.batch.hasOutputs()) {
-            for (const BatchItem& item : m_model.snapshot().items) {
+            const auto keepsExactSize = [&now](const BatchItem& item) {
                 const CompressionSettings effective = item.effectiveSettings(now.batch);
-                if (!effective.keepAspectRatio && effective.maxLongEdge <= 0)
-                    ++now.picturesKeepingExactSize;
+                return !effective.keepAspectRatio && effective.maxLongEdge <= 0;
+            };
+            // Asked after every snapshot: a picture with no shape or settings of its own has the
+            // batch's, so one such picture answers for all of them.
+            const bool plainKeeps = keepsExactSize(BatchItem());
+            for (const BatchItem& item : m_model.snapshot().items) {
+                const bool plain = !item.ownsShape && !item.shapeOverride && !item.customBox && item.ownSettings.isEmpty();
+                now.picturesKeepingExactSize += int(plain ? plainKeeps : keepsExactSize(item));
             }
         }
         return now;

@@ -88,7 +88,7 @@ void WatermarkSection::sync()
     m_setup->setVisible(m_state.showsSetup);
     m_popup->setVisible(!m_state.showsSetup);
     m_actions->setVisible(!m_state.showsSetup);
-    // Rebuilt on every redraw, also when nothing changed: the menu follows the model, not the last click.
+    // Given on every redraw, also when nothing changed: the menu follows the model, not the last click.
     m_popup->setRows(m_state.rows, m_state.title, [this](const std::optional<QUuid>& id) { pick(id); }, [this] {
         MainThread::require(railSource);
         m_model.watermarkEditing().newWatermark();

@@ -29,7 +29,14 @@ void WatermarkPopupButton::setRows(const QList<WatermarkMenuRow>& rows, const QS
 
 void WatermarkPopupButton::rebuild()
 {
-    m_plan = WatermarkPopupMenu::make(m_rows, title());
+    WatermarkPopupMenu plan = WatermarkPopupMenu::make(m_rows, title());
+    // The same items: the menu stays, with its ticks put back to the model's selection (a click
+    // may have toggled one). The rail updates it with every snapshot of a running batch.
+    if (menu() && plan == m_plan) {
+        showSelection(*menu());
+        return;
+    }
+    m_plan = std::move(plan);
     auto* menu = new QMenu;
     for (int i = 0; i < m_plan.items.size(); ++i) {
         const WatermarkPopupItem& item = m_plan.items.at(i);
@@ -66,11 +73,14 @@ void WatermarkPopupButton::rebuild()
     }
     // Choosing the watermark already in use toggles its action off, and choosing the same one
     // changes no row, so nothing rebuilds the menu: the ticks are put back each time it opens.
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
-        for (QAction* action : menu->actions()) {
-            if (action->isCheckable())
-                action->setChecked(m_plan.selected == action->data().toInt());
-        }
-    });
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { showSelection(*menu); });
     setMenu(menu);
+}
+
+void WatermarkPopupButton::showSelection(QMenu& menu) const
+{
+    for (QAction* action : menu.actions()) {
+        if (action->isCheckable())
+            action->setChecked(m_plan.selected == action->data().toInt());
+    }
 }

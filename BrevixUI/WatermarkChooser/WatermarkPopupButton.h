@@ -1,6 +1,7 @@
 // The rail's watermark pop-up (WatermarkPopup::rows makes its rows): the title of the mark in
-// effect on the button, and a menu of the rows, built anew on every update (also when nothing changed) so the selection follows the
-// model, never the last click. Choosing "None" or a saved watermark calls onPick (again too when
+// effect on the button, and a menu of the rows, built anew when an update changes its items; every
+// update (also one that changes nothing) puts its ticks back, so the selection follows the model,
+// never the last click. Choosing "None" or a saved watermark calls onPick (again too when
 // it is already selected), "New watermark…" calls onNew; the heading, the separators and a
 // "Custom" title item call nothing. Accessibility identifier "rail.watermark.picker", spoken
 // "Watermark".
@@ -25,6 +26,7 @@ public:
 
 private:
     void rebuild();
+    void showSelection(QMenu& menu) const;
 
     QList<WatermarkMenuRow> m_rows;
     Pick m_onPick;

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -355,6 +357,53 @@ TEST_F(EngineCoreTest, AStoppedBatchStopsWorkingAtOnceWhileItsEncodesStillEnd)
     EXPECT_EQ(status(1), ItemStatus::Kind::ready);
     EXPECT_FALSE(published.back()->isProcessing);
     EXPECT_TRUE(core->isIdle());
+}
+
+// A snapshot's copy of a picture keeps the version of the last snapshot's copy while its values
+// stay, wherever it moved, and takes one never given before when they change: two copies with the
+// same version always hold the same values.
+TEST_F(EngineCoreTest, APicturesVersionStaysUntilItsValuesChange)
+{
+    make(1);
+    core->setCompressesOnDrop(false);
+    core->add({file("a.jpg"), file("b.jpg"), file("c.jpg")});
+    QList<BatchItem> seen; // every copy of every snapshot below
+    const auto versions = [&] {
+        QHash<int, quint64> byID;
+        for (const BatchItem& item : core->snapshot().items) {
+            byID.insert(item.id, item.version.value);
+            seen.append(item);
+        }
+        return byID;
+    };
+    const QHash<int, quint64> first = versions();
+    ASSERT_EQ(first.size(), 3);
+    EXPECT_EQ(QSet<quint64>(first.cbegin(), first.cend()).size(), 3) << "each picture its own";
+    EXPECT_FALSE(QSet<quint64>(first.cbegin(), first.cend()).contains(0));
+    EXPECT_EQ(versions(), first) << "nothing changed";
+
+    core->rename(2, QStringLiteral("renamed"));
+    const QHash<int, quint64> renamed = versions();
+    EXPECT_EQ(renamed.value(1), first.value(1));
+    EXPECT_NE(renamed.value(2), first.value(2));
+    EXPECT_EQ(renamed.value(3), first.value(3));
+
+    const std::optional<BatchItem> removed = core->remove(1);
+    ASSERT_TRUE(removed);
+    const QHash<int, quint64> after = versions();
+    EXPECT_EQ(after.value(2), renamed.value(2)) << "moved up a place, its values as they were";
+    EXPECT_EQ(after.value(3), renamed.value(3));
+
+    core->readd(*removed); // back, as an undo puts it, after a snapshot without it
+    core->rename(3, QStringLiteral("again"));
+    core->setCompressesOnDrop(true);
+    ASSERT_FALSE(started.empty());
+    complete(started.at(0));
+    versions();
+    for (const BatchItem& a : std::as_const(seen))
+        for (const BatchItem& b : std::as_const(seen))
+            if (a.version.value == b.version.value)
+                ASSERT_TRUE(a == b) << a.id << " version " << a.version.value;
 }
 
 TEST_F(EngineCoreTest, SnapshotsListItemsInOrderAndCountOutputRows)

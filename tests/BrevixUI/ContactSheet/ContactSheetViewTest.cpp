@@ -326,6 +326,34 @@ TEST(ContactSheetView, aRunningBatchRepaintsOnlyTheTilesThatChange)
     QTRY_COMPARE_WITH_TIMEOUT(s.view->paintedTiles(), 40, 2000);
 }
 
+// Pictures published with versions are told apart by them: the version the last plan gave a
+// picture stands for its values, which are not compared again, and a new one with new values
+// repaints its tile. Pictures without versions are compared (the test above).
+TEST(ContactSheetView, aPictureKeepingItsVersionIsTakenAsUnchangedWithoutComparingIt)
+{
+    QList<BatchItem> items = numberedItems(20);
+    for (int i = 0; i < items.size(); ++i)
+        items[i].version.value = quint64(100 + i);
+    Sheet s(items);
+    s.view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&*s.view));
+    QTRY_COMPARE_WITH_TIMEOUT(s.view->paintedTiles(), 20, 2000);
+    QTest::qWait(200); // the window's activation and focus, which repaint every tile, come first
+
+    Stage::ContactSheetPlan plan = s.view->plan();
+    plan.items[3].fileName = QStringLiteral("told-by-no-version.jpg"); // its version stays
+    s.view->setPlan(plan);
+    s.view->repaint();
+    EXPECT_EQ(s.view->paintedTiles(), 0);
+
+    plan.items[7].fileName = QStringLiteral("renamed.jpg");
+    plan.items[7].version.value = 500;
+    s.view->setPlan(plan);
+    s.view->repaint();
+    EXPECT_GT(s.view->paintedTiles(), 0);
+    EXPECT_LE(s.view->paintedTiles(), 2);
+}
+
 // The sheen's ticks repaint only its way across each running tile at rest; what the sheet holds
 // after many of them is what a whole paint at the same moment of the sweep gives.
 TEST(ContactSheetView, theSheensTicksLeaveTheTilesAsAWholePaintWouldDrawThem)

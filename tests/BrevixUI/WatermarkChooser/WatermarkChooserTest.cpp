@@ -75,7 +75,7 @@ TEST(WatermarkPopupMenu, TheRowsTheTitleAndTheSelection)
     EXPECT_EQ(empty.selected, 0);
 }
 
-TEST(WatermarkPopupWidget, ItemsCallTheLatestCallbacksAndEveryUpdateBuildsANewMenu)
+TEST(WatermarkPopupWidget, ItemsCallTheLatestCallbacksAndEveryUpdatePutsTheModelsTickBack)
 {
     MemoryDefaultsStore store;
     QList<std::optional<QUuid>> picks;
@@ -98,19 +98,29 @@ TEST(WatermarkPopupWidget, ItemsCallTheLatestCallbacksAndEveryUpdateBuildsANewMe
     // Whatever was chosen, the menu opens again with the one tick of the watermark in use:
     // "New watermark…" never ticks itself, and choosing Proof again does not untick it.
     EXPECT_FALSE(actions.at(4)->isCheckable());
+    const auto ticked = [&actions] {
+        QStringList texts;
+        for (QAction* action : actions)
+            if (action->isChecked())
+                texts << action->text();
+        return texts;
+    };
     emit first->aboutToShow();
-    QStringList ticked;
-    for (QAction* action : actions)
-        if (action->isChecked())
-            ticked << action->text();
-    EXPECT_EQ(ticked, QStringList{"Proof"});
+    EXPECT_EQ(ticked(), QStringList{"Proof"});
 
-    popup.setRows(WatermarkPopup::rows(library(), proofID, true), "Proof", {}, {});
-    EXPECT_NE(popup.menu(), first.data());
-    EXPECT_TRUE(first.isNull());
+    // An update that changes no item keeps the menu (a running batch updates the rail with every
+    // snapshot), yet puts its ticks back to the model's; the latest callbacks answer.
+    actions.at(0)->setChecked(true); // None, as a click ticks it
+    int latest = 0;
+    popup.setRows(WatermarkPopup::rows(library(), proofID, true), "Proof", [&](const auto&) { ++latest; }, {});
+    EXPECT_EQ(popup.menu(), first.data());
+    EXPECT_EQ(ticked(), QStringList{"Proof"});
+    actions.at(0)->trigger();
+    EXPECT_EQ(latest, 1);
 
     popup.setRows(WatermarkPopup::rows(library(), std::nullopt, true), "Custom", [&](const auto& id) { picks.append(id); },
                   [&] { ++news; });
+    EXPECT_TRUE(first.isNull()) << "other items make another menu";
     items(popup.menu()).last()->trigger(); // the "Custom" item calls nothing
     EXPECT_EQ(picks.size(), 2);
     EXPECT_EQ(popup.title(), "Custom");
