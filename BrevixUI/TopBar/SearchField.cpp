@@ -81,8 +81,7 @@ QSize SearchField::sizeHint() const
 QSizeF SearchField::fieldSize() const
 {
     const UIFont text = TextScale::appFont(SearchFieldPlan::textSize, Tokens::FontWeight::regular, false, m_store);
-    return SearchFieldPlan::fieldSizeFor(text.height(), text.inkWidth(QString::fromLatin1(SearchFieldPlan::placeholder)),
-                                         symbolSide());
+    return SearchFieldPlan::fieldSizeFor(text.height(), m_placeholderWidth.in(text), symbolSide());
 }
 
 double SearchField::symbolSide() const

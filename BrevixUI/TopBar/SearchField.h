@@ -14,6 +14,7 @@
 // nothing. A pasted line break becomes a space. Main thread.
 #pragma once
 
+#include "BrevixUI/TopBar/FixedTextWidth.h"
 #include "BrevixUI/TopBar/SearchFieldPlan.h"
 
 #include <QPointer>
@@ -80,4 +81,5 @@ private:
     double m_searchAmount = 0;
     QPointer<QAbstractAnimation> m_easing;
     bool m_focused = false;
+    FixedTextWidth m_placeholderWidth{QString::fromLatin1(SearchFieldPlan::placeholder), &UIFont::inkWidth};
 };

@@ -10,6 +10,7 @@
 #include "BrevixUI/Look/TextScale.h"
 #include "BrevixUI/Pointer/PointerCursor.h"
 #include "BrevixUI/Pointer/Tip.h"
+#include "BrevixUI/TopBar/FixedTextWidth.h"
 #include "BrevixUI/TopBar/StripButtons.h"
 #include "BrevixUI/TopBar/StripPopovers.h"
 #include "DesignKit/Controls/ControlAccessibility.h"
@@ -46,7 +47,7 @@ public:
     QSize sizeHint() const override
     {
         const UIFont f = font();
-        return {int(std::ceil(f.advance(QString::fromLatin1(TopBars::wordmark)))), int(std::ceil(f.height()))};
+        return {int(std::ceil(m_width.in(f))), int(std::ceil(f.height()))};
     }
 
 protected:
@@ -61,6 +62,7 @@ protected:
 
 private:
     DefaultsStore& m_store;
+    FixedTextWidth m_width{QString::fromLatin1(TopBars::wordmark), &UIFont::advance};
 };
 
 // One group, "Top of the window", whose children are the strip's controls and the search field;
