@@ -25,13 +25,13 @@ HeroPhoto::HeroPhoto(DefaultsStore& store, QWidget* parent)
     // The block's words follow the user's text size, not only a proof run's override.
     m_block->followTextScale(store);
     m_opacity = new QGraphicsOpacityEffect(m_holder);
-    m_opacity->setOpacity(1);
     m_holder->setGraphicsEffect(m_opacity);
+    setBlockOpacity(1);
 
     m_fade.setDuration(HeroPhotoPlan::fadeMs);
     m_fade.setEasingCurve(QEasingCurve::OutQuad);
     connect(&m_fade, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& value) { m_opacity->setOpacity(value.toDouble()); });
+            [this](const QVariant& value) { setBlockOpacity(value.toDouble()); });
     m_resize.setDuration(HeroPhotoPlan::fadeMs);
     m_resize.setEasingCurve(QEasingCurve::OutQuad);
     connect(&m_resize, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
@@ -147,6 +147,14 @@ void HeroPhoto::placeBlock(bool animated)
     m_block->setGeometry(m_holder->rect());
 }
 
+void HeroPhoto::setBlockOpacity(double opacity)
+{
+    m_opacity->setOpacity(opacity);
+    // A block shown whole is drawn as it is: through the effect every frame of its eases would
+    // pass the effect's own drawing for no change of a pixel.
+    m_opacity->setEnabled(opacity < 1);
+}
+
 void HeroPhoto::applyOpacity(bool animated)
 {
     const double target = blockVisible() ? 1.0 : 0.0;
@@ -156,7 +164,7 @@ void HeroPhoto::applyOpacity(bool animated)
         m_fade.stop();
     }
     if (!animated || m_opacity->opacity() == target) {
-        m_opacity->setOpacity(target);
+        setBlockOpacity(target);
         return;
     }
     m_fade.setStartValue(m_opacity->opacity());

@@ -71,6 +71,7 @@ private:
     void placeBlock(bool animated);
     void tellMediaTheFootRoom();
     void applyOpacity(bool animated);
+    void setBlockOpacity(double opacity);
     void retag();
     void stack();
 

@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QEnterEvent>
+#include <QGraphicsEffect>
 
 #include <gtest/gtest.h>
 
@@ -108,19 +109,28 @@ TEST_F(HeroPhotoView, PreferencesAndHidingApplyAtOnceAndKeepTheBlocksPlace)
     EXPECT_EQ(holder()->geometry(), block);
 }
 
+// The fade goes through an opacity effect, which stays off while the block is shown whole (the
+// block eases through every frame of a batch, and the effect would draw it for nothing), and keeps
+// a block faded out hidden.
 TEST_F(HeroPhotoView, SteppingAsideFadesOutAndBackIn)
 {
+    const auto effectOn = [this] { return holder()->graphicsEffect() && holder()->graphicsEffect()->isEnabled(); };
+    EXPECT_FALSE(effectOn());
     hero.setInputs(stepping(true));
     EXPECT_FALSE(hero.blockVisible());
     EXPECT_TRUE(hero.isFading());
     EXPECT_GT(hero.blockOpacity(), 0.0);
+    ASSERT_TRUE(waitFor([this] { return hero.blockOpacity() < 1; }, 2000));
+    EXPECT_TRUE(effectOn());
     ASSERT_TRUE(waitFor([this] { return !hero.isFading(); }, 2000));
     EXPECT_EQ(hero.blockOpacity(), 0.0);
+    EXPECT_TRUE(effectOn());
 
     hero.setInputs(stepping(false));
     EXPECT_TRUE(hero.isFading());
     ASSERT_TRUE(waitFor([this] { return !hero.isFading(); }, 2000));
     EXPECT_EQ(hero.blockOpacity(), 1.0);
+    EXPECT_FALSE(effectOn());
 }
 
 TEST_F(HeroPhotoView, ReducedMotionStepsAsideAtOnce)
