@@ -151,8 +151,14 @@ void HeroPhoto::setBlockOpacity(double opacity)
 {
     m_opacity->setOpacity(opacity);
     // A block shown whole is drawn as it is: through the effect every frame of its eases would
-    // pass the effect's own drawing for no change of a pixel.
-    m_opacity->setEnabled(opacity < 1);
+    // pass the effect's own drawing. The two draw text edges a little differently, so the whole
+    // block is drawn again on the way in or out, never left half in each.
+    const bool through = opacity < 1;
+    if (through != m_opacity->isEnabled()) {
+        m_opacity->setEnabled(through);
+        m_holder->update();
+        m_block->update();
+    }
 }
 
 void HeroPhoto::applyOpacity(bool animated)
