@@ -39,7 +39,18 @@ struct BatchItem
         bool operator==(const JobInputs&) const = default;
     };
 
+    // Stamped by the engine on each copy it publishes: two copies with the same non-zero version
+    // hold the same values, so a view given thousands of pictures finds the few that changed
+    // without comparing them field by field. 0 where unknown. Not part of the item's value:
+    // equality ignores it. A copy changed after it was published must be given 0 again.
+    struct Version
+    {
+        quint64 value = 0;
+        bool operator==(const Version&) const { return true; }
+    };
+
     int id = 0;            // unique in the batch, handed out in adding order
+    Version version;       // beside the id: a pass over thousands of copies reads both at once
     QString sourceURL;     // the picture's file
     QString fileName;      // with its extension
     qint64 originalBytes = 0;
@@ -78,17 +89,6 @@ struct BatchItem
     QList<ItemOutput> outputs; // in delivery order
     std::optional<WriteProblem> writeProblem; // of the last failed write: a job's or a save's
     std::optional<SaveFailure> saveFailure;
-
-    // Stamped by the engine on each copy it publishes: two copies with the same non-zero version
-    // hold the same values, so a view given thousands of pictures finds the few that changed
-    // without comparing them field by field. 0 where unknown. Not part of the item's value:
-    // equality ignores it. A copy changed after it was published must be given 0 again.
-    struct Version
-    {
-        quint64 value = 0;
-        bool operator==(const Version&) const { return true; }
-    };
-    Version version;
 
     BatchItem() = default;
     BatchItem(int id, const QString& sourceURL, const QString& fileName, qint64 originalBytes, const ItemStatus& status,

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -87,21 +88,49 @@ QList<std::pair<qint64, qint64>> BatchSnapshot::finishedPairs() const
     return pairs;
 }
 
+namespace {
+
+// What one picture adds to the figures.
+struct FiguresPart
+{
+    int id = 0;
+    quint64 version = 0;
+    bool settled = false;
+    std::optional<qint64> result; // finishedResult
+    qint64 originalBytes = 0;
+};
+
+FiguresPart figuresPart(const BatchItem& item)
+{
+    return {item.id, item.version.value, !item.status.isQueuedOrProcessing(), finishedResult(item), item.originalBytes};
+}
+
+} // namespace
+
 BatchSnapshot::Figures BatchSnapshot::figures() const
 {
-    // One pass with nothing allocated: the figures are asked for on every refresh of a batch of
-    // thousands.
+    // Asked for on every refresh of a batch of thousands, which changes a few of them: each
+    // picture's part is kept by its place with its version, and read again only for a picture
+    // that changed (or carries no version). The parts are then summed in the batch's order.
+    thread_local std::vector<FiguresPart> parts;
+    parts.resize(size_t(items.size()));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const BatchItem& item = items.at(i);
+        FiguresPart& part = parts[size_t(i)];
+        if (item.version.value == 0 || part.id != item.id || part.version != item.version.value)
+            part = figuresPart(item);
+    }
     Figures sums;
-    for (const BatchItem& item : items) {
-        sums.settled += int(!item.status.isQueuedOrProcessing());
-        const std::optional<qint64> result = finishedResult(item);
-        if (!result)
+    for (const FiguresPart& part : parts) {
+        sums.settled += int(part.settled);
+        if (!part.result)
             continue;
-        sums.originalBytes = saturatedAdd(sums.originalBytes, item.originalBytes);
-        sums.resultBytes = saturatedAdd(sums.resultBytes, *result);
+        const qint64 result = *part.result;
+        sums.originalBytes = saturatedAdd(sums.originalBytes, part.originalBytes);
+        sums.resultBytes = saturatedAdd(sums.resultBytes, result);
         // A negative size is damage, not a saving; left out, the difference cannot overflow.
-        if (*result >= 0 && *result < item.originalBytes)
-            sums.savedBytes = saturatedAdd(sums.savedBytes, item.originalBytes - *result);
+        if (result >= 0 && result < part.originalBytes)
+            sums.savedBytes = saturatedAdd(sums.savedBytes, part.originalBytes - result);
     }
     return sums;
 }

@@ -88,6 +88,45 @@ TEST(BatchSnapshot, TotalsOverFinishedPictures)
     EXPECT_EQ(s.savedPercent(), 29); // 1 − 1200/1700 = 29.4 %
 }
 
+// The one-pass figures of a run: whatever pictures changed between two refreshes, moved or lost
+// their versions, they are the figures counted afresh; a picture keeping its version is taken as
+// it was, its values not read again.
+TEST(BatchSnapshot, FiguresFollowEachSnapshotAndTakeAKeptVersionAsItWas)
+{
+    const auto stamped = [](BatchItem i, quint64 version) {
+        i.version.value = version;
+        return i;
+    };
+    const auto expectFresh = [](const BatchSnapshot& s, const char* what) {
+        SCOPED_TRACE(what);
+        const BatchSnapshot::Figures f = s.figures();
+        EXPECT_EQ(f.originalBytes, s.totalOriginalBytes());
+        EXPECT_EQ(f.resultBytes, s.totalResultBytes());
+        EXPECT_EQ(f.savedBytes, s.savedBytes());
+        EXPECT_EQ(f.settled, s.settledCount());
+        EXPECT_EQ(f.savedPercent(), s.savedPercent());
+    };
+    BatchSnapshot s{{stamped(item(1, ItemStatus::processing(), 1000), 1), stamped(item(2, ItemStatus::queued(), 800), 2),
+                     stamped(item(3, ItemStatus::ready(), 500, 200), 3)},
+                    true,
+                    0,
+                    {}};
+    expectFresh(s, "first");
+    s.items[0] = stamped(item(1, ItemStatus::ready(), 1000, 300), 4);
+    expectFresh(s, "a picture done");
+    s.items.removeAt(1);
+    expectFresh(s, "one gone, the next in its place");
+    s.items.prepend(stamped(item(9, ItemStatus::saved(), 700, 100), 5));
+    expectFresh(s, "all moved");
+    s.items[1].compressedBytes = 900;
+    s.items[1].version = {};
+    expectFresh(s, "changed without a version");
+
+    const BatchSnapshot::Figures before = s.figures();
+    s.items[2].compressedBytes = 50; // its version kept: the same picture
+    EXPECT_EQ(s.figures().resultBytes, before.resultBytes);
+}
+
 TEST(BatchSnapshot, SavedPercentEdges)
 {
     struct Case
