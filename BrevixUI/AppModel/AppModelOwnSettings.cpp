@@ -314,14 +314,28 @@ const AppModelOwnSettings::OwnFieldCounts& AppModelOwnSettings::ownFieldCounts()
     const std::pair<quint64, quint64> now{model().snapshotChanges(), m_heldChanges};
     if (m_ownFieldCounts.countedAt == now)
         return m_ownFieldCounts;
-    // Each picture's own settings are read in place (currentOwnSettings without its copy).
-    m_ownFieldCounts.byFields.fill(0);
-    for (const BatchItem& item : items) {
-        const auto held = m_heldOwnSettings.constFind(item.id);
-        const PictureSettings& own = held != m_heldOwnSettings.cend() ? *held : item.ownSettings;
-        int bits = item.ownsShape ? ownShapeCountBit : 0;
+    const auto bitsOf = [](const PictureSettings& own, bool ownsShape) {
+        int bits = ownsShape ? ownShapeCountBit : 0;
         for (const PictureSettings::Field field : PictureSettings::allFields)
             bits |= own.isSet(field) ? ownFieldBit(field) : 0;
+        return bits;
+    };
+    // Each picture's own settings are read in place (currentOwnSettings without its copy); a
+    // picture with settings held for it is read from those, never from the kept bits.
+    m_ownFieldCounts.byFields.fill(0);
+    std::vector<OwnFieldCounts::Part>& parts = m_ownFieldCounts.parts;
+    parts.resize(size_t(items.size()));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const BatchItem& item = items.at(i);
+        int bits = 0;
+        if (const auto held = m_heldOwnSettings.constFind(item.id); held != m_heldOwnSettings.cend()) {
+            bits = bitsOf(*held, item.ownsShape);
+        } else {
+            OwnFieldCounts::Part& part = parts[size_t(i)];
+            if (item.version.value == 0 || part.id != item.id || part.version != item.version.value)
+                part = {item.id, item.version.value, bitsOf(item.ownSettings, item.ownsShape)};
+            bits = part.bits;
+        }
         ++m_ownFieldCounts.byFields[size_t(bits)];
     }
     m_ownFieldCounts.countedAt = now;

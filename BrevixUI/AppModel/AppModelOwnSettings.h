@@ -20,6 +20,7 @@
 #include <array>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class AppModelOwnSettings final : public AppModelArea
 {
@@ -92,11 +93,19 @@ private:
     quint64 m_heldChanges = 0;
     // How many pictures have each set of own fields (a bit a field, the own shape the last bit),
     // for the snapshot and held entries they were counted from: the rail asks for several counts
-    // after every snapshot, and one pass over the batch answers them all.
+    // after every snapshot, and one pass over the batch answers them all. Each picture's bits are
+    // kept by its place with its version, and read again only when it changed.
     struct OwnFieldCounts
     {
         std::optional<std::pair<quint64, quint64>> countedAt; // the snapshot's and held entries' changes
         std::array<int, 1 << (PictureSettings::allFields.size() + 1)> byFields{};
+        struct Part
+        {
+            int id = 0;
+            quint64 version = 0;
+            int bits = 0;
+        };
+        std::vector<Part> parts;
     };
     mutable OwnFieldCounts m_ownFieldCounts;
     const OwnFieldCounts& ownFieldCounts() const;

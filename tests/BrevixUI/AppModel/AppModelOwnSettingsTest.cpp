@@ -340,6 +340,34 @@ TEST_F(AppModelPictureScope, NotesCountThePicturesWithOwnValues)
               std::nullopt);
 }
 
+// The counts of a running batch's snapshots, whose pictures carry versions: a picture is read
+// again when its version changes, and settings held for a picture count at once and go with it.
+TEST_F(AppModelPictureScope, NotesFollowEachPicturesVersionAndItsHeldSettings)
+{
+    const auto formats = [this] {
+        return model->ownSettings().ownSettingsSummary(QStringLiteral("format"), {Field::format}, false);
+    };
+    QList<BatchItem> items = model->snapshot().items;
+    ASSERT_GE(items.size(), 3);
+    for (int i = 0; i < items.size(); ++i)
+        items[i].version.value = quint64(10 + i);
+    items[0].ownSettings.format = OutputFormat::webp;
+    items[0].version.value = 20;
+    model->setSnapshot(snapshotOf(items));
+    EXPECT_EQ(formats(), "· 1 picture has its own format");
+
+    model->ownSettings().setOwnFormat(OutputFormat::avif, items.at(1), QStringLiteral("Format"));
+    ASSERT_TRUE(model->ownSettings().heldOwnSettings().contains(items.at(1).id));
+    EXPECT_EQ(formats(), "· 2 pictures have their own format");
+
+    items[0].ownSettings = PictureSettings();
+    items[0].version.value = 21;
+    model->setSnapshot(snapshotOf(items));
+    EXPECT_EQ(formats(), "· 1 picture has its own format") << "the held one";
+    model->ownSettings().setHeldOwnSettings({});
+    EXPECT_EQ(formats(), std::nullopt);
+}
+
 TEST(PictureMenuTitles, CountTheMoreThanOnePicture)
 {
     EXPECT_EQ(pictureCountTitle("Rename", 3, true), "Rename 3 Pictures…");
