@@ -1,12 +1,12 @@
 #include "BrevixCore/Batch/BatchSnapshot.h"
 
+#include "BrevixCore/Batch/PartsByPlace.h"
 #include "BrevixCore/Batch/SaturatedAdd.h"
 #include "BrevixCore/Settings/Rounding.h"
 
 #include <QStringList>
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -93,45 +93,35 @@ namespace {
 // What one picture adds to the figures.
 struct FiguresPart
 {
-    int id = 0;
-    quint64 version = 0;
     bool settled = false;
     std::optional<qint64> result; // finishedResult
     qint64 originalBytes = 0;
 };
-
-FiguresPart figuresPart(const BatchItem& item)
-{
-    return {item.id, item.version.value, !item.status.isQueuedOrProcessing(), finishedResult(item), item.originalBytes};
-}
 
 } // namespace
 
 BatchSnapshot::Figures BatchSnapshot::figures() const
 {
     // Asked for on every refresh of a batch of thousands, which changes a few of them: each
-    // picture's part is kept by its place with its version, and read again only for a picture
-    // that changed (or carries no version). The parts are then summed in the batch's order.
-    thread_local std::vector<FiguresPart> parts;
-    parts.resize(size_t(items.size()));
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const BatchItem& item = items.at(i);
-        FiguresPart& part = parts[size_t(i)];
-        if (item.version.value == 0 || part.id != item.id || part.version != item.version.value)
-            part = figuresPart(item);
-    }
+    // picture's part is read again only when it changed, and the parts summed in the batch's order.
+    thread_local BatchItems::PartsByPlace<FiguresPart> parts;
     Figures sums;
-    for (const FiguresPart& part : parts) {
-        sums.settled += int(part.settled);
-        if (!part.result)
-            continue;
-        const qint64 result = *part.result;
-        sums.originalBytes = saturatedAdd(sums.originalBytes, part.originalBytes);
-        sums.resultBytes = saturatedAdd(sums.resultBytes, result);
-        // A negative size is damage, not a saving; left out, the difference cannot overflow.
-        if (result >= 0 && result < part.originalBytes)
-            sums.savedBytes = saturatedAdd(sums.savedBytes, part.originalBytes - result);
-    }
+    parts.sum(
+        items,
+        [](const BatchItem& item) {
+            return FiguresPart{!item.status.isQueuedOrProcessing(), finishedResult(item), item.originalBytes};
+        },
+        [&sums](const BatchItem&, const FiguresPart& part) {
+            sums.settled += int(part.settled);
+            if (!part.result)
+                return;
+            const qint64 result = *part.result;
+            sums.originalBytes = saturatedAdd(sums.originalBytes, part.originalBytes);
+            sums.resultBytes = saturatedAdd(sums.resultBytes, result);
+            // A negative size is damage, not a saving; left out, the difference cannot overflow.
+            if (result >= 0 && result < part.originalBytes)
+                sums.savedBytes = saturatedAdd(sums.savedBytes, part.originalBytes - result);
+        });
     return sums;
 }
 

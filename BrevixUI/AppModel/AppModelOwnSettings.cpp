@@ -322,22 +322,15 @@ const AppModelOwnSettings::OwnFieldCounts& AppModelOwnSettings::ownFieldCounts()
     };
     // Each picture's own settings are read in place (currentOwnSettings without its copy); a
     // picture with settings held for it is read from those, never from the kept bits.
-    m_ownFieldCounts.byFields.fill(0);
-    std::vector<OwnFieldCounts::Part>& parts = m_ownFieldCounts.parts;
-    parts.resize(size_t(items.size()));
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const BatchItem& item = items.at(i);
-        int bits = 0;
-        if (const auto held = m_heldOwnSettings.constFind(item.id); held != m_heldOwnSettings.cend()) {
-            bits = bitsOf(*held, item.ownsShape);
-        } else {
-            OwnFieldCounts::Part& part = parts[size_t(i)];
-            if (item.version.value == 0 || part.id != item.id || part.version != item.version.value)
-                part = {item.id, item.version.value, bitsOf(item.ownSettings, item.ownsShape)};
-            bits = part.bits;
-        }
-        ++m_ownFieldCounts.byFields[size_t(bits)];
-    }
+    auto& byFields = m_ownFieldCounts.byFields;
+    byFields.fill(0);
+    m_ownFieldCounts.bits.sum(
+        items, [&bitsOf](const BatchItem& item) { return bitsOf(item.ownSettings, item.ownsShape); },
+        [&](const BatchItem& item, int bits) {
+            if (const auto held = m_heldOwnSettings.constFind(item.id); held != m_heldOwnSettings.cend())
+                bits = bitsOf(*held, item.ownsShape);
+            ++byFields[size_t(bits)];
+        });
     m_ownFieldCounts.countedAt = now;
     return m_ownFieldCounts;
 }

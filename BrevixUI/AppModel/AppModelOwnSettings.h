@@ -8,6 +8,7 @@
 #include "BrevixUI/WatermarkPicker/WatermarkMenuRow.h"
 
 #include "BrevixCore/Batch/BatchItem.h"
+#include "BrevixCore/Batch/PartsByPlace.h"
 #include "BrevixCore/Settings/CompressionSettings.h"
 #include "BrevixCore/Settings/PictureSettings.h"
 #include "BrevixCore/Watermark/SavedWatermark.h"
@@ -20,7 +21,6 @@
 #include <array>
 #include <optional>
 #include <utility>
-#include <vector>
 
 class AppModelOwnSettings final : public AppModelArea
 {
@@ -99,13 +99,7 @@ private:
     {
         std::optional<std::pair<quint64, quint64>> countedAt; // the snapshot's and held entries' changes
         std::array<int, 1 << (PictureSettings::allFields.size() + 1)> byFields{};
-        struct Part
-        {
-            int id = 0;
-            quint64 version = 0;
-            int bits = 0;
-        };
-        std::vector<Part> parts;
+        BatchItems::PartsByPlace<int> bits;
     };
     mutable OwnFieldCounts m_ownFieldCounts;
     const OwnFieldCounts& ownFieldCounts() const;

@@ -140,13 +140,21 @@ SizeSection::Inputs SizeSection::inputs() const
                 const CompressionSettings effective = item.effectiveSettings(now.batch);
                 return !effective.keepAspectRatio && effective.maxLongEdge <= 0;
             };
-            // Asked after every snapshot: a picture with no shape or settings of its own has the
+            // Asked after every snapshot: a picture is looked at again only when it changed (or
+            // the batch settings did), and one with no shape or settings of its own has the
             // batch's, so one such picture answers for all of them.
-            const bool plainKeeps = keepsExactSize(BatchItem());
-            for (const BatchItem& item : m_model.snapshot().items) {
-                const bool plain = !item.ownsShape && !item.shapeOverride && !item.customBox && item.ownSettings.isEmpty();
-                now.picturesKeepingExactSize += int(plain ? plainKeeps : keepsExactSize(item));
+            if (m_exactSizeBatch != now.batch) {
+                m_keepsExactSize.clear();
+                m_exactSizeBatch = now.batch;
             }
+            const bool plainKeeps = keepsExactSize(BatchItem());
+            m_keepsExactSize.sum(
+                m_model.snapshot().items,
+                [&](const BatchItem& item) {
+                    const bool plain = !item.ownsShape && !item.shapeOverride && !item.customBox && item.ownSettings.isEmpty();
+                    return plain ? plainKeeps : keepsExactSize(item);
+                },
+                [&now](const BatchItem&, bool keeps) { now.picturesKeepingExactSize += int(keeps); });
         }
         return now;
     }

@@ -11,6 +11,8 @@
 // once; the shape they first show opens nothing. A picture's pill opens it on every press.
 #pragma once
 
+#include "BrevixCore/Batch/PartsByPlace.h"
+#include "BrevixCore/Settings/CompressionSettings.h"
 #include "BrevixCore/Settings/SizeShape.h"
 #include "BrevixUI/Rail/RailSectionBody.h"
 #include "BrevixUI/Rail/SizeSectionPlan.h"
@@ -73,4 +75,7 @@ private:
     // before it; none while they were not shown.
     SizeShape m_syncedShape = SizeShape::automatic;
     std::optional<SizeShape> m_shownShape;
+    // Whether each picture keeps its exact size, under the batch settings it was found with.
+    mutable BatchItems::PartsByPlace<bool> m_keepsExactSize;
+    mutable std::optional<CompressionSettings> m_exactSizeBatch;
 };

@@ -199,7 +199,10 @@ TEST_F(SizeSectionTest, TheLimitSaysWhichPicturesKeepTheirOwnExactSize)
     BatchItem boxed = QueueItems::item(1, "a.jpg");
     boxed.shapeOverride = SizeShape::custom;
     boxed.customBox = PixelBox{1129, 3491};
-    open(settings, {boxed, QueueItems::item(2, "b.jpg")});
+    boxed.version.value = 7; // as the engine publishes them: counted again only when changed
+    BatchItem plain = QueueItems::item(2, "b.jpg");
+    plain.version.value = 8;
+    open(settings, {boxed, plain});
     EXPECT_EQ(parts(*section), QList<P>({P::applyToAll, P::longEdgeRow, P::longEdgeSlider, P::exactSizeNote}));
     EXPECT_EQ(section->longEdgeValue()->text(), QStringLiteral("2560 px"));
     auto* note = qobject_cast<RailHint*>(section->piece(QStringLiteral("exactSizeNote")));
@@ -208,6 +211,17 @@ TEST_F(SizeSectionTest, TheLimitSaysWhichPicturesKeepTheirOwnExactSize)
 
     // No limit: nothing to set them apart from.
     model->settingsEditing().setLongEdge(0);
+    settle();
+    EXPECT_EQ(parts(*section), QList<P>({P::applyToAll, P::longEdgeRow, P::longEdgeSlider}));
+
+    // A new box is a new version of the picture: the count follows it.
+    model->settingsEditing().setLongEdge(2560);
+    boxed.customBox.reset();
+    boxed.shapeOverride.reset();
+    boxed.version.value = 9;
+    BatchSnapshot next = model->snapshot();
+    next.items = {boxed, plain};
+    model->setSnapshot(next);
     settle();
     EXPECT_EQ(parts(*section), QList<P>({P::applyToAll, P::longEdgeRow, P::longEdgeSlider}));
 }
