@@ -105,8 +105,10 @@ Standing standingOfThisThread()
 #if defined(__linux__)
     errno = 0;
     const int nice = ::getpriority(PRIO_PROCESS, id_t(thisThread()));
+    // The policy alone: a window thread's also carries the flag that has its later threads start
+    // afresh.
     const int policy = ::sched_getscheduler(thisThread());
-    return {policy < 0 ? SCHED_OTHER : policy, nice == -1 && errno != 0 ? 0 : nice};
+    return {policy < 0 ? SCHED_OTHER : policy & ~SCHED_RESET_ON_FORK, nice == -1 && errno != 0 ? 0 : nice};
 #else
     return {};
 #endif

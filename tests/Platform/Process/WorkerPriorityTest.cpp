@@ -124,6 +124,7 @@ TEST(WorkerPriority, AWindowThreadTakesShortTurnsAndKeepsItsNiceValueAndALowered
         int turn = 0;
         int nice = 0;
         int policy = -1;
+        int standingPolicy = -1; // what a helper working for the thread takes on
     };
     const auto onAThreadThat = [](auto&& before) {
         Seen seen;
@@ -133,6 +134,7 @@ TEST(WorkerPriority, AWindowThreadTakesShortTurnsAndKeepsItsNiceValueAndALowered
             seen.turn = WorkerPriority::turnMicrosecondsOf(WorkerPriority::currentThreadID());
             seen.nice = niceOfThisThread();
             seen.policy = policyOfThisThread();
+            seen.standingPolicy = WorkerPriority::standingOfThisThread().policy;
         }).join();
         return seen;
     };
@@ -141,6 +143,7 @@ TEST(WorkerPriority, AWindowThreadTakesShortTurnsAndKeepsItsNiceValueAndALowered
         GTEST_SKIP() << "this kernel keeps no turn of a chosen length";
     EXPECT_EQ(plain.turn, WorkerPriority::windowTurnMicroseconds);
     EXPECT_EQ(plain.policy, SCHED_OTHER);
+    EXPECT_EQ(plain.standingPolicy, SCHED_OTHER);
 
     // A window started under `nice` stays as nice: the turn is asked for with the thread's own
     // value, which an ordinary user could not raise again.
