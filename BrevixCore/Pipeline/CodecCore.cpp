@@ -16,6 +16,7 @@
 #include "Platform/Threads/SpareCores.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 
 namespace {
@@ -54,6 +55,8 @@ QSize sizeOf(const Picture& picture)
 // check's decode, as the JPEG road holds those it scores early; larger ones take the steps in turn.
 constexpr qint64 mostPixelsEncodedAsDecoded = qint64(16) << 20;
 
+std::atomic<bool> asDecodedAllowed{true};
+
 // Whether the picture's file can be made while it is being decoded: a JPEG made a JPEG at its
 // stored size, in sRGB, upright as stored, that no step changes (no turn, straightening, crop,
 // resize, colour conversion, sharpening or watermark), with a core to decode it beside the
@@ -61,6 +64,8 @@ constexpr qint64 mostPixelsEncodedAsDecoded = qint64(16) << 20;
 bool encodedAsDecoded(const ImageSource& source, const CompressionSettings& settings, const CropChoice& crop,
     const Orientation& orientation, Codec::GeometryFlags flags, const std::optional<QVariantMap>& properties)
 {
+    if (!asDecodedAllowed.load(std::memory_order_relaxed))
+        return false;
     const QSize stored(source.pixelWidth(), source.pixelHeight());
     const int longEdge = std::max(stored.width(), stored.height());
     if (source.format() != PictureFormat::jpeg || settings.format != OutputFormat::jpeg || stored.isEmpty()
@@ -80,6 +85,11 @@ bool encodedAsDecoded(const ImageSource& source, const CompressionSettings& sett
     return true;
 }
 
+}
+
+void Codec::allowEncodingAsDecoded(bool allowed)
+{
+    asDecodedAllowed.store(allowed);
 }
 
 CodecOutcome<Codec::Result> Codec::encode(const ImageSource& source, const CompressionSettings& settings, const CropChoice& crop,

@@ -289,8 +289,10 @@ bool readPixels(Session& s, const SourceInfo& info, int minLongEdge, DecodeTarge
         if (!readRow(s, target, cmyk, target.picture->row(int(s.cinfo.output_scanline))))
             return false;
         const int done = int(s.cinfo.output_scanline);
-        if (target.rows && (done % kRowsPerAdvance == 0 || done == int(s.cinfo.output_height)))
+        if (target.rows && (done % kRowsPerAdvance == 0 || done == int(s.cinfo.output_height))) {
+            FaultPoints::at("jpeg.rows");
             target.rows->advance(done);
+        }
     }
     jpeg_finish_decompress(&s.cinfo);
     return true;
