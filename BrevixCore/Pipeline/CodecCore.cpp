@@ -126,13 +126,17 @@ CodecOutcome<Codec::Result> Codec::encode(const ImageSource& source, const Compr
                 decoded = source.decode(fed, &failure);
             },
             [&] {
-                try {
-                    encoded = encodeJpegAsDecoded(rows, settings, metadata);
-                } catch (const SpareCores::Stopped&) {
-                    throw;
-                } catch (...) {
-                    encodeFailure = std::current_exception(); // told only if the decode held
-                }
+                SpareCores::both(
+                    [&] {
+                        try {
+                            encoded = encodeJpegAsDecoded(rows, settings, metadata);
+                        } catch (const SpareCores::Stopped&) {
+                            throw;
+                        } catch (...) {
+                            encodeFailure = std::current_exception(); // told only if the decode held
+                        }
+                    },
+                    [&] { rows.faultInAhead(); });
             });
         if (!decoded || decoded->isNull())
             return decodeError(failure, properties);

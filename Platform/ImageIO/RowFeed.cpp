@@ -2,7 +2,11 @@
 
 #include "Platform/Threads/SpareCores.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 
 void RowFeed::begin(const Picture& picture)
 {
@@ -79,4 +83,28 @@ bool RowFeed::hasFailed() const
 {
     const std::lock_guard<std::mutex> guard(m_lock);
     return m_failed;
+}
+
+void RowFeed::faultInAhead() const
+{
+    const Picture* view = picture();
+    if (!view)
+        return;
+    static const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    // A piece a call: small enough to stay ahead of the writer from its first rows on.
+    constexpr std::uintptr_t piece = std::uintptr_t(1) << 20;
+    const auto first = reinterpret_cast<std::uintptr_t>(view->pixels.constData());
+    const std::uintptr_t end = (first + std::uintptr_t(view->pixels.size())) & ~(page - 1);
+    const std::uintptr_t rowBytes = std::uintptr_t(view->bytesPerLine());
+    for (std::uintptr_t at = first;;) {
+        const int rows = done();
+        if (rows >= view->height || hasFailed())
+            return;
+        // Never behind the writer: what it has written is there already.
+        at = (std::max(at, first + std::uintptr_t(rows) * rowBytes) + page - 1) & ~(page - 1);
+        const std::uintptr_t to = std::min(at + piece, end);
+        if (to <= at || madvise(reinterpret_cast<void*>(at), to - at, MADV_POPULATE_WRITE) != 0)
+            return; // the end, or a kernel without it
+        at = to;
+    }
 }

@@ -37,6 +37,10 @@ public:
     bool waitFor(int rows) const;
     // Rows done so far, without waiting.
     int done() const;
+    // For a spare core beside the writer: makes the memory of the rows still to come present
+    // ahead of the writer (a fresh picture's pages are otherwise faulted in one by one by the
+    // writing thread), until the writer has caught up or the feed has ended. Writes nothing.
+    void faultInAhead() const;
     bool hasFailed() const;
 
     // Fails a feed as it goes out of scope unless every row was done: held by whoever must make

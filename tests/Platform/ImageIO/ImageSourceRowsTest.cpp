@@ -248,6 +248,19 @@ TEST(RowFeed, ReadersWaitForTheRowsAndWakeWhenTheFeedEnds)
         EXPECT_FALSE(failing.picture());
     }
     {
+        // Faulting in the rows still to come, beside their writer, writes none of them and ends
+        // with the feed however it ends.
+        const Picture large = Picture::fromQImage(noisy(700, 900));
+        const QByteArray before(large.pixels.constData(), large.pixels.size());
+        for (const int failAt : {-1, 300}) {
+            RowFeed feed;
+            const RowWriter writer(feed, large, 3, failAt);
+            feed.faultInAhead();
+            feed.waitFor(large.height);
+        }
+        EXPECT_EQ(QByteArrayView(large.pixels), QByteArrayView(before));
+    }
+    {
         RowFeed never;
         { const RowFeed::FailUnlessDone ended(&never); }
         EXPECT_FALSE(never.picture()) << "a feed that was never begun ends for its readers too";
