@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QColorSpace>
+
 #include <atomic>
 #include <cstring>
 
@@ -67,6 +69,10 @@ TEST(CodecJpegAsDecoded, GivesTheBytesAndTheLookCheckOutcomeOfTheRoadAfterTheDec
         {"a photograph", photo(800, 600), web, true},
         {"a progressive photograph", photo(720, 540, true), web, true},
         {"a photograph made sequential", photo(800, 600), sequential, true},
+        {"4:4:4", PictureFixtures::jpegLaidOut(busy, false, 1, 1), web, true},
+        {"4:2:2", PictureFixtures::jpegLaidOut(busy, false, 2, 1), web, true},
+        {"CMYK", PictureFixtures::jpegCmyk(320, 240, 40, 80, 120, 10), web, true},
+        {"an sRGB profile of its own", PictureFixtures::jpeg(busy, 90, QColorSpace(QColorSpace::SRgb).iccProfile()), web, true},
         {"twelve colours: the guess is wrong", PictureFixtures::jpeg(twelveColours(640, 480), 95), web, true},
         {"busy only in its bottom half", PictureFixtures::jpeg(busyBelow, 95), web, true},
         {"grey", PictureFixtures::jpeg(busy.convertToFormat(QImage::Format_Grayscale8), 90), web, true},
