@@ -13,11 +13,11 @@
 #include "BrevixCore/Pipeline/PlatformEncoders/PngEncoder.h"
 #include "Platform/ImageIO/ColourProfiles.h"
 #include "Platform/ImageIO/RowFeed.h"
+#include "Platform/Libraries/CodecLibraries.h"
 #include "Platform/Threads/SpareCores.h"
 
 #include <atomic>
 #include <functional>
-#include "Platform/Libraries/CodecLibraries.h"
 
 namespace {
 

@@ -34,14 +34,15 @@ constexpr std::array<FactorPoint, 5> factorPoints{{
 constexpr int thumbnailSide = 128;
 constexpr size_t photoColourCount = 4096;
 
-// The picture at width × height by picking the pixel under each cell's centre, its rows first ...
-// first + count - 1. Blending would invent in-between shades at every edge and make a detailed
-// graphic (a screenshot full of text) count as a photograph.
+// The source row under the centre of row y of a picture `height` rows tall.
 int sampledRow(int y, int height, int sourceHeight)
 {
     return int((qint64(2 * y + 1) * sourceHeight) / (2 * qint64(height)));
 }
 
+// The picture at width × height by picking the pixel under each cell's centre, its rows first ...
+// first + count - 1. Blending would invent in-between shades at every edge and make a detailed
+// graphic (a screenshot full of text) count as a photograph.
 std::optional<Picture> sampled(const Picture& picture, int width, int height, int first, int count)
 {
     std::optional<Picture> out = Picture::allocate(width, count, picture.depth);
