@@ -472,13 +472,18 @@ int main(int argc, char** argv)
     std::optional<double> cancelledAt, cancelAnswer, workShownAt;
     std::optional<QByteArray> footSettled;
     double footSettledAt = 0;
-    // The process's CPU time read every 20 ms for 3 s after the click: when the work stopped.
+    // The process's CPU time read every 20 ms for 3 s after the click: when the work stopped;
+    // and the window's thread's over the first 300 ms: what the answer cost it.
     std::vector<std::pair<double, double>> afterClick;
+    std::optional<double> mainAtClick, mainAfterClick;
     const auto readCPU = [&] {
         const double now = monotonicSeconds();
-        if (afterClick.empty() || now - afterClick.back().first >= 0.02)
-            if (const std::optional<double> cpu = processSeconds(pid))
-                afterClick.emplace_back(now, *cpu);
+        if (!afterClick.empty() && now - afterClick.back().first < 0.02)
+            return;
+        if (const std::optional<double> cpu = processSeconds(pid))
+            afterClick.emplace_back(now, *cpu);
+        if (const auto main = mainThreadSeconds(pid); main && (!mainAtClick || now - *cancelledAt <= 0.3))
+            (mainAtClick ? mainAfterClick : mainAtClick) = main->first;
     };
     const auto pressCancel = [&] {
         const QByteArray before = pixelsOf(x, footArea);
@@ -583,9 +588,11 @@ int main(int argc, char** argv)
                                           : QStringLiteral("under 50 ms");
         if (cancelAnswer)
             std::printf("cancel pressed %.2f s after the hand-over: shown in %.0f ms; work stopped %s after it "
-                        "(%zu CPU readings; the last busy second %.1f s after it)\n",
+                        "(%zu CPU readings; the last busy second %.1f s after it); the main thread's CPU in "
+                        "the 300 ms after it %.1f ms\n",
                         *cancelledAt - handOver, *cancelAnswer, qPrintable(stopped), afterClick.size(),
-                        std::max(0.0, lastWorked - *cancelledAt));
+                        std::max(0.0, lastWorked - *cancelledAt),
+                        mainAtClick && mainAfterClick ? (*mainAfterClick - *mainAtClick) * 1000 : 0.0);
         else
             std::printf("cancel pressed %.2f s after the hand-over: the window showed no change within 10 s\n",
                         *cancelledAt - handOver);
