@@ -132,8 +132,21 @@ BatchSnapshot EngineCore::snapshot() const
 
 void EngineCore::publish()
 {
-    if (m_publisher)
-        m_publisher(std::make_shared<const BatchSnapshot>(snapshot()));
+    if (!m_publisher)
+        return;
+    const SnapshotPtr published = std::make_shared<const BatchSnapshot>(snapshot());
+    m_lastPublished = published;
+    m_publisher(published);
+}
+
+void EngineCore::publishIfChanged()
+{
+    if (!m_publisher)
+        return;
+    const SnapshotPtr last = m_lastPublished.lock();
+    if (last && *last == snapshot())
+        return;
+    publish();
 }
 
 QMap<QString, Delivery> EngineCore::deliveriesByID() const
