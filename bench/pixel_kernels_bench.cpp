@@ -72,6 +72,26 @@ void SharpenAfterResize(benchmark::State& state)
 }
 BENCHMARK(SharpenAfterResize)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The sharpen as the pipeline runs it, over the picture's own memory: without the fresh pages of
+// an output, which the copy made outside the timing has already faulted in.
+void SharpenOverItsOwnMemory(benchmark::State& state)
+{
+    chooseLanes(state);
+    const Picture picture = noisy(2560, 1440, Picture::Depth::eight, true);
+    constexpr Sharpen::Amount amount = Sharpen::Amount::afterResize();
+    Picture done;
+    for (auto _ : state) {
+        state.PauseTiming();
+        done = {};
+        Picture own = picture;
+        own.pixels.detach();
+        state.ResumeTiming();
+        done = Sharpen::apply(std::move(own), amount.radius, amount.intensity);
+    }
+    PixelLanes::allowWide(true);
+}
+BENCHMARK(SharpenOverItsOwnMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 void ShrinkByTwo(benchmark::State& state)
 {
     chooseLanes(state);
