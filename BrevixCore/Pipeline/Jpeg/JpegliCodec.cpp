@@ -129,7 +129,7 @@ std::optional<QByteArray> JpegliCodec::encode(const Picture& picture, bool progr
     // An opaque picture goes to jpegli as it stands (the bridge skips the alpha samples); only a
     // picture with see-through pixels needs the copy that puts it over white.
     std::optional<Picture> opaque;
-    if (transparent.value_or(picture.hasTransparency()))
+    if (transparent ? *transparent : picture.hasTransparency()) // asked only when not told
         opaque = SRGBBitmap::composited(picture, SRGBBitmap::Background::white);
     const Picture& source = opaque ? *opaque : picture;
     if (source.isNull())

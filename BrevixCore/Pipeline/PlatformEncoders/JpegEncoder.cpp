@@ -69,7 +69,7 @@ struct RowLayout {
         RowLayout layout;
         layout.grey = PixelRows::isGreyscale(picture);
         layout.inPlace = !layout.grey && picture.depth == Picture::Depth::eight
-            && !transparent.value_or(picture.hasTransparency());
+            && !(transparent ? *transparent : picture.hasTransparency()); // asked only when not told
         return layout;
     }
 };
