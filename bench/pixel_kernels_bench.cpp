@@ -1,9 +1,10 @@
 // The per-pixel steps one picture of the web preset goes through, each alone on one thread (no
 // PictureWork, so nothing is split over spare cores): the resize of a 3892x2189 wallpaper to
-// 2560x1440, the sharpen after it, the averaging of an 8-megapixel PNG's rows by two, the
-// transparency test every encoder asks, the look measure of two 2560x1440 pictures, and
-// premultiplying a see-through one and back. Run pinned (`taskset -c N`) for figures that compare.
-// Arg 1 runs the processor's widest form of each loop, arg 0 the plain form every processor has.
+// 2560x1440, the sharpen after it, the averaging of an 8-megapixel PNG's rows by two, a PNG's
+// rows unfiltered, the transparency test every encoder asks, the look measure of two 2560x1440
+// pictures, and premultiplying a see-through one and back. Run pinned (`taskset -c N`) for
+// figures that compare. Arg 1 runs the processor's widest form of each loop, arg 0 the plain form
+// every processor has.
 #include "BrevixCore/Pipeline/Geometry/Sharpen.h"
 #include "BrevixCore/Pipeline/Quality/ImageQuality.h"
 #include "Platform/ImageIO/Decoders/PngDirect.h"
@@ -14,6 +15,7 @@
 
 #include <cstring>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -108,6 +110,24 @@ void ShrinkByTwo(benchmark::State& state)
     PixelLanes::allowWide(true);
 }
 BENCHMARK(ShrinkByTwo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A 3840x2160 8-bit RGB PNG's inflated rows unfiltered, every row of one filter type: the arg (1
+// Sub, 2 Up, 3 Average, 4 Paeth). One form: the filters are SSE2 code every processor runs. The
+// bytes are noise, which unfilters as fast as any.
+void Unfilter(benchmark::State& state)
+{
+    constexpr quint32 width = 3840, height = 2160;
+    constexpr size_t rowBytes = size_t(width) * 3;
+    std::vector<uchar> rows((1 + rowBytes) * height + 8);
+    std::mt19937 random(7);
+    for (uchar& byte : rows)
+        byte = uchar(random());
+    for (quint32 y = 0; y < height; ++y)
+        rows[y * (1 + rowBytes)] = uchar(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PngDirect::unfilter(rows.data(), height, rowBytes, 3));
+}
+BENCHMARK(Unfilter)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 
 void HasTransparency(benchmark::State& state)
 {

@@ -603,15 +603,7 @@ public:
     // byte for packed samples), so the filters never reach past its end.
     bool unfilter() const
     {
-        const Unfilter unfilterRow = unfilterFor(m_layout.pixelBytes);
-        const std::vector<uchar> zeros(m_layout.rowBytes + kSpareBytes, 0);
-        for (quint32 y = 0; y < m_layout.height; ++y) {
-            uchar* line = m_rows + y * stride();
-            const uchar* up = y == 0 ? zeros.data() : line - stride() + 1;
-            if (!unfilterRow(line[0], line + 1, up, m_layout.rowBytes))
-                return false;
-        }
-        return true;
+        return PngDirect::unfilter(m_rows, m_layout.height, m_layout.rowBytes, m_layout.pixelBytes);
     }
 
     const uchar* row(int y) const { return m_rows + size_t(y) * stride() + 1; }
@@ -629,6 +621,22 @@ constexpr int kBandRows = 32;
 // itself is one call).
 constexpr int kRowsBetweenStops = 64;
 
+}
+
+bool PngDirect::unfilter(uchar* rows, quint32 height, size_t rowBytes, int pixelBytes)
+{
+    const Unfilter unfilterRow = unfilterFor(pixelBytes);
+    if (!unfilterRow)
+        return false;
+    const size_t stride = 1 + rowBytes;
+    const std::vector<uchar> zeros(rowBytes + kSpareBytes, 0);
+    for (quint32 y = 0; y < height; ++y) {
+        uchar* line = rows + y * stride;
+        const uchar* up = y == 0 ? zeros.data() : line - stride + 1;
+        if (!unfilterRow(line[0], line + 1, up, rowBytes))
+            return false;
+    }
+    return true;
 }
 
 std::optional<Picture> PngDirect::decode(QByteArrayView bytes, const SourceInfo& info, int minLongEdge)
