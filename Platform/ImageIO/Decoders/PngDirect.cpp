@@ -377,7 +377,8 @@ __m128i absolute16(__m128i v)
 
 // The predictor: a where pa = |b - c| is at most both pb = |a - c| and pc = |a + b - 2c|, else b
 // where pb is at most pc, else c. What depends only on the row above is made beside the chain from
-// the left pixel, and the choices are masks applied by xor, so the next pixel waits on ten steps.
+// the left pixel (the raw bytes plus b or plus c among it), and the choices are masks, so the next
+// pixel waits on seven steps.
 template<int N>
 void unfilterPaeth(uchar* row, const uchar* up, size_t bytes)
 {
@@ -390,13 +391,14 @@ void unfilterPaeth(uchar* row, const uchar* up, size_t bytes)
         const __m128i pa = absolute16(_mm_sub_epi16(b, c));
         const __m128i bLessTwoC = _mm_sub_epi16(b, _mm_add_epi16(c, c));
         const __m128i twoCLessB = _mm_sub_epi16(zero, bLessTwoC);
-        const __m128i bXorC = _mm_xor_si128(b, c);
+        const __m128i xb = _mm_and_si128(_mm_add_epi16(x, b), low);
+        const __m128i xbXorXc = _mm_xor_si128(xb, _mm_and_si128(_mm_add_epi16(x, c), low));
+        const __m128i xa = _mm_and_si128(_mm_add_epi16(x, a), low);
         const __m128i pb = _mm_max_epi16(_mm_sub_epi16(a, c), _mm_sub_epi16(c, a));
         const __m128i pc = _mm_max_epi16(_mm_add_epi16(a, bLessTwoC), _mm_sub_epi16(twoCLessB, a));
         const __m128i notA = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
-        const __m128i bOrC = _mm_xor_si128(b, _mm_and_si128(bXorC, _mm_cmpgt_epi16(pb, pc)));
-        const __m128i predictor = _mm_xor_si128(a, _mm_and_si128(_mm_xor_si128(a, bOrC), notA));
-        a = _mm_and_si128(_mm_add_epi16(x, predictor), low);
+        const __m128i xbOrXc = _mm_xor_si128(xb, _mm_and_si128(xbXorXc, _mm_cmpgt_epi16(pb, pc)));
+        a = _mm_or_si128(_mm_and_si128(notA, xbOrXc), _mm_andnot_si128(notA, xa));
         c = b;
         return _mm_packus_epi16(a, zero);
     });
