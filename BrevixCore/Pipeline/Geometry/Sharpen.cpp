@@ -101,6 +101,28 @@ void blurAcross(const float* row, int width, const std::vector<float>& kernel, f
     }
 }
 
+// Which source row each place of a ring of rows holds; rows are asked for in rising order, each
+// at the place of its number modulo the ring's size.
+class RingPlaces {
+public:
+    explicit RingPlaces(int size)
+        : m_held(size_t(size), -1)
+    {
+    }
+
+    // The place for source row `row`, and whether it still has to be filled.
+    int place(int row, bool& toFill)
+    {
+        const size_t at = size_t(row) % m_held.size();
+        toFill = m_held[at] != row;
+        m_held[at] = row;
+        return int(at);
+    }
+
+private:
+    std::vector<int> m_held;
+};
+
 // The rows blurred across that the vertical pass needs, in a ring indexed by row modulo its size
 // (rows are asked for in rising order), and the buffers a band of rows works in.
 struct BandRows {
@@ -113,19 +135,13 @@ struct BandRows {
         , ring(rowFloats * size_t(ringRows))
         , line(rowFloats)
         , original(rowFloats)
-        , held(size_t(ringRows), -1)
+        , places(ringRows)
         , taps(size_t(ringRows))
     {
     }
 
     // The ring's place for source row `row`, and whether it still has to be blurred into it.
-    float* slot(int row, bool& toFill)
-    {
-        const int at = row % ringRows;
-        toFill = held[size_t(at)] != row;
-        held[size_t(at)] = row;
-        return &ring[size_t(at) * rowFloats];
-    }
+    float* slot(int row, bool& toFill) { return &ring[size_t(places.place(row, toFill)) * rowFloats]; }
 
     int width;
     int height;
@@ -135,7 +151,7 @@ struct BandRows {
     std::vector<float> ring;
     std::vector<float> line;
     std::vector<float> original;
-    std::vector<int> held;
+    RingPlaces places;
     std::vector<const float*> taps;
 };
 
@@ -326,21 +342,13 @@ struct ColourRows {
         , lines(lineFloats * size_t(ringRows))
         , blurred(blurredFloats * size_t(ringRows))
         , opaque(size_t(ringRows))
-        , held(size_t(ringRows), -1)
+        , places(ringRows)
         , colour(samples + 16)
         , ceiling(blurredFloats)
         , taps(size_t(ringRows))
     {
     }
 
-    // The ring's place for source row `row`, and whether it still has to be filled.
-    int slot(int row, bool& toFill)
-    {
-        const int at = row % ringRows;
-        toFill = held[size_t(at)] != row;
-        held[size_t(at)] = row;
-        return at;
-    }
     float* line(int at) { return &lines[size_t(at) * lineFloats]; }
     float* blurredRow(int at) { return &blurred[size_t(at) * blurredFloats]; }
 
@@ -354,7 +362,7 @@ struct ColourRows {
     std::vector<float> lines;
     std::vector<float> blurred;
     std::vector<char> opaque;
-    std::vector<int> held;
+    RingPlaces places;
     std::vector<quint16> colour; // a row's samples as Channels (bytes or 16-bit words)
     std::vector<float> ceiling;
     std::vector<const float*> taps;
@@ -451,7 +459,7 @@ TESSARY_WIDE void sharpenRowsWide(const Picture& in, Picture& out, const std::ve
         for (int k = -r; k <= r; ++k) {
             const int row = std::clamp(y + k, 0, h - 1);
             bool toFill = false;
-            const int at = rows.slot(row, toFill);
+            const int at = rows.places.place(row, toFill);
             if (toFill)
                 fillRow<Channel>(rows, in, row, at, kernel);
             rows.taps[size_t(k + r)] = rows.blurredRow(at);
