@@ -2,11 +2,13 @@
 #include "Platform/ImageIO/Decoders/ColourConvert.h"
 #include "Platform/ImageIO/Decoders/Decoder.h"
 
+#include <atomic>
+
 DecoderEntry Decoders::forFormat(PictureFormat format)
 {
     switch (format) {
-    case PictureFormat::jpeg: return { probeJpeg, decodeJpeg, jpegCutShort };
-    case PictureFormat::png: return { probePng, decodePng, pngCutShort };
+    case PictureFormat::jpeg: return { probeJpeg, decodeJpeg, jpegCutShort, decodeJpegFitted };
+    case PictureFormat::png: return { probePng, decodePng, pngCutShort, decodePngFitted };
     case PictureFormat::gif: return { probeGif, decodeGif, gifCutShort };
     case PictureFormat::tiff: return { probeTiff, decodeTiff, tiffCutShort };
     case PictureFormat::bmp: return { probeBmp, decodeBmp, bmpCutShort };
@@ -19,6 +21,20 @@ DecoderEntry Decoders::forFormat(PictureFormat format)
     case PictureFormat::unknown: break;
     }
     return { nullptr, nullptr };
+}
+
+namespace {
+std::atomic<bool> fittedAllowed { true };
+}
+
+void Decoders::allowFittedDecodes(bool allowed)
+{
+    fittedAllowed.store(allowed);
+}
+
+bool Decoders::fittedDecodesAllowed()
+{
+    return fittedAllowed.load(std::memory_order_relaxed);
 }
 
 QByteArray Decoders::keptProfile(const QByteArray& icc, const QString& colorModel)

@@ -20,6 +20,14 @@ namespace PngDirect {
 // after the inflating and every few rows).
 std::optional<Picture> decode(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
 
+// decode()'s picture brought down to `target` by the Resampler (Resampler::resize of it), its rows
+// handed to the resize as they are unfiltered and expanded, so that it never lies in memory whole
+// at the decoded size: the inflated rows lie in one buffer as in decode(), and the output is
+// written over the rows already read where it fits. None when decode() would give none, or its
+// picture is already of that size (then decode() and the resize decide, as before). Throws as
+// decode() does, and whatever the resize throws.
+std::optional<Picture> decodeFitted(QByteArrayView bytes, const SourceInfo& info, int minLongEdge, QSize target);
+
 // The largest whole factor that keeps the long edge at least minLongEdge; 1 for full size.
 inline int shrinkFactor(int width, int height, int minLongEdge)
 {
@@ -41,11 +49,12 @@ void averageRowWide(const quint32* sums, int width, int k, int rows, uchar* out,
 // first + count - 1, taking the RGBA source rows from row first * k on, one by one, from
 // nextRow(Sample* row), which returns false to give up. Colour is averaged weighted by alpha, so
 // transparent pixels lend no colour.
-template<typename Sample, typename Sum, typename NextRow>
-bool shrinkRowsSummingIn(int width, int height, int k, Picture* picture, int first, int count, NextRow& nextRow)
+// The averages go to the row outRow(outY) gives, outWidth pixels wide.
+template<typename Sample, typename Sum, typename NextRow, typename OutRow>
+bool shrinkRowsSummingIn(int width, int height, int k, int outWidth, int first, int count, NextRow& nextRow, const OutRow& outRow)
 {
     std::vector<Sample> row(size_t(width) * 4);
-    std::vector<Sum> sums(size_t(picture->width) * 4);
+    std::vector<Sum> sums(size_t(outWidth) * 4);
     constexpr Sum max = sizeof(Sample) == 2 ? 65535 : 255;
     constexpr bool mayBeWide = sizeof(Sample) == 1 && sizeof(Sum) == 4;
     const bool wide = mayBeWide && PixelLanes::wide();
@@ -57,12 +66,12 @@ bool shrinkRowsSummingIn(int width, int height, int k, Picture* picture, int fir
                 return false;
             if constexpr (mayBeWide) {
                 if (wide) {
-                    addRowWide(row.data(), width, k, sums.data(), picture->width);
+                    addRowWide(row.data(), width, k, sums.data(), outWidth);
                     continue;
                 }
             }
             const Sample* p = row.data();
-            for (int outX = 0, x = 0; outX < picture->width; ++outX) {
+            for (int outX = 0, x = 0; outX < outWidth; ++outX) {
                 Sum* sum = &sums[size_t(outX) * 4];
                 for (const int end = qMin(x + k, width); x < end; ++x, p += 4) {
                     const Sum a = p[3];
@@ -73,14 +82,14 @@ bool shrinkRowsSummingIn(int width, int height, int k, Picture* picture, int fir
                 }
             }
         }
-        auto* out = reinterpret_cast<Sample*>(picture->row(outY));
+        auto* out = reinterpret_cast<Sample*>(outRow(outY));
         if constexpr (mayBeWide) {
             if (wide) {
-                averageRowWide(sums.data(), width, k, rows, out, picture->width);
+                averageRowWide(sums.data(), width, k, rows, out, outWidth);
                 continue;
             }
         }
-        for (int outX = 0; outX < picture->width; ++outX) {
+        for (int outX = 0; outX < outWidth; ++outX) {
             const Sum* sum = &sums[size_t(outX) * 4];
             const Sum pixels = Sum(rows) * Sum(qMin(k, width - outX * k));
             Sample* p = out + 4 * outX;
@@ -94,12 +103,19 @@ bool shrinkRowsSummingIn(int width, int height, int k, Picture* picture, int fir
 
 // The same sums in 32 bits where they cannot overflow them (8-bit samples, blocks of up to 16 x 16:
 // at most 255 * 255 * 256), which divide faster.
+template<typename Sample, typename NextRow, typename OutRow>
+bool shrinkRowsInto(int width, int height, int k, int outWidth, int first, int count, NextRow nextRow, const OutRow& outRow)
+{
+    if (sizeof(Sample) == 1 && k <= 16)
+        return shrinkRowsSummingIn<Sample, quint32>(width, height, k, outWidth, first, count, nextRow, outRow);
+    return shrinkRowsSummingIn<Sample, quint64>(width, height, k, outWidth, first, count, nextRow, outRow);
+}
+
 template<typename Sample, typename NextRow>
 bool shrinkRows(int width, int height, int k, Picture* picture, int first, int count, NextRow nextRow)
 {
-    if (sizeof(Sample) == 1 && k <= 16)
-        return shrinkRowsSummingIn<Sample, quint32>(width, height, k, picture, first, count, nextRow);
-    return shrinkRowsSummingIn<Sample, quint64>(width, height, k, picture, first, count, nextRow);
+    return shrinkRowsInto<Sample>(width, height, k, picture->width, first, count, nextRow,
+                                  [picture](int y) { return picture->row(y); });
 }
 }
 
