@@ -184,7 +184,9 @@ std::optional<Picture> decodeOrThrow(const ImageSource::State& state, const Imag
     // A picture brought down on one core is made from its rows as they are decoded, so that it is
     // never written whole at full size and read back; with spare cores the whole picture's resize
     // runs in bands on them instead.
-    if (options.maxPixelSize > 0 && decoder.decodeFitted && Decoders::fittedDecodesAllowed() && SpareCores::spare() == 0) {
+    const Decoders::FittedRoad road = Decoders::fittedRoad();
+    if (options.maxPixelSize > 0 && decoder.decodeFitted
+        && (road == Decoders::FittedRoad::always || (road == Decoders::FittedRoad::onOneCore && SpareCores::spare() == 0))) {
         bool taken = false;
         std::optional<Picture> fitted = decoder.decodeFitted(state.bytes->view(), info, minLongEdge, QSize(targetW, targetH), &taken);
         if (taken) {

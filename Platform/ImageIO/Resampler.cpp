@@ -667,6 +667,7 @@ std::optional<Picture> Resampler::resize(RowFeed& feed, int width, int height)
     out->iccProfile = feed.iccProfile;
     const Rows rows = over ? Rows(reinterpret_cast<uchar*>(reusable->data()), *out, width) : Rows(*out);
     const auto rowOf = [&feed](int y) {
+        FaultPoints::at("resample.feed");
         const uchar* row = feed.row(y);
         if (!row)
             throw FeedEnded();

@@ -79,11 +79,12 @@ std::optional<Picture> decodeJpegFitted(QByteArrayView bytes, const SourceInfo& 
 // Whether a shrunk decode may run its inverse DCT in bands on spare cores (true unless
 // allowJpegBands(false)); for tests and benches, which compare it with the decode row by row.
 void allowJpegBands(bool allowed);
-// Whether ImageSource may decode a picture it brings down through the decoder's decodeFitted
-// (true unless allowFittedDecodes(false)); for tests and benches, which compare it with the whole
-// decode and its resize.
-void allowFittedDecodes(bool allowed);
-bool fittedDecodesAllowed();
+// When ImageSource decodes a picture it brings down through the decoder's decodeFitted: on one
+// core (no spare core to resize the whole picture in bands), which is how it runs unless tests and
+// benches, which compare the two roads, choose always or never.
+enum class FittedRoad { onOneCore, always, never };
+void setFittedRoad(FittedRoad road);
+FittedRoad fittedRoad();
 // Only the given rows of a JPEG at full size, one picture per range (sorted, apart, inside the
 // picture): the rows between them are skipped before the inverse DCT, and decoding stops after
 // the last range. The rows are those a full decode gives.

@@ -24,17 +24,17 @@ DecoderEntry Decoders::forFormat(PictureFormat format)
 }
 
 namespace {
-std::atomic<bool> fittedAllowed { true };
+std::atomic<Decoders::FittedRoad> fittedRoadTaken { Decoders::FittedRoad::onOneCore };
 }
 
-void Decoders::allowFittedDecodes(bool allowed)
+void Decoders::setFittedRoad(FittedRoad road)
 {
-    fittedAllowed.store(allowed);
+    fittedRoadTaken.store(road);
 }
 
-bool Decoders::fittedDecodesAllowed()
+Decoders::FittedRoad Decoders::fittedRoad()
 {
-    return fittedAllowed.load(std::memory_order_relaxed);
+    return fittedRoadTaken.load(std::memory_order_relaxed);
 }
 
 QByteArray Decoders::keptProfile(const QByteArray& icc, const QString& colorModel)

@@ -3,6 +3,7 @@
 #include "BrevixCore/Pipeline/CodecError.h"
 #include "BrevixCore/Settings/OutputSpec.h"
 
+#include "Platform/ImageIO/Decoders/Decoder.h"
 #include "Platform/Process/FaultPoints.h"
 #include "Platform/Threads/SpareCores.h"
 #include "support/PictureFixtures.h"
@@ -261,6 +262,62 @@ TEST_F(PictureJobTest, AFailureOrAStopInTheBandsOfAShrunkJpegDecodeEndsTheJobWit
     const JobResult again = runJob(jobFor(source, {shrunk}), defaultPictureEncoder());
     ASSERT_TRUE(std::holds_alternative<QList<ItemOutput>>(again));
     EXPECT_EQ(stagedFiles().size(), 1);
+}
+
+// The real pipeline: a picture brought down as its rows are decoded (a PNG, a JPEG) whose memory runs
+// out, or that is stopped, while the rows stream ends the job alone with nothing staged, and the
+// next job of the same file goes through.
+TEST_F(PictureJobTest, AFailureOrAStopWhileADecodesRowsStreamIntoTheResizeEndsTheJobWithNothingStaged)
+{
+    static std::atomic<bool> stop{false};
+    static std::atomic<int> rows{0};
+    CompressionSettings shrunk = format(OutputFormat::jpeg);
+    shrunk.maxLongEdge = 720;
+    const QString sources[] = {
+        picture("a.png", PictureFixtures::png(PictureFixtures::quadrants(1280, 960))),
+        picture("b.jpg", PictureFixtures::jpeg(PictureFixtures::quadrants(1280, 960), 90)),
+    };
+    const struct {
+        const char* name;
+        FaultPoints::Handler atRow;
+        const char* reason;
+    } cases[] = {
+        {"out of memory",
+         [](const char* site) {
+             if (std::strcmp(site, "resample.feed") == 0 && ++rows == 40)
+                 throw std::bad_alloc();
+         },
+         nullptr},
+        {"stopped",
+         [](const char* site) {
+             if (std::strcmp(site, "resample.feed") == 0 && ++rows == 40)
+                 stop = true;
+         },
+         "Stopped."},
+    };
+    Decoders::setFittedRoad(Decoders::FittedRoad::always);
+    for (const QString& source : sources) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(QFileInfo(source).fileName().toStdString() + ", " + c.name);
+            stop = false;
+            rows = 0;
+            FaultPoints::setHandler(c.atRow);
+            const JobResult result = runJob(jobFor(source, {shrunk}), defaultPictureEncoder(), [] { return stop.load(); });
+            FaultPoints::setHandler(nullptr);
+            EXPECT_GE(rows.load(), 40);
+            ASSERT_TRUE(std::holds_alternative<JobFailure>(result));
+            if (c.reason)
+                EXPECT_EQ(std::get<JobFailure>(result).reason, QString::fromLatin1(c.reason));
+            else
+                EXPECT_EQ(std::get<JobFailure>(result).reason, CodecError::outOfMemory().description());
+            EXPECT_TRUE(stagedFiles().isEmpty());
+        }
+        const JobResult again = runJob(jobFor(source, {shrunk}), defaultPictureEncoder());
+        ASSERT_TRUE(std::holds_alternative<QList<ItemOutput>>(again));
+        EXPECT_EQ(stagedFiles().size(), 1);
+        QDir(dir.path()).remove(stagedFiles().value(0));
+    }
+    Decoders::setFittedRoad(Decoders::FittedRoad::onOneCore);
 }
 
 TEST_F(PictureJobTest, AStagedWriteThatFailsIsTheJobsFailure)
