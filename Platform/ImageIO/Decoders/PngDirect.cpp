@@ -754,14 +754,16 @@ std::optional<Picture> PngDirect::decodeFitted(QByteArrayView bytes, const Sourc
     };
     // One row of the picture decode() makes.
     std::vector<uchar> row(size_t(width) * size_t(pixelBytes));
+    ShrinkRows<uchar> shrink8;
+    ShrinkRows<quint16> shrink16;
     const auto makeRow = [&](int y) {
         if (k == 1)
             return expandRow(y, row.data());
         int stored = y * k;
         const auto nextRow = [&](auto* full) { return expandRow(stored++, reinterpret_cast<uchar*>(full)); };
         const auto outRow = [&](int) { return row.data(); };
-        return layout.sixteen() ? shrinkRowsInto<quint16>(info.width, info.height, k, width, y, 1, nextRow, outRow)
-                                : shrinkRowsInto<uchar>(info.width, info.height, k, width, y, 1, nextRow, outRow);
+        return layout.sixteen() ? shrinkRowsInto<quint16>(info.width, info.height, k, width, y, 1, nextRow, outRow, shrink16)
+                                : shrinkRowsInto<uchar>(info.width, info.height, k, width, y, 1, nextRow, outRow, shrink8);
     };
     // Every row decode() makes is made, those the resize passes over too, so that a fault in any of
     // them ends this road as it ends decode().

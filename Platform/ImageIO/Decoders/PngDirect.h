@@ -49,12 +49,21 @@ void averageRowWide(const quint32* sums, int width, int k, int rows, uchar* out,
 // first + count - 1, taking the RGBA source rows from row first * k on, one by one, from
 // nextRow(Sample* row), which returns false to give up. Colour is averaged weighted by alpha, so
 // transparent pixels lend no colour.
+// The working rows of shrinkRowsInto, kept by a caller that asks for one row at a time.
+template<typename Sample>
+struct ShrinkRows {
+    std::vector<Sample> row;     // a source row
+    std::vector<quint32> sums32; // the sums of one output row, in whichever width they take
+    std::vector<quint64> sums64;
+};
+
 // The averages go to the row outRow(outY) gives, outWidth pixels wide.
 template<typename Sample, typename Sum, typename NextRow, typename OutRow>
-bool shrinkRowsSummingIn(int width, int height, int k, int outWidth, int first, int count, NextRow& nextRow, const OutRow& outRow)
+bool shrinkRowsSummingIn(int width, int height, int k, int outWidth, int first, int count, NextRow& nextRow, const OutRow& outRow,
+                         std::vector<Sample>& row, std::vector<Sum>& sums)
 {
-    std::vector<Sample> row(size_t(width) * 4);
-    std::vector<Sum> sums(size_t(outWidth) * 4);
+    row.resize(size_t(width) * 4);
+    sums.resize(size_t(outWidth) * 4);
     constexpr Sum max = sizeof(Sample) == 2 ? 65535 : 255;
     constexpr bool mayBeWide = sizeof(Sample) == 1 && sizeof(Sum) == 4;
     const bool wide = mayBeWide && PixelLanes::wide();
@@ -104,18 +113,20 @@ bool shrinkRowsSummingIn(int width, int height, int k, int outWidth, int first, 
 // The same sums in 32 bits where they cannot overflow them (8-bit samples, blocks of up to 16 x 16:
 // at most 255 * 255 * 256), which divide faster.
 template<typename Sample, typename NextRow, typename OutRow>
-bool shrinkRowsInto(int width, int height, int k, int outWidth, int first, int count, NextRow nextRow, const OutRow& outRow)
+bool shrinkRowsInto(int width, int height, int k, int outWidth, int first, int count, NextRow nextRow, const OutRow& outRow,
+                    ShrinkRows<Sample>& rows)
 {
     if (sizeof(Sample) == 1 && k <= 16)
-        return shrinkRowsSummingIn<Sample, quint32>(width, height, k, outWidth, first, count, nextRow, outRow);
-    return shrinkRowsSummingIn<Sample, quint64>(width, height, k, outWidth, first, count, nextRow, outRow);
+        return shrinkRowsSummingIn<Sample, quint32>(width, height, k, outWidth, first, count, nextRow, outRow, rows.row, rows.sums32);
+    return shrinkRowsSummingIn<Sample, quint64>(width, height, k, outWidth, first, count, nextRow, outRow, rows.row, rows.sums64);
 }
 
 template<typename Sample, typename NextRow>
 bool shrinkRows(int width, int height, int k, Picture* picture, int first, int count, NextRow nextRow)
 {
+    ShrinkRows<Sample> rows;
     return shrinkRowsInto<Sample>(width, height, k, picture->width, first, count, nextRow,
-                                  [picture](int y) { return picture->row(y); });
+                                  [picture](int y) { return picture->row(y); }, rows);
 }
 }
 
