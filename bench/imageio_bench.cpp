@@ -1,7 +1,5 @@
 // Decoding a large JPEG straight to a bounded long edge (DCT scaling, then our resampler) against a
-// full decode followed by the same resize, and a bounded decode with its rows handed to the resize
-// as they come against the whole decode and its resize (TESSARY_BENCH_FOLDER: PNG and JPEG files of
-// your own). The bounded path should cost well under half. Also the
+// full decode followed by the same resize. The bounded path should cost well under half. Also the
 // cost of a file's orientation on a full-size picture, and a shrunk decode at 5, 6 and 7 eighths
 // with its inverse DCT in bands on spare cores against the decode row by row
 // (TESSARY_BENCH_JPEG decodes a file of your own there).
@@ -18,9 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QBuffer>
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
 
 #include <cstdio>
@@ -99,48 +95,6 @@ void ShrunkDecode(benchmark::State& state)
     Decoders::allowJpegBands(true);
 }
 BENCHMARK(ShrunkDecode)->ArgNames({ "eighths", "bands" })->ArgsProduct({ { 5, 6, 7 }, { 0, 1 } })->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The PNG and JPEG files of TESSARY_BENCH_FOLDER (else the large photo, as JPEG and as PNG), each
-// brought down to 2560 on one thread: the whole decode then its resize (fitted 0), or the rows
-// handed to the resize as they are decoded (fitted 1).
-const QList<QByteArray>& decodeSet()
-{
-    static const QList<QByteArray> files = [] {
-        QList<QByteArray> found;
-        const QDir folder(QString::fromLocal8Bit(qgetenv("TESSARY_BENCH_FOLDER")));
-        if (!qEnvironmentVariableIsEmpty("TESSARY_BENCH_FOLDER"))
-            for (const QFileInfo& entry : folder.entryInfoList({ QStringLiteral("*.png"), QStringLiteral("*.jpg") }, QDir::Files, QDir::Name)) {
-                QFile file(entry.filePath());
-                if (file.open(QIODevice::ReadOnly))
-                    found.append(file.readAll());
-            }
-        if (found.isEmpty()) {
-            found.append(BenchPhotos::largeJpeg());
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            ImageSource::fromData(found.first())->decode()->toQImage().save(&buffer, "PNG");
-            found.append(png);
-        }
-        return found;
-    }();
-    return files;
-}
-
-void FittedDecode(benchmark::State& state)
-{
-    QList<ImageSource> sources;
-    for (const QByteArray& file : decodeSet())
-        if (auto source = ImageSource::fromData(file))
-            sources.append(*source);
-    Decoders::setFittedRoad(state.range(0) != 0 ? Decoders::FittedRoad::always : Decoders::FittedRoad::never);
-    for (auto _ : state)
-        for (const ImageSource& source : sources)
-            benchmark::DoNotOptimize(source.decode({ 2560, true }));
-    Decoders::setFittedRoad(Decoders::FittedRoad::onOneCore);
-    state.counters["files"] = double(sources.size());
-}
-BENCHMARK(FittedDecode)->ArgName("fitted")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A file's own orientation (or the user's turn) applied to a full-size decoded picture: the
 // quarter turn a phone's portrait photo needs, the half turn, and a mirror.

@@ -181,20 +181,6 @@ std::optional<Picture> decodeOrThrow(const ImageSource::State& state, const Imag
         return std::nullopt;
     const auto [targetW, targetH] = Resampler::fittedSize(info.width, info.height, options.maxPixelSize);
     const int minLongEdge = options.maxPixelSize > 0 ? qMax(targetW, targetH) : 0;
-    // A picture brought down on one core is made from its rows as they are decoded, so that it is
-    // never written whole at full size and read back; with spare cores the whole picture's resize
-    // runs in bands on them instead.
-    const Decoders::FittedRoad road = Decoders::fittedRoad();
-    if (options.maxPixelSize > 0 && decoder.decodeFitted
-        && (road == Decoders::FittedRoad::always || (road == Decoders::FittedRoad::onOneCore && SpareCores::spare() == 0))) {
-        bool taken = false;
-        std::optional<Picture> fitted = decoder.decodeFitted(state.bytes->view(), info, minLongEdge, QSize(targetW, targetH), &taken);
-        if (taken) {
-            if (fitted && options.applyOrientation)
-                *fitted = OrientationTransform::apply(*fitted, info.orientation);
-            return fitted;
-        }
-    }
     std::optional<Picture> picture = decoder.decode(state.bytes->view(), info, minLongEdge);
     if (!picture || picture->isNull())
         return std::nullopt;

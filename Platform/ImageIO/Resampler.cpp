@@ -128,18 +128,12 @@ struct Rows {
     uchar* row(int y) const { return first + y * bytesPerLine; }
 };
 
-// What the passes need to know of the source besides its rows.
-struct Shape {
-    int width = 0;
-    bool premultiplied = false;
-};
-
 // One source row as premultiplied floats.
 template <typename Channel>
-void loadRow(const Shape& p, const uchar* row, float* out)
+void loadRow(const Picture& p, int y, float* out)
 {
     using namespace PixelLanes;
-    const auto* s = reinterpret_cast<const Channel*>(row);
+    const auto* s = reinterpret_cast<const Channel*>(p.row(y));
     const float max = float(std::numeric_limits<Channel>::max());
     for (int x = 0; x < p.width; ++x, s += 4) {
         Pixel v = __builtin_convertvector((Whole{ s[0], s[1], s[2], s[3] }), Pixel);
@@ -154,10 +148,10 @@ void loadRow(const Shape& p, const uchar* row, float* out)
 // loadRow two pixels at a time. A pixel's alpha over the maximum is exactly 1 when it is opaque,
 // so multiplying both pixels of a pair leaves an opaque one as it was.
 template <typename Channel>
-TESSARY_WIDE_LANES void loadRowInPairs(const Shape& p, const uchar* row, float* out)
+TESSARY_WIDE_LANES void loadRowInPairs(const Picture& p, int y, float* out)
 {
     using namespace PixelLanes;
-    const auto* s = reinterpret_cast<const Channel*>(row);
+    const auto* s = reinterpret_cast<const Channel*>(p.row(y));
     const float max = float(std::numeric_limits<Channel>::max());
     int x = 0;
     for (; x + 2 <= p.width; x += 2, s += 8) {
@@ -357,15 +351,15 @@ TESSARY_WIDE_LANES void filterFourPairs(const PairedTaps& pairs, const float* so
     storePixels(out + 24, a3);
 }
 
-// A source row loaded and filtered across into m, on 256-bit vectors: two output pixels per vector,
+// Source row y loaded and filtered across into m, on 256-bit vectors: two output pixels per vector,
 // four such pairs at a time (the adds of one sum wait on each other, those of four do not), an odd
 // last pixel alone.
 template <typename Channel>
-TESSARY_WIDE void filterRowWide(const Shape& shape, const uchar* row, const Taps& across, const PairedTaps& pairs,
-                                float* source, float* m, int width)
+TESSARY_WIDE void filterRowWide(const Picture& picture, int y, const Taps& across, const PairedTaps& pairs, float* source,
+                             float* m, int width)
 {
     using namespace PixelLanes;
-    loadRowInPairs<Channel>(shape, row, source);
+    loadRowInPairs<Channel>(picture, y, source);
     const size_t pairCount = size_t(width) / 2;
     size_t pair = 0;
     for (; pair + 4 <= pairCount; pair += 4)
@@ -382,13 +376,13 @@ TESSARY_WIDE void filterRowWide(const Shape& shape, const uchar* row, const Taps
     }
 }
 
-// A source row loaded and filtered across into m, four lanes at a time.
+// Source row y loaded and filtered across into m, four lanes at a time.
 template <typename Channel>
-void filterRowPlain(const Shape& shape, const uchar* row, const Taps& across, const PairedTaps&, float* source, float* m,
+void filterRowPlain(const Picture& picture, int y, const Taps& across, const PairedTaps&, float* source, float* m,
                     int width)
 {
     using namespace PixelLanes;
-    loadRow<Channel>(shape, row, source);
+    loadRow<Channel>(picture, y, source);
     const auto filteredPixel = [&](int x) {
         const float* w = &across.weights[across.offset[size_t(x)]];
         const float* s = &source[size_t(across.first[size_t(x)]) * 4];
@@ -439,10 +433,10 @@ struct RowLoops {
 // Output rows [firstRow, firstRow + rowCount). Horizontally filtered source rows are kept in a
 // ring just deep enough for the vertical taps of one output row: each source row the band needs
 // is filtered once, and the working memory stays a few rows instead of a whole intermediate
-// picture. The source rows come from sourceRow(y), asked for in rising order, each once.
-template <typename Channel, typename SourceRow>
-void resizeRows(const Shape& shape, SourceRow& sourceRow, const Rows& out, const Taps& across, const PairedTaps& pairs,
-                const Taps& down, int firstRow, int rowCount)
+// picture.
+template <typename Channel>
+void resizeRows(const Picture& picture, const Rows& out, const Taps& across, const PairedTaps& pairs, const Taps& down,
+                int firstRow, int rowCount)
 {
     FaultPoints::at("resample.band");
     const RowLoops<Channel> loops = RowLoops<Channel>::chosen();
@@ -451,7 +445,7 @@ void resizeRows(const Shape& shape, SourceRow& sourceRow, const Rows& out, const
     const size_t rowFloats = size_t(width) * 4;
     std::vector<float> ring(rowFloats * size_t(depth));
     // The paired taps reach one pixel before the row and up to pairs.count past it: zeros.
-    std::vector<float> padded((size_t(shape.width) + size_t(pairs.count) + 2) * 4, 0.f);
+    std::vector<float> padded((size_t(picture.width) + size_t(pairs.count) + 2) * 4, 0.f);
     float* const source = padded.data() + 4;
     std::vector<const float*> taps(static_cast<size_t>(depth));
     int filtered = down.first[size_t(firstRow)]; // source rows before it are not needed
@@ -459,7 +453,7 @@ void resizeRows(const Shape& shape, SourceRow& sourceRow, const Rows& out, const
         const int first = down.first[size_t(y)], count = down.count[size_t(y)];
         filtered = qMax(filtered, first);
         for (; filtered < first + count; ++filtered)
-            loops.filter(shape, sourceRow(filtered), across, pairs, source, &ring[size_t(filtered % depth) * rowFloats], width);
+            loops.filter(picture, filtered, across, pairs, source, &ring[size_t(filtered % depth) * rowFloats], width);
         for (int k = 0; k < count; ++k)
             taps[size_t(k)] = &ring[size_t((first + k) % depth) * rowFloats];
         loops.store(out, y, taps.data(), &down.weights[down.offset[size_t(y)]], count);
@@ -479,59 +473,32 @@ std::pair<int, int> Resampler::fittedSize(int width, int height, int maxPixelSiz
 
 namespace {
 
-// Whether output rows of `line` bytes, written one after the other from the start of memory that
-// the source's rows are read from, never reach bytes still to be read: with one pass down the
-// picture, every row up to output row y ends within freeBytes(n), the bytes no longer read once
-// the n source rows filtered for it have been.
-template <typename FreeBytes>
-bool fitsOver(qsizetype line, const Taps& down, const FreeBytes& freeBytes)
+// Whether the output rows, written one after the other over the source's memory from its start,
+// never reach a source row before it has been filtered for the last output row that needs it:
+// with one pass down the picture, every row up to output row y ends at or before the end of the
+// source rows filtered for it. True for a reduction; never for an enlargement.
+bool fitsOverSource(const Picture& picture, int width, const Taps& down)
 {
-    int filtered = 0;
+    const qsizetype in = picture.bytesPerLine();
+    const qsizetype out = qsizetype(width) * picture.bytesPerPixel();
+    if (out > in)
+        return false;
+    qsizetype filtered = 0;
     for (size_t y = 0; y < down.first.size(); ++y) {
-        filtered = qMax(filtered, down.first[y] + down.count[y]);
-        if (qsizetype(y + 1) * line > freeBytes(filtered))
+        filtered = qMax(filtered, qsizetype(down.first[y]) + down.count[y]);
+        if (qsizetype(y + 1) * out > filtered * in)
             return false;
     }
     return true;
 }
 
-// The least lead that makes fitsOver true for freeBytes(n) = lead + leftBehind(n).
-template <typename LeftBehind>
-qsizetype leadOver(qsizetype line, const Taps& down, const LeftBehind& leftBehind)
-{
-    int filtered = 0;
-    qsizetype lead = 0;
-    for (size_t y = 0; y < down.first.size(); ++y) {
-        filtered = qMax(filtered, down.first[y] + down.count[y]);
-        lead = qMax(lead, qsizetype(y + 1) * line - leftBehind(filtered));
-    }
-    return lead;
-}
-
-// fitsOver for the source's own rows, each read once: true for a reduction; never for an
-// enlargement.
-bool fitsOverSource(const Picture& picture, int width, const Taps& down)
-{
-    const qsizetype in = picture.bytesPerLine();
-    const qsizetype out = qsizetype(width) * picture.bytesPerPixel();
-    return out <= in && fitsOver(out, down, [in](int rows) { return rows * in; });
-}
-
-template <typename SourceRow>
-void resizeBandOf(const Shape& shape, Picture::Depth depth, SourceRow& sourceRow, const Rows& out, const Taps& across,
-                  const PairedTaps& pairs, const Taps& down, int firstRow, int rowCount)
-{
-    if (depth == Picture::Depth::sixteen)
-        resizeRows<quint16>(shape, sourceRow, out, across, pairs, down, firstRow, rowCount);
-    else
-        resizeRows<uchar>(shape, sourceRow, out, across, pairs, down, firstRow, rowCount);
-}
-
 void resizeBand(const Picture& picture, const Rows& out, const Taps& across, const PairedTaps& pairs, const Taps& down,
                 int firstRow, int rowCount)
 {
-    const auto rowOf = [&picture](int y) { return picture.row(y); };
-    resizeBandOf({ picture.width, picture.premultiplied }, picture.depth, rowOf, out, across, pairs, down, firstRow, rowCount);
+    if (picture.depth == Picture::Depth::sixteen)
+        resizeRows<quint16>(picture, out, across, pairs, down, firstRow, rowCount);
+    else
+        resizeRows<uchar>(picture, out, across, pairs, down, firstRow, rowCount);
 }
 
 struct Plan {
@@ -539,14 +506,10 @@ struct Plan {
     PairedTaps pairs;
     Taps down;
 
-    Plan(int sourceWidth, int sourceHeight, int width, int height)
-        : across(makeTaps(sourceWidth, width))
-        , pairs(pairTaps(across))
-        , down(makeTaps(sourceHeight, height))
-    {
-    }
     Plan(const Picture& picture, int width, int height)
-        : Plan(picture.width, picture.height, width, height)
+        : across(makeTaps(picture.width, width))
+        , pairs(pairTaps(across))
+        , down(makeTaps(picture.height, height))
     {
     }
 };
@@ -623,65 +586,5 @@ std::optional<Picture> Resampler::resize(Picture&& picture, int width, int heigh
     out.pixels.truncate(qsizetype(height) * over.bytesPerLine);
     // The source rows past the output go back to the allocator (a shrink in place, no copy).
     out.pixels.squeeze();
-    return out;
-}
-
-qsizetype Resampler::leadOverFeed(int sourceHeight, int height, qsizetype line,
-                                  const std::function<qsizetype(int rowsHanded)>& leftBehind)
-{
-    if (sourceHeight < 1 || height < 1)
-        return 0;
-    return leadOver(line, makeTaps(sourceHeight, height), leftBehind);
-}
-
-namespace {
-
-// A feed's row that could not be had: ends the resize.
-struct FeedEnded { };
-
-}
-
-std::optional<Picture> Resampler::resize(RowFeed& feed, int width, int height)
-{
-    if (feed.width < 1 || feed.height < 1 || !feed.row || !ImageLimits::fits(feed.width, feed.height)
-        || !ImageLimits::fits(width, height))
-        return std::nullopt;
-    const Plan plan(feed.width, feed.height, width, height);
-    FaultPoints::at("resample");
-    const qsizetype line = qsizetype(width) * (feed.depth == Picture::Depth::sixteen ? 8 : 4);
-    QByteArray* const reusable = feed.reusable;
-    const bool over = reusable && feed.freeBytes && reusable->isDetached() && reusable->size() >= line * height
-        && fitsOver(line, plan.down, feed.freeBytes);
-    std::optional<Picture> out;
-    if (over) {
-        out.emplace();
-        out->width = width;
-        out->height = height;
-        out->depth = feed.depth;
-    } else {
-        out = Picture::allocate(width, height, feed.depth);
-        if (!out)
-            return std::nullopt;
-    }
-    out->premultiplied = feed.premultiplied;
-    out->iccProfile = feed.iccProfile;
-    const Rows rows = over ? Rows(reinterpret_cast<uchar*>(reusable->data()), *out, width) : Rows(*out);
-    const auto rowOf = [&feed](int y) {
-        FaultPoints::at("resample.feed");
-        const uchar* row = feed.row(y);
-        if (!row)
-            throw FeedEnded();
-        return row;
-    };
-    try {
-        resizeBandOf({ feed.width, feed.premultiplied }, feed.depth, rowOf, rows, plan.across, plan.pairs, plan.down, 0, height);
-    } catch (const FeedEnded&) {
-        return std::nullopt;
-    }
-    if (over) {
-        out->pixels = std::move(*reusable);
-        out->pixels.truncate(line * height);
-        out->pixels.squeeze();
-    }
     return out;
 }

@@ -184,7 +184,7 @@ void pngFlush(png_structp) { }
 
 }
 
-QByteArray png(const QImage& image, bool sixteenBit, const QByteArray& icc, bool interlaced)
+QByteArray png(const QImage& image, bool sixteenBit, const QByteArray& icc)
 {
     // An 8-bit greyscale image is written as one grey channel (as a grey profile requires).
     const bool grey = !sixteenBit && image.format() == QImage::Format_Grayscale8;
@@ -193,24 +193,21 @@ QByteArray png(const QImage& image, bool sixteenBit, const QByteArray& icc, bool
     QByteArray out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
-    std::vector<uchar> rows;
+    std::vector<uchar> row;
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         return {};
     }
     png_set_write_fn(png, &out, pngWrite, pngFlush);
     png_set_IHDR(png, info, png_uint_32(source.width()), png_uint_32(source.height()), sixteenBit ? 16 : 8,
-        grey ? PNG_COLOR_TYPE_GRAY : alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+        grey ? PNG_COLOR_TYPE_GRAY : alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
         PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!icc.isEmpty())
         png_set_iCCP(png, info, "profile", 0, reinterpret_cast<png_const_bytep>(icc.constData()), png_uint_32(icc.size()));
     png_write_info(png, info);
-    const int passes = png_set_interlace_handling(png);
     const int channels = grey ? 1 : alpha ? 4 : 3, bytes = sixteenBit ? 2 : 1;
-    const size_t rowBytes = size_t(source.width()) * size_t(channels * bytes);
-    rows.resize(rowBytes * size_t(source.height()));
+    row.resize(size_t(source.width()) * size_t(channels * bytes));
     for (int y = 0; y < source.height(); ++y) {
-        uchar* const row = rows.data() + rowBytes * size_t(y);
         for (int x = 0; x < source.width(); ++x)
             for (int c = 0; c < channels; ++c) {
                 if (sixteenBit) {
@@ -221,10 +218,8 @@ QByteArray png(const QImage& image, bool sixteenBit, const QByteArray& icc, bool
                     row[size_t(x * channels + c)] = source.constScanLine(y)[(grey ? 1 : 4) * x + c];
                 }
             }
+        png_write_row(png, row.data());
     }
-    for (int pass = 0; pass < passes; ++pass)
-        for (int y = 0; y < source.height(); ++y)
-            png_write_row(png, rows.data() + rowBytes * size_t(y));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return out;

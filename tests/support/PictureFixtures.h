@@ -26,9 +26,8 @@ QByteArray jpeg(const QImage& image, int quality = 95, const QByteArray& icc = {
 QByteArray jpegLaidOut(const QImage& image, bool progressive, int lumaH, int lumaV);
 // A CMYK JPEG in the inverted convention of Adobe's writers, filled with one ink mix (0...255 ink).
 QByteArray jpegCmyk(int width, int height, int c, int m, int y, int k);
-// An 8-bit Format_Grayscale8 image is written as a grey PNG (one channel); interlaced, in Adam7's
-// seven passes.
-QByteArray png(const QImage& image, bool sixteenBit = false, const QByteArray& icc = {}, bool interlaced = false);
+// An 8-bit Format_Grayscale8 image is written as a grey PNG (one channel).
+QByteArray png(const QImage& image, bool sixteenBit = false, const QByteArray& icc = {});
 // The PNG with an acTL chunk declaring this many frames (the frames themselves are not added).
 QByteArray withApngFrameCount(const QByteArray& png, int frames);
 // A 4 x 4 PNG whose header (checksum mended) declares width x height: nothing behind it.

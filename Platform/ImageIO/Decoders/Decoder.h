@@ -54,12 +54,6 @@ struct DecoderEntry {
     // writer still at work, a download cut off): its end marker is missing, or the lengths and
     // places it declares run past its last byte.
     bool (*cutShort)(QByteArrayView bytes) = nullptr;
-    // decode()'s picture brought down to `target` with Resampler::resize, the same pixels, made
-    // as the rows are decoded so that the picture is never held whole at the decoded size. *taken
-    // is false when the format or the file does not go this way (nothing is decoded to the end
-    // then and the caller decodes whole); true, the result is final, none when the decode fails.
-    std::optional<Picture> (*decodeFitted)(QByteArrayView bytes, const SourceInfo& info, int minLongEdge, QSize target,
-                                           bool* taken) = nullptr;
 };
 
 namespace Decoders {
@@ -75,16 +69,9 @@ struct DamagedData : std::exception {
 std::optional<SourceInfo> probeJpeg(QByteArrayView bytes);
 bool jpegCutShort(QByteArrayView bytes);
 std::optional<Picture> decodeJpeg(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
-std::optional<Picture> decodeJpegFitted(QByteArrayView bytes, const SourceInfo& info, int minLongEdge, QSize target, bool* taken);
 // Whether a shrunk decode may run its inverse DCT in bands on spare cores (true unless
 // allowJpegBands(false)); for tests and benches, which compare it with the decode row by row.
 void allowJpegBands(bool allowed);
-// When ImageSource decodes a picture it brings down through the decoder's decodeFitted: on one
-// core (no spare core to resize the whole picture in bands), which is how it runs unless tests and
-// benches, which compare the two roads, choose always or never.
-enum class FittedRoad { onOneCore, always, never };
-void setFittedRoad(FittedRoad road);
-FittedRoad fittedRoad();
 // Only the given rows of a JPEG at full size, one picture per range (sorted, apart, inside the
 // picture): the rows between them are skipped before the inverse DCT, and decoding stops after
 // the last range. The rows are those a full decode gives.
@@ -97,7 +84,6 @@ std::optional<QList<Picture>> decodeJpegRows(const ByteFeed& bytes, const Source
 std::optional<QImage> decodeJpegForScreen(QByteArrayView bytes, const SourceInfo& info, int maxLongEdge, int orientation);
 std::optional<SourceInfo> probePng(QByteArrayView bytes);
 std::optional<Picture> decodePng(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
-std::optional<Picture> decodePngFitted(QByteArrayView bytes, const SourceInfo& info, int minLongEdge, QSize target, bool* taken);
 bool pngCutShort(QByteArrayView bytes);
 std::optional<SourceInfo> probeGif(QByteArrayView bytes);
 std::optional<Picture> decodeGif(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);

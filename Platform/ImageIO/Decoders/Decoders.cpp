@@ -2,13 +2,11 @@
 #include "Platform/ImageIO/Decoders/ColourConvert.h"
 #include "Platform/ImageIO/Decoders/Decoder.h"
 
-#include <atomic>
-
 DecoderEntry Decoders::forFormat(PictureFormat format)
 {
     switch (format) {
-    case PictureFormat::jpeg: return { probeJpeg, decodeJpeg, jpegCutShort, decodeJpegFitted };
-    case PictureFormat::png: return { probePng, decodePng, pngCutShort, decodePngFitted };
+    case PictureFormat::jpeg: return { probeJpeg, decodeJpeg, jpegCutShort };
+    case PictureFormat::png: return { probePng, decodePng, pngCutShort };
     case PictureFormat::gif: return { probeGif, decodeGif, gifCutShort };
     case PictureFormat::tiff: return { probeTiff, decodeTiff, tiffCutShort };
     case PictureFormat::bmp: return { probeBmp, decodeBmp, bmpCutShort };
@@ -21,20 +19,6 @@ DecoderEntry Decoders::forFormat(PictureFormat format)
     case PictureFormat::unknown: break;
     }
     return { nullptr, nullptr };
-}
-
-namespace {
-std::atomic<Decoders::FittedRoad> fittedRoadTaken { Decoders::FittedRoad::onOneCore };
-}
-
-void Decoders::setFittedRoad(FittedRoad road)
-{
-    fittedRoadTaken.store(road);
-}
-
-Decoders::FittedRoad Decoders::fittedRoad()
-{
-    return fittedRoadTaken.load(std::memory_order_relaxed);
 }
 
 QByteArray Decoders::keptProfile(const QByteArray& icc, const QString& colorModel)

@@ -12,7 +12,6 @@
 #include "Platform/ImageIO/Decoders/ColourConvert.h"
 #include "Platform/ImageIO/ImageLimits.h"
 #include "Platform/ImageIO/OrientationTransform.h"
-#include "Platform/ImageIO/Resampler.h"
 #include "Platform/Process/FaultPoints.h"
 #include "Platform/Threads/SpareCores.h"
 
@@ -276,39 +275,6 @@ bool readPixels(Session& s, const SourceInfo& info, int minLongEdge, DecodeTarge
     while (s.cinfo.output_scanline < s.cinfo.output_height)
         if (!readRow(s, target, cmyk, target.picture->row(int(s.cinfo.output_scanline))))
             return false;
-    jpeg_finish_decompress(&s.cinfo);
-    return true;
-}
-
-// readPixels in three parts, for a decode whose rows are taken one at a time: the output chosen
-// (the caller may then look at its size), the decompression started, and each row read, every part
-// behind its own jump.
-bool chooseRows(Session& s, const SourceInfo& info, int minLongEdge, DecodeTarget target, bool* cmyk)
-{
-    if (setjmp(s.error.jump))
-        return false;
-    jpeg_read_header(&s.cinfo, TRUE);
-    s.cinfo.scale_num = unsigned(scaleNumerator(info.width, info.height, minLongEdge));
-    s.cinfo.scale_denom = 8;
-    *cmyk = chooseOutput(s, target);
-    return true;
-}
-
-bool startRows(Session& s)
-{
-    if (setjmp(s.error.jump))
-        return false;
-    jpeg_start_decompress(&s.cinfo);
-    return true;
-}
-
-// The next row, or the end of the decompression once every row is read.
-bool readNextRow(Session& s, DecodeTarget target, bool cmyk, uchar* out)
-{
-    if (setjmp(s.error.jump))
-        return false;
-    if (s.cinfo.output_scanline < s.cinfo.output_height)
-        return readRow(s, target, cmyk, out);
     jpeg_finish_decompress(&s.cinfo);
     return true;
 }
@@ -736,48 +702,6 @@ std::optional<Picture> Decoders::decodeJpeg(QByteArrayView bytes, const SourceIn
         return std::nullopt;
     }
     picture.iccProfile = keptProfile(info.iccProfile, info.colorModel);
-    return picture;
-}
-
-std::optional<Picture> Decoders::decodeJpegFitted(QByteArrayView bytes, const SourceInfo& info, int minLongEdge, QSize target,
-                                                  bool* taken)
-{
-    *taken = false;
-    if (!ImageLimits::fits(info.width, info.height))
-        return std::nullopt;
-    Session session(bytes);
-    QByteArray cmykRow;
-    CmykToRgb cmyk(info.colorModel == QLatin1String("CMYK") ? info.iccProfile : QByteArray());
-    const DecodeTarget rows { nullptr, &cmykRow, &cmyk };
-    bool cmykRows = false;
-    // A file whose header fails, or whose decoded size needs no resize, is decoded whole.
-    if (!chooseRows(session, info, minLongEdge, rows, &cmykRows)
-        || QSize(int(session.cinfo.output_width), int(session.cinfo.output_height)) == target)
-        return std::nullopt;
-    *taken = true;
-    if (!startRows(session)) {
-        session.throwIfEndedEarly();
-        return std::nullopt;
-    }
-    std::vector<uchar> row(size_t(session.cinfo.output_width) * 4);
-    Resampler::RowFeed feed;
-    feed.width = int(session.cinfo.output_width);
-    feed.height = int(session.cinfo.output_height);
-    feed.iccProfile = keptProfile(info.iccProfile, info.colorModel);
-    feed.row = [&](int y) -> const uchar* {
-        while (int(session.cinfo.output_scanline) <= y)
-            if (!readNextRow(session, rows, cmykRows, row.data()))
-                return nullptr;
-        return row.data();
-    };
-    std::optional<Picture> picture = Resampler::resize(feed, target.width(), target.height());
-    // The rows after the last one the resize needs, and the file's end, are read as a whole decode
-    // reads them.
-    while (picture && session.cinfo.global_state != DSTATE_START)
-        if (!readNextRow(session, rows, cmykRows, row.data()))
-            picture.reset();
-    if (!picture)
-        session.throwIfEndedEarly();
     return picture;
 }
 

@@ -215,18 +215,6 @@ std::optional<Picture> Decoders::decodePng(QByteArrayView bytes, const SourceInf
     return decodePngThroughLibpng(bytes, info, minLongEdge);
 }
 
-std::optional<Picture> Decoders::decodePngFitted(QByteArrayView bytes, const SourceInfo& info, int minLongEdge, QSize target,
-                                                 bool* taken)
-{
-    std::optional<Picture> picture;
-    if (ImageLimits::fits(info.width, info.height))
-        picture = PngDirect::decodeFitted(bytes, info, minLongEdge, target);
-    *taken = picture.has_value();
-    if (picture)
-        picture->iccProfile = keptProfile(info.iccProfile, info.colorModel);
-    return picture;
-}
-
 std::optional<Picture> Decoders::decodePngThroughLibpng(QByteArrayView bytes, const SourceInfo& info, int minLongEdge)
 {
     if (!ImageLimits::fits(info.width, info.height))

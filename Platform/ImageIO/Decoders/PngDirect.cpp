@@ -12,7 +12,6 @@
 #include "Platform/ImageIO/Decoders/PngDirect.h"
 #include "Platform/ImageIO/ImageLimits.h"
 #include "Platform/ImageIO/PixelLanes.h"
-#include "Platform/ImageIO/Resampler.h"
 #include "Platform/Threads/SpareCores.h"
 
 #include <libdeflate.h>
@@ -579,16 +578,13 @@ public:
 
     // False for a filter type that does not exist. A row holds a whole number of pixels (of one
     // byte for packed samples), so the filters never reach past its end.
-    bool unfilter() { return unfilterUpTo(m_layout.height); }
-
-    // The same for the rows before `rows` not yet unfiltered: each filter reads the unfiltered row
-    // above, which stays where it is until the next row is done.
-    bool unfilterUpTo(quint32 rows)
+    bool unfilter() const
     {
         const Unfilter unfilterRow = unfilterFor(m_layout.pixelBytes);
-        for (; m_unfiltered < rows; ++m_unfiltered) {
-            uchar* line = m_rows + m_unfiltered * stride();
-            const uchar* up = m_unfiltered == 0 ? m_zeros.data() : line - stride() + 1;
+        const std::vector<uchar> zeros(m_layout.rowBytes + kSpareBytes, 0);
+        for (quint32 y = 0; y < m_layout.height; ++y) {
+            uchar* line = m_rows + y * stride();
+            const uchar* up = y == 0 ? zeros.data() : line - stride() + 1;
             if (!unfilterRow(line[0], line + 1, up, m_layout.rowBytes))
                 return false;
         }
@@ -596,13 +592,12 @@ public:
     }
 
     const uchar* row(int y) const { return m_rows + size_t(y) * stride() + 1; }
-    size_t stride() const { return 1 + m_layout.rowBytes; }
 
 private:
+    size_t stride() const { return 1 + m_layout.rowBytes; }
+
     const Layout& m_layout;
     uchar* m_rows;
-    quint32 m_unfiltered = 0;
-    const std::vector<uchar> m_zeros = std::vector<uchar>(m_layout.rowBytes + kSpareBytes, 0);
 };
 
 // Source rows of a band per helper at least: a band is worth a thread's start.
@@ -613,36 +608,23 @@ constexpr int kRowsBetweenStops = 64;
 
 }
 
-namespace {
-
-// Whether the file is one the direct road takes, by what its chunks say before anything is
-// inflated; k is the factor its rows are averaged down by.
-bool planFor(QByteArrayView bytes, const SourceInfo& info, int minLongEdge, Plan* plan, int* k)
-{
-    if (!readChunks(bytes, plan))
-        return false;
-    const Layout& layout = plan->layout;
-    if (int(layout.width) != info.width || int(layout.height) != info.height || !unfilterFor(layout.pixelBytes))
-        return false;
-    *k = PngDirect::shrinkFactor(info.width, info.height, minLongEdge);
-    // The inflated rows lie beside the picture; past the working memory a decoder may take, libpng
-    // reads them a row at a time.
-    const qint64 outBytes = qint64((info.width + *k - 1) / *k) * ((info.height + *k - 1) / *k) * (layout.sixteen() ? 8 : 4);
-    if (qint64(layout.rawBytes) + outBytes > ImageLimits::kMaxDecodeBytes)
-        return false;
-    return mayInflate(*plan);
-}
-
-}
-
 std::optional<Picture> PngDirect::decode(QByteArrayView bytes, const SourceInfo& info, int minLongEdge)
 {
     Plan plan;
-    int k = 1;
-    if (!planFor(bytes, info, minLongEdge, &plan, &k))
+    if (!readChunks(bytes, &plan))
         return std::nullopt;
     const Layout& layout = plan.layout;
+    if (int(layout.width) != info.width || int(layout.height) != info.height || !unfilterFor(layout.pixelBytes))
+        return std::nullopt;
+    const int k = shrinkFactor(info.width, info.height, minLongEdge);
     const Picture::Depth depth = layout.sixteen() ? Picture::Depth::sixteen : Picture::Depth::eight;
+    // The inflated rows lie beside the picture; past the working memory a decoder may take, libpng
+    // reads them a row at a time.
+    const qint64 outBytes = qint64((info.width + k - 1) / k) * ((info.height + k - 1) / k) * (layout.sixteen() ? 8 : 4);
+    if (qint64(layout.rawBytes) + outBytes > ImageLimits::kMaxDecodeBytes)
+        return std::nullopt;
+    if (!mayInflate(plan))
+        return std::nullopt;
     const Expander expand(plan);
     std::atomic<bool> fault { false };
     if (k == 1) {
@@ -669,7 +651,7 @@ std::optional<Picture> PngDirect::decode(QByteArrayView bytes, const SourceInfo&
         if (!inflateRows(plan, rowsAt, size_t(rowsAt - start) >= plan.dataBytes ? start : nullptr))
             return std::nullopt;
         SpareCores::throwIfStopped();
-        Rows unfiltered(layout, rowsAt);
+        const Rows unfiltered(layout, rowsAt);
         if (!unfiltered.unfilter())
             return std::nullopt;
         for (int y = 0; y < picture->height; ++y) {
@@ -685,7 +667,7 @@ std::optional<Picture> PngDirect::decode(QByteArrayView bytes, const SourceInfo&
     if (!rows || !inflateRows(plan, rows.get(), nullptr))
         return std::nullopt;
     SpareCores::throwIfStopped();
-    Rows unfiltered(layout, rows.get());
+    const Rows unfiltered(layout, rows.get());
     if (!unfiltered.unfilter())
         return std::nullopt;
     std::optional<Picture> picture = Picture::allocate((info.width + k - 1) / k, (info.height + k - 1) / k, depth);
@@ -703,86 +685,6 @@ std::optional<Picture> PngDirect::decode(QByteArrayView bytes, const SourceInfo&
             fault = true;
     });
     if (fault)
-        return std::nullopt;
-    return picture;
-}
-
-std::optional<Picture> PngDirect::decodeFitted(QByteArrayView bytes, const SourceInfo& info, int minLongEdge, QSize target)
-{
-    Plan plan;
-    int k = 1;
-    if (!planFor(bytes, info, minLongEdge, &plan, &k))
-        return std::nullopt;
-    const Layout& layout = plan.layout;
-    const int width = (info.width + k - 1) / k;
-    const int height = (info.height + k - 1) / k;
-    if (QSize(width, height) == target || !ImageLimits::fits(target.width(), target.height()))
-        return std::nullopt;
-    const int pixelBytes = layout.sixteen() ? 8 : 4;
-    // Once n rows of the source are made, the stored rows before the last one read are left
-    // behind: that one stays, as the row the next one's filter reads.
-    const qsizetype stride = qsizetype(1 + layout.rowBytes);
-    const auto leftBehind = [&](int rows) { return qMax(0, qMin(rows * k, info.height) - 1) * stride; };
-    // The rows are inflated at the end of a block that holds the output too, far enough in that
-    // the output, written from its start, stays behind the rows still to be read; image data in
-    // several chunks is gathered in front of them first.
-    const qsizetype line = qsizetype(target.width()) * pixelBytes;
-    const qsizetype lead = Resampler::leadOverFeed(height, target.height(), line, leftBehind);
-    const size_t gathered = plan.data.size() > 1 ? plan.dataBytes : 0;
-    const size_t room = qMax(qMax(size_t(lead), gathered) + layout.rawBytes, size_t(line) * size_t(target.height()));
-    if (qint64(room) > ImageLimits::kMaxDecodeBytes)
-        return std::nullopt;
-    QByteArray memory;
-    try {
-        memory = QByteArray(qsizetype(room + kSpareBytes), Qt::Uninitialized);
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
-    }
-    uchar* const start = reinterpret_cast<uchar*>(memory.data());
-    const size_t behind = room - layout.rawBytes;
-    uchar* const rowsAt = start + behind;
-    if (!inflateRows(plan, rowsAt, behind >= plan.dataBytes ? start : nullptr))
-        return std::nullopt;
-    SpareCores::throwIfStopped();
-    Rows unfiltered(layout, rowsAt);
-    const Expander expand(plan);
-    // Stored row y, unfiltered and expanded into `into`.
-    const auto expandRow = [&](int y, uchar* into) {
-        if (y % kRowsBetweenStops == 0)
-            SpareCores::throwIfStopped();
-        return unfiltered.unfilterUpTo(quint32(y) + 1) && expand(unfiltered.row(y), into);
-    };
-    // One row of the picture decode() makes.
-    std::vector<uchar> row(size_t(width) * size_t(pixelBytes));
-    ShrinkRows<uchar> shrink8;
-    ShrinkRows<quint16> shrink16;
-    const auto makeRow = [&](int y) {
-        if (k == 1)
-            return expandRow(y, row.data());
-        int stored = y * k;
-        const auto nextRow = [&](auto* full) { return expandRow(stored++, reinterpret_cast<uchar*>(full)); };
-        const auto outRow = [&](int) { return row.data(); };
-        return layout.sixteen() ? shrinkRowsInto<quint16>(info.width, info.height, k, width, y, 1, nextRow, outRow, shrink16)
-                                : shrinkRowsInto<uchar>(info.width, info.height, k, width, y, 1, nextRow, outRow, shrink8);
-    };
-    // Every row decode() makes is made, those the resize passes over too, so that a fault in any of
-    // them ends this road as it ends decode().
-    int made = 0;
-    const auto makeUpTo = [&](int rows) {
-        for (; made < rows; ++made)
-            if (!makeRow(made))
-                return false;
-        return true;
-    };
-    Resampler::RowFeed feed;
-    feed.width = width;
-    feed.height = height;
-    feed.depth = layout.sixteen() ? Picture::Depth::sixteen : Picture::Depth::eight;
-    feed.row = [&](int y) -> const uchar* { return makeUpTo(y + 1) ? row.data() : nullptr; };
-    feed.reusable = &memory;
-    feed.freeBytes = [&](int rows) { return qsizetype(behind) + leftBehind(rows); };
-    std::optional<Picture> picture = Resampler::resize(feed, target.width(), target.height());
-    if (!picture || !makeUpTo(height))
         return std::nullopt;
     return picture;
 }

@@ -20,14 +20,6 @@ namespace PngDirect {
 // after the inflating and every few rows).
 std::optional<Picture> decode(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
 
-// decode()'s picture brought down to `target` by the Resampler (Resampler::resize of it), its rows
-// handed to the resize as they are unfiltered and expanded, so that it never lies in memory whole
-// at the decoded size: the inflated rows lie in one buffer as in decode(), and the output is
-// written over the rows already read where it fits. None when decode() would give none, or its
-// picture is already of that size (then decode() and the resize decide, as before). Throws as
-// decode() does, and whatever the resize throws.
-std::optional<Picture> decodeFitted(QByteArrayView bytes, const SourceInfo& info, int minLongEdge, QSize target);
-
 // The largest whole factor that keeps the long edge at least minLongEdge; 1 for full size.
 inline int shrinkFactor(int width, int height, int minLongEdge)
 {
@@ -49,21 +41,11 @@ void averageRowWide(const quint32* sums, int width, int k, int rows, uchar* out,
 // first + count - 1, taking the RGBA source rows from row first * k on, one by one, from
 // nextRow(Sample* row), which returns false to give up. Colour is averaged weighted by alpha, so
 // transparent pixels lend no colour.
-// The working rows of shrinkRowsInto, kept by a caller that asks for one row at a time.
-template<typename Sample>
-struct ShrinkRows {
-    std::vector<Sample> row;     // a source row
-    std::vector<quint32> sums32; // the sums of one output row, in whichever width they take
-    std::vector<quint64> sums64;
-};
-
-// The averages go to the row outRow(outY) gives, outWidth pixels wide.
-template<typename Sample, typename Sum, typename NextRow, typename OutRow>
-bool shrinkRowsSummingIn(int width, int height, int k, int outWidth, int first, int count, NextRow& nextRow, const OutRow& outRow,
-                         std::vector<Sample>& row, std::vector<Sum>& sums)
+template<typename Sample, typename Sum, typename NextRow>
+bool shrinkRowsSummingIn(int width, int height, int k, Picture* picture, int first, int count, NextRow& nextRow)
 {
-    row.resize(size_t(width) * 4);
-    sums.resize(size_t(outWidth) * 4);
+    std::vector<Sample> row(size_t(width) * 4);
+    std::vector<Sum> sums(size_t(picture->width) * 4);
     constexpr Sum max = sizeof(Sample) == 2 ? 65535 : 255;
     constexpr bool mayBeWide = sizeof(Sample) == 1 && sizeof(Sum) == 4;
     const bool wide = mayBeWide && PixelLanes::wide();
@@ -75,12 +57,12 @@ bool shrinkRowsSummingIn(int width, int height, int k, int outWidth, int first, 
                 return false;
             if constexpr (mayBeWide) {
                 if (wide) {
-                    addRowWide(row.data(), width, k, sums.data(), outWidth);
+                    addRowWide(row.data(), width, k, sums.data(), picture->width);
                     continue;
                 }
             }
             const Sample* p = row.data();
-            for (int outX = 0, x = 0; outX < outWidth; ++outX) {
+            for (int outX = 0, x = 0; outX < picture->width; ++outX) {
                 Sum* sum = &sums[size_t(outX) * 4];
                 for (const int end = qMin(x + k, width); x < end; ++x, p += 4) {
                     const Sum a = p[3];
@@ -91,14 +73,14 @@ bool shrinkRowsSummingIn(int width, int height, int k, int outWidth, int first, 
                 }
             }
         }
-        auto* out = reinterpret_cast<Sample*>(outRow(outY));
+        auto* out = reinterpret_cast<Sample*>(picture->row(outY));
         if constexpr (mayBeWide) {
             if (wide) {
-                averageRowWide(sums.data(), width, k, rows, out, outWidth);
+                averageRowWide(sums.data(), width, k, rows, out, picture->width);
                 continue;
             }
         }
-        for (int outX = 0; outX < outWidth; ++outX) {
+        for (int outX = 0; outX < picture->width; ++outX) {
             const Sum* sum = &sums[size_t(outX) * 4];
             const Sum pixels = Sum(rows) * Sum(qMin(k, width - outX * k));
             Sample* p = out + 4 * outX;
@@ -112,21 +94,12 @@ bool shrinkRowsSummingIn(int width, int height, int k, int outWidth, int first, 
 
 // The same sums in 32 bits where they cannot overflow them (8-bit samples, blocks of up to 16 x 16:
 // at most 255 * 255 * 256), which divide faster.
-template<typename Sample, typename NextRow, typename OutRow>
-bool shrinkRowsInto(int width, int height, int k, int outWidth, int first, int count, NextRow nextRow, const OutRow& outRow,
-                    ShrinkRows<Sample>& rows)
-{
-    if (sizeof(Sample) == 1 && k <= 16)
-        return shrinkRowsSummingIn<Sample, quint32>(width, height, k, outWidth, first, count, nextRow, outRow, rows.row, rows.sums32);
-    return shrinkRowsSummingIn<Sample, quint64>(width, height, k, outWidth, first, count, nextRow, outRow, rows.row, rows.sums64);
-}
-
 template<typename Sample, typename NextRow>
 bool shrinkRows(int width, int height, int k, Picture* picture, int first, int count, NextRow nextRow)
 {
-    ShrinkRows<Sample> rows;
-    return shrinkRowsInto<Sample>(width, height, k, picture->width, first, count, nextRow,
-                                  [picture](int y) { return picture->row(y); }, rows);
+    if (sizeof(Sample) == 1 && k <= 16)
+        return shrinkRowsSummingIn<Sample, quint32>(width, height, k, picture, first, count, nextRow);
+    return shrinkRowsSummingIn<Sample, quint64>(width, height, k, picture, first, count, nextRow);
 }
 }
 

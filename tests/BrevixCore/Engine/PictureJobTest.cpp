@@ -3,7 +3,6 @@
 #include "BrevixCore/Pipeline/CodecError.h"
 #include "BrevixCore/Settings/OutputSpec.h"
 
-#include "Platform/ImageIO/Decoders/Decoder.h"
 #include "Platform/Process/FaultPoints.h"
 #include "Platform/Threads/SpareCores.h"
 #include "support/PictureFixtures.h"
@@ -46,7 +45,7 @@ struct ScriptedEncoder
 };
 
 class PictureJobTest : public ::testing::Test {
-public:
+protected:
     QTemporaryDir dir;
     ScriptedEncoder encoder;
 
@@ -219,32 +218,29 @@ TEST_F(PictureJobTest, AStopOrAFailureWhileTheJpegEncodersWorkEndsTheJobWithNoth
     }
 }
 
-// Runs the job of `source` twice with a fault at the hits-th reach of `site`: memory that runs out
-// there, then a stop that comes there. Each ends the job alone (as that failure, or as stopped)
-// with nothing staged, and the next job of the same file goes through.
-void expectAFailureOrAStopAtEndsTheJobAlone(PictureJobTest& test, const QString& source, const CompressionSettings& settings,
-                                           const char* site, int hits)
+// The real pipeline: a photo shrunk on its way in decodes in bands on spare cores; a band that
+// runs out of memory, or a stop that comes while the bands work, ends the job alone (as that
+// failure, or as stopped) with nothing staged, and the next job of the same file goes through.
+TEST_F(PictureJobTest, AFailureOrAStopInTheBandsOfAShrunkJpegDecodeEndsTheJobWithNothingStaged)
 {
     static std::atomic<bool> stop{false};
-    static std::atomic<int> reached{0};
-    static std::atomic<int> hitsWanted{0};
-    static const char* siteWanted = nullptr;
-    siteWanted = site;
-    hitsWanted = hits;
+    const QString source = picture("a.jpg", PictureFixtures::jpegLaidOut(PictureFixtures::quadrants(1280, 960), false, 2, 2));
+    CompressionSettings shrunk = format(OutputFormat::jpeg);
+    shrunk.maxLongEdge = 720; // decoded at 5/8
     const struct {
         const char* name;
-        FaultPoints::Handler at;
+        FaultPoints::Handler atBand;
         const char* reason;
     } cases[] = {
         {"out of memory",
-         [](const char* at) {
-             if (std::strcmp(at, siteWanted) == 0 && ++reached == hitsWanted)
+         [](const char* site) {
+             if (std::strcmp(site, "jpeg.bands") == 0)
                  throw std::bad_alloc();
          },
          nullptr},
         {"stopped",
-         [](const char* at) {
-             if (std::strcmp(at, siteWanted) == 0 && ++reached == hitsWanted)
+         [](const char* site) {
+             if (std::strcmp(site, "jpeg.bands") == 0)
                  stop = true;
          },
          "Stopped."},
@@ -252,47 +248,19 @@ void expectAFailureOrAStopAtEndsTheJobAlone(PictureJobTest& test, const QString&
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         stop = false;
-        reached = 0;
-        FaultPoints::setHandler(c.at);
-        const JobResult result = runJob(test.jobFor(source, {settings}), defaultPictureEncoder(), [] { return stop.load(); });
+        FaultPoints::setHandler(c.atBand);
+        const JobResult result = runJob(jobFor(source, {shrunk}), defaultPictureEncoder(), [] { return stop.load(); });
         FaultPoints::setHandler(nullptr);
-        EXPECT_GE(reached.load(), hits) << "the fault point was never reached";
         ASSERT_TRUE(std::holds_alternative<JobFailure>(result));
         if (c.reason)
             EXPECT_EQ(std::get<JobFailure>(result).reason, QString::fromLatin1(c.reason));
         else
             EXPECT_EQ(std::get<JobFailure>(result).reason, CodecError::outOfMemory().description());
-        EXPECT_TRUE(test.stagedFiles().isEmpty());
+        EXPECT_TRUE(stagedFiles().isEmpty());
     }
-    const JobResult again = runJob(test.jobFor(source, {settings}), defaultPictureEncoder());
+    const JobResult again = runJob(jobFor(source, {shrunk}), defaultPictureEncoder());
     ASSERT_TRUE(std::holds_alternative<QList<ItemOutput>>(again));
-    EXPECT_EQ(test.stagedFiles().size(), 1);
-    QDir(test.dir.path()).remove(test.stagedFiles().value(0));
-}
-
-// The real pipeline: a photo shrunk on its way in decodes in bands on spare cores; a band that
-// runs out of memory, or a stop that comes while the bands work, ends the job alone.
-TEST_F(PictureJobTest, AFailureOrAStopInTheBandsOfAShrunkJpegDecodeEndsTheJobWithNothingStaged)
-{
-    const QString source = picture("a.jpg", PictureFixtures::jpegLaidOut(PictureFixtures::quadrants(1280, 960), false, 2, 2));
-    CompressionSettings shrunk = format(OutputFormat::jpeg);
-    shrunk.maxLongEdge = 720; // decoded at 5/8
-    expectAFailureOrAStopAtEndsTheJobAlone(*this, source, shrunk, "jpeg.bands", 1);
-}
-
-// The real pipeline: a picture brought down as its rows are decoded (a PNG, a JPEG) whose memory
-// runs out, or that is stopped, while the rows stream ends the job alone.
-TEST_F(PictureJobTest, AFailureOrAStopWhileADecodesRowsStreamIntoTheResizeEndsTheJobWithNothingStaged)
-{
-    CompressionSettings shrunk = format(OutputFormat::jpeg);
-    shrunk.maxLongEdge = 720;
-    Decoders::setFittedRoad(Decoders::FittedRoad::always);
-    for (const QString& source : {picture("a.png", PictureFixtures::png(PictureFixtures::quadrants(1280, 960))),
-                                  picture("b.jpg", PictureFixtures::jpeg(PictureFixtures::quadrants(1280, 960), 90))}) {
-        SCOPED_TRACE(QFileInfo(source).fileName().toStdString());
-        expectAFailureOrAStopAtEndsTheJobAlone(*this, source, shrunk, "resample.feed", 40);
-    }
-    Decoders::setFittedRoad(Decoders::FittedRoad::onOneCore);
+    EXPECT_EQ(stagedFiles().size(), 1);
 }
 
 TEST_F(PictureJobTest, AStagedWriteThatFailsIsTheJobsFailure)
