@@ -2,8 +2,9 @@
 // the image data, gathered from its IDAT chunks, is inflated by libdeflate into one buffer of the
 // size the header gives (at full size, the picture's own memory), then each row is unfiltered in
 // place and expanded to RGBA the way libpng's expand, grey-to-RGB, add-alpha and swap transforms
-// expand it. A picture shrunk while it is read holds its inflated rows whole beside it (up to 8
-// bytes a source pixel), where libpng reads a row at a time.
+// expand it. A picture shrunk while it is read holds its inflated rows whole (up to 8 bytes a source
+// pixel), where libpng reads a row at a time: beside it when its rows are averaged in bands on
+// spare cores, else written over them.
 //
 // The road only takes a file it is sure libpng reads without complaint and to the same pixels:
 // anything libpng treats as an error or a warning (a checksum, a chunk out of order, a tRNS it would
@@ -663,27 +664,54 @@ std::optional<Picture> PngDirect::decode(QByteArrayView bytes, const SourceInfo&
         picture->pixels.resize(qsizetype(pixelBytes));
         return picture;
     }
-    const Buffer rows = allocateBuffer(layout.rawBytes + kSpareBytes);
-    if (!rows || !inflateRows(plan, rows.get(), nullptr))
+    QByteArray rowsMemory;
+    try {
+        rowsMemory = QByteArray(qsizetype(layout.rawBytes + kSpareBytes), Qt::Uninitialized);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+    uchar* const rows = reinterpret_cast<uchar*>(rowsMemory.data());
+    if (!inflateRows(plan, rows, nullptr))
         return std::nullopt;
     SpareCores::throwIfStopped();
-    const Rows unfiltered(layout, rows.get());
+    const Rows unfiltered(layout, rows);
     if (!unfiltered.unfilter())
         return std::nullopt;
-    std::optional<Picture> picture = Picture::allocate((info.width + k - 1) / k, (info.height + k - 1) / k, depth);
+    const int width = (info.width + k - 1) / k, height = (info.height + k - 1) / k;
+    const qsizetype line = qsizetype(width) * (layout.sixteen() ? 8 : 4);
+    const auto averageRows = [&](Picture* picture, int first, int count) {
+        int y = first * k;
+        const auto nextRow = [&](auto* row) { return expand(unfiltered.row(y++), reinterpret_cast<uchar*>(row)); };
+        const bool read = layout.sixteen() ? shrinkRows<quint16>(info.width, info.height, k, picture, first, count, nextRow)
+                                           : shrinkRows<uchar>(info.width, info.height, k, picture, first, count, nextRow);
+        if (!read)
+            fault = true;
+    };
+    // In one pass (no spare core) the averages are written over the rows already read: output row
+    // y ends at (y + 1) * line, where the rows from (y + 1) * k on, still to be read, begin no
+    // sooner when a line is at most k stored rows (and the rows' memory holds the whole output).
+    // The picture is never held beside its rows.
+    if (SpareCores::spare() == 0 && line <= qsizetype(k) * qsizetype(1 + layout.rowBytes)
+        && size_t(line) * size_t(height) <= layout.rawBytes) {
+        Picture picture;
+        picture.width = width;
+        picture.height = height;
+        picture.depth = depth;
+        picture.pixels = std::move(rowsMemory);
+        averageRows(&picture, 0, height);
+        if (fault)
+            return std::nullopt;
+        picture.pixels.truncate(line * height);
+        picture.pixels.squeeze();
+        return picture;
+    }
+    std::optional<Picture> picture = Picture::allocate(width, height, depth);
     if (!picture)
         return std::nullopt;
     SpareCores::throwIfStopped();
     // The rows are expanded and averaged down in bands that may run on spare cores; each band
     // computes exactly what one pass over the picture would.
-    SpareCores::forRows(picture->height, qMax(1, kBandRows / k), [&](int first, int count) {
-        int y = first * k;
-        const auto nextRow = [&](auto* row) { return expand(unfiltered.row(y++), reinterpret_cast<uchar*>(row)); };
-        const bool read = layout.sixteen() ? shrinkRows<quint16>(info.width, info.height, k, &*picture, first, count, nextRow)
-                                           : shrinkRows<uchar>(info.width, info.height, k, &*picture, first, count, nextRow);
-        if (!read)
-            fault = true;
-    });
+    SpareCores::forRows(picture->height, qMax(1, kBandRows / k), [&](int first, int count) { averageRows(&*picture, first, count); });
     if (fault)
         return std::nullopt;
     return picture;
