@@ -698,7 +698,10 @@ std::optional<Picture> PngDirect::decode(QByteArrayView bytes, const SourceInfo&
         picture.height = height;
         picture.depth = depth;
         picture.pixels = std::move(rowsMemory);
-        averageRows(&picture, 0, height);
+        for (int first = 0; first < height && !fault; first += kRowsBetweenStops) {
+            SpareCores::throwIfStopped();
+            averageRows(&picture, first, qMin(kRowsBetweenStops, height - first));
+        }
         if (fault)
             return std::nullopt;
         picture.pixels.truncate(line * height);
