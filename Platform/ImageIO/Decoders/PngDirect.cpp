@@ -636,11 +636,13 @@ std::optional<Picture> PngDirect::decode(QByteArrayView bytes, const SourceInfo&
         std::optional<Picture> picture = Picture::allocate(info.width, info.height, depth);
         if (!picture)
             return std::nullopt;
-        // Its memory made as large as the rows need at once (the first block, untouched, costs
-        // nothing), so that the pixels are never moved to grow; it keeps that capacity. Should the
-        // larger block not be there, libpng may still find room for the picture itself.
+        // Its memory made as large as the rows and the image data gathered in front of them need
+        // at once, so that the pixels are never moved to grow and no copy of the data lies beside
+        // it; what it holds past the pixels goes back once they are made. Should the larger block
+        // not be there, libpng may still find room for the picture itself.
         const size_t pixelBytes = size_t(picture->pixels.size());
-        const size_t room = qMax(pixelBytes, layout.rawBytes);
+        const size_t gathered = plan.data.size() > 1 ? plan.dataBytes : 0;
+        const size_t room = qMax(pixelBytes, layout.rawBytes + gathered);
         picture->pixels.clear();
         try {
             picture->pixels = QByteArray(qsizetype(room + kSpareBytes), Qt::Uninitialized);
@@ -662,6 +664,8 @@ std::optional<Picture> PngDirect::decode(QByteArrayView bytes, const SourceInfo&
                 return std::nullopt;
         }
         picture->pixels.resize(qsizetype(pixelBytes));
+        if (room > pixelBytes)
+            picture->pixels.squeeze(); // a shrink in place
         return picture;
     }
     QByteArray rowsMemory;
