@@ -2,8 +2,9 @@
 // the image data, gathered from its IDAT chunks, is inflated by libdeflate into one buffer of the
 // size the header gives (at full size, the picture's own memory), then each row is unfiltered in
 // place and expanded to RGBA the way libpng's expand, grey-to-RGB, add-alpha and swap transforms
-// expand it. A picture shrunk while it is read holds its inflated rows whole beside it (up to 8
-// bytes a source pixel), where libpng reads a row at a time.
+// expand it. A picture shrunk while it is read holds its inflated rows whole (up to 8 bytes a source
+// pixel), where libpng reads a row at a time: beside it when its rows are averaged in bands on
+// spare cores, else written over them.
 //
 // The road only takes a file it is sure libpng reads without complaint and to the same pixels:
 // anything libpng treats as an error or a warning (a checksum, a chunk out of order, a tRNS it would
@@ -668,11 +669,13 @@ std::optional<Picture> PngDirect::decode(QByteArrayView bytes, const SourceInfo&
         std::optional<Picture> picture = Picture::allocate(info.width, info.height, depth);
         if (!picture)
             return std::nullopt;
-        // Its memory made as large as the rows need at once (the first block, untouched, costs
-        // nothing), so that the pixels are never moved to grow; it keeps that capacity. Should the
-        // larger block not be there, libpng may still find room for the picture itself.
+        // Its memory made as large as the rows and the image data gathered in front of them need
+        // at once, so that the pixels are never moved to grow and no copy of the data lies beside
+        // it; what it holds past the pixels goes back once they are made. Should the larger block
+        // not be there, libpng may still find room for the picture itself.
         const size_t pixelBytes = size_t(picture->pixels.size());
-        const size_t room = qMax(pixelBytes, layout.rawBytes);
+        const size_t gathered = plan.data.size() > 1 ? plan.dataBytes : 0;
+        const size_t room = qMax(pixelBytes, layout.rawBytes + gathered);
         picture->pixels.clear();
         try {
             picture->pixels = QByteArray(qsizetype(room + kSpareBytes), Qt::Uninitialized);
@@ -694,29 +697,61 @@ std::optional<Picture> PngDirect::decode(QByteArrayView bytes, const SourceInfo&
                 return std::nullopt;
         }
         picture->pixels.resize(qsizetype(pixelBytes));
+        if (room > pixelBytes)
+            picture->pixels.squeeze(); // a shrink in place
         return picture;
     }
-    const Buffer rows = allocateBuffer(layout.rawBytes + kSpareBytes);
-    if (!rows || !inflateRows(plan, rows.get(), nullptr))
+    QByteArray rowsMemory;
+    try {
+        rowsMemory = QByteArray(qsizetype(layout.rawBytes + kSpareBytes), Qt::Uninitialized);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+    uchar* const rows = reinterpret_cast<uchar*>(rowsMemory.data());
+    if (!inflateRows(plan, rows, nullptr))
         return std::nullopt;
     SpareCores::throwIfStopped();
-    const Rows unfiltered(layout, rows.get());
+    const Rows unfiltered(layout, rows);
     if (!unfiltered.unfilter())
         return std::nullopt;
-    std::optional<Picture> picture = Picture::allocate((info.width + k - 1) / k, (info.height + k - 1) / k, depth);
+    const int width = (info.width + k - 1) / k, height = (info.height + k - 1) / k;
+    const qsizetype line = qsizetype(width) * (layout.sixteen() ? 8 : 4);
+    const auto averageRows = [&](Picture* picture, int first, int count) {
+        int y = first * k;
+        const auto nextRow = [&](auto* row) { return expand(unfiltered.row(y++), reinterpret_cast<uchar*>(row)); };
+        const bool read = layout.sixteen() ? shrinkRows<quint16>(info.width, info.height, k, picture, first, count, nextRow)
+                                           : shrinkRows<uchar>(info.width, info.height, k, picture, first, count, nextRow);
+        if (!read)
+            fault = true;
+    };
+    // In one pass (no spare core) the averages are written over the rows already read: output row
+    // y ends at (y + 1) * line, where the rows from (y + 1) * k on, still to be read, begin no
+    // sooner when a line is at most k stored rows (and the rows' memory holds the whole output).
+    // The picture is never held beside its rows.
+    if (SpareCores::spare() == 0 && line <= qsizetype(k) * qsizetype(1 + layout.rowBytes)
+        && size_t(line) * size_t(height) <= layout.rawBytes) {
+        Picture picture;
+        picture.width = width;
+        picture.height = height;
+        picture.depth = depth;
+        picture.pixels = std::move(rowsMemory);
+        for (int first = 0; first < height && !fault; first += kRowsBetweenStops) {
+            SpareCores::throwIfStopped();
+            averageRows(&picture, first, qMin(kRowsBetweenStops, height - first));
+        }
+        if (fault)
+            return std::nullopt;
+        picture.pixels.truncate(line * height);
+        picture.pixels.squeeze();
+        return picture;
+    }
+    std::optional<Picture> picture = Picture::allocate(width, height, depth);
     if (!picture)
         return std::nullopt;
     SpareCores::throwIfStopped();
     // The rows are expanded and averaged down in bands that may run on spare cores; each band
     // computes exactly what one pass over the picture would.
-    SpareCores::forRows(picture->height, qMax(1, kBandRows / k), [&](int first, int count) {
-        int y = first * k;
-        const auto nextRow = [&](auto* row) { return expand(unfiltered.row(y++), reinterpret_cast<uchar*>(row)); };
-        const bool read = layout.sixteen() ? shrinkRows<quint16>(info.width, info.height, k, &*picture, first, count, nextRow)
-                                           : shrinkRows<uchar>(info.width, info.height, k, &*picture, first, count, nextRow);
-        if (!read)
-            fault = true;
-    });
+    SpareCores::forRows(picture->height, qMax(1, kBandRows / k), [&](int first, int count) { averageRows(&*picture, first, count); });
     if (fault)
         return std::nullopt;
     return picture;
