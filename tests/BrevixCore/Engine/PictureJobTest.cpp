@@ -192,9 +192,12 @@ TEST_F(PictureJobTest, AStopOrAFailureWhileTheJpegEncodersWorkEndsTheJobWithNoth
                  reached = stop = true;
          },
          true},
+        // Every write from the 200th on fails: a photograph's encoders may start on a chroma guess
+        // that the decode then overrules, and a failure in that abandoned guess alone is no failure
+        // of the picture.
         {"the platform encoder fails mid-way",
          [](const char* site) {
-             if (std::strcmp(site, "jpeg.write") == 0 && ++rows == 200) {
+             if (std::strcmp(site, "jpeg.write") == 0 && ++rows >= 200) {
                  reached = true;
                  throw std::bad_alloc();
              }
