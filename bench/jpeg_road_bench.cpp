@@ -1,7 +1,9 @@
 // Where one photograph's time goes on the JPEG road at the default settings: the source decode,
 // the transparency scan, the platform encode, jpegli's encode, the look check that decides
-// between the two files, and the whole road on one thread and on spare cores. Run with TESSARY_BENCH_PHOTO=path to time a real photo instead of the
+// between the two files, the whole road on one thread and on spare cores, and the whole picture
+// from its file with the encoders after the decode or following it. Run with TESSARY_BENCH_PHOTO=path to time a real photo instead of the
 // generated one.
+#include "BrevixCore/Pipeline/Codec.h"
 #include "BrevixCore/Pipeline/CodecEncoders.h"
 #include "BrevixCore/Pipeline/Jpeg/JpegliCodec.h"
 #include "BrevixCore/Pipeline/PlatformEncoders/JpegEncoder.h"
@@ -104,5 +106,21 @@ void WholeRoad(benchmark::State& state)
         benchmark::DoNotOptimize(Codec::encodePicture(decoded(), settings, {}, *source));
 }
 BENCHMARK(WholeRoad)->ArgName("spare_cores")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// One picture from its file's bytes to its JPEG file as the command line makes it (web settings),
+// on the cores no other picture uses: the encoders started after the decode (arg 0) or on the
+// rows as they are decoded (arg 1), the two alternated in one run. Wall time.
+void FromTheFile(benchmark::State& state)
+{
+    CompressionSettings settings;
+    settings.format = OutputFormat::jpeg;
+    settings.quality = 0.75;
+    settings.maxLongEdge = 2560;
+    Codec::allowEncodingAsDecoded(state.range(0) == 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Codec::encodeOnce(photo(), settings, CropChoice::centred(), {}, Codec::Stamp{}, 0));
+    Codec::allowEncodingAsDecoded(true);
+}
+BENCHMARK(FromTheFile)->ArgName("as_decoded")->Arg(0)->Arg(1)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }

@@ -1,9 +1,10 @@
 // The per-pixel steps one picture of the web preset goes through, each alone on one thread (no
 // PictureWork, so nothing is split over spare cores): the resize of a 3892x2189 wallpaper to
-// 2560x1440, the sharpen after it, the averaging of an 8-megapixel PNG's rows by two, the
-// transparency test every encoder asks, the look measure of two 2560x1440 pictures, and
-// premultiplying a see-through one and back. Run pinned (`taskset -c N`) for figures that compare.
-// Arg 1 runs the processor's widest form of each loop, arg 0 the plain form every processor has.
+// 2560x1440, the sharpen after it, the averaging of an 8-megapixel PNG's rows by two, a PNG's
+// rows unfiltered, the transparency test every encoder asks, the look measure of two 2560x1440
+// pictures, and premultiplying a see-through one and back. Run pinned (`taskset -c N`) for
+// figures that compare. Arg 1 runs the processor's widest form of each loop, arg 0 the plain form
+// every processor has.
 #include "BrevixCore/Pipeline/Geometry/Sharpen.h"
 #include "BrevixCore/Pipeline/Quality/ImageQuality.h"
 #include "Platform/ImageIO/Decoders/PngDirect.h"
@@ -14,6 +15,7 @@
 
 #include <cstring>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -72,6 +74,26 @@ void SharpenAfterResize(benchmark::State& state)
 }
 BENCHMARK(SharpenAfterResize)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The sharpen as the pipeline runs it, over the picture's own memory: without the fresh pages of
+// an output, which the copy made outside the timing has already faulted in.
+void SharpenOverItsOwnMemory(benchmark::State& state)
+{
+    chooseLanes(state);
+    const Picture picture = noisy(2560, 1440, Picture::Depth::eight, true);
+    constexpr Sharpen::Amount amount = Sharpen::Amount::afterResize();
+    Picture done;
+    for (auto _ : state) {
+        state.PauseTiming();
+        done = {};
+        Picture own = picture;
+        own.pixels.detach();
+        state.ResumeTiming();
+        done = Sharpen::apply(std::move(own), amount.radius, amount.intensity);
+    }
+    PixelLanes::allowWide(true);
+}
+BENCHMARK(SharpenOverItsOwnMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 void ShrinkByTwo(benchmark::State& state)
 {
     chooseLanes(state);
@@ -88,6 +110,24 @@ void ShrinkByTwo(benchmark::State& state)
     PixelLanes::allowWide(true);
 }
 BENCHMARK(ShrinkByTwo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A 3840x2160 8-bit RGB PNG's inflated rows unfiltered, every row of one filter type: the arg (1
+// Sub, 2 Up, 3 Average, 4 Paeth). One form: the filters are SSE2 code every processor runs. The
+// bytes are noise, which unfilters as fast as any.
+void Unfilter(benchmark::State& state)
+{
+    constexpr quint32 width = 3840, height = 2160;
+    constexpr size_t rowBytes = size_t(width) * 3;
+    std::vector<uchar> rows((1 + rowBytes) * height + 8);
+    std::mt19937 random(7);
+    for (uchar& byte : rows)
+        byte = uchar(random());
+    for (quint32 y = 0; y < height; ++y)
+        rows[y * (1 + rowBytes)] = uchar(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PngDirect::unfilter(rows.data(), height, rowBytes, 3));
+}
+BENCHMARK(Unfilter)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 
 void HasTransparency(benchmark::State& state)
 {

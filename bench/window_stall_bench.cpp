@@ -21,8 +21,10 @@
 //                           click through the window system; an earlier click would land on the
 //                           idle foot's button or miss the one coming in), and print how
 //                           long the window took to show it was cancelled (its foot's pixels
-//                           change) and for the work to stop (the process's last busy second
-//                           after the click)
+//                           change) and for the work to stop: for 3 s after the click the
+//                           process's CPU time is read every 20 ms, and the work counts as
+//                           stopped at the end of the last 50 ms in which it used more than
+//                           1.5 cores (more than the window's own thread and a helper can)
 //   TESSARY_STALL_REMOVE_MS hand over copies of the pictures and delete every second copy this
 //                           many ms after the hand-over (pictures gone from disk while the
 //                           batch runs); prints how many went
@@ -470,6 +472,19 @@ int main(int argc, char** argv)
     std::optional<double> cancelledAt, cancelAnswer, workShownAt;
     std::optional<QByteArray> footSettled;
     double footSettledAt = 0;
+    // The process's CPU time read every 20 ms for 3 s after the click: when the work stopped;
+    // and the window's thread's over the first 300 ms: what the answer cost it.
+    std::vector<std::pair<double, double>> afterClick;
+    std::optional<double> mainAtClick, mainAfterClick;
+    const auto readCPU = [&] {
+        const double now = monotonicSeconds();
+        if (!afterClick.empty() && now - afterClick.back().first < 0.02)
+            return;
+        if (const std::optional<double> cpu = processSeconds(pid))
+            afterClick.emplace_back(now, *cpu);
+        if (const auto main = mainThreadSeconds(pid); main && (!mainAtClick || now - *cancelledAt <= 0.3))
+            (mainAtClick ? mainAfterClick : mainAtClick) = main->first;
+    };
     const auto pressCancel = [&] {
         const QByteArray before = pixelsOf(x, footArea);
         if (!workShownAt) {
@@ -488,6 +503,7 @@ int main(int argc, char** argv)
         if (monotonicSeconds() - footSettledAt < 0.2)
             return;
         cancelledAt = monotonicSeconds();
+        readCPU();
         XTestFakeButtonEvent(x, 1, True, CurrentTime);
         XTestFakeButtonEvent(x, 1, False, CurrentTime);
         XFlush(x);
@@ -497,6 +513,7 @@ int main(int argc, char** argv)
                 cancelAnswer = (monotonicSeconds() - *cancelledAt) * 1000;
                 return;
             }
+            readCPU();
             QThread::usleep(2000);
         }
     };
@@ -505,6 +522,8 @@ int main(int argc, char** argv)
         const double now = monotonicSeconds();
         if (cancelAfterMs > 0 && !cancelledAt && now - handOver >= cancelAfterMs / 1000.0)
             pressCancel();
+        if (cancelledAt && now - *cancelledAt < 3)
+            readCPU();
         if (removeAfterMs > 0 && removed < 0 && now - handOver >= removeAfterMs / 1000.0) {
             removed = 0;
             for (qsizetype i = 1; i < files.size(); i += 2)
@@ -556,9 +575,24 @@ int main(int argc, char** argv)
                     mainAfter->first - mainBefore->first, mainAfter->second - mainBefore->second);
     if (cancelledAt) {
         std::printf("the foot showed the batch at work %.2f s after the hand-over\n", *workShownAt - handOver);
+        // The end of the last stretch of at least 50 ms, after the click, that used over 1.5 cores.
+        std::optional<double> stoppedAt;
+        for (size_t i = 0, j = 0; j < afterClick.size(); ++j) {
+            while (i + 1 < j && afterClick[j].first - afterClick[i + 1].first >= 0.05)
+                ++i;
+            const double span = afterClick[j].first - afterClick[i].first;
+            if (span >= 0.05 && (afterClick[j].second - afterClick[i].second) / span > 1.5)
+                stoppedAt = afterClick[j].first;
+        }
+        const QString stopped = stoppedAt ? QString::number((*stoppedAt - *cancelledAt) * 1000, 'f', 0) + QStringLiteral(" ms")
+                                          : QStringLiteral("under 50 ms");
         if (cancelAnswer)
-            std::printf("cancel pressed %.2f s after the hand-over: shown in %.0f ms; work stopped %.1f s after it\n",
-                        *cancelledAt - handOver, *cancelAnswer, std::max(0.0, lastWorked - *cancelledAt));
+            std::printf("cancel pressed %.2f s after the hand-over: shown in %.0f ms; work stopped %s after it "
+                        "(%zu CPU readings; the last busy second %.1f s after it); the main thread's CPU in "
+                        "the 300 ms after it %.1f ms\n",
+                        *cancelledAt - handOver, *cancelAnswer, qPrintable(stopped), afterClick.size(),
+                        std::max(0.0, lastWorked - *cancelledAt),
+                        mainAtClick && mainAfterClick ? (*mainAfterClick - *mainAtClick) * 1000 : 0.0);
         else
             std::printf("cancel pressed %.2f s after the hand-over: the window showed no change within 10 s\n",
                         *cancelledAt - handOver);

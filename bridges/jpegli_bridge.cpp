@@ -152,6 +152,8 @@ const char* compress(const JpegliEncodeRequest& request, const PixelLayout& layo
 
     jpegli_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
+        if (request.waitForRows && !request.waitForRows(request.waitContext, uint64_t(info.next_scanline) + 1))
+            return "the picture's rows ended before the encode did";
         JSAMPROW row = const_cast<uint8_t*>(packedRow(request, layout, session.row, info.next_scanline));
         jpegli_write_scanlines(&info, &row, 1);
     }

@@ -23,6 +23,11 @@ typedef struct JpegliEncodeRequest {
     int32_t chromaSubsampling;     // 1 gives 2×1, 2 gives 2×2, anything else 1×1 (RGB only)
     uint8_t adaptiveQuantization;  // boolean
     uint64_t bitsPerSample;        // 8 or 16 (0 counts as 8); 16-bit samples in native byte order
+    // Asked before each row is read, with the number of rows needed so far (the row's index plus
+    // one): rows still being made are waited for there, and 0 ends the encode as failed. Null:
+    // every row is there from the start.
+    int (*waitForRows)(void* context, uint64_t rows);
+    void* waitContext;
 } JpegliEncodeRequest;
 
 // Encodes the request into a new JPEG file. Returns 1 on success and 0 on failure. A null

@@ -90,6 +90,9 @@ std::optional<BatchItem> EngineCore::item(int id) const
 BatchSnapshot EngineCore::snapshot() const
 {
     BatchSnapshot snapshot;
+    // The list's storage in one piece: grown picture by picture, a batch of thousands was copied
+    // into a dozen ever larger blocks, each taken and given back under the engine thread's heap
+    // lock, which the window's thread also takes when it frees or grows what the engine made.
     snapshot.items.reserve(m_order.size());
     // Each copy keeps the version of the last snapshot's copy when it still holds the same
     // values, and takes a new one otherwise. Compared here, once for every view.
@@ -129,8 +132,21 @@ BatchSnapshot EngineCore::snapshot() const
 
 void EngineCore::publish()
 {
-    if (m_publisher)
-        m_publisher(std::make_shared<const BatchSnapshot>(snapshot()));
+    if (!m_publisher)
+        return;
+    const SnapshotPtr published = std::make_shared<const BatchSnapshot>(snapshot());
+    m_lastPublished = published;
+    m_publisher(published);
+}
+
+void EngineCore::publishIfChanged()
+{
+    if (!m_publisher)
+        return;
+    const SnapshotPtr last = m_lastPublished.lock();
+    if (last && *last == snapshot())
+        return;
+    publish();
 }
 
 QMap<QString, Delivery> EngineCore::deliveriesByID() const

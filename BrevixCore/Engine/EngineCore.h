@@ -145,6 +145,10 @@ public:
     // Snapshots.
     BatchSnapshot snapshot() const;
     void publish();
+    // Publishes unless the batch shows as it did in the last snapshot still held by a subscriber:
+    // for what changes nothing shown (an encode of a stopped or removed picture ending), which
+    // would otherwise cost each window a comparison of every picture to learn that.
+    void publishIfChanged();
 
     // The outputs of the batch settings by id, and the saved items whose names would now change.
     QMap<QString, Delivery> deliveriesByID() const;
@@ -237,6 +241,7 @@ private:
 
     Services m_services;
     Publisher m_publisher;
+    std::weak_ptr<const BatchSnapshot> m_lastPublished;
     JobLauncher m_launcher;
     HeadroomLauncher m_headroomLauncher;
 

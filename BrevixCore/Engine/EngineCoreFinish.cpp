@@ -25,7 +25,9 @@ void EngineCore::finish(const JobCompletion& job)
         m_jobVersions.contains(key) ? std::optional<int>(m_jobVersions.take(key)) : std::nullopt;
 
     const auto found = m_items.find(job.id);
-    if (found != m_items.end() && found->status.is(ItemStatus::Kind::processing) && m_generation == job.generation) {
+    const bool current =
+        found != m_items.end() && found->status.is(ItemStatus::Kind::processing) && m_generation == job.generation;
+    if (current) {
         BatchItem& item = *found;
         const bool fresh = version == m_settingsVersion && item.crop == job.crop && item.crops == job.itemCrops
             && item.jobInputs() == job.inputs;
@@ -48,7 +50,11 @@ void EngineCore::finish(const JobCompletion& job)
         // Removed, stopped or otherwise moved on: the files belong to no one.
         deleteOutputs(job.result);
     }
-    publish();
+    // After a Cancel the encodes under way end one by one, each changing nothing shown.
+    if (current)
+        publish();
+    else
+        publishIfChanged();
     pump();
     runHeadroomChecks();
 }

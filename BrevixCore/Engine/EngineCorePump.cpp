@@ -54,7 +54,8 @@ void EngineCore::pump()
             return;
         m_runningQueuedBatch = false;
         m_queuedBatchIDs.reset();
-        publish();
+        // Mostly the last picture's own snapshot has shown the end already.
+        publishIfChanged();
         // Pictures outside the finished batch may now start; left for a later pump they could wait
         // forever when nothing else comes along.
         if (!m_compressesOnDrop || m_queue.isEmpty())

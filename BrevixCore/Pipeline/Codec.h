@@ -63,6 +63,10 @@ CodecOutcome<Result> encodeOnce(const QByteArray& data, const CompressionSetting
 CodecOutcome<Result> encodeOnce(const QString& file, const CompressionSettings& settings, const CropChoice& crop,
     const Orientation& orientation, const Stamp& stamp, double straighten);
 
+// Whether a JPEG kept as it is may be encoded while it is decoded (true unless
+// allowEncodingAsDecoded(false)); for tests and benches, which compare it with the road in turn.
+void allowEncodingAsDecoded(bool allowed);
+
 // The platform encoders' quality for a quality setting: clamped to 0...1 and mapped piecewise
 // linearly through (0, 0.05), (0.3, 0.2), (0.5, 0.325), (0.6, 0.4), (0.75, 0.45), (0.9, 0.67),
 // (1, 0.95). The other encoders take the setting itself.

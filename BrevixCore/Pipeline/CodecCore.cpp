@@ -10,8 +10,14 @@
 #include "BrevixCore/Pipeline/Geometry/Sharpen.h"
 #include "BrevixCore/Pipeline/Geometry/Straighten.h"
 #include "BrevixCore/Pipeline/WatermarkHooks.h"
+#include "Platform/ImageIO/ColourProfiles.h"
 #include "Platform/ImageIO/ImageSource.h"
+#include "Platform/ImageIO/RowFeed.h"
 #include "Platform/Threads/SpareCores.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
 
 namespace {
 
@@ -45,6 +51,45 @@ QSize sizeOf(const Picture& picture)
     return { picture.width, picture.height };
 }
 
+// Pictures encoded as they are decoded are held whole beside both encoders' buffers and the look
+// check's decode, as the JPEG road holds those it scores early; larger ones take the steps in turn.
+constexpr qint64 mostPixelsEncodedAsDecoded = qint64(16) << 20;
+
+std::atomic<bool> asDecodedAllowed{true};
+
+// Whether the picture's file can be made while it is being decoded: a JPEG made a JPEG at its
+// stored size, in sRGB, upright as stored, that no step changes (no turn, straightening, crop,
+// resize, colour conversion, sharpening or watermark), with a core to decode it beside the
+// encoders. The decoded picture is then the encoded one, row for row.
+bool encodedAsDecoded(const ImageSource& source, const CompressionSettings& settings, const CropChoice& crop,
+    const Orientation& orientation, Codec::GeometryFlags flags, const std::optional<QVariantMap>& properties)
+{
+    if (!asDecodedAllowed.load(std::memory_order_relaxed))
+        return false;
+    const QSize stored(source.pixelWidth(), source.pixelHeight());
+    const int longEdge = std::max(stored.width(), stored.height());
+    if (source.format() != PictureFormat::jpeg || settings.format != OutputFormat::jpeg || stored.isEmpty()
+        || qint64(stored.width()) * stored.height() > mostPixelsEncodedAsDecoded || SpareCores::spare() < 1)
+        return false;
+    if (source.orientation() != 1 || !orientation.isIdentity() || flags.geometry || settings.watermark
+        || !ColourProfiles::isSRGB(source.iccProfile()))
+        return false;
+    if ((settings.maxLongEdge >= 1 && settings.maxLongEdge < longEdge)
+        || (!settings.keepAspectRatio && settings.resizeWidth >= 1 && settings.resizeHeight >= 1))
+        return false;
+    if (settings.sharpenAfterResize) {
+        const QSize sourceSize = Codec::sourcePixelSize(properties).value_or(stored);
+        if (Sharpen::wanted(Codec::sharpenReference(settings, crop, sourceSize, stored), QSizeF(stored)))
+            return false;
+    }
+    return true;
+}
+
+}
+
+void Codec::allowEncodingAsDecoded(bool allowed)
+{
+    asDecodedAllowed.store(allowed);
 }
 
 CodecOutcome<Codec::Result> Codec::encode(const ImageSource& source, const CompressionSettings& settings, const CropChoice& crop,
@@ -65,6 +110,49 @@ CodecOutcome<Codec::Result> Codec::encode(const ImageSource& source, const Compr
     decodeOptions.maxPixelSize = decodeMaxPixelSize(settings, flags, properties);
     decodeOptions.applyOrientation = true;
     ImageSource::DecodeFailure failure = ImageSource::DecodeFailure::none;
+    if (encodedAsDecoded(source, settings, crop, orientation, flags, properties)) {
+        // The decode on this thread, the encoders beside it on the rows decoded so far. However the
+        // decode ends, its feed ends with it, so the encoders never wait on.
+        RowFeed rows;
+        std::optional<Picture> decoded;
+        std::optional<CodecOutcome<Result>> encoded;
+        std::exception_ptr encodeFailure;
+        const QVariantMap metadata = outputMetadata(properties, settings, {});
+        SpareCores::both(
+            [&] {
+                const RowFeed::FailUnlessDone ended(&rows);
+                ImageSource::DecodeOptions fed = decodeOptions;
+                fed.rows = &rows;
+                decoded = source.decode(fed, &failure);
+            },
+            [&] {
+                SpareCores::both(
+                    [&] {
+                        try {
+                            encoded = encodeJpegAsDecoded(rows, settings, metadata);
+                        } catch (const SpareCores::Stopped&) {
+                            throw;
+                        } catch (...) {
+                            encodeFailure = std::current_exception(); // told only if the decode held
+                        }
+                    },
+                    [&] { rows.faultInAhead(); });
+            });
+        if (!decoded || decoded->isNull())
+            return decodeError(failure, properties);
+        SpareCores::throwIfStopped();
+        if (encodeFailure)
+            std::rethrow_exception(encodeFailure);
+        if (!encoded)
+            return CodecError::encodingFailed();
+        if (!*encoded)
+            return std::move(*encoded);
+        if (encoded->value().data.isEmpty())
+            return CodecError::encodingFailed();
+        encoded->value().pixelWidth = decoded->width;
+        encoded->value().pixelHeight = decoded->height;
+        return std::move(*encoded);
+    }
     std::optional<Picture> decoded = source.decode(decodeOptions, &failure);
     if (!decoded || decoded->isNull())
         return decodeError(failure, properties);

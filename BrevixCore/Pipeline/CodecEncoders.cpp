@@ -12,7 +12,12 @@
 #include "BrevixCore/Pipeline/PlatformEncoders/PixelRows.h"
 #include "BrevixCore/Pipeline/PlatformEncoders/PngEncoder.h"
 #include "Platform/ImageIO/ColourProfiles.h"
+#include "Platform/ImageIO/RowFeed.h"
 #include "Platform/Libraries/CodecLibraries.h"
+#include "Platform/Threads/SpareCores.h"
+
+#include <atomic>
+#include <functional>
 
 namespace {
 
@@ -24,21 +29,23 @@ Codec::Result bytes(QByteArray data, bool usedJpegli = false)
     return result;
 }
 
-CodecOutcome<Codec::Result> jpeg(const Picture& picture, const CompressionSettings& settings, const QVariantMap& metadata)
+// Both encoders with one chroma choice, so that the look check compares like with like.
+CodecOutcome<Codec::Result> jpeg(const Picture& picture, const CompressionSettings& settings, const QVariantMap& metadata,
+                                 ChromaSubsampling chroma, const JpegliCodec::Known& known = {})
 {
-    // One chroma choice for both encoders, so that the look check compares like with like.
-    const ChromaSubsampling chroma = JpegliCodec::chroma(picture, settings.chromaSubsampling);
     JpegEncoder::Options options;
     options.quality = Codec::imageIOQuality(settings.quality);
     options.progressive = settings.progressiveJPEG;
     options.chroma = chroma;
+    options.grey = known.grey;
+    options.rows = known.rows;
     // Both encoders read the same finished picture: on spare cores they work side by side.
     const auto platformEncode = [&](ByteFeed* feed, bool transparent) {
         JpegEncoder::Options asked = options;
         asked.transparent = transparent;
         return JpegEncoder::encode(picture, asked, metadata, feed);
     };
-    JpegRoad::Files files = JpegRoad::encode(picture, platformEncode, settings.progressiveJPEG, chroma, settings.quality);
+    JpegRoad::Files files = JpegRoad::encode(picture, platformEncode, settings.progressiveJPEG, chroma, settings.quality, known);
     if (files.platform.isEmpty())
         return CodecError::encodingFailed();
     // Debian's libraries carry no HDR gain map (Codec gain-map information is always none), so
@@ -124,7 +131,7 @@ CodecOutcome<Codec::Result> Codec::encodePicture(const Picture& given, const Com
     const Picture& picture = converted ? *converted : given;
     switch (settings.format) {
     case OutputFormat::jpeg:
-        return jpeg(picture, settings, metadata);
+        return jpeg(picture, settings, metadata, JpegliCodec::chroma(picture, settings.chromaSubsampling));
     case OutputFormat::png:
         return png(picture, settings, metadata);
     case OutputFormat::heic:
@@ -137,4 +144,57 @@ CodecOutcome<Codec::Result> Codec::encodePicture(const Picture& given, const Com
         return jxl(picture, settings, metadata);
     }
     return CodecError::encodingFailed();
+}
+
+CodecOutcome<Codec::Result> Codec::encodeJpegAsDecoded(const RowFeed& rows, const CompressionSettings& settings,
+                                                       const QVariantMap& metadata)
+{
+    // A colour picture says so in its first rows.
+    const Picture* picture = rows.picture();
+    const std::optional<bool> grey = picture ? PixelRows::isGreyscale(rows) : std::nullopt;
+    if (!grey) {
+        SpareCores::throwIfStopped();
+        return CodecError::encodingFailed();
+    }
+    const JpegliCodec::Known known{false, grey, &rows};
+    const auto ended = [&](CodecOutcome<Result> encoded) -> CodecOutcome<Result> {
+        SpareCores::throwIfStopped();
+        if (rows.hasFailed())
+            return CodecError::encodingFailed();
+        return encoded;
+    };
+    if (settings.chromaSubsampling != ChromaSubsampling::automatic)
+        return ended(jpeg(*picture, settings, metadata, settings.chromaSubsampling, known));
+
+    // The automatic chroma choice is only known a third of the way down a photograph (or at the
+    // end of anything else). The encoders start at once on the photograph's answer, halved
+    // chroma, while the rows decide; should they decide otherwise, that road is stopped at its
+    // next row and the encoders start again on the decided choice, so the file is always the
+    // decided choice's.
+    std::optional<ChromaSubsampling> decided;
+    std::atomic<bool> otherwise{false};
+    std::optional<CodecOutcome<Result>> guessed;
+    SpareCores::both(
+        [&] {
+            const std::function<bool()> unwanted = [&] { return otherwise.load(); };
+            try {
+                const SpareCores::StopWhen abandoned(unwanted);
+                guessed = jpeg(*picture, settings, metadata, ChromaSubsampling::half, known);
+            } catch (const SpareCores::Stopped&) {
+                if (SpareCores::stopped() || !otherwise.load())
+                    throw; // the picture itself was stopped
+            }
+        },
+        [&] {
+            decided = JpegliCodec::chroma(rows, settings.chromaSubsampling);
+            if (decided != ChromaSubsampling::half)
+                otherwise = true;
+        });
+    if (!decided) {
+        SpareCores::throwIfStopped();
+        return CodecError::encodingFailed();
+    }
+    if (*decided == ChromaSubsampling::half && guessed)
+        return ended(std::move(*guessed));
+    return ended(jpeg(*picture, settings, metadata, *decided, known));
 }

@@ -38,7 +38,10 @@ DesktopAssembly::DesktopAssembly()
     , m_revealer(std::make_shared<DBusFileRevealer>(sessionBus()))
     , m_dialogs(std::make_shared<WidgetModelDialogs>())
 {
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(applicationIcon(128))));
+    // Drawn once: drawn afresh whenever a batch's progress left the icon, it made the window's
+    // thread wait for the toolkit's pool, which strokes and fills an icon that size in strips.
+    const QImage plainIcon = applicationIcon(128);
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(plainIcon)));
     m_notifier = std::make_shared<DesktopBatchNotifier>(*m_notifications, *m_defaults);
     // The Notifications pane says so when the desktop refuses what the notifier posts.
     NotificationsPane::setAuthorizationReader([notifier = std::weak_ptr(m_notifier)] {
@@ -46,12 +49,12 @@ DesktopAssembly::DesktopAssembly()
         return alive ? alive->authorization() : NotificationAuthorization::notDetermined;
     });
     LauncherDockProgress::Tile tile;
-    tile.icon = applicationIcon(128);
+    tile.icon = plainIcon;
     tile.accent = [appearance = m_appearance.get()] {
         return appearance->look().accent.value_or(QApplication::palette().color(QPalette::Highlight));
     };
-    tile.showIcon = [](const QImage& image) {
-        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(image.isNull() ? applicationIcon(128) : image)));
+    tile.showIcon = [plainIcon](const QImage& image) {
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(image.isNull() ? plainIcon : image)));
     };
     m_dock = std::make_shared<LauncherDockProgress>(*m_launcher, tile);
 }

@@ -1,8 +1,10 @@
 #include "BrevixUI/App/WindowWarmUp.h"
 
+#include "BrevixCore/Batch/LetGoElsewhere.h"
 #include "DesignKit/Look/UIFont.h"
 #include "DesignKit/Tokens/TokenTypes.h"
 #include "Platform/Process/PictureMemory.h"
+#include "Platform/Process/WorkerPriority.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -99,6 +101,9 @@ std::vector<WindowWarmUp::Piece> WindowWarmUp::heapPieces(qsizetype bytes)
 
 WindowWarmUp* WindowWarmUp::startForWindow(QObject* parent)
 {
+    // At once: a thread made once a batch runs waits for the workers' page faults.
+    BatchItems::startLettingGo();
+    WorkerPriority::takeShortTurnsForTheWindow();
     std::vector<Piece> pieces = fontPieces();
     for (Piece& piece : heapPieces(heapBytes))
         pieces.push_back(std::move(piece));

@@ -30,7 +30,8 @@ public:
     // itself once all are done.
     WindowWarmUp(std::vector<Piece> pieces, int delayMs, QObject* parent);
 
-    // The window's own warm-up (the fonts, then the heap), started on `parent`.
+    // The window's own warm-up (the fonts, then the heap), started on `parent`; besides, at once,
+    // the thread that lets go of replaced batch lists and the window threads' short turns.
     static WindowWarmUp* startForWindow(QObject* parent);
 
     // The pieces of that warm-up: one per face size, then the heap's.

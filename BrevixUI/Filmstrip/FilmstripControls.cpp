@@ -7,6 +7,7 @@
 #include "BrevixUI/Pointer/Tip.h"
 #include "DesignKit/Controls/ControlPaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/Look/PaintBands.h"
 #include "DesignKit/Tokens/Tokens.h"
 
 #include <QHBoxLayout>
@@ -54,9 +55,14 @@ protected:
         QLinearGradient fade(0, 0, backdropFade, 0);
         fade.setColorAt(0, clear);
         fade.setColorAt(1, fill);
-        p.fillRect(QRectF(0, 0, std::min<double>(backdropFade, width()), height()), fade);
-        if (width() > backdropFade)
-            p.fillRect(QRectF(backdropFade, 0, width() - backdropFade, height()), fill);
+        // In bands: filled whole, the strip's height is enough for the toolkit to hand the fill to
+        // its pool and make the window wait for it.
+        const QRectF faded(0, 0, std::min<double>(backdropFade, width()), height());
+        PaintBands::draw(p, faded, PaintBands::imageRows, [&] { p.fillRect(faded, fade); });
+        if (width() > backdropFade) {
+            const QRectF plain(backdropFade, 0, width() - backdropFade, height());
+            PaintBands::draw(p, plain, PaintBands::imageRows, [&] { p.fillRect(plain, fill); });
+        }
     }
 };
 

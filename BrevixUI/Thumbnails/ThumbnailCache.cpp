@@ -160,6 +160,11 @@ QImage ThumbnailCache::image(const BatchItem& item, Tier tier, std::optional<QSi
         m_executor->promote(jobKey(key));
         return answer;
     }
+    // A state whose decode gave nothing (its file gone, or unreadable past its header) is not
+    // decoded again: views ask on every paint, and each frame of a running batch would read it
+    // anew. Any change of state (a result, an edit, another box) is decoded afresh.
+    if (const auto failed = m_failed.constFind(key); failed != m_failed.constEnd() && *failed == wanted)
+        return answer;
     startDecode(key, item, box, wanted);
     return answer;
 }
@@ -201,9 +206,10 @@ void ThumbnailCache::finishDecode(const Key& key, const Version& version, const 
     if (pending == m_pending.constEnd() || !(pending->version == version))
         return; // a newer state was asked for meanwhile
     m_pending.erase(pending);
-    if (!picture.isNull())
+    if (picture.isNull())
+        m_failed.insert(key, version);
+    else
         store(picture, version, key);
-    // A decode that gave nothing is not remembered: the next ask tries again.
 }
 
 void ThumbnailCache::store(const QImage& picture, int id, Tier tier)
@@ -223,6 +229,7 @@ void ThumbnailCache::store(const QImage& picture, std::optional<Version> version
     }
     if (!version)
         ++m_pinnedKeys[picture.cacheKey()];
+    m_failed.remove(key);
     m_images.insert(key, Held {picture, std::move(version)});
     letGoElsewhere(std::move(replaced));
     total += bytesOf(picture);

@@ -9,7 +9,8 @@
 // Pictures are held in two tiers, each within its own byte budget (ThumbnailTier.h); past it the
 // tier's least recently used pictures go, never its last one. A picture stored by store() is pinned:
 // served whatever the item's state and never decoded. An item whose advice says it cannot be read
-// gets nothing and is never decoded.
+// gets nothing and is never decoded; a state whose decode gave nothing is not decoded again until
+// the item's state changes.
 //
 // One cache per window, on the main thread. Decodes run on a shared pool (ThumbnailDecodePool.h);
 // a result whose state is no longer the one asked for, or that arrives after its cache is gone,
@@ -147,6 +148,7 @@ private:
     QHash<Key, std::list<Key>::iterator> m_recencyPlace;
     std::array<qint64, 2> m_heldBytes {0, 0};
     QHash<Key, Pending> m_pending;
+    QHash<Key, Version> m_failed; // the last state of each key whose decode gave nothing
     QHash<qint64, int> m_pinnedKeys; // the cache keys of the pinned pictures held, with how often
     QHash<int, PendingLook> m_pendingLooks; // by item id: one look being made per picture
     QHash<qint64, int> m_lookAskers;        // the item ids of m_pendingLooks by their picture's key

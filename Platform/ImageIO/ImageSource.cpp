@@ -6,6 +6,7 @@
 #include "Platform/ImageIO/OrientationTransform.h"
 #include "Platform/ImageIO/PropertyReader.h"
 #include "Platform/ImageIO/Resampler.h"
+#include "Platform/ImageIO/RowFeed.h"
 #include "Platform/ImageIO/SourceBytes.h"
 #include "Platform/Threads/SpareCores.h"
 
@@ -181,7 +182,11 @@ std::optional<Picture> decodeOrThrow(const ImageSource::State& state, const Imag
         return std::nullopt;
     const auto [targetW, targetH] = Resampler::fittedSize(info.width, info.height, options.maxPixelSize);
     const int minLongEdge = options.maxPixelSize > 0 ? qMax(targetW, targetH) : 0;
-    std::optional<Picture> picture = decoder.decode(state.bytes->view(), info, minLongEdge);
+    // The decoder's rows are the result's only at the stored size and standing as stored.
+    const bool rowsAsDecoded = options.rows && state.format == PictureFormat::jpeg && targetW == info.width
+        && targetH == info.height && (!options.applyOrientation || info.orientation == 1);
+    std::optional<Picture> picture = rowsAsDecoded ? Decoders::decodeJpeg(state.bytes->view(), info, minLongEdge, options.rows)
+                                                   : decoder.decode(state.bytes->view(), info, minLongEdge);
     if (!picture || picture->isNull())
         return std::nullopt;
     if (picture->premultiplied)
@@ -198,6 +203,11 @@ std::optional<Picture> decodeOrThrow(const ImageSource::State& state, const Imag
     }
     if (options.applyOrientation)
         *picture = OrientationTransform::apply(*picture, info.orientation);
+    if (options.rows) {
+        // Begun already by the decoder when its rows were the result's, and then nothing changes.
+        options.rows->begin(*picture);
+        options.rows->advance(picture->height);
+    }
     return picture;
 }
 

@@ -23,6 +23,7 @@
 #include <optional>
 
 class ByteFeed;
+class RowFeed;
 
 class ImageSource {
 public:
@@ -65,6 +66,11 @@ public:
         int maxPixelSize = 0;
         // Turn the picture upright by the file's own orientation.
         bool applyOrientation = true;
+        // Where the result's rows are said to be done (RowFeed): a JPEG that is decoded at its
+        // stored size and needs no turn says each row as it is decoded, so that a reader may
+        // follow the decode; every other picture says all its rows once it is whole. A decode that
+        // fails leaves the feed as it is: ending it is the caller's.
+        RowFeed* rows = nullptr;
     };
     // Why a decode gave no picture.
     enum class DecodeFailure {

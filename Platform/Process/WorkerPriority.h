@@ -50,6 +50,25 @@ Standing standingOfThisThread();
 // helper that works for a lowered thread works at its priority.
 void standLike(Standing standing);
 
+// The window's answering threads take short turns on a core: the calling thread (the window's) and
+// the toolkit's reader of display events, which wakes it for every event and reply. Their share
+// of the processor stays as it was; what changes is when it comes. The scheduler lets a waking
+// thread with a shorter turn than the one running on at once, where otherwise it waits out that
+// turn (about 3 ms), and, where a busy machine's other programs hold the cores, a whole group's
+// turn: a fifth to a half of the window's long replies on a loaded machine were its thread, or
+// the reader holding the display's reply for it, woken and waiting for a core. A kernel without
+// turns of a chosen length leaves the threads as they were.
+void takeShortTurnsForTheWindow();
+
+// The turn a window thread asks for. takeShortTurns gives it to one thread of this process (by
+// its kernel id) and says whether the thread has it now; a thread of a lowered policy is left.
+constexpr int windowTurnMicroseconds = 1000;
+bool takeShortTurns(int threadID);
+// A thread's turn as the scheduler keeps it, in microseconds; 0 where it tells none.
+int turnMicrosecondsOf(int threadID);
+// The calling thread's kernel id.
+int currentThreadID();
+
 // Starts every thread of Qt's global thread pool from the calling thread (the window's, at
 // launch) and keeps them. The toolkit hands large fills, image draws and smooth scalings of the
 // window's paints to that pool and waits for them, and a thread inherits its creator's nice

@@ -44,12 +44,41 @@ std::vector<float> gaussian(double sigma)
     return kernel;
 }
 
+// A colour sample premultiplied by its pixel's alpha, and back, as Picture's copies do it: a
+// see-through pixel is sharpened premultiplied and comes back straight, an opaque one is its own
+// premultiplied form. Each pixel is handled by its own alpha, so no pass over the whole picture
+// has to ask first whether any pixel is see-through.
+template <typename Channel>
+TESSARY_LANES Channel premultipliedSample(quint32 sample, quint32 alpha)
+{
+    constexpr quint32 max = std::numeric_limits<Channel>::max();
+    return Channel((sample * alpha + max / 2) / max);
+}
+
+template <typename Channel>
+TESSARY_LANES void straighten(Channel* pixel)
+{
+    constexpr quint64 max = std::numeric_limits<Channel>::max();
+    const quint64 alpha = pixel[3];
+    for (int c = 0; c < 3; ++c)
+        pixel[c] = alpha == 0 ? Channel(0) : Channel(std::min<quint64>(max, (pixel[c] * max + alpha / 2) / alpha));
+}
+
+// Row y as premultiplied floats, four to a pixel: converted whole (on vector registers), then
+// the see-through pixels of a row that has any premultiplied.
 template <typename Channel>
 void loadRow(const Picture& p, int y, float* out)
 {
+    constexpr quint32 max = std::numeric_limits<Channel>::max();
     const auto* s = reinterpret_cast<const Channel*>(p.row(y));
     for (qsizetype i = 0; i < qsizetype(p.width) * 4; ++i)
         out[i] = float(s[i]);
+    if (p.premultiplied || p.rowIsOpaque(y))
+        return;
+    for (int x = 0; x < p.width; ++x, s += 4, out += 4)
+        if (const quint32 alpha = s[3]; alpha < max)
+            for (int c = 0; c < 3; ++c)
+                out[c] = float(premultipliedSample<Channel>(s[c], alpha));
 }
 
 // One row blurred across, channels interleaved (the alpha lane too, which no one reads).
@@ -72,78 +101,27 @@ void blurAcross(const float* row, int width, const std::vector<float>& kernel, f
     }
 }
 
-// loadRow eight samples (two pixels) at a time.
-template <typename Channel>
-TESSARY_WIDE_LANES void loadRowInPairs(const Picture& p, int y, float* out)
-{
-    using namespace PixelLanes;
-    const auto* s = reinterpret_cast<const Channel*>(p.row(y));
-    const qsizetype samples = qsizetype(p.width) * 4;
-    qsizetype i = 0;
-    for (; i + 8 <= samples; i += 8)
-        storePixels(out + i, loadChannels(s + i));
-    for (; i < samples; ++i)
-        out[i] = float(s[i]);
-}
-
-// Pixels x and x + 1 of a row blurred across on one vector, in the order of blurAcross. Every tap
-// lies inside the row.
-TESSARY_WIDE_LANES void blurredPair(const float* row, int x, int r, const float* weights, float* out)
-{
-    using namespace PixelLanes;
-    Pixels a = splatPixels(0.f);
-    const float* px = row + 4 * (x - r);
-    for (int k = -r; k <= r; ++k, px += 4)
-        a += splatPixels(weights[k]) * loadPixels(px);
-    storePixels(out + 4 * x, a);
-}
-
-// Pixels x...x + 7 the same way: four sums that do not wait on each other (written out, so that
-// they stay in registers).
-TESSARY_WIDE_LANES void blurredFourPairs(const float* row, int x, int r, const float* weights, float* out)
-{
-    using namespace PixelLanes;
-    Pixels a0 = splatPixels(0.f), a1 = a0, a2 = a0, a3 = a0;
-    const float* px = row + 4 * (x - r);
-    for (int k = -r; k <= r; ++k, px += 4) {
-        const Pixels w = splatPixels(weights[k]);
-        a0 += w * loadPixels(px);
-        a1 += w * loadPixels(px + 8);
-        a2 += w * loadPixels(px + 16);
-        a3 += w * loadPixels(px + 24);
+// Which source row each place of a ring of rows holds; rows are asked for in rising order, each
+// at the place of its number modulo the ring's size.
+class RingPlaces {
+public:
+    explicit RingPlaces(int size)
+        : m_held(size_t(size), -1)
+    {
     }
-    float* o = out + 4 * x;
-    storePixels(o, a0);
-    storePixels(o + 8, a1);
-    storePixels(o + 16, a2);
-    storePixels(o + 24, a3);
-}
 
-// blurAcross with two pixels per vector wherever they have every tap inside the row, four such
-// pairs at a time where it can.
-TESSARY_WIDE_LANES void blurAcrossInPairs(const float* row, int width, const std::vector<float>& kernel, float* out)
-{
-    using namespace PixelLanes;
-    const int r = int(kernel.size() / 2);
-    const float* weights = kernel.data() + r; // weights[k] for k in -r...r
-    for (int x = 0; x < width;) {
-        if (x >= r && x + 7 + r < width) {
-            blurredFourPairs(row, x, r, weights, out);
-            x += 8;
-            continue;
-        }
-        if (x >= r && x + 1 + r < width) {
-            blurredPair(row, x, r, weights, out);
-            x += 2;
-            continue;
-        }
-        Pixel acc = splat(0.f);
-        for (int k = -r; k <= r; ++k)
-            acc += splat(weights[k]) * load(row + 4 * std::clamp(x + k, 0, width - 1));
-        store(out + 4 * x, acc);
-        ++x;
+    // The place for source row `row`, and whether it still has to be filled.
+    int place(int row, bool& toFill)
+    {
+        const size_t at = size_t(row) % m_held.size();
+        toFill = m_held[at] != row;
+        m_held[at] = row;
+        return int(at);
     }
-}
+
+private:
+    std::vector<int> m_held;
+};
 
 // The rows blurred across that the vertical pass needs, in a ring indexed by row modulo its size
 // (rows are asked for in rising order), and the buffers a band of rows works in.
@@ -157,19 +135,13 @@ struct BandRows {
         , ring(rowFloats * size_t(ringRows))
         , line(rowFloats)
         , original(rowFloats)
-        , held(size_t(ringRows), -1)
+        , places(ringRows)
         , taps(size_t(ringRows))
     {
     }
 
     // The ring's place for source row `row`, and whether it still has to be blurred into it.
-    float* slot(int row, bool& toFill)
-    {
-        const int at = row % ringRows;
-        toFill = held[size_t(at)] != row;
-        held[size_t(at)] = row;
-        return &ring[size_t(at) * rowFloats];
-    }
+    float* slot(int row, bool& toFill) { return &ring[size_t(places.place(row, toFill)) * rowFloats]; }
 
     int width;
     int height;
@@ -179,15 +151,15 @@ struct BandRows {
     std::vector<float> ring;
     std::vector<float> line;
     std::vector<float> original;
-    std::vector<int> held;
+    RingPlaces places;
     std::vector<const float*> taps;
 };
 
-// The sharpened value of the pixel at float `at` of a row, from its original and the rows blurred
-// across that band.taps points at.
+// The sharpened pixel at float `at` of a row, from its original and the rows blurred across that
+// band.taps points at; back to straight colour unless the picture is premultiplied.
 template <typename Channel>
 TESSARY_LANES void sharpenedPixel(Channel* row, const BandRows& band, const std::vector<float>& kernel, size_t at,
-                                  PixelLanes::Pixel strength, bool premultiplied, float max)
+                                  PixelLanes::Pixel strength, bool premultiplied)
 {
     using namespace PixelLanes;
     Pixel blurred = splat(0.f);
@@ -196,7 +168,8 @@ TESSARY_LANES void sharpenedPixel(Channel* row, const BandRows& band, const std:
     const Pixel o = load(&band.original[at]);
     Channel* dst = row + at;
     const float alpha = o[3];
-    const Pixel ceiling = splat(premultiplied ? alpha : max);
+    // Premultiplied colour reaches at most its alpha (the maximum where the pixel is opaque).
+    const Pixel ceiling = splat(alpha);
     Pixel v = o + strength * (o - blurred);
     v = v < 0.f ? splat(0.f) : v;
     v = v > ceiling ? ceiling : v;
@@ -204,56 +177,8 @@ TESSARY_LANES void sharpenedPixel(Channel* row, const BandRows& band, const std:
     for (int c = 0; c < 3; ++c)
         dst[c] = Channel(rounded[c]);
     dst[3] = Channel(alpha);
-}
-
-// The same for two pixels.
-template <typename Channel>
-TESSARY_WIDE_LANES void sharpenedPixels(Channel* dst, PixelLanes::Pixels o, PixelLanes::Pixels blurred, float intensity,
-                                   bool premultiplied, float max)
-{
-    using namespace PixelLanes;
-    const Pixels ceiling = premultiplied ? alphas(o) : splatPixels(max);
-    Pixels v = o + splatPixels(intensity) * (o - blurred);
-    v = v < splatPixels(0.f) ? splatPixels(0.f) : v;
-    v = v > ceiling ? ceiling : v;
-    const Pixels out = __builtin_shufflevector(roundedUp(v), o, 0, 1, 2, 11, 4, 5, 6, 15);
-    storeChannels(dst, __builtin_convertvector(out, Wholes));
-}
-
-// The pair of pixels at float `at` of a row: the rows blurred across that band.taps points at,
-// blurred down, then each pixel sharpened.
-template <typename Channel>
-TESSARY_WIDE_LANES void sharpenedPair(Channel* dst, const BandRows& band, const std::vector<float>& kernel, size_t at,
-                                      float intensity, bool premultiplied, float max)
-{
-    using namespace PixelLanes;
-    Pixels b = splatPixels(0.f);
-    for (int k = 0; k < band.ringRows; ++k)
-        b += splatPixels(kernel[size_t(k)]) * loadPixels(band.taps[size_t(k)] + at);
-    sharpenedPixels(dst + at, loadPixels(&band.original[at]), b, intensity, premultiplied, max);
-}
-
-// Four pairs from float `at` on the same way: four sums that do not wait on each other (written
-// out, so that they stay in registers).
-template <typename Channel>
-TESSARY_WIDE_LANES void sharpenedFourPairs(Channel* dst, const BandRows& band, const std::vector<float>& kernel,
-                                           size_t at, float intensity, bool premultiplied, float max)
-{
-    using namespace PixelLanes;
-    Pixels b0 = splatPixels(0.f), b1 = b0, b2 = b0, b3 = b0;
-    for (int k = 0; k < band.ringRows; ++k) {
-        const Pixels weight = splatPixels(kernel[size_t(k)]);
-        const float* row = band.taps[size_t(k)] + at;
-        b0 += weight * loadPixels(row);
-        b1 += weight * loadPixels(row + 8);
-        b2 += weight * loadPixels(row + 16);
-        b3 += weight * loadPixels(row + 24);
-    }
-    const float* o = &band.original[at];
-    sharpenedPixels(dst + at, loadPixels(o), b0, intensity, premultiplied, max);
-    sharpenedPixels(dst + at + 8, loadPixels(o + 8), b1, intensity, premultiplied, max);
-    sharpenedPixels(dst + at + 16, loadPixels(o + 16), b2, intensity, premultiplied, max);
-    sharpenedPixels(dst + at + 24, loadPixels(o + 24), b3, intensity, premultiplied, max);
+    if (!premultiplied && alpha < float(std::numeric_limits<Channel>::max()))
+        straighten(dst);
 }
 
 // Rows [firstRow, firstRow + rowCount) of the sharpened picture, four lanes at a time.
@@ -262,7 +187,6 @@ void sharpenRowsPlain(const Picture& in, Picture& out, const std::vector<float>&
                       int rowCount)
 {
     using namespace PixelLanes;
-    const float max = float(std::numeric_limits<Channel>::max());
     BandRows band(in, kernel);
     const int w = band.width, h = band.height, r = band.radius;
     const auto across = [&](int y) -> const float* {
@@ -281,40 +205,306 @@ void sharpenRowsPlain(const Picture& in, Picture& out, const std::vector<float>&
             band.taps[size_t(k + r)] = across(std::clamp(y + k, 0, h - 1));
         auto* dst = reinterpret_cast<Channel*>(out.row(y));
         for (int x = 0; x < w; ++x)
-            sharpenedPixel(dst, band, kernel, size_t(4 * x), strength, in.premultiplied, max);
+            sharpenedPixel(dst, band, kernel, size_t(4 * x), strength, in.premultiplied);
     }
 }
 
-// The same rows on 256-bit vectors: two pixels per vector, two such pairs at a time.
+// The wide form keeps only the colour: rows of three floats a pixel, blurred as one run of
+// samples (a sample's neighbours across are three floats away on either side), eight samples a
+// vector whatever pixels they belong to, so that no lane is spent on alpha. Each sample gets the
+// same products in the same order as in the plain form, so the pixels are the same to the bit.
+using Samples = PixelLanes::Pixels;
+
+// A row's colour samples packed three to a pixel, and back between the alphas of the pixels, one
+// 256-bit step at a time: 32 bytes of pixels (eight 8-bit pixels or four 16-bit ones) against 24
+// bytes of samples, 12 in each 128-bit half.
+template <typename Channel>
+constexpr int pixelsPerStep = int(32 / (4 * sizeof(Channel)));
+
+template <typename Channel>
+TESSARY_WIDE_LANES __m256i colourPicked()
+{
+    if constexpr (sizeof(Channel) == 1)
+        return _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13,
+                                14, -1, -1, -1, -1);
+    else
+        return _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, -1, -1, -1, -1, 0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12,
+                                13, -1, -1, -1, -1);
+}
+
+template <typename Channel>
+TESSARY_WIDE_LANES __m256i colourSpread()
+{
+    if constexpr (sizeof(Channel) == 1)
+        return _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1,
+                                9, 10, 11, -1);
+    else
+        return _mm256_setr_epi8(0, 1, 2, 3, 4, 5, -1, -1, 6, 7, 8, 9, 10, 11, -1, -1, 0, 1, 2, 3, 4, 5, -1, -1, 6, 7, 8, 9,
+                                10, 11, -1, -1);
+}
+
+template <typename Channel>
+TESSARY_WIDE_LANES __m256i alphaBytes()
+{
+    if constexpr (sizeof(Channel) == 1)
+        return _mm256_set1_epi32(int(0xff000000u));
+    else
+        return _mm256_set1_epi64x(qint64(0xffff000000000000ull));
+}
+
+// The colour samples of a row of pixels into `colour` (which has room for 4 samples more than the
+// row's), and whether every pixel of it is opaque.
+template <typename Channel>
+TESSARY_WIDE_LANES bool pickColour(const Channel* s, int width, Channel* colour)
+{
+    constexpr int step = pixelsPerStep<Channel>;
+    const __m256i picked = colourPicked<Channel>();
+    __m256i all = _mm256_set1_epi32(-1);
+    auto* d = reinterpret_cast<uchar*>(colour);
+    int x = 0;
+    for (; x + step <= width; x += step, s += 4 * step, d += 24) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+        all = _mm256_and_si256(all, v);
+        const __m256i packed = _mm256_shuffle_epi8(v, picked);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm256_castsi256_si128(packed));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 12), _mm256_extracti128_si256(packed, 1));
+    }
+    const __m256i alpha = alphaBytes<Channel>();
+    bool opaque = _mm256_testc_si256(all, alpha) != 0;
+    constexpr Channel max = std::numeric_limits<Channel>::max();
+    Channel* c = colour + 3 * x;
+    for (; x < width; ++x, s += 4, c += 3) {
+        c[0] = s[0];
+        c[1] = s[1];
+        c[2] = s[2];
+        opaque = opaque && s[3] == max;
+    }
+    return opaque;
+}
+
+// The sharpened colour samples back into a row of pixels beside the alphas of `alphas` (the
+// same row when the picture is sharpened over its own memory).
+template <typename Channel>
+TESSARY_WIDE_LANES void spreadColour(const Channel* colour, const Channel* alphas, int width, Channel* d)
+{
+    constexpr int step = pixelsPerStep<Channel>;
+    const __m256i spread = colourSpread<Channel>();
+    const __m256i alpha = alphaBytes<Channel>();
+    const auto* c = reinterpret_cast<const uchar*>(colour);
+    int x = 0;
+    for (; x + step <= width; x += step, c += 24, alphas += 4 * step, d += 4 * step) {
+        const __m256i packed = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(c + 12),
+                                                   reinterpret_cast<const __m128i*>(c));
+        const __m256i kept = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(alphas)), alpha);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
+                            _mm256_or_si256(_mm256_shuffle_epi8(packed, spread), kept));
+    }
+    const Channel* rest = colour + 3 * x;
+    for (; x < width; ++x, rest += 3, alphas += 4, d += 4) {
+        d[0] = rest[0];
+        d[1] = rest[1];
+        d[2] = rest[2];
+        d[3] = alphas[3];
+    }
+}
+
+// Eight samples of 8 or 16 bits as floats, and whole floats back (each within the channel's range).
+template <typename Channel>
+TESSARY_WIDE_LANES Samples loadSamples(const Channel* s)
+{
+    return PixelLanes::loadChannels(s);
+}
+
+template <typename Channel>
+TESSARY_WIDE_LANES void storeSamples(Channel* d, Samples v)
+{
+    const __m256i wholes = _mm256_cvttps_epi32(__m256(v));
+    const __m128i sixteen = _mm_packus_epi32(_mm256_castsi256_si128(wholes), _mm256_extracti128_si256(wholes, 1));
+    if constexpr (sizeof(Channel) == 1)
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(sixteen, sixteen));
+    else
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), sixteen);
+}
+
+// The rows a band of the wide form works in. Each source row it reaches is read once: its colour,
+// premultiplied, as floats with `radius` copies of its edge pixels on either side, and those
+// blurred across, in rings indexed by row modulo their size (rows are asked for in rising order).
+// Every buffer has a vector's room past its samples, which the loops may read and write.
+struct ColourRows {
+    ColourRows(const Picture& in, const std::vector<float>& kernel)
+        : width(in.width)
+        , height(in.height)
+        , radius(int(kernel.size() / 2))
+        , samples(size_t(width) * 3)
+        , lineFloats(size_t(width + 2 * radius) * 3 + 8)
+        , blurredFloats(samples + 8)
+        , ringRows(2 * radius + 1)
+        , lines(lineFloats * size_t(ringRows))
+        , blurred(blurredFloats * size_t(ringRows))
+        , opaque(size_t(ringRows))
+        , places(ringRows)
+        , colour(samples + 16)
+        , ceiling(blurredFloats)
+        , taps(size_t(ringRows))
+    {
+    }
+
+    float* line(int at) { return &lines[size_t(at) * lineFloats]; }
+    float* blurredRow(int at) { return &blurred[size_t(at) * blurredFloats]; }
+
+    int width;
+    int height;
+    int radius;
+    size_t samples;
+    size_t lineFloats;
+    size_t blurredFloats;
+    int ringRows;
+    std::vector<float> lines;
+    std::vector<float> blurred;
+    std::vector<char> opaque;
+    RingPlaces places;
+    std::vector<quint16> colour; // a row's samples as Channels (bytes or 16-bit words)
+    std::vector<float> ceiling;
+    std::vector<const float*> taps;
+};
+
+// Source row y into the ring's place `at`: its colour premultiplied as floats, then blurred across.
+template <typename Channel>
+TESSARY_WIDE_LANES void fillRow(ColourRows& rows, const Picture& in, int y, int at, const std::vector<float>& kernel)
+{
+    constexpr quint32 max = std::numeric_limits<Channel>::max();
+    const auto* s = reinterpret_cast<const Channel*>(in.row(y));
+    auto* colour = reinterpret_cast<Channel*>(rows.colour.data());
+    const bool opaque = pickColour(s, rows.width, colour);
+    rows.opaque[size_t(at)] = opaque;
+    if (!opaque && !in.premultiplied)
+        for (int x = 0; x < rows.width; ++x)
+            if (const quint32 alpha = s[4 * x + 3]; alpha < max)
+                for (int c = 0; c < 3; ++c)
+                    colour[3 * x + c] = premultipliedSample<Channel>(s[4 * x + c], alpha);
+
+    const int r = rows.radius;
+    const size_t n = rows.samples;
+    float* line = rows.line(at);
+    float* inside = line + 3 * r;
+    for (size_t i = 0; i < n; i += 8)
+        PixelLanes::storePixels(inside + i, loadSamples(colour + i));
+    for (int k = 0; k < r; ++k)
+        for (int c = 0; c < 3; ++c) {
+            line[3 * k + c] = inside[c];
+            inside[n + 3 * size_t(k) + size_t(c)] = inside[n - 3 + size_t(c)];
+        }
+
+    // Sample i of the blurred row: the weights times the samples of line from i on, three apart.
+    using namespace PixelLanes;
+    const int taps = 2 * r + 1;
+    const float* weights = kernel.data();
+    float* out = rows.blurredRow(at);
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        Samples a0 = splatPixels(0.f), a1 = a0, a2 = a0, a3 = a0;
+        const float* p = line + i;
+        for (int k = 0; k < taps; ++k, p += 3) {
+            const Samples w = splatPixels(weights[k]);
+            a0 += w * loadPixels(p);
+            a1 += w * loadPixels(p + 8);
+            a2 += w * loadPixels(p + 16);
+            a3 += w * loadPixels(p + 24);
+        }
+        storePixels(out + i, a0);
+        storePixels(out + i + 8, a1);
+        storePixels(out + i + 16, a2);
+        storePixels(out + i + 24, a3);
+    }
+    for (; i < n; i += 8) {
+        Samples a = splatPixels(0.f);
+        const float* p = line + i;
+        for (int k = 0; k < taps; ++k, p += 3)
+            a += splatPixels(weights[k]) * loadPixels(p);
+        storePixels(out + i, a);
+    }
+}
+
+// Eight samples moved away from their blur by the strength, kept within 0...ceiling and rounded.
+TESSARY_WIDE_LANES Samples sharpenedSamples(Samples original, Samples blurred, Samples strength, Samples ceiling)
+{
+    using namespace PixelLanes;
+    Samples v = original + strength * (original - blurred);
+    v = v < splatPixels(0.f) ? splatPixels(0.f) : v;
+    v = v > ceiling ? ceiling : v;
+    return roundedUp(v);
+}
+
+// What premultiplied colour reaches at most from sample i of a row on: its pixel's alpha, the
+// maximum all along an opaque row.
+TESSARY_WIDE_LANES Samples ceilingAt(const ColourRows& rows, bool opaque, float max, size_t i)
+{
+    return opaque ? PixelLanes::splatPixels(max) : PixelLanes::loadPixels(&rows.ceiling[i]);
+}
+
+// The same rows as sharpenRowsPlain on 256-bit vectors.
 template <typename Channel>
 TESSARY_WIDE void sharpenRowsWide(const Picture& in, Picture& out, const std::vector<float>& kernel, float intensity,
                                   int firstRow, int rowCount)
 {
     using namespace PixelLanes;
-    const float max = float(std::numeric_limits<Channel>::max());
-    BandRows band(in, kernel);
-    const int w = band.width, h = band.height, r = band.radius;
-    const Pixel strength = splat(intensity);
+    constexpr Channel max = std::numeric_limits<Channel>::max();
+    ColourRows rows(in, kernel);
+    const int w = rows.width, h = rows.height, r = rows.radius;
+    const size_t n = rows.samples;
+    const Samples strength = splatPixels(intensity);
+    auto* colour = reinterpret_cast<Channel*>(rows.colour.data());
     for (int y = firstRow; y < firstRow + rowCount; ++y) {
-        loadRowInPairs<Channel>(in, y, band.original.data());
+        int own = 0;
         for (int k = -r; k <= r; ++k) {
             const int row = std::clamp(y + k, 0, h - 1);
             bool toFill = false;
-            float* blurred = band.slot(row, toFill);
-            if (toFill) {
-                loadRowInPairs<Channel>(in, row, band.line.data());
-                blurAcrossInPairs(band.line.data(), w, kernel, blurred);
+            const int at = rows.places.place(row, toFill);
+            if (toFill)
+                fillRow<Channel>(rows, in, row, at, kernel);
+            rows.taps[size_t(k + r)] = rows.blurredRow(at);
+            if (k == 0)
+                own = at;
+        }
+        const float* o = rows.line(own) + 3 * r;
+        const auto* source = reinterpret_cast<const Channel*>(in.row(y));
+        const bool opaque = rows.opaque[size_t(own)];
+        if (!opaque)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 3; ++c)
+                    rows.ceiling[size_t(3 * x + c)] = float(source[4 * x + 3]);
+        size_t i = 0;
+        for (; i + 32 <= n; i += 32) {
+            // Four sums that do not wait on each other (written out, so that they stay in registers).
+            Samples b0 = splatPixels(0.f), b1 = b0, b2 = b0, b3 = b0;
+            for (int k = 0; k < rows.ringRows; ++k) {
+                const Samples weight = splatPixels(kernel[size_t(k)]);
+                const float* tap = rows.taps[size_t(k)] + i;
+                b0 += weight * loadPixels(tap);
+                b1 += weight * loadPixels(tap + 8);
+                b2 += weight * loadPixels(tap + 16);
+                b3 += weight * loadPixels(tap + 24);
             }
-            band.taps[size_t(k + r)] = blurred;
+            storeSamples(colour + i, sharpenedSamples(loadPixels(o + i), b0, strength, ceilingAt(rows, opaque, max, i)));
+            storeSamples(colour + i + 8,
+                         sharpenedSamples(loadPixels(o + i + 8), b1, strength, ceilingAt(rows, opaque, max, i + 8)));
+            storeSamples(colour + i + 16,
+                         sharpenedSamples(loadPixels(o + i + 16), b2, strength, ceilingAt(rows, opaque, max, i + 16)));
+            storeSamples(colour + i + 24,
+                         sharpenedSamples(loadPixels(o + i + 24), b3, strength, ceilingAt(rows, opaque, max, i + 24)));
+        }
+        for (; i < n; i += 8) {
+            Samples b = splatPixels(0.f);
+            for (int k = 0; k < rows.ringRows; ++k)
+                b += splatPixels(kernel[size_t(k)]) * loadPixels(rows.taps[size_t(k)] + i);
+            storeSamples(colour + i, sharpenedSamples(loadPixels(o + i), b, strength, ceilingAt(rows, opaque, max, i)));
         }
         auto* dst = reinterpret_cast<Channel*>(out.row(y));
-        int x = 0;
-        for (; x + 8 <= w; x += 8)
-            sharpenedFourPairs(dst, band, kernel, size_t(4 * x), intensity, in.premultiplied, max);
-        for (; x + 2 <= w; x += 2)
-            sharpenedPair(dst, band, kernel, size_t(4 * x), intensity, in.premultiplied, max);
-        for (; x < w; ++x)
-            sharpenedPixel(dst, band, kernel, size_t(4 * x), strength, in.premultiplied, max);
+        spreadColour(colour, source, w, dst);
+        if (!opaque && !in.premultiplied)
+            for (int x = 0; x < w; ++x)
+                if (dst[4 * x + 3] < max)
+                    straighten(dst + 4 * x);
     }
 }
 
@@ -355,25 +545,22 @@ Picture Sharpen::apply(const Picture& picture, double radius, double intensity)
 {
     if (!sharpens(picture, radius, intensity))
         return picture;
-    const bool seeThrough = picture.hasTransparency();
-    const Picture in = seeThrough ? picture.premultipliedCopy() : picture;
-    auto out = Picture::allocate(in.width, in.height, in.depth);
+    auto out = Picture::allocate(picture.width, picture.height, picture.depth);
     if (!out)
         return picture;
     FaultPoints::at("sharpen");
-    out->premultiplied = in.premultiplied;
-    out->iccProfile = in.iccProfile;
-    sharpenInto(in, [&](int, int) -> Picture& { return *out; }, radius, intensity);
-    return seeThrough && !picture.premultiplied ? out->unpremultipliedCopy() : *out;
+    out->premultiplied = picture.premultiplied;
+    out->iccProfile = picture.iccProfile;
+    sharpenInto(picture, [&](int, int) -> Picture& { return *out; }, radius, intensity);
+    return std::move(*out);
 }
 
 Picture Sharpen::apply(Picture&& picture, double radius, double intensity)
 {
     if (!sharpens(picture, radius, intensity))
         return std::move(picture);
-    // Pixels shared with another copy are never written over, and a see-through picture is
-    // sharpened premultiplied, in a copy of its own.
-    if (!picture.pixels.isDetached() || picture.hasTransparency())
+    // Pixels shared with another copy are never written over.
+    if (!picture.pixels.isDetached())
         return apply(std::as_const(picture), radius, intensity);
     FaultPoints::at("sharpen");
     std::optional<Picture> apart;

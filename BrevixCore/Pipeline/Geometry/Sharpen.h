@@ -21,9 +21,10 @@ bool wanted(QSizeF before, QSizeF after);
 
 // The picture sharpened at its own depth, profile and alpha form; the picture itself when it is
 // not RGB (a profile of another colour model), the radius or intensity is not above 0, or it is
-// null. Alpha is left as it is, and colour is filtered premultiplied.
+// null. Alpha is left as it is, and colour is filtered premultiplied (each see-through pixel
+// premultiplied by its own alpha on the way in and straightened on the way out).
 Picture apply(const Picture& picture, double radius, double intensity);
-// The same from a picture given up: done in one pass, an opaque picture is sharpened over its own
+// The same from a picture given up: done in one pass, the picture is sharpened over its own
 // memory (unless it shares it with another copy), so no second full-size buffer is touched. The
 // pixels are the same either way.
 Picture apply(Picture&& picture, double radius, double intensity);

@@ -2,6 +2,7 @@
 
 #include "BrevixCore/Pipeline/Jpeg/JpegliCodec.h"
 #include "Platform/ImageIO/ByteFeed.h"
+#include "Platform/ImageIO/RowFeed.h"
 #include "Platform/Threads/SpareCores.h"
 
 #include <atomic>
@@ -73,11 +74,16 @@ QByteArray platformFile(const JpegRoad::PlatformEncode& platformEncode, ByteFeed
 }
 
 JpegRoad::Files JpegRoad::encode(const Picture& picture, const PlatformEncode& platformEncode, bool progressive,
-                                 ChromaSubsampling chroma, double quality)
+                                 ChromaSubsampling chroma, double quality, const JpegliCodec::Known& known)
 {
-    const JpegliCodec::LookCheck check(picture);
-    const bool transparent = picture.hasTransparency();
     Files files;
+    if (!known.transparent && known.rows && !known.rows->waitFor(picture.height)) {
+        SpareCores::throwIfStopped();
+        return files;
+    }
+    const JpegliCodec::LookCheck check(picture, known.rows);
+    const bool transparent = known.transparent ? *known.transparent : picture.hasTransparency();
+    const JpegliCodec::Known jpegli{transparent, known.grey, known.rows};
     std::optional<QByteArray> body;
     // Only with a core for the encoders' second side: on one thread the feed would be read after
     // the whole file was written, and the look check is better left until both files are there.
@@ -85,7 +91,7 @@ JpegRoad::Files JpegRoad::encode(const Picture& picture, const PlatformEncode& p
         && SpareCores::spare() > 0;
     if (!early) {
         SpareCores::both([&] { files.platform = platformFile(platformEncode, nullptr, transparent); },
-                         [&] { body = JpegliCodec::tryEncode(picture, progressive, chroma, quality, transparent); });
+                         [&] { body = JpegliCodec::tryEncode(picture, progressive, chroma, quality, jpegli); });
         SpareCores::throwIfStopped();
         if (!files.platform.isEmpty())
             files.kept = JpegliCodec::keptOver(picture, body, files.platform);
@@ -121,7 +127,7 @@ JpegRoad::Files JpegRoad::encode(const Picture& picture, const PlatformEncode& p
                 });
         },
         [&] {
-            body = JpegliCodec::tryEncode(picture, progressive, chroma, quality, transparent);
+            body = JpegliCodec::tryEncode(picture, progressive, chroma, quality, jpegli);
             candidate = body ? orNone([&] { return splicedWhileWritten(platform, *body); }) : std::nullopt;
             const auto notSmaller = [&] {
                 const qsizetype size = platformSize.load();

@@ -11,6 +11,7 @@
 // the road in order: platform file, jpegli's file, then the look check over both. Either way the
 // same file comes out, byte for byte.
 
+#include "BrevixCore/Pipeline/Jpeg/JpegliCodec.h"
 #include "BrevixCore/Settings/ChromaSubsampling.h"
 #include "Platform/ImageIO/Picture.h"
 
@@ -35,8 +36,13 @@ struct Files
 // after it returns unless it was finished. transparent is the picture's hasTransparency(), asked
 // once for both encoders. A failure on jpegli's side only leaves the platform file. A stopped
 // picture (SpareCores::StopWhen) throws SpareCores::Stopped.
+//
+// known: what the caller knows of the picture already (JpegliCodec::Known). With its rows still
+// being decoded, both encoders start on the rows there (platformEncode then waits for them itself),
+// the look check's patches of the picture are made once every row is there, and a feed that fails
+// gives no file on either side.
 using PlatformEncode = std::function<QByteArray(ByteFeed* feed, bool transparent)>;
 Files encode(const Picture& picture, const PlatformEncode& platformEncode, bool progressive, ChromaSubsampling chroma,
-             double quality);
+             double quality, const JpegliCodec::Known& known = {});
 
 }

@@ -3,9 +3,12 @@
 #include "BrevixCore/Pipeline/PlatformEncoders/PixelRows.h"
 #include "BrevixCore/Pipeline/Quality/SRGBBitmap.h"
 #include "BrevixCore/Settings/Rounding.h"
+#include "Platform/ImageIO/RowFeed.h"
 #include "Platform/Process/FaultPoints.h"
 #include "Platform/Threads/SpareCores.h"
 #include "bridges/jpegli_bridge.h"
+
+#include <QSize>
 
 #include <algorithm>
 #include <array>
@@ -31,25 +34,61 @@ constexpr std::array<FactorPoint, 5> factorPoints{{
 constexpr int thumbnailSide = 128;
 constexpr size_t photoColourCount = 4096;
 
-// The picture at width × height by picking the pixel under each cell's centre. Blending would
-// invent in-between shades at every edge and make a detailed graphic (a screenshot full of text)
-// count as a photograph.
-std::optional<Picture> sampled(const Picture& picture, int width, int height)
+// The source row under the centre of row y of a picture `height` rows tall.
+int sampledRow(int y, int height, int sourceHeight)
 {
-    std::optional<Picture> out = Picture::allocate(width, height, picture.depth);
+    return int((qint64(2 * y + 1) * sourceHeight) / (2 * qint64(height)));
+}
+
+// The picture at width × height by picking the pixel under each cell's centre, its rows first ...
+// first + count - 1. Blending would invent in-between shades at every edge and make a detailed
+// graphic (a screenshot full of text) count as a photograph.
+std::optional<Picture> sampled(const Picture& picture, int width, int height, int first, int count)
+{
+    std::optional<Picture> out = Picture::allocate(width, count, picture.depth);
     if (!out)
         return std::nullopt;
     out->premultiplied = picture.premultiplied;
     out->iccProfile = picture.iccProfile;
     const int bytes = picture.bytesPerPixel();
-    for (int y = 0; y < height; ++y) {
-        const int sy = int((qint64(2 * y + 1) * picture.height) / (2 * qint64(height)));
+    for (int y = 0; y < count; ++y) {
+        const int sy = sampledRow(first + y, height, picture.height);
         for (int x = 0; x < width; ++x) {
             const int sx = int((qint64(2 * x + 1) * picture.width) / (2 * qint64(width)));
             std::memcpy(out->row(y) + x * bytes, picture.row(sy) + sx * bytes, size_t(bytes));
         }
     }
     return out;
+}
+
+// The chroma choice's small picture: at most thumbnailSide on its long side.
+QSize sampledSize(const Picture& picture)
+{
+    const double scale = std::min(double(thumbnailSide) / std::max(picture.width, picture.height), 1.0);
+    return { std::max(roundedInt(scale * picture.width), 1), std::max(roundedInt(scale * picture.height), 1) };
+}
+
+// Adds the colours of the small picture's rows first ... first + count - 1, as drawn in sRGB over
+// black, to `colours`, stopping past photoColourCount; false when they cannot be drawn. Each pixel
+// is drawn on its own, so rows counted a part at a time count as the whole picture's do.
+bool countColours(const Picture& picture, QSize size, int first, int count, std::unordered_set<quint32>& colours)
+{
+    const std::optional<Picture> small = sampled(picture, size.width(), size.height(), first, count);
+    const std::optional<Picture> drawn =
+        small ? SRGBBitmap::flattened(small->to8Bit(), SRGBBitmap::Background::black) : std::nullopt;
+    if (!drawn)
+        return false;
+    for (int y = 0; y < drawn->height && colours.size() <= photoColourCount; ++y) {
+        const uchar* p = drawn->row(y);
+        for (int x = 0; x < drawn->width && colours.size() <= photoColourCount; ++x, p += 4)
+            colours.insert(quint32(p[0]) << 16 | quint32(p[1]) << 8 | p[2]);
+    }
+    return true;
+}
+
+ChromaSubsampling chromaOf(const std::unordered_set<quint32>& colours)
+{
+    return colours.size() < photoColourCount ? ChromaSubsampling::full : ChromaSubsampling::half;
 }
 
 double clampedQuality(double quality)
@@ -92,21 +131,44 @@ ChromaSubsampling JpegliCodec::chroma(const Picture& picture, ChromaSubsampling 
         return setting;
     if (picture.isNull())
         return ChromaSubsampling::full;
-    const double scale = std::min(double(thumbnailSide) / std::max(picture.width, picture.height), 1.0);
-    const int width = std::max(roundedInt(scale * picture.width), 1);
-    const int height = std::max(roundedInt(scale * picture.height), 1);
-    const std::optional<Picture> small = sampled(picture, width, height);
-    const std::optional<Picture> drawn =
-        small ? SRGBBitmap::flattened(small->to8Bit(), SRGBBitmap::Background::black) : std::nullopt;
-    if (!drawn)
-        return ChromaSubsampling::full;
+    const QSize size = sampledSize(picture);
     std::unordered_set<quint32> colours;
-    for (int y = 0; y < drawn->height && colours.size() <= photoColourCount; ++y) {
-        const uchar* p = drawn->row(y);
-        for (int x = 0; x < drawn->width && colours.size() <= photoColourCount; ++x, p += 4)
-            colours.insert(quint32(p[0]) << 16 | quint32(p[1]) << 8 | p[2]);
+    if (!countColours(picture, size, 0, size.height(), colours))
+        return ChromaSubsampling::full;
+    return chromaOf(colours);
+}
+
+std::optional<ChromaSubsampling> JpegliCodec::chroma(const RowFeed& rows, ChromaSubsampling setting)
+{
+    if (setting != ChromaSubsampling::automatic)
+        return setting;
+    const Picture* picture = rows.picture();
+    if (!picture)
+        return std::nullopt;
+    const auto whole = [&]() -> std::optional<ChromaSubsampling> {
+        if (!rows.waitFor(picture->height))
+            return std::nullopt;
+        return chroma(*picture, setting);
+    };
+    if (picture->isNull())
+        return whole();
+    const QSize size = sampledSize(*picture);
+    std::unordered_set<quint32> colours;
+    for (int first = 0; first < size.height();) {
+        // The small picture's rows whose source rows are there, at least the next one.
+        if (!rows.waitFor(sampledRow(first, size.height(), picture->height) + 1))
+            return std::nullopt;
+        const int there = rows.done();
+        int count = 1;
+        while (first + count < size.height() && sampledRow(first + count, size.height(), picture->height) < there)
+            ++count;
+        if (!countColours(*picture, size, first, count, colours))
+            return whole(); // whatever could not be drawn, the whole picture answers as it would
+        if (colours.size() >= photoColourCount)
+            return ChromaSubsampling::half;
+        first += count;
     }
-    return colours.size() < photoColourCount ? ChromaSubsampling::full : ChromaSubsampling::half;
+    return chromaOf(colours);
 }
 
 int JpegliCodec::bridgeCode(ChromaSubsampling chroma)
@@ -124,12 +186,19 @@ int JpegliCodec::bridgeCode(ChromaSubsampling chroma)
 }
 
 std::optional<QByteArray> JpegliCodec::encode(const Picture& picture, bool progressive, ChromaSubsampling chroma,
-                                              double quality, std::optional<bool> transparent)
+                                              double quality, const Known& known)
 {
+    // What is not known yet is asked of the whole picture, so its rows are then waited for first.
+    const RowFeed* rows = known.rows;
+    if (rows && (!known.transparent || !known.grey || *known.transparent)) {
+        if (!rows->waitFor(picture.height))
+            return std::nullopt;
+        rows = nullptr;
+    }
     // An opaque picture goes to jpegli as it stands (the bridge skips the alpha samples); only a
     // picture with see-through pixels needs the copy that puts it over white.
     std::optional<Picture> opaque;
-    if (transparent.value_or(picture.hasTransparency()))
+    if (known.transparent ? *known.transparent : picture.hasTransparency())
         opaque = SRGBBitmap::composited(picture, SRGBBitmap::Background::white);
     const Picture& source = opaque ? *opaque : picture;
     if (source.isNull())
@@ -139,7 +208,8 @@ std::optional<QByteArray> JpegliCodec::encode(const Picture& picture, bool progr
     request.pixels = reinterpret_cast<const uint8_t*>(source.pixels.constData());
     request.width = uint64_t(source.width);
     request.height = uint64_t(source.height);
-    request.components = PixelRows::isGreyscale(source) ? 1 : 3; // the red samples of a grey picture
+    const bool grey = known.grey && !opaque ? *known.grey : PixelRows::isGreyscale(source);
+    request.components = grey ? 1 : 3; // the red samples of a grey picture
     request.sourceBytesPerPixel = uint64_t(source.bytesPerPixel());
     request.bytesPerRow = uint64_t(source.bytesPerLine());
     request.distance = distance(quality);
@@ -147,6 +217,26 @@ std::optional<QByteArray> JpegliCodec::encode(const Picture& picture, bool progr
     request.chromaSubsampling = bridgeCode(chroma);
     request.adaptiveQuantization = 1;
     request.bitsPerSample = source.depth == Picture::Depth::sixteen ? 16 : 8;
+    // The rows known to be there, so that the feed is only asked again past them.
+    struct RowsWaited
+    {
+        const RowFeed* feed;
+        uint64_t there = 0;
+        static int wait(void* context, uint64_t rows)
+        {
+            auto* self = static_cast<RowsWaited*>(context);
+            if (rows > self->there) {
+                if (!self->feed->waitFor(int(rows)))
+                    return 0;
+                self->there = uint64_t(self->feed->done());
+            }
+            return 1;
+        }
+    } waited{rows};
+    if (rows) {
+        request.waitForRows = RowsWaited::wait;
+        request.waitContext = &waited;
+    }
 
     uint8_t* output = nullptr;
     uint64_t length = 0;
@@ -164,10 +254,10 @@ std::optional<QByteArray> JpegliCodec::encode(const Picture& picture, bool progr
 // on its road, an allocation that fails included, leaves that one. A stopped picture stops here
 // too, rather than going on with the platform file.
 std::optional<QByteArray> JpegliCodec::tryEncode(const Picture& picture, bool progressive, ChromaSubsampling chroma,
-                                                 double quality, std::optional<bool> transparent)
+                                                 double quality, const Known& known)
 {
     try {
-        return encode(picture, progressive, chroma, quality, transparent);
+        return encode(picture, progressive, chroma, quality, known);
     } catch (const SpareCores::Stopped&) {
         throw;
     } catch (const std::exception&) {

@@ -29,6 +29,7 @@
 #include <optional>
 
 class ByteFeed;
+class RowFeed;
 struct RowRange;
 
 namespace JpegliCodec {
@@ -47,6 +48,23 @@ double distanceFactor(double quality);
 // edges) gives full; 4096 or more (a photograph) gives half. A picture that cannot be drawn gives full. Never automatic.
 ChromaSubsampling chroma(const Picture& picture, ChromaSubsampling setting);
 
+// The same choice for a picture whose rows are still being decoded, made as soon as the rows there
+// decide it: the colours counted so far can only grow, so a photograph is known for one once its
+// sampled rows hold 4096 colours (about a third of the way down a photograph), and anything else
+// once its last sampled row is there. The answer chroma() gives the finished picture; none when the
+// rows' feed fails first (a decode that failed, or a stopped picture).
+std::optional<ChromaSubsampling> chroma(const RowFeed& rows, ChromaSubsampling setting);
+
+// What a caller already knows of the picture it hands to an encode: whether it has see-through
+// pixels and whether it is grey (none: the encode looks), and its rows while they are still being
+// decoded (each is waited for before it is read; both questions must then be answered).
+struct Known
+{
+    std::optional<bool> transparent{};
+    std::optional<bool> grey{};
+    const RowFeed* rows = nullptr;
+};
+
 // The bridge's sampling code for a chroma case: full 0, horizontal 1, half 2, and automatic 2
 // (only reached when a caller passes it unresolved).
 int bridgeCode(ChromaSubsampling chroma);
@@ -56,9 +74,9 @@ int bridgeCode(ChromaSubsampling chroma);
 // them once spliced), made opaque over white. 8-bit pictures are sent as 8-bit samples, 16-bit
 // pictures as 16-bit samples so that jpegli quantises from the full precision. progressive
 // selects jpegli's progressive level 2 (else sequential); adaptive quantisation is always on.
-// transparent says whether the picture has see-through pixels when the caller has already asked.
+// A picture whose rows are still coming (known.rows) fails when their feed does.
 std::optional<QByteArray> encode(const Picture& picture, bool progressive, ChromaSubsampling chroma, double quality,
-                                 std::optional<bool> transparent = std::nullopt);
+                                 const Known& known = {});
 
 // Where the first segment that is not an application segment (APP0…APP15) starts in a JPEG
 // file, or none when the bytes are not a JPEG (under 5 bytes, no FF D8 start) or the header is
@@ -89,7 +107,9 @@ class LookCheck
 public:
     using Scores = QList<std::optional<double>>;
 
-    explicit LookCheck(const Picture& picture);
+    // With rows still being decoded, the picture's patches are made once every row is there, and
+    // scoring fails (throws) when the rows' feed does first.
+    explicit LookCheck(const Picture& picture, const RowFeed* rows = nullptr);
     bool hasPatches() const { return !m_rects.isEmpty(); }
     // One score per patch (none for a patch either side lacks an image of), or none at all when
     // the file does not decode to the picture's size or the picture has no patches. What fails on
@@ -108,6 +128,7 @@ private:
     std::optional<Scores> scored(const std::optional<QList<Picture>>& decoded, const QList<RowRange>& bands) const;
 
     const Picture& m_picture;
+    const RowFeed* m_rows;
     QList<QRect> m_rects;
     mutable std::once_flag m_referencesMade;
     mutable QList<std::optional<Picture>> m_references;
@@ -124,7 +145,7 @@ std::optional<QByteArray> reencode(const Picture& picture, bool progressive, Chr
 // being made: encode() that throws nothing but SpareCores::Stopped (a stopped picture stops), and
 // the rest of the road over its result, which throws nothing else either.
 std::optional<QByteArray> tryEncode(const Picture& picture, bool progressive, ChromaSubsampling chroma, double quality,
-                                    std::optional<bool> transparent = std::nullopt);
+                                    const Known& known = {});
 std::optional<QByteArray> keptOver(const Picture& picture, const std::optional<QByteArray>& body,
                                    const QByteArray& platformJPEG);
 // The first step of keptOver: jpegli's body spliced with the platform file's header, when that is

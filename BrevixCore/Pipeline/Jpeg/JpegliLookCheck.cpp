@@ -3,9 +3,11 @@
 #include "BrevixCore/Pipeline/Quality/ImageQuality.h"
 #include "BrevixCore/Pipeline/Quality/SRGBBitmap.h"
 #include "Platform/ImageIO/ImageSource.h"
+#include "Platform/ImageIO/RowFeed.h"
 #include "Platform/Threads/SpareCores.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -37,8 +39,9 @@ QList<RowRange> bandsOf(const QList<QRect>& rects)
 
 }
 
-JpegliCodec::LookCheck::LookCheck(const Picture& picture)
+JpegliCodec::LookCheck::LookCheck(const Picture& picture, const RowFeed* rows)
     : m_picture(picture)
+    , m_rows(rows)
     , m_rects(patches(picture.width, picture.height))
 {
 }
@@ -46,6 +49,10 @@ JpegliCodec::LookCheck::LookCheck(const Picture& picture)
 const QList<std::optional<Picture>>& JpegliCodec::LookCheck::references() const
 {
     std::call_once(m_referencesMade, [this] {
+        if (m_rows && !m_rows->waitFor(m_picture.height)) {
+            SpareCores::throwIfStopped();
+            throw std::runtime_error("the picture's rows ended before its patches");
+        }
         QList<std::optional<Picture>> made(m_rects.size());
         // Each patch on its own, on spare cores when there are some.
         SpareCores::forRows(int(m_rects.size()), patchesPerBand, [&](int first, int count) {

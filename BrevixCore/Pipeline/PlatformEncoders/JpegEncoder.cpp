@@ -6,6 +6,7 @@
 #include "BrevixCore/Pipeline/PlatformEncoders/SettingTable.h"
 #include "Platform/ImageIO/ByteFeed.h"
 #include "Platform/ImageIO/ColourProfiles.h"
+#include "Platform/ImageIO/RowFeed.h"
 #include "Platform/ImageIO/ExifWriter.h"
 #include "Platform/Process/FaultPoints.h"
 
@@ -64,12 +65,13 @@ struct RowLayout {
     bool grey = false;
     bool inPlace = false;
 
-    static RowLayout of(const Picture& picture, std::optional<bool> transparent)
+    static RowLayout of(const Picture& picture, std::optional<bool> transparent, std::optional<bool> grey)
     {
         RowLayout layout;
-        layout.grey = PixelRows::isGreyscale(picture);
+        // Asked only when not known (value_or would ask the whole picture either way).
+        layout.grey = grey ? *grey : PixelRows::isGreyscale(picture);
         layout.inPlace = !layout.grey && picture.depth == Picture::Depth::eight
-            && !transparent.value_or(picture.hasTransparency());
+            && !(transparent ? *transparent : picture.hasTransparency());
         return layout;
     }
 };
@@ -182,7 +184,13 @@ bool compress(const Picture& picture, const RowLayout& layout, const JpegEncoder
         jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     writeMetadata(&info, blocks, icc);
+    int rowsThere = options.rows ? 0 : picture.height;
     while (info.next_scanline < info.image_height) {
+        if (int(info.next_scanline) >= rowsThere) {
+            if (!options.rows->waitFor(int(info.next_scanline) + 1))
+                return false; // the decode ended without this row (Release lets libjpeg go)
+            rowsThere = options.rows->done();
+        }
         JSAMPROW row;
         if (layout.inPlace) {
             row = const_cast<uchar*>(picture.row(int(info.next_scanline)));
@@ -240,7 +248,7 @@ QByteArray JpegEncoder::encode(const Picture& picture, const Options& options, c
     if (picture.isNull())
         return {};
     MetadataBlocks blocks = MetadataBlocks::from(metadata);
-    const RowLayout layout = RowLayout::of(picture, options.transparent);
+    const RowLayout layout = RowLayout::of(picture, options.transparent, options.grey);
     const QByteArray icc = layout.grey ? ColourProfiles::embeddableGrey(picture.iccProfile)
                                        : ColourProfiles::embeddable(picture.iccProfile);
     blocks.exif = ExifWriter::completed(blocks.exif, { picture.width, picture.height, icc.isEmpty(), true });

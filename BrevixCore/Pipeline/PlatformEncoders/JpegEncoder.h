@@ -13,6 +13,7 @@
 #include <optional>
 
 class ByteFeed;
+class RowFeed;
 
 namespace JpegEncoder {
 struct Options {
@@ -25,9 +26,13 @@ struct Options {
     // The base quantisation tables, scaled by the libjpeg quality; none: the encoder's own choice
     // for the picture (QuantTables::forPicture). A set named here is for measuring (bench/).
     std::optional<QuantTables::Set> tables{};
-    // Whether the picture has see-through pixels, when the caller has already asked; none: the
-    // encoder looks.
+    // Whether the picture has see-through pixels, and whether it is grey, when the caller has
+    // already asked; none: the encoder looks.
     std::optional<bool> transparent{};
+    std::optional<bool> grey{};
+    // The picture's rows as they are decoded: each row is waited for before it is read, and the
+    // encode fails when the feed does. Both questions above must then be answered.
+    const RowFeed* rows = nullptr;
 };
 
 // libjpeg's 1...100 scale for a platform quality, through the setting it was mapped from

@@ -1,6 +1,7 @@
 #include "BrevixCore/Pipeline/PlatformEncoders/PixelRows.h"
 
 #include "Platform/ImageIO/ColourProfiles.h"
+#include "Platform/ImageIO/RowFeed.h"
 
 #include <algorithm>
 
@@ -80,11 +81,16 @@ void PixelRows::rgb8(const Picture& p, int y, uchar* out)
     }
 }
 
-bool PixelRows::isGreyscale(const Picture& p)
+namespace {
+
+bool hasGreyProfile(const Picture& p)
 {
-    if (p.isNull() || (!p.iccProfile.isEmpty() && !ColourProfiles::isGrey(p.iccProfile)))
-        return false;
-    for (int y = 0; y < p.height; ++y) {
+    return p.iccProfile.isEmpty() || ColourProfiles::isGrey(p.iccProfile);
+}
+
+bool rowsAreGrey(const Picture& p, int first, int end)
+{
+    for (int y = first; y < end; ++y) {
         if (p.depth == Picture::Depth::sixteen) {
             const quint16* s = p.row16(y);
             for (int x = 0; x < p.width; ++x, s += 4)
@@ -96,6 +102,31 @@ bool PixelRows::isGreyscale(const Picture& p)
                 if (s[0] != s[1] || s[0] != s[2])
                     return false;
         }
+    }
+    return true;
+}
+
+}
+
+bool PixelRows::isGreyscale(const Picture& p)
+{
+    return !p.isNull() && hasGreyProfile(p) && rowsAreGrey(p, 0, p.height);
+}
+
+std::optional<bool> PixelRows::isGreyscale(const RowFeed& rows)
+{
+    const Picture* p = rows.picture();
+    if (!p)
+        return std::nullopt;
+    if (p->isNull() || !hasGreyProfile(*p))
+        return false;
+    for (int first = 0; first < p->height;) {
+        if (!rows.waitFor(first + 1))
+            return std::nullopt;
+        const int there = rows.done();
+        if (!rowsAreGrey(*p, first, there))
+            return false;
+        first = there;
     }
     return true;
 }

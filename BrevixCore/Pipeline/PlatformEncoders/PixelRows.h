@@ -4,6 +4,10 @@
 
 #include "Platform/ImageIO/Picture.h"
 
+#include <optional>
+
+class RowFeed;
+
 namespace PixelRows {
 // 8-bit R, G, B; a see-through pixel is flattened onto white.
 void rgbOnWhite(const Picture& picture, int y, uchar* out);
@@ -17,6 +21,9 @@ void rgb8(const Picture& picture, int y, uchar* out);
 // written as one component (carrying its grey profile); one with an RGB profile keeps three
 // components, because a greyscale file cannot carry an RGB profile.
 bool isGreyscale(const Picture& picture);
+// The same of a picture whose rows are still being decoded, answered as soon as the rows there
+// decide it (a colour picture mostly in its first row); none when the rows' feed fails first.
+std::optional<bool> isGreyscale(const RowFeed& rows);
 // 8-bit grey (the red samples) of a greyscale picture; a see-through pixel is flattened onto white.
 void greyOnWhite(const Picture& picture, int y, uchar* out);
 }

@@ -43,10 +43,15 @@ std::optional<Picture> SRGBBitmap::composited(const Picture& picture, Background
 {
     if (picture.isNull())
         return std::nullopt;
-    Picture out = picture.premultipliedCopy();
+    // An opaque picture (the common case) is itself, tested once: premultiplying and flattening
+    // would each test every row again to leave it as it is.
+    int firstSeeThrough = 0;
+    while (firstSeeThrough < picture.height && picture.rowIsOpaque(firstSeeThrough))
+        ++firstSeeThrough;
+    Picture out = firstSeeThrough == picture.height ? picture : picture.premultipliedCopy();
     const bool white = background == Background::white;
     // Opaque rows stay as they are, shared with the picture (as premultipliedCopy leaves them).
-    for (int y = 0; y < out.height; ++y) {
+    for (int y = firstSeeThrough; y < out.height; ++y) {
         if (out.rowIsOpaque(y))
             continue;
         if (out.depth == Picture::Depth::sixteen)

@@ -20,6 +20,7 @@
 
 // Metadata as stored in the file, for the property reader.
 class ByteFeed;
+class RowFeed;
 
 struct MetadataBlocks {
     QByteArray exif;   // a TIFF structure ("II*\0" / "MM\0*" ...), without any "Exif\0\0" prefix
@@ -69,6 +70,10 @@ struct DamagedData : std::exception {
 std::optional<SourceInfo> probeJpeg(QByteArrayView bytes);
 bool jpegCutShort(QByteArrayView bytes);
 std::optional<Picture> decodeJpeg(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
+// The same, its rows said to be done in `rows` as they are written (see RowFeed) when it is decoded
+// row by row at full size; other decodes (shrunk ones) say nothing, and the caller says the
+// finished picture's rows. The feed is not ended when the decode fails: that is the caller's.
+std::optional<Picture> decodeJpeg(QByteArrayView bytes, const SourceInfo& info, int minLongEdge, RowFeed* rows);
 // Whether a shrunk decode may run its inverse DCT in bands on spare cores (true unless
 // allowJpegBands(false)); for tests and benches, which compare it with the decode row by row.
 void allowJpegBands(bool allowed);

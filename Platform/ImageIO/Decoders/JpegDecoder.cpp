@@ -12,6 +12,7 @@
 #include "Platform/ImageIO/Decoders/ColourConvert.h"
 #include "Platform/ImageIO/ImageLimits.h"
 #include "Platform/ImageIO/OrientationTransform.h"
+#include "Platform/ImageIO/RowFeed.h"
 #include "Platform/Process/FaultPoints.h"
 #include "Platform/Threads/SpareCores.h"
 
@@ -228,7 +229,15 @@ struct DecodeTarget {
     Picture* picture;
     QByteArray* cmykRow;
     CmykToRgb* cmyk;
+    // Where the rows of a full decode are said to be done as they are written, with the profile
+    // the picture will carry; none: only the finished picture counts.
+    RowFeed* rows = nullptr;
+    const QByteArray* profile = nullptr;
 };
+
+// Rows are said to be done a block row of 4:2:0 at a time: often enough for a reader to follow
+// closely, seldom enough that waking it costs nothing worth counting.
+constexpr int kRowsPerAdvance = 16;
 
 // The output colour space, the inverse DCT and the damage rule for the size being decoded; a CMYK
 // file also gets its row buffer. Called between reading the header and starting the decompressor,
@@ -271,10 +280,20 @@ bool readPixels(Session& s, const SourceInfo& info, int minLongEdge, DecodeTarge
     if (!allocated)
         return false;
     *target.picture = std::move(*allocated);
+    if (target.rows) {
+        target.picture->iccProfile = *target.profile;
+        target.rows->begin(*target.picture);
+    }
     jpeg_start_decompress(&s.cinfo);
-    while (s.cinfo.output_scanline < s.cinfo.output_height)
+    while (s.cinfo.output_scanline < s.cinfo.output_height) {
         if (!readRow(s, target, cmyk, target.picture->row(int(s.cinfo.output_scanline))))
             return false;
+        const int done = int(s.cinfo.output_scanline);
+        if (target.rows && (done % kRowsPerAdvance == 0 || done == int(s.cinfo.output_height))) {
+            FaultPoints::at("jpeg.rows");
+            target.rows->advance(done);
+        }
+    }
     jpeg_finish_decompress(&s.cinfo);
     return true;
 }
@@ -678,6 +697,11 @@ std::optional<SourceInfo> Decoders::probeJpeg(const ByteFeed& bytes)
 
 std::optional<Picture> Decoders::decodeJpeg(QByteArrayView bytes, const SourceInfo& info, int minLongEdge)
 {
+    return decodeJpeg(bytes, info, minLongEdge, nullptr);
+}
+
+std::optional<Picture> Decoders::decodeJpeg(QByteArrayView bytes, const SourceInfo& info, int minLongEdge, RowFeed* rows)
+{
     if (!ImageLimits::fits(info.width, info.height))
         return std::nullopt;
     Picture picture;
@@ -697,11 +721,13 @@ std::optional<Picture> Decoders::decodeJpeg(QByteArrayView bytes, const SourceIn
     Session session(bytes);
     QByteArray cmykRow;
     CmykToRgb cmyk(info.colorModel == QLatin1String("CMYK") ? info.iccProfile : QByteArray());
-    if (!readPixels(session, info, minLongEdge, { &picture, &cmykRow, &cmyk })) {
+    const QByteArray profile = keptProfile(info.iccProfile, info.colorModel);
+    RowFeed* const fed = scale == 8 ? rows : nullptr;
+    if (!readPixels(session, info, minLongEdge, { &picture, &cmykRow, &cmyk, fed, &profile })) {
         session.throwIfEndedEarly();
         return std::nullopt;
     }
-    picture.iccProfile = keptProfile(info.iccProfile, info.colorModel);
+    picture.iccProfile = profile;
     return picture;
 }
 

@@ -2,8 +2,9 @@
 // the image data, gathered from its IDAT chunks, is inflated by libdeflate into one buffer of the
 // size the header gives (at full size, the picture's own memory), then each row is unfiltered in
 // place and expanded to RGBA the way libpng's expand, grey-to-RGB, add-alpha and swap transforms
-// expand it. A picture shrunk while it is read holds its inflated rows whole beside it (up to 8
-// bytes a source pixel), where libpng reads a row at a time.
+// expand it. A picture shrunk while it is read holds its inflated rows whole (up to 8 bytes a source
+// pixel), where libpng reads a row at a time: beside it when its rows are averaged in bands on
+// spare cores, else written over them.
 //
 // The road only takes a file it is sure libpng reads without complaint and to the same pixels:
 // anything libpng treats as an error or a warning (a checksum, a chunk out of order, a tRNS it would
@@ -312,14 +313,35 @@ void storeBytes(uchar* p, __m128i v)
     }
 }
 
+// A pixel stored as the whole word loadBytes reads, noise included: for every pixel of a row but
+// its last, whose noise lands only on the next pixel, which the loops below have loaded already
+// (and overwrite next). One store instead of a 3-byte or 6-byte one pieced together.
+template<int N>
+void storeWord(uchar* p, __m128i v)
+{
+    storeBytes<N == 3 ? 4 : N == 6 ? 8 : N>(p, v);
+}
+
+// Each filter runs `step` from the row's first pixel to its last: step(i, raw) unfilters the pixel
+// at byte i from its loaded bytes; the next pixel's bytes are read before it is stored.
+template<int N, typename Step>
+inline __attribute__((always_inline)) void unfilterPixels(uchar* row, size_t bytes, Step step)
+{
+    __m128i raw = loadBytes<N>(row);
+    size_t i = 0;
+    for (; i + N < bytes; i += N) {
+        const __m128i next = loadBytes<N>(row + i + N);
+        storeWord<N>(row + i, step(i, raw));
+        raw = next;
+    }
+    storeBytes<N>(row + i, step(i, raw));
+}
+
 template<int N>
 void unfilterSub(uchar* row, size_t bytes)
 {
     __m128i left = _mm_setzero_si128();
-    for (size_t i = 0; i < bytes; i += N) {
-        left = _mm_add_epi8(left, loadBytes<N>(row + i));
-        storeBytes<N>(row + i, left);
-    }
+    unfilterPixels<N>(row, bytes, [&](size_t, __m128i raw) __attribute__((always_inline)) { return left = _mm_add_epi8(left, raw); });
 }
 
 // No pixel depends on its neighbour: 16 bytes at a time (the row above ends before this one).
@@ -335,20 +357,18 @@ void unfilterUp(uchar* row, const uchar* up, size_t bytes)
         row[i] = uchar(row[i] + up[i]);
 }
 
+// Plus (left + above) / 2 rounded down, worked on the complements: with 255 - v for each byte,
+// 255 - that sum is pavgb(255 - left, 255 - above) - raw, since pavgb's rounding up of the
+// complements is the rounding down of the bytes themselves. So the next pixel waits on two steps.
 template<int N>
 void unfilterAverage(uchar* row, const uchar* up, size_t bytes)
 {
-    const __m128i one = _mm_set1_epi8(1);
-    __m128i left = _mm_setzero_si128();
-    for (size_t i = 0; i < bytes; i += N) {
-        const __m128i above = loadBytes<N>(up + i);
-        // Plus (left + above) / 2 rounded down: pavgb rounds up, so the odd bit is taken back. Added
-        // before it is taken back (the same bytes modulo 256), the next pixel waits on three steps
-        // instead of four.
-        const __m128i odd = _mm_and_si128(_mm_xor_si128(left, above), one);
-        left = _mm_sub_epi8(_mm_add_epi8(loadBytes<N>(row + i), _mm_avg_epu8(left, above)), odd);
-        storeBytes<N>(row + i, left);
-    }
+    const __m128i ones = _mm_set1_epi8(-1);
+    __m128i flipped = ones; // 255 - the left pixel's bytes
+    unfilterPixels<N>(row, bytes, [&](size_t i, __m128i raw) __attribute__((always_inline)) {
+        flipped = _mm_sub_epi8(_mm_avg_epu8(flipped, _mm_xor_si128(loadBytes<N>(up + i), ones)), raw);
+        return _mm_xor_si128(flipped, ones);
+    });
 }
 
 __m128i absolute16(__m128i v)
@@ -356,27 +376,33 @@ __m128i absolute16(__m128i v)
     return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v));
 }
 
+// The predictor: a where pa = |b - c| is at most both pb = |a - c| and pc = |a + b - 2c|, else b
+// where pb is at most pc, else c. What depends only on the row above is made beside the chain from
+// the left pixel (the raw bytes plus b or plus c among it), and the choices are masks, so the next
+// pixel waits on seven steps.
 template<int N>
 void unfilterPaeth(uchar* row, const uchar* up, size_t bytes)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i low = _mm_set1_epi16(0xff);
     __m128i a = zero, c = zero;
-    for (size_t i = 0; i < bytes; i += N) {
+    unfilterPixels<N>(row, bytes, [&](size_t i, __m128i raw) __attribute__((always_inline)) {
         const __m128i b = _mm_unpacklo_epi8(loadBytes<N>(up + i), zero);
-        const __m128i x = _mm_unpacklo_epi8(loadBytes<N>(row + i), zero);
+        const __m128i x = _mm_unpacklo_epi8(raw, zero);
         const __m128i pa = absolute16(_mm_sub_epi16(b, c));
-        const __m128i pb = absolute16(_mm_sub_epi16(a, c));
-        const __m128i pc = absolute16(_mm_sub_epi16(_mm_add_epi16(a, b), _mm_add_epi16(c, c)));
-        const __m128i smallest = _mm_min_epi16(pa, _mm_min_epi16(pb, pc));
-        const __m128i takeA = _mm_cmpeq_epi16(smallest, pa);
-        const __m128i takeB = _mm_andnot_si128(takeA, _mm_cmpeq_epi16(smallest, pb));
-        const __m128i bOrC = _mm_or_si128(_mm_and_si128(takeB, b), _mm_andnot_si128(takeB, c));
-        const __m128i predictor = _mm_or_si128(_mm_and_si128(takeA, a), _mm_andnot_si128(takeA, bOrC));
-        a = _mm_and_si128(_mm_add_epi16(x, predictor), low);
+        const __m128i bLessTwoC = _mm_sub_epi16(b, _mm_add_epi16(c, c));
+        const __m128i twoCLessB = _mm_sub_epi16(zero, bLessTwoC);
+        const __m128i xb = _mm_and_si128(_mm_add_epi16(x, b), low);
+        const __m128i xbXorXc = _mm_xor_si128(xb, _mm_and_si128(_mm_add_epi16(x, c), low));
+        const __m128i xa = _mm_and_si128(_mm_add_epi16(x, a), low);
+        const __m128i pb = _mm_max_epi16(_mm_sub_epi16(a, c), _mm_sub_epi16(c, a));
+        const __m128i pc = _mm_max_epi16(_mm_add_epi16(a, bLessTwoC), _mm_sub_epi16(twoCLessB, a));
+        const __m128i notA = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
+        const __m128i xbOrXc = _mm_xor_si128(xb, _mm_and_si128(xbXorXc, _mm_cmpgt_epi16(pb, pc)));
+        a = _mm_or_si128(_mm_and_si128(notA, xbOrXc), _mm_andnot_si128(notA, xa));
         c = b;
-        storeBytes<N>(row + i, _mm_packus_epi16(a, zero));
-    }
+        return _mm_packus_epi16(a, zero);
+    });
 }
 
 template<int N>
@@ -580,15 +606,7 @@ public:
     // byte for packed samples), so the filters never reach past its end.
     bool unfilter() const
     {
-        const Unfilter unfilterRow = unfilterFor(m_layout.pixelBytes);
-        const std::vector<uchar> zeros(m_layout.rowBytes + kSpareBytes, 0);
-        for (quint32 y = 0; y < m_layout.height; ++y) {
-            uchar* line = m_rows + y * stride();
-            const uchar* up = y == 0 ? zeros.data() : line - stride() + 1;
-            if (!unfilterRow(line[0], line + 1, up, m_layout.rowBytes))
-                return false;
-        }
-        return true;
+        return PngDirect::unfilter(m_rows, m_layout.height, m_layout.rowBytes, m_layout.pixelBytes);
     }
 
     const uchar* row(int y) const { return m_rows + size_t(y) * stride() + 1; }
@@ -606,6 +624,22 @@ constexpr int kBandRows = 32;
 // itself is one call).
 constexpr int kRowsBetweenStops = 64;
 
+}
+
+bool PngDirect::unfilter(uchar* rows, quint32 height, size_t rowBytes, int pixelBytes)
+{
+    const Unfilter unfilterRow = unfilterFor(pixelBytes);
+    if (!unfilterRow)
+        return false;
+    const size_t stride = 1 + rowBytes;
+    const std::vector<uchar> zeros(rowBytes + kSpareBytes, 0);
+    for (quint32 y = 0; y < height; ++y) {
+        uchar* line = rows + y * stride;
+        const uchar* up = y == 0 ? zeros.data() : line - stride + 1;
+        if (!unfilterRow(line[0], line + 1, up, rowBytes))
+            return false;
+    }
+    return true;
 }
 
 std::optional<Picture> PngDirect::decode(QByteArrayView bytes, const SourceInfo& info, int minLongEdge)
@@ -635,11 +669,13 @@ std::optional<Picture> PngDirect::decode(QByteArrayView bytes, const SourceInfo&
         std::optional<Picture> picture = Picture::allocate(info.width, info.height, depth);
         if (!picture)
             return std::nullopt;
-        // Its memory made as large as the rows need at once (the first block, untouched, costs
-        // nothing), so that the pixels are never moved to grow; it keeps that capacity. Should the
-        // larger block not be there, libpng may still find room for the picture itself.
+        // Its memory made as large as the rows and the image data gathered in front of them need
+        // at once, so that the pixels are never moved to grow and no copy of the data lies beside
+        // it; what it holds past the pixels goes back once they are made. Should the larger block
+        // not be there, libpng may still find room for the picture itself.
         const size_t pixelBytes = size_t(picture->pixels.size());
-        const size_t room = qMax(pixelBytes, layout.rawBytes);
+        const size_t gathered = plan.data.size() > 1 ? plan.dataBytes : 0;
+        const size_t room = qMax(pixelBytes, layout.rawBytes + gathered);
         picture->pixels.clear();
         try {
             picture->pixels = QByteArray(qsizetype(room + kSpareBytes), Qt::Uninitialized);
@@ -661,29 +697,61 @@ std::optional<Picture> PngDirect::decode(QByteArrayView bytes, const SourceInfo&
                 return std::nullopt;
         }
         picture->pixels.resize(qsizetype(pixelBytes));
+        if (room > pixelBytes)
+            picture->pixels.squeeze(); // a shrink in place
         return picture;
     }
-    const Buffer rows = allocateBuffer(layout.rawBytes + kSpareBytes);
-    if (!rows || !inflateRows(plan, rows.get(), nullptr))
+    QByteArray rowsMemory;
+    try {
+        rowsMemory = QByteArray(qsizetype(layout.rawBytes + kSpareBytes), Qt::Uninitialized);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+    uchar* const rows = reinterpret_cast<uchar*>(rowsMemory.data());
+    if (!inflateRows(plan, rows, nullptr))
         return std::nullopt;
     SpareCores::throwIfStopped();
-    const Rows unfiltered(layout, rows.get());
+    const Rows unfiltered(layout, rows);
     if (!unfiltered.unfilter())
         return std::nullopt;
-    std::optional<Picture> picture = Picture::allocate((info.width + k - 1) / k, (info.height + k - 1) / k, depth);
+    const int width = (info.width + k - 1) / k, height = (info.height + k - 1) / k;
+    const qsizetype line = qsizetype(width) * (layout.sixteen() ? 8 : 4);
+    const auto averageRows = [&](Picture* picture, int first, int count) {
+        int y = first * k;
+        const auto nextRow = [&](auto* row) { return expand(unfiltered.row(y++), reinterpret_cast<uchar*>(row)); };
+        const bool read = layout.sixteen() ? shrinkRows<quint16>(info.width, info.height, k, picture, first, count, nextRow)
+                                           : shrinkRows<uchar>(info.width, info.height, k, picture, first, count, nextRow);
+        if (!read)
+            fault = true;
+    };
+    // In one pass (no spare core) the averages are written over the rows already read: output row
+    // y ends at (y + 1) * line, where the rows from (y + 1) * k on, still to be read, begin no
+    // sooner when a line is at most k stored rows (and the rows' memory holds the whole output).
+    // The picture is never held beside its rows.
+    if (SpareCores::spare() == 0 && line <= qsizetype(k) * qsizetype(1 + layout.rowBytes)
+        && size_t(line) * size_t(height) <= layout.rawBytes) {
+        Picture picture;
+        picture.width = width;
+        picture.height = height;
+        picture.depth = depth;
+        picture.pixels = std::move(rowsMemory);
+        for (int first = 0; first < height && !fault; first += kRowsBetweenStops) {
+            SpareCores::throwIfStopped();
+            averageRows(&picture, first, qMin(kRowsBetweenStops, height - first));
+        }
+        if (fault)
+            return std::nullopt;
+        picture.pixels.truncate(line * height);
+        picture.pixels.squeeze();
+        return picture;
+    }
+    std::optional<Picture> picture = Picture::allocate(width, height, depth);
     if (!picture)
         return std::nullopt;
     SpareCores::throwIfStopped();
     // The rows are expanded and averaged down in bands that may run on spare cores; each band
     // computes exactly what one pass over the picture would.
-    SpareCores::forRows(picture->height, qMax(1, kBandRows / k), [&](int first, int count) {
-        int y = first * k;
-        const auto nextRow = [&](auto* row) { return expand(unfiltered.row(y++), reinterpret_cast<uchar*>(row)); };
-        const bool read = layout.sixteen() ? shrinkRows<quint16>(info.width, info.height, k, &*picture, first, count, nextRow)
-                                           : shrinkRows<uchar>(info.width, info.height, k, &*picture, first, count, nextRow);
-        if (!read)
-            fault = true;
-    });
+    SpareCores::forRows(picture->height, qMax(1, kBandRows / k), [&](int first, int count) { averageRows(&*picture, first, count); });
     if (fault)
         return std::nullopt;
     return picture;

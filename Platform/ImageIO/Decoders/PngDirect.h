@@ -20,6 +20,11 @@ namespace PngDirect {
 // after the inflating and every few rows).
 std::optional<Picture> decode(QByteArrayView bytes, const SourceInfo& info, int minLongEdge);
 
+// Inflated image data unfiltered in place: `height` rows, each its filter type and then rowBytes
+// bytes, pixelBytes (1, 2, 3, 4, 6 or 8) apart, followed by 8 spare bytes the filters may read.
+// False for a filter type that does not exist or another pixelBytes.
+bool unfilter(uchar* rows, quint32 height, size_t rowBytes, int pixelBytes);
+
 // The largest whole factor that keeps the long edge at least minLongEdge; 1 for full size.
 inline int shrinkFactor(int width, int height, int minLongEdge)
 {

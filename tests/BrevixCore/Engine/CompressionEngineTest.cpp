@@ -203,6 +203,40 @@ TEST_F(CompressionEngineTest, RealPipelineCompressesASmallBatch)
     }
 }
 
+TEST_F(CompressionEngineTest, APictureDeletedFromTheDiskBeforeItsTurnFailsAloneWithOneSnapshotLikeAFinishedOne)
+{
+    QStringList pictures;
+    for (const char* name : {"first.jpg", "gone.jpg", "last.jpg"})
+        pictures.append(PictureFixtures::write(dir.filePath(QString::fromLatin1(name)),
+                                               PictureFixtures::jpeg(PictureFixtures::quadrants(96, 64), 98)));
+    CompressionEngine engine(CompressionSettings(), options(PictureEncoder()));
+    std::vector<BatchSnapshotPtr> seen;
+    SnapshotStream* stream = engine.snapshots();
+    QObject::connect(stream, &SnapshotStream::received, [&](const BatchSnapshotPtr& s) { seen.push_back(s); });
+    waitForFuture(engine.setCompressesOnDrop(false));
+    engineResultOf(engine.add(pictures));
+    ASSERT_TRUE(QFile::remove(pictures.at(1)));
+    ASSERT_TRUE(waitForFuture(engine.snapshot()));
+    seen.clear();
+    EXPECT_EQ(engineResultOf(engine.queue()), 3);
+    ASSERT_TRUE(waitForFuture(engine.waitUntilIdle(), 60000));
+    QCoreApplication::processEvents();
+
+    const BatchSnapshot last = engineResultOf(engine.snapshot());
+    ASSERT_EQ(last.items.size(), 3);
+    EXPECT_EQ(last.items.at(0).status, ItemStatus::ready());
+    EXPECT_EQ(last.items.at(2).status, ItemStatus::ready());
+    const ItemStatus& failed = last.items.at(1).status;
+    EXPECT_TRUE(failed.is(ItemStatus::Kind::failed));
+    EXPECT_FALSE(failed.reason.isEmpty());
+    EXPECT_FALSE(last.items.at(1).stagedURL);
+    // One snapshot as each picture settles, the last of them ending the batch: a picture whose
+    // file is gone costs a window no more than one compressed, and the end comes once.
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_FALSE(seen.back()->isProcessing);
+    delete stream;
+}
+
 TEST_F(CompressionEngineTest, ChecksHeadroomOffItsThreadThenSavesEveryPicture)
 {
     CompressionEngine::Options o = options();

@@ -406,6 +406,36 @@ TEST_F(EngineCoreTest, APicturesVersionStaysUntilItsValuesChange)
                 ASSERT_TRUE(a == b) << a.id << " version " << a.version.value;
 }
 
+TEST_F(EngineCoreTest, EncodesEndingAfterAStopOrARemovalPublishOnlyWhatChangesTheBatchShown)
+{
+    make(3);
+    const QString a = file("a.jpg");
+    core->add({a, file("b.jpg"), file("c.jpg")});
+    ASSERT_EQ(started.size(), 3u);
+    core->remove(3);
+    core->stop();
+    const size_t afterStop = published.size();
+    complete(started.at(2)); // the removed picture's
+    complete(started.at(1));
+    EXPECT_EQ(published.size(), afterStop) << "nothing shown changed";
+    EXPECT_EQ(status(2), ItemStatus::Kind::cancelled);
+
+    // Started again beside its stopped encode: the next end shows it at work, the one after adds nothing.
+    core->add({a});
+    ASSERT_EQ(started.size(), 4u);
+    const size_t afterAdd = published.size();
+    EXPECT_EQ(published.back()->items.at(0).status.kind, ItemStatus::Kind::queued);
+    complete(started.at(0));
+    ASSERT_EQ(published.size(), afterAdd + 1);
+    EXPECT_EQ(published.back()->items.at(0).status.kind, ItemStatus::Kind::processing);
+    EXPECT_TRUE(published.back()->isProcessing);
+
+    complete(started.at(3));
+    EXPECT_EQ(published.size(), afterAdd + 2) << "its own end is published";
+    EXPECT_EQ(published.back()->items.at(0).status.kind, ItemStatus::Kind::ready);
+    EXPECT_TRUE(core->isIdle());
+}
+
 TEST_F(EngineCoreTest, SnapshotsListItemsInOrderAndCountOutputRows)
 {
     CompressionSettings settings;

@@ -5,6 +5,7 @@
 
 #include "Platform/Process/FaultPoints.h"
 #include "Platform/Threads/SpareCores.h"
+#include "support/NoisyPictures.h"
 #include "support/PictureFixtures.h"
 
 #include <QDeadlineTimer>
@@ -166,8 +167,9 @@ TEST_F(PictureJobTest, AVoidedJobEndsItsSplitStepAndLeavesNoStagedFile)
 // The real pipeline: a stop that comes while the JPEG road's encoders work (here, as jpegli's
 // encode ends) ends the job as stopped, and the platform file made meanwhile is never staged.
 // A stop or a failure on either side of the JPEG road (jpegli's encode, or the platform encoder
-// while its file is being decoded for the look check as it is written) ends the job alone, with
-// nothing staged.
+// while its file is being decoded for the look check as it is written), or in the decode the
+// encoders follow as it goes, ends the job alone, with nothing staged. Both for a photograph (the
+// encoders' first chroma guess holds) and a graphic (they start again on full chroma).
 TEST_F(PictureJobTest, AStopOrAFailureWhileTheJpegEncodersWorkEndsTheJobWithNothingStaged)
 {
     static std::atomic<bool> stop{false};
@@ -198,23 +200,48 @@ TEST_F(PictureJobTest, AStopOrAFailureWhileTheJpegEncodersWorkEndsTheJobWithNoth
              }
          },
          false},
+        {"stopped while the picture is decoded",
+         [](const char* site) {
+             if (std::strcmp(site, "jpeg.rows") == 0 && ++rows == 10)
+                 reached = stop = true;
+         },
+         true},
+        {"the decode runs out of memory mid-way",
+         [](const char* site) {
+             if (std::strcmp(site, "jpeg.rows") == 0 && ++rows == 10) {
+                 reached = true;
+                 throw std::bad_alloc();
+             }
+         },
+         false},
     };
-    const QString source = picture("a.jpg", PictureFixtures::jpeg(PictureFixtures::quadrants(640, 480), 95));
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        stop = reached = false;
-        rows = 0;
-        FaultPoints::setHandler(c.at);
-        const JobResult result =
-            runJob(jobFor(source, {format(OutputFormat::jpeg)}), defaultPictureEncoder(), [] { return stop.load(); });
-        FaultPoints::setHandler(nullptr);
-        EXPECT_TRUE(reached.load()) << "the fault point was never reached";
-        ASSERT_TRUE(std::holds_alternative<JobFailure>(result));
-        if (c.stopped)
-            EXPECT_EQ(std::get<JobFailure>(result).reason, QStringLiteral("Stopped."));
-        else
-            EXPECT_NE(std::get<JobFailure>(result).reason, QStringLiteral("Stopped."));
-        EXPECT_TRUE(stagedFiles().isEmpty());
+    const QString graphic = picture("a.jpg", PictureFixtures::jpeg(PictureFixtures::quadrants(640, 480), 95));
+    const QString photograph = picture(
+        "b.jpg", PictureFixtures::jpeg(NoisyPictures::noise(640, 480, Picture::Depth::eight, NoisyPictures::Alpha::opaque, 5).toQImage(), 90));
+    for (const QString& source : {graphic, photograph}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(source.toStdString());
+            stop = reached = false;
+            rows = 0;
+            FaultPoints::setHandler(c.at);
+            const JobResult result =
+                runJob(jobFor(source, {format(OutputFormat::jpeg)}), defaultPictureEncoder(), [] { return stop.load(); });
+            FaultPoints::setHandler(nullptr);
+            EXPECT_TRUE(reached.load()) << "the fault point was never reached";
+            ASSERT_TRUE(std::holds_alternative<JobFailure>(result));
+            if (c.stopped)
+                EXPECT_EQ(std::get<JobFailure>(result).reason, QStringLiteral("Stopped."));
+            else
+                EXPECT_NE(std::get<JobFailure>(result).reason, QStringLiteral("Stopped."));
+            EXPECT_TRUE(stagedFiles().isEmpty());
+        }
+        // And the same file goes through on its next job.
+        const JobResult again = runJob(jobFor(source, {format(OutputFormat::jpeg)}), defaultPictureEncoder());
+        EXPECT_FALSE(std::holds_alternative<JobFailure>(again)) << source.toStdString();
+        EXPECT_EQ(stagedFiles().size(), 1);
+        for (const QString& staged : stagedFiles())
+            QFile::remove(dir.filePath(staged));
     }
 }
 

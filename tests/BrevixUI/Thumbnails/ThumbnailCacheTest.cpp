@@ -188,15 +188,35 @@ TEST_F(ThumbnailCacheTest, TheThumbShownForAPreviewCountsAsUsed)
     EXPECT_FALSE(cache->holds(2, Tier::thumb));
 }
 
-TEST_F(ThumbnailCacheTest, AFailedDecodeIsForgottenAndTriedAgainOnTheNextAsk)
+TEST_F(ThumbnailCacheTest, AStateWhoseDecodeGaveNothingIsNotDecodedAgainUntilTheItemChanges)
 {
+    // The source is gone (deleted while the batch ran): every paint asks, none decodes it again.
     decoder->sizes.remove(source);
-    const BatchItem item = picture(1);
+    BatchItem item = picture(1);
     cache->image(item, Tier::thumb);
     executor->run(0);
     EXPECT_FALSE(cache->isPending(1, Tier::thumb));
-    EXPECT_TRUE(cache->image(item, Tier::thumb).isNull());
+    for (int paint = 0; paint < 3; ++paint)
+        EXPECT_TRUE(cache->image(item, Tier::thumb).isNull());
+    EXPECT_EQ(executor->works.size(), 1);
+
+    // A new state is decoded afresh, and its picture kept.
+    item.stagedURL = result;
+    item.compressedBytes = 1234;
+    EXPECT_EQ(decoded(item).size(), QSize(60, 45));
     EXPECT_EQ(executor->works.size(), 2);
+
+    // An older picture still shows while its newer state cannot be read, and that state is not
+    // asked again either; a preview that cannot be read keeps showing the thumb.
+    decoder->sizes.remove(result);
+    item.crop.anchorX = 0.2;
+    const QImage older = cache->image(item, Tier::thumb);
+    executor->run(2);
+    EXPECT_EQ(cache->image(item, Tier::thumb).cacheKey(), older.cacheKey());
+    EXPECT_EQ(cache->image(item, Tier::preview).cacheKey(), older.cacheKey());
+    executor->run(3);
+    EXPECT_EQ(cache->image(item, Tier::preview).cacheKey(), older.cacheKey());
+    EXPECT_EQ(executor->works.size(), 4);
 }
 
 TEST_F(ThumbnailCacheTest, EachTierDropsItsLeastRecentlyUsedPicturesPastItsBudget)

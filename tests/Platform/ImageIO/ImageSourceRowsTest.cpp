@@ -1,13 +1,19 @@
 #include "Platform/ImageIO/ByteFeed.h"
 #include "Platform/ImageIO/ImageSource.h"
+#include "Platform/ImageIO/RowFeed.h"
+#include "Platform/Process/FaultPoints.h"
 #include "Platform/Threads/SpareCores.h"
 #include "support/PictureFixtures.h"
+#include "support/RowWriter.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstring>
 #include <functional>
+#include <new>
 #include <random>
 #include <thread>
 
@@ -213,4 +219,124 @@ TEST(ByteFeed, ReadersWaitForTheBytesAndWakeWhenTheFeedEnds)
         EXPECT_FALSE(silent.from(0));
     }
     EXPECT_FALSE(silent.hasFailed());
+}
+
+TEST(RowFeed, ReadersWaitForTheRowsAndWakeWhenTheFeedEnds)
+{
+    const Picture picture = Picture::fromQImage(noisy(23, 70));
+    {
+        RowFeed feed;
+        const RowWriter writer(feed, picture, 16);
+        const Picture* view = feed.picture();
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->pixels.constData(), picture.pixels.constData()) << "the rows are read where they are written";
+        EXPECT_TRUE(feed.waitFor(40));
+        EXPECT_GE(feed.done(), 40);
+        EXPECT_TRUE(feed.waitFor(1000)); // past the last row: every row
+        EXPECT_EQ(*view, picture);
+        feed.fail(); // a feed with every row done has ended: nothing fails it any more
+        EXPECT_FALSE(feed.hasFailed());
+        feed.advance(3);
+        EXPECT_EQ(feed.done(), 70);
+    }
+    {
+        RowFeed failing;
+        const RowWriter writer(failing, picture, 7, 30);
+        EXPECT_FALSE(failing.waitFor(31));
+        EXPECT_TRUE(failing.hasFailed());
+        EXPECT_FALSE(failing.waitFor(1)) << "a failed feed's rows are not to be read";
+        EXPECT_FALSE(failing.picture());
+    }
+    {
+        // Faulting in the rows still to come, beside their writer, writes none of them and ends
+        // with the feed however it ends.
+        const Picture large = Picture::fromQImage(noisy(700, 900));
+        const QByteArray before(large.pixels.constData(), large.pixels.size());
+        for (const int failAt : {-1, 300}) {
+            RowFeed feed;
+            const RowWriter writer(feed, large, 3, failAt);
+            feed.faultInAhead();
+            feed.waitFor(large.height);
+        }
+        EXPECT_EQ(QByteArrayView(large.pixels), QByteArrayView(before));
+    }
+    {
+        RowFeed never;
+        { const RowFeed::FailUnlessDone ended(&never); }
+        EXPECT_FALSE(never.picture()) << "a feed that was never begun ends for its readers too";
+    }
+    // A reader whose picture is stopped while nothing comes wakes with nothing, though the feed
+    // is still open.
+    RowFeed silent;
+    {
+        const std::function<bool()> stopped = [] { return true; };
+        const SpareCores::StopWhen stopWhen(stopped);
+        EXPECT_FALSE(silent.picture());
+        silent.begin(picture);
+        EXPECT_FALSE(silent.waitFor(1));
+    }
+    EXPECT_FALSE(silent.hasFailed());
+}
+
+// A decode given a feed says there the rows of its result: a JPEG at its stored size and standing
+// as stored row by row as it decodes them, anything else once the result is whole; either way
+// the rows read through the feed are the result's own memory, and the pixels those of a decode
+// without a feed. A decode that fails leaves the feed to its caller.
+TEST(ImageSourceRows, ADecodeSaysItsResultsRowsInItsFeed)
+{
+    static std::atomic<int> advances{0};
+    FaultPoints::setHandler([](const char* site) {
+        if (std::strcmp(site, "jpeg.rows") == 0)
+            ++advances;
+    });
+    const QImage photo = noisy(61, 97);
+    const struct {
+        const char* name;
+        QByteArray file;
+        int maxPixelSize;
+        bool rowByRow;
+    } cases[] = {
+        {"a JPEG at its size", PictureFixtures::jpegLaidOut(photo, false, 2, 2), 0, true},
+        {"a progressive JPEG", PictureFixtures::jpegLaidOut(photo, true, 2, 2), 97, true},
+        {"a CMYK JPEG", PictureFixtures::jpegCmyk(61, 97, 40, 80, 120, 10), 0, true},
+        {"a JPEG shrunk", PictureFixtures::jpegLaidOut(photo, false, 2, 2), 50, false},
+        {"a JPEG turned upright", PictureFixtures::withMetadata(PictureFixtures::jpegLaidOut(photo, false, 2, 2), {6}), 0, false},
+        {"a PNG", PictureFixtures::png(photo), 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        advances = 0;
+        const std::optional<ImageSource> source = ImageSource::fromData(c.file);
+        ASSERT_TRUE(source);
+        ImageSource::DecodeOptions options;
+        options.maxPixelSize = c.maxPixelSize;
+        const std::optional<Picture> alone = source->decode(options);
+        RowFeed rows;
+        options.rows = &rows;
+        const std::optional<Picture> fed = source->decode(options);
+        ASSERT_TRUE(alone && fed);
+        EXPECT_EQ(*fed, *alone);
+        ASSERT_TRUE(rows.waitFor(fed->height));
+        EXPECT_EQ(rows.picture()->pixels.constData(), fed->pixels.constData());
+        EXPECT_EQ(*rows.picture(), *fed);
+        EXPECT_EQ(advances.load() > 0, c.rowByRow);
+    }
+
+    // Out of memory after the first block row: the decode fails as such, and the feed that had
+    // its first rows is neither done nor failed until its caller ends it.
+    FaultPoints::setHandler([](const char* site) {
+        if (std::strcmp(site, "jpeg.rows") == 0 && ++advances == 2)
+            throw std::bad_alloc();
+    });
+    advances = 0;
+    const std::optional<ImageSource> source = ImageSource::fromData(PictureFixtures::jpegLaidOut(photo, false, 2, 2));
+    RowFeed rows;
+    ImageSource::DecodeOptions options;
+    options.rows = &rows;
+    ImageSource::DecodeFailure failure = ImageSource::DecodeFailure::none;
+    EXPECT_FALSE(source->decode(options, &failure));
+    FaultPoints::setHandler(nullptr);
+    EXPECT_EQ(failure, ImageSource::DecodeFailure::outOfMemory);
+    EXPECT_EQ(rows.done(), 16);
+    EXPECT_FALSE(rows.hasFailed());
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <thread>
 
+#include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -23,9 +24,10 @@ int niceOfThisThread()
     return ::getpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)));
 }
 
+// The policy alone, without the flag that threads made later start afresh.
 int policyOfThisThread()
 {
-    return ::sched_getscheduler(pid_t(::syscall(SYS_gettid)));
+    return ::sched_getscheduler(pid_t(::syscall(SYS_gettid))) & ~SCHED_RESET_ON_FORK;
 }
 
 }
@@ -112,4 +114,75 @@ TEST(WorkerPriority, AHelperTakesOnALowerStandingButNeverAHigherOne)
     EXPECT_EQ(kept.policy, helper.policy);
     EXPECT_EQ(kept.nice, helper.nice);
     EXPECT_EQ(idleHelper.policy, SCHED_IDLE);
+}
+
+TEST(WorkerPriority, AWindowThreadTakesShortTurnsAndKeepsItsNiceValueAndALoweredPolicyIsLeft)
+{
+    struct Seen
+    {
+        bool taken = false;
+        int turn = 0;
+        int nice = 0;
+        int policy = -1;
+        int standingPolicy = -1; // what a helper working for the thread takes on
+    };
+    const auto onAThreadThat = [](auto&& before) {
+        Seen seen;
+        std::thread([&] {
+            before();
+            seen.taken = WorkerPriority::takeShortTurns(WorkerPriority::currentThreadID());
+            seen.turn = WorkerPriority::turnMicrosecondsOf(WorkerPriority::currentThreadID());
+            seen.nice = niceOfThisThread();
+            seen.policy = policyOfThisThread();
+            seen.standingPolicy = WorkerPriority::standingOfThisThread().policy;
+        }).join();
+        return seen;
+    };
+    const Seen plain = onAThreadThat([] {});
+    if (!plain.taken)
+        GTEST_SKIP() << "this kernel keeps no turn of a chosen length";
+    EXPECT_EQ(plain.turn, WorkerPriority::windowTurnMicroseconds);
+    EXPECT_EQ(plain.policy, SCHED_OTHER);
+    EXPECT_EQ(plain.standingPolicy, SCHED_OTHER);
+
+    // A window started under `nice` stays as nice: the turn is asked for with the thread's own
+    // value, which an ordinary user could not raise again.
+    const Seen nicer = onAThreadThat([] { WorkerPriority::lowerCurrentThread(WorkerPriority::Step::viewWork); });
+    EXPECT_TRUE(nicer.taken);
+    EXPECT_EQ(nicer.nice, std::min(19, niceOfThisThread() + int(WorkerPriority::Step::viewWork)));
+    EXPECT_EQ(nicer.turn, WorkerPriority::windowTurnMicroseconds);
+
+    const Seen idle = onAThreadThat([] { WorkerPriority::standLike({SCHED_IDLE, niceOfThisThread()}); });
+    EXPECT_FALSE(idle.taken);
+    EXPECT_EQ(idle.policy, SCHED_IDLE);
+}
+
+TEST(WorkerPriority, TheWindowsShortTurnsReachTheDisplayReaderButNoThreadMadeAfterwards)
+{
+    std::atomic<int> reader = 0;
+    std::atomic<bool> ended = false;
+    // A thread named as the toolkit names its reader of display events.
+    std::thread named([&] {
+        ::pthread_setname_np(::pthread_self(), "QXcbEventQueue");
+        reader = WorkerPriority::currentThreadID();
+        while (!ended)
+            std::this_thread::yield();
+    });
+    while (reader == 0)
+        std::this_thread::yield();
+    const int before = WorkerPriority::turnMicrosecondsOf(WorkerPriority::currentThreadID());
+    int later = 0;
+    std::thread([&] {
+        WorkerPriority::takeShortTurnsForTheWindow();
+        std::thread([&] { later = WorkerPriority::turnMicrosecondsOf(WorkerPriority::currentThreadID()); }).join();
+        if (WorkerPriority::turnMicrosecondsOf(WorkerPriority::currentThreadID()) != WorkerPriority::windowTurnMicroseconds)
+            later = -1;
+    }).join();
+    const int readerTurn = WorkerPriority::turnMicrosecondsOf(reader);
+    ended = true;
+    named.join();
+    if (later == -1)
+        GTEST_SKIP() << "this kernel keeps no turn of a chosen length";
+    EXPECT_EQ(readerTurn, WorkerPriority::windowTurnMicroseconds);
+    EXPECT_EQ(later, before) << "a thread the window makes later takes the usual turns";
 }

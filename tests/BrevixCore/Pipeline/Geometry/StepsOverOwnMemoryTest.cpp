@@ -66,8 +66,8 @@ std::vector<Step> steps()
         resize("up", noise(40, 30, Depth::sixteen, Alpha::any, 8), 80, 61, false),
         sharpen("opaque", noise(301, 211, Depth::eight, Alpha::opaque, 9), true),
         sharpen("opaque 16-bit, one column", noise(1, 70, Depth::sixteen, Alpha::opaque, 10), true),
-        sharpen("see-through (sharpened premultiplied, in a copy)", noise(90, 70, Depth::eight, Alpha::any, 11), false),
-        sharpen("premultiplied see-through", premultiplied, false),
+        sharpen("see-through (each pixel premultiplied on its way)", noise(90, 70, Depth::eight, Alpha::any, 11), true),
+        sharpen("premultiplied see-through", premultiplied, true),
     };
 }
 

@@ -2,6 +2,7 @@
 #include "BrevixCore/Pipeline/Jpeg/JpegRoad.h"
 
 #include "BrevixCore/Pipeline/PlatformEncoders/JpegEncoder.h"
+#include "BrevixCore/Pipeline/PlatformEncoders/PixelRows.h"
 #include "BrevixCore/Pipeline/Quality/ImageQuality.h"
 #include "Platform/Process/FaultPoints.h"
 #include "Platform/Threads/SpareCores.h"
@@ -9,6 +10,7 @@
 #include "Platform/ImageIO/ImageSource.h"
 #include "bridges/jpegli_bridge.h"
 #include "support/PictureFixtures.h"
+#include "support/RowWriter.h"
 
 #include "../Quality/SyntheticPhoto.h"
 
@@ -85,6 +87,83 @@ TEST(JpegliCodecChroma, AutomaticFollowsTheColourCount)
     EXPECT_EQ(JpegliCodec::chroma(Picture{}, ChromaSubsampling::automatic), ChromaSubsampling::full);
     for (ChromaSubsampling chosen : {ChromaSubsampling::full, ChromaSubsampling::horizontal, ChromaSubsampling::half})
         EXPECT_EQ(JpegliCodec::chroma(photo(64, 64), chosen), chosen);
+}
+
+// A picture whose rows are still coming gets the chroma choice and the grey test of the finished
+// picture, however its rows come: a photograph's early, a choice the bottom rows decide late, the
+// edges of the colour count (4095 and 4096 colours, one a pixel of a 128 x 64 picture), and none
+// once the rows fail first.
+TEST(JpegliCodecChroma, RowsStillComingChooseAsTheFinishedPictureDoes)
+{
+    QList<QRgb> twelve;
+    for (int i = 0; i < 12; ++i)
+        twelve.append(qRgb(20 * i, 255 - 20 * i, (i * 77) % 256));
+    const auto counted = [](int colours) {
+        Picture p = filled(128, 64, qRgb(0, 0, 0));
+        for (int i = 0; i < 128 * 64; ++i) {
+            const int c = i % colours;
+            uchar* px = p.row(i / 128) + (i % 128) * 4;
+            px[0] = uchar(c & 0xFF), px[1] = uchar(c >> 8), px[2] = 7;
+        }
+        return p;
+    };
+    const auto busyBelow = [&](int from) {
+        Picture p = flat(300, 200, twelve);
+        const Picture busy = photo(300, 200);
+        for (int y = from; y < p.height; ++y)
+            std::memcpy(p.row(y), busy.row(y), size_t(p.bytesPerLine()));
+        return p;
+    };
+    const auto greyOf = [](const Picture& colour) {
+        Picture p = colour;
+        for (int y = 0; y < p.height; ++y)
+            for (uchar* px = p.row(y); px < p.row(y) + p.bytesPerLine(); px += 4)
+                px[1] = px[2] = px[0];
+        return p;
+    };
+    Picture colourInItsLastPixel = greyOf(photo(90, 60));
+    colourInItsLastPixel.row(59)[89 * 4 + 2] ^= 1;
+    Picture inP3 = photo(200, 150);
+    inP3.iccProfile = PictureFixtures::displayP3Profile();
+    const struct {
+        const char* name;
+        Picture picture;
+    } cases[] = {
+        {"a photograph", photo(600, 400)},
+        {"twelve colours", flat(600, 400, twelve)},
+        {"busy only in its bottom rows", busyBelow(100)},
+        {"4095 colours", counted(4095)},
+        {"4096 colours", counted(4096)},
+        {"sixteen bits", photo(300, 200, 3, Picture::Depth::sixteen)},
+        {"in another profile", inP3},
+        {"grey", greyOf(photo(300, 200))},
+        {"grey but its last pixel", colourInItsLastPixel},
+        {"one pixel", filled(1, 1, qRgb(9, 8, 7))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChromaSubsampling whole = JpegliCodec::chroma(c.picture, ChromaSubsampling::automatic);
+        const bool grey = PixelRows::isGreyscale(c.picture);
+        for (const int step : {1, 16, c.picture.height}) {
+            SCOPED_TRACE(step);
+            RowFeed rows;
+            const RowWriter writer(rows, c.picture, step);
+            EXPECT_EQ(PixelRows::isGreyscale(rows), grey);
+            EXPECT_EQ(JpegliCodec::chroma(rows, ChromaSubsampling::automatic), whole);
+            EXPECT_EQ(JpegliCodec::chroma(rows, ChromaSubsampling::horizontal), ChromaSubsampling::horizontal);
+        }
+    }
+    EXPECT_EQ(JpegliCodec::chroma(photo(600, 400), ChromaSubsampling::automatic), ChromaSubsampling::half);
+    EXPECT_EQ(JpegliCodec::chroma(counted(4095), ChromaSubsampling::automatic), ChromaSubsampling::full);
+    EXPECT_EQ(JpegliCodec::chroma(counted(4096), ChromaSubsampling::automatic), ChromaSubsampling::half);
+    EXPECT_EQ(JpegliCodec::chroma(busyBelow(100), ChromaSubsampling::automatic), ChromaSubsampling::half);
+
+    // Rows that end before they decide: no answer (a photograph decides before they end).
+    const Picture twelveColours = flat(300, 200, twelve);
+    RowFeed failing;
+    const RowWriter writer(failing, twelveColours, 16, 150);
+    EXPECT_EQ(JpegliCodec::chroma(failing, ChromaSubsampling::automatic), std::nullopt);
+    EXPECT_EQ(PixelRows::isGreyscale(failing), std::nullopt);
 }
 
 TEST(JpegliCodecChroma, BridgeCodes)
