@@ -60,7 +60,9 @@ HeroBlock::Mode Stage::queueHeroMode(const AppModel& model)
 bool Stage::showsFailBlock(const AppModel& model)
 {
     MainThread::require("Stage::showsFailBlock");
-    if (model.trouble() || !model.pictures().itemTrouble())
+    // Asked on every refresh of the window: the picture's trouble, a pass over the batch, only
+    // where the block could show.
+    if (!model.preview().previewItem().has_value() && model.snapshot().items.size() != 1)
         return false;
-    return model.preview().previewItem().has_value() || model.snapshot().items.size() == 1;
+    return !model.trouble() && model.pictures().itemTrouble();
 }
