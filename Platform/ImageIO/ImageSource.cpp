@@ -206,6 +206,7 @@ std::optional<Picture> decodeOrThrow(const ImageSource::State& state, const Imag
     if (options.rows) {
         // Begun already by the decoder when its rows were the result's, and then nothing changes.
         options.rows->begin(*picture);
+        options.rows->keep(picture->pixels);
         options.rows->advance(picture->height);
     }
     return picture;

@@ -49,6 +49,13 @@ void RowFeed::fail()
     m_changed.notify_all();
 }
 
+void RowFeed::keep(const QByteArray& pixels)
+{
+    const std::lock_guard<std::mutex> guard(m_lock);
+    if (m_view && pixels.constData() == m_view->pixels.constData())
+        m_kept = pixels;
+}
+
 template<typename Ready>
 bool RowFeed::waitUntil(std::unique_lock<std::mutex>& locked, const Ready& ready) const
 {
@@ -91,8 +98,8 @@ void RowFeed::faultInAhead() const
     if (!view)
         return;
     static const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-    // A piece a call: small enough to stay ahead of the writer from its first rows on.
-    constexpr std::uintptr_t piece = std::uintptr_t(1) << 20;
+    // A megabyte a call: small enough to stay ahead of the writer from its first rows on.
+    constexpr std::uintptr_t step = std::uintptr_t(1) << 20;
     const auto first = reinterpret_cast<std::uintptr_t>(view->pixels.constData());
     const std::uintptr_t end = (first + std::uintptr_t(view->pixels.size())) & ~(page - 1);
     const std::uintptr_t rowBytes = std::uintptr_t(view->bytesPerLine());
@@ -102,7 +109,7 @@ void RowFeed::faultInAhead() const
             return;
         // Never behind the writer: what it has written is there already.
         at = (std::max(at, first + std::uintptr_t(rows) * rowBytes) + page - 1) & ~(page - 1);
-        const std::uintptr_t to = std::min(at + piece, end);
+        const std::uintptr_t to = std::min(at + step, end);
         if (to <= at || madvise(reinterpret_cast<void*>(at), to - at, MADV_POPULATE_WRITE) != 0)
             return; // the end, or a kernel without it
         at = to;

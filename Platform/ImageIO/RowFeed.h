@@ -28,6 +28,10 @@ public:
     void begin(const Picture& picture);
     void advance(int rows);
     void fail();
+    // Holds on to the memory the readers were shown until the feed goes, however the writer's
+    // picture ends: a decode that stops or fails frees its picture while the readers may still be
+    // reading rows it said were done. The writer hands it over once it has written its last row.
+    void keep(const QByteArray& pixels);
 
     // The reader's side: the picture, once begun (its rows are only to be read once waited for);
     // none once the feed failed first, or once the picture the reading thread works for is stopped.
@@ -71,6 +75,7 @@ private:
     mutable std::mutex m_lock;
     mutable std::condition_variable m_changed;
     std::optional<Picture> m_view;
+    QByteArray m_kept;
     int m_done = 0;
     bool m_failed = false;
 };

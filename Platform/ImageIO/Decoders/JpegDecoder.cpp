@@ -723,11 +723,26 @@ std::optional<Picture> Decoders::decodeJpeg(QByteArrayView bytes, const SourceIn
     CmykToRgb cmyk(info.colorModel == QLatin1String("CMYK") ? info.iccProfile : QByteArray());
     const QByteArray profile = keptProfile(info.iccProfile, info.colorModel);
     RowFeed* const fed = scale == 8 ? rows : nullptr;
+    // However the decode ends (a stop, damage, memory running out), the rows the feed's readers
+    // were told are done stay readable until the feed goes: its readers are usually well behind.
+    struct KeptForReaders
+    {
+        RowFeed* feed;
+        const Picture& picture;
+        ~KeptForReaders()
+        {
+            if (feed)
+                feed->keep(picture.pixels);
+        }
+    } kept{fed, picture};
     if (!readPixels(session, info, minLongEdge, { &picture, &cmykRow, &cmyk, fed, &profile })) {
         session.throwIfEndedEarly();
         return std::nullopt;
     }
     picture.iccProfile = profile;
+    if (fed)
+        fed->keep(picture.pixels);
+    kept.feed = nullptr;
     return picture;
 }
 

@@ -340,3 +340,44 @@ TEST(ImageSourceRows, ADecodeSaysItsResultsRowsInItsFeed)
     EXPECT_EQ(rows.done(), 16);
     EXPECT_FALSE(rows.hasFailed());
 }
+
+// Readers trail the decode: the rows it said were done stay readable, as decoded, after a decode
+// that failed or was stopped, until the feed goes. The picture is large enough that its memory is
+// handed back to the system the moment it is freed.
+TEST(ImageSourceRows, TheRowsSaidDoneOutliveADecodeThatEndsEarly)
+{
+    static std::atomic<int> advances{0};
+    const QByteArray file = PictureFixtures::jpeg(PictureFixtures::quadrants(3072, 3072), 90);
+    const std::optional<ImageSource> source = ImageSource::fromData(file);
+    ASSERT_TRUE(source);
+    const std::optional<Picture> whole = source->decode({});
+    ASSERT_TRUE(whole);
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped" : "out of memory");
+        advances = 0;
+        std::atomic<bool> stopped{false};
+        FaultPoints::setHandler(stop ? FaultPoints::Handler([](const char* site) {
+            if (std::strcmp(site, "jpeg.rows") == 0 && ++advances == 20)
+                throw SpareCores::Stopped();
+        })
+                                     : FaultPoints::Handler([](const char* site) {
+                                           if (std::strcmp(site, "jpeg.rows") == 0 && ++advances == 20)
+                                               throw std::bad_alloc();
+                                       }));
+        RowFeed rows;
+        ImageSource::DecodeOptions options;
+        options.rows = &rows;
+        try {
+            EXPECT_FALSE(source->decode(options));
+        } catch (const SpareCores::Stopped&) {
+            stopped = true;
+        }
+        FaultPoints::setHandler(nullptr);
+        EXPECT_EQ(stopped.load(), stop);
+        const Picture* shown = rows.picture();
+        ASSERT_TRUE(shown);
+        ASSERT_EQ(rows.done(), 19 * 16);
+        const qsizetype said = qsizetype(rows.done()) * shown->bytesPerLine();
+        EXPECT_EQ(std::memcmp(shown->pixels.constData(), whole->pixels.constData(), size_t(said)), 0);
+    }
+}
