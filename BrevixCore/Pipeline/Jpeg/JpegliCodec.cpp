@@ -222,15 +222,21 @@ std::optional<QByteArray> JpegliCodec::encode(const Picture& picture, bool progr
     {
         const RowFeed* feed;
         uint64_t there = 0;
-        static int wait(void* context, uint64_t rows)
+        // Called from inside the bridge's encode, which must end on its own to free jpegli's
+        // state: nothing may be thrown through it, so a failure here ends the encode as one.
+        static int wait(void* context, uint64_t rows) noexcept
         {
             auto* self = static_cast<RowsWaited*>(context);
-            if (rows > self->there) {
-                if (!self->feed->waitFor(int(rows)))
-                    return 0;
-                self->there = uint64_t(self->feed->done());
+            try {
+                if (rows > self->there) {
+                    if (!self->feed->waitFor(int(rows)))
+                        return 0;
+                    self->there = uint64_t(self->feed->done());
+                }
+                return 1;
+            } catch (...) {
+                return 0;
             }
-            return 1;
         }
     } waited{rows};
     if (rows) {
