@@ -8,6 +8,7 @@
 #include "BrevixCore/Naming/Naming.h"
 #include "BrevixCore/Settings/OutputRows.h"
 
+#include <atomic>
 #include <QFile>
 
 #include <algorithm>
@@ -87,10 +88,23 @@ std::optional<BatchItem> EngineCore::item(int id) const
     return *found;
 }
 
+namespace {
+
+// Versions are drawn from one counter for the whole process, never from one per engine: a
+// thread's caches of pictures' parts (the batch figures) and every view's comparisons take two
+// copies with one version as the same, whichever engine made them.
+quint64 nextItemVersion()
+{
+    static std::atomic<quint64> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+}
+
 BatchSnapshot EngineCore::snapshot() const
 {
     BatchSnapshot snapshot;
-    // The list's storage in one piece: grown picture by picture, a batch of thousands was copied
+    // The list's storage in one block: grown picture by picture, a batch of thousands was copied
     // into a dozen ever larger blocks, each taken and given back under the engine thread's heap
     // lock, which the window's thread also takes when it frees or grows what the engine made.
     snapshot.items.reserve(m_order.size());
@@ -113,7 +127,7 @@ BatchSnapshot EngineCore::snapshot() const
             }
             place = lastPlaces->value(id, -1);
         }
-        item.version.value = place >= 0 && last.at(place) == item ? last.at(place).version.value : ++m_lastItemVersion;
+        item.version.value = place >= 0 && last.at(place) == item ? last.at(place).version.value : nextItemVersion();
         snapshot.items.append(std::move(item));
     }
     m_lastSnapshotItems = snapshot.items;

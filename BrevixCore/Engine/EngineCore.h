@@ -251,7 +251,6 @@ private:
     QHash<int, BatchItem> m_items;
     // The items of the last snapshot made, which the next one's versions follow.
     mutable QList<BatchItem> m_lastSnapshotItems;
-    mutable quint64 m_lastItemVersion = 0;
     QList<int> m_order;
     QSet<QString> m_signatures;
     QList<int> m_queue;
