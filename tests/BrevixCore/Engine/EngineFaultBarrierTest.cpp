@@ -3,6 +3,7 @@
 // read; the rest of the batch finishes, nothing stays staged for it, and the engine admits and
 // runs the next picture as before. A failure on jpegli's road alone keeps the platform file.
 #include "BrevixCore/Engine/CompressionEngine.h"
+#include "BrevixCore/Pipeline/Codec.h"
 #include "Platform/Process/FaultPoints.h"
 
 #include "support/PictureFixtures.h"
@@ -51,9 +52,14 @@ protected:
     {
         failures = 0;
         FaultPoints::setHandler(failOnceAtArmedSite);
+        // The one failure must land on the road whose file is kept. A JPEG encoded while it is
+        // decoded may start on a chroma guess that the decode then overrules, and a failure taken
+        // there ends only the guess (PictureJobTest covers that road's failures).
+        Codec::allowEncodingAsDecoded(false);
     }
     void TearDown() override
     {
+        Codec::allowEncodingAsDecoded(true);
         armedSite = nullptr;
         FaultPoints::setHandler(nullptr);
     }
