@@ -315,7 +315,7 @@ void storeBytes(uchar* p, __m128i v)
 
 // A pixel stored as the whole word loadBytes reads, noise included: for every pixel of a row but
 // its last, whose noise lands only on the next pixel, which the loops below have loaded already
-// (and overwrite next). One store instead of a 3-byte or 6-byte one pieced together.
+// (and overwrite next). One store instead of a 3-byte or 6-byte one put together.
 template<int N>
 void storeWord(uchar* p, __m128i v)
 {
