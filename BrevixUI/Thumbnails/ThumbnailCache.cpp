@@ -161,9 +161,12 @@ QImage ThumbnailCache::image(const BatchItem& item, Tier tier, std::optional<QSi
         return answer;
     }
     // A state whose decode gave nothing (its file gone, or unreadable past its header) is not
-    // decoded again: views ask on every paint, and each frame of a running batch would read it
-    // anew. Any change of state (a result, an edit, another box) is decoded afresh.
-    if (const auto failed = m_failed.constFind(key); failed != m_failed.constEnd() && *failed == wanted)
+    // decoded again at once: views ask on every paint, and each frame of a running batch would
+    // read it anew. It is tried again after a while, since some failures pass (a file still being
+    // copied in, memory short for a moment). Any change of state (a result, an edit, another box)
+    // is decoded afresh.
+    if (const auto failed = m_failed.constFind(key); failed != m_failed.constEnd() && failed->version == wanted
+        && std::chrono::steady_clock::now() - failed->at < m_retryAfterFailure)
         return answer;
     startDecode(key, item, box, wanted);
     return answer;
@@ -207,7 +210,7 @@ void ThumbnailCache::finishDecode(const Key& key, const Version& version, const 
         return; // a newer state was asked for meanwhile
     m_pending.erase(pending);
     if (picture.isNull())
-        m_failed.insert(key, version);
+        m_failed.insert(key, Failed {version, std::chrono::steady_clock::now()});
     else
         store(picture, version, key);
 }

@@ -28,6 +28,7 @@
 #include <QSize>
 
 #include <array>
+#include <chrono>
 #include <list>
 #include <memory>
 #include <optional>
@@ -78,6 +79,9 @@ public:
     bool holds(int id, Tier tier) const;
     // A decode was started for the key and has not come back.
     bool isPending(int id, Tier tier) const;
+    // How long a state whose decode gave nothing waits before it is decoded again (a file still
+    // being copied in, or memory short for a moment, may read later); for tests.
+    void setRetryAfterFailure(std::chrono::milliseconds wait) { m_retryAfterFailure = wait; }
 
 signals:
     // A picture was stored or dropped; once for each.
@@ -148,7 +152,12 @@ private:
     QHash<Key, std::list<Key>::iterator> m_recencyPlace;
     std::array<qint64, 2> m_heldBytes {0, 0};
     QHash<Key, Pending> m_pending;
-    QHash<Key, Version> m_failed; // the last state of each key whose decode gave nothing
+    struct Failed {
+        Version version;
+        std::chrono::steady_clock::time_point at;
+    };
+    QHash<Key, Failed> m_failed; // the last state of each key whose decode gave nothing, and when
+    std::chrono::milliseconds m_retryAfterFailure {3000};
     QHash<qint64, int> m_pinnedKeys; // the cache keys of the pinned pictures held, with how often
     QHash<int, PendingLook> m_pendingLooks; // by item id: one look being made per picture
     QHash<qint64, int> m_lookAskers;        // the item ids of m_pendingLooks by their picture's key

@@ -219,6 +219,24 @@ TEST_F(ThumbnailCacheTest, AStateWhoseDecodeGaveNothingIsNotDecodedAgainUntilThe
     EXPECT_EQ(executor->works.size(), 4);
 }
 
+TEST_F(ThumbnailCacheTest, AStateWhoseDecodeGaveNothingIsTriedAgainOnceItsWaitHasPassed)
+{
+    // The file is not readable yet (still being copied in): once the wait has passed, the same
+    // state is decoded again and its picture kept.
+    const QSize size = decoder->sizes.value(source);
+    decoder->sizes.remove(source);
+    cache->setRetryAfterFailure(std::chrono::milliseconds(0));
+    const BatchItem item = picture(1);
+    cache->image(item, Tier::thumb);
+    executor->run(0);
+    EXPECT_TRUE(cache->image(item, Tier::thumb).isNull());
+    ASSERT_EQ(executor->works.size(), 2);
+    decoder->sizes.insert(source, size);
+    executor->run(1);
+    EXPECT_FALSE(cache->image(item, Tier::thumb).isNull());
+    EXPECT_EQ(executor->works.size(), 2);
+}
+
 TEST_F(ThumbnailCacheTest, EachTierDropsItsLeastRecentlyUsedPicturesPastItsBudget)
 {
     QSignalSpy changed(cache.get(), &ThumbnailCache::changed);
