@@ -1,7 +1,9 @@
 #include "BrevixCore/Batch/LetGoElsewhere.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -43,23 +45,45 @@ void letGoOfWaiting(Releasing& releasing)
 
 } // namespace
 
-void BatchItems::startLettingGo()
+namespace {
+
+// Whether the thread runs. A thread that could not be made (a limit on threads or memory) is
+// asked for again on the next call; meanwhile lists are let go of where they are handed over.
+bool lettingGoStarted()
 {
-    static std::once_flag started;
-    std::call_once(started, [] {
+    static std::mutex starting;
+    static std::atomic<bool> started{false};
+    if (started.load(std::memory_order_acquire))
+        return true;
+    const std::lock_guard lock(starting);
+    if (started.load(std::memory_order_relaxed))
+        return true;
+    try {
         std::thread thread([] {
             ::pthread_setname_np(::pthread_self(), "LetGoElsewhere");
             letGoOfWaiting(releasing());
         });
         thread.detach();
-    });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    started.store(true, std::memory_order_release);
+    return true;
+}
+
+} // namespace
+
+void BatchItems::startLettingGo()
+{
+    lettingGoStarted();
 }
 
 void BatchItems::letGoElsewhere(QList<BatchItem> items)
 {
     if (items.isEmpty() || !items.isDetached())
         return; // empty, or still held by another that lets it go itself
-    startLettingGo();
+    if (!lettingGoStarted())
+        return; // let go of here, as it goes out of scope
     Releasing& shared = releasing();
     bool wake = false;
     {
