@@ -3,6 +3,7 @@
 #include "BrevixCore/WatchFolders/WatchFolderStore.h"
 #include "BrevixCore/WatchFolders/WatchWatermarks.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 #include <algorithm>
@@ -27,6 +28,12 @@ WatchRunner::~WatchRunner()
         m_watcher.reset();
         m_draining.clear();
         m_lifecycle.clear();
+        // Work posted here and not yet run (a drain's end the watcher's going just finished) is
+        // dropped while this context still exists. Dropping it cancels futures whose continuations
+        // are posted here in turn, a few links deep; dropped as the context is deleted, those
+        // continuations would find their context already gone.
+        for (int link = 0; link < 8; ++link)
+            QCoreApplication::removePostedEvents(m_context, QEvent::MetaCall);
         // Deleted as the thread ends: an object must not be deleted inside its own event.
         m_context->deleteLater();
     }, Qt::BlockingQueuedConnection);
