@@ -23,6 +23,17 @@ bool failedWithoutResult(const BatchItem& item)
 
 } // namespace
 
+bool BatchSnapshot::sameAs(const BatchSnapshot& other) const
+{
+    if (isProcessing != other.isProcessing || outputsInTheSet != other.outputsInTheSet
+        || renamePending != other.renamePending || items.size() != other.items.size())
+        return false;
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if (!items.at(i).sameAs(other.items.at(i)))
+            return false;
+    return true;
+}
+
 int BatchSnapshot::readyCount() const
 {
     return countItems(items, [](const BatchItem& item) { return item.status.is(ItemStatus::Kind::ready); });

@@ -21,6 +21,8 @@ struct BatchSnapshot
     QSet<int> renamePending; // saved pictures whose names the current rule would now change
 
     bool operator==(const BatchSnapshot&) const = default;
+    // Equal, its pictures known at once where both copies carry the same version.
+    bool sameAs(const BatchSnapshot& other) const;
 
     int readyCount() const;
     int savedCount() const;

@@ -12,6 +12,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <utility>
 
 EngineCore::Services EngineCore::Services::standard()
 {
@@ -146,9 +147,13 @@ BatchSnapshot EngineCore::snapshot() const
 
 void EngineCore::publish()
 {
-    if (!m_publisher)
-        return;
-    const SnapshotPtr published = std::make_shared<const BatchSnapshot>(snapshot());
+    if (m_publisher)
+        publish(snapshot());
+}
+
+void EngineCore::publish(BatchSnapshot made)
+{
+    const SnapshotPtr published = std::make_shared<const BatchSnapshot>(std::move(made));
     m_lastPublished = published;
     m_publisher(published);
 }
@@ -157,10 +162,11 @@ void EngineCore::publishIfChanged()
 {
     if (!m_publisher)
         return;
-    const SnapshotPtr last = m_lastPublished.lock();
-    if (last && *last == snapshot())
+    // Made once: compared with what a window still holds, and published as it is when it differs.
+    BatchSnapshot made = snapshot();
+    if (const SnapshotPtr last = m_lastPublished.lock(); last && last->sameAs(made))
         return;
-    publish();
+    publish(std::move(made));
 }
 
 QMap<QString, Delivery> EngineCore::deliveriesByID() const

@@ -145,6 +145,7 @@ public:
     // Snapshots.
     BatchSnapshot snapshot() const;
     void publish();
+    void publish(BatchSnapshot made);
     // Publishes unless the batch shows as it did in the last snapshot still held by a subscriber:
     // for what changes nothing shown (an encode of a stopped or removed picture ending), which
     // would otherwise cost each window a comparison of every picture to learn that.
