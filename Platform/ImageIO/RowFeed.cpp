@@ -76,8 +76,15 @@ const Picture* RowFeed::picture() const
 
 bool RowFeed::waitFor(int rows) const
 {
+    return doneOnceAtLeast(rows).has_value();
+}
+
+std::optional<int> RowFeed::doneOnceAtLeast(int rows) const
+{
     std::unique_lock<std::mutex> locked(m_lock);
-    return waitUntil(locked, [&] { return m_view && m_done >= std::min(rows, m_view->height); });
+    if (!waitUntil(locked, [&] { return m_view && m_done >= std::min(rows, m_view->height); }))
+        return std::nullopt;
+    return m_done;
 }
 
 int RowFeed::done() const

@@ -39,6 +39,9 @@ public:
     // Waits until `rows` rows are done: false once the feed has failed, or when the reading
     // thread's picture is stopped meanwhile.
     bool waitFor(int rows) const;
+    // The same, answering how many rows are done once `rows` are (more may be by then), so that
+    // a reader asks again only past them; none where waitFor gives false.
+    std::optional<int> doneOnceAtLeast(int rows) const;
     // Rows done so far, without waiting.
     int done() const;
     // For a spare core beside the writer: makes the memory of the rows still to come present

@@ -156,11 +156,11 @@ std::optional<ChromaSubsampling> JpegliCodec::chroma(const RowFeed& rows, Chroma
     std::unordered_set<quint32> colours;
     for (int first = 0; first < size.height();) {
         // The small picture's rows whose source rows are there, at least the next one.
-        if (!rows.waitFor(sampledRow(first, size.height(), picture->height) + 1))
+        const std::optional<int> there = rows.doneOnceAtLeast(sampledRow(first, size.height(), picture->height) + 1);
+        if (!there)
             return std::nullopt;
-        const int there = rows.done();
         int count = 1;
-        while (first + count < size.height() && sampledRow(first + count, size.height(), picture->height) < there)
+        while (first + count < size.height() && sampledRow(first + count, size.height(), picture->height) < *there)
             ++count;
         if (!countColours(*picture, size, first, count, colours))
             return whole(); // whatever could not be drawn, the whole picture answers as it would
@@ -229,9 +229,10 @@ std::optional<QByteArray> JpegliCodec::encode(const Picture& picture, bool progr
             auto* self = static_cast<RowsWaited*>(context);
             try {
                 if (rows > self->there) {
-                    if (!self->feed->waitFor(int(rows)))
+                    const std::optional<int> there = self->feed->doneOnceAtLeast(int(rows));
+                    if (!there)
                         return 0;
-                    self->there = uint64_t(self->feed->done());
+                    self->there = uint64_t(*there);
                 }
                 return 1;
             } catch (...) {

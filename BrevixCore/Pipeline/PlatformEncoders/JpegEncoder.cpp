@@ -187,9 +187,10 @@ bool compress(const Picture& picture, const RowLayout& layout, const JpegEncoder
     int rowsThere = options.rows ? 0 : picture.height;
     while (info.next_scanline < info.image_height) {
         if (int(info.next_scanline) >= rowsThere) {
-            if (!options.rows->waitFor(int(info.next_scanline) + 1))
+            const std::optional<int> there = options.rows->doneOnceAtLeast(int(info.next_scanline) + 1);
+            if (!there)
                 return false; // the decode ended without this row (Release lets libjpeg go)
-            rowsThere = options.rows->done();
+            rowsThere = *there;
         }
         JSAMPROW row;
         if (layout.inPlace) {

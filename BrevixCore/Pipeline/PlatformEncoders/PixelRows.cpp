@@ -121,12 +121,12 @@ std::optional<bool> PixelRows::isGreyscale(const RowFeed& rows)
     if (p->isNull() || !hasGreyProfile(*p))
         return false;
     for (int first = 0; first < p->height;) {
-        if (!rows.waitFor(first + 1))
+        const std::optional<int> there = rows.doneOnceAtLeast(first + 1);
+        if (!there)
             return std::nullopt;
-        const int there = rows.done();
-        if (!rowsAreGrey(*p, first, there))
+        if (!rowsAreGrey(*p, first, *there))
             return false;
-        first = there;
+        first = *there;
     }
     return true;
 }
