@@ -407,8 +407,11 @@ TEST_F(LiveWindowTest, TheGridShowsEachPictureInItsColourInTheLightAndTheDarkLoo
             });
         };
         EXPECT_TRUE(waitFor(allShown, 20000)) << look << ": " << colour.size() << " colours on the stage";
+        // The next look starts the same QProcess again, which it refuses while the last run is not
+        // reaped. A killed process can take seconds to go on a machine busy writing (its pages in
+        // flight still have to reach the disk), so the bound is generous and its miss is said.
         tessary.kill();
-        tessary.waitForFinished(5000);
+        ASSERT_TRUE(tessary.waitForFinished(30000)) << look << ": the killed run did not end";
     }
     EXPECT_NE(seen[0], seen[1]) << "the light and the dark look drew the same";
 }
