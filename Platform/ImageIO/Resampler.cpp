@@ -135,9 +135,12 @@ void loadRow(const Picture& p, int y, float* out)
     using namespace PixelLanes;
     const auto* s = reinterpret_cast<const Channel*>(p.row(y));
     const float max = float(std::numeric_limits<Channel>::max());
-    for (int x = 0; x < p.width; ++x, s += 4) {
+    // Read once, as in loadRowInPairs.
+    const int width = p.width;
+    const bool straight = !p.premultiplied;
+    for (int x = 0; x < width; ++x, s += 4) {
         Pixel v = __builtin_convertvector((Whole{ s[0], s[1], s[2], s[3] }), Pixel);
-        if (!p.premultiplied && v[3] < max) {
+        if (straight && v[3] < max) {
             const float a = v[3] / max;
             v *= Pixel{ a, a, a, 1.f };
         }
@@ -243,9 +246,12 @@ void storeRow(const Rows& p, int y, const float* const* taps, const float* weigh
     using namespace PixelLanes;
     const float max = float(std::numeric_limits<Channel>::max());
     auto* d = reinterpret_cast<Channel*>(p.row(y));
+    // Read once, as in storeRowWide.
+    const int width = p.width;
+    const bool premultiplied = p.premultiplied;
     int x = 0;
     // Four pixels at a time: four sums that do not wait on each other, each in the order of one.
-    for (; x + 4 <= p.width; x += 4, d += 16) {
+    for (; x + 4 <= width; x += 4, d += 16) {
         const size_t at = size_t(x) * 4;
         Pixel a0 = splat(0.f), a1 = a0, a2 = a0, a3 = a0;
         for (int k = 0; k < count; ++k) {
@@ -256,13 +262,13 @@ void storeRow(const Rows& p, int y, const float* const* taps, const float* weigh
             a2 += w * load(m + 8);
             a3 += w * load(m + 12);
         }
-        storePixel(d, a0, p.premultiplied, max);
-        storePixel(d + 4, a1, p.premultiplied, max);
-        storePixel(d + 8, a2, p.premultiplied, max);
-        storePixel(d + 12, a3, p.premultiplied, max);
+        storePixel(d, a0, premultiplied, max);
+        storePixel(d + 4, a1, premultiplied, max);
+        storePixel(d + 8, a2, premultiplied, max);
+        storePixel(d + 12, a3, premultiplied, max);
     }
-    for (; x < p.width; ++x, d += 4)
-        storeSummed(d, taps, weights, count, size_t(x) * 4, p.premultiplied, max);
+    for (; x < width; ++x, d += 4)
+        storeSummed(d, taps, weights, count, size_t(x) * 4, premultiplied, max);
 }
 
 // storeRow sixteen pixels at a time, on 256-bit vectors.
