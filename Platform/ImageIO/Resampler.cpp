@@ -135,9 +135,12 @@ void loadRow(const Picture& p, int y, float* out)
     using namespace PixelLanes;
     const auto* s = reinterpret_cast<const Channel*>(p.row(y));
     const float max = float(std::numeric_limits<Channel>::max());
-    for (int x = 0; x < p.width; ++x, s += 4) {
+    // Read once, as in loadRowInPairs.
+    const int width = p.width;
+    const bool straight = !p.premultiplied;
+    for (int x = 0; x < width; ++x, s += 4) {
         Pixel v = __builtin_convertvector((Whole{ s[0], s[1], s[2], s[3] }), Pixel);
-        if (!p.premultiplied && v[3] < max) {
+        if (straight && v[3] < max) {
             const float a = v[3] / max;
             v *= Pixel{ a, a, a, 1.f };
         }
@@ -153,19 +156,23 @@ TESSARY_WIDE_LANES void loadRowInPairs(const Picture& p, int y, float* out)
     using namespace PixelLanes;
     const auto* s = reinterpret_cast<const Channel*>(p.row(y));
     const float max = float(std::numeric_limits<Channel>::max());
+    // Read once: the stores below are byte copies, after which the compiler would read the
+    // picture's fields again on every pair.
+    const int width = p.width;
+    const bool straight = !p.premultiplied;
     int x = 0;
-    for (; x + 2 <= p.width; x += 2, s += 8) {
+    for (; x + 2 <= width; x += 2, s += 8) {
         Pixels v = loadChannels(s);
         // Opaque pixels are their own premultiplied form: a pair of them is left as it is.
-        if (!p.premultiplied && _mm256_movemask_ps(__m256(alphas(v) < splatPixels(max))) != 0) {
+        if (straight && _mm256_movemask_ps(__m256(alphas(v) < splatPixels(max))) != 0) {
             const Pixels a = alphas(v) / splatPixels(max);
             v *= __builtin_shufflevector(a, splatPixels(1.f), 0, 1, 2, 11, 4, 5, 6, 15);
         }
         storePixels(out + 4 * x, v);
     }
-    if (x < p.width) {
+    if (x < width) {
         Pixel v = __builtin_convertvector((Whole{ s[0], s[1], s[2], s[3] }), Pixel);
-        if (!p.premultiplied && v[3] < max) {
+        if (straight && v[3] < max) {
             const float a = v[3] / max;
             v *= Pixel{ a, a, a, 1.f };
         }
@@ -239,9 +246,12 @@ void storeRow(const Rows& p, int y, const float* const* taps, const float* weigh
     using namespace PixelLanes;
     const float max = float(std::numeric_limits<Channel>::max());
     auto* d = reinterpret_cast<Channel*>(p.row(y));
+    // Read once, as in storeRowWide.
+    const int width = p.width;
+    const bool premultiplied = p.premultiplied;
     int x = 0;
     // Four pixels at a time: four sums that do not wait on each other, each in the order of one.
-    for (; x + 4 <= p.width; x += 4, d += 16) {
+    for (; x + 4 <= width; x += 4, d += 16) {
         const size_t at = size_t(x) * 4;
         Pixel a0 = splat(0.f), a1 = a0, a2 = a0, a3 = a0;
         for (int k = 0; k < count; ++k) {
@@ -252,13 +262,13 @@ void storeRow(const Rows& p, int y, const float* const* taps, const float* weigh
             a2 += w * load(m + 8);
             a3 += w * load(m + 12);
         }
-        storePixel(d, a0, p.premultiplied, max);
-        storePixel(d + 4, a1, p.premultiplied, max);
-        storePixel(d + 8, a2, p.premultiplied, max);
-        storePixel(d + 12, a3, p.premultiplied, max);
+        storePixel(d, a0, premultiplied, max);
+        storePixel(d + 4, a1, premultiplied, max);
+        storePixel(d + 8, a2, premultiplied, max);
+        storePixel(d + 12, a3, premultiplied, max);
     }
-    for (; x < p.width; ++x, d += 4)
-        storeSummed(d, taps, weights, count, size_t(x) * 4, p.premultiplied, max);
+    for (; x < width; ++x, d += 4)
+        storeSummed(d, taps, weights, count, size_t(x) * 4, premultiplied, max);
 }
 
 // storeRow sixteen pixels at a time, on 256-bit vectors.
@@ -268,11 +278,14 @@ TESSARY_WIDE void storeRowWide(const Rows& p, int y, const float* const* taps, c
     using namespace PixelLanes;
     const float max = float(std::numeric_limits<Channel>::max());
     auto* d = reinterpret_cast<Channel*>(p.row(y));
+    // Read once: after each store of bytes the compiler would read them again.
+    const int width = p.width;
+    const bool premultiplied = p.premultiplied;
     int x = 0;
     // Sixteen pixels at a time: eight sums of two pixels that do not wait on each other (the filtered
     // rows mostly come from beyond the nearest caches, so more loads in flight pay), each lane in the
     // order of one pixel's own sum.
-    for (; x + 16 <= p.width; x += 16, d += 64) {
+    for (; x + 16 <= width; x += 16, d += 64) {
         const size_t at = size_t(x) * 4;
         Pixels a0 = splatPixels(0.f), a1 = a0, a2 = a0, a3 = a0, a4 = a0, a5 = a0, a6 = a0, a7 = a0;
         for (int k = 0; k < count; ++k) {
@@ -287,18 +300,18 @@ TESSARY_WIDE void storeRowWide(const Rows& p, int y, const float* const* taps, c
             a6 += w * loadPixels(m + 48);
             a7 += w * loadPixels(m + 56);
         }
-        storeTwo(d, a0, p.premultiplied, max);
-        storeTwo(d + 8, a1, p.premultiplied, max);
-        storeTwo(d + 16, a2, p.premultiplied, max);
-        storeTwo(d + 24, a3, p.premultiplied, max);
-        storeTwo(d + 32, a4, p.premultiplied, max);
-        storeTwo(d + 40, a5, p.premultiplied, max);
-        storeTwo(d + 48, a6, p.premultiplied, max);
-        storeTwo(d + 56, a7, p.premultiplied, max);
+        storeTwo(d, a0, premultiplied, max);
+        storeTwo(d + 8, a1, premultiplied, max);
+        storeTwo(d + 16, a2, premultiplied, max);
+        storeTwo(d + 24, a3, premultiplied, max);
+        storeTwo(d + 32, a4, premultiplied, max);
+        storeTwo(d + 40, a5, premultiplied, max);
+        storeTwo(d + 48, a6, premultiplied, max);
+        storeTwo(d + 56, a7, premultiplied, max);
     }
     // The last pixels (fewer than sixteen) one at a time.
-    for (; x < p.width; ++x, d += 4)
-        storeSummed(d, taps, weights, count, size_t(x) * 4, p.premultiplied, max);
+    for (; x < width; ++x, d += 4)
+        storeSummed(d, taps, weights, count, size_t(x) * 4, premultiplied, max);
 }
 
 // Two neighbouring weights w[0], w[1] as one pair's factors: w[0] four times, then w[1] four times
