@@ -20,13 +20,83 @@ struct BridgeErrorManager {
     char message[JMSG_LENGTH_MAX];
 };
 
+const char* const stoppedText = "the encode was stopped";
+const char* const outOfMemoryText = "out of memory";
+
+// Gives up the encode from inside one of jpegli's calls back into the bridge, the way jpegli's
+// own failures end (see jpegli_bridge_error_exit).
+[[noreturn]] void giveUp(BridgeErrorManager& error, const char* text)
+{
+    std::strncpy(error.message, text, sizeof error.message - 1);
+    error.message[sizeof error.message - 1] = '\0';
+    std::longjmp(error.jump, 1);
+}
+
+// The file in a buffer of the bridge's own that grows as it fills, handed to jpegli a piece at a
+// time: jpegli writes out most of the file only once it has read every row, and each full piece
+// is a point where a stop can end that part too. The manager comes first so that jpegli's `dest`
+// pointer is also ours.
+struct FileDestination {
+    static constexpr size_t pieceSize = 16 << 10;
+    static constexpr size_t firstCapacity = 64 << 10;
+
+    jpeg_destination_mgr manager;
+    const JpegliEncodeRequest* request;
+    BridgeErrorManager* error;
+    unsigned char* buffer;  // malloc'd: the caller frees it with jpegli_bridge_free
+    size_t capacity;
+    size_t written;         // bytes before the piece jpegli is filling
+
+    void givePiece()
+    {
+        if (capacity - written < pieceSize) {
+            const size_t wanted = capacity ? 2 * capacity : firstCapacity;
+            auto* grown = static_cast<unsigned char*>(std::realloc(buffer, wanted));
+            if (!grown)
+                giveUp(*error, outOfMemoryText); // the old buffer is still held, and freed
+            buffer = grown;
+            capacity = wanted;
+        }
+        manager.next_output_byte = buffer + written;
+        manager.free_in_buffer = pieceSize;
+    }
+
+    static FileDestination& of(j_compress_ptr info) { return *reinterpret_cast<FileDestination*>(info->dest); }
+    static void start(j_compress_ptr info)
+    {
+        of(info).written = 0;
+        of(info).givePiece();
+    }
+    static boolean full(j_compress_ptr info)
+    {
+        FileDestination& self = of(info);
+        self.written += pieceSize;
+        if (self.request->stopAsked && self.request->stopAsked(self.request->stopContext))
+            giveUp(*self.error, stoppedText);
+        self.givePiece();
+        return TRUE;
+    }
+    static void end(j_compress_ptr info)
+    {
+        FileDestination& self = of(info);
+        self.written += pieceSize - self.manager.free_in_buffer;
+    }
+
+    void install(jpeg_compress_struct& info)
+    {
+        manager.init_destination = start;
+        manager.empty_output_buffer = full;
+        manager.term_destination = end;
+        info.dest = &manager;
+    }
+};
+
 // Everything one encode owns. It lives in the frame of jpegli_bridge_encode, not in the frame
 // that calls setjmp, so the values jpegli wrote into it are still valid after the jump back.
 struct EncodeSession {
     jpeg_compress_struct info;
     BridgeErrorManager error;
-    unsigned char* output;
-    unsigned long outputLength;
+    FileDestination file;
     uint8_t* row;
 };
 
@@ -131,7 +201,9 @@ const char* compress(const JpegliEncodeRequest& request, const PixelLayout& layo
         return session.error.message[0] ? session.error.message : "jpegli failed to encode";
 
     jpegli_CreateCompress(&info, JPEG_LIB_VERSION, sizeof info);
-    jpegli_mem_dest(&info, &session.output, &session.outputLength);
+    session.file.request = &request;
+    session.file.error = &session.error;
+    session.file.install(info);
     info.image_width = dimension(request.width);
     info.image_height = dimension(request.height);
     if (readsInPlace(request, layout)) {
@@ -152,6 +224,8 @@ const char* compress(const JpegliEncodeRequest& request, const PixelLayout& layo
 
     jpegli_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
+        if (request.stopAsked && request.stopAsked(request.stopContext))
+            return stoppedText;
         if (request.waitForRows && !request.waitForRows(request.waitContext, uint64_t(info.next_scanline) + 1))
             return "the picture's rows ended before the encode did";
         JSAMPROW row = const_cast<uint8_t*>(packedRow(request, layout, session.row, info.next_scanline));
@@ -188,7 +262,7 @@ extern "C" int jpegli_bridge_encode(const JpegliEncodeRequest* request, uint8_t*
     if (layout.stride != layout.pixelSize && !readsInPlace(*request, layout)) {
         session.row = static_cast<uint8_t*>(std::malloc(request->width * layout.pixelSize));
         if (!session.row) {
-            copyErrorText("out of memory", error, error_size);
+            copyErrorText(outOfMemoryText, error, error_size);
             return 0;
         }
     }
@@ -197,12 +271,12 @@ extern "C" int jpegli_bridge_encode(const JpegliEncodeRequest* request, uint8_t*
     jpegli_destroy_compress(&session.info);
     std::free(session.row);
     if (failure) {
-        std::free(session.output);
+        std::free(session.file.buffer);
         copyErrorText(failure, error, error_size);
         return 0;
     }
-    *output = session.output;
-    *output_length = session.outputLength;
+    *output = session.file.buffer;
+    *output_length = session.file.written;
     return 1;
 }
 

@@ -28,6 +28,12 @@ typedef struct JpegliEncodeRequest {
     // every row is there from the start.
     int (*waitForRows)(void* context, uint64_t rows);
     void* waitContext;
+    // Asked before each row and each time another piece of the file is written (every 16 KB,
+    // also while jpegli writes out what it gathered of the whole picture): an answer other than 0
+    // ends the encode as failed with "the encode was stopped", everything it held freed. Null:
+    // never asked.
+    int (*stopAsked)(void* context);
+    void* stopContext;
 } JpegliEncodeRequest;
 
 // Encodes the request into a new JPEG file. Returns 1 on success and 0 on failure. A null

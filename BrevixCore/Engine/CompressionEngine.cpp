@@ -115,8 +115,11 @@ int CompressionEngine::clearStaging(const QString& folder, qint64 olderThanSecon
 
 void CompressionEngine::launch(PictureJob job)
 {
-    m_pool.start([this, job = std::move(job), encoder = m_encoder, stopsBefore = m_stopsTaken] {
+    // The core lives until every job has ended (see the destructor).
+    const SpareCores::PicturePool* pool = &m_core->picturePool();
+    m_pool.start([this, job = std::move(job), encoder = m_encoder, stopsBefore = m_stopsTaken, pool] {
         WorkerPriority::lowerCurrentThread(WorkerPriority::Step::batchWork);
+        const SpareCores::InPool inPool(*pool);
         // A stop asked since the launch voids the job: its result would be dropped, and a stopped
         // batch should free the cores at once. The completion still goes back (after the stop,
         // which was posted before it was counted), or the picture would count as running for ever.

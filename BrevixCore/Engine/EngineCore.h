@@ -11,6 +11,7 @@
 #include "BrevixCore/Settings/CompressionSettings.h"
 #include "BrevixCore/Settings/Delivery.h"
 #include "Platform/Files/FileManager.h"
+#include "Platform/Threads/SpareCores.h"
 
 #include <QHash>
 #include <QList>
@@ -84,6 +85,8 @@ public:
     int poolSize() const { return m_poolSize; }
     int peakRunning() const { return m_peakRunning; }
     int running() const { return m_running; }
+    // Whether every worker of the pool holds a picture, for the jobs' own threads to read.
+    const SpareCores::PicturePool& picturePool() const { return m_picturePool; }
     qint64 memoryBudget() const { return m_memoryBudget; }
     const QString& stagingDir() const { return m_stagingDir; }
     // Clamped to 1…32; a change runs the pump.
@@ -213,6 +216,7 @@ private:
     // Starts queued pictures while the pool and the memory budget allow; with `holdWatermarked`,
     // stops at the first one that wears a watermark.
     void startWaitingJobs(bool holdWatermarked);
+    void startWhatMayStart();
     bool isEligible(int id) const;
     bool anyEligibleQueued() const;
     void startJob(int id);
@@ -260,6 +264,9 @@ private:
     using JobKey = std::pair<int, quint64>;
     QHash<JobKey, int> m_jobVersions;
     int m_running = 0;
+    // Told at each start and at the end of each pump, not at a job's finish: a finish followed by
+    // the next picture's start must not show a worker idle in between.
+    SpareCores::PicturePool m_picturePool;
     // Jobs started since the last stop: those before it still hold a core (an encode cannot be
     // interrupted) but can no longer change the batch, so they do not keep it working.
     int m_runningSinceStop = 0;

@@ -40,6 +40,12 @@ void EngineCore::pumpWhileAdding()
 
 void EngineCore::pump()
 {
+    startWhatMayStart();
+    m_picturePool.tell(m_running, m_poolSize);
+}
+
+void EngineCore::startWhatMayStart()
+{
     if (!m_compressesOnDrop && !m_runningQueuedBatch)
         return;
     // While a drop is still being read, a queued batch is not over yet: the rest of the drop may
@@ -68,6 +74,7 @@ void EngineCore::startJob(int id)
     BatchItem& item = m_items[id];
     item.status = ItemStatus::processing();
     ++m_running;
+    m_picturePool.tell(m_running, m_poolSize);
     ++m_runningSinceStop;
     m_runningPixels.insert({id, m_generation}, claimedPixels(id));
     m_peakRunning = std::max(m_peakRunning, m_running);

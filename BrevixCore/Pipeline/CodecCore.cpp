@@ -60,7 +60,8 @@ std::atomic<bool> asDecodedAllowed{true};
 // Whether the picture's file can be made while it is being decoded: a JPEG made a JPEG at its
 // stored size, in sRGB, upright as stored, that no step changes (no turn, straightening, crop,
 // resize, colour conversion, sharpening or watermark), with a core to decode it beside the
-// encoders. The decoded picture is then the encoded one, row for row.
+// encoders, while its pool has fewer pictures than workers. The decoded picture is then the
+// encoded one, row for row.
 bool encodedAsDecoded(const ImageSource& source, const CompressionSettings& settings, const CropChoice& crop,
     const Orientation& orientation, Codec::GeometryFlags flags, const std::optional<QVariantMap>& properties)
 {
@@ -69,7 +70,8 @@ bool encodedAsDecoded(const ImageSource& source, const CompressionSettings& sett
     const QSize stored(source.pixelWidth(), source.pixelHeight());
     const int longEdge = std::max(stored.width(), stored.height());
     if (source.format() != PictureFormat::jpeg || settings.format != OutputFormat::jpeg || stored.isEmpty()
-        || qint64(stored.width()) * stored.height() > mostPixelsEncodedAsDecoded || SpareCores::spare() < 1)
+        || qint64(stored.width()) * stored.height() > mostPixelsEncodedAsDecoded || SpareCores::spare() < 1
+        || !SpareCores::poolHasIdleWorker())
         return false;
     if (source.orientation() != 1 || !orientation.isIdentity() || flags.geometry || settings.watermark
         || !ColourProfiles::isSRGB(source.iccProfile()))

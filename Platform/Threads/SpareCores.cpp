@@ -22,6 +22,7 @@ constexpr int bandsPerThread = 2;
 std::atomic<int> busy{0};      // threads holding a picture, and helpers taken for one
 thread_local int heldHere = 0; // PictureWork marks on this thread (a helper counts as one)
 thread_local const std::function<bool()>* stopHere = nullptr; // the innermost StopWhen's question (its and the outer ones')
+thread_local const SpareCores::PicturePool* poolHere = nullptr;
 
 bool stopAsked(const std::function<bool()>* stop)
 {
@@ -133,6 +134,21 @@ StopWhen::StopWhen(const std::function<bool()>& stopped)
 StopWhen::~StopWhen()
 {
     stopHere = m_outer;
+}
+
+InPool::InPool(const PicturePool& pool)
+    : m_outer(std::exchange(poolHere, &pool))
+{
+}
+
+InPool::~InPool()
+{
+    poolHere = m_outer;
+}
+
+bool poolHasIdleWorker()
+{
+    return !poolHere || !poolHere->full();
 }
 
 void throwIfStopped()

@@ -10,6 +10,7 @@
 // on one thread makes each part compute exactly what the serial run computes for it. Outside a
 // PictureWork nothing is split (the window's and the thumbnails' work keeps its own threads).
 
+#include <atomic>
 #include <exception>
 #include <functional>
 
@@ -70,5 +71,37 @@ void both(const std::function<void()>& first, const std::function<void()>& secon
 
 // The helpers one caller could take now (for tests and benches).
 int spare();
+
+// The workers that run pictures one each (the engine's pool), as their owner tells how many hold
+// a picture. While every worker holds one, the machine's spare cores are few and short-lived,
+// and a picture that took some of them for a step that holds more memory at once (encoding while
+// decoding) would add that memory to every worker's picture: such a step is left to one picture
+// alone or the last pictures of a batch, when the pool has fewer pictures than workers.
+class PicturePool
+{
+public:
+    void tell(int pictures, int workers) { m_full.store(pictures >= workers); }
+    bool full() const { return m_full.load(); }
+
+private:
+    std::atomic<bool> m_full{false};
+};
+
+// While it lives, the calling thread's pictures are those of `pool` (which must outlive it).
+class InPool
+{
+public:
+    explicit InPool(const PicturePool& pool);
+    ~InPool();
+    InPool(const InPool&) = delete;
+    InPool& operator=(const InPool&) = delete;
+
+private:
+    const PicturePool* m_outer;
+};
+
+// Whether the pool that runs the calling thread's picture has a worker without a picture: true for
+// a picture that no pool runs.
+bool poolHasIdleWorker();
 
 } // namespace SpareCores

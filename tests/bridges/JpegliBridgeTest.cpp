@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -279,6 +280,98 @@ TEST(JpegliBridge, FailureInsideJpegliReturnsJpeglisMessage)
         EXPECT_NE(std::string(error).find("too big"), std::string::npos) << error;
         EXPECT_EQ(output, nullptr);
         EXPECT_EQ(length, 0u);
+    }
+}
+
+// A picture whose file is many of the bridge's 16 KB pieces (and outgrows its first buffer).
+std::vector<uint8_t> noisyPicture(int width, int height)
+{
+    std::vector<uint8_t> rgb(size_t(width) * height * 3);
+    uint32_t state = 12345;
+    for (uint8_t& sample : rgb) {
+        state = state * 1664525u + 1013904223u;
+        sample = uint8_t(state >> 24);
+    }
+    return rgb;
+}
+
+// The file as jpegli's own memory destination writes it, with the bridge's settings.
+std::vector<uint8_t> jpegliMemoryFile(const std::vector<uint8_t>& rgb, int width, int height, int progressiveLevel)
+{
+    jpeg_compress_struct info {};
+    jpeg_error_mgr errors {};
+    info.err = jpegli_std_error(&errors);
+    jpegli_CreateCompress(&info, JPEG_LIB_VERSION, sizeof info);
+    unsigned char* buffer = nullptr;
+    unsigned long length = 0;
+    jpegli_mem_dest(&info, &buffer, &length);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpegli_set_defaults(&info);
+    jpegli_set_distance(&info, 0.5f, TRUE);
+    jpegli_set_progressive_level(&info, progressiveLevel);
+    jpegli_enable_adaptive_quantization(&info, TRUE);
+    for (int i = 0; i < info.num_components; ++i)
+        info.comp_info[i].h_samp_factor = info.comp_info[i].v_samp_factor = 1;
+    jpegli_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<uint8_t*>(rgb.data() + size_t(info.next_scanline) * width * 3);
+        jpegli_write_scanlines(&info, &row, 1);
+    }
+    jpegli_finish_compress(&info);
+    jpegli_destroy_compress(&info);
+    std::vector<uint8_t> file(buffer, buffer + length);
+    std::free(buffer);
+    return file;
+}
+
+struct StopAfter {
+    int answerFrom;  // the ask from which on the answer is "stop" (0: never)
+    int asked = 0;
+    static int ask(void* context)
+    {
+        auto* self = static_cast<StopAfter*>(context);
+        ++self->asked;
+        return self->answerFrom > 0 && self->asked >= self->answerFrom;
+    }
+};
+
+// The file is written into the bridge's own buffer a piece at a time, byte for byte the file of
+// jpegli's own memory destination; a stop is asked before each row and at each full piece, also
+// once every row is in (when jpegli writes out most of the file), and ends the encode right there
+// as failed, with nothing handed out (and nothing leaked: the sanitizer build checks that).
+TEST(JpegliBridge, AStopAskedAtAnyRowOrPieceOfTheFileEndsTheEncodeThere)
+{
+    constexpr int width = 320, height = 240;
+    const std::vector<uint8_t> rgb = noisyPicture(width, height);
+    for (const int level : {0, 2}) {
+        SCOPED_TRACE(level);
+        JpegliEncodeRequest request = requestFor(rgb, width, height, 3);
+        request.distance = 0.5f;
+        request.progressiveLevel = level;
+        request.chromaSubsampling = 0;
+        request.stopAsked = StopAfter::ask;
+        StopAfter never{0};
+        request.stopContext = &never;
+        const Outcome whole = encode(&request);
+        ASSERT_EQ(whole.status, 1) << whole.error;
+        EXPECT_EQ(whole.bytes, jpegliMemoryFile(rgb, width, height, level));
+        const int pieces = never.asked - height;
+        ASSERT_GT(whole.bytes.size(), 4u * (16 << 10)) << "the file fits in too few pieces to show them";
+        EXPECT_EQ(pieces, int(whole.bytes.size() / (16 << 10))) << "one ask a full piece";
+
+        for (const int stopAt : {1, height / 2, height, height + 1, never.asked}) {
+            SCOPED_TRACE(stopAt);
+            StopAfter stop{stopAt};
+            request.stopContext = &stop;
+            const Outcome stopped = encode(&request);
+            EXPECT_EQ(stopped.status, 0);
+            EXPECT_EQ(stopped.error, "the encode was stopped");
+            EXPECT_TRUE(stopped.bytes.empty());
+            EXPECT_EQ(stop.asked, stopAt) << "the encode went on past its stop";
+        }
     }
 }
 

@@ -244,6 +244,15 @@ std::optional<QByteArray> JpegliCodec::encode(const Picture& picture, bool progr
         request.waitForRows = RowsWaited::wait;
         request.waitContext = &waited;
     }
+    // A stopped picture's encode ends inside jpegli, at its next row or its next piece of file,
+    // rather than running on for tens of milliseconds to a file no one will take.
+    request.stopAsked = [](void*) noexcept -> int {
+        try {
+            return SpareCores::stopped() ? 1 : 0;
+        } catch (...) {
+            return 1; // the question itself failed: ending the encode loses only jpegli's file
+        }
+    };
 
     uint8_t* output = nullptr;
     uint64_t length = 0;
@@ -251,6 +260,7 @@ std::optional<QByteArray> JpegliCodec::encode(const Picture& picture, bool progr
     const int ok = jpegli_bridge_encode(&request, &output, &length, error, sizeof error);
     const std::unique_ptr<uint8_t, void (*)(uint8_t*)> owned(output, jpegli_bridge_free);
     FaultPoints::at("jpegli.write");
+    SpareCores::throwIfStopped(); // a stopped encode is no failure of jpegli's road: it stops the picture
     std::optional<QByteArray> bytes;
     if (ok == 1 && output && length >= 1 && length <= uint64_t(std::numeric_limits<qsizetype>::max()))
         bytes = QByteArray(reinterpret_cast<const char*>(output), qsizetype(length));

@@ -9,6 +9,7 @@
 #include "Platform/ImageIO/RowFeed.h"
 #include "Platform/ImageIO/ExifWriter.h"
 #include "Platform/Process/FaultPoints.h"
+#include "Platform/Threads/SpareCores.h"
 
 #include <algorithm>
 #include <array>
@@ -36,6 +37,21 @@ struct ErrorManager {
 
 void quiet(j_common_ptr, int) { }
 void quietMessage(j_common_ptr) { }
+
+// libjpeg asks this before each row it is given and before each block row of every pass it makes
+// once it has them all (the tables' gathering, the progressive scans): a stopped picture's file
+// ends there as failed instead of being finished for no one.
+void stopIfAsked(j_common_ptr info)
+{
+    bool stopped = true;
+    try {
+        stopped = SpareCores::stopped();
+    } catch (...) {
+        // The question itself failed: ending the encode costs only this file.
+    }
+    if (stopped)
+        onError(info);
+}
 
 constexpr qsizetype kMaxMarkerPayload = 65533;
 
@@ -76,8 +92,10 @@ struct RowLayout {
     }
 };
 
-// libjpeg's destination when the bytes also go to a feed as they are written: a piece at a time
-// into a buffer of its own, each full piece appended to the feed and kept for the whole file.
+// libjpeg's destination: a piece at a time into a buffer of its own, each full piece kept for the
+// whole file and, when a feed is given, appended to it as it is written. libjpeg's own memory
+// destination is not used: an encode given up after its buffer grew (a stop, a failure) leaves
+// the caller a pointer to the first buffer, which libjpeg has freed already, and the new one lost.
 struct FeedDestination {
     jpeg_destination_mgr base {};
     ByteFeed* feed = nullptr;
@@ -98,7 +116,8 @@ struct FeedDestination {
         try {
             const char* bytes = reinterpret_cast<const char*>(piece.data());
             file->append(bytes, qsizetype(length));
-            feed->append(bytes, qsizetype(length));
+            if (feed)
+                feed->append(bytes, qsizetype(length));
             handed = true;
         } catch (...) {
         }
@@ -128,15 +147,8 @@ struct FeedDestination {
     }
 };
 
-// Where libjpeg writes: its own growing memory buffer, or a feed and the file beside it.
-struct Destination {
-    unsigned char** buffer;
-    unsigned long* size;
-    FeedDestination* feed;
-};
-
 bool compress(const Picture& picture, const RowLayout& layout, const JpegEncoder::Options& options,
-    const MetadataBlocks& blocks, const QByteArray& icc, Destination destination)
+    const MetadataBlocks& blocks, const QByteArray& icc, FeedDestination& destination)
 {
     jpeg_compress_struct info {};
     // Released however compress() ends, an exception of our own code between libjpeg calls too
@@ -146,6 +158,8 @@ bool compress(const Picture& picture, const RowLayout& layout, const JpegEncoder
         ~Release() { jpeg_destroy_compress(info); }
     } release { &info };
     ErrorManager errors {};
+    jpeg_progress_mgr progress {};
+    progress.progress_monitor = stopIfAsked;
     std::vector<uchar> rgb(layout.inPlace ? 0 : size_t(picture.width) * (layout.grey ? 1 : 3));
     const auto [h, v] = JpegEncoder::samplingFactors(options.chroma, options.quality);
     info.err = jpeg_std_error(&errors.base);
@@ -157,10 +171,8 @@ bool compress(const Picture& picture, const RowLayout& layout, const JpegEncoder
         return false;
     }
     jpeg_create_compress(&info);
-    if (destination.feed)
-        destination.feed->install(&info);
-    else
-        jpeg_mem_dest(&info, destination.buffer, destination.size);
+    info.progress = &progress;
+    destination.install(&info);
     info.image_width = JDIMENSION(picture.width);
     info.image_height = JDIMENSION(picture.height);
     info.input_components = layout.grey ? 1 : layout.inPlace ? 4 : 3;
@@ -254,24 +266,12 @@ QByteArray JpegEncoder::encode(const Picture& picture, const Options& options, c
                                        : ColourProfiles::embeddable(picture.iccProfile);
     blocks.exif = ExifWriter::completed(blocks.exif, { picture.width, picture.height, icc.isEmpty(), true });
     QByteArray bytes;
-    if (feed) {
-        auto destination = std::make_unique<FeedDestination>();
-        destination->feed = feed;
-        destination->file = &bytes;
-        if (!compress(picture, layout, options, blocks, icc, { nullptr, nullptr, destination.get() }))
-            bytes.clear();
-        if (!bytes.isEmpty())
-            feed->finish();
-        return bytes;
-    }
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    struct FreeBuffer {
-        unsigned char** buffer;
-        ~FreeBuffer() { std::free(*buffer); }
-    } freeBuffer { &buffer };
-    const bool ok = compress(picture, layout, options, blocks, icc, { &buffer, &size, nullptr });
-    if (ok && buffer && size > 0)
-        bytes = QByteArray(reinterpret_cast<const char*>(buffer), qsizetype(size));
+    auto destination = std::make_unique<FeedDestination>();
+    destination->feed = feed;
+    destination->file = &bytes;
+    if (!compress(picture, layout, options, blocks, icc, *destination))
+        bytes.clear();
+    if (feed && !bytes.isEmpty())
+        feed->finish();
     return bytes;
 }

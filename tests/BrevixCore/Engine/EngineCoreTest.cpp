@@ -85,6 +85,30 @@ TEST_F(EngineCoreTest, AdmissionCountsAJobByTheHeaviestRoadAmongItsDeliveries)
     }
 }
 
+// What the jobs' threads read of the pool: full while every worker holds a picture, also through a
+// finish whose snapshot goes out before the next picture starts, and no longer once the last
+// pictures of the batch run or the pool is made larger.
+TEST_F(EngineCoreTest, ThePoolIsFullWhileEveryWorkerHoldsAPicture)
+{
+    make(2);
+    EXPECT_FALSE(core->picturePool().full());
+    core->add({file("a.jpg"), file("b.jpg"), file("c.jpg")});
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_TRUE(core->picturePool().full());
+    std::vector<bool> fullWhenPublished;
+    core->setPublisher([&](const EngineCore::SnapshotPtr&) { fullWhenPublished.push_back(core->picturePool().full()); });
+    complete(started.at(0));
+    ASSERT_EQ(started.size(), 3u);
+    EXPECT_TRUE(core->picturePool().full());
+    EXPECT_EQ(fullWhenPublished, std::vector<bool>(fullWhenPublished.size(), true)) << "a worker seemed idle between two pictures";
+    complete(started.at(1));
+    EXPECT_FALSE(core->picturePool().full()) << "one picture left for two workers";
+    core->setPoolSize(1);
+    EXPECT_TRUE(core->picturePool().full());
+    core->setPoolSize(3);
+    EXPECT_FALSE(core->picturePool().full());
+}
+
 TEST_F(EngineCoreTest, AFirstRefusedPictureHoldsBackSmallerOnesBehindIt)
 {
     pixelsByName = {{QStringLiteral("a.jpg"), 200'000'000}, {QStringLiteral("b.jpg"), 400'000'000},

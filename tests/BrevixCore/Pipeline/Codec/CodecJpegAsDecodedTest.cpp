@@ -102,4 +102,37 @@ TEST(CodecJpegAsDecoded, GivesTheBytesAndTheLookCheckOutcomeOfTheRoadAfterTheDec
     FaultPoints::setHandler(nullptr);
 }
 
+// Encoding while decoding holds more of a picture's memory at once: a picture whose pool has every
+// worker at a picture (the bulk of a batch) takes the road after the decode, and only one alone or
+// among the last of a batch encodes as it decodes.
+TEST(CodecJpegAsDecoded, IsTakenOnlyWhileThePicturesPoolHasAnIdleWorker)
+{
+    {
+        const SpareCores::PictureWork working;
+        if (SpareCores::spare() < 1)
+            GTEST_SKIP() << "no spare core on this machine";
+    }
+    const QByteArray file = PictureFixtures::jpegLaidOut(SyntheticPhoto::photo(800, 600).toQImage(), false, 2, 2);
+    CompressionSettings web;
+    web.format = OutputFormat::jpeg;
+    web.maxLongEdge = 2560;
+    FaultPoints::setHandler([](const char* site) {
+        if (std::strcmp(site, "jpeg.rows") == 0)
+            ++rowsSaid;
+    });
+    SpareCores::PicturePool pool;
+    const SpareCores::InPool inPool(pool);
+    const struct {
+        int pictures, workers;
+        bool asDecoded;
+    } cases[] = {{1, 1, false}, {14, 14, false}, {13, 14, true}, {1, 14, true}};
+    for (const auto& c : cases) {
+        pool.tell(c.pictures, c.workers);
+        rowsSaid = 0;
+        ASSERT_TRUE(encoded(file, web, true)) << c.pictures << " of " << c.workers;
+        EXPECT_EQ(rowsSaid.load() > 0, c.asDecoded) << c.pictures << " of " << c.workers;
+    }
+    FaultPoints::setHandler(nullptr);
+}
+
 } // namespace

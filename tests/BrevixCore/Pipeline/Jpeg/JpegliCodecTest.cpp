@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <new>
 
 using SyntheticPhoto::filled;
@@ -197,6 +198,30 @@ TEST(JpegliCodecEncode, TransparencyBecomesWhite)
     const std::optional<Picture> back = decodedJpeg(*jpeg);
     ASSERT_TRUE(back);
     EXPECT_GE(uchar(back->row(16)[4 * 16]), 250);
+}
+
+// A stop asked while jpegli reads the rows, or once it has them all and writes its file out, stops
+// the picture there: Stopped, not a failed file that would leave the platform file to go on with.
+TEST(JpegliCodecEncode, AStopInsideJpegliStopsThePicture)
+{
+    const Picture picture = photo(480, 360);
+    int asked = 0;
+    int stopFrom = 0; // 0: never
+    const std::function<bool()> question = [&] { return ++asked >= stopFrom && stopFrom > 0; };
+    const SpareCores::StopWhen stopWhen(question);
+    for (const bool progressive : {false, true}) {
+        asked = stopFrom = 0;
+        ASSERT_TRUE(JpegliCodec::tryEncode(picture, progressive, ChromaSubsampling::half, 0.9));
+        const int all = asked;
+        ASSERT_GT(all, picture.height + 1) << "nothing asked while the file was written";
+        for (const int k : {2, picture.height / 2, all - 1}) {
+            asked = 0;
+            stopFrom = k;
+            EXPECT_THROW(JpegliCodec::tryEncode(picture, progressive, ChromaSubsampling::half, 0.9), SpareCores::Stopped)
+                << progressive << " " << k;
+            EXPECT_LE(asked, k + 1) << "the encode went on past its stop";
+        }
+    }
 }
 
 TEST(JpegliCodecEncode, NothingForAPictureWithoutPixels)

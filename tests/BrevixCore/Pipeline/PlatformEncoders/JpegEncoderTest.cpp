@@ -3,6 +3,8 @@
 #include "BrevixCore/Pipeline/Codec.h"
 
 #include "Platform/ImageIO/ImageSource.h"
+#include "Platform/Threads/SpareCores.h"
+#include "support/NoisyPictures.h"
 #include "support/PictureFixtures.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <map>
 
 namespace {
@@ -174,6 +177,33 @@ TEST(JpegEncoder, AnOpaquePictureMakesOneFileWhicheverWayItIsRead)
         ASSERT_FALSE(fromEight.isEmpty());
         EXPECT_EQ(JpegEncoder::encode(sixteen, options, {}), fromEight) << progressive;
         EXPECT_EQ(JpegEncoder::encode(premultiplied, options, {}), fromEight) << progressive;
+    }
+}
+
+// A stopped picture's file ends at libjpeg's next row, or at its next block row of the passes it
+// makes once every row is in (gathering the tables, writing the progressive scans), as no file;
+// also once the file has outgrown its first buffers, which are all freed (the sanitizer build
+// checks that).
+TEST(JpegEncoder, AStopEndsTheEncodeAtItsNextRowOrPass)
+{
+    const Picture picture = NoisyPictures::noise(320, 480, Picture::Depth::eight, NoisyPictures::Alpha::opaque, 3);
+    int asked = 0;
+    int stopFrom = 0; // 0: never
+    const std::function<bool()> question = [&] { return ++asked >= stopFrom && stopFrom > 0; };
+    const SpareCores::StopWhen stopWhen(question);
+    for (const bool progressive : { false, true }) {
+        SCOPED_TRACE(progressive);
+        const JpegEncoder::Options options { 0.6, progressive, ChromaSubsampling::half };
+        asked = stopFrom = 0;
+        ASSERT_GT(JpegEncoder::encode(picture, options, {}).size(), 4 * 16384);
+        const int all = asked;
+        EXPECT_GT(all, picture.height) << "nothing asked once every row was in";
+        for (const int k : { 1, picture.height, picture.height + 1, all }) {
+            asked = 0;
+            stopFrom = k;
+            EXPECT_TRUE(JpegEncoder::encode(picture, options, {}).isEmpty()) << k;
+            EXPECT_EQ(asked, k) << "the encode went on past its stop";
+        }
     }
 }
 
