@@ -32,7 +32,11 @@
 #include <map>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -382,6 +386,9 @@ public:
     }
     bool abandoned() const { return m_abandoned.load(); }
     void abandon() { m_abandoned = true; }
+    // Block rows read so far, and whether the reading has ended or been given up, without waiting.
+    int rows() const { return m_rows.load(); }
+    bool over() const { return m_ended.load() || m_abandoned.load(); }
 
 private:
     void wake(int rows)
@@ -432,6 +439,87 @@ bool readBlocks(Session& s, BlockRows* blocks, ReadSoFar* progress)
             return true;
     }
 }
+
+// The whole-picture coefficient arrays the file's data is read into. libjpeg zeroes each block
+// row of them as the reading first reaches it, and on fresh memory every page of that is a fault
+// taken by the reading thread: the one thread a sequential file's shrunk decode waits on, and a
+// third of its time on a 9-megapixel photograph (27 MB of arrays). A spare core makes the pages
+// present ahead of it.
+class CoefficientPages
+{
+public:
+    // Where the arrays of a decompression set up in buffered-image mode lie, before any of its data
+    // is read; on the decompression's own thread. It has libjpeg zero each array's first block row,
+    // which the reading's first access would do. Empty when they cannot be told.
+    static std::optional<CoefficientPages> of(Session& s)
+    {
+        jpeg_decompress_struct& cinfo = s.cinfo;
+        JBLOCKROW firsts[MAX_COMPONENTS] = {};
+        if (!cinfo.coef->coef_arrays || cinfo.num_components > MAX_COMPONENTS || !firstRows(s, firsts))
+            return std::nullopt;
+        CoefficientPages pages;
+        pages.m_groups = int(cinfo.total_iMCU_rows);
+        for (int ci = 0; ci < cinfo.num_components; ++ci) {
+            const jpeg_component_info& c = cinfo.comp_info[ci];
+            // The arrays' own sizes (libjpeg's coefficient controller rounds both sides up to
+            // whole sampling units); each is one block of memory, rows one after the other.
+            const std::uintptr_t blocksPerRow = roundedUp(c.width_in_blocks, c.h_samp_factor);
+            const std::uintptr_t rows = roundedUp(c.height_in_blocks, c.v_samp_factor);
+            pages.m_arrays.push_back({ reinterpret_cast<std::uintptr_t>(firsts[ci]),
+                                       std::uintptr_t(c.v_samp_factor) * blocksPerRow * sizeof(JBLOCK),
+                                       rows * blocksPerRow * sizeof(JBLOCK) });
+        }
+        return pages;
+    }
+
+    // Makes present the pages of the block-row groups the reading has not reached yet, a few groups
+    // of every component at a time in the order the reading reaches them, until every group's
+    // are or the reading is over. Writes nothing.
+    void faultInAhead(const ReadSoFar& progress) const
+    {
+        static const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+        // About a megabyte of a colour photograph's arrays a step.
+        constexpr int groupsAStep = 4;
+        for (int group = 0; group < m_groups; group += groupsAStep) {
+            if (progress.over())
+                return;
+            // Never behind the reading: what it has reached is there already.
+            group = std::max(group, progress.rows());
+            for (const Array& array : m_arrays) {
+                const std::uintptr_t from = (array.first + std::uintptr_t(group) * array.groupBytes + page - 1) & ~(page - 1);
+                const std::uintptr_t to = std::min(array.first + std::uintptr_t(group + groupsAStep) * array.groupBytes,
+                                                   array.first + array.bytes) & ~(page - 1);
+                if (to > from && madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) != 0)
+                    return; // a kernel without it
+            }
+        }
+    }
+
+private:
+    static std::uintptr_t roundedUp(JDIMENSION value, int unit)
+    {
+        return (std::uintptr_t(value) + std::uintptr_t(unit) - 1) / std::uintptr_t(unit) * std::uintptr_t(unit);
+    }
+
+    static bool firstRows(Session& s, JBLOCKROW* firsts)
+    {
+        if (setjmp(s.error.jump))
+            return false;
+        for (int ci = 0; ci < s.cinfo.num_components; ++ci)
+            firsts[ci] = *s.cinfo.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&s.cinfo),
+                                                          s.cinfo.coef->coef_arrays[ci], 0, 1, TRUE);
+        return true;
+    }
+
+    struct Array
+    {
+        std::uintptr_t first;      // block row 0
+        std::uintptr_t groupBytes; // one group's block rows
+        std::uintptr_t bytes;      // the whole array
+    };
+    std::vector<Array> m_arrays;
+    int m_groups = 0;
+};
 
 // One band's sample rows of every component for one block row, padded as libjpeg pads its own
 // (its vector colour conversion may read a little past the last pixel).
@@ -513,12 +601,21 @@ BandRoad decodeInBands(QByteArrayView bytes, int scale, Picture* picture)
     ReadSoFar progress;
     bool whole = false;
     std::atomic<bool> unmade{false};
+    const std::optional<CoefficientPages> pages = CoefficientPages::of(session);
     // About a millisecond of work a band.
     constexpr int fewestBlockRowsABand = 4;
     SpareCores::both(
         [&] {
-            whole = readBlocks(session, &blocks, &progress);
-            progress.ended();
+            // The pages ahead of the reading only on a core of their own: after it they are there.
+            SpareCores::both(
+                [&] {
+                    whole = readBlocks(session, &blocks, &progress);
+                    progress.ended();
+                },
+                [&] {
+                    if (pages)
+                        pages->faultInAhead(progress);
+                });
         },
         [&] {
             try {
