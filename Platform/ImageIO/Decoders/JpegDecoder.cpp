@@ -442,9 +442,9 @@ bool readBlocks(Session& s, BlockRows* blocks, ReadSoFar* progress)
 
 // The whole-picture coefficient arrays the file's data is read into. libjpeg zeroes each block
 // row of them as the reading first reaches it, and on fresh memory every page of that is a fault
-// taken by the reading thread: the one thread a sequential file's shrunk decode waits on, and a
-// third of its time on a 9-megapixel photograph (27 MB of arrays). A spare core makes the pages
-// present ahead of it.
+// taken by the reading thread, the one thread the decode waits on: a third of a sequential file's
+// shrunk decode on a 9-megapixel photograph (27 MB of arrays), and a tenth of a look check's
+// decode of a progressive file. A spare core makes the pages present ahead of it.
 class CoefficientPages
 {
 public:
@@ -491,6 +491,25 @@ public:
                                                    array.first + array.bytes) & ~(page - 1);
                 if (to > from && madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) != 0)
                     return; // a kernel without it
+            }
+        }
+    }
+
+    // The same for a reading that cannot say how far it is: from the last array's end back to the
+    // first's start, about a megabyte at a time, until every page is there or the reading is over.
+    void faultInFromTheEnd(const std::atomic<bool>& over) const
+    {
+        static const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+        constexpr std::uintptr_t step = std::uintptr_t(1) << 20;
+        for (auto array = m_arrays.crbegin(); array != m_arrays.crend(); ++array) {
+            const std::uintptr_t start = (array->first + page - 1) & ~(page - 1);
+            for (std::uintptr_t to = (array->first + array->bytes) & ~(page - 1); to > start;) {
+                if (over.load())
+                    return;
+                const std::uintptr_t from = to - start > step ? to - step : start;
+                if (madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) != 0)
+                    return; // a kernel without it
+                to = from;
             }
         }
     }
@@ -717,14 +736,43 @@ bool readForScreen(Session& s, int scale, ScreenTarget screen, DecodeTarget targ
 
 // The rows of each range at full size, into bands allocated beforehand (one per range, of the
 // picture's width); libjpeg skips the rows between them without their inverse DCT, upsampling or
-// colour conversion, and the rows after the last range are never produced.
-bool readRows(Session& s, const QList<RowRange>& ranges, QList<Picture>* bands, DecodeTarget target)
+// colour conversion, and the rows after the last range are never produced. First the header: a file
+// of several scans is set up in buffered-image mode (*severalScans), so that its data is read by
+// readScans, with the arrays it goes into known beforehand; its rows are the same.
+bool startRows(Session& s, DecodeTarget target, bool* cmyk, bool* severalScans)
 {
     if (setjmp(s.error.jump))
         return false;
     jpeg_read_header(&s.cinfo, TRUE);
-    const bool cmyk = chooseOutput(s, target);
+    *cmyk = chooseOutput(s, target);
+    *severalScans = s.cinfo.inputctl->has_multiple_scans;
+    s.cinfo.buffered_image = *severalScans ? TRUE : FALSE;
     jpeg_start_decompress(&s.cinfo);
+    return true;
+}
+
+// Every scan's data into the coefficient arrays, as the start of a decode not buffered reads it
+// (with the same progress hook between reads), then the output pass over the last scan set up.
+bool readScans(Session& s)
+{
+    if (setjmp(s.error.jump))
+        return false;
+    for (;;) {
+        if (s.cinfo.progress)
+            (*s.cinfo.progress->progress_monitor)(reinterpret_cast<j_common_ptr>(&s.cinfo));
+        const int read = jpeg_consume_input(&s.cinfo);
+        if (read == JPEG_SUSPENDED)
+            return false;
+        if (read == JPEG_REACHED_EOI)
+            break;
+    }
+    return jpeg_start_output(&s.cinfo, s.cinfo.input_scan_number);
+}
+
+bool readRows(Session& s, const QList<RowRange>& ranges, QList<Picture>* bands, DecodeTarget target, bool cmyk)
+{
+    if (setjmp(s.error.jump))
+        return false;
     for (qsizetype i = 0; i < ranges.size(); ++i) {
         const RowRange range = ranges[i];
         Picture& band = (*bands)[i];
@@ -739,6 +787,26 @@ bool readRows(Session& s, const QList<RowRange>& ranges, QList<Picture>* bands, 
     }
     jpeg_abort_decompress(&s.cinfo);
     return true;
+}
+
+// The scans of a file of several scans read into arrays whose pages a spare core makes present,
+// from their far end towards the reading: the first scan of each component (its DC, quick to read)
+// reaches every block row, and there is no telling ahead of it where the reading is.
+bool readScansIntoPresentPages(Session& s)
+{
+    const std::optional<CoefficientPages> pages = CoefficientPages::of(s);
+    std::atomic<bool> over{false};
+    bool read = false;
+    SpareCores::both(
+        [&] {
+            read = readScans(s);
+            over = true;
+        },
+        [&] {
+            if (pages)
+                pages->faultInFromTheEnd(over);
+        });
+    return read;
 }
 
 }
@@ -771,7 +839,10 @@ std::optional<QList<Picture>> rowsOf(const Bytes& bytes, const SourceInfo& info,
     Session session(bytes);
     QByteArray cmykRow;
     CmykToRgb cmyk(info.colorModel == QLatin1String("CMYK") ? info.iccProfile : QByteArray());
-    if (!readRows(session, ranges, &bands, { nullptr, &cmykRow, &cmyk })) {
+    const DecodeTarget target{ nullptr, &cmykRow, &cmyk };
+    bool cmykOut = false, severalScans = false;
+    if (!startRows(session, target, &cmykOut, &severalScans) || (severalScans && !readScansIntoPresentPages(session))
+        || !readRows(session, ranges, &bands, target, cmykOut)) {
         session.throwIfEndedEarly();
         return std::nullopt;
     }
