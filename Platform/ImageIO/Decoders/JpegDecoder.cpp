@@ -272,14 +272,17 @@ bool readRow(Session& s, DecodeTarget target, bool cmyk, uchar* out)
     return true;
 }
 
-bool readPixels(Session& s, const SourceInfo& info, int minLongEdge, DecodeTarget target)
+// The header, the output's size and its picture; a file of several scans is set up in
+// buffered-image mode (*severalScans), so that its data is read by readScans with the arrays it
+// goes into known beforehand; its pixels are the same.
+bool startPixels(Session& s, const SourceInfo& info, int minLongEdge, DecodeTarget target, bool* cmyk, bool* severalScans)
 {
     if (setjmp(s.error.jump))
         return false;
     jpeg_read_header(&s.cinfo, TRUE);
     s.cinfo.scale_num = unsigned(scaleNumerator(info.width, info.height, minLongEdge));
     s.cinfo.scale_denom = 8;
-    const bool cmyk = chooseOutput(s, target);
+    *cmyk = chooseOutput(s, target);
     auto allocated = Picture::allocate(int(s.cinfo.output_width), int(s.cinfo.output_height), Picture::Depth::eight);
     if (!allocated)
         return false;
@@ -288,7 +291,16 @@ bool readPixels(Session& s, const SourceInfo& info, int minLongEdge, DecodeTarge
         target.picture->iccProfile = *target.profile;
         target.rows->begin(*target.picture);
     }
+    *severalScans = s.cinfo.inputctl->has_multiple_scans;
+    s.cinfo.buffered_image = *severalScans ? TRUE : FALSE;
     jpeg_start_decompress(&s.cinfo);
+    return true;
+}
+
+bool readPixels(Session& s, DecodeTarget target, bool cmyk, bool severalScans)
+{
+    if (setjmp(s.error.jump))
+        return false;
     while (s.cinfo.output_scanline < s.cinfo.output_height) {
         if (!readRow(s, target, cmyk, target.picture->row(int(s.cinfo.output_scanline))))
             return false;
@@ -298,6 +310,8 @@ bool readPixels(Session& s, const SourceInfo& info, int minLongEdge, DecodeTarge
             target.rows->advance(done);
         }
     }
+    if (severalScans)
+        jpeg_finish_output(&s.cinfo);
     jpeg_finish_decompress(&s.cinfo);
     return true;
 }
@@ -903,7 +917,10 @@ std::optional<Picture> Decoders::decodeJpeg(QByteArrayView bytes, const SourceIn
                 feed->keep(picture.pixels);
         }
     } kept{fed, picture};
-    if (!readPixels(session, info, minLongEdge, { &picture, &cmykRow, &cmyk, fed, &profile })) {
+    const DecodeTarget target{ &picture, &cmykRow, &cmyk, fed, &profile };
+    bool cmykOut = false, severalScans = false;
+    if (!startPixels(session, info, minLongEdge, target, &cmykOut, &severalScans)
+        || (severalScans && !readScansIntoPresentPages(session)) || !readPixels(session, target, cmykOut, severalScans)) {
         session.throwIfEndedEarly();
         return std::nullopt;
     }
