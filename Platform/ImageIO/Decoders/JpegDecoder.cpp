@@ -32,7 +32,11 @@
 #include <map>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -268,14 +272,17 @@ bool readRow(Session& s, DecodeTarget target, bool cmyk, uchar* out)
     return true;
 }
 
-bool readPixels(Session& s, const SourceInfo& info, int minLongEdge, DecodeTarget target)
+// The header, the output's size and its picture; a file of several scans is set up in
+// buffered-image mode (*severalScans), so that its data is read by readScans with the arrays it
+// goes into known beforehand; its pixels are the same.
+bool startPixels(Session& s, const SourceInfo& info, int minLongEdge, DecodeTarget target, bool* cmyk, bool* severalScans)
 {
     if (setjmp(s.error.jump))
         return false;
     jpeg_read_header(&s.cinfo, TRUE);
     s.cinfo.scale_num = unsigned(scaleNumerator(info.width, info.height, minLongEdge));
     s.cinfo.scale_denom = 8;
-    const bool cmyk = chooseOutput(s, target);
+    *cmyk = chooseOutput(s, target);
     auto allocated = Picture::allocate(int(s.cinfo.output_width), int(s.cinfo.output_height), Picture::Depth::eight);
     if (!allocated)
         return false;
@@ -284,7 +291,16 @@ bool readPixels(Session& s, const SourceInfo& info, int minLongEdge, DecodeTarge
         target.picture->iccProfile = *target.profile;
         target.rows->begin(*target.picture);
     }
+    *severalScans = s.cinfo.inputctl->has_multiple_scans;
+    s.cinfo.buffered_image = *severalScans ? TRUE : FALSE;
     jpeg_start_decompress(&s.cinfo);
+    return true;
+}
+
+bool readPixels(Session& s, DecodeTarget target, bool cmyk, bool severalScans)
+{
+    if (setjmp(s.error.jump))
+        return false;
     while (s.cinfo.output_scanline < s.cinfo.output_height) {
         if (!readRow(s, target, cmyk, target.picture->row(int(s.cinfo.output_scanline))))
             return false;
@@ -294,6 +310,8 @@ bool readPixels(Session& s, const SourceInfo& info, int minLongEdge, DecodeTarge
             target.rows->advance(done);
         }
     }
+    if (severalScans)
+        jpeg_finish_output(&s.cinfo);
     jpeg_finish_decompress(&s.cinfo);
     return true;
 }
@@ -382,6 +400,9 @@ public:
     }
     bool abandoned() const { return m_abandoned.load(); }
     void abandon() { m_abandoned = true; }
+    // Block rows read so far, and whether the reading has ended or been given up, without waiting.
+    int rows() const { return m_rows.load(); }
+    bool over() const { return m_ended.load() || m_abandoned.load(); }
 
 private:
     void wake(int rows)
@@ -432,6 +453,106 @@ bool readBlocks(Session& s, BlockRows* blocks, ReadSoFar* progress)
             return true;
     }
 }
+
+// The whole-picture coefficient arrays the file's data is read into. libjpeg zeroes each block
+// row of them as the reading first reaches it, and on fresh memory every page of that is a fault
+// taken by the reading thread, the one thread the decode waits on: a third of a sequential file's
+// shrunk decode on a 9-megapixel photograph (27 MB of arrays), and a tenth of a look check's
+// decode of a progressive file. A spare core makes the pages present ahead of it.
+class CoefficientPages
+{
+public:
+    // Where the arrays of a decompression set up in buffered-image mode lie, before any of its data
+    // is read; on the decompression's own thread. It has libjpeg zero each array's first block row,
+    // which the reading's first access would do. Empty when they cannot be told.
+    static std::optional<CoefficientPages> of(Session& s)
+    {
+        jpeg_decompress_struct& cinfo = s.cinfo;
+        JBLOCKROW firsts[MAX_COMPONENTS] = {};
+        if (!cinfo.coef->coef_arrays || cinfo.num_components > MAX_COMPONENTS || !firstRows(s, firsts))
+            return std::nullopt;
+        CoefficientPages pages;
+        pages.m_groups = int(cinfo.total_iMCU_rows);
+        for (int ci = 0; ci < cinfo.num_components; ++ci) {
+            const jpeg_component_info& c = cinfo.comp_info[ci];
+            // The arrays' own sizes (libjpeg's coefficient controller rounds both sides up to
+            // whole sampling units); each is one block of memory, rows one after the other.
+            const std::uintptr_t blocksPerRow = roundedUp(c.width_in_blocks, c.h_samp_factor);
+            const std::uintptr_t rows = roundedUp(c.height_in_blocks, c.v_samp_factor);
+            pages.m_arrays.push_back({ reinterpret_cast<std::uintptr_t>(firsts[ci]),
+                                       std::uintptr_t(c.v_samp_factor) * blocksPerRow * sizeof(JBLOCK),
+                                       rows * blocksPerRow * sizeof(JBLOCK) });
+        }
+        return pages;
+    }
+
+    // Makes present the pages of the block-row groups the reading has not reached yet, a few groups
+    // of every component at a time in the order the reading reaches them, until every group's
+    // are or the reading is over. Writes nothing.
+    void faultInAhead(const ReadSoFar& progress) const
+    {
+        static const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+        // About a megabyte of a colour photograph's arrays a step.
+        constexpr int groupsAStep = 4;
+        for (int group = 0; group < m_groups; group += groupsAStep) {
+            if (progress.over())
+                return;
+            // Never behind the reading: what it has reached is there already.
+            group = std::max(group, progress.rows());
+            for (const Array& array : m_arrays) {
+                const std::uintptr_t from = (array.first + std::uintptr_t(group) * array.groupBytes + page - 1) & ~(page - 1);
+                const std::uintptr_t to = std::min(array.first + std::uintptr_t(group + groupsAStep) * array.groupBytes,
+                                                   array.first + array.bytes) & ~(page - 1);
+                if (to > from && madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) != 0)
+                    return; // a kernel without it
+            }
+        }
+    }
+
+    // The same for a reading that cannot say how far it is: from the last array's end back to the
+    // first's start, about a megabyte at a time, until every page is there or the reading is over.
+    void faultInFromTheEnd(const std::atomic<bool>& over) const
+    {
+        static const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+        constexpr std::uintptr_t step = std::uintptr_t(1) << 20;
+        for (auto array = m_arrays.crbegin(); array != m_arrays.crend(); ++array) {
+            const std::uintptr_t start = (array->first + page - 1) & ~(page - 1);
+            for (std::uintptr_t to = (array->first + array->bytes) & ~(page - 1); to > start;) {
+                if (over.load())
+                    return;
+                const std::uintptr_t from = to - start > step ? to - step : start;
+                if (madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) != 0)
+                    return; // a kernel without it
+                to = from;
+            }
+        }
+    }
+
+private:
+    static std::uintptr_t roundedUp(JDIMENSION value, int unit)
+    {
+        return (std::uintptr_t(value) + std::uintptr_t(unit) - 1) / std::uintptr_t(unit) * std::uintptr_t(unit);
+    }
+
+    static bool firstRows(Session& s, JBLOCKROW* firsts)
+    {
+        if (setjmp(s.error.jump))
+            return false;
+        for (int ci = 0; ci < s.cinfo.num_components; ++ci)
+            firsts[ci] = *s.cinfo.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&s.cinfo),
+                                                          s.cinfo.coef->coef_arrays[ci], 0, 1, TRUE);
+        return true;
+    }
+
+    struct Array
+    {
+        std::uintptr_t first;      // block row 0
+        std::uintptr_t groupBytes; // one group's block rows
+        std::uintptr_t bytes;      // the whole array
+    };
+    std::vector<Array> m_arrays;
+    int m_groups = 0;
+};
 
 // One band's sample rows of every component for one block row, padded as libjpeg pads its own
 // (its vector colour conversion may read a little past the last pixel).
@@ -513,12 +634,21 @@ BandRoad decodeInBands(QByteArrayView bytes, int scale, Picture* picture)
     ReadSoFar progress;
     bool whole = false;
     std::atomic<bool> unmade{false};
+    const std::optional<CoefficientPages> pages = CoefficientPages::of(session);
     // About a millisecond of work a band.
     constexpr int fewestBlockRowsABand = 4;
     SpareCores::both(
         [&] {
-            whole = readBlocks(session, &blocks, &progress);
-            progress.ended();
+            // The pages ahead of the reading only on a core of their own: after it they are there.
+            SpareCores::both(
+                [&] {
+                    whole = readBlocks(session, &blocks, &progress);
+                    progress.ended();
+                },
+                [&] {
+                    if (pages)
+                        pages->faultInAhead(progress);
+                });
         },
         [&] {
             try {
@@ -620,14 +750,43 @@ bool readForScreen(Session& s, int scale, ScreenTarget screen, DecodeTarget targ
 
 // The rows of each range at full size, into bands allocated beforehand (one per range, of the
 // picture's width); libjpeg skips the rows between them without their inverse DCT, upsampling or
-// colour conversion, and the rows after the last range are never produced.
-bool readRows(Session& s, const QList<RowRange>& ranges, QList<Picture>* bands, DecodeTarget target)
+// colour conversion, and the rows after the last range are never produced. First the header: a file
+// of several scans is set up in buffered-image mode (*severalScans), so that its data is read by
+// readScans, with the arrays it goes into known beforehand; its rows are the same.
+bool startRows(Session& s, DecodeTarget target, bool* cmyk, bool* severalScans)
 {
     if (setjmp(s.error.jump))
         return false;
     jpeg_read_header(&s.cinfo, TRUE);
-    const bool cmyk = chooseOutput(s, target);
+    *cmyk = chooseOutput(s, target);
+    *severalScans = s.cinfo.inputctl->has_multiple_scans;
+    s.cinfo.buffered_image = *severalScans ? TRUE : FALSE;
     jpeg_start_decompress(&s.cinfo);
+    return true;
+}
+
+// Every scan's data into the coefficient arrays, as the start of a decode not buffered reads it
+// (with the same progress hook between reads), then the output pass over the last scan set up.
+bool readScans(Session& s)
+{
+    if (setjmp(s.error.jump))
+        return false;
+    for (;;) {
+        if (s.cinfo.progress)
+            (*s.cinfo.progress->progress_monitor)(reinterpret_cast<j_common_ptr>(&s.cinfo));
+        const int read = jpeg_consume_input(&s.cinfo);
+        if (read == JPEG_SUSPENDED)
+            return false;
+        if (read == JPEG_REACHED_EOI)
+            break;
+    }
+    return jpeg_start_output(&s.cinfo, s.cinfo.input_scan_number);
+}
+
+bool readRows(Session& s, const QList<RowRange>& ranges, QList<Picture>* bands, DecodeTarget target, bool cmyk)
+{
+    if (setjmp(s.error.jump))
+        return false;
     for (qsizetype i = 0; i < ranges.size(); ++i) {
         const RowRange range = ranges[i];
         Picture& band = (*bands)[i];
@@ -642,6 +801,26 @@ bool readRows(Session& s, const QList<RowRange>& ranges, QList<Picture>* bands, 
     }
     jpeg_abort_decompress(&s.cinfo);
     return true;
+}
+
+// The scans of a file of several scans read into arrays whose pages a spare core makes present,
+// from their far end towards the reading: the first scan of each component (its DC, quick to read)
+// reaches every block row, and there is no telling ahead of it where the reading is.
+bool readScansIntoPresentPages(Session& s)
+{
+    const std::optional<CoefficientPages> pages = CoefficientPages::of(s);
+    std::atomic<bool> over{false};
+    bool read = false;
+    SpareCores::both(
+        [&] {
+            read = readScans(s);
+            over = true;
+        },
+        [&] {
+            if (pages)
+                pages->faultInFromTheEnd(over);
+        });
+    return read;
 }
 
 }
@@ -674,7 +853,10 @@ std::optional<QList<Picture>> rowsOf(const Bytes& bytes, const SourceInfo& info,
     Session session(bytes);
     QByteArray cmykRow;
     CmykToRgb cmyk(info.colorModel == QLatin1String("CMYK") ? info.iccProfile : QByteArray());
-    if (!readRows(session, ranges, &bands, { nullptr, &cmykRow, &cmyk })) {
+    const DecodeTarget target{ nullptr, &cmykRow, &cmyk };
+    bool cmykOut = false, severalScans = false;
+    if (!startRows(session, target, &cmykOut, &severalScans) || (severalScans && !readScansIntoPresentPages(session))
+        || !readRows(session, ranges, &bands, target, cmykOut)) {
         session.throwIfEndedEarly();
         return std::nullopt;
     }
@@ -735,7 +917,10 @@ std::optional<Picture> Decoders::decodeJpeg(QByteArrayView bytes, const SourceIn
                 feed->keep(picture.pixels);
         }
     } kept{fed, picture};
-    if (!readPixels(session, info, minLongEdge, { &picture, &cmykRow, &cmyk, fed, &profile })) {
+    const DecodeTarget target{ &picture, &cmykRow, &cmyk, fed, &profile };
+    bool cmykOut = false, severalScans = false;
+    if (!startPixels(session, info, minLongEdge, target, &cmykOut, &severalScans)
+        || (severalScans && !readScansIntoPresentPages(session)) || !readPixels(session, target, cmykOut, severalScans)) {
         session.throwIfEndedEarly();
         return std::nullopt;
     }

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -60,20 +61,29 @@ void expectBandsAreTheRowsOfAWholeDecode(const QByteArray& file, const QList<Row
 } // namespace
 
 // Rows between and after the bands are skipped, not decoded; the bands must still hold exactly the
-// pixels of a whole decode, whatever the sampling, progression or band edges.
+// pixels of a whole decode, whatever the sampling, progression or band edges. A file of several
+// scans is read into arrays whose pages a spare core makes present meanwhile, when there is one.
 TEST(ImageSourceRows, BandsHoldTheRowsOfAWholeDecode)
 {
     const QImage picture = noisy(61, 97);
     const QList<RowRange> ranges { { 0, 5 }, { 19, 13 }, { 47, 1 }, { 66, 31 } };
-    expectBandsAreTheRowsOfAWholeDecode(PictureFixtures::jpegLaidOut(picture, false, 2, 2), ranges, "baseline 2x2");
-    expectBandsAreTheRowsOfAWholeDecode(PictureFixtures::jpegLaidOut(picture, true, 2, 2), ranges, "progressive 2x2");
-    expectBandsAreTheRowsOfAWholeDecode(PictureFixtures::jpegLaidOut(picture, true, 2, 1), ranges, "progressive 2x1");
-    expectBandsAreTheRowsOfAWholeDecode(PictureFixtures::jpegLaidOut(picture, false, 1, 1), ranges, "baseline 1x1");
-    expectBandsAreTheRowsOfAWholeDecode(PictureFixtures::jpeg(PictureFixtures::quadrants(61, 97), 90, PictureFixtures::displayP3Profile()),
-                                        ranges, "with a colour profile");
-    expectBandsAreTheRowsOfAWholeDecode(PictureFixtures::jpegCmyk(61, 97, 40, 80, 120, 10), ranges, "CMYK");
-    expectBandsAreTheRowsOfAWholeDecode(PictureFixtures::png(picture), ranges, "PNG, decoded whole and cut");
-    expectBandsAreTheRowsOfAWholeDecode(PictureFixtures::jpegLaidOut(picture, true, 2, 2), { { 0, 97 } }, "all rows");
+    const QByteArray large = PictureFixtures::jpegLaidOut(noisy(1200, 900), true, 2, 2); // arrays of a few megabytes
+    for (const bool spareCores : { false, true }) {
+        SCOPED_TRACE(spareCores ? "with spare cores" : "on one thread");
+        std::optional<SpareCores::PictureWork> working;
+        if (spareCores)
+            working.emplace();
+        expectBandsAreTheRowsOfAWholeDecode(PictureFixtures::jpegLaidOut(picture, false, 2, 2), ranges, "baseline 2x2");
+        expectBandsAreTheRowsOfAWholeDecode(PictureFixtures::jpegLaidOut(picture, true, 2, 2), ranges, "progressive 2x2");
+        expectBandsAreTheRowsOfAWholeDecode(PictureFixtures::jpegLaidOut(picture, true, 2, 1), ranges, "progressive 2x1");
+        expectBandsAreTheRowsOfAWholeDecode(PictureFixtures::jpegLaidOut(picture, false, 1, 1), ranges, "baseline 1x1");
+        expectBandsAreTheRowsOfAWholeDecode(PictureFixtures::jpeg(PictureFixtures::quadrants(61, 97), 90, PictureFixtures::displayP3Profile()),
+                                            ranges, "with a colour profile");
+        expectBandsAreTheRowsOfAWholeDecode(PictureFixtures::jpegCmyk(61, 97, 40, 80, 120, 10), ranges, "CMYK");
+        expectBandsAreTheRowsOfAWholeDecode(PictureFixtures::png(picture), ranges, "PNG, decoded whole and cut");
+        expectBandsAreTheRowsOfAWholeDecode(PictureFixtures::jpegLaidOut(picture, true, 2, 2), { { 0, 97 } }, "all rows");
+        expectBandsAreTheRowsOfAWholeDecode(large, { { 0, 290 }, { 300, 290 }, { 600, 300 } }, "progressive, large");
+    }
 }
 
 TEST(ImageSourceRows, RangesOutOfOrderOrOutsideThePictureGiveNone)
