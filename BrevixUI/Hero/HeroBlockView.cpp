@@ -342,8 +342,7 @@ void HeroBlockView::keepBackdrop(QPainter& painter, const QRegion& painted)
     const QRegion area = easingArea();
     if (area.isEmpty() || !(area - painted).isEmpty())
         return;
-    if (m_backdrop.take(painter, area))
-        QMetaObject::invokeMethod(this, &HeroBlockView::backdropChanged, Qt::QueuedConnection);
+    m_backdrop.take(painter, area);
 }
 
 void HeroBlockView::dropBackdrop()
@@ -351,7 +350,7 @@ void HeroBlockView::dropBackdrop()
     if (!m_backdrop.held())
         return;
     m_backdrop.drop();
-    emit backdropChanged();
+    emit backdropDropped();
 }
 
 bool HeroBlockView::holdsBackdrop() const

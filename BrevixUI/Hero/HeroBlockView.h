@@ -57,10 +57,10 @@ public:
     QRegion changeArea(const HeroBlock::Plan& from) const;
 
     // The window's pixels under the moving parts of the present change (the pictures and the
-    // scrim), taken at its first frame painted in the window; backdropChanged (queued from that
-    // paint) says when they are held, and again when they are let go: at the change's end, at
-    // any other change of the block, its size or place, or through dropBackdrop (the pictures
-    // under them changed). `backdropArea` is where they lie, in the block's coordinates.
+    // scrim), taken at its first frame painted in the window and held for its later frames;
+    // backdropDropped says when they are let go: at the change's end, at any other change of the
+    // block, its size or place, or through dropBackdrop (the pictures under them changed).
+    // `backdropArea` is where they lie, in the block's coordinates.
     bool holdsBackdrop() const;
     QRegion backdropArea() const;
     void dropBackdrop();
@@ -78,7 +78,7 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 signals:
-    void backdropChanged();
+    void backdropDropped();
     // A frame of the present change asks for `area` (the block's coordinates) to be painted again:
     // whatever covers the block there must paint it.
     void easingFrame(const QRegion& area);

@@ -61,11 +61,14 @@ HeroPhoto::HeroPhoto(DefaultsStore& store, QWidget* parent)
     m_opacity = new QGraphicsOpacityEffect(m_holder);
     m_holder->setGraphicsEffect(m_opacity);
     m_layer = new EaseLayer(*m_block, this);
-    connect(m_block, &HeroBlockView::backdropChanged, this, &HeroPhoto::placeLayer);
-    // The layer covers the block's moving parts: the toolkit paints under it nothing it asks for.
+    connect(m_block, &HeroBlockView::backdropDropped, m_layer, &QWidget::hide);
+    // The frame after the one that took the pixels shows the layer (showing paints it); the
+    // layer covers the block's moving parts, so the toolkit paints under it nothing they ask for.
     connect(m_block, &HeroBlockView::easingFrame, this, [this](const QRegion& area) {
         if (m_layer->isVisible())
             m_layer->update(area.translated(m_block->mapTo(this, QPoint()) - m_layer->pos()));
+        else if (m_block->holdsBackdrop())
+            placeLayer();
     });
     setBlockOpacity(1);
 
