@@ -82,12 +82,14 @@ void ContactSheetView::invalidate(const QRect& area)
 {
     m_stale += area;
     update(area);
+    emit pixelsChanged(area);
 }
 
 void ContactSheetView::invalidateAll()
 {
     m_stale = QRegion(rect());
     update();
+    emit pixelsChanged(rect());
 }
 
 void ContactSheetView::paintEvent(QPaintEvent* event)

@@ -119,6 +119,11 @@ public:
     // The default action: opens, or picks in select mode.
     void activateTile(int index) override { activate(index); }
 
+signals:
+    // What the sheet shows changed within `area` (its own coordinates): what lies over it and
+    // keeps the sheet's pixels must let them go.
+    void pixelsChanged(const QRect& area);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -139,9 +144,9 @@ protected:
 private:
     // The sheet as last painted, in device pixels: a paint copies what it shows from there and
     // draws again only what was invalidated since (each change of the sheet's own goes through
-    // invalidate(); a change of look, focus or environment invalidates it all). The summary block
-    // laid over the stage repaints the tiles under it on every frame of its easing: those come
-    // from here, not drawn again.
+    // invalidate(); a change of look, focus or environment invalidates it all, and each says so
+    // through pixelsChanged). The summary block laid over the stage repaints the tiles under it
+    // at the first and last frames of its easing: those come from here, not drawn again.
     void invalidate(const QRect& area);
     void invalidateAll();
     void paintTiles(QPainter& painter, const QRegion& region);

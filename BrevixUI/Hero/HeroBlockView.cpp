@@ -12,6 +12,8 @@
 #include "Platform/Defaults/DefaultsStore.h"
 
 #include <QAccessible>
+#include <QBackingStore>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -41,12 +43,15 @@ HeroBlockView::HeroBlockView(QWidget* parent)
     m_motion->setEndValue(1.0);
     connect(m_motion, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_progress = value.toDouble();
-        update(easingArea());
+        // The same area in every frame of a change: worked out at its first.
+        const QRegion area = m_easingArea ? *m_easingArea : easingArea();
+        update(area);
+        emit easingFrame(area);
     });
     connect(m_motion, &QVariantAnimation::finished, this, [this] {
         const QRegion last = easingArea();
         m_progress = 1;
-        m_from.reset();
+        endEase();
         update(last);
     });
     connect(&TextScale::notifier(), &TextScale::Notifier::overrideChanged, this, [this] {
@@ -67,6 +72,7 @@ void HeroBlockView::setMode(const HeroBlock::Mode& mode)
     QRegion area = m_from && m_progress < 1 ? easingArea() : QRegion();
     m_motion->stop();
     const HeroBlock::Plan before = plan();
+    endEase();
     if (moving.any() && timing) {
         m_from = before;
         m_moving = moving;
@@ -75,10 +81,10 @@ void HeroBlockView::setMode(const HeroBlock::Mode& mode)
         m_motion->setEasingCurve(timing->easing);
         m_motion->start();
     } else {
-        m_from.reset();
         m_progress = 1;
     }
     m_mode = mode;
+    letPlanGo();
     // Only the parts the new mode changes are painted again: while a batch runs the block
     // takes a new mode several times a second, mostly one figure and the bar.
     area += changeArea(before);
@@ -123,9 +129,12 @@ QString HeroBlockView::summaryText() const
 
 void HeroBlockView::changed(bool relayout, const std::optional<QRegion>& area)
 {
-    // A plan follows its inputs (the mode among them); other changes lay it out afresh.
-    if (!area)
-        m_plan.reset();
+    // A plan follows its inputs (the mode among them); other changes lay it out afresh, and
+    // what lay under the block's moving parts no longer lies under them.
+    if (!area) {
+        letPlanGo();
+        dropBackdrop();
+    }
     if (relayout)
         updateGeometry();
     if (area)
@@ -158,13 +167,33 @@ HeroBlock::Inputs HeroBlockView::inputs(double width) const
             DesignEnvironment::values(this).colors()(QStringLiteral("onMedia")), width};
 }
 
+void HeroBlockView::letPlanGo() const
+{
+    m_plan.reset();
+    m_easingArea.reset();
+}
+
+void HeroBlockView::endEase()
+{
+    m_from.reset();
+    m_easingArea.reset();
+    dropBackdrop();
+}
+
 const HeroBlock::Plan& HeroBlockView::plan() const
 {
-    // The theme's "onMedia" may change under the block without telling it; the inputs say so.
-    const HeroBlock::Inputs now = inputs(width());
-    if (!m_plan || !(now == m_planInputs)) {
+    // The mode, the diagnosis and the compact form change only through their setters, which let
+    // the plan go. Asked on every frame of an ease, it compares only what may change unsaid: the
+    // width, and the theme's "onMedia" (it may change under the block without telling it).
+    const double width = this->width();
+    const QColor onMedia = DesignEnvironment::values(this).colors()(QStringLiteral("onMedia"));
+    if (!m_plan || m_planInputs.width != width || m_planInputs.onMedia != onMedia
+        || m_planInputs.textScalePercent != textScalePercent()) {
+        HeroBlock::Inputs now = inputs(width);
+        now.onMedia = onMedia;
         m_plan = HeroBlock::plan(now);
-        m_planInputs = now;
+        m_planInputs = std::move(now);
+        m_easingArea.reset();
     }
     return *m_plan;
 }
@@ -222,8 +251,11 @@ QRegion HeroBlockView::easingArea() const
 {
     if (!m_from)
         return rect();
+    const HeroBlock::Plan& now = plan();
+    if (m_easingArea)
+        return *m_easingArea;
     QRegion area;
-    for (const HeroBlock::Plan* plan : {&*m_from, &this->plan()}) {
+    for (const HeroBlock::Plan* plan : {&*m_from, &now}) {
         if (m_moving.number)
             addNumber(area, plan->number);
         if (m_moving.line)
@@ -231,7 +263,8 @@ QRegion HeroBlockView::easingArea() const
         if (m_moving.bar)
             addBar(area, plan->bar);
     }
-    return area & rect();
+    m_easingArea = area & rect();
+    return *m_easingArea;
 }
 
 QRegion HeroBlockView::changeArea(const HeroBlock::Plan& from) const
@@ -273,19 +306,78 @@ QSize HeroBlockView::sizeHint() const
     return {width, heightForWidth(width)};
 }
 
+void HeroBlockView::resizeEvent(QResizeEvent* event)
+{
+    // The frames of a change ask for their area without laying the block out again.
+    m_easingArea.reset();
+    dropBackdrop();
+    QWidget::resizeEvent(event);
+}
+
+void HeroBlockView::moveEvent(QMoveEvent* event)
+{
+    dropBackdrop();
+    QWidget::moveEvent(event);
+}
+
 void HeroBlockView::paintEvent(QPaintEvent* event)
 {
     const HeroBlock::Plan& now = plan();
-    const double percent = m_planInputs.textScalePercent;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     HeroBlockPaint::scrim(painter, rect(), now.scrim);
+    keepBackdrop(painter, event->region());
+    paintParts(painter, event->region());
+}
+
+void HeroBlockView::keepBackdrop(QPainter& painter, const QRegion& painted)
+{
+    // Only the window's own pixels, at the first frame that paints all the moving parts: what
+    // lies there now is the pictures with the scrim over them, the same in every later frame
+    // while the pictures stay as they are.
+    if (!m_from || m_progress >= 1 || m_backdrop.held() || !window()->backingStore() || !painter.paintEngine()
+        || painter.paintEngine()->paintDevice() != window()->backingStore()->paintDevice())
+        return;
+    const QRegion area = easingArea();
+    if (area.isEmpty() || !(area - painted).isEmpty())
+        return;
+    m_backdrop.take(painter, area);
+}
+
+void HeroBlockView::dropBackdrop()
+{
+    if (!m_backdrop.held())
+        return;
+    m_backdrop.drop();
+    emit backdropDropped();
+}
+
+bool HeroBlockView::holdsBackdrop() const
+{
+    return m_backdrop.held();
+}
+
+QRegion HeroBlockView::backdropArea() const
+{
+    return m_backdrop.held() ? m_backdrop.area() : QRegion();
+}
+
+void HeroBlockView::paintOverBackdrop(QPainter& painter, const QRegion& area)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    m_backdrop.draw(painter, area);
+    paintParts(painter, area);
+}
+
+void HeroBlockView::paintParts(QPainter& painter, const QRegion& painted)
+{
+    const HeroBlock::Plan& now = plan();
+    const double percent = m_planInputs.textScalePercent;
     // A part that lies wholly outside what is painted again (an easing frame's moving parts) is
     // not laid out and drawn only to be clipped away.
-    const QRegion& painted = event->region();
     const auto reaches = [&painted](const QRectF& frame) { return painted.intersects(inked(frame)); };
-
     if (now.eyebrow && reaches(now.eyebrow->frame.united(now.eyebrow->dot.value_or(QRectF())))) {
         for (const HeroBlock::Run& run : now.eyebrow->runs)
             HeroBlockPaint::run(painter, run, percent, 1, &m_images);

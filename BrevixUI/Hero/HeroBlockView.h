@@ -7,6 +7,7 @@
 // While working, the percentage, the line and the bar ease into a new mode over 0.2 s, and so
 // does a picture line's whole number area; with reduced motion every change shows at once.
 
+#include "BrevixUI/Hero/HeroBackdrop.h"
 #include "BrevixUI/Hero/HeroBlockImages.h"
 #include "BrevixUI/Hero/HeroBlockPlan.h"
 #include "BrevixUI/Stage/HeroBlockMode.h"
@@ -55,18 +56,44 @@ public:
     // where they were and where they are; the whole block for another scrim or size.
     QRegion changeArea(const HeroBlock::Plan& from) const;
 
+    // The window's pixels under the moving parts of the present change (the pictures and the
+    // scrim), taken at its first frame painted in the window and held for its later frames;
+    // backdropDropped says when they are let go: at the change's end, at any other change of the
+    // block, its size or place, or through dropBackdrop (the pictures under them changed).
+    // `backdropArea` is where they lie, in the block's coordinates.
+    bool holdsBackdrop() const;
+    QRegion backdropArea() const;
+    void dropBackdrop();
+    // Paints `area` (in the block's coordinates, through `painter`) as a frame of the block over
+    // the pictures would, from the held pixels instead of the pictures and the scrim.
+    void paintOverBackdrop(QPainter& painter, const QRegion& area);
+
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+signals:
+    void backdropDropped();
+    // A frame of the present change asks for `area` (the block's coordinates) to be painted again:
+    // whatever covers the block there must paint it.
+    void easingFrame(const QRegion& area);
 
 private:
+    void paintParts(QPainter& painter, const QRegion& painted);
+    void keepBackdrop(QPainter& painter, const QRegion& painted);
+    // The present change is over, or another takes its place.
+    void endEase();
     // Paints `area` again, with the plan kept if it still fits its inputs; without one, the
     // whole block from a plan made afresh.
     void changed(bool relayout, const std::optional<QRegion>& area = std::nullopt);
     void refreshProbeText();
+    // Lets the plan and what it decides go: the next ask lays the block out afresh.
+    void letPlanGo() const;
     double textScalePercent() const;
     HeroBlock::Inputs inputs(double width) const;
 
@@ -83,7 +110,10 @@ private:
     // The plan eased away from while a change moves.
     std::optional<HeroBlock::Plan> m_from;
     HeroBlock::MovingParts m_moving;
+    // What each frame of the present change paints again, once worked out.
+    mutable std::optional<QRegion> m_easingArea;
     double m_progress = 1;
     QVariantAnimation* m_motion = nullptr;
     HeroBlockImages m_images;
+    HeroBackdrop m_backdrop;
 };

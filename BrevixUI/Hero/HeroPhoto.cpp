@@ -9,9 +9,43 @@
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
+#include <QChildEvent>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
+#include <QPaintEvent>
 #include <QPainter>
+
+namespace {
+
+// Over the block's moving parts while a change eases in: the block's frame painted from the
+// pixels it took under them, so that the pictures and the block under this layer are not painted
+// again for every frame. Opaque, shaped to those parts, never hit by the pointer.
+class EaseLayer : public QWidget
+{
+public:
+    EaseLayer(HeroBlockView& block, QWidget* parent) : QWidget(parent), m_block(block)
+    {
+        setObjectName(QStringLiteral("hero.easeLayer"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        const QPoint block = m_block.mapTo(parentWidget(), QPoint()) - pos();
+        painter.translate(block);
+        m_block.paintOverBackdrop(painter, event->region().translated(-block));
+    }
+
+private:
+    HeroBlockView& m_block;
+};
+
+} // namespace
 
 HeroPhoto::HeroPhoto(DefaultsStore& store, QWidget* parent)
     : QWidget(parent), m_store(store)
@@ -26,6 +60,16 @@ HeroPhoto::HeroPhoto(DefaultsStore& store, QWidget* parent)
     m_block->followTextScale(store);
     m_opacity = new QGraphicsOpacityEffect(m_holder);
     m_holder->setGraphicsEffect(m_opacity);
+    m_layer = new EaseLayer(*m_block, this);
+    connect(m_block, &HeroBlockView::backdropDropped, m_layer, &QWidget::hide);
+    // The frame after the one that took the pixels shows the layer (showing paints it); the
+    // layer covers the block's moving parts, so the toolkit paints under it nothing they ask for.
+    connect(m_block, &HeroBlockView::easingFrame, this, [this](const QRegion& area) {
+        if (m_layer->isVisible())
+            m_layer->update(area.translated(m_block->mapTo(this, QPoint()) - m_layer->pos()));
+        else if (m_block->holdsBackdrop())
+            placeLayer();
+    });
     setBlockOpacity(1);
 
     m_fade.setDuration(HeroPhotoPlan::fadeMs);
@@ -35,6 +79,7 @@ HeroPhoto::HeroPhoto(DefaultsStore& store, QWidget* parent)
     m_resize.setDuration(HeroPhotoPlan::fadeMs);
     m_resize.setEasingCurve(QEasingCurve::OutQuad);
     connect(&m_resize, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_block->dropBackdrop();
         m_holder->setGeometry(value.toRect());
         m_block->setGeometry(m_holder->rect());
     });
@@ -64,6 +109,7 @@ double HeroPhoto::blockOpacity() const
 
 void HeroPhoto::replace(QPointer<QWidget>& slot, QWidget* widget)
 {
+    m_block->dropBackdrop();
     if (!ChildSlot::replace(slot, widget, this))
         return;
     stack();
@@ -74,6 +120,53 @@ void HeroPhoto::setMedia(QWidget* media)
 {
     replace(m_media, media);
     tellMediaTheFootRoom();
+    // Media that say when their pixels change (the grid) let the block's frames be painted over
+    // what it took under its moving parts; any change there lets that go.
+    m_mediaSaysChanges = m_media && m_media->metaObject()->indexOfSignal("pixelsChanged(QRect)") >= 0;
+    if (m_mediaSaysChanges) {
+        connect(m_media, SIGNAL(pixelsChanged(QRect)), this, SLOT(mediaPixelsChanged(QRect)));
+        m_media->installEventFilter(this);
+        for (QObject* child : m_media->children())
+            child->installEventFilter(this);
+    }
+}
+
+void HeroPhoto::mediaPixelsChanged(const QRect& area)
+{
+    if (!m_block->holdsBackdrop() || !m_media)
+        return;
+    const QRegion under = m_block->backdropArea().translated(m_block->mapTo(this, QPoint()) - m_media->pos());
+    if (under.intersects(area))
+        m_block->dropBackdrop();
+}
+
+bool HeroPhoto::layerAllowed() const
+{
+    if (!m_mediaSaysChanges || !m_media || m_opacity->isEnabled() || m_resize.state() == QAbstractAnimation::Running
+        || !m_block->holdsBackdrop())
+        return false;
+    // Widgets inside the pictures (a scroll bar shown) paint there on their own.
+    const QRect under = m_block->backdropArea().boundingRect().translated(m_block->mapTo(this, QPoint()) - m_media->pos());
+    for (QObject* child : m_media->children())
+        if (auto* widget = qobject_cast<QWidget*>(child); widget && widget->isVisible() && widget->geometry().intersects(under))
+            return false;
+    return true;
+}
+
+void HeroPhoto::placeLayer()
+{
+    if (!layerAllowed()) {
+        m_layer->hide();
+        return;
+    }
+    const QRegion area = m_block->backdropArea().translated(m_block->mapTo(this, QPoint()));
+    const QRect bounds = area.boundingRect();
+    m_layer->setGeometry(bounds);
+    m_layer->setMask(area.translated(-bounds.topLeft()));
+    m_layer->raise();
+    if (m_chrome)
+        m_chrome->raise();
+    m_layer->show();
 }
 
 void HeroPhoto::setChrome(QWidget* chrome)
@@ -108,6 +201,8 @@ void HeroPhoto::stack()
     if (m_media)
         m_media->lower();
     m_holder->raise();
+    if (m_layer)
+        m_layer->raise();
     if (m_chrome)
         m_chrome->raise();
 }
@@ -143,6 +238,9 @@ void HeroPhoto::placeBlock(bool animated)
         m_resize.start();
         return;
     }
+    // The block moved with its holder lies over other pixels.
+    if (m_holder->geometry() != target)
+        m_block->dropBackdrop();
     m_holder->setGeometry(target);
     m_block->setGeometry(m_holder->rect());
 }
@@ -155,6 +253,7 @@ void HeroPhoto::setBlockOpacity(double opacity)
     // block is drawn again on the way in or out, never left half in each.
     const bool through = opacity < 1;
     if (through != m_opacity->isEnabled()) {
+        m_block->dropBackdrop();
         m_opacity->setEnabled(through);
         m_holder->update();
         m_block->update();
@@ -206,6 +305,9 @@ void HeroPhoto::resizeEvent(QResizeEvent*)
 
 bool HeroPhoto::event(QEvent* event)
 {
+    // Another screen may map the block to other device pixels.
+    if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Move)
+        m_block->dropBackdrop();
     // The controls asked for another size.
     if (event->type() == QEvent::LayoutRequest)
         relayout();
@@ -214,6 +316,12 @@ bool HeroPhoto::event(QEvent* event)
 
 bool HeroPhoto::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_media && watched == m_media && event->type() == QEvent::ChildAdded)
+        static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+    // A widget inside the pictures shown, moved or resized paints where it lies now.
+    if (m_media && watched != m_media && watched->parent() == m_media
+        && (event->type() == QEvent::Show || event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        m_block->dropBackdrop();
     // The block needs another height (a new mode, the compact form).
     if (watched == m_holder && event->type() == QEvent::LayoutRequest)
         placeBlock(false);

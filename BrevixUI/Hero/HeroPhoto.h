@@ -58,6 +58,9 @@ public:
 signals:
     void footRoomChanged(double room);
 
+private slots:
+    void mediaPixelsChanged(const QRect& area);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -74,6 +77,8 @@ private:
     void setBlockOpacity(double opacity);
     void retag();
     void stack();
+    bool layerAllowed() const;
+    void placeLayer();
 
     DefaultsStore& m_store;
     HeroPhotoPlan::Inputs m_inputs;
@@ -84,6 +89,9 @@ private:
     QWidget* m_holder = nullptr;
     HeroBlockView* m_block = nullptr;
     QGraphicsOpacityEffect* m_opacity = nullptr;
+    // Over the block's moving parts while a change eases in over media that say their changes.
+    QWidget* m_layer = nullptr;
+    bool m_mediaSaysChanges = false;
     QVariantAnimation m_fade;
     QVariantAnimation m_resize;
     double m_footRoom = 0;
