@@ -23,11 +23,50 @@ bool failedWithoutResult(const BatchItem& item)
 
 } // namespace
 
+namespace {
+
+// What the record of `items` says changed since the snapshot numbered `earlierSerial`, while the
+// list is still the one it was made for.
+std::optional<std::vector<int>> placesSince(const QList<BatchItem>& items, const BatchSnapshot::Changes& now,
+                                            quint64 earlierSerial)
+{
+    if (!now.record || !now.record->describes(items.constData()))
+        return std::nullopt;
+    return now.record->placesSince(earlierSerial);
+}
+
+} // namespace
+
+std::optional<std::vector<int>> BatchSnapshot::changedPlaces(const QList<BatchItem>& earlierItems,
+                                                             const Changes& earlier, const QList<BatchItem>& items,
+                                                             const Changes& now)
+{
+    if (!earlier.record || !earlier.record->describes(earlierItems.constData()))
+        return std::nullopt;
+    std::optional<std::vector<int>> places = placesSince(items, now, earlier.record->serial());
+    if (places && !places->empty() && places->back() >= items.size())
+        places.reset(); // never said by a record of these lists
+    return places;
+}
+
+std::optional<std::vector<int>> BatchSnapshot::changedPlacesSince(quint64 earlierSerial) const
+{
+    return placesSince(items, changes, earlierSerial);
+}
+
 bool BatchSnapshot::sameAs(const BatchSnapshot& other) const
 {
     if (isProcessing != other.isProcessing || outputsInTheSet != other.outputsInTheSet
         || renamePending != other.renamePending || items.size() != other.items.size())
         return false;
+    // Where the engine said what changed between the two, only those places can differ.
+    std::optional<std::vector<int>> places = changedPlacesSince(other);
+    if (!places)
+        places = other.changedPlacesSince(*this);
+    if (places) {
+        return std::all_of(places->cbegin(), places->cend(),
+                           [&](int i) { return items.at(i).sameAs(other.items.at(i)); });
+    }
     for (qsizetype i = 0; i < items.size(); ++i)
         if (!items.at(i).sameAs(other.items.at(i)))
             return false;

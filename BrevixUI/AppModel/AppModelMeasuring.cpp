@@ -142,6 +142,7 @@ BatchSnapshot AppModelMeasuring::maskedSnapshot(const BatchSnapshot& snapshot) c
     if (m_lookedAtOnly.isEmpty())
         return snapshot;
     BatchSnapshot masked = snapshot;
+    masked.forgetChanges();
     for (BatchItem& item : masked.items) {
         if (!m_lookedAtOnly.contains(item.id) || item.status.is(ItemStatus::Kind::saved) || item.hasEarlierSave)
             continue;

@@ -52,7 +52,7 @@ TEST(BatchSnapshot, CountsByStatus)
                            item(8, ItemStatus::failed(QStringLiteral("x")), 100)},
                           true,
                           0,
-                          {}};
+                          {}, {}};
     EXPECT_EQ(s.readyCount(), 2);
     EXPECT_EQ(s.savedCount(), 1);
     EXPECT_EQ(s.redoCount(), 1);
@@ -66,7 +66,7 @@ TEST(BatchSnapshot, CountsByStatus)
                               item(3, ItemStatus::ready(), 1), item(4, ItemStatus::saved(), 1)},
                              false,
                              0,
-                             {}};
+                             {}, {}};
     EXPECT_EQ(four.progress(), 0.5);
 }
 
@@ -79,7 +79,7 @@ TEST(BatchSnapshot, TotalsOverFinishedPictures)
                            item(5, ItemStatus::queued(), 900, 100)},
                           false,
                           0,
-                          {}};
+                          {}, {}};
     const QList<std::pair<qint64, qint64>> pairs{{1000, 400}, {200, 300}, {500, 500}};
     EXPECT_EQ(s.finishedPairs(), pairs);
     EXPECT_EQ(s.totalOriginalBytes(), 1700);
@@ -110,7 +110,7 @@ TEST(BatchSnapshot, FiguresFollowEachSnapshotAndTakeAKeptVersionAsItWas)
                      stamped(item(3, ItemStatus::ready(), 500, 200), 3)},
                     true,
                     0,
-                    {}};
+                    {}, {}};
     expectFresh(s, "first");
     s.items[0] = stamped(item(1, ItemStatus::ready(), 1000, 300), 4);
     expectFresh(s, "a picture done");
@@ -143,10 +143,10 @@ TEST(BatchSnapshot, SavedPercentEdges)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const BatchSnapshot s{{item(1, ItemStatus::ready(), c.original, c.result)}, false, 0, {}};
+        const BatchSnapshot s{{item(1, ItemStatus::ready(), c.original, c.result)}, false, 0, {}, {}};
         EXPECT_EQ(s.savedPercent(), c.expected);
     }
-    const BatchSnapshot same{{item(1, ItemStatus::ready(), 1000, 1000)}, false, 0, {}};
+    const BatchSnapshot same{{item(1, ItemStatus::ready(), 1000, 1000)}, false, 0, {}, {}};
     EXPECT_EQ(same.savedBytes(), 0);
     EXPECT_EQ(same.totalOriginalBytes(), same.totalResultBytes());
 }
@@ -157,7 +157,7 @@ TEST(BatchSnapshot, SumsBeyondThirtyTwoBits)
     const BatchSnapshot s{{item(1, ItemStatus::ready(), big, big / 3), item(2, ItemStatus::saved(), big, big / 3)},
                           false,
                           0,
-                          {}};
+                          {}, {}};
     EXPECT_EQ(s.totalOriginalBytes(), 2 * big);
     EXPECT_EQ(s.savedBytes(), 2 * (big - big / 3));
     EXPECT_EQ(s.originalBytesInPlay(), 2 * big);
@@ -172,7 +172,7 @@ TEST(BatchSnapshot, FailedPicturesInPlayAndFormats)
                      item(4, ItemStatus::queued(), 800)},
                     false,
                     0,
-                    {}};
+                    {}, {}};
     EXPECT_EQ(s.originalBytesInPlay(), 100 + 200 + 800);
     EXPECT_EQ(s.sourceFormats(), QStringLiteral("JPEG"));
 
@@ -187,7 +187,7 @@ TEST(BatchSnapshot, FailedPicturesInPlayAndFormats)
 
 TEST(BatchSnapshot, Equality)
 {
-    const BatchSnapshot a{{item(1, ItemStatus::ready(), 100, 50)}, false, 2, {1, 2, 3}};
+    const BatchSnapshot a{{item(1, ItemStatus::ready(), 100, 50)}, false, 2, {1, 2, 3}, {}};
     BatchSnapshot b = a;
     b.renamePending = {3, 1, 2};
     EXPECT_EQ(a, b);
