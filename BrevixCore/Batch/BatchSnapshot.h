@@ -82,6 +82,13 @@ struct BatchSnapshot
     Figures figures() const;
     // The originals of every picture but those that failed without any result.
     qint64 originalBytesInPlay() const;
+
+private:
+    struct Tally;
+    // This snapshot's counts, kept for the snapshot tallied last on the calling thread.
+    static const Tally& followedTally(const BatchSnapshot& snapshot);
+
+public:
     // The one source format of the batch, "N formats", or none.
     std::optional<QString> sourceFormats() const;
 };

@@ -1,4 +1,5 @@
 #include "BrevixCore/Batch/BatchSnapshot.h"
+#include "BrevixCore/Batch/SaturatedAdd.h"
 
 #include <gtest/gtest.h>
 
@@ -122,9 +123,67 @@ TEST(BatchSnapshot, FiguresFollowEachSnapshotAndTakeAKeptVersionAsItWas)
     s.items[1].version = {};
     expectFresh(s, "changed without a version");
 
+
+    // With the engine's word on what changed, the figures move by those pictures alone: one the
+    // record says kept its values is taken as it was.
+    s.changes.record = BatchChanges::start(BatchChanges::nextSerial(), s.items.constData());
+    expectFresh(s, "with a record");
     const BatchSnapshot::Figures before = s.figures();
-    s.items[2].compressedBytes = 50; // its version kept: the same picture
-    EXPECT_EQ(s.figures().resultBytes, before.resultBytes);
+    BatchSnapshot next = s;
+    next.items[0].compressedBytes = 60; // 40 less
+    next.items[2].compressedBytes = 50; // 150 less, not said
+    next.changes.record =
+        BatchChanges::after(s.changes.record, BatchChanges::nextSerial(), {0}, next.items.size(), next.items.constData());
+    EXPECT_EQ(next.figures().resultBytes, before.resultBytes - 40);
+    BatchSnapshot unsaid = next;
+    unsaid.forgetChanges();
+    expectFresh(unsaid, "the same without a record");
+    EXPECT_EQ(unsaid.figures().resultBytes, before.resultBytes - 40 - 150);
+}
+
+// Sums kept by the pictures that changed are those of adding every picture one by one, stopping
+// at the ends of 64 bits, however large or damaged the sizes.
+TEST(BatchSnapshot, FiguresKeptByChangedPicturesStopAtTheEndsAsAPassWould)
+{
+    constexpr qint64 most = std::numeric_limits<qint64>::max();
+    struct Case
+    {
+        const char* what;
+        qint64 firstOriginal, firstResult, secondResult;
+    };
+    const std::vector<Case> cases{
+        {"ordinary", 1000, 400, 300},
+        {"originals past 64 bits", most, 400, 300},
+        {"results past 64 bits", 1000, most, most},
+        {"a damaged negative result", 1000, -most, -most},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BatchSnapshot s{{item(1, ItemStatus::ready(), c.firstOriginal, c.firstResult), item(2, ItemStatus::processing(), 1000)},
+                        true, 0, {}, {}};
+        s.changes.record = BatchChanges::start(BatchChanges::nextSerial(), s.items.constData());
+        s.figures();
+        BatchSnapshot next = s;
+        next.items[1] = item(2, ItemStatus::ready(), most, c.secondResult);
+        next.changes.record =
+            BatchChanges::after(s.changes.record, BatchChanges::nextSerial(), {1}, 2, next.items.constData());
+        const BatchSnapshot::Figures kept = next.figures();
+        BatchSnapshot::Figures oneByOne;
+        qint64 inPlay = 0;
+        for (const BatchItem& i : std::as_const(next.items)) {
+            const qint64 result = *i.compressedBytes;
+            oneByOne.originalBytes = saturatedAdd(oneByOne.originalBytes, i.originalBytes);
+            oneByOne.resultBytes = saturatedAdd(oneByOne.resultBytes, result);
+            if (result >= 0 && result < i.originalBytes)
+                oneByOne.savedBytes = saturatedAdd(oneByOne.savedBytes, i.originalBytes - result);
+            inPlay = saturatedAdd(inPlay, i.originalBytes);
+        }
+        EXPECT_EQ(kept.originalBytes, oneByOne.originalBytes);
+        EXPECT_EQ(kept.resultBytes, oneByOne.resultBytes);
+        EXPECT_EQ(kept.savedBytes, oneByOne.savedBytes);
+        EXPECT_EQ(kept.settled, 2);
+        EXPECT_EQ(next.originalBytesInPlay(), inPlay);
+    }
 }
 
 TEST(BatchSnapshot, SavedPercentEdges)
