@@ -60,6 +60,7 @@ private:
 struct TallyPart
 {
     bool active = false; // queued or processing
+    bool processing = false;
     bool ready = false;
     std::optional<qint64> result; // finishedResult
     qint64 originalBytes = 0;
@@ -74,6 +75,7 @@ struct TallyPart
 struct BatchSnapshot::Tally
 {
     int active = 0;
+    int processing = 0;
     int ready = 0;
     ExactSum original; // of the finished pictures with a result
     ExactSum result;
@@ -83,6 +85,7 @@ struct BatchSnapshot::Tally
     void change(const TallyPart& part, int sign)
     {
         active += sign * int(part.active);
+        processing += sign * int(part.processing);
         ready += sign * int(part.ready);
         const auto move = [sign](ExactSum& sum, qint64 value) { sign > 0 ? sum.add(value) : sum.take(value); };
         if (part.inPlay)
@@ -105,7 +108,8 @@ const BatchSnapshot::Tally& BatchSnapshot::followedTally(const BatchSnapshot& sn
     parts.follow(
         snapshot,
         [](const BatchItem& item) {
-            return TallyPart{item.status.isQueuedOrProcessing(), item.status.is(ItemStatus::Kind::ready),
+            return TallyPart{item.status.isQueuedOrProcessing(), item.status.is(ItemStatus::Kind::processing),
+                             item.status.is(ItemStatus::Kind::ready),
                              finishedResult(item), item.originalBytes, !failedWithoutResult(item)};
         },
         [] { tally = Tally(); },
@@ -185,6 +189,11 @@ int BatchSnapshot::redoCount() const
 int BatchSnapshot::activeCount() const
 {
     return followedTally(*this).active;
+}
+
+int BatchSnapshot::processingCount() const
+{
+    return followedTally(*this).processing;
 }
 
 int BatchSnapshot::settledCount() const

@@ -54,6 +54,7 @@ struct BatchSnapshot
     int savedCount() const;
     int redoCount() const;
     int activeCount() const;  // queued or processing
+    int processingCount() const;
     int settledCount() const; // neither queued nor processing
     // The settled share of the batch, 0 for an empty batch.
     double progress() const;
