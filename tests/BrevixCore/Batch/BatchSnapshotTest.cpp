@@ -92,7 +92,7 @@ TEST(BatchSnapshot, TotalsOverFinishedPictures)
 // The one-pass figures of a run: whatever pictures changed between two refreshes, moved or lost
 // their versions, they are the figures counted afresh; a picture keeping its version is taken as
 // it was, its values not read again.
-TEST(BatchSnapshot, FiguresFollowEachSnapshotAndTakeAKeptVersionAsItWas)
+TEST(BatchSnapshot, FiguresFollowEachSnapshotAndTakeAPictureTheRecordSaysUnchangedAsItWas)
 {
     const auto stamped = [](BatchItem i, quint64 version) {
         i.version.value = version;
