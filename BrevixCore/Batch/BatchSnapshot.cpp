@@ -1,12 +1,13 @@
 #include "BrevixCore/Batch/BatchSnapshot.h"
 
-#include "BrevixCore/Batch/PartsByPlace.h"
+#include "BrevixCore/Batch/PlaceTally.h"
 #include "BrevixCore/Batch/SaturatedAdd.h"
 #include "BrevixCore/Settings/Rounding.h"
 
 #include <QStringList>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -23,11 +24,147 @@ bool failedWithoutResult(const BatchItem& item)
 
 } // namespace
 
+namespace {
+
+// What a finished picture came to, for the batch's figures; none while it is not finished or
+// when it has no result to count.
+std::optional<qint64> finishedResult(const BatchItem& item)
+{
+    return item.isFinished() ? item.resultBytes() : std::nullopt;
+}
+
+} // namespace
+
+namespace {
+
+// A sum kept as its positive and its negative parts apart, so that parts can be taken out again:
+// while neither reaches past 64 bits, no running sum in any order could have either, and the
+// sum is what adding the parts one by one, stopping at the ends, gives.
+class ExactSum
+{
+public:
+    void add(qint64 part) { (part > 0 ? m_up : m_down) += part; }
+    void take(qint64 part) { (part > 0 ? m_up : m_down) -= part; }
+    bool isExact() const
+    {
+        return m_up <= std::numeric_limits<qint64>::max() && m_down >= std::numeric_limits<qint64>::min();
+    }
+    qint64 value() const { return qint64(m_up + m_down); }
+
+private:
+    __int128 m_up = 0;
+    __int128 m_down = 0;
+};
+
+// What one picture adds to the snapshot's tally.
+struct TallyPart
+{
+    bool active = false; // queued or processing
+    bool processing = false;
+    bool ready = false;
+    std::optional<qint64> result; // finishedResult
+    qint64 originalBytes = 0;
+    bool inPlay = false; // not failed without any result
+};
+
+} // namespace
+
+// The counts and sums the interface asks of a snapshot on every refresh of a batch of thousands:
+// each picture's part is made again only where the snapshot says it changed since the one
+// tallied last on this thread (PlaceTally.h), and the tally moved by those parts alone.
+struct BatchSnapshot::Tally
+{
+    int active = 0;
+    int processing = 0;
+    int ready = 0;
+    ExactSum original; // of the finished pictures with a result
+    ExactSum result;
+    ExactSum saved;
+    ExactSum inPlay;
+
+    void change(const TallyPart& part, int sign)
+    {
+        active += sign * int(part.active);
+        processing += sign * int(part.processing);
+        ready += sign * int(part.ready);
+        const auto move = [sign](ExactSum& sum, qint64 value) { sign > 0 ? sum.add(value) : sum.take(value); };
+        if (part.inPlay)
+            move(inPlay, part.originalBytes);
+        if (!part.result)
+            return;
+        const qint64 result = *part.result;
+        move(original, part.originalBytes);
+        move(this->result, result);
+        // A negative size is damage, not a saving; left out, the difference cannot overflow.
+        if (result >= 0 && result < part.originalBytes)
+            move(saved, part.originalBytes - result);
+    }
+};
+
+const BatchSnapshot::Tally& BatchSnapshot::followedTally(const BatchSnapshot& snapshot)
+{
+    thread_local BatchItems::PlaceTally<TallyPart> parts;
+    thread_local Tally tally;
+    parts.follow(
+        snapshot,
+        [](const BatchItem& item) {
+            return TallyPart{item.status.isQueuedOrProcessing(), item.status.is(ItemStatus::Kind::processing),
+                             item.status.is(ItemStatus::Kind::ready),
+                             finishedResult(item), item.originalBytes, !failedWithoutResult(item)};
+        },
+        [] { tally = Tally(); },
+        [](const TallyPart* was, const TallyPart& part) {
+            if (was)
+                tally.change(*was, -1);
+            tally.change(part, +1);
+        });
+    return tally;
+}
+
+namespace {
+
+// What the record of `items` says changed since the snapshot numbered `earlierSerial`, while the
+// list is still the one it was made for.
+std::optional<std::vector<int>> placesSince(const QList<BatchItem>& items, const BatchSnapshot::Changes& now,
+                                            quint64 earlierSerial)
+{
+    if (!now.record || !now.record->describes(items.constData()))
+        return std::nullopt;
+    return now.record->placesSince(earlierSerial);
+}
+
+} // namespace
+
+std::optional<std::vector<int>> BatchSnapshot::changedPlaces(const QList<BatchItem>& earlierItems,
+                                                             const Changes& earlier, const QList<BatchItem>& items,
+                                                             const Changes& now)
+{
+    if (!earlier.record || !earlier.record->describes(earlierItems.constData()))
+        return std::nullopt;
+    std::optional<std::vector<int>> places = placesSince(items, now, earlier.record->serial());
+    if (places && !places->empty() && places->back() >= items.size())
+        places.reset(); // never said by a record of these lists
+    return places;
+}
+
+std::optional<std::vector<int>> BatchSnapshot::changedPlacesSince(quint64 earlierSerial) const
+{
+    return placesSince(items, changes, earlierSerial);
+}
+
 bool BatchSnapshot::sameAs(const BatchSnapshot& other) const
 {
     if (isProcessing != other.isProcessing || outputsInTheSet != other.outputsInTheSet
         || renamePending != other.renamePending || items.size() != other.items.size())
         return false;
+    // Where the engine said what changed between the two, only those places can differ.
+    std::optional<std::vector<int>> places = changedPlacesSince(other);
+    if (!places)
+        places = other.changedPlacesSince(*this);
+    if (places) {
+        return std::all_of(places->cbegin(), places->cend(),
+                           [&](int i) { return items.at(i).sameAs(other.items.at(i)); });
+    }
     for (qsizetype i = 0; i < items.size(); ++i)
         if (!items.at(i).sameAs(other.items.at(i)))
             return false;
@@ -36,7 +173,7 @@ bool BatchSnapshot::sameAs(const BatchSnapshot& other) const
 
 int BatchSnapshot::readyCount() const
 {
-    return countItems(items, [](const BatchItem& item) { return item.status.is(ItemStatus::Kind::ready); });
+    return followedTally(*this).ready;
 }
 
 int BatchSnapshot::savedCount() const
@@ -51,7 +188,12 @@ int BatchSnapshot::redoCount() const
 
 int BatchSnapshot::activeCount() const
 {
-    return countItems(items, [](const BatchItem& item) { return item.status.isQueuedOrProcessing(); });
+    return followedTally(*this).active;
+}
+
+int BatchSnapshot::processingCount() const
+{
+    return followedTally(*this).processing;
 }
 
 int BatchSnapshot::settledCount() const
@@ -79,16 +221,6 @@ bool BatchSnapshot::hasSeveralOutputs() const
     return std::any_of(items.cbegin(), items.cend(), [](const BatchItem& item) { return item.hasSeveralOutputs(); });
 }
 
-namespace {
-
-// What a finished picture came to, for the batch's figures; none while it is not finished or
-// when it has no result to count.
-std::optional<qint64> finishedResult(const BatchItem& item)
-{
-    return item.isFinished() ? item.resultBytes() : std::nullopt;
-}
-
-} // namespace
 
 QList<std::pair<qint64, qint64>> BatchSnapshot::finishedPairs() const
 {
@@ -99,40 +231,25 @@ QList<std::pair<qint64, qint64>> BatchSnapshot::finishedPairs() const
     return pairs;
 }
 
-namespace {
-
-// What one picture adds to the figures.
-struct FiguresPart
-{
-    bool settled = false;
-    std::optional<qint64> result; // finishedResult
-    qint64 originalBytes = 0;
-};
-
-} // namespace
-
 BatchSnapshot::Figures BatchSnapshot::figures() const
 {
-    // Asked for on every refresh of a batch of thousands, which changes a few of them: each
-    // picture's part is read again only when it changed, and the parts summed in the batch's order.
-    thread_local BatchItems::PartsByPlace<FiguresPart> parts;
+    const Tally& tally = followedTally(*this);
+    if (tally.original.isExact() && tally.result.isExact() && tally.saved.isExact())
+        return {tally.original.value(), tally.result.value(), tally.saved.value(), int(items.size()) - tally.active};
+    // Sums that reach past 64 bits stop at the end they reach first, which only the pictures in
+    // their order tell.
     Figures sums;
-    parts.sum(
-        items,
-        [](const BatchItem& item) {
-            return FiguresPart{!item.status.isQueuedOrProcessing(), finishedResult(item), item.originalBytes};
-        },
-        [&sums](const BatchItem&, const FiguresPart& part) {
-            sums.settled += int(part.settled);
-            if (!part.result)
-                return;
-            const qint64 result = *part.result;
-            sums.originalBytes = saturatedAdd(sums.originalBytes, part.originalBytes);
-            sums.resultBytes = saturatedAdd(sums.resultBytes, result);
-            // A negative size is damage, not a saving; left out, the difference cannot overflow.
-            if (result >= 0 && result < part.originalBytes)
-                sums.savedBytes = saturatedAdd(sums.savedBytes, part.originalBytes - result);
-        });
+    for (const BatchItem& item : items) {
+        sums.settled += int(!item.status.isQueuedOrProcessing());
+        const std::optional<qint64> result = finishedResult(item);
+        if (!result)
+            continue;
+        sums.originalBytes = saturatedAdd(sums.originalBytes, item.originalBytes);
+        sums.resultBytes = saturatedAdd(sums.resultBytes, *result);
+        // A negative size is damage, not a saving; left out, the difference cannot overflow.
+        if (*result >= 0 && *result < item.originalBytes)
+            sums.savedBytes = saturatedAdd(sums.savedBytes, item.originalBytes - *result);
+    }
     return sums;
 }
 
@@ -165,6 +282,8 @@ std::optional<int> BatchSnapshot::savedPercent() const
 
 qint64 BatchSnapshot::originalBytesInPlay() const
 {
+    if (const Tally& tally = followedTally(*this); tally.inPlay.isExact())
+        return tally.inPlay.value();
     qint64 sum = 0;
     for (const BatchItem& item : items) {
         if (!failedWithoutResult(item))

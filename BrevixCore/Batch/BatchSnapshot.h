@@ -4,6 +4,7 @@
 // interface shows. The engine publishes a new one on every change; views redraw only when it
 // differs from the one they hold, so equality here decides redrawing.
 
+#include "BrevixCore/Batch/BatchChanges.h"
 #include "BrevixCore/Batch/BatchItem.h"
 
 #include <QList>
@@ -19,8 +20,33 @@ struct BatchSnapshot
     bool isProcessing = false; // work is running or about to run
     int outputsInTheSet = 0; // extra output rows in the batch settings, ticked or not
     QSet<int> renamePending; // saved pictures whose names the current rule would now change
+    // Where its pictures changed since earlier snapshots (BatchChanges.h), as the engine made it;
+    // none for a snapshot made elsewhere. Not part of the value: equality ignores it. Whoever
+    // changes a snapshot's pictures drops it (`forgetChanges`); a list changed without that is
+    // known all the same, by its storage, and compared whole.
+    struct Changes
+    {
+        BatchChanges::Ptr record;
+        bool operator==(const Changes&) const { return true; }
+    };
+    Changes changes;
 
     bool operator==(const BatchSnapshot&) const = default;
+    // The places (ascending) whose pictures may differ between `earlierItems`, a snapshot's list
+    // with its record `earlier`, and `items` with its record `now`, when the engine made both and
+    // the later follows from the earlier by places; none: compare everything. A view of a
+    // snapshot's pictures keeps the list with its record for this.
+    static std::optional<std::vector<int>> changedPlaces(const QList<BatchItem>& earlierItems, const Changes& earlier,
+                                                         const QList<BatchItem>& items, const Changes& now);
+    std::optional<std::vector<int>> changedPlacesSince(const BatchSnapshot& earlier) const
+    {
+        return changedPlaces(earlier.items, earlier.changes, items, changes);
+    }
+    // The same since the serial of a snapshot a reader made parts of its own from (0: none).
+    std::optional<std::vector<int>> changedPlacesSince(quint64 earlierSerial) const;
+    // 0 for a snapshot without a record.
+    quint64 serial() const { return changes.record ? changes.record->serial() : 0; }
+    void forgetChanges() { changes = {}; }
     // Equal, its pictures known at once where both copies carry the same version.
     bool sameAs(const BatchSnapshot& other) const;
 
@@ -28,6 +54,7 @@ struct BatchSnapshot
     int savedCount() const;
     int redoCount() const;
     int activeCount() const;  // queued or processing
+    int processingCount() const;
     int settledCount() const; // neither queued nor processing
     // The settled share of the batch, 0 for an empty batch.
     double progress() const;
@@ -56,6 +83,13 @@ struct BatchSnapshot
     Figures figures() const;
     // The originals of every picture but those that failed without any result.
     qint64 originalBytesInPlay() const;
+
+private:
+    struct Tally;
+    // This snapshot's counts, kept for the snapshot tallied last on the calling thread.
+    static const Tally& followedTally(const BatchSnapshot& snapshot);
+
+public:
     // The one source format of the batch, "N formats", or none.
     std::optional<QString> sourceFormats() const;
 };

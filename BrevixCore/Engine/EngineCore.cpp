@@ -113,13 +113,19 @@ BatchSnapshot EngineCore::snapshot() const
     // values, and takes a new one otherwise. Compared here, once for every view.
     const QList<BatchItem>& last = m_lastSnapshotItems;
     std::optional<QHash<int, qsizetype>> lastPlaces; // made only once the order changed
+    // The places stamped anew, for the views to read only those (BatchChanges.h), while every
+    // picture of the last snapshot is still in its place.
+    bool keptPlaces = true;
+    std::vector<int> stamped;
     for (const int id : m_order) {
         const auto found = m_items.constFind(id);
         if (found == m_items.cend())
             continue;
         BatchItem item = *found;
-        qsizetype place = snapshot.items.size();
+        const qsizetype here = snapshot.items.size();
+        qsizetype place = here;
         if (place >= last.size() || last.at(place).id != id) {
+            keptPlaces = keptPlaces && place >= last.size();
             if (!lastPlaces) {
                 lastPlaces.emplace();
                 lastPlaces->reserve(last.size());
@@ -128,9 +134,22 @@ BatchSnapshot EngineCore::snapshot() const
             }
             place = lastPlaces->value(id, -1);
         }
-        item.version.value = place >= 0 && last.at(place) == item ? last.at(place).version.value : nextItemVersion();
+        if (place >= 0 && last.at(place) == item) {
+            item.version.value = last.at(place).version.value;
+        } else {
+            item.version.value = nextItemVersion();
+            if (keptPlaces)
+                stamped.push_back(int(here));
+        }
         snapshot.items.append(std::move(item));
     }
+    keptPlaces = keptPlaces && snapshot.items.size() >= last.size();
+    const quint64 serial = BatchChanges::nextSerial();
+    const void* items = snapshot.items.constData();
+    m_lastSnapshotChanges = keptPlaces
+        ? BatchChanges::after(m_lastSnapshotChanges, serial, std::move(stamped), snapshot.items.size(), items)
+        : BatchChanges::start(serial, items);
+    snapshot.changes.record = m_lastSnapshotChanges;
     m_lastSnapshotItems = snapshot.items;
     // A drop still being read belongs to the batch that compresses it: between two of its files
     // nothing may be running, yet the batch has not ended (it would be announced once per wave).

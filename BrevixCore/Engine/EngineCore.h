@@ -256,6 +256,8 @@ private:
     QHash<int, BatchItem> m_items;
     // The items of the last snapshot made, which the next one's versions follow.
     mutable QList<BatchItem> m_lastSnapshotItems;
+    // Its record of what changed, which the next one's follows.
+    mutable BatchChanges::Ptr m_lastSnapshotChanges;
     QList<int> m_order;
     QSet<QString> m_signatures;
     QList<int> m_queue;

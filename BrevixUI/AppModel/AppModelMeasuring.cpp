@@ -142,6 +142,7 @@ BatchSnapshot AppModelMeasuring::maskedSnapshot(const BatchSnapshot& snapshot) c
     if (m_lookedAtOnly.isEmpty())
         return snapshot;
     BatchSnapshot masked = snapshot;
+    masked.forgetChanges();
     for (BatchItem& item : masked.items) {
         if (!m_lookedAtOnly.contains(item.id) || item.status.is(ItemStatus::Kind::saved) || item.hasEarlierSave)
             continue;
@@ -169,6 +170,14 @@ AppModelMeasuring::AskedWorkProgress AppModelMeasuring::askedWorkProgress() cons
 {
     MainThread::require("AppModelMeasuring::askedWorkProgress");
     AskedWorkProgress progress;
+    // Without pictures only looked at, every picture counts: the snapshot's own tally answers.
+    if (m_lookedAtOnly.isEmpty()) {
+        const BatchSnapshot& snapshot = model().snapshot();
+        progress.total = int(snapshot.items.size());
+        progress.done = snapshot.settledCount();
+        progress.working = snapshot.isProcessing && progress.total > 0;
+        return progress;
+    }
     // Work is running for the user as the masked snapshot says (maskedSnapshot): the engine's
     // word, or with pictures only looked at, a picture that counts in work; found without
     // copying the batch on every snapshot.

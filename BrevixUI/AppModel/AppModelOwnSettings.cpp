@@ -310,25 +310,31 @@ constexpr int ownShapeCountBit = 1 << PictureSettings::allFields.size();
 
 const AppModelOwnSettings::OwnFieldCounts& AppModelOwnSettings::ownFieldCounts() const
 {
-    const QList<BatchItem>& items = model().snapshot().items;
     const std::pair<quint64, quint64> now{model().snapshotChanges(), m_heldChanges};
     if (m_ownFieldCounts.countedAt == now)
         return m_ownFieldCounts;
+    // A picture with settings held for it is counted from those: new held entries count again.
+    if (!m_ownFieldCounts.countedAt || m_ownFieldCounts.countedAt->second != m_heldChanges)
+        m_ownFieldCounts.bits.forget();
     const auto bitsOf = [](const PictureSettings& own, bool ownsShape) {
         int bits = ownsShape ? ownShapeCountBit : 0;
         for (const PictureSettings::Field field : PictureSettings::allFields)
             bits |= own.isSet(field) ? ownFieldBit(field) : 0;
         return bits;
     };
-    // Each picture's own settings are read in place (currentOwnSettings without its copy); a
-    // picture with settings held for it is read from those, never from the kept bits.
+    // Each picture's own settings are read in place (currentOwnSettings without its copy); only
+    // the pictures the snapshot says changed are read again.
     auto& byFields = m_ownFieldCounts.byFields;
-    byFields.fill(0);
-    m_ownFieldCounts.bits.sum(
-        items, [&bitsOf](const BatchItem& item) { return bitsOf(item.ownSettings, item.ownsShape); },
-        [&](const BatchItem& item, int bits) {
-            if (const auto held = m_heldOwnSettings.constFind(item.id); held != m_heldOwnSettings.cend())
-                bits = bitsOf(*held, item.ownsShape);
+    m_ownFieldCounts.bits.follow(
+        model().snapshot(),
+        [&](const BatchItem& item) {
+            const auto held = m_heldOwnSettings.constFind(item.id);
+            return bitsOf(held == m_heldOwnSettings.cend() ? item.ownSettings : *held, item.ownsShape);
+        },
+        [&byFields] { byFields.fill(0); },
+        [&byFields](const int* was, int bits) {
+            if (was)
+                --byFields[size_t(*was)];
             ++byFields[size_t(bits)];
         });
     m_ownFieldCounts.countedAt = now;

@@ -8,7 +8,7 @@
 #include "BrevixUI/WatermarkPicker/WatermarkMenuRow.h"
 
 #include "BrevixCore/Batch/BatchItem.h"
-#include "BrevixCore/Batch/PartsByPlace.h"
+#include "BrevixCore/Batch/PlaceTally.h"
 #include "BrevixCore/Settings/CompressionSettings.h"
 #include "BrevixCore/Settings/PictureSettings.h"
 #include "BrevixCore/Watermark/SavedWatermark.h"
@@ -93,13 +93,13 @@ private:
     quint64 m_heldChanges = 0;
     // How many pictures have each set of own fields (a bit a field, the own shape the last bit),
     // for the snapshot and held entries they were counted from: the rail asks for several counts
-    // after every snapshot, and one pass over the batch answers them all. Each picture's bits are
-    // kept by its place with its version, and read again only when it changed.
+    // after every snapshot, and one count answers them all. Each picture's bits are kept by its
+    // place, and read again only where the snapshot says it changed (PlaceTally.h).
     struct OwnFieldCounts
     {
         std::optional<std::pair<quint64, quint64>> countedAt; // the snapshot's and held entries' changes
         std::array<int, 1 << (PictureSettings::allFields.size() + 1)> byFields{};
-        BatchItems::PartsByPlace<int> bits;
+        BatchItems::PlaceTally<int> bits;
     };
     mutable OwnFieldCounts m_ownFieldCounts;
     const OwnFieldCounts& ownFieldCounts() const;

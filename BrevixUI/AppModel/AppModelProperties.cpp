@@ -26,6 +26,22 @@ bool sameSnapshot(const BatchSnapshot& a, const BatchSnapshot& b, qsizetype& fro
     const qsizetype count = a.items.size();
     if (count != b.items.size() || a.isProcessing != b.isProcessing)
         return false;
+    // Everything beside the pictures, which follow item by item.
+    const auto beside = [](const BatchSnapshot& snapshot) {
+        BatchSnapshot rest = snapshot;
+        rest.items = {};
+        return rest;
+    };
+    // Where the engine said which pictures changed since the one held, only those are compared.
+    if (const std::optional<std::vector<int>> places = b.changedPlacesSince(a)) {
+        for (const int i : *places) {
+            if (!a.items.at(i).sameAs(b.items.at(i))) {
+                from = i;
+                return false;
+            }
+        }
+        return beside(a) == beside(b);
+    }
     const auto differs = [&](qsizetype begin, qsizetype end) {
         for (qsizetype i = begin; i < end; ++i) {
             const BatchItem& x = a.items.at(i);
@@ -42,12 +58,6 @@ bool sameSnapshot(const BatchSnapshot& a, const BatchSnapshot& b, qsizetype& fro
     const qsizetype start = from < count ? from : 0;
     if (differs(start, count) || differs(0, start))
         return false;
-    // Everything beside the pictures, which follow item by item.
-    const auto beside = [](const BatchSnapshot& snapshot) {
-        BatchSnapshot rest = snapshot;
-        rest.items = {};
-        return rest;
-    };
     if (!(beside(a) == beside(b)))
         return false;
     for (qsizetype i = 0; i < count; ++i)
@@ -75,7 +85,10 @@ void AppModel::editSnapshot(const std::function<void(BatchSnapshot&)>& edit)
 {
     MainThread::require("AppModel::editSnapshot");
     ++m_snapshotChanges;
-    editObserved(*this, m_snapshot, edit, &AppModel::snapshotChanged);
+    editObserved(*this, m_snapshot, [&edit](BatchSnapshot& snapshot) {
+        edit(snapshot);
+        snapshot.forgetChanges(); // no longer the engine's as it said what changed
+    }, &AppModel::snapshotChanged);
     snapshotDidChange(m_snapshot.isProcessing);
 }
 

@@ -120,6 +120,14 @@ QList<BatchItem> AppModelQueue::items(SearchFilter matching) const
     return admitted;
 }
 
+BatchSnapshot::Changes AppModelQueue::visibleChanges() const
+{
+    MainThread::require("AppModelQueue::visibleChanges");
+    if (isSearching() || m_searchFilter != SearchFilter::all || !m_sortRank.isEmpty())
+        return {};
+    return model().snapshot().changes;
+}
+
 QList<BatchItem> AppModelQueue::visibleItems(const QList<BatchItem>& items) const
 {
     MainThread::require("AppModelQueue::visibleItems");

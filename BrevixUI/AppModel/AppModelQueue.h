@@ -9,7 +9,7 @@
 #include "BrevixUI/AppModel/AppModelTypes.h"
 #include "BrevixUI/AppModel/SortKey.h"
 
-#include "BrevixCore/Batch/BatchItem.h"
+#include "BrevixCore/Batch/BatchSnapshot.h"
 
 #include <QHash>
 #include <QList>
@@ -43,6 +43,10 @@ public:
     // pictures without a rank last in batch order. Computed afresh on every call.
     QList<BatchItem> visibleItems(const QList<BatchItem>& items) const;
     QList<BatchItem> visibleItems() const { return visibleItems(snapshotItems()); }
+    // The held snapshot's record of where its pictures changed (BatchChanges.h) while
+    // `visibleItems()` are its pictures as they are (nothing filtered, searched or ranked), so
+    // that a view of them can read only the pictures that changed; none otherwise.
+    BatchSnapshot::Changes visibleChanges() const;
     // The ranks of the snapshot's pictures under the sort key; empty for batch order.
     void rebuildSortRank();
     // A click on a column header: a new key ascending, the same key reversed, then batch order.

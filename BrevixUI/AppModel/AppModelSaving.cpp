@@ -248,6 +248,9 @@ void AppModelSaving::saveInto(const std::optional<QSet<int>>& ids)
 int AppModelSaving::savableCount(const std::optional<QSet<int>>& ids) const
 {
     MainThread::require("AppModelSaving::savableCount");
+    // The whole batch without renames waiting: the snapshot's own tally of ready pictures.
+    if (!ids && model().snapshot().renamePending.isEmpty())
+        return model().snapshot().readyCount();
     return int(std::count_if(
             model().snapshot().items.cbegin(), model().snapshot().items.cend(), [&](const BatchItem& item) {
                 if (ids && !ids->contains(item.id))

@@ -132,6 +132,12 @@ void AppModel::noteAskedWork()
     // Once seen, the batch's snapshots need no pass to find it again.
     if (measuring().askedWorkSeen())
         return;
+    // Without pictures only looked at, any picture at work is asked work: the snapshot's tally says.
+    if (measuring().lookedAtOnly().isEmpty()) {
+        if (m_snapshot.processingCount() > 0)
+            measuring().setAskedWorkSeen(true);
+        return;
+    }
     const bool seen = std::any_of(m_snapshot.items.cbegin(), m_snapshot.items.cend(), [this](const BatchItem& item) {
         return item.status.is(ItemStatus::Kind::processing)
             && (!measuring().lookedAtOnly().contains(item.id) || item.hasEarlierSave);

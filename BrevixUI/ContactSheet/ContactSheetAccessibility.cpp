@@ -5,6 +5,10 @@
 
 void ContactSheetView::tellTilesSelected(const Stage::ContactSheetPlan& before)
 {
+    // Whether a tile is selected depends on these two alone: with both as they were (every
+    // snapshot of a running batch), no tile's changed and none is looked at.
+    if (before.isSelecting == m_plan.isSelecting && before.ticked == m_plan.ticked)
+        return;
     const auto selected = [](const Stage::ContactSheetPlan& plan, int id) {
         return plan.isSelecting && plan.ticked.contains(id);
     };

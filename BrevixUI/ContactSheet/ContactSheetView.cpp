@@ -131,6 +131,14 @@ std::optional<QList<int>> ContactSheetView::changedTiles(const Stage::ContactShe
     if (!sameBesideItems)
         return std::nullopt;
     QList<int> changed;
+    // Where the engine said which places changed since the pictures drawn, only those are read.
+    if (const std::optional<std::vector<int>> places =
+            BatchSnapshot::changedPlaces(before.items, before.itemsChanges, m_plan.items, m_plan.itemsChanges)) {
+        for (const int i : *places)
+            if (!before.items.at(i).sameAs(m_plan.items.at(i)))
+                changed.append(i);
+        return changed;
+    }
     for (int i = 0; i < m_plan.items.size(); ++i) {
         const BatchItem& was = before.items.at(i);
         const BatchItem& now = m_plan.items.at(i);

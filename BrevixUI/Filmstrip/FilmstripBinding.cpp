@@ -51,7 +51,7 @@ QWidget* makeFilmstripView(AppModel& model, DefaultsStore& store, ThumbnailCache
     };
     auto* strip = new FilmstripView(thumbnails, store, std::move(actions), parent);
     auto* refresh = new PlanRefresh(
-            strip, [strip, &model] { strip->setItems(model.queue().visibleItems(), pictureInView(model)); });
+            strip, [strip, &model] { strip->setItems(model.queue().visibleItems(), pictureInView(model), model.queue().visibleChanges()); });
     // The strip's pictures are a pass over the whole batch: while a batch runs they follow
     // snapshots at most a few times a second; the user's own changes show at the next turn.
     auto* pace = new SnapshotPace(model, strip, [refresh] { refresh->request(); });
@@ -62,6 +62,6 @@ QWidget* makeFilmstripView(AppModel& model, DefaultsStore& store, ThumbnailCache
     for (const auto changed : {&AppModelQueue::searchTextChanged, &AppModelQueue::searchFilterChanged,
                                &AppModelQueue::sortKeyChanged, &AppModelQueue::sortReversedChanged})
         QObject::connect(&model.queue(), changed, strip, request);
-    strip->setItems(model.queue().visibleItems(), pictureInView(model));
+    strip->setItems(model.queue().visibleItems(), pictureInView(model), model.queue().visibleChanges());
     return strip;
 }

@@ -57,19 +57,23 @@ QSize FilmstripView::sizeHint() const
     return QSize(int(std::ceil(geometry().contentWidth())), int(Filmstrip::height));
 }
 
-void FilmstripView::setItems(const QList<BatchItem>& items, std::optional<int> currentID)
+void FilmstripView::setItems(const QList<BatchItem>& items, std::optional<int> currentID, BatchSnapshot::Changes changes)
 {
     const qsizetype countBefore = m_items.size();
     const double scrollBefore = m_scroll;
     const std::vector<TileLook> before = looksInView();
     // While a batch runs the strip's pictures change, not their places: the index by id is made
-    // again only when they move.
+    // again only when they move. Where the engine said what changed since the pictures held, it
+    // also said they kept their places.
+    const bool keptByRecord = BatchSnapshot::changedPlaces(m_items, m_itemsChanges, items, changes).has_value();
     const bool samePlaces = items.size() == m_items.size()
-        && std::equal(items.cbegin(), items.cend(), m_items.cbegin(),
-                      [](const BatchItem& a, const BatchItem& b) { return a.id == b.id; });
+        && (keptByRecord
+            || std::equal(items.cbegin(), items.cend(), m_items.cbegin(),
+                          [](const BatchItem& a, const BatchItem& b) { return a.id == b.id; }));
     // Copied first: the strip is also given its own pictures again.
     QList<BatchItem> replaced = m_items;
     m_items = items;
+    m_itemsChanges = std::move(changes);
     BatchItems::letGoElsewhere(std::move(replaced));
     if (!samePlaces) {
         m_indexOfID.clear();

@@ -10,6 +10,7 @@
 #include "BrevixUI/ContactSheet/TilesAccessible.h"
 #include "BrevixUI/Filmstrip/FilmstripPlan.h"
 #include "BrevixUI/Filmstrip/WorkLineView.h"
+#include "BrevixCore/Batch/BatchSnapshot.h"
 #include "DesignKit/Look/UIFont.h"
 
 #include <QHash>
@@ -45,7 +46,10 @@ public:
 
     FilmstripView(ThumbnailCache& thumbnails, DefaultsStore& store, Actions actions, QWidget* parent = nullptr);
 
-    void setItems(const QList<BatchItem>& items, std::optional<int> currentID);
+    // `changes`: the engine's record of where `items` changed, while they are a snapshot's
+    // pictures as published (AppModelQueue::visibleChanges), so that pictures known to keep their
+    // places are not walked; none for any other list.
+    void setItems(const QList<BatchItem>& items, std::optional<int> currentID, BatchSnapshot::Changes changes = {});
     const QList<BatchItem>& items() const { return m_items; }
     std::optional<int> currentID() const { return m_currentID; }
 
@@ -129,6 +133,7 @@ private:
     DefaultsStore& m_store;
     Actions m_actions;
     QList<BatchItem> m_items;
+    BatchSnapshot::Changes m_itemsChanges;
     QHash<int, int> m_indexOfID;
     std::optional<int> m_currentID;
     double m_scroll = 0;

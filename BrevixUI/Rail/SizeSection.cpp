@@ -140,21 +140,24 @@ SizeSection::Inputs SizeSection::inputs() const
                 const CompressionSettings effective = item.effectiveSettings(now.batch);
                 return !effective.keepAspectRatio && effective.maxLongEdge <= 0;
             };
-            // Asked after every snapshot: a picture is looked at again only when it changed (or
-            // the batch settings did), and one with no shape or settings of its own has the
-            // batch's, so one such picture answers for all of them.
+            // Asked after every snapshot: a picture is looked at again only where the snapshot
+            // says it changed (or when the batch settings did), and one with no shape or
+            // settings of its own has the batch's, so one such picture answers for all of them.
             if (m_exactSizeBatch != now.batch) {
-                m_keepsExactSize.clear();
+                m_keepsExactSize.forget();
                 m_exactSizeBatch = now.batch;
             }
             const bool plainKeeps = keepsExactSize(BatchItem());
-            m_keepsExactSize.sum(
-                m_model.snapshot().items,
+            int& count = m_picturesKeepingExactSize;
+            m_keepsExactSize.follow(
+                m_model.snapshot(),
                 [&](const BatchItem& item) {
                     const bool plain = !item.ownsShape && !item.shapeOverride && !item.customBox && item.ownSettings.isEmpty();
                     return plain ? plainKeeps : keepsExactSize(item);
                 },
-                [&now](const BatchItem&, bool keeps) { now.picturesKeepingExactSize += int(keeps); });
+                [&count] { count = 0; },
+                [&count](const bool* kept, bool keeps) { count += int(keeps) - int(kept && *kept); });
+            now.picturesKeepingExactSize = count;
         }
         return now;
     }

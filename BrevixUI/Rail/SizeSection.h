@@ -11,7 +11,7 @@
 // once; the shape they first show opens nothing. A picture's pill opens it on every press.
 #pragma once
 
-#include "BrevixCore/Batch/PartsByPlace.h"
+#include "BrevixCore/Batch/PlaceTally.h"
 #include "BrevixCore/Settings/CompressionSettings.h"
 #include "BrevixCore/Settings/SizeShape.h"
 #include "BrevixUI/Rail/RailSectionBody.h"
@@ -76,6 +76,7 @@ private:
     SizeShape m_syncedShape = SizeShape::automatic;
     std::optional<SizeShape> m_shownShape;
     // Whether each picture keeps its exact size, under the batch settings it was found with.
-    mutable BatchItems::PartsByPlace<bool> m_keepsExactSize;
+    mutable BatchItems::PlaceTally<bool> m_keepsExactSize;
+    mutable int m_picturesKeepingExactSize = 0;
     mutable std::optional<CompressionSettings> m_exactSizeBatch;
 };

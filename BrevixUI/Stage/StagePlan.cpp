@@ -129,6 +129,7 @@ Stage::ContactSheetPlan Stage::queueSheet(const AppModel& model)
     MainThread::require("Stage::queueSheet");
     ContactSheetPlan sheet;
     sheet.items = model.queue().visibleItems();
+    sheet.itemsChanges = model.queue().visibleChanges();
     sheet.isWorking = model.snapshot().isProcessing;
     sheet.isSelecting = model.isSelecting();
     sheet.ticked = model.selection();

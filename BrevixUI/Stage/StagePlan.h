@@ -14,7 +14,7 @@
 #include "BrevixUI/AppModel/ViewSegment.h"
 #include "BrevixUI/PictureMarks/TileSizeLine.h"
 
-#include "BrevixCore/Batch/BatchItem.h"
+#include "BrevixCore/Batch/BatchSnapshot.h"
 #include "BrevixCore/Preview/PreviewZoom.h"
 #include "BrevixCore/Watermark/Watermark.h"
 
@@ -129,6 +129,9 @@ struct ContactSheetPlan
     std::optional<QHash<int, TileSizeLine>> sizeLines;
     // While the search or the filter hides every picture of a batch: the line that says so.
     std::optional<QString> noMatch;
+    // The engine's record of where `items` changed, while they are a snapshot's pictures as it
+    // published them (AppModelQueue::visibleChanges); not part of the plan's value.
+    BatchSnapshot::Changes itemsChanges;
 
     bool operator==(const ContactSheetPlan&) const = default;
 };

@@ -1,4 +1,5 @@
 #include "BrevixCore/Batch/BatchSnapshot.h"
+#include "BrevixCore/Batch/SaturatedAdd.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ TEST(BatchSnapshot, CountsByStatus)
                            item(8, ItemStatus::failed(QStringLiteral("x")), 100)},
                           true,
                           0,
-                          {}};
+                          {}, {}};
     EXPECT_EQ(s.readyCount(), 2);
     EXPECT_EQ(s.savedCount(), 1);
     EXPECT_EQ(s.redoCount(), 1);
@@ -66,7 +67,7 @@ TEST(BatchSnapshot, CountsByStatus)
                               item(3, ItemStatus::ready(), 1), item(4, ItemStatus::saved(), 1)},
                              false,
                              0,
-                             {}};
+                             {}, {}};
     EXPECT_EQ(four.progress(), 0.5);
 }
 
@@ -79,7 +80,7 @@ TEST(BatchSnapshot, TotalsOverFinishedPictures)
                            item(5, ItemStatus::queued(), 900, 100)},
                           false,
                           0,
-                          {}};
+                          {}, {}};
     const QList<std::pair<qint64, qint64>> pairs{{1000, 400}, {200, 300}, {500, 500}};
     EXPECT_EQ(s.finishedPairs(), pairs);
     EXPECT_EQ(s.totalOriginalBytes(), 1700);
@@ -91,7 +92,7 @@ TEST(BatchSnapshot, TotalsOverFinishedPictures)
 // The one-pass figures of a run: whatever pictures changed between two refreshes, moved or lost
 // their versions, they are the figures counted afresh; a picture keeping its version is taken as
 // it was, its values not read again.
-TEST(BatchSnapshot, FiguresFollowEachSnapshotAndTakeAKeptVersionAsItWas)
+TEST(BatchSnapshot, FiguresFollowEachSnapshotAndTakeAPictureTheRecordSaysUnchangedAsItWas)
 {
     const auto stamped = [](BatchItem i, quint64 version) {
         i.version.value = version;
@@ -110,7 +111,7 @@ TEST(BatchSnapshot, FiguresFollowEachSnapshotAndTakeAKeptVersionAsItWas)
                      stamped(item(3, ItemStatus::ready(), 500, 200), 3)},
                     true,
                     0,
-                    {}};
+                    {}, {}};
     expectFresh(s, "first");
     s.items[0] = stamped(item(1, ItemStatus::ready(), 1000, 300), 4);
     expectFresh(s, "a picture done");
@@ -122,9 +123,67 @@ TEST(BatchSnapshot, FiguresFollowEachSnapshotAndTakeAKeptVersionAsItWas)
     s.items[1].version = {};
     expectFresh(s, "changed without a version");
 
+
+    // With the engine's word on what changed, the figures move by those pictures alone: one the
+    // record says kept its values is taken as it was.
+    s.changes.record = BatchChanges::start(BatchChanges::nextSerial(), s.items.constData());
+    expectFresh(s, "with a record");
     const BatchSnapshot::Figures before = s.figures();
-    s.items[2].compressedBytes = 50; // its version kept: the same picture
-    EXPECT_EQ(s.figures().resultBytes, before.resultBytes);
+    BatchSnapshot next = s;
+    next.items[0].compressedBytes = 60; // 40 less
+    next.items[2].compressedBytes = 50; // 150 less, not said
+    next.changes.record =
+        BatchChanges::after(s.changes.record, BatchChanges::nextSerial(), {0}, next.items.size(), next.items.constData());
+    EXPECT_EQ(next.figures().resultBytes, before.resultBytes - 40);
+    BatchSnapshot unsaid = next;
+    unsaid.forgetChanges();
+    expectFresh(unsaid, "the same without a record");
+    EXPECT_EQ(unsaid.figures().resultBytes, before.resultBytes - 40 - 150);
+}
+
+// Sums kept by the pictures that changed are those of adding every picture one by one, stopping
+// at the ends of 64 bits, however large or damaged the sizes.
+TEST(BatchSnapshot, FiguresKeptByChangedPicturesStopAtTheEndsAsAPassWould)
+{
+    constexpr qint64 most = std::numeric_limits<qint64>::max();
+    struct Case
+    {
+        const char* what;
+        qint64 firstOriginal, firstResult, secondResult;
+    };
+    const std::vector<Case> cases{
+        {"ordinary", 1000, 400, 300},
+        {"originals past 64 bits", most, 400, 300},
+        {"results past 64 bits", 1000, most, most},
+        {"a damaged negative result", 1000, -most, -most},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BatchSnapshot s{{item(1, ItemStatus::ready(), c.firstOriginal, c.firstResult), item(2, ItemStatus::processing(), 1000)},
+                        true, 0, {}, {}};
+        s.changes.record = BatchChanges::start(BatchChanges::nextSerial(), s.items.constData());
+        s.figures();
+        BatchSnapshot next = s;
+        next.items[1] = item(2, ItemStatus::ready(), most, c.secondResult);
+        next.changes.record =
+            BatchChanges::after(s.changes.record, BatchChanges::nextSerial(), {1}, 2, next.items.constData());
+        const BatchSnapshot::Figures kept = next.figures();
+        BatchSnapshot::Figures oneByOne;
+        qint64 inPlay = 0;
+        for (const BatchItem& i : std::as_const(next.items)) {
+            const qint64 result = *i.compressedBytes;
+            oneByOne.originalBytes = saturatedAdd(oneByOne.originalBytes, i.originalBytes);
+            oneByOne.resultBytes = saturatedAdd(oneByOne.resultBytes, result);
+            if (result >= 0 && result < i.originalBytes)
+                oneByOne.savedBytes = saturatedAdd(oneByOne.savedBytes, i.originalBytes - result);
+            inPlay = saturatedAdd(inPlay, i.originalBytes);
+        }
+        EXPECT_EQ(kept.originalBytes, oneByOne.originalBytes);
+        EXPECT_EQ(kept.resultBytes, oneByOne.resultBytes);
+        EXPECT_EQ(kept.savedBytes, oneByOne.savedBytes);
+        EXPECT_EQ(kept.settled, 2);
+        EXPECT_EQ(next.originalBytesInPlay(), inPlay);
+    }
 }
 
 TEST(BatchSnapshot, SavedPercentEdges)
@@ -143,10 +202,10 @@ TEST(BatchSnapshot, SavedPercentEdges)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const BatchSnapshot s{{item(1, ItemStatus::ready(), c.original, c.result)}, false, 0, {}};
+        const BatchSnapshot s{{item(1, ItemStatus::ready(), c.original, c.result)}, false, 0, {}, {}};
         EXPECT_EQ(s.savedPercent(), c.expected);
     }
-    const BatchSnapshot same{{item(1, ItemStatus::ready(), 1000, 1000)}, false, 0, {}};
+    const BatchSnapshot same{{item(1, ItemStatus::ready(), 1000, 1000)}, false, 0, {}, {}};
     EXPECT_EQ(same.savedBytes(), 0);
     EXPECT_EQ(same.totalOriginalBytes(), same.totalResultBytes());
 }
@@ -157,7 +216,7 @@ TEST(BatchSnapshot, SumsBeyondThirtyTwoBits)
     const BatchSnapshot s{{item(1, ItemStatus::ready(), big, big / 3), item(2, ItemStatus::saved(), big, big / 3)},
                           false,
                           0,
-                          {}};
+                          {}, {}};
     EXPECT_EQ(s.totalOriginalBytes(), 2 * big);
     EXPECT_EQ(s.savedBytes(), 2 * (big - big / 3));
     EXPECT_EQ(s.originalBytesInPlay(), 2 * big);
@@ -172,7 +231,7 @@ TEST(BatchSnapshot, FailedPicturesInPlayAndFormats)
                      item(4, ItemStatus::queued(), 800)},
                     false,
                     0,
-                    {}};
+                    {}, {}};
     EXPECT_EQ(s.originalBytesInPlay(), 100 + 200 + 800);
     EXPECT_EQ(s.sourceFormats(), QStringLiteral("JPEG"));
 
@@ -187,7 +246,7 @@ TEST(BatchSnapshot, FailedPicturesInPlayAndFormats)
 
 TEST(BatchSnapshot, Equality)
 {
-    const BatchSnapshot a{{item(1, ItemStatus::ready(), 100, 50)}, false, 2, {1, 2, 3}};
+    const BatchSnapshot a{{item(1, ItemStatus::ready(), 100, 50)}, false, 2, {1, 2, 3}, {}};
     BatchSnapshot b = a;
     b.renamePending = {3, 1, 2};
     EXPECT_EQ(a, b);

@@ -430,6 +430,118 @@ TEST_F(EngineCoreTest, APicturesVersionStaysUntilItsValuesChange)
                 ASSERT_TRUE(a == b) << a.id << " version " << a.version.value;
 }
 
+// What a snapshot says changed since one a reader holds, whatever snapshots the reader missed
+// between them (a view that follows at its own pace): while every picture kept its place, exactly
+// the places stamped anew, and every other place holds an equal copy; once a picture moved or
+// left, or the reader is too far behind, nothing, so that the reader compares everything.
+TEST_F(EngineCoreTest, ASnapshotSaysWhichPlacesChangedSinceAnEarlierOneThatKeptItsPlaces)
+{
+    using Places = std::optional<std::vector<int>>;
+    using Step = std::function<void()>;
+    const auto rename = [this](int id, const char* name) {
+        return [this, id, name] { core->rename(id, name ? std::optional<QString>(name) : std::nullopt); };
+    };
+    const auto times = [](int count, const Step& step) {
+        return [count, step] {
+            for (int i = 0; i < count; ++i)
+                step();
+        };
+    };
+    std::optional<BatchItem> removed;
+    struct Case
+    {
+        const char* what;
+        std::vector<Step> steps; // each followed by a snapshot the reader never sees
+        Places expected;
+    };
+    const std::vector<Case> cases{
+        {"nothing changed", {}, std::vector<int>{}},
+        {"one renamed", {rename(2, "x")}, std::vector<int>{1}},
+        {"two renamed, a snapshot missed between", {rename(1, "x"), rename(3, "y")}, std::vector<int>{0, 2}},
+        {"renamed and back: said, though equal again", {rename(2, "x"), rename(2, nullptr)}, std::vector<int>{1}},
+        {"added at the end", {[&] { core->add({file("e.jpg"), file("f.jpg")}); }}, std::vector<int>{4, 5}},
+        {"added, then an earlier one renamed",
+         {[&] { core->add({file("e.jpg")}); }, rename(1, "x")},
+         std::vector<int>{0, 4}},
+        {"compressed one after the other",
+         {[&] { core->setCompressesOnDrop(true); }, [&] { complete(started.at(0)); }},
+         std::vector<int>{0, 1}},
+        {"the same one renamed and back 100 times",
+         {times(100, [&] { rename(2, "x")(); core->snapshot(); rename(2, nullptr)(); core->snapshot(); })},
+         std::vector<int>{1}},
+        {"the last removed", {[&] { core->remove(4); }}, std::nullopt},
+        {"one in the middle removed", {[&] { core->remove(2); }}, std::nullopt},
+        {"removed and put back where it was", {[&] { removed = core->remove(2); }, [&] { core->readd(*removed); }},
+         std::nullopt},
+        {"cleared and added again", {[&] { core->clearAll(); }, [&] { core->add({file("a.jpg")}); }}, std::nullopt},
+        {"more snapshots missed than a chain links", {times(BatchChanges::linksLimit + 1, [&] { core->snapshot(); })},
+         std::nullopt},
+        {"more places changed than a chain links",
+         {times(int(BatchChanges::placesLimit(4)) / 8 + 1, [&] {
+             for (const int id : {1, 2, 3, 4})
+                 rename(id, "x")();
+             core->snapshot();
+             for (const int id : {1, 2, 3, 4})
+                 rename(id, nullptr)();
+             core->snapshot();
+         })},
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        make(1);
+        core->setCompressesOnDrop(false);
+        core->add({file("a.jpg"), file("b.jpg"), file("c.jpg"), file("d.jpg")});
+        const BatchSnapshot held = core->snapshot();
+        for (const Step& step : c.steps) {
+            step();
+            core->snapshot();
+        }
+        const BatchSnapshot now = core->snapshot();
+        const Places places = now.changedPlacesSince(held);
+        EXPECT_EQ(places, c.expected);
+        if (!places)
+            continue;
+        EXPECT_TRUE(now.changedPlacesSince(now) == std::vector<int>{}) << "nothing since itself";
+        ASSERT_GE(now.items.size(), held.items.size());
+        for (qsizetype i = 0; i < held.items.size(); ++i) {
+            if (std::find(places->cbegin(), places->cend(), int(i)) == places->cend()) {
+                EXPECT_TRUE(now.items.at(i) == held.items.at(i) && now.items.at(i).id == held.items.at(i).id) << i;
+            }
+        }
+    }
+}
+
+// A record speaks only for the lists it was made for: another engine's snapshot, a copy whose
+// pictures were changed without dropping it, or one that dropped it are compared whole.
+TEST_F(EngineCoreTest, ASnapshotsRecordSpeaksOnlyForTheListsItWasMadeFor)
+{
+    make(1);
+    core->setCompressesOnDrop(false);
+    core->add({file("a.jpg"), file("b.jpg")});
+    const BatchSnapshot held = core->snapshot();
+    core->rename(1, QStringLiteral("x"));
+    const BatchSnapshot now = core->snapshot();
+    ASSERT_EQ(now.changedPlacesSince(held), std::vector<int>{0});
+
+    EngineCore other(CompressionSettings(), 1, 8 * GiB, core->services(), staging);
+    other.setCompressesOnDrop(false);
+    other.add({file("a.jpg"), file("b.jpg")});
+    EXPECT_FALSE(now.changedPlacesSince(other.snapshot())) << "another engine's";
+    EXPECT_FALSE(other.snapshot().changedPlacesSince(held));
+
+    BatchSnapshot edited = held;
+    edited.items[1].fileName = QStringLiteral("edited.jpg");
+    EXPECT_FALSE(now.changedPlacesSince(edited)) << "the held copy changed, its record kept";
+    BatchSnapshot editedNow = now;
+    editedNow.items[1].fileName = QStringLiteral("edited.jpg");
+    EXPECT_FALSE(editedNow.changedPlacesSince(held)) << "the new copy changed, its record kept";
+    BatchSnapshot forgot = now;
+    forgot.forgetChanges();
+    EXPECT_FALSE(forgot.changedPlacesSince(held));
+    EXPECT_FALSE(now.changedPlacesSince(forgot));
+}
+
 TEST_F(EngineCoreTest, EncodesEndingAfterAStopOrARemovalPublishOnlyWhatChangesTheBatchShown)
 {
     make(3);

@@ -2,6 +2,9 @@
 #include "BrevixUI/AppModel/AppModelFraming.h"
 #include "BrevixUI/AppModel/AppModelPictures.h"
 #include "BrevixUI/AppModel/AppModelMeasuring.h"
+#include "BrevixUI/AppModel/AppModelOwnSettings.h"
+#include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixCore/Engine/EngineCore.h"
 #include "HandMadeItems.h"
 
 #include <QSignalSpy>
@@ -21,6 +24,32 @@ BatchItem statusItem(int id, const ItemStatus& status, qint64 original = 1000, s
 }
 
 using QueueItems::snapshotOf;
+
+// An engine of its own, driven directly, for snapshots as the engine makes them.
+struct DirectEngine
+{
+    QTemporaryDir folder;
+    std::unique_ptr<EngineCore> core;
+
+    DirectEngine()
+    {
+        EngineCore::Services services;
+        services.pixelProbe = [](const QString&) { return std::optional<qint64>(); };
+        services.isPicture = [](const QString&) { return true; };
+        services.sourceFormat = [](const QString&) { return std::optional<QString>(QStringLiteral("JPEG")); };
+        services.diagnose = [](const QString&, const CompressionSettings&, qint64) { return std::optional<Diagnosis>(); };
+        core = std::make_unique<EngineCore>(CompressionSettings(), 1, qint64(8) << 30, services,
+                                            folder.filePath(QStringLiteral("staging")));
+        core->setCompressesOnDrop(false);
+    }
+    QString file(const QString& name)
+    {
+        QFile f(folder.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.write("bytes");
+        return f.fileName();
+    }
+};
 
 } // namespace
 
@@ -143,6 +172,93 @@ TEST_F(AppModelSnapshotTest, EachSnapshotOfARunIsToldWhereverItsDifferenceLies)
         told += differs ? 1 : 0;
         EXPECT_EQ(changed.count(), told) << name;
         EXPECT_EQ(model.snapshot().items, next) << name;
+    }
+}
+
+// The engine's snapshots, some of them missed (as a reader at its own pace misses them): each one
+// taken is told exactly when it differs from the one held, and the rail's count of pictures with
+// their own settings, kept by the places each snapshot says changed, matches a count of the
+// pictures themselves: after pictures were added, removed, put back or changed and changed back,
+// and after the model changed its own copy.
+TEST_F(AppModelSnapshotTest, SnapshotsTakenAfterMissedOnesAreToldAndCountedAsAWholeComparisonWould)
+{
+    DirectEngine engine;
+    EngineCore& core = *engine.core;
+    const auto file = [&engine](const QString& name) { return engine.file(name); };
+    AppModel model(QList<BatchItem>{}, CompressionSettings(), {}, watchStore, {}, false, this->services());
+    QSignalSpy changed(&model, &AppModel::snapshotChanged);
+    const auto ownQuality = [&core](int id, std::optional<double> quality) {
+        PictureSettings own = core.item(id)->ownSettings;
+        own.quality = quality;
+        core.setOwnSettings(own, id);
+    };
+    std::optional<BatchItem> removed;
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        bool taken; // else made and missed
+    };
+    const std::vector<Step> steps{
+        {"four added", [&] { core.add({file("a.jpg"), file("b.jpg"), file("c.jpg"), file("d.jpg")}); }, true},
+        {"an own quality", [&] { ownQuality(2, 0.5); }, false},
+        {"another's own quality", [&] { ownQuality(3, 0.4); }, true},
+        {"nothing", [] {}, true},
+        {"an own quality gone", [&] { ownQuality(2, std::nullopt); }, false},
+        {"and back as it was", [&] { ownQuality(2, 0.5); }, true},
+        {"the first removed", [&] { removed = core.remove(1); }, true},
+        {"two added", [&] { core.add({file("e.jpg"), file("f.jpg")}); }, false},
+        {"the last's own quality", [&] { ownQuality(6, 0.3); }, true},
+        {"the model's copy changed", [&] { model.editSnapshot([](BatchSnapshot& s) { s.outputsInTheSet = 1; }); }, false},
+        {"an own quality after it", [&] { ownQuality(4, 0.2); }, true},
+        {"the first put back", [&] { core.readd(*removed); }, true},
+        {"its own quality", [&] { ownQuality(1, 0.9); }, true},
+        {"another's own quality gone", [&] { ownQuality(3, std::nullopt); }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        BatchSnapshot next = core.snapshot();
+        if (!step.taken)
+            continue;
+        const BatchSnapshot held = model.snapshot();
+        const int told = int(changed.count());
+        model.setSnapshot(next);
+        EXPECT_EQ(changed.count(), told + (next == held ? 0 : 1));
+        EXPECT_EQ(model.snapshot(), next);
+        const auto own = std::count_if(next.items.cbegin(), next.items.cend(),
+                                       [](const BatchItem& item) { return item.ownSettings.quality.has_value(); });
+        const std::optional<QString> summary =
+            model.ownSettings().ownSettingsSummary(QStringLiteral("quality"), {PictureSettings::Field::quality}, false);
+        EXPECT_EQ(summary.value_or(QString()).contains(QStringLiteral(" %1 picture").arg(own)), own > 0)
+            << summary.value_or(QStringLiteral("none")).toStdString();
+        EXPECT_EQ(summary.has_value(), own > 0);
+    }
+}
+
+// Views of the queue read only the pictures the engine said changed while they show the
+// snapshot's pictures as they are; filtered, searched or sorted, they are told nothing to trust.
+TEST_F(AppModelSnapshotTest, TheQueueHandsOnTheEnginesWordOnlyForThePicturesAsTheyAre)
+{
+    DirectEngine engine;
+    engine.core->add({engine.file(QStringLiteral("a.jpg")), engine.file(QStringLiteral("b.jpg"))});
+    const std::vector<std::pair<const char*, std::function<void(AppModelQueue&)>>> cases{
+        {"as they are", [](AppModelQueue&) {}},
+        {"searched", [](AppModelQueue& q) { q.setSearchText(QStringLiteral("a")); }},
+        {"searched for spaces only", [](AppModelQueue& q) { q.setSearchText(QStringLiteral("  ")); }},
+        {"filtered", [](AppModelQueue& q) { q.setSearchFilter(AppModel::SearchFilter::kept); }},
+        {"sorted", [](AppModelQueue& q) { q.setSort(SortKey::name); }},
+    };
+    for (const auto& [what, narrow] : cases) {
+        SCOPED_TRACE(what);
+        AppModel model(QList<BatchItem>{}, CompressionSettings(), {}, watchStore, {}, false, services());
+        model.setSnapshot(engine.core->snapshot());
+        narrow(model.queue());
+        const bool handsOn = bool(model.queue().visibleChanges().record);
+        EXPECT_EQ(handsOn, std::string(what) == "as they are" || std::string(what) == "searched for spaces only");
+        if (handsOn) {
+            EXPECT_EQ(model.queue().visibleItems(), model.snapshot().items);
+        }
     }
 }
 

@@ -1,0 +1,62 @@
+#pragma once
+// Each picture's part of a tally, kept by its place for the snapshot it was made from: a view
+// that tallies thousands of pictures after every snapshot of a running batch makes again only the
+// parts of the places the snapshot says changed since the one it last followed (BatchChanges.h),
+// and moves its tally by those alone. Without that word (a snapshot not as the engine made it,
+// another chain, a reader too far behind) every part is made again and the tally started over.
+
+#include "BrevixCore/Batch/BatchSnapshot.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace BatchItems {
+
+template<typename Part>
+class PlaceTally {
+public:
+    // Brings the parts up to `snapshot`. `make(item)` makes a picture's part; `change(old, part)`
+    // moves the tally from a place's old part (null for a place new to the tally) to its new one.
+    // When every place is made again, `restart()` comes first, and every old part is null.
+    template<typename Make, typename Restart, typename Change>
+    void follow(const BatchSnapshot& snapshot, Make make, Restart restart, Change change)
+    {
+        const QList<BatchItem>& items = snapshot.items;
+        std::optional<std::vector<int>> places = snapshot.changedPlacesSince(m_serial);
+        if (places && items.size() < qsizetype(m_parts.size()))
+            places.reset(); // cannot follow by places; never said so by a record
+        m_serial = snapshot.serial();
+        if (!places) {
+            restart();
+            m_parts.clear();
+            m_parts.reserve(size_t(items.size()));
+            for (const BatchItem& item : items) {
+                m_parts.push_back({make(item)});
+                change(static_cast<const Part*>(nullptr), std::as_const(m_parts.back().part));
+            }
+            return;
+        }
+        const size_t counted = m_parts.size();
+        m_parts.resize(size_t(items.size()));
+        for (const int i : *places) {
+            Part part = make(items.at(i));
+            Kept& kept = m_parts[size_t(i)];
+            change(size_t(i) < counted ? &std::as_const(kept.part) : nullptr, std::as_const(part));
+            kept.part = std::move(part);
+        }
+    }
+
+    // The next `follow` makes every part again: what they are made from besides the pictures changed.
+    void forget() { m_serial = 0; }
+
+private:
+    quint64 m_serial = 0; // of the snapshot the parts were made from
+    struct Kept
+    {
+        Part part{};
+    };
+    std::vector<Kept> m_parts; // not a vector of Part, which for bool hands out no references
+};
+
+} // namespace BatchItems
