@@ -211,11 +211,31 @@ void ThumbnailCache::finishDecode(const Key& key, const Version& version, const 
         return; // a newer state was asked for meanwhile
     m_pending.erase(pending);
     if (picture.isNull())
-        m_failed.insert(key, Failed {version, std::chrono::steady_clock::now()});
+        noteFailure(key, version);
     else
         store(picture, version, key);
 }
 
+void ThumbnailCache::noteFailure(const Key& key, const Version& version)
+{
+    const auto now = std::chrono::steady_clock::now();
+    // A failure is kept only until its state would be decoded again anyway: past that it is
+    // forgotten, so that the pictures of a batch whose files went (deleted mid-batch, or their
+    // items removed and never asked for again) leave no entry each for the window's life. Swept
+    // when the table has doubled since, so that each failure costs the same however many there are.
+    if (m_failed.size() >= m_failedSweepAt) {
+        m_failed.removeIf([&](const QHash<Key, Failed>::iterator& entry) {
+            return now - entry->at >= m_retryAfterFailure;
+        });
+        m_failedSweepAt = std::max<qsizetype>(minimumFailedSweep, 2 * m_failed.size());
+    }
+    m_failed.insert(key, Failed {version, now});
+}
+
+int ThumbnailCache::rememberedFailures() const
+{
+    return int(m_failed.size());
+}
 
 void ThumbnailCache::store(const QImage& picture, int id, Tier tier)
 {

@@ -86,6 +86,10 @@ public:
     // How long a state whose decode gave nothing waits before it is decoded again (a file still
     // being copied in, or memory short for a moment, may read later); for tests.
     void setRetryAfterFailure(std::chrono::milliseconds wait) { m_retryAfterFailure = wait; }
+    // The states whose decode gave nothing that are remembered now; those past their wait are
+    // forgotten as more come (at least this many are held before any is).
+    int rememberedFailures() const;
+    static constexpr qsizetype minimumFailedSweep = 64;
 
 signals:
     // A picture was stored or dropped; once for each.
@@ -161,6 +165,8 @@ private:
         std::chrono::steady_clock::time_point at;
     };
     QHash<Key, Failed> m_failed; // the last state of each key whose decode gave nothing, and when
+    qsizetype m_failedSweepAt = minimumFailedSweep;
+    void noteFailure(const Key& key, const Version& version);
     std::chrono::milliseconds m_retryAfterFailure {3000};
     QHash<qint64, int> m_pinnedKeys; // the cache keys of the pinned pictures held, with how often
     QSet<qint64> m_pinnedLooks;      // the cache keys of the looks made at once of pinned pictures

@@ -237,6 +237,29 @@ TEST_F(ThumbnailCacheTest, AStateWhoseDecodeGaveNothingIsTriedAgainOnceItsWaitHa
     EXPECT_EQ(executor->works.size(), 2);
 }
 
+TEST_F(ThumbnailCacheTest, FailuresPastTheirWaitAreForgottenSoThatAGoneBatchLeavesNoTrace)
+{
+    // Thousands of files deleted mid-batch: each picture's failure is remembered while its wait
+    // holds, and forgotten once it has passed, as more failures come.
+    decoder->sizes.remove(source);
+    const auto failAll = [this](int from, int to) {
+        for (int id = from; id <= to; ++id) {
+            cache->image(picture(id), Tier::thumb);
+            executor->run(executor->works.size() - 1);
+        }
+    };
+    failAll(1, 300);
+    EXPECT_EQ(cache->rememberedFailures(), 300) << "none is past its wait";
+    const int works = int(executor->works.size());
+    for (int id = 1; id <= 300; ++id)
+        cache->image(picture(id), Tier::thumb);
+    EXPECT_EQ(int(executor->works.size()), works) << "none decoded again";
+
+    cache->setRetryAfterFailure(std::chrono::milliseconds(0));
+    failAll(301, 1000);
+    EXPECT_LE(cache->rememberedFailures(), int(ThumbnailCache::minimumFailedSweep));
+}
+
 TEST_F(ThumbnailCacheTest, EachTierDropsItsLeastRecentlyUsedPicturesPastItsBudget)
 {
     QSignalSpy changed(cache.get(), &ThumbnailCache::changed);
