@@ -329,9 +329,12 @@ int main(int argc, char** argv)
                                    ? QStringLiteral(TESSARY_EXECUTABLE)
                                    : qEnvironmentVariable("TESSARY_STALL_EXECUTABLE");
 
+    // Every folder the window writes to is a throw-away one, the state folder too: a crash report
+    // another run left there would have the window open with its offer, a dialog over the window
+    // that the Cancel click then misses.
     QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* key : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+    for (const char* key : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
         const QString path = home.filePath(QString::fromLatin1(key));
         QDir().mkpath(path);
         environment.insert(QString::fromLatin1(key), path);
