@@ -26,6 +26,8 @@ namespace {
 constexpr double hoverZoom = 1.03;
 constexpr int sheenMs = 1600;
 constexpr double chipSpacing = 6;
+// Device pixels a tile's last copy may be off its size and still be copied as it is.
+constexpr int nearSize = 2;
 
 using Opacity::black;
 using Opacity::white;
@@ -75,13 +77,19 @@ void ContactSheetView::drawCopy(QPainter& p, QPointF at, QSize pixels, double ra
     // Already at its size: drawn without smoothing, which would send every pixel through the
     // filtered path at two device pixels a point.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const QSize off = pixels - copy.size();
     if (copy.size() == pixels) {
         p.drawImage(at, copy);
+    } else if (!copy.isNull() && !zoomed && std::abs(off.width()) <= nearSize && std::abs(off.height()) <= nearSize) {
+        // Until the copy at this size is made, the last one of a size a pixel or two away (every
+        // tile in view when the progress line goes at a batch's end) is copied centred, not
+        // stretched: a stretched draw costs about seven times a copy, more under the develop's
+        // fade, and the tiles in view would pay it on every frame until their copies come.
+        p.drawImage(at + QPointF(off.width() / 2, off.height() / 2) / ratio, copy);
     } else {
-        // Until the copy at this size is made: the tile's last copy drawn to it (a size change of a
-        // few pixels, drawn plainly; under the hover's zoom, smoothly, as the zoom moves), or with
-        // none the picture itself, smoothly, in bands that keep the toolkit from handing the draw
-        // to its pool and waiting for it.
+        // Otherwise the tile's last copy drawn to the new size (plainly; under the hover's zoom,
+        // smoothly, as the zoom moves), or with none the picture itself, smoothly, in bands that
+        // keep the toolkit from handing the draw to its pool and waiting for it.
         const bool smooth = copy.isNull() || zoomed;
         const QImage& drawn = copy.isNull() ? picture : copy;
         const QRectF area(at, QSizeF(pixels) / ratio);
