@@ -26,6 +26,8 @@ namespace {
 constexpr double hoverZoom = 1.03;
 constexpr int sheenMs = 1600;
 constexpr double chipSpacing = 6;
+// Device pixels a tile's last copy may be off its size and still be copied as it is.
+constexpr int nearSize = 2;
 
 using Opacity::black;
 using Opacity::white;
@@ -67,6 +69,34 @@ QImage ContactSheetView::sheenFor(QSizeF size, double ratio)
     painter.end();
     m_sheen = sheen;
     return m_sheen;
+}
+
+void ContactSheetView::drawCopy(QPainter& p, QPointF at, QSize pixels, double ratio, const QImage& copy,
+                                const QImage& picture, bool zoomed)
+{
+    // Already at its size: drawn without smoothing, which would send every pixel through the
+    // filtered path at two device pixels a point.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const QSize off = pixels - copy.size();
+    if (copy.size() == pixels) {
+        p.drawImage(at, copy);
+    } else if (!copy.isNull() && !zoomed && std::abs(off.width()) <= nearSize && std::abs(off.height()) <= nearSize) {
+        // Until the copy at this size is made, the last one of a size a pixel or two away (every
+        // tile in view when the progress line goes at a batch's end) is copied centred, not
+        // stretched: a stretched draw costs about seven times a copy, more under the develop's
+        // fade, and the tiles in view would pay it on every frame until their copies come.
+        p.drawImage(at + QPointF(off.width() / 2, off.height() / 2) / ratio, copy);
+    } else {
+        // Otherwise the tile's last copy drawn to the new size (plainly; under the hover's zoom,
+        // smoothly, as the zoom moves), or with none the picture itself, smoothly, in bands that
+        // keep the toolkit from handing the draw to its pool and waiting for it.
+        const bool smooth = copy.isNull() || zoomed;
+        const QImage& drawn = copy.isNull() ? picture : copy;
+        const QRectF area(at, QSizeF(pixels) / ratio);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        PaintBands::draw(p, area, PaintBands::imageRows, [&] { p.drawImage(area, drawn); });
+    }
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
 }
 
 QRect ContactSheetView::sheenBand(const QRectF& r, qint64 at) const
@@ -208,30 +238,21 @@ void ContactSheetView::paintTile(QPainter& p, int index, const QRectF& r, qint64
     const double grey = frame.grey;
     const QImage greyPicture = grey > 0 && !picture.isNull() ? greyVersion(item.id, picture, pixels, ratio) : QImage();
     // A tile all in grey whose grey version is still being made shows as one whose picture has
-    // not come yet; one developing without it shows its colour alone, and one whose colour copy
-    // is still being made (with none drawn before at its size) as one whose picture has not come.
-    const QImage colour = grey < 1 && !picture.isNull() ? colourCopy(item.id, picture, pixels, ratio, frame.zoom > 0) : QImage();
-    if ((grey >= 1 && greyPicture.isNull()) || (grey < 1 && colour.isNull()))
+    // not come yet; one developing without it shows its colour alone.
+    if (grey >= 1 && greyPicture.isNull())
         picture = QImage();
     if (!picture.isNull()) {
         const QPointF at(std::round(target.left() * ratio) / ratio, std::round(target.top() * ratio) / ratio);
-        // Already at its size: drawn without smoothing, which would send every pixel through the
-        // filtered path at two device pixels a point.
-        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        if (grey < 1 && colour.size() == pixels)
-            p.drawImage(at, colour);
-        else if (grey < 1) // the tile's last copy, until the one at its new size is made
-            p.drawImage(QRectF(at, QSizeF(pixels) / ratio), colour);
+        if (grey < 1)
+            drawCopy(p, at, pixels, ratio, colourCopy(item.id, picture, pixels, ratio), picture, frame.zoom > 0);
         else
             keepFitted(item.id, picture, pixels); // the colour copy waits for the tile to leave work
         if (!greyPicture.isNull()) {
             p.setOpacity(grey);
-            p.drawImage(at, fitted(greyPicture, pixels, ratio));
+            drawCopy(p, at, pixels, ratio, greyCopy(item.id, greyPicture, pixels, ratio), greyPicture, frame.zoom > 0);
             p.setOpacity(1);
         }
-        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     } else {
-        m_awaitingPicture.insert(item.id);
         const bool unreadable = item.diagnosis && item.diagnosis->verdict == Diagnosis::Verdict::fail;
         const QString symbol = unreadable ? QStringLiteral("exclamationmark.triangle") : QStringLiteral("photo");
         const QImage mark = SymbolImage::make(symbol, 24, Tokens::FontWeight::regular, white(0.549),

@@ -2,7 +2,6 @@
 // budget, and the pictures scaled once for the tiles in view.
 #include "BrevixUI/ContactSheet/ContactSheetView.h"
 
-#include "BrevixUI/Thumbnails/FittedCopy.h"
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
 
 #include <algorithm>
@@ -77,55 +76,41 @@ void ContactSheetView::takeFitted(qint64 pictureKey, const QImage& copy)
         m_fitted.insert(fittedKey(pictureKey, copy.size()), {copy, true});
 }
 
-QImage ContactSheetView::fitted(const QImage& picture, QSize pixels, double ratio)
+QImage ContactSheetView::fittedCopy(int id, const QImage& picture, QSize pixels, double ratio,
+                                    ThumbnailCache::CopyOf of)
 {
-    const std::pair<qint64, quint64> key = fittedKey(picture.cacheKey(), pixels);
-    const auto held = m_fitted.find(key);
-    if (held != m_fitted.end() && held->image.devicePixelRatio() == ratio) {
-        held->used = true;
-        return held->image;
-    }
-    const QImage scaled = FittedCopy::of(picture, pixels, ratio);
-    m_fitted.insert(key, {scaled, true});
-    return scaled;
-}
-
-QImage ContactSheetView::colourCopy(int id, const QImage& picture, QSize pixels, double ratio, bool zoomed)
-{
+    QHash<int, std::pair<qint64, quint64>>& lastCopy = of == ThumbnailCache::CopyOf::picture ? m_lastColourCopy
+                                                                                           : m_lastGreyCopy;
     const std::pair<qint64, quint64> key = fittedKey(picture.cacheKey(), pixels);
     auto held = m_fitted.find(key);
     if (held == m_fitted.end() || held->image.devicePixelRatio() != ratio) {
-        const auto last = m_lastColourCopy.constFind(id);
-        auto previous = last == m_lastColourCopy.cend() ? m_fitted.end() : m_fitted.find(*last);
-        if (previous != m_fitted.end() && previous->image.devicePixelRatio() != ratio)
-            previous = m_fitted.end();
-        // Under the hover's zoom the size moves every frame of its ease: each frame's copy is made
-        // at once, as the tile's own motion, since a background fit would be overtaken by the next
-        // frame and the tile would show its copy from before the hover stretched all along.
-        if (previous != m_fitted.end() && zoomed && last->second != key.second)
-            previous = m_fitted.end();
         // A picture replacing the one the tile showed, a tile whose size changed (the grid's
         // height moves when the batch ends and its progress line goes, and with it every tile in
-        // view), or a picture coming to a tile that showed none, is fitted in the background: the
-        // tile shows its last copy meanwhile, drawn to the new size if it had another. A tile
-        // coming into view with its picture held gets it at once, as it would have had it in view,
-        // and so does a zoomed tile whose size changed.
-        QImage made;
-        if (previous != m_fitted.end() || m_awaitingPicture.contains(id)) {
-            made = m_thumbnails.fittedCopy(id, picture, pixels, ratio);
-            if (made.isNull()) {
-                if (previous == m_fitted.end())
-                    return {};
-                previous->used = true;
-                return previous->image;
-            }
-        } else {
-            made = FittedCopy::of(picture, pixels, ratio);
+        // view, grey and colour), a tile coming into view and each frame of the hover's zoom are
+        // fitted in the background: the tile draws its last copy to the new size meanwhile, or,
+        // with none, the picture itself.
+        const QImage made = m_thumbnails.fittedCopy(id, picture, pixels, ratio, of);
+        if (made.isNull()) {
+            const auto last = lastCopy.constFind(id);
+            auto previous = last == lastCopy.cend() ? m_fitted.end() : m_fitted.find(*last);
+            if (previous == m_fitted.end() || previous->image.devicePixelRatio() != ratio)
+                return {};
+            previous->used = true;
+            return previous->image;
         }
         held = m_fitted.insert(key, {made, true});
     }
     held->used = true;
-    m_lastColourCopy.insert(id, key);
-    m_awaitingPicture.remove(id);
+    lastCopy.insert(id, key);
     return held->image;
+}
+
+QImage ContactSheetView::colourCopy(int id, const QImage& picture, QSize pixels, double ratio)
+{
+    return fittedCopy(id, picture, pixels, ratio, ThumbnailCache::CopyOf::picture);
+}
+
+QImage ContactSheetView::greyCopy(int id, const QImage& grey, QSize pixels, double ratio)
+{
+    return fittedCopy(id, grey, pixels, ratio, ThumbnailCache::CopyOf::look);
 }

@@ -21,6 +21,7 @@
 #include "BrevixUI/ContactSheet/TileMotion.h"
 #include "BrevixUI/ContactSheet/TilesAccessible.h"
 #include "BrevixUI/Stage/StagePlan.h"
+#include "BrevixUI/Thumbnails/ThumbnailCache.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -36,7 +37,6 @@
 #include <vector>
 
 class OverlayScrollBar;
-class ThumbnailCache;
 struct ThemedColor;
 
 class ContactSheetView : public QWidget, public PaintedTiles {
@@ -91,16 +91,19 @@ public:
     QImage greyVersion(int id, const QImage& picture, QSize pixels = QSize(), double ratio = 1);
     // What the grey versions may hold at most.
     static constexpr qint64 greyBudgetBytes = qint64(64) << 20;
-    // `picture` scaled once to `pixels` for the tiles in view, so that a scrolling strip copies
-    // its tiles' pictures instead of scaling each again every frame.
-    QImage fitted(const QImage& picture, QSize pixels, double ratio);
-    // The copy of item `id`'s picture its tile draws: held; made at once for a tile that comes into
-    // view with its picture (or a pinned sample); otherwise made in the background
-    // (ThumbnailCache::fittedCopy) while the tile keeps the copy it drew last (the same picture
-    // before its result or a new decode came, or at the tile's size before it changed; the caller
-    // draws it to `pixels`), or a null image when it drew none. A `zoomed` tile (the hover's zoom,
-    // whose ease changes its size every frame) gets each new size at once.
-    QImage colourCopy(int id, const QImage& picture, QSize pixels, double ratio, bool zoomed = false);
+    // The copies of item `id`'s picture and of its grey version that its tile draws, scaled once
+    // to the `pixels` the tile covers so that a scrolling strip copies its tiles' pictures instead
+    // of scaling each again every frame: held; made at once for a pinned sample; otherwise made in
+    // the background (ThumbnailCache::fittedCopy), never on the window's thread, while the tile
+    // keeps the copy of that kind it drew last (the same picture before its result or a new decode
+    // came, or at the tile's size before it changed or its hover's zoom moved on; the caller draws
+    // it to `pixels`), or a null image when it drew none (the caller draws the picture itself).
+    QImage colourCopy(int id, const QImage& picture, QSize pixels, double ratio);
+    QImage greyCopy(int id, const QImage& grey, QSize pixels, double ratio);
+    // Draws a tile's `copy` of `picture` at `at` (device-pixel aligned), or, where it is not at
+    // `pixels` yet (another size, or none), stands in for it there until it is.
+    static void drawCopy(QPainter& p, QPointF at, QSize pixels, double ratio, const QImage& copy,
+                         const QImage& picture, bool zoomed);
     // A held copy of `picture` at `pixels` counts as drawn by this paint, and stays.
     void keepFitted(int id, const QImage& picture, QSize pixels);
     // A copy made in the background, of the picture whose cacheKey() is `pictureKey`.
@@ -243,8 +246,11 @@ private:
         bool used = false;
     };
     QHash<std::pair<qint64, quint64>, Fitted> m_fitted;
-    QHash<int, std::pair<qint64, quint64>> m_lastColourCopy; // by item id: what its tile drew last
-    QSet<int> m_awaitingPicture;                             // the items whose tiles drew no picture
+    // By item id: what its tile drew last, of its picture and of its grey version.
+    QHash<int, std::pair<qint64, quint64>> m_lastColourCopy;
+    QHash<int, std::pair<qint64, quint64>> m_lastGreyCopy;
+    QImage fittedCopy(int id, const QImage& picture, QSize pixels, double ratio, ThumbnailCache::CopyOf of);
+
     // The running tiles' sheen, drawn once for their size: copied onto each tile at a whole device
     // pixel, where filling its gradient on every frame went through Qt's thread pool and made the
     // window wait for it.

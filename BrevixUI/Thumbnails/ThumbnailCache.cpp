@@ -60,9 +60,10 @@ void backToCache(QPointer<ThumbnailCache> cache, Finish finish)
 // The job key's tier of the in-work looks: one look of an item is made at a time, apart from its
 // decodes.
 constexpr int lookTier = 2;
-// And of the tiles' fitted copies, and of pictures let go of.
+// And of the tiles' fitted copies (of pictures, of looks), and of pictures let go of.
 constexpr int fitTier = 3;
 constexpr int letGoTier = 4;
+constexpr int lookFitTier = 5;
 
 }
 
@@ -210,9 +211,30 @@ void ThumbnailCache::finishDecode(const Key& key, const Version& version, const 
         return; // a newer state was asked for meanwhile
     m_pending.erase(pending);
     if (picture.isNull())
-        m_failed.insert(key, Failed {version, std::chrono::steady_clock::now()});
+        noteFailure(key, version);
     else
         store(picture, version, key);
+}
+
+void ThumbnailCache::noteFailure(const Key& key, const Version& version)
+{
+    const auto now = std::chrono::steady_clock::now();
+    // A failure is kept only until its state would be decoded again anyway: past that it is
+    // forgotten, so that the pictures of a batch whose files went (deleted mid-batch, or their
+    // items removed and never asked for again) leave no entry each for the window's life. Swept
+    // when the table has doubled since, so that each failure costs the same however many there are.
+    if (m_failed.size() >= m_failedSweepAt) {
+        m_failed.removeIf([&](const QHash<Key, Failed>::iterator& entry) {
+            return now - entry->at >= m_retryAfterFailure;
+        });
+        m_failedSweepAt = std::max<qsizetype>(minimumFailedSweep, 2 * m_failed.size());
+    }
+    m_failed.insert(key, Failed {version, now});
+}
+
+int ThumbnailCache::rememberedFailures() const
+{
+    return int(m_failed.size());
 }
 
 void ThumbnailCache::store(const QImage& picture, int id, Tier tier)
@@ -297,8 +319,11 @@ QImage ThumbnailCache::inWorkLook(int id, const QImage& picture, QSize copyPixel
         return {};
     const qint64 pictureKey = picture.cacheKey();
     // The snapshot mode's sample pictures are few and small, and its proofs are drawn at once.
-    if (m_pinnedKeys.contains(pictureKey))
-        return InWorkLook::of(picture);
+    if (m_pinnedKeys.contains(pictureKey)) {
+        QImage look = InWorkLook::of(picture);
+        m_pinnedLooks.insert(look.cacheKey()); // its copies are made at once too
+        return look;
+    }
     const ThumbnailJobKey job {m_serial, id, lookTier};
     if (const auto pending = m_pendingLooks.find(id); pending != m_pendingLooks.end()) {
         if (pending->pictureKey == pictureKey) {
@@ -358,16 +383,18 @@ void ThumbnailCache::letGoElsewhere(QList<QImage> pictures)
     m_executor->submit(std::move(work));
 }
 
-QImage ThumbnailCache::fittedCopy(int id, const QImage& picture, QSize pixels, double ratio)
+QImage ThumbnailCache::fittedCopy(int id, const QImage& picture, QSize pixels, double ratio, CopyOf of)
 {
     DesignKit::requireMainThread("ThumbnailCache");
     if (picture.isNull() || pixels.isEmpty())
         return {};
     const qint64 pictureKey = picture.cacheKey();
-    if (m_pinnedKeys.contains(pictureKey))
+    // The snapshot mode's proofs are drawn in one paint.
+    if (m_pinnedKeys.contains(pictureKey) || m_pinnedLooks.contains(pictureKey))
         return FittedCopy::of(picture, pixels, ratio);
-    const ThumbnailJobKey job {m_serial, id, fitTier};
-    if (const auto pending = m_pendingFits.constFind(id); pending != m_pendingFits.constEnd()) {
+    const ThumbnailJobKey job {m_serial, id, of == CopyOf::picture ? fitTier : lookFitTier};
+    const std::pair<int, int> slot {id, int(of)};
+    if (const auto pending = m_pendingFits.constFind(slot); pending != m_pendingFits.constEnd()) {
         if (pending->pictureKey == pictureKey && pending->pixels == pixels && pending->ratio == ratio) {
             m_executor->promote(job);
             return {};
@@ -375,16 +402,16 @@ QImage ThumbnailCache::fittedCopy(int id, const QImage& picture, QSize pixels, d
         pending->withdrawn->store(true);
     }
     auto withdrawn = std::make_shared<std::atomic<bool>>(false);
-    m_pendingFits.insert(id, PendingFit {pictureKey, pixels, ratio, withdrawn});
+    m_pendingFits.insert(slot, PendingFit {pictureKey, pixels, ratio, withdrawn});
 
     ThumbnailWork work;
     work.key = job;
     work.withdrawn = withdrawn;
-    work.run = [picture, cache = QPointer<ThumbnailCache>(this), id, pictureKey, pixels, ratio,
+    work.run = [picture, cache = QPointer<ThumbnailCache>(this), id, slot, pictureKey, pixels, ratio,
                 withdrawn](const DecodeAdmission&) {
         QImage copy = FittedCopy::of(picture, pixels, ratio);
-        backToCache(cache, [id, pictureKey, withdrawn, copy = std::move(copy)](ThumbnailCache& here) {
-            const auto pending = here.m_pendingFits.constFind(id);
+        backToCache(cache, [id, slot, pictureKey, withdrawn, copy = std::move(copy)](ThumbnailCache& here) {
+            const auto pending = here.m_pendingFits.constFind(slot);
             if (pending == here.m_pendingFits.constEnd() || pending->withdrawn != withdrawn)
                 return; // another copy was asked for meanwhile
             here.m_pendingFits.erase(pending);

@@ -25,6 +25,7 @@
 #include <QHash>
 #include <QImage>
 #include <QObject>
+#include <QSet>
 #include <QSize>
 
 #include <array>
@@ -60,11 +61,14 @@ public:
     // just before the look: a tile that leaves work (a Cancel turns all in view at once) then
     // finds its colour copy made.
     QImage inWorkLook(int id, const QImage& picture, QSize copyPixels = QSize(), double copyRatio = 1);
-    // `picture` (one this cache answered for item `id`) fitted to `pixels` for a device of `ratio`
-    // (FittedCopy.h): for a pinned picture made at once; otherwise a null image, and the copy is
-    // made in the background and handed over by fittedCopyMade(), so that the window's thread
-    // never scales. One copy of an item is made at a time; asking for another replaces it.
-    QImage fittedCopy(int id, const QImage& picture, QSize pixels, double ratio);
+    // Which of an item's pictures a fitted copy is of: the picture itself, or its in-work look.
+    enum class CopyOf { picture, look };
+    // `picture` (one this cache answered for item `id`, or the in-work look it made of one) fitted
+    // to `pixels` for a device of `ratio` (FittedCopy.h): for a pinned picture and its look made at
+    // once; otherwise a null image, and the copy is made in the background and handed over by
+    // fittedCopyMade(), so that the window's thread never scales. One copy of each kind of an item
+    // is made at a time; asking for another of that kind replaces it.
+    QImage fittedCopy(int id, const QImage& picture, QSize pixels, double ratio, CopyOf of = CopyOf::picture);
 
     // Lets go of pictures made on the decode threads there, where they were allocated: freed on
     // the window's thread, their memory would wait for the allocator's lock of the thread that
@@ -82,6 +86,10 @@ public:
     // How long a state whose decode gave nothing waits before it is decoded again (a file still
     // being copied in, or memory short for a moment, may read later); for tests.
     void setRetryAfterFailure(std::chrono::milliseconds wait) { m_retryAfterFailure = wait; }
+    // The states whose decode gave nothing that are remembered now; those past their wait are
+    // forgotten as more come (at least this many are held before any is).
+    int rememberedFailures() const;
+    static constexpr qsizetype minimumFailedSweep = 64;
 
 signals:
     // A picture was stored or dropped; once for each.
@@ -157,8 +165,11 @@ private:
         std::chrono::steady_clock::time_point at;
     };
     QHash<Key, Failed> m_failed; // the last state of each key whose decode gave nothing, and when
+    qsizetype m_failedSweepAt = minimumFailedSweep;
+    void noteFailure(const Key& key, const Version& version);
     std::chrono::milliseconds m_retryAfterFailure {3000};
     QHash<qint64, int> m_pinnedKeys; // the cache keys of the pinned pictures held, with how often
+    QSet<qint64> m_pinnedLooks;      // the cache keys of the looks made at once of pinned pictures
     QHash<int, PendingLook> m_pendingLooks; // by item id: one look being made per picture
     QHash<qint64, int> m_lookAskers;        // the item ids of m_pendingLooks by their picture's key
     struct PendingFit {
@@ -167,5 +178,5 @@ private:
         double ratio = 1;
         std::shared_ptr<std::atomic<bool>> withdrawn;
     };
-    QHash<int, PendingFit> m_pendingFits; // by item id
+    QHash<std::pair<int, int>, PendingFit> m_pendingFits; // by item id and kind (CopyOf)
 };

@@ -10,6 +10,7 @@
 #include "BrevixUI/Snapshot/ProofSamples.h"
 #include "BrevixUI/Snapshot/SnapshotRun.h"
 #include "BrevixUI/Thumbnails/FittedCopy.h"
+#include "BrevixUI/Thumbnails/InWorkLook.h"
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "Platform/Defaults/DefaultsStore.h"
@@ -17,6 +18,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -539,51 +541,92 @@ TEST(ContactSheetView, theCopiesOfATileInWorkAreMadeInTheBackgroundWithItsGreyVe
     const QImage colourCopy = copies.at(0).at(1).value<QImage>();
     const QImage greyCopy = copies.at(0).at(3).value<QImage>();
     const QImage grey = s.view->greyVersion(1, decoded, pixels, 2);
-    EXPECT_EQ(s.view->fitted(decoded, pixels, 2).cacheKey(), colourCopy.cacheKey()) << "not scaled again";
-    EXPECT_EQ(s.view->fitted(grey, pixels, 2).cacheKey(), greyCopy.cacheKey());
+    EXPECT_EQ(s.view->colourCopy(1, decoded, pixels, 2).cacheKey(), colourCopy.cacheKey()) << "not scaled again";
+    EXPECT_EQ(s.view->greyCopy(1, grey, pixels, 2).cacheKey(), greyCopy.cacheKey());
     EXPECT_EQ(colourCopy, FittedCopy::of(decoded, pixels, 2));
     EXPECT_EQ(colourCopy.size(), pixels);
     EXPECT_EQ(colourCopy.devicePixelRatio(), 2);
 }
 
-// A picture that replaces the one a tile showed (a result's thumbnail replacing the source's) or
-// comes to a tile that showed none is fitted in the background, never on the window's thread; the
-// tile keeps the copy it drew last at that size meanwhile. A tile coming into view with its
-// picture held gets its copy at once, as before.
-TEST(ContactSheetView, aTilesNewPictureIsFittedInTheBackgroundAndTheLastCopyShowsMeanwhile)
+// Every copy of a decoded picture is fitted in the background, never on the window's thread:
+// a tile meanwhile keeps the copy of that kind it drew last (a result's thumbnail replacing the
+// source's, a size change as the grid's height moves when a batch ends, each frame of the hover's
+// zoom), or with none draws the picture itself. The grey versions' copies go the same way and do
+// not take the place of the picture's own.
+TEST(ContactSheetView, everyCopyOfADecodedPictureIsFittedInTheBackgroundAndTheLastShowsMeanwhile)
 {
     Sheet s(queuedItems(2), QSize(1200, 760), false);
     QSignalSpy made(&s.cache, &ThumbnailCache::fittedCopyMade);
     const QSize pixels(131, 87);
     const QImage source = Snapshotter::thumbnail(4, false);
+    EXPECT_TRUE(s.view->colourCopy(1, source, pixels, 2).isNull()) << "nothing drawn before";
+    QTRY_COMPARE_WITH_TIMEOUT(made.count(), 1, 5000);
     const QImage first = s.view->colourCopy(1, source, pixels, 2);
-    EXPECT_EQ(first, FittedCopy::of(source, pixels, 2)) << "at once";
+    EXPECT_EQ(first, FittedCopy::of(source, pixels, 2));
     EXPECT_EQ(first.devicePixelRatio(), 2);
 
     const QImage result = Snapshotter::thumbnail(5, false);
     EXPECT_EQ(s.view->colourCopy(1, result, pixels, 2).cacheKey(), first.cacheKey()) << "the last one meanwhile";
-    QTRY_COMPARE_WITH_TIMEOUT(made.count(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(made.count(), 2, 5000);
     const QImage resultCopy = s.view->colourCopy(1, result, pixels, 2);
     EXPECT_EQ(resultCopy, FittedCopy::of(result, pixels, 2));
 
-    // The second tile drew no picture (its file is nowhere): the one that comes is fitted apart.
-    s.view->grab();
-    const QImage decoded = Snapshotter::thumbnail(6, true);
-    EXPECT_TRUE(s.view->colourCopy(2, decoded, pixels, 2).isNull());
-    QTRY_COMPARE_WITH_TIMEOUT(made.count(), 2, 5000);
-    EXPECT_EQ(s.view->colourCopy(2, decoded, pixels, 2), FittedCopy::of(decoded, pixels, 2));
-
-    // The tiles' size changes (the grid's height moves as a batch ends): each keeps its last copy
-    // meanwhile and gets its new one from the background, never scaled on the window's thread.
     const QSize taller(133, 89);
     EXPECT_EQ(s.view->colourCopy(1, result, taller, 2).cacheKey(), resultCopy.cacheKey()) << "the old size meanwhile";
     QTRY_COMPARE_WITH_TIMEOUT(made.count(), 3, 5000);
     EXPECT_EQ(s.view->colourCopy(1, result, taller, 2), FittedCopy::of(result, taller, 2));
 
-    // Under the hover's zoom, whose ease changes the size every frame, each size is made at once.
+    // The hover's zoom asks for a new size each frame: the last size asked is the one made.
+    const QImage tallerCopy = s.view->colourCopy(1, result, taller, 2);
     for (const QSize zoomed : {QSize(140, 93), QSize(147, 98)})
-        EXPECT_EQ(s.view->colourCopy(1, result, zoomed, 2, true), FittedCopy::of(result, zoomed, 2)) << zoomed.width();
-    EXPECT_EQ(made.count(), 3) << "nothing sent to the background";
+        EXPECT_EQ(s.view->colourCopy(1, result, zoomed, 2).cacheKey(), tallerCopy.cacheKey()) << zoomed.width();
+    QTRY_VERIFY_WITH_TIMEOUT(s.view->colourCopy(1, result, QSize(147, 98), 2).size() == QSize(147, 98), 5000);
+    EXPECT_EQ(s.view->colourCopy(1, result, QSize(147, 98), 2), FittedCopy::of(result, QSize(147, 98), 2));
+
+    // A tile in work at a new size: its grey version's copy too, beside the picture's.
+    const QImage other = Snapshotter::thumbnail(6, true);
+    const QImage look = InWorkLook::of(other);
+    const int before = made.count();
+    EXPECT_TRUE(s.view->greyCopy(2, look, pixels, 2).isNull()) << "no grey copy drawn before";
+    EXPECT_TRUE(s.view->colourCopy(2, other, pixels, 2).isNull());
+    QTRY_COMPARE_WITH_TIMEOUT(made.count(), before + 2, 5000);
+    EXPECT_EQ(s.view->greyCopy(2, look, pixels, 2), FittedCopy::of(look, pixels, 2));
+    EXPECT_EQ(s.view->colourCopy(2, other, pixels, 2), FittedCopy::of(other, pixels, 2));
+    EXPECT_EQ(s.view->greyCopy(2, look, taller, 2), s.view->greyCopy(2, look, pixels, 2)) << "the old size meanwhile";
+}
+
+// A tile whose copy is still being made draws the picture itself, smoothly, where its copy will
+// lie: the copy's pixels to within the scaling's rounding, not the placeholder; with a last copy
+// of another size, that copy drawn to the new size, or centred when it is a pixel or two off.
+TEST(ContactSheetView, aTileWhoseCopyIsBeingMadeDrawsThePictureOrItsLastCopyInItsPlace)
+{
+    const QImage picture = Snapshotter::thumbnail(4, false);
+    const QSize pixels(150, 100);
+    const QImage copy = FittedCopy::of(picture, pixels, 1).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const auto drawnAt = [&](QPointF at, const QImage& last) {
+        QImage drawn(QSize(170, 120), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::black);
+        QPainter p(&drawn);
+        p.setClipRect(QRectF(QPointF(10, 10), QSizeF(pixels)));
+        ContactSheetView::drawCopy(p, at, pixels, 1, last, picture, false);
+        return drawn;
+    };
+    // Pixels of the tile far from its copy's.
+    const auto farFromCopy = [&](const QImage& drawn) {
+        int far = 0;
+        for (int y = 0; y < pixels.height(); ++y)
+            for (int x = 0; x < pixels.width(); ++x)
+                far += std::abs(qGray(drawn.pixel(x + 10, y + 10)) - qGray(copy.pixel(x, y))) > 24;
+        return far;
+    };
+    const int few = pixels.width() * pixels.height() / 25;
+    ASSERT_GT(farFromCopy(drawnAt(QPointF(22, 16), QImage())), few) << "the measure tells a misplaced picture";
+    for (const QImage& last : {QImage(), FittedCopy::of(picture, QSize(136, 91), 1),
+                               FittedCopy::of(picture, QSize(152, 98), 1)}) {
+        const QImage drawn = drawnAt(QPointF(10, 10), last);
+        EXPECT_LT(farFromCopy(drawn), few) << last.width();
+        EXPECT_EQ(drawn.pixel(5, 5), qRgb(0, 0, 0)) << "nothing drawn outside";
+    }
 }
 
 // A grid of more pictures in work than any count limit keeps every grey version while they fit

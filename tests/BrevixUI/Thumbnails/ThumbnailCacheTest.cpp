@@ -237,6 +237,29 @@ TEST_F(ThumbnailCacheTest, AStateWhoseDecodeGaveNothingIsTriedAgainOnceItsWaitHa
     EXPECT_EQ(executor->works.size(), 2);
 }
 
+TEST_F(ThumbnailCacheTest, FailuresPastTheirWaitAreForgottenSoThatAGoneBatchLeavesNoTrace)
+{
+    // Thousands of files deleted mid-batch: each picture's failure is remembered while its wait
+    // holds, and forgotten once it has passed, as more failures come.
+    decoder->sizes.remove(source);
+    const auto failAll = [this](int from, int to) {
+        for (int id = from; id <= to; ++id) {
+            cache->image(picture(id), Tier::thumb);
+            executor->run(executor->works.size() - 1);
+        }
+    };
+    failAll(1, 300);
+    EXPECT_EQ(cache->rememberedFailures(), 300) << "none is past its wait";
+    const int works = int(executor->works.size());
+    for (int id = 1; id <= 300; ++id)
+        cache->image(picture(id), Tier::thumb);
+    EXPECT_EQ(int(executor->works.size()), works) << "none decoded again";
+
+    cache->setRetryAfterFailure(std::chrono::milliseconds(0));
+    failAll(301, 1000);
+    EXPECT_LE(cache->rememberedFailures(), int(ThumbnailCache::minimumFailedSweep));
+}
+
 TEST_F(ThumbnailCacheTest, EachTierDropsItsLeastRecentlyUsedPicturesPastItsBudget)
 {
     QSignalSpy changed(cache.get(), &ThumbnailCache::changed);
@@ -363,6 +386,39 @@ TEST_F(ThumbnailCacheTest, InWorkLooksComeAtOnceForPinnedPicturesAndFromTheExecu
     EXPECT_EQ(made.at(0).at(0).toInt(), 1);
     EXPECT_EQ(made.at(0).at(1).toLongLong(), colour.cacheKey());
     EXPECT_EQ(made.at(0).at(2).value<QImage>().size(), colour.size());
+}
+
+// Fitted copies of a pinned sample and of its look are made at once (a proof is drawn in one
+// paint); a decoded picture's and its look's in the background, each kind apart, so that a tile
+// developing from grey asks for both without either replacing the other.
+TEST_F(ThumbnailCacheTest, FittedCopiesComeAtOnceForPinnedPicturesAndTheirLooksAndApartByKindOtherwise)
+{
+    using CopyOf = ThumbnailCache::CopyOf;
+    QImage sample(40, 30, QImage::Format_ARGB32_Premultiplied);
+    sample.fill(QColor(200, 40, 40));
+    cache->store(sample, 7, Tier::thumb);
+    const QImage pinned = cache->image(picture(7), Tier::thumb);
+    const QImage pinnedLook = cache->inWorkLook(7, pinned);
+    EXPECT_EQ(cache->fittedCopy(7, pinned, QSize(20, 15), 2).size(), QSize(20, 15));
+    EXPECT_EQ(cache->fittedCopy(7, pinnedLook, QSize(20, 15), 2, CopyOf::look).size(), QSize(20, 15));
+    EXPECT_TRUE(executor->works.isEmpty());
+
+    QSignalSpy made(cache.get(), &ThumbnailCache::fittedCopyMade);
+    const QImage colour = decoded(picture(1)); // work 0
+    QImage look(colour.size(), QImage::Format_ARGB32_Premultiplied);
+    look.fill(Qt::gray);
+    EXPECT_TRUE(cache->fittedCopy(1, colour, QSize(30, 20), 1).isNull());                // work 1
+    EXPECT_TRUE(cache->fittedCopy(1, look, QSize(30, 20), 1, CopyOf::look).isNull());     // work 2
+    EXPECT_TRUE(cache->fittedCopy(1, colour, QSize(31, 21), 1).isNull());                // work 3
+    ASSERT_EQ(executor->works.size(), 4);
+    EXPECT_TRUE(executor->works[1].isWithdrawn()) << "the picture's newer size replaces it";
+    EXPECT_FALSE(executor->works[2].isWithdrawn()) << "the look's copy stays";
+    for (int work = 1; work < 4; ++work)
+        executor->run(work);
+    ASSERT_EQ(made.count(), 2);
+    EXPECT_EQ(made.at(0).at(1).toLongLong(), look.cacheKey());
+    EXPECT_EQ(made.at(1).at(1).toLongLong(), colour.cacheKey());
+    EXPECT_EQ(made.at(1).at(2).value<QImage>().size(), QSize(31, 21));
 }
 
 // A look no longer wanted (a newer picture of the item asked for, its picture dropped from the
