@@ -21,20 +21,6 @@
 
 using namespace HeroTestModes;
 
-namespace {
-
-// working(2, 12) a picture later: a new percentage, bytes saved and done count.
-HeroBlock::Working nextFigures()
-{
-    HeroBlock::Working figures = working(2, 12);
-    figures.percent = minus("81%");
-    figures.saved = QStringLiteral("15.60 MB");
-    figures.done = 3;
-    return figures;
-}
-
-} // namespace
-
 TEST(HeroBlockView, LetsClicksThroughAndIsAsTallAsItsPlan)
 {
     HeroBlockView view;
@@ -104,7 +90,7 @@ TEST(HeroBlockView, AnEasingFrameRepaintsAllThatChangesAndLittleMore)
     // Every pixel that differs from one frame to the next, the last included, lies in the area
     // the frame repaints; the still parts (the eyebrow, most of the scrim) are not in it.
     const HeroBlock::Working from = working(2, 12);
-    const HeroBlock::Working figures = nextFigures();
+    const HeroBlock::Working figures = nextWorking();
     HeroBlock::Working bar = from;
     bar.done = 9;
     const struct {
@@ -149,7 +135,7 @@ TEST(HeroBlockView, AChangeOfModeRepaintsOnlyWhatChangesYetLeavesNothingStaleOnS
     // What the window holds after each change (its backing store, painted only where the view
     // asked) is what a whole paint of the block gives: at the first frame of the change, half way
     // and at its end, also when a new mode cuts an easing change short.
-    const HeroBlock::Working figures = nextFigures();
+    const HeroBlock::Working figures = nextWorking();
     HeroBlock::Working barOnly = figures;
     barOnly.done = 4;
     const struct {

@@ -61,15 +61,6 @@ protected:
     void changed(const QRect& area) override { emit pixelsChanged(area); }
 };
 
-HeroBlock::Working figures()
-{
-    HeroBlock::Working next = working(2, 12);
-    next.percent = minus("81%");
-    next.saved = QStringLiteral("15.60 MB");
-    next.done = 3;
-    return next;
-}
-
 } // namespace
 
 TEST(HeroEaseLayer, FramesOverTakenPixelsShowWhatAWholePaintShows)
@@ -116,7 +107,7 @@ TEST(HeroEaseLayer, FramesOverTakenPixelsShowWhatAWholePaintShows)
         auto* layer = hero.findChild<QWidget*>(QStringLiteral("hero.easeLayer"));
         ASSERT_NE(layer, nullptr);
 
-        in.mode = figures();
+        in.mode = nextWorking();
         hero.setInputs(in);
         auto* motion = hero.block()->findChild<QVariantAnimation*>();
         ASSERT_NE(motion, nullptr);

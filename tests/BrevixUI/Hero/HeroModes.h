@@ -21,6 +21,16 @@ inline HeroBlock::Working working(int done = 2, int count = 12, std::optional<QS
     return {minus("74%"), QStringLiteral("4.02 MB"), std::move(file), done, count};
 }
 
+// working(2, 12) a picture later: a new percentage, bytes saved and done count.
+inline HeroBlock::Working nextWorking()
+{
+    HeroBlock::Working figures = working(2, 12);
+    figures.percent = minus("81%");
+    figures.saved = QStringLiteral("15.60 MB");
+    figures.done = 3;
+    return figures;
+}
+
 inline HeroBlock::Set set(int sources = 5)
 {
     return {12, sources, 2, 3, minus("40%") + " each", QStringLiteral("31.52 MB"), QStringLiteral("40.10 MB")};
