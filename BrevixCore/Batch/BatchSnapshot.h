@@ -22,8 +22,9 @@ struct BatchSnapshot
     QSet<int> renamePending; // saved pictures whose names the current rule would now change
     // Where its pictures changed since earlier snapshots (BatchChanges.h), as the engine made it;
     // none for a snapshot made elsewhere. Not part of the value: equality ignores it. Whoever
-    // changes a snapshot's pictures drops it (`forgetChanges`); a list changed without that is
-    // known all the same, by its storage, and compared whole.
+    // changes a snapshot's pictures must drop it (`forgetChanges`): a copy edited after it was
+    // detached from the engine's list is caught by its storage and compared whole, but the only
+    // holder of a list edits it in place, and nothing can tell that edit from the record.
     struct Changes
     {
         BatchChanges::Ptr record;
@@ -46,6 +47,8 @@ struct BatchSnapshot
     std::optional<std::vector<int>> changedPlacesSince(quint64 earlierSerial) const;
     // 0 for a snapshot without a record.
     quint64 serial() const { return changes.record ? changes.record->serial() : 0; }
+    // Whether the list is still the one its record was made for (as far as its storage tells).
+    bool listAsRecorded() const { return changes.record && changes.record->describes(items.constData()); }
     void forgetChanges() { changes = {}; }
     // Equal, its pictures known at once where both copies carry the same version.
     bool sameAs(const BatchSnapshot& other) const;

@@ -26,7 +26,9 @@ public:
         std::optional<std::vector<int>> places = snapshot.changedPlacesSince(m_serial);
         if (places && items.size() < qsizetype(m_parts.size()))
             places.reset(); // cannot follow by places; never said so by a record
-        m_serial = snapshot.serial();
+        // Parts counted from a list edited after the engine made it are not the engine's: the next
+        // snapshot, following the engine's one by places, would leave the edited places as edited.
+        m_serial = snapshot.listAsRecorded() ? snapshot.serial() : 0;
         if (!places) {
             restart();
             m_parts.clear();

@@ -479,9 +479,15 @@ public:
             // whole sampling units); each is one block of memory, rows one after the other.
             const std::uintptr_t blocksPerRow = roundedUp(c.width_in_blocks, c.h_samp_factor);
             const std::uintptr_t rows = roundedUp(c.height_in_blocks, c.v_samp_factor);
+            const std::uintptr_t bytes = rows * blocksPerRow * sizeof(JBLOCK);
+            // libjpeg makes an array of several blocks once it outgrows its largest allocation (about
+            // a gigabyte; today's pixel limit keeps every array at half that): past the bound below
+            // the rows are not known to lie one after the other, and nothing is made present.
+            constexpr std::uintptr_t oneBlockAtMost = std::uintptr_t(512) << 20;
+            if (bytes > oneBlockAtMost)
+                return std::nullopt;
             pages.m_arrays.push_back({ reinterpret_cast<std::uintptr_t>(firsts[ci]),
-                                       std::uintptr_t(c.v_samp_factor) * blocksPerRow * sizeof(JBLOCK),
-                                       rows * blocksPerRow * sizeof(JBLOCK) });
+                                       std::uintptr_t(c.v_samp_factor) * blocksPerRow * sizeof(JBLOCK), bytes });
         }
         return pages;
     }

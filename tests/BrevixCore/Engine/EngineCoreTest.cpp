@@ -542,6 +542,22 @@ TEST_F(EngineCoreTest, ASnapshotsRecordSpeaksOnlyForTheListsItWasMadeFor)
     EXPECT_FALSE(now.changedPlacesSince(forgot));
 }
 
+// The counts a thread keeps follow snapshots by their records: counting a copy edited with its
+// record kept must not make the engine's next snapshot look as if it followed that copy.
+TEST_F(EngineCoreTest, CountsOfACopyEditedWithItsRecordKeptLeaveTheNextSnapshotsCountsRight)
+{
+    make(1);
+    core->setCompressesOnDrop(false);
+    core->add({file("a.jpg"), file("b.jpg")});
+    BatchSnapshot edited = core->snapshot();
+    edited.items[1].status = ItemStatus::ready();
+    ASSERT_EQ(edited.readyCount(), 1);
+    core->rename(1, QStringLiteral("x"));
+    const BatchSnapshot now = core->snapshot();
+    EXPECT_EQ(now.readyCount(), 0);
+    EXPECT_EQ(now.activeCount(), 2);
+}
+
 TEST_F(EngineCoreTest, EncodesEndingAfterAStopOrARemovalPublishOnlyWhatChangesTheBatchShown)
 {
     make(3);

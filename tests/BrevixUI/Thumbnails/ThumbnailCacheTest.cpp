@@ -242,6 +242,8 @@ TEST_F(ThumbnailCacheTest, FailuresPastTheirWaitAreForgottenSoThatAGoneBatchLeav
     // Thousands of files deleted mid-batch: each picture's failure is remembered while its wait
     // holds, and forgotten once it has passed, as more failures come.
     decoder->sizes.remove(source);
+    // Long enough that no failure of the first part passes its wait, however slow the run.
+    cache->setRetryAfterFailure(std::chrono::hours(1));
     const auto failAll = [this](int from, int to) {
         for (int id = from; id <= to; ++id) {
             cache->image(picture(id), Tier::thumb);
