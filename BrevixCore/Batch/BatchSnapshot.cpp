@@ -22,20 +22,12 @@ bool failedWithoutResult(const BatchItem& item)
     return item.status.is(ItemStatus::Kind::failed) && !item.compressedBytes;
 }
 
-} // namespace
-
-namespace {
-
 // What a finished picture came to, for the batch's figures; none while it is not finished or
 // when it has no result to count.
 std::optional<qint64> finishedResult(const BatchItem& item)
 {
     return item.isFinished() ? item.resultBytes() : std::nullopt;
 }
-
-} // namespace
-
-namespace {
 
 // A sum kept as its positive and its negative parts apart, so that parts can be taken out again:
 // while neither reaches past 64 bits, no running sum in any order could have either, and the

@@ -96,7 +96,7 @@ struct RowLayout {
 // whole file and, when a feed is given, appended to it as it is written. libjpeg's own memory
 // destination is not used: an encode given up after its buffer grew (a stop, a failure) leaves
 // the caller a pointer to the first buffer, which libjpeg has freed already, and the new one lost.
-struct FeedDestination {
+struct PieceDestination {
     jpeg_destination_mgr base {};
     ByteFeed* feed = nullptr;
     QByteArray* file = nullptr;
@@ -104,7 +104,7 @@ struct FeedDestination {
 
     static void start(j_compress_ptr info)
     {
-        auto* self = reinterpret_cast<FeedDestination*>(info->dest);
+        auto* self = reinterpret_cast<PieceDestination*>(info->dest);
         self->base.next_output_byte = self->piece.data();
         self->base.free_in_buffer = self->piece.size();
     }
@@ -128,14 +128,14 @@ struct FeedDestination {
     }
     static boolean full(j_compress_ptr info)
     {
-        auto* self = reinterpret_cast<FeedDestination*>(info->dest);
+        auto* self = reinterpret_cast<PieceDestination*>(info->dest);
         self->hand(info, self->piece.size());
         start(info);
         return TRUE;
     }
     static void end(j_compress_ptr info)
     {
-        auto* self = reinterpret_cast<FeedDestination*>(info->dest);
+        auto* self = reinterpret_cast<PieceDestination*>(info->dest);
         self->hand(info, self->piece.size() - self->base.free_in_buffer);
     }
     void install(jpeg_compress_struct* info)
@@ -148,7 +148,7 @@ struct FeedDestination {
 };
 
 bool compress(const Picture& picture, const RowLayout& layout, const JpegEncoder::Options& options,
-    const MetadataBlocks& blocks, const QByteArray& icc, FeedDestination& destination)
+    const MetadataBlocks& blocks, const QByteArray& icc, PieceDestination& destination)
 {
     jpeg_compress_struct info {};
     // Released however compress() ends, an exception of our own code between libjpeg calls too
@@ -266,7 +266,7 @@ QByteArray JpegEncoder::encode(const Picture& picture, const Options& options, c
                                        : ColourProfiles::embeddable(picture.iccProfile);
     blocks.exif = ExifWriter::completed(blocks.exif, { picture.width, picture.height, icc.isEmpty(), true });
     QByteArray bytes;
-    auto destination = std::make_unique<FeedDestination>();
+    auto destination = std::make_unique<PieceDestination>();
     destination->feed = feed;
     destination->file = &bytes;
     if (!compress(picture, layout, options, blocks, icc, *destination))
