@@ -15,21 +15,37 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-namespace {
-
 // Over the block's moving parts while a change eases in: the block's frame painted from the
 // pixels it took under them, so that the pictures and the block under this layer are not painted
 // again for every frame. Opaque, shaped to those parts, never hit by the pointer.
-class EaseLayer : public QWidget
+//
+// It is shown with the stage and never hidden: put away, it keeps no size. Showing a child widget
+// asks the window system where the pointer is (the toolkit's enter and leave check), a round trip
+// the window's thread would wait for at every change while the X server is busy; a resize asks
+// nothing.
+class HeroEaseLayer : public QWidget
 {
 public:
-    EaseLayer(HeroBlockView& block, QWidget* parent) : QWidget(parent), m_block(block)
+    HeroEaseLayer(HeroBlockView& block, QWidget* parent) : QWidget(parent), m_block(block)
     {
         setObjectName(QStringLiteral("hero.easeLayer"));
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
-        hide();
+        setGeometry(QRect());
+    }
+
+    bool isUp() const { return !geometry().isEmpty(); }
+    void putUp(const QRegion& area)
+    {
+        const QRect bounds = area.boundingRect();
+        setGeometry(bounds);
+        setMask(area.translated(-bounds.topLeft()));
+    }
+    void putAway()
+    {
+        if (isUp())
+            setGeometry(QRect());
     }
 
 protected:
@@ -45,8 +61,6 @@ private:
     HeroBlockView& m_block;
 };
 
-} // namespace
-
 HeroPhoto::HeroPhoto(DefaultsStore& store, QWidget* parent)
     : QWidget(parent), m_store(store)
 {
@@ -60,12 +74,12 @@ HeroPhoto::HeroPhoto(DefaultsStore& store, QWidget* parent)
     m_block->followTextScale(store);
     m_opacity = new QGraphicsOpacityEffect(m_holder);
     m_holder->setGraphicsEffect(m_opacity);
-    m_layer = new EaseLayer(*m_block, this);
-    connect(m_block, &HeroBlockView::backdropDropped, m_layer, &QWidget::hide);
+    m_layer = new HeroEaseLayer(*m_block, this);
+    connect(m_block, &HeroBlockView::backdropDropped, m_layer, &HeroEaseLayer::putAway);
     // The frame after the one that took the pixels shows the layer (showing paints it); the
     // layer covers the block's moving parts, so the toolkit paints under it nothing they ask for.
     connect(m_block, &HeroBlockView::easingFrame, this, [this](const QRegion& area) {
-        if (m_layer->isVisible())
+        if (m_layer->isUp())
             m_layer->update(area.translated(m_block->mapTo(this, QPoint()) - m_layer->pos()));
         else if (m_block->holdsBackdrop())
             placeLayer();
@@ -156,17 +170,13 @@ bool HeroPhoto::layerAllowed() const
 void HeroPhoto::placeLayer()
 {
     if (!layerAllowed()) {
-        m_layer->hide();
+        m_layer->putAway();
         return;
     }
-    const QRegion area = m_block->backdropArea().translated(m_block->mapTo(this, QPoint()));
-    const QRect bounds = area.boundingRect();
-    m_layer->setGeometry(bounds);
-    m_layer->setMask(area.translated(-bounds.topLeft()));
+    m_layer->putUp(m_block->backdropArea().translated(m_block->mapTo(this, QPoint())));
     m_layer->raise();
     if (m_chrome)
         m_chrome->raise();
-    m_layer->show();
 }
 
 void HeroPhoto::setChrome(QWidget* chrome)

@@ -18,6 +18,7 @@
 
 class DefaultsStore;
 class HeroBlockView;
+class HeroEaseLayer;
 class QGraphicsOpacityEffect;
 
 class HeroPhoto : public QWidget
@@ -90,7 +91,7 @@ private:
     HeroBlockView* m_block = nullptr;
     QGraphicsOpacityEffect* m_opacity = nullptr;
     // Over the block's moving parts while a change eases in over media that say their changes.
-    QWidget* m_layer = nullptr;
+    HeroEaseLayer* m_layer = nullptr;
     bool m_mediaSaysChanges = false;
     QVariantAnimation m_fade;
     QVariantAnimation m_resize;

@@ -19,6 +19,7 @@
 #include "BrevixUI/Thumbnails/ThumbnailCache.h"
 #include "DesignKit/Controls/ControlEnvironment.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/Look/PaintBands.h"
 #include "DesignKit/ViewPattern/PlanRefresh.h"
 #include "Platform/Undo/UndoManager.h"
 
@@ -42,7 +43,10 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), DesignEnvironment::values(this).colors()(m_token));
+        // The rule's token is see-through, so the fill is blended row by row: in one piece, the
+        // window's height of rows would go to the toolkit's pool and the window would wait for it.
+        PaintBands::draw(painter, rect(), PaintBands::imageRows,
+                         [&] { painter.fillRect(rect(), DesignEnvironment::values(this).colors()(m_token)); });
     }
 
 private:

@@ -61,6 +61,22 @@ protected:
     void changed(const QRect& area) override { emit pixelsChanged(area); }
 };
 
+// Counts the shows and hides of a widget: each show of a child asks the window system where the
+// pointer is, which the window's thread waits for.
+class ShowsAndHides : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            ++count;
+        return false;
+    }
+};
+
 } // namespace
 
 TEST(HeroEaseLayer, FramesOverTakenPixelsShowWhatAWholePaintShows)
@@ -106,6 +122,10 @@ TEST(HeroEaseLayer, FramesOverTakenPixelsShowWhatAWholePaintShows)
         ASSERT_EQ(onScreen(), whole());
         auto* layer = hero.findChild<QWidget*>(QStringLiteral("hero.easeLayer"));
         ASSERT_NE(layer, nullptr);
+        // Up while it covers something; put away it keeps no size but is never hidden.
+        const auto layerUp = [layer] { return layer->isVisible() && !layer->geometry().isEmpty(); };
+        ShowsAndHides showsAndHides;
+        layer->installEventFilter(&showsAndHides);
 
         in.mode = nextWorking();
         hero.setInputs(in);
@@ -119,15 +139,16 @@ TEST(HeroEaseLayer, FramesOverTakenPixelsShowWhatAWholePaintShows)
             const QRect number = hero.block()->plan().number.frame.toAlignedRect();
             pictures->paintPatch(QRect(hero.block()->mapTo(&hero, number.center()) - pictures->pos(), QSize(60, 30)), Qt::green);
             // Let go at once; taken again, with the patch, at the next frame painted whole.
-            EXPECT_FALSE(layer->isVisible());
+            EXPECT_FALSE(layerUp());
             EXPECT_EQ(onScreen(), whole()) << "after the patch";
         }
         motion->setCurrentTime(HeroBlock::motionMilliseconds / 2);
         EXPECT_EQ(onScreen(), whole()) << "half way";
-        EXPECT_EQ(layer->isVisible(), c.layerMidWay);
+        EXPECT_EQ(layerUp(), c.layerMidWay);
         motion->setCurrentTime(HeroBlock::motionMilliseconds);
         EXPECT_EQ(onScreen(), whole()) << "at the end";
-        EXPECT_FALSE(layer->isVisible());
+        EXPECT_FALSE(layerUp());
+        EXPECT_EQ(showsAndHides.count, 0);
     }
 }
 
