@@ -26,6 +26,26 @@ constexpr int largestSize = 72;
 // The widgets' own font (the grid's tile texts and chips) at the sizes they set.
 constexpr int largestWidgetSize = 24;
 
+// The faces the warm-up loaded, held for the window's life: the toolkit's font cache drops the
+// faces no font refers to once it holds more than a few megabytes of them, which the warm-up's
+// tens of faces pass, so the first batch would load some of them again (a fontconfig match of a
+// millisecond or more each, seen on the first drop's turn). Let go when the event loop ends,
+// while the font machinery still runs.
+class KeptFaces : public QObject
+{
+public:
+    explicit KeptFaces(QObject* parent) : QObject(parent)
+    {
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] { faces.clear(); });
+    }
+    QList<QFont> faces;
+};
+
+QList<QFont>& keptFaces(QObject* parent)
+{
+    return (new KeptFaces(parent))->faces;
+}
+
 } // namespace
 
 WindowWarmUp::WindowWarmUp(std::vector<Piece> pieces, int delayMs, QObject* parent)
@@ -51,25 +71,29 @@ void WindowWarmUp::turn()
     m_timer.start(0);
 }
 
-std::vector<WindowWarmUp::Piece> WindowWarmUp::fontPieces()
+std::vector<WindowWarmUp::Piece> WindowWarmUp::fontPieces(QList<QFont>* keep)
 {
     using Tokens::FontWeight;
     std::vector<Piece> pieces;
     for (int size = smallestSize; size <= largestSize; ++size)
         for (FontWeight weight : {FontWeight::regular, FontWeight::medium, FontWeight::semibold})
-            pieces.push_back([size, weight] {
+            pieces.push_back([size, weight, keep] {
                 const UIFont face(size, weight);
                 face.ascent();
                 face.advance(sample);
+                if (keep)
+                    keep->append(face.loadedFont());
                 return true;
             });
     for (int size = smallestSize; size <= largestWidgetSize; ++size)
         for (QFont::Weight weight : {QFont::Normal, QFont::Medium, QFont::DemiBold})
-            pieces.push_back([size, weight] {
+            pieces.push_back([size, weight, keep] {
                 QFont font = QApplication::font();
                 font.setPixelSize(size);
                 font.setWeight(weight);
                 QFontMetricsF(font).horizontalAdvance(sample);
+                if (keep)
+                    keep->append(font);
                 return true;
             });
     return pieces;
@@ -104,7 +128,7 @@ WindowWarmUp* WindowWarmUp::startForWindow(QObject* parent)
     // At once: a thread made once a batch runs waits for the workers' page faults.
     BatchItems::startLettingGo();
     WorkerPriority::takeShortTurnsForTheWindow();
-    std::vector<Piece> pieces = fontPieces();
+    std::vector<Piece> pieces = fontPieces(&keptFaces(parent));
     for (Piece& piece : heapPieces(heapBytes))
         pieces.push_back(std::move(piece));
     return new WindowWarmUp(std::move(pieces), startDelayMs, parent);

@@ -9,6 +9,8 @@
 // and a batch handed over meanwhile only shares the loop with it. Main thread.
 
 #include <QElapsedTimer>
+#include <QFont>
+#include <QList>
 #include <QObject>
 #include <QTimer>
 
@@ -34,8 +36,9 @@ public:
     // the thread that lets go of replaced batch lists and the window threads' short turns.
     static WindowWarmUp* startForWindow(QObject* parent);
 
-    // The pieces of that warm-up: one per face size, then the heap's.
-    static std::vector<Piece> fontPieces();
+    // The pieces of that warm-up: one per face size (each face added to `keep` when given, to be
+    // held), then the heap's.
+    static std::vector<Piece> fontPieces(QList<QFont>* keep = nullptr);
     static std::vector<Piece> heapPieces(qsizetype bytes);
 
     bool finished() const { return m_next >= m_pieces.size(); }
