@@ -30,6 +30,7 @@
 
 class ByteFeed;
 class RowFeed;
+struct JpegCoefficients;
 struct RowRange;
 
 namespace JpegliCodec {
@@ -97,7 +98,10 @@ QList<QRect> patches(int width, int height);
 // True when the candidate file may replace the reference file: both decode to the picture's
 // size, and over the patches scored on both sides (at least one) the candidate's mean SSIM
 // against the finished picture is at least the reference's mean minus 0.002.
-bool looksTheSame(const QByteArray& candidate, const QByteArray& reference, const Picture& picture);
+// referenceCoefficients: what the reference's encoder kept of its coefficients for the patches'
+// rows (LookCheck::bands), scored in place of a decode of its data when they cover them.
+bool looksTheSame(const QByteArray& candidate, const QByteArray& reference, const Picture& picture,
+                  const JpegCoefficients* referenceCoefficients = nullptr);
 
 // looksTheSame in its two halves, for a caller that scores each file as soon as it has it: the
 // patches of one finished picture (which must outlive the check), each file scored against them
@@ -111,13 +115,18 @@ public:
     // scoring fails (throws) when the rows' feed does first.
     explicit LookCheck(const Picture& picture, const RowFeed* rows = nullptr);
     bool hasPatches() const { return !m_rects.isEmpty(); }
+    // The rows a file is decoded at to be scored: the patches' rows, as few bands as they make.
+    QList<RowRange> bands() const;
     // One score per patch (none for a patch either side lacks an image of), or none at all when
     // the file does not decode to the picture's size or the picture has no patches. What fails on
     // the way (an allocation, a stopped picture's decode) is thrown.
-    std::optional<Scores> scores(const QByteArray& file) const;
+    // With the coefficients the file's encoder kept for bands(), the rows come from those (the same
+    // pixels, without decoding the file's data) when they cover them.
+    std::optional<Scores> scores(const QByteArray& file, const JpegCoefficients* coefficients = nullptr) const;
     // The same of a file still being written, decoded as its bytes come (the scores of the whole
-    // file once it is finished); none once the feed fails.
-    std::optional<Scores> scores(const ByteFeed& file) const;
+    // file once it is finished), or from its coefficients once its header is there; none once the
+    // feed fails.
+    std::optional<Scores> scores(const ByteFeed& file, const JpegCoefficients* coefficients = nullptr) const;
     // Whether the candidate's scores let it replace the reference (looksTheSame's rule).
     static bool holds(const std::optional<Scores>& candidate, const std::optional<Scores>& reference);
 
@@ -147,7 +156,7 @@ std::optional<QByteArray> reencode(const Picture& picture, bool progressive, Chr
 std::optional<QByteArray> tryEncode(const Picture& picture, bool progressive, ChromaSubsampling chroma, double quality,
                                     const Known& known = {});
 std::optional<QByteArray> keptOver(const Picture& picture, const std::optional<QByteArray>& body,
-                                   const QByteArray& platformJPEG);
+                                   const QByteArray& platformJPEG, const JpegCoefficients* platformCoefficients = nullptr);
 // The first step of keptOver: jpegli's body spliced with the platform file's header, when that is
 // strictly smaller than the platform file (the only file worth a look check).
 std::optional<QByteArray> smallerSplice(const std::optional<QByteArray>& body, const QByteArray& platformJPEG);
