@@ -128,18 +128,36 @@ JpegRoad::Files JpegRoad::encode(const Picture& picture, const PlatformEncode& p
     if (!early) {
         // The platform file's rows under the patches come from the coefficients its encoder kept,
         // not from decoding its scans again (a progressive file's costliest part to read): the
-        // same pixels, so the same scores. They are a fraction of the whole picture's arrays and
-        // held while jpegli encodes, so only for pictures whose peak the early road takes too.
+        // same pixels, so the same scores. It is scored as soon as it is made, so that the kept
+        // rows are let go before jpegli's encode rather than held through it; only for pictures
+        // whose peak the early road takes too.
         JpegCoefficients coefficients;
         const bool keep = check.hasPatches() && qint64(picture.width) * picture.height <= mostPixelsScoredEarly;
         if (keep)
             coefficients.wanted = check.bands();
+        std::optional<Scores> platformScores;
+        bool platformScored = false;
         SpareCores::both(
-            [&] { files.platform = platformFile(platformEncode, nullptr, transparent, keep ? &coefficients : nullptr); },
+            [&] {
+                files.platform = platformFile(platformEncode, nullptr, transparent, keep ? &coefficients : nullptr);
+                if (!files.platform.isEmpty() && !coefficients.components.empty()) {
+                    platformScores = orNone([&] { return check.scores(files.platform, &coefficients); });
+                    platformScored = true;
+                }
+                coefficients = JpegCoefficients();
+            },
             [&] { body = JpegliCodec::tryEncode(picture, progressive, chroma, quality, jpegli); });
         SpareCores::throwIfStopped();
-        if (!files.platform.isEmpty())
-            files.kept = JpegliCodec::keptOver(picture, body, files.platform, &coefficients);
+        if (files.platform.isEmpty())
+            return files;
+        if (!platformScored) {
+            files.kept = JpegliCodec::keptOver(picture, body, files.platform);
+            return files;
+        }
+        // keptOver's rule over the scores made above: a smaller splice that looks as good.
+        std::optional<QByteArray> spliced = orNone([&] { return JpegliCodec::smallerSplice(body, files.platform); });
+        if (spliced && JpegliCodec::LookCheck::holds(orNone([&] { return check.scores(*spliced); }), platformScores))
+            files.kept = std::move(spliced);
         return files;
     }
 

@@ -293,11 +293,11 @@ std::optional<QByteArray> JpegliCodec::smallerSplice(const std::optional<QByteAr
 }
 
 std::optional<QByteArray> JpegliCodec::keptOver(const Picture& picture, const std::optional<QByteArray>& body,
-                                                const QByteArray& platformJPEG, const JpegCoefficients* platformCoefficients)
+                                                const QByteArray& platformJPEG)
 {
     try {
         std::optional<QByteArray> spliced = smallerSplice(body, platformJPEG);
-        if (!spliced || !looksTheSame(*spliced, platformJPEG, picture, platformCoefficients))
+        if (!spliced || !looksTheSame(*spliced, platformJPEG, picture))
             return std::nullopt;
         return spliced;
     } catch (const SpareCores::Stopped&) {

@@ -98,10 +98,7 @@ QList<QRect> patches(int width, int height);
 // True when the candidate file may replace the reference file: both decode to the picture's
 // size, and over the patches scored on both sides (at least one) the candidate's mean SSIM
 // against the finished picture is at least the reference's mean minus 0.002.
-// referenceCoefficients: what the reference's encoder kept of its coefficients for the patches'
-// rows (LookCheck::bands), scored in place of a decode of its data when they cover them.
-bool looksTheSame(const QByteArray& candidate, const QByteArray& reference, const Picture& picture,
-                  const JpegCoefficients* referenceCoefficients = nullptr);
+bool looksTheSame(const QByteArray& candidate, const QByteArray& reference, const Picture& picture);
 
 // looksTheSame in its two halves, for a caller that scores each file as soon as it has it: the
 // patches of one finished picture (which must outlive the check), each file scored against them
@@ -156,7 +153,7 @@ std::optional<QByteArray> reencode(const Picture& picture, bool progressive, Chr
 std::optional<QByteArray> tryEncode(const Picture& picture, bool progressive, ChromaSubsampling chroma, double quality,
                                     const Known& known = {});
 std::optional<QByteArray> keptOver(const Picture& picture, const std::optional<QByteArray>& body,
-                                   const QByteArray& platformJPEG, const JpegCoefficients* platformCoefficients = nullptr);
+                                   const QByteArray& platformJPEG);
 // The first step of keptOver: jpegli's body spliced with the platform file's header, when that is
 // strictly smaller than the platform file (the only file worth a look check).
 std::optional<QByteArray> smallerSplice(const std::optional<QByteArray>& body, const QByteArray& platformJPEG);

@@ -163,14 +163,13 @@ QList<QRect> JpegliCodec::patches(int width, int height)
     return out;
 }
 
-bool JpegliCodec::looksTheSame(const QByteArray& candidate, const QByteArray& reference, const Picture& picture,
-                               const JpegCoefficients* referenceCoefficients)
+bool JpegliCodec::looksTheSame(const QByteArray& candidate, const QByteArray& reference, const Picture& picture)
 {
     const LookCheck check(picture);
     if (!check.hasPatches())
         return false;
     // The two files decode side by side when a core is spare.
     std::optional<LookCheck::Scores> ours, theirs;
-    SpareCores::both([&] { ours = check.scores(candidate); }, [&] { theirs = check.scores(reference, referenceCoefficients); });
+    SpareCores::both([&] { ours = check.scores(candidate); }, [&] { theirs = check.scores(reference); });
     return LookCheck::holds(ours, theirs);
 }
