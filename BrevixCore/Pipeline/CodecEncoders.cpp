@@ -40,9 +40,10 @@ CodecOutcome<Codec::Result> jpeg(const Picture& picture, const CompressionSettin
     options.grey = known.grey;
     options.rows = known.rows;
     // Both encoders read the same finished picture: on spare cores they work side by side.
-    const auto platformEncode = [&](ByteFeed* feed, bool transparent) {
+    const auto platformEncode = [&](ByteFeed* feed, bool transparent, JpegCoefficients* coefficients) {
         JpegEncoder::Options asked = options;
         asked.transparent = transparent;
+        asked.coefficients = coefficients;
         return JpegEncoder::encode(picture, asked, metadata, feed);
     };
     JpegRoad::Files files = JpegRoad::encode(picture, platformEncode, settings.progressiveJPEG, chroma, settings.quality, known);

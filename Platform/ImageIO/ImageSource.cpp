@@ -262,6 +262,36 @@ std::optional<QList<Picture>> ImageSource::jpegRowsAsWritten(const ByteFeed& byt
     }
 }
 
+std::optional<QList<Picture>> ImageSource::jpegRowsOf(const QByteArray& file, const JpegCoefficients& coefficients, QSize size,
+                                                      const QList<RowRange>& ranges)
+{
+    const std::optional<SourceInfo> info = Decoders::probeJpeg(QByteArrayView(file));
+    if (!info || QSize(info->width, info->height) != size || !RowRange::sortedApartWithin(ranges, info->height))
+        return std::nullopt;
+    try {
+        return Decoders::decodeJpegRows(QByteArrayView(file), *info, ranges, coefficients);
+    } catch (const SpareCores::Stopped&) {
+        throw;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::optional<QList<Picture>> ImageSource::jpegRowsOf(const ByteFeed& file, const JpegCoefficients& coefficients, QSize size,
+                                                      const QList<RowRange>& ranges)
+{
+    const std::optional<SourceInfo> info = Decoders::probeJpeg(file);
+    if (!info || QSize(info->width, info->height) != size || !RowRange::sortedApartWithin(ranges, info->height))
+        return std::nullopt;
+    try {
+        return Decoders::decodeJpegRows(file, *info, ranges, coefficients);
+    } catch (const SpareCores::Stopped&) {
+        throw;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 std::optional<QList<Picture>> ImageSource::decodeRows(const QList<RowRange>& ranges) const
 {
     if (!m_state->info || !RowRange::sortedApartWithin(ranges, m_state->info->height))

@@ -24,6 +24,7 @@
 
 class ByteFeed;
 class RowFeed;
+struct JpegCoefficients;
 
 class ImageSource {
 public:
@@ -107,6 +108,14 @@ public:
     // its encoder), decoded as the bytes come: what decodeRows gives of the finished file. None
     // when the file is not of `size` or cannot be decoded, or the feed fails.
     static std::optional<QList<Picture>> jpegRowsAsWritten(const ByteFeed& bytes, QSize size, const QList<RowRange>& ranges);
+    // The same rows of a finished JPEG from the coefficients its encoder kept for them, without
+    // reading the file's data: what decodeRows gives of the file. None when the file is not of
+    // `size`, or the coefficients do not cover those rows or are not the file's.
+    static std::optional<QList<Picture>> jpegRowsOf(const QByteArray& file, const JpegCoefficients& coefficients, QSize size,
+                                                    const QList<RowRange>& ranges);
+    // The same of a file still being written: only its header is waited for.
+    static std::optional<QList<Picture>> jpegRowsOf(const ByteFeed& file, const JpegCoefficients& coefficients, QSize size,
+                                                    const QList<RowRange>& ranges);
 
     struct State; // internal, shared by copies
 

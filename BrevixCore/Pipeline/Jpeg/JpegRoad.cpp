@@ -2,11 +2,15 @@
 
 #include "BrevixCore/Pipeline/Jpeg/JpegliCodec.h"
 #include "Platform/ImageIO/ByteFeed.h"
+#include "Platform/ImageIO/JpegCoefficients.h"
 #include "Platform/ImageIO/RowFeed.h"
 #include "Platform/Threads/SpareCores.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 
 namespace {
 
@@ -47,6 +51,37 @@ std::optional<Scores> scoresUnless(const std::function<bool()>& unwanted, const 
     }
 }
 
+// Whether the platform encoder kept the coefficients the look check asked for, said once by
+// whichever knows first (the encoder as it copies them, or the road when the encode has ended).
+class Told
+{
+public:
+    void tell(bool kept) noexcept
+    {
+        {
+            const std::lock_guard<std::mutex> guard(m_lock);
+            if (m_kept)
+                return;
+            m_kept = kept;
+        }
+        m_said.notify_all();
+    }
+    // Throws SpareCores::Stopped when the waiting thread's work is stopped first.
+    bool waitUnlessStopped()
+    {
+        std::unique_lock<std::mutex> locked(m_lock);
+        while (!m_said.wait_for(locked, std::chrono::milliseconds(5), [&] { return m_kept.has_value(); }))
+            if (SpareCores::stopped())
+                throw SpareCores::Stopped();
+        return *m_kept;
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_said;
+    std::optional<bool> m_kept;
+};
+
 // jpegli's body spliced with the header of the platform file being written, once that header is
 // there: the file JpegliCodec::splice makes of the finished platform file (the header is the
 // same bytes). None when the platform file fails first or its header cannot be measured.
@@ -65,10 +100,11 @@ std::optional<QByteArray> splicedWhileWritten(const ByteFeed& platform, const QB
 }
 
 // The platform file made with its bytes in the feed, which ends however the encode does.
-QByteArray platformFile(const JpegRoad::PlatformEncode& platformEncode, ByteFeed* feed, bool transparent)
+QByteArray platformFile(const JpegRoad::PlatformEncode& platformEncode, ByteFeed* feed, bool transparent,
+                        JpegCoefficients* coefficients = nullptr)
 {
     const ByteFeed::FailUnlessFinished endFeed(feed);
-    return platformEncode(feed, transparent);
+    return platformEncode(feed, transparent, coefficients);
 }
 
 }
@@ -90,17 +126,51 @@ JpegRoad::Files JpegRoad::encode(const Picture& picture, const PlatformEncode& p
     const bool early = check.hasPatches() && qint64(picture.width) * picture.height <= mostPixelsScoredEarly
         && SpareCores::spare() > 0;
     if (!early) {
-        SpareCores::both([&] { files.platform = platformFile(platformEncode, nullptr, transparent); },
-                         [&] { body = JpegliCodec::tryEncode(picture, progressive, chroma, quality, jpegli); });
+        // The platform file's rows under the patches come from the coefficients its encoder kept,
+        // not from decoding its scans again (a progressive file's costliest part to read): the
+        // same pixels, so the same scores. It is scored as soon as it is made, so that the kept
+        // rows are let go before jpegli's encode rather than held through it; only for pictures
+        // whose peak the early road takes too.
+        JpegCoefficients coefficients;
+        const bool keep = check.hasPatches() && qint64(picture.width) * picture.height <= mostPixelsScoredEarly;
+        if (keep)
+            coefficients.wanted = check.bands();
+        std::optional<Scores> platformScores;
+        bool platformScored = false;
+        SpareCores::both(
+            [&] {
+                files.platform = platformFile(platformEncode, nullptr, transparent, keep ? &coefficients : nullptr);
+                if (!files.platform.isEmpty() && !coefficients.components.empty()) {
+                    platformScores = orNone([&] { return check.scores(files.platform, &coefficients); });
+                    platformScored = true;
+                }
+                coefficients = JpegCoefficients();
+            },
+            [&] { body = JpegliCodec::tryEncode(picture, progressive, chroma, quality, jpegli); });
         SpareCores::throwIfStopped();
-        if (!files.platform.isEmpty())
+        if (files.platform.isEmpty())
+            return files;
+        if (!platformScored) {
             files.kept = JpegliCodec::keptOver(picture, body, files.platform);
+            return files;
+        }
+        // keptOver's rule over the scores made above: a smaller splice that looks as good.
+        std::optional<QByteArray> spliced = orNone([&] { return JpegliCodec::smallerSplice(body, files.platform); });
+        if (spliced && JpegliCodec::LookCheck::holds(orNone([&] { return check.scores(*spliced); }), platformScores))
+            files.kept = std::move(spliced);
         return files;
     }
 
     // Scored while the encoders work: the platform file as it is written, jpegli's spliced file as
     // soon as it is done (and while it may still turn out larger than the platform file).
     ByteFeed platform;
+    // The platform file's rows come from the coefficients its encoder keeps once every row is in,
+    // with the file's header, which it writes as its scans begin: scored while the scans are still
+    // being written, without decoding them.
+    JpegCoefficients coefficients;
+    Told told;
+    coefficients.wanted = check.bands();
+    coefficients.told = [&](bool kept) { told.tell(kept); };
     std::optional<Scores> platformScores;
     std::optional<QByteArray> candidate;
     std::optional<Scores> candidateScores;
@@ -117,13 +187,20 @@ JpegRoad::Files JpegRoad::encode(const Picture& picture, const PlatformEncode& p
                     {
                         std::atomic<qsizetype>& size;
                         const QByteArray& file;
-                        ~Done() { size = file.size(); }
-                    } done{platformSize, files.platform};
-                    files.platform = platformFile(platformEncode, &platform, transparent);
+                        Told& told;
+                        ~Done()
+                        {
+                            size = file.size();
+                            told.tell(false); // unless the encoder has told already
+                        }
+                    } done{platformSize, files.platform, told};
+                    files.platform = platformFile(platformEncode, &platform, transparent, &coefficients);
                 },
                 [&] {
                     const std::function<bool()> unwanted = [&] { return platformScoresUnwanted.load(); };
-                    platformScores = scoresUnless(unwanted, [&] { return check.scores(platform); });
+                    platformScores = scoresUnless(unwanted, [&] {
+                        return told.waitUnlessStopped() ? check.scores(platform, &coefficients) : check.scores(platform);
+                    });
                 });
         },
         [&] {

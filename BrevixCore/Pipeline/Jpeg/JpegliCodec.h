@@ -30,6 +30,7 @@
 
 class ByteFeed;
 class RowFeed;
+struct JpegCoefficients;
 struct RowRange;
 
 namespace JpegliCodec {
@@ -111,13 +112,18 @@ public:
     // scoring fails (throws) when the rows' feed does first.
     explicit LookCheck(const Picture& picture, const RowFeed* rows = nullptr);
     bool hasPatches() const { return !m_rects.isEmpty(); }
+    // The rows a file is decoded at to be scored: the patches' rows, as few bands as they make.
+    QList<RowRange> bands() const;
     // One score per patch (none for a patch either side lacks an image of), or none at all when
     // the file does not decode to the picture's size or the picture has no patches. What fails on
     // the way (an allocation, a stopped picture's decode) is thrown.
-    std::optional<Scores> scores(const QByteArray& file) const;
+    // With the coefficients the file's encoder kept for bands(), the rows come from those (the same
+    // pixels, without decoding the file's data) when they cover them.
+    std::optional<Scores> scores(const QByteArray& file, const JpegCoefficients* coefficients = nullptr) const;
     // The same of a file still being written, decoded as its bytes come (the scores of the whole
-    // file once it is finished); none once the feed fails.
-    std::optional<Scores> scores(const ByteFeed& file) const;
+    // file once it is finished), or from its coefficients once its header is there; none once the
+    // feed fails.
+    std::optional<Scores> scores(const ByteFeed& file, const JpegCoefficients* coefficients = nullptr) const;
     // Whether the candidate's scores let it replace the reference (looksTheSame's rule).
     static bool holds(const std::optional<Scores>& candidate, const std::optional<Scores>& reference);
 

@@ -3,6 +3,7 @@
 #include "BrevixCore/Pipeline/Quality/ImageQuality.h"
 #include "BrevixCore/Pipeline/Quality/SRGBBitmap.h"
 #include "Platform/ImageIO/ImageSource.h"
+#include "Platform/ImageIO/JpegCoefficients.h"
 #include "Platform/ImageIO/RowFeed.h"
 #include "Platform/Threads/SpareCores.h"
 
@@ -66,10 +67,22 @@ const QList<std::optional<Picture>>& JpegliCodec::LookCheck::references() const
 
 // A file that does not decode to exactly the picture's size gives no scores at all. Only the rows
 // under the patches are decoded.
-std::optional<JpegliCodec::LookCheck::Scores> JpegliCodec::LookCheck::scores(const QByteArray& file) const
+QList<RowRange> JpegliCodec::LookCheck::bands() const
+{
+    return bandsOf(m_rects);
+}
+
+std::optional<JpegliCodec::LookCheck::Scores> JpegliCodec::LookCheck::scores(const QByteArray& file,
+                                                                             const JpegCoefficients* coefficients) const
 {
     if (m_rects.isEmpty())
         return std::nullopt;
+    const QSize size(m_picture.width, m_picture.height);
+    if (coefficients && !coefficients->components.empty()) {
+        const QList<RowRange> bands = bandsOf(m_rects);
+        if (const std::optional<QList<Picture>> rows = ImageSource::jpegRowsOf(file, *coefficients, size, bands))
+            return scored(rows, bands);
+    }
     const std::optional<ImageSource> source = ImageSource::fromData(file);
     if (!source || source->count() < 1 || QSize(source->pixelWidth(), source->pixelHeight()) != QSize(m_picture.width, m_picture.height))
         return std::nullopt;
@@ -77,13 +90,18 @@ std::optional<JpegliCodec::LookCheck::Scores> JpegliCodec::LookCheck::scores(con
     return scored(source->decodeRows(bands), bands); // as stored, like the reference
 }
 
-std::optional<JpegliCodec::LookCheck::Scores> JpegliCodec::LookCheck::scores(const ByteFeed& file) const
+std::optional<JpegliCodec::LookCheck::Scores> JpegliCodec::LookCheck::scores(const ByteFeed& file,
+                                                                             const JpegCoefficients* coefficients) const
 {
     if (m_rects.isEmpty())
         return std::nullopt;
     references(); // while the file is still to come
     const QList<RowRange> bands = bandsOf(m_rects);
-    return scored(ImageSource::jpegRowsAsWritten(file, QSize(m_picture.width, m_picture.height), bands), bands);
+    const QSize size(m_picture.width, m_picture.height);
+    if (coefficients && !coefficients->components.empty())
+        if (const std::optional<QList<Picture>> rows = ImageSource::jpegRowsOf(file, *coefficients, size, bands))
+            return scored(rows, bands);
+    return scored(ImageSource::jpegRowsAsWritten(file, size, bands), bands);
 }
 
 std::optional<JpegliCodec::LookCheck::Scores> JpegliCodec::LookCheck::scored(const std::optional<QList<Picture>>& decoded,

@@ -8,6 +8,7 @@
 #include "Platform/ImageIO/ColourProfiles.h"
 #include "Platform/ImageIO/RowFeed.h"
 #include "Platform/ImageIO/ExifWriter.h"
+#include "Platform/ImageIO/JpegCoefficients.h"
 #include "Platform/Process/FaultPoints.h"
 #include "Platform/Threads/SpareCores.h"
 
@@ -17,6 +18,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <stdexcept>
 #include <memory>
 #include <vector>
 
@@ -147,8 +150,118 @@ struct PieceDestination {
     }
 };
 
+// The coefficients of the file as libjpeg keeps them: with optimised tables (always here) it
+// quantises the whole picture into one array per component before it writes any scan, and every
+// scan is coded from those arrays. Their handles are taken as libjpeg asks for them; once the last
+// row is in, the block rows wanted are copied out, before the finish (which frees the arrays).
+struct CoefficientCapture {
+    JpegCoefficients* into = nullptr;
+    decltype(jpeg_memory_mgr::request_virt_barray) request = nullptr;
+    std::array<jvirt_barray_ptr, MAX_COMPONENTS> arrays {};
+    std::array<JDIMENSION, MAX_COMPONENTS> blocksPerRow {};
+    std::array<JDIMENSION, MAX_COMPONENTS> rows {};
+    int count = 0;
+    bool overflowed = false;
+    bool told = false;
+    bool toldKept = false; // and someone was told: they may be reading them now
+
+    void tell(bool kept)
+    {
+        if (told || !into)
+            return;
+        told = true;
+        if (into->told) {
+            toldKept = kept;
+            into->told(kept);
+        }
+    }
+
+    static jvirt_barray_ptr requested(j_common_ptr info, int pool, boolean preZero, JDIMENSION across, JDIMENSION down,
+                                      JDIMENSION maxAccess)
+    {
+        auto* self = static_cast<CoefficientCapture*>(info->client_data);
+        const jvirt_barray_ptr array = self->request(info, pool, preZero, across, down, maxAccess);
+        if (self->count < MAX_COMPONENTS) {
+            self->arrays[size_t(self->count)] = array;
+            self->blocksPerRow[size_t(self->count)] = across;
+            self->rows[size_t(self->count)] = down;
+            ++self->count;
+        } else {
+            self->overflowed = true;
+        }
+        return array;
+    }
+
+    void install(jpeg_compress_struct* info)
+    {
+        if (!into || into->wanted.isEmpty())
+            return;
+        info->client_data = this;
+        request = info->mem->request_virt_barray;
+        info->mem->request_virt_barray = requested;
+    }
+
+    // Room for the wanted block rows, with an iMCU row's margin more than a decode's upsampling
+    // reads around its rows; false (and nothing kept) when the arrays are not the ones expected.
+    bool prepare(const jpeg_compress_struct* info)
+    {
+        if (!into || into->wanted.isEmpty() || overflowed || count != info->num_components)
+            return false;
+        const int groupRows = info->max_v_samp_factor * DCTSIZE;
+        const int groups = int(info->total_iMCU_rows);
+        std::vector<char> keep(size_t(groups), 0);
+        for (const RowRange& range : std::as_const(into->wanted)) {
+            const int from = std::max(0, range.first / groupRows - 2);
+            const int to = std::min(groups - 1, (range.first + range.count - 1) / groupRows + 2);
+            for (int g = from; g <= to; ++g)
+                keep[size_t(g)] = 1;
+        }
+        try {
+            into->components.clear();
+            into->components.resize(size_t(count));
+            for (int ci = 0; ci < count; ++ci) {
+                const jpeg_component_info& c = info->comp_info[ci];
+                JpegCoefficients::Component& kept = into->components[size_t(ci)];
+                kept.blocksPerRow = int(blocksPerRow[size_t(ci)]);
+                kept.rows = int(rows[size_t(ci)]);
+                if (kept.rows != groups * c.v_samp_factor)
+                    throw std::length_error("unexpected coefficient array");
+                kept.rowAt.assign(size_t(kept.rows), -1);
+                std::int64_t at = 0;
+                for (int r = 0; r < kept.rows; ++r) {
+                    if (keep[size_t(r / c.v_samp_factor)]) {
+                        kept.rowAt[size_t(r)] = at;
+                        at += std::int64_t(kept.blocksPerRow) * JpegCoefficients::blockSize;
+                    }
+                }
+                kept.blocks.reset(new std::int16_t[size_t(at)]);
+            }
+        } catch (...) {
+            into->components.clear();
+            return false;
+        }
+        return true;
+    }
+
+    // The copy itself (libjpeg may jump out of it: it owns no C++ object).
+    void copy(jpeg_compress_struct* info)
+    {
+        for (int ci = 0; ci < count; ++ci) {
+            JpegCoefficients::Component& kept = into->components[size_t(ci)];
+            for (int r = 0; r < kept.rows; ++r) {
+                if (kept.rowAt[size_t(r)] < 0)
+                    continue;
+                const JBLOCKARRAY row = info->mem->access_virt_barray(reinterpret_cast<j_common_ptr>(info), arrays[size_t(ci)],
+                                                                      JDIMENSION(r), 1, FALSE);
+                std::memcpy(kept.blocks.get() + kept.rowAt[size_t(r)], row[0], size_t(kept.blocksPerRow) * sizeof(JBLOCK));
+            }
+        }
+    }
+};
+static_assert(sizeof(JBLOCK) == JpegCoefficients::blockSize * sizeof(std::int16_t));
+
 bool compress(const Picture& picture, const RowLayout& layout, const JpegEncoder::Options& options,
-    const MetadataBlocks& blocks, const QByteArray& icc, PieceDestination& destination)
+    const MetadataBlocks& blocks, const QByteArray& icc, PieceDestination& destination, CoefficientCapture& capture)
 {
     jpeg_compress_struct info {};
     // Released however compress() ends, an exception of our own code between libjpeg calls too
@@ -173,6 +286,7 @@ bool compress(const Picture& picture, const RowLayout& layout, const JpegEncoder
     jpeg_create_compress(&info);
     info.progress = &progress;
     destination.install(&info);
+    capture.install(&info);
     info.image_width = JDIMENSION(picture.width);
     info.image_height = JDIMENSION(picture.height);
     info.input_components = layout.grey ? 1 : layout.inPlace ? 4 : 3;
@@ -216,6 +330,10 @@ bool compress(const Picture& picture, const RowLayout& layout, const JpegEncoder
         }
         FaultPoints::at("jpeg.write");
         jpeg_write_scanlines(&info, &row, 1);
+    }
+    if (capture.prepare(&info)) {
+        capture.copy(&info);
+        capture.tell(true);
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
@@ -269,8 +387,15 @@ QByteArray JpegEncoder::encode(const Picture& picture, const Options& options, c
     auto destination = std::make_unique<PieceDestination>();
     destination->feed = feed;
     destination->file = &bytes;
-    if (!compress(picture, layout, options, blocks, icc, *destination))
+    CoefficientCapture capture;
+    capture.into = options.coefficients;
+    if (!compress(picture, layout, options, blocks, icc, *destination, capture)) {
         bytes.clear();
+        // Kept rows once told are left to whoever may be reading them.
+        if (options.coefficients && !capture.toldKept)
+            options.coefficients->components.clear();
+    }
+    capture.tell(false);
     if (feed && !bytes.isEmpty())
         feed->finish();
     return bytes;

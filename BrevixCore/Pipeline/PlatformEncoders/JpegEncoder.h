@@ -14,6 +14,7 @@
 
 class ByteFeed;
 class RowFeed;
+struct JpegCoefficients;
 
 namespace JpegEncoder {
 struct Options {
@@ -33,6 +34,12 @@ struct Options {
     // The picture's rows as they are decoded: each row is waited for before it is read, and the
     // encode fails when the feed does. Both questions above must then be answered.
     const RowFeed* rows = nullptr;
+    // Where to keep the coefficients of the block rows under coefficients->wanted, as the file
+    // holds them (for a decode of those rows that need not read the file's data), copied out once
+    // every row is in and before the scans are written, and told there (JpegCoefficients::told).
+    // Left without components when they cannot be had, or the encode fails before they are told.
+    // The file is the same either way.
+    JpegCoefficients* coefficients = nullptr;
 };
 
 // libjpeg's 1...100 scale for a platform quality, through the setting it was mapped from

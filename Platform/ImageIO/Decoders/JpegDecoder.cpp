@@ -11,6 +11,7 @@
 #include "Platform/ImageIO/ByteFeed.h"
 #include "Platform/ImageIO/Decoders/ColourConvert.h"
 #include "Platform/ImageIO/ImageLimits.h"
+#include "Platform/ImageIO/JpegCoefficients.h"
 #include "Platform/ImageIO/OrientationTransform.h"
 #include "Platform/ImageIO/RowFeed.h"
 #include "Platform/Process/FaultPoints.h"
@@ -809,6 +810,94 @@ bool readRows(Session& s, const QList<RowRange>& ranges, QList<Picture>* bands, 
     return true;
 }
 
+// A decompression's coefficient arrays served from coefficients its encoder kept (JpegCoefficients),
+// in place of the file's data: libjpeg's own output pass (inverse DCT, upsampling, colour
+// conversion, skipping) reads them as it would read the arrays filled from the file, so the rows
+// are the file's. A block row not kept, or any write, ends the decode as failed.
+class ServedCoefficients
+{
+public:
+    explicit ServedCoefficients(const JpegCoefficients& kept)
+        : m_kept(kept)
+    {
+    }
+
+    // Whether the kept coefficients are this file's arrays' (same components, same sides), with
+    // every component's tables known; then their block rows are laid out for serving.
+    bool fit(const jpeg_decompress_struct& cinfo)
+    {
+        if (!cinfo.coef->coef_arrays || cinfo.num_components != int(m_kept.components.size()))
+            return false;
+        for (int ci = 0; ci < cinfo.num_components; ++ci) {
+            const jpeg_component_info& c = cinfo.comp_info[ci];
+            const JpegCoefficients::Component& kept = m_kept.components[size_t(ci)];
+            const int across = int((c.width_in_blocks + JDIMENSION(c.h_samp_factor) - 1) / JDIMENSION(c.h_samp_factor)) * c.h_samp_factor;
+            const int down = int((c.height_in_blocks + JDIMENSION(c.v_samp_factor) - 1) / JDIMENSION(c.v_samp_factor)) * c.v_samp_factor;
+            if (!c.quant_table || kept.blocksPerRow != across || kept.rows != down || int(kept.rowAt.size()) != kept.rows)
+                return false;
+        }
+        for (int ci = 0; ci < cinfo.num_components; ++ci) {
+            const JpegCoefficients::Component& kept = m_kept.components[size_t(ci)];
+            std::vector<JBLOCKROW>& rows = m_rows[size_t(ci)];
+            rows.assign(size_t(kept.rows), nullptr);
+            for (int r = 0; r < kept.rows; ++r)
+                rows[size_t(r)] = reinterpret_cast<JBLOCKROW>(const_cast<std::int16_t*>(kept.row(r)));
+            m_arrays[size_t(ci)] = cinfo.coef->coef_arrays[ci];
+        }
+        m_count = cinfo.num_components;
+        return true;
+    }
+
+    void install(jpeg_decompress_struct& cinfo)
+    {
+        cinfo.client_data = this;
+        cinfo.mem->access_virt_barray = access;
+    }
+
+private:
+    static JBLOCKARRAY access(j_common_ptr info, jvirt_barray_ptr array, JDIMENSION first, JDIMENSION count, boolean writable)
+    {
+        auto* self = static_cast<ServedCoefficients*>(info->client_data);
+        for (int ci = 0; ci < self->m_count && !writable; ++ci) {
+            if (self->m_arrays[size_t(ci)] != array)
+                continue;
+            std::vector<JBLOCKROW>& rows = self->m_rows[size_t(ci)];
+            if (size_t(first) + count > rows.size())
+                break;
+            if (std::all_of(rows.begin() + first, rows.begin() + first + count, [](JBLOCKROW row) { return row != nullptr; }))
+                return rows.data() + first;
+            break;
+        }
+        ERREXIT(info, JERR_BAD_VIRTUAL_ACCESS);
+        return nullptr;
+    }
+
+    const JpegCoefficients& m_kept;
+    std::array<jvirt_barray_ptr, MAX_COMPONENTS> m_arrays {};
+    std::array<std::vector<JBLOCKROW>, MAX_COMPONENTS> m_rows;
+    int m_count = 0;
+};
+
+// The header and the output set up over served coefficients: buffered-image mode, so that the
+// output pass reads the arrays; the input is told it is over, so that no data is read.
+bool startServed(Session& s, DecodeTarget target, bool* cmyk, ServedCoefficients& served)
+{
+    if (setjmp(s.error.jump))
+        return false;
+    jpeg_read_header(&s.cinfo, TRUE);
+    *cmyk = chooseOutput(s, target);
+    s.cinfo.buffered_image = TRUE;
+    // Smoothing stands in for coefficients a file has not delivered yet; these are all there.
+    s.cinfo.do_block_smoothing = FALSE;
+    jpeg_start_decompress(&s.cinfo);
+    if (!served.fit(s.cinfo))
+        return false;
+    served.install(s.cinfo);
+    jpeg_start_output(&s.cinfo, s.cinfo.input_scan_number);
+    s.cinfo.input_iMCU_row = s.cinfo.total_iMCU_rows;
+    return true;
+}
+
 // The scans of a file of several scans read into arrays whose pages a spare core makes present,
 // from their far end towards the reading: the first scan of each component (its DC, quick to read)
 // reaches every block row, and there is no telling ahead of it where the reading is.
@@ -871,6 +960,51 @@ std::optional<QList<Picture>> rowsOf(const Bytes& bytes, const SourceInfo& info,
     return bands;
 }
 
+}
+
+namespace {
+
+template <typename Bytes>
+std::optional<QList<Picture>> rowsServed(const Bytes& bytes, const SourceInfo& info, const QList<RowRange>& ranges,
+                                         const JpegCoefficients& coefficients)
+{
+    if (!ImageLimits::fits(info.width, info.height) || !RowRange::sortedApartWithin(ranges, info.height)
+        || info.colorModel == QLatin1String("CMYK"))
+        return std::nullopt;
+    QList<Picture> bands;
+    for (const RowRange& range : ranges) {
+        auto band = Picture::allocate(info.width, range.count, Picture::Depth::eight);
+        if (!band)
+            return std::nullopt;
+        bands.append(std::move(*band));
+    }
+    Session session(bytes);
+    QByteArray cmykRow;
+    CmykToRgb noInks({});
+    const DecodeTarget target{ nullptr, &cmykRow, &noInks };
+    ServedCoefficients served(coefficients);
+    bool cmykOut = false;
+    if (!startServed(session, target, &cmykOut, served) || !readRows(session, ranges, &bands, target, cmykOut)) {
+        session.throwIfEndedEarly();
+        return std::nullopt;
+    }
+    for (Picture& band : bands)
+        band.iccProfile = Decoders::keptProfile(info.iccProfile, info.colorModel);
+    return bands;
+}
+
+}
+
+std::optional<QList<Picture>> Decoders::decodeJpegRows(QByteArrayView bytes, const SourceInfo& info, const QList<RowRange>& ranges,
+                                                       const JpegCoefficients& coefficients)
+{
+    return rowsServed(bytes, info, ranges, coefficients);
+}
+
+std::optional<QList<Picture>> Decoders::decodeJpegRows(const ByteFeed& bytes, const SourceInfo& info, const QList<RowRange>& ranges,
+                                                       const JpegCoefficients& coefficients)
+{
+    return rowsServed(bytes, info, ranges, coefficients);
 }
 
 std::optional<SourceInfo> Decoders::probeJpeg(QByteArrayView bytes)

@@ -438,14 +438,16 @@ protected:
         options.fixedLibjpegQuality = c.platformQuality;
         options.progressive = c.progressive;
         options.chroma = c.chroma;
-        const auto platformEncode = [&](ByteFeed* feed, bool) {
+        const auto platformEncode = [&](ByteFeed* feed, bool, JpegCoefficients* coefficients) {
             if (how == Order::jpegliFirst)
                 waitFor(jpegliDone);
             struct Done
             {
                 ~Done() { platformDone = true; } // thrown or not
             } done;
-            return platform ? platform() : JpegEncoder::encode(c.picture, options, {}, feed);
+            JpegEncoder::Options asked = options;
+            asked.coefficients = coefficients;
+            return platform ? platform() : JpegEncoder::encode(c.picture, asked, {}, feed);
         };
         const std::function<bool()> stopped = [] { return stopAsked.load(); };
         const SpareCores::StopWhen stop(stopped);

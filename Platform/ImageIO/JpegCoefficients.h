@@ -1,0 +1,45 @@
+#pragma once
+
+// Some block rows of a JPEG's quantised DCT coefficients, as its encoder made them for the file:
+// a decode of the finished file's rows under them gives the same pixels from these as from the
+// file's entropy-coded data, without reading that data (for a progressive file, the costliest part
+// of decoding it). The encoder is asked for the rows under some pixel ranges and keeps the block
+// rows their decode reads, with a margin; a decode that would read a block row not kept gives
+// nothing, and the caller decodes the file instead.
+
+#include "Platform/ImageIO/Picture.h"
+
+#include <QList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct JpegCoefficients
+{
+    static constexpr int blockSize = 64;
+
+    // One component's whole-picture array (its sides rounded up to whole sampling units, as the
+    // codec keeps it) and the block rows of it kept.
+    struct Component
+    {
+        int blocksPerRow = 0;
+        int rows = 0;
+        std::vector<std::int64_t> rowAt; // per block row: its first coefficient in `blocks`, or -1
+        // Not zeroed when made: every kept row is written whole.
+        std::unique_ptr<std::int16_t[]> blocks;
+
+        const std::int16_t* row(int r) const
+        {
+            return r >= 0 && r < int(rowAt.size()) && rowAt[size_t(r)] >= 0 ? blocks.get() + rowAt[size_t(r)] : nullptr;
+        }
+    };
+
+    QList<RowRange> wanted;           // asked: the pixel rows to be decoded
+    std::vector<Component> components; // made by the encoder; empty until it has
+    // Told once by the encoder, as soon as it knows, on its own thread: true once the rows are kept
+    // (before the file's scans are written; they then stay, however the encode ends), false when
+    // they will not be. Must not throw.
+    std::function<void(bool kept)> told;
+};
