@@ -2,13 +2,17 @@
 // pictures: the engine (driven directly, on this thread, its time not counted) makes a snapshot
 // after one picture changed; timed is what the main thread does with it: the app model takes
 // it, the rail counts the pictures with their own settings, the summary block's figures and
-// counts, the launcher's progress, the grid takes its new plan and the filmstrip its pictures.
+// counts, the launcher's progress, the summary block's mode, the window's plan (with its fail
+// block's question), the rail's main button, the menus' counts, the grid takes its new plan and
+// the filmstrip its pictures.
 // `missed` snapshots, each after one more picture changed, are made between two taken ones, as
 // a view following at its own pace misses them. CPU time per snapshot is what to compare; the goal is the same at 5,000 as at 50.
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixUI/AppModel/AppModelSaving.h"
+#include "BrevixUI/MainWindow/MainWindowPlan.h"
 #include "BrevixUI/ContactSheet/ContactSheetView.h"
 #include "BrevixUI/Filmstrip/FilmstripView.h"
 #include "BrevixUI/Stage/StagePlan.h"
@@ -78,13 +82,16 @@ void TakeOneSnapshot(benchmark::State& state)
         const BatchSnapshot& held = model.snapshot();
         sink += held.figures().savedBytes + held.activeCount() + held.originalBytesInPlay() + own.has_value();
         sink += model.measuring().askedWorkProgress().done;
+        sink += Stage::queueHero(model, Stage::WindowState()).mode.index();
+        sink += planMainWindow(mainWindowInputs(model, MainWindowLayout::grid, false, true)).showsFailBlock;
+        sink += model.saving().primaryAction().count + held.savedCount() + held.hasSeveralOutputs();
         sheet.setPlan(Stage::queueSheet(model));
         strip.setItems(model.queue().visibleItems(), std::nullopt, model.queue().visibleChanges());
     }
     benchmark::DoNotOptimize(sink);
 }
 BENCHMARK(TakeOneSnapshot)
-    ->ArgsProduct({{50, 5000}, {0, 20}})
+    ->ArgsProduct({{50, 1000, 5000}, {0, 20}})
     ->ArgNames({"pictures", "missed"})
     ->Unit(benchmark::kMicrosecond);
 

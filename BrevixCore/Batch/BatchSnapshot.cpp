@@ -1,5 +1,6 @@
 #include "BrevixCore/Batch/BatchSnapshot.h"
 
+#include "BrevixCore/Batch/MarkedPlaces.h"
 #include "BrevixCore/Batch/PlaceTally.h"
 #include "BrevixCore/Batch/SaturatedAdd.h"
 #include "BrevixCore/Settings/Rounding.h"
@@ -54,6 +55,13 @@ struct TallyPart
     bool active = false; // queued or processing
     bool processing = false;
     bool ready = false;
+    bool queued = false;
+    bool cancelled = false;
+    bool saved = false;
+    bool failed = false;
+    bool saveFailure = false;
+    bool severalOutputs = false;
+    bool diagnosedWin = false;
     std::optional<qint64> result; // finishedResult
     qint64 originalBytes = 0;
     bool inPlay = false; // not failed without any result
@@ -69,16 +77,43 @@ struct BatchSnapshot::Tally
     int active = 0;
     int processing = 0;
     int ready = 0;
+    int queued = 0;
+    int cancelled = 0;
+    int savedPictures = 0;
+    int deadFailures = 0; // failed without any result
+    int severalOutputs = 0;
+    int diagnosedWins = 0;
     ExactSum original; // of the finished pictures with a result
     ExactSum result;
     ExactSum saved;
     ExactSum inPlay;
+    BatchItems::MarkedPlaces processingPlaces;
+    BatchItems::MarkedPlaces failedPlaces;
+    BatchItems::MarkedPlaces saveFailurePlaces;
+
+    void move(int place, const TallyPart* was, const TallyPart& part)
+    {
+        const TallyPart none;
+        const TallyPart& old = was ? *was : none;
+        processingPlaces.move(place, old.processing, part.processing);
+        failedPlaces.move(place, old.failed, part.failed);
+        saveFailurePlaces.move(place, old.saveFailure, part.saveFailure);
+        if (was)
+            change(*was, -1);
+        change(part, +1);
+    }
 
     void change(const TallyPart& part, int sign)
     {
         active += sign * int(part.active);
         processing += sign * int(part.processing);
         ready += sign * int(part.ready);
+        queued += sign * int(part.queued);
+        cancelled += sign * int(part.cancelled);
+        savedPictures += sign * int(part.saved);
+        deadFailures += sign * int(!part.inPlay);
+        severalOutputs += sign * int(part.severalOutputs);
+        diagnosedWins += sign * int(part.diagnosedWin);
         const auto move = [sign](ExactSum& sum, qint64 value) { sign > 0 ? sum.add(value) : sum.take(value); };
         if (part.inPlay)
             move(inPlay, part.originalBytes);
@@ -100,16 +135,24 @@ const BatchSnapshot::Tally& BatchSnapshot::followedTally(const BatchSnapshot& sn
     parts.follow(
         snapshot,
         [](const BatchItem& item) {
-            return TallyPart{item.status.isQueuedOrProcessing(), item.status.is(ItemStatus::Kind::processing),
-                             item.status.is(ItemStatus::Kind::ready),
-                             finishedResult(item), item.originalBytes, !failedWithoutResult(item)};
+            TallyPart part;
+            part.active = item.status.isQueuedOrProcessing();
+            part.processing = item.status.is(ItemStatus::Kind::processing);
+            part.ready = item.status.is(ItemStatus::Kind::ready);
+            part.queued = item.status.is(ItemStatus::Kind::queued);
+            part.cancelled = item.status.is(ItemStatus::Kind::cancelled);
+            part.saved = item.status.is(ItemStatus::Kind::saved);
+            part.failed = item.status.is(ItemStatus::Kind::failed);
+            part.saveFailure = item.saveFailure.has_value();
+            part.severalOutputs = item.hasSeveralOutputs();
+            part.diagnosedWin = item.diagnosis && item.diagnosis->verdict == Diagnosis::Verdict::win;
+            part.result = finishedResult(item);
+            part.originalBytes = item.originalBytes;
+            part.inPlay = !failedWithoutResult(item);
+            return part;
         },
         [] { tally = Tally(); },
-        [](const TallyPart* was, const TallyPart& part) {
-            if (was)
-                tally.change(*was, -1);
-            tally.change(part, +1);
-        });
+        [](int place, const TallyPart* was, const TallyPart& part) { tally.move(place, was, part); });
     return tally;
 }
 
@@ -170,7 +213,51 @@ int BatchSnapshot::readyCount() const
 
 int BatchSnapshot::savedCount() const
 {
-    return countItems(items, [](const BatchItem& item) { return item.status.is(ItemStatus::Kind::saved); });
+    return followedTally(*this).savedPictures;
+}
+
+int BatchSnapshot::queuedCount() const
+{
+    return followedTally(*this).queued;
+}
+
+int BatchSnapshot::cancelledCount() const
+{
+    return followedTally(*this).cancelled;
+}
+
+int BatchSnapshot::failedWithoutResultCount() const
+{
+    return followedTally(*this).deadFailures;
+}
+
+int BatchSnapshot::diagnosedWinCount() const
+{
+    return followedTally(*this).diagnosedWins;
+}
+
+namespace {
+
+const BatchItem* at(const QList<BatchItem>& items, std::optional<int> place)
+{
+    return place ? &items.at(*place) : nullptr;
+}
+
+} // namespace
+
+const BatchItem* BatchSnapshot::firstProcessing() const
+{
+    return at(items, followedTally(*this).processingPlaces.first());
+}
+
+const BatchItem* BatchSnapshot::firstFailed() const
+{
+    return at(items, followedTally(*this).failedPlaces.first());
+}
+
+const BatchItem* BatchSnapshot::firstWithSaveFailure() const
+{
+    return at(items, followedTally(*this).saveFailurePlaces.first());
 }
 
 int BatchSnapshot::redoCount() const
@@ -210,7 +297,7 @@ qint64 BatchSnapshot::outputCount() const
 
 bool BatchSnapshot::hasSeveralOutputs() const
 {
-    return std::any_of(items.cbegin(), items.cend(), [](const BatchItem& item) { return item.hasSeveralOutputs(); });
+    return followedTally(*this).severalOutputs > 0;
 }
 
 

@@ -55,6 +55,16 @@ struct BatchSnapshot
 
     int readyCount() const;
     int savedCount() const;
+    int queuedCount() const;
+    int cancelledCount() const;
+    int failedWithoutResultCount() const;
+    // Pictures whose diagnosis says compressing them wins.
+    int diagnosedWinCount() const;
+    // The first picture, in the batch's order, that is processing, that failed, or whose save
+    // failed; none when there is none. Found without walking the pictures before it.
+    const BatchItem* firstProcessing() const;
+    const BatchItem* firstFailed() const;
+    const BatchItem* firstWithSaveFailure() const;
     int redoCount() const;
     int activeCount() const;  // queued or processing
     int processingCount() const;

@@ -8,6 +8,7 @@
 #include "BrevixCore/Batch/BatchSnapshot.h"
 
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -17,8 +18,9 @@ template<typename Part>
 class PlaceTally {
 public:
     // Brings the parts up to `snapshot`. `make(item)` makes a picture's part; `change(old, part)`
-    // moves the tally from a place's old part (null for a place new to the tally) to its new one.
-    // When every place is made again, `restart()` comes first, and every old part is null.
+    // moves the tally from a place's old part (null for a place new to the tally) to its new one;
+    // a tally that keeps places as well takes `change(place, old, part)`. When every place is made
+    // again, `restart()` comes first, every old part is null and the places come in order.
     template<typename Make, typename Restart, typename Change>
     void follow(const BatchSnapshot& snapshot, Make make, Restart restart, Change change)
     {
@@ -35,7 +37,7 @@ public:
             m_parts.reserve(size_t(items.size()));
             for (const BatchItem& item : items) {
                 m_parts.push_back({make(item)});
-                change(static_cast<const Part*>(nullptr), std::as_const(m_parts.back().part));
+                tell(change, int(m_parts.size() - 1), nullptr, m_parts.back().part);
             }
             return;
         }
@@ -44,7 +46,7 @@ public:
         for (const int i : *places) {
             Part part = make(items.at(i));
             Kept& kept = m_parts[size_t(i)];
-            change(size_t(i) < counted ? &std::as_const(kept.part) : nullptr, std::as_const(part));
+            tell(change, i, size_t(i) < counted ? &kept.part : nullptr, part);
             kept.part = std::move(part);
         }
     }
@@ -53,6 +55,15 @@ public:
     void forget() { m_serial = 0; }
 
 private:
+    template<typename Change>
+    static void tell(Change& change, int place, const Part* was, const Part& part)
+    {
+        if constexpr (std::is_invocable_v<Change&, int, const Part*, const Part&>)
+            change(place, was, part);
+        else
+            change(was, part);
+    }
+
     quint64 m_serial = 0; // of the snapshot the parts were made from
     struct Kept
     {

@@ -286,6 +286,9 @@ QFuture<void> AppModelPictures::cancelCompression()
 
 const BatchItem* AppModelPictures::failedItemInView() const
 {
+    const BatchItem* firstFailed = model().snapshot().firstFailed();
+    if (!firstFailed)
+        return nullptr;
     const auto failed = [](const BatchItem& item) { return item.status.is(ItemStatus::Kind::failed); };
     // Opened from its tile, a failed picture's block speaks of it, not of an earlier failure.
     for (const std::optional<int>& open : {model().croppingItemID(), model().previewItemID()}) {
@@ -296,8 +299,7 @@ const BatchItem* AppModelPictures::failedItemInView() const
         if (found != model().snapshot().items.cend() && failed(*found))
             return &*found;
     }
-    const auto first = std::find_if(model().snapshot().items.cbegin(), model().snapshot().items.cend(), failed);
-    return first != model().snapshot().items.cend() ? &*first : nullptr;
+    return firstFailed;
 }
 
 std::optional<ItemTrouble> AppModelPictures::itemTrouble() const
@@ -307,9 +309,9 @@ std::optional<ItemTrouble> AppModelPictures::itemTrouble() const
         return ItemTrouble::fromFailure(failed->fileName, failed->status.reason, failed->sourceURL,
                                         failed->writeProblem);
     // A picture that could not be saved is still ready; its block names what the save ran into.
-    for (const BatchItem& candidate : model().snapshot().items) {
-        if (const auto& failure = candidate.saveFailure)
-            return ItemTrouble::fromSaveFailure(candidate.fileName, failure->reason, failure->folder, failure->problem);
+    if (const BatchItem* candidate = model().snapshot().firstWithSaveFailure()) {
+        const BatchItem::SaveFailure& failure = *candidate->saveFailure;
+        return ItemTrouble::fromSaveFailure(candidate->fileName, failure.reason, failure.folder, failure.problem);
     }
     return std::nullopt;
 }

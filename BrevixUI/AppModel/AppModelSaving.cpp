@@ -99,18 +99,25 @@ AppModelSaving::PrimaryAction AppModelSaving::primaryAction() const
     MainThread::require("AppModelSaving::primaryAction");
     const QSet<int> ids = model().selecting().scopeIDs();
     const bool scoped = !ids.isEmpty();
+    const BatchSnapshot& snapshot = model().snapshot();
     int waiting = 0;
     int ready = 0;
     int renaming = 0;
-    for (const BatchItem& item : model().snapshot().items) {
-        if (scoped && !ids.contains(item.id))
-            continue;
-        if (item.status.is(ItemStatus::Kind::queued) || item.status.is(ItemStatus::Kind::cancelled))
-            ++waiting;
-        else if (item.status.is(ItemStatus::Kind::ready))
-            ++ready;
-        if (model().snapshot().renamePending.contains(item.id))
-            ++renaming;
+    if (!scoped && snapshot.renamePending.isEmpty()) {
+        // The whole batch without renames waiting: the snapshot's own tally, not a pass.
+        waiting = snapshot.queuedCount() + snapshot.cancelledCount();
+        ready = snapshot.readyCount();
+    } else {
+        for (const BatchItem& item : snapshot.items) {
+            if (scoped && !ids.contains(item.id))
+                continue;
+            if (item.status.is(ItemStatus::Kind::queued) || item.status.is(ItemStatus::Kind::cancelled))
+                ++waiting;
+            else if (item.status.is(ItemStatus::Kind::ready))
+                ++ready;
+            if (snapshot.renamePending.contains(item.id))
+                ++renaming;
+        }
     }
     if (waiting > 0)
         return PrimaryAction::compress(waiting, scoped);

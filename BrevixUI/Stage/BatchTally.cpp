@@ -43,10 +43,7 @@ Working working(const BatchSnapshot& snapshot, const BatchSnapshot::Figures& fig
     const std::optional<int> percent = figures.savedPercent();
     mode.percent = percent ? HeroTexts::saving(*percent) : HeroTexts::notYet();
     mode.saved = Bytes::shortText(figures.savedBytes);
-    const auto processing = std::find_if(snapshot.items.cbegin(), snapshot.items.cend(), [](const BatchItem& item) {
-        return item.status.is(ItemStatus::Kind::processing);
-    });
-    if (processing != snapshot.items.cend())
+    if (const BatchItem* processing = snapshot.firstProcessing())
         mode.currentFile = processing->fileName;
     mode.done = figures.settled;
     mode.count = itemCount(snapshot);
@@ -102,10 +99,8 @@ Queued queued(const BatchSnapshot& snapshot)
     Queued mode;
     mode.totalIn = Bytes::shortText(snapshot.originalBytesInPlay());
     mode.count = itemCount(snapshot);
-    mode.worthFixing = int(std::count_if(snapshot.items.cbegin(), snapshot.items.cend(), [](const BatchItem& item) {
-        return item.diagnosis && item.diagnosis->verdict == Diagnosis::Verdict::win;
-    }));
-    mode.failed = int(std::count_if(snapshot.items.cbegin(), snapshot.items.cend(), MainWindowTallies::isDeadFailure));
+    mode.worthFixing = snapshot.diagnosedWinCount();
+    mode.failed = snapshot.failedWithoutResultCount(); // MainWindowTallies::isDeadFailure
     return mode;
 }
 

@@ -72,7 +72,12 @@ QSizeF StripButton::labelSize() const
     // A symbol is as tall and wide as its font's size.
     if (m_kind == Kind::glyph)
         return {font.pixelSize(), font.pixelSize()};
-    return {font.advance(text()), font.height()};
+    // The strip is laid out again after every paced snapshot of a running batch; its words seldom
+    // change, and shaping them each time was most of that layout's cost.
+    if (!m_measured || m_measured->text != text() || m_measured->font != font.loadedFont()
+        || m_measured->magnification != font.magnification())
+        m_measured = Measured{text(), font.loadedFont(), font.magnification(), {font.advance(text()), font.height()}};
+    return m_measured->size;
 }
 
 QSize StripButton::sizeHint() const

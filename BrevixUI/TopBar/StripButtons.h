@@ -63,6 +63,15 @@ private:
 
     TopBars::Kind m_kind;
     bool m_active = false;
+    // The label's size as last measured, with what it was measured for.
+    struct Measured
+    {
+        QString text;
+        QFont font;
+        int magnification = 1;
+        QSizeF size;
+    };
+    mutable std::optional<Measured> m_measured;
 };
 
 class StripGlyphButton : public StripButton {

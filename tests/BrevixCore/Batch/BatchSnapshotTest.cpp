@@ -264,3 +264,139 @@ TEST(BatchSnapshot, Equality)
 }
 
 } // namespace
+
+namespace {
+
+// What the snapshot's kept tally answers against a pass over its pictures, for every question
+// the window asks of a running batch.
+void expectAsAPass(const BatchSnapshot& s)
+{
+    const auto first = [&s](auto test) -> const BatchItem* {
+        const auto found = std::find_if(s.items.cbegin(), s.items.cend(), test);
+        return found == s.items.cend() ? nullptr : &*found;
+    };
+    const auto count = [&s](auto test) { return int(std::count_if(s.items.cbegin(), s.items.cend(), test)); };
+    const auto is = [](ItemStatus::Kind kind) { return [kind](const BatchItem& i) { return i.status.is(kind); }; };
+    EXPECT_EQ(s.firstProcessing(), first(is(ItemStatus::Kind::processing)));
+    EXPECT_EQ(s.firstFailed(), first(is(ItemStatus::Kind::failed)));
+    EXPECT_EQ(s.firstWithSaveFailure(), first([](const BatchItem& i) { return i.saveFailure.has_value(); }));
+    EXPECT_EQ(s.queuedCount(), count(is(ItemStatus::Kind::queued)));
+    EXPECT_EQ(s.cancelledCount(), count(is(ItemStatus::Kind::cancelled)));
+    EXPECT_EQ(s.savedCount(), count(is(ItemStatus::Kind::saved)));
+    EXPECT_EQ(s.readyCount(), count(is(ItemStatus::Kind::ready)));
+    EXPECT_EQ(s.processingCount(), count(is(ItemStatus::Kind::processing)));
+    EXPECT_EQ(s.failedWithoutResultCount(),
+              count([](const BatchItem& i) { return i.status.is(ItemStatus::Kind::failed) && !i.compressedBytes; }));
+    EXPECT_EQ(s.diagnosedWinCount(), count([](const BatchItem& i) {
+                  return i.diagnosis && i.diagnosis->verdict == Diagnosis::Verdict::win;
+              }));
+    EXPECT_EQ(s.hasSeveralOutputs(), count([](const BatchItem& i) { return i.outputs.size() > 1; }) > 0);
+}
+
+} // namespace
+
+// A run as the engine publishes it: each snapshot's record names the places it changed, some
+// snapshots are never read (the reader gathers their places), pictures are added at the end,
+// removed or moved (a new chain), and a copy is edited with its record kept. After every step
+// the first processing, failed and save-failed pictures and the counts are those of a pass.
+TEST(BatchSnapshot, TheFirstMarkedPicturesAndTheCountsFollowEachSnapshotAsAPassWould)
+{
+    QList<BatchItem> start;
+    for (int id = 1; id <= 8; ++id)
+        start.append(item(id, ItemStatus::queued(), 1000));
+    BatchSnapshot engine{start, true, 0, {}, {}};
+    engine.changes.record = BatchChanges::start(BatchChanges::nextSerial(), engine.items.constData());
+    BatchItem::SaveFailure refused{QStringLiteral("Permission denied"), QStringLiteral("/out")};
+    Diagnosis win;
+    win.verdict = Diagnosis::Verdict::win;
+
+    // Changes the engine's list and publishes it; `places` are those it says changed, none: the
+    // pictures moved or left, a new chain.
+    const auto publish = [&engine](std::optional<std::vector<int>> places) {
+        BatchSnapshot next = engine;
+        next.items.detach();
+        next.changes.record = places ? BatchChanges::after(engine.changes.record, BatchChanges::nextSerial(), *places,
+                                                           next.items.size(), next.items.constData())
+                                     : BatchChanges::start(BatchChanges::nextSerial(), next.items.constData());
+        engine = next;
+    };
+    const auto set = [&engine](int place, ItemStatus status, std::optional<qint64> compressed = std::nullopt) {
+        engine.items[place].status = status;
+        engine.items[place].compressedBytes = compressed;
+    };
+    struct Step
+    {
+        const char* what;
+        std::function<std::optional<std::vector<int>>()> change; // the places said
+        bool read; // else published and missed
+    };
+    const std::vector<Step> steps{
+        {"all queued", [] { return std::vector<int>{}; }, true},
+        {"the third processing", [&] { set(2, ItemStatus::processing()); return std::vector<int>{2}; }, true},
+        {"the first processing before it", [&] { set(0, ItemStatus::processing()); return std::vector<int>{0}; }, true},
+        {"the first done, missed", [&] { set(0, ItemStatus::ready(), 400); return std::vector<int>{0}; }, false},
+        {"the sixth failed, missed", [&] { set(5, ItemStatus::failed(QStringLiteral("bad"))); return std::vector<int>{5}; }, false},
+        {"the second failed with a result",
+         [&] { set(1, ItemStatus::failed(QStringLiteral("bad")), 10); return std::vector<int>{1}; }, true},
+        {"the third done, a save failed on the first",
+         [&] {
+             set(2, ItemStatus::ready(), 300);
+             engine.items[0].saveFailure = refused;
+             return std::vector<int>{0, 2};
+         }, true},
+        {"the second queued again, the last one diagnosed",
+         [&] {
+             set(1, ItemStatus::queued());
+             engine.items[7].diagnosis = win;
+             return std::vector<int>{1, 7};
+         }, true},
+        {"two added at the end, the first of them failing, missed",
+         [&] {
+             engine.items.append(item(9, ItemStatus::failed(QStringLiteral("unreadable")), 50));
+             engine.items.append(item(10, ItemStatus::queued(), 50));
+             return std::vector<int>{8, 9};
+         }, false},
+        {"the sixth processing again", [&] { set(5, ItemStatus::processing()); return std::vector<int>{5}; }, true},
+        {"said changed and back as it was", [] { return std::vector<int>{3, 4}; }, true},
+        {"the sixth removed", [&] { engine.items.removeAt(5); return std::nullopt; }, true},
+        {"the last moved first, missed", [&] { engine.items.move(engine.items.size() - 1, 0); return std::nullopt; }, false},
+        {"the new first processing", [&] { set(0, ItemStatus::processing()); return std::vector<int>{0}; }, true},
+        {"two outputs, saved, the save failure gone",
+         [&] {
+             set(1, ItemStatus::saved(), 300);
+             engine.items[1].outputs = {output(200), output(100)};
+             engine.items[1].saveFailure.reset();
+             return std::vector<int>{1};
+         }, true},
+        {"every picture cancelled",
+         [&] {
+             std::vector<int> all;
+             for (int i = 0; i < engine.items.size(); ++i)
+                 if (engine.items[i].status.isQueuedOrProcessing()) {
+                     set(i, ItemStatus::cancelled());
+                     all.push_back(i);
+                 }
+             return all;
+         }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        publish(step.change());
+        if (step.read)
+            expectAsAPass(engine);
+    }
+
+    // A copy edited with its record kept answers for its own pictures, and so does the engine's
+    // next snapshot, read after it.
+    BatchSnapshot edited = engine;
+    edited.items[3].status = ItemStatus::failed(QStringLiteral("gone"));
+    edited.items[4].saveFailure = refused;
+    {
+        SCOPED_TRACE("an edited copy");
+        expectAsAPass(edited);
+    }
+    set(2, ItemStatus::processing());
+    publish(std::vector<int>{2});
+    SCOPED_TRACE("the engine's next");
+    expectAsAPass(engine);
+}
