@@ -15,6 +15,23 @@ constexpr std::array<int, 64> naturalOrder{
     30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63,
 };
 
+// The other way round: where each coefficient of the block's rows sits in zig-zag order.
+constexpr std::array<int, 64> zigZagOrder = [] {
+    std::array<int, 64> order{};
+    for (int k = 0; k < 64; ++k)
+        order[size_t(naturalOrder[size_t(k)])] = k;
+    return order;
+}();
+
+// One block from zig-zag order to the rows' order, written in order and fully unrolled: the copy
+// runs over every kept block of the picture.
+void unZigZag(const std::int16_t* source, std::int16_t* target)
+{
+#pragma GCC unroll 64
+    for (int i = 0; i < 64; ++i)
+        target[i] = source[zigZagOrder[size_t(i)]];
+}
+
 int roundedUp(int value, int unit)
 {
     return (value + unit - 1) / unit * unit;
@@ -81,8 +98,7 @@ bool JpegliCoefficientRows::keep(JpegCoefficients& into, const JpegliCoefficient
                 if (!source)
                     return false;
                 for (; copied < across; ++copied, source += JpegCoefficients::blockSize, target += JpegCoefficients::blockSize)
-                    for (int k = 0; k < JpegCoefficients::blockSize; ++k)
-                        target[naturalOrder[size_t(k)]] = source[k];
+                    unZigZag(source, target);
             }
             std::memset(target, 0, size_t(kept.blocksPerRow - copied) * JpegCoefficients::blockSize * sizeof(std::int16_t));
         }
