@@ -91,12 +91,75 @@ struct FileDestination {
     }
 };
 
+// The coefficient arrays jpegli asks its memory manager for. With the whole picture kept (a file of
+// several scans) its only virtual block arrays are those, one per component and in their order,
+// each filled once every row is in and read, never changed, by the scans its finish writes.
+struct CoefficientArrays {
+    decltype(jpeg_memory_mgr::request_virt_barray) request = nullptr;
+    jvirt_barray_ptr arrays[4] = {};
+    JDIMENSION across[4] = {};
+    JDIMENSION down[4] = {};
+    int count = 0;
+    bool overflowed = false;
+
+    static jvirt_barray_ptr requested(j_common_ptr info, int pool, boolean preZero, JDIMENSION across,
+                                      JDIMENSION down, JDIMENSION maxAccess)
+    {
+        auto* self = static_cast<CoefficientArrays*>(info->client_data);
+        const jvirt_barray_ptr array = self->request(info, pool, preZero, across, down, maxAccess);
+        if (self->count < 4) {
+            self->arrays[self->count] = array;
+            self->across[self->count] = across;
+            self->down[self->count] = down;
+            ++self->count;
+        } else
+            self->overflowed = true;
+        return array;
+    }
+
+    void install(jpeg_compress_struct& info)
+    {
+        info.client_data = this;
+        request = info.mem->request_virt_barray;
+        info.mem->request_virt_barray = requested;
+    }
+};
+
+struct CoefficientSession {
+    j_compress_ptr info;
+    const CoefficientArrays* arrays;
+};
+
+void tellCoefficients(const JpegliEncodeRequest& request, jpeg_compress_struct& info, const CoefficientArrays& arrays)
+{
+    if (!request.coefficientsMade || arrays.overflowed || arrays.count == 0 || arrays.count != info.num_components
+        || info.num_components > 4)
+        return;
+    const CoefficientSession session { &info, &arrays };
+    JpegliCoefficients coefficients {};
+    coefficients.components = info.num_components;
+    coefficients.maxVerticalSampling = info.max_v_samp_factor;
+    coefficients.iMCURows = info.total_iMCU_rows;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        if (arrays.across[c] != component.width_in_blocks || arrays.down[c] != component.height_in_blocks)
+            return; // not the arrays expected
+        coefficients.component[c].blocksPerRow = component.width_in_blocks;
+        coefficients.component[c].rows = component.height_in_blocks;
+        coefficients.component[c].horizontalSampling = component.h_samp_factor;
+        coefficients.component[c].verticalSampling = component.v_samp_factor;
+    }
+    coefficients.session = &session;
+    request.coefficientsMade(request.coefficientsContext, &coefficients);
+}
+
 // Everything one encode owns. It lives in the frame of jpegli_bridge_encode, not in the frame
 // that calls setjmp, so the values jpegli wrote into it are still valid after the jump back.
 struct EncodeSession {
     jpeg_compress_struct info;
     BridgeErrorManager error;
     FileDestination file;
+    CoefficientArrays coefficients;
     uint8_t* row;
 };
 
@@ -204,6 +267,8 @@ const char* compress(const JpegliEncodeRequest& request, const PixelLayout& layo
     session.file.request = &request;
     session.file.error = &session.error;
     session.file.install(info);
+    if (request.coefficientsMade)
+        session.coefficients.install(info);
     info.image_width = dimension(request.width);
     info.image_height = dimension(request.height);
     if (readsInPlace(request, layout)) {
@@ -231,6 +296,7 @@ const char* compress(const JpegliEncodeRequest& request, const PixelLayout& layo
         JSAMPROW row = const_cast<uint8_t*>(packedRow(request, layout, session.row, info.next_scanline));
         jpegli_write_scanlines(&info, &row, 1);
     }
+    tellCoefficients(request, info, session.coefficients);
     jpegli_finish_compress(&info);
     return nullptr;
 }
@@ -278,6 +344,20 @@ extern "C" int jpegli_bridge_encode(const JpegliEncodeRequest* request, uint8_t*
     *output = session.file.buffer;
     *output_length = session.file.written;
     return 1;
+}
+
+extern "C" const int16_t* jpegli_bridge_coefficient_row(const JpegliCoefficients* coefficients, int32_t component,
+                                                       uint32_t row)
+{
+    if (!coefficients || component < 0 || component >= coefficients->components
+        || row >= coefficients->component[component].rows)
+        return nullptr;
+    const auto* session = static_cast<const CoefficientSession*>(coefficients->session);
+    // Inside the array's bounds and one row at a time, so jpegli's access cannot fail.
+    const JBLOCKARRAY blocks = (*session->info->mem->access_virt_barray)(
+        reinterpret_cast<j_common_ptr>(session->info), session->arrays->arrays[component], row, 1, FALSE);
+    static_assert(sizeof(JBLOCK) == 64 * sizeof(int16_t));
+    return reinterpret_cast<const int16_t*>(blocks[0]);
 }
 
 extern "C" void jpegli_bridge_free(uint8_t* buffer)

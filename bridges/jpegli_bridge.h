@@ -10,6 +10,26 @@
 extern "C" {
 #endif
 
+// The quantised DCT coefficients jpegli made of the whole picture, exactly as its file codes them,
+// handed to JpegliEncodeRequest::coefficientsMade. Valid only during that call.
+typedef struct JpegliCoefficients {
+    int32_t components;
+    int32_t maxVerticalSampling;   // of all components
+    uint32_t iMCURows;             // the file's rows of MCUs
+    struct {
+        uint32_t blocksPerRow;     // the component's width in blocks (not rounded to its sampling)
+        uint32_t rows;             // its height in blocks (likewise)
+        int32_t horizontalSampling;
+        int32_t verticalSampling;
+    } component[4];
+    const void* session;           // the bridge's own
+} JpegliCoefficients;
+
+// One block row of a component: blocksPerRow blocks of 64 coefficients, each block in zig-zag
+// order; null for a component or row out of range.
+const int16_t* jpegli_bridge_coefficient_row(const JpegliCoefficients* coefficients, int32_t component,
+                                             uint32_t row);
+
 // Filled by the caller and only read by the bridge.
 typedef struct JpegliEncodeRequest {
     const uint8_t* pixels;         // first byte of the first row; not null
@@ -34,6 +54,11 @@ typedef struct JpegliEncodeRequest {
     // never asked.
     int (*stopAsked)(void* context);
     void* stopContext;
+    // Called once, after the last row and before any scan is written, with every coefficient the
+    // file will hold: only when jpegli keeps the whole picture's (a progressive file's; a
+    // sequential file is coded as its rows come and gives no call). Must not fail. Null: none.
+    void (*coefficientsMade)(void* context, const JpegliCoefficients* coefficients);
+    void* coefficientsContext;
 } JpegliEncodeRequest;
 
 // Encodes the request into a new JPEG file. Returns 1 on success and 0 on failure. A null

@@ -11,6 +11,7 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,6 +36,21 @@ struct JpegCoefficients
             return r >= 0 && r < int(rowAt.size()) && rowAt[size_t(r)] >= 0 ? blocks.get() + rowAt[size_t(r)] : nullptr;
         }
     };
+
+    // Which of a file's iMCU rows (`groups` of them, each `groupRows` pixel rows high) to keep for
+    // a decode of the wanted rows: those the rows lie in, and two more on either side, an iMCU row
+    // more than a decode's upsampling reads around its rows.
+    static std::vector<char> groupsToKeep(const QList<RowRange>& wanted, int groupRows, int groups)
+    {
+        std::vector<char> keep(size_t(groups), 0);
+        for (const RowRange& range : wanted) {
+            const int from = std::max(0, range.first / groupRows - 2);
+            const int to = std::min(groups - 1, (range.first + range.count - 1) / groupRows + 2);
+            for (int g = from; g <= to; ++g)
+                keep[size_t(g)] = 1;
+        }
+        return keep;
+    }
 
     QList<RowRange> wanted;           // asked: the pixel rows to be decoded
     std::vector<Component> components; // made by the encoder; empty until it has

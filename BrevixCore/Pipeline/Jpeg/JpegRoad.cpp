@@ -132,9 +132,13 @@ JpegRoad::Files JpegRoad::encode(const Picture& picture, const PlatformEncode& p
         // rows are let go before jpegli's encode rather than held through it; only for pictures
         // whose peak the early road takes too.
         JpegCoefficients coefficients;
+        // jpegli's file likewise, from the coefficients jpegli kept; held only until it is scored.
+        JpegCoefficients jpegliCoefficients;
         const bool keep = check.hasPatches() && qint64(picture.width) * picture.height <= mostPixelsScoredEarly;
-        if (keep)
+        if (keep) {
             coefficients.wanted = check.bands();
+            jpegliCoefficients.wanted = coefficients.wanted;
+        }
         std::optional<Scores> platformScores;
         bool platformScored = false;
         SpareCores::both(
@@ -146,7 +150,9 @@ JpegRoad::Files JpegRoad::encode(const Picture& picture, const PlatformEncode& p
                 }
                 coefficients = JpegCoefficients();
             },
-            [&] { body = JpegliCodec::tryEncode(picture, progressive, chroma, quality, jpegli); });
+            [&] {
+                body = JpegliCodec::tryEncode(picture, progressive, chroma, quality, jpegli, keep ? &jpegliCoefficients : nullptr);
+            });
         SpareCores::throwIfStopped();
         if (files.platform.isEmpty())
             return files;
@@ -156,7 +162,8 @@ JpegRoad::Files JpegRoad::encode(const Picture& picture, const PlatformEncode& p
         }
         // keptOver's rule over the scores made above: a smaller splice that looks as good.
         std::optional<QByteArray> spliced = orNone([&] { return JpegliCodec::smallerSplice(body, files.platform); });
-        if (spliced && JpegliCodec::LookCheck::holds(orNone([&] { return check.scores(*spliced); }), platformScores))
+        if (spliced
+            && JpegliCodec::LookCheck::holds(orNone([&] { return check.scores(*spliced, &jpegliCoefficients); }), platformScores))
             files.kept = std::move(spliced);
         return files;
     }
@@ -170,6 +177,9 @@ JpegRoad::Files JpegRoad::encode(const Picture& picture, const PlatformEncode& p
     JpegCoefficients coefficients;
     Told told;
     coefficients.wanted = check.bands();
+    // jpegli's file is scored from the coefficients jpegli kept, once it is done.
+    JpegCoefficients jpegliCoefficients;
+    jpegliCoefficients.wanted = coefficients.wanted;
     coefficients.told = [&](bool kept) { told.tell(kept); };
     std::optional<Scores> platformScores;
     std::optional<QByteArray> candidate;
@@ -204,7 +214,7 @@ JpegRoad::Files JpegRoad::encode(const Picture& picture, const PlatformEncode& p
                 });
         },
         [&] {
-            body = JpegliCodec::tryEncode(picture, progressive, chroma, quality, jpegli);
+            body = JpegliCodec::tryEncode(picture, progressive, chroma, quality, jpegli, &jpegliCoefficients);
             candidate = body ? orNone([&] { return splicedWhileWritten(platform, *body); }) : std::nullopt;
             const auto notSmaller = [&] {
                 const qsizetype size = platformSize.load();
@@ -212,10 +222,12 @@ JpegRoad::Files JpegRoad::encode(const Picture& picture, const PlatformEncode& p
             };
             if (!candidate || notSmaller()) {
                 platformScoresUnwanted = true; // nothing to compare the platform file with
+                jpegliCoefficients = JpegCoefficients();
                 return;
             }
             const std::function<bool()> unwanted = [&] { return notSmaller(); };
-            candidateScores = scoresUnless(unwanted, [&] { return check.scores(*candidate); });
+            candidateScores = scoresUnless(unwanted, [&] { return check.scores(*candidate, &jpegliCoefficients); });
+            jpegliCoefficients = JpegCoefficients();
         });
 
     // A picture stopped while its encoders worked ends here, whether or not a look check followed.

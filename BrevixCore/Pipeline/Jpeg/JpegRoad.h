@@ -8,8 +8,9 @@
 // platform file is then scored for the look check while its scans are still being written (its
 // rows decoded from the coefficients its encoder kept, once the file's header is there), and
 // jpegli's file, spliced with the platform file's header as soon as that is written, is scored
-// as soon as it is done. On one thread it is the road in order: the platform file, scored at once
-// from its kept coefficients, jpegli's file, then its look check against those scores.
+// as soon as it is done, its rows likewise decoded from the coefficients jpegli kept. On one
+// thread it is the road in order: the platform file, scored at once from its kept coefficients,
+// jpegli's file, then its look check (from jpegli's kept coefficients) against those scores.
 // Either way the same file comes out, byte for byte, with the same look check's scores.
 
 #include "BrevixCore/Pipeline/Jpeg/JpegliCodec.h"

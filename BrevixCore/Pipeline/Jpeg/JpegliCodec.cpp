@@ -1,5 +1,6 @@
 #include "BrevixCore/Pipeline/Jpeg/JpegliCodec.h"
 
+#include "BrevixCore/Pipeline/Jpeg/JpegliCoefficientRows.h"
 #include "BrevixCore/Pipeline/PlatformEncoders/PixelRows.h"
 #include "BrevixCore/Pipeline/Quality/SRGBBitmap.h"
 #include "BrevixCore/Settings/Rounding.h"
@@ -186,7 +187,7 @@ int JpegliCodec::bridgeCode(ChromaSubsampling chroma)
 }
 
 std::optional<QByteArray> JpegliCodec::encode(const Picture& picture, bool progressive, ChromaSubsampling chroma,
-                                              double quality, const Known& known)
+                                              double quality, const Known& known, JpegCoefficients* coefficients)
 {
     // What is not known yet is asked of the whole picture, so its rows are then waited for first.
     const RowFeed* rows = known.rows;
@@ -253,12 +254,15 @@ std::optional<QByteArray> JpegliCodec::encode(const Picture& picture, bool progr
             return 1; // the question itself failed: ending the encode loses only jpegli's file
         }
     };
+    JpegliCoefficientRows::askFor(request, coefficients);
 
     uint8_t* output = nullptr;
     uint64_t length = 0;
     char error[512] = {};
     const int ok = jpegli_bridge_encode(&request, &output, &length, error, sizeof error);
     const std::unique_ptr<uint8_t, void (*)(uint8_t*)> owned(output, jpegli_bridge_free);
+    if (ok != 1 && coefficients)
+        coefficients->components.clear(); // the rows of no file
     FaultPoints::at("jpegli.write");
     SpareCores::throwIfStopped(); // a stopped encode is no failure of jpegli's road: it stops the picture
     std::optional<QByteArray> bytes;
@@ -271,10 +275,10 @@ std::optional<QByteArray> JpegliCodec::encode(const Picture& picture, bool progr
 // on its road, an allocation that fails included, leaves that one. A stopped picture stops here
 // too, rather than going on with the platform file.
 std::optional<QByteArray> JpegliCodec::tryEncode(const Picture& picture, bool progressive, ChromaSubsampling chroma,
-                                                 double quality, const Known& known)
+                                                 double quality, const Known& known, JpegCoefficients* coefficients)
 {
     try {
-        return encode(picture, progressive, chroma, quality, known);
+        return encode(picture, progressive, chroma, quality, known, coefficients);
     } catch (const SpareCores::Stopped&) {
         throw;
     } catch (const std::exception&) {

@@ -75,9 +75,12 @@ int bridgeCode(ChromaSubsampling chroma);
 // them once spliced), made opaque over white. 8-bit pictures are sent as 8-bit samples, 16-bit
 // pictures as 16-bit samples so that jpegli quantises from the full precision. progressive
 // selects jpegli's progressive level 2 (else sequential); adaptive quantisation is always on.
-// A picture whose rows are still coming (known.rows) fails when their feed does.
+// A picture whose rows are still coming (known.rows) fails when their feed does. Given
+// coefficients, the block rows of the file under coefficients->wanted are kept there as it codes
+// them (JpegliCoefficientRows), for the look check to score the file from; they are left without
+// components when they cannot be had (a sequential file). The file is the same either way.
 std::optional<QByteArray> encode(const Picture& picture, bool progressive, ChromaSubsampling chroma, double quality,
-                                 const Known& known = {});
+                                 const Known& known = {}, JpegCoefficients* coefficients = nullptr);
 
 // Where the first segment that is not an application segment (APP0…APP15) starts in a JPEG
 // file, or none when the bytes are not a JPEG (under 5 bytes, no FF D8 start) or the header is
@@ -151,7 +154,7 @@ std::optional<QByteArray> reencode(const Picture& picture, bool progressive, Chr
 // being made: encode() that throws nothing but SpareCores::Stopped (a stopped picture stops), and
 // the rest of the road over its result, which throws nothing else either.
 std::optional<QByteArray> tryEncode(const Picture& picture, bool progressive, ChromaSubsampling chroma, double quality,
-                                    const Known& known = {});
+                                    const Known& known = {}, JpegCoefficients* coefficients = nullptr);
 std::optional<QByteArray> keptOver(const Picture& picture, const std::optional<QByteArray>& body,
                                    const QByteArray& platformJPEG);
 // The first step of keptOver: jpegli's body spliced with the platform file's header, when that is

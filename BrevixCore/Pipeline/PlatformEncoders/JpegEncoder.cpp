@@ -209,13 +209,7 @@ struct CoefficientCapture {
             return false;
         const int groupRows = info->max_v_samp_factor * DCTSIZE;
         const int groups = int(info->total_iMCU_rows);
-        std::vector<char> keep(size_t(groups), 0);
-        for (const RowRange& range : std::as_const(into->wanted)) {
-            const int from = std::max(0, range.first / groupRows - 2);
-            const int to = std::min(groups - 1, (range.first + range.count - 1) / groupRows + 2);
-            for (int g = from; g <= to; ++g)
-                keep[size_t(g)] = 1;
-        }
+        const std::vector<char> keep = JpegCoefficients::groupsToKeep(into->wanted, groupRows, groups);
         try {
             into->components.clear();
             into->components.resize(size_t(count));

@@ -824,7 +824,7 @@ public:
 
     // Whether the kept coefficients are this file's arrays' (same components, same sides), with
     // every component's tables known; then their block rows are laid out for serving.
-    bool fit(const jpeg_decompress_struct& cinfo)
+    bool fit(jpeg_decompress_struct& cinfo)
     {
         if (!cinfo.coef->coef_arrays || cinfo.num_components != int(m_kept.components.size()))
             return false;
@@ -833,9 +833,11 @@ public:
             const JpegCoefficients::Component& kept = m_kept.components[size_t(ci)];
             const int across = int((c.width_in_blocks + JDIMENSION(c.h_samp_factor) - 1) / JDIMENSION(c.h_samp_factor)) * c.h_samp_factor;
             const int down = int((c.height_in_blocks + JDIMENSION(c.v_samp_factor) - 1) / JDIMENSION(c.v_samp_factor)) * c.v_samp_factor;
-            if (!c.quant_table || kept.blocksPerRow != across || kept.rows != down || int(kept.rowAt.size()) != kept.rows)
+            if (kept.blocksPerRow != across || kept.rows != down || int(kept.rowAt.size()) != kept.rows)
                 return false;
         }
+        if (!latchTables(cinfo))
+            return false;
         for (int ci = 0; ci < cinfo.num_components; ++ci) {
             const JpegCoefficients::Component& kept = m_kept.components[size_t(ci)];
             std::vector<JBLOCKROW>& rows = m_rows[size_t(ci)];
@@ -845,6 +847,27 @@ public:
             m_arrays[size_t(ci)] = cinfo.coef->coef_arrays[ci];
         }
         m_count = cinfo.num_components;
+        return true;
+    }
+
+    // A component's quantisation table is taken as its first scan begins; a file whose first scan
+    // holds only some components (jpegli's of subsampled colour: its DC scans one component at a
+    // time) has the others' still to come. They are taken here the way that scan would take them,
+    // from the tables the header defined (an encoder of ours writes every table there, before the
+    // frame; a component whose table is not defined yet fails the decode).
+    static bool latchTables(jpeg_decompress_struct& cinfo)
+    {
+        for (int ci = 0; ci < cinfo.num_components; ++ci) {
+            jpeg_component_info& c = cinfo.comp_info[ci];
+            if (c.quant_table)
+                continue;
+            if (c.quant_tbl_no < 0 || c.quant_tbl_no >= NUM_QUANT_TBLS || !cinfo.quant_tbl_ptrs[c.quant_tbl_no])
+                return false;
+            auto* table = static_cast<JQUANT_TBL*>(
+                (*cinfo.mem->alloc_small)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, sizeof(JQUANT_TBL)));
+            std::memcpy(table, cinfo.quant_tbl_ptrs[c.quant_tbl_no], sizeof(JQUANT_TBL));
+            c.quant_table = table;
+        }
         return true;
     }
 
