@@ -148,6 +148,11 @@ void tellCoefficients(const JpegliEncodeRequest& request, jpeg_compress_struct& 
         coefficients.component[c].rows = component.height_in_blocks;
         coefficients.component[c].horizontalSampling = component.h_samp_factor;
         coefficients.component[c].verticalSampling = component.v_samp_factor;
+        const JQUANT_TBL* table = component.quant_tbl_no >= 0 && component.quant_tbl_no < NUM_QUANT_TBLS
+            ? info.quant_tbl_ptrs[component.quant_tbl_no] : nullptr;
+        if (!table)
+            return;
+        std::memcpy(coefficients.component[c].quantisation, table->quantval, sizeof(table->quantval));
     }
     coefficients.session = &session;
     request.coefficientsMade(request.coefficientsContext, &coefficients);

@@ -21,6 +21,7 @@ typedef struct JpegliCoefficients {
         uint32_t rows;             // its height in blocks (likewise)
         int32_t horizontalSampling;
         int32_t verticalSampling;
+        uint16_t quantisation[64]; // the component's table, as the file's DQT segment holds it
     } component[4];
     const void* session;           // the bridge's own
 } JpegliCoefficients;

@@ -110,7 +110,8 @@ public:
     static std::optional<QList<Picture>> jpegRowsAsWritten(const ByteFeed& bytes, QSize size, const QList<RowRange>& ranges);
     // The same rows of a finished JPEG from the coefficients its encoder kept for them, without
     // reading the file's data: what decodeRows gives of the file. None when the file is not of
-    // `size`, or the coefficients do not cover those rows or are not the file's.
+    // `size`, or the coefficients do not cover those rows or their frame, sampling or tables are
+    // not the file's (Decoders::decodeJpegRows: they must be the ones of the encode that made it).
     static std::optional<QList<Picture>> jpegRowsOf(const QByteArray& file, const JpegCoefficients& coefficients, QSize size,
                                                     const QList<RowRange>& ranges);
     // The same of a file still being written: only its header is waited for.

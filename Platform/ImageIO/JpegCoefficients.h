@@ -12,6 +12,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,6 +28,11 @@ struct JpegCoefficients
     {
         int blocksPerRow = 0;
         int rows = 0;
+        // What the file's frame and tables say of the component, which a decode checks the file
+        // against: its sampling factors and its quantisation table (in the table's own order).
+        int horizontalSampling = 0;
+        int verticalSampling = 0;
+        std::array<std::uint16_t, blockSize> quantisation {};
         std::vector<std::int64_t> rowAt; // per block row: its first coefficient in `blocks`, or -1
         // Not zeroed when made: every kept row is written whole.
         std::unique_ptr<std::int16_t[]> blocks;

@@ -208,9 +208,17 @@ JpegRoad::Files JpegRoad::encode(const Picture& picture, const PlatformEncode& p
                 },
                 [&] {
                     const std::function<bool()> unwanted = [&] { return platformScoresUnwanted.load(); };
+                    bool heard = false;
                     platformScores = scoresUnless(unwanted, [&] {
-                        return told.waitUnlessStopped() ? check.scores(platform, &coefficients) : check.scores(platform);
+                        const bool kept = told.waitUnlessStopped();
+                        heard = true;
+                        return kept ? check.scores(platform, &coefficients) : check.scores(platform);
                     });
+                    // Once the encoder has said, it no longer writes the rows: they go as soon as
+                    // they are read, not through jpegli's encode. After a stop in the wait the
+                    // encoder may still be writing them; they then go with the road.
+                    if (heard)
+                        std::vector<JpegCoefficients::Component>().swap(coefficients.components);
                 });
         },
         [&] {

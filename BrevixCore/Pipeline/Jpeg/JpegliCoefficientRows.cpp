@@ -3,6 +3,7 @@
 #include "Platform/ImageIO/JpegCoefficients.h"
 #include "bridges/jpegli_bridge.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -77,6 +78,9 @@ bool JpegliCoefficientRows::keep(JpegCoefficients& into, const JpegliCoefficient
         JpegCoefficients::Component& kept = components[size_t(ci)];
         kept.blocksPerRow = roundedUp(across, from.horizontalSampling);
         kept.rows = roundedUp(down, from.verticalSampling);
+        kept.horizontalSampling = from.horizontalSampling;
+        kept.verticalSampling = from.verticalSampling;
+        std::copy(std::begin(from.quantisation), std::end(from.quantisation), kept.quantisation.begin());
         if (kept.rows != groups * from.verticalSampling)
             return false;
         kept.rowAt.assign(size_t(kept.rows), -1);

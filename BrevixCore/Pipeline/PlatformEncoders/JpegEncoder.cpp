@@ -220,6 +220,13 @@ struct CoefficientCapture {
                 kept.rows = int(rows[size_t(ci)]);
                 if (kept.rows != groups * c.v_samp_factor)
                     throw std::length_error("unexpected coefficient array");
+                const JQUANT_TBL* table = c.quant_tbl_no >= 0 && c.quant_tbl_no < NUM_QUANT_TBLS
+                    ? info->quant_tbl_ptrs[c.quant_tbl_no] : nullptr;
+                if (!table)
+                    throw std::length_error("no quantisation table");
+                kept.horizontalSampling = c.h_samp_factor;
+                kept.verticalSampling = c.v_samp_factor;
+                std::copy(std::begin(table->quantval), std::end(table->quantval), kept.quantisation.begin());
                 kept.rowAt.assign(size_t(kept.rows), -1);
                 std::int64_t at = 0;
                 for (int r = 0; r < kept.rows; ++r) {

@@ -84,16 +84,18 @@ void allowJpegBands(bool allowed);
 std::optional<QList<Picture>> decodeJpegRows(QByteArrayView bytes, const SourceInfo& info, const QList<RowRange>& ranges);
 // The same two of a JPEG whose bytes are still being written: each waits for the bytes it needs.
 // A feed that fails ends them as a file that could not be read.
+std::optional<SourceInfo> probeJpeg(const ByteFeed& bytes);
+std::optional<QList<Picture>> decodeJpegRows(const ByteFeed& bytes, const SourceInfo& info, const QList<RowRange>& ranges);
 // The same rows of a file its encoder kept the coefficients of (JpegCoefficients): the file's
 // header, tables and frame are read, its data is not. None when the coefficients do not hold every
-// block row those rows' decode reads, or are not this file's.
+// block row those rows' decode reads, or their frame, sampling or tables are not this file's. The
+// caller hands the coefficients of the encode that made this very file: two files of one size,
+// sampling and tables cannot be told apart by their headers.
 std::optional<QList<Picture>> decodeJpegRows(QByteArrayView bytes, const SourceInfo& info, const QList<RowRange>& ranges,
                                              const JpegCoefficients& coefficients);
-std::optional<SourceInfo> probeJpeg(const ByteFeed& bytes);
 // The same of a file still being written: only its header is waited for.
 std::optional<QList<Picture>> decodeJpegRows(const ByteFeed& bytes, const SourceInfo& info, const QList<RowRange>& ranges,
                                              const JpegCoefficients& coefficients);
-std::optional<QList<Picture>> decodeJpegRows(const ByteFeed& bytes, const SourceInfo& info, const QList<RowRange>& ranges);
 // ImageSource::decodeJpegForScreen's picture (see there).
 std::optional<QImage> decodeJpegForScreen(QByteArrayView bytes, const SourceInfo& info, int maxLongEdge, int orientation);
 std::optional<SourceInfo> probePng(QByteArrayView bytes);

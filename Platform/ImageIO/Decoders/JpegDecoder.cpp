@@ -822,8 +822,9 @@ public:
     {
     }
 
-    // Whether the kept coefficients are this file's arrays' (same components, same sides), with
-    // every component's tables known; then their block rows are laid out for serving.
+    // Whether the kept coefficients are for this file's arrays (same components, sides, sampling
+    // and quantisation tables), with every component's tables known; then their block rows are
+    // laid out for serving.
     bool fit(jpeg_decompress_struct& cinfo)
     {
         if (!cinfo.coef->coef_arrays || cinfo.num_components != int(m_kept.components.size()))
@@ -838,6 +839,14 @@ public:
         }
         if (!latchTables(cinfo))
             return false;
+        // The file's own frame and tables, against what the encoder kept them for.
+        for (int ci = 0; ci < cinfo.num_components; ++ci) {
+            const jpeg_component_info& c = cinfo.comp_info[ci];
+            const JpegCoefficients::Component& kept = m_kept.components[size_t(ci)];
+            if (c.h_samp_factor != kept.horizontalSampling || c.v_samp_factor != kept.verticalSampling
+                || !std::equal(std::begin(c.quant_table->quantval), std::end(c.quant_table->quantval), kept.quantisation.begin()))
+                return false;
+        }
         for (int ci = 0; ci < cinfo.num_components; ++ci) {
             const JpegCoefficients::Component& kept = m_kept.components[size_t(ci)];
             std::vector<JBLOCKROW>& rows = m_rows[size_t(ci)];

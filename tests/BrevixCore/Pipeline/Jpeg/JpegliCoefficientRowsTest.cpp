@@ -122,6 +122,18 @@ TEST(JpegliCoefficientRows, ASixteenBitPictureIsServedTheSameAsItsFile)
     expectSameRows(*kept, *fromFile);
 }
 
+TEST(JpegliCoefficientRows, AnotherFileOfTheSameShapeIsNotServedThem)
+{
+    JpegCoefficients coefficients;
+    coefficients.wanted = { { 0, 16 } };
+    ASSERT_TRUE(JpegliCodec::encode(textured(400, 600, false, 7), true, ChromaSubsampling::half, 0.45, {}, &coefficients));
+    ASSERT_FALSE(coefficients.components.empty());
+    // The same size and sampling, so the same arrays: only the tables tell the files apart.
+    const std::optional<QByteArray> finer = JpegliCodec::encode(textured(400, 600, false, 8), true, ChromaSubsampling::half, 0.9);
+    ASSERT_TRUE(finer);
+    EXPECT_FALSE(ImageSource::jpegRowsOf(*finer, coefficients, QSize(400, 600), { { 0, 16 } }));
+}
+
 TEST(JpegliCoefficientRows, NoneAreKeptWithoutAWholePictureOrAFile)
 {
     const Picture picture = textured(400, 600, false, 7);

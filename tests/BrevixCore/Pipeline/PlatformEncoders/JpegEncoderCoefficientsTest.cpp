@@ -152,6 +152,9 @@ TEST(JpegEncoderCoefficients, RowsTheyDoNotCoverOrAnotherFileGiveNone)
     EXPECT_FALSE(ImageSource::jpegRowsOf(wider, coefficients, QSize(416, 600), { { 0, 16 } })) << "another file's arrays";
     const QByteArray full = JpegEncoder::encode(picture, { 0.45, true, ChromaSubsampling::full }, {});
     EXPECT_FALSE(ImageSource::jpegRowsOf(full, coefficients, size, { { 0, 16 } })) << "other sampling";
+    // Of one size and sampling, the arrays alike: only the tables tell the files apart.
+    const QByteArray finer = JpegEncoder::encode(textured(400, 600, false, 8), { 0.9, true, ChromaSubsampling::half }, {});
+    EXPECT_FALSE(ImageSource::jpegRowsOf(finer, coefficients, size, { { 0, 16 } })) << "other tables";
 
     // An encode stopped in its last pass, after the rows were kept, keeps nothing either.
     int asked = 0;
