@@ -965,18 +965,28 @@ std::optional<SourceInfo> probed(const Bytes& bytes)
     return info;
 }
 
+// One picture for each range, `width` wide; none when memory for them is lacking.
+std::optional<QList<Picture>> bandsFor(int width, const QList<RowRange>& ranges)
+{
+    QList<Picture> bands;
+    for (const RowRange& range : ranges) {
+        auto band = Picture::allocate(width, range.count, Picture::Depth::eight);
+        if (!band)
+            return std::nullopt;
+        bands.append(std::move(*band));
+    }
+    return bands;
+}
+
 template <typename Bytes>
 std::optional<QList<Picture>> rowsOf(const Bytes& bytes, const SourceInfo& info, const QList<RowRange>& ranges)
 {
     if (!ImageLimits::fits(info.width, info.height) || !RowRange::sortedApartWithin(ranges, info.height))
         return std::nullopt;
-    QList<Picture> bands;
-    for (const RowRange& range : ranges) {
-        auto band = Picture::allocate(info.width, range.count, Picture::Depth::eight);
-        if (!band)
-            return std::nullopt;
-        bands.append(std::move(*band));
-    }
+    std::optional<QList<Picture>> made = bandsFor(info.width, ranges);
+    if (!made)
+        return std::nullopt;
+    QList<Picture>& bands = *made;
     Session session(bytes);
     QByteArray cmykRow;
     CmykToRgb cmyk(info.colorModel == QLatin1String("CMYK") ? info.iccProfile : QByteArray());
@@ -989,7 +999,7 @@ std::optional<QList<Picture>> rowsOf(const Bytes& bytes, const SourceInfo& info,
     }
     for (Picture& band : bands)
         band.iccProfile = Decoders::keptProfile(info.iccProfile, info.colorModel);
-    return bands;
+    return made;
 }
 
 }
@@ -1003,13 +1013,10 @@ std::optional<QList<Picture>> rowsServed(const Bytes& bytes, const SourceInfo& i
     if (!ImageLimits::fits(info.width, info.height) || !RowRange::sortedApartWithin(ranges, info.height)
         || info.colorModel == QLatin1String("CMYK"))
         return std::nullopt;
-    QList<Picture> bands;
-    for (const RowRange& range : ranges) {
-        auto band = Picture::allocate(info.width, range.count, Picture::Depth::eight);
-        if (!band)
-            return std::nullopt;
-        bands.append(std::move(*band));
-    }
+    std::optional<QList<Picture>> made = bandsFor(info.width, ranges);
+    if (!made)
+        return std::nullopt;
+    QList<Picture>& bands = *made;
     Session session(bytes);
     QByteArray cmykRow;
     CmykToRgb noInks({});
@@ -1022,7 +1029,7 @@ std::optional<QList<Picture>> rowsServed(const Bytes& bytes, const SourceInfo& i
     }
     for (Picture& band : bands)
         band.iccProfile = Decoders::keptProfile(info.iccProfile, info.colorModel);
-    return bands;
+    return made;
 }
 
 }
