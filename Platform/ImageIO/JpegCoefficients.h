@@ -37,6 +37,21 @@ struct JpegCoefficients
         // Not zeroed when made: every kept row is written whole.
         std::unique_ptr<std::int16_t[]> blocks;
 
+        // Lays the kept block rows out, given `rows`, `blocksPerRow` and `verticalSampling`: those
+        // of the iMCU rows `keepGroups` marks (groupsToKeep), room made for them and left unwritten.
+        void keepRowsOf(const std::vector<char>& keepGroups)
+        {
+            rowAt.assign(size_t(rows), -1);
+            std::int64_t at = 0;
+            for (int r = 0; r < rows; ++r) {
+                if (keepGroups[size_t(r / verticalSampling)]) {
+                    rowAt[size_t(r)] = at;
+                    at += std::int64_t(blocksPerRow) * blockSize;
+                }
+            }
+            blocks.reset(new std::int16_t[size_t(at)]);
+        }
+
         const std::int16_t* row(int r) const
         {
             return r >= 0 && r < int(rowAt.size()) && rowAt[size_t(r)] >= 0 ? blocks.get() + rowAt[size_t(r)] : nullptr;

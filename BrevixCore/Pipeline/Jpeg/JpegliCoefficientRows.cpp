@@ -83,15 +83,7 @@ bool JpegliCoefficientRows::keep(JpegCoefficients& into, const JpegliCoefficient
         std::copy(std::begin(from.quantisation), std::end(from.quantisation), kept.quantisation.begin());
         if (kept.rows != groups * from.verticalSampling)
             return false;
-        kept.rowAt.assign(size_t(kept.rows), -1);
-        std::int64_t at = 0;
-        for (int r = 0; r < kept.rows; ++r) {
-            if (keep[size_t(r / from.verticalSampling)]) {
-                kept.rowAt[size_t(r)] = at;
-                at += std::int64_t(kept.blocksPerRow) * JpegCoefficients::blockSize;
-            }
-        }
-        kept.blocks.reset(new std::int16_t[size_t(at)]);
+        kept.keepRowsOf(keep);
         for (int r = 0; r < kept.rows; ++r) {
             if (kept.rowAt[size_t(r)] < 0)
                 continue;

@@ -227,15 +227,7 @@ struct CoefficientCapture {
                 kept.horizontalSampling = c.h_samp_factor;
                 kept.verticalSampling = c.v_samp_factor;
                 std::copy(std::begin(table->quantval), std::end(table->quantval), kept.quantisation.begin());
-                kept.rowAt.assign(size_t(kept.rows), -1);
-                std::int64_t at = 0;
-                for (int r = 0; r < kept.rows; ++r) {
-                    if (keep[size_t(r / c.v_samp_factor)]) {
-                        kept.rowAt[size_t(r)] = at;
-                        at += std::int64_t(kept.blocksPerRow) * JpegCoefficients::blockSize;
-                    }
-                }
-                kept.blocks.reset(new std::int16_t[size_t(at)]);
+                kept.keepRowsOf(keep);
             }
         } catch (...) {
             into->components.clear();
