@@ -3,13 +3,16 @@
 // with the file's own profile, or by the plain ink formula when there is none.
 //
 // libjpeg-turbo has vector inverse DCTs for 8, 4, 2 and 1 eighths only: at 3, 5, 6 or 7 eighths a
-// shrunk decode spends as long in its plain inverse DCTs as in reading the file's data. With spare
-// cores such a sequential file is read into its coefficients on the picture's thread while the
-// inverse DCT and colour conversion of the block rows read so far run in bands on the spare cores,
-// through libjpeg's own routines for the file (so the pixels are the ones of a decode row by row).
+// shrunk decode spent as long in its plain inverse DCTs as in reading the file's data. At 5, 6 and 7
+// eighths the decompressor is given vector forms of them (JpegScaledIdct), which make the same
+// samples. With spare cores such a sequential file is read into its coefficients on the picture's
+// thread while the inverse DCT and colour conversion of the block rows read so far run in bands on
+// the spare cores, through the decompressor's routines for the file (so the pixels are the ones of
+// a decode row by row).
 #include "Platform/ImageIO/Decoders/Decoder.h"
 #include "Platform/ImageIO/ByteFeed.h"
 #include "Platform/ImageIO/Decoders/ColourConvert.h"
+#include "Platform/ImageIO/Decoders/JpegScaledIdct.h"
 #include "Platform/ImageIO/ImageLimits.h"
 #include "Platform/ImageIO/JpegCoefficients.h"
 #include "Platform/ImageIO/OrientationTransform.h"
@@ -185,6 +188,23 @@ struct Session {
     ~Session() { jpeg_destroy_decompress(&cinfo); }
 };
 
+// The decompressor started, and then its output pass (when it is set up now, outside buffered-image
+// mode) given the vector forms of the library's plain scaled inverse DCTs: same samples, less time.
+void startDecompress(jpeg_decompress_struct& cinfo)
+{
+    jpeg_start_decompress(&cinfo);
+    if (!cinfo.buffered_image) // in buffered-image mode the methods are chosen by jpeg_start_output
+        JpegScaledIdct::install(&cinfo);
+}
+
+// An output pass of buffered-image mode over the scans read so far, with the same vector forms.
+boolean startOutput(jpeg_decompress_struct& cinfo)
+{
+    const boolean started = jpeg_start_output(&cinfo, cinfo.input_scan_number);
+    JpegScaledIdct::install(&cinfo);
+    return started;
+}
+
 // Everything that can longjmp happens in these two functions, which own no C++ objects themselves.
 bool readHeader(Session& s, SourceInfo* info)
 {
@@ -294,7 +314,7 @@ bool startPixels(Session& s, const SourceInfo& info, int minLongEdge, DecodeTarg
     }
     *severalScans = s.cinfo.inputctl->has_multiple_scans;
     s.cinfo.buffered_image = *severalScans ? TRUE : FALSE;
-    jpeg_start_decompress(&s.cinfo);
+    startDecompress(s.cinfo);
     return true;
 }
 
@@ -357,8 +377,8 @@ bool prepareBands(Session& s, int scale, DecodeTarget target, bool* suits)
     if (s.cinfo.inputctl->has_multiple_scans || chooseOutput(s, target) || !blockRowsStandAlone(s.cinfo))
         return true;
     s.cinfo.buffered_image = TRUE;
-    jpeg_start_decompress(&s.cinfo);
-    jpeg_start_output(&s.cinfo, s.cinfo.input_scan_number);
+    startDecompress(s.cinfo);
+    startOutput(s.cinfo);
     *suits = true;
     return true;
 }
@@ -737,7 +757,7 @@ bool readForScreen(Session& s, int scale, ScreenTarget screen, DecodeTarget targ
     if (screen.image->isNull())
         return false;
     uchar* const pixels = turned ? reinterpret_cast<uchar*>(screen.band->data()) : screen.image->bits();
-    jpeg_start_decompress(&s.cinfo);
+    startDecompress(s.cinfo);
     while (int(s.cinfo.output_scanline) < height) {
         const int first = int(s.cinfo.output_scanline);
         const int rows = turned ? qMin(screen.bandRows, height - first) : 1;
@@ -768,7 +788,7 @@ bool startRows(Session& s, DecodeTarget target, bool* cmyk, bool* severalScans)
     *cmyk = chooseOutput(s, target);
     *severalScans = s.cinfo.inputctl->has_multiple_scans;
     s.cinfo.buffered_image = *severalScans ? TRUE : FALSE;
-    jpeg_start_decompress(&s.cinfo);
+    startDecompress(s.cinfo);
     return true;
 }
 
@@ -787,7 +807,7 @@ bool readScans(Session& s)
         if (read == JPEG_REACHED_EOI)
             break;
     }
-    return jpeg_start_output(&s.cinfo, s.cinfo.input_scan_number);
+    return startOutput(s.cinfo);
 }
 
 bool readRows(Session& s, const QList<RowRange>& ranges, QList<Picture>* bands, DecodeTarget target, bool cmyk)
@@ -921,11 +941,11 @@ bool startServed(Session& s, DecodeTarget target, bool* cmyk, ServedCoefficients
     s.cinfo.buffered_image = TRUE;
     // Smoothing stands in for coefficients a file has not delivered yet; these are all there.
     s.cinfo.do_block_smoothing = FALSE;
-    jpeg_start_decompress(&s.cinfo);
+    startDecompress(s.cinfo);
     if (!served.fit(s.cinfo))
         return false;
     served.install(s.cinfo);
-    jpeg_start_output(&s.cinfo, s.cinfo.input_scan_number);
+    startOutput(s.cinfo);
     s.cinfo.input_iMCU_row = s.cinfo.total_iMCU_rows;
     return true;
 }
