@@ -1,9 +1,10 @@
 // Decoding a large JPEG straight to a bounded long edge (DCT scaling, then our resampler) against a
 // full decode followed by the same resize. The bounded path should cost well under half. Also the
 // cost of a file's orientation on a full-size picture, and a shrunk decode at 5, 6 and 7 eighths
-// with its inverse DCT in bands on spare cores against the decode row by row
-// (TESSARY_BENCH_JPEG decodes a file of your own there).
+// with its inverse DCT in bands on spare cores against the decode row by row, each with our vector
+// inverse DCTs or the library's plain ones (TESSARY_BENCH_JPEG decodes a file of your own there).
 #include "Platform/ImageIO/Decoders/Decoder.h"
+#include "Platform/ImageIO/Decoders/JpegScaledIdct.h"
 #include "Platform/ImageIO/ImageSource.h"
 #include "Platform/ImageIO/OrientationTransform.h"
 #include "Platform/ImageIO/Resampler.h"
@@ -81,8 +82,10 @@ const QByteArray& shrunkJpeg()
     return bytes;
 }
 
-// Arguments: the scale in eighths, and whether the bands may run on spare cores (1) or the decode
-// goes row by row on the picture's thread (0). Run as one picture's work, with the machine's spare cores.
+// Arguments: the scale in eighths, whether the bands may run on spare cores (1) or the decode goes
+// row by row on the picture's thread (0), and whether the inverse DCTs are our vector forms (1) or
+// the library's plain ones (0). Run as one picture's work, with the machine's spare cores (pinned
+// to one core, `taskset -c N`, the bands have none and the decode is row by row).
 void ShrunkDecode(benchmark::State& state)
 {
     const auto source = ImageSource::fromData(shrunkJpeg());
@@ -90,11 +93,17 @@ void ShrunkDecode(benchmark::State& state)
     const int longEdge = (longSide * int(state.range(0)) + 7) / 8;
     const SpareCores::PictureWork working;
     Decoders::allowJpegBands(state.range(1) != 0);
+    JpegScaledIdct::allow(state.range(2) != 0);
     for (auto _ : state)
         benchmark::DoNotOptimize(source->decode({ longEdge, false }));
+    JpegScaledIdct::allow(true);
     Decoders::allowJpegBands(true);
 }
-BENCHMARK(ShrunkDecode)->ArgNames({ "eighths", "bands" })->ArgsProduct({ { 5, 6, 7 }, { 0, 1 } })->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ShrunkDecode)
+    ->ArgNames({ "eighths", "bands", "vector" })
+    ->ArgsProduct({ { 5, 6, 7 }, { 0, 1 }, { 0, 1 } })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A file's own orientation (or the user's turn) applied to a full-size decoded picture: the
 // quarter turn a phone's portrait photo needs, the half turn, and a mirror.

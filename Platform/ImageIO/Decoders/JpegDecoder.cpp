@@ -3,12 +3,12 @@
 // with the file's own profile, or by the plain ink formula when there is none.
 //
 // libjpeg-turbo has vector inverse DCTs for 8, 4, 2 and 1 eighths only: at 3, 5, 6 or 7 eighths a
-// shrunk decode spent as long in its plain inverse DCTs as in reading the file's data. At 5, 6 and 7
-// eighths the decompressor is given vector forms of them (JpegScaledIdct), which make the same
-// samples. With spare cores such a sequential file is read into its coefficients on the picture's
-// thread while the inverse DCT and colour conversion of the block rows read so far run in bands on
-// the spare cores, through the decompressor's routines for the file (so the pixels are the ones of
-// a decode row by row).
+// shrunk decode spent as long in its plain inverse DCTs as in reading the file's data. There the
+// decompressor is given vector forms of them (JpegScaledIdct), which make the same samples. With
+// spare cores such a sequential file is read into its coefficients on the picture's thread while
+// the inverse DCT and colour conversion of the block rows read so far run in bands on the spare
+// cores, through the decompressor's routines for the file (so the pixels are the ones of a decode
+// row by row).
 #include "Platform/ImageIO/Decoders/Decoder.h"
 #include "Platform/ImageIO/ByteFeed.h"
 #include "Platform/ImageIO/Decoders/ColourConvert.h"

@@ -195,6 +195,7 @@ void inverseDct(j_decompress_ptr cinfo, jpeg_component_info* component, JCOEFPTR
 JpegScaledIdct::Method vectorMethod(int size)
 {
     switch (size) {
+    case 3: return inverseDct<3, points3<true>, points3<false>, jpeg_idct_3x3>;
     case 5: return inverseDct<5, points5<true>, points5<false>, jpeg_idct_5x5>;
     case 6: return inverseDct<6, points6<true>, points6<false>, jpeg_idct_6x6>;
     case 7: return inverseDct<7, points7<true>, points7<false>, jpeg_idct_7x7>;
@@ -235,6 +236,8 @@ bool tableOf16BitEntries(const jpeg_component_info& component)
 
 int JpegScaledIdct::sizeOf(Method library)
 {
+    if (library == jpeg_idct_3x3)
+        return 3;
     if (library == jpeg_idct_5x5)
         return 5;
     if (library == jpeg_idct_6x6)

@@ -1,12 +1,13 @@
 #pragma once
-// Vector forms of libjpeg's scaled inverse DCTs that have none in the library (5, 6, 7, 10, 12 and
-// 14 points: the decodes at 5/8, 6/8 and 7/8, and subsampled colour at twice those), giving the
-// library's samples bit for bit.
+// Vector forms of libjpeg's scaled inverse DCTs that have none in the library (3, 5, 6, 7, 10, 12
+// and 14 points: the decodes at 3/8, 5/8, 6/8 and 7/8, and subsampled colour at twice those),
+// giving the library's samples bit for bit.
 #include <cstdio>
 #include <jpeglib.h>
 
 extern "C" {
 // The library's own routines (exported by libjpeg-turbo, not declared in its public headers).
+void jpeg_idct_3x3(j_decompress_ptr, jpeg_component_info*, JCOEFPTR, JSAMPARRAY, JDIMENSION);
 void jpeg_idct_5x5(j_decompress_ptr, jpeg_component_info*, JCOEFPTR, JSAMPARRAY, JDIMENSION);
 void jpeg_idct_6x6(j_decompress_ptr, jpeg_component_info*, JCOEFPTR, JSAMPARRAY, JDIMENSION);
 void jpeg_idct_7x7(j_decompress_ptr, jpeg_component_info*, JCOEFPTR, JSAMPARRAY, JDIMENSION);

@@ -45,7 +45,9 @@ constexpr Lane shr(Lane a)
 template <int N, bool kColumns>
 constexpr void points(const Lane* in, Lane* out)
 {
-    if constexpr (N == 5)
+    if constexpr (N == 3)
+        points3<kColumns>(in, out);
+    else if constexpr (N == 5)
         points5<kColumns>(in, out);
     else if constexpr (N == 6)
         points6<kColumns>(in, out);

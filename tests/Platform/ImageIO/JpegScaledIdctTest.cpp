@@ -153,7 +153,7 @@ std::vector<Case> casesFor(int size)
 
     // Every dequantised value at the bound the column pass is checked against, and one past it;
     // all of one sign, and of alternating signs.
-    const int bound = size == 5 ? JpegIdctBounds::kCoefficients<5> : size == 6 ? JpegIdctBounds::kCoefficients<6>
+    const int bound = size == 3 ? JpegIdctBounds::kCoefficients<3> : size == 5 ? JpegIdctBounds::kCoefficients<5> : size == 6 ? JpegIdctBounds::kCoefficients<6>
         : size == 7 ? JpegIdctBounds::kCoefficients<7> : size == 10 ? JpegIdctBounds::kCoefficients<10>
         : size == 12 ? JpegIdctBounds::kCoefficients<12> : JpegIdctBounds::kCoefficients<14>;
     for (const int v : {bound, bound + 1}) {
@@ -169,7 +169,7 @@ std::vector<Case> casesFor(int size)
         }
     }
     // The work array's bound: a DC-only block's column pass writes 4 x DC down its first column.
-    const int work = size == 5 ? JpegIdctBounds::kWork<5> : size == 6 ? JpegIdctBounds::kWork<6>
+    const int work = size == 3 ? JpegIdctBounds::kWork<3> : size == 5 ? JpegIdctBounds::kWork<5> : size == 6 ? JpegIdctBounds::kWork<6>
         : size == 7 ? JpegIdctBounds::kWork<7> : size == 10 ? JpegIdctBounds::kWork<10>
         : size == 12 ? JpegIdctBounds::kWork<12> : JpegIdctBounds::kWork<14>;
     for (const int dc : {work / 4, work / 4 + 1, -(work / 4), -(work / 4) - 1}) {
@@ -202,7 +202,7 @@ std::vector<JSAMPLE> samplesOf(JpegScaledIdct::Method method, j_decompress_ptr c
 TEST(JpegScaledIdct, EachVectorFormGivesTheLibrarysSamplesOnEveryInstructionSet)
 {
     Decompressor opened(PictureFixtures::jpeg(noisyPhoto(16, 16), 90), 8);
-    const JpegScaledIdct::Method library[] = {jpeg_idct_5x5, jpeg_idct_6x6, jpeg_idct_7x7, jpeg_idct_10x10, jpeg_idct_12x12, jpeg_idct_14x14};
+    const JpegScaledIdct::Method library[] = {jpeg_idct_3x3, jpeg_idct_5x5, jpeg_idct_6x6, jpeg_idct_7x7, jpeg_idct_10x10, jpeg_idct_12x12, jpeg_idct_14x14};
     for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
         hwy::SetSupportedTargetsForTest(target);
         for (const JpegScaledIdct::Method own : library) {
@@ -227,7 +227,7 @@ TEST(JpegScaledIdct, ReplacesOnlyTheLibrarysOwnPlainRoutines)
         int scale;
         JpegScaledIdct::Method luma, chroma;
     } scales[] = {
-        {5, jpeg_idct_5x5, jpeg_idct_10x10}, {6, jpeg_idct_6x6, jpeg_idct_12x12}, {7, jpeg_idct_7x7, jpeg_idct_14x14},
+        {3, jpeg_idct_3x3, jpeg_idct_6x6}, {5, jpeg_idct_5x5, jpeg_idct_10x10}, {6, jpeg_idct_6x6, jpeg_idct_12x12}, {7, jpeg_idct_7x7, jpeg_idct_14x14},
         {4, nullptr, nullptr}, {8, nullptr, nullptr},
     };
     for (const auto& s : scales) {
