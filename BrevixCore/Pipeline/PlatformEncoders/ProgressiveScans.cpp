@@ -9,9 +9,11 @@
 
 namespace {
 
-constexpr std::array<int, 64> kNaturalOrder { 0, 1, 8, 16, 9, 2, 3, 10, 17, 24, 32, 25, 18, 11, 4, 5, 12, 19, 26, 33,
-    40, 48, 41, 34, 27, 20, 13, 6, 7, 14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51, 58, 59,
-    52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63 };
+// Zigzag position to natural position, padded past the end (as libjpeg pads its own) so that a
+// band's last vector may read whole lanes from inside the block.
+constexpr std::array<int, 64 + 8> kNaturalOrder { 0, 1, 8, 16, 9, 2, 3, 10, 17, 24, 32, 25, 18, 11, 4, 5, 12, 19, 26,
+    33, 40, 48, 41, 34, 27, 20, 13, 6, 7, 14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51, 58,
+    59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63, 63, 63, 63, 63, 63, 63, 63, 63 };
 
 // The library's limits: an EOB run is written out when it reaches 0x7FFF blocks (its count must
 // fit the longest run symbol), and in refinement scans also when the correction bits held for it
@@ -28,6 +30,47 @@ int bitLength(unsigned v)
     return v ? 32 - std::countl_zero(v) : 0;
 }
 
+// A growing buffer left unwritten where it grows: the scans' lists and bytes are written whole
+// before they are read, so zeroing them first would only cost a pass over their memory.
+template<typename T>
+struct RawBuffer {
+    std::unique_ptr<T[]> data;
+    std::size_t capacity = 0;
+
+    // Room for `more` past the first `used`, which are kept.
+    T* room(std::size_t used, std::size_t more)
+    {
+        if (capacity - used < more) {
+            const std::size_t want = std::max(capacity * 2, used + more);
+            std::unique_ptr<T[]> bigger(new T[want]);
+            if (used > 0)
+                std::memcpy(bigger.get(), data.get(), used * sizeof(T));
+            data = std::move(bigger);
+            capacity = want;
+        }
+        return data.get() + used;
+    }
+};
+
+struct Bytes {
+    RawBuffer<std::uint8_t> buffer;
+    std::size_t size = 0;
+
+    void push_back(std::uint8_t b)
+    {
+        *buffer.room(size, 1) = b;
+        ++size;
+    }
+    void append(const std::uint8_t* bytes, std::size_t length)
+    {
+        if (length > 0)
+            std::memcpy(buffer.room(size, length), bytes, length);
+        size += length;
+    }
+    const std::uint8_t* data() const { return buffer.data.get(); }
+    void clear() { size = 0; }
+};
+
 // One block's band in zigzag order (zeros past it) and where its coefficients, shifted right by
 // Al in magnitude, are nonzero, are one, and are not negative: bit k for the band's k-th.
 struct Band {
@@ -36,25 +79,33 @@ struct Band {
     std::uint64_t one = 0;
     std::uint64_t positive = 0;
 
-    // SSE2, which every x86-64 processor has: eight coefficients to an instruction.
+    // SSE2, which every x86-64 processor has: eight coefficients to an instruction, each vector
+    // built in its registers (eight narrow stores read back as one vector would stall).
     void take(const std::int16_t* block, int ss, int length, int al, bool wantOnes)
     {
-        for (int k = 0; k < length; ++k)
-            values[size_t(k)] = block[kNaturalOrder[size_t(ss + k)]];
+        const int* order = kNaturalOrder.data() + ss;
         const __m128i shift = _mm_cvtsi32_si128(al);
         const __m128i zero = _mm_setzero_si128();
         const __m128i ones = _mm_set1_epi16(1);
         std::uint64_t isZero = 0, isOne = 0, isNegative = 0;
-        for (int i = 0; i < 64; i += 16) {
-            const __m128i v0 = _mm_load_si128(reinterpret_cast<const __m128i*>(values.data() + i));
-            const __m128i v1 = _mm_load_si128(reinterpret_cast<const __m128i*>(values.data() + i + 8));
-            const __m128i a0 = _mm_srl_epi16(_mm_max_epi16(v0, _mm_sub_epi16(zero, v0)), shift);
-            const __m128i a1 = _mm_srl_epi16(_mm_max_epi16(v1, _mm_sub_epi16(zero, v1)), shift);
-            isZero |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(a0, zero), _mm_cmpeq_epi16(a1, zero))))) << i;
-            isNegative |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_packs_epi16(v0, v1)))) << i;
+        for (int i = 0; i < length; i += 8, order += 8) {
+            __m128i v = _mm_cvtsi32_si128(block[order[0]]);
+            v = _mm_insert_epi16(v, block[order[1]], 1);
+            v = _mm_insert_epi16(v, block[order[2]], 2);
+            v = _mm_insert_epi16(v, block[order[3]], 3);
+            v = _mm_insert_epi16(v, block[order[4]], 4);
+            v = _mm_insert_epi16(v, block[order[5]], 5);
+            v = _mm_insert_epi16(v, block[order[6]], 6);
+            v = _mm_insert_epi16(v, block[order[7]], 7);
+            _mm_store_si128(reinterpret_cast<__m128i*>(values.data() + i), v);
+            const __m128i a = _mm_srl_epi16(_mm_max_epi16(v, _mm_sub_epi16(zero, v)), shift);
+            isZero |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(a, zero), zero)))) << i;
+            isNegative |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_packs_epi16(v, zero)))) << i;
             if (wantOnes)
-                isOne |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(a0, ones), _mm_cmpeq_epi16(a1, ones))))) << i;
+                isOne |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(a, ones), zero)))) << i;
         }
+        // Lanes past the band read the block's last coefficient (the order's padding) and are
+        // masked off here.
         const std::uint64_t inBand = length >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << length) - 1;
         nonzero = ~isZero & inBand;
         one = isOne & inBand;
@@ -79,7 +130,7 @@ constexpr std::uint32_t bits(int count, unsigned value)
 
 // Gathers one scan's entries and counts each table's symbols as they come.
 struct Gatherer {
-    std::vector<std::uint32_t> entries;
+    RawBuffer<std::uint32_t> entries;
     std::size_t used = 0;
     std::array<std::array<long, 257>, 4> freq {};
     std::uint32_t* at = nullptr; // between room() and done()
@@ -109,13 +160,11 @@ struct Gatherer {
     void room()
     {
         constexpr std::size_t kBlockMost = 64 + 4 + 1 + 64 + 4 + kCorrectionBits / 16 + 2;
-        if (entries.size() < used + kBlockMost)
-            entries.resize(std::max(entries.size() * 2, used + kBlockMost * 64));
-        at = entries.data() + used;
+        at = entries.room(used, kBlockMost);
     }
     void done()
     {
-        used = std::size_t(at - entries.data());
+        used = std::size_t(at - entries.data.get());
     }
     void symbol(int table, int symbol, int extraBits, unsigned extra)
     {
@@ -164,23 +213,16 @@ struct Gatherer {
 
 // Bits to bytes, 0xFF followed by a stuffed zero, the last byte padded with ones.
 struct BitWriter {
-    std::vector<std::uint8_t>& out;
+    Bytes& out;
     std::uint64_t acc = 0;
     int count = 0;
     std::uint8_t* at = nullptr;
     std::uint8_t* end = nullptr;
 
-    explicit BitWriter(std::vector<std::uint8_t>& bytes) : out(bytes)
+    explicit BitWriter(Bytes& bytes) : out(bytes)
     {
-        reserve(0);
-    }
-    void reserve(std::size_t more)
-    {
-        const std::size_t written = at ? std::size_t(at - out.data()) : out.size();
-        const std::size_t want = std::max(written + more + 64, out.size() * 2);
-        out.resize(want);
-        at = out.data() + written;
-        end = out.data() + out.size();
+        at = out.buffer.room(out.size, 64);
+        end = out.buffer.data.get() + out.buffer.capacity;
     }
     void put(std::uint32_t value, int bits)
     {
@@ -194,17 +236,21 @@ struct BitWriter {
                 *at++ = 0;
         }
     }
+    // Room for one put (at most 32 bits and 7 held: five bytes, each perhaps stuffed).
     void room()
     {
-        if (end - at < 16)
-            reserve(std::size_t(end - out.data()));
+        if (end - at < 16) {
+            const std::size_t written = std::size_t(at - out.buffer.data.get());
+            at = out.buffer.room(written, std::max<std::size_t>(out.buffer.capacity, 64));
+            end = out.buffer.data.get() + out.buffer.capacity;
+        }
     }
     void finish()
     {
         room();
         if (count > 0)
             put((1u << (8 - count)) - 1, 8 - count);
-        out.resize(std::size_t(at - out.data()));
+        out.size = std::size_t(at - out.buffer.data.get());
     }
 };
 
@@ -226,13 +272,13 @@ struct Codes {
     }
 };
 
-void bytes2(std::vector<std::uint8_t>& out, int value)
+void bytes2(Bytes& out, int value)
 {
     out.push_back(std::uint8_t(value >> 8));
     out.push_back(std::uint8_t(value));
 }
 
-void marker(std::vector<std::uint8_t>& out, int code, int length)
+void marker(Bytes& out, int code, int length)
 {
     out.push_back(0xFF);
     out.push_back(std::uint8_t(code));
@@ -259,14 +305,19 @@ public:
     ScanWriter(const ProgressiveScans::Frame& frame, const std::function<bool()>& stopped)
         : m_frame(frame), m_stopped(stopped)
     {
+        std::size_t blocks = 0;
         for (const ProgressiveScans::Component& c : frame.components) {
             m_maxH = std::max(m_maxH, c.horizontalSampling);
             m_maxV = std::max(m_maxV, c.verticalSampling);
+            blocks = std::max(blocks, std::size_t(c.rows.size()) * std::size_t(c.widthInBlocks + 1));
         }
+        // Two entries a block: the larger scans of a photograph at the usual qualities, most of
+        // the time without growing the list.
+        m_gather.entries.room(0, 2 * blocks + 256);
     }
 
     // One scan's markers and data appended to `out`; false to stop.
-    bool scan(const ProgressiveScans::Scan& scan, std::vector<std::uint8_t>& out)
+    bool scan(const ProgressiveScans::Scan& scan, Bytes& out)
     {
         const bool dc = scan.Ss == 0;
         const ProgressiveScans::Component& first = m_frame.components[size_t(scan.components[0])];
@@ -294,8 +345,8 @@ public:
             const int count = table.count();
             marker(out, 0xC4, 2 + 1 + 16 + count);
             out.push_back(std::uint8_t(t + (dc ? 0 : 0x10)));
-            out.insert(out.end(), table.bits.begin() + 1, table.bits.end());
-            out.insert(out.end(), table.values.begin(), table.values.begin() + count);
+            out.append(table.bits.data() + 1, 16);
+            out.append(table.values.data(), size_t(count));
             codes[size_t(t)] = std::make_unique<Codes>(table);
         }
         marker(out, 0xDA, 2 * scan.count + 6);
@@ -312,7 +363,7 @@ public:
         out.push_back(std::uint8_t((scan.Ah << 4) + scan.Al));
 
         BitWriter bits(out);
-        const std::uint32_t* entry = m_gather.entries.data();
+        const std::uint32_t* entry = m_gather.entries.data.get();
         const std::uint32_t* const last = entry + m_gather.used;
         for (; entry != last; ++entry) {
             bits.room();
@@ -615,7 +666,7 @@ bool ProgressiveScans::optimalTable(long freq[257], HuffmanTable& table)
 
 bool ProgressiveScans::write(const Frame& frame, const Sink& sink, const std::function<bool()>& stopped)
 {
-    std::vector<std::uint8_t> out;
+    Bytes out;
     // The quantisation tables, each once, in the components' order.
     std::array<bool, 4> sent {};
     for (const Component& c : frame.components) {
@@ -626,7 +677,8 @@ bool ProgressiveScans::write(const Frame& frame, const Sink& sink, const std::fu
         const bool wide = std::any_of(table.begin(), table.end(), [](std::uint16_t q) { return q > 255; });
         marker(out, 0xDB, wide ? 64 * 2 + 1 + 2 : 64 + 1 + 2);
         out.push_back(std::uint8_t(c.quantTable + (wide ? 0x10 : 0)));
-        for (const int n : kNaturalOrder) {
+        for (int i = 0; i < 64; ++i) {
+            const int n = kNaturalOrder[size_t(i)];
             if (wide)
                 out.push_back(std::uint8_t(table[size_t(n)] >> 8));
             out.push_back(std::uint8_t(table[size_t(n)]));
@@ -644,16 +696,16 @@ bool ProgressiveScans::write(const Frame& frame, const Sink& sink, const std::fu
         out.push_back(std::uint8_t(c.quantTable));
     }
     // The headers go out at once: readers of the file as it is written take them before any scan.
-    if (!sink(out.data(), out.size()))
+    if (!sink(out.data(), out.size))
         return false;
     out.clear();
     ScanWriter writer(frame, stopped);
     for (const Scan& scan : frame.scans) {
-        if ((stopped && stopped()) || !writer.scan(scan, out) || !sink(out.data(), out.size()))
+        if ((stopped && stopped()) || !writer.scan(scan, out) || !sink(out.data(), out.size))
             return false;
         out.clear();
     }
     out.push_back(0xFF);
     out.push_back(0xD9);
-    return sink(out.data(), out.size());
+    return sink(out.data(), out.size);
 }
