@@ -224,19 +224,32 @@ struct BitWriter {
         at = out.buffer.room(out.size, 64);
         end = out.buffer.data.get() + out.buffer.capacity;
     }
+    // Bits gather until 32 are waiting, then go out four bytes at a time, at once when none of
+    // them is 0xFF (each such byte is followed by a stuffed zero).
     void put(std::uint32_t value, int bits)
     {
         acc = acc << bits | value;
         count += bits;
-        while (count >= 8) {
-            count -= 8;
-            const auto byte = std::uint8_t(acc >> count);
-            *at++ = byte;
-            if (byte == 0xFF)
-                *at++ = 0;
+        if (count < 32)
+            return;
+        count -= 32;
+        const auto word = std::uint32_t(acc >> count);
+        if (((word & 0x80808080u) & ((word & 0x7F7F7F7Fu) + 0x01010101u)) == 0) {
+            const std::uint32_t bigEndian = __builtin_bswap32(word);
+            std::memcpy(at, &bigEndian, 4);
+            at += 4;
+            return;
         }
+        for (int shift = 24; shift >= 0; shift -= 8)
+            byte(std::uint8_t(word >> shift));
     }
-    // Room for one put (at most 32 bits and 7 held: five bytes, each perhaps stuffed).
+    void byte(std::uint8_t b)
+    {
+        *at++ = b;
+        if (b == 0xFF)
+            *at++ = 0;
+    }
+    // Room for one put (four bytes, each perhaps stuffed).
     void room()
     {
         if (end - at < 16) {
@@ -245,11 +258,17 @@ struct BitWriter {
             end = out.buffer.data.get() + out.buffer.capacity;
         }
     }
+    // The bits still waiting, the last byte padded with ones.
     void finish()
     {
         room();
+        while (count >= 8) {
+            count -= 8;
+            byte(std::uint8_t(acc >> count));
+        }
         if (count > 0)
-            put((1u << (8 - count)) - 1, 8 - count);
+            byte(std::uint8_t(acc << (8 - count) | ((1u << (8 - count)) - 1)));
+        count = 0;
         out.size = std::size_t(at - out.buffer.data.get());
     }
 };
