@@ -75,6 +75,17 @@ void PlatformEncode(benchmark::State& state)
 }
 BENCHMARK(PlatformEncode)->Unit(benchmark::kMillisecond);
 
+// The same encode with libjpeg's own writer of the progressive scans (jpeg_finish_compress), which
+// walks the coefficients twice a scan: what the encoder's writer is measured against.
+void PlatformEncodeLibraryScans(benchmark::State& state)
+{
+    JpegEncoder::Options options = defaults();
+    options.libraryScans = true;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(JpegEncoder::encode(decoded(), options, {}));
+}
+BENCHMARK(PlatformEncodeLibraryScans)->Unit(benchmark::kMillisecond);
+
 void JpegliEncode(benchmark::State& state)
 {
     for (auto _ : state)

@@ -1,6 +1,7 @@
 #include "BrevixCore/Pipeline/PlatformEncoders/JpegEncoder.h"
 
 #include "BrevixCore/Pipeline/Codec.h"
+#include "BrevixCore/Pipeline/PlatformEncoders/JpegScanFinish.h"
 #include "BrevixCore/Pipeline/PlatformEncoders/MetadataBlocks.h"
 #include "BrevixCore/Pipeline/PlatformEncoders/PixelRows.h"
 #include "BrevixCore/Pipeline/PlatformEncoders/SettingTable.h"
@@ -141,6 +142,26 @@ struct PieceDestination {
         auto* self = reinterpret_cast<PieceDestination*>(info->dest);
         self->hand(info, self->piece.size() - self->base.free_in_buffer);
     }
+    // Bytes written past libjpeg (the scans ProgressiveScans writes), after those it left in the
+    // piece; false when memory for them cannot be had. Never jumps out.
+    bool take(const std::uint8_t* bytes, size_t length)
+    {
+        try {
+            const size_t waiting = piece.size() - base.free_in_buffer;
+            const char* left = reinterpret_cast<const char*>(piece.data());
+            file->append(left, qsizetype(waiting));
+            if (feed)
+                feed->append(left, qsizetype(waiting));
+            base.next_output_byte = piece.data();
+            base.free_in_buffer = piece.size();
+            file->append(reinterpret_cast<const char*>(bytes), qsizetype(length));
+            if (feed)
+                feed->append(reinterpret_cast<const char*>(bytes), qsizetype(length));
+            return true;
+        } catch (...) {
+            return false;
+        }
+    }
     void install(jpeg_compress_struct* info)
     {
         base.init_destination = start;
@@ -153,7 +174,8 @@ struct PieceDestination {
 // The coefficients of the file as libjpeg keeps them: with optimised tables (always here) it
 // quantises the whole picture into one array per component before it writes any scan, and every
 // scan is coded from those arrays. Their handles are taken as libjpeg asks for them; once the last
-// row is in, the block rows wanted are copied out, before the finish (which frees the arrays).
+// row is in, the block rows wanted are copied out, before the finish (which frees the arrays), and
+// the progressive scans are written from them (`frame`) where ProgressiveScans knows the settings.
 struct CoefficientCapture {
     JpegCoefficients* into = nullptr;
     decltype(jpeg_memory_mgr::request_virt_barray) request = nullptr;
@@ -164,6 +186,7 @@ struct CoefficientCapture {
     bool overflowed = false;
     bool told = false;
     bool toldKept = false; // and someone was told: they may be reading them now
+    ProgressiveScans::Frame frame; // made once every row is in, outside libjpeg's jump point
 
     void tell(bool kept)
     {
@@ -192,9 +215,9 @@ struct CoefficientCapture {
         return array;
     }
 
-    void install(jpeg_compress_struct* info)
+    void install(jpeg_compress_struct* info, bool forScans)
     {
-        if (!into || into->wanted.isEmpty())
+        if (!forScans && (!into || into->wanted.isEmpty()))
             return;
         info->client_data = this;
         request = info->mem->request_virt_barray;
@@ -253,6 +276,25 @@ struct CoefficientCapture {
 };
 static_assert(sizeof(JBLOCK) == JpegCoefficients::blockSize * sizeof(std::int16_t));
 
+// The rest of the file after the last row, as jpeg_finish_compress would write it; false when the
+// picture was stopped (asked as libjpeg asks between its passes) or memory ran out.
+bool writeScans(const ProgressiveScans::Frame& frame, PieceDestination& destination)
+{
+    const auto stopped = [] {
+        try {
+            return SpareCores::stopped();
+        } catch (...) {
+            return true; // the question itself failed: ending the encode costs only this file
+        }
+    };
+    const auto sink = [&destination](const std::uint8_t* bytes, size_t length) { return destination.take(bytes, length); };
+    try {
+        return ProgressiveScans::write(frame, sink, stopped);
+    } catch (...) {
+        return false;
+    }
+}
+
 bool compress(const Picture& picture, const RowLayout& layout, const JpegEncoder::Options& options,
     const MetadataBlocks& blocks, const QByteArray& icc, PieceDestination& destination, CoefficientCapture& capture)
 {
@@ -279,7 +321,7 @@ bool compress(const Picture& picture, const RowLayout& layout, const JpegEncoder
     jpeg_create_compress(&info);
     info.progress = &progress;
     destination.install(&info);
-    capture.install(&info);
+    capture.install(&info, options.progressive && !options.libraryScans);
     info.image_width = JDIMENSION(picture.width);
     info.image_height = JDIMENSION(picture.height);
     info.input_components = layout.grey ? 1 : layout.inPlace ? 4 : 3;
@@ -327,6 +369,19 @@ bool compress(const Picture& picture, const RowLayout& layout, const JpegEncoder
     if (capture.prepare(&info)) {
         capture.copy(&info);
         capture.tell(true);
+    }
+    bool ours = options.progressive && !options.libraryScans && !capture.overflowed && JpegScanFinish::knows(info);
+    try {
+        ours = ours && JpegScanFinish::describe(info, capture.arrays.data(), capture.blocksPerRow.data(),
+                                                capture.rows.data(), capture.count, capture.frame);
+    } catch (...) {
+        ours = false; // no memory for the frame's row list: the library writes the scans
+    }
+    if (ours) {
+        // No libjpeg call from here on: it has nothing more to jump out of.
+        const bool written = writeScans(capture.frame, destination);
+        jpeg_destroy_compress(&info);
+        return written;
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);

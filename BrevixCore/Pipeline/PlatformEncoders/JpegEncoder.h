@@ -40,6 +40,10 @@ struct Options {
     // Left without components when they cannot be had, or the encode fails before they are told.
     // The file is the same either way.
     JpegCoefficients* coefficients = nullptr;
+    // The progressive scans written by libjpeg's own jpeg_finish_compress instead of by
+    // ProgressiveScans (the same bytes, in two walks of the coefficients per scan instead of one):
+    // for comparing the two (tests, bench/).
+    bool libraryScans = false;
 };
 
 // libjpeg's 1...100 scale for a platform quality, through the setting it was mapped from

@@ -1,0 +1,730 @@
+#include "BrevixCore/Pipeline/PlatformEncoders/ProgressiveScans.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <memory>
+
+#include <emmintrin.h>
+
+namespace {
+
+// Zigzag position to natural position, padded past the end (as libjpeg pads its own) so that a
+// band's last vector may read whole lanes from inside the block.
+constexpr std::array<int, 64 + 8> kNaturalOrder { 0, 1, 8, 16, 9, 2, 3, 10, 17, 24, 32, 25, 18, 11, 4, 5, 12, 19, 26,
+    33, 40, 48, 41, 34, 27, 20, 13, 6, 7, 14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51, 58,
+    59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63, 63, 63, 63, 63, 63, 63, 63, 63 };
+
+// The library's limits: an EOB run is written out when it reaches 0x7FFF blocks (its count must
+// fit the longest run symbol), and in refinement scans also when the correction bits held for it
+// could overflow its 1000-bit buffer during the next block.
+constexpr unsigned kLongestEobRun = 0x7FFF;
+constexpr unsigned kCorrectionBits = 1000;
+constexpr unsigned kMostHeldBits = kCorrectionBits - 64 + 1;
+constexpr int kLongestDcBits = 11; // a difference of two 10-bit DC values (plus the sign)
+constexpr int kLongestAcBits = 10;
+constexpr int kRowsBetweenQuestions = 16;
+
+int bitLength(unsigned v)
+{
+    return v ? 32 - std::countl_zero(v) : 0;
+}
+
+// A growing buffer left unwritten where it grows: the scans' lists and bytes are written whole
+// before they are read, so zeroing them first would only cost a pass over their memory.
+template<typename T>
+struct RawBuffer {
+    std::unique_ptr<T[]> data;
+    std::size_t capacity = 0;
+
+    // Room for `more` past the first `used`, which are kept.
+    T* room(std::size_t used, std::size_t more)
+    {
+        if (capacity - used < more) {
+            const std::size_t want = std::max(capacity * 2, used + more);
+            std::unique_ptr<T[]> bigger(new T[want]);
+            if (used > 0)
+                std::memcpy(bigger.get(), data.get(), used * sizeof(T));
+            data = std::move(bigger);
+            capacity = want;
+        }
+        return data.get() + used;
+    }
+};
+
+struct Bytes {
+    RawBuffer<std::uint8_t> buffer;
+    std::size_t size = 0;
+
+    void push_back(std::uint8_t b)
+    {
+        *buffer.room(size, 1) = b;
+        ++size;
+    }
+    void append(const std::uint8_t* bytes, std::size_t length)
+    {
+        if (length > 0)
+            std::memcpy(buffer.room(size, length), bytes, length);
+        size += length;
+    }
+    const std::uint8_t* data() const { return buffer.data.get(); }
+    void clear() { size = 0; }
+};
+
+// One block's band in zigzag order (zeros past it) and where its coefficients, shifted right by
+// Al in magnitude, are nonzero, are one, and are not negative: bit k for the band's k-th.
+struct Band {
+    alignas(16) std::array<std::int16_t, 64> values {};
+    std::uint64_t nonzero = 0;
+    std::uint64_t one = 0;
+    std::uint64_t positive = 0;
+
+    // SSE2, which every x86-64 processor has: eight coefficients to an instruction, each vector
+    // built in its registers (eight narrow stores read back as one vector would stall).
+    void take(const std::int16_t* block, int ss, int length, int al, bool wantOnes)
+    {
+        const int* order = kNaturalOrder.data() + ss;
+        const __m128i shift = _mm_cvtsi32_si128(al);
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i ones = _mm_set1_epi16(1);
+        std::uint64_t isZero = 0, isOne = 0, isNegative = 0;
+        for (int i = 0; i < length; i += 8, order += 8) {
+            __m128i v = _mm_cvtsi32_si128(block[order[0]]);
+            v = _mm_insert_epi16(v, block[order[1]], 1);
+            v = _mm_insert_epi16(v, block[order[2]], 2);
+            v = _mm_insert_epi16(v, block[order[3]], 3);
+            v = _mm_insert_epi16(v, block[order[4]], 4);
+            v = _mm_insert_epi16(v, block[order[5]], 5);
+            v = _mm_insert_epi16(v, block[order[6]], 6);
+            v = _mm_insert_epi16(v, block[order[7]], 7);
+            _mm_store_si128(reinterpret_cast<__m128i*>(values.data() + i), v);
+            const __m128i a = _mm_srl_epi16(_mm_max_epi16(v, _mm_sub_epi16(zero, v)), shift);
+            isZero |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(a, zero), zero)))) << i;
+            isNegative |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_packs_epi16(v, zero)))) << i;
+            if (wantOnes)
+                isOne |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_packs_epi16(_mm_cmpeq_epi16(a, ones), zero)))) << i;
+        }
+        // Lanes past the band read the block's last coefficient (the order's padding) and are
+        // masked off here.
+        const std::uint64_t inBand = length >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << length) - 1;
+        nonzero = ~isZero & inBand;
+        one = isOne & inBand;
+        positive = ~isNegative & inBand;
+    }
+};
+
+// A scan's symbols in file order, one word each: the Huffman symbol (when there is one), the
+// table it is coded with, and up to 16 bits written after its code (or alone, without a symbol).
+namespace Entry {
+constexpr std::uint32_t kHasSymbol = 1u << 8;
+constexpr std::uint32_t symbol(int table, int symbol, int extraBits, unsigned extra)
+{
+    return std::uint32_t(symbol) | kHasSymbol | std::uint32_t(table) << 9 | std::uint32_t(extraBits) << 11
+        | (extra & ((1u << extraBits) - 1)) << 16;
+}
+constexpr std::uint32_t bits(int count, unsigned value)
+{
+    return std::uint32_t(count) << 11 | value << 16;
+}
+}
+
+// Gathers one scan's entries and counts each table's symbols as they come.
+struct Gatherer {
+    RawBuffer<std::uint32_t> entries;
+    std::size_t used = 0;
+    std::array<std::array<long, 257>, 4> freq {};
+    std::uint32_t* at = nullptr; // between room() and done()
+
+    // EOB run state of AC scans.
+    int acTable = 0;
+    unsigned eobRun = 0;
+    unsigned held = 0; // correction bits held for the EOB run, in heldBits[0, held)
+    std::array<char, kCorrectionBits> heldBits {};
+
+    // DC refinement bits, packed 16 to an entry.
+    unsigned packed = 0;
+    int packedCount = 0;
+
+    void start(int table)
+    {
+        used = 0;
+        for (auto& f : freq)
+            f.fill(0);
+        acTable = table;
+        eobRun = 0;
+        held = 0;
+        packed = 0;
+        packedCount = 0;
+    }
+    // Room for one block's entries at most (symbols, zero runs, and every correction bit held).
+    void room()
+    {
+        constexpr std::size_t kBlockMost = 64 + 4 + 1 + 64 + 4 + kCorrectionBits / 16 + 2;
+        at = entries.room(used, kBlockMost);
+    }
+    void done()
+    {
+        used = std::size_t(at - entries.data.get());
+    }
+    void symbol(int table, int symbol, int extraBits, unsigned extra)
+    {
+        ++freq[size_t(table)][size_t(symbol)];
+        *at++ = Entry::symbol(table, symbol, extraBits, extra);
+    }
+    void rawBits(const char* bits, unsigned count)
+    {
+        while (count > 0) {
+            const unsigned take = std::min(count, 16u);
+            unsigned value = 0;
+            for (unsigned i = 0; i < take; ++i)
+                value = value << 1 | unsigned(bits[i]);
+            *at++ = Entry::bits(int(take), value);
+            bits += take;
+            count -= take;
+        }
+    }
+    void packBit(unsigned bit)
+    {
+        packed = packed << 1 | bit;
+        if (++packedCount == 16) {
+            *at++ = Entry::bits(16, packed);
+            packed = 0;
+            packedCount = 0;
+        }
+    }
+    void flushPacked()
+    {
+        if (packedCount > 0)
+            *at++ = Entry::bits(packedCount, packed);
+        packed = 0;
+        packedCount = 0;
+    }
+    void emitEobRun()
+    {
+        if (eobRun == 0)
+            return;
+        const int bits = bitLength(eobRun) - 1;
+        symbol(acTable, bits << 4, bits, eobRun);
+        eobRun = 0;
+        rawBits(heldBits.data(), held);
+        held = 0;
+    }
+};
+
+// Bits to bytes, 0xFF followed by a stuffed zero, the last byte padded with ones.
+struct BitWriter {
+    Bytes& out;
+    std::uint64_t acc = 0;
+    int count = 0;
+    std::uint8_t* at = nullptr;
+    std::uint8_t* end = nullptr;
+
+    explicit BitWriter(Bytes& bytes) : out(bytes)
+    {
+        at = out.buffer.room(out.size, 64);
+        end = out.buffer.data.get() + out.buffer.capacity;
+    }
+    // Bits gather until 32 are waiting, then go out four bytes at a time, at once when none of
+    // them is 0xFF (each such byte is followed by a stuffed zero).
+    void put(std::uint32_t value, int bits)
+    {
+        acc = acc << bits | value;
+        count += bits;
+        if (count < 32)
+            return;
+        count -= 32;
+        const auto word = std::uint32_t(acc >> count);
+        if (((word & 0x80808080u) & ((word & 0x7F7F7F7Fu) + 0x01010101u)) == 0) {
+            const std::uint32_t bigEndian = __builtin_bswap32(word);
+            std::memcpy(at, &bigEndian, 4);
+            at += 4;
+            return;
+        }
+        for (int shift = 24; shift >= 0; shift -= 8)
+            byte(std::uint8_t(word >> shift));
+    }
+    void byte(std::uint8_t b)
+    {
+        *at++ = b;
+        if (b == 0xFF)
+            *at++ = 0;
+    }
+    // Room for one put (four bytes, each perhaps stuffed).
+    void room()
+    {
+        if (end - at < 16) {
+            const std::size_t written = std::size_t(at - out.buffer.data.get());
+            at = out.buffer.room(written, std::max<std::size_t>(out.buffer.capacity, 64));
+            end = out.buffer.data.get() + out.buffer.capacity;
+        }
+    }
+    // The bits still waiting, the last byte padded with ones.
+    void finish()
+    {
+        room();
+        while (count >= 8) {
+            count -= 8;
+            byte(std::uint8_t(acc >> count));
+        }
+        if (count > 0)
+            byte(std::uint8_t(acc << (8 - count) | ((1u << (8 - count)) - 1)));
+        count = 0;
+        out.size = std::size_t(at - out.buffer.data.get());
+    }
+};
+
+struct Codes {
+    std::array<std::uint16_t, 256> code {};
+    std::array<std::uint8_t, 256> size {};
+
+    explicit Codes(const ProgressiveScans::HuffmanTable& table)
+    {
+        int p = 0;
+        unsigned next = 0;
+        for (int length = 1; length <= 16; ++length) {
+            for (int i = 0; i < table.bits[size_t(length)]; ++i, ++p) {
+                code[table.values[size_t(p)]] = std::uint16_t(next++);
+                size[table.values[size_t(p)]] = std::uint8_t(length);
+            }
+            next <<= 1;
+        }
+    }
+};
+
+void bytes2(Bytes& out, int value)
+{
+    out.push_back(std::uint8_t(value >> 8));
+    out.push_back(std::uint8_t(value));
+}
+
+void marker(Bytes& out, int code, int length)
+{
+    out.push_back(0xFF);
+    out.push_back(std::uint8_t(code));
+    bytes2(out, length);
+}
+
+// Tables used by a scan, in the order the library writes them: by component, each once.
+std::vector<int> tablesOf(const ProgressiveScans::Frame& frame, const ProgressiveScans::Scan& scan)
+{
+    std::vector<int> tables;
+    if (scan.Ss == 0 && scan.Ah != 0)
+        return tables; // DC refinement: bits only
+    for (int i = 0; i < scan.count; ++i) {
+        const ProgressiveScans::Component& c = frame.components[size_t(scan.components[size_t(i)])];
+        const int t = scan.Ss == 0 ? c.dcTable : c.acTable;
+        if (std::find(tables.begin(), tables.end(), t) == tables.end())
+            tables.push_back(t);
+    }
+    return tables;
+}
+
+class ScanWriter {
+public:
+    ScanWriter(const ProgressiveScans::Frame& frame, const std::function<bool()>& stopped)
+        : m_frame(frame), m_stopped(stopped)
+    {
+        std::size_t blocks = 0;
+        for (const ProgressiveScans::Component& c : frame.components) {
+            m_maxH = std::max(m_maxH, c.horizontalSampling);
+            m_maxV = std::max(m_maxV, c.verticalSampling);
+            blocks = std::max(blocks, std::size_t(c.rows.size()) * std::size_t(c.widthInBlocks + 1));
+        }
+        // Two entries a block: the larger scans of a photograph at the usual qualities, most of
+        // the time without growing the list.
+        m_gather.entries.room(0, 2 * blocks + 256);
+    }
+
+    // One scan's markers and data appended to `out`; false to stop.
+    bool scan(const ProgressiveScans::Scan& scan, Bytes& out)
+    {
+        const bool dc = scan.Ss == 0;
+        const ProgressiveScans::Component& first = m_frame.components[size_t(scan.components[0])];
+        m_gather.start(dc ? 0 : first.acTable);
+        bool gathered = true;
+        if (dc && scan.Ah == 0)
+            gathered = gatherDc(scan, false);
+        else if (dc)
+            gathered = gatherDc(scan, true);
+        else if (scan.Ah == 0)
+            gathered = gatherAcFirst(scan, first);
+        else
+            gathered = gatherAcRefine(scan, first);
+        if (!gathered)
+            return false;
+        m_gather.room();
+        m_gather.emitEobRun();
+        m_gather.done();
+
+        std::array<std::unique_ptr<Codes>, 4> codes;
+        for (const int t : tablesOf(m_frame, scan)) {
+            ProgressiveScans::HuffmanTable table;
+            if (!ProgressiveScans::optimalTable(m_gather.freq[size_t(t)].data(), table))
+                return false;
+            const int count = table.count();
+            marker(out, 0xC4, 2 + 1 + 16 + count);
+            out.push_back(std::uint8_t(t + (dc ? 0 : 0x10)));
+            out.append(table.bits.data() + 1, 16);
+            out.append(table.values.data(), size_t(count));
+            codes[size_t(t)] = std::make_unique<Codes>(table);
+        }
+        marker(out, 0xDA, 2 * scan.count + 6);
+        out.push_back(std::uint8_t(scan.count));
+        for (int i = 0; i < scan.count; ++i) {
+            const ProgressiveScans::Component& c = m_frame.components[size_t(scan.components[size_t(i)])];
+            const int td = dc && scan.Ah == 0 ? c.dcTable : 0;
+            const int ta = scan.Se ? c.acTable : 0;
+            out.push_back(std::uint8_t(c.id));
+            out.push_back(std::uint8_t((td << 4) + ta));
+        }
+        out.push_back(std::uint8_t(scan.Ss));
+        out.push_back(std::uint8_t(scan.Se));
+        out.push_back(std::uint8_t((scan.Ah << 4) + scan.Al));
+
+        BitWriter bits(out);
+        const std::uint32_t* entry = m_gather.entries.data.get();
+        const std::uint32_t* const last = entry + m_gather.used;
+        for (; entry != last; ++entry) {
+            bits.room();
+            const std::uint32_t e = *entry;
+            const int extraBits = int(e >> 11 & 31);
+            if (e & Entry::kHasSymbol) {
+                const Codes& table = *codes[size_t(e >> 9 & 3)];
+                const int symbol = int(e & 0xFF);
+                const int size = table.size[size_t(symbol)];
+                if (size == 0)
+                    return false;
+                bits.put(std::uint32_t(table.code[size_t(symbol)]) << extraBits | e >> 16, size + extraBits);
+            } else {
+                bits.put(e >> 16, extraBits);
+            }
+        }
+        bits.finish();
+        return true;
+    }
+
+private:
+    bool ask(int row) const
+    {
+        return row % kRowsBetweenQuestions != 0 || !m_stopped || !m_stopped();
+    }
+
+    // The interleaved order of DC scans: MCU by MCU, each component's blocks of it row by row; a
+    // single-component scan covers the component's own blocks only.
+    template<typename Block>
+    bool forEachDcBlock(const ProgressiveScans::Scan& scan, Block&& block)
+    {
+        if (scan.count == 1) {
+            const ProgressiveScans::Component& c = m_frame.components[size_t(scan.components[0])];
+            for (int r = 0; r < c.heightInBlocks; ++r) {
+                if (!ask(r))
+                    return false;
+                m_gather.room();
+                const std::int16_t* row = c.rows[size_t(r)];
+                for (int x = 0; x < c.widthInBlocks; ++x) {
+                    block(0, row[x * 64]);
+                    if ((x & 31) == 31) {
+                        m_gather.done();
+                        m_gather.room();
+                    }
+                }
+                m_gather.done();
+            }
+            return true;
+        }
+        const int mcusAcross = (m_frame.width + m_maxH * 8 - 1) / (m_maxH * 8);
+        const int mcuRows = (m_frame.height + m_maxV * 8 - 1) / (m_maxV * 8);
+        for (int mr = 0; mr < mcuRows; ++mr) {
+            if (!ask(mr))
+                return false;
+            for (int mc = 0; mc < mcusAcross; ++mc) {
+                m_gather.room();
+                for (int i = 0; i < scan.count; ++i) {
+                    const ProgressiveScans::Component& c = m_frame.components[size_t(scan.components[size_t(i)])];
+                    for (int y = 0; y < c.verticalSampling; ++y) {
+                        const std::int16_t* row = c.rows[size_t(mr * c.verticalSampling + y)];
+                        for (int x = 0; x < c.horizontalSampling; ++x)
+                            block(i, row[(mc * c.horizontalSampling + x) * 64]);
+                    }
+                }
+                m_gather.done();
+            }
+        }
+        return true;
+    }
+
+    bool gatherDc(const ProgressiveScans::Scan& scan, bool refine)
+    {
+        const int al = scan.Al;
+        if (refine) {
+            const bool ok = forEachDcBlock(scan, [&](int, std::int16_t dc) { m_gather.packBit(unsigned(dc >> al) & 1u); });
+            m_gather.room();
+            m_gather.flushPacked();
+            m_gather.done();
+            return ok;
+        }
+        std::array<int, 4> last {};
+        std::array<int, 4> table {};
+        for (int i = 0; i < scan.count; ++i)
+            table[size_t(i)] = m_frame.components[size_t(scan.components[size_t(i)])].dcTable;
+        bool inRange = true;
+        const bool ok = forEachDcBlock(scan, [&](int i, std::int16_t dc) {
+            const int value = int(dc) >> al;
+            const int diff = value - last[size_t(i)];
+            last[size_t(i)] = value;
+            const int sign = diff >> 31;
+            const unsigned magnitude = unsigned((diff ^ sign) - sign);
+            const int bits = bitLength(magnitude);
+            inRange &= bits <= kLongestDcBits;
+            m_gather.symbol(table[size_t(i)], bits, bits, magnitude ^ unsigned(sign));
+        });
+        return ok && inRange;
+    }
+
+    bool gatherAcFirst(const ProgressiveScans::Scan& scan, const ProgressiveScans::Component& c)
+    {
+        const int ss = scan.Ss;
+        const int length = scan.Se - scan.Ss + 1;
+        const int al = scan.Al;
+        const int t = c.acTable;
+        Gatherer& g = m_gather;
+        Band band;
+        for (int r = 0; r < c.heightInBlocks; ++r) {
+            if (!ask(r))
+                return false;
+            const std::int16_t* row = c.rows[size_t(r)];
+            for (int x = 0; x < c.widthInBlocks; ++x) {
+                band.take(row + x * 64, ss, length, al, false);
+                std::uint64_t nonzero = band.nonzero;
+                g.room();
+                if (nonzero && g.eobRun > 0)
+                    g.emitEobRun();
+                int previous = -1;
+                while (nonzero) {
+                    const int k = std::countr_zero(nonzero);
+                    nonzero &= nonzero - 1;
+                    int run = k - previous - 1;
+                    previous = k;
+                    while (run > 15) {
+                        g.symbol(t, 0xF0, 0, 0);
+                        run -= 16;
+                    }
+                    const int v = band.values[size_t(k)];
+                    const int sign = v >> 31;
+                    const unsigned a = unsigned((v ^ sign) - sign) >> al;
+                    const int bits = bitLength(a);
+                    if (bits > kLongestAcBits)
+                        return false;
+                    g.symbol(t, (run << 4) + bits, bits, a ^ unsigned(sign));
+                }
+                if (previous < length - 1 && ++g.eobRun == kLongestEobRun)
+                    g.emitEobRun();
+                g.done();
+            }
+        }
+        return true;
+    }
+
+    bool gatherAcRefine(const ProgressiveScans::Scan& scan, const ProgressiveScans::Component& c)
+    {
+        const int ss = scan.Ss;
+        const int length = scan.Se - scan.Ss + 1;
+        const int al = scan.Al;
+        const int t = c.acTable;
+        Gatherer& g = m_gather;
+        Band band;
+        for (int r = 0; r < c.heightInBlocks; ++r) {
+            if (!ask(r))
+                return false;
+            const std::int16_t* row = c.rows[size_t(r)];
+            for (int x = 0; x < c.widthInBlocks; ++x) {
+                band.take(row + x * 64, ss, length, al, true);
+                std::uint64_t nonzero = band.nonzero;
+                const std::uint64_t positive = band.positive;
+                // The last coefficient newly nonzero in this scan (0 when none is).
+                const int eob = band.one ? 63 - std::countl_zero(band.one) : 0;
+                g.room();
+                // The correction bits of coefficients already nonzero go after the next symbol
+                // written; while none is, they join those held for the EOB run.
+                unsigned from = g.held;
+                unsigned pending = 0;
+                int run = 0;
+                int next = 0;
+                while (nonzero) {
+                    const int k = std::countr_zero(nonzero);
+                    nonzero &= nonzero - 1;
+                    run += k - next;
+                    next = k + 1;
+                    while (run > 15 && k <= eob) {
+                        g.emitEobRun();
+                        g.symbol(t, 0xF0, 0, 0);
+                        run -= 16;
+                        g.rawBits(g.heldBits.data() + from, pending);
+                        from = 0;
+                        pending = 0;
+                    }
+                    const int v = band.values[size_t(k)];
+                    const unsigned a = unsigned(v < 0 ? -v : v) >> al;
+                    if (a > 1) {
+                        g.heldBits[from + pending++] = char(a & 1);
+                        continue;
+                    }
+                    g.emitEobRun();
+                    g.symbol(t, (run << 4) + 1, 1, unsigned(positive >> k) & 1u);
+                    g.rawBits(g.heldBits.data() + from, pending);
+                    from = 0;
+                    pending = 0;
+                    run = 0;
+                }
+                run += length - next;
+                if (run > 0 || pending > 0) {
+                    ++g.eobRun;
+                    g.held += pending;
+                    if (g.eobRun == kLongestEobRun || g.held > kMostHeldBits)
+                        g.emitEobRun();
+                }
+                g.done();
+            }
+        }
+        return true;
+    }
+
+    const ProgressiveScans::Frame& m_frame;
+    const std::function<bool()>& m_stopped;
+    int m_maxH = 1;
+    int m_maxV = 1;
+    Gatherer m_gather;
+};
+
+}
+
+int ProgressiveScans::HuffmanTable::count() const
+{
+    int n = 0;
+    for (int i = 1; i <= 16; ++i)
+        n += bits[size_t(i)];
+    return n;
+}
+
+bool ProgressiveScans::optimalTable(long freq[257], HuffmanTable& table)
+{
+    constexpr int kLongest = 32;
+    std::array<int, kLongest + 1> bits {};
+    std::array<int, 257> codesize {};
+    std::array<int, 257> others;
+    others.fill(-1);
+    freq[256] = 1; // no real symbol gets the code of all ones
+    for (;;) {
+        // The two smallest nonzero counts; of equal ones, the larger symbol.
+        int c1 = -1;
+        long v = 1000000000L;
+        for (int i = 0; i <= 256; ++i) {
+            if (freq[i] && freq[i] <= v) {
+                v = freq[i];
+                c1 = i;
+            }
+        }
+        int c2 = -1;
+        v = 1000000000L;
+        for (int i = 0; i <= 256; ++i) {
+            if (freq[i] && freq[i] <= v && i != c1) {
+                v = freq[i];
+                c2 = i;
+            }
+        }
+        if (c2 < 0)
+            break;
+        freq[c1] += freq[c2];
+        freq[c2] = 0;
+        ++codesize[size_t(c1)];
+        while (others[size_t(c1)] >= 0) {
+            c1 = others[size_t(c1)];
+            ++codesize[size_t(c1)];
+        }
+        others[size_t(c1)] = c2;
+        ++codesize[size_t(c2)];
+        while (others[size_t(c2)] >= 0) {
+            c2 = others[size_t(c2)];
+            ++codesize[size_t(c2)];
+        }
+    }
+    for (int i = 0; i <= 256; ++i) {
+        if (codesize[size_t(i)]) {
+            if (codesize[size_t(i)] > kLongest)
+                return false;
+            ++bits[size_t(codesize[size_t(i)])];
+        }
+    }
+    // Codes longer than 16 bits, shortened as the standard's K.2 says.
+    int i = kLongest;
+    for (; i > 16; --i) {
+        while (bits[size_t(i)] > 0) {
+            int j = i - 2;
+            while (bits[size_t(j)] == 0)
+                --j;
+            bits[size_t(i)] -= 2;
+            ++bits[size_t(i - 1)];
+            bits[size_t(j + 1)] += 2;
+            --bits[size_t(j)];
+        }
+    }
+    while (bits[size_t(i)] == 0) // the pseudo-symbol's place: the longest length in use
+        --i;
+    --bits[size_t(i)];
+    for (int l = 0; l <= 16; ++l)
+        table.bits[size_t(l)] = std::uint8_t(bits[size_t(l)]);
+    int p = 0;
+    for (int l = 1; l <= kLongest; ++l) {
+        for (int s = 0; s <= 255; ++s) {
+            if (codesize[size_t(s)] == l)
+                table.values[size_t(p++)] = std::uint8_t(s);
+        }
+    }
+    return true;
+}
+
+bool ProgressiveScans::write(const Frame& frame, const Sink& sink, const std::function<bool()>& stopped)
+{
+    Bytes out;
+    // The quantisation tables, each once, in the components' order.
+    std::array<bool, 4> sent {};
+    for (const Component& c : frame.components) {
+        if (sent[size_t(c.quantTable)])
+            continue;
+        sent[size_t(c.quantTable)] = true;
+        const auto& table = frame.quantTables[size_t(c.quantTable)];
+        const bool wide = std::any_of(table.begin(), table.end(), [](std::uint16_t q) { return q > 255; });
+        marker(out, 0xDB, wide ? 64 * 2 + 1 + 2 : 64 + 1 + 2);
+        out.push_back(std::uint8_t(c.quantTable + (wide ? 0x10 : 0)));
+        for (int i = 0; i < 64; ++i) {
+            const int n = kNaturalOrder[size_t(i)];
+            if (wide)
+                out.push_back(std::uint8_t(table[size_t(n)] >> 8));
+            out.push_back(std::uint8_t(table[size_t(n)]));
+        }
+    }
+    const int count = int(frame.components.size());
+    marker(out, 0xC2, 3 * count + 8);
+    out.push_back(8);
+    bytes2(out, frame.height);
+    bytes2(out, frame.width);
+    out.push_back(std::uint8_t(count));
+    for (const Component& c : frame.components) {
+        out.push_back(std::uint8_t(c.id));
+        out.push_back(std::uint8_t((c.horizontalSampling << 4) + c.verticalSampling));
+        out.push_back(std::uint8_t(c.quantTable));
+    }
+    // The headers go out at once: readers of the file as it is written take them before any scan.
+    if (!sink(out.data(), out.size))
+        return false;
+    out.clear();
+    ScanWriter writer(frame, stopped);
+    for (const Scan& scan : frame.scans) {
+        if ((stopped && stopped()) || !writer.scan(scan, out) || !sink(out.data(), out.size))
+            return false;
+        out.clear();
+    }
+    out.push_back(0xFF);
+    out.push_back(0xD9);
+    return sink(out.data(), out.size);
+}

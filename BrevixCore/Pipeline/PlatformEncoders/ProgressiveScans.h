@@ -1,0 +1,70 @@
+#pragma once
+// The rest of a progressive JPEG file with optimised Huffman tables, once every coefficient is
+// known: the quantisation tables, the frame header, each scan with its own tables, and the end
+// marker, byte for byte as libjpeg-turbo's jpeg_finish_compress writes them for the same arrays.
+// libjpeg walks the coefficients of every scan twice (once to count its symbols, once to write
+// them); here each scan's symbols are gathered once, counted as they are gathered, and written
+// from the gathered list.
+//
+// What it knows is narrow on purpose (the platform encoder's settings): Huffman coding, no restart
+// intervals, 8-bit samples, at most four components with sampling factors of 1 or 2, and any scan
+// script of DC scans (interleaved or not) and single-component AC scans. The caller falls back on
+// the library for anything else.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace ProgressiveScans {
+
+struct Component {
+    int id = 0;
+    int horizontalSampling = 1;
+    int verticalSampling = 1;
+    int quantTable = 0;
+    int dcTable = 0;
+    int acTable = 0;
+    // The component's own blocks (what a single-component scan covers); its arrays are padded to
+    // whole sampling units, which the interleaved DC scans read too.
+    int widthInBlocks = 0;
+    int heightInBlocks = 0;
+    // Per block row of the padded array: its first coefficient (64 a block, in natural order).
+    std::vector<const std::int16_t*> rows;
+};
+
+struct Scan {
+    int count = 0;
+    std::array<int, 4> components {};
+    int Ss = 0, Se = 0, Ah = 0, Al = 0;
+};
+
+struct Frame {
+    int width = 0;
+    int height = 0;
+    std::vector<Component> components;
+    // Tables by number, in natural order; a table is written when a component uses it.
+    std::array<std::array<std::uint16_t, 64>, 4> quantTables {};
+    std::vector<Scan> scans;
+};
+
+// Takes each finished piece of the file (the headers, then one scan at a time, then the end
+// marker) as soon as it is made; false stops the writing.
+using Sink = std::function<bool(const std::uint8_t* bytes, std::size_t length)>;
+
+// Writes the frame; false when the sink or `stopped` (asked between scans and every few block
+// rows) said to stop, or when a table could not be built. What the sink took is then incomplete.
+bool write(const Frame& frame, const Sink& sink, const std::function<bool()>& stopped);
+
+// libjpeg's optimal table for symbol counts (K.2 of the JPEG standard, with its tie rules):
+// `bits[1..16]` codes of each length and the symbols in code order. `freq` has 257 entries and is
+// clobbered; false where the library would fail (a code longer than 32 bits before limiting).
+struct HuffmanTable {
+    std::array<std::uint8_t, 17> bits {};
+    std::array<std::uint8_t, 256> values {};
+    int count() const;
+};
+bool optimalTable(long freq[257], HuffmanTable& table);
+
+}
