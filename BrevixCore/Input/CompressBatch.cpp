@@ -98,6 +98,8 @@ std::optional<ShortcutRun::UnknownPreset> run(const QStringList& files, const QS
     if (!settings)
         return ShortcutRun::UnknownPreset{presetID};
     PictureMemory::keepWholeHeaps();
+    // Before any picture faults in its first pages, which new threads would wait for and hold up.
+    SpareCores::startHelpersHere();
     const int poolSize = std::max(1, options.poolSize.value_or(
         MachineResources::automaticPoolSize(MachineResources::activeProcessors())));
     const qint64 budget = options.memoryBudget.value_or(MachineResources::automaticMemoryBudget());

@@ -75,24 +75,32 @@ std::optional<ImageSource> ImageSource::open(const QString& path)
 
 std::optional<QSize> ImageSource::storedSize(const QString& path)
 {
-    constexpr qint64 headBytes = 1 << 20;
+    // Most files hold their size in their first kilobytes: a small head is read first, and a
+    // megabyte only where that does not tell (a JPEG's frame header behind long metadata).
+    // Reading a megabyte of every file first kept the command line's batch on one thread for
+    // about 8 ms before its first picture could start (28 large pictures).
+    constexpr qint64 headSizes[] = {64 << 10, 1 << 20};
     const auto sizeOf = [](const ImageSource& source) -> std::optional<QSize> {
         if (source.count() < 1 || source.pixelWidth() < 1 || source.pixelHeight() < 1)
             return std::nullopt;
         return QSize(source.pixelWidth(), source.pixelHeight());
     };
     // Where the file is to be read whole for other questions anyway, it is read whole at once.
-    const auto head = SourceBytes::ReuseScope::active() ? nullptr : SourceBytes::openFileHead(path, headBytes);
-    if (head) {
-        const PictureFormat format = PictureFormats::sniff(head->head(64));
-        const bool sizeInFront = format == PictureFormat::jpeg || format == PictureFormat::png
-            || format == PictureFormat::webp || format == PictureFormat::bmp;
-        const bool whole = head->size() < headBytes;
-        if (sizeInFront || whole) {
-            if (const std::optional<QSize> size = sizeOf(ImageSource(probe(head, path))))
-                return size;
-            if (whole)
-                return std::nullopt;
+    if (!SourceBytes::ReuseScope::active()) {
+        for (const qint64 headBytes : headSizes) {
+            const auto head = SourceBytes::openFileHead(path, headBytes);
+            if (!head)
+                break;
+            const PictureFormat format = PictureFormats::sniff(head->head(64));
+            const bool sizeInFront = format == PictureFormat::jpeg || format == PictureFormat::png
+                || format == PictureFormat::webp || format == PictureFormat::bmp;
+            const bool whole = head->size() < headBytes;
+            if (sizeInFront || whole) {
+                if (const std::optional<QSize> size = sizeOf(ImageSource(probe(head, path))))
+                    return size;
+                if (whole)
+                    return std::nullopt;
+            }
         }
     }
     // Headers past the first megabyte (large metadata before a JPEG's frame), or a format that

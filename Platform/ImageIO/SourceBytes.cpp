@@ -40,6 +40,29 @@ struct Reuse
 
 thread_local Reuse reuse;
 
+// Read in pieces of this size, each made present just before it is read into, so that it is
+// still in the cache when the kernel copies the file's bytes into it.
+constexpr qint64 pieceBytes = 256 << 10;
+constexpr quintptr pageBytes = 4096;
+
+// Writes one byte of every page of [from, from + count). A page that read() finds missing is
+// faulted in from inside the kernel, and such a fault takes the lock of the process's whole
+// address space, page by page: with many pictures opening their files at once, each waited there
+// behind the others' mapping changes (new heaps, thread stacks), up to 0.4 s of the first
+// workers' time in a batch of 28 large pictures on 15 cores. A page faulted in from here takes
+// only its own mapping's lock. A page already present costs one store.
+void makePresent(char* from, qint64 count)
+{
+    if (count <= 0)
+        return;
+    volatile char* const first = from;
+    first[0] = 0;
+    const quintptr start = reinterpret_cast<quintptr>(from);
+    const quintptr end = start + quintptr(count);
+    for (quintptr page = (start | (pageBytes - 1)) + 1; page < end; page += pageBytes)
+        *reinterpret_cast<volatile char*>(page) = 0;
+}
+
 } // namespace
 
 SourceBytes::ReuseScope::ReuseScope()
@@ -105,7 +128,9 @@ std::shared_ptr<const SourceBytes> SourceBytes::read(const QString& path, qint64
     QByteArray data(size, Qt::Uninitialized);
     qint64 done = 0;
     while (done < size) {
-        const ssize_t got = ::read(fd, data.data() + done, size_t(size - done));
+        const qint64 piece = std::min(pieceBytes, size - done);
+        makePresent(data.data() + done, piece);
+        const ssize_t got = ::read(fd, data.data() + done, size_t(piece));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)

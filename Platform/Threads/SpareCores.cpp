@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -149,6 +150,34 @@ InPool::~InPool()
 bool poolHasIdleWorker()
 {
     return !poolHere || !poolHere->full();
+}
+
+void startHelpersHere()
+{
+    // As many tasks as the helpers have threads, each held until all have started (or a second
+    // has passed, should a thread not be made): every one of them runs on a thread of its own,
+    // made here. The caller does not wait for them.
+    struct Arrivals
+    {
+        std::mutex lock;
+        std::condition_variable all;
+        int arrived = 0;
+    };
+    const int count = cores();
+    const auto arrivals = std::make_shared<Arrivals>();
+    try {
+        for (int i = 0; i < count; ++i) {
+            helpers().start([arrivals, count] {
+                std::unique_lock<std::mutex> locked(arrivals->lock);
+                if (++arrivals->arrived == count)
+                    arrivals->all.notify_all();
+                else
+                    arrivals->all.wait_for(locked, std::chrono::seconds(1), [&] { return arrivals->arrived == count; });
+            });
+        }
+    } catch (...) {
+        // A thread that could not be made now is made on demand, as before.
+    }
 }
 
 void throwIfStopped()

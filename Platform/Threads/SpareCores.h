@@ -72,6 +72,13 @@ void both(const std::function<void()>& first, const std::function<void()>& secon
 // The helpers one caller could take now (for tests and benches).
 int spare();
 
+// Makes every helper thread now, on the calling thread, and returns once they are made (without
+// waiting for them to run). Made on demand instead, the first split steps of a batch made them
+// while its first pictures faulted in their memory: each new thread's stack changes the process's
+// mappings, which waits for those faults, and meanwhile every other caller and helper waited on
+// the helpers' queue. For a batch's start, before any picture works.
+void startHelpersHere();
+
 // The workers that run pictures one each (the engine's pool), as their owner tells how many hold
 // a picture. While every worker holds one, the machine's spare cores are few and short-lived,
 // and a picture that took some of them for a step that holds more memory at once (encoding while

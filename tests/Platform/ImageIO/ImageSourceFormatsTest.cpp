@@ -253,12 +253,12 @@ QImage noise(int width, int height)
     return image;
 }
 
-// A JPEG whose frame header comes after a megabyte and more of application segments.
-QByteArray jpegWithLongHeaders()
+// A JPEG whose frame header comes after `count` application segments of about 64 KB each.
+QByteArray jpegWithLongHeaders(int count)
 {
     const QByteArray plain = PictureFixtures::jpeg(PictureFixtures::quadrants(64, 48));
     QByteArray segments;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < count; ++i) {
         const int length = 65000;
         segments += QByteArray::fromHex("ffe9") + char(length >> 8) + char(length & 0xff) + QByteArray(length - 2, 'm');
     }
@@ -268,14 +268,18 @@ QByteArray jpegWithLongHeaders()
 } // namespace
 
 // The size the engine counts a file by before it starts is the size of the opened file, whether
-// the first megabyte holds it (small files, a large PNG), holds the start only (a JPEG's frame
-// header behind long metadata), or the format may keep it anywhere (a large TIFF).
+// the first kilobytes hold it (small files, a large PNG), only the first megabyte does (a JPEG's
+// frame header behind some metadata, a TIFF under a megabyte), the start of the file holds it
+// only after that (behind long metadata), or the format may keep it anywhere (a large TIFF).
 TEST(ImageSourceStoredSize, IsTheOpenedFilesSizeWhereverItsHeadersLie)
 {
     QTemporaryDir dir;
     std::vector<PictureFixtures::FormatSample> samples = PictureFixtures::everyInputFormat();
     samples.push_back({"png", PictureFixtures::png(noise(700, 700))});
-    samples.push_back({"jpg", jpegWithLongHeaders()});
+    samples.push_back({"jpg", jpegWithLongHeaders(2)});
+    samples.push_back({"jpg", jpegWithLongHeaders(1)});
+    samples.push_back({"tiff", PictureFixtures::tiff(noise(200, 150))});
+    samples.push_back({"jpg", jpegWithLongHeaders(20)});
     samples.push_back({"tiff", PictureFixtures::tiff(noise(620, 600))});
     int n = 0;
     for (const auto& sample : samples) {
@@ -285,7 +289,11 @@ TEST(ImageSourceStoredSize, IsTheOpenedFilesSizeWhereverItsHeadersLie)
         ASSERT_TRUE(opened && opened->count() >= 1) << path.toStdString();
         EXPECT_EQ(ImageSource::storedSize(path), QSize(opened->pixelWidth(), opened->pixelHeight())) << path.toStdString();
     }
-    EXPECT_GT(samples[samples.size() - 3].bytes.size(), 1 << 20);
+    EXPECT_GT(samples[samples.size() - 6].bytes.size(), 1 << 20);
+    for (size_t i = samples.size() - 5; i < samples.size() - 2; ++i) {
+        EXPECT_GT(samples[i].bytes.size(), 64 << 10) << i;
+        EXPECT_LT(samples[i].bytes.size(), 1 << 20) << i;
+    }
     EXPECT_GT(samples[samples.size() - 2].bytes.size(), 1 << 20);
     EXPECT_GT(samples[samples.size() - 1].bytes.size(), 1 << 20);
     EXPECT_EQ(ImageSource::storedSize(dir.filePath(QStringLiteral("missing.png"))), std::nullopt);

@@ -1,6 +1,7 @@
 #include "Platform/Threads/SpareCores.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -185,3 +186,31 @@ TEST(SpareCores, BothRunsEachOnceAndThrowsEithersFailure)
 }
 
 } // namespace
+
+namespace {
+
+int threadsOfThisProcess()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+} // namespace
+
+TEST(SpareCores, HelpersStartedAheadAreAllMadeAndASplitStepMakesNoMore)
+{
+    const SpareCores::PictureWork working;
+    const int spare = SpareCores::spare();
+    if (spare < 1)
+        GTEST_SKIP() << "one core: nothing is split";
+    SpareCores::startHelpersHere();
+    const int made = threadsOfThisProcess();
+    // Whatever helpers earlier tests left idle are among them; asked again, none is added.
+    SpareCores::startHelpersHere();
+    EXPECT_EQ(threadsOfThisProcess(), made);
+    EXPECT_TRUE(sparesComeBack(spare)) << "started ahead, the helpers hold no core";
+    std::atomic<int> rows{0};
+    SpareCores::forRows(4096, 1, [&](int, int count) { rows += count; });
+    EXPECT_EQ(rows.load(), 4096);
+    EXPECT_EQ(threadsOfThisProcess(), made) << "the split step found its helpers made";
+    EXPECT_TRUE(sparesComeBack(spare));
+}
