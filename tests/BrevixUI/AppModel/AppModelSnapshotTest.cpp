@@ -4,6 +4,7 @@
 #include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixCore/Batch/BatchChanges.h"
 #include "BrevixCore/Engine/EngineCore.h"
 #include "HandMadeItems.h"
 
@@ -214,6 +215,22 @@ TEST_F(AppModelSnapshotTest, SnapshotsTakenAfterMissedOnesAreToldAndCountedAsAWh
         {"the first put back", [&] { core.readd(*removed); }, true},
         {"its own quality", [&] { ownQuality(1, 0.9); }, true},
         {"another's own quality gone", [&] { ownQuality(3, std::nullopt); }, true},
+        {"own qualities set before and after a cut of the chain, the snapshots between missed",
+         [&] {
+             // With the step's own, one snapshot more than a chain links: exactly one cut between.
+             ownQuality(4, 0.7);
+             for (int i = 0; i < BatchChanges::linksLimit; ++i)
+                 core.snapshot();
+             ownQuality(5, 0.1);
+         }, true},
+        {"one gone before a cut of the chain and one after, the snapshots between missed",
+         [&] {
+             ownQuality(4, std::nullopt);
+             core.snapshot();
+             ownQuality(6, std::nullopt);
+             for (int i = 1; i < BatchChanges::linksLimit; ++i)
+                 core.snapshot();
+         }, true},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
