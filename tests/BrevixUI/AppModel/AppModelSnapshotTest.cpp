@@ -253,6 +253,50 @@ TEST_F(AppModelSnapshotTest, SnapshotsTakenAfterMissedOnesAreToldAndCountedAsAWh
     }
 }
 
+// A picture asked for by id is the one a search of the batch finds, after every way the batch
+// changes under the places where ids were found before: changed in place, moved, removed, added,
+// emptied, edited by the model itself.
+TEST_F(AppModelSnapshotTest, APictureAskedForByIdIsTheOneASearchFinds)
+{
+    const auto batch = [](std::initializer_list<int> ids, ItemStatus status = ItemStatus::queued()) {
+        QList<BatchItem> items;
+        for (const int id : ids)
+            items.append(statusItem(id, status, 1000 + id));
+        return items;
+    };
+    AppModel model(batch({1, 2, 3, 4}), CompressionSettings(), {}, watchStore, {}, false, services());
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps{
+        {"as made", [] {}},
+        {"changed in place", [&] { model.setSnapshot(snapshotOf(batch({1, 2, 3, 4}, ItemStatus::processing()), true)); }},
+        {"reordered", [&] { model.setSnapshot(snapshotOf(batch({4, 2, 1, 3}))); }},
+        {"one in the middle removed", [&] { model.setSnapshot(snapshotOf(batch({4, 1, 3}))); }},
+        {"added at the end and the front", [&] { model.setSnapshot(snapshotOf(batch({5, 4, 1, 3, 6}))); }},
+        {"an id gone and its place taken by another", [&] { model.setSnapshot(snapshotOf(batch({5, 7, 1, 3, 6}))); }},
+        {"edited by the model", [&] { model.editSnapshot([](BatchSnapshot& s) { s.items.swapItemsAt(0, 4); }); }},
+        {"emptied", [&] { model.setSnapshot(snapshotOf({})); }},
+        {"filled again", [&] { model.setSnapshot(snapshotOf(batch({3, 2, 1}))); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const QList<BatchItem>& items = model.snapshot().items;
+        for (int id = 0; id <= 8; ++id) {
+            const auto found = std::find_if(items.cbegin(), items.cend(), [id](const BatchItem& i) { return i.id == id; });
+            const std::optional<BatchItem> asked = model.item(id);
+            ASSERT_EQ(asked.has_value(), found != items.cend()) << id;
+            if (asked) {
+                EXPECT_EQ(asked->id, id);
+                EXPECT_TRUE(*asked == *found) << id;
+            }
+        }
+    }
+}
+
 // Views of the queue read only the pictures the engine said changed while they show the
 // snapshot's pictures as they are; filtered, searched or sorted, they are told nothing to trust.
 TEST_F(AppModelSnapshotTest, TheQueueHandsOnTheEnginesWordOnlyForThePicturesAsTheyAre)
