@@ -9,8 +9,13 @@
 // before it, so a reader that missed snapshots (it follows them at its own pace) gathers the
 // places of every record back to the snapshot it holds. A record whose pictures moved or left
 // starts a new chain: nothing before it can be told by places. Links are cut once the chain's
-// places or records would grow past what a pass over the batch costs; a reader further behind
-// then compares everything, as it would without any record.
+// places or records would grow past what a pass over the batch costs. The record where a chain is
+// cut keeps, instead of the records before it, one summary of the chain it ends: the serials a
+// reader may hold there and every place that chain named. A reader that missed snapshots across
+// the cut is told those places as well (more than changed since its own, never fewer), so a view
+// a few snapshots behind never compares everything just because a cut fell in what it missed;
+// only a reader further behind than the summary reaches compares everything, as it would without
+// any record.
 
 #include <QtGlobal>
 
@@ -56,6 +61,17 @@ private:
     quint64 m_since = 0; // 0: a chain's start
     std::vector<int> m_places;
     Ptr m_before; // none once the chain was cut here
+    // Where the chain was cut here: the chain that ended at the record before, summed up.
+    struct Behind
+    {
+        std::vector<quint64> serials; // ascending: those a reader may hold, each reached from there
+        std::vector<int> places; // ascending, each once: every place that chain named
+    };
+    std::shared_ptr<const Behind> m_behind;
     qsizetype m_chainPlaces = 0; // this record's places and those of the records it links
     int m_chainLinks = 0;
+
+    // The chain that ends at `last`, summed up for the record that cuts it; none when it names
+    // more places than `limit`.
+    static std::shared_ptr<const Behind> sumUp(const BatchChanges& last, qsizetype limit);
 };

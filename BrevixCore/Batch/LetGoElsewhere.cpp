@@ -1,6 +1,7 @@
 #include "BrevixCore/Batch/LetGoElsewhere.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -11,16 +12,22 @@
 
 namespace {
 
-// The lists waiting to be let go of. The thread is woken only when it waits: lists handed over
-// while it works are taken on its next round, so that a snapshot every few milliseconds does not
-// wake a thread every time.
+// The lists waiting to be let go of. The thread is woken only when it sleeps: after a round it
+// naps a little first, and lists handed over while it works or naps are taken on its next round.
+// Waking a thread is a system call on the hander's side (tens of microseconds on a busy machine),
+// and while a batch runs the window hands over a list with every snapshot, every few
+// milliseconds: so the window's thread wakes this one only once per spell of hand-overs.
 struct Releasing
 {
     std::mutex mutex;
     std::condition_variable wake;
     QList<QList<BatchItem>> waiting;
-    bool working = false;
+    bool asleep = false;
 };
+
+// How long the thread waits for more lists after a round before it sleeps until woken: a few
+// snapshots' worth, so that lists wait no longer than that and no more than a few pile up.
+constexpr auto nap = std::chrono::milliseconds(10);
 
 // Lives as long as the process, as does its thread, so that no exit waits on them.
 Releasing& releasing()
@@ -33,9 +40,16 @@ void letGoOfWaiting(Releasing& releasing)
 {
     std::unique_lock lock(releasing.mutex);
     for (;;) {
-        releasing.working = false;
-        releasing.wake.wait(lock, [&releasing] { return !releasing.waiting.isEmpty(); });
-        releasing.working = true;
+        if (releasing.waiting.isEmpty()) {
+            lock.unlock();
+            std::this_thread::sleep_for(nap); // not woken: lists handed over meanwhile wait for its end
+            lock.lock();
+        }
+        if (releasing.waiting.isEmpty()) {
+            releasing.asleep = true;
+            releasing.wake.wait(lock, [&releasing] { return !releasing.waiting.isEmpty(); });
+            releasing.asleep = false;
+        }
         QList<QList<BatchItem>> lists = std::exchange(releasing.waiting, {});
         lock.unlock();
         lists.clear();
@@ -89,7 +103,7 @@ void BatchItems::letGoElsewhere(QList<BatchItem> items)
     {
         const std::lock_guard lock(shared.mutex);
         shared.waiting.append(std::move(items));
-        wake = !shared.working && shared.waiting.size() == 1;
+        wake = shared.asleep && shared.waiting.size() == 1;
     }
     if (wake)
         shared.wake.notify_one();

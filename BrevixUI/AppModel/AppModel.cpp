@@ -203,9 +203,20 @@ int AppModel::selectedReadyCount() const
 std::optional<BatchItem> AppModel::item(int id) const
 {
     MainThread::require("AppModel::item");
-    for (const BatchItem& candidate : m_snapshot.items) {
-        if (candidate.id == id)
-            return candidate;
+    const QList<BatchItem>& items = m_snapshot.items;
+    // A batch's ids are its pictures' own, each once: the place where one was last found holds it
+    // still unless pictures moved or left, and only then are they searched.
+    if (const auto hint = m_placeHints.constFind(id);
+        hint != m_placeHints.cend() && *hint < items.size() && items.at(*hint).id == id)
+        return items.at(*hint);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items.at(i).id != id)
+            continue;
+        constexpr qsizetype keptHints = 64; // the open picture and its neighbours, a few selected
+        if (m_placeHints.size() >= keptHints)
+            m_placeHints.clear();
+        m_placeHints.insert(id, i);
+        return items.at(i);
     }
     return std::nullopt;
 }

@@ -360,6 +360,9 @@ private:
     // Where the last snapshot was found to differ from the one before: a running batch changes
     // the pictures at work, which move on slowly, so the next comparison starts there.
     qsizetype m_lastDifference = 0;
+    // Where pictures asked for by id were last found: while a batch runs they keep their places,
+    // and the open picture is asked for many times with every snapshot (see `item`).
+    mutable QHash<int, qsizetype> m_placeHints;
     quint64 m_snapshotChanges = 0;
     QTimer* m_dockPending = nullptr; // made on first use, a child of the model
     std::optional<std::chrono::steady_clock::time_point> m_dockShownAt;

@@ -57,6 +57,17 @@ CropBarHooks hooks(AppModel& model)
 
 }
 
+namespace {
+
+// Whether showing or hiding the widget would do nothing (the toolkit's own test): asked with every
+// snapshot of a running batch, where the fade's lookup is the costly part.
+bool alreadyShownAs(const QWidget* widget, bool shown)
+{
+    return widget->testAttribute(Qt::WA_WState_ExplicitShowHide) && widget->isHidden() == !shown;
+}
+
+}
+
 QWidget* makeDockedCropBar(AppModel& model, DefaultsStore& store, QWidget* parent,
                            std::function<Stage::BarActions()> barActions)
 {
@@ -69,7 +80,6 @@ QWidget* makeDockedCropBar(AppModel& model, DefaultsStore& store, QWidget* paren
     auto wasCropping = std::make_shared<std::optional<bool>>();
     const auto follow = [holder, layout, bar, wasCropping, &model, &store, barActions] {
         const bool cropping = model.croppingItemID().has_value();
-        const bool reduced = DesignEnvironment::values(holder).reduceMotion;
         if (cropping && (!*bar || *wasCropping != true)) {
             // A new crop session gets a fresh bar (its turn panel closed).
             delete bar->data();
@@ -99,11 +109,12 @@ QWidget* makeDockedCropBar(AppModel& model, DefaultsStore& store, QWidget* paren
         } else if (cropping != *wasCropping) {
             *wasCropping = cropping;
             // The bar leaves with its fade and goes once it is out of sight.
+            const bool reduced = DesignEnvironment::values(holder).reduceMotion;
             StageBarMotion::fade(holder, cropping, reduced, [bar, wasCropping] {
                 if (*wasCropping == false)
                     delete bar->data();
             });
-        } else if (!StageBarMotion::isFading(holder)) {
+        } else if (!alreadyShownAs(holder, cropping) && !StageBarMotion::isFading(holder)) {
             // Whoever shows the holder (the strip does when it takes it) does not decide.
             holder->setVisible(cropping);
         }

@@ -18,6 +18,19 @@ constexpr int inkMargin = 4;
 
 }
 
+const UIFont& HeroBlockImages::face(const HeroBlock::Font& font, double percent)
+{
+    const auto made = std::find_if(m_faces.cbegin(), m_faces.cend(), [&](const MadeFace& f) {
+        return f.font == font && f.textScalePercent == percent;
+    });
+    if (made != m_faces.cend())
+        return made->face;
+    if (m_faces.size() >= keptFaces)
+        m_faces.erase(m_faces.begin()); // the oldest: a block shows a handful of faces at a time
+    m_faces.push_back({font, percent, font.uiFont(percent)});
+    return m_faces.back().face;
+}
+
 bool HeroBlockImages::drawRun(QPainter& painter, const HeroBlock::Run& run, double percent, double opacity)
 {
     // The layout checks read every line as the font draws it.
@@ -27,7 +40,7 @@ bool HeroBlockImages::drawRun(QPainter& painter, const HeroBlock::Run& run, doub
     if (!device)
         return false;
     const double scale = device->m11();
-    const UIFont font = run.font.uiFont(percent);
+    const UIFont& font = face(run.font, percent);
     // Small text fading in or out is copied too: the toolkit keeps its glyphs, yet blends each
     // one anew on every frame of the change. Drawn whole, it is the toolkit's.
     if (font.pixelSize() * scale <= smallestCachedPixels && opacity >= 1)

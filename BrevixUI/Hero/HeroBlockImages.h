@@ -14,6 +14,7 @@
 // otherwise than the gradient's own fill does, a step or two off on most of its pixels.
 
 #include "BrevixUI/Hero/HeroBlockPlan.h"
+#include "DesignKit/Look/UIFont.h"
 
 #include <QFont>
 #include <QImage>
@@ -53,6 +54,18 @@ private:
     };
 
     static constexpr std::size_t keptRuns = 12;
+
+    // The face of a run's font at a text size, made once: every frame of a change draws the same
+    // few runs, and making a face anew (its family parsed, its fields set) was a tenth of a frame.
+    const UIFont& face(const HeroBlock::Font& font, double textScalePercent);
+    struct MadeFace
+    {
+        HeroBlock::Font font;
+        double textScalePercent = 100;
+        UIFont face;
+    };
+    static constexpr std::size_t keptFaces = 8;
+    std::vector<MadeFace> m_faces;
 
     std::vector<RunImage> m_runs;
     std::uint64_t m_use = 0;

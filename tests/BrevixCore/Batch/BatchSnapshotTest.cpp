@@ -358,6 +358,16 @@ TEST(BatchSnapshot, TheFirstMarkedPicturesAndTheCountsFollowEachSnapshotAsAPassW
          }, false},
         {"the sixth processing again", [&] { set(5, ItemStatus::processing()); return std::vector<int>{5}; }, true},
         {"said changed and back as it was", [] { return std::vector<int>{3, 4}; }, true},
+        {"the fourth done, then snapshots that change nothing, missed",
+         [&] {
+             set(3, ItemStatus::ready(), 500);
+             publish(std::vector<int>{3});
+             // With this step's and the next, one more than a chain links: one cut before the next read.
+             for (int i = 3; i < BatchChanges::linksLimit; ++i)
+                 publish(std::vector<int>{});
+             return std::vector<int>{};
+         }, false},
+        {"the fifth failed, read across the cut", [&] { set(4, ItemStatus::failed(QStringLiteral("bad"))); return std::vector<int>{4}; }, true},
         {"the sixth removed", [&] { engine.items.removeAt(5); return std::nullopt; }, true},
         {"the last moved first, missed", [&] { engine.items.move(engine.items.size() - 1, 0); return std::nullopt; }, false},
         {"the new first processing", [&] { set(0, ItemStatus::processing()); return std::vector<int>{0}; }, true},

@@ -447,6 +447,17 @@ TEST_F(EngineCoreTest, ASnapshotSaysWhichPlacesChangedSinceAnEarlierOneThatKeptI
                 step();
         };
     };
+    // Every picture renamed and back, a snapshot after each, until `chains` chains are full.
+    const auto renamedAndBack = [&](int chains) {
+        return times(chains * int(BatchChanges::placesLimit(4)) / 8 + 1, [&] {
+            for (const int id : {1, 2, 3, 4})
+                rename(id, "x")();
+            core->snapshot();
+            for (const int id : {1, 2, 3, 4})
+                rename(id, nullptr)();
+            core->snapshot();
+        });
+    };
     std::optional<BatchItem> removed;
     struct Case
     {
@@ -474,18 +485,17 @@ TEST_F(EngineCoreTest, ASnapshotSaysWhichPlacesChangedSinceAnEarlierOneThatKeptI
         {"removed and put back where it was", {[&] { removed = core->remove(2); }, [&] { core->readd(*removed); }},
          std::nullopt},
         {"cleared and added again", {[&] { core->clearAll(); }, [&] { core->add({file("a.jpg")}); }}, std::nullopt},
-        {"more snapshots missed than a chain links", {times(BatchChanges::linksLimit + 1, [&] { core->snapshot(); })},
+        {"one renamed, then more snapshots missed than a chain links (cut between)",
+         {rename(2, "x"), times(BatchChanges::linksLimit + 1, [&] { core->snapshot(); })},
+         std::vector<int>{1}},
+        {"more snapshots missed than a chain links, then one renamed",
+         {times(BatchChanges::linksLimit + 1, [&] { core->snapshot(); }), rename(3, "y")},
+         std::vector<int>{2}},
+        {"more snapshots missed than two chains link",
+         {times(2 * BatchChanges::linksLimit + 1, [&] { core->snapshot(); })},
          std::nullopt},
-        {"more places changed than a chain links",
-         {times(int(BatchChanges::placesLimit(4)) / 8 + 1, [&] {
-             for (const int id : {1, 2, 3, 4})
-                 rename(id, "x")();
-             core->snapshot();
-             for (const int id : {1, 2, 3, 4})
-                 rename(id, nullptr)();
-             core->snapshot();
-         })},
-         std::nullopt},
+        {"more places changed than a chain links (cut between)", {renamedAndBack(1)}, std::vector<int>{0, 1, 2, 3}},
+        {"more places changed than two chains link", {renamedAndBack(2)}, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -4,6 +4,7 @@
 #include "BrevixUI/AppModel/AppModelMeasuring.h"
 #include "BrevixUI/AppModel/AppModelOwnSettings.h"
 #include "BrevixUI/AppModel/AppModelQueue.h"
+#include "BrevixCore/Batch/BatchChanges.h"
 #include "BrevixCore/Engine/EngineCore.h"
 #include "HandMadeItems.h"
 
@@ -214,6 +215,22 @@ TEST_F(AppModelSnapshotTest, SnapshotsTakenAfterMissedOnesAreToldAndCountedAsAWh
         {"the first put back", [&] { core.readd(*removed); }, true},
         {"its own quality", [&] { ownQuality(1, 0.9); }, true},
         {"another's own quality gone", [&] { ownQuality(3, std::nullopt); }, true},
+        {"own qualities set before and after a cut of the chain, the snapshots between missed",
+         [&] {
+             // With the step's own, one snapshot more than a chain links: exactly one cut between.
+             ownQuality(4, 0.7);
+             for (int i = 0; i < BatchChanges::linksLimit; ++i)
+                 core.snapshot();
+             ownQuality(5, 0.1);
+         }, true},
+        {"one gone before a cut of the chain and one after, the snapshots between missed",
+         [&] {
+             ownQuality(4, std::nullopt);
+             core.snapshot();
+             ownQuality(6, std::nullopt);
+             for (int i = 1; i < BatchChanges::linksLimit; ++i)
+                 core.snapshot();
+         }, true},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -233,6 +250,50 @@ TEST_F(AppModelSnapshotTest, SnapshotsTakenAfterMissedOnesAreToldAndCountedAsAWh
         EXPECT_EQ(summary.value_or(QString()).contains(QStringLiteral(" %1 picture").arg(own)), own > 0)
             << summary.value_or(QStringLiteral("none")).toStdString();
         EXPECT_EQ(summary.has_value(), own > 0);
+    }
+}
+
+// A picture asked for by id is the one a search of the batch finds, after every way the batch
+// changes under the places where ids were found before: changed in place, moved, removed, added,
+// emptied, edited by the model itself.
+TEST_F(AppModelSnapshotTest, APictureAskedForByIdIsTheOneASearchFinds)
+{
+    const auto batch = [](std::initializer_list<int> ids, ItemStatus status = ItemStatus::queued()) {
+        QList<BatchItem> items;
+        for (const int id : ids)
+            items.append(statusItem(id, status, 1000 + id));
+        return items;
+    };
+    AppModel model(batch({1, 2, 3, 4}), CompressionSettings(), {}, watchStore, {}, false, services());
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps{
+        {"as made", [] {}},
+        {"changed in place", [&] { model.setSnapshot(snapshotOf(batch({1, 2, 3, 4}, ItemStatus::processing()), true)); }},
+        {"reordered", [&] { model.setSnapshot(snapshotOf(batch({4, 2, 1, 3}))); }},
+        {"one in the middle removed", [&] { model.setSnapshot(snapshotOf(batch({4, 1, 3}))); }},
+        {"added at the end and the front", [&] { model.setSnapshot(snapshotOf(batch({5, 4, 1, 3, 6}))); }},
+        {"an id gone and its place taken by another", [&] { model.setSnapshot(snapshotOf(batch({5, 7, 1, 3, 6}))); }},
+        {"edited by the model", [&] { model.editSnapshot([](BatchSnapshot& s) { s.items.swapItemsAt(0, 4); }); }},
+        {"emptied", [&] { model.setSnapshot(snapshotOf({})); }},
+        {"filled again", [&] { model.setSnapshot(snapshotOf(batch({3, 2, 1}))); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const QList<BatchItem>& items = model.snapshot().items;
+        for (int id = 0; id <= 8; ++id) {
+            const auto found = std::find_if(items.cbegin(), items.cend(), [id](const BatchItem& i) { return i.id == id; });
+            const std::optional<BatchItem> asked = model.item(id);
+            ASSERT_EQ(asked.has_value(), found != items.cend()) << id;
+            if (asked) {
+                EXPECT_EQ(asked->id, id);
+                EXPECT_TRUE(*asked == *found) << id;
+            }
+        }
     }
 }
 

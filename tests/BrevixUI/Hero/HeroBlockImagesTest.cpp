@@ -37,14 +37,15 @@ QImage backdrop(double ratio)
 }
 
 // The runs painted on the backdrop as the block paints them, with or without the images.
-QImage painted(const QList<HeroBlock::Run>& runs, double ratio, HeroBlockImages* images, double opacity = 1)
+QImage painted(const QList<HeroBlock::Run>& runs, double ratio, HeroBlockImages* images, double opacity = 1,
+               double textScalePercent = 100)
 {
     QImage image = backdrop(ratio);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     for (const HeroBlock::Run& run : runs)
-        HeroBlockPaint::run(p, run, 100, opacity, images);
+        HeroBlockPaint::run(p, run, textScalePercent, opacity, images);
     return image;
 }
 
@@ -107,6 +108,34 @@ TEST(HeroBlockImages, ANewFigureOrInkIsDrawnAnewAndAFadingOneStaysCloseToTheDire
     EXPECT_EQ(images.madeImages(), 3);
     EXPECT_LE(largestDifference(fading, painted(next, 2, nullptr, 0.4)), 2);
     EXPECT_NE(fading, painted(next, 2, nullptr));
+}
+
+// One holder draws runs of more faces and text sizes than it keeps made, one after another and
+// round again: each in its own face and size, as drawn directly.
+TEST(HeroBlockImages, EachRunIsDrawnInItsOwnFaceAndTextSizeWhateverWasDrawnBefore)
+{
+    struct Look
+    {
+        double size;
+        Tokens::FontWeight weight;
+        double percent;
+    };
+    std::vector<Look> looks;
+    for (const double size : {36.0, 44.0, 52.0})
+        for (const Tokens::FontWeight weight : {Tokens::FontWeight::regular, Tokens::FontWeight::semibold})
+            for (const double percent : {100.0, 130.0})
+                looks.push_back({size, weight, percent});
+    HeroBlockImages images;
+    for (int round = 0; round < 2; ++round) {
+        for (const Look& look : looks) {
+            HeroBlock::Run run = bigRun(QStringLiteral("34%"), {10, 100});
+            run.font = HeroBlock::Font{look.size, look.weight, true, 0, true};
+            SCOPED_TRACE(testing::Message() << look.size << " px, weight " << int(look.weight) << ", " << look.percent
+                                            << " %, round " << round);
+            const QImage direct = painted({run}, 2, nullptr, 1, look.percent);
+            EXPECT_EQ(painted({run}, 2, &images, 1, look.percent), direct);
+        }
+    }
 }
 
 TEST(HeroBlockImages, TextTheToolkitKeepsGlyphsForOrATurnedPainterIsLeftToTheDirectDraw)
