@@ -10,7 +10,7 @@
 namespace {
 
 // The fewest rows worth a thread of their own.
-constexpr int minimumBandRows = 64;
+constexpr int minimumConversionBandRows = 64;
 
 struct ProfileCloser {
     void operator()(void* profile) const { cmsCloseProfile(profile); }
@@ -45,7 +45,7 @@ std::optional<Picture> ColourConversion::toSRGB(const Picture& picture)
         return std::nullopt;
     // One transform serves every band: Little CMS keeps a call's working state on its own stack.
     try {
-        SpareCores::forRows(straight.height, minimumBandRows, [&](int first, int count) {
+        SpareCores::forRows(straight.height, minimumConversionBandRows, [&](int first, int count) {
             for (int y = first; y < first + count; ++y)
                 cmsDoTransform(transform, straight.row(y), out->row(y), cmsUInt32Number(straight.width));
         });

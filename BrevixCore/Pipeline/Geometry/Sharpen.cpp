@@ -509,7 +509,7 @@ TESSARY_WIDE void sharpenRowsWide(const Picture& in, Picture& out, const std::ve
 }
 
 // The fewest rows worth a thread of their own: each band blurs the rows its first one reaches back to.
-constexpr int minimumBandRows = 64;
+constexpr int minimumSharpenBandRows = 64;
 
 // Where a band of rows is written: a picture of the same size as the input, or the input itself.
 using Target = std::function<Picture&(int firstRow, int rowCount)>;
@@ -519,7 +519,7 @@ void sharpen(const Picture& in, const Target& target, const std::vector<float>& 
 {
     // Bands of rows may run on several threads; each row comes out as one pass would make it.
     const auto rows = PixelLanes::wide() ? &sharpenRowsWide<Channel> : &sharpenRowsPlain<Channel>;
-    SpareCores::forRows(in.height, minimumBandRows, [&](int firstRow, int rowCount) {
+    SpareCores::forRows(in.height, minimumSharpenBandRows, [&](int firstRow, int rowCount) {
         FaultPoints::at("sharpen.band");
         rows(in, target(firstRow, rowCount), kernel, intensity, firstRow, rowCount);
     });

@@ -278,7 +278,7 @@ static_assert(sizeof(JBLOCK) == JpegCoefficients::blockSize * sizeof(std::int16_
 
 // The rest of the file after the last row, as jpeg_finish_compress would write it; false when the
 // picture was stopped (asked as libjpeg asks between its passes) or memory ran out.
-bool writeScans(const ProgressiveScans::Frame& frame, PieceDestination& destination)
+bool writeScans(const ProgressiveScans::Frame& frame, PieceDestination& destination, std::size_t mostEntries)
 {
     const auto stopped = [] {
         try {
@@ -289,7 +289,7 @@ bool writeScans(const ProgressiveScans::Frame& frame, PieceDestination& destinat
     };
     const auto sink = [&destination](const std::uint8_t* bytes, size_t length) { return destination.take(bytes, length); };
     try {
-        return ProgressiveScans::write(frame, sink, stopped);
+        return ProgressiveScans::write(frame, sink, stopped, mostEntries);
     } catch (...) {
         return false;
     }
@@ -379,7 +379,8 @@ bool compress(const Picture& picture, const RowLayout& layout, const JpegEncoder
     }
     if (ours) {
         // No libjpeg call from here on: it has nothing more to jump out of.
-        const bool written = writeScans(capture.frame, destination);
+        const bool written = writeScans(capture.frame, destination,
+                                        options.mostScanEntries ? options.mostScanEntries : ProgressiveScans::kMostKeptEntries);
         jpeg_destroy_compress(&info);
         return written;
     }

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QVariantMap>
 
+#include <cstddef>
 #include <optional>
 
 class ByteFeed;
@@ -44,6 +45,9 @@ struct Options {
     // ProgressiveScans (the same bytes, in two walks of the coefficients per scan instead of one):
     // for comparing the two (tests, bench/).
     bool libraryScans = false;
+    // The most symbols of one scan that writer keeps before it walks the scan twice (0: its own
+    // bound, ProgressiveScans::kMostKeptEntries): small ones for tests of the second walk.
+    std::size_t mostScanEntries = 0;
 };
 
 // libjpeg's 1...100 scale for a platform quality, through the setting it was mapped from

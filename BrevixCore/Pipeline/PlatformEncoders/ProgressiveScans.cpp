@@ -321,8 +321,8 @@ std::vector<int> tablesOf(const ProgressiveScans::Frame& frame, const Progressiv
 
 class ScanWriter {
 public:
-    ScanWriter(const ProgressiveScans::Frame& frame, const std::function<bool()>& stopped)
-        : m_frame(frame), m_stopped(stopped)
+    ScanWriter(const ProgressiveScans::Frame& frame, const std::function<bool()>& stopped, std::size_t mostEntries)
+        : m_frame(frame), m_stopped(stopped), m_mostEntries(std::max<std::size_t>(mostEntries, 1))
     {
         std::size_t blocks = 0;
         for (const ProgressiveScans::Component& c : frame.components) {
@@ -332,29 +332,16 @@ public:
         }
         // Two entries a block: the larger scans of a photograph at the usual qualities, most of
         // the time without growing the list.
-        m_gather.entries.room(0, 2 * blocks + 256);
+        m_gather.entries.room(0, std::min(2 * blocks, m_mostEntries) + 256);
     }
 
     // One scan's markers and data appended to `out`; false to stop.
     bool scan(const ProgressiveScans::Scan& scan, Bytes& out)
     {
         const bool dc = scan.Ss == 0;
-        const ProgressiveScans::Component& first = m_frame.components[size_t(scan.components[0])];
-        m_gather.start(dc ? 0 : first.acTable);
-        bool gathered = true;
-        if (dc && scan.Ah == 0)
-            gathered = gatherDc(scan, false);
-        else if (dc)
-            gathered = gatherDc(scan, true);
-        else if (scan.Ah == 0)
-            gathered = gatherAcFirst(scan, first);
-        else
-            gathered = gatherAcRefine(scan, first);
-        if (!gathered)
+        m_drain = Drain::keep;
+        if (!gather(scan))
             return false;
-        m_gather.room();
-        m_gather.emitEobRun();
-        m_gather.done();
 
         std::array<std::unique_ptr<Codes>, 4> codes;
         for (const int t : tablesOf(m_frame, scan)) {
@@ -382,6 +369,70 @@ public:
         out.push_back(std::uint8_t((scan.Ah << 4) + scan.Al));
 
         BitWriter bits(out);
+        if (m_drain == Drain::count) {
+            // The list outgrew its bound on the first walk, which only counted: the second
+            // gathers the same symbols again and writes them as they come.
+            m_drain = Drain::write;
+            m_bits = &bits;
+            m_codes = &codes;
+            const bool gathered = gather(scan);
+            m_bits = nullptr;
+            m_codes = nullptr;
+            if (!gathered)
+                return false;
+        }
+        if (!written(bits, codes))
+            return false;
+        bits.finish();
+        return true;
+    }
+
+private:
+    // How the gathered list is used: kept whole for the writing (one walk), or, once it outgrew
+    // its bound, emptied after each block row: counted only on a first walk, written on a second.
+    enum class Drain { keep, count, write };
+
+    // The scan's symbols gathered (and counted) in file order, the last EOB run included.
+    bool gather(const ProgressiveScans::Scan& scan)
+    {
+        const bool dc = scan.Ss == 0;
+        const ProgressiveScans::Component& first = m_frame.components[size_t(scan.components[0])];
+        m_gather.start(dc ? 0 : first.acTable);
+        bool gathered = true;
+        if (dc && scan.Ah == 0)
+            gathered = gatherDc(scan, false);
+        else if (dc)
+            gathered = gatherDc(scan, true);
+        else if (scan.Ah == 0)
+            gathered = gatherAcFirst(scan, first);
+        else
+            gathered = gatherAcRefine(scan, first);
+        if (!gathered)
+            return false;
+        m_gather.room();
+        m_gather.emitEobRun();
+        m_gather.done();
+        return true;
+    }
+
+    // After a block row (nothing of the list in use): a list past its bound is emptied, once
+    // counted or once written. A picture's scans hold about two symbols a block at the usual
+    // qualities; noise at the highest holds one a coefficient, which would otherwise keep a whole
+    // scan's worth of words beside the picture.
+    bool drained()
+    {
+        if (m_gather.used <= m_mostEntries)
+            return true;
+        if (m_drain == Drain::keep)
+            m_drain = Drain::count;
+        const bool ok = m_drain == Drain::count || written(*m_bits, *m_codes);
+        m_gather.used = 0;
+        return ok;
+    }
+
+    // The gathered list's entries as bits; false for a symbol its table has no code for.
+    bool written(BitWriter& bits, const std::array<std::unique_ptr<Codes>, 4>& codes) const
+    {
         const std::uint32_t* entry = m_gather.entries.data.get();
         const std::uint32_t* const last = entry + m_gather.used;
         for (; entry != last; ++entry) {
@@ -389,21 +440,19 @@ public:
             const std::uint32_t e = *entry;
             const int extraBits = int(e >> 11 & 31);
             if (e & Entry::kHasSymbol) {
-                const Codes& table = *codes[size_t(e >> 9 & 3)];
+                const Codes* table = codes[size_t(e >> 9 & 3)].get();
                 const int symbol = int(e & 0xFF);
-                const int size = table.size[size_t(symbol)];
+                const int size = table ? table->size[size_t(symbol)] : 0;
                 if (size == 0)
                     return false;
-                bits.put(std::uint32_t(table.code[size_t(symbol)]) << extraBits | e >> 16, size + extraBits);
+                bits.put(std::uint32_t(table->code[size_t(symbol)]) << extraBits | e >> 16, size + extraBits);
             } else {
                 bits.put(e >> 16, extraBits);
             }
         }
-        bits.finish();
         return true;
     }
 
-private:
     bool ask(int row) const
     {
         return row % kRowsBetweenQuestions != 0 || !m_stopped || !m_stopped();
@@ -429,6 +478,8 @@ private:
                     }
                 }
                 m_gather.done();
+                if (!drained())
+                    return false;
             }
             return true;
         }
@@ -449,6 +500,8 @@ private:
                 }
                 m_gather.done();
             }
+            if (!drained())
+                return false;
         }
         return true;
     }
@@ -521,6 +574,8 @@ private:
                     g.emitEobRun();
                 g.done();
             }
+            if (!drained())
+                return false;
         }
         return true;
     }
@@ -585,15 +640,22 @@ private:
                 }
                 g.done();
             }
+            if (!drained())
+                return false;
         }
         return true;
     }
 
     const ProgressiveScans::Frame& m_frame;
     const std::function<bool()>& m_stopped;
+    const std::size_t m_mostEntries;
     int m_maxH = 1;
     int m_maxV = 1;
     Gatherer m_gather;
+    Drain m_drain = Drain::keep;
+    // The scan's writer and codes while a second walk writes as it gathers.
+    BitWriter* m_bits = nullptr;
+    const std::array<std::unique_ptr<Codes>, 4>* m_codes = nullptr;
 };
 
 }
@@ -683,7 +745,7 @@ bool ProgressiveScans::optimalTable(long freq[257], HuffmanTable& table)
     return true;
 }
 
-bool ProgressiveScans::write(const Frame& frame, const Sink& sink, const std::function<bool()>& stopped)
+bool ProgressiveScans::write(const Frame& frame, const Sink& sink, const std::function<bool()>& stopped, std::size_t mostEntries)
 {
     Bytes out;
     // The quantisation tables, each once, in the components' order.
@@ -718,7 +780,7 @@ bool ProgressiveScans::write(const Frame& frame, const Sink& sink, const std::fu
     if (!sink(out.data(), out.size))
         return false;
     out.clear();
-    ScanWriter writer(frame, stopped);
+    ScanWriter writer(frame, stopped, mostEntries);
     for (const Scan& scan : frame.scans) {
         if ((stopped && stopped()) || !writer.scan(scan, out) || !sink(out.data(), out.size))
             return false;

@@ -53,9 +53,15 @@ struct Frame {
 // marker) as soon as it is made; false stops the writing.
 using Sink = std::function<bool(const std::uint8_t* bytes, std::size_t length)>;
 
+// The most symbols of one scan kept for its writing (4 bytes each). A scan that holds more (noise
+// at the highest qualities, in pictures of tens of megapixels) is walked twice instead, as libjpeg
+// walks every scan: once to count, once to write what it gathers as it goes. Same bytes.
+constexpr std::size_t kMostKeptEntries = std::size_t(8) << 20;
+
 // Writes the frame; false when the sink or `stopped` (asked between scans and every few block
 // rows) said to stop, or when a table could not be built. What the sink took is then incomplete.
-bool write(const Frame& frame, const Sink& sink, const std::function<bool()>& stopped);
+bool write(const Frame& frame, const Sink& sink, const std::function<bool()>& stopped,
+           std::size_t mostEntries = kMostKeptEntries);
 
 // libjpeg's optimal table for symbol counts (K.2 of the JPEG standard, with its tie rules):
 // `bits[1..16]` codes of each length and the symbols in code order. `freq` has 257 entries and is

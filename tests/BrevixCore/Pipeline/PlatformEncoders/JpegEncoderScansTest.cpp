@@ -133,7 +133,13 @@ TEST(JpegEncoderScans, TheFileIsTheLibrarysByteForByte)
         }
         JpegEncoder::Options options { c.quality, true, c.chroma };
         options.fixedLibjpegQuality = c.libjpegQuality;
-        expectTheLibrarysFile(picture, options, metadata);
+        // Its own bound (no scan here reaches it), and bounds that make scans be walked twice:
+        // emptied after every block row, and part of the way through a scan.
+        for (const std::size_t most : { std::size_t(0), std::size_t(1), std::size_t(700) }) {
+            SCOPED_TRACE(testing::Message() << "kept entries " << most);
+            options.mostScanEntries = most;
+            expectTheLibrarysFile(picture, options, metadata);
+        }
     }
 }
 
