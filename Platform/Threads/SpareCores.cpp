@@ -154,9 +154,10 @@ bool poolHasIdleWorker()
 
 void startHelpersHere()
 {
-    // As many tasks as the helpers have threads, each held until all have started (or a second
-    // has passed, should a thread not be made): every one of them runs on a thread of its own,
-    // made here. The caller does not wait for them.
+    // As many tasks as the helpers have threads, each held until all have started (or a tenth of
+    // a second has passed, should a thread not be made: held longer, the threads that were made
+    // would keep the first split steps from their helpers): every one of them runs on a thread of
+    // its own, made here. The caller does not wait for them.
     struct Arrivals
     {
         std::mutex lock;
@@ -172,7 +173,7 @@ void startHelpersHere()
                 if (++arrivals->arrived == count)
                     arrivals->all.notify_all();
                 else
-                    arrivals->all.wait_for(locked, std::chrono::seconds(1), [&] { return arrivals->arrived == count; });
+                    arrivals->all.wait_for(locked, std::chrono::milliseconds(100), [&] { return arrivals->arrived == count; });
             });
         }
     } catch (...) {

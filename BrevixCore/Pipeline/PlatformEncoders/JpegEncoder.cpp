@@ -276,9 +276,11 @@ struct CoefficientCapture {
 };
 static_assert(sizeof(JBLOCK) == JpegCoefficients::blockSize * sizeof(std::int16_t));
 
-// The rest of the file after the last row, as jpeg_finish_compress would write it; false when the
-// picture was stopped (asked as libjpeg asks between its passes) or memory ran out.
-bool writeScans(const ProgressiveScans::Frame& frame, PieceDestination& destination, std::size_t mostEntries)
+// The rest of the file after the last row, as jpeg_finish_compress would write it; stopped when
+// the picture was stopped (asked as libjpeg asks between its passes) or memory ran out after the
+// first bytes, not started when it ran out before them.
+ProgressiveScans::Outcome writeScans(const ProgressiveScans::Frame& frame, PieceDestination& destination,
+                                     std::size_t mostEntries)
 {
     const auto stopped = [] {
         try {
@@ -291,7 +293,7 @@ bool writeScans(const ProgressiveScans::Frame& frame, PieceDestination& destinat
     try {
         return ProgressiveScans::write(frame, sink, stopped, mostEntries);
     } catch (...) {
-        return false;
+        return ProgressiveScans::Outcome::stopped;
     }
 }
 
@@ -378,11 +380,14 @@ bool compress(const Picture& picture, const RowLayout& layout, const JpegEncoder
         ours = false; // no memory for the frame's row list: the library writes the scans
     }
     if (ours) {
-        // No libjpeg call from here on: it has nothing more to jump out of.
-        const bool written = writeScans(capture.frame, destination,
-                                        options.mostScanEntries ? options.mostScanEntries : ProgressiveScans::kMostKeptEntries);
-        jpeg_destroy_compress(&info);
-        return written;
+        const ProgressiveScans::Outcome outcome = writeScans(
+            capture.frame, destination, options.mostScanEntries ? options.mostScanEntries : ProgressiveScans::kMostKeptEntries);
+        // Short of memory before its first byte, the writer leaves the scans to the library,
+        // which writes them in place from its arrays, still whole.
+        if (outcome != ProgressiveScans::Outcome::notStarted) {
+            jpeg_destroy_compress(&info);
+            return outcome == ProgressiveScans::Outcome::written;
+        }
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);

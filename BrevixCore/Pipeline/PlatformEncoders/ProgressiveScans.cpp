@@ -1,8 +1,12 @@
 #include "BrevixCore/Pipeline/PlatformEncoders/ProgressiveScans.h"
 
+#include "Platform/Process/FaultPoints.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <new>
+#include <optional>
 #include <memory>
 
 #include <emmintrin.h>
@@ -24,6 +28,10 @@ constexpr unsigned kMostHeldBits = kCorrectionBits - 64 + 1;
 constexpr int kLongestDcBits = 11; // a difference of two 10-bit DC values (plus the sign)
 constexpr int kLongestAcBits = 10;
 constexpr int kRowsBetweenQuestions = 16;
+// One block's entries at most: symbols, zero runs, and every correction bit held.
+constexpr std::size_t kBlockMost = 64 + 4 + 1 + 64 + 4 + kCorrectionBits / 16 + 2;
+// A scan's bytes are handed on once this many are waiting (and the headers before them).
+constexpr std::size_t kBytesHandedOn = std::size_t(1) << 20;
 
 int bitLength(unsigned v)
 {
@@ -156,10 +164,9 @@ struct Gatherer {
         packed = 0;
         packedCount = 0;
     }
-    // Room for one block's entries at most (symbols, zero runs, and every correction bit held).
+    // Room for one block's entries at most.
     void room()
     {
-        constexpr std::size_t kBlockMost = 64 + 4 + 1 + 64 + 4 + kCorrectionBits / 16 + 2;
         at = entries.room(used, kBlockMost);
     }
     void done()
@@ -249,6 +256,19 @@ struct BitWriter {
         if (b == 0xFF)
             *at++ = 0;
     }
+    // What is written so far handed to `sink` once it is large, so that a scan's bytes never
+    // wait whole; false when the sink said to stop.
+    bool handedOnIfLarge(const ProgressiveScans::Sink& sink)
+    {
+        std::uint8_t* const start = out.buffer.data.get();
+        if (std::size_t(at - start) < kBytesHandedOn)
+            return true;
+        if (!sink(start, std::size_t(at - start)))
+            return false;
+        at = start;
+        out.size = 0;
+        return true;
+    }
     // Room for one put (four bytes, each perhaps stuffed).
     void room()
     {
@@ -321,23 +341,33 @@ std::vector<int> tablesOf(const ProgressiveScans::Frame& frame, const Progressiv
 
 class ScanWriter {
 public:
-    ScanWriter(const ProgressiveScans::Frame& frame, const std::function<bool()>& stopped, std::size_t mostEntries)
-        : m_frame(frame), m_stopped(stopped), m_mostEntries(std::max<std::size_t>(mostEntries, 1))
+    // Takes all the memory it will write in (as address space: its pages are touched only as the
+    // lists fill), so that a picture short of memory is told before any scan is written.
+    ScanWriter(const ProgressiveScans::Frame& frame, const ProgressiveScans::Sink& sink,
+               const std::function<bool()>& stopped, std::size_t mostEntries)
+        : m_frame(frame), m_sink(sink), m_stopped(stopped), m_mostEntries(std::max<std::size_t>(mostEntries, 1))
     {
         std::size_t blocks = 0;
+        std::size_t widest = 0;
         for (const ProgressiveScans::Component& c : frame.components) {
             m_maxH = std::max(m_maxH, c.horizontalSampling);
             m_maxV = std::max(m_maxV, c.verticalSampling);
             blocks = std::max(blocks, std::size_t(c.rows.size()) * std::size_t(c.widthInBlocks + 1));
+            widest = std::max(widest, std::size_t(c.widthInBlocks + 1) * std::size_t(m_maxH * m_maxV));
         }
-        // Two entries a block: the larger scans of a photograph at the usual qualities, most of
-        // the time without growing the list.
-        m_gather.entries.room(0, std::min(2 * blocks, m_mostEntries) + 256);
+        // The most a scan can gather before its list is emptied (a whole scan, or the bound and
+        // one more block row), so the list never grows.
+        m_gather.entries.room(0, std::min(blocks * kBlockMost, m_mostEntries + widest * kBlockMost) + kBlockMost);
+        m_out.buffer.room(0, 2 * kBytesHandedOn);
     }
 
-    // One scan's markers and data appended to `out`; false to stop.
-    bool scan(const ProgressiveScans::Scan& scan, Bytes& out)
+    Bytes& out() { return m_out; }
+
+    // One scan's markers and data appended to out() (its larger part perhaps handed on to the
+    // sink already); false to stop.
+    bool scan(const ProgressiveScans::Scan& scan)
     {
+        Bytes& out = m_out;
         const bool dc = scan.Ss == 0;
         m_drain = Drain::keep;
         if (!gather(scan))
@@ -425,7 +455,7 @@ private:
             return true;
         if (m_drain == Drain::keep)
             m_drain = Drain::count;
-        const bool ok = m_drain == Drain::count || written(*m_bits, *m_codes);
+        const bool ok = m_drain == Drain::count || (written(*m_bits, *m_codes) && m_bits->handedOnIfLarge(m_sink));
         m_gather.used = 0;
         return ok;
     }
@@ -436,6 +466,8 @@ private:
         const std::uint32_t* entry = m_gather.entries.data.get();
         const std::uint32_t* const last = entry + m_gather.used;
         for (; entry != last; ++entry) {
+            if ((entry - m_gather.entries.data.get()) % 65536 == 65535 && !bits.handedOnIfLarge(m_sink))
+                return false;
             bits.room();
             const std::uint32_t e = *entry;
             const int extraBits = int(e >> 11 & 31);
@@ -647,8 +679,10 @@ private:
     }
 
     const ProgressiveScans::Frame& m_frame;
+    const ProgressiveScans::Sink& m_sink;
     const std::function<bool()>& m_stopped;
     const std::size_t m_mostEntries;
+    Bytes m_out;
     int m_maxH = 1;
     int m_maxV = 1;
     Gatherer m_gather;
@@ -745,9 +779,17 @@ bool ProgressiveScans::optimalTable(long freq[257], HuffmanTable& table)
     return true;
 }
 
-bool ProgressiveScans::write(const Frame& frame, const Sink& sink, const std::function<bool()>& stopped, std::size_t mostEntries)
+ProgressiveScans::Outcome ProgressiveScans::write(const Frame& frame, const Sink& sink, const std::function<bool()>& stopped,
+                                                  std::size_t mostEntries)
 {
-    Bytes out;
+    std::optional<ScanWriter> writer;
+    try {
+        FaultPoints::at("jpeg.scans.start");
+        writer.emplace(frame, sink, stopped, mostEntries);
+    } catch (const std::bad_alloc&) {
+        return Outcome::notStarted;
+    }
+    Bytes& out = writer->out();
     // The quantisation tables, each once, in the components' order.
     std::array<bool, 4> sent {};
     for (const Component& c : frame.components) {
@@ -778,15 +820,14 @@ bool ProgressiveScans::write(const Frame& frame, const Sink& sink, const std::fu
     }
     // The headers go out at once: readers of the file as it is written take them before any scan.
     if (!sink(out.data(), out.size))
-        return false;
+        return Outcome::stopped;
     out.clear();
-    ScanWriter writer(frame, stopped, mostEntries);
     for (const Scan& scan : frame.scans) {
-        if ((stopped && stopped()) || !writer.scan(scan, out) || !sink(out.data(), out.size))
-            return false;
+        if ((stopped && stopped()) || !writer->scan(scan) || !sink(out.data(), out.size))
+            return Outcome::stopped;
         out.clear();
     }
     out.push_back(0xFF);
     out.push_back(0xD9);
-    return sink(out.data(), out.size);
+    return sink(out.data(), out.size) ? Outcome::written : Outcome::stopped;
 }

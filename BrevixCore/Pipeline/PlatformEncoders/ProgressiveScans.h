@@ -58,10 +58,13 @@ using Sink = std::function<bool(const std::uint8_t* bytes, std::size_t length)>;
 // walks every scan: once to count, once to write what it gathers as it goes. Same bytes.
 constexpr std::size_t kMostKeptEntries = std::size_t(8) << 20;
 
-// Writes the frame; false when the sink or `stopped` (asked between scans and every few block
-// rows) said to stop, or when a table could not be built. What the sink took is then incomplete.
-bool write(const Frame& frame, const Sink& sink, const std::function<bool()>& stopped,
-           std::size_t mostEntries = kMostKeptEntries);
+// Writes the frame: `written`; `stopped` when the sink or `stopped` (asked between scans and
+// every few block rows) said to stop, or when a table could not be built, and what the sink took
+// is then incomplete; `notStarted`, with nothing given to the sink, when there was no memory for
+// the writing (the library, which writes in place, may still manage).
+enum class Outcome { written, stopped, notStarted };
+Outcome write(const Frame& frame, const Sink& sink, const std::function<bool()>& stopped,
+              std::size_t mostEntries = kMostKeptEntries);
 
 // libjpeg's optimal table for symbol counts (K.2 of the JPEG standard, with its tie rules):
 // `bits[1..16]` codes of each length and the symbols in code order. `freq` has 257 entries and is

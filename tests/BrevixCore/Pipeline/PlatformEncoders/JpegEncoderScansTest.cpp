@@ -8,6 +8,7 @@
 #include "Platform/ImageIO/ByteFeed.h"
 #include "Platform/ImageIO/ImageProperties.h"
 #include "Platform/ImageIO/JpegCoefficients.h"
+#include "Platform/Process/FaultPoints.h"
 #include "support/JpegRowFixtures.h"
 #include "support/NoisyPictures.h"
 #include "support/PictureFixtures.h"
@@ -17,6 +18,7 @@
 #include <csetjmp>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <vector>
@@ -193,6 +195,23 @@ TEST(JpegEncoderScans, TheFeedAndTheKeptRowsSeeTheLibrarysFile)
         options.coefficients = nullptr;
         EXPECT_TRUE(file == JpegEncoder::encode(picture, options, {}));
     }
+}
+
+// Short of memory before the writer's first byte, the library writes the scans: the picture is
+// still made, and is the library's file.
+TEST(JpegEncoderScans, WithNoMemoryForTheWriterTheLibraryWritesTheFile)
+{
+    const Picture picture = JpegRowFixtures::textured(320, 200, false, 7);
+    const JpegEncoder::Options options { 0.6, true, ChromaSubsampling::half };
+    const QByteArray library = encoded(picture, options, {}, true);
+    FaultPoints::setHandler([](const char* site) {
+        if (std::strcmp(site, "jpeg.scans.start") == 0)
+            throw std::bad_alloc();
+    });
+    const QByteArray ours = encoded(picture, options, {}, false);
+    FaultPoints::setHandler(nullptr);
+    ASSERT_FALSE(ours.isEmpty());
+    EXPECT_TRUE(ours == library);
 }
 
 TEST(JpegEncoderScans, TheOptimalTableIsTheLibrarys)
