@@ -341,8 +341,9 @@ std::vector<int> tablesOf(const ProgressiveScans::Frame& frame, const Progressiv
 
 class ScanWriter {
 public:
-    // Takes all the memory it will write in (as address space: its pages are touched only as the
-    // lists fill), so that a picture short of memory is told before any scan is written.
+    // Takes the memory a photograph's scans need before anything is written, so that a picture
+    // already short of it is told before the first byte (the lists may still grow: past that,
+    // running out fails the picture, as in any other step).
     ScanWriter(const ProgressiveScans::Frame& frame, const ProgressiveScans::Sink& sink,
                const std::function<bool()>& stopped, std::size_t mostEntries)
         : m_frame(frame), m_sink(sink), m_stopped(stopped), m_mostEntries(std::max<std::size_t>(mostEntries, 1))
@@ -355,10 +356,12 @@ public:
             blocks = std::max(blocks, std::size_t(c.rows.size()) * std::size_t(c.widthInBlocks + 1));
             widest = std::max(widest, std::size_t(c.widthInBlocks + 1) * std::size_t(m_maxH * m_maxV));
         }
-        // The most a scan can gather before its list is emptied (a whole scan, or the bound and
-        // one more block row), so the list never grows.
-        m_gather.entries.room(0, std::min(blocks * kBlockMost, m_mostEntries + widest * kBlockMost) + kBlockMost);
-        m_out.buffer.room(0, 2 * kBytesHandedOn);
+        // Two entries a block: the larger scans of a photograph at the usual qualities, most of
+        // the time without growing the list. Taking the most it could ever need (the bound and a
+        // block row) would hold that much of a worker's heap from other blocks for every encode
+        // (the heaps keep what is freed; see PictureMemory).
+        m_gather.entries.room(0, std::min(2 * blocks, m_mostEntries + widest * kBlockMost) + kBlockMost);
+        m_out.buffer.room(0, std::size_t(64) << 10);
     }
 
     Bytes& out() { return m_out; }
