@@ -4,6 +4,10 @@
 
 #include "Platform/ImageIO/Picture.h"
 
+#include <QImage>
+#include <QRandomGenerator>
+
+#include <algorithm>
 #include <random>
 
 namespace NoisyPictures {
@@ -31,6 +35,25 @@ inline Picture noise(int width, int height, Picture::Depth depth, Alpha alpha, q
                     picture.row(y)[4 * x + c] = uchar(v);
             }
     return picture;
+}
+
+// A photograph's stand-in for codec tests: gradients across and down with `noise` added to each
+// pixel (seeded), in colour or grey.
+inline QImage noisyGradient(int width, int height, bool grey, quint32 seed, int noise)
+{
+    QImage image(width, height, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int n = int(random.bounded(noise));
+            const int r = (x * 255 / std::max(1, width - 1) + n) % 256, g = (y * 255 / std::max(1, height - 1) + n) % 256;
+            if (grey)
+                image.scanLine(y)[x] = uchar((r + g) / 2);
+            else
+                image.setPixel(x, y, qRgb(r, g, (r ^ g) & 0xff));
+        }
+    }
+    return image;
 }
 
 }

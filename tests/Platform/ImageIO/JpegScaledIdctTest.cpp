@@ -5,6 +5,7 @@
 #include "Platform/ImageIO/Decoders/JpegScaledIdct.h"
 #include "Platform/ImageIO/Decoders/JpegScaledIdctBounds.h"
 #include "Platform/Threads/SpareCores.h"
+#include "support/NoisyPictures.h"
 #include "support/PictureFixtures.h"
 
 #include <gtest/gtest.h>
@@ -47,18 +48,7 @@ struct Decompressor {
 
 QImage noisyPhoto(int width, int height, bool grey = false)
 {
-    QImage image(width, height, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
-    QRandomGenerator random{uint(width * 31 + height)};
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const int noise = int(random.bounded(120));
-            const int r = (x * 255 / std::max(1, width - 1) + noise) % 256, g = (y * 255 / std::max(1, height - 1) + noise) % 256;
-            if (grey)
-                image.scanLine(y)[x] = uchar((r + g) / 2);
-            else
-                image.setPixel(x, y, qRgb(r, g, (r ^ g) & 0xff));
-        }
-    return image;
+    return NoisyPictures::noisyGradient(width, height, grey, uint(width * 31 + height), 120);
 }
 
 using Block = std::array<JCOEF, DCTSIZE2>;
