@@ -1,6 +1,6 @@
 #pragma once
-// Seeded noise pictures for tests that compare two forms of a per-pixel loop: samples often at 0
-// and at the channel's maximum, the rest anywhere between.
+// Seeded noise pictures for tests that compare two forms of a per-pixel loop (samples often at 0
+// and at the channel's maximum, the rest anywhere between), and the check that two forms agree.
 
 #include "Platform/ImageIO/Picture.h"
 
@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 
 namespace NoisyPictures {
@@ -54,6 +55,17 @@ inline QImage noisyGradient(int width, int height, bool grey, quint32 seed, int 
         }
     }
     return image;
+}
+
+// Whether two 8-bit pictures have the same sides and every sample the same.
+inline bool samePixels(const Picture& a, const Picture& b)
+{
+    if (a.width != b.width || a.height != b.height)
+        return false;
+    for (int y = 0; y < a.height; ++y)
+        if (std::memcmp(a.row(y), b.row(y), size_t(a.width) * 4) != 0)
+            return false;
+    return true;
 }
 
 }

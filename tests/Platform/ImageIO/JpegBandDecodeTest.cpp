@@ -35,16 +35,6 @@ std::optional<Picture> bandOrRowDecode(const QByteArray& file, int scale, bool i
     return picture;
 }
 
-bool sameDecodedPixels(const Picture& a, const Picture& b)
-{
-    if (a.width != b.width || a.height != b.height)
-        return false;
-    for (int y = 0; y < a.height; ++y)
-        if (std::memcmp(a.row(y), b.row(y), size_t(a.width) * 4) != 0)
-            return false;
-    return true;
-}
-
 class JpegBandDecode : public ::testing::Test
 {
 protected:
@@ -83,7 +73,7 @@ TEST_F(JpegBandDecode, GivesThePixelsOfTheDecodeRowByRowAtEveryScale)
             const std::optional<Picture> rowByRow = bandOrRowDecode(file.file, scale, false);
             const std::optional<Picture> inBands = bandOrRowDecode(file.file, scale, true);
             ASSERT_TRUE(rowByRow && inBands);
-            EXPECT_TRUE(sameDecodedPixels(*rowByRow, *inBands));
+            EXPECT_TRUE(NoisyPictures::samePixels(*rowByRow, *inBands));
         }
     }
 }
@@ -98,7 +88,7 @@ TEST_F(JpegBandDecode, AFileCutShortEndsAsTheDecodeRowByRowEnds)
         const std::optional<Picture> inBands = bandOrRowDecode(cut, 6, true);
         ASSERT_EQ(bool(rowByRow), bool(inBands));
         if (rowByRow) {
-            EXPECT_TRUE(sameDecodedPixels(*rowByRow, *inBands));
+            EXPECT_TRUE(NoisyPictures::samePixels(*rowByRow, *inBands));
         }
     }
 }

@@ -245,16 +245,6 @@ TEST(JpegScaledIdct, ReplacesOnlyTheLibrarysOwnPlainRoutines)
     EXPECT_NE(d.cinfo.idct->inverse_DCT[1], jpeg_idct_10x10);
 }
 
-bool samePixels(const Picture& a, const Picture& b)
-{
-    if (a.width != b.width || a.height != b.height)
-        return false;
-    for (int y = 0; y < a.height; ++y)
-        if (std::memcmp(a.row(y), b.row(y), size_t(a.width) * 4) != 0)
-            return false;
-    return true;
-}
-
 // Whole decodes with the vector forms give the library's pictures, at every scale the decoder picks,
 // for every layout, read row by row, in buffered-image mode (progressive), in bands on spare cores,
 // and for the screen.
@@ -300,7 +290,7 @@ TEST(JpegScaledIdct, DecodedPicturesAreTheLibrarysAtEveryScale)
             for (const bool bands : {false, true}) {
                 const std::optional<Picture> vector = decoded(file.file, scale, true, bands);
                 ASSERT_TRUE(vector);
-                EXPECT_TRUE(samePixels(*library, *vector)) << (bands ? "in bands" : "row by row");
+                EXPECT_TRUE(NoisyPictures::samePixels(*library, *vector)) << (bands ? "in bands" : "row by row");
             }
             const std::optional<QImage> screenLibrary = forScreen(file.file, scale, false);
             const std::optional<QImage> screenVector = forScreen(file.file, scale, true);
