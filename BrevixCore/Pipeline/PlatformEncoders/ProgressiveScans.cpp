@@ -349,18 +349,16 @@ public:
         : m_frame(frame), m_sink(sink), m_stopped(stopped), m_mostEntries(std::max<std::size_t>(mostEntries, 1))
     {
         std::size_t blocks = 0;
-        std::size_t widest = 0;
         for (const ProgressiveScans::Component& c : frame.components) {
             m_maxH = std::max(m_maxH, c.horizontalSampling);
             m_maxV = std::max(m_maxV, c.verticalSampling);
             blocks = std::max(blocks, std::size_t(c.rows.size()) * std::size_t(c.widthInBlocks + 1));
-            widest = std::max(widest, std::size_t(c.widthInBlocks + 1) * std::size_t(m_maxH * m_maxV));
         }
         // Two entries a block: the larger scans of a photograph at the usual qualities, most of
         // the time without growing the list. Taking the most it could ever need (the bound and a
         // block row) would hold that much of a worker's heap from other blocks for every encode
         // (the heaps keep what is freed; see PictureMemory).
-        m_gather.entries.room(0, std::min(2 * blocks, m_mostEntries + widest * kBlockMost) + kBlockMost);
+        m_gather.entries.room(0, std::min(2 * blocks, m_mostEntries) + kBlockMost);
         m_out.buffer.room(0, std::size_t(64) << 10);
     }
 
@@ -458,19 +456,31 @@ private:
             return true;
         if (m_drain == Drain::keep)
             m_drain = Drain::count;
-        const bool ok = m_drain == Drain::count || (written(*m_bits, *m_codes) && m_bits->handedOnIfLarge(m_sink));
+        const bool ok = m_drain == Drain::count || written(*m_bits, *m_codes);
         m_gather.used = 0;
         return ok;
     }
 
-    // The gathered list's entries as bits; false for a symbol its table has no code for.
+    // The gathered list's entries as bits, handed on to the sink as they grow large; false for a
+    // symbol its table has no code for, or when the sink said to stop.
     bool written(BitWriter& bits, const std::array<std::unique_ptr<Codes>, 4>& codes) const
     {
+        constexpr std::ptrdiff_t kEntriesBetweenHandOvers = 65536;
         const std::uint32_t* entry = m_gather.entries.data.get();
         const std::uint32_t* const last = entry + m_gather.used;
-        for (; entry != last; ++entry) {
-            if ((entry - m_gather.entries.data.get()) % 65536 == 65535 && !bits.handedOnIfLarge(m_sink))
+        while (entry != last) {
+            const std::uint32_t* const chunkEnd = last - entry > kEntriesBetweenHandOvers ? entry + kEntriesBetweenHandOvers : last;
+            if (!writtenChunk(bits, codes, entry, chunkEnd) || !bits.handedOnIfLarge(m_sink))
                 return false;
+            entry = chunkEnd;
+        }
+        return true;
+    }
+
+    static bool writtenChunk(BitWriter& bits, const std::array<std::unique_ptr<Codes>, 4>& codes,
+                             const std::uint32_t* entry, const std::uint32_t* const last)
+    {
+        for (; entry != last; ++entry) {
             bits.room();
             const std::uint32_t e = *entry;
             const int extraBits = int(e >> 11 & 31);

@@ -985,12 +985,15 @@ std::optional<SourceInfo> probed(const Bytes& bytes)
     return info;
 }
 
-// One picture for each range, `width` wide; none when memory for them is lacking.
-std::optional<QList<Picture>> bandsFor(int width, const QList<RowRange>& ranges)
+// One picture for each range, as wide as the file; none when the file is too large, the ranges
+// are not sorted and apart within it, or memory for the bands is lacking.
+std::optional<QList<Picture>> bandsFor(const SourceInfo& info, const QList<RowRange>& ranges)
 {
+    if (!ImageLimits::fits(info.width, info.height) || !RowRange::sortedApartWithin(ranges, info.height))
+        return std::nullopt;
     QList<Picture> bands;
     for (const RowRange& range : ranges) {
-        auto band = Picture::allocate(width, range.count, Picture::Depth::eight);
+        auto band = Picture::allocate(info.width, range.count, Picture::Depth::eight);
         if (!band)
             return std::nullopt;
         bands.append(std::move(*band));
@@ -1001,9 +1004,7 @@ std::optional<QList<Picture>> bandsFor(int width, const QList<RowRange>& ranges)
 template <typename Bytes>
 std::optional<QList<Picture>> rowsOf(const Bytes& bytes, const SourceInfo& info, const QList<RowRange>& ranges)
 {
-    if (!ImageLimits::fits(info.width, info.height) || !RowRange::sortedApartWithin(ranges, info.height))
-        return std::nullopt;
-    std::optional<QList<Picture>> made = bandsFor(info.width, ranges);
+    std::optional<QList<Picture>> made = bandsFor(info, ranges);
     if (!made)
         return std::nullopt;
     QList<Picture>& bands = *made;
@@ -1030,10 +1031,9 @@ template <typename Bytes>
 std::optional<QList<Picture>> rowsServed(const Bytes& bytes, const SourceInfo& info, const QList<RowRange>& ranges,
                                          const JpegCoefficients& coefficients)
 {
-    if (!ImageLimits::fits(info.width, info.height) || !RowRange::sortedApartWithin(ranges, info.height)
-        || info.colorModel == QLatin1String("CMYK"))
+    if (info.colorModel == QLatin1String("CMYK"))
         return std::nullopt;
-    std::optional<QList<Picture>> made = bandsFor(info.width, ranges);
+    std::optional<QList<Picture>> made = bandsFor(info, ranges);
     if (!made)
         return std::nullopt;
     QList<Picture>& bands = *made;
