@@ -9,7 +9,12 @@
 #include <optional>
 #include <memory>
 
-#include <emmintrin.h>
+#include <atomic>
+#include <immintrin.h>
+
+// The AVX-512 form of the AC scans' loops: their band built on AVX-512 F and BW, and the loops
+// around it compiled with the bit instructions every such processor has (tzcnt, lzcnt, blsr).
+#define TESSARY_SCANS_WIDE __attribute__((target("avx512f,avx512bw,bmi,bmi2,lzcnt,popcnt")))
 
 namespace {
 
@@ -79,10 +84,20 @@ struct Bytes {
     void clear() { size = 0; }
 };
 
-// One block's band in zigzag order (zeros past it) and where its coefficients, shifted right by
-// Al in magnitude, are nonzero, are one, and are not negative: bit k for the band's k-th.
+// Zigzag position to natural position as 16-bit lanes, padded to 128 so that the wide form's two
+// 32-lane index vectors can start at any band start.
+constexpr std::array<std::int16_t, 128> kNaturalOrder16 = [] {
+    std::array<std::int16_t, 128> order {};
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = std::int16_t(kNaturalOrder[std::min<std::size_t>(i, 63)]);
+    return order;
+}();
+
+// One block's band in zigzag order (what lies past its end is never read) and where its
+// coefficients, shifted right by Al in magnitude, are nonzero, are one, and are not negative:
+// bit k for the band's k-th.
 struct Band {
-    alignas(16) std::array<std::int16_t, 64> values {};
+    alignas(64) std::array<std::int16_t, 64> values {};
     std::uint64_t nonzero = 0;
     std::uint64_t one = 0;
     std::uint64_t positive = 0;
@@ -116,6 +131,38 @@ struct Band {
         // masked off here.
         const std::uint64_t inBand = length >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << length) - 1;
         nonzero = ~isZero & inBand;
+        one = isOne & inBand;
+        positive = ~isNegative & inBand;
+    }
+};
+
+// The same band on AVX-512 (F and BW): the block is two 512-bit registers, and one two-source
+// permute gives any 32 of its coefficients in zigzag order, so a band is one or two permutes and
+// its masks come straight from compares.
+struct WideBand : Band {
+    TESSARY_SCANS_WIDE void take(const std::int16_t* block, int ss, int length, int al, bool wantOnes)
+    {
+        const __m512i low = _mm512_loadu_si512(block);
+        const __m512i high = _mm512_loadu_si512(block + 32);
+        const __m128i shift = _mm_cvtsi32_si128(al);
+        const __m512i ones = _mm512_set1_epi16(1);
+        const __m512i first = _mm512_permutex2var_epi16(low, _mm512_loadu_si512(kNaturalOrder16.data() + ss), high);
+        _mm512_store_si512(values.data(), first);
+        const __m512i a = _mm512_srl_epi16(_mm512_abs_epi16(first), shift);
+        std::uint64_t isNonzero = _mm512_test_epi16_mask(a, a);
+        std::uint64_t isNegative = _mm512_movepi16_mask(first);
+        std::uint64_t isOne = wantOnes ? std::uint64_t(_mm512_cmpeq_epi16_mask(a, ones)) : 0;
+        if (length > 32) {
+            const __m512i second = _mm512_permutex2var_epi16(low, _mm512_loadu_si512(kNaturalOrder16.data() + ss + 32), high);
+            _mm512_store_si512(values.data() + 32, second);
+            const __m512i b = _mm512_srl_epi16(_mm512_abs_epi16(second), shift);
+            isNonzero |= std::uint64_t(_mm512_test_epi16_mask(b, b)) << 32;
+            isNegative |= std::uint64_t(_mm512_movepi16_mask(second)) << 32;
+            if (wantOnes)
+                isOne |= std::uint64_t(_mm512_cmpeq_epi16_mask(b, ones)) << 32;
+        }
+        const std::uint64_t inBand = length >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << length) - 1;
+        nonzero = isNonzero & inBand;
         one = isOne & inBand;
         positive = ~isNegative & inBand;
     }
@@ -435,9 +482,9 @@ private:
         else if (dc)
             gathered = gatherDc(scan, true);
         else if (scan.Ah == 0)
-            gathered = gatherAcFirst(scan, first);
+            gathered = m_wide ? gatherAcFirstWide(scan, first) : gatherAcFirst<Band>(scan, first);
         else
-            gathered = gatherAcRefine(scan, first);
+            gathered = m_wide ? gatherAcRefineWide(scan, first) : gatherAcRefine<Band>(scan, first);
         if (!gathered)
             return false;
         m_gather.room();
@@ -579,14 +626,25 @@ private:
         return ok && inRange;
     }
 
-    bool gatherAcFirst(const ProgressiveScans::Scan& scan, const ProgressiveScans::Component& c)
+    // The AC loops in each form: written once, inlined into a function per instruction set.
+    TESSARY_SCANS_WIDE bool gatherAcFirstWide(const ProgressiveScans::Scan& scan, const ProgressiveScans::Component& c)
+    {
+        return gatherAcFirst<WideBand>(scan, c);
+    }
+    TESSARY_SCANS_WIDE bool gatherAcRefineWide(const ProgressiveScans::Scan& scan, const ProgressiveScans::Component& c)
+    {
+        return gatherAcRefine<WideBand>(scan, c);
+    }
+
+    template<typename BandForm>
+    __attribute__((always_inline)) bool gatherAcFirst(const ProgressiveScans::Scan& scan, const ProgressiveScans::Component& c)
     {
         const int ss = scan.Ss;
         const int length = scan.Se - scan.Ss + 1;
         const int al = scan.Al;
         const int t = c.acTable;
         Gatherer& g = m_gather;
-        Band band;
+        BandForm band;
         for (int r = 0; r < c.heightInBlocks; ++r) {
             if (!ask(r))
                 return false;
@@ -625,14 +683,15 @@ private:
         return true;
     }
 
-    bool gatherAcRefine(const ProgressiveScans::Scan& scan, const ProgressiveScans::Component& c)
+    template<typename BandForm>
+    __attribute__((always_inline)) bool gatherAcRefine(const ProgressiveScans::Scan& scan, const ProgressiveScans::Component& c)
     {
         const int ss = scan.Ss;
         const int length = scan.Se - scan.Ss + 1;
         const int al = scan.Al;
         const int t = c.acTable;
         Gatherer& g = m_gather;
-        Band band;
+        BandForm band;
         for (int r = 0; r < c.heightInBlocks; ++r) {
             if (!ask(r))
                 return false;
@@ -698,6 +757,7 @@ private:
     Bytes m_out;
     int m_maxH = 1;
     int m_maxV = 1;
+    const bool m_wide = ProgressiveScans::lanes() == ProgressiveScans::Lanes::avx512;
     Gatherer m_gather;
     Drain m_drain = Drain::keep;
     // The scan's writer and codes while a second walk writes as it gathers.
@@ -705,6 +765,37 @@ private:
     const std::array<std::unique_ptr<Codes>, 4>* m_codes = nullptr;
 };
 
+}
+
+namespace {
+std::atomic<int> forcedLanes { -1 };
+}
+
+bool ProgressiveScans::runs(Lanes form)
+{
+    if (form == Lanes::sse2)
+        return true;
+    // The compiler runtime's probe (which also asks whether the system saves the 512-bit
+    // registers), made ready first in case this is asked during the program's static set-up.
+    static const bool wide = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("bmi")
+            && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("lzcnt") && __builtin_cpu_supports("popcnt");
+    }();
+    return wide;
+}
+
+ProgressiveScans::Lanes ProgressiveScans::lanes()
+{
+    const int forced = forcedLanes.load(std::memory_order_relaxed);
+    if (forced >= 0 && runs(Lanes(forced)))
+        return Lanes(forced);
+    return runs(Lanes::avx512) ? Lanes::avx512 : Lanes::sse2;
+}
+
+void ProgressiveScans::force(std::optional<Lanes> form)
+{
+    forcedLanes.store(form ? int(*form) : -1, std::memory_order_relaxed);
 }
 
 int ProgressiveScans::HuffmanTable::count() const

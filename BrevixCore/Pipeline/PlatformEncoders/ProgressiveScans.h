@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace ProgressiveScans {
@@ -65,6 +66,16 @@ constexpr std::size_t kMostKeptEntries = std::size_t(8) << 20;
 enum class Outcome { written, stopped, notStarted };
 Outcome write(const Frame& frame, const Sink& sink, const std::function<bool()>& stopped,
               std::size_t mostEntries = kMostKeptEntries);
+
+// The forms the AC scans' band building comes in: SSE2, which every x86-64 processor runs, and
+// AVX-512 (F and BW), taken where the processor has it. Both give the same bytes.
+enum class Lanes { sse2, avx512 };
+bool runs(Lanes form);
+// The form in use: the widest the processor runs, or the one forced.
+Lanes lanes();
+// Tests and benches force a form to compare it with the others (none: the widest again); a form
+// the processor does not run is never used. Not meant for use while pictures are encoded.
+void force(std::optional<Lanes> form);
 
 // libjpeg's optimal table for symbol counts (K.2 of the JPEG standard, with its tie rules):
 // `bits[1..16]` codes of each length and the symbols in code order. `freq` has 257 entries and is

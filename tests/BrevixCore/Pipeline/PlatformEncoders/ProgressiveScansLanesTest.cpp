@@ -1,0 +1,218 @@
+// The progressive scans writer builds each block's band in one of several instruction sets, chosen
+// at run time: every form must write the same bytes (and stop at the same point) as the SSE2 one,
+// which the encoder's tests hold to the library's files. Frames are made straight from
+// coefficient blocks, so the blocks can be what no encode gives: extremes of 16 bits, runs the
+// scans' limits cut.
+#include "BrevixCore/Pipeline/PlatformEncoders/ProgressiveScans.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+using Block = std::array<std::int16_t, 64>;
+
+constexpr std::array<int, 64> kZigzag { 0, 1, 8, 16, 9, 2, 3, 10, 17, 24, 32, 25, 18, 11, 4, 5, 12, 19, 26, 33, 40, 48,
+    41, 34, 27, 20, 13, 6, 7, 14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51, 58, 59, 52, 45,
+    38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63 };
+
+Block withAt(std::initializer_list<std::pair<int, int>> zigzagValues)
+{
+    Block b {};
+    for (const auto& [k, v] : zigzagValues)
+        b[size_t(kZigzag[size_t(k)])] = std::int16_t(v);
+    return b;
+}
+
+Block filled(int dc, const std::function<int(int)>& at)
+{
+    Block b {};
+    b[0] = std::int16_t(dc);
+    for (int k = 1; k < 64; ++k)
+        b[size_t(kZigzag[size_t(k)])] = std::int16_t(at(k));
+    return b;
+}
+
+// Blocks the scans of the platform encoder's scripts can take (|AC| below 2048, so that no first
+// scan at Al 1 runs out of symbols), in an order that gives EOB runs, zero runs past 15 before
+// and after a block's last newly nonzero coefficient, and correction bits held past the bit
+// buffer's limit.
+std::vector<Block> inRangeBlocks()
+{
+    std::vector<Block> blocks;
+    blocks.push_back({});
+    blocks.push_back(withAt({ { 0, 1023 } }));
+    blocks.push_back(withAt({ { 0, -1024 } }));
+    for (int k = 1; k < 64; ++k)
+        for (const int v : { 1, -1, 2, -3, 4, -5, 2047, -2047 })
+            blocks.push_back(withAt({ { 0, k - 32 }, { k, v } }));
+    blocks.push_back(filled(0, [](int k) { return k % 2 ? 2047 : -2047; }));
+    blocks.push_back(filled(7, [](int) { return 1; }));
+    blocks.push_back(filled(-7, [](int) { return -1; }));
+    blocks.push_back(filled(0, [](int k) { return k % 3 ? 0 : (k % 2 ? 1 : -1); }));
+    // Zero runs of 16, 17, 31 and 32 in each band before a coefficient, and after a large one.
+    for (const int run : { 16, 17, 31, 32 }) {
+        blocks.push_back(withAt({ { 1 + run, 1 } }));
+        blocks.push_back(withAt({ { 1, 9 }, { 2 + run, 9 } }));
+        blocks.push_back(withAt({ { 6 + run, -2 }, { 63, 1 } }));
+        blocks.push_back(withAt({ { 1, 1 }, { 2 + run, 12 } }));
+    }
+    // Already nonzero in every refinement and nothing newly so: only correction bits, 63 a block,
+    // which force the EOB run out once they near the buffer's 1000 bits.
+    for (int i = 0; i < 40; ++i)
+        blocks.push_back(filled(i, [i](int k) { return (k + i) % 2 ? 6 + (k & 1) : -(6 + (k & 1)); }));
+    for (int i = 0; i < 200; ++i)
+        blocks.push_back({});
+    std::mt19937 random(125);
+    for (int i = 0; i < 400; ++i) {
+        const int scale = 1 + int(random() % 300);
+        blocks.push_back(filled(int(random() % 2047) - 1023, [&](int k) {
+            const int most = std::max(1, scale / k);
+            return random() % 3 == 0 ? int(random() % unsigned(2 * most + 1)) - most : 0;
+        }));
+    }
+    return blocks;
+}
+
+// Beyond what any scan codes: first scans stop on them, refinements take them as correction bits.
+std::vector<Block> extremeBlocks()
+{
+    std::vector<Block> blocks;
+    blocks.push_back(filled(32767, [](int k) { return k % 2 ? 32767 : -32768; }));
+    blocks.push_back(filled(-32768, [](int) { return -32768; }));
+    blocks.push_back(filled(32767, [](int) { return 32767; }));
+    blocks.push_back(withAt({ { 63, -32768 } }));
+    blocks.push_back(withAt({ { 1, 32767 }, { 62, 1 } }));
+    blocks.push_back({});
+    return blocks;
+}
+
+ProgressiveScans::Scan dcScan(int count, int ah, int al)
+{
+    ProgressiveScans::Scan s;
+    s.count = count;
+    s.components = { 0, 1, 2, 3 };
+    s.Ah = ah;
+    s.Al = al;
+    return s;
+}
+
+ProgressiveScans::Scan acScan(int component, int ss, int se, int ah, int al)
+{
+    ProgressiveScans::Scan s;
+    s.count = 1;
+    s.components[0] = component;
+    s.Ss = ss;
+    s.Se = se;
+    s.Ah = ah;
+    s.Al = al;
+    return s;
+}
+
+// The colour script of the encoder (every Ss, Se, Ah and Al it uses), over three components each
+// holding the blocks in another order.
+std::vector<ProgressiveScans::Scan> colourScript()
+{
+    return { dcScan(3, 0, 1), acScan(0, 1, 5, 0, 2), acScan(2, 1, 63, 0, 1), acScan(1, 1, 63, 0, 1), acScan(0, 6, 63, 0, 2),
+        acScan(0, 1, 63, 2, 1), dcScan(3, 1, 0), acScan(2, 1, 63, 1, 0), acScan(1, 1, 63, 1, 0), acScan(0, 1, 63, 1, 0) };
+}
+
+struct Blocks {
+    std::vector<std::vector<Block>> arrays;
+    ProgressiveScans::Frame frame;
+};
+
+Blocks frameOf(const std::vector<Block>& blocks, int widthInBlocks, std::vector<ProgressiveScans::Scan> scans)
+{
+    Blocks b;
+    const int heightInBlocks = int((blocks.size() + size_t(widthInBlocks) - 1) / size_t(widthInBlocks));
+    b.frame.width = widthInBlocks * 8;
+    b.frame.height = heightInBlocks * 8;
+    b.frame.scans = std::move(scans);
+    for (int i = 0; i < 3; ++i) {
+        std::vector<Block> array(size_t(widthInBlocks * heightInBlocks));
+        for (size_t n = 0; n < blocks.size(); ++n)
+            array[(n + size_t(i) * 37) % array.size()] = blocks[n];
+        b.arrays.push_back(std::move(array));
+    }
+    for (int i = 0; i < 3; ++i) {
+        ProgressiveScans::Component c;
+        c.id = i + 1;
+        c.quantTable = i ? 1 : 0;
+        c.dcTable = i ? 1 : 0;
+        c.acTable = i ? 1 : 0;
+        c.widthInBlocks = widthInBlocks;
+        c.heightInBlocks = heightInBlocks;
+        for (int r = 0; r < heightInBlocks; ++r)
+            c.rows.push_back(b.arrays[size_t(i)][size_t(r * widthInBlocks)].data());
+        b.frame.components.push_back(std::move(c));
+    }
+    for (auto& table : b.frame.quantTables)
+        table.fill(1);
+    return b;
+}
+
+struct Written {
+    ProgressiveScans::Outcome outcome;
+    std::vector<std::uint8_t> bytes;
+};
+
+Written written(const ProgressiveScans::Frame& frame, ProgressiveScans::Lanes form, std::size_t mostEntries)
+{
+    ProgressiveScans::force(form);
+    Written w;
+    w.outcome = ProgressiveScans::write(
+        frame,
+        [&](const std::uint8_t* bytes, std::size_t length) {
+            w.bytes.insert(w.bytes.end(), bytes, bytes + length);
+            return true;
+        },
+        {}, mostEntries);
+    ProgressiveScans::force(std::nullopt);
+    return w;
+}
+
+}
+
+TEST(ProgressiveScansLanes, EveryFormWritesTheSse2FormsBytes)
+{
+    using ProgressiveScans::Lanes;
+    if (!ProgressiveScans::runs(Lanes::avx512))
+        GTEST_SKIP() << "this processor runs only the SSE2 form";
+    struct Case {
+        const char* name;
+        std::vector<Block> blocks;
+        int widthInBlocks;
+        std::vector<ProgressiveScans::Scan> scans;
+        ProgressiveScans::Outcome outcome;
+    };
+    const std::vector<Block> inRange = inRangeBlocks();
+    const Case cases[] = {
+        { "in range, the colour script", inRange, 29, colourScript(), ProgressiveScans::Outcome::written },
+        { "in range, one block a row", inRange, 1, colourScript(), ProgressiveScans::Outcome::written },
+        { "in range, bands of every start and end",
+            inRange, 64,
+            { acScan(0, 1, 1, 0, 1), acScan(0, 2, 33, 0, 3), acScan(0, 31, 32, 0, 1), acScan(0, 31, 63, 0, 1), acScan(0, 32, 63, 0, 2), acScan(0, 63, 63, 0, 1),
+                acScan(1, 1, 32, 1, 0), acScan(1, 33, 63, 3, 2), acScan(2, 17, 48, 2, 1), acScan(2, 63, 63, 1, 0) },
+            ProgressiveScans::Outcome::written },
+        { "16-bit extremes, refinements only", extremeBlocks(), 3,
+            { dcScan(3, 1, 0), acScan(0, 1, 63, 2, 1), acScan(1, 1, 5, 1, 0), acScan(2, 6, 63, 1, 0) }, ProgressiveScans::Outcome::written },
+        { "16-bit extremes stop a first scan", extremeBlocks(), 3, { acScan(1, 6, 63, 1, 0), acScan(0, 1, 63, 0, 2) },
+            ProgressiveScans::Outcome::stopped },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Blocks frame = frameOf(c.blocks, c.widthInBlocks, c.scans);
+        // Kept whole, and walked twice (counted, then written) with the list emptied every row.
+        for (const std::size_t most : { ProgressiveScans::kMostKeptEntries, std::size_t(1) }) {
+            SCOPED_TRACE(testing::Message() << "kept entries " << most);
+            const Written plain = written(frame.frame, Lanes::sse2, most);
+            EXPECT_EQ(plain.outcome, c.outcome);
+            const Written wide = written(frame.frame, Lanes::avx512, most);
+            EXPECT_EQ(wide.outcome, plain.outcome);
+            EXPECT_TRUE(wide.bytes == plain.bytes);
+        }
+    }
+}
