@@ -72,13 +72,22 @@ QByteArray encoded(const Picture& picture, JpegEncoder::Options options, const Q
     return JpegEncoder::encode(picture, options, metadata);
 }
 
+// With each form of the writer this processor runs (the SSE2 one is what processors without
+// AVX-512 take).
 void expectTheLibrarysFile(const Picture& picture, const JpegEncoder::Options& options, const QVariantMap& metadata = {})
 {
-    const QByteArray ours = encoded(picture, options, metadata, false);
     const QByteArray library = encoded(picture, options, metadata, true);
     ASSERT_FALSE(library.isEmpty());
-    ASSERT_EQ(ours.size(), library.size());
-    EXPECT_TRUE(ours == library);
+    for (const ProgressiveScans::Lanes form : { ProgressiveScans::Lanes::sse2, ProgressiveScans::Lanes::avx512 }) {
+        if (!ProgressiveScans::runs(form))
+            continue;
+        SCOPED_TRACE(testing::Message() << "form " << int(form));
+        ProgressiveScans::force(form);
+        const QByteArray ours = encoded(picture, options, metadata, false);
+        ProgressiveScans::force(std::nullopt);
+        ASSERT_EQ(ours.size(), library.size());
+        EXPECT_TRUE(ours == library);
+    }
 }
 
 struct Case {
