@@ -360,16 +360,16 @@ void unfilterUp(uchar* row, const uchar* up, size_t bytes)
 // Plus (left + above) / 2 rounded down, worked on the complements: with 255 - v for each byte,
 // 255 - that sum is pavgb(255 - left, 255 - above) - raw, since pavgb's rounding up of the
 // complements is the rounding down of the bytes themselves. So the next pixel waits on two steps.
-template<int N>
-void unfilterAverage(uchar* row, const uchar* up, size_t bytes)
-{
+struct AverageStep {
     const __m128i ones = _mm_set1_epi8(-1);
     __m128i flipped = ones; // 255 - the left pixel's bytes
-    unfilterPixels<N>(row, bytes, [&](size_t i, __m128i raw) __attribute__((always_inline)) {
-        flipped = _mm_sub_epi8(_mm_avg_epu8(flipped, _mm_xor_si128(loadBytes<N>(up + i), ones)), raw);
+
+    __attribute__((always_inline)) __m128i operator()(__m128i above, __m128i raw)
+    {
+        flipped = _mm_sub_epi8(_mm_avg_epu8(flipped, _mm_xor_si128(above, ones)), raw);
         return _mm_xor_si128(flipped, ones);
-    });
-}
+    }
+};
 
 __m128i absolute16(__m128i v)
 {
@@ -380,14 +380,14 @@ __m128i absolute16(__m128i v)
 // where pb is at most pc, else c. What depends only on the row above is made beside the chain from
 // the left pixel (the raw bytes plus b or plus c among it), and the choices are masks, so the next
 // pixel waits on seven steps.
-template<int N>
-void unfilterPaeth(uchar* row, const uchar* up, size_t bytes)
-{
+struct PaethStep {
     const __m128i zero = _mm_setzero_si128();
     const __m128i low = _mm_set1_epi16(0xff);
     __m128i a = zero, c = zero;
-    unfilterPixels<N>(row, bytes, [&](size_t i, __m128i raw) __attribute__((always_inline)) {
-        const __m128i b = _mm_unpacklo_epi8(loadBytes<N>(up + i), zero);
+
+    __attribute__((always_inline)) __m128i operator()(__m128i above, __m128i raw)
+    {
+        const __m128i b = _mm_unpacklo_epi8(above, zero);
         const __m128i x = _mm_unpacklo_epi8(raw, zero);
         const __m128i pa = absolute16(_mm_sub_epi16(b, c));
         const __m128i bLessTwoC = _mm_sub_epi16(b, _mm_add_epi16(c, c));
@@ -402,7 +402,53 @@ void unfilterPaeth(uchar* row, const uchar* up, size_t bytes)
         a = _mm_or_si128(_mm_and_si128(notA, xbOrXc), _mm_andnot_si128(notA, xa));
         c = b;
         return _mm_packus_epi16(a, zero);
+    }
+};
+
+// A row whose filter reads the pixel above as well as the one to its left.
+template<int N, typename Step>
+void unfilterFromAbove(uchar* row, const uchar* up, size_t bytes)
+{
+    Step step;
+    unfilterPixels<N>(row, bytes, [&](size_t i, __m128i raw) __attribute__((always_inline)) {
+        return step(loadBytes<N>(up + i), raw);
     });
+}
+
+// Two rows of such filters, the second right under the first, unfiltered side by side: each of
+// the second row's pixels takes the first row's pixel above it straight from the register it was
+// made in. The two chains from the left do not wait on each other, so the processor runs them
+// at once where one alone leaves it waiting; each pixel gets the same steps as row by row.
+template<int N, typename FirstStep, typename SecondStep>
+void unfilterTwoFromAbove(uchar* first, const uchar* up, uchar* second, size_t bytes)
+{
+    FirstStep upper;
+    SecondStep lower;
+    __m128i rawUpper = loadBytes<N>(first), rawLower = loadBytes<N>(second);
+    size_t i = 0;
+    for (; i + N < bytes; i += N) {
+        const __m128i nextUpper = loadBytes<N>(first + i + N), nextLower = loadBytes<N>(second + i + N);
+        const __m128i above = upper(loadBytes<N>(up + i), rawUpper);
+        storeWord<N>(first + i, above);
+        storeWord<N>(second + i, lower(above, rawLower));
+        rawUpper = nextUpper;
+        rawLower = nextLower;
+    }
+    const __m128i above = upper(loadBytes<N>(up + i), rawUpper);
+    storeBytes<N>(first + i, above);
+    storeBytes<N>(second + i, lower(above, rawLower));
+}
+
+template<int N>
+void unfilterAverage(uchar* row, const uchar* up, size_t bytes)
+{
+    unfilterFromAbove<N, AverageStep>(row, up, bytes);
+}
+
+template<int N>
+void unfilterPaeth(uchar* row, const uchar* up, size_t bytes)
+{
+    unfilterFromAbove<N, PaethStep>(row, up, bytes);
 }
 
 template<int N>
@@ -419,6 +465,39 @@ bool unfilter(int filter, uchar* row, const uchar* up, size_t bytes)
 }
 
 using Unfilter = bool (*)(int, uchar*, const uchar*, size_t);
+
+// Whether a filter type reads both the pixel above and the one to the left (Average, Paeth).
+bool readsAboveAndLeft(int filter)
+{
+    return filter == 3 || filter == 4;
+}
+
+// Two rows, each of Average or Paeth (readsAboveAndLeft), the second right under the first.
+template<int N>
+void unfilterTwo(int firstFilter, int secondFilter, uchar* first, const uchar* up, uchar* second, size_t bytes)
+{
+    if (firstFilter == 3)
+        secondFilter == 3 ? unfilterTwoFromAbove<N, AverageStep, AverageStep>(first, up, second, bytes)
+                          : unfilterTwoFromAbove<N, AverageStep, PaethStep>(first, up, second, bytes);
+    else
+        secondFilter == 3 ? unfilterTwoFromAbove<N, PaethStep, AverageStep>(first, up, second, bytes)
+                          : unfilterTwoFromAbove<N, PaethStep, PaethStep>(first, up, second, bytes);
+}
+
+using UnfilterTwo = void (*)(int, int, uchar*, const uchar*, uchar*, size_t);
+
+UnfilterTwo unfilterTwoFor(int pixelBytes)
+{
+    switch (pixelBytes) {
+    case 1: return unfilterTwo<1>;
+    case 2: return unfilterTwo<2>;
+    case 3: return unfilterTwo<3>;
+    case 4: return unfilterTwo<4>;
+    case 6: return unfilterTwo<6>;
+    case 8: return unfilterTwo<8>;
+    default: return nullptr;
+    }
+}
 
 Unfilter unfilterFor(int pixelBytes)
 {
@@ -629,6 +708,7 @@ constexpr int kRowsBetweenStops = 64;
 bool PngDirect::unfilter(uchar* rows, quint32 height, size_t rowBytes, int pixelBytes)
 {
     const Unfilter unfilterRow = unfilterFor(pixelBytes);
+    const UnfilterTwo unfilterTwoRows = unfilterTwoFor(pixelBytes);
     if (!unfilterRow)
         return false;
     const size_t stride = 1 + rowBytes;
@@ -636,8 +716,12 @@ bool PngDirect::unfilter(uchar* rows, quint32 height, size_t rowBytes, int pixel
     for (quint32 y = 0; y < height; ++y) {
         uchar* line = rows + y * stride;
         const uchar* up = y == 0 ? zeros.data() : line - stride + 1;
-        if (!unfilterRow(line[0], line + 1, up, rowBytes))
+        if (y + 1 < height && readsAboveAndLeft(line[0]) && readsAboveAndLeft(line[stride])) {
+            unfilterTwoRows(line[0], line[stride], line + 1, up, line + stride + 1, rowBytes);
+            ++y;
+        } else if (!unfilterRow(line[0], line + 1, up, rowBytes)) {
             return false;
+        }
     }
     return true;
 }
