@@ -25,6 +25,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "RGBA pixels are put together as little-endian words");
 
@@ -324,11 +325,10 @@ void storeWord(uchar* p, __m128i v)
 
 // Each filter runs `step` from the row's first pixel to its last: step(i, raw) unfilters the pixel
 // at byte i from its loaded bytes; the next pixel's bytes are read before it is stored.
+// From byte i on, whose pixel's bytes `raw` already holds (in its low lanes).
 template<int N, typename Step>
-inline __attribute__((always_inline)) void unfilterPixels(uchar* row, size_t bytes, Step step)
+inline __attribute__((always_inline)) void unfilterPixelsFrom(uchar* row, size_t i, size_t bytes, __m128i raw, Step step)
 {
-    __m128i raw = loadBytes<N>(row);
-    size_t i = 0;
     for (; i + N < bytes; i += N) {
         const __m128i next = loadBytes<N>(row + i + N);
         storeWord<N>(row + i, step(i, raw));
@@ -337,12 +337,41 @@ inline __attribute__((always_inline)) void unfilterPixels(uchar* row, size_t byt
     storeBytes<N>(row + i, step(i, raw));
 }
 
-template<int N>
-void unfilterSub(uchar* row, size_t bytes)
+template<int N, typename Step>
+inline __attribute__((always_inline)) void unfilterPixels(uchar* row, size_t bytes, Step step)
 {
-    __m128i left = _mm_setzero_si128();
-    unfilterPixels<N>(row, bytes, [&](size_t, __m128i raw) __attribute__((always_inline)) { return left = _mm_add_epi8(left, raw); });
+    unfilterPixelsFrom<N>(row, 0, bytes, loadBytes<N>(row), step);
 }
+
+// The filters that read the row above also take their pixels from whole 16-byte loads: a group of
+// the pixels one load holds (four of 3 bytes, two of 6), each shifted down to the low lanes, one
+// load of the row above and of the next group's bytes per group instead of one per pixel.
+template<int N>
+constexpr int kGroupPixels = N == 3 ? 4 : N == 6 ? 2 : 16 / N;
+
+template<int N>
+constexpr size_t kGroupBytes = size_t(N) * size_t(kGroupPixels<N>);
+
+// Pixel k of a group as the low lanes.
+template<int N, int K>
+__attribute__((always_inline)) inline __m128i pixelOfGroup(__m128i v)
+{
+    return _mm_srli_si128(v, N * K);
+}
+
+__attribute__((always_inline)) inline __m128i load16(const uchar* p)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// f(std::integral_constant<int, k>) for k = 0, 1, ... in order.
+template<typename F, int... K>
+__attribute__((always_inline)) inline void forEachOf(F&& f, std::integer_sequence<int, K...>)
+{
+    (f(std::integral_constant<int, K>()), ...);
+}
+
+
 
 // No pixel depends on its neighbour: 16 bytes at a time (the row above ends before this one).
 void unfilterUp(uchar* row, const uchar* up, size_t bytes)
@@ -405,13 +434,57 @@ struct PaethStep {
     }
 };
 
-// A row whose filter reads the pixel above as well as the one to its left.
+// Plus the pixel to the left: in groups as the filters that read the row above (below).
+template<int N>
+void unfilterSub(uchar* row, size_t bytes)
+{
+    __m128i left = _mm_setzero_si128();
+    constexpr size_t group = kGroupBytes<N>;
+    size_t i = 0;
+    __m128i raw;
+    if (bytes >= group + 16) {
+        raw = load16(row);
+        for (; i + group + 16 <= bytes; i += group) {
+            const __m128i next = load16(row + i + group);
+            forEachOf([&](auto k) __attribute__((always_inline)) {
+                constexpr int K = decltype(k)::value;
+                storeWord<N>(row + i + N * K, left = _mm_add_epi8(left, pixelOfGroup<N, K>(raw)));
+            }, std::make_integer_sequence<int, kGroupPixels<N>>());
+            raw = next;
+        }
+    } else {
+        raw = loadBytes<N>(row);
+    }
+    unfilterPixelsFrom<N>(row, i, bytes, raw, [&](size_t, __m128i pixel) __attribute__((always_inline)) {
+        return left = _mm_add_epi8(left, pixel);
+    });
+}
+
+// A row whose filter reads the pixel above as well as the one to its left: in groups while the
+// next group's 16-byte load stays inside the row (each group's last pixel then has a pixel after
+// it for its spare byte), then pixel by pixel.
 template<int N, typename Step>
 void unfilterFromAbove(uchar* row, const uchar* up, size_t bytes)
 {
     Step step;
-    unfilterPixels<N>(row, bytes, [&](size_t i, __m128i raw) __attribute__((always_inline)) {
-        return step(loadBytes<N>(up + i), raw);
+    constexpr size_t group = kGroupBytes<N>;
+    size_t i = 0;
+    __m128i raw;
+    if (bytes >= group + 16) {
+        raw = load16(row);
+        for (; i + group + 16 <= bytes; i += group) {
+            const __m128i next = load16(row + i + group), above = load16(up + i);
+            forEachOf([&](auto k) __attribute__((always_inline)) {
+                constexpr int K = decltype(k)::value;
+                storeWord<N>(row + i + N * K, step(pixelOfGroup<N, K>(above), pixelOfGroup<N, K>(raw)));
+            }, std::make_integer_sequence<int, kGroupPixels<N>>());
+            raw = next;
+        }
+    } else {
+        raw = loadBytes<N>(row);
+    }
+    unfilterPixelsFrom<N>(row, i, bytes, raw, [&](size_t at, __m128i pixel) __attribute__((always_inline)) {
+        return step(loadBytes<N>(up + at), pixel);
     });
 }
 
@@ -424,8 +497,28 @@ void unfilterTwoFromAbove(uchar* first, const uchar* up, uchar* second, size_t b
 {
     FirstStep upper;
     SecondStep lower;
-    __m128i rawUpper = loadBytes<N>(first), rawLower = loadBytes<N>(second);
+    constexpr size_t group = kGroupBytes<N>;
     size_t i = 0;
+    __m128i rawUpper, rawLower;
+    if (bytes >= group + 16) {
+        rawUpper = load16(first);
+        rawLower = load16(second);
+        for (; i + group + 16 <= bytes; i += group) {
+            const __m128i nextUpper = load16(first + i + group), nextLower = load16(second + i + group);
+            const __m128i aboveUpper = load16(up + i);
+            forEachOf([&](auto k) __attribute__((always_inline)) {
+                constexpr int K = decltype(k)::value;
+                const __m128i above = upper(pixelOfGroup<N, K>(aboveUpper), pixelOfGroup<N, K>(rawUpper));
+                storeWord<N>(first + i + N * K, above);
+                storeWord<N>(second + i + N * K, lower(above, pixelOfGroup<N, K>(rawLower)));
+            }, std::make_integer_sequence<int, kGroupPixels<N>>());
+            rawUpper = nextUpper;
+            rawLower = nextLower;
+        }
+    } else {
+        rawUpper = loadBytes<N>(first);
+        rawLower = loadBytes<N>(second);
+    }
     for (; i + N < bytes; i += N) {
         const __m128i nextUpper = loadBytes<N>(first + i + N), nextLower = loadBytes<N>(second + i + N);
         const __m128i above = upper(loadBytes<N>(up + i), rawUpper);

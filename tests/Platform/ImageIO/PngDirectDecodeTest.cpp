@@ -4,6 +4,7 @@
 // chunks chosen one by one, so that each filter, layout and fault is certain to be in them.
 #include "Platform/ImageIO/Decoders/PngDirect.h"
 #include "Platform/Threads/SpareCores.h"
+#include "support/LaneForms.h"
 #include "support/PictureFixtures.h"
 
 #include <QBuffer>
@@ -317,6 +318,29 @@ TEST(PngDirectDecode, UnfiltersEveryRunOfFilterTypesAsTheFormatDefinesIt)
         EXPECT_FALSE(PngDirect::unfilter(reinterpret_cast<uchar*>(rows.data()), quint32(filters.size()), rowBytes, 3))
             << filters.size() << " rows";
     }
+}
+
+// Opaque 8-bit RGB rows are made RGBA by every form of the loop this processor has (over the
+// picture's own memory at full size, where the rows lie after the pixels they become), to
+// libpng's pixels: every width from 1 to 40, and either side of a few longer steps.
+TEST(PngDirectDecode, MakesOpaqueRgbRowsAsLibpngDoesInEveryForm)
+{
+    using LaneForms::Form;
+    const LaneForms::AllAllowedAgain again;
+    std::vector<Form> forms = LaneForms::vectorFormsHere();
+    forms.push_back(Form::plain);
+    std::vector<int> widths;
+    for (int width = 1; width <= 40; ++width)
+        widths.push_back(width);
+    for (const int width : { 47, 48, 49, 63, 64, 65, 200 })
+        widths.push_back(width);
+    for (const Form form : forms)
+        for (const int width : widths) {
+            LaneForms::use(form);
+            Layout l = layoutOf({ 2, 8, 0 }, width, 3);
+            l.firstFilter = width % 5;
+            expectTakenAsLibpngReadsIt(pngFile(l, quint32(width)), std::string(LaneForms::name(form)) + ", " + nameOf(l));
+        }
 }
 
 TEST(PngDirectDecode, TakesTransparencyKeysAndPaletteAlphaAsLibpngExpandsThem)
