@@ -10,8 +10,6 @@
 
 #include <cstring>
 
-#include <immintrin.h>
-
 std::optional<Picture> Picture::allocate(int width, int height, Depth depth)
 {
     if (!ImageLimits::fits(width, height))
@@ -72,33 +70,9 @@ TESSARY_WIDE Word foldedPixelsWide(const uchar* p, size_t pixels)
     return foldedPixels<Word, Block>(p, pixels);
 }
 
-// The 512-bit form also folds the row's last pixels in one step, read under a mask (the bytes
-// past the row read as all ones), since the rows it is most often asked about are the look
-// measure's small patches, where a tail of up to 15 pixels one by one would weigh.
-template <typename Word>
-TESSARY_WIDEST Word foldedPixelsWidest(const uchar* p, size_t pixels)
-{
-    typedef Word Block __attribute__((vector_size(64)));
-    constexpr size_t perBlock = sizeof(Block) / sizeof(Word);
-    const __m512i ones = _mm512_set1_epi32(-1);
-    __m512i all = ones;
-    size_t i = 0;
-    for (; i + perBlock <= pixels; i += perBlock)
-        all = _mm512_and_si512(all, _mm512_loadu_si512(p + i * sizeof(Word)));
-    if (const size_t rest = (pixels - i) * sizeof(Word); rest > 0)
-        all = _mm512_and_si512(all, _mm512_mask_loadu_epi8(ones, (__mmask64(1) << rest) - 1, p + i * sizeof(Word)));
-    const Block lanes = Block(all);
-    Word folded = ~Word(0);
-    for (size_t lane = 0; lane < perBlock; ++lane)
-        folded &= lanes[lane];
-    return folded;
-}
-
 template <typename Word>
 Word foldedRow(const uchar* p, int width)
 {
-    if (PixelLanes::widest())
-        return foldedPixelsWidest<Word>(p, size_t(width));
     return PixelLanes::wide() ? foldedPixelsWide<Word>(p, size_t(width)) : foldedPixelsPlain<Word>(p, size_t(width));
 }
 
