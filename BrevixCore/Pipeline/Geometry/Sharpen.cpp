@@ -317,9 +317,9 @@ TESSARY_WIDE_LANES Samples loadSamples(const Channel* s)
 }
 
 template <typename Channel>
-TESSARY_WIDE_LANES void storeSamples(Channel* d, Samples v)
+TESSARY_WIDE_LANES void storeSamples(Channel* d, PixelLanes::Wholes v)
 {
-    const __m256i wholes = _mm256_cvttps_epi32(__m256(v));
+    const __m256i wholes = __m256i(v);
     const __m128i sixteen = _mm_packus_epi32(_mm256_castsi256_si128(wholes), _mm256_extracti128_si256(wholes, 1));
     if constexpr (sizeof(Channel) == 1)
         _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(sixteen, sixteen));
@@ -402,10 +402,15 @@ TESSARY_WIDE_LANES void fillRow(ColourRows& rows, const Picture& in, int y, int 
     const float* weights = kernel.data();
     float* out = rows.blurredRow(at);
     size_t i = 0;
+    // Each sum starts from its first product, which is zero plus it (weights are positive and
+    // samples not negative, so that product is never -0).
     for (; i + 32 <= n; i += 32) {
-        Samples a0 = splatPixels(0.f), a1 = a0, a2 = a0, a3 = a0;
         const float* p = line + i;
-        for (int k = 0; k < taps; ++k, p += 3) {
+        const Samples first = splatPixels(weights[0]);
+        Samples a0 = first * loadPixels(p), a1 = first * loadPixels(p + 8), a2 = first * loadPixels(p + 16),
+                a3 = first * loadPixels(p + 24);
+        p += 3;
+        for (int k = 1; k < taps; ++k, p += 3) {
             const Samples w = splatPixels(weights[k]);
             a0 += w * loadPixels(p);
             a1 += w * loadPixels(p + 8);
@@ -418,22 +423,28 @@ TESSARY_WIDE_LANES void fillRow(ColourRows& rows, const Picture& in, int y, int 
         storePixels(out + i + 24, a3);
     }
     for (; i < n; i += 8) {
-        Samples a = splatPixels(0.f);
         const float* p = line + i;
-        for (int k = 0; k < taps; ++k, p += 3)
+        Samples a = splatPixels(weights[0]) * loadPixels(p);
+        p += 3;
+        for (int k = 1; k < taps; ++k, p += 3)
             a += splatPixels(weights[k]) * loadPixels(p);
         storePixels(out + i, a);
     }
 }
 
-// Eight samples moved away from their blur by the strength, kept within 0...ceiling and rounded.
-TESSARY_WIDE_LANES Samples sharpenedSamples(Samples original, Samples blurred, Samples strength, Samples ceiling)
+// Eight samples moved away from their blur by the strength, kept within 0...ceiling and rounded
+// halves up (roundedUp), made on the whole numbers: one more than the truncation where the
+// fraction reaches a half.
+TESSARY_WIDE_LANES PixelLanes::Wholes sharpenedSamples(Samples original, Samples blurred, Samples strength,
+                                                       Samples ceiling)
 {
     using namespace PixelLanes;
     Samples v = original + strength * (original - blurred);
     v = v < splatPixels(0.f) ? splatPixels(0.f) : v;
     v = v > ceiling ? ceiling : v;
-    return roundedUp(v);
+    const Wholes whole = __builtin_convertvector(v, Wholes);
+    const Wholes up = (v - __builtin_convertvector(whole, Samples)) >= splatPixels(0.5f); // -1 where it does
+    return whole - up;
 }
 
 // What premultiplied colour reaches at most from sample i of a row on: its pixel's alpha, the
@@ -476,9 +487,13 @@ TESSARY_WIDE void sharpenRowsWide(const Picture& in, Picture& out, const std::ve
                     rows.ceiling[size_t(3 * x + c)] = float(source[4 * x + 3]);
         size_t i = 0;
         for (; i + 32 <= n; i += 32) {
-            // Four sums that do not wait on each other (written out, so that they stay in registers).
-            Samples b0 = splatPixels(0.f), b1 = b0, b2 = b0, b3 = b0;
-            for (int k = 0; k < rows.ringRows; ++k) {
+            // Four sums that do not wait on each other (written out, so that they stay in registers),
+            // each from its first product as across.
+            const Samples first = splatPixels(kernel[0]);
+            const float* top = rows.taps[0] + i;
+            Samples b0 = first * loadPixels(top), b1 = first * loadPixels(top + 8), b2 = first * loadPixels(top + 16),
+                    b3 = first * loadPixels(top + 24);
+            for (int k = 1; k < rows.ringRows; ++k) {
                 const Samples weight = splatPixels(kernel[size_t(k)]);
                 const float* tap = rows.taps[size_t(k)] + i;
                 b0 += weight * loadPixels(tap);
@@ -495,8 +510,8 @@ TESSARY_WIDE void sharpenRowsWide(const Picture& in, Picture& out, const std::ve
                          sharpenedSamples(loadPixels(o + i + 24), b3, strength, ceilingAt(rows, opaque, max, i + 24)));
         }
         for (; i < n; i += 8) {
-            Samples b = splatPixels(0.f);
-            for (int k = 0; k < rows.ringRows; ++k)
+            Samples b = splatPixels(kernel[0]) * loadPixels(rows.taps[0] + i);
+            for (int k = 1; k < rows.ringRows; ++k)
                 b += splatPixels(kernel[size_t(k)]) * loadPixels(rows.taps[size_t(k)] + i);
             storeSamples(colour + i, sharpenedSamples(loadPixels(o + i), b, strength, ceilingAt(rows, opaque, max, i)));
         }
@@ -509,11 +524,10 @@ TESSARY_WIDE void sharpenRowsWide(const Picture& in, Picture& out, const std::ve
     }
 }
 
-// The widest form: the same rows as sharpenRowsWide, sixteen samples an instruction. The products
-// and sums are the same in the same order (a sum's first product stands for zero plus it, which
-// is the same float: weights are positive and samples not negative); colour is picked from and
-// spread into the pixels with one permutation of bytes or words per 64 bytes, and the row's last
-// pixels are read and written under a mask, so nothing past a row is touched.
+// The widest form: the same rows as sharpenRowsWide, sixteen samples an instruction, the products
+// and sums the same in the same order; colour is picked from and spread into the pixels with one
+// permutation of bytes or words per 64 bytes, and the row's last pixels are read and written
+// under a mask, so nothing past a row is touched.
 template <typename Channel>
 constexpr int pixelsPerWidestStep = int(64 / (4 * sizeof(Channel)));
 
@@ -678,8 +692,7 @@ TESSARY_WIDEST void fillRowWidest(ColourRows& rows, const Picture& in, int y, in
     }
 }
 
-// Sixteen samples as sharpenedSamples makes them, stored as whole 8 or 16-bit samples: the
-// rounding of halves up is made on the whole numbers (one more where the fraction reaches a half).
+// Sixteen samples as sharpenedSamples makes them, stored as whole 8 or 16-bit samples.
 template <typename Channel>
 TESSARY_WIDEST_LANES void storeSharpenedWidest(Channel* d, __m512 original, __m512 blurred, __m512 strength,
                                                __m512 ceiling)
