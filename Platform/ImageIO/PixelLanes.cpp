@@ -4,6 +4,7 @@
 
 namespace {
 std::atomic<bool> wideAllowed { true };
+std::atomic<bool> widestAllowed { true };
 }
 
 bool PixelLanes::wide()
@@ -20,4 +21,19 @@ bool PixelLanes::wide()
 void PixelLanes::allowWide(bool allowed)
 {
     wideAllowed.store(allowed, std::memory_order_relaxed);
+}
+
+bool PixelLanes::widest()
+{
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
+            && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi");
+    }();
+    return has && wideAllowed.load(std::memory_order_relaxed) && widestAllowed.load(std::memory_order_relaxed);
+}
+
+void PixelLanes::allowWidest(bool allowed)
+{
+    widestAllowed.store(allowed, std::memory_order_relaxed);
 }

@@ -16,6 +16,14 @@
 #define TESSARY_LANES inline __attribute__((always_inline))
 // The helpers of TESSARY_WIDE code: compiled for AVX2 and always inlined into it.
 #define TESSARY_WIDE_LANES TESSARY_WIDE TESSARY_LANES
+// Marks a function compiled a third time for processors with 512-bit registers and their byte and
+// word forms (AVX-512 F, BW, VL and VBMI): sixteen floats an instruction. AVX-512F has fused
+// multiply-add, which the compiler would otherwise make of a product and a sum written apart, so
+// such functions contract nothing: each product is still rounded before its sum. Their helpers are
+// TESSARY_WIDEST_LANES (the same options, always inlined), so that no caller of other options
+// inlines them.
+#define TESSARY_WIDEST __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,avx2"), optimize("fp-contract=off")))
+#define TESSARY_WIDEST_LANES TESSARY_WIDEST TESSARY_LANES
 
 namespace PixelLanes {
 
@@ -24,6 +32,11 @@ bool wide();
 // Tests and benches turn the wider form off to compare it with the plain one, which every x86-64
 // processor runs. Not meant to be called while pictures are being worked on.
 void allowWide(bool allowed);
+// Whether the processor has the widest form (TESSARY_WIDEST) and it is allowed: never when
+// allowWide(false), and not after allowWidest(false), which tests and benches use to run the AVX2
+// form on a processor that has both.
+bool widest();
+void allowWidest(bool allowed);
 
 using Pixel = float __attribute__((vector_size(16)));
 using Whole = int __attribute__((vector_size(16)));

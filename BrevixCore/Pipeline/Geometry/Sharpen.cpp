@@ -1,6 +1,7 @@
 #include "BrevixCore/Pipeline/Geometry/Sharpen.h"
 
 #include "Platform/ImageIO/PixelPairs.h"
+#include "Platform/ImageIO/WidestLanes.h"
 #include "Platform/Process/FaultPoints.h"
 #include "Platform/Threads/SpareCores.h"
 
@@ -316,9 +317,9 @@ TESSARY_WIDE_LANES Samples loadSamples(const Channel* s)
 }
 
 template <typename Channel>
-TESSARY_WIDE_LANES void storeSamples(Channel* d, Samples v)
+TESSARY_WIDE_LANES void storeSamples(Channel* d, PixelLanes::Wholes v)
 {
-    const __m256i wholes = _mm256_cvttps_epi32(__m256(v));
+    const __m256i wholes = __m256i(v);
     const __m128i sixteen = _mm_packus_epi32(_mm256_castsi256_si128(wholes), _mm256_extracti128_si256(wholes, 1));
     if constexpr (sizeof(Channel) == 1)
         _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(sixteen, sixteen));
@@ -329,21 +330,21 @@ TESSARY_WIDE_LANES void storeSamples(Channel* d, Samples v)
 // The rows a band of the wide form works in. Each source row it reaches is read once: its colour,
 // premultiplied, as floats with `radius` copies of its edge pixels on either side, and those
 // blurred across, in rings indexed by row modulo their size (rows are asked for in rising order).
-// Every buffer has a vector's room past its samples, which the loops may read and write.
+// Every buffer has a 512-bit vector's room past its samples, which the loops may read and write.
 struct ColourRows {
     ColourRows(const Picture& in, const std::vector<float>& kernel)
         : width(in.width)
         , height(in.height)
         , radius(int(kernel.size() / 2))
         , samples(size_t(width) * 3)
-        , lineFloats(size_t(width + 2 * radius) * 3 + 8)
-        , blurredFloats(samples + 8)
+        , lineFloats(size_t(width + 2 * radius) * 3 + 16)
+        , blurredFloats(samples + 16)
         , ringRows(2 * radius + 1)
         , lines(lineFloats * size_t(ringRows))
         , blurred(blurredFloats * size_t(ringRows))
         , opaque(size_t(ringRows))
         , places(ringRows)
-        , colour(samples + 16)
+        , colour(samples + 32)
         , ceiling(blurredFloats)
         , taps(size_t(ringRows))
     {
@@ -401,10 +402,15 @@ TESSARY_WIDE_LANES void fillRow(ColourRows& rows, const Picture& in, int y, int 
     const float* weights = kernel.data();
     float* out = rows.blurredRow(at);
     size_t i = 0;
+    // Each sum starts from its first product, which is zero plus it (weights are positive and
+    // samples not negative, so that product is never -0).
     for (; i + 32 <= n; i += 32) {
-        Samples a0 = splatPixels(0.f), a1 = a0, a2 = a0, a3 = a0;
         const float* p = line + i;
-        for (int k = 0; k < taps; ++k, p += 3) {
+        const Samples first = splatPixels(weights[0]);
+        Samples a0 = first * loadPixels(p), a1 = first * loadPixels(p + 8), a2 = first * loadPixels(p + 16),
+                a3 = first * loadPixels(p + 24);
+        p += 3;
+        for (int k = 1; k < taps; ++k, p += 3) {
             const Samples w = splatPixels(weights[k]);
             a0 += w * loadPixels(p);
             a1 += w * loadPixels(p + 8);
@@ -417,22 +423,28 @@ TESSARY_WIDE_LANES void fillRow(ColourRows& rows, const Picture& in, int y, int 
         storePixels(out + i + 24, a3);
     }
     for (; i < n; i += 8) {
-        Samples a = splatPixels(0.f);
         const float* p = line + i;
-        for (int k = 0; k < taps; ++k, p += 3)
+        Samples a = splatPixels(weights[0]) * loadPixels(p);
+        p += 3;
+        for (int k = 1; k < taps; ++k, p += 3)
             a += splatPixels(weights[k]) * loadPixels(p);
         storePixels(out + i, a);
     }
 }
 
-// Eight samples moved away from their blur by the strength, kept within 0...ceiling and rounded.
-TESSARY_WIDE_LANES Samples sharpenedSamples(Samples original, Samples blurred, Samples strength, Samples ceiling)
+// Eight samples moved away from their blur by the strength, kept within 0...ceiling and rounded
+// halves up (roundedUp), made on the whole numbers: one more than the truncation where the
+// fraction reaches a half.
+TESSARY_WIDE_LANES PixelLanes::Wholes sharpenedSamples(Samples original, Samples blurred, Samples strength,
+                                                       Samples ceiling)
 {
     using namespace PixelLanes;
     Samples v = original + strength * (original - blurred);
     v = v < splatPixels(0.f) ? splatPixels(0.f) : v;
     v = v > ceiling ? ceiling : v;
-    return roundedUp(v);
+    const Wholes whole = __builtin_convertvector(v, Wholes);
+    const Wholes up = (v - __builtin_convertvector(whole, Samples)) >= splatPixels(0.5f); // -1 where it does
+    return whole - up;
 }
 
 // What premultiplied colour reaches at most from sample i of a row on: its pixel's alpha, the
@@ -475,9 +487,13 @@ TESSARY_WIDE void sharpenRowsWide(const Picture& in, Picture& out, const std::ve
                     rows.ceiling[size_t(3 * x + c)] = float(source[4 * x + 3]);
         size_t i = 0;
         for (; i + 32 <= n; i += 32) {
-            // Four sums that do not wait on each other (written out, so that they stay in registers).
-            Samples b0 = splatPixels(0.f), b1 = b0, b2 = b0, b3 = b0;
-            for (int k = 0; k < rows.ringRows; ++k) {
+            // Four sums that do not wait on each other (written out, so that they stay in registers),
+            // each from its first product as across.
+            const Samples first = splatPixels(kernel[0]);
+            const float* top = rows.taps[0] + i;
+            Samples b0 = first * loadPixels(top), b1 = first * loadPixels(top + 8), b2 = first * loadPixels(top + 16),
+                    b3 = first * loadPixels(top + 24);
+            for (int k = 1; k < rows.ringRows; ++k) {
                 const Samples weight = splatPixels(kernel[size_t(k)]);
                 const float* tap = rows.taps[size_t(k)] + i;
                 b0 += weight * loadPixels(tap);
@@ -494,13 +510,268 @@ TESSARY_WIDE void sharpenRowsWide(const Picture& in, Picture& out, const std::ve
                          sharpenedSamples(loadPixels(o + i + 24), b3, strength, ceilingAt(rows, opaque, max, i + 24)));
         }
         for (; i < n; i += 8) {
-            Samples b = splatPixels(0.f);
-            for (int k = 0; k < rows.ringRows; ++k)
+            Samples b = splatPixels(kernel[0]) * loadPixels(rows.taps[0] + i);
+            for (int k = 1; k < rows.ringRows; ++k)
                 b += splatPixels(kernel[size_t(k)]) * loadPixels(rows.taps[size_t(k)] + i);
             storeSamples(colour + i, sharpenedSamples(loadPixels(o + i), b, strength, ceilingAt(rows, opaque, max, i)));
         }
         auto* dst = reinterpret_cast<Channel*>(out.row(y));
         spreadColour(colour, source, w, dst);
+        if (!opaque && !in.premultiplied)
+            for (int x = 0; x < w; ++x)
+                if (dst[4 * x + 3] < max)
+                    straighten(dst + 4 * x);
+    }
+}
+
+// The widest form: the same rows as sharpenRowsWide, sixteen samples an instruction, the products
+// and sums the same in the same order; colour is picked from and spread into the pixels with one
+// permutation of bytes or words per 64 bytes, and the row's last pixels are read and written
+// under a mask, so nothing past a row is touched.
+template <typename Channel>
+constexpr int pixelsPerWidestStep = int(64 / (4 * sizeof(Channel)));
+
+// The samples a widest step handles: 48 bytes of colour from 64 of pixels.
+template <typename Channel>
+constexpr int samplesPerWidestStep = 3 * pixelsPerWidestStep<Channel>;
+
+// Permutation indexes (bytes for 8-bit samples, words for 16-bit): sample j of the packed colour
+// is channel j % 3 of pixel j / 3; channel c of pixel p of the spread pixels is packed sample 3p + c.
+template <typename Channel>
+struct WidestIndexes {
+    static constexpr int lanes = int(64 / sizeof(Channel));
+    Channel picked[lanes] {};
+    Channel spread[lanes] {};
+    constexpr WidestIndexes()
+    {
+        for (int j = 0; j < 3 * lanes / 4; ++j)
+            picked[j] = Channel(j / 3 * 4 + j % 3);
+        for (int j = 0; j < lanes; ++j)
+            spread[j] = Channel(j % 4 == 3 ? 0 : j / 4 * 3 + j % 4);
+    }
+};
+
+template <typename Channel>
+constexpr WidestIndexes<Channel> widestIndexes {};
+
+template <typename Channel>
+TESSARY_WIDEST_LANES __m512i permuted(__m512i indexes, __m512i v)
+{
+    if constexpr (sizeof(Channel) == 1)
+        return WidestLanes::permutedBytes(indexes, v);
+    else
+        return WidestLanes::permutedWords(indexes, v);
+}
+
+// The first `bytes` bytes of 64 (fewer than 64).
+TESSARY_WIDEST_LANES __mmask64 firstBytes(int bytes)
+{
+    return (__mmask64(1) << bytes) - 1;
+}
+
+template <typename Channel>
+TESSARY_WIDEST_LANES bool pickColourWidest(const Channel* s, int width, Channel* colour)
+{
+    constexpr int step = pixelsPerWidestStep<Channel>;
+    const __m512i picked = _mm512_loadu_si512(widestIndexes<Channel>.picked);
+    const __m512i ones = _mm512_set1_epi32(-1);
+    __m512i all = ones;
+    auto* d = reinterpret_cast<uchar*>(colour);
+    int x = 0;
+    // 64 bytes stored a step, the last 16 of them overwritten by the next (the buffer has room).
+    for (; x + step <= width; x += step, s += 4 * step, d += 48) {
+        const __m512i v = _mm512_loadu_si512(s);
+        all = _mm512_and_si512(all, v);
+        _mm512_storeu_si512(d, permuted<Channel>(picked, v));
+    }
+    if (const int rest = width - x; rest > 0) {
+        const int bytes = rest * 4 * int(sizeof(Channel));
+        const __m512i v = _mm512_mask_loadu_epi8(ones, firstBytes(bytes), s);
+        all = _mm512_and_si512(all, v);
+        _mm512_mask_storeu_epi8(d, firstBytes(bytes / 4 * 3), permuted<Channel>(picked, v));
+    }
+    __m512i alpha;
+    if constexpr (sizeof(Channel) == 1)
+        alpha = _mm512_set1_epi32(int(0xff000000u));
+    else
+        alpha = _mm512_set1_epi64(qint64(0xffff000000000000ull));
+    const __m512i missing = __m512i(~__v8di(all) & __v8di(alpha));
+    return _mm512_test_epi64_mask(missing, missing) == 0;
+}
+
+// The pixels' colour lanes take the packed samples; their alpha lanes keep the pixels' own.
+template <typename Channel>
+TESSARY_WIDEST_LANES __m512i colourSpreadInto(__m512i pixels, __m512i spread, __m512i packed)
+{
+    if constexpr (sizeof(Channel) == 1)
+        return _mm512_mask_permutexvar_epi8(pixels, __mmask64(0x7777777777777777ull), spread, packed);
+    else
+        return _mm512_mask_permutexvar_epi16(pixels, __mmask32(0x77777777u), spread, packed);
+}
+
+template <typename Channel>
+TESSARY_WIDEST_LANES void spreadColourWidest(const Channel* colour, const Channel* alphas, int width, Channel* d)
+{
+    constexpr int step = pixelsPerWidestStep<Channel>;
+    const __m512i spread = _mm512_loadu_si512(widestIndexes<Channel>.spread);
+    const auto* c = reinterpret_cast<const uchar*>(colour);
+    int x = 0;
+    for (; x + step <= width; x += step, c += 48, alphas += 4 * step, d += 4 * step)
+        _mm512_storeu_si512(d, colourSpreadInto<Channel>(_mm512_loadu_si512(alphas), spread, _mm512_loadu_si512(c)));
+    if (const int rest = width - x; rest > 0) {
+        const __mmask64 pixels = firstBytes(rest * 4 * int(sizeof(Channel)));
+        const __m512i packed = _mm512_maskz_loadu_epi8(firstBytes(rest * 3 * int(sizeof(Channel))), c);
+        _mm512_mask_storeu_epi8(d, pixels, colourSpreadInto<Channel>(_mm512_maskz_loadu_epi8(pixels, alphas), spread, packed));
+    }
+}
+
+// Sixteen samples of 8 or 16 bits as floats.
+template <typename Channel>
+TESSARY_WIDEST_LANES __m512 loadSamplesWidest(const Channel* s)
+{
+    if constexpr (sizeof(Channel) == 1)
+        return WidestLanes::floats(WidestLanes::widenedBytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s))));
+    else
+        return WidestLanes::floats(WidestLanes::widenedWords(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s))));
+}
+
+template <typename Channel>
+TESSARY_WIDEST void fillRowWidest(ColourRows& rows, const Picture& in, int y, int at, const std::vector<float>& kernel)
+{
+    constexpr quint32 max = std::numeric_limits<Channel>::max();
+    const auto* s = reinterpret_cast<const Channel*>(in.row(y));
+    auto* colour = reinterpret_cast<Channel*>(rows.colour.data());
+    const bool opaque = pickColourWidest(s, rows.width, colour);
+    rows.opaque[size_t(at)] = opaque;
+    if (!opaque && !in.premultiplied)
+        for (int x = 0; x < rows.width; ++x)
+            if (const quint32 alpha = s[4 * x + 3]; alpha < max)
+                for (int c = 0; c < 3; ++c)
+                    colour[3 * x + c] = premultipliedSample<Channel>(s[4 * x + c], alpha);
+
+    const int r = rows.radius;
+    const size_t n = rows.samples;
+    float* line = rows.line(at);
+    float* inside = line + 3 * r;
+    for (size_t i = 0; i < n; i += 16)
+        _mm512_storeu_ps(inside + i, loadSamplesWidest(colour + i));
+    for (int k = 0; k < r; ++k)
+        for (int c = 0; c < 3; ++c) {
+            line[3 * k + c] = inside[c];
+            inside[n + 3 * size_t(k) + size_t(c)] = inside[n - 3 + size_t(c)];
+        }
+
+    const int taps = 2 * r + 1;
+    const float* weights = kernel.data();
+    float* out = rows.blurredRow(at);
+    size_t i = 0;
+    for (; i + 64 <= n; i += 64) {
+        const float* p = line + i;
+        __m512 w = _mm512_set1_ps(weights[0]);
+        __m512 a0 = _mm512_mul_ps(w, _mm512_loadu_ps(p)), a1 = _mm512_mul_ps(w, _mm512_loadu_ps(p + 16));
+        __m512 a2 = _mm512_mul_ps(w, _mm512_loadu_ps(p + 32)), a3 = _mm512_mul_ps(w, _mm512_loadu_ps(p + 48));
+        for (int k = 1; k < taps; ++k) {
+            p += 3;
+            w = _mm512_set1_ps(weights[k]);
+            a0 = _mm512_add_ps(a0, _mm512_mul_ps(w, _mm512_loadu_ps(p)));
+            a1 = _mm512_add_ps(a1, _mm512_mul_ps(w, _mm512_loadu_ps(p + 16)));
+            a2 = _mm512_add_ps(a2, _mm512_mul_ps(w, _mm512_loadu_ps(p + 32)));
+            a3 = _mm512_add_ps(a3, _mm512_mul_ps(w, _mm512_loadu_ps(p + 48)));
+        }
+        _mm512_storeu_ps(out + i, a0);
+        _mm512_storeu_ps(out + i + 16, a1);
+        _mm512_storeu_ps(out + i + 32, a2);
+        _mm512_storeu_ps(out + i + 48, a3);
+    }
+    for (; i < n; i += 16) {
+        const float* p = line + i;
+        __m512 a = _mm512_mul_ps(_mm512_set1_ps(weights[0]), _mm512_loadu_ps(p));
+        for (int k = 1; k < taps; ++k)
+            a = _mm512_add_ps(a, _mm512_mul_ps(_mm512_set1_ps(weights[k]), _mm512_loadu_ps(p += 3)));
+        _mm512_storeu_ps(out + i, a);
+    }
+}
+
+// Sixteen samples as sharpenedSamples makes them, stored as whole 8 or 16-bit samples.
+template <typename Channel>
+TESSARY_WIDEST_LANES void storeSharpenedWidest(Channel* d, __m512 original, __m512 blurred, __m512 strength,
+                                               __m512 ceiling)
+{
+    __m512 v = _mm512_add_ps(original, _mm512_mul_ps(strength, _mm512_sub_ps(original, blurred)));
+    v = WidestLanes::max(_mm512_setzero_ps(), v); // v < 0 ? 0 : v
+    v = WidestLanes::min(ceiling, v);             // v > ceiling ? ceiling : v
+    const __m512i whole = WidestLanes::truncated(v);
+    const __mmask16 up = _mm512_cmp_ps_mask(_mm512_sub_ps(v, WidestLanes::floats(whole)), _mm512_set1_ps(0.5f), _CMP_GE_OQ);
+    const __m512i rounded = _mm512_mask_add_epi32(whole, up, whole, _mm512_set1_epi32(1));
+    if constexpr (sizeof(Channel) == 1)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), WidestLanes::narrowedToBytes(rounded));
+    else
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), WidestLanes::narrowedToWords(rounded));
+}
+
+TESSARY_WIDEST_LANES __m512 ceilingWidest(const ColourRows& rows, bool opaque, float max, size_t i)
+{
+    return opaque ? _mm512_set1_ps(max) : _mm512_loadu_ps(&rows.ceiling[i]);
+}
+
+template <typename Channel>
+TESSARY_WIDEST void sharpenRowsWidest(const Picture& in, Picture& out, const std::vector<float>& kernel, float intensity,
+                                      int firstRow, int rowCount)
+{
+    constexpr Channel max = std::numeric_limits<Channel>::max();
+    ColourRows rows(in, kernel);
+    const int w = rows.width, h = rows.height, r = rows.radius;
+    const size_t n = rows.samples;
+    const __m512 strength = _mm512_set1_ps(intensity);
+    auto* colour = reinterpret_cast<Channel*>(rows.colour.data());
+    for (int y = firstRow; y < firstRow + rowCount; ++y) {
+        int own = 0;
+        for (int k = -r; k <= r; ++k) {
+            const int row = std::clamp(y + k, 0, h - 1);
+            bool toFill = false;
+            const int at = rows.places.place(row, toFill);
+            if (toFill)
+                fillRowWidest<Channel>(rows, in, row, at, kernel);
+            rows.taps[size_t(k + r)] = rows.blurredRow(at);
+            if (k == 0)
+                own = at;
+        }
+        const float* o = rows.line(own) + 3 * r;
+        const auto* source = reinterpret_cast<const Channel*>(in.row(y));
+        const bool opaque = rows.opaque[size_t(own)];
+        if (!opaque)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 3; ++c)
+                    rows.ceiling[size_t(3 * x + c)] = float(source[4 * x + 3]);
+        const float* const* taps = rows.taps.data();
+        const __m512 first = _mm512_set1_ps(kernel[0]);
+        size_t i = 0;
+        for (; i + 64 <= n; i += 64) {
+            __m512 b0 = _mm512_mul_ps(first, _mm512_loadu_ps(taps[0] + i));
+            __m512 b1 = _mm512_mul_ps(first, _mm512_loadu_ps(taps[0] + i + 16));
+            __m512 b2 = _mm512_mul_ps(first, _mm512_loadu_ps(taps[0] + i + 32));
+            __m512 b3 = _mm512_mul_ps(first, _mm512_loadu_ps(taps[0] + i + 48));
+            for (int k = 1; k < rows.ringRows; ++k) {
+                const __m512 weight = _mm512_set1_ps(kernel[size_t(k)]);
+                const float* tap = taps[k] + i;
+                b0 = _mm512_add_ps(b0, _mm512_mul_ps(weight, _mm512_loadu_ps(tap)));
+                b1 = _mm512_add_ps(b1, _mm512_mul_ps(weight, _mm512_loadu_ps(tap + 16)));
+                b2 = _mm512_add_ps(b2, _mm512_mul_ps(weight, _mm512_loadu_ps(tap + 32)));
+                b3 = _mm512_add_ps(b3, _mm512_mul_ps(weight, _mm512_loadu_ps(tap + 48)));
+            }
+            storeSharpenedWidest(colour + i, _mm512_loadu_ps(o + i), b0, strength, ceilingWidest(rows, opaque, max, i));
+            storeSharpenedWidest(colour + i + 16, _mm512_loadu_ps(o + i + 16), b1, strength, ceilingWidest(rows, opaque, max, i + 16));
+            storeSharpenedWidest(colour + i + 32, _mm512_loadu_ps(o + i + 32), b2, strength, ceilingWidest(rows, opaque, max, i + 32));
+            storeSharpenedWidest(colour + i + 48, _mm512_loadu_ps(o + i + 48), b3, strength, ceilingWidest(rows, opaque, max, i + 48));
+        }
+        for (; i < n; i += 16) {
+            __m512 b = _mm512_mul_ps(first, _mm512_loadu_ps(taps[0] + i));
+            for (int k = 1; k < rows.ringRows; ++k)
+                b = _mm512_add_ps(b, _mm512_mul_ps(_mm512_set1_ps(kernel[size_t(k)]), _mm512_loadu_ps(taps[k] + i)));
+            storeSharpenedWidest(colour + i, _mm512_loadu_ps(o + i), b, strength, ceilingWidest(rows, opaque, max, i));
+        }
+        auto* dst = reinterpret_cast<Channel*>(out.row(y));
+        spreadColourWidest(colour, source, w, dst);
         if (!opaque && !in.premultiplied)
             for (int x = 0; x < w; ++x)
                 if (dst[4 * x + 3] < max)
@@ -518,7 +789,9 @@ template <typename Channel>
 void sharpen(const Picture& in, const Target& target, const std::vector<float>& kernel, float intensity)
 {
     // Bands of rows may run on several threads; each row comes out as one pass would make it.
-    const auto rows = PixelLanes::wide() ? &sharpenRowsWide<Channel> : &sharpenRowsPlain<Channel>;
+    const auto rows = PixelLanes::widest() ? &sharpenRowsWidest<Channel>
+        : PixelLanes::wide()               ? &sharpenRowsWide<Channel>
+                                           : &sharpenRowsPlain<Channel>;
     SpareCores::forRows(in.height, minimumSharpenBandRows, [&](int firstRow, int rowCount) {
         FaultPoints::at("sharpen.band");
         rows(in, target(firstRow, rowCount), kernel, intensity, firstRow, rowCount);

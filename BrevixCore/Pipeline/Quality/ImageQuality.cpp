@@ -133,6 +133,44 @@ TESSARY_WIDE void lumaRowWide(const Channel* p, int width, double* to)
     }
 }
 
+// Luma of one row, eight pixels at a time on 512-bit vectors: each lane the same products and sums,
+// in the same order, as the scalar loop (TESSARY_WIDEST fuses no product into its sum).
+template <typename Channel>
+TESSARY_WIDEST void lumaRowWidest(const Channel* p, int width, double* to)
+{
+    const __m512d red = _mm512_set1_pd(0.299), green = _mm512_set1_pd(0.587), blue = _mm512_set1_pd(0.114);
+    constexpr __mmask8 every = 0xff;
+    int x = 0;
+    for (; x + 8 <= width; x += 8, p += 32) {
+        __m256i r, g, b;
+        if constexpr (sizeof(Channel) == 1) {
+            // Eight pixels as 32-bit words, each channel taken out of its byte.
+            const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+            const __m256i low = _mm256_set1_epi32(0xff);
+            r = _mm256_and_si256(pixels, low);
+            g = _mm256_and_si256(_mm256_srli_epi32(pixels, 8), low);
+            b = _mm256_and_si256(_mm256_srli_epi32(pixels, 16), low);
+        } else {
+            // Eight pixels as 64-bit words, each channel taken out of its word and narrowed.
+            const __m512i pixels = _mm512_loadu_si512(p);
+            const __m512i low = _mm512_set1_epi64(0xffff);
+            r = _mm512_maskz_cvtepi64_epi32(every, _mm512_and_si512(pixels, low));
+            g = _mm512_maskz_cvtepi64_epi32(every, _mm512_and_si512(_mm512_maskz_srli_epi64(every, pixels, 16), low));
+            b = _mm512_maskz_cvtepi64_epi32(every, _mm512_and_si512(_mm512_maskz_srli_epi64(every, pixels, 32), low));
+        }
+        __m512d y = _mm512_add_pd(_mm512_add_pd(_mm512_mul_pd(red, _mm512_maskz_cvtepi32_pd(every, r)),
+                                                _mm512_mul_pd(green, _mm512_maskz_cvtepi32_pd(every, g))),
+                                  _mm512_mul_pd(blue, _mm512_maskz_cvtepi32_pd(every, b)));
+        if constexpr (sizeof(Channel) == 2)
+            y = _mm512_div_pd(y, _mm512_set1_pd(257.0));
+        _mm512_storeu_pd(to + x, y);
+    }
+    for (; x < width; ++x, p += 4) {
+        const double y = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+        to[x] = sizeof(Channel) == 2 ? y / 257.0 : y;
+    }
+}
+
 // The blocks of the band of rows from `top` (eight deep), their scores added to sum one by one,
 // left to right.
 void addBand(const double* x, const double* y, int width, int top, double& sum, int& blocks, bool wide)
@@ -150,6 +188,13 @@ void addBand(const double* x, const double* y, int width, int top, double& sum, 
 // Luma of row y of a picture drawn in sRGB.
 void lumaRow(const Picture& drawn, int y, double* to, bool wide)
 {
+    if (wide && PixelLanes::widest()) {
+        if (drawn.depth == Picture::Depth::sixteen)
+            lumaRowWidest(drawn.row16(y), drawn.width, to);
+        else
+            lumaRowWidest(drawn.row(y), drawn.width, to);
+        return;
+    }
     if (wide) {
         if (drawn.depth == Picture::Depth::sixteen)
             lumaRowWide(drawn.row16(y), drawn.width, to);

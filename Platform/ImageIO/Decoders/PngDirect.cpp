@@ -25,6 +25,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "RGBA pixels are put together as little-endian words");
 
@@ -324,11 +325,10 @@ void storeWord(uchar* p, __m128i v)
 
 // Each filter runs `step` from the row's first pixel to its last: step(i, raw) unfilters the pixel
 // at byte i from its loaded bytes; the next pixel's bytes are read before it is stored.
+// From byte i on, whose pixel's bytes `raw` already holds (in its low lanes).
 template<int N, typename Step>
-inline __attribute__((always_inline)) void unfilterPixels(uchar* row, size_t bytes, Step step)
+inline __attribute__((always_inline)) void unfilterPixelsFrom(uchar* row, size_t i, size_t bytes, __m128i raw, Step step)
 {
-    __m128i raw = loadBytes<N>(row);
-    size_t i = 0;
     for (; i + N < bytes; i += N) {
         const __m128i next = loadBytes<N>(row + i + N);
         storeWord<N>(row + i, step(i, raw));
@@ -337,12 +337,41 @@ inline __attribute__((always_inline)) void unfilterPixels(uchar* row, size_t byt
     storeBytes<N>(row + i, step(i, raw));
 }
 
-template<int N>
-void unfilterSub(uchar* row, size_t bytes)
+template<int N, typename Step>
+inline __attribute__((always_inline)) void unfilterPixels(uchar* row, size_t bytes, Step step)
 {
-    __m128i left = _mm_setzero_si128();
-    unfilterPixels<N>(row, bytes, [&](size_t, __m128i raw) __attribute__((always_inline)) { return left = _mm_add_epi8(left, raw); });
+    unfilterPixelsFrom<N>(row, 0, bytes, loadBytes<N>(row), step);
 }
+
+// The filters that read the row above also take their pixels from whole 16-byte loads: a group of
+// the pixels one load holds (four of 3 bytes, two of 6), each shifted down to the low lanes, one
+// load of the row above and of the next group's bytes per group instead of one per pixel.
+template<int N>
+constexpr int kGroupPixels = N == 3 ? 4 : N == 6 ? 2 : 16 / N;
+
+template<int N>
+constexpr size_t kGroupBytes = size_t(N) * size_t(kGroupPixels<N>);
+
+// Pixel k of a group as the low lanes.
+template<int N, int K>
+__attribute__((always_inline)) inline __m128i pixelOfGroup(__m128i v)
+{
+    return _mm_srli_si128(v, N * K);
+}
+
+__attribute__((always_inline)) inline __m128i load16(const uchar* p)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// f(std::integral_constant<int, k>) for k = 0, 1, ... in order.
+template<typename F, int... K>
+__attribute__((always_inline)) inline void forEachOf(F&& f, std::integer_sequence<int, K...>)
+{
+    (f(std::integral_constant<int, K>()), ...);
+}
+
+
 
 // No pixel depends on its neighbour: 16 bytes at a time (the row above ends before this one).
 void unfilterUp(uchar* row, const uchar* up, size_t bytes)
@@ -360,16 +389,16 @@ void unfilterUp(uchar* row, const uchar* up, size_t bytes)
 // Plus (left + above) / 2 rounded down, worked on the complements: with 255 - v for each byte,
 // 255 - that sum is pavgb(255 - left, 255 - above) - raw, since pavgb's rounding up of the
 // complements is the rounding down of the bytes themselves. So the next pixel waits on two steps.
-template<int N>
-void unfilterAverage(uchar* row, const uchar* up, size_t bytes)
-{
+struct AverageStep {
     const __m128i ones = _mm_set1_epi8(-1);
     __m128i flipped = ones; // 255 - the left pixel's bytes
-    unfilterPixels<N>(row, bytes, [&](size_t i, __m128i raw) __attribute__((always_inline)) {
-        flipped = _mm_sub_epi8(_mm_avg_epu8(flipped, _mm_xor_si128(loadBytes<N>(up + i), ones)), raw);
+
+    __attribute__((always_inline)) __m128i operator()(__m128i above, __m128i raw)
+    {
+        flipped = _mm_sub_epi8(_mm_avg_epu8(flipped, _mm_xor_si128(above, ones)), raw);
         return _mm_xor_si128(flipped, ones);
-    });
-}
+    }
+};
 
 __m128i absolute16(__m128i v)
 {
@@ -380,14 +409,14 @@ __m128i absolute16(__m128i v)
 // where pb is at most pc, else c. What depends only on the row above is made beside the chain from
 // the left pixel (the raw bytes plus b or plus c among it), and the choices are masks, so the next
 // pixel waits on seven steps.
-template<int N>
-void unfilterPaeth(uchar* row, const uchar* up, size_t bytes)
-{
+struct PaethStep {
     const __m128i zero = _mm_setzero_si128();
     const __m128i low = _mm_set1_epi16(0xff);
     __m128i a = zero, c = zero;
-    unfilterPixels<N>(row, bytes, [&](size_t i, __m128i raw) __attribute__((always_inline)) {
-        const __m128i b = _mm_unpacklo_epi8(loadBytes<N>(up + i), zero);
+
+    __attribute__((always_inline)) __m128i operator()(__m128i above, __m128i raw)
+    {
+        const __m128i b = _mm_unpacklo_epi8(above, zero);
         const __m128i x = _mm_unpacklo_epi8(raw, zero);
         const __m128i pa = absolute16(_mm_sub_epi16(b, c));
         const __m128i bLessTwoC = _mm_sub_epi16(b, _mm_add_epi16(c, c));
@@ -402,7 +431,117 @@ void unfilterPaeth(uchar* row, const uchar* up, size_t bytes)
         a = _mm_or_si128(_mm_and_si128(notA, xbOrXc), _mm_andnot_si128(notA, xa));
         c = b;
         return _mm_packus_epi16(a, zero);
+    }
+};
+
+// Plus the pixel to the left: in groups as the filters that read the row above (below).
+template<int N>
+void unfilterSub(uchar* row, size_t bytes)
+{
+    __m128i left = _mm_setzero_si128();
+    constexpr size_t group = kGroupBytes<N>;
+    size_t i = 0;
+    __m128i raw;
+    if (bytes >= group + 16) {
+        raw = load16(row);
+        for (; i + group + 16 <= bytes; i += group) {
+            const __m128i next = load16(row + i + group);
+            forEachOf([&](auto k) __attribute__((always_inline)) {
+                constexpr int K = decltype(k)::value;
+                storeWord<N>(row + i + N * K, left = _mm_add_epi8(left, pixelOfGroup<N, K>(raw)));
+            }, std::make_integer_sequence<int, kGroupPixels<N>>());
+            raw = next;
+        }
+    } else {
+        raw = loadBytes<N>(row);
+    }
+    unfilterPixelsFrom<N>(row, i, bytes, raw, [&](size_t, __m128i pixel) __attribute__((always_inline)) {
+        return left = _mm_add_epi8(left, pixel);
     });
+}
+
+// A row whose filter reads the pixel above as well as the one to its left: in groups while the
+// next group's 16-byte load stays inside the row (each group's last pixel then has a pixel after
+// it for its spare byte), then pixel by pixel.
+template<int N, typename Step>
+void unfilterFromAbove(uchar* row, const uchar* up, size_t bytes)
+{
+    Step step;
+    constexpr size_t group = kGroupBytes<N>;
+    size_t i = 0;
+    __m128i raw;
+    if (bytes >= group + 16) {
+        raw = load16(row);
+        for (; i + group + 16 <= bytes; i += group) {
+            const __m128i next = load16(row + i + group), above = load16(up + i);
+            forEachOf([&](auto k) __attribute__((always_inline)) {
+                constexpr int K = decltype(k)::value;
+                storeWord<N>(row + i + N * K, step(pixelOfGroup<N, K>(above), pixelOfGroup<N, K>(raw)));
+            }, std::make_integer_sequence<int, kGroupPixels<N>>());
+            raw = next;
+        }
+    } else {
+        raw = loadBytes<N>(row);
+    }
+    unfilterPixelsFrom<N>(row, i, bytes, raw, [&](size_t at, __m128i pixel) __attribute__((always_inline)) {
+        return step(loadBytes<N>(up + at), pixel);
+    });
+}
+
+// Two rows of such filters, the second right under the first, unfiltered side by side: each of
+// the second row's pixels takes the first row's pixel above it straight from the register it was
+// made in. The two chains from the left do not wait on each other, so the processor runs them
+// at once where one alone leaves it waiting; each pixel gets the same steps as row by row.
+template<int N, typename FirstStep, typename SecondStep>
+void unfilterTwoFromAbove(uchar* first, const uchar* up, uchar* second, size_t bytes)
+{
+    FirstStep upper;
+    SecondStep lower;
+    constexpr size_t group = kGroupBytes<N>;
+    size_t i = 0;
+    __m128i rawUpper, rawLower;
+    if (bytes >= group + 16) {
+        rawUpper = load16(first);
+        rawLower = load16(second);
+        for (; i + group + 16 <= bytes; i += group) {
+            const __m128i nextUpper = load16(first + i + group), nextLower = load16(second + i + group);
+            const __m128i aboveUpper = load16(up + i);
+            forEachOf([&](auto k) __attribute__((always_inline)) {
+                constexpr int K = decltype(k)::value;
+                const __m128i above = upper(pixelOfGroup<N, K>(aboveUpper), pixelOfGroup<N, K>(rawUpper));
+                storeWord<N>(first + i + N * K, above);
+                storeWord<N>(second + i + N * K, lower(above, pixelOfGroup<N, K>(rawLower)));
+            }, std::make_integer_sequence<int, kGroupPixels<N>>());
+            rawUpper = nextUpper;
+            rawLower = nextLower;
+        }
+    } else {
+        rawUpper = loadBytes<N>(first);
+        rawLower = loadBytes<N>(second);
+    }
+    for (; i + N < bytes; i += N) {
+        const __m128i nextUpper = loadBytes<N>(first + i + N), nextLower = loadBytes<N>(second + i + N);
+        const __m128i above = upper(loadBytes<N>(up + i), rawUpper);
+        storeWord<N>(first + i, above);
+        storeWord<N>(second + i, lower(above, rawLower));
+        rawUpper = nextUpper;
+        rawLower = nextLower;
+    }
+    const __m128i above = upper(loadBytes<N>(up + i), rawUpper);
+    storeBytes<N>(first + i, above);
+    storeBytes<N>(second + i, lower(above, rawLower));
+}
+
+template<int N>
+void unfilterAverage(uchar* row, const uchar* up, size_t bytes)
+{
+    unfilterFromAbove<N, AverageStep>(row, up, bytes);
+}
+
+template<int N>
+void unfilterPaeth(uchar* row, const uchar* up, size_t bytes)
+{
+    unfilterFromAbove<N, PaethStep>(row, up, bytes);
 }
 
 template<int N>
@@ -419,6 +558,39 @@ bool unfilter(int filter, uchar* row, const uchar* up, size_t bytes)
 }
 
 using Unfilter = bool (*)(int, uchar*, const uchar*, size_t);
+
+// Whether a filter type reads both the pixel above and the one to the left (Average, Paeth).
+bool readsAboveAndLeft(int filter)
+{
+    return filter == 3 || filter == 4;
+}
+
+// Two rows, each of Average or Paeth (readsAboveAndLeft), the second right under the first.
+template<int N>
+void unfilterTwo(int firstFilter, int secondFilter, uchar* first, const uchar* up, uchar* second, size_t bytes)
+{
+    if (firstFilter == 3)
+        secondFilter == 3 ? unfilterTwoFromAbove<N, AverageStep, AverageStep>(first, up, second, bytes)
+                          : unfilterTwoFromAbove<N, AverageStep, PaethStep>(first, up, second, bytes);
+    else
+        secondFilter == 3 ? unfilterTwoFromAbove<N, PaethStep, AverageStep>(first, up, second, bytes)
+                          : unfilterTwoFromAbove<N, PaethStep, PaethStep>(first, up, second, bytes);
+}
+
+using UnfilterTwo = void (*)(int, int, uchar*, const uchar*, uchar*, size_t);
+
+UnfilterTwo unfilterTwoFor(int pixelBytes)
+{
+    switch (pixelBytes) {
+    case 1: return unfilterTwo<1>;
+    case 2: return unfilterTwo<2>;
+    case 3: return unfilterTwo<3>;
+    case 4: return unfilterTwo<4>;
+    case 6: return unfilterTwo<6>;
+    case 8: return unfilterTwo<8>;
+    default: return nullptr;
+    }
+}
 
 Unfilter unfilterFor(int pixelBytes)
 {
@@ -629,6 +801,7 @@ constexpr int kRowsBetweenStops = 64;
 bool PngDirect::unfilter(uchar* rows, quint32 height, size_t rowBytes, int pixelBytes)
 {
     const Unfilter unfilterRow = unfilterFor(pixelBytes);
+    const UnfilterTwo unfilterTwoRows = unfilterTwoFor(pixelBytes);
     if (!unfilterRow)
         return false;
     const size_t stride = 1 + rowBytes;
@@ -636,8 +809,12 @@ bool PngDirect::unfilter(uchar* rows, quint32 height, size_t rowBytes, int pixel
     for (quint32 y = 0; y < height; ++y) {
         uchar* line = rows + y * stride;
         const uchar* up = y == 0 ? zeros.data() : line - stride + 1;
-        if (!unfilterRow(line[0], line + 1, up, rowBytes))
+        if (y + 1 < height && readsAboveAndLeft(line[0]) && readsAboveAndLeft(line[stride])) {
+            unfilterTwoRows(line[0], line[stride], line + 1, up, line + stride + 1, rowBytes);
+            ++y;
+        } else if (!unfilterRow(line[0], line + 1, up, rowBytes)) {
             return false;
+        }
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include "Platform/ImageIO/Picture.h"
 #include "Platform/ImageIO/PixelLanes.h"
 #include "Platform/ImageIO/Resampler.h"
+#include "support/LaneForms.h"
 #include "support/NoisyPictures.h"
 
 #include <cstring>
@@ -59,13 +60,23 @@ TEST(PixelLanes, ResizeOnWideLanesGivesTheFourLanePixels)
                 }
 }
 
-TEST(PixelLanes, ATransparentPixelIsFoundAtEveryPlaceOfARowInBothForms)
+// In every form this processor has: every width from 1 to 40 (every tail after blocks of 4, 8 and
+// 16 pixels) and either side of a few blocks of 16.
+TEST(PixelLanes, ATransparentPixelIsFoundAtEveryPlaceOfARowInEveryForm)
 {
-    const WideAllowedAgain again;
-    for (const bool wide : { false, true }) {
-        PixelLanes::allowWide(wide);
+    using LaneForms::Form;
+    const LaneForms::AllAllowedAgain again;
+    std::vector<Form> forms = LaneForms::vectorFormsHere();
+    forms.push_back(Form::plain);
+    std::vector<int> widths;
+    for (int width = 1; width <= 40; ++width)
+        widths.push_back(width);
+    for (const int width : { 47, 48, 49, 65 })
+        widths.push_back(width);
+    for (const Form form : forms) {
+        LaneForms::use(form);
         for (const Picture::Depth depth : { Picture::Depth::eight, Picture::Depth::sixteen })
-            for (const int width : { 1, 2, 3, 4, 7, 8, 9, 15, 16, 17, 33 }) {
+            for (const int width : widths) {
                 // Colour all 0, so that a fold which took colour for alpha would find the row see-through.
                 Picture picture = noise(width, 2, depth, Alpha::opaque, 5);
                 for (int y = 0; y < 2; ++y)
@@ -81,7 +92,7 @@ TEST(PixelLanes, ATransparentPixelIsFoundAtEveryPlaceOfARowInBothForms)
                     else
                         see.row(1)[4 * x + 3] = 254;
                     EXPECT_TRUE(see.rowIsOpaque(0));
-                    EXPECT_FALSE(see.rowIsOpaque(1)) << width << " wide, pixel " << x << (wide ? ", wide" : "");
+                    EXPECT_FALSE(see.rowIsOpaque(1)) << width << " wide, pixel " << x << ", " << LaneForms::name(form);
                     EXPECT_TRUE(see.hasTransparency());
                 }
             }

@@ -4,6 +4,7 @@
 // chunks chosen one by one, so that each filter, layout and fault is certain to be in them.
 #include "Platform/ImageIO/Decoders/PngDirect.h"
 #include "Platform/Threads/SpareCores.h"
+#include "support/LaneForms.h"
 #include "support/PictureFixtures.h"
 
 #include <QBuffer>
@@ -259,6 +260,87 @@ TEST(PngDirectDecode, TakesEveryPlainLayoutAndFilterWithLibpngsPixels)
                 l.firstFilter = first;
                 expectTakenAsLibpngReadsIt(pngFile(l, quint32(width + first)), nameOf(l));
             }
+}
+
+// The filters undone one byte at a time as the format defines them: the reference for the
+// unfilter's vector forms.
+bool unfilteredByTheBook(QByteArray& rows, int height, int rowBytes, int pixelBytes)
+{
+    const QByteArray zero(rowBytes, '\0');
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<uchar*>(rows.data()) + qsizetype(y) * (1 + rowBytes);
+        uchar* row = line + 1;
+        const uchar* up = y == 0 ? reinterpret_cast<const uchar*>(zero.constData()) : row - 1 - rowBytes;
+        if (line[0] > 4)
+            return false;
+        for (int i = 0; i < rowBytes; ++i) {
+            const int a = i >= pixelBytes ? row[i - pixelBytes] : 0, b = up[i], c = i >= pixelBytes ? up[i - pixelBytes] : 0;
+            const int f = line[0];
+            row[i] = uchar(row[i] + (f == 1 ? a : f == 2 ? b : f == 3 ? (a + b) / 2 : f == 4 ? paethPredictor(a, b, c) : 0));
+        }
+    }
+    return true;
+}
+
+// Rows are unfiltered as the format defines it, whatever filters follow each other (rows of
+// Average and Paeth are undone two at a time): every sequence of three filter types, every pixel
+// size the decoder takes, rows of 1 to 40 pixels and a few longer; a filter type that does not
+// exist fails, also right after a pair.
+TEST(PngDirectDecode, UnfiltersEveryRunOfFilterTypesAsTheFormatDefinesIt)
+{
+    QRandomGenerator random(5);
+    std::vector<int> widths;
+    for (int width = 1; width <= 40; ++width)
+        widths.push_back(width);
+    for (const int width : { 63, 64, 65, 300 })
+        widths.push_back(width);
+    for (const int pixelBytes : { 1, 2, 3, 4, 6, 8 })
+        for (const int width : widths)
+            for (int filters = 0; filters < 125; ++filters) {
+                const int rowBytes = width * pixelBytes, height = 3;
+                QByteArray rows(qsizetype(height) * (1 + rowBytes) + 8, '\0');
+                for (char& byte : rows)
+                    byte = char(random.bounded(256));
+                for (int y = 0, f = filters; y < height; ++y, f /= 5)
+                    rows[qsizetype(y) * (1 + rowBytes)] = char(f % 5);
+                QByteArray expected = rows;
+                ASSERT_TRUE(unfilteredByTheBook(expected, height, rowBytes, pixelBytes));
+                ASSERT_TRUE(PngDirect::unfilter(reinterpret_cast<uchar*>(rows.data()), height, size_t(rowBytes), pixelBytes));
+                EXPECT_EQ(rows.first(rows.size() - 8), expected.first(expected.size() - 8))
+                    << pixelBytes << " bytes a pixel, " << width << " wide, filters " << filters % 5 << ", "
+                    << filters / 5 % 5 << ", " << filters / 25;
+            }
+    for (const std::vector<int>& filters : std::vector<std::vector<int>> { { 3, 4, 5 }, { 4, 5 }, { 5 } }) {
+        const int rowBytes = 9;
+        QByteArray rows(qsizetype(filters.size()) * (1 + rowBytes) + 8, '\0');
+        for (size_t y = 0; y < filters.size(); ++y)
+            rows[qsizetype(y) * (1 + rowBytes)] = char(filters[y]);
+        EXPECT_FALSE(PngDirect::unfilter(reinterpret_cast<uchar*>(rows.data()), quint32(filters.size()), rowBytes, 3))
+            << filters.size() << " rows";
+    }
+}
+
+// Opaque 8-bit RGB rows are made RGBA by every form of the loop this processor has (over the
+// picture's own memory at full size, where the rows lie after the pixels they become), to
+// libpng's pixels: every width from 1 to 40, and either side of a few longer steps.
+TEST(PngDirectDecode, MakesOpaqueRgbRowsAsLibpngDoesInEveryForm)
+{
+    using LaneForms::Form;
+    const LaneForms::AllAllowedAgain again;
+    std::vector<Form> forms = LaneForms::vectorFormsHere();
+    forms.push_back(Form::plain);
+    std::vector<int> widths;
+    for (int width = 1; width <= 40; ++width)
+        widths.push_back(width);
+    for (const int width : { 47, 48, 49, 63, 64, 65, 200 })
+        widths.push_back(width);
+    for (const Form form : forms)
+        for (const int width : widths) {
+            LaneForms::use(form);
+            Layout l = layoutOf({ 2, 8, 0 }, width, 3);
+            l.firstFilter = width % 5;
+            expectTakenAsLibpngReadsIt(pngFile(l, quint32(width)), std::string(LaneForms::name(form)) + ", " + nameOf(l));
+        }
 }
 
 TEST(PngDirectDecode, TakesTransparencyKeysAndPaletteAlphaAsLibpngExpandsThem)

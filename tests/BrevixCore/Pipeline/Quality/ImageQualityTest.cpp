@@ -2,6 +2,7 @@
 
 #include "Platform/ImageIO/PixelLanes.h"
 #include "SyntheticPhoto.h"
+#include "support/LaneForms.h"
 #include "support/NoisyPictures.h"
 
 #include <gtest/gtest.h>
@@ -94,38 +95,48 @@ TEST(ImageQuality, MoreDamageScoresLower)
     EXPECT_GT(s, 0.9);
 }
 
-// Luma and the block sums on 256-bit vectors (AVX2) give the four-lane form's doubles to the bit,
-// and the score is the formula over the two whole luma planes: widths that leave every tail after
-// groups of four pixels and of four blocks, rests of fewer than 8 pixels, both depths, and
-// see-through pixels flattened first.
-TEST(ImageQuality, OnWideLanesGivesTheScalarLumaAndScore)
+// Luma and the block sums on each vector form this processor has (AVX2, AVX-512) give the
+// four-lane form's doubles to the bit, and the score is the formula over the two whole luma
+// planes: every width from 1 to 40 (every tail after groups of four and eight pixels and of four
+// blocks, rests of fewer than 8 pixels) and a wider one, both depths, and see-through pixels
+// flattened first.
+TEST(ImageQuality, OnEachVectorFormGivesTheScalarLumaAndScore)
 {
+    using LaneForms::Form;
     using NoisyPictures::Alpha;
-    struct WideAllowedAgain {
-        ~WideAllowedAgain() { PixelLanes::allowWide(true); }
-    } again;
-    for (const int width : { 1, 3, 4, 5, 8, 15, 16, 17, 31, 32, 33, 40, 71 })
+    const LaneForms::AllAllowedAgain again;
+    const std::vector<Form> forms = LaneForms::vectorFormsHere();
+    std::vector<int> widths;
+    for (int width = 1; width <= 40; ++width)
+        widths.push_back(width);
+    widths.push_back(71);
+    for (const int width : widths)
         for (const int height : { 8, 17 })
             for (const Picture::Depth depth : { Picture::Depth::eight, Picture::Depth::sixteen })
                 for (const Alpha alpha : { Alpha::opaque, Alpha::any }) {
                     const quint32 seed = quint32(width * 13 + height);
                     const Picture first = NoisyPictures::noise(width, height, depth, alpha, seed);
                     const Picture second = NoisyPictures::noise(width, height, depth, alpha, seed + 1);
-                    PixelLanes::allowWide(false);
+                    LaneForms::use(Form::plain);
                     const auto plainLuma = ImageQuality::luma(first);
                     const auto plainScore = ImageQuality::ssim(first, second);
-                    PixelLanes::allowWide(true);
-                    const auto wideLuma = ImageQuality::luma(first);
-                    const auto wideScore = ImageQuality::ssim(first, second);
-                    ASSERT_TRUE(plainLuma && wideLuma);
-                    const char* const form = depth == Picture::Depth::sixteen ? "16 bits" : "8 bits";
-                    EXPECT_EQ(*wideLuma, *plainLuma) << width << "x" << height << ", " << form;
-                    ASSERT_EQ(wideScore.has_value(), plainScore.has_value());
-                    if (plainScore) {
-                        EXPECT_EQ(*wideScore, *plainScore) << width << "x" << height << ", " << form;
-                        // The score, measured band by band, is the formula over the whole planes.
-                        EXPECT_EQ(*wideScore, ImageQuality::ssimOfLuma(*wideLuma, *ImageQuality::luma(second), width, height))
-                            << width << "x" << height << ", " << form;
+                    ASSERT_TRUE(plainLuma);
+                    for (const Form lanes : forms) {
+                        LaneForms::use(lanes);
+                        const auto wideLuma = ImageQuality::luma(first);
+                        const auto wideScore = ImageQuality::ssim(first, second);
+                        ASSERT_TRUE(wideLuma);
+                        const std::string form = std::string(LaneForms::name(lanes)) + ", "
+                            + (depth == Picture::Depth::sixteen ? "16 bits" : "8 bits");
+                        EXPECT_EQ(*wideLuma, *plainLuma) << width << "x" << height << ", " << form;
+                        ASSERT_EQ(wideScore.has_value(), plainScore.has_value());
+                        if (plainScore) {
+                            EXPECT_EQ(*wideScore, *plainScore) << width << "x" << height << ", " << form;
+                            // The score, measured band by band, is the formula over the whole planes.
+                            EXPECT_EQ(*wideScore,
+                                      ImageQuality::ssimOfLuma(*wideLuma, *ImageQuality::luma(second), width, height))
+                                << width << "x" << height << ", " << form;
+                        }
                     }
                 }
 }
