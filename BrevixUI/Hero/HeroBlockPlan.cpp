@@ -6,6 +6,8 @@
 #include "DesignKit/Look/UIFont.h"
 
 #include <algorithm>
+#include <deque>
+#include <vector>
 
 namespace HeroBlock {
 
@@ -36,27 +38,88 @@ struct Metrics
     double height() const { return ascent + descent; }
 };
 
-Metrics metrics(const Font& font, double percent)
+// What a plan measures: each font's face, made once for the plan, and the advance of each text.
+// Shaping the texts is most of what a plan costs, and from one mode to the next most texts stay
+// (the block takes a new mode several times a second while a batch runs): a text the earlier plan
+// placed in the same font at the same text size has the advance it was placed with there, which
+// measuring it again would give exactly.
+class Measure
 {
-    const UIFont face = font.uiFont(percent);
-    return {face.ascent(), face.descent()};
-}
+public:
+    Measure(double percent, const Plan* earlier) : m_percent(percent)
+    {
+        if (earlier && earlier->textScalePercent == percent)
+            keepRunsOf(*earlier);
+    }
+
+    const UIFont& face(const Font& font)
+    {
+        for (const auto& [kept, face] : m_faces)
+            if (kept == font)
+                return face;
+        return m_faces.emplace_back(font, font.uiFont(m_percent)).second;
+    }
+
+    Metrics metrics(const Font& font)
+    {
+        const UIFont& f = face(font);
+        return {f.ascent(), f.descent()};
+    }
+
+    double advance(const QString& text, const Font& font)
+    {
+        for (const Run* run : m_earlierRuns)
+            if (run->font == font && run->text == text)
+                return run->box.width();
+        return face(font).advance(text);
+    }
+
+private:
+    void keepRunsOf(const Plan& p)
+    {
+        const auto keep = [this](const QList<Run>& runs) {
+            for (const Run& run : runs)
+                m_earlierRuns.push_back(&run);
+        };
+        if (p.eyebrow)
+            keep(p.eyebrow->runs);
+        keep(p.number.runs);
+        if (p.number.tags) {
+            for (const Tag& tag : p.number.tags->tags) {
+                if (tag.caption)
+                    m_earlierRuns.push_back(&*tag.caption);
+                m_earlierRuns.push_back(&tag.name);
+            }
+            if (p.number.tags->arrow)
+                m_earlierRuns.push_back(&*p.number.tags->arrow);
+        }
+        if (p.number.pill)
+            m_earlierRuns.push_back(&p.number.pill->text);
+        if (p.line)
+            keep(p.line->runs);
+    }
+
+    double m_percent;
+    // A deque: the faces handed out stay where they are as more are made.
+    std::deque<std::pair<Font, UIFont>> m_faces;
+    std::vector<const Run*> m_earlierRuns;
+};
 
 // A text whose line starts at `left` with its baseline at `baselineY`.
-Run place(const QString& text, const Font& font, const QColor& ink, double left, double baselineY, double percent)
+Run place(const QString& text, const Font& font, const QColor& ink, double left, double baselineY, Measure& measure)
 {
-    const UIFont face = font.uiFont(percent);
+    const Metrics m = measure.metrics(font);
     Run run{text, font, ink, 1, QPointF(left, baselineY), {}};
-    run.box = QRectF(left, baselineY - face.ascent(), face.advance(text), face.ascent() + face.descent());
+    run.box = QRectF(left, baselineY - m.ascent, measure.advance(text, font), m.ascent + m.descent);
     return run;
 }
 
 // A run made to fit `width`, ending in an ellipsis when it does not.
-Run fitted(Run run, double width, double percent)
+Run fitted(Run run, double width, Measure& measure)
 {
     if (run.box.width() <= width)
         return run;
-    const UIFont face = run.font.uiFont(percent);
+    const UIFont& face = measure.face(run.font);
     run.text = face.elided(run.text, Qt::ElideRight, std::max(0.0, width));
     run.box.setWidth(face.advance(run.text));
     return run;
@@ -70,34 +133,34 @@ QRectF united(const QList<Run>& runs)
     return all;
 }
 
-Eyebrow eyebrow(const Inputs& in, double left, double top)
+Eyebrow eyebrow(const Inputs& in, double left, double top, Measure& measure)
 {
     const Font font = scaled(11, FontWeight::semibold, false, eyebrowTracking);
-    const Metrics m = metrics(font, in.textScalePercent);
+    const Metrics m = measure.metrics(font);
     Eyebrow row;
     const std::optional<EyebrowHalves> halves = queuedEyebrowHalves(in.mode, in.showsDiagnosis);
     const double rowHeight = halves ? std::max(m.height(), 8.0) : m.height();
     const double baselineY = top + (rowHeight - m.height()) / 2 + m.ascent;
     if (halves) {
-        row.runs.append(place(halves->before.toUpper(), font, Ink::eyebrow(), left, baselineY, in.textScalePercent));
+        row.runs.append(place(halves->before.toUpper(), font, Ink::eyebrow(), left, baselineY, measure));
         const double dotLeft = row.runs.last().box.right() + 4;
         row.dot = QRectF(dotLeft, top + (rowHeight - 8) / 2, 8, 8);
         row.runs.append(place(halves->after.toUpper(), font, Ink::eyebrow(), dotLeft + 8 + 4, baselineY,
-                              in.textScalePercent));
+                              measure));
     } else {
         row.runs.append(place(eyebrowText(in.mode, in.showsDiagnosis).toUpper(), font, Ink::eyebrow(), left,
-                              baselineY, in.textScalePercent));
+                              baselineY, measure));
     }
     row.frame = QRectF(left, top, united(row.runs).right() - left, rowHeight);
     return row;
 }
 
 // The tallest ascent and deepest descent among texts that share a baseline.
-Metrics rowMetrics(const QList<std::pair<QString, Font>>& texts, double percent)
+Metrics rowMetrics(const QList<std::pair<QString, Font>>& texts, Measure& measure)
 {
     Metrics row;
     for (const auto& [text, font] : texts) {
-        const Metrics m = metrics(font, percent);
+        const Metrics m = measure.metrics(font);
         row.ascent = std::max(row.ascent, m.ascent);
         row.descent = std::max(row.descent, m.descent);
     }
@@ -106,27 +169,90 @@ Metrics rowMetrics(const QList<std::pair<QString, Font>>& texts, double percent)
 
 // Texts side by side on one baseline, `gaps[i]` before text i; the row's top at `top`.
 QList<Run> baselineRow(const QList<std::pair<QString, Font>>& texts, const QList<QColor>& inks, const QList<double>& gaps,
-                       double left, double top, double percent, double* bottom)
+                       double left, double top, Measure& measure, double* bottom)
 {
-    const Metrics row = rowMetrics(texts, percent);
+    const Metrics row = rowMetrics(texts, measure);
     double ascent = row.ascent;
     double descent = row.descent;
     QList<Run> runs;
     double x = left;
     for (int i = 0; i < texts.size(); ++i) {
         x += gaps.value(i);
-        runs.append(place(texts[i].first, texts[i].second, inks[i], x, top + ascent, percent));
+        runs.append(place(texts[i].first, texts[i].second, inks[i], x, top + ascent, measure));
         x = runs.last().box.right();
     }
     *bottom = top + ascent + descent;
     return runs;
 }
 
-NumberArea pictureArea(const PictureLine& line, const Inputs& in, double left, double top)
+FormatTags placeTags(const PictureLine& line, QPointF origin, Measure& measure, const QColor& onMedia)
 {
-    const double percent = in.textScalePercent;
+    const Font captionFont = scaled(10, FontWeight::semibold, false, eyebrowTracking);
+    const Font nameFont = scaled(13, bold, false, eyebrowTracking);
+    const Metrics caption = measure.metrics(captionFont);
+    const Metrics name = measure.metrics(nameFont);
+
+    struct Wanted
+    {
+        std::optional<QString> caption;
+        QString name;
+        QColor captionInk, nameInk, fill, outline;
+    };
+    const Wanted output{std::nullopt, line.format, {}, Ink::loud(), onMedia, Opacity::white(0.24)};
+    QList<Wanted> wanted;
+    bool arrow = false;
+    if (!line.originalFormat) {
+        wanted = {output};
+    } else if (!line.showsOutput) {
+        wanted = {{QStringLiteral("Original"), *line.originalFormat, Opacity::white(0.72), Ink::loud(), onMedia,
+                   Opacity::white(0.24)}};
+    } else {
+        wanted = {{QStringLiteral("Original"), *line.originalFormat, Opacity::white(0.6), Opacity::white(0.6),
+                   Opacity::black(0.78), Opacity::white(0.12)},
+                  output};
+        arrow = true;
+    }
+
+    double rowHeight = 0;
+    for (const Wanted& w : wanted)
+        rowHeight = std::max(rowHeight, (w.caption ? caption.height() : 0) + name.height() + 4);
+    const Font arrowFont = scaled(13, FontWeight::medium, false);
+    const Metrics arrowMetrics = measure.metrics(arrowFont);
+    rowHeight = std::max(rowHeight, arrow ? arrowMetrics.height() : 0.0);
+
+    FormatTags tags;
+    double x = origin.x();
+    for (int i = 0; i < wanted.size(); ++i) {
+        const Wanted& w = wanted[i];
+        if (i > 0) {
+            x += 6;
+            const double arrowTop = origin.y() + (rowHeight - arrowMetrics.height()) / 2;
+            tags.arrow = place(QStringLiteral("→"), arrowFont, Ink::eyebrow(), x, arrowTop + arrowMetrics.ascent, measure);
+            x = tags.arrow->box.right() + 6;
+        }
+        const double contentHeight = (w.caption ? caption.height() : 0) + name.height();
+        double y = origin.y() + (rowHeight - contentHeight) / 2;
+        Tag tag;
+        if (w.caption) {
+            tag.caption = place(w.caption->toUpper(), captionFont, w.captionInk, x + 8, y + caption.ascent, measure);
+            y += caption.height();
+        }
+        tag.name = place(w.name.toUpper(), nameFont, w.nameInk, x + 8, y + name.ascent, measure);
+        const double textWidth = std::max(tag.caption ? tag.caption->box.width() : 0.0, tag.name.box.width());
+        tag.box = QRectF(x, origin.y(), textWidth + 16, rowHeight);
+        tag.fill = w.fill;
+        tag.outline = w.outline;
+        tags.tags.append(tag);
+        x = tag.box.right();
+    }
+    tags.frame = QRectF(origin, QPointF(x, origin.y() + rowHeight));
+    return tags;
+}
+
+NumberArea pictureArea(const PictureLine& line, const Inputs& in, double left, double top, Measure& measure)
+{
     NumberArea area;
-    area.tags = formatTags(line, QPointF(left, top), percent, in.onMedia);
+    area.tags = placeTags(line, QPointF(left, top), measure, in.onMedia);
     const double rowTop = area.tags->frame.bottom() + 6;
 
     const Font sizeFont = fixed(28, sizeRowTracking);
@@ -143,8 +269,8 @@ NumberArea pictureArea(const PictureLine& line, const Inputs& in, double left, d
 
     // The pill sits on the row's baseline: its text's baseline, 2 pt below the pill's top edge.
     const Font pillFont = scaled(22, bold, true, sizeRowTracking);
-    const Metrics pillText = metrics(pillFont, percent);
-    const Metrics row = rowMetrics(texts, percent);
+    const Metrics pillText = measure.metrics(pillFont);
+    const Metrics row = rowMetrics(texts, measure);
     double ascent = row.ascent;
     double descent = row.descent;
     if (line.percent) {
@@ -154,7 +280,7 @@ NumberArea pictureArea(const PictureLine& line, const Inputs& in, double left, d
     const double baselineY = rowTop + ascent;
     double x = left;
     for (int i = 0; i < texts.size(); ++i) {
-        area.runs.append(place(texts[i].first, texts[i].second, inks[i], x, baselineY, percent));
+        area.runs.append(place(texts[i].first, texts[i].second, inks[i], x, baselineY, measure));
         x = area.runs.last().box.right();
     }
     if (line.result && line.isStale)
@@ -163,7 +289,7 @@ NumberArea pictureArea(const PictureLine& line, const Inputs& in, double left, d
     if (line.percent) {
         const double pillLeft = area.runs.last().box.right() + 8;
         Pill pill;
-        pill.text = place(*line.percent, pillFont, BrevixTokens::onMediaChipInk(), pillLeft + 8, baselineY, percent);
+        pill.text = place(*line.percent, pillFont, BrevixTokens::onMediaChipInk(), pillLeft + 8, baselineY, measure);
         pill.box = QRectF(pillLeft, baselineY - pillText.ascent - 2, pill.text.box.width() + 16, pillText.height() + 4);
         pill.fill = BrevixTokens::onMediaGo();
         pill.opacity = line.isStale ? staleOpacity : 1;
@@ -178,18 +304,17 @@ NumberArea pictureArea(const PictureLine& line, const Inputs& in, double left, d
     return area;
 }
 
-NumberArea numberArea(const Inputs& in, double left, double top)
+NumberArea numberArea(const Inputs& in, double left, double top, Measure& measure)
 {
     if (const auto* picture = std::get_if<Picture>(&in.mode))
-        return pictureArea(picture->line, in, left, top);
-    const double percent = in.textScalePercent;
+        return pictureArea(picture->line, in, left, top, measure);
     NumberArea area;
     double bottom = top;
     if (const auto* set = std::get_if<Set>(&in.mode)) {
         const Font files = in.compact ? fixed(28, 0) : fixed(72, BrevixTokens::Hero::tracking);
         const Font from = scaled(in.compact ? 11 : 17, FontWeight::regular, false);
         area.runs = baselineRow({{numberText(in.mode), files}, {QStringLiteral("from %1").arg(set->sources), from}},
-                                {Ink::loud(), Ink::eyebrow()}, {0, 8}, left, top, percent, &bottom);
+                                {Ink::loud(), Ink::eyebrow()}, {0, 8}, left, top, measure, &bottom);
     } else {
         Font font = fixed(28, sizeRowTracking);
         if (std::holds_alternative<Saved>(in.mode))
@@ -198,13 +323,14 @@ NumberArea numberArea(const Inputs& in, double left, double top)
             font = fixed(72, BrevixTokens::Hero::tracking);
         else if (std::holds_alternative<NoWin>(in.mode))
             font = fixed(28, 0);
-        area.runs = baselineRow({{numberText(in.mode), font}}, {Ink::loud()}, {}, left, top, percent, &bottom);
+        area.runs = baselineRow({{numberText(in.mode), font}}, {Ink::loud()}, {}, left, top, measure, &bottom);
     }
     area.frame = QRectF(left, top, united(area.runs).right() - left, bottom - top);
     return area;
 }
 
-Explanation explanation(const LinePieces& pieces, const Inputs& in, double left, double top, double width)
+Explanation explanation(const LinePieces& pieces, const Inputs& in, double left, double top, double width,
+                        Measure& measure)
 {
     const bool nowin = std::holds_alternative<NoWin>(in.mode);
     const Font font = nowin ? scaled(17, FontWeight::regular, false)
@@ -217,15 +343,15 @@ Explanation explanation(const LinePieces& pieces, const Inputs& in, double left,
         inks.append(Ink::dim());
     }
     Explanation line;
-    line.runs = baselineRow(texts, inks, {}, left, top, in.textScalePercent, &bottom);
+    line.runs = baselineRow(texts, inks, {}, left, top, measure, &bottom);
     // One line: what does not fit ends in an ellipsis, the second piece first.
     const double right = left + width;
     if (line.runs.size() == 2 && line.runs[0].box.right() >= right)
         line.runs.removeLast();
     if (line.runs.size() == 2)
-        line.runs[1] = fitted(line.runs[1], right - line.runs[1].box.left(), in.textScalePercent);
+        line.runs[1] = fitted(line.runs[1], right - line.runs[1].box.left(), measure);
     else
-        line.runs[0] = fitted(line.runs[0], width, in.textScalePercent);
+        line.runs[0] = fitted(line.runs[0], width, measure);
     line.frame = QRectF(left, top, united(line.runs).right() - left, bottom - top);
     return line;
 }
@@ -271,83 +397,27 @@ QColor dim() { return BrevixTokens::OnMediaInk::dim(); }
 
 FormatTags formatTags(const PictureLine& line, QPointF origin, double percent, const QColor& onMedia)
 {
-    const Font captionFont = scaled(10, FontWeight::semibold, false, eyebrowTracking);
-    const Font nameFont = scaled(13, bold, false, eyebrowTracking);
-    const Metrics caption = metrics(captionFont, percent);
-    const Metrics name = metrics(nameFont, percent);
-
-    struct Wanted
-    {
-        std::optional<QString> caption;
-        QString name;
-        QColor captionInk, nameInk, fill, outline;
-    };
-    const Wanted output{std::nullopt, line.format, {}, Ink::loud(), onMedia, Opacity::white(0.24)};
-    QList<Wanted> wanted;
-    bool arrow = false;
-    if (!line.originalFormat) {
-        wanted = {output};
-    } else if (!line.showsOutput) {
-        wanted = {{QStringLiteral("Original"), *line.originalFormat, Opacity::white(0.72), Ink::loud(), onMedia,
-                   Opacity::white(0.24)}};
-    } else {
-        wanted = {{QStringLiteral("Original"), *line.originalFormat, Opacity::white(0.6), Opacity::white(0.6),
-                   Opacity::black(0.78), Opacity::white(0.12)},
-                  output};
-        arrow = true;
-    }
-
-    double rowHeight = 0;
-    for (const Wanted& w : wanted)
-        rowHeight = std::max(rowHeight, (w.caption ? caption.height() : 0) + name.height() + 4);
-    const Font arrowFont = scaled(13, FontWeight::medium, false);
-    const Metrics arrowMetrics = metrics(arrowFont, percent);
-    rowHeight = std::max(rowHeight, arrow ? arrowMetrics.height() : 0.0);
-
-    FormatTags tags;
-    double x = origin.x();
-    for (int i = 0; i < wanted.size(); ++i) {
-        const Wanted& w = wanted[i];
-        if (i > 0) {
-            x += 6;
-            const double arrowTop = origin.y() + (rowHeight - arrowMetrics.height()) / 2;
-            tags.arrow = place(QStringLiteral("→"), arrowFont, Ink::eyebrow(), x, arrowTop + arrowMetrics.ascent, percent);
-            x = tags.arrow->box.right() + 6;
-        }
-        const double contentHeight = (w.caption ? caption.height() : 0) + name.height();
-        double y = origin.y() + (rowHeight - contentHeight) / 2;
-        Tag tag;
-        if (w.caption) {
-            tag.caption = place(w.caption->toUpper(), captionFont, w.captionInk, x + 8, y + caption.ascent, percent);
-            y += caption.height();
-        }
-        tag.name = place(w.name.toUpper(), nameFont, w.nameInk, x + 8, y + name.ascent, percent);
-        const double textWidth = std::max(tag.caption ? tag.caption->box.width() : 0.0, tag.name.box.width());
-        tag.box = QRectF(x, origin.y(), textWidth + 16, rowHeight);
-        tag.fill = w.fill;
-        tag.outline = w.outline;
-        tags.tags.append(tag);
-        x = tag.box.right();
-    }
-    tags.frame = QRectF(origin, QPointF(x, origin.y() + rowHeight));
-    return tags;
+    Measure measure(percent, nullptr);
+    return placeTags(line, origin, measure, onMedia);
 }
 
-Plan plan(const Inputs& in)
+Plan plan(const Inputs& in, const Plan* earlier)
 {
+    Measure measure(in.textScalePercent, earlier);
     Plan p;
+    p.textScalePercent = in.textScalePercent;
     p.padding = in.compact ? Padding{12, 24, 16, 24} : Padding{64, 24, 24, 24};
     const double left = p.padding.left;
     const double width = std::max(0.0, in.width - p.padding.left - p.padding.right);
     double y = p.padding.top;
     if (!std::holds_alternative<Picture>(in.mode)) {
-        p.eyebrow = eyebrow(in, left, y);
+        p.eyebrow = eyebrow(in, left, y, measure);
         y = p.eyebrow->frame.bottom() + (in.compact ? 2 : 8);
     }
-    p.number = numberArea(in, left, y);
+    p.number = numberArea(in, left, y, measure);
     y = p.number.frame.bottom();
     if (const std::optional<LinePieces> pieces = explanationLine(in.mode)) {
-        p.line = explanation(*pieces, in, left, y + 4, width);
+        p.line = explanation(*pieces, in, left, y + 4, width, measure);
         y = p.line->frame.bottom();
     }
     if (const auto* working = std::get_if<Working>(&in.mode); working && working->count >= 1) {

@@ -170,6 +170,7 @@ struct Inputs
 
 struct Plan
 {
+    double textScalePercent = 100; // the text size it was laid out at
     Padding padding;
     std::optional<Eyebrow> eyebrow;
     NumberArea number;
@@ -182,7 +183,10 @@ struct Plan
     bool operator==(const Plan&) const = default;
 };
 
-Plan plan(const Inputs& inputs);
+// The block laid out for `inputs`. Given an `earlier` plan (at any width, for any mode), the texts
+// it placed in the same font at the same text size are not measured again: the plan is the same
+// as one made without it.
+Plan plan(const Inputs& inputs, const Plan* earlier = nullptr);
 
 // The four inks over pictures: white, and white at 85.1 %, 65.1 % and 54.9 %.
 namespace Ink {

@@ -19,6 +19,7 @@
 #include <QVariantAnimation>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -169,7 +170,8 @@ HeroBlock::Inputs HeroBlockView::inputs(double width) const
 
 void HeroBlockView::letPlanGo() const
 {
-    m_plan.reset();
+    if (m_plan)
+        m_letGo = std::exchange(m_plan, std::nullopt);
     m_easingArea.reset();
 }
 
@@ -191,7 +193,11 @@ const HeroBlock::Plan& HeroBlockView::plan() const
         || m_planInputs.textScalePercent != textScalePercent()) {
         HeroBlock::Inputs now = inputs(width);
         now.onMedia = onMedia;
-        m_plan = HeroBlock::plan(now);
+        // The plan let go, or the one that no longer fits, lends the new one the texts it measured.
+        const std::optional<HeroBlock::Plan> earlier = m_plan ? std::exchange(m_plan, std::nullopt)
+                                                              : std::exchange(m_letGo, std::nullopt);
+        m_plan = HeroBlock::plan(now, earlier ? &*earlier : nullptr);
+        m_letGo.reset();
         m_planInputs = std::move(now);
         m_easingArea.reset();
     }
@@ -269,10 +275,14 @@ QRegion HeroBlockView::easingArea() const
 
 QRegion HeroBlockView::changeArea(const HeroBlock::Plan& from) const
 {
-    const HeroBlock::Plan& to = plan();
+    return changeArea(from, plan(), rect());
+}
+
+QRegion HeroBlockView::changeArea(const HeroBlock::Plan& from, const HeroBlock::Plan& to, const QRect& bounds)
+{
     // Another scrim or size changes every pixel.
     if (!(from.scrim == to.scrim) || !(from.padding == to.padding) || from.height != to.height)
-        return rect();
+        return bounds;
     QRegion area;
     for (const HeroBlock::Plan* plan : {&from, &to}) {
         if (!(from.eyebrow == to.eyebrow))
@@ -284,12 +294,12 @@ QRegion HeroBlockView::changeArea(const HeroBlock::Plan& from) const
         if (!(from.bar == to.bar))
             addBar(area, plan->bar);
     }
-    return area & rect();
+    return area & bounds;
 }
 
 HeroBlock::Plan HeroBlockView::planForWidth(double width) const
 {
-    return HeroBlock::plan(inputs(width));
+    return HeroBlock::plan(inputs(width), m_plan ? &*m_plan : nullptr);
 }
 
 int HeroBlockView::heightForWidth(int width) const

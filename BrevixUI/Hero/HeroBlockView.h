@@ -55,6 +55,8 @@ public:
     // What a change from the plan `from` to the present one paints again: the parts that differ,
     // where they were and where they are; the whole block for another scrim or size.
     QRegion changeArea(const HeroBlock::Plan& from) const;
+    // The same between any two plans of a block of `bounds`.
+    static QRegion changeArea(const HeroBlock::Plan& from, const HeroBlock::Plan& to, const QRect& bounds);
 
     // The window's pixels under the moving parts of the present change (the pictures and the
     // scrim), taken at its first frame painted in the window and held for its later frames;
@@ -92,7 +94,8 @@ private:
     // whole block from a plan made afresh.
     void changed(bool relayout, const std::optional<QRegion>& area = std::nullopt);
     void refreshProbeText();
-    // Lets the plan and what it decides go: the next ask lays the block out afresh.
+    // Lets the plan and what it decides go: the next ask lays the block out again, measuring only
+    // the texts the plan let go did not place.
     void letPlanGo() const;
     double textScalePercent() const;
     HeroBlock::Inputs inputs(double width) const;
@@ -106,6 +109,8 @@ private:
     mutable std::optional<double> m_textScalePercent;
 
     mutable std::optional<HeroBlock::Plan> m_plan;
+    // The plan last let go, until the next is made from it: most of its texts stay.
+    mutable std::optional<HeroBlock::Plan> m_letGo;
     mutable HeroBlock::Inputs m_planInputs;
     // The plan eased away from while a change moves.
     std::optional<HeroBlock::Plan> m_from;

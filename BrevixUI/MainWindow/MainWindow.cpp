@@ -526,3 +526,11 @@ void MainWindow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), DesignEnvironment::values(this).colors()(QStringLiteral("canvas")));
 }
+
+void MainWindow::focusInEvent(QFocusEvent*)
+{
+}
+
+void MainWindow::focusOutEvent(QFocusEvent*)
+{
+}

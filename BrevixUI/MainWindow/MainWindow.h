@@ -121,6 +121,12 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // The window holds the keyboard while it is empty and gives it to the batch view on the
+    // first drop; it draws nothing that shows the keyboard, so neither is painted again for it
+    // (the toolkit's own handlers would paint the whole window, the rail and both strips, in
+    // the drop's busiest frame).
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

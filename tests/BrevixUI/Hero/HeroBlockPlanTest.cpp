@@ -360,3 +360,47 @@ TEST(HeroBlockPlan, OnlyTheWorkingFiguresAndAPictureLineEaseIn)
     EXPECT_FALSE(movingParts(saved(), saved(12, 1)).any());
     EXPECT_FALSE(movingParts(working(), saved()).any());
 }
+
+TEST(HeroBlockPlan, APlanMadeFromAnEarlierOneIsThePlanMadeAfresh)
+{
+    // The earlier plan lends only texts it placed in the same font at the same text size: the
+    // same figure in another font (72 pt number, 28 pt compact number, 22 pt pill), at another
+    // text size, or cut short to fit a narrower block, is measured again.
+    Working seventySeven = working();
+    seventySeven.percent = minus("77%");
+    const Working longName = working(2, 12, QStringLiteral("a-much-longer-name-than-the-block-has-room-for-at-all.jpg"));
+    const Queued queued{QStringLiteral("31.52 MB"), 12, 9};
+    const auto at = [](const Mode& mode, double width = 980, double percent = 100, bool compact = false,
+                       bool showsDiagnosis = true) {
+        return Inputs{mode, showsDiagnosis, compact, percent, onMedia, width};
+    };
+    const struct {
+        const char* name;
+        Inputs earlier;
+        Inputs now;
+    } cases[] = {
+        {"the bar and the count", at(working(2, 12)), at(working(9, 12))},
+        {"a picture later", at(working(2, 12)), at(nextWorking())},
+        {"another file", at(working(2, 12)), at(longName)},
+        {"the figure as the number, then in the pill", at(seventySeven), at(Picture{converted()})},
+        {"the figure in the pill, then as the number", at(Picture{converted()}), at(seventySeven)},
+        {"the compact form", at(saved()), at(saved(), 980, 100, true)},
+        {"back from the compact form", at(saved(), 980, 100, true), at(saved())},
+        {"a larger text size", at(working()), at(working(), 980, 200)},
+        {"a smaller text size", at(queued, 980, 175), at(queued)},
+        {"a name cut short, then room for it", at(longName, 420), at(longName)},
+        {"room for a name, then cut short", at(longName), at(longName, 420)},
+        {"cut short at two widths", at(longName, 520), at(longName, 420)},
+        {"the diagnosis dropped", at(queued), at(queued, 980, 100, false, false)},
+        {"working to saved", at(working(11, 12)), at(saved())},
+        {"another set", at(set()), at(set(1))},
+        {"a picture's result comes", at(Picture{pictureLine(QStringLiteral("PNG"), true)}), at(Picture{converted()})},
+        {"one picture kept", at(nextWorking()), at(Keep{QStringLiteral("harbour.png"), QStringLiteral("1.20 MB")})},
+        {"nothing won", at(saved()), at(NoWin{3})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Plan earlier = plan(c.earlier);
+        EXPECT_EQ(plan(c.now, &earlier), plan(c.now));
+    }
+}

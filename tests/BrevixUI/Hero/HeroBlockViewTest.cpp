@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace HeroTestModes;
 
 TEST(HeroBlockView, LetsClicksThroughAndIsAsTallAsItsPlan)
@@ -183,6 +185,64 @@ TEST(HeroBlockView, AChangeOfModeRepaintsOnlyWhatChangesYetLeavesNothingStaleOnS
         }
         motion->setCurrentTime(HeroBlock::motionMilliseconds);
         EXPECT_EQ(onScreen(), whole()) << "at the end";
+    }
+}
+
+TEST(HeroBlockView, EachChangeIsLaidOutAndRepaintedAsFreshLayoutsOfBothStatesWould)
+{
+    // The block lays out each new state from the plan it held before; what it shows and what it
+    // paints again must be what a layout of both states from nothing gives, through changes of
+    // mode, text size, width and form.
+    MemoryDefaultsStore store;
+    HeroBlockView view;
+    view.resize(980, 300);
+    view.followTextScale(store);
+    Working seventySeven = working();
+    seventySeven.percent = minus("77%");
+    const Working longName = working(2, 12, QStringLiteral("a-much-longer-name-than-the-block-has-room-for-at-all.jpg"));
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } steps[] = {
+        {"working", [&] { view.setMode(working(2, 12)); }},
+        {"the bar alone", [&] { view.setMode(working(9, 12)); }},
+        {"a picture later", [&] { view.setMode(nextWorking()); }},
+        {"another file", [&] { view.setMode(longName); }},
+        {"narrower", [&] { view.resize(420, 300); }},
+        {"a name cut short changes", [&] { view.setMode(working(3, 12, longName.currentFile)); }},
+        {"wider", [&] { view.resize(980, 300); }},
+        {"the figure", [&] { view.setMode(seventySeven); }},
+        {"the figure in the pill", [&] { view.setMode(HeroBlock::Picture{converted()}); }},
+        {"the compact form", [&] { view.setCompact(true); }},
+        {"a result goes stale", [&] {
+             HeroBlock::PictureLine stale = converted();
+             stale.isStale = true;
+             view.setMode(HeroBlock::Picture{stale});
+         }},
+        {"saved, compact", [&] { view.setMode(saved()); }},
+        {"the full form", [&] { view.setCompact(false); }},
+        {"a larger text size", [&] { store.setDouble(TextScale::key, 200); }},
+        {"changed since saved", [&] { view.setMode(saved(12, 1)); }},
+        {"the usual text size", [&] { store.setDouble(TextScale::key, 100); }},
+        {"queued", [&] { view.setMode(HeroBlock::Queued{QStringLiteral("31.52 MB"), 12, 9}); }},
+        {"no diagnosis", [&] { view.setShowsDiagnosis(false); }},
+        {"a set", [&] { view.setMode(set()); }},
+        {"nothing won", [&] { view.setMode(HeroBlock::NoWin{3}); }},
+    };
+    const auto fresh = [&view, &store] {
+        return HeroBlock::plan({view.mode(), view.showsDiagnosis(), view.isCompact(),
+                                TextScale::effectivePercent(TextScale::storedPercent(store)),
+                                DesignEnvironment::values(&view).colors()(QStringLiteral("onMedia")),
+                                double(view.width())});
+    };
+    HeroBlock::Plan before = fresh();
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const HeroBlock::Plan after = fresh();
+        EXPECT_EQ(view.plan(), after);
+        EXPECT_EQ(view.changeArea(before), HeroBlockView::changeArea(before, after, view.rect()));
+        before = after;
     }
 }
 

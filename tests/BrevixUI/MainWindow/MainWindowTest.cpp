@@ -20,10 +20,12 @@
 #include "Platform/Undo/UndoManager.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QElapsedTimer>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -162,6 +164,51 @@ TEST_F(MainWindowTest, ARunningBatchSwitchesBetweenTheInvitationAndTheGridAtOnce
     QCoreApplication::processEvents();
     EXPECT_EQ(window->plan().stage, StageContent::dropTarget);
     EXPECT_NE(window->dropTarget(), nullptr);
+}
+
+TEST_F(MainWindowTest, TheKeyboardLeavingTheEmptyWindowForTheFirstBatchRepaintsOnlyWhatChanged)
+{
+    // The empty window holds the keyboard; the first batch takes it to the batch view. Neither
+    // move paints the window again: the rail beside the stage, unchanged, gets no paint.
+    make({});
+    // As in the application, the window lies inside a top-level window of its own.
+    QWidget host;
+    host.resize(window->size());
+    window->setParent(&host);
+    const auto giveBack = qScopeGuard([this] { window->setParent(nullptr); });
+    host.show();
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    window->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), window.get());
+
+    struct PaintCount : QObject
+    {
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+        int paints = 0;
+    } rail;
+    window->rail()->installEventFilter(&rail);
+    BatchSnapshot snapshot;
+    snapshot.items = Snapshotter::samples();
+    snapshot.isProcessing = true;
+    model->setSnapshot(snapshot);
+    QTest::qWait(50);
+    ASSERT_EQ(window->plan().stage, StageContent::grid);
+    QWidget* batchView = window->stage().content();
+    batchView->setFocus(Qt::OtherFocusReason);
+    QTest::qWait(50);
+    ASSERT_EQ(QApplication::focusWidget(), batchView);
+    EXPECT_EQ(rail.paints, 0);
+
+    window->setFocus(Qt::OtherFocusReason);
+    QTest::qWait(50);
+    ASSERT_EQ(QApplication::focusWidget(), window.get());
+    EXPECT_EQ(rail.paints, 0);
 }
 
 TEST_F(MainWindowTest, DropsOfLocalFilesReachAddInOneCallAndOthersAreRefused)
