@@ -468,16 +468,44 @@ TESSARY_WIDE_LANES void filterFourPairs(const GroupedTaps& pairs, const float* s
     storePixels(out + 24, a3);
 }
 
+// The source row after the one being filtered, asked for from memory while the filter works, so
+// that its load does not wait on memory: the picture is far larger than the caches, and the
+// processor's own look-ahead stops while the filter reads no new memory.
+struct NextRow {
+    const char* row = nullptr;
+    size_t bytes = 0;
+    size_t fetched = 0;
+
+    NextRow(const Picture& picture, int y)
+    {
+        if (y + 1 < picture.height) {
+            row = reinterpret_cast<const char*>(picture.row(y + 1));
+            bytes = size_t(picture.width) * size_t(picture.bytesPerPixel());
+        }
+    }
+    // The row's first done / of bytes, when done of of the filter's steps are done.
+    TESSARY_LANES void fetchUpTo(size_t done, size_t of)
+    {
+        const size_t upTo = bytes * done / of;
+        for (; fetched < upTo; fetched += 64)
+            _mm_prefetch(row + fetched, _MM_HINT_T0);
+    }
+};
+
 // Output pixels firstPixel... of the row filtered across from the padded source row into m
 // (firstPixel even): in pairs, four pairs at a time (the adds of one sum wait on each other, those
 // of four do not), an odd last pixel alone.
-TESSARY_WIDE_LANES void filterPairsAndLast(const Across& taps, const float* source, float* m, int firstPixel, int width)
+TESSARY_WIDE_LANES void filterPairsAndLast(const Across& taps, const float* source, float* m, int firstPixel, int width,
+                                           NextRow* next = nullptr)
 {
     using namespace PixelLanes;
     const size_t pairCount = size_t(width) / 2;
     size_t pair = size_t(firstPixel) / 2;
-    for (; pair + 4 <= pairCount; pair += 4)
+    for (; pair + 4 <= pairCount; pair += 4) {
         filterFourPairs(taps.pairs, source, m, pair);
+        if (next)
+            next->fetchUpTo(pair + 4, pairCount);
+    }
     for (; pair < pairCount; ++pair)
         filterPair(taps.pairs, source, m, pair);
     const Taps& across = taps.taps;
@@ -499,7 +527,8 @@ TESSARY_WIDE void filterRowWide(const Picture& picture, int y, const Across& tap
 {
     using namespace PixelLanes;
     loadRowInPairs<Channel>(picture, y, source);
-    filterPairsAndLast(taps, source, m, 0, width);
+    NextRow next(picture, y);
+    filterPairsAndLast(taps, source, m, 0, width, &next);
 }
 
 // GCC 12's AVX-512 intrinsics start some results from a deliberately undefined value, which its
@@ -604,8 +633,11 @@ TESSARY_WIDEST void filterRowWidest(const Picture& picture, int y, const Across&
     loadRowInFours<Channel>(picture, y, source);
     const size_t groups = size_t(width) / 4;
     size_t group = 0;
-    for (; group + 4 <= groups; group += 4)
+    NextRow next(picture, y);
+    for (; group + 4 <= groups; group += 4) {
         filterFourFours(taps.fours, source, m, group);
+        next.fetchUpTo(group + 4, groups);
+    }
     for (; group < groups; ++group)
         filterFour(taps.fours, source, m, group);
     filterPairsAndLast(taps, source, m, int(4 * groups), width);
