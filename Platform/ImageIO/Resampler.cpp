@@ -352,9 +352,12 @@ TESSARY_WIDEST_LANES void storeFour(Channel* d, __m512 v, bool premultiplied, fl
 {
     using namespace PixelLanes;
     const __m512 zero = _mm512_setzero_ps(), top = _mm512_set1_ps(max);
+    // The clamps as storeTwo's: the maximum of (a, b) is a > b ? a : b and the minimum a < b ? a : b,
+    // so max(zero, x) is x < zero ? zero : x and min(c, x) is c < x ? c : x, lane for lane (zeros
+    // of either sign included).
     __m512 alpha = quadAlphas(v);
-    alpha = _mm512_mask_mov_ps(alpha, _mm512_cmp_ps_mask(alpha, zero, _CMP_LT_OQ), zero);
-    alpha = _mm512_mask_mov_ps(alpha, _mm512_cmp_ps_mask(top, alpha, _CMP_LT_OQ), top);
+    alpha = _mm512_max_ps(zero, alpha);
+    alpha = _mm512_min_ps(top, alpha);
     // Four pixels opaque would be divided by exactly 1: left as they are.
     if (!premultiplied && _mm512_cmp_ps_mask(alpha, top, _CMP_LT_OQ) != 0) {
         const __m512 a = _mm512_div_ps(alpha, top);
@@ -362,8 +365,8 @@ TESSARY_WIDEST_LANES void storeFour(Channel* d, __m512 v, bool premultiplied, fl
         v = _mm512_mask_mov_ps(divided, _mm512_cmp_ps_mask(alpha, zero, _CMP_LE_OQ), zero);
     }
     const __m512 ceiling = premultiplied ? alpha : top;
-    v = _mm512_mask_mov_ps(v, _mm512_cmp_ps_mask(v, zero, _CMP_LT_OQ), zero);
-    v = _mm512_mask_mov_ps(v, _mm512_cmp_ps_mask(v, ceiling, _CMP_GT_OQ), ceiling);
+    v = _mm512_max_ps(zero, v);
+    v = _mm512_min_ps(ceiling, v);
     v = _mm512_mask_blend_ps(kQuadAlphaLanes, v, alpha);
     storeQuad(d, _mm512_cvttps_epi32(_mm512_add_ps(v, _mm512_set1_ps(0.5f))));
 }
