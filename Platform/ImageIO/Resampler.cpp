@@ -207,6 +207,19 @@ TESSARY_WIDE_LANES void loadRowInPairs(const Picture& p, int y, float* out)
     }
 }
 
+// x < floor ? floor : x and ceiling < x ? ceiling : x, lane for lane (zeros of either sign
+// included): the maximum of (a, b) is a > b ? a : b and the minimum a < b ? a : b, one instruction
+// each, where the compiler makes each choice a compare and a blend.
+TESSARY_WIDE_LANES PixelLanes::Pixels atLeast(PixelLanes::Pixels floor, PixelLanes::Pixels x)
+{
+    return PixelLanes::Pixels(_mm256_max_ps(__m256(floor), __m256(x)));
+}
+
+TESSARY_WIDE_LANES PixelLanes::Pixels atMost(PixelLanes::Pixels ceiling, PixelLanes::Pixels x)
+{
+    return PixelLanes::Pixels(_mm256_min_ps(__m256(ceiling), __m256(x)));
+}
+
 // storePixel on two pixels: alpha clamped to the channel's range, colour
 // divided by it back to straight form (none where alpha is 0; by exactly 1 where it is full),
 // clamped to 0...alpha (premultiplied) or 0...max, and rounded.
@@ -215,17 +228,14 @@ TESSARY_WIDE_LANES void storeTwo(Channel* d, PixelLanes::Pixels v, bool premulti
 {
     using namespace PixelLanes;
     const Pixels zero = splatPixels(0.f), top = splatPixels(max);
-    Pixels alpha = alphas(v);
-    alpha = alpha < zero ? zero : alpha;
-    alpha = top < alpha ? top : alpha;
+    Pixels alpha = atMost(top, atLeast(zero, alphas(v)));
     // Both pixels opaque (the common case) would be divided by exactly 1: left as they are.
     if (!premultiplied && _mm256_movemask_ps(__m256(alpha < top)) != 0) {
         const Pixels a = alpha / top;
         v = alpha <= zero ? zero : v / __builtin_shufflevector(a, splatPixels(1.f), 0, 1, 2, 11, 4, 5, 6, 15);
     }
     const Pixels ceiling = premultiplied ? alpha : top;
-    v = v < zero ? zero : v;
-    v = v > ceiling ? ceiling : v;
+    v = atMost(ceiling, atLeast(zero, v));
     v = __builtin_shufflevector(v, alpha, 0, 1, 2, 11, 4, 5, 6, 15);
     storeChannels(d, __builtin_convertvector(v + splatPixels(0.5f), Wholes));
 }
@@ -352,9 +362,7 @@ TESSARY_WIDEST_LANES void storeFour(Channel* d, __m512 v, bool premultiplied, fl
 {
     using namespace PixelLanes;
     const __m512 zero = _mm512_setzero_ps(), top = _mm512_set1_ps(max);
-    // The clamps as storeTwo's: the maximum of (a, b) is a > b ? a : b and the minimum a < b ? a : b,
-    // so max(zero, x) is x < zero ? zero : x and min(c, x) is c < x ? c : x, lane for lane (zeros
-    // of either sign included).
+    // The clamps as storeTwo's (atLeast, atMost).
     __m512 alpha = quadAlphas(v);
     alpha = _mm512_max_ps(zero, alpha);
     alpha = _mm512_min_ps(top, alpha);
