@@ -9,6 +9,7 @@
 #include "BrevixCore/Pipeline/Quality/ImageQuality.h"
 #include "Platform/ImageIO/Decoders/PngDirect.h"
 #include "Platform/ImageIO/PixelLanes.h"
+#include "Platform/ImageIO/PixelQuads.h"
 #include "Platform/ImageIO/Resampler.h"
 
 #include <benchmark/benchmark.h>
@@ -39,21 +40,24 @@ void chooseLanes(const benchmark::State& state)
     PixelLanes::allowWide(state.range(0) != 0);
 }
 
-// A wallpaper of the given size brought down to 2560x1440.
+// A wallpaper of the given size brought down to 2560x1440. The resampler also has a 512-bit form:
+// arg 1 runs the 256-bit one, arg 2 the widest the processor has.
 void resizeTo2560(benchmark::State& state, int width, int height)
 {
     chooseLanes(state);
+    PixelLanes::allowWidest(state.range(0) > 1);
     const Picture picture = noisy(width, height, Picture::Depth::eight, true);
     for (auto _ : state)
         benchmark::DoNotOptimize(Resampler::resize(picture, 2560, 1440));
     PixelLanes::allowWide(true);
+    PixelLanes::allowWidest(true);
 }
 
 void Resize(benchmark::State& state)
 {
     resizeTo2560(state, 3892, 2189);
 }
-BENCHMARK(Resize)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Resize)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The largest wallpaper of the bench set: twice as many taps down, and a ring of filtered rows
 // larger than one core's cache.
@@ -61,7 +65,7 @@ void ResizeByTwo(benchmark::State& state)
 {
     resizeTo2560(state, 5164, 2905);
 }
-BENCHMARK(ResizeByTwo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ResizeByTwo)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void SharpenAfterResize(benchmark::State& state)
 {

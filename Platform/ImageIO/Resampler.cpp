@@ -2,6 +2,7 @@
 
 #include "Platform/ImageIO/ImageLimits.h"
 #include "Platform/ImageIO/PixelPairs.h"
+#include "Platform/ImageIO/PixelQuads.h"
 #include "Platform/Process/FaultPoints.h"
 #include "Platform/Threads/SpareCores.h"
 
@@ -50,7 +51,6 @@ Taps makeTaps(int inSize, int outSize)
         const double centre = (i + 0.5) * scale;
         const int lo = qMax(0, int(std::floor(centre - support)));
         const int hi = qMin(inSize - 1, int(std::ceil(centre + support)));
-        taps.first[size_t(i)] = lo;
         taps.offset[size_t(i)] = taps.weights.size();
         double sum = 0;
         const size_t start = taps.weights.size();
@@ -59,49 +59,76 @@ Taps makeTaps(int inSize, int outSize)
             taps.weights.push_back(float(w));
             sum += w;
         }
-        taps.count[size_t(i)] = hi - lo + 1;
         if (sum != 0)
             for (size_t k = start; k < taps.weights.size(); ++k)
                 taps.weights[k] = float(taps.weights[k] / sum);
+        // The support's whole-pixel ends mostly reach past the filter's last lobe, where a tap
+        // weighs exactly 0 (about two taps of every pixel, a fifth of the work at the scales a
+        // batch meets). They are left out: a sum starts at +0 and is never -0, and adding a zero
+        // of either sign to it changes nothing, so the sums keep their bits.
+        size_t begin = start, end = taps.weights.size();
+        while (end - begin > 1 && taps.weights[begin] == 0.f)
+            ++begin;
+        while (end - begin > 1 && taps.weights[end - 1] == 0.f)
+            --end;
+        taps.weights.erase(taps.weights.begin() + qsizetype(end), taps.weights.end());
+        taps.weights.erase(taps.weights.begin() + qsizetype(start), taps.weights.begin() + qsizetype(begin));
+        taps.first[size_t(i)] = lo + int(begin - start);
+        taps.count[size_t(i)] = int(end - begin);
     }
     return taps;
 }
 
-// The taps of output pixels 2i and 2i + 1 side by side, for filtering both in one vector. Step k
-// of pair i multiplies the eight floats from source pixel base + k on (that pixel and the next) by
-// the first output pixel's weight for source pixel base + k and the second's for base + k + 1, or
-// 0 where that source pixel is not among the output pixel's taps: each lane adds its own pixel's
-// taps in their order, with zeros before and after. Those add nothing: a sum starts at +0 and adds
-// products of non-negative samples, so it is never -0, and adding +0 leaves it as it was. The
-// steps reach at most one pixel before the row and `count` past it, where the row is padded with
-// zeros.
-struct PairedTaps {
-    int count = 0;              // steps of every pair
-    std::vector<int> base;      // per pair: the source pixel of its first step (from -1 on)
-    std::vector<float> weights; // 2 * count per pair: the two pixels' weights, step by step
+// The taps of a group of neighbouring output pixels side by side, for filtering them in one vector:
+// pairs (output pixels 2i and 2i + 1) on 256-bit vectors, fours on 512-bit ones. Step k of group i
+// multiplies the floats from source pixel base + k on (that pixel and the next ones) by the first
+// output pixel's weight for source pixel base + k, the second's for base + k + 1, and so on, or 0
+// where that source pixel is not among the output pixel's taps: each lane adds its own pixel's taps
+// in their order, with zeros before and after. Those add nothing: a sum starts at +0, and adding a
+// zero of either sign to a sum that is not -0 leaves it as it was; such a sum never becomes -0,
+// which would take two -0 terms. The steps reach at most pixels - 1 pixels before the row and
+// `count` + pixels - 2 past it, where the row is padded with zeros.
+struct GroupedTaps {
+    int pixels = 0;             // output pixels per group
+    int count = 0;              // steps of every group
+    std::vector<int> base;      // per group: the source pixel of its first step (from 1 - pixels on)
+    std::vector<float> weights; // pixels * count per group: the pixels' weights, step by step
 };
 
-PairedTaps pairTaps(const Taps& taps)
+GroupedTaps groupTaps(const Taps& taps, int pixels)
 {
-    PairedTaps paired;
-    const size_t pairs = taps.first.size() / 2;
-    paired.base.resize(pairs);
-    for (size_t i = 0; i < pairs; ++i) {
-        const int first0 = taps.first[2 * i], first1 = taps.first[2 * i + 1];
-        const int last0 = first0 + taps.count[2 * i] - 1, last1 = first1 + taps.count[2 * i + 1] - 1;
-        paired.base[i] = qMin(first0, first1 - 1);
-        paired.count = qMax(paired.count, qMax(last0, last1 - 1) - paired.base[i] + 1);
+    GroupedTaps grouped;
+    grouped.pixels = pixels;
+    const size_t n = size_t(pixels);
+    const size_t groups = taps.first.size() / n;
+    grouped.base.resize(groups);
+    for (size_t i = 0; i < groups; ++i) {
+        int base = std::numeric_limits<int>::max(), last = std::numeric_limits<int>::min();
+        // Pixel q of a group takes source pixel base + k + q at step k.
+        for (size_t q = 0; q < n; ++q) {
+            const int first = taps.first[n * i + q];
+            base = qMin(base, first - int(q));
+            last = qMax(last, first + taps.count[n * i + q] - 1 - int(q));
+        }
+        grouped.base[i] = base;
+        grouped.count = qMax(grouped.count, last - base + 1);
     }
-    paired.weights.assign(2 * pairs * size_t(paired.count), 0.f);
-    for (size_t i = 0; i < 2 * pairs; ++i) {
-        // The second pixel of a pair takes source pixel base + k + 1 at step k.
-        const int start = taps.first[i] - paired.base[i / 2] - int(i % 2);
-        float* w = &paired.weights[(i / 2) * 2 * size_t(paired.count) + i % 2];
+    grouped.weights.assign(n * groups * size_t(grouped.count), 0.f);
+    for (size_t i = 0; i < n * groups; ++i) {
+        const int start = taps.first[i] - grouped.base[i / n] - int(i % n);
+        float* w = &grouped.weights[(i / n) * n * size_t(grouped.count) + i % n];
         for (int k = 0; k < taps.count[i]; ++k)
-            w[2 * (start + k)] = taps.weights[taps.offset[i] + size_t(k)];
+            w[n * size_t(start + k)] = taps.weights[taps.offset[i] + size_t(k)];
     }
-    return paired;
+    return grouped;
 }
+
+// The taps across, as they are and in the groups of the vector forms (fours only where they run).
+struct Across {
+    Taps taps;
+    GroupedTaps pairs;
+    GroupedTaps fours;
+};
 
 // Where the output rows go: the output picture's own memory, or the source's when the output is
 // made over it.
@@ -180,6 +207,19 @@ TESSARY_WIDE_LANES void loadRowInPairs(const Picture& p, int y, float* out)
     }
 }
 
+// x < floor ? floor : x and ceiling < x ? ceiling : x, lane for lane (zeros of either sign
+// included): the maximum of (a, b) is a > b ? a : b and the minimum a < b ? a : b, one instruction
+// each, where the compiler makes each choice a compare and a blend.
+TESSARY_WIDE_LANES PixelLanes::Pixels atLeast(PixelLanes::Pixels floor, PixelLanes::Pixels x)
+{
+    return PixelLanes::Pixels(_mm256_max_ps(__m256(floor), __m256(x)));
+}
+
+TESSARY_WIDE_LANES PixelLanes::Pixels atMost(PixelLanes::Pixels ceiling, PixelLanes::Pixels x)
+{
+    return PixelLanes::Pixels(_mm256_min_ps(__m256(ceiling), __m256(x)));
+}
+
 // storePixel on two pixels: alpha clamped to the channel's range, colour
 // divided by it back to straight form (none where alpha is 0; by exactly 1 where it is full),
 // clamped to 0...alpha (premultiplied) or 0...max, and rounded.
@@ -188,17 +228,14 @@ TESSARY_WIDE_LANES void storeTwo(Channel* d, PixelLanes::Pixels v, bool premulti
 {
     using namespace PixelLanes;
     const Pixels zero = splatPixels(0.f), top = splatPixels(max);
-    Pixels alpha = alphas(v);
-    alpha = alpha < zero ? zero : alpha;
-    alpha = top < alpha ? top : alpha;
+    Pixels alpha = atMost(top, atLeast(zero, alphas(v)));
     // Both pixels opaque (the common case) would be divided by exactly 1: left as they are.
     if (!premultiplied && _mm256_movemask_ps(__m256(alpha < top)) != 0) {
         const Pixels a = alpha / top;
         v = alpha <= zero ? zero : v / __builtin_shufflevector(a, splatPixels(1.f), 0, 1, 2, 11, 4, 5, 6, 15);
     }
     const Pixels ceiling = premultiplied ? alpha : top;
-    v = v < zero ? zero : v;
-    v = v > ceiling ? ceiling : v;
+    v = atMost(ceiling, atLeast(zero, v));
     v = __builtin_shufflevector(v, alpha, 0, 1, 2, 11, 4, 5, 6, 15);
     storeChannels(d, __builtin_convertvector(v + splatPixels(0.5f), Wholes));
 }
@@ -314,6 +351,84 @@ TESSARY_WIDE void storeRowWide(const Rows& p, int y, const float* const* taps, c
         storeSummed(d, taps, weights, count, size_t(x) * 4, premultiplied, max);
 }
 
+// As above: the intrinsics' undefined starting values.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// storeTwo on four pixels.
+template <typename Channel>
+TESSARY_WIDEST_LANES void storeFour(Channel* d, __m512 v, bool premultiplied, float max)
+{
+    using namespace PixelLanes;
+    const __m512 zero = _mm512_setzero_ps(), top = _mm512_set1_ps(max);
+    // The clamps as storeTwo's (atLeast, atMost).
+    __m512 alpha = quadAlphas(v);
+    alpha = _mm512_max_ps(zero, alpha);
+    alpha = _mm512_min_ps(top, alpha);
+    // Four pixels opaque would be divided by exactly 1: left as they are.
+    if (!premultiplied && _mm512_cmp_ps_mask(alpha, top, _CMP_LT_OQ) != 0) {
+        const __m512 a = _mm512_div_ps(alpha, top);
+        const __m512 divided = _mm512_div_ps(v, _mm512_mask_blend_ps(kQuadAlphaLanes, a, _mm512_set1_ps(1.f)));
+        v = _mm512_mask_mov_ps(divided, _mm512_cmp_ps_mask(alpha, zero, _CMP_LE_OQ), zero);
+    }
+    const __m512 ceiling = premultiplied ? alpha : top;
+    v = _mm512_max_ps(zero, v);
+    v = _mm512_min_ps(ceiling, v);
+    v = _mm512_mask_blend_ps(kQuadAlphaLanes, v, alpha);
+    storeQuad(d, _mm512_cvttps_epi32(_mm512_add_ps(v, _mm512_set1_ps(0.5f))));
+}
+
+// storeRow thirty-two pixels at a time, on 512-bit vectors: eight sums of four pixels that do not
+// wait on each other, each lane in the order of one pixel's own sum; then four pixels at a time, and
+// the last ones (fewer than four) alone.
+template <typename Channel>
+TESSARY_WIDEST void storeRowWidest(const Rows& p, int y, const float* const* taps, const float* weights, int count)
+{
+    using namespace PixelLanes;
+    const float max = float(std::numeric_limits<Channel>::max());
+    auto* d = reinterpret_cast<Channel*>(p.row(y));
+    // Read once, as in storeRowWide.
+    const int width = p.width;
+    const bool premultiplied = p.premultiplied;
+    int x = 0;
+    for (; x + 32 <= width; x += 32, d += 128) {
+        const size_t at = size_t(x) * 4;
+        __m512 a0 = _mm512_setzero_ps(), a1 = a0, a2 = a0, a3 = a0, a4 = a0, a5 = a0, a6 = a0, a7 = a0;
+        for (int k = 0; k < count; ++k) {
+            const __m512 w = _mm512_set1_ps(weights[k]);
+            const float* m = taps[k] + at;
+            a0 = _mm512_add_ps(a0, _mm512_mul_ps(w, _mm512_loadu_ps(m)));
+            a1 = _mm512_add_ps(a1, _mm512_mul_ps(w, _mm512_loadu_ps(m + 16)));
+            a2 = _mm512_add_ps(a2, _mm512_mul_ps(w, _mm512_loadu_ps(m + 32)));
+            a3 = _mm512_add_ps(a3, _mm512_mul_ps(w, _mm512_loadu_ps(m + 48)));
+            a4 = _mm512_add_ps(a4, _mm512_mul_ps(w, _mm512_loadu_ps(m + 64)));
+            a5 = _mm512_add_ps(a5, _mm512_mul_ps(w, _mm512_loadu_ps(m + 80)));
+            a6 = _mm512_add_ps(a6, _mm512_mul_ps(w, _mm512_loadu_ps(m + 96)));
+            a7 = _mm512_add_ps(a7, _mm512_mul_ps(w, _mm512_loadu_ps(m + 112)));
+        }
+        storeFour(d, a0, premultiplied, max);
+        storeFour(d + 16, a1, premultiplied, max);
+        storeFour(d + 32, a2, premultiplied, max);
+        storeFour(d + 48, a3, premultiplied, max);
+        storeFour(d + 64, a4, premultiplied, max);
+        storeFour(d + 80, a5, premultiplied, max);
+        storeFour(d + 96, a6, premultiplied, max);
+        storeFour(d + 112, a7, premultiplied, max);
+    }
+    for (; x + 4 <= width; x += 4, d += 16) {
+        const size_t at = size_t(x) * 4;
+        __m512 a = _mm512_setzero_ps();
+        for (int k = 0; k < count; ++k)
+            a = _mm512_add_ps(a, _mm512_mul_ps(_mm512_set1_ps(weights[k]), _mm512_loadu_ps(taps[k] + at)));
+        storeFour(d, a, premultiplied, max);
+    }
+    for (; x < width; ++x, d += 4)
+        storeSummed(d, taps, weights, count, size_t(x) * 4, premultiplied, max);
+}
+
+#pragma GCC diagnostic pop
+
 // Two neighbouring weights w[0], w[1] as one pair's factors: w[0] four times, then w[1] four times
 // (one load of both, one shuffle).
 TESSARY_WIDE_LANES PixelLanes::Pixels pairedWeights(const float* w)
@@ -323,7 +438,7 @@ TESSARY_WIDE_LANES PixelLanes::Pixels pairedWeights(const float* w)
 }
 
 // Output pixel pair `pair` filtered across from the padded source row into m.
-TESSARY_WIDE_LANES void filterPair(const PairedTaps& pairs, const float* source, float* m, size_t pair)
+TESSARY_WIDE_LANES void filterPair(const GroupedTaps& pairs, const float* source, float* m, size_t pair)
 {
     using namespace PixelLanes;
     const int n = pairs.count;
@@ -337,7 +452,7 @@ TESSARY_WIDE_LANES void filterPair(const PairedTaps& pairs, const float* source,
 
 // Pairs pair...pair + 3 the same way: four sums that do not wait on each other, each lane in the
 // order of its own pixel's taps (written out, so that the four sums stay in registers).
-TESSARY_WIDE_LANES void filterFourPairs(const PairedTaps& pairs, const float* source, float* m, size_t pair)
+TESSARY_WIDE_LANES void filterFourPairs(const GroupedTaps& pairs, const float* source, float* m, size_t pair)
 {
     using namespace PixelLanes;
     const int n = pairs.count;
@@ -364,21 +479,47 @@ TESSARY_WIDE_LANES void filterFourPairs(const PairedTaps& pairs, const float* so
     storePixels(out + 24, a3);
 }
 
-// Source row y loaded and filtered across into m, on 256-bit vectors: two output pixels per vector,
-// four such pairs at a time (the adds of one sum wait on each other, those of four do not), an odd
-// last pixel alone.
-template <typename Channel>
-TESSARY_WIDE void filterRowWide(const Picture& picture, int y, const Taps& across, const PairedTaps& pairs, float* source,
-                             float* m, int width)
+// The source row after the one being filtered, asked for from memory while the filter works, so
+// that its load does not wait on memory: the picture is far larger than the caches, and the
+// processor's own look-ahead stops while the filter reads no new memory.
+struct NextRow {
+    const char* row = nullptr;
+    size_t bytes = 0;
+    size_t fetched = 0;
+
+    NextRow(const Picture& picture, int y)
+    {
+        if (y + 1 < picture.height) {
+            row = reinterpret_cast<const char*>(picture.row(y + 1));
+            bytes = size_t(picture.width) * size_t(picture.bytesPerPixel());
+        }
+    }
+    // The row's first done / of bytes, when done of of the filter's steps are done.
+    TESSARY_LANES void fetchUpTo(size_t done, size_t of)
+    {
+        const size_t upTo = bytes * done / of;
+        for (; fetched < upTo; fetched += 64)
+            _mm_prefetch(row + fetched, _MM_HINT_T0);
+    }
+};
+
+// Output pixels firstPixel... of the row filtered across from the padded source row into m
+// (firstPixel even): in pairs, four pairs at a time (the adds of one sum wait on each other, those
+// of four do not), an odd last pixel alone.
+TESSARY_WIDE_LANES void filterPairsAndLast(const Across& taps, const float* source, float* m, int firstPixel, int width,
+                                           NextRow* next = nullptr)
 {
     using namespace PixelLanes;
-    loadRowInPairs<Channel>(picture, y, source);
     const size_t pairCount = size_t(width) / 2;
-    size_t pair = 0;
-    for (; pair + 4 <= pairCount; pair += 4)
-        filterFourPairs(pairs, source, m, pair);
+    size_t pair = size_t(firstPixel) / 2;
+    for (; pair + 4 <= pairCount; pair += 4) {
+        filterFourPairs(taps.pairs, source, m, pair);
+        if (next)
+            next->fetchUpTo(pair + 4, pairCount);
+    }
     for (; pair < pairCount; ++pair)
-        filterPair(pairs, source, m, pair);
+        filterPair(taps.pairs, source, m, pair);
+    const Taps& across = taps.taps;
     for (int x = int(2 * pairCount); x < width; ++x) {
         const float* w = &across.weights[across.offset[size_t(x)]];
         const float* s = source + 4 * size_t(across.first[size_t(x)]);
@@ -389,12 +530,138 @@ TESSARY_WIDE void filterRowWide(const Picture& picture, int y, const Taps& acros
     }
 }
 
-// Source row y loaded and filtered across into m, four lanes at a time.
+// Source row y loaded and filtered across into m, on 256-bit vectors: two output pixels per vector,
+// four such pairs at a time (the adds of one sum wait on each other, those of four do not), an odd
+// last pixel alone.
 template <typename Channel>
-void filterRowPlain(const Picture& picture, int y, const Taps& across, const PairedTaps&, float* source, float* m,
-                    int width)
+TESSARY_WIDE void filterRowWide(const Picture& picture, int y, const Across& taps, float* source, float* m, int width)
 {
     using namespace PixelLanes;
+    loadRowInPairs<Channel>(picture, y, source);
+    NextRow next(picture, y);
+    filterPairsAndLast(taps, source, m, 0, width, &next);
+}
+
+// GCC 12's AVX-512 intrinsics start some results from a deliberately undefined value, which its
+// warnings take for a variable read before it is set.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// loadRowInPairs four pixels at a time, on 512-bit vectors; the last pixels (fewer than four) as
+// loadRowInPairs does them.
+template <typename Channel>
+TESSARY_WIDEST_LANES void loadRowInFours(const Picture& p, int y, float* out)
+{
+    using namespace PixelLanes;
+    const auto* s = reinterpret_cast<const Channel*>(p.row(y));
+    const float max = float(std::numeric_limits<Channel>::max());
+    // Read once, as in loadRowInPairs.
+    const int width = p.width;
+    const bool straight = !p.premultiplied;
+    const __m512 top = _mm512_set1_ps(max);
+    int x = 0;
+    for (; x + 4 <= width; x += 4, s += 16) {
+        __m512 v = loadQuad(s);
+        // Four opaque pixels are their own premultiplied form, as a pair of them in loadRowInPairs.
+        const __m512 alpha = quadAlphas(v);
+        if (straight && _mm512_cmp_ps_mask(alpha, top, _CMP_LT_OQ) != 0) {
+            const __m512 a = _mm512_div_ps(alpha, top);
+            v = _mm512_mul_ps(v, _mm512_mask_blend_ps(kQuadAlphaLanes, a, _mm512_set1_ps(1.f)));
+        }
+        _mm512_storeu_ps(out + 4 * x, v);
+    }
+    for (; x + 2 <= width; x += 2, s += 8) {
+        Pixels v = loadChannels(s);
+        if (straight && _mm256_movemask_ps(__m256(alphas(v) < splatPixels(max))) != 0) {
+            const Pixels a = alphas(v) / splatPixels(max);
+            v *= __builtin_shufflevector(a, splatPixels(1.f), 0, 1, 2, 11, 4, 5, 6, 15);
+        }
+        storePixels(out + 4 * x, v);
+    }
+    if (x < width) {
+        Pixel v = __builtin_convertvector((Whole{ s[0], s[1], s[2], s[3] }), Pixel);
+        if (straight && v[3] < max) {
+            const float a = v[3] / max;
+            v *= Pixel{ a, a, a, 1.f };
+        }
+        store(out + 4 * x, v);
+    }
+}
+
+// Four neighbouring weights w[0...3] as one group's factors: each four times, in order.
+TESSARY_WIDEST_LANES __m512 groupedWeights(const float* w)
+{
+    const __m512i spread = _mm512_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3);
+    return _mm512_permutexvar_ps(spread, _mm512_castps128_ps512(_mm_loadu_ps(w)));
+}
+
+// Output pixels 4i...4i + 3 of groups group...group + 3 filtered across from the padded source row
+// into m: four sums that do not wait on each other, each lane in the order of its own pixel's taps.
+TESSARY_WIDEST_LANES void filterFourFours(const GroupedTaps& fours, const float* source, float* m, size_t group)
+{
+    const int n = fours.count;
+    const size_t stride = 4 * size_t(n);
+    const float* w0 = &fours.weights[group * stride];
+    const float* w1 = w0 + stride;
+    const float* w2 = w1 + stride;
+    const float* w3 = w2 + stride;
+    const float* s0 = source + 4 * qsizetype(fours.base[group]);
+    const float* s1 = source + 4 * qsizetype(fours.base[group + 1]);
+    const float* s2 = source + 4 * qsizetype(fours.base[group + 2]);
+    const float* s3 = source + 4 * qsizetype(fours.base[group + 3]);
+    __m512 a0 = _mm512_setzero_ps(), a1 = a0, a2 = a0, a3 = a0;
+    for (int k = 0; k < n; ++k) {
+        a0 = _mm512_add_ps(a0, _mm512_mul_ps(groupedWeights(w0 + 4 * k), _mm512_loadu_ps(s0 + 4 * k)));
+        a1 = _mm512_add_ps(a1, _mm512_mul_ps(groupedWeights(w1 + 4 * k), _mm512_loadu_ps(s1 + 4 * k)));
+        a2 = _mm512_add_ps(a2, _mm512_mul_ps(groupedWeights(w2 + 4 * k), _mm512_loadu_ps(s2 + 4 * k)));
+        a3 = _mm512_add_ps(a3, _mm512_mul_ps(groupedWeights(w3 + 4 * k), _mm512_loadu_ps(s3 + 4 * k)));
+    }
+    float* out = m + 16 * group;
+    _mm512_storeu_ps(out, a0);
+    _mm512_storeu_ps(out + 16, a1);
+    _mm512_storeu_ps(out + 32, a2);
+    _mm512_storeu_ps(out + 48, a3);
+}
+
+// One group of four the same way.
+TESSARY_WIDEST_LANES void filterFour(const GroupedTaps& fours, const float* source, float* m, size_t group)
+{
+    const int n = fours.count;
+    const float* w = &fours.weights[group * 4 * size_t(n)];
+    const float* s = source + 4 * qsizetype(fours.base[group]);
+    __m512 a = _mm512_setzero_ps();
+    for (int k = 0; k < n; ++k)
+        a = _mm512_add_ps(a, _mm512_mul_ps(groupedWeights(w + 4 * k), _mm512_loadu_ps(s + 4 * k)));
+    _mm512_storeu_ps(m + 16 * group, a);
+}
+
+// Source row y loaded and filtered across into m, on 512-bit vectors: four output pixels per
+// vector, four such groups at a time; the last pixels (fewer than four) as filterRowWide does them.
+template <typename Channel>
+TESSARY_WIDEST void filterRowWidest(const Picture& picture, int y, const Across& taps, float* source, float* m, int width)
+{
+    loadRowInFours<Channel>(picture, y, source);
+    const size_t groups = size_t(width) / 4;
+    size_t group = 0;
+    NextRow next(picture, y);
+    for (; group + 4 <= groups; group += 4) {
+        filterFourFours(taps.fours, source, m, group);
+        next.fetchUpTo(group + 4, groups);
+    }
+    for (; group < groups; ++group)
+        filterFour(taps.fours, source, m, group);
+    filterPairsAndLast(taps, source, m, int(4 * groups), width);
+}
+
+#pragma GCC diagnostic pop
+
+// Source row y loaded and filtered across into m, four lanes at a time.
+template <typename Channel>
+void filterRowPlain(const Picture& picture, int y, const Across& taps, float* source, float* m, int width)
+{
+    using namespace PixelLanes;
+    const Taps& across = taps.taps;
     loadRow<Channel>(picture, y, source);
     const auto filteredPixel = [&](int x) {
         const float* w = &across.weights[across.offset[size_t(x)]];
@@ -429,17 +696,50 @@ void filterRowPlain(const Picture& picture, int y, const Taps& across, const Pai
         store(m + 4 * x, filteredPixel(x));
 }
 
-// The row loops in their two forms: four lanes, which every processor runs, or eight (AVX2).
+// The row loops' three forms: four lanes, which every processor runs, eight (AVX2) or sixteen
+// (AVX-512F).
+enum class Lanes { plain, wide, widest };
+
+Lanes chosenLanes()
+{
+    if (PixelLanes::widest())
+        return Lanes::widest;
+    return PixelLanes::wide() ? Lanes::wide : Lanes::plain;
+}
+
 template <typename Channel>
 struct RowLoops {
     decltype(&filterRowPlain<Channel>) filter;
     decltype(&storeRow<Channel>) store;
 
-    static RowLoops chosen()
+    static RowLoops of(Lanes lanes)
     {
-        if (PixelLanes::wide())
+        switch (lanes) {
+        case Lanes::widest:
+            return { &filterRowWidest<Channel>, &storeRowWidest<Channel> };
+        case Lanes::wide:
             return { &filterRowWide<Channel>, &storeRowWide<Channel> };
+        case Lanes::plain:
+            break;
+        }
         return { &filterRowPlain<Channel>, &storeRow<Channel> };
+    }
+};
+
+// The taps of a resize, and the form of the row loops that runs it.
+struct Plan {
+    Lanes lanes;
+    Across across;
+    Taps down;
+
+    Plan(const Picture& picture, int width, int height)
+        : lanes(chosenLanes())
+        , across { makeTaps(picture.width, width), {}, {} }
+        , down(makeTaps(picture.height, height))
+    {
+        across.pairs = groupTaps(across.taps, 2);
+        if (lanes == Lanes::widest)
+            across.fours = groupTaps(across.taps, 4);
     }
 };
 
@@ -448,25 +748,27 @@ struct RowLoops {
 // is filtered once, and the working memory stays a few rows instead of a whole intermediate
 // picture.
 template <typename Channel>
-void resizeRows(const Picture& picture, const Rows& out, const Taps& across, const PairedTaps& pairs, const Taps& down,
-                int firstRow, int rowCount)
+void resizeRows(const Picture& picture, const Rows& out, const Plan& plan, int firstRow, int rowCount)
 {
     FaultPoints::at("resample.band");
-    const RowLoops<Channel> loops = RowLoops<Channel>::chosen();
+    const RowLoops<Channel> loops = RowLoops<Channel>::of(plan.lanes);
+    const Taps& down = plan.down;
     const int width = out.width;
     const int depth = *std::max_element(down.count.begin(), down.count.end()) + 1;
     const size_t rowFloats = size_t(width) * 4;
     std::vector<float> ring(rowFloats * size_t(depth));
-    // The paired taps reach one pixel before the row and up to pairs.count past it: zeros.
-    std::vector<float> padded((size_t(picture.width) + size_t(pairs.count) + 2) * 4, 0.f);
-    float* const source = padded.data() + 4;
+    // The grouped taps reach up to three pixels before the row and up to count + 2 past it: zeros.
+    constexpr size_t before = 3;
+    const size_t after = size_t(qMax(plan.across.pairs.count, plan.across.fours.count)) + 2;
+    std::vector<float> padded((before + size_t(picture.width) + after) * 4, 0.f);
+    float* const source = padded.data() + 4 * before;
     std::vector<const float*> taps(static_cast<size_t>(depth));
     int filtered = down.first[size_t(firstRow)]; // source rows before it are not needed
     for (int y = firstRow; y < firstRow + rowCount; ++y) {
         const int first = down.first[size_t(y)], count = down.count[size_t(y)];
         filtered = qMax(filtered, first);
         for (; filtered < first + count; ++filtered)
-            loops.filter(picture, filtered, across, pairs, source, &ring[size_t(filtered % depth) * rowFloats], width);
+            loops.filter(picture, filtered, plan.across, source, &ring[size_t(filtered % depth) * rowFloats], width);
         for (int k = 0; k < count; ++k)
             taps[size_t(k)] = &ring[size_t((first + k) % depth) * rowFloats];
         loops.store(out, y, taps.data(), &down.weights[down.offset[size_t(y)]], count);
@@ -505,27 +807,13 @@ bool fitsOverSource(const Picture& picture, int width, const Taps& down)
     return true;
 }
 
-void resizeBand(const Picture& picture, const Rows& out, const Taps& across, const PairedTaps& pairs, const Taps& down,
-                int firstRow, int rowCount)
+void resizeBand(const Picture& picture, const Rows& out, const Plan& plan, int firstRow, int rowCount)
 {
     if (picture.depth == Picture::Depth::sixteen)
-        resizeRows<quint16>(picture, out, across, pairs, down, firstRow, rowCount);
+        resizeRows<quint16>(picture, out, plan, firstRow, rowCount);
     else
-        resizeRows<uchar>(picture, out, across, pairs, down, firstRow, rowCount);
+        resizeRows<uchar>(picture, out, plan, firstRow, rowCount);
 }
-
-struct Plan {
-    Taps across;
-    PairedTaps pairs;
-    Taps down;
-
-    Plan(const Picture& picture, int width, int height)
-        : across(makeTaps(picture.width, width))
-        , pairs(pairTaps(across))
-        , down(makeTaps(picture.height, height))
-    {
-    }
-};
 
 std::optional<Picture> resizeApart(const Picture& picture, const Plan& plan, int width, int height)
 {
@@ -539,7 +827,7 @@ std::optional<Picture> resizeApart(const Picture& picture, const Plan& plan, int
     // Bands of output rows may run on several threads; each computes its rows exactly as one pass
     // over the whole picture would, so the result does not depend on how it was cut.
     SpareCores::forRows(height, minimumBandRows, [&](int firstRow, int rowCount) {
-        resizeBand(picture, rows, plan.across, plan.pairs, plan.down, firstRow, rowCount);
+        resizeBand(picture, rows, plan, firstRow, rowCount);
     });
     return out;
 }
@@ -575,7 +863,7 @@ std::optional<Picture> Resampler::resize(Picture&& picture, int width, int heigh
     // so the bands then write into a picture of their own, made by the first of them.
     SpareCores::forRows(height, minimumBandRows, [&](int firstRow, int rowCount) {
         if (rowCount == height) {
-            resizeBand(picture, over, plan.across, plan.pairs, plan.down, 0, height);
+            resizeBand(picture, over, plan, 0, height);
             return;
         }
         std::call_once(madeApart, [&] {
@@ -585,7 +873,7 @@ std::optional<Picture> Resampler::resize(Picture&& picture, int width, int heigh
             apart->premultiplied = picture.premultiplied;
             apart->iccProfile = picture.iccProfile;
         });
-        resizeBand(picture, Rows(*apart), plan.across, plan.pairs, plan.down, firstRow, rowCount);
+        resizeBand(picture, Rows(*apart), plan, firstRow, rowCount);
     });
     if (apart)
         return apart;

@@ -1,36 +1,164 @@
-// The picture steps' loops on 256-bit vectors (AVX2) against their four-lane forms, which every
-// processor runs: the same pixels to the bit, over widths that leave every kind of tail and over
-// samples at the ends of their range. Where the processor lacks AVX2 both runs take the four-lane
-// form, and the tests still check it against what they expect.
+// The picture steps' loops on 256-bit vectors (AVX2), and the resampler's also on 512-bit ones
+// (AVX-512F), against their four-lane forms, which every processor runs: the same pixels to the
+// bit, over widths that leave every kind of tail and over samples at the ends of their range. Where
+// the processor lacks a wider form its runs take the next narrower one, and the tests still check
+// it against what they expect.
 #include "Platform/ImageIO/Decoders/ColourConvert.h"
 #include "Platform/ImageIO/Decoders/PngDirect.h"
 #include "Platform/ImageIO/Picture.h"
 #include "Platform/ImageIO/PixelLanes.h"
+#include "Platform/ImageIO/PixelQuads.h"
 #include "Platform/ImageIO/Resampler.h"
 #include "support/LaneForms.h"
 #include "support/NoisyPictures.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Both forms allowed again whatever a test ends with.
+// Every form allowed again whatever a test ends with.
 struct WideAllowedAgain {
-    ~WideAllowedAgain() { PixelLanes::allowWide(true); }
+    ~WideAllowedAgain()
+    {
+        PixelLanes::allowWide(true);
+        PixelLanes::allowWidest(true);
+    }
 };
 
 using NoisyPictures::Alpha;
 using NoisyPictures::noise;
 
-std::optional<Picture> resizedBy(bool wide, const Picture& picture, int width, int height)
+// The resampler's row loops: four lanes, eight (AVX2) and sixteen (AVX-512F). A processor without
+// a form runs the next narrower one in its place.
+enum class Form { plain, wide, widest };
+
+std::optional<Picture> resizedBy(Form form, const Picture& picture, int width, int height)
 {
-    PixelLanes::allowWide(wide);
+    PixelLanes::allowWide(form != Form::plain);
+    PixelLanes::allowWidest(form == Form::widest);
     return Resampler::resize(picture, width, height);
 }
 
-TEST(PixelLanes, ResizeOnWideLanesGivesTheFourLanePixels)
+// The resize in plain arithmetic, one channel at a time, as the reference every form must match to
+// the bit: separable Lanczos-3 widened by the reduction, over every tap the support reaches (also
+// those at its ends that weigh 0), colour premultiplied while filtered, each product rounded to
+// float before it is added, and each sum in the order of its taps.
+Picture referenceResize(const Picture& picture, int toWidth, int toHeight)
+{
+    struct Tap {
+        int first = 0;
+        std::vector<float> weights;
+    };
+    const auto lanczos = [](double x) {
+        x = std::fabs(x);
+        if (x < 1e-9)
+            return 1.0;
+        if (x >= 3)
+            return 0.0;
+        const double px = M_PI * x;
+        return 3 * std::sin(px) * std::sin(px / 3) / (px * px);
+    };
+    const auto tapsOf = [&](int in, int out) {
+        std::vector<Tap> taps(static_cast<size_t>(out));
+        const double scale = double(in) / out, widen = std::max(1.0, scale), support = 3 * widen;
+        for (int i = 0; i < out; ++i) {
+            const double centre = (i + 0.5) * scale;
+            Tap& tap = taps[size_t(i)];
+            tap.first = std::max(0, int(std::floor(centre - support)));
+            const int last = std::min(in - 1, int(std::ceil(centre + support)));
+            double sum = 0;
+            for (int j = tap.first; j <= last; ++j) {
+                const double w = lanczos((j + 0.5 - centre) / widen);
+                tap.weights.push_back(float(w));
+                sum += w;
+            }
+            if (sum != 0)
+                for (float& w : tap.weights)
+                    w = float(w / sum);
+        }
+        return taps;
+    };
+    const bool sixteen = picture.depth == Picture::Depth::sixteen;
+    const float max = sixteen ? 65535.f : 255.f;
+    const auto sample = [&](const Picture& p, int x, int y, int c) {
+        return sixteen ? float(p.row16(y)[4 * x + c]) : float(p.row(y)[4 * x + c]);
+    };
+    const std::vector<Tap> across = tapsOf(picture.width, toWidth), down = tapsOf(picture.height, toHeight);
+    // Every source row premultiplied and filtered across.
+    std::vector<float> filtered(size_t(picture.height) * size_t(toWidth) * 4);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < toWidth; ++x)
+            for (int c = 0; c < 4; ++c) {
+                float sum = 0;
+                const Tap& tap = across[size_t(x)];
+                for (size_t k = 0; k < tap.weights.size(); ++k) {
+                    const int sx = tap.first + int(k);
+                    float v = sample(picture, sx, y, c);
+                    const float alpha = sample(picture, sx, y, 3);
+                    if (c < 3 && !picture.premultiplied && alpha < max)
+                        v *= alpha / max;
+                    sum += tap.weights[k] * v;
+                }
+                filtered[(size_t(y) * size_t(toWidth) + size_t(x)) * 4 + size_t(c)] = sum;
+            }
+    Picture out = *Picture::allocate(toWidth, toHeight, picture.depth);
+    out.premultiplied = picture.premultiplied;
+    for (int y = 0; y < toHeight; ++y)
+        for (int x = 0; x < toWidth; ++x) {
+            float v[4];
+            for (int c = 0; c < 4; ++c) {
+                const Tap& tap = down[size_t(y)];
+                v[c] = 0;
+                for (size_t k = 0; k < tap.weights.size(); ++k)
+                    v[c] += tap.weights[k] * filtered[(size_t(tap.first + int(k)) * size_t(toWidth) + size_t(x)) * 4 + size_t(c)];
+            }
+            // Back to the picture's form: alpha clamped, colour straightened (none where alpha is 0),
+            // clamped to 0...alpha (premultiplied) or 0...max, and rounded halves up.
+            const float alpha = std::clamp(v[3], 0.f, max);
+            for (int c = 0; c < 3; ++c) {
+                if (!picture.premultiplied)
+                    v[c] = alpha <= 0 ? 0 : alpha < max ? v[c] / (alpha / max) : v[c];
+                v[c] = std::clamp(v[c], 0.f, picture.premultiplied ? alpha : max);
+            }
+            v[3] = alpha;
+            for (int c = 0; c < 4; ++c) {
+                const int rounded = int(v[c] + 0.5f);
+                if (sixteen)
+                    out.row16(y)[4 * x + c] = quint16(rounded);
+                else
+                    out.row(y)[4 * x + c] = uchar(rounded);
+            }
+        }
+    return out;
+}
+
+// Each form (the four-lane one and the wider ones) against the reference, to the bit, for the
+// picture at every depth and alpha, straight and premultiplied.
+void expectEveryFormGivesTheReferencePixels(int width, int height, int toWidth, int toHeight)
+{
+    for (const Picture::Depth depth : { Picture::Depth::eight, Picture::Depth::sixteen })
+        for (const Alpha alpha : { Alpha::opaque, Alpha::extremes, Alpha::any })
+            for (const bool premultiplied : { false, true }) {
+                Picture picture = noise(width, height, depth, alpha, quint32(width * 31 + toWidth * 7 + toHeight));
+                if (premultiplied)
+                    picture = picture.premultipliedCopy();
+                const Picture reference = referenceResize(picture, toWidth, toHeight);
+                for (const Form form : { Form::plain, Form::wide, Form::widest }) {
+                    const auto resized = resizedBy(form, picture, toWidth, toHeight);
+                    ASSERT_TRUE(resized);
+                    EXPECT_EQ(resized->pixels, reference.pixels)
+                        << width << "x" << height << " to " << toWidth << "x" << toHeight << ", " << int(depth)
+                        << " bits, alpha " << int(alpha) << (premultiplied ? ", premultiplied" : "")
+                        << (form == Form::widest ? ", 512-bit" : form == Form::wide ? ", 256-bit" : ", four lanes");
+                }
+            }
+}
+
+TEST(PixelLanes, ResizeInEveryFormGivesTheReferencePixels)
 {
     const WideAllowedAgain again;
     struct Case {
@@ -38,26 +166,28 @@ TEST(PixelLanes, ResizeOnWideLanesGivesTheFourLanePixels)
     };
     // Widths of 1, 7, 8, 15, 16 and 17 on both sides (tails of every length after pairs of two and
     // groups of four and sixteen; several groups of sixteen with and without a tail),
-    // reductions by uneven factors (tap counts that differ from pixel to pixel) and enlargements.
+    // reductions by uneven factors (tap counts that differ from pixel to pixel), enlargements,
+    // single rows and columns, and outputs past the 512-bit forms' groups of 16 and 32 pixels.
     const Case cases[] = {
-        { 1, 3, 1, 2 },   { 7, 5, 1, 1 },    { 7, 9, 8, 4 },     { 16, 4, 15, 3 },  { 33, 6, 16, 5 },
-        { 40, 7, 17, 9 }, { 100, 9, 7, 20 }, { 61, 30, 23, 11 }, { 5, 4, 17, 9 },   { 9, 9, 31, 13 },
-        { 97, 6, 48, 5 }, { 90, 5, 57, 4 },  { 20, 4, 64, 7 },
+        { 1, 3, 1, 2 },    { 7, 5, 1, 1 },     { 7, 9, 8, 4 },     { 16, 4, 15, 3 },  { 33, 6, 16, 5 },
+        { 40, 7, 17, 9 },  { 100, 9, 7, 20 },  { 61, 30, 23, 11 }, { 5, 4, 17, 9 },   { 9, 9, 31, 13 },
+        { 97, 6, 48, 5 },  { 90, 5, 57, 4 },   { 20, 4, 64, 7 },   { 1, 9, 1, 4 },    { 1, 4, 3, 9 },
+        { 50, 1, 21, 1 },  { 13, 1, 40, 1 },   { 1, 1, 37, 2 },    { 300, 3, 97, 2 }, { 130, 4, 65, 3 },
+        { 70, 3, 63, 2 },  { 3, 2, 100, 3 },
     };
     for (const Case& c : cases)
-        for (const Picture::Depth depth : { Picture::Depth::eight, Picture::Depth::sixteen })
-            for (const Alpha alpha : { Alpha::opaque, Alpha::extremes, Alpha::any })
-                for (const bool premultiplied : { false, true }) {
-                    Picture picture = noise(c.width, c.height, depth, alpha, quint32(c.width * 31 + c.toWidth));
-                    if (premultiplied)
-                        picture = picture.premultipliedCopy();
-                    const auto plain = resizedBy(false, picture, c.toWidth, c.toHeight);
-                    const auto wide = resizedBy(true, picture, c.toWidth, c.toHeight);
-                    ASSERT_TRUE(plain && wide);
-                    EXPECT_EQ(wide->pixels, plain->pixels)
-                        << c.width << "x" << c.height << " to " << c.toWidth << "x" << c.toHeight << ", "
-                        << int(depth) << " bits, alpha " << int(alpha) << (premultiplied ? ", premultiplied" : "");
-                }
+        expectEveryFormGivesTheReferencePixels(c.width, c.height, c.toWidth, c.toHeight);
+}
+
+// Every output width from 1 to 40 (every tail after groups of two, four, sixteen and thirty-two
+// pixels), each reached from sources that reduce it by about 1.01, 1.5, 2 and 3.3 (the scales a
+// batch meets after its decoders' first shrink, and a larger one) and enlarge it.
+TEST(PixelLanes, ResizeInEveryFormGivesTheReferencePixelsAtEveryWidthAndScale)
+{
+    const WideAllowedAgain again;
+    for (int toWidth = 1; toWidth <= 40; ++toWidth)
+        for (const int width : { toWidth + 1, toWidth * 3 / 2 + 1, toWidth * 2, toWidth * 10 / 3 + 1, toWidth / 2 + 1 })
+            expectEveryFormGivesTheReferencePixels(width, 5, toWidth, 3);
 }
 
 // In every form this processor has: every width from 1 to 40 (every tail after blocks of 4, 8 and
