@@ -4,42 +4,11 @@
 
 #include "Platform/ImageIO/PixelPairs.h"
 
-#include <atomic>
-
 #include <immintrin.h>
 
-// Marks a function compiled a third time for processors with 512-bit vector registers (AVX-512F).
-// Those processors also fuse a multiply and an add into one instruction, which rounds once where
-// the plain form rounds twice; the compiler would fuse them on its own, so contraction is turned
-// off here and every product is still rounded before its sum, as in the other forms. Callers choose
-// the form at run time with PixelLanes::widest().
-#define TESSARY_WIDEST __attribute__((target("avx512f"), optimize("fp-contract=off")))
-// The helpers of TESSARY_WIDEST code: compiled alike and always inlined into it.
-#define TESSARY_WIDEST_LANES TESSARY_WIDEST TESSARY_LANES
+// TESSARY_WIDEST, PixelLanes::widest() and allowWidest() are PixelLanes.h's.
 
 namespace PixelLanes {
-
-namespace Detail {
-inline std::atomic<bool> widestAllowed { true };
-}
-
-// Whether the processor has AVX-512F (which the system saves the registers of) and the form is
-// allowed (true unless allowWidest(false)).
-inline bool widest()
-{
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx512f") != 0;
-    }();
-    return has && Detail::widestAllowed.load(std::memory_order_relaxed);
-}
-
-// Tests and benches turn the 512-bit form off to compare it with the narrower ones (which
-// allowWide then chooses between). Not meant to be called while pictures are being worked on.
-inline void allowWidest(bool allowed)
-{
-    Detail::widestAllowed.store(allowed, std::memory_order_relaxed);
-}
 
 // GCC 12's AVX-512 intrinsics start some results from a deliberately undefined value, which its
 // warnings take for a variable read before it is set (callers that inline these helpers say the
