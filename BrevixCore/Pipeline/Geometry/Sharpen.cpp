@@ -702,7 +702,10 @@ TESSARY_WIDEST_LANES void storeSharpenedWidest(Channel* d, __m512 original, __m5
     v = WidestLanes::min(ceiling, v);             // v > ceiling ? ceiling : v
     const __m512i whole = WidestLanes::truncated(v);
     const __mmask16 up = _mm512_cmp_ps_mask(_mm512_sub_ps(v, WidestLanes::floats(whole)), _mm512_set1_ps(0.5f), _CMP_GE_OQ);
-    const __m512i rounded = _mm512_mask_add_epi32(whole, up, whole, _mm512_set1_epi32(1));
+    // Held at 0 and above: the narrowing below saturates unsigned, so a NaN's whole number
+    // (INT_MIN) would come out white, where the other forms' signed narrowing writes 0.
+    const __m512i rounded = _mm512_maskz_max_epi32(WidestLanes::every16,
+        _mm512_mask_add_epi32(whole, up, whole, _mm512_set1_epi32(1)), _mm512_setzero_si512());
     if constexpr (sizeof(Channel) == 1)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d), WidestLanes::narrowedToBytes(rounded));
     else
