@@ -650,7 +650,13 @@ private:
         m_dcBits.bit = -1;
         if (al == 0 || !refinedLater(scan))
             return forEachDcBlock(scan, symbol) && inRange;
-        std::uint32_t* at = m_dcBits.entries.room(0, dcBlocks(scan) / 16 + 1);
+        const std::size_t room = dcBlocks(scan) / 16 + 1;
+        std::uint32_t* at = m_dcBits.entries.room(0, room);
+        // The room comes from a count of the walk's blocks made apart from the walk: should the
+        // two ever disagree, the bits are dropped (the refinement then walks its blocks itself)
+        // instead of written past the room.
+        std::uint32_t* const end = at + room;
+        bool fits = true;
         unsigned packed = 0;
         int packedCount = 0;
         const int below = al - 1;
@@ -658,13 +664,22 @@ private:
             symbol(i, dc);
             packed = packed << 1 | (unsigned(dc >> below) & 1u);
             if (++packedCount == 16) {
-                *at++ = Entry::bits(16, packed);
+                if (at < end)
+                    *at++ = Entry::bits(16, packed);
+                else
+                    fits = false;
                 packed = 0;
                 packedCount = 0;
             }
         });
-        if (packedCount > 0)
-            *at++ = Entry::bits(packedCount, packed);
+        if (packedCount > 0) {
+            if (at < end)
+                *at++ = Entry::bits(packedCount, packed);
+            else
+                fits = false;
+        }
+        if (!fits)
+            return ok && inRange;
         m_dcBits.used = std::size_t(at - m_dcBits.entries.data.get());
         m_dcBits.scan = scan;
         m_dcBits.bit = below;
