@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <QColorSpace>
+#include <QDeadlineTimer>
+#include <QThread>
 
 #include <atomic>
 #include <cstring>
@@ -27,6 +29,19 @@ CodecOutcome<Codec::Result> encoded(const QByteArray& file, const CompressionSet
     return result;
 }
 
+// The cores a lone picture finds spare, once the helpers of the encode before have given theirs
+// back: one that started late holds its core until it finds no band left, and the road is chosen
+// by the cores spare when the picture starts (on a machine of two or three cores a core still
+// held there sent the picture down the road after the decode).
+int spareOnceSettled(int expected)
+{
+    const SpareCores::PictureWork working;
+    const QDeadlineTimer deadline(10000);
+    while (SpareCores::spare() < expected && !deadline.hasExpired())
+        QThread::yieldCurrentThread();
+    return SpareCores::spare();
+}
+
 QImage twelveColours(int width, int height)
 {
     QList<QRgb> twelve;
@@ -37,9 +52,11 @@ QImage twelveColours(int width, int height)
 
 TEST(CodecJpegAsDecoded, GivesTheBytesAndTheLookCheckOutcomeOfTheRoadAfterTheDecode)
 {
+    int spareAlone = 0;
     {
         const SpareCores::PictureWork working;
-        if (SpareCores::spare() < 1)
+        spareAlone = SpareCores::spare();
+        if (spareAlone < 1)
             GTEST_SKIP() << "no spare core on this machine";
     }
     const auto photo = [](int width, int height, bool progressive = false) {
@@ -90,6 +107,7 @@ TEST(CodecJpegAsDecoded, GivesTheBytesAndTheLookCheckOutcomeOfTheRoadAfterTheDec
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(c.file.isEmpty());
         const auto after = encoded(c.file, c.settings, false);
+        ASSERT_GE(spareOnceSettled(spareAlone), spareAlone) << "the helpers kept their cores";
         rowsSaid = 0;
         const auto asDecoded = encoded(c.file, c.settings, true);
         EXPECT_EQ(rowsSaid.load() > 0, c.asDecoded) << "the road taken";
@@ -107,9 +125,11 @@ TEST(CodecJpegAsDecoded, GivesTheBytesAndTheLookCheckOutcomeOfTheRoadAfterTheDec
 // among the last of a batch encodes as it decodes.
 TEST(CodecJpegAsDecoded, IsTakenOnlyWhileThePicturesPoolHasAnIdleWorker)
 {
+    int spareAlone = 0;
     {
         const SpareCores::PictureWork working;
-        if (SpareCores::spare() < 1)
+        spareAlone = SpareCores::spare();
+        if (spareAlone < 1)
             GTEST_SKIP() << "no spare core on this machine";
     }
     const QByteArray file = PictureFixtures::jpegLaidOut(SyntheticPhoto::photo(800, 600).toQImage(), false, 2, 2);
@@ -128,6 +148,7 @@ TEST(CodecJpegAsDecoded, IsTakenOnlyWhileThePicturesPoolHasAnIdleWorker)
     } cases[] = {{1, 1, false}, {14, 14, false}, {13, 14, true}, {1, 14, true}};
     for (const auto& c : cases) {
         pool.tell(c.pictures, c.workers);
+        ASSERT_GE(spareOnceSettled(spareAlone), spareAlone) << "the helpers kept their cores";
         rowsSaid = 0;
         ASSERT_TRUE(encoded(file, web, true)) << c.pictures << " of " << c.workers;
         EXPECT_EQ(rowsSaid.load() > 0, c.asDecoded) << c.pictures << " of " << c.workers;
