@@ -371,7 +371,7 @@ struct ColourRows {
 
 // Source row y into the ring's place `at`: its colour premultiplied as floats, then blurred across.
 template <typename Channel>
-TESSARY_WIDE_LANES void fillRow(ColourRows& rows, const Picture& in, int y, int at, const std::vector<float>& kernel)
+TESSARY_WIDE void fillRow(ColourRows& rows, const Picture& in, int y, int at, const std::vector<float>& kernel)
 {
     constexpr quint32 max = std::numeric_limits<Channel>::max();
     const auto* s = reinterpret_cast<const Channel*>(in.row(y));
@@ -432,6 +432,35 @@ TESSARY_WIDE_LANES void fillRow(ColourRows& rows, const Picture& in, int y, int 
     }
 }
 
+// The rows of row y's blur made ready, as both vector forms need them: every row of its reach in
+// the ring (filled by `fill` where it is new there), the taps pointed at their blurred rows, and
+// where row y is see-through, each sample's ceiling set to its pixel's alpha. Returns row y's place.
+using FillRow = void (*)(ColourRows&, const Picture&, int, int, const std::vector<float>&);
+
+template <typename Channel>
+int takeRowsAround(ColourRows& rows, const Picture& in, int y, const std::vector<float>& kernel, FillRow fill)
+{
+    const int r = rows.radius;
+    int own = 0;
+    for (int k = -r; k <= r; ++k) {
+        const int row = std::clamp(y + k, 0, rows.height - 1);
+        bool toFill = false;
+        const int at = rows.places.place(row, toFill);
+        if (toFill)
+            fill(rows, in, row, at, kernel);
+        rows.taps[size_t(k + r)] = rows.blurredRow(at);
+        if (k == 0)
+            own = at;
+    }
+    if (!rows.opaque[size_t(own)]) {
+        const auto* source = reinterpret_cast<const Channel*>(in.row(y));
+        for (int x = 0; x < rows.width; ++x)
+            for (int c = 0; c < 3; ++c)
+                rows.ceiling[size_t(3 * x + c)] = float(source[4 * x + 3]);
+    }
+    return own;
+}
+
 // Eight samples moved away from their blur by the strength, kept within 0...ceiling and rounded
 // halves up (roundedUp), made on the whole numbers: one more than the truncation where the
 // fraction reaches a half.
@@ -462,29 +491,15 @@ TESSARY_WIDE void sharpenRowsWide(const Picture& in, Picture& out, const std::ve
     using namespace PixelLanes;
     constexpr Channel max = std::numeric_limits<Channel>::max();
     ColourRows rows(in, kernel);
-    const int w = rows.width, h = rows.height, r = rows.radius;
+    const int w = rows.width, r = rows.radius;
     const size_t n = rows.samples;
     const Samples strength = splatPixels(intensity);
     auto* colour = reinterpret_cast<Channel*>(rows.colour.data());
     for (int y = firstRow; y < firstRow + rowCount; ++y) {
-        int own = 0;
-        for (int k = -r; k <= r; ++k) {
-            const int row = std::clamp(y + k, 0, h - 1);
-            bool toFill = false;
-            const int at = rows.places.place(row, toFill);
-            if (toFill)
-                fillRow<Channel>(rows, in, row, at, kernel);
-            rows.taps[size_t(k + r)] = rows.blurredRow(at);
-            if (k == 0)
-                own = at;
-        }
+        const int own = takeRowsAround<Channel>(rows, in, y, kernel, &fillRow<Channel>);
         const float* o = rows.line(own) + 3 * r;
         const auto* source = reinterpret_cast<const Channel*>(in.row(y));
         const bool opaque = rows.opaque[size_t(own)];
-        if (!opaque)
-            for (int x = 0; x < w; ++x)
-                for (int c = 0; c < 3; ++c)
-                    rows.ceiling[size_t(3 * x + c)] = float(source[4 * x + 3]);
         size_t i = 0;
         for (; i + 32 <= n; i += 32) {
             // Four sums that do not wait on each other (written out, so that they stay in registers),
@@ -723,29 +738,15 @@ TESSARY_WIDEST void sharpenRowsWidest(const Picture& in, Picture& out, const std
 {
     constexpr Channel max = std::numeric_limits<Channel>::max();
     ColourRows rows(in, kernel);
-    const int w = rows.width, h = rows.height, r = rows.radius;
+    const int w = rows.width, r = rows.radius;
     const size_t n = rows.samples;
     const __m512 strength = _mm512_set1_ps(intensity);
     auto* colour = reinterpret_cast<Channel*>(rows.colour.data());
     for (int y = firstRow; y < firstRow + rowCount; ++y) {
-        int own = 0;
-        for (int k = -r; k <= r; ++k) {
-            const int row = std::clamp(y + k, 0, h - 1);
-            bool toFill = false;
-            const int at = rows.places.place(row, toFill);
-            if (toFill)
-                fillRowWidest<Channel>(rows, in, row, at, kernel);
-            rows.taps[size_t(k + r)] = rows.blurredRow(at);
-            if (k == 0)
-                own = at;
-        }
+        const int own = takeRowsAround<Channel>(rows, in, y, kernel, &fillRowWidest<Channel>);
         const float* o = rows.line(own) + 3 * r;
         const auto* source = reinterpret_cast<const Channel*>(in.row(y));
         const bool opaque = rows.opaque[size_t(own)];
-        if (!opaque)
-            for (int x = 0; x < w; ++x)
-                for (int c = 0; c < 3; ++c)
-                    rows.ceiling[size_t(3 * x + c)] = float(source[4 * x + 3]);
         const float* const* taps = rows.taps.data();
         const __m512 first = _mm512_set1_ps(kernel[0]);
         size_t i = 0;
