@@ -6,6 +6,7 @@
 
 #include "Platform/ImageIO/PixelLanes.h"
 
+#include <initializer_list>
 #include <vector>
 
 namespace LaneForms {
@@ -40,6 +41,24 @@ inline std::vector<Form> vectorFormsHere()
     if (PixelLanes::widest())
         forms.push_back(Form::widest);
     return forms;
+}
+
+// The vector forms this processor has, then the plain form.
+inline std::vector<Form> everyFormHere()
+{
+    std::vector<Form> forms = vectorFormsHere();
+    forms.push_back(Form::plain);
+    return forms;
+}
+
+// Every width from 1 to 40 (every tail after the loops' steps), then `more`.
+inline std::vector<int> widthsToFortyAnd(std::initializer_list<int> more)
+{
+    std::vector<int> widths;
+    for (int width = 1; width <= 40; ++width)
+        widths.push_back(width);
+    widths.insert(widths.end(), more);
+    return widths;
 }
 
 }

@@ -196,13 +196,8 @@ TEST(PixelLanes, ATransparentPixelIsFoundAtEveryPlaceOfARowInEveryForm)
 {
     using LaneForms::Form;
     const LaneForms::AllAllowedAgain again;
-    std::vector<Form> forms = LaneForms::vectorFormsHere();
-    forms.push_back(Form::plain);
-    std::vector<int> widths;
-    for (int width = 1; width <= 40; ++width)
-        widths.push_back(width);
-    for (const int width : { 47, 48, 49, 65 })
-        widths.push_back(width);
+    const std::vector<Form> forms = LaneForms::everyFormHere();
+    const std::vector<int> widths = LaneForms::widthsToFortyAnd({ 47, 48, 49, 65 });
     for (const Form form : forms) {
         LaneForms::use(form);
         for (const Picture::Depth depth : { Picture::Depth::eight, Picture::Depth::sixteen })

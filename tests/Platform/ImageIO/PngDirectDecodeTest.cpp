@@ -289,11 +289,7 @@ bool unfilteredByTheBook(QByteArray& rows, int height, int rowBytes, int pixelBy
 TEST(PngDirectDecode, UnfiltersEveryRunOfFilterTypesAsTheFormatDefinesIt)
 {
     QRandomGenerator random(5);
-    std::vector<int> widths;
-    for (int width = 1; width <= 40; ++width)
-        widths.push_back(width);
-    for (const int width : { 63, 64, 65, 300 })
-        widths.push_back(width);
+    const std::vector<int> widths = LaneForms::widthsToFortyAnd({ 63, 64, 65, 300 });
     for (const int pixelBytes : { 1, 2, 3, 4, 6, 8 })
         for (const int width : widths)
             for (int filters = 0; filters < 125; ++filters) {
@@ -327,13 +323,8 @@ TEST(PngDirectDecode, MakesOpaqueRgbRowsAsLibpngDoesInEveryForm)
 {
     using LaneForms::Form;
     const LaneForms::AllAllowedAgain again;
-    std::vector<Form> forms = LaneForms::vectorFormsHere();
-    forms.push_back(Form::plain);
-    std::vector<int> widths;
-    for (int width = 1; width <= 40; ++width)
-        widths.push_back(width);
-    for (const int width : { 47, 48, 49, 63, 64, 65, 200 })
-        widths.push_back(width);
+    const std::vector<Form> forms = LaneForms::everyFormHere();
+    const std::vector<int> widths = LaneForms::widthsToFortyAnd({ 47, 48, 49, 63, 64, 65, 200 });
     for (const Form form : forms)
         for (const int width : widths) {
             LaneForms::use(form);

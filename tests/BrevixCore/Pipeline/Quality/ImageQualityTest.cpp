@@ -106,10 +106,7 @@ TEST(ImageQuality, OnEachVectorFormGivesTheScalarLumaAndScore)
     using NoisyPictures::Alpha;
     const LaneForms::AllAllowedAgain again;
     const std::vector<Form> forms = LaneForms::vectorFormsHere();
-    std::vector<int> widths;
-    for (int width = 1; width <= 40; ++width)
-        widths.push_back(width);
-    widths.push_back(71);
+    const std::vector<int> widths = LaneForms::widthsToFortyAnd({ 71 });
     for (const int width : widths)
         for (const int height : { 8, 17 })
             for (const Picture::Depth depth : { Picture::Depth::eight, Picture::Depth::sixteen })
