@@ -175,19 +175,14 @@ void loadRow(const Picture& p, int y, float* out)
     }
 }
 
-// loadRow two pixels at a time. A pixel's alpha over the maximum is exactly 1 when it is opaque,
-// so multiplying both pixels of a pair leaves an opaque one as it was.
+// Pixels x... of a row (`s` at pixel x) loaded two at a time, the last one alone. A pixel's alpha
+// over the maximum is exactly 1 when it is opaque, so multiplying both pixels of a pair leaves an
+// opaque one as it was.
 template <typename Channel>
-TESSARY_WIDE_LANES void loadRowInPairs(const Picture& p, int y, float* out)
+TESSARY_WIDE_LANES void loadPairsFrom(const Channel* s, int x, int width, bool straight, float* out)
 {
     using namespace PixelLanes;
-    const auto* s = reinterpret_cast<const Channel*>(p.row(y));
     const float max = float(std::numeric_limits<Channel>::max());
-    // Read once: the stores below are byte copies, after which the compiler would read the
-    // picture's fields again on every pair.
-    const int width = p.width;
-    const bool straight = !p.premultiplied;
-    int x = 0;
     for (; x + 2 <= width; x += 2, s += 8) {
         Pixels v = loadChannels(s);
         // Opaque pixels are their own premultiplied form: a pair of them is left as it is.
@@ -205,6 +200,15 @@ TESSARY_WIDE_LANES void loadRowInPairs(const Picture& p, int y, float* out)
         }
         store(out + 4 * x, v);
     }
+}
+
+// loadRow two pixels at a time.
+template <typename Channel>
+TESSARY_WIDE_LANES void loadRowInPairs(const Picture& p, int y, float* out)
+{
+    // The picture's fields read once: the stores are byte copies, after which the compiler would
+    // read them again on every pair.
+    loadPairsFrom(reinterpret_cast<const Channel*>(p.row(y)), 0, p.width, !p.premultiplied, out);
 }
 
 // x < floor ? floor : x and ceiling < x ? ceiling : x, lane for lane (zeros of either sign
@@ -571,22 +575,7 @@ TESSARY_WIDEST_LANES void loadRowInFours(const Picture& p, int y, float* out)
         }
         _mm512_storeu_ps(out + 4 * x, v);
     }
-    for (; x + 2 <= width; x += 2, s += 8) {
-        Pixels v = loadChannels(s);
-        if (straight && _mm256_movemask_ps(__m256(alphas(v) < splatPixels(max))) != 0) {
-            const Pixels a = alphas(v) / splatPixels(max);
-            v *= __builtin_shufflevector(a, splatPixels(1.f), 0, 1, 2, 11, 4, 5, 6, 15);
-        }
-        storePixels(out + 4 * x, v);
-    }
-    if (x < width) {
-        Pixel v = __builtin_convertvector((Whole{ s[0], s[1], s[2], s[3] }), Pixel);
-        if (straight && v[3] < max) {
-            const float a = v[3] / max;
-            v *= Pixel{ a, a, a, 1.f };
-        }
-        store(out + 4 * x, v);
-    }
+    loadPairsFrom(s, x, width, straight, out);
 }
 
 // Four neighbouring weights w[0...3] as one group's factors: each four times, in order.
