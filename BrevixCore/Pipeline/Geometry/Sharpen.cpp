@@ -369,20 +369,40 @@ struct ColourRows {
     std::vector<const float*> taps;
 };
 
+// The colour samples of a straight row's see-through pixels premultiplied, as the plain form
+// loads them (opaque pixels are their own premultiplied form).
+template <typename Channel>
+void premultiplySeeThrough(const Channel* s, int width, Channel* colour)
+{
+    constexpr quint32 max = std::numeric_limits<Channel>::max();
+    for (int x = 0; x < width; ++x)
+        if (const quint32 alpha = s[4 * x + 3]; alpha < max)
+            for (int c = 0; c < 3; ++c)
+                colour[3 * x + c] = premultipliedSample<Channel>(s[4 * x + c], alpha);
+}
+
+// The `r` pixels on either side of a line's n samples (which start 3 * r in) made copies of its
+// edge pixels, for the blur across.
+inline void padWithEdges(float* line, int r, size_t n)
+{
+    float* inside = line + 3 * r;
+    for (int k = 0; k < r; ++k)
+        for (int c = 0; c < 3; ++c) {
+            line[3 * k + c] = inside[c];
+            inside[n + 3 * size_t(k) + size_t(c)] = inside[n - 3 + size_t(c)];
+        }
+}
+
 // Source row y into the ring's place `at`: its colour premultiplied as floats, then blurred across.
 template <typename Channel>
 TESSARY_WIDE void fillRow(ColourRows& rows, const Picture& in, int y, int at, const std::vector<float>& kernel)
 {
-    constexpr quint32 max = std::numeric_limits<Channel>::max();
     const auto* s = reinterpret_cast<const Channel*>(in.row(y));
     auto* colour = reinterpret_cast<Channel*>(rows.colour.data());
     const bool opaque = pickColour(s, rows.width, colour);
     rows.opaque[size_t(at)] = opaque;
     if (!opaque && !in.premultiplied)
-        for (int x = 0; x < rows.width; ++x)
-            if (const quint32 alpha = s[4 * x + 3]; alpha < max)
-                for (int c = 0; c < 3; ++c)
-                    colour[3 * x + c] = premultipliedSample<Channel>(s[4 * x + c], alpha);
+        premultiplySeeThrough(s, rows.width, colour);
 
     const int r = rows.radius;
     const size_t n = rows.samples;
@@ -390,11 +410,7 @@ TESSARY_WIDE void fillRow(ColourRows& rows, const Picture& in, int y, int at, co
     float* inside = line + 3 * r;
     for (size_t i = 0; i < n; i += 8)
         PixelLanes::storePixels(inside + i, loadSamples(colour + i));
-    for (int k = 0; k < r; ++k)
-        for (int c = 0; c < 3; ++c) {
-            line[3 * k + c] = inside[c];
-            inside[n + 3 * size_t(k) + size_t(c)] = inside[n - 3 + size_t(c)];
-        }
+    padWithEdges(line, r, n);
 
     // Sample i of the blurred row: the weights times the samples of line from i on, three apart.
     using namespace PixelLanes;
@@ -653,16 +669,12 @@ TESSARY_WIDEST_LANES __m512 loadSamplesWidest(const Channel* s)
 template <typename Channel>
 TESSARY_WIDEST void fillRowWidest(ColourRows& rows, const Picture& in, int y, int at, const std::vector<float>& kernel)
 {
-    constexpr quint32 max = std::numeric_limits<Channel>::max();
     const auto* s = reinterpret_cast<const Channel*>(in.row(y));
     auto* colour = reinterpret_cast<Channel*>(rows.colour.data());
     const bool opaque = pickColourWidest(s, rows.width, colour);
     rows.opaque[size_t(at)] = opaque;
     if (!opaque && !in.premultiplied)
-        for (int x = 0; x < rows.width; ++x)
-            if (const quint32 alpha = s[4 * x + 3]; alpha < max)
-                for (int c = 0; c < 3; ++c)
-                    colour[3 * x + c] = premultipliedSample<Channel>(s[4 * x + c], alpha);
+        premultiplySeeThrough(s, rows.width, colour);
 
     const int r = rows.radius;
     const size_t n = rows.samples;
@@ -670,11 +682,7 @@ TESSARY_WIDEST void fillRowWidest(ColourRows& rows, const Picture& in, int y, in
     float* inside = line + 3 * r;
     for (size_t i = 0; i < n; i += 16)
         _mm512_storeu_ps(inside + i, loadSamplesWidest(colour + i));
-    for (int k = 0; k < r; ++k)
-        for (int c = 0; c < 3; ++c) {
-            line[3 * k + c] = inside[c];
-            inside[n + 3 * size_t(k) + size_t(c)] = inside[n - 3 + size_t(c)];
-        }
+    padWithEdges(line, r, n);
 
     const int taps = 2 * r + 1;
     const float* weights = kernel.data();
