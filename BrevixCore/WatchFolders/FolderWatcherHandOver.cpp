@@ -4,6 +4,8 @@
 
 #include "BrevixCore/WatchFolders/WatchWatermarks.h"
 
+#include "Platform/Threads/WhenFinished.h"
+
 #include <QPointer>
 #include <QTimer>
 
@@ -70,13 +72,9 @@ void FolderWatcher::handOver(const QStringList& files, const WatchFolder& folder
     }
     QFuture<void> done
         = m_callbacks.onFound ? m_callbacks.onFound(files, folder, progressOf()) : QtFuture::makeReadyFuture();
-    QPointer<QObject> context = m_context;
-    done.then(m_context, [this, context, files, signatures, folder] {
-        if (context)
-            finish(files, signatures, folder);
-    }).onCanceled(m_context, [this, context, files, signatures, folder] {
-        if (context)
-            finish(files, signatures, folder);
+    // Finished or dropped unanswered, the files are done with here; the queue's end drops it.
+    WhenFinished::call(done, m_context, [this, files, signatures, folder](const QFuture<void>&) {
+        finish(files, signatures, folder);
     });
 }
 

@@ -3,7 +3,11 @@
 #include "BrevixCore/WatchFolders/WatchFolderStore.h"
 #include "BrevixCore/WatchFolders/WatchWatermarks.h"
 
+#include "Platform/Threads/ThenOn.h"
+#include "Platform/Threads/WhenFinished.h"
+
 #include <QCoreApplication>
+#include <QFutureWatcher>
 #include <QPointer>
 
 #include <algorithm>
@@ -32,8 +36,11 @@ WatchRunner::~WatchRunner()
         // dropped while this context still exists. Dropping it cancels futures whose continuations
         // are posted here in turn, a few links deep; dropped as the context is deleted, those
         // continuations would find their context already gone.
-        for (int link = 0; link < 8; ++link)
+        for (int link = 0; link < 8; ++link) {
             QCoreApplication::removePostedEvents(m_context, QEvent::MetaCall);
+            // The steps waiting for a future here go with their watchers, finished or not.
+            qDeleteAll(m_context->findChildren<QFutureWatcherBase*>(Qt::FindDirectChildrenOnly));
+        }
         // Deleted as the thread ends: an object must not be deleted inside its own event.
         m_context->deleteLater();
     }, Qt::BlockingQueuedConnection);
@@ -46,7 +53,7 @@ QFuture<void> WatchRunner::configure(const QList<WatchFolder>& folders, const Ca
 {
     return enqueueLifecycle([this, folders, callbacks] {
         m_callbacks = callbacks;
-        return stopNow().then(m_context, [this, folders] { startWatching(folders); });
+        return ThenOn::then(stopNow(), m_context, [this, folders] { startWatching(folders); });
     });
 }
 
@@ -79,7 +86,7 @@ void WatchRunner::runNextLifecycle()
         m_lifecycleRunning = false;
         runNextLifecycle();
     };
-    operation().then(m_context, done).onCanceled(m_context, done);
+    WhenFinished::call(operation(), m_context, [done](const QFuture<void>&) { done(); });
 }
 
 QFuture<void> WatchRunner::stopNow()
@@ -110,7 +117,7 @@ QFuture<void> WatchRunner::stopNow()
     old->stop();
     QFuture<void> idle = old->waitUntilIdle(m_options.drainTimeoutMs);
     m_draining.push_back(std::move(old));
-    return idle.then(m_context, finishStop);
+    return ThenOn::then(idle, m_context, finishStop);
 }
 
 void WatchRunner::startWatching(const QList<WatchFolder>& folders)

@@ -68,6 +68,7 @@
 #include "BrevixCore/Watermark/SavedWatermark.h"
 #include "BrevixCore/Watermark/WatermarkStoring.h"
 #include "Platform/SecurityScope/ScopedAccess.h"
+#include "Platform/Threads/WhenFinished.h"
 
 #include <QCoreApplication>
 #include <QFuture>
@@ -392,24 +393,14 @@ void AppModel::afterEngine(QFuture<T> future, Apply apply)
 {
     // The answer is always applied on a later turn of the main thread's event loop, never inside
     // the operation that asked, even when the engine was quick; and it is dropped when the model
-    // has gone meanwhile (a continuation bound to the model itself must not outlive it).
-    QPointer<AppModel> model(this);
-    const auto onMainThread = [model](auto step) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [model, step = std::move(step)]() mutable {
-                if (model)
-                    step();
-            },
-            Qt::QueuedConnection);
-    };
-    if constexpr (std::is_void_v<T>) {
-        future.then(QtFuture::Launch::Sync, [onMainThread, apply = std::move(apply)]() mutable {
-            onMainThread(std::move(apply));
-        });
-    } else {
-        future.then(QtFuture::Launch::Sync, [onMainThread, apply = std::move(apply)](const T& answer) mutable {
-            onMainThread([apply = std::move(apply), answer]() mutable { apply(answer); });
-        });
-    }
+    // has gone meanwhile, or when the engine dropped the operation unanswered.
+    WhenFinished::call(future, this, [apply = std::move(apply)](const QFuture<T>& answered) mutable {
+        if (answered.isCanceled())
+            return;
+        if constexpr (std::is_void_v<T>) {
+            apply();
+        } else if (answered.resultCount() > 0) {
+            apply(answered.result());
+        }
+    });
 }

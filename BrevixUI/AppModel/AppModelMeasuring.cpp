@@ -25,7 +25,8 @@ namespace {
 
 QFuture<void> queueOnly(CompressionEngine& engine, const QSet<int>& ids)
 {
-    return engine.queue(ids).then(QtFuture::Launch::Sync, [](int) {});
+    // Only the end of the queueing matters here, not how many were queued.
+    return QFuture<void>(engine.queue(ids));
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 
 #include "BrevixCore/Watermark/WatermarkLibrary.h"
 
+#include "Platform/Threads/ThenOn.h"
+
 #include <algorithm>
 
 namespace {
@@ -193,7 +195,7 @@ void AppModelOwnSettings::pushOwnSettings()
         QPointer<AppModel> alive(&model());
         model().measuring().setAskChain(
                 AskChain::append(model().measuring().askChain(), model().engine(), [alive, own, id](CompressionEngine& engine) {
-                    return engine.setOwnSettings(own, id).then(
+                    return ThenOn::then(engine.setOwnSettings(own, id),
                             QCoreApplication::instance(), [alive, id](bool wasSaved) {
                                 if (!alive)
                                     return;

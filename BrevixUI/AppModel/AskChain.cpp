@@ -1,5 +1,7 @@
 #include "BrevixUI/AppModel/AskChain.h"
 
+#include "Platform/Threads/WhenFinished.h"
+
 #include <QCoreApplication>
 #include <QPromise>
 
@@ -10,30 +12,27 @@ AskChain::Handle AskChain::append(const Handle& before, std::weak_ptr<Compressio
     promise->start();
     auto handle = std::make_shared<QFuture<void>>(promise->future());
     auto start = [engine = std::move(engine), request = std::move(request), promise] {
-        const auto done = [promise] { promise->finish(); };
         const std::shared_ptr<CompressionEngine> held = engine.lock();
         // The application going away cancels the link before it; nothing is asked then, since a
         // request's answer has no main thread left to come back to.
         if (!held || !QCoreApplication::instance() || QCoreApplication::closingDown()) {
-            done();
+            promise->finish();
             return;
         }
         // A request the engine drops unanswered (it is going away) ends the link all the same,
         // so that the requests behind it are not held forever.
-        request(*held).then(QtFuture::Launch::Sync, done).onCanceled(done);
+        WhenFinished::call(request(*held), QCoreApplication::instance(),
+                           [promise](const QFuture<void>&) { promise->finish(); });
     };
-    // Each link starts on the main thread. It is posted to the application by hand rather than
-    // through a continuation with the application as context: at the end of the run a link
-    // still waiting is cancelled after the application is gone, and a context continuation
-    // then has no object left to run in. Posted to no application, the link is dropped, and
-    // its unfinished promise cancels the links behind it the same way.
-    auto onMainThread = [start] {
-        if (QCoreApplication* application = QCoreApplication::instance())
-            QMetaObject::invokeMethod(application, start, Qt::QueuedConnection);
-    };
+    // Each link starts on the main thread, on a later turn. Its waits belong to the application:
+    // at the end of the run a link still waiting goes with it, and its unfinished promise then
+    // cancels the links behind it the same way.
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application)
+        return handle;
     if (before)
-        before->then(QtFuture::Launch::Sync, onMainThread).onCanceled(onMainThread);
+        WhenFinished::call(*before, application, [start](const QFuture<void>&) { start(); });
     else
-        onMainThread();
+        QMetaObject::invokeMethod(application, start, Qt::QueuedConnection);
     return handle;
 }

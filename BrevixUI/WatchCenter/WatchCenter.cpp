@@ -11,9 +11,9 @@
 #include "Platform/Threads/ThenOn.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSemaphore>
 #include <QThread>
 
 #include <algorithm>
@@ -435,9 +435,13 @@ void WatchCenter::flushPending()
     // next start), and past the bound the one in progress writes nothing more. Its reports are
     // then taken in, so every output written is in the history and the last notification.
     m_runner->interrupt();
-    auto stopped = std::make_shared<QSemaphore>();
-    m_runner->stop().then(QtFuture::Launch::Sync, [stopped] { stopped->release(); });
-    if (!stopped->tryAcquire(1, int(m_services.quitBound.count())))
+    // Waited for here, on the main thread, by looking: the runner finishes the stop on its own
+    // thread, and a continuation attached while it does so is not safe (see WhenFinished.h).
+    const QFuture<void> stopped = m_runner->stop();
+    const QDeadlineTimer bound(m_services.quitBound);
+    while (!stopped.isFinished() && !bound.hasExpired())
+        QThread::msleep(1);
+    if (!stopped.isFinished())
         m_runner->abandon();
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     flushDigest();

@@ -5,6 +5,7 @@
 #include "BrevixCore/WatchFolders/WatchRunner.h"
 #include "BrevixCore/WatchFolders/WatchWatermarks.h"
 #include "Platform/Defaults/FileDefaultsStore.h"
+#include "Platform/Threads/ThenOn.h"
 
 #include <QCoreApplication>
 
@@ -45,6 +46,6 @@ int main(int argc, char** argv)
     callbacks.onRun = [](const WatchRunner::Run& run) { say(QStringLiteral("run"), run.source); };
     callbacks.onKept = [](const WatchRunner::Kept& kept) { say(QStringLiteral("kept"), kept.source); };
     callbacks.onFailure = [](const WatchRunner::Failure& failure) { say(QStringLiteral("failure"), failure.source); };
-    runner.configure({*folder}, callbacks).then(&app, [] { say(QStringLiteral("watching")); });
+    ThenOn::then(runner.configure({*folder}, callbacks), &app, [] { say(QStringLiteral("watching")); });
     return app.exec();
 }
