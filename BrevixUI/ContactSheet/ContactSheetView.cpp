@@ -69,11 +69,21 @@ void ContactSheetView::setPlan(const Stage::ContactSheetPlan& plan)
     // that a new plan costs what changed rather than the whole batch.
     const std::optional<QList<int>> changed = first ? std::nullopt : changedTiles(before);
     const bool reduces = reducesMotion();
+    // Pictures added at the end of a strip (a large batch comes in over several snapshots) take
+    // cells of their own: the tiles already placed stay where they are.
+    const int had = int(before.items.size());
     if (changed) {
+        m_aimed.resize(size_t(m_plan.items.size()), false);
         for (const int i : *changed) {
             const BatchItem& item = m_plan.items.at(i);
             const SheetTile::RunState state = SheetTile::runState(item, m_plan.isWorking);
-            const SheetTile::RunState was = std::exchange(m_states[item.id], state);
+            const bool added = i >= had;
+            const SheetTile::RunState was = added ? SheetTile::RunState::developed
+                                                  : std::exchange(m_states[item.id], state);
+            if (added) {
+                m_states.insert(item.id, state);
+                m_indexOf.insert(item.id, i);
+            }
             m_runningTiles += int(state == SheetTile::RunState::running) - int(was == SheetTile::RunState::running);
             m_aimed[size_t(i)] = false;
         }
@@ -115,15 +125,21 @@ void ContactSheetView::setPlan(const Stage::ContactSheetPlan& plan)
         invalidateAll();
         return;
     }
+    // Of the added pictures only those in view are painted: thousands may come at once.
+    const auto [firstInView, lastInView] = geometry().visibleRange(m_scroll);
     for (const int i : *changed)
-        invalidate(tileRect(i).toAlignedRect());
+        if (i < had || (i >= firstInView && i < lastInView))
+            invalidate(tileRect(i).toAlignedRect());
 }
 
 std::optional<QList<int>> ContactSheetView::changedTiles(const Stage::ContactSheetPlan& before) const
 {
     // Anything that moves tiles or changes every one (order, selection, the size captions)
-    // changes the whole sheet.
-    const bool sameBesideItems = before.items.size() == m_plan.items.size()
+    // changes the whole sheet; pictures added at the end only where they leave every tile in its
+    // cell.
+    const qsizetype had = before.items.size();
+    const bool added = had > 0 && had < m_plan.items.size() && keepsCells(int(had));
+    const bool sameBesideItems = (had == m_plan.items.size() || added)
         && before.showsDiagnosis == m_plan.showsDiagnosis && before.isWorking == m_plan.isWorking
         && before.isSelecting == m_plan.isSelecting && before.ticked == m_plan.ticked
         && before.cursorID == m_plan.cursorID && before.showsCursor == m_plan.showsCursor
@@ -131,6 +147,19 @@ std::optional<QList<int>> ContactSheetView::changedTiles(const Stage::ContactShe
     if (!sameBesideItems)
         return std::nullopt;
     QList<int> changed;
+    if (had < m_plan.items.size()) {
+        for (int i = 0; i < had; ++i) {
+            const BatchItem& was = before.items.at(i);
+            const BatchItem& now = m_plan.items.at(i);
+            if (was.id != now.id)
+                return std::nullopt;
+            if (!was.sameAs(now))
+                changed.append(i);
+        }
+        for (int i = int(had); i < m_plan.items.size(); ++i)
+            changed.append(i);
+        return changed;
+    }
     // Where the engine said which places changed since the pictures drawn, only those are read.
     if (const std::optional<std::vector<int>> places =
             BatchSnapshot::changedPlaces(before.items, before.itemsChanges, m_plan.items, m_plan.itemsChanges)) {
@@ -148,6 +177,16 @@ std::optional<QList<int>> ContactSheetView::changedTiles(const Stage::ContactShe
             changed.append(i);
     }
     return changed;
+}
+
+bool ContactSheetView::keepsCells(int had) const
+{
+    // A strip's cells stand in columns of a height set by the view alone; the fitted grid spreads
+    // its tiles over the view by their count.
+    const ContactSheet::SheetGeometry was = ContactSheet::layout(had, m_density, QSizeF(size()));
+    const ContactSheet::SheetGeometry now = geometry();
+    return was.strip && now.strip && was.rows == now.rows && was.tileWidth == now.tileWidth
+        && was.tileHeight == now.tileHeight;
 }
 
 void ContactSheetView::updateTile(int id)

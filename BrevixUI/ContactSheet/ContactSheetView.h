@@ -167,6 +167,8 @@ private:
     // The tiles whose pictures changed from `before` to the plan in force, when nothing else
     // did; none when the whole sheet changed.
     std::optional<QList<int>> changedTiles(const Stage::ContactSheetPlan& before) const;
+    // Whether pictures added after the first `had` leave each of those in the cell it had.
+    bool keepsCells(int had) const;
     // Asks for the paint of picture `id`'s tile, when it is in the sheet.
     void updateTile(int id);
     // Asks for the paint of every tile in view that sweeps or eases now.

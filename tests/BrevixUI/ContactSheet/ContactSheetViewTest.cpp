@@ -328,6 +328,78 @@ TEST(ContactSheetView, aRunningBatchRepaintsOnlyTheTilesThatChange)
     QTRY_COMPARE_WITH_TIMEOUT(s.view->paintedTiles(), 40, 2000);
 }
 
+// A large batch comes in over several snapshots, each adding pictures at the end. In the strip the
+// tiles already placed keep their cells: only the added ones in view are painted (none once the
+// view is full), and the sheet shows what a sheet given the last plan at once shows. The fitted
+// grid spreads its tiles by their count: growing it, or growing it into a strip, moves every tile.
+TEST(ContactSheetView, picturesAddedAtTheEndPaintOnlyTheirOwnTilesInViewWhereTheOthersKeepTheirCells)
+{
+    struct Step
+    {
+        int count;
+        int painted; // -1: every tile in view
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    // At this size the strip's columns hold 4 tiles and 4 columns show: 16 tiles in view.
+    const QSize size(900, 1000);
+    const QList<Case> cases = {
+        {"a strip whose view is full", {{30, -1}, {60, 0}, {200, 0}}},
+        {"a strip's last column in view filling", {{13, -1}, {14, 1}, {16, 2}, {40, 0}}},
+        {"the fitted grid growing", {{4, -1}, {9, -1}}},
+        {"the fitted grid becoming a strip", {{12, -1}, {13, -1}}},
+    };
+    const auto show = [](Sheet& s) {
+        s.view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&*s.view));
+    };
+    for (const Case& c : cases) {
+        const QList<BatchItem> all = queuedItems(c.steps.back().count);
+        Sheet s(all.mid(0, c.steps.front().count), size);
+        // The thumbnails of the pictures still to come, as a fresh sheet has them.
+        for (int i = 0; i < all.size(); ++i)
+            for (const ThumbnailCache::Tier tier : {ThumbnailCache::Tier::thumb, ThumbnailCache::Tier::preview})
+                s.cache.store(Snapshotter::thumbnail(i, i % 3 == 2), all.at(i).id, tier);
+        show(s);
+        QTRY_VERIFY_WITH_TIMEOUT(s.view->paintedTiles() > 0, 2000);
+        QTest::qWait(200); // the window's activation and focus, which repaint every tile, come first
+        Stage::ContactSheetPlan plan = s.view->plan();
+        for (size_t k = 1; k < c.steps.size(); ++k) {
+            const Step& step = c.steps[k];
+            plan.items = all.mid(0, step.count);
+            s.view->setPlan(plan);
+            s.view->repaint();
+            const auto [first, last] = ContactSheet::layout(step.count, ContactSheet::Density::automatic,
+                                                            QSizeF(size))
+                                           .visibleRange(0);
+            EXPECT_EQ(s.view->paintedTiles(), step.painted < 0 ? last - first : step.painted)
+                << c.what << ", " << step.count << " pictures";
+            // Tiles that took a new size are fitted again in the background, in either sheet.
+            Sheet fresh(all.mid(0, step.count), size);
+            show(fresh);
+            const auto same = [&] { return s.view->grab().toImage() == fresh.view->grab().toImage(); };
+            QTest::qWaitFor(same, 2000);
+            EXPECT_TRUE(same()) << c.what << ", " << step.count << " pictures";
+        }
+    }
+
+    // A running picture among the added ones sweeps in its tile, and the sheet's clock starts.
+    Sheet s(queuedItems(13), size);
+    Stage::ContactSheetPlan plan = s.view->plan();
+    plan.isWorking = true;
+    s.view->setPlan(plan);
+    s.view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&*s.view));
+    QTRY_VERIFY_WITH_TIMEOUT(!s.view->clockRuns(), 2000); // the tiles turned grey for the batch
+    plan.items = queuedItems(15);
+    plan.items[14].status = ItemStatus::processing();
+    s.view->setPlan(plan);
+    EXPECT_TRUE(s.view->clockRuns());
+}
+
 // Pictures published with versions are told apart by them: the version the last plan gave a
 // picture stands for its values, which are not compared again, and a new one with new values
 // repaints its tile. Pictures without versions are compared (the test above).
