@@ -643,6 +643,72 @@ TESSARY_WIDEST void filterRowWidest(const Picture& picture, int y, const Across&
     filterPairsAndLast(taps, source, m, int(4 * groups), width);
 }
 
+// Groups group...group + 3 of two source rows at once (filterFourFours on each): each weight is
+// loaded and spread once for both rows, which halves the weights read from beyond the nearest cache
+// (they are the same for every row) and their spreading. Each row's sums are exactly filterFourFours'.
+TESSARY_WIDEST_LANES void filterFourFoursOfTwo(const GroupedTaps& fours, const float* source, const float* source2,
+                                               float* m, float* m2, size_t group)
+{
+    const int n = fours.count;
+    const size_t stride = 4 * size_t(n);
+    const float* w0 = &fours.weights[group * stride];
+    const float* w1 = w0 + stride;
+    const float* w2 = w1 + stride;
+    const float* w3 = w2 + stride;
+    const qsizetype b0 = 4 * qsizetype(fours.base[group]), b1 = 4 * qsizetype(fours.base[group + 1]);
+    const qsizetype b2 = 4 * qsizetype(fours.base[group + 2]), b3 = 4 * qsizetype(fours.base[group + 3]);
+    __m512 a0 = _mm512_setzero_ps(), a1 = a0, a2 = a0, a3 = a0;
+    __m512 c0 = a0, c1 = a0, c2 = a0, c3 = a0;
+    for (int k = 0; k < n; ++k) {
+        const qsizetype at = 4 * qsizetype(k);
+        const __m512 v0 = groupedWeights(w0 + at), v1 = groupedWeights(w1 + at);
+        const __m512 v2 = groupedWeights(w2 + at), v3 = groupedWeights(w3 + at);
+        a0 = _mm512_add_ps(a0, _mm512_mul_ps(v0, _mm512_loadu_ps(source + b0 + at)));
+        c0 = _mm512_add_ps(c0, _mm512_mul_ps(v0, _mm512_loadu_ps(source2 + b0 + at)));
+        a1 = _mm512_add_ps(a1, _mm512_mul_ps(v1, _mm512_loadu_ps(source + b1 + at)));
+        c1 = _mm512_add_ps(c1, _mm512_mul_ps(v1, _mm512_loadu_ps(source2 + b1 + at)));
+        a2 = _mm512_add_ps(a2, _mm512_mul_ps(v2, _mm512_loadu_ps(source + b2 + at)));
+        c2 = _mm512_add_ps(c2, _mm512_mul_ps(v2, _mm512_loadu_ps(source2 + b2 + at)));
+        a3 = _mm512_add_ps(a3, _mm512_mul_ps(v3, _mm512_loadu_ps(source + b3 + at)));
+        c3 = _mm512_add_ps(c3, _mm512_mul_ps(v3, _mm512_loadu_ps(source2 + b3 + at)));
+    }
+    float* out = m + 16 * group;
+    _mm512_storeu_ps(out, a0);
+    _mm512_storeu_ps(out + 16, a1);
+    _mm512_storeu_ps(out + 32, a2);
+    _mm512_storeu_ps(out + 48, a3);
+    float* out2 = m2 + 16 * group;
+    _mm512_storeu_ps(out2, c0);
+    _mm512_storeu_ps(out2 + 16, c1);
+    _mm512_storeu_ps(out2 + 32, c2);
+    _mm512_storeu_ps(out2 + 48, c3);
+}
+
+// Source rows y and y + 1 (which the picture has) loaded and filtered across into m and m2, as
+// filterRowWidest does each, the groups of four of both rows in one pass.
+template <typename Channel>
+TESSARY_WIDEST void filterTwoRowsWidest(const Picture& picture, int y, const Across& taps, float* source, float* source2,
+                                        float* m, float* m2, int width)
+{
+    loadRowInFours<Channel>(picture, y, source);
+    loadRowInFours<Channel>(picture, y + 1, source2);
+    const size_t groups = size_t(width) / 4;
+    size_t group = 0;
+    // The two rows after these, asked for from memory while these are filtered.
+    NextRow next(picture, y + 1), after(picture, y + 2);
+    for (; group + 4 <= groups; group += 4) {
+        filterFourFoursOfTwo(taps.fours, source, source2, m, m2, group);
+        next.fetchUpTo(group + 4, groups);
+        after.fetchUpTo(group + 4, groups);
+    }
+    for (; group < groups; ++group) {
+        filterFour(taps.fours, source, m, group);
+        filterFour(taps.fours, source2, m2, group);
+    }
+    filterPairsAndLast(taps, source, m, int(4 * groups), width);
+    filterPairsAndLast(taps, source2, m2, int(4 * groups), width);
+}
+
 #pragma GCC diagnostic pop
 
 // Source row y loaded and filtered across into m, four lanes at a time.
@@ -700,12 +766,14 @@ template <typename Channel>
 struct RowLoops {
     decltype(&filterRowPlain<Channel>) filter;
     decltype(&storeRow<Channel>) store;
+    // Two neighbouring source rows at once, in the forms that have it (null in the others).
+    decltype(&filterTwoRowsWidest<Channel>) filterTwo = nullptr;
 
     static RowLoops of(Lanes lanes)
     {
         switch (lanes) {
         case Lanes::widest:
-            return { &filterRowWidest<Channel>, &storeRowWidest<Channel> };
+            return { &filterRowWidest<Channel>, &storeRowWidest<Channel>, &filterTwoRowsWidest<Channel> };
         case Lanes::wide:
             return { &filterRowWide<Channel>, &storeRowWide<Channel> };
         case Lanes::plain:
@@ -749,15 +817,31 @@ void resizeRows(const Picture& picture, const Rows& out, const Plan& plan, int f
     // The grouped taps reach up to three pixels before the row and up to count + 2 past it: zeros.
     constexpr size_t before = 3;
     const size_t after = size_t(qMax(plan.across.pairs.count, plan.across.fours.count)) + 2;
-    std::vector<float> padded((before + size_t(picture.width) + after) * 4, 0.f);
+    const size_t paddedFloats = (before + size_t(picture.width) + after) * 4;
+    // Two padded rows, for the forms that filter two source rows at once.
+    std::vector<float> padded(paddedFloats * (loops.filterTwo ? 2 : 1), 0.f);
     float* const source = padded.data() + 4 * before;
+    float* const source2 = source + paddedFloats;
+    const auto ringRow = [&](int row) { return &ring[size_t(row % depth) * rowFloats]; };
     std::vector<const float*> taps(static_cast<size_t>(depth));
     int filtered = down.first[size_t(firstRow)]; // source rows before it are not needed
+    // The band's last source row. The ring holds one row more than an output row takes, so a row
+    // filtered one ahead of the output row that needs it never takes the place of one still read.
+    const int lastRow = firstRow + rowCount - 1;
+    const int lastSourceRow = down.first[size_t(lastRow)] + down.count[size_t(lastRow)] - 1;
     for (int y = firstRow; y < firstRow + rowCount; ++y) {
         const int first = down.first[size_t(y)], count = down.count[size_t(y)];
         filtered = qMax(filtered, first);
-        for (; filtered < first + count; ++filtered)
-            loops.filter(picture, filtered, plan.across, source, &ring[size_t(filtered % depth) * rowFloats], width);
+        while (filtered < first + count) {
+            if (loops.filterTwo && filtered < lastSourceRow) {
+                loops.filterTwo(picture, filtered, plan.across, source, source2, ringRow(filtered), ringRow(filtered + 1),
+                                width);
+                filtered += 2;
+            } else {
+                loops.filter(picture, filtered, plan.across, source, ringRow(filtered), width);
+                ++filtered;
+            }
+        }
         for (int k = 0; k < count; ++k)
             taps[size_t(k)] = &ring[size_t((first + k) % depth) * rowFloats];
         loops.store(out, y, taps.data(), &down.weights[down.offset[size_t(y)]], count);
