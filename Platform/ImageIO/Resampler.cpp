@@ -546,6 +546,68 @@ TESSARY_WIDE void filterRowWide(const Picture& picture, int y, const Across& tap
     filterPairsAndLast(taps, source, m, 0, width, &next);
 }
 
+// Pairs pair...pair + 3 of two source rows at once (filterFourPairs on each), each weight loaded
+// and spread once for both rows; each row's sums are exactly filterFourPairs'.
+TESSARY_WIDE_LANES void filterFourPairsOfTwo(const GroupedTaps& pairs, const float* source, const float* source2,
+                                             float* m, float* m2, size_t pair)
+{
+    using namespace PixelLanes;
+    const int n = pairs.count;
+    const size_t stride = 2 * size_t(n);
+    const float* w0 = &pairs.weights[pair * stride];
+    const float* w1 = w0 + stride;
+    const float* w2 = w1 + stride;
+    const float* w3 = w2 + stride;
+    const qsizetype b0 = 4 * qsizetype(pairs.base[pair]), b1 = 4 * qsizetype(pairs.base[pair + 1]);
+    const qsizetype b2 = 4 * qsizetype(pairs.base[pair + 2]), b3 = 4 * qsizetype(pairs.base[pair + 3]);
+    Pixels a0 = splatPixels(0.f), a1 = a0, a2 = a0, a3 = a0;
+    Pixels c0 = a0, c1 = a0, c2 = a0, c3 = a0;
+    for (int k = 0; k < n; ++k) {
+        const qsizetype at = 4 * qsizetype(k);
+        const Pixels v0 = pairedWeights(w0 + 2 * k), v1 = pairedWeights(w1 + 2 * k);
+        const Pixels v2 = pairedWeights(w2 + 2 * k), v3 = pairedWeights(w3 + 2 * k);
+        a0 += v0 * loadPixels(source + b0 + at);
+        c0 += v0 * loadPixels(source2 + b0 + at);
+        a1 += v1 * loadPixels(source + b1 + at);
+        c1 += v1 * loadPixels(source2 + b1 + at);
+        a2 += v2 * loadPixels(source + b2 + at);
+        c2 += v2 * loadPixels(source2 + b2 + at);
+        a3 += v3 * loadPixels(source + b3 + at);
+        c3 += v3 * loadPixels(source2 + b3 + at);
+    }
+    float* out = m + 8 * pair;
+    storePixels(out, a0);
+    storePixels(out + 8, a1);
+    storePixels(out + 16, a2);
+    storePixels(out + 24, a3);
+    float* out2 = m2 + 8 * pair;
+    storePixels(out2, c0);
+    storePixels(out2 + 8, c1);
+    storePixels(out2 + 16, c2);
+    storePixels(out2 + 24, c3);
+}
+
+// Source rows y and y + 1 (which the picture has) loaded and filtered across into m and m2, as
+// filterRowWide does each, the pairs of both rows in one pass.
+template <typename Channel>
+TESSARY_WIDE void filterTwoRowsWide(const Picture& picture, int y, const Across& taps, float* source, float* source2,
+                                    float* m, float* m2, int width)
+{
+    loadRowInPairs<Channel>(picture, y, source);
+    loadRowInPairs<Channel>(picture, y + 1, source2);
+    const size_t pairCount = size_t(width) / 2;
+    size_t pair = 0;
+    // The two rows after these, asked for from memory while these are filtered.
+    NextRow next(picture, y + 1), after(picture, y + 2);
+    for (; pair + 4 <= pairCount; pair += 4) {
+        filterFourPairsOfTwo(taps.pairs, source, source2, m, m2, pair);
+        next.fetchUpTo(pair + 4, pairCount);
+        after.fetchUpTo(pair + 4, pairCount);
+    }
+    filterPairsAndLast(taps, source, m, int(2 * pair), width);
+    filterPairsAndLast(taps, source2, m2, int(2 * pair), width);
+}
+
 // GCC 12's AVX-512 intrinsics start some results from a deliberately undefined value, which its
 // warnings take for a variable read before it is set.
 #pragma GCC diagnostic push
@@ -766,7 +828,7 @@ template <typename Channel>
 struct RowLoops {
     decltype(&filterRowPlain<Channel>) filter;
     decltype(&storeRow<Channel>) store;
-    // Two neighbouring source rows at once, in the forms that have it (null in the others).
+    // Two neighbouring source rows at once, in the vector forms (null in the plain one).
     decltype(&filterTwoRowsWidest<Channel>) filterTwo = nullptr;
 
     static RowLoops of(Lanes lanes)
@@ -775,7 +837,7 @@ struct RowLoops {
         case Lanes::widest:
             return { &filterRowWidest<Channel>, &storeRowWidest<Channel>, &filterTwoRowsWidest<Channel> };
         case Lanes::wide:
-            return { &filterRowWide<Channel>, &storeRowWide<Channel> };
+            return { &filterRowWide<Channel>, &storeRowWide<Channel>, &filterTwoRowsWide<Channel> };
         case Lanes::plain:
             break;
         }
