@@ -383,6 +383,27 @@ TESSARY_WIDEST_LANES void storeFour(Channel* d, __m512 v, bool premultiplied, fl
     storeQuad(d, _mm512_cvttps_epi32(_mm512_add_ps(v, _mm512_set1_ps(0.5f))));
 }
 
+// Pixels x... of output row y (fewer than 32), as storeRowWidest ends a row: four pixels at a time,
+// then the last ones (fewer than four) alone.
+template <typename Channel>
+TESSARY_WIDEST_LANES void storeRowWidestFrom(const Rows& p, int y, int x, const float* const* taps, const float* weights,
+                                             int count)
+{
+    const float max = float(std::numeric_limits<Channel>::max());
+    auto* d = reinterpret_cast<Channel*>(p.row(y)) + 4 * qsizetype(x);
+    const int width = p.width;
+    const bool premultiplied = p.premultiplied;
+    for (; x + 4 <= width; x += 4, d += 16) {
+        const size_t at = size_t(x) * 4;
+        __m512 a = _mm512_setzero_ps();
+        for (int k = 0; k < count; ++k)
+            a = _mm512_add_ps(a, _mm512_mul_ps(_mm512_set1_ps(weights[k]), _mm512_loadu_ps(taps[k] + at)));
+        storeFour(d, a, premultiplied, max);
+    }
+    for (; x < width; ++x, d += 4)
+        storeSummed(d, taps, weights, count, size_t(x) * 4, premultiplied, max);
+}
+
 // storeRow thirty-two pixels at a time, on 512-bit vectors: eight sums of four pixels that do not
 // wait on each other, each lane in the order of one pixel's own sum; then four pixels at a time, and
 // the last ones (fewer than four) alone.
@@ -420,15 +441,64 @@ TESSARY_WIDEST void storeRowWidest(const Rows& p, int y, const float* const* tap
         storeFour(d + 96, a6, premultiplied, max);
         storeFour(d + 112, a7, premultiplied, max);
     }
-    for (; x + 4 <= width; x += 4, d += 16) {
+    storeRowWidestFrom<Channel>(p, y, x, taps, weights, count);
+}
+
+// Step k of one output row's sums over 32 pixels (eight vectors of four) from the filtered row m.
+TESSARY_WIDEST_LANES void addThirtyTwo(__m512 (&a)[8], __m512 w, const float* m)
+{
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j)
+        a[j] = _mm512_add_ps(a[j], _mm512_mul_ps(w, _mm512_loadu_ps(m + 16 * j)));
+}
+
+template <typename Channel>
+TESSARY_WIDEST_LANES void storeThirtyTwo(Channel* d, const __m512 (&a)[8], bool premultiplied, float max)
+{
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j)
+        storeFour(d + 16 * j, a[j], premultiplied, max);
+}
+
+// Output rows y and y + 1 as storeRowWidest makes each, where row y + 1's taps start `shift` filtered
+// rows after row y's (taps2 == taps + shift), before row y's end, and end at or after it: the rows
+// both read are loaded once for both. Each sum still adds its own row's taps in their order.
+template <typename Channel>
+TESSARY_WIDEST void storeTwoRowsWidest(const Rows& p, int y, const float* const* taps, const float* weights, int count,
+                                       const float* weights2, int count2, int shift)
+{
+    using namespace PixelLanes;
+    const float max = float(std::numeric_limits<Channel>::max());
+    auto* d = reinterpret_cast<Channel*>(p.row(y));
+    auto* d2 = reinterpret_cast<Channel*>(p.row(y + 1));
+    const int width = p.width;
+    const bool premultiplied = p.premultiplied;
+    int x = 0;
+    for (; x + 32 <= width; x += 32, d += 128, d2 += 128) {
         const size_t at = size_t(x) * 4;
-        __m512 a = _mm512_setzero_ps();
-        for (int k = 0; k < count; ++k)
-            a = _mm512_add_ps(a, _mm512_mul_ps(_mm512_set1_ps(weights[k]), _mm512_loadu_ps(taps[k] + at)));
-        storeFour(d, a, premultiplied, max);
+        __m512 a[8], c[8];
+        for (int j = 0; j < 8; ++j)
+            a[j] = c[j] = _mm512_setzero_ps();
+        int k = 0;
+        for (; k < shift; ++k)
+            addThirtyTwo(a, _mm512_set1_ps(weights[k]), taps[k] + at);
+        for (; k < count; ++k) {
+            const float* m = taps[k] + at;
+            const __m512 w = _mm512_set1_ps(weights[k]), w2 = _mm512_set1_ps(weights2[k - shift]);
+#pragma GCC unroll 8
+            for (int j = 0; j < 8; ++j) {
+                const __m512 v = _mm512_loadu_ps(m + 16 * j);
+                a[j] = _mm512_add_ps(a[j], _mm512_mul_ps(w, v));
+                c[j] = _mm512_add_ps(c[j], _mm512_mul_ps(w2, v));
+            }
+        }
+        for (; k < shift + count2; ++k)
+            addThirtyTwo(c, _mm512_set1_ps(weights2[k - shift]), taps[k] + at);
+        storeThirtyTwo(d, a, premultiplied, max);
+        storeThirtyTwo(d2, c, premultiplied, max);
     }
-    for (; x < width; ++x, d += 4)
-        storeSummed(d, taps, weights, count, size_t(x) * 4, premultiplied, max);
+    storeRowWidestFrom<Channel>(p, y, x, taps, weights, count);
+    storeRowWidestFrom<Channel>(p, y + 1, x, taps + shift, weights2, count2);
 }
 
 #pragma GCC diagnostic pop
@@ -830,12 +900,15 @@ struct RowLoops {
     decltype(&storeRow<Channel>) store;
     // Two neighbouring source rows at once, in the vector forms (null in the plain one).
     decltype(&filterTwoRowsWidest<Channel>) filterTwo = nullptr;
+    // Two neighbouring output rows at once, in the forms that have it (null in the others).
+    decltype(&storeTwoRowsWidest<Channel>) storeTwo = nullptr;
 
     static RowLoops of(Lanes lanes)
     {
         switch (lanes) {
         case Lanes::widest:
-            return { &filterRowWidest<Channel>, &storeRowWidest<Channel>, &filterTwoRowsWidest<Channel> };
+            return { &filterRowWidest<Channel>, &storeRowWidest<Channel>, &filterTwoRowsWidest<Channel>,
+                     &storeTwoRowsWidest<Channel> };
         case Lanes::wide:
             return { &filterRowWide<Channel>, &storeRowWide<Channel>, &filterTwoRowsWide<Channel> };
         case Lanes::plain:
@@ -863,7 +936,8 @@ struct Plan {
 };
 
 // Output rows [firstRow, firstRow + rowCount). Horizontally filtered source rows are kept in a
-// ring just deep enough for the vertical taps of one output row: each source row the band needs
+// ring just deep enough for the vertical taps of the output rows made at once (one, or two in the
+// 512-bit form), and a row filtered ahead: each source row the band needs
 // is filtered once, and the working memory stays a few rows instead of a whole intermediate
 // picture.
 template <typename Channel>
@@ -873,7 +947,16 @@ void resizeRows(const Picture& picture, const Rows& out, const Plan& plan, int f
     const RowLoops<Channel> loops = RowLoops<Channel>::of(plan.lanes);
     const Taps& down = plan.down;
     const int width = out.width;
-    const int depth = *std::max_element(down.count.begin(), down.count.end()) + 1;
+    const int end = firstRow + rowCount;
+    // The most filtered rows one output row reads, or two neighbouring ones together (for the forms
+    // that make two at once), and one more.
+    int reach = 0;
+    for (int y = firstRow; y < end; ++y) {
+        reach = qMax(reach, down.count[size_t(y)]);
+        if (loops.storeTwo && y + 1 < end)
+            reach = qMax(reach, down.first[size_t(y) + 1] + down.count[size_t(y) + 1] - down.first[size_t(y)]);
+    }
+    const int depth = reach + 1;
     const size_t rowFloats = size_t(width) * 4;
     std::vector<float> ring(rowFloats * size_t(depth));
     // The grouped taps reach up to three pixels before the row and up to count + 2 past it: zeros.
@@ -887,14 +970,25 @@ void resizeRows(const Picture& picture, const Rows& out, const Plan& plan, int f
     const auto ringRow = [&](int row) { return &ring[size_t(row % depth) * rowFloats]; };
     std::vector<const float*> taps(static_cast<size_t>(depth));
     int filtered = down.first[size_t(firstRow)]; // source rows before it are not needed
-    // The band's last source row. The ring holds one row more than an output row takes, so a row
-    // filtered one ahead of the output row that needs it never takes the place of one still read.
-    const int lastRow = firstRow + rowCount - 1;
+    // The band's last source row. The ring holds one row more than the output rows made at once
+    // take, so a row filtered one ahead of the output row that needs it never takes the place of one
+    // still read.
+    const int lastRow = end - 1;
     const int lastSourceRow = down.first[size_t(lastRow)] + down.count[size_t(lastRow)] - 1;
-    for (int y = firstRow; y < firstRow + rowCount; ++y) {
+    for (int y = firstRow; y < end; ++y) {
         const int first = down.first[size_t(y)], count = down.count[size_t(y)];
+        // Rows y and y + 1 at once where the second's taps start within the first's and end at or
+        // after them (as a reduction's or a slight enlargement's do).
+        int shift = -1, count2 = 0;
+        if (loops.storeTwo && y + 1 < end) {
+            const int first2 = down.first[size_t(y) + 1];
+            count2 = down.count[size_t(y) + 1];
+            if (first2 >= first && first2 - first <= count && first2 + count2 >= first + count)
+                shift = first2 - first;
+        }
+        const int span = shift >= 0 ? shift + count2 : count;
         filtered = qMax(filtered, first);
-        while (filtered < first + count) {
+        while (filtered < first + span) {
             if (loops.filterTwo && filtered < lastSourceRow) {
                 loops.filterTwo(picture, filtered, plan.across, source, source2, ringRow(filtered), ringRow(filtered + 1),
                                 width);
@@ -904,9 +998,15 @@ void resizeRows(const Picture& picture, const Rows& out, const Plan& plan, int f
                 ++filtered;
             }
         }
-        for (int k = 0; k < count; ++k)
-            taps[size_t(k)] = &ring[size_t((first + k) % depth) * rowFloats];
-        loops.store(out, y, taps.data(), &down.weights[down.offset[size_t(y)]], count);
+        for (int k = 0; k < span; ++k)
+            taps[size_t(k)] = ringRow(first + k);
+        if (shift < 0) {
+            loops.store(out, y, taps.data(), &down.weights[down.offset[size_t(y)]], count);
+            continue;
+        }
+        loops.storeTwo(out, y, taps.data(), &down.weights[down.offset[size_t(y)]], count,
+                       &down.weights[down.offset[size_t(y) + 1]], count2, shift);
+        ++y;
     }
 }
 

@@ -190,10 +190,11 @@ TEST(PixelLanes, ResizeInEveryFormGivesTheReferencePixelsAtEveryWidthAndScale)
             expectEveryFormGivesTheReferencePixels(width, 5, toWidth, 3);
 }
 
-// Every source height from 1 to 13, reduced by about 1.5, 2 and 3 and enlarged: the 512-bit form
-// filters source rows two at a time where the output still needs the second, so its last row may
-// be left alone or paired, and a row filtered ahead must not take the ring's place of one still
-// read. The width leaves groups of four groups of four and a tail after them.
+// Every source height from 1 to 13, reduced by about 1.5, 2 and 3 and enlarged: the vector forms
+// filter source rows two at a time where the output still needs the second, and the 512-bit form
+// makes two output rows at once where their taps overlap, so a last row may be left alone or
+// paired, and a row filtered ahead must not take the ring's place of one still read. The width
+// leaves groups of four groups of four, a block of 32 output pixels and tails after them.
 TEST(PixelLanes, ResizeInEveryFormGivesTheReferencePixelsAtEveryHeight)
 {
     const WideAllowedAgain again;
