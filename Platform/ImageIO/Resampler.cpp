@@ -460,9 +460,9 @@ TESSARY_WIDEST_LANES void storeThirtyTwo(Channel* d, const __m512 (&a)[8], bool 
         storeFour(d + 16 * j, a[j], premultiplied, max);
 }
 
-// Output rows y and y + 1 as storeRowWidest makes each, where row y + 1's taps start `shift` filtered
-// rows after row y's (taps2 == taps + shift), before row y's end, and end at or after it: the rows
-// both read are loaded once for both. Each sum still adds its own row's taps in their order.
+// Output rows y and y + 1 as storeRowWidest makes each. Row y's filtered rows are taps[0, count),
+// row y + 1's taps[shift, shift + count2), starting within row y's and ending at or after them: the
+// rows both read are loaded once for both. Each sum still adds its own row's taps in their order.
 template <typename Channel>
 TESSARY_WIDEST void storeTwoRowsWidest(const Rows& p, int y, const float* const* taps, const float* weights, int count,
                                        const float* weights2, int count2, int shift)
