@@ -383,6 +383,27 @@ TESSARY_WIDEST_LANES void storeFour(Channel* d, __m512 v, bool premultiplied, fl
     storeQuad(d, _mm512_cvttps_epi32(_mm512_add_ps(v, _mm512_set1_ps(0.5f))));
 }
 
+// Pixels x... of output row y (fewer than 32), as storeRowWidest ends a row: four pixels at a time,
+// then the last ones (fewer than four) alone.
+template <typename Channel>
+TESSARY_WIDEST_LANES void storeRowWidestFrom(const Rows& p, int y, int x, const float* const* taps, const float* weights,
+                                             int count)
+{
+    const float max = float(std::numeric_limits<Channel>::max());
+    auto* d = reinterpret_cast<Channel*>(p.row(y)) + 4 * qsizetype(x);
+    const int width = p.width;
+    const bool premultiplied = p.premultiplied;
+    for (; x + 4 <= width; x += 4, d += 16) {
+        const size_t at = size_t(x) * 4;
+        __m512 a = _mm512_setzero_ps();
+        for (int k = 0; k < count; ++k)
+            a = _mm512_add_ps(a, _mm512_mul_ps(_mm512_set1_ps(weights[k]), _mm512_loadu_ps(taps[k] + at)));
+        storeFour(d, a, premultiplied, max);
+    }
+    for (; x < width; ++x, d += 4)
+        storeSummed(d, taps, weights, count, size_t(x) * 4, premultiplied, max);
+}
+
 // storeRow thirty-two pixels at a time, on 512-bit vectors: eight sums of four pixels that do not
 // wait on each other, each lane in the order of one pixel's own sum; then four pixels at a time, and
 // the last ones (fewer than four) alone.
@@ -420,15 +441,64 @@ TESSARY_WIDEST void storeRowWidest(const Rows& p, int y, const float* const* tap
         storeFour(d + 96, a6, premultiplied, max);
         storeFour(d + 112, a7, premultiplied, max);
     }
-    for (; x + 4 <= width; x += 4, d += 16) {
+    storeRowWidestFrom<Channel>(p, y, x, taps, weights, count);
+}
+
+// Step k of one output row's sums over 32 pixels (eight vectors of four) from the filtered row m.
+TESSARY_WIDEST_LANES void addThirtyTwo(__m512 (&a)[8], __m512 w, const float* m)
+{
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j)
+        a[j] = _mm512_add_ps(a[j], _mm512_mul_ps(w, _mm512_loadu_ps(m + 16 * j)));
+}
+
+template <typename Channel>
+TESSARY_WIDEST_LANES void storeThirtyTwo(Channel* d, const __m512 (&a)[8], bool premultiplied, float max)
+{
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j)
+        storeFour(d + 16 * j, a[j], premultiplied, max);
+}
+
+// Output rows y and y + 1 as storeRowWidest makes each. Row y's filtered rows are taps[0, count),
+// row y + 1's taps[shift, shift + count2), starting within row y's and ending at or after them: the
+// rows both read are loaded once for both. Each sum still adds its own row's taps in their order.
+template <typename Channel>
+TESSARY_WIDEST void storeTwoRowsWidest(const Rows& p, int y, const float* const* taps, const float* weights, int count,
+                                       const float* weights2, int count2, int shift)
+{
+    using namespace PixelLanes;
+    const float max = float(std::numeric_limits<Channel>::max());
+    auto* d = reinterpret_cast<Channel*>(p.row(y));
+    auto* d2 = reinterpret_cast<Channel*>(p.row(y + 1));
+    const int width = p.width;
+    const bool premultiplied = p.premultiplied;
+    int x = 0;
+    for (; x + 32 <= width; x += 32, d += 128, d2 += 128) {
         const size_t at = size_t(x) * 4;
-        __m512 a = _mm512_setzero_ps();
-        for (int k = 0; k < count; ++k)
-            a = _mm512_add_ps(a, _mm512_mul_ps(_mm512_set1_ps(weights[k]), _mm512_loadu_ps(taps[k] + at)));
-        storeFour(d, a, premultiplied, max);
+        __m512 a[8], c[8];
+        for (int j = 0; j < 8; ++j)
+            a[j] = c[j] = _mm512_setzero_ps();
+        int k = 0;
+        for (; k < shift; ++k)
+            addThirtyTwo(a, _mm512_set1_ps(weights[k]), taps[k] + at);
+        for (; k < count; ++k) {
+            const float* m = taps[k] + at;
+            const __m512 w = _mm512_set1_ps(weights[k]), w2 = _mm512_set1_ps(weights2[k - shift]);
+#pragma GCC unroll 8
+            for (int j = 0; j < 8; ++j) {
+                const __m512 v = _mm512_loadu_ps(m + 16 * j);
+                a[j] = _mm512_add_ps(a[j], _mm512_mul_ps(w, v));
+                c[j] = _mm512_add_ps(c[j], _mm512_mul_ps(w2, v));
+            }
+        }
+        for (; k < shift + count2; ++k)
+            addThirtyTwo(c, _mm512_set1_ps(weights2[k - shift]), taps[k] + at);
+        storeThirtyTwo(d, a, premultiplied, max);
+        storeThirtyTwo(d2, c, premultiplied, max);
     }
-    for (; x < width; ++x, d += 4)
-        storeSummed(d, taps, weights, count, size_t(x) * 4, premultiplied, max);
+    storeRowWidestFrom<Channel>(p, y, x, taps, weights, count);
+    storeRowWidestFrom<Channel>(p, y + 1, x, taps + shift, weights2, count2);
 }
 
 #pragma GCC diagnostic pop
@@ -546,6 +616,68 @@ TESSARY_WIDE void filterRowWide(const Picture& picture, int y, const Across& tap
     filterPairsAndLast(taps, source, m, 0, width, &next);
 }
 
+// Pairs pair...pair + 3 of two source rows at once (filterFourPairs on each), each weight loaded
+// and spread once for both rows; each row's sums are exactly filterFourPairs'.
+TESSARY_WIDE_LANES void filterFourPairsOfTwo(const GroupedTaps& pairs, const float* source, const float* source2,
+                                             float* m, float* m2, size_t pair)
+{
+    using namespace PixelLanes;
+    const int n = pairs.count;
+    const size_t stride = 2 * size_t(n);
+    const float* w0 = &pairs.weights[pair * stride];
+    const float* w1 = w0 + stride;
+    const float* w2 = w1 + stride;
+    const float* w3 = w2 + stride;
+    const qsizetype b0 = 4 * qsizetype(pairs.base[pair]), b1 = 4 * qsizetype(pairs.base[pair + 1]);
+    const qsizetype b2 = 4 * qsizetype(pairs.base[pair + 2]), b3 = 4 * qsizetype(pairs.base[pair + 3]);
+    Pixels a0 = splatPixels(0.f), a1 = a0, a2 = a0, a3 = a0;
+    Pixels c0 = a0, c1 = a0, c2 = a0, c3 = a0;
+    for (int k = 0; k < n; ++k) {
+        const qsizetype at = 4 * qsizetype(k);
+        const Pixels v0 = pairedWeights(w0 + 2 * k), v1 = pairedWeights(w1 + 2 * k);
+        const Pixels v2 = pairedWeights(w2 + 2 * k), v3 = pairedWeights(w3 + 2 * k);
+        a0 += v0 * loadPixels(source + b0 + at);
+        c0 += v0 * loadPixels(source2 + b0 + at);
+        a1 += v1 * loadPixels(source + b1 + at);
+        c1 += v1 * loadPixels(source2 + b1 + at);
+        a2 += v2 * loadPixels(source + b2 + at);
+        c2 += v2 * loadPixels(source2 + b2 + at);
+        a3 += v3 * loadPixels(source + b3 + at);
+        c3 += v3 * loadPixels(source2 + b3 + at);
+    }
+    float* out = m + 8 * pair;
+    storePixels(out, a0);
+    storePixels(out + 8, a1);
+    storePixels(out + 16, a2);
+    storePixels(out + 24, a3);
+    float* out2 = m2 + 8 * pair;
+    storePixels(out2, c0);
+    storePixels(out2 + 8, c1);
+    storePixels(out2 + 16, c2);
+    storePixels(out2 + 24, c3);
+}
+
+// Source rows y and y + 1 (which the picture has) loaded and filtered across into m and m2, as
+// filterRowWide does each, the pairs of both rows in one pass.
+template <typename Channel>
+TESSARY_WIDE void filterTwoRowsWide(const Picture& picture, int y, const Across& taps, float* source, float* source2,
+                                    float* m, float* m2, int width)
+{
+    loadRowInPairs<Channel>(picture, y, source);
+    loadRowInPairs<Channel>(picture, y + 1, source2);
+    const size_t pairCount = size_t(width) / 2;
+    size_t pair = 0;
+    // The two rows after these, asked for from memory while these are filtered.
+    NextRow next(picture, y + 1), after(picture, y + 2);
+    for (; pair + 4 <= pairCount; pair += 4) {
+        filterFourPairsOfTwo(taps.pairs, source, source2, m, m2, pair);
+        next.fetchUpTo(pair + 4, pairCount);
+        after.fetchUpTo(pair + 4, pairCount);
+    }
+    filterPairsAndLast(taps, source, m, int(2 * pair), width);
+    filterPairsAndLast(taps, source2, m2, int(2 * pair), width);
+}
+
 // GCC 12's AVX-512 intrinsics start some results from a deliberately undefined value, which its
 // warnings take for a variable read before it is set.
 #pragma GCC diagnostic push
@@ -643,6 +775,72 @@ TESSARY_WIDEST void filterRowWidest(const Picture& picture, int y, const Across&
     filterPairsAndLast(taps, source, m, int(4 * groups), width);
 }
 
+// Groups group...group + 3 of two source rows at once (filterFourFours on each): each weight is
+// loaded and spread once for both rows, which halves the weights read from beyond the nearest cache
+// (they are the same for every row) and their spreading. Each row's sums are exactly filterFourFours'.
+TESSARY_WIDEST_LANES void filterFourFoursOfTwo(const GroupedTaps& fours, const float* source, const float* source2,
+                                               float* m, float* m2, size_t group)
+{
+    const int n = fours.count;
+    const size_t stride = 4 * size_t(n);
+    const float* w0 = &fours.weights[group * stride];
+    const float* w1 = w0 + stride;
+    const float* w2 = w1 + stride;
+    const float* w3 = w2 + stride;
+    const qsizetype b0 = 4 * qsizetype(fours.base[group]), b1 = 4 * qsizetype(fours.base[group + 1]);
+    const qsizetype b2 = 4 * qsizetype(fours.base[group + 2]), b3 = 4 * qsizetype(fours.base[group + 3]);
+    __m512 a0 = _mm512_setzero_ps(), a1 = a0, a2 = a0, a3 = a0;
+    __m512 c0 = a0, c1 = a0, c2 = a0, c3 = a0;
+    for (int k = 0; k < n; ++k) {
+        const qsizetype at = 4 * qsizetype(k);
+        const __m512 v0 = groupedWeights(w0 + at), v1 = groupedWeights(w1 + at);
+        const __m512 v2 = groupedWeights(w2 + at), v3 = groupedWeights(w3 + at);
+        a0 = _mm512_add_ps(a0, _mm512_mul_ps(v0, _mm512_loadu_ps(source + b0 + at)));
+        c0 = _mm512_add_ps(c0, _mm512_mul_ps(v0, _mm512_loadu_ps(source2 + b0 + at)));
+        a1 = _mm512_add_ps(a1, _mm512_mul_ps(v1, _mm512_loadu_ps(source + b1 + at)));
+        c1 = _mm512_add_ps(c1, _mm512_mul_ps(v1, _mm512_loadu_ps(source2 + b1 + at)));
+        a2 = _mm512_add_ps(a2, _mm512_mul_ps(v2, _mm512_loadu_ps(source + b2 + at)));
+        c2 = _mm512_add_ps(c2, _mm512_mul_ps(v2, _mm512_loadu_ps(source2 + b2 + at)));
+        a3 = _mm512_add_ps(a3, _mm512_mul_ps(v3, _mm512_loadu_ps(source + b3 + at)));
+        c3 = _mm512_add_ps(c3, _mm512_mul_ps(v3, _mm512_loadu_ps(source2 + b3 + at)));
+    }
+    float* out = m + 16 * group;
+    _mm512_storeu_ps(out, a0);
+    _mm512_storeu_ps(out + 16, a1);
+    _mm512_storeu_ps(out + 32, a2);
+    _mm512_storeu_ps(out + 48, a3);
+    float* out2 = m2 + 16 * group;
+    _mm512_storeu_ps(out2, c0);
+    _mm512_storeu_ps(out2 + 16, c1);
+    _mm512_storeu_ps(out2 + 32, c2);
+    _mm512_storeu_ps(out2 + 48, c3);
+}
+
+// Source rows y and y + 1 (which the picture has) loaded and filtered across into m and m2, as
+// filterRowWidest does each, the groups of four of both rows in one pass.
+template <typename Channel>
+TESSARY_WIDEST void filterTwoRowsWidest(const Picture& picture, int y, const Across& taps, float* source, float* source2,
+                                        float* m, float* m2, int width)
+{
+    loadRowInFours<Channel>(picture, y, source);
+    loadRowInFours<Channel>(picture, y + 1, source2);
+    const size_t groups = size_t(width) / 4;
+    size_t group = 0;
+    // The two rows after these, asked for from memory while these are filtered.
+    NextRow next(picture, y + 1), after(picture, y + 2);
+    for (; group + 4 <= groups; group += 4) {
+        filterFourFoursOfTwo(taps.fours, source, source2, m, m2, group);
+        next.fetchUpTo(group + 4, groups);
+        after.fetchUpTo(group + 4, groups);
+    }
+    for (; group < groups; ++group) {
+        filterFour(taps.fours, source, m, group);
+        filterFour(taps.fours, source2, m2, group);
+    }
+    filterPairsAndLast(taps, source, m, int(4 * groups), width);
+    filterPairsAndLast(taps, source2, m2, int(4 * groups), width);
+}
+
 #pragma GCC diagnostic pop
 
 // Source row y loaded and filtered across into m, four lanes at a time.
@@ -700,14 +898,19 @@ template <typename Channel>
 struct RowLoops {
     decltype(&filterRowPlain<Channel>) filter;
     decltype(&storeRow<Channel>) store;
+    // Two neighbouring source rows at once, in the vector forms (null in the plain one).
+    decltype(&filterTwoRowsWidest<Channel>) filterTwo = nullptr;
+    // Two neighbouring output rows at once, in the forms that have it (null in the others).
+    decltype(&storeTwoRowsWidest<Channel>) storeTwo = nullptr;
 
     static RowLoops of(Lanes lanes)
     {
         switch (lanes) {
         case Lanes::widest:
-            return { &filterRowWidest<Channel>, &storeRowWidest<Channel> };
+            return { &filterRowWidest<Channel>, &storeRowWidest<Channel>, &filterTwoRowsWidest<Channel>,
+                     &storeTwoRowsWidest<Channel> };
         case Lanes::wide:
-            return { &filterRowWide<Channel>, &storeRowWide<Channel> };
+            return { &filterRowWide<Channel>, &storeRowWide<Channel>, &filterTwoRowsWide<Channel> };
         case Lanes::plain:
             break;
         }
@@ -733,7 +936,8 @@ struct Plan {
 };
 
 // Output rows [firstRow, firstRow + rowCount). Horizontally filtered source rows are kept in a
-// ring just deep enough for the vertical taps of one output row: each source row the band needs
+// ring just deep enough for the vertical taps of the output rows made at once (one, or two in the
+// 512-bit form), and a row filtered ahead: each source row the band needs
 // is filtered once, and the working memory stays a few rows instead of a whole intermediate
 // picture.
 template <typename Channel>
@@ -743,24 +947,66 @@ void resizeRows(const Picture& picture, const Rows& out, const Plan& plan, int f
     const RowLoops<Channel> loops = RowLoops<Channel>::of(plan.lanes);
     const Taps& down = plan.down;
     const int width = out.width;
-    const int depth = *std::max_element(down.count.begin(), down.count.end()) + 1;
+    const int end = firstRow + rowCount;
+    // The most filtered rows one output row reads, or two neighbouring ones together (for the forms
+    // that make two at once), and one more.
+    int reach = 0;
+    for (int y = firstRow; y < end; ++y) {
+        reach = qMax(reach, down.count[size_t(y)]);
+        if (loops.storeTwo && y + 1 < end)
+            reach = qMax(reach, down.first[size_t(y) + 1] + down.count[size_t(y) + 1] - down.first[size_t(y)]);
+    }
+    const int depth = reach + 1;
     const size_t rowFloats = size_t(width) * 4;
     std::vector<float> ring(rowFloats * size_t(depth));
     // The grouped taps reach up to three pixels before the row and up to count + 2 past it: zeros.
     constexpr size_t before = 3;
     const size_t after = size_t(qMax(plan.across.pairs.count, plan.across.fours.count)) + 2;
-    std::vector<float> padded((before + size_t(picture.width) + after) * 4, 0.f);
+    const size_t paddedFloats = (before + size_t(picture.width) + after) * 4;
+    // Two padded rows, for the forms that filter two source rows at once.
+    std::vector<float> padded(paddedFloats * (loops.filterTwo ? 2 : 1), 0.f);
     float* const source = padded.data() + 4 * before;
+    float* const source2 = source + paddedFloats;
+    const auto ringRow = [&](int row) { return &ring[size_t(row % depth) * rowFloats]; };
     std::vector<const float*> taps(static_cast<size_t>(depth));
     int filtered = down.first[size_t(firstRow)]; // source rows before it are not needed
-    for (int y = firstRow; y < firstRow + rowCount; ++y) {
+    // The band's last source row. The ring holds one row more than the output rows made at once
+    // take, so a row filtered one ahead of the output row that needs it never takes the place of one
+    // still read.
+    const int lastRow = end - 1;
+    const int lastSourceRow = down.first[size_t(lastRow)] + down.count[size_t(lastRow)] - 1;
+    for (int y = firstRow; y < end; ++y) {
         const int first = down.first[size_t(y)], count = down.count[size_t(y)];
+        // Rows y and y + 1 at once where the second's taps start within the first's and end at or
+        // after them (as a reduction's or a slight enlargement's do).
+        int shift = -1, count2 = 0;
+        if (loops.storeTwo && y + 1 < end) {
+            const int first2 = down.first[size_t(y) + 1];
+            count2 = down.count[size_t(y) + 1];
+            if (first2 >= first && first2 - first <= count && first2 + count2 >= first + count)
+                shift = first2 - first;
+        }
+        const int span = shift >= 0 ? shift + count2 : count;
         filtered = qMax(filtered, first);
-        for (; filtered < first + count; ++filtered)
-            loops.filter(picture, filtered, plan.across, source, &ring[size_t(filtered % depth) * rowFloats], width);
-        for (int k = 0; k < count; ++k)
-            taps[size_t(k)] = &ring[size_t((first + k) % depth) * rowFloats];
-        loops.store(out, y, taps.data(), &down.weights[down.offset[size_t(y)]], count);
+        while (filtered < first + span) {
+            if (loops.filterTwo && filtered < lastSourceRow) {
+                loops.filterTwo(picture, filtered, plan.across, source, source2, ringRow(filtered), ringRow(filtered + 1),
+                                width);
+                filtered += 2;
+            } else {
+                loops.filter(picture, filtered, plan.across, source, ringRow(filtered), width);
+                ++filtered;
+            }
+        }
+        for (int k = 0; k < span; ++k)
+            taps[size_t(k)] = ringRow(first + k);
+        if (shift < 0) {
+            loops.store(out, y, taps.data(), &down.weights[down.offset[size_t(y)]], count);
+            continue;
+        }
+        loops.storeTwo(out, y, taps.data(), &down.weights[down.offset[size_t(y)]], count,
+                       &down.weights[down.offset[size_t(y) + 1]], count2, shift);
+        ++y;
     }
 }
 

@@ -190,6 +190,20 @@ TEST(PixelLanes, ResizeInEveryFormGivesTheReferencePixelsAtEveryWidthAndScale)
             expectEveryFormGivesTheReferencePixels(width, 5, toWidth, 3);
 }
 
+// Every source height from 1 to 13, reduced by about 1.5, 2 and 3 and enlarged: the vector forms
+// filter source rows two at a time where the output still needs the second, and the 512-bit form
+// makes two output rows at once where their taps overlap, so a last row may be left alone or
+// paired, and a row filtered ahead must not take the ring's place of one still read. The width
+// leaves groups of four groups of four, a block of 32 output pixels and tails after them.
+TEST(PixelLanes, ResizeInEveryFormGivesTheReferencePixelsAtEveryHeight)
+{
+    const WideAllowedAgain again;
+    for (int height = 1; height <= 13; ++height)
+        for (const int toHeight : { height * 2 / 3, height / 2, height / 3, height + 3 })
+            if (toHeight >= 1)
+                expectEveryFormGivesTheReferencePixels(75, height, 37, toHeight);
+}
+
 // In every form this processor has: every width from 1 to 40 (every tail after blocks of 4, 8 and
 // 16 pixels) and either side of a few blocks of 16.
 TEST(PixelLanes, ATransparentPixelIsFoundAtEveryPlaceOfARowInEveryForm)
