@@ -71,6 +71,12 @@ CompressionEngine::CompressionEngine(const CompressionSettings& settings, Option
     m_context->moveToThread(&m_thread);
     m_thread.setObjectName(QStringLiteral("CompressionEngine"));
     m_thread.start();
+    // This thread makes the snapshots the window shows, and with thousands of pictures it works
+    // about as much as the window's own: it runs just behind the window's thread, as the
+    // thumbnails do, so that on a busy machine the window finds a core before it. The batch's
+    // workers stay far below both.
+    QMetaObject::invokeMethod(
+        m_context, [] { WorkerPriority::lowerCurrentThread(WorkerPriority::Step::viewWork); }, Qt::QueuedConnection);
 }
 
 CompressionEngine::~CompressionEngine()

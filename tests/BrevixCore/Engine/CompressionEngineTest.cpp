@@ -13,8 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <utime.h>
 
 namespace {
@@ -131,6 +135,25 @@ TEST_F(CompressionEngineTest, WaitUntilIdleReturnsAtOnceWhenNothingCanStart)
     EXPECT_EQ(engineResultOf(engine.queue()), 2);
     EXPECT_TRUE(waitForFuture(engine.waitUntilIdle()));
     EXPECT_FALSE(engineResultOf(engine.hasQueued()));
+}
+
+TEST_F(CompressionEngineTest, TheEnginesThreadRunsJustBehindTheCallersThread)
+{
+    const auto niceOf = [](const QString& thread) {
+        return ::getpriority(PRIO_PROCESS, id_t(thread.toInt()));
+    };
+    const int caller = ::getpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)));
+    CompressionEngine engine(CompressionSettings(), options());
+    // An operation answered is one run after the engine's thread set itself up.
+    EXPECT_EQ(engineResultOf(engine.queue()), 0);
+    std::optional<int> engineNice;
+    for (const QString& thread : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(QStringLiteral("/proc/self/task/%1/comm").arg(thread));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "CompressionEngi")
+            engineNice = niceOf(thread);
+    }
+    ASSERT_TRUE(engineNice.has_value()) << "the engine's thread carries its name";
+    EXPECT_EQ(*engineNice, std::min(19, caller + 2));
 }
 
 TEST_F(CompressionEngineTest, StagingIsPrivateHeldAndGoesWithTheEngine)
