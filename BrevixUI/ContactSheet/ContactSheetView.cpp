@@ -147,28 +147,18 @@ std::optional<QList<int>> ContactSheetView::changedTiles(const Stage::ContactShe
     if (!sameBesideItems)
         return std::nullopt;
     QList<int> changed;
-    if (had < m_plan.items.size()) {
-        for (int i = 0; i < had; ++i) {
-            const BatchItem& was = before.items.at(i);
-            const BatchItem& now = m_plan.items.at(i);
-            if (was.id != now.id)
-                return std::nullopt;
-            if (!was.sameAs(now))
-                changed.append(i);
+    // Where the engine said which places changed since the pictures drawn, only those are read
+    // (for the same pictures; added ones are read whole below).
+    if (had == m_plan.items.size()) {
+        if (const std::optional<std::vector<int>> places =
+                BatchSnapshot::changedPlaces(before.items, before.itemsChanges, m_plan.items, m_plan.itemsChanges)) {
+            for (const int i : *places)
+                if (!before.items.at(i).sameAs(m_plan.items.at(i)))
+                    changed.append(i);
+            return changed;
         }
-        for (int i = int(had); i < m_plan.items.size(); ++i)
-            changed.append(i);
-        return changed;
     }
-    // Where the engine said which places changed since the pictures drawn, only those are read.
-    if (const std::optional<std::vector<int>> places =
-            BatchSnapshot::changedPlaces(before.items, before.itemsChanges, m_plan.items, m_plan.itemsChanges)) {
-        for (const int i : *places)
-            if (!before.items.at(i).sameAs(m_plan.items.at(i)))
-                changed.append(i);
-        return changed;
-    }
-    for (int i = 0; i < m_plan.items.size(); ++i) {
+    for (int i = 0; i < had; ++i) {
         const BatchItem& was = before.items.at(i);
         const BatchItem& now = m_plan.items.at(i);
         if (was.id != now.id)
@@ -176,6 +166,8 @@ std::optional<QList<int>> ContactSheetView::changedTiles(const Stage::ContactShe
         if (!was.sameAs(now))
             changed.append(i);
     }
+    for (int i = int(had); i < m_plan.items.size(); ++i)
+        changed.append(i);
     return changed;
 }
 
