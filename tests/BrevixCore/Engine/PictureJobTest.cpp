@@ -7,6 +7,7 @@
 #include "Platform/Threads/SpareCores.h"
 #include "support/NoisyPictures.h"
 #include "support/PictureFixtures.h"
+#include "support/SpareCoresSettled.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -221,12 +222,19 @@ TEST_F(PictureJobTest, AStopOrAFailureWhileTheJpegEncodersWorkEndsTheJobWithNoth
     const QString graphic = picture("a.jpg", PictureFixtures::jpeg(PictureFixtures::quadrants(640, 480), 95));
     const QString photograph = picture(
         "b.jpg", PictureFixtures::jpeg(NoisyPictures::noise(640, 480, Picture::Depth::eight, NoisyPictures::Alpha::opaque, 5).toQImage(), 90));
+    // The decode's own fault point is passed only where the encoders follow the decode as it
+    // goes, which takes a spare core: with none the picture is decoded first.
+    const int spare = spareAlone();
     for (const QString& source : {graphic, photograph}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
             SCOPED_TRACE(source.toStdString());
+            const bool inTheDecode = std::strstr(c.name, "decode") != nullptr;
+            if (inTheDecode && spare < 1)
+                continue;
             stop = reached = false;
             rows = 0;
+            spareOnceSettled(spare);
             FaultPoints::setHandler(c.at);
             const JobResult result =
                 runJob(jobFor(source, {format(OutputFormat::jpeg)}), defaultPictureEncoder(), [] { return stop.load(); });

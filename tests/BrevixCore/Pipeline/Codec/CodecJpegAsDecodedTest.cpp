@@ -6,6 +6,7 @@
 #include "Platform/Process/FaultPoints.h"
 #include "Platform/Threads/SpareCores.h"
 #include "support/PictureFixtures.h"
+#include "support/SpareCoresSettled.h"
 #include "../Quality/SyntheticPhoto.h"
 
 #include <gtest/gtest.h>
@@ -27,19 +28,6 @@ CodecOutcome<Codec::Result> encoded(const QByteArray& file, const CompressionSet
     auto result = Codec::encodeOnce(file, settings, CropChoice::centred(), {}, Codec::Stamp{}, 0);
     Codec::allowEncodingAsDecoded(true);
     return result;
-}
-
-// The cores a lone picture finds spare, once the helpers of the encode before have given theirs
-// back: one that started late holds its core until it finds no band left, and the road is chosen
-// by the cores spare when the picture starts (on a machine of two or three cores a core still
-// held there sent the picture down the road after the decode).
-int spareOnceSettled(int expected)
-{
-    const SpareCores::PictureWork working;
-    const QDeadlineTimer deadline(10000);
-    while (SpareCores::spare() < expected && !deadline.hasExpired())
-        QThread::yieldCurrentThread();
-    return SpareCores::spare();
 }
 
 QImage twelveColours(int width, int height)
