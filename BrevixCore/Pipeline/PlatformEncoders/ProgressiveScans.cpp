@@ -95,12 +95,14 @@ constexpr std::array<std::int16_t, 128> kNaturalOrder16 = [] {
 
 // One block's band in zigzag order (what lies past its end is never read) and where its
 // coefficients, shifted right by Al in magnitude, are nonzero, are one, and are not negative:
-// bit k for the band's k-th.
+// bit k for the band's k-th. The wide form also says where they are odd (with the ones), which
+// are the correction bits of a refinement.
 struct Band {
     alignas(64) std::array<std::int16_t, 64> values {};
     std::uint64_t nonzero = 0;
     std::uint64_t one = 0;
     std::uint64_t positive = 0;
+    std::uint64_t odd = 0;
 
     // SSE2, which every x86-64 processor has: eight coefficients to an instruction, each vector
     // built in its registers (eight narrow stores read back as one vector would stall).
@@ -152,21 +154,40 @@ struct WideBand : Band {
         std::uint64_t isNonzero = _mm512_test_epi16_mask(a, a);
         std::uint64_t isNegative = _mm512_movepi16_mask(first);
         std::uint64_t isOne = wantOnes ? std::uint64_t(_mm512_cmpeq_epi16_mask(a, ones)) : 0;
+        std::uint64_t isOdd = wantOnes ? std::uint64_t(_mm512_test_epi16_mask(a, ones)) : 0;
         if (length > 32) {
             const __m512i second = _mm512_permutex2var_epi16(low, _mm512_loadu_si512(kNaturalOrder16.data() + ss + 32), high);
             _mm512_store_si512(values.data() + 32, second);
             const __m512i b = _mm512_srl_epi16(_mm512_abs_epi16(second), shift);
             isNonzero |= std::uint64_t(_mm512_test_epi16_mask(b, b)) << 32;
             isNegative |= std::uint64_t(_mm512_movepi16_mask(second)) << 32;
-            if (wantOnes)
+            if (wantOnes) {
                 isOne |= std::uint64_t(_mm512_cmpeq_epi16_mask(b, ones)) << 32;
+                isOdd |= std::uint64_t(_mm512_test_epi16_mask(b, ones)) << 32;
+            }
         }
         const std::uint64_t inBand = length >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << length) - 1;
         nonzero = isNonzero & inBand;
         one = isOne & inBand;
         positive = ~isNegative & inBand;
+        odd = isOdd & inBand;
     }
 };
+
+// The bits of `v` in the opposite order.
+constexpr std::uint64_t reversed(std::uint64_t v)
+{
+    v = __builtin_bswap64(v);
+    v = (v >> 4 & 0x0F0F0F0F0F0F0F0Full) | (v & 0x0F0F0F0F0F0F0F0Full) << 4;
+    v = (v >> 2 & 0x3333333333333333ull) | (v & 0x3333333333333333ull) << 2;
+    return (v >> 1 & 0x5555555555555555ull) | (v & 0x5555555555555555ull) << 1;
+}
+
+// Coefficients [0, end) of a band (end at most 64).
+TESSARY_SCANS_WIDE inline std::uint64_t below(int end)
+{
+    return _bzhi_u64(~std::uint64_t(0), unsigned(end));
+}
 
 // A scan's symbols in file order, one word each: the Huffman symbol (when there is one), the
 // table it is coded with, and up to 16 bits written after its code (or alone, without a symbol).
@@ -194,7 +215,7 @@ struct Gatherer {
     int acTable = 0;
     unsigned eobRun = 0;
     unsigned held = 0; // correction bits held for the EOB run, in heldBits[0, held)
-    std::array<char, kCorrectionBits> heldBits {};
+    std::array<char, kCorrectionBits + 8> heldBits {}; // past the end: room for heldInBulk's last 8
 
     // DC refinement bits, packed 16 to an entry.
     unsigned packed = 0;
@@ -236,6 +257,28 @@ struct Gatherer {
             bits += take;
             count -= take;
         }
+    }
+    // `count` correction bits (at most 64), the first in bit 0 of `bits`, as rawBits writes them.
+    void rawBitsInBulk(std::uint64_t bits, unsigned count)
+    {
+        if (count == 0)
+            return;
+        const std::uint64_t firstHighest = reversed(bits) >> (64 - count);
+        while (count > 16) {
+            count -= 16;
+            *at++ = Entry::bits(16, unsigned(firstHighest >> count) & 0xFFFFu);
+        }
+        *at++ = Entry::bits(int(count), unsigned(firstHighest) & ((1u << count) - 1));
+    }
+    // The same bits held for the EOB run, eight spread to bytes at a time.
+    TESSARY_SCANS_WIDE void heldInBulk(std::uint64_t bits, unsigned count)
+    {
+        char* to = heldBits.data() + held;
+        for (unsigned i = 0; i < count; i += 8, bits >>= 8) {
+            const std::uint64_t spread = _pdep_u64(bits & 0xFF, 0x0101010101010101ull);
+            std::memcpy(to + i, &spread, 8);
+        }
+        held += count;
     }
     void packBit(unsigned bit)
     {
@@ -721,9 +764,69 @@ private:
     {
         return gatherAcFirst<WideBand>(scan, c);
     }
+    // The refinement on the wide form's masks: the walk visits only the newly nonzero coefficients
+    // (and, rarely, the places a zero run past 15 breaks), and takes the correction bits of the
+    // already nonzero ones between two such places in one pext. Same entries as gatherAcRefine.
     TESSARY_SCANS_WIDE bool gatherAcRefineWide(const ProgressiveScans::Scan& scan, const ProgressiveScans::Component& c)
     {
-        return gatherAcRefine<WideBand>(scan, c);
+        const int ss = scan.Ss;
+        const int length = scan.Se - scan.Ss + 1;
+        const int al = scan.Al;
+        const int t = c.acTable;
+        const std::uint64_t inBand = below(length);
+        Gatherer& g = m_gather;
+        WideBand band;
+        for (int r = 0; r < c.heightInBlocks; ++r) {
+            if (!ask(r))
+                return false;
+            const std::int16_t* row = c.rows[size_t(r)];
+            for (int x = 0; x < c.widthInBlocks; ++x) {
+                band.take(row + x * 64, ss, length, al, true);
+                const std::uint64_t nonzero = band.nonzero;
+                const std::uint64_t zero = inBand & ~nonzero;
+                const std::uint64_t already = nonzero & ~band.one;
+                const std::uint64_t odd = band.odd;
+                g.room();
+                // Correction bits of [from, end) written after what is gathered so far.
+                int from = 0;
+                const auto correctionsUpTo = [&](int end) TESSARY_SCANS_WIDE {
+                    const std::uint64_t taken = already & below(end) & ~below(from);
+                    g.rawBitsInBulk(_pext_u64(odd, taken), unsigned(std::popcount(taken)));
+                    from = end;
+                };
+                int runFrom = 0; // where the zero run of the next symbol starts
+                for (std::uint64_t ones = band.one; ones; ones &= ones - 1) {
+                    const int k = std::countr_zero(ones);
+                    std::uint64_t zeros = zero & below(k) & ~below(runFrom);
+                    int run = std::popcount(zeros);
+                    // A ZRL goes before the first nonzero coefficient past each 16th zero of the run.
+                    while (run > 15) {
+                        const int sixteenth = std::countr_zero(_pdep_u64(std::uint64_t(1) << 15, zeros));
+                        zeros &= ~below(sixteenth + 1);
+                        g.emitEobRun();
+                        g.symbol(t, 0xF0, 0, 0);
+                        correctionsUpTo(std::countr_zero(nonzero & ~below(sixteenth + 1)));
+                        run -= 16;
+                    }
+                    g.emitEobRun();
+                    g.symbol(t, (run << 4) + 1, 1, unsigned(band.positive >> k) & 1u);
+                    correctionsUpTo(k);
+                    from = runFrom = k + 1;
+                }
+                // Past the last newly nonzero coefficient: zeros and correction bits go to the EOB run.
+                const std::uint64_t held = already & ~below(from);
+                if ((zero & ~below(runFrom)) != 0 || held != 0) {
+                    ++g.eobRun;
+                    g.heldInBulk(_pext_u64(odd, held), unsigned(std::popcount(held)));
+                    if (g.eobRun == kLongestEobRun || g.held > kMostHeldBits)
+                        g.emitEobRun();
+                }
+                g.done();
+            }
+            if (!drained())
+                return false;
+        }
+        return true;
     }
 
     template<typename BandForm>

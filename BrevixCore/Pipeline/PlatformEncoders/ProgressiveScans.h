@@ -68,7 +68,8 @@ Outcome write(const Frame& frame, const Sink& sink, const std::function<bool()>&
               std::size_t mostEntries = kMostKeptEntries);
 
 // The forms the AC scans' band building comes in: SSE2, which every x86-64 processor runs, and
-// AVX-512 (F and BW), taken where the processor has it. Both give the same bytes.
+// AVX-512 (F and BW, with BMI2), taken where the processor has it, whose refinement walk also
+// takes the correction bits in bulk. Both give the same bytes.
 enum class Lanes { sse2, avx512 };
 bool runs(Lanes form);
 // The form in use: the widest the processor runs, or the one forced.

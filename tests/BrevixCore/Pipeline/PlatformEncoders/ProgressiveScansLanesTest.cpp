@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -210,6 +211,98 @@ TEST(ProgressiveScansLanes, EveryFormWritesTheSse2FormsBytes)
             SCOPED_TRACE(testing::Message() << "kept entries " << most);
             const Written plain = written(frame.frame, Lanes::sse2, most);
             EXPECT_EQ(plain.outcome, c.outcome);
+            const Written wide = written(frame.frame, Lanes::avx512, most);
+            EXPECT_EQ(wide.outcome, plain.outcome);
+            EXPECT_TRUE(wide.bytes == plain.bytes);
+        }
+    }
+}
+
+namespace {
+
+// What a coefficient is to a refinement at Al: zero (perhaps with bits below Al), newly nonzero
+// (one once shifted), or already nonzero (two or more, its correction bit random).
+enum Kind { zero, newly, already };
+
+// A refinement at `al` of a block whose zigzag positions 1-63 are of the kinds `at` gives, each
+// value's bits below Al and its sign random.
+Block refinementBlock(int al, std::mt19937& random, const std::function<Kind(int)>& at)
+{
+    return filled(int(random() % 2047) - 1023, [&](int k) {
+        const int below = int(random() & ((1u << al) - 1));
+        int magnitude = below;
+        if (at(k) == newly)
+            magnitude += 1 << al;
+        else if (at(k) == already)
+            magnitude += int(2 + random() % unsigned(std::max(1, (32767 >> al) - 1))) << al;
+        magnitude = std::min(magnitude, 32767);
+        return random() % 2 ? magnitude : -magnitude;
+    });
+}
+
+// Blocks for refinements at `al`: all zero, all newly or already nonzero, zero runs of 15 and 16
+// (and each next 16) before a newly nonzero coefficient, before an already nonzero one ahead of a
+// newly nonzero one (its ZRL goes before the older), and after the last newly nonzero one (no ZRL:
+// the EOB run takes them); the band's last coefficient of each kind; random mixes.
+std::vector<Block> refinementBlocks(int al)
+{
+    std::mt19937 random(unsigned(125 + al));
+    std::vector<Block> blocks;
+    const auto add = [&](const std::function<Kind(int)>& at) { blocks.push_back(refinementBlock(al, random, at)); };
+    add([](int) { return zero; });
+    add([](int) { return newly; });
+    add([](int) { return already; });
+    add([](int k) { return k % 2 ? newly : already; });
+    for (const int run : { 15, 16, 17, 31, 32, 33, 47, 48 }) {
+        add([run](int k) { return k == 1 + run ? newly : zero; });
+        add([run](int k) { return k == 1 + run ? already : k == 3 + run ? newly : zero; });
+        add([run](int k) { return k == 1 + run ? already : k == 2 + run ? newly : zero; });
+        add([run](int k) { return k == 1 ? newly : k == 2 + run ? already : zero; });
+        add([run](int k) { return k == 62 - run ? newly : k == 63 ? already : zero; });
+        add([run](int k) { return k == 1 ? already : k == 2 + run ? newly : k > 2 + run ? already : zero; });
+    }
+    for (const Kind last : { zero, newly, already }) {
+        add([last](int k) { return k == 63 ? last : zero; });
+        add([last](int k) { return k == 63 ? last : k == 62 ? newly : zero; });
+        add([last](int k) { return k == 63 ? last : k == 10 ? already : zero; });
+    }
+    for (int i = 0; i < 600; ++i) {
+        const unsigned zeros = random() % 100, newlies = random() % 100;
+        add([&](int) {
+            if (random() % 100 < zeros)
+                return zero;
+            return random() % 100 < newlies ? newly : already;
+        });
+    }
+    // Only correction bits after a symbol that empties the held ones: 938 of them (past the limit,
+    // so the EOB run goes out) and 937 (not yet), then more.
+    for (const int lastBits : { 56, 55 }) {
+        add([](int k) { return k == 1 ? newly : zero; });
+        for (int i = 0; i < 14; ++i)
+            add([](int) { return already; });
+        add([lastBits](int k) { return k <= lastBits ? already : zero; });
+        for (int i = 0; i < 3; ++i)
+            add([](int) { return already; });
+    }
+    return blocks;
+}
+
+}
+
+TEST(ProgressiveScansLanes, EveryFormRefinesAsTheSse2FormAtEveryBit)
+{
+    using ProgressiveScans::Lanes;
+    if (!ProgressiveScans::runs(Lanes::avx512))
+        GTEST_SKIP() << "this processor runs only the SSE2 form";
+    for (int al = 0; al <= 13; ++al) {
+        SCOPED_TRACE(testing::Message() << "Al " << al);
+        const Blocks frame = frameOf(refinementBlocks(al), 23,
+            { acScan(0, 1, 63, al + 1, al), acScan(1, 1, 5, al + 1, al), acScan(2, 6, 63, al + 1, al), acScan(0, 17, 48, al + 1, al),
+                acScan(1, 63, 63, al + 1, al), acScan(2, 1, 1, al + 1, al) });
+        for (const std::size_t most : { ProgressiveScans::kMostKeptEntries, std::size_t(1) }) {
+            SCOPED_TRACE(testing::Message() << "kept entries " << most);
+            const Written plain = written(frame.frame, Lanes::sse2, most);
+            EXPECT_EQ(plain.outcome, ProgressiveScans::Outcome::written);
             const Written wide = written(frame.frame, Lanes::avx512, most);
             EXPECT_EQ(wide.outcome, plain.outcome);
             EXPECT_TRUE(wide.bytes == plain.bytes);
