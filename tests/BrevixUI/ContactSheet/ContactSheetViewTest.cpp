@@ -400,6 +400,66 @@ TEST(ContactSheetView, picturesAddedAtTheEndPaintOnlyTheirOwnTilesInViewWhereThe
     EXPECT_TRUE(s.view->clockRuns());
 }
 
+// What a grown strip kept on screen is what it paints whole: a growth that left a tile in view
+// unpainted, or painted it from the wrong picture, shows as a difference. (The strip is scrolled to
+// its end, where the added tiles come into view.) A thumbnail that comes later for an added picture
+// repaints that picture's tile.
+TEST(ContactSheetView, aGrownStripShowsWhatAWholePaintShowsAndItsAddedTilesTakeTheirThumbnails)
+{
+    const QSize size(900, 1000);
+    const auto storeThumbnails = [](Sheet& s, const QList<BatchItem>& all) {
+        for (int i = 0; i < all.size(); ++i)
+            for (const ThumbnailCache::Tier tier : {ThumbnailCache::Tier::thumb, ThumbnailCache::Tier::preview})
+                s.cache.store(Snapshotter::thumbnail(i, i % 3 == 2), all.at(i).id, tier);
+    };
+    const auto settle = [](Sheet& s) {
+        s.view->repaint();
+        QTRY_VERIFY_WITH_TIMEOUT(!s.view->clockRuns(), 2000);
+        QTest::qWait(600); // tiles that took a new size are fitted again in the background
+    };
+    for (const auto [had, now] : {std::pair{38, 40}, std::pair{38, 45}, std::pair{37, 38}, std::pair{40, 41}}) {
+        SCOPED_TRACE(std::to_string(had) + " -> " + std::to_string(now));
+        const QList<BatchItem> all = queuedItems(now);
+        Sheet s(all.mid(0, had), size);
+        storeThumbnails(s, all);
+        s.view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&*s.view));
+        QTRY_VERIFY_WITH_TIMEOUT(s.view->paintedTiles() > 0, 2000);
+        QTest::qWait(200);
+        s.view->setScrollOffset(1e9);
+        settle(s);
+        Stage::ContactSheetPlan plan = s.view->plan();
+        plan.items = all;
+        s.view->setPlan(plan);
+        settle(s);
+        const QImage kept = s.view->grab().toImage();
+        QEvent style(QEvent::StyleChange); // the sheet paints itself whole
+        QCoreApplication::sendEvent(&*s.view, &style);
+        EXPECT_TRUE(kept == s.view->grab().toImage()) << "what the sheet kept differs from a whole paint";
+    }
+
+    const QList<BatchItem> all = queuedItems(15);
+    Sheet s(all.mid(0, 13), size);
+    storeThumbnails(s, all);
+    s.view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&*s.view));
+    QTRY_VERIFY_WITH_TIMEOUT(s.view->paintedTiles() > 0, 2000);
+    QTest::qWait(200);
+    Stage::ContactSheetPlan plan = s.view->plan();
+    plan.items = all;
+    s.view->setPlan(plan);
+    settle(s);
+    QSignalSpy painted(&*s.view, &ContactSheetView::pixelsChanged);
+    QImage red(Snapshotter::thumbnail(14, false).size(), QImage::Format_ARGB32_Premultiplied);
+    red.fill(Qt::red);
+    for (const ThumbnailCache::Tier tier : {ThumbnailCache::Tier::thumb, ThumbnailCache::Tier::preview})
+        s.cache.store(red, all.at(14).id, tier);
+    const QRect tile = s.view->tileRect(14).toAlignedRect();
+    EXPECT_TRUE(std::any_of(painted.begin(), painted.end(),
+                            [&](const QList<QVariant>& args) { return args.at(0).toRect().intersects(tile); }))
+        << "the added picture's new thumbnail never reached its tile";
+}
+
 // Pictures published with versions are told apart by them: the version the last plan gave a
 // picture stands for its values, which are not compared again, and a new one with new values
 // repaints its tile. Pictures without versions are compared (the test above).
