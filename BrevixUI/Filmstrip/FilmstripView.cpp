@@ -61,21 +61,30 @@ void FilmstripView::setItems(const QList<BatchItem>& items, std::optional<int> c
 {
     const qsizetype countBefore = m_items.size();
     const double scrollBefore = m_scroll;
+    const int firstBefore = geometry().visibleRange(m_scroll, width()).first;
+    const QRect controlsBefore = m_controls->geometry();
     const std::vector<TileLook> before = looksInView();
     // While a batch runs the strip's pictures change, not their places: the index by id is made
     // again only when they move. Where the engine said what changed since the pictures held, it
     // also said they kept their places.
     const bool keptByRecord = BatchSnapshot::changedPlaces(m_items, m_itemsChanges, items, changes).has_value();
+    const auto sameID = [](const BatchItem& a, const BatchItem& b) { return a.id == b.id; };
     const bool samePlaces = items.size() == m_items.size()
-        && (keptByRecord
-            || std::equal(items.cbegin(), items.cend(), m_items.cbegin(),
-                          [](const BatchItem& a, const BatchItem& b) { return a.id == b.id; }));
+        && (keptByRecord || std::equal(items.cbegin(), items.cend(), m_items.cbegin(), sameID));
+    // A large batch reaches the strip in growing snapshots, each starting with the pictures of
+    // the last: only the added ones are indexed.
+    const bool appended = !samePlaces && items.size() > m_items.size()
+        && std::equal(m_items.cbegin(), m_items.cend(), items.cbegin(), sameID);
     // Copied first: the strip is also given its own pictures again.
     QList<BatchItem> replaced = m_items;
     m_items = items;
     m_itemsChanges = std::move(changes);
     BatchItems::letGoElsewhere(std::move(replaced));
-    if (!samePlaces) {
+    if (appended) {
+        m_indexOfID.reserve(m_items.size());
+        for (int i = int(countBefore); i < m_items.size(); ++i)
+            m_indexOfID.insert(m_items.at(i).id, i);
+    } else if (!samePlaces) {
         m_indexOfID.clear();
         m_indexOfID.reserve(m_items.size());
         for (int i = 0; i < m_items.size(); ++i)
@@ -100,16 +109,23 @@ void FilmstripView::setItems(const QList<BatchItem>& items, std::optional<int> c
     placeControls();
     syncScrollBar();
     updateRegions();
-    // The same tiles in the same places: only those that look otherwise are painted again.
+    // A tile's place depends on its index and the scroll alone, so while the view starts at the
+    // same tile and keeps every tile it showed, only those that look otherwise, and those added
+    // at its end, are painted again.
     const std::vector<TileLook> after = looksInView();
-    if (count != countBefore || m_scroll != scrollBefore || before.size() != after.size()) {
+    const int first = geometry().visibleRange(m_scroll, width()).first;
+    if (count < countBefore || m_scroll != scrollBefore || first != firstBefore || after.size() < before.size()) {
         update();
         return;
     }
-    const int first = geometry().visibleRange(m_scroll, width()).first;
+    // The count, the steps and the scroll bar are widgets of their own: a new count paints its
+    // label, and the strip under it, again. A picture scaled into a tile comes out a shade apart
+    // where such a paint cuts through it, so the tiles under the controls are painted whole.
+    const QRect controls = count != countBefore ? controlsBefore.united(m_controls->geometry()) : QRect();
     for (size_t i = 0; i < after.size(); ++i) {
-        if (before[i] != after[i])
-            update(tileArea(first + int(i)));
+        const int index = first + int(i);
+        if (i >= before.size() || before[i] != after[i] || tileRect(index).toAlignedRect().intersects(controls))
+            update(tileArea(index));
     }
 }
 

@@ -3,6 +3,7 @@
 // without clicking, and its proofs at 2x.
 #include "BrevixUI/Deck/DeckControls.h"
 #include "BrevixUI/Filmstrip/FilmstripView.h"
+#include "BrevixUI/Look/OverlayScrollBar.h"
 #include "BrevixUI/Snapshot/ProofPictures.h"
 #include "BrevixUI/Snapshot/ProofRenderer.h"
 #include "BrevixUI/Snapshot/ProofSamples.h"
@@ -15,7 +16,9 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QDir>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -148,6 +151,95 @@ TEST(FilmstripView, ANewListOrAThumbnailRepaintsOnlyTheTilesThatChange)
     items.removeAt(1);
     s.view->setItems(items, items.first().id);
     QTRY_COMPARE_WITH_TIMEOUT(s.view->paintedTiles(), whole, 2000);
+}
+
+// A large batch reaches the strip in growing snapshots. Each growth paints the tiles added in
+// view, the old ones that changed and those under the count (with the neighbours their shadows
+// reach), never the other tiles; and the strip on screen is then what a strip painted afresh
+// shows.
+TEST(FilmstripView, PicturesAddedAtTheEndPaintOnlyWhatChangedAndLeaveNothingStale)
+{
+    Strip s(numberedItems(3), true, 900);
+    // Pictures for the tiles that come, as the thumbnails of a running batch would be (a tile
+    // without one would start a decode whose answer comes at no set time).
+    for (int id = 4; id <= 5000; ++id)
+        if (id <= 40 || (id > 990 && id <= 1100) || id == 5000)
+            s.cache.store(Snapshotter::thumbnail(id % 40, id % 3 == 2), id, ThumbnailCache::Tier::thumb);
+    s.view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&*s.view));
+    QTest::qWait(50);
+    QRegion asked;
+    struct Recorder : QObject
+    {
+        QRegion* asked;
+        explicit Recorder(QRegion* a) : asked(a) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                *asked += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    } recorder(&asked);
+    s.view->installEventFilter(&recorder);
+    const auto onScreen = [&s] {
+        QTest::qWait(30);
+        QCoreApplication::processEvents();
+        return s.view->screen()->grabWindow(s.view->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto fresh = [&s] { return s.view->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    ASSERT_EQ(onScreen(), fresh());
+
+    QList<BatchItem> items = numberedItems(3);
+    const auto grow = [&](int to) {
+        while (items.size() < to)
+            items << numbered(int(items.size()) + 1);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        QList<int> painted;   // tiles the paint must cover
+        QList<int> untouched; // tiles it must leave alone
+    } steps[] = {
+        {"two added in view", [&] { grow(5); }, {3, 4}, {0, 1}},
+        {"four added, an old one starts", [&] { items[3].status = ItemStatus::processing(); grow(9); },
+         {3, 5, 6, 7, 8}, {0, 1}},
+        {"the view fills and the count gains a digit", [&] { grow(99); }, {9, 10, 11}, {0, 1, 2, 3, 4, 5}},
+        {"all added out of view", [&] { grow(1000); }, {}, {0, 1, 2, 3, 4, 5}},
+        // The new count is painted over tile 8: that tile is painted whole, as a paint cutting
+        // through its picture leaves it a shade off.
+        {"a picture in view replaced as others come", [&] { items[1] = numbered(5000); grow(1001); }, {1, 8}, {4, 5}},
+        {"scrolled to the end, the added fill the room there",
+         [&] {
+             s.view->setScrollOffset(1e9);
+             // The scroll bar shows, lingers and fades: the screen is compared once it is gone.
+             auto* bar = s.view->findChild<OverlayScrollBar*>();
+             ASSERT_TRUE(bar);
+             QTRY_VERIFY_WITH_TIMEOUT(!bar->lingerTimer().isActive() && bar->shown() == 0.0, 5000);
+             onScreen();
+             asked = {};
+             grow(1100);
+         },
+         {1001, 1002}, {992, 993}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        asked = {};
+        step.change();
+        s.view->setItems(items, items.first().id);
+        const QImage shown = onScreen();
+        const QRegion painted = asked; // before the fresh paint below, which paints everything
+        EXPECT_EQ(shown, fresh());
+        for (const int i : step.painted) {
+            const QRect area = QRect(QPoint(), s.view->size()) & s.view->tileRect(i).toAlignedRect();
+            EXPECT_EQ(painted.intersected(area), QRegion(area)) << "tile " << i;
+        }
+        for (const int i : step.untouched)
+            EXPECT_FALSE(painted.intersects(s.view->tileRect(i).toAlignedRect())) << "tile " << i;
+    }
+    // Another picture comes for a tile added in view: its tile shows it.
+    s.cache.store(Snapshotter::thumbnail(7, true), 1003, ThumbnailCache::Tier::thumb);
+    const QImage shown = onScreen();
+    EXPECT_EQ(shown, fresh());
 }
 
 TEST(FilmstripView, ClicksByModifierKeys)
