@@ -216,6 +216,8 @@ struct Gatherer {
     unsigned eobRun = 0;
     unsigned held = 0; // correction bits held for the EOB run, in heldBits[0, held)
     std::array<char, kCorrectionBits + 8> heldBits {}; // past the end: room for heldInBulk's last 8
+    // A block adds at most 63 bits to at most kMostHeldBits held, stored eight at a time.
+    static_assert(kMostHeldBits + 64 <= kCorrectionBits + 8, "heldInBulk's stores must stay inside heldBits");
 
     // DC refinement bits, packed 16 to an entry.
     unsigned packed = 0;

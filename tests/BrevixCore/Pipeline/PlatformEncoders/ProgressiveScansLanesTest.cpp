@@ -308,4 +308,20 @@ TEST(ProgressiveScansLanes, EveryFormRefinesAsTheSse2FormAtEveryBit)
             EXPECT_TRUE(wide.bytes == plain.bytes);
         }
     }
+    // The end-of-band run at its longest while correction bits are held: zero blocks past 0x7FFF,
+    // with a few holding only older coefficients among them, then a block with a new one.
+    std::mt19937 random(0x7FFF);
+    std::vector<Block> longest;
+    for (int i = 0; i < 0x7FFF + 10; ++i)
+        longest.push_back(refinementBlock(0, random, [i](int k) { return i % 997 == 5 && k % 7 == 3 ? already : zero; }));
+    longest.push_back(refinementBlock(0, random, [](int k) { return k == 9 ? newly : zero; }));
+    const Blocks frame = frameOf(longest, 64, { acScan(0, 1, 63, 1, 0), acScan(0, 63, 63, 1, 0) });
+    for (const std::size_t most : { ProgressiveScans::kMostKeptEntries, std::size_t(1) }) {
+        SCOPED_TRACE(testing::Message() << "the longest run, kept entries " << most);
+        const Written plain = written(frame.frame, Lanes::sse2, most);
+        EXPECT_EQ(plain.outcome, ProgressiveScans::Outcome::written);
+        const Written wide = written(frame.frame, Lanes::avx512, most);
+        EXPECT_EQ(wide.outcome, plain.outcome);
+        EXPECT_TRUE(wide.bytes == plain.bytes);
+    }
 }
