@@ -175,6 +175,21 @@ Written written(const ProgressiveScans::Frame& frame, ProgressiveScans::Lanes fo
     return w;
 }
 
+// The frame written by the SSE2 form and by the 512-bit one, kept whole and walked twice (counted,
+// then written) with the list emptied every row: the same outcome, `expected`, and the same bytes.
+void expectTheFormsAgree(const ProgressiveScans::Frame& frame, ProgressiveScans::Outcome expected)
+{
+    using ProgressiveScans::Lanes;
+    for (const std::size_t most : { ProgressiveScans::kMostKeptEntries, std::size_t(1) }) {
+        SCOPED_TRACE(testing::Message() << "kept entries " << most);
+        const Written plain = written(frame, Lanes::sse2, most);
+        EXPECT_EQ(plain.outcome, expected);
+        const Written wide = written(frame, Lanes::avx512, most);
+        EXPECT_EQ(wide.outcome, plain.outcome);
+        EXPECT_TRUE(wide.bytes == plain.bytes);
+    }
+}
+
 }
 
 TEST(ProgressiveScansLanes, EveryFormWritesTheSse2FormsBytes)
@@ -205,16 +220,7 @@ TEST(ProgressiveScansLanes, EveryFormWritesTheSse2FormsBytes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Blocks frame = frameOf(c.blocks, c.widthInBlocks, c.scans);
-        // Kept whole, and walked twice (counted, then written) with the list emptied every row.
-        for (const std::size_t most : { ProgressiveScans::kMostKeptEntries, std::size_t(1) }) {
-            SCOPED_TRACE(testing::Message() << "kept entries " << most);
-            const Written plain = written(frame.frame, Lanes::sse2, most);
-            EXPECT_EQ(plain.outcome, c.outcome);
-            const Written wide = written(frame.frame, Lanes::avx512, most);
-            EXPECT_EQ(wide.outcome, plain.outcome);
-            EXPECT_TRUE(wide.bytes == plain.bytes);
-        }
+        expectTheFormsAgree(frameOf(c.blocks, c.widthInBlocks, c.scans).frame, c.outcome);
     }
 }
 
@@ -299,14 +305,7 @@ TEST(ProgressiveScansLanes, EveryFormRefinesAsTheSse2FormAtEveryBit)
         const Blocks frame = frameOf(refinementBlocks(al), 23,
             { acScan(0, 1, 63, al + 1, al), acScan(1, 1, 5, al + 1, al), acScan(2, 6, 63, al + 1, al), acScan(0, 17, 48, al + 1, al),
                 acScan(1, 63, 63, al + 1, al), acScan(2, 1, 1, al + 1, al) });
-        for (const std::size_t most : { ProgressiveScans::kMostKeptEntries, std::size_t(1) }) {
-            SCOPED_TRACE(testing::Message() << "kept entries " << most);
-            const Written plain = written(frame.frame, Lanes::sse2, most);
-            EXPECT_EQ(plain.outcome, ProgressiveScans::Outcome::written);
-            const Written wide = written(frame.frame, Lanes::avx512, most);
-            EXPECT_EQ(wide.outcome, plain.outcome);
-            EXPECT_TRUE(wide.bytes == plain.bytes);
-        }
+        expectTheFormsAgree(frame.frame, ProgressiveScans::Outcome::written);
     }
     // The end-of-band run at its longest while correction bits are held: zero blocks past 0x7FFF,
     // with a few holding only older coefficients among them, then a block with a new one.
@@ -315,13 +314,7 @@ TEST(ProgressiveScansLanes, EveryFormRefinesAsTheSse2FormAtEveryBit)
     for (int i = 0; i < 0x7FFF + 10; ++i)
         longest.push_back(refinementBlock(0, random, [i](int k) { return i % 997 == 5 && k % 7 == 3 ? already : zero; }));
     longest.push_back(refinementBlock(0, random, [](int k) { return k == 9 ? newly : zero; }));
-    const Blocks frame = frameOf(longest, 64, { acScan(0, 1, 63, 1, 0), acScan(0, 63, 63, 1, 0) });
-    for (const std::size_t most : { ProgressiveScans::kMostKeptEntries, std::size_t(1) }) {
-        SCOPED_TRACE(testing::Message() << "the longest run, kept entries " << most);
-        const Written plain = written(frame.frame, Lanes::sse2, most);
-        EXPECT_EQ(plain.outcome, ProgressiveScans::Outcome::written);
-        const Written wide = written(frame.frame, Lanes::avx512, most);
-        EXPECT_EQ(wide.outcome, plain.outcome);
-        EXPECT_TRUE(wide.bytes == plain.bytes);
-    }
+    SCOPED_TRACE("the longest run");
+    expectTheFormsAgree(frameOf(longest, 64, { acScan(0, 1, 63, 1, 0), acScan(0, 63, 63, 1, 0) }).frame,
+                        ProgressiveScans::Outcome::written);
 }
