@@ -59,27 +59,17 @@ auto then(QFuture<T> future, QObject* context, Step step)
     auto promise = std::make_shared<QPromise<Result>>();
     QFuture<Result> result = promise->future();
     promise->start();
-    // Held only by the step below: when the context goes first, the step goes with it and the
-    // promise is abandoned here.
-    struct Abandoned {
-        std::shared_ptr<QPromise<Result>> promise;
-        ~Abandoned()
-        {
-            if (!promise->future().isFinished())
-                Detail::abandon(*promise);
-        }
-    };
-    const std::shared_ptr<Abandoned> guard(new Abandoned{promise});
-    WhenFinished::call(future, context, [guard, step = std::move(step)](const QFuture<T>& finished) mutable {
-        QPromise<Result>& promise = *guard->promise;
+    // Once this returns the step holds the only reference to the promise: when the context goes
+    // first, the step goes with it, and a promise destroyed unfinished ends cancelled.
+    WhenFinished::call(future, context, [promise, step = std::move(step)](const QFuture<T>& finished) mutable {
         if (finished.isCanceled()) {
-            Detail::abandon(promise);
+            Detail::abandon(*promise);
         } else if constexpr (std::is_void_v<T>) {
-            Detail::fulfil(promise, step);
+            Detail::fulfil(*promise, step);
         } else if (finished.resultCount() == 0) {
-            Detail::abandon(promise);
+            Detail::abandon(*promise);
         } else {
-            Detail::fulfil(promise, [&step, value = finished.result()]() mutable { return step(value); });
+            Detail::fulfil(*promise, [&step, value = finished.result()]() mutable { return step(value); });
         }
     });
     return result;
