@@ -90,6 +90,36 @@ std::optional<DecodedJpeg> decodeJpeg(const std::vector<uint8_t>& jpeg)
     return std::move(*decoded);
 }
 
+std::optional<std::vector<std::vector<int16_t>>> jpegCoefficients(const std::vector<uint8_t>& jpeg)
+{
+    jpeg_decompress_struct info {};
+    JpegError error {};
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = onJpegError;
+    const auto read = std::make_unique<std::vector<std::vector<int16_t>>>();
+    if (setjmp(error.jump)) {
+        jpeg_destroy_decompress(&info);
+        return std::nullopt;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, jpeg.data(), jpeg.size());
+    jpeg_read_header(&info, TRUE);
+    jvirt_barray_ptr* arrays = jpeg_read_coefficients(&info);
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        std::vector<int16_t>& blocks = read->emplace_back();
+        blocks.reserve(size_t(component.width_in_blocks) * component.height_in_blocks * DCTSIZE2);
+        for (JDIMENSION row = 0; row < component.height_in_blocks; ++row) {
+            JBLOCKARRAY rows = info.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&info), arrays[c], row, 1, FALSE);
+            for (JDIMENSION block = 0; block < component.width_in_blocks; ++block)
+                blocks.insert(blocks.end(), rows[0][block], rows[0][block] + DCTSIZE2);
+        }
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return std::move(*read);
+}
+
 std::vector<uint8_t> encodeJpegWithLibjpeg(const std::vector<uint8_t>& rgb, int width, int height,
                                            bool arithmetic, const std::vector<uint8_t>& app1)
 {

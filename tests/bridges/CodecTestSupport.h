@@ -23,6 +23,10 @@ struct DecodedJpeg {
 };
 std::optional<DecodedJpeg> decodeJpeg(const std::vector<uint8_t>& jpeg);
 
+// Every component's quantised coefficients as libjpeg reads them from the file, block by block
+// in row order (each block in libjpeg's natural order); none for a file it cannot read.
+std::optional<std::vector<std::vector<int16_t>>> jpegCoefficients(const std::vector<uint8_t>& jpeg);
+
 // An RGB JPEG from libjpeg-turbo, optionally arithmetic-coded, with an optional APP1 segment.
 std::vector<uint8_t> encodeJpegWithLibjpeg(const std::vector<uint8_t>& rgb, int width, int height,
                                            bool arithmetic, const std::vector<uint8_t>& app1 = {});

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -253,6 +255,92 @@ TEST(JpegliBridge, ProgressiveLevelAndDistanceReachJpegli)
     ASSERT_EQ(fine.status, 1);
     ASSERT_EQ(coarse.status, 1);
     EXPECT_GT(fine.bytes.size(), coarse.bytes.size());
+}
+
+// A progressive file codes the very coefficients of the sequential one, scan by scan (the
+// sequential file's are coded as its rows come, by other code). jpegli is built here with a
+// tokenizer of our own for the progressive scans; these pictures take each of its paths to its
+// limits: runs of zeros past 16 before a coefficient, end-of-band runs longer than a scan can code
+// in one, refinement bits piling up in a run, the largest magnitudes, and coefficients that appear
+// only in a later refinement.
+TEST(JpegliBridge, ProgressiveScansHoldExactlyTheSequentialFilesCoefficients)
+{
+    const auto ramps = [](int width, int height, int components) { return makeTestPicture(width, height, components); };
+    const auto noise = [](int width, int height, int components) {
+        std::vector<uint8_t> pixels(size_t(width) * height * components);
+        uint32_t state = 12345;
+        for (uint8_t& sample : pixels) {
+            state = state * 1664525u + 1013904223u;
+            sample = uint8_t(state >> 24);
+        }
+        return pixels;
+    };
+    const auto flat = [](int width, int height, int components) {
+        return std::vector<uint8_t>(size_t(width) * height * components, 100);
+    };
+    const auto checkerboard = [](int width, int height, int components) {
+        std::vector<uint8_t> pixels(size_t(width) * height * components);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                for (int c = 0; c < components; ++c)
+                    pixels[(size_t(y) * width + x) * components + c] = (x + y) % 2 ? 255 : 0;
+        return pixels;
+    };
+    // A lone bright pixel in every third block on a dark ground: few coefficients, far apart.
+    const auto dots = [](int width, int height, int components) {
+        std::vector<uint8_t> pixels(size_t(width) * height * components, 16);
+        for (int y = 3; y < height; y += 8)
+            for (int x = 5 + (y / 8) % 3 * 8; x < width; x += 24)
+                for (int c = 0; c < components; ++c)
+                    pixels[(size_t(y) * width + x) * components + c] = 240;
+        return pixels;
+    };
+    struct Case {
+        const char* name;
+        std::function<std::vector<uint8_t>(int, int, int)> picture;
+        int width, height, components;
+        float distance;
+        int32_t chroma;
+    };
+    const Case cases[] = {
+        {"ramps, 4:2:0, odd sides", ramps, 611, 409, 3, 1.0f, 2},
+        {"noise at the finest distance, 4:4:4", noise, 300, 200, 3, 0.1f, 0},
+        {"noise at a coarse distance, 4:2:2", noise, 301, 199, 3, 8.0f, 1},
+        // 35,000 blocks without a coefficient past the first: the longest run codes 32,767.
+        {"flat grey past the longest end-of-band run", flat, 1600, 1400, 1, 1.0f, 0},
+        {"one-pixel checkerboard at the finest distance", checkerboard, 64, 48, 3, 0.1f, 0},
+        {"dots, fine", dots, 400, 240, 3, 0.3f, 2},
+        {"dots, coarse", dots, 400, 240, 1, 4.0f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> pixels = c.picture(c.width, c.height, c.components);
+        JpegliEncodeRequest request = requestFor(pixels, uint64_t(c.width), uint64_t(c.height), uint64_t(c.components));
+        request.distance = c.distance;
+        request.chromaSubsampling = c.chroma;
+        request.progressiveLevel = 0;
+        const Outcome sequential = encode(&request);
+        request.progressiveLevel = 2;
+        const Outcome progressive = encode(&request);
+        ASSERT_EQ(sequential.status, 1) << sequential.error;
+        ASSERT_EQ(progressive.status, 1) << progressive.error;
+        ASSERT_EQ(jpegFrameMarker(progressive.bytes), 0xC2);
+
+        const auto coded = jpegCoefficients(sequential.bytes);
+        const auto scanned = jpegCoefficients(progressive.bytes);
+        ASSERT_TRUE(coded && scanned);
+        ASSERT_EQ(coded->size(), size_t(c.components));
+        ASSERT_EQ(scanned->size(), coded->size());
+        for (size_t component = 0; component < coded->size(); ++component) {
+            const std::vector<int16_t>& expected = (*coded)[component];
+            const std::vector<int16_t>& actual = (*scanned)[component];
+            ASSERT_EQ(actual.size(), expected.size()) << "component " << component;
+            const auto differs = std::mismatch(expected.begin(), expected.end(), actual.begin());
+            EXPECT_TRUE(differs.first == expected.end())
+                << "component " << component << ", block " << (differs.first - expected.begin()) / 64
+                << ", coefficient " << (differs.first - expected.begin()) % 64;
+        }
+    }
 }
 
 // Past jpegli's size limit the failure comes from inside jpegli, through the bridge's error
