@@ -116,7 +116,12 @@ std::optional<std::vector<std::vector<int16_t>>> jpegCoefficients(const std::vec
         }
     }
     jpeg_finish_decompress(&info);
+    // libjpeg reads past data it cannot place (surplus codes or bits at a scan's end) with a
+    // warning only: a file that needed one is not read back as it was written.
+    const bool warned = info.err->num_warnings != 0;
     jpeg_destroy_decompress(&info);
+    if (warned)
+        return std::nullopt;
     return std::move(*read);
 }
 

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -259,10 +261,10 @@ TEST(JpegliBridge, ProgressiveLevelAndDistanceReachJpegli)
 
 // A progressive file codes the very coefficients of the sequential one, scan by scan (the
 // sequential file's are coded as its rows come, by other code). jpegli is built here with a
-// tokenizer of our own for the progressive scans; these pictures take each of its paths to its
-// limits: runs of zeros past 16 before a coefficient, end-of-band runs longer than a scan can code
-// in one, refinement bits piling up in a run, the largest magnitudes, and coefficients that appear
-// only in a later refinement.
+// tokenizer of our own for the progressive scans; these pictures take each of its paths in the
+// script the program uses: runs of zeros past 16 before a coefficient, end-of-band runs longer
+// than a scan can code in one, refinement bits piling up in a run, the largest magnitudes a
+// picture gives (about 11 bits), and coefficients that appear only in a later refinement.
 TEST(JpegliBridge, ProgressiveScansHoldExactlyTheSequentialFilesCoefficients)
 {
     const auto ramps = [](int width, int height, int components) { return makeTestPicture(width, height, components); };
@@ -340,6 +342,129 @@ TEST(JpegliBridge, ProgressiveScansHoldExactlyTheSequentialFilesCoefficients)
                 << "component " << component << ", block " << (differs.first - expected.begin()) / 64
                 << ", coefficient " << (differs.first - expected.begin()) % 64;
         }
+    }
+}
+
+namespace {
+
+// A grey file of given quantised coefficients under a scan script of its own: `seed` picks the
+// blocks (from empty to full, magnitudes up to 11 bits and a few at 15), the bands (any Ss..Se,
+// a shift of up to 10 with every refinement after it) and a restart interval. std::mt19937 is
+// the same sequence everywhere.
+std::vector<uint8_t> fileOfCoefficients(uint32_t seed)
+{
+    std::mt19937 random(seed);
+    const auto below = [&random](uint32_t n) { return int(random() % n); };
+    jpeg_compress_struct info {};
+    jpeg_error_mgr errors {};
+    info.err = jpegli_std_error(&errors);
+    jpegli_CreateCompress(&info, JPEG_LIB_VERSION, sizeof info);
+    unsigned char* buffer = nullptr;
+    unsigned long length = 0;
+    jpegli_mem_dest(&info, &buffer, &length);
+    const int blocksAcross = 1 + below(40), blocksDown = 1 + below(12);
+    info.image_width = JDIMENSION(blocksAcross * 8);
+    info.image_height = JDIMENSION(blocksDown * 8);
+    info.input_components = 1;
+    info.in_color_space = JCS_GRAYSCALE;
+    jpegli_set_defaults(&info);
+    std::vector<jpeg_scan_info> scans;
+    jpeg_scan_info scan {};
+    scan.comps_in_scan = 1;
+    scans.push_back(scan); // the DC
+    for (int first = 1; first <= 63;) {
+        scan.Ss = first;
+        scan.Se = std::min(63, first + below(below(2) ? 63 : 12));
+        scan.Ah = 0;
+        scan.Al = below(11);
+        scans.push_back(scan);
+        for (int shift = scan.Al; shift > 0; --shift) {
+            scan.Ah = shift;
+            scan.Al = shift - 1;
+            scans.push_back(scan);
+        }
+        first = scan.Se + 1;
+    }
+    info.scan_info = scans.data();
+    info.num_scans = int(scans.size());
+    info.restart_interval = below(3) == 0 ? 0u : unsigned(1 + below(7));
+    info.optimize_coding = TRUE;
+    const auto arrays = static_cast<jvirt_barray_ptr*>(
+        info.mem->alloc_small(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, sizeof(jvirt_barray_ptr)));
+    arrays[0] = info.mem->request_virt_barray(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, FALSE,
+                                              JDIMENSION(blocksAcross), JDIMENSION(blocksDown), 1);
+    jpegli_write_coefficients(&info, arrays);
+    for (int row = 0; row < blocksDown; ++row) {
+        JBLOCKARRAY blocks = info.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&info), arrays[0],
+                                                          JDIMENSION(row), 1, TRUE);
+        for (int b = 0; b < blocksAcross; ++b) {
+            JCOEF* block = blocks[0][b];
+            const int density = below(5); // none, 1 in 30, 1 in 4, 1 in 2, all
+            const int widest = 1 + below(11);
+            block[0] = JCOEF(below(200) - 100);
+            for (int k = 1; k < 64; ++k) {
+                const bool set = density == 4 || (density == 3 && below(2) == 0)
+                    || (density == 2 && below(4) == 0) || (density == 1 && below(30) == 0);
+                int value = 0;
+                if (set) {
+                    const int bits = below(16) == 0 ? 15 : 1 + below(uint32_t(widest));
+                    value = std::max(1, int(random() & ((1u << bits) - 1)));
+                    if (random() & 1)
+                        value = -value;
+                }
+                block[k] = JCOEF(value);
+            }
+        }
+    }
+    jpegli_finish_compress(&info);
+    jpegli_destroy_compress(&info);
+    std::vector<uint8_t> file(buffer, buffer + length);
+    std::free(buffer);
+    return file;
+}
+
+uint64_t fnv1a(const std::vector<uint8_t>& bytes)
+{
+    uint64_t hash = 1469598103934665603ull;
+    for (const uint8_t byte : bytes)
+        hash = (hash ^ byte) * 1099511628211ull;
+    return hash;
+}
+
+}
+
+// jpegli is built here with a tokenizer of our own for the progressive scans, meant to write
+// exactly the files of Debian's source. Its files of given coefficients, under scan scripts of
+// every shape (which the pictures above do not reach: other bands and shifts, restarts), are those
+// that source writes: their hashes were recorded from it, built without our patches. A stream that
+// decodes to the same coefficients yet codes them otherwise (a run of zeros as zero-run codes before
+// an end of band) shows only here. Another jpeg-xl release that codes differently fails it too,
+// and is then to be looked at before the hashes are recorded again (the failures print them).
+TEST(JpegliBridge, CoefficientsUnderAnyScanScriptGiveTheFilesOfDebiansJpegli)
+{
+    const uint64_t recorded[] = {
+        0x5f4d769ae7595341ull, 0x16154f43f248382bull, 0x60e2e28940edf15dull,
+        0x5be4627f36d81461ull, 0x660ca9621ade3196ull, 0xdefd327b8ddc6a3full,
+        0x24ac3adc7c8c141dull, 0xe49748447086322dull, 0x7437f3dcabafdafdull,
+        0x46ef9d416bba6996ull, 0x330534a7847590eaull, 0xe484fb84ba1e4eabull,
+        0xc259aa250939cdf9ull, 0xedca0b4a4f929c1eull, 0x11cdb96553c490d6ull,
+        0x870e2ba3a6081c34ull, 0xacb457719af1e4fbull, 0x6d9f18c00e86e42eull,
+        0xf02f7bad99a41389ull, 0xafe21cb3bebdb9eeull, 0xe84884c0ae62393aull,
+        0x3a4d630ad5add79aull, 0xca1b1059fc124b3dull, 0x5ac0396e710b29ccull,
+        0x621a57003da4c70ull, 0x4a28ee2a8ed4671cull, 0xc36a00e67e5b0877ull,
+        0x7239f30135ecbf22ull, 0xdc432734c4ca0910ull, 0x5d973afa9d75e78bull,
+        0xe583fbd8719ac552ull, 0x5121371607913c98ull, 0xbb71a7d7f2289476ull,
+        0xffb100665f0339a1ull, 0x86f8e4a7dca070ffull, 0x83d764c2b76b8824ull,
+        0x5200953d2374514eull, 0x90a8178a73418318ull, 0x7cf2828053d02023ull,
+        0x67b5350fe9df7a56ull, 0x4bc922ad8c749efcull, 0xa50ab110a561e3b2ull,
+        0x13526aa87463a86cull, 0x6f28475330bf78acull, 0xa9747cd393be0006ull,
+        0x815bc4fdbf7791d6ull, 0xe0780fe884061bceull, 0x8c7fe11ad3a49ed8ull,
+    };
+    for (uint32_t seed = 0; seed < std::size(recorded); ++seed) {
+        const std::vector<uint8_t> file = fileOfCoefficients(seed);
+        EXPECT_EQ(fnv1a(file), recorded[seed]) << "seed " << seed << ": 0x" << std::hex << fnv1a(file) << "ull";
+        const auto coefficients = jpegCoefficients(file);
+        EXPECT_TRUE(coefficients) << "seed " << seed;
     }
 }
 
