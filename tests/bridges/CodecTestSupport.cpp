@@ -61,68 +61,76 @@ std::vector<uint8_t> makeTestPicture(int width, int height, int channels)
     return pixels;
 }
 
-std::optional<DecodedJpeg> decodeJpeg(const std::vector<uint8_t>& jpeg)
+namespace {
+
+// Runs `read` on a libjpeg decompress of `jpeg` with its header read, then finishes it. False
+// when libjpeg fails (it jumps back here, past `read`'s frame: what `read` keeps must live
+// outside it) or, with `warningsFail`, when it read the file only with a warning.
+template <typename Read>
+bool readWithLibjpeg(const std::vector<uint8_t>& jpeg, bool warningsFail, const Read& read)
 {
     jpeg_decompress_struct info {};
     JpegError error {};
     info.err = jpeg_std_error(&error.manager);
     error.manager.error_exit = onJpegError;
-    // On the heap so that nothing the jump back skips over lives in this frame's registers.
-    const auto decoded = std::make_unique<DecodedJpeg>();
     if (setjmp(error.jump)) {
         jpeg_destroy_decompress(&info);
-        return std::nullopt;
+        return false;
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, jpeg.data(), jpeg.size());
     jpeg_read_header(&info, TRUE);
-    jpeg_start_decompress(&info);
-    decoded->width = int(info.output_width);
-    decoded->height = int(info.output_height);
-    decoded->components = info.output_components;
-    decoded->pixels.resize(size_t(decoded->width) * decoded->height * decoded->components);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = &decoded->pixels[size_t(info.output_scanline) * decoded->width * decoded->components];
-        jpeg_read_scanlines(&info, &row, 1);
-    }
+    read(info);
     jpeg_finish_decompress(&info);
+    const bool warned = info.err->num_warnings != 0;
     jpeg_destroy_decompress(&info);
+    return !(warningsFail && warned);
+}
+
+}
+
+std::optional<DecodedJpeg> decodeJpeg(const std::vector<uint8_t>& jpeg)
+{
+    // On the heap so that nothing the jump back skips over lives in this frame's registers.
+    const auto decoded = std::make_unique<DecodedJpeg>();
+    const bool read = readWithLibjpeg(jpeg, false, [&decoded](jpeg_decompress_struct& info) {
+        jpeg_start_decompress(&info);
+        decoded->width = int(info.output_width);
+        decoded->height = int(info.output_height);
+        decoded->components = info.output_components;
+        decoded->pixels.resize(size_t(decoded->width) * decoded->height * decoded->components);
+        while (info.output_scanline < info.output_height) {
+            JSAMPROW row = &decoded->pixels[size_t(info.output_scanline) * decoded->width * decoded->components];
+            jpeg_read_scanlines(&info, &row, 1);
+        }
+    });
+    if (!read)
+        return std::nullopt;
     return std::move(*decoded);
 }
 
 std::optional<std::vector<std::vector<int16_t>>> jpegCoefficients(const std::vector<uint8_t>& jpeg)
 {
-    jpeg_decompress_struct info {};
-    JpegError error {};
-    info.err = jpeg_std_error(&error.manager);
-    error.manager.error_exit = onJpegError;
-    const auto read = std::make_unique<std::vector<std::vector<int16_t>>>();
-    if (setjmp(error.jump)) {
-        jpeg_destroy_decompress(&info);
-        return std::nullopt;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, jpeg.data(), jpeg.size());
-    jpeg_read_header(&info, TRUE);
-    jvirt_barray_ptr* arrays = jpeg_read_coefficients(&info);
-    for (int c = 0; c < info.num_components; ++c) {
-        const jpeg_component_info& component = info.comp_info[c];
-        std::vector<int16_t>& blocks = read->emplace_back();
-        blocks.reserve(size_t(component.width_in_blocks) * component.height_in_blocks * DCTSIZE2);
-        for (JDIMENSION row = 0; row < component.height_in_blocks; ++row) {
-            JBLOCKARRAY rows = info.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&info), arrays[c], row, 1, FALSE);
-            for (JDIMENSION block = 0; block < component.width_in_blocks; ++block)
-                blocks.insert(blocks.end(), rows[0][block], rows[0][block] + DCTSIZE2);
-        }
-    }
-    jpeg_finish_decompress(&info);
+    const auto coefficients = std::make_unique<std::vector<std::vector<int16_t>>>();
     // libjpeg reads past data it cannot place (surplus codes or bits at a scan's end) with a
     // warning only: a file that needed one is not read back as it was written.
-    const bool warned = info.err->num_warnings != 0;
-    jpeg_destroy_decompress(&info);
-    if (warned)
+    const bool read = readWithLibjpeg(jpeg, true, [&coefficients](jpeg_decompress_struct& info) {
+        jvirt_barray_ptr* arrays = jpeg_read_coefficients(&info);
+        for (int c = 0; c < info.num_components; ++c) {
+            const jpeg_component_info& component = info.comp_info[c];
+            std::vector<int16_t>& blocks = coefficients->emplace_back();
+            blocks.reserve(size_t(component.width_in_blocks) * component.height_in_blocks * DCTSIZE2);
+            for (JDIMENSION row = 0; row < component.height_in_blocks; ++row) {
+                JBLOCKARRAY rows =
+                    info.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&info), arrays[c], row, 1, FALSE);
+                for (JDIMENSION block = 0; block < component.width_in_blocks; ++block)
+                    blocks.insert(blocks.end(), rows[0][block], rows[0][block] + DCTSIZE2);
+            }
+        }
+    });
+    if (!read)
         return std::nullopt;
-    return std::move(*read);
+    return std::move(*coefficients);
 }
 
 std::vector<uint8_t> encodeJpegWithLibjpeg(const std::vector<uint8_t>& rgb, int width, int height,

@@ -347,6 +347,33 @@ TEST(JpegliBridge, ProgressiveScansHoldExactlyTheSequentialFilesCoefficients)
 
 namespace {
 
+// A jpegli compress that writes into memory: made ready for its settings, then finished into
+// the file it wrote.
+struct JpegliMemoryCompress {
+    jpeg_compress_struct info {};
+    jpeg_error_mgr errors {};
+    unsigned char* buffer = nullptr;
+    unsigned long length = 0;
+
+    JpegliMemoryCompress()
+    {
+        info.err = jpegli_std_error(&errors);
+        jpegli_CreateCompress(&info, JPEG_LIB_VERSION, sizeof info);
+        jpegli_mem_dest(&info, &buffer, &length);
+    }
+    JpegliMemoryCompress(const JpegliMemoryCompress&) = delete;
+    JpegliMemoryCompress& operator=(const JpegliMemoryCompress&) = delete;
+
+    std::vector<uint8_t> finish()
+    {
+        jpegli_finish_compress(&info);
+        jpegli_destroy_compress(&info);
+        std::vector<uint8_t> file(buffer, buffer + length);
+        std::free(buffer);
+        return file;
+    }
+};
+
 // A grey file of given quantised coefficients under a scan script of its own: `seed` picks the
 // blocks (from empty to full, magnitudes up to 11 bits and a few at 15), the bands (any Ss..Se,
 // a shift of up to 10 with every refinement after it) and a restart interval. std::mt19937 is
@@ -355,13 +382,8 @@ std::vector<uint8_t> fileOfCoefficients(uint32_t seed)
 {
     std::mt19937 random(seed);
     const auto below = [&random](uint32_t n) { return int(random() % n); };
-    jpeg_compress_struct info {};
-    jpeg_error_mgr errors {};
-    info.err = jpegli_std_error(&errors);
-    jpegli_CreateCompress(&info, JPEG_LIB_VERSION, sizeof info);
-    unsigned char* buffer = nullptr;
-    unsigned long length = 0;
-    jpegli_mem_dest(&info, &buffer, &length);
+    JpegliMemoryCompress compress;
+    jpeg_compress_struct& info = compress.info;
     const int blocksAcross = 1 + below(40), blocksDown = 1 + below(12);
     info.image_width = JDIMENSION(blocksAcross * 8);
     info.image_height = JDIMENSION(blocksDown * 8);
@@ -416,11 +438,7 @@ std::vector<uint8_t> fileOfCoefficients(uint32_t seed)
             }
         }
     }
-    jpegli_finish_compress(&info);
-    jpegli_destroy_compress(&info);
-    std::vector<uint8_t> file(buffer, buffer + length);
-    std::free(buffer);
-    return file;
+    return compress.finish();
 }
 
 uint64_t fnv1a(const std::vector<uint8_t>& bytes)
@@ -511,13 +529,8 @@ std::vector<uint8_t> noisyPicture(int width, int height)
 // The file as jpegli's own memory destination writes it, with the bridge's settings.
 std::vector<uint8_t> jpegliMemoryFile(const std::vector<uint8_t>& rgb, int width, int height, int progressiveLevel)
 {
-    jpeg_compress_struct info {};
-    jpeg_error_mgr errors {};
-    info.err = jpegli_std_error(&errors);
-    jpegli_CreateCompress(&info, JPEG_LIB_VERSION, sizeof info);
-    unsigned char* buffer = nullptr;
-    unsigned long length = 0;
-    jpegli_mem_dest(&info, &buffer, &length);
+    JpegliMemoryCompress compress;
+    jpeg_compress_struct& info = compress.info;
     info.image_width = JDIMENSION(width);
     info.image_height = JDIMENSION(height);
     info.input_components = 3;
@@ -533,11 +546,7 @@ std::vector<uint8_t> jpegliMemoryFile(const std::vector<uint8_t>& rgb, int width
         JSAMPROW row = const_cast<uint8_t*>(rgb.data() + size_t(info.next_scanline) * width * 3);
         jpegli_write_scanlines(&info, &row, 1);
     }
-    jpegli_finish_compress(&info);
-    jpegli_destroy_compress(&info);
-    std::vector<uint8_t> file(buffer, buffer + length);
-    std::free(buffer);
-    return file;
+    return compress.finish();
 }
 
 struct StopAfter {
