@@ -406,7 +406,9 @@ TEST_F(LiveWindowTest, TheGridShowsEachPictureInItsColourInTheLightAndTheDarkLoo
                 });
             });
         };
-        EXPECT_TRUE(waitFor(allShown, 20000)) << look << ": " << colour.size() << " colours on the stage";
+        // The thumbnails come from a pool below the window's priority: on two loaded cores they
+        // were once seen to take longer than 20 s, so the bound leaves room.
+        EXPECT_TRUE(waitFor(allShown, 60000)) << look << ": " << colour.size() << " colours on the stage";
         // The next look starts the same QProcess again, which it refuses while the last run is not
         // reaped. A killed process can take seconds to go on a machine busy writing (its pages in
         // flight still have to reach the disk), so the bound is generous and its miss is said.
