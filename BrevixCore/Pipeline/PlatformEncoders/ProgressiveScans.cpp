@@ -298,6 +298,14 @@ struct Gatherer {
         packed = 0;
         packedCount = 0;
     }
+    // A refinement block that ends in the EOB run, its correction bits already held: the run is
+    // written out at its longest, or once the held bits leave no room for another block's.
+    void refinedBlockJoinsEobRun()
+    {
+        ++eobRun;
+        if (eobRun == kLongestEobRun || held > kMostHeldBits)
+            emitEobRun();
+    }
     void emitEobRun()
     {
         if (eobRun == 0)
@@ -818,10 +826,8 @@ private:
                 // Past the last newly nonzero coefficient: zeros and correction bits go to the EOB run.
                 const std::uint64_t held = already & ~below(from);
                 if ((zero & ~below(runFrom)) != 0 || held != 0) {
-                    ++g.eobRun;
                     g.heldInBulk(_pext_u64(odd, held), unsigned(std::popcount(held)));
-                    if (g.eobRun == kLongestEobRun || g.held > kMostHeldBits)
-                        g.emitEobRun();
+                    g.refinedBlockJoinsEobRun();
                 }
                 g.done();
             }
@@ -932,10 +938,8 @@ private:
                 }
                 run += length - next;
                 if (run > 0 || pending > 0) {
-                    ++g.eobRun;
                     g.held += pending;
-                    if (g.eobRun == kLongestEobRun || g.held > kMostHeldBits)
-                        g.emitEobRun();
+                    g.refinedBlockJoinsEobRun();
                 }
                 g.done();
             }
