@@ -9,7 +9,11 @@
 // over at once with `tessary --open`; the batch counts as done once the process has used less
 // than a quarter of a core for 5 s in a row. Printed for idle and batch: pings, median, p99, max
 // and the count over 16 ms (one frame at 60 Hz); and the batch's wall time from the hand-over to
-// its last busy second, with the process's peak memory.
+// its last busy second, with the process's peak memory, and what the whole machine did meanwhile:
+// its busy cores, and the cores the hypervisor took from it (steal), overall and in the seconds
+// that held a reply over 16 ms (a virtual machine's processor can be taken away while a thread of
+// ours runs on it, which no scheduling of ours can answer). The machine is read once a second and
+// summed over its cores: a burst of a few ms on the window's one core barely shows in it.
 //
 // Settings, all optional, by environment:
 //   TESSARY_STALL_PICTURES  how many photographs (1 to 4 megapixels), default 1000
@@ -113,6 +117,30 @@ std::optional<std::pair<double, double>> mainThreadSeconds(qint64 pid)
     if (fields.size() < 2)
         return std::nullopt;
     return std::make_pair(fields.at(0).toDouble() / 1e9, fields.at(1).toDouble() / 1e9);
+}
+
+// The machine's processor time so far, in seconds summed over its cores: busy (everything but
+// idle, waiting for the disk and stolen) and stolen by the hypervisor (/proc/stat's first line).
+struct MachineTime
+{
+    double busy = 0;
+    double stolen = 0;
+};
+
+std::optional<MachineTime> machineTime()
+{
+    QFile file(QStringLiteral("/proc/stat"));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QList<QByteArray> fields = file.readLine().simplified().split(' ');
+    if (fields.size() < 9 || fields.at(0) != "cpu")
+        return std::nullopt;
+    const double tick = double(sysconf(_SC_CLK_TCK));
+    double busy = 0;
+    for (int i = 1; i <= 7; ++i)
+        if (i != 4 && i != 5) // idle, iowait
+            busy += fields.at(i).toDouble();
+    return MachineTime {busy / tick, fields.at(8).toDouble() / tick};
 }
 
 QString statusLine(qint64 pid, const char* key)
@@ -282,6 +310,35 @@ void report(const char* label, std::vector<double> delays)
                 at(0.5), at(0.99), delays.back(), long(over));
 }
 
+// The machine's busy and stolen cores over the batch, and the stolen cores in the seconds that
+// held a reply over 16 ms against the others.
+void reportMachine(const std::vector<std::pair<double, MachineTime>>& samples, const std::vector<double>& sentAt,
+                   const std::vector<double>& delays)
+{
+    if (samples.size() < 2)
+        return;
+    const auto& [first, start] = samples.front();
+    const auto& [last, end] = samples.back();
+    double longStolen = 0, longSpan = 0, otherStolen = 0, otherSpan = 0;
+    size_t ping = 0;
+    for (size_t i = 1; i < samples.size(); ++i) {
+        const double from = samples[i - 1].first, to = samples[i].first;
+        bool holdsLong = false;
+        for (; ping < sentAt.size() && ping < delays.size() && sentAt[ping] < to; ++ping)
+            holdsLong = holdsLong || (sentAt[ping] >= from && delays[ping] > 16);
+        const double stolen = samples[i].second.stolen - samples[i - 1].second.stolen;
+        (holdsLong ? longStolen : otherStolen) += stolen;
+        (holdsLong ? longSpan : otherSpan) += to - from;
+    }
+    const double span = std::max(1e-9, last - first);
+    std::printf("machine during the batch: %.1f cores busy, %.2f taken by the hypervisor (steal)", (end.busy - start.busy) / span,
+                (end.stolen - start.stolen) / span);
+    if (longSpan > 0)
+        std::printf("; %.2f in the %.0f s that held a reply over 16 ms, %.2f in the others", longStolen / longSpan,
+                    longSpan, otherStolen / std::max(1e-9, otherSpan));
+    std::printf("\n");
+}
+
 bool installed(const QString& program)
 {
     return !QStandardPaths::findExecutable(program).isEmpty();
@@ -427,6 +484,7 @@ int main(int argc, char** argv)
     QFile timeline(qEnvironmentVariable("TESSARY_STALL_TIMELINE"));
     if (!timeline.fileName().isEmpty() && !timeline.open(QIODevice::WriteOnly | QIODevice::Truncate))
         std::printf("window_stall_bench: cannot write %s\n", qPrintable(timeline.fileName()));
+    std::vector<double> batchSentAt; // each batch ping's send time
     const auto pingFor = [&](std::vector<double>& delays, const std::function<bool()>& goOn) {
         while (goOn()) {
             const double sent = monotonicSeconds();
@@ -434,6 +492,8 @@ int main(int argc, char** argv)
                 delays.push_back(*delay);
             else
                 return false;
+            if (timelineStart)
+                batchSentAt.push_back(sent);
             if (timelineStart && timeline.isOpen())
                 timeline.write(QByteArray::number(sent - *timelineStart, 'f', 3) + ' '
                                + QByteArray::number(delays.back(), 'f', 2) + '\n');
@@ -474,6 +534,10 @@ int main(int argc, char** argv)
     double lastBusy = handOver, sampledAt = handOver;
     double lastWorked = handOver; // the last second the process used a quarter of a core
     std::optional<double> sampledCPU = processSeconds(pid);
+    // The machine's time at each one-second sample: the first at the hand-over.
+    std::vector<std::pair<double, MachineTime>> machineSamples;
+    if (const std::optional<MachineTime> time = machineTime())
+        machineSamples.emplace_back(handOver, *time);
     std::optional<double> cancelledAt, cancelAnswer, workShownAt;
     std::optional<QByteArray> footSettled;
     double footSettledAt = 0;
@@ -544,6 +608,8 @@ int main(int argc, char** argv)
                 lastBusy = now;
             sampledCPU = cpu;
             sampledAt = now;
+            if (const std::optional<MachineTime> time = machineTime())
+                machineSamples.emplace_back(now, *time);
         }
         return now - lastBusy < 5 && now - handOver < 1800;
     });
@@ -578,6 +644,7 @@ int main(int argc, char** argv)
     if (mainBefore && mainAfter)
         std::printf("main thread during the batch: %.1f s on a core, %.1f s waiting for one\n",
                     mainAfter->first - mainBefore->first, mainAfter->second - mainBefore->second);
+    reportMachine(machineSamples, batchSentAt, batch);
     if (cancelledAt) {
         std::printf("the foot showed the batch at work %.2f s after the hand-over\n", *workShownAt - handOver);
         // The end of the last stretch of at least 50 ms, after the click, that used over 1.5 cores.
