@@ -13,7 +13,10 @@
 // its busy cores, and the cores the hypervisor took from it (steal), overall and in the seconds
 // that held a reply over 16 ms (a virtual machine's processor can be taken away while a thread of
 // ours runs on it, which no scheduling of ours can answer). The machine is read once a second and
-// summed over its cores: a burst of a few ms on the window's one core barely shows in it.
+// summed over its cores: a burst of a few ms on the window's one core barely shows in it, so
+// each reply over 16 ms is also listed with the time taken from the core the window's thread
+// answered on while it waited (each core's count, read before and after each ping of the batch;
+// the kernel counts it in steps of 10 ms).
 //
 // Settings, all optional, by environment:
 //   TESSARY_STALL_PICTURES  how many photographs (1 to 4 megapixels), default 1000
@@ -142,6 +145,48 @@ std::optional<MachineTime> machineTime()
             busy += fields.at(i).toDouble();
     return MachineTime {busy / tick, fields.at(8).toDouble() / tick};
 }
+
+// Each core's time stolen by the hypervisor so far, in ms (/proc/stat's cpuN lines).
+std::vector<double> stolenPerCore()
+{
+    std::vector<double> stolen;
+    QFile file(QStringLiteral("/proc/stat"));
+    if (!file.open(QIODevice::ReadOnly))
+        return stolen;
+    const double msPerTick = 1000.0 / double(sysconf(_SC_CLK_TCK));
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.size() < 4 || !line.startsWith("cpu") || line.at(3) < '0' || line.at(3) > '9')
+            continue;
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 9)
+            continue;
+        const size_t core = size_t(fields.at(0).mid(3).toUInt());
+        if (core >= stolen.size())
+            stolen.resize(core + 1);
+        stolen[core] = fields.at(8).toDouble() * msPerTick;
+    }
+    return stolen;
+}
+
+// The core the thread last ran on (its stat's 39th field), or -1.
+int lastCoreOf(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/task/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray stat = file.readAll();
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 36 ? fields.at(36).toInt() : -1;
+}
+
+// A reply over 16 ms and what the hypervisor took meanwhile: from the core the window's thread
+// answered on, and from the core that lost the most.
+struct LongReply
+{
+    double delay = 0;
+    double fromWindowsCore = 0;
+    double mostFromOneCore = 0;
+};
 
 QString statusLine(qint64 pid, const char* key)
 {
@@ -485,8 +530,10 @@ int main(int argc, char** argv)
     if (!timeline.fileName().isEmpty() && !timeline.open(QIODevice::WriteOnly | QIODevice::Truncate))
         std::printf("window_stall_bench: cannot write %s\n", qPrintable(timeline.fileName()));
     std::vector<double> batchSentAt; // each batch ping's send time
+    std::vector<LongReply> longReplies;
     const auto pingFor = [&](std::vector<double>& delays, const std::function<bool()>& goOn) {
         while (goOn()) {
+            const std::vector<double> stolenBefore = timelineStart ? stolenPerCore() : std::vector<double>();
             const double sent = monotonicSeconds();
             if (const std::optional<double> delay = pinger.roundTrip(60))
                 delays.push_back(*delay);
@@ -494,6 +541,18 @@ int main(int argc, char** argv)
                 return false;
             if (timelineStart)
                 batchSentAt.push_back(sent);
+            if (timelineStart && delays.back() > 16) {
+                const std::vector<double> stolenAfter = stolenPerCore();
+                const int core = lastCoreOf(pid);
+                LongReply reply {delays.back(), 0, 0};
+                for (size_t c = 0; c < stolenBefore.size() && c < stolenAfter.size(); ++c) {
+                    const double taken = stolenAfter[c] - stolenBefore[c];
+                    reply.mostFromOneCore = std::max(reply.mostFromOneCore, taken);
+                    if (int(c) == core)
+                        reply.fromWindowsCore = taken;
+                }
+                longReplies.push_back(reply);
+            }
             if (timelineStart && timeline.isOpen())
                 timeline.write(QByteArray::number(sent - *timelineStart, 'f', 3) + ' '
                                + QByteArray::number(delays.back(), 'f', 2) + '\n');
@@ -645,6 +704,13 @@ int main(int argc, char** argv)
         std::printf("main thread during the batch: %.1f s on a core, %.1f s waiting for one\n",
                     mainAfter->first - mainBefore->first, mainAfter->second - mainBefore->second);
     reportMachine(machineSamples, batchSentAt, batch);
+    if (!longReplies.empty()) {
+        std::printf("replies over 16 ms, ms (taken by the hypervisor from the window thread's core, and from the "
+                    "core that lost the most):");
+        for (const LongReply& reply : longReplies)
+            std::printf(" %.1f (%.0f, %.0f)", reply.delay, reply.fromWindowsCore, reply.mostFromOneCore);
+        std::printf("\n");
+    }
     if (cancelledAt) {
         std::printf("the foot showed the batch at work %.2f s after the hand-over\n", *workShownAt - handOver);
         // The end of the last stretch of at least 50 ms, after the click, that used over 1.5 cores.
