@@ -123,49 +123,52 @@ std::optional<std::pair<double, double>> mainThreadSeconds(qint64 pid)
 }
 
 // The machine's processor time so far, in seconds summed over its cores: busy (everything but
-// idle, waiting for the disk and stolen) and stolen by the hypervisor (/proc/stat's first line).
+// idle, waiting for the disk and stolen) and stolen by the hypervisor.
 struct MachineTime
 {
     double busy = 0;
     double stolen = 0;
 };
 
-std::optional<MachineTime> machineTime()
+// What /proc/stat counts so far: the machine's time (its first line) and each core's time stolen
+// by the hypervisor, in ms (its cpuN lines). Empty where it cannot be read.
+struct ProcessorTimes
 {
-    QFile file(QStringLiteral("/proc/stat"));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QList<QByteArray> fields = file.readLine().simplified().split(' ');
-    if (fields.size() < 9 || fields.at(0) != "cpu")
-        return std::nullopt;
-    const double tick = double(sysconf(_SC_CLK_TCK));
-    double busy = 0;
-    for (int i = 1; i <= 7; ++i)
-        if (i != 4 && i != 5) // idle, iowait
-            busy += fields.at(i).toDouble();
-    return MachineTime {busy / tick, fields.at(8).toDouble() / tick};
-}
+    std::optional<MachineTime> machine;
+    std::vector<double> stolenMsPerCore;
+};
 
-// Each core's time stolen by the hypervisor so far, in ms (/proc/stat's cpuN lines).
-std::vector<double> stolenPerCore()
+ProcessorTimes processorTimes()
 {
-    std::vector<double> stolen;
+    ProcessorTimes times;
     QFile file(QStringLiteral("/proc/stat"));
     if (!file.open(QIODevice::ReadOnly))
-        return stolen;
-    const double msPerTick = 1000.0 / double(sysconf(_SC_CLK_TCK));
+        return times;
+    const double tick = double(sysconf(_SC_CLK_TCK));
     for (const QByteArray& line : file.readAll().split('\n')) {
-        if (line.size() < 4 || !line.startsWith("cpu") || line.at(3) < '0' || line.at(3) > '9')
+        if (!line.startsWith("cpu"))
             continue;
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() < 9)
             continue;
-        const size_t core = size_t(fields.at(0).mid(3).toUInt());
-        if (core >= stolen.size())
-            stolen.resize(core + 1);
-        stolen[core] = fields.at(8).toDouble() * msPerTick;
+        const double stolen = fields.at(8).toDouble() / tick;
+        if (fields.at(0) == "cpu") {
+            double busy = 0;
+            for (int i = 1; i <= 7; ++i)
+                if (i != 4 && i != 5) // idle, iowait
+                    busy += fields.at(i).toDouble();
+            times.machine = MachineTime {busy / tick, stolen};
+            continue;
+        }
+        bool isCore = false;
+        const size_t core = size_t(fields.at(0).mid(3).toUInt(&isCore));
+        if (!isCore)
+            continue;
+        if (core >= times.stolenMsPerCore.size())
+            times.stolenMsPerCore.resize(core + 1);
+        times.stolenMsPerCore[core] = stolen * 1000;
     }
-    return stolen;
+    return times;
 }
 
 // The core the thread last ran on (its stat's 39th field), or -1.
@@ -533,7 +536,7 @@ int main(int argc, char** argv)
     std::vector<LongReply> longReplies;
     const auto pingFor = [&](std::vector<double>& delays, const std::function<bool()>& goOn) {
         while (goOn()) {
-            const std::vector<double> stolenBefore = timelineStart ? stolenPerCore() : std::vector<double>();
+            const std::vector<double> stolenBefore = timelineStart ? processorTimes().stolenMsPerCore : std::vector<double>();
             const double sent = monotonicSeconds();
             if (const std::optional<double> delay = pinger.roundTrip(60))
                 delays.push_back(*delay);
@@ -542,7 +545,7 @@ int main(int argc, char** argv)
             if (timelineStart)
                 batchSentAt.push_back(sent);
             if (timelineStart && delays.back() > 16) {
-                const std::vector<double> stolenAfter = stolenPerCore();
+                const std::vector<double> stolenAfter = processorTimes().stolenMsPerCore;
                 const int core = lastCoreOf(pid);
                 LongReply reply {delays.back(), 0, 0};
                 for (size_t c = 0; c < stolenBefore.size() && c < stolenAfter.size(); ++c) {
@@ -595,7 +598,7 @@ int main(int argc, char** argv)
     std::optional<double> sampledCPU = processSeconds(pid);
     // The machine's time at each one-second sample: the first at the hand-over.
     std::vector<std::pair<double, MachineTime>> machineSamples;
-    if (const std::optional<MachineTime> time = machineTime())
+    if (const std::optional<MachineTime> time = processorTimes().machine)
         machineSamples.emplace_back(handOver, *time);
     std::optional<double> cancelledAt, cancelAnswer, workShownAt;
     std::optional<QByteArray> footSettled;
@@ -667,7 +670,7 @@ int main(int argc, char** argv)
                 lastBusy = now;
             sampledCPU = cpu;
             sampledAt = now;
-            if (const std::optional<MachineTime> time = machineTime())
+            if (const std::optional<MachineTime> time = processorTimes().machine)
                 machineSamples.emplace_back(now, *time);
         }
         return now - lastBusy < 5 && now - handOver < 1800;
