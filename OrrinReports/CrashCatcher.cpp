@@ -122,7 +122,7 @@ int openReport(const QString& path)
 
 void keepHeader(const QString& header)
 {
-    const QByteArray bytes = (header + mainImageLine()).toUtf8();
+    const QByteArray bytes = (header + imageLines()).toUtf8();
     char* copy = static_cast<char*>(std::malloc(size_t(bytes.size()) + 1));
     if (copy)
         std::memcpy(copy, bytes.constData(), size_t(bytes.size()) + 1);

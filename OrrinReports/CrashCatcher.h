@@ -15,8 +15,8 @@
 namespace CrashCatcher {
 
 // Prepares the folder, files the report left by a crashed run, opens "crash.txt" (0600) and
-// installs the handlers. `header` is the report's opening lines (CrashHeader.h); the image line
-// is added here. Returns where the left-over report went, if one was moved. Never fails
+// installs the handlers. `header` is the report's opening lines (CrashHeader.h); the image lines
+// are added here. Returns where the left-over report went, if one was moved. Never fails
 // outwardly: when "crash.txt" cannot be opened the run goes on without a catcher.
 std::optional<QString> install(const QString& directory, const QString& header);
 

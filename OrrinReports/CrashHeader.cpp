@@ -1,6 +1,7 @@
 #include "OrrinReports/CrashHeader.h"
 
 #include "Platform/Bundle/AppIdentity.h"
+#include "Platform/Files/FilePaths.h"
 
 #include <QFile>
 #include <QSysInfo>
@@ -24,10 +25,7 @@ QString executableName()
 {
     char path[4096];
     const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0)
-        return QStringLiteral("?");
-    const QStringList pieces = QString::fromLocal8Bit(path, length).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    return pieces.isEmpty() ? QStringLiteral("?") : pieces.last();
+    return orQuestionMark(length > 0 ? FilePaths::lastComponent(QString::fromLocal8Bit(path, length)) : QString());
 }
 
 // The GNU build ID among the notes of one segment, in lower-case hexadecimal; empty without one.
@@ -50,30 +48,55 @@ QString buildIdIn(const char* notes, size_t size, size_t alignment)
     return {};
 }
 
-struct MainImage {
-    bool found = false;
+struct LoadedImage {
+    QString name;
     quintptr address = 0;
     QString buildId;
 };
 
-// The loader lists the program itself first.
-int readMainImage(struct dl_phdr_info* info, size_t, void* data)
+LoadedImage readImage(const struct dl_phdr_info& info, const QString& name)
 {
-    auto* image = static_cast<MainImage*>(data);
-    image->found = true;
+    LoadedImage image{name, 0, {}};
     bool loadSeen = false;
-    for (int i = 0; i < info->dlpi_phnum; ++i) {
-        const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+    for (int i = 0; i < info.dlpi_phnum; ++i) {
+        const ElfW(Phdr)& segment = info.dlpi_phdr[i];
         if (segment.p_type == PT_LOAD && !loadSeen) {
-            image->address = info->dlpi_addr + segment.p_vaddr;
+            image.address = info.dlpi_addr + segment.p_vaddr;
             loadSeen = true;
         }
-        if (segment.p_type == PT_NOTE && image->buildId.isEmpty()) {
-            const auto* notes = reinterpret_cast<const char*>(info->dlpi_addr + segment.p_vaddr);
-            image->buildId = buildIdIn(notes, segment.p_memsz, segment.p_align == 8 ? 8 : 4);
+        if (segment.p_type == PT_NOTE && image.buildId.isEmpty()) {
+            const auto* notes = reinterpret_cast<const char*>(info.dlpi_addr + segment.p_vaddr);
+            image.buildId = buildIdIn(notes, segment.p_memsz, segment.p_align == 8 ? 8 : 4);
         }
     }
-    return 1; // the program alone
+    return image;
+}
+
+// Our modules are built as "tessary-<name>.so" (main/, plugins/).
+bool isOurModule(const QString& fileName)
+{
+    return fileName.startsWith(QLatin1String("tessary-")) && fileName.endsWith(QLatin1String(".so"));
+}
+
+// The loader lists the program itself first, then every object in the order it was loaded.
+int collectOurImages(struct dl_phdr_info* info, size_t, void* data)
+{
+    auto* images = static_cast<QList<LoadedImage>*>(data);
+    if (images->isEmpty()) {
+        images->append(readImage(*info, executableName()));
+        return 0;
+    }
+    const QString name = info->dlpi_name ? FilePaths::lastComponent(QString::fromLocal8Bit(info->dlpi_name)) : QString();
+    if (isOurModule(name))
+        images->append(readImage(*info, name));
+    return 0;
+}
+
+QString imageLine(const LoadedImage& image)
+{
+    return QStringLiteral("Image ") + image.name + QStringLiteral(" at 0x") + QString::number(image.address, 16)
+           + QStringLiteral(" Build ID ") + (image.buildId.isEmpty() ? QStringLiteral("missing") : image.buildId)
+           + QLatin1Char('\n');
 }
 
 }
@@ -105,14 +128,14 @@ QString hardwareModel()
     return QString::fromUtf8(file.read(256)).trimmed();
 }
 
-QString mainImageLine()
+QString imageLines()
 {
-    MainImage image;
-    ::dl_iterate_phdr(readMainImage, &image);
-    if (!image.found)
-        return {};
-    return QStringLiteral("Image ") + executableName() + QStringLiteral(" at 0x") + QString::number(image.address, 16)
-           + QStringLiteral(" Build ID ") + orQuestionMark(image.buildId) + QLatin1Char('\n');
+    QList<LoadedImage> images;
+    ::dl_iterate_phdr(collectOurImages, &images);
+    QString lines;
+    for (const LoadedImage& image : std::as_const(images))
+        lines += imageLine(image);
+    return lines;
 }
 
 }

@@ -1,7 +1,7 @@
 // The opening lines of a crash report, formatted once at start-up so that the signal handler only
 // copies bytes: who crashed (name, version, build), on what system and machine, since when, and
-// where the program was loaded with its build ID, which tie the backtrace's addresses to the
-// exact binary.
+// where the program and each module of ours were loaded with their build IDs, which tie the
+// backtrace's addresses to the exact binaries.
 #pragma once
 
 #include <QDateTime>
@@ -23,9 +23,14 @@ QString systemLine();
 // The machine's product name as its firmware gives it; empty when it cannot be read.
 QString hardwareModel();
 
-// "Image " + the executable's file name + " at 0x" + the address of its first loaded segment in
-// lower-case hexadecimal + " Build ID " + its GNU build ID in hexadecimal ("?" without one), and a
-// line feed; empty when the program's own image cannot be found.
-QString mainImageLine();
+// One line per loaded image of ours: the program first, then each of our modules
+// ("tessary-*.so", the window module among them) in the order they were loaded. A line is
+// "Image " + the file name + " at 0x" + the address of its first loaded segment in lower-case
+// hexadecimal + " Build ID " + its GNU build ID in hexadecimal, or " Build ID missing" for a file
+// that carries none, and a line feed. Backtrace frames give their module's file and their offset
+// in it: the line of that file says which build to look the offset up in. The catcher takes the
+// lines once, at install: a module loaded later (a plugin, on its first use) has none, though its
+// frames still name its file. Empty when the program's own image cannot be found.
+QString imageLines();
 
 }

@@ -4,6 +4,7 @@
 
 #include "OrrinReports/CrashFolder.h"
 
+#include "BinaryTools.h"
 #include "CrashChildRun.h"
 
 #include <QFile>
@@ -16,27 +17,26 @@
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Checks one whole report, from its first line to its last frame.
-void expectReport(const QByteArray& report, const QString& signalName)
+// Checks one whole report, from its first line to its last frame; `modules` are the image lines
+// expected after the program's own.
+void expectReport(const QByteArray& report, const QString& signalName, const QStringList& modules = {})
 {
     const QStringList lines = QString::fromUtf8(report).split(QLatin1Char('\n'));
-    ASSERT_GE(lines.size(), 9) << report.toStdString();
+    const qsizetype images = 1 + modules.size();
+    ASSERT_GE(lines.size(), 8 + images) << report.toStdString();
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Tessary "))) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Linux "))) << lines[1].toStdString();
     EXPECT_EQ(lines[2], QStringLiteral("Started 2025-01-31T09:15:00Z"));
     static const QRegularExpression image(QStringLiteral("^Image tessary_crash_child at 0x[1-9a-f][0-9a-f]* Build ID [0-9a-f]{16,}$"));
     EXPECT_TRUE(image.match(lines[3]).hasMatch()) << lines[3].toStdString();
-    EXPECT_EQ(lines[4], QStringLiteral("Crashed with ") + signalName);
-    EXPECT_EQ(lines[5], QString());
-    EXPECT_EQ(lines[6], QStringLiteral("Backtrace:"));
+    for (qsizetype i = 0; i < modules.size(); ++i)
+        EXPECT_TRUE(QRegularExpression(modules[i]).match(lines[4 + i]).hasMatch()) << lines[4 + i].toStdString();
+    const qsizetype crashed = 3 + images;
+    EXPECT_EQ(lines[crashed], QStringLiteral("Crashed with ") + signalName);
+    EXPECT_EQ(lines[crashed + 1], QString());
+    EXPECT_EQ(lines[crashed + 2], QStringLiteral("Backtrace:"));
     EXPECT_EQ(lines.last(), QString()); // ended by a line feed
-    const QStringList frames = lines.mid(7, lines.size() - 8);
+    const QStringList frames = lines.mid(crashed + 3, lines.size() - crashed - 4);
     EXPECT_GE(frames.size(), 1);
     EXPECT_LE(frames.size(), 128);
     for (const QString& frame : frames)
@@ -63,10 +63,22 @@ TEST(CrashCatcherChild, ADyingProcessLeavesOneReportAndStillEndsByItsSignal)
         const ChildEnd end = runChild(folder, QString::fromLatin1(c.how));
         EXPECT_TRUE(end.bySignal);
         EXPECT_EQ(end.signal, c.signal);
-        const QByteArray report = readAll(CrashFolder::reportFile(folder));
+        const QByteArray report = readFile(CrashFolder::reportFile(folder));
         expectReport(report, QString::fromLatin1(c.name));
         EXPECT_EQ(report.count("Crashed with "), 1);
     }
+}
+
+// A module of ours that carries no build ID still gets its line, which says so.
+TEST(CrashCatcherChild, AModuleWithoutABuildIdIsListedAsMissingOne)
+{
+    QTemporaryDir work;
+    const QString module = QStringLiteral(TESSARY_CRASH_CHILD_MODULE);
+    ASSERT_FALSE(readelfNotes(module).contains("Build ID")) << "the module was linked with a build ID";
+    const ChildEnd end = runChild(work.path(), QStringLiteral("raise-segv"), {module});
+    EXPECT_TRUE(end.bySignal);
+    expectReport(readFile(CrashFolder::reportFile(work.path())), QStringLiteral("SIGSEGV (bad memory access)"),
+                 {QStringLiteral("^Image tessary-without-build-id\\.so at 0x[1-9a-f][0-9a-f]* Build ID missing$")});
 }
 
 TEST(CrashCatcherChild, AReportThatCouldNotBeFiledIsKeptAndTheNextOneWrittenAfterIt)
@@ -83,7 +95,7 @@ TEST(CrashCatcherChild, AReportThatCouldNotBeFiledIsKeptAndTheNextOneWrittenAfte
 
     const ChildEnd end = runChild(folder, QStringLiteral("raise-segv"));
     EXPECT_TRUE(end.bySignal);
-    const QByteArray report = readAll(CrashFolder::reportFile(folder));
+    const QByteArray report = readFile(CrashFolder::reportFile(folder));
     ASSERT_TRUE(report.startsWith("the report before\n")) << report.toStdString();
     expectReport(report.mid(18), QStringLiteral("SIGSEGV (bad memory access)"));
 }

@@ -1,6 +1,9 @@
 // A process that installs the crash catcher into the folder it is given and then dies the way it
 // is told, for the crash-report tests: raise-segv, null-write, abort, or two-threads (two threads
-// crashing at the same moment). It never leaves a core file.
+// crashing at the same moment). Modules named after those two are loaded before the catcher is
+// installed, as the program loads its window module. It never leaves a core file.
+//
+//   tessary_crash_child FOLDER HOW [MODULE...]
 
 #include "OrrinReports/CrashCatcher.h"
 #include "OrrinReports/CrashHeader.h"
@@ -12,6 +15,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <cstdio>
+#include <dlfcn.h>
 #include <sys/resource.h>
 #include <thread>
 
@@ -46,8 +51,14 @@ int main(int argc, char** argv)
 {
     const struct rlimit noCore {0, 0};
     ::setrlimit(RLIMIT_CORE, &noCore);
-    if (argc != 3)
+    if (argc < 3)
         return 2;
+    for (int i = 3; i < argc; ++i) {
+        if (!::dlopen(argv[i], RTLD_NOW | RTLD_LOCAL)) {
+            std::fprintf(stderr, "%s\n", ::dlerror());
+            return 2;
+        }
+    }
     const QDateTime started(QDate(2025, 1, 31), QTime(9, 15, 0), Qt::UTC);
     CrashCatcher::install(QString::fromLocal8Bit(argv[1]), CrashCatcher::header(QStringLiteral("Tessary"), started));
     const char* how = argv[2];
