@@ -1,5 +1,6 @@
 #include "OrrinUpdates/NetworkTransport.h"
 
+#include "OrrinUpdates/TransferFailures.h"
 #include "Platform/Bundle/AppIdentity.h"
 
 #include <QNetworkReply>
@@ -22,6 +23,8 @@ NetworkTransport::NetworkTransport(QSslConfiguration tls, std::function<void(con
     , m_onRequest(std::move(onRequest))
 {
     m_manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    m_stall.setSingleShot(true);
+    QObject::connect(&m_stall, &QTimer::timeout, &m_manager, [this] { fail(TransferFailures::stalled(m_timeoutMs)); });
 }
 
 NetworkTransport::~NetworkTransport()
@@ -64,14 +67,16 @@ void NetworkTransport::request(const QUrl& url)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setTransferTimeout(m_timeoutMs);
     request.setHeader(QNetworkRequest::UserAgentHeader,
                       QStringLiteral("%1/%2").arg(AppIdentity::name(), AppIdentity::version()));
     QNetworkReply* reply = m_manager.get(request);
     m_reply = reply;
+    m_stall.start(m_timeoutMs);
     QObject::connect(reply, &QNetworkReply::readyRead, &m_manager, [this, reply] {
-        if (reply == m_reply)
-            onData();
+        if (reply != m_reply)
+            return;
+        m_stall.start(m_timeoutMs);
+        onData();
     });
     QObject::connect(reply, &QNetworkReply::finished, &m_manager, [this, reply] {
         if (reply == m_reply)
@@ -133,7 +138,8 @@ void NetworkTransport::onFinished()
         return;
     }
     if (reply->error() != QNetworkReply::NoError && !(reply->error() >= QNetworkReply::ContentAccessDenied && status > 0)) {
-        complete(QStringLiteral("The update server could not be reached (%1).").arg(reply->errorString()));
+        qWarning("update transfer from %s failed: %s", qPrintable(reply->url().toDisplayString()), qPrintable(reply->errorString()));
+        complete(failureOf(*reply));
         return;
     }
     if (status != 200) {
@@ -146,6 +152,41 @@ void NetworkTransport::onFinished()
         return;
     }
     complete(QString());
+}
+
+QString NetworkTransport::failureOf(QNetworkReply& reply) const
+{
+    switch (reply.error()) {
+    case QNetworkReply::RemoteHostClosedError: {
+        const QVariant stated = reply.header(QNetworkRequest::ContentLengthHeader);
+        const qint64 arrived = m_received + reply.bytesAvailable();
+        if (stated.isValid() && arrived < stated.toLongLong())
+            return TransferFailures::endedEarly(m_sink != nullptr, arrived, stated.toLongLong());
+        return QStringLiteral("The update server closed the connection before it answered. Try again later.");
+    }
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError: // the toolkit's own time-outs; ours come as m_error
+        return TransferFailures::stalled(m_timeoutMs);
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("The update server could not be found. Check the network connection and try again.");
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("The update server refused the connection. Try again later.");
+    case QNetworkReply::SslHandshakeFailedError:
+        return QStringLiteral("The update server’s certificate could not be verified, so nothing was taken from it.");
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+        return QStringLiteral("The network is not available. Check the connection and try again.");
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::UnknownProxyError:
+        return QStringLiteral("The update server could not be reached through the proxy. Check the proxy settings.");
+    default:
+        return QStringLiteral("The update server could not be reached. Try again later.");
+    }
 }
 
 void NetworkTransport::fail(const QString& error)
@@ -169,6 +210,7 @@ void NetworkTransport::complete(const QString& error)
 
 void NetworkTransport::drop()
 {
+    m_stall.stop();
     if (QNetworkReply* reply = m_reply) {
         m_reply = nullptr;
         reply->disconnect(&m_manager);

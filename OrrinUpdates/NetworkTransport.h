@@ -1,7 +1,8 @@
 // UpdateTransport over QNetworkAccessManager. Only https, for the first address and every
 // redirect (followed here, at most five, each checked); certificates are checked and never
 // ignored; a request that stalls for the time-out fails; a body larger than allowed (by its
-// stated length or by what arrives) is cut off with an error.
+// stated length or by what arrives) is cut off with an error. Every failure is told in our own
+// words (TransferFailures.h and below); the toolkit's go to the log.
 #pragma once
 
 #include "OrrinUpdates/UpdateTransport.h"
@@ -9,6 +10,7 @@
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QSslConfiguration>
+#include <QTimer>
 
 class QNetworkReply;
 
@@ -32,6 +34,7 @@ private:
     void onData();
     void onFinished();
     void fail(const QString& error);
+    QString failureOf(QNetworkReply& reply) const;
     void complete(const QString& error);
     void drop();
 
@@ -39,6 +42,8 @@ private:
     QSslConfiguration m_tls;
     std::function<void(const QUrl&)> m_onRequest;
     int m_timeoutMs = 30000;
+    // Restarted whenever bytes arrive: a stall is the time without any.
+    QTimer m_stall;
 
     QPointer<QNetworkReply> m_reply;
     QIODevice* m_sink = nullptr;

@@ -1,5 +1,6 @@
 #include "OrrinUpdates/UpdateController.h"
 
+#include "OrrinUpdates/TransferFailures.h"
 #include "OrrinUpdates/UpdateSignature.h"
 #include "Platform/Defaults/DefaultsStore.h"
 #include "Platform/Files/FilePaths.h"
@@ -8,6 +9,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -224,6 +226,9 @@ void UpdateController::downloadFinished(const UpdateFeed::Release& release, cons
         return refuse(error, false);
     if (!flushed)
         return refuse(QStringLiteral("The download could not be written to disk."), false);
+    // A server may end a body of no stated length wherever it likes: short is not damaged.
+    if (const qint64 arrived = QFileInfo(staged).size(); arrived < release.length)
+        return refuse(TransferFailures::endedEarly(true, arrived, release.length), false);
     if (auto why = UpdateSignature::verifyFile(staged, release.length, release.sha256))
         return refuse(*why, true);
 

@@ -191,9 +191,9 @@ Reading read(const QByteArray& document, const QByteArray& publicKey)
         }
     }
     if (xml.hasError()) {
-        reading.error = QStringLiteral("The update feed is not well-formed XML (line %1: %2).")
-                            .arg(xml.lineNumber())
-                            .arg(xml.errorString());
+        // The reader's own words go to the log; the user reads ours.
+        qWarning("update feed unreadable at line %lld: %s", xml.lineNumber(), qPrintable(xml.errorString()));
+        reading.error = QStringLiteral("The update feed is not well-formed XML (at line %1).").arg(xml.lineNumber());
         reading.releases.clear();
         return reading;
     }

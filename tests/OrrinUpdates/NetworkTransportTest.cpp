@@ -1,4 +1,5 @@
 #include "OrrinUpdates/NetworkTransport.h"
+#include "OrrinUpdates/TransferFailures.h"
 #include "OrrinUpdates/UpdateController.h"
 
 #include "OrrinUpdates/TestHttpsServer.h"
@@ -28,16 +29,20 @@ class NetworkTransportTest : public ::testing::Test
 protected:
     TestHttpsServer server;
     QStringList hosts;
+    // Short, so that a stalled server is given up on soon.
+    static constexpr int timeoutMs = 1000;
 
     void SetUp() override { ASSERT_TRUE(server.error().isEmpty()) << server.error().toStdString(); }
 
     std::unique_ptr<NetworkTransport> transport(QSslConfiguration tls)
     {
         // Every address the client asks for, redirects included, must be the local server's.
-        return std::make_unique<NetworkTransport>(tls, [this](const QUrl& url) {
+        auto client = std::make_unique<NetworkTransport>(tls, [this](const QUrl& url) {
             hosts.append(url.host());
             EXPECT_EQ(url.host(), testHost) << url.toString().toStdString();
         });
+        client->setTimeout(timeoutMs);
+        return client;
     }
 
     Fetched fetch(const QString& url, qint64 maxBytes = 1024 * 1024, QIODevice* sink = nullptr,
@@ -67,7 +72,7 @@ TEST_F(NetworkTransportTest, RefusesAServerWhoseCertificateItCannotCheck)
     server.serve("/feed.xml", "<rss/>");
     // The system's authorities only: the test authority is unknown to them.
     const Fetched fetched = fetch(server.url("/feed.xml"), 1024, nullptr, QSslConfiguration::defaultConfiguration());
-    EXPECT_TRUE(fetched.error.startsWith("The update server could not be reached")) << fetched.error.toStdString();
+    EXPECT_EQ(fetched.error, "The update server’s certificate could not be verified, so nothing was taken from it.");
     EXPECT_TRUE(fetched.body.isEmpty());
 }
 
@@ -96,6 +101,28 @@ TEST_F(NetworkTransportTest, StopsAtTheSizeItWasToldWhateverTheServerStates)
     EXPECT_EQ(fetch(server.url("/missing.xml")).error, "The update server answered with status 404.");
 }
 
+// What went wrong is said in our words, never the toolkit's: a server that stops sending is a
+// time-out, one that ends before the length it stated says how much arrived.
+TEST_F(NetworkTransportTest, AStalledOrCutTransferSaysWhatHappened)
+{
+    const QByteArray body = QByteArray("<rss/>").repeated(2000);
+    server.route("/stalls.xml", {200, {}, body, true, 5000, true});
+    server.route("/answers-nothing.xml", {200, {}, body, true, 0, true});
+    server.route("/cut.xml", {200, {}, body, true, 5000, false});
+    const std::pair<const char*, const char*> cases[] = {
+        {"/stalls.xml", "The update server stopped sending; nothing arrived for 1 s. Try again later."},
+        {"/answers-nothing.xml", "The update server stopped sending; nothing arrived for 1 s. Try again later."},
+        {"/cut.xml", "The update feed ended early: only 5 KB of 12 KB arrived. Try again later."},
+    };
+    for (const auto& [path, words] : cases) {
+        const Fetched fetched = fetch(server.url(QString::fromLatin1(path)));
+        EXPECT_EQ(fetched.error, QString::fromUtf8(words)) << path;
+        EXPECT_TRUE(fetched.body.isEmpty()) << path;
+    }
+    // The time-out the application uses.
+    EXPECT_EQ(TransferFailures::stalled(30000), "The update server stopped sending; nothing arrived for 30 s. Try again later.");
+}
+
 TEST_F(NetworkTransportTest, WritesADownloadIntoItsSink)
 {
     const QByteArray payload = QByteArray("release bytes ").repeated(5000);
@@ -115,11 +142,13 @@ TEST_F(NetworkTransportTest, AReleaseTravelsFromTheServerIntoDownloadsOnlyWhenIt
     QTemporaryDir dir;
     SigningKey key;
     const QByteArray payload = QByteArray("the new release ").repeated(3000);
-    server.serve("/tessary_1.2_amd64.deb", payload);
     server.redirect("/via-http.tar.xz", QStringLiteral("http://127.0.0.1/tessary_1.2_amd64.deb"));
     QByteArray damaged = payload;
     damaged[10] = 'X';
     server.serve("/damaged.deb", damaged);
+    server.route("/stalls.deb", {200, {}, payload, true, payload.size() / 2, true});
+    server.route("/cut.deb", {200, {}, payload, true, payload.size() / 2, false});
+    server.serve("/tessary_1.2_amd64.deb", payload);
 
     auto run = [&](const QString& path) {
         server.serve("/feed.xml", feed({key.release(payload, "58", "1.2", server.url(path))}));
@@ -140,7 +169,13 @@ TEST_F(NetworkTransportTest, AReleaseTravelsFromTheServerIntoDownloadsOnlyWhenIt
     };
     const auto entries = [](const QString& folder) { return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); };
 
-    EXPECT_EQ(run("/via-http.tar.xz"), "download failed: The server redirected to an address that is not https.");
+    const std::pair<const char*, const char*> failures[] = {
+        {"/via-http.tar.xz", "download failed: The server redirected to an address that is not https."},
+        {"/stalls.deb", "download failed: The update server stopped sending; nothing arrived for 1 s. Try again later."},
+        {"/cut.deb", "download failed: The download ended early: only 24 KB of 48 KB arrived. Try again later."},
+    };
+    for (const auto& [path, shown] : failures)
+        EXPECT_EQ(run(QString::fromLatin1(path)), QString::fromUtf8(shown)) << path;
     EXPECT_TRUE(run("/damaged.deb").startsWith("deleted: "));
     EXPECT_TRUE(entries(dir.filePath("Downloads")).isEmpty());
     EXPECT_TRUE(entries(dir.filePath("staging")).isEmpty());

@@ -103,6 +103,7 @@ void TestHttpsServer::answer(QSslSocket* socket)
         head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     head += "Connection: close\r\n\r\n";
     socket->write(head);
-    socket->write(response.body);
-    socket->disconnectFromHost();
+    socket->write(response.sends < 0 ? response.body : response.body.left(response.sends));
+    if (!response.staysOpen)
+        socket->disconnectFromHost();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // A small HTTPS server on 127.0.0.1 for the updater's tests. Its certificate is signed by a test
 // authority made fresh for the run (openssl on the command line) and trusted only by the client
-// configuration tlsTrustingTestAuthority() gives. Routes answer with a status, headers and a body;
-// anything else is a 404. One request per connection.
+// configuration tlsTrustingTestAuthority() gives. Routes answer with a status, headers and a body,
+// or only the start of the body, then end the connection (a cut transfer) or keep it open with
+// nothing more to send (a stalled one); anything else is a 404. One request per connection.
 
 #include <QByteArray>
 #include <QList>
@@ -24,6 +25,8 @@ public:
         QList<QPair<QByteArray, QByteArray>> headers;
         QByteArray body;
         bool statesLength = true; // false: the body ends when the connection does
+        qsizetype sends = -1;     // the bytes of the body sent; all when negative
+        bool staysOpen = false;   // after sending, the connection neither ends nor carries more
     };
 
     TestHttpsServer();

@@ -167,7 +167,9 @@ TEST_F(UpdateControllerTest, AnUnverifiableDownloadIsDeletedAndNeverReachesDownl
     } cases[] = {
         {"one flipped byte", flipped, "deleted: Its signature does not match"},
         {"one byte too many", oneMore, "download failed: The server sent more than"},
-        {"one byte short", payload.left(payload.size() - 1), "deleted: The downloaded file has"},
+        // Short is not damaged: it ended early, whatever the server said of its length.
+        {"one byte short", payload.left(payload.size() - 1),
+         "download failed: The download ended early: only 2299 of 2300 bytes arrived. Try again later."},
         // Release 56's file (of the same length) in place of 58's.
         {"another release's file", QByteArray(payload).replace("new", "old"), "deleted: Its signature does not match"},
     };
