@@ -3,7 +3,6 @@
 #include "OrrinUpdates/TransferFailures.h"
 #include "OrrinUpdates/UpdateSignature.h"
 #include "Platform/Defaults/DefaultsStore.h"
-#include "Platform/Files/FilePaths.h"
 #include "Platform/Files/SafeFileOps.h"
 #include "Platform/Files/WorkFolders.h"
 
@@ -18,18 +17,6 @@ const QString stagedName = QStringLiteral("download.part");
 const QString stagingPrefix = QStringLiteral("update-");
 // Staging folders left by a run that ended mid-download are removed after this long.
 constexpr qint64 staleStagingSecs = 24 * 60 * 60;
-
-// The name the verified file gets in Downloads: the last part of its address when that is a
-// plain file name, else one of ours.
-QString offeredName(const UpdateFeed::Release& release)
-{
-    QString name = FilePaths::lastComponent(release.url.path()).trimmed();
-    if (!FilePaths::isSinglePathComponent(name) || name.startsWith(QLatin1Char('.')))
-        name = QStringLiteral("Tessary %1").arg(release.shortVersion);
-    if (!FilePaths::isSinglePathComponent(name))
-        name = QStringLiteral("Tessary update");
-    return name;
-}
 
 }
 
@@ -232,11 +219,12 @@ void UpdateController::downloadFinished(const UpdateFeed::Release& release, cons
     if (auto why = UpdateSignature::verifyFile(staged, release.length, release.sha256))
         return refuse(*why, true);
 
-    // Verified: only now does it get a name anyone else sees, never taking one that is in use.
+    // Verified: only now does it get a name anyone else sees, the one its signed manifest gives,
+    // never taking one that is in use.
     if (auto error = SafeFileOps::createFolder(m_settings.downloadsFolder))
         return refuse(QStringLiteral("The Downloads folder could not be made (%1).").arg(error->text), false);
     const FileResult<QString> placed =
-        SafeFileOps::moveToFreeName(staged, QDir(m_settings.downloadsFolder).filePath(offeredName(release)));
+        SafeFileOps::moveToFreeName(staged, QDir(m_settings.downloadsFolder).filePath(release.fileName));
     if (!placed)
         return refuse(QStringLiteral("The download could not be moved to the Downloads folder (%1).").arg(placed.error().text), false);
     discardStaging();

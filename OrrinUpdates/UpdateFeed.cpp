@@ -87,6 +87,7 @@ std::optional<Release> finish(const ItemDraft& item, const QByteArray& publicKey
     release.url = url;
     release.length = manifest.length;
     release.sha256 = manifest.sha256;
+    release.fileName = manifest.fileName;
     return release;
 }
 

@@ -2,8 +2,8 @@
 // notes (its description, shown as plain text), a date and one enclosure: the download's https
 // address and its length, with our own attributes for the release's signed manifest
 // (UpdateManifest, base64), its Ed25519 signature (base64) and, for people reading the feed, the
-// build number and the short version. What a release is (version, build, length, digest) comes
-// from its manifest alone, read only when its signature holds under the key this build carries;
+// build number and the short version. What a release is (version, build, length, digest, the
+// name its file is saved under) comes from its manifest alone, read only when its signature holds under the key this build carries;
 // an enclosure whose length, build or version says otherwise is a relabelled release and is left
 // out. The feed comes from outside, so reading it is defensive: a document type declaration, a
 // malformed document or one that is not RSS fails the whole reading with its reason; an item
@@ -40,6 +40,7 @@ struct Release
     QString build;           // a dotted number
     QString shortVersion;    // what people read
     QByteArray sha256;       // the file's digest, 32 bytes
+    QString fileName;        // what it is saved as: a plain file name, never the address's
 };
 
 struct Reading

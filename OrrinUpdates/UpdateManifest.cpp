@@ -3,6 +3,7 @@
 #include "OrrinUpdates/UpdateFeed.h"
 #include "OrrinUpdates/UpdateSignature.h"
 #include "OrrinUpdates/UpdateVersion.h"
+#include "Platform/Files/FilePaths.h"
 
 #include <QList>
 #include <QStringDecoder>
@@ -15,6 +16,7 @@ const QByteArray versionKey = "version: ";
 const QByteArray buildKey = "build: ";
 const QByteArray lengthKey = "length: ";
 const QByteArray digestKey = "sha256: ";
+const QByteArray nameKey = "name: ";
 
 // The value of `line` after `key`; none when the line does not begin with it.
 std::optional<QByteArray> value(const QByteArray& line, const QByteArray& key)
@@ -54,19 +56,13 @@ Opened refuse(const QString& why)
     return {std::nullopt, QStringLiteral("its manifest ") + why};
 }
 
-}
-
-QByteArray text(const Manifest& manifest)
+// Text a person reads as it stands: nothing invisible, nothing that moves or breaks the line,
+// no spaces at either end.
+bool isShowable(const QString& text)
 {
-    return QByteArray(firstLine) + '\n' + versionKey + manifest.version.toUtf8() + '\n' + buildKey + manifest.build.toUtf8()
-        + '\n' + lengthKey + QByteArray::number(manifest.length) + '\n' + digestKey + manifest.sha256.toHex() + '\n';
-}
-
-bool isShowableVersion(const QString& version)
-{
-    if (version.isEmpty() || version.size() > maxVersionLength || version != version.trimmed())
+    if (text.isEmpty() || text != text.trimmed())
         return false;
-    for (QChar c : version) {
+    for (QChar c : text) {
         switch (c.category()) {
         case QChar::Other_Control:
         case QChar::Other_Format:
@@ -83,6 +79,36 @@ bool isShowableVersion(const QString& version)
     return true;
 }
 
+// Why `name` may not be the name a release is saved under in Downloads; none when it may.
+std::optional<QString> fileNameFault(const QString& name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("names no file.");
+    if (name.contains(QLatin1Char('/')))
+        return QStringLiteral("names a file inside a folder.");
+    if (name.startsWith(QLatin1Char('.')))
+        return QStringLiteral("names a hidden file.");
+    if (!isShowable(name))
+        return QStringLiteral("names a file that cannot be shown.");
+    if (!FilePaths::isSinglePathComponent(name))
+        return QStringLiteral("names a file whose name is too long.");
+    return std::nullopt;
+}
+
+}
+
+QByteArray text(const Manifest& manifest)
+{
+    return QByteArray(firstLine) + '\n' + versionKey + manifest.version.toUtf8() + '\n' + buildKey + manifest.build.toUtf8()
+        + '\n' + lengthKey + QByteArray::number(manifest.length) + '\n' + digestKey + manifest.sha256.toHex() + '\n'
+        + nameKey + manifest.fileName.toUtf8() + '\n';
+}
+
+bool isShowableVersion(const QString& version)
+{
+    return version.size() <= maxVersionLength && isShowable(version);
+}
+
 Opened open(const QByteArray& bytes, const QByteArray& signature, const QByteArray& publicKey)
 {
     if (bytes.isEmpty())
@@ -96,13 +122,14 @@ Opened open(const QByteArray& bytes, const QByteArray& signature, const QByteArr
     if (!bytes.endsWith('\n'))
         return refuse(QStringLiteral("does not end with a line end."));
     const QList<QByteArray> lines = bytes.left(bytes.size() - 1).split('\n');
-    if (lines.size() != 5 || lines[0] != firstLine)
+    if (lines.size() != 6 || lines[0] != firstLine)
         return refuse(QStringLiteral("is not a release manifest of this kind."));
     const auto version = value(lines[1], versionKey);
     const auto build = value(lines[2], buildKey);
     const auto length = value(lines[3], lengthKey);
     const auto digest = value(lines[4], digestKey);
-    if (!version || !build || !length || !digest)
+    const auto name = value(lines[5], nameKey);
+    if (!version || !build || !length || !digest || !name)
         return refuse(QStringLiteral("is not a release manifest of this kind."));
 
     Manifest manifest;
@@ -121,6 +148,11 @@ Opened open(const QByteArray& bytes, const QByteArray& signature, const QByteArr
     if (!sha)
         return refuse(QStringLiteral("states no SHA-256 digest."));
     manifest.sha256 = *sha;
+    manifest.fileName = utf8(*name);
+    if (utf8.hasError())
+        return refuse(QStringLiteral("names a file that cannot be shown."));
+    if (const auto fault = fileNameFault(manifest.fileName))
+        return refuse(*fault);
     return {manifest, {}};
 }
 

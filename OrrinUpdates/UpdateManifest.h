@@ -1,14 +1,19 @@
 // What a release's signature covers: a short text naming the release's version, its build number,
-// the length of its file and the file's SHA-256, signed with the release key (Ed25519). The feed
-// carries it beside each release; only a manifest whose signature holds under the key this build
-// carries is read at all, so a feed can neither relabel a release (an older one offered as newer)
-// nor swap its file. The text, byte for byte, each line ending in one line feed:
+// the length of its file, the file's SHA-256 and the name it is saved under, signed with the
+// release key (Ed25519). The feed carries it beside each release; only a manifest whose signature
+// holds under the key this build carries is read at all, so a feed can neither relabel a release
+// (an older one offered as newer), nor swap its file, nor have it saved under a name and type of
+// its choosing (the download's address is not signed). The text, byte for byte, each line ending
+// in one line feed:
 //
-//   org.tessary.Tessary release manifest 1
+//   org.tessary.Tessary release manifest 2
 //   version: 1.2
 //   build: 58
 //   length: 123456
 //   sha256: <64 lower-case hex digits>
+//   name: tessary_1.2_amd64.deb
+//
+// Manifests of kind 1 named no file and are no longer read.
 #pragma once
 
 #include <QByteArray>
@@ -18,7 +23,7 @@
 
 namespace UpdateManifest {
 
-inline constexpr char firstLine[] = "org.tessary.Tessary release manifest 1";
+inline constexpr char firstLine[] = "org.tessary.Tessary release manifest 2";
 // Longer texts are no manifest of ours.
 inline constexpr qsizetype maxBytes = 1024;
 inline constexpr qsizetype maxVersionLength = 64;
@@ -29,6 +34,7 @@ struct Manifest
     QString build;        // a dotted number
     qint64 length = 0;    // 1 ... UpdateFeed::maxDownloadBytes
     QByteArray sha256;    // 32 bytes
+    QString fileName;     // one plain file name: no folder, not hidden, no control characters
 };
 
 // The signed text of `manifest`.

@@ -148,10 +148,11 @@ TEST_F(NetworkTransportTest, AReleaseTravelsFromTheServerIntoDownloadsOnlyWhenIt
     server.serve("/damaged.deb", damaged);
     server.route("/stalls.deb", {200, {}, payload, true, payload.size() / 2, true});
     server.route("/cut.deb", {200, {}, payload, true, payload.size() / 2, false});
-    server.serve("/tessary_1.2_amd64.deb", payload);
+    // The signed release, offered at an address that would make it a launcher.
+    server.serve("/evil.desktop", payload);
 
     auto run = [&](const QString& path) {
-        server.serve("/feed.xml", feed({key.release(payload, "58", "1.2", server.url(path))}));
+        server.serve("/feed.xml", feed({key.release(payload, "58", "1.2", server.url(path), "tessary_1.2_amd64.deb")}));
         auto prompts = std::make_unique<RecordingPrompts>();
         RecordingPrompts* seen = prompts.get();
         seen->answer = OfferAnswer::download;
@@ -180,7 +181,7 @@ TEST_F(NetworkTransportTest, AReleaseTravelsFromTheServerIntoDownloadsOnlyWhenIt
     EXPECT_TRUE(entries(dir.filePath("Downloads")).isEmpty());
     EXPECT_TRUE(entries(dir.filePath("staging")).isEmpty());
 
-    EXPECT_EQ(run("/tessary_1.2_amd64.deb"), "downloaded");
+    EXPECT_EQ(run("/evil.desktop"), "downloaded");
     EXPECT_EQ(entries(dir.filePath("Downloads")), QStringList({"tessary_1.2_amd64.deb"}));
     EXPECT_TRUE(entries(dir.filePath("staging")).isEmpty());
     EXPECT_TRUE(std::all_of(hosts.cbegin(), hosts.cend(), [](const QString& h) { return h == testHost; }));

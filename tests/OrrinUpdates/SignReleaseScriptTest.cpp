@@ -49,16 +49,21 @@ TEST(SignReleaseScript, ItsItemReadsAndItsSignatureVerifies)
     EXPECT_EQ(release.shortVersion, "1.2 beta");
     EXPECT_EQ(release.notes, "Smaller files & <faster> saves.");
     EXPECT_EQ(release.length, payload.size());
+    EXPECT_EQ(release.fileName, "tessary_1.2_amd64.deb");
     EXPECT_TRUE(release.date.isValid());
     EXPECT_EQ(UpdateSignature::verifyFile(file.fileName(), release.length, release.sha256), std::nullopt);
 
-    // A version the updater would refuse to show is refused when signing.
-    QProcess refused;
-    refused.setWorkingDirectory(dir.path());
-    refused.start(script, {"key.pem", "tessary_1.2_amd64.deb", "https://127.0.0.1/t.deb", "58", "1.2\x1b[2J"});
-    ASSERT_TRUE(refused.waitForFinished(30000));
-    EXPECT_NE(refused.exitCode(), 0);
-    EXPECT_TRUE(refused.readAllStandardOutput().isEmpty());
+    // A version or a file name the updater would refuse is refused when signing.
+    ASSERT_TRUE(QFile::copy(file.fileName(), dir.filePath(".tessary_1.2_amd64.deb")));
+    const std::pair<const char*, const char*> refusals[] = {{"tessary_1.2_amd64.deb", "1.2\x1b[2J"}, {".tessary_1.2_amd64.deb", "1.2"}};
+    for (const auto& [name, version] : refusals) {
+        QProcess refused;
+        refused.setWorkingDirectory(dir.path());
+        refused.start(script, {"key.pem", name, "https://127.0.0.1/t.deb", "58", version});
+        ASSERT_TRUE(refused.waitForFinished(30000));
+        EXPECT_NE(refused.exitCode(), 0) << name;
+        EXPECT_TRUE(refused.readAllStandardOutput().isEmpty()) << name;
+    }
 }
 
 }

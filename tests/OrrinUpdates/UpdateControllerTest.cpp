@@ -216,7 +216,7 @@ TEST_F(UpdateControllerTest, ARelabelledOlderReleaseIsRefusedBeforeAnythingIsFet
     controller->checkForUpdates();
     ASSERT_TRUE(shows("downloaded")) << prompts->shown.join('\n').toStdString();
     EXPECT_EQ(prompts->shown.first(), "offer 59");
-    EXPECT_EQ(entries(downloads()), QStringList({"tessary_1.2_amd64.deb"}));
+    EXPECT_EQ(entries(downloads()), QStringList({"tessary_1.3_amd64.deb"}));
 }
 
 TEST_F(UpdateControllerTest, ADownloadIsStagedPrivatelyUnderAWorkNameAndCancelLeavesNothing)

@@ -79,7 +79,8 @@ TEST(UpdateVersion, ComparesDottedNumbersAsIntegers)
 TEST(UpdateFeed, ReadsEveryFieldOfAnItem)
 {
     const QByteArray file = "the file";
-    Item item = releaseKey().release(file, "58", "1.2 «Spring»", "https://127.0.0.1/tessary_1.2_amd64.deb");
+    // Saved under the name its manifest signs, whatever its address ends in.
+    Item item = releaseKey().release(file, "58", "1.2 «Spring»", "https://127.0.0.1/evil.desktop", "tessary_1.2_amd64.deb");
     item.title = "Whatever the feed calls it";
     const UpdateFeed::Reading reading = read(feed({item}));
     ASSERT_TRUE(reading.error.isEmpty()) << reading.error.toStdString();
@@ -88,7 +89,8 @@ TEST(UpdateFeed, ReadsEveryFieldOfAnItem)
     EXPECT_EQ(r.title, "Tessary 1.2 «Spring»"); // named by its signed version
     EXPECT_EQ(r.notes, "Faster and smaller.");
     EXPECT_EQ(r.date, QDateTime(QDate(2026, 12, 17), QTime(12, 0), Qt::UTC));
-    EXPECT_EQ(r.url, QUrl("https://127.0.0.1/tessary_1.2_amd64.deb"));
+    EXPECT_EQ(r.url, QUrl("https://127.0.0.1/evil.desktop"));
+    EXPECT_EQ(r.fileName, "tessary_1.2_amd64.deb");
     EXPECT_EQ(r.length, file.size());
     EXPECT_EQ(r.build, "58");
     EXPECT_EQ(r.shortVersion, "1.2 «Spring»");
@@ -103,11 +105,15 @@ TEST(UpdateFeed, ReadsEveryFieldOfAnItem)
 // The manifest as the release script writes it, byte for byte.
 TEST(UpdateFeed, ReadsTheManifestFormat)
 {
-    const QByteArray text = "org.tessary.Tessary release manifest 1\nversion: 1.2\nbuild: 58\nlength: 8\n"
-                            "sha256: " + QCryptographicHash::hash("the file", QCryptographicHash::Sha256).toHex() + "\n";
-    EXPECT_EQ(UpdateManifest::text({"1.2", "58", 8, QCryptographicHash::hash("the file", QCryptographicHash::Sha256)}), text);
+    const QByteArray text = "org.tessary.Tessary release manifest 2\nversion: 1.2\nbuild: 58\nlength: 8\n"
+                            "sha256: " + QCryptographicHash::hash("the file", QCryptographicHash::Sha256).toHex() + "\n"
+                            "name: tessary_1.2_amd64.deb\n";
+    EXPECT_EQ(UpdateManifest::text({"1.2", "58", 8, QCryptographicHash::hash("the file", QCryptographicHash::Sha256),
+                                    "tessary_1.2_amd64.deb"}),
+              text);
     const auto opened = UpdateManifest::open(text, releaseKey().sign(text), releaseKey().publicKey);
     ASSERT_TRUE(opened.manifest) << opened.error.toStdString();
+    EXPECT_EQ(opened.manifest->fileName, "tessary_1.2_amd64.deb");
     EXPECT_EQ(opened.manifest->build, "58");
     EXPECT_EQ(opened.manifest->version, "1.2");
     EXPECT_EQ(opened.manifest->length, 8);
@@ -169,9 +175,13 @@ TEST(UpdateFeed, LeavesOutItemsWithMissingOrOddValues)
 TEST(UpdateFeed, ARelabelledOrTamperedReleaseIsLeftOut)
 {
     const QByteArray digest = QCryptographicHash::hash("x", QCryptographicHash::Sha256).toHex();
-    const auto manifest = [&](const QByteArray& version, const QByteArray& length) {
-        return "org.tessary.Tessary release manifest 1\nversion: " + version + "\nbuild: 58\nlength: " + length + "\nsha256: " + digest + "\n";
+    const auto manifest = [&](const QByteArray& version, const QByteArray& length, const QByteArray& name = "tessary.deb") {
+        return "org.tessary.Tessary release manifest 2\nversion: " + version + "\nbuild: 58\nlength: " + length + "\nsha256: " + digest
+            + "\nname: " + name + "\n";
     };
+    const auto named = [&](const QByteArray& name) { return signedManifest(manifest("1.2", "8", name)); };
+    QByteArray firstKind = manifest("1.2", "8");
+    firstKind.replace("manifest 2", "manifest 1").truncate(firstKind.indexOf("name: "));
     Item relabelled = release("56");
     relabelled.build = "58";
     Item revoiced = release("56");
@@ -206,6 +216,16 @@ TEST(UpdateFeed, ARelabelledOrTamperedReleaseIsLeftOut)
         {"an empty version", signedManifest(manifest("", "8")), "version that cannot be shown"},
         {"an over-long manifest", signedManifest(manifest(QByteArray(2000, '1'), "8")), "longer than 1024 bytes"},
         {"a digest in capitals", signedManifest(manifest("1.2", "8").replace(digest, digest.toUpper())), "no SHA-256 digest"},
+        {"a manifest of the first kind, which names no file", signedManifest(firstKind), "is not a release manifest of this kind"},
+        {"an empty name", named(""), "names no file"},
+        {"a name with a folder", named("../bin/tessary"), "names a file inside a folder"},
+        {"a hidden name", named(".profile"), "names a hidden file"},
+        {"the parent folder's name", named(".."), "names a hidden file"},
+        {"a name with an escape", named("tessary\x1b[2J.deb"), "names a file that cannot be shown"},
+        {"a name with a NUL", named(QByteArray("tessary\0.deb", 12)), "names a file that cannot be shown"},
+        {"a name with a bidirectional override", named("tessary\u202egpj.desktop"), "names a file that cannot be shown"},
+        {"a name with a space at its end", named("tessary.deb "), "names a file that cannot be shown"},
+        {"a name over 255 bytes", named(QByteArray(252, 'a') + ".deb"), "names a file whose name is too long"},
     };
     for (const auto& [what, item, reason] : cases) {
         const auto reading = read(feed({item}));

@@ -60,10 +60,14 @@ struct SigningKey
         return signature;
     }
 
-    // The item of a release whose file is `file`, labelled in the feed as its manifest says.
-    Item release(const QByteArray& file, const QString& build, const QString& version, const QString& url) const
+    // The item of a release whose file is `file`, signed to be saved as `name` (by default
+    // "tessary_<version>_amd64.deb") and labelled in the feed as its manifest says.
+    Item release(const QByteArray& file, const QString& build, const QString& version, const QString& url,
+                 const QString& name = {}) const
     {
-        const QByteArray text = UpdateManifest::text({version, build, file.size(), QCryptographicHash::hash(file, QCryptographicHash::Sha256)});
+        const QByteArray text =
+            UpdateManifest::text({version, build, file.size(), QCryptographicHash::hash(file, QCryptographicHash::Sha256),
+                                  name.isNull() ? QStringLiteral("tessary_%1_amd64.deb").arg(version) : name});
         return {build, url, file.size(), text, sign(text), version, {}};
     }
 };
