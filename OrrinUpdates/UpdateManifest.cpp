@@ -6,7 +6,6 @@
 #include "Platform/Files/FilePaths.h"
 
 #include <QList>
-#include <QStringDecoder>
 
 namespace UpdateManifest {
 
@@ -49,6 +48,14 @@ std::optional<QByteArray> parseDigest(const QByteArray& hex)
             return std::nullopt;
     }
     return QByteArray::fromHex(hex);
+}
+
+// The text of UTF-8 bytes; none when they are not all well-formed UTF-8 (an invalid or unfinished
+// sequence would otherwise be dropped or joined to the next value).
+std::optional<QString> utf8Text(const QByteArray& bytes)
+{
+    QString text = QString::fromUtf8(bytes);
+    return text.toUtf8() == bytes ? std::optional(text) : std::nullopt;
 }
 
 Opened refuse(const QString& why)
@@ -133,10 +140,10 @@ Opened open(const QByteArray& bytes, const QByteArray& signature, const QByteArr
         return refuse(QStringLiteral("is not a release manifest of this kind."));
 
     Manifest manifest;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    manifest.version = utf8(*version);
-    if (utf8.hasError() || !isShowableVersion(manifest.version))
+    const std::optional<QString> versionText = utf8Text(*version);
+    if (!versionText || !isShowableVersion(*versionText))
         return refuse(QStringLiteral("names a version that cannot be shown."));
+    manifest.version = *versionText;
     manifest.build = QString::fromLatin1(*build);
     if (!UpdateVersion::isValid(manifest.build))
         return refuse(QStringLiteral("names a build that is not a dotted number."));
@@ -148,11 +155,12 @@ Opened open(const QByteArray& bytes, const QByteArray& signature, const QByteArr
     if (!sha)
         return refuse(QStringLiteral("states no SHA-256 digest."));
     manifest.sha256 = *sha;
-    manifest.fileName = utf8(*name);
-    if (utf8.hasError())
+    const std::optional<QString> nameText = utf8Text(*name);
+    if (!nameText)
         return refuse(QStringLiteral("names a file that cannot be shown."));
-    if (const auto fault = fileNameFault(manifest.fileName))
+    if (const auto fault = fileNameFault(*nameText))
         return refuse(*fault);
+    manifest.fileName = *nameText;
     return {manifest, {}};
 }
 

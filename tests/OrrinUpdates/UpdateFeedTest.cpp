@@ -213,6 +213,8 @@ TEST(UpdateFeed, ARelabelledOrTamperedReleaseIsLeftOut)
         {"a version with a tab", signedManifest(manifest("1.2\t", "8")), "version that cannot be shown"},
         {"a version with a bidirectional override", signedManifest(manifest("1.2\u202e", "8")), "version that cannot be shown"},
         {"a version that is not UTF-8", signedManifest(manifest(reinterpret_cast<const char*>(mac), "8")), "version that cannot be shown"},
+        // Cut in the middle of a character: never joined to what follows.
+        {"a version ending in half a character", signedManifest(manifest("1.2\xc3", "8", "\xa9.deb")), "version that cannot be shown"},
         {"an empty version", signedManifest(manifest("", "8")), "version that cannot be shown"},
         {"an over-long manifest", signedManifest(manifest(QByteArray(2000, '1'), "8")), "longer than 1024 bytes"},
         {"a digest in capitals", signedManifest(manifest("1.2", "8").replace(digest, digest.toUpper())), "no SHA-256 digest"},
@@ -223,6 +225,7 @@ TEST(UpdateFeed, ARelabelledOrTamperedReleaseIsLeftOut)
         {"the parent folder's name", named(".."), "names a hidden file"},
         {"a name with an escape", named("tessary\x1b[2J.deb"), "names a file that cannot be shown"},
         {"a name with a NUL", named(QByteArray("tessary\0.deb", 12)), "names a file that cannot be shown"},
+        {"a name ending in half a character", named("tessary.deb\xc3"), "names a file that cannot be shown"},
         {"a name with a bidirectional override", named("tessary\u202egpj.desktop"), "names a file that cannot be shown"},
         {"a name with a space at its end", named("tessary.deb "), "names a file that cannot be shown"},
         {"a name over 255 bytes", named(QByteArray(252, 'a') + ".deb"), "names a file whose name is too long"},
