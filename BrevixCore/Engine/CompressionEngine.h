@@ -103,6 +103,8 @@ public:
     {
         return save(std::nullopt, destination, keepFolderStructure);
     }
+    // Renames the saved files whose names have changed where they are, and writes nothing else.
+    QFuture<SaveOutcome> renameSaved(const std::optional<QSet<int>>& ids);
     QFuture<QMap<QString, Delivery>> deliveriesByID();
     QFuture<QSet<int>> renamePending();
     // Finishes once no job runs and none can start.

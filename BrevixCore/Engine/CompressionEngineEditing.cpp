@@ -137,6 +137,11 @@ QFuture<SaveOutcome> CompressionEngine::save(const std::optional<QSet<int>>& ids
     return onEngine([=](EngineCore& core) { return core.save(ids, destination, keepFolderStructure); });
 }
 
+QFuture<SaveOutcome> CompressionEngine::renameSaved(const std::optional<QSet<int>>& ids)
+{
+    return onEngine([ids](EngineCore& core) { return core.renameSaved(ids); });
+}
+
 QFuture<QMap<QString, Delivery>> CompressionEngine::deliveriesByID()
 {
     return onEngine([](EngineCore& core) { return core.deliveriesByID(); });

@@ -202,6 +202,9 @@ public:
     // names have changed. Never replaces a file and never touches an original.
     SaveOutcome save(const std::optional<QSet<int>>& ids, const std::optional<QString>& destination,
                      bool keepFolderStructure);
+    // Only the renames of that save: files of earlier saves whose names have changed move to their
+    // new names where they are; no staged output is written anywhere.
+    SaveOutcome renameSaved(const std::optional<QSet<int>>& ids);
 
     // Quality-headroom checks: one at a time, only while the engine is quiet.
     void setMeasuresHeadroom(bool on);
@@ -233,6 +236,8 @@ private:
     void saveItem(SaveRun& run, BatchItem& item);
     void saveOutput(SaveRun& run, const BatchItem& item, ItemOutput& output);
     void renameEarlierSave(SaveRun& run, BatchItem& item);
+    void renameEarlierSaves(SaveRun& run, const std::optional<QSet<int>>& ids, const QSet<int>& pending,
+                            const QList<int>& order);
     // A picture's save failure lasts until its next attempt; the end of an attempt records the
     // first failure on it and says whether there was one.
     static void beginSaveAttempt(SaveRun& run, BatchItem& item);

@@ -70,6 +70,24 @@ SaveOutcome EngineCore::save(const std::optional<QSet<int>>& ids, const std::opt
         if ((!ids || ids->contains(id)) && found != m_items.end() && found->status.is(ItemStatus::Kind::ready))
             saveItem(run, *found);
     }
+    renameEarlierSaves(run, ids, pending, order);
+    if (run.outcome.mainProblem() == WriteProblem::outOfSpace && run.bytesNeeded >= 1)
+        run.outcome.bytesStillNeeded = run.bytesNeeded;
+    publish();
+    return run.outcome;
+}
+
+SaveOutcome EngineCore::renameSaved(const std::optional<QSet<int>>& ids)
+{
+    SaveRun run{deliveriesByID(), batchNamingRule(), std::nullopt, false, {}, {}, 0};
+    renameEarlierSaves(run, ids, renamePending(), m_order);
+    publish();
+    return run.outcome;
+}
+
+void EngineCore::renameEarlierSaves(SaveRun& run, const std::optional<QSet<int>>& ids, const QSet<int>& pending,
+                                    const QList<int>& order)
+{
     for (const int id : order) {
         const auto found = m_items.find(id);
         if ((ids && !ids->contains(id)) || found == m_items.end())
@@ -79,10 +97,6 @@ SaveOutcome EngineCore::save(const std::optional<QSet<int>>& ids, const std::opt
         else if (found->status.is(ItemStatus::Kind::saved))
             found->saveFailure.reset(); // a rename no longer needed has nothing left to fail
     }
-    if (run.outcome.mainProblem() == WriteProblem::outOfSpace && run.bytesNeeded >= 1)
-        run.outcome.bytesStillNeeded = run.bytesNeeded;
-    publish();
-    return run.outcome;
 }
 
 void EngineCore::saveItem(SaveRun& run, BatchItem& item)

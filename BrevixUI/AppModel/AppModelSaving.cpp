@@ -80,9 +80,15 @@ std::optional<QString> saveNotice(const SaveOutcome& outcome)
     else if (outcome.earlierUnderPlainName.size() >= 2)
         parts.append(QStringLiteral("%1 earlier files are still there under their plain names").arg(outcome.earlierUnderPlainName.size()));
     if (outcome.renamed > 0) {
-        QString part = QStringLiteral("renamed ") + countedNoun(outcome.renamed, QStringLiteral("file"));
+        // Beside new files put into a folder, the renamed ones are told apart: they stayed where
+        // they were saved before.
+        const bool besideNewFiles = outcome.written + outcome.keptOriginal > 0;
+        QString part = QStringLiteral("renamed ")
+                     + countedNoun(outcome.renamed, besideNewFiles ? QStringLiteral("earlier file") : QStringLiteral("file"));
         if (outcome.renamedInto)
             part += QStringLiteral(" into ") + *outcome.renamedInto;
+        else if (besideNewFiles)
+            part += QStringLiteral(" in place");
         parts.append(part);
     }
     if (parts.isEmpty())
@@ -241,6 +247,15 @@ void AppModelSaving::saveInto(const std::optional<QSet<int>>& ids)
     if (m_isSaving)
         return;
     setIsSaving(true);
+    // Files saved before keep their folders when only their names change: such a save asks for
+    // no folder, and no folder becomes the fixed or a recent one by it.
+    if (!writesNewFiles(ids)) {
+        ThenOn::then(model().engine()->renameSaved(ids), this, [this](const SaveOutcome& outcome) {
+            setIsSaving(false);
+            reportSave(outcome);
+        });
+        return;
+    }
     const std::optional<QString> folder = m_chooseDestination ? m_chooseDestination() : std::nullopt;
     if (!folder || !refuseWatchFolderDestination(*folder)) {
         setIsSaving(false);
@@ -249,6 +264,15 @@ void AppModelSaving::saveInto(const std::optional<QSet<int>>& ids)
     ThenOn::then(saveResults(ids, *folder), this, [this](const SaveOutcome& outcome) {
         setIsSaving(false);
         reportSave(outcome);
+    });
+}
+
+bool AppModelSaving::writesNewFiles(const std::optional<QSet<int>>& ids) const
+{
+    if (!ids)
+        return model().snapshot().readyCount() > 0;
+    return std::any_of(model().snapshot().items.cbegin(), model().snapshot().items.cend(), [&ids](const BatchItem& item) {
+        return ids->contains(item.id) && item.status.is(ItemStatus::Kind::ready);
     });
 }
 

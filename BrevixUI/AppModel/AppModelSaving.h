@@ -43,7 +43,9 @@ public:
     // why there is nothing to do, saves on the next turn, or queues the pictures in scope.
     void performPrimaryAction();
     // Saves those pictures (all of them) into a folder from `chooseDestination`, unless it is a
-    // watched one; the outcome is reported when the engine answers.
+    // watched one; the outcome is reported when the engine answers. With no compressed copy to
+    // write, the save only renames the files saved before whose names changed, where they are,
+    // and asks for no folder.
     // One save at a time: while one runs (its folder panel included), another is not started.
     void saveSelected(const QSet<int>& ids);
     void saveAll();
@@ -85,8 +87,11 @@ signals:
     void isSavingChanged();
 
 private:
-    // Save All and Save Selected after their checks: the folder, then the save, one at a time.
+    // Save All and Save Selected after their checks: the folder, then the save, one at a time; a
+    // save that only renames files saved before renames them where they are.
     void saveInto(const std::optional<QSet<int>>& ids);
+    // Whether those pictures (all of them) hold compressed copies not yet saved.
+    bool writesNewFiles(const std::optional<QSet<int>>& ids) const;
     // Shows the pictures' own files, saved or not, in the file manager.
     void revealSources(const QList<BatchItem>& items);
     // The pictures whose last save failed, by the folder it failed in, in batch order.

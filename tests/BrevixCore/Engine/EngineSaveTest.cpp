@@ -253,6 +253,25 @@ TEST_F(EngineSaveTest, ANameChangeAfterASaveRenamesTheFilesInPlace)
     expectOriginalsIntact();
 }
 
+TEST_F(EngineSaveTest, RenamingSavedFilesLeavesWhatIsOnlyStagedWhereItIs)
+{
+    readyPictures({QStringLiteral("photo.jpg"), QStringLiteral("other.jpg")});
+    core->save(QSet<int>{1}, std::nullopt, false);
+    CompressionSettings settings = core->currentSettings();
+    settings.naming.affix = QStringLiteral("-small");
+    core->apply(settings);
+
+    const SaveOutcome outcome = core->renameSaved(std::nullopt);
+    EXPECT_EQ(outcome.renamed, 1);
+    EXPECT_EQ(outcome.written + outcome.keptOriginal + outcome.skipped, 0);
+    EXPECT_EQ(relative(core->item(1)->outputURL), QStringLiteral("photo-small.jpg"));
+    EXPECT_TRUE(core->item(2)->status.is(ItemStatus::Kind::ready));
+    ASSERT_TRUE(core->item(2)->outputs.first().stagedURL);
+    EXPECT_TRUE(QFile::exists(*core->item(2)->outputs.first().stagedURL));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("other*")}, QDir::Files), QStringList{"other.jpg"});
+    expectOriginalsIntact();
+}
+
 TEST_F(EngineSaveTest, ANameTakenBetweenChoosingAndMovingFailsThatOutputAndReplacesNothing)
 {
     FailingFiles blind;

@@ -52,7 +52,7 @@ public:
 };
 
 // Records every alert and answers the save-folder panel with what the test queued (a cancel when
-// nothing is queued).
+// nothing is queued); with `refusesPanel` set, a panel asked for fails the test.
 class RecordingDialogs : public ModelDialogs
 {
 public:
@@ -64,6 +64,8 @@ public:
     void warn(const QString& text) override { warnings.append(text); }
     std::optional<FolderChoice> chooseSaveFolder(const std::optional<QString>& startFolder, bool alwaysSaveHere) override
     {
+        if (refusesPanel)
+            ADD_FAILURE() << "the folder panel was asked for";
         panels.push_back({startFolder, alwaysSaveHere});
         return answered < answers.size() ? answers[answered++] : std::nullopt;
     }
@@ -71,6 +73,7 @@ public:
     std::vector<PanelCall> panels;
     std::vector<std::optional<FolderChoice>> answers;
     std::size_t answered = 0; // how many of the queued answers have been given
+    bool refusesPanel = false;
 };
 
 class RecordingReveal : public FileRevealer

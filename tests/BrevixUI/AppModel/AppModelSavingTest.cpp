@@ -190,8 +190,10 @@ TEST_F(AppModelSavingTest, ASaveWhileOneRunsStartsNothing)
     EXPECT_EQ(model->notice(), "Saved 2 files.");
     EXPECT_EQ(model->history().load().size(), 1);
 
+    // A cancelled panel ends the save too.
+    ASSERT_TRUE(runBatch(*model, pictures(3).mid(2)));
     model->saving().setChooseDestination([] { return std::optional<QString>(); });
-    model->saving().saveAll(); // a cancelled panel ends the save too
+    model->saving().saveAll();
     EXPECT_FALSE(model->saving().isSaving());
 }
 
@@ -255,6 +257,12 @@ TEST_F(AppModelSavingTest, TheReportOfASaveNamesWhatHappenedAndRaisesTrouble)
     tail.earlierUnderPlainName = {"a.jpg"};
     tail.renamed = 2;
     tail.renamedInto = "June";
+    SaveOutcome besideNew;
+    besideNew.written = 1;
+    besideNew.renamed = 2;
+    SaveOutcome besideNewInto = besideNew;
+    besideNewInto.renamed = 1;
+    besideNewInto.renamedInto = "Compressed";
     const QList<Case> cases{
         {written, "Saved 3 files · kept 1 original (already smallest).", std::nullopt},
         {keptOnly, "Kept 1 original (already smallest) · kept 1 animated file whole.", std::nullopt},
@@ -263,6 +271,8 @@ TEST_F(AppModelSavingTest, TheReportOfASaveNamesWhatHappenedAndRaisesTrouble)
         {full, "Saved 2 files.", Trouble::diskFull(2, 3, std::nullopt)},
         {tail, "1 had nothing to save, so compress it again · an earlier a.jpg is still there · renamed 2 files into June.",
          std::nullopt},
+        {besideNew, "Saved 1 file · renamed 2 earlier files in place.", std::nullopt},
+        {besideNewInto, "Saved 1 file · renamed 1 earlier file into Compressed.", std::nullopt},
         {SaveOutcome{}, "Nothing to save. These images are already saved.", std::nullopt},
     };
     for (const Case& c : cases) {
@@ -378,6 +388,82 @@ TEST_F(AppModelSavingTest, TheDestinationIsTheFixedFolderOrThePanelsAndIsRemembe
     EXPECT_EQ(dialogs->panels.size(), 6u);
     EXPECT_EQ(dialogs->panels.back().startFolder, third);
     EXPECT_FALSE(dialogs->panels.back().alwaysSaveHere);
+}
+
+// A save that only renames files saved before renames them where they are and asks for no folder,
+// whether the preferences ask each time or name a fixed folder that has gone; a save that also has
+// new files asks as before. A new name taken meanwhile gets the next " (N)", and nothing is replaced.
+TEST_F(AppModelSavingTest, ASaveThatOnlyRenamesAsksForNoFolderAndChangesNoSaveFolderPreference)
+{
+    const auto filesIn = [](const QString& folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); };
+    const QStringList keys{"saveLocationMode", "saveLocationPath", "saveLocationBookmark", RecentDestinations::key};
+    const auto preferences = [&] {
+        QVariantList values;
+        for (const QString& key : keys)
+            values.append(defaults->value(key));
+        return values;
+    };
+    const auto renameTo = [](AppModel& model, const QString& affix, int pending) {
+        model.editSettings([affix](CompressionSettings& s) { s.naming.affix = affix; });
+        return waitFor([&] { return model.snapshot().renamePending.size() == pending; });
+    };
+    struct Case
+    {
+        const char* name;
+        bool fixedFolderGone; // else the preferences ask each time, starting in A
+    };
+    for (const Case& c : {Case{"ask", false}, Case{"fixed folder gone", true}}) {
+        SCOPED_TRACE(c.name);
+        for (const QString& key : keys)
+            defaults->remove(key);
+        dialogs = std::make_shared<RecordingDialogs>();
+        const QString a = dir.filePath(QStringLiteral("A-%1").arg(c.name));
+        const QString b = dir.filePath(QStringLiteral("B-%1").arg(c.name));
+        QDir().mkpath(a);
+        QDir().mkpath(b);
+        std::unique_ptr<AppModel> model = liveModel();
+        const QStringList files = pictures(3);
+        ASSERT_TRUE(runBatch(*model, files.mid(0, 2)));
+        dialogs->answers.push_back(ModelDialogs::FolderChoice{a, false});
+        model->saving().saveAll();
+        ASSERT_TRUE(waitFor([&] { return model->notice() == "Saved 2 files."; }));
+        if (c.fixedFolderGone) {
+            defaults->setString("saveLocationMode", "fixed");
+            defaults->setString("saveLocationPath", dir.filePath("Gone"));
+            defaults->remove("saveLocationBookmark");
+        }
+        QFile taken(a + "/photo-1-v2.jpg");
+        ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+        taken.write("taken");
+        taken.close();
+
+        const QVariantList before = preferences();
+        dialogs->refusesPanel = true;
+        ASSERT_TRUE(renameTo(*model, "-v2", 2));
+        EXPECT_EQ(model->saving().primaryAction(), AppModel::PrimaryAction::save(2, false));
+        model->saving().saveAll();
+        ASSERT_TRUE(waitFor([&] { return model->notice() == "Renamed 2 files."; }));
+        EXPECT_EQ(filesIn(a), (QStringList{"photo-0-v2.jpg", "photo-1-v2 (2).jpg", "photo-1-v2.jpg"}));
+        ASSERT_TRUE(taken.open(QIODevice::ReadOnly));
+        EXPECT_EQ(taken.readAll(), "taken");
+        taken.close();
+        EXPECT_EQ(preferences(), before);
+        EXPECT_EQ(model->history().load().size(), 1);
+        EXPECT_TRUE(waitFor([&] { return model->snapshot().renamePending.isEmpty(); }));
+
+        // A new picture as well: the panel, as before; the earlier files stay in A.
+        dialogs->refusesPanel = false;
+        ASSERT_TRUE(runBatch(*model, files.mid(2)));
+        ASSERT_TRUE(renameTo(*model, "-v3", 2));
+        dialogs->answers.push_back(ModelDialogs::FolderChoice{b, false});
+        model->saving().saveAll();
+        ASSERT_TRUE(waitFor([&] { return model->notice() == "Saved 1 file · renamed 2 earlier files in place."; }));
+        ASSERT_EQ(dialogs->panels.size(), 2u);
+        EXPECT_EQ(dialogs->panels.back().alwaysSaveHere, c.fixedFolderGone);
+        EXPECT_EQ(filesIn(a), (QStringList{"photo-0-v3.jpg", "photo-1-v2.jpg", "photo-1-v3.jpg"}));
+        EXPECT_EQ(filesIn(b), QStringList{"photo-2-v3.jpg"});
+        EXPECT_EQ(RecentDestinations::existing(*defaults).first().path, b);
+    }
 }
 
 TEST(RecentDestinations, KeepsFiveNewestFirstAndReadsEntryByEntry)
