@@ -30,7 +30,8 @@ const QString useBatchSettingsStep = QStringLiteral("Use Batch Settings");
 
 // One own field of the focused picture, while the picture scope is in effect. Only a picture's
 // first own value files a step ("Own Settings"), whose undo puts the empty settings back: one Undo
-// returns the picture to the batch with every own edit made since, and offers no Redo.
+// returns the picture to the batch with every own edit made since. That undo is a change like any
+// other (changeOwn), so it files the Redo that brings those edits back, and the two alternate.
 void editFocusedOwn(AppModel& model, const std::function<void(PictureSettings&)>& edit)
 {
     if (!model.ownSettings().isPictureScope())
@@ -45,7 +46,9 @@ void editFocusedOwn(AppModel& model, const std::function<void(PictureSettings&)>
     if (after == before)
         return;
     if (before.isEmpty())
-        model.undoing().registerUndo(ownSettingsStep, [before, id](AppModel& m) { m.ownSettings().holdOwnSettings(before, id); });
+        model.undoing().registerUndo(ownSettingsStep, [before, id](AppModel& m) {
+            m.ownSettings().changeOwnSettings(before, id, ownSettingsStep);
+        });
     QHash<int, PictureSettings> held = model.ownSettings().heldOwnSettings();
     held.insert(id, after);
     model.ownSettings().setHeldOwnSettings(std::move(held));

@@ -40,7 +40,8 @@ public:
     // What the rail shows in the picture scope: the focused picture's own settings over the batch's.
     std::optional<CompressionSettings> pictureScopeSettings() const;
     // The rail's edits of one own field; a picture's first own value is one "Own Settings" step,
-    // whose undo returns it to the batch with every own edit made since.
+    // whose undo returns it to the batch with every own edit made since, and whose redo brings
+    // them back.
     void setOwnFormat(OutputFormat format);
     void setOwnQuality(double quality);
     void setOwnTargetBytes(qint64 bytes);

@@ -56,7 +56,7 @@ protected:
     }
 };
 
-TEST_F(AppModelOwnSettingsTest, TheFirstOwnValueIsOneStepWhoseUndoReturnsToTheBatch)
+TEST_F(AppModelOwnSettingsTest, TheFirstOwnValueIsOneStepWhoseUndoAndRedoAlternate)
 {
     model->ownSettings().setOwnQuality(0.4);
     EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Own Settings");
@@ -69,10 +69,26 @@ TEST_F(AppModelOwnSettingsTest, TheFirstOwnValueIsOneStepWhoseUndoReturnsToTheBa
     EXPECT_EQ(engineOwn().format, OutputFormat::png);
     EXPECT_EQ(model->ownSettings().pictureScopeSettings()->format, OutputFormat::png);
 
+    // Undo takes both rail edits back to the batch, Redo brings both back, each in the engine.
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(undo().undo());
+        EXPECT_TRUE(model->ownSettings().focusedOwnSettings().isEmpty());
+        EXPECT_TRUE(engineOwn().isEmpty());
+        EXPECT_TRUE(model->undoing().canRedo());
+        EXPECT_EQ(model->undoing().redoMenuTitle(), "Redo Own Settings");
+        ASSERT_TRUE(undo().redo());
+        EXPECT_EQ(engineOwn().quality, 0.4);
+        EXPECT_EQ(engineOwn().format, OutputFormat::png);
+        EXPECT_FALSE(model->undoing().canRedo());
+        EXPECT_EQ(model->undoing().undoMenuTitle(), "Undo Own Settings");
+    }
+    // A further edit joins the redone step: one Undo still returns to the batch.
+    model->ownSettings().setOwnEffort(EncoderEffort::thorough);
+    undo().closeTurnGroup();
     ASSERT_TRUE(undo().undo());
-    EXPECT_TRUE(model->ownSettings().focusedOwnSettings().isEmpty());
     EXPECT_TRUE(engineOwn().isEmpty());
-    EXPECT_FALSE(model->undoing().canRedo());
+    ASSERT_TRUE(undo().redo());
+    EXPECT_EQ(engineOwn().effort, EncoderEffort::thorough);
 }
 
 TEST_F(AppModelOwnSettingsTest, FitUnderOffIsAnOwnZeroAndUseBatchEmptiesIt)
