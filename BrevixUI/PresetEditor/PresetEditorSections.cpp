@@ -126,6 +126,16 @@ void PresetEditorSections::editView(const std::function<void(CompressionSettings
     m_window.setSettings(settings);
 }
 
+template<typename Value>
+void PresetEditorSections::goHomeExactly(RailSlider* slider, Value CompressionSettings::*field)
+{
+    slider->setExactHome({[this, field] { return editingView().*field == openedView().*field; },
+                          [this, field] {
+                              const Value home = openedView().*field;
+                              editView([field, home](CompressionSettings& view) { view.*field = home; });
+                          }});
+}
+
 void PresetEditorSections::editSettings(const std::function<void(CompressionSettings&)>& change)
 {
     CompressionSettings settings = m_window.settings();
@@ -238,7 +248,8 @@ QWidget* PresetEditorSections::buildFormat()
         QStringLiteral("Quality"), QString(),
         {[this] { return editingView().quality; },
          [this](const double& quality) { editView([quality](CompressionSettings& v) { v.quality = quality; }); }},
-        0.1, 1.0, std::nullopt, nullptr, openedView().quality, m_store);
+        0.1, 1.0, std::nullopt, nullptr, std::nullopt, m_store);
+    goHomeExactly(m_quality, &CompressionSettings::quality);
     auto* dim = new QGraphicsOpacityEffect(m_quality);
     m_quality->setGraphicsEffect(dim);
     addToBox(content, m_quality);
@@ -261,8 +272,6 @@ QWidget* PresetEditorSections::buildFormat()
         format->selectionDidChange();
         m_qualityValue->setValue(qualityNumber(view.quality), view.qualityLabel());
         m_quality->valueDidChange();
-        // Home is the value the selected output had when the window opened, whichever is selected.
-        m_quality->setResetsTo(openedView().quality);
         m_quality->setSpoken(qualityNumber(view.quality) + QStringLiteral(", ") + view.qualityLabel());
         const bool png = view.format == OutputFormat::png;
         m_quality->setEnabled(!png);
@@ -301,7 +310,8 @@ QWidget* PresetEditorSections::buildSize()
              const int edge = LongEdgeScale::longEdge(position);
              editView([edge](CompressionSettings& v) { v.maxLongEdge = edge; });
          }},
-        0, 1, std::nullopt, nullptr, LongEdgeScale::position(openedView().maxLongEdge), m_store);
+        0, 1, std::nullopt, nullptr, std::nullopt, m_store);
+    goHomeExactly(m_longEdge, &CompressionSettings::maxLongEdge);
     addToBox(m_longEdgeBox, m_longEdge);
     addToBox(content, m_longEdgeBox);
 
@@ -318,7 +328,6 @@ QWidget* PresetEditorSections::buildSize()
         edgeValue->setValue(edge, std::nullopt);
         m_longEdge->setSpoken(edge);
         m_longEdge->valueDidChange();
-        m_longEdge->setResetsTo(LongEdgeScale::position(openedView().maxLongEdge));
     });
     return new PresetBlock(QStringLiteral("Size"), std::nullopt, false, nullptr, content, m_store);
 }

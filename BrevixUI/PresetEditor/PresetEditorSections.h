@@ -67,6 +67,10 @@ private:
     QWidget* buildSize();
     QWidget* buildFileName();
     void editView(const std::function<void(CompressionSettings&)>& change);
+    // A slider's double-click home: the field of the edited output as the window opened with it,
+    // stored as it was, off the slider's own grid too.
+    template<typename Value>
+    void goHomeExactly(RailSlider* slider, Value CompressionSettings::*field);
     void editSettings(const std::function<void(CompressionSettings&)>& change);
     void refreshOutputs();
 

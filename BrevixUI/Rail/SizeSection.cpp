@@ -51,6 +51,32 @@ ControlHelp cropStartHelp()
     return ControlHelp(words, words, guide);
 }
 
+// Where a double-click sends the long edge: the batch's to the value of its last preset (the
+// baseline), the picture's to the batch's.
+HomingSlider::ExactHome exactLongEdgeHome(AppModel& model, bool batch)
+{
+    if (batch) {
+        const auto edgeOf = [&model](const CompressionSettings& settings) {
+            return OutputRows::selected(model.outputRows().selectedOutputID(), settings).maxLongEdge;
+        };
+        return {[&model, edgeOf] {
+                    return edgeOf(model.settings()) == edgeOf(model.settingsEditing().qualityBaselineSettings());
+                },
+                [&model, edgeOf] {
+                    MainThread::require(railSource);
+                    model.settingsEditing().setLongEdge(edgeOf(model.settingsEditing().qualityBaselineSettings()));
+                }};
+    }
+    return {[&model] {
+                return model.ownSettings().pictureScopeSettings().value_or(model.settings()).maxLongEdge
+                    == model.settings().maxLongEdge;
+            },
+            [&model] {
+                MainThread::require(railSource);
+                model.ownSettings().setOwnLongEdge(model.settings().maxLongEdge);
+            }};
+}
+
 QString labelOrEmpty(const std::optional<QString>& label)
 {
     return label.value_or(QString());
@@ -366,8 +392,11 @@ QWidget* SizeSection::make(SizeSectionPart which, const Inputs& now)
                 model.settingsEditing().setIsAdjusting(on);
             };
         }
-        made = new RailSlider(longEdgeName, LongEdgeScale::text(now.inEffect.maxLongEdge), std::move(position), 0, 1,
-                              std::nullopt, std::move(editing), now.home, m_store);
+        auto* slider = new RailSlider(longEdgeName, LongEdgeScale::text(now.inEffect.maxLongEdge), std::move(position),
+                                      0, 1, std::nullopt, std::move(editing), now.home, m_store);
+        // Home is stored as it is, not through the slider's 10 px grid: 2048 px stays 2048 px.
+        slider->setExactHome(exactLongEdgeHome(model, batch));
+        made = slider;
         break;
     }
     case SizeSectionPart::longEdgeNote:

@@ -164,6 +164,14 @@ void HomingSlider::moved(int position)
 void HomingSlider::goHome()
 {
     DesignKit::requireMainThread("HomingSlider");
+    if (m_exactHome.go) {
+        if (m_exactHome.isThere && m_exactHome.isThere())
+            return;
+        Haptics::snapped(m_store);
+        m_exactHome.go();
+        placeKnob();
+        return;
+    }
     if (!m_resetsTo)
         return;
     const double target = SliderSnap::clamped(*m_resetsTo, m_lower, m_upper);

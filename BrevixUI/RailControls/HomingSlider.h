@@ -8,7 +8,9 @@
 // onEditingChanged(false) at its release (or when the slider hides mid-drag), never for keys or
 // the home action. A double-click's second click runs the home action instead of tracking: with a
 // home value, the value held inside the range is written unless it is already the value, after
-// the alignment tap when "trackpadFeedback" is on. A third click tracks like a first one.
+// the alignment tap when "trackpadFeedback" is on. An owner whose binding rounds what it writes
+// gives an exact home instead, which stores the home value itself, as it was. A third click
+// tracks like a first one.
 //
 // The owner says when its value or range changed (valueDidChange, setRange). Assistive
 // technology reads a slider named by its accessible name with the value spokenValue() gives.
@@ -38,6 +40,15 @@ public:
     void setRange(double lower, double upper);
     std::optional<double> resetsTo() const { return m_resetsTo; }
     void setResetsTo(std::optional<double> home) { m_resetsTo = home; }
+    // The home in the owner's own terms, for a binding whose writes round (a long edge held on a
+    // 10 px grid would turn 2048 px into 2050 px): `isThere` says whether the owner's value is
+    // home, `go` stores the home value exactly. Set, it takes the place of resetsTo.
+    struct ExactHome
+    {
+        std::function<bool()> isThere;
+        std::function<void()> go;
+    };
+    void setExactHome(ExactHome home) { m_exactHome = std::move(home); }
     void setOnEditingChanged(EditingChanged report) { m_onEditingChanged = std::move(report); }
 
     // The owner's value; puts the knob on it when it is elsewhere.
@@ -70,6 +81,7 @@ private:
     double m_lower;
     double m_upper;
     std::optional<double> m_resetsTo;
+    ExactHome m_exactHome;
     EditingChanged m_onEditingChanged;
     DefaultsStore& m_store;
     std::optional<double> m_keyStep;

@@ -79,29 +79,29 @@ TEST(PresetEditorSections, TheSecondOutputSelectedTakesTheEditsAndTheOwnFieldsSt
     EXPECT_EQ(after.format, before.format);
 }
 
-TEST(PresetEditorSections, TheSlidersGoHomeToTheSelectedOutputsOpeningValues)
+TEST(PresetEditorSections, TheSlidersGoHomeExactlyToTheSelectedOutputsOpeningValues)
 {
+    // Values the sliders cannot land on: off the long edge's 10 px grid, below its reach, a
+    // quality below the slider's range and one between its pixels.
     CompressionSettings settings = twoOutputs();
-    settings.outputs[0].quality = 0.9;
-    settings.outputs[0].maxLongEdge = 4096;
-    settings.outputs[1].quality = 0.4;
-    settings.outputs[1].maxLongEdge = 1280;
+    settings.outputs[0].quality = 0.05;
+    settings.outputs[0].maxLongEdge = 500;
+    settings.outputs[1].quality = 0.4371;
+    settings.outputs[1].maxLongEdge = 2048;
     SectionsEditor editor(settings);
-    editor.sections->outputRows()[1]->click();
     RailSlider* quality = editor.sections->qualitySlider();
     RailSlider* longEdge = editor.sections->longEdgeSlider();
-    quality->write(0.7);
-    longEdge->write(0.9);
-    quality->goHome();
-    longEdge->goHome();
-    EXPECT_DOUBLE_EQ(editor.window->settings().outputs[1].quality, 0.4);
-    EXPECT_EQ(editor.window->settings().outputs[1].maxLongEdge, 1280);
-
-    editor.sections->outputRows()[0]->click();
-    quality->write(0.2);
-    quality->goHome();
-    EXPECT_DOUBLE_EQ(editor.window->settings().outputs[0].quality, 0.9);
-    EXPECT_DOUBLE_EQ(editor.window->settings().outputs[1].quality, 0.4);
+    for (int row : {1, 0}) {
+        SCOPED_TRACE(row);
+        editor.sections->outputRows()[row]->click();
+        quality->write(0.7);
+        longEdge->write(0.9);
+        quality->goHome();
+        longEdge->goHome();
+        EXPECT_EQ(editor.window->settings().outputs[row].quality, settings.outputs[row].quality);
+        EXPECT_EQ(editor.window->settings().outputs[row].maxLongEdge, settings.outputs[row].maxLongEdge);
+    }
+    EXPECT_EQ(editor.window->settings(), settings);
 }
 
 TEST(PresetEditorSections, DeletingAndAddingOutputsMoveTheSelectionAsTheRowsSay)

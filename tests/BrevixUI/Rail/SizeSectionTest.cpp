@@ -170,6 +170,14 @@ TEST_F(SizeSectionTest, OneDragIsOneResizeStepAndTheDoubleClickGoesToTheBaseline
     section->syncNow();
     section->longEdgeSlider()->goHome();
     EXPECT_EQ(model->settings().maxLongEdge, 2560);
+
+    // A baseline off the slider's 10 px grid comes back as it was, not on the grid.
+    CompressionSettings offGrid = settings;
+    offGrid.maxLongEdge = 2048;
+    model->settingsEditing().setQualityBaselineSettings(offGrid);
+    section->longEdgeSlider()->write(0.9);
+    section->longEdgeSlider()->goHome();
+    EXPECT_EQ(model->settings().maxLongEdge, 2048);
 }
 
 TEST_F(SizeSectionTest, ApplyToAllOffShowsOnlyTheLongEdgeWhateverTheShape)

@@ -171,6 +171,26 @@ TEST(RailSlider, ADoubleClickGoesHomeThroughTheSnappingBindingAfterOneTrackedCli
     EXPECT_EQ(haptics.plays, before);
 }
 
+TEST(RailSlider, AnExactHomeIsStoredByTheOwnerNotThroughTheSnappingBinding)
+{
+    HapticCount haptics;
+    SliderOwner owner;
+    owner.value = 0.3;
+    double stored = 0.3; // the owner's own value, which the binding rounds to tenths
+    const double home = 0.437;
+    RailSlider slider("Quality", "", owner.binding(), 0, 1, 0.1, owner.report(), 0.9, owner.store);
+    slider.setExactHome({[&] { return stored == home; }, [&] { stored = home; }});
+    slider.resize(200, 20);
+    for (int press = 0; press < 2; ++press) {
+        send(&slider, QEvent::MouseButtonDblClick, QPoint(100, 10), Qt::LeftButton);
+        send(&slider, QEvent::MouseButtonRelease, QPoint(100, 10), Qt::NoButton);
+    }
+    EXPECT_EQ(stored, home);
+    EXPECT_TRUE(owner.writes.isEmpty()); // neither resetsTo nor the grid took part
+    EXPECT_EQ(haptics.plays, 1);         // the second double-click found it home
+    EXPECT_TRUE(owner.editing.isEmpty());
+}
+
 TEST(RailSlider, ADoubleClickSendsOnePairAndAThirdClickTracksAgain)
 {
     SliderOwner owner;
