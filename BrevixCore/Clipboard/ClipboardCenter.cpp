@@ -59,6 +59,16 @@ void ClipboardCenter::refreshWatching()
         stopWatching();
 }
 
+void ClipboardCenter::followPreferences()
+{
+    requireMainThread();
+    if (m_followsPreferences)
+        return;
+    m_followsPreferences = true;
+    for (const QString key : { QString(DefaultsKeys::clipboardWatching), QString(DefaultsKeys::automaticPaused) })
+        m_defaults.observe(key, this, [this] { refreshWatching(); });
+}
+
 void ClipboardCenter::startWatching()
 {
     requireMainThread();

@@ -68,6 +68,9 @@ public:
 
     // Watches while "clipboardWatching" is on and "automaticPaused" is off.
     void refreshWatching();
+    // From now on a change of either key starts or stops watching at once, wherever it is made
+    // (the Settings switch, the tray's pause), not only when the next refresh comes.
+    void followPreferences();
     // Whatever is on the clipboard now counts as seen and is never compressed.
     void startWatching();
     // Also drops a compression still running.
@@ -132,6 +135,7 @@ private:
     Pasteboard& m_pasteboard;
     DefaultsStore& m_defaults;
     qint64 m_lastSeenChangeCount = -1;
+    bool m_followsPreferences = false;
     QTimer m_timer;
     std::chrono::milliseconds m_pollInterval = defaultPollInterval;
     // The compression in flight, with the change count and the copy it started from.

@@ -59,8 +59,9 @@ void ImageBrevixApp::runLaunchSteps()
     // 6. Watch folders.
     if (m_watch)
         m_watch->refresh();
-    // 7. Clipboard watching.
+    // 7. Clipboard watching, which from now on follows its switch at once.
     m_clipboard->refreshWatching();
+    m_clipboard->followPreferences();
     // 8. Whether notifications may be shown.
     m_assembly.refreshNotificationAuthorization();
     // 9. What's new since the version that ran last (which is recorded now, the first run too).

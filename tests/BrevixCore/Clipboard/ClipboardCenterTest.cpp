@@ -314,6 +314,30 @@ TEST_F(ClipboardCenterTest, RefreshFollowsThePreferences)
     }
 }
 
+TEST_F(ClipboardCenterTest, AFollowedSwitchStartsAndStopsAtOnceAndAnUnreadablePictureChangesNothing)
+{
+    center.stopWatching();
+    center.followPreferences();
+    const Items unreadable { { PasteboardType::png, QByteArray("\x89PNG but no picture") } };
+    pasteboard.copy(unreadable);
+    defaults.setBool(DefaultsKeys::clipboardWatching, true);
+    EXPECT_TRUE(center.isRunning());
+    center.poll(); // on the clipboard before the switch: seen, never read
+    EXPECT_FALSE(center.isCompressing());
+
+    copyAndSettle(unreadable);
+    EXPECT_EQ(pasteboard.items(), unreadable);
+    EXPECT_FALSE(center.lastKept());
+    copyAndSettle(bigCopy());
+    EXPECT_EQ(center.imagesTotal(), 1);
+
+    for (auto [key, value, runs] : { std::tuple(DefaultsKeys::automaticPaused, true, false),
+             std::tuple(DefaultsKeys::automaticPaused, false, true), std::tuple(DefaultsKeys::clipboardWatching, false, false) }) {
+        defaults.setBool(key, value);
+        EXPECT_EQ(center.isRunning(), runs) << key.data() << " " << value;
+    }
+}
+
 TEST(ClipboardDefaults, ReadsOnlyValuesOfTheirKind)
 {
     MemoryDefaultsStore defaults;
