@@ -121,6 +121,24 @@ QString Preset::menuTitle() const
     return detail.isEmpty() ? label : label + QStringLiteral(" · ") + detail;
 }
 
+CompressionSettings Preset::appliedOver(const CompressionSettings& batch, const CompressionSettings& start) const
+{
+    CompressionSettings made = batch;
+    made.format = start.format;
+    made.quality = start.quality;
+    made.maxLongEdge = start.maxLongEdge;
+    made.targetBytes = start.targetBytes;
+    made.shapeChoice = start.shapeChoice;
+    made.resizeWidth = start.resizeWidth;
+    made.resizeHeight = start.resizeHeight;
+    made.keepAspectRatio = start.keepAspectRatio;
+    made.metadata = start.metadata;
+    made.colour = start.colour;
+    if (apply)
+        apply(made);
+    return made;
+}
+
 const QList<Preset>& Preset::builtIn()
 {
     // A function-local static: its first build is safe when several threads reach it together.

@@ -42,6 +42,13 @@ struct Preset
     // "Real estate (MLS) · 2048 px · under 2 MB"; the label alone when there is no detail.
     QString menuTitle() const;
 
+    // What the preset makes of a batch: every field the table sets for some row (format,
+    // quality, long edge, target size, shape and box, aspect, metadata, colour) taken from the
+    // starting settings `start`, then the row written over them, so the preset gives the same
+    // settings whichever came before it. The batch keeps the rest: its naming (unless the row
+    // names files), watermark, output rows, effort, encoder switches and crop start.
+    CompressionSettings appliedOver(const CompressionSettings& batch, const CompressionSettings& start) const;
+
     // The table, in its order; built once, the same list on every call.
     static const QList<Preset>& builtIn();
     // The groups in their order, each with its presets in table order; empty groups left out.

@@ -51,11 +51,14 @@ void ImageBrevixApp::runLaunchSteps()
     std::ignore = model.launchPreferences().pushMeasuresHeadroom(Notifier::boolValue(DefaultsKeys::measuresQualityHeadroom, false, *m_defaults));
     // 4. A fixed number of pictures at once; 0 keeps the automatic pool.
     model.launchPreferences().applyImagesAtOnce();
-    // 5. The recipe defaults of new drops, folded into the batch.
-    model.launchPreferences().applyRecipeDefaults();
-    // The rail names the preset the batch starts with (the recipe defaults are preferences folded
-    // into any preset, not an edit that makes it "Custom").
-    model.presets().nameStartingPreset(DropPrefs::startingPresetID(*m_defaults, model.presets().customPresets()));
+    // 5. The recipe defaults of new drops. A starting preset holds them already, a built-in one
+    // under its own row and a user one as its own whole settings: folded over it, they would undo
+    // what the preset says (Web's stripped metadata, say) while the rail still named it. The rail
+    // names that preset. Any other start takes them folded in.
+    if (const std::optional<QString> preset = DropPrefs::startingPresetID(*m_defaults, model.presets().customPresets()))
+        model.presets().nameStartingPreset(preset);
+    else
+        model.launchPreferences().applyRecipeDefaults();
     // 6. Watch folders.
     if (m_watch)
         m_watch->refresh();

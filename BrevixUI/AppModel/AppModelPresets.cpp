@@ -9,6 +9,7 @@
 
 #include "BrevixUI/AppModel/ModelDialogs.h"
 #include "BrevixUI/AppModel/PresetFileRequests.h"
+#include "BrevixUI/Preferences/DropPrefs.h"
 #include "BrevixUI/Preferences/WatchFoldersList.h"
 
 #include "BrevixCore/Presets/PresetFile.h"
@@ -37,16 +38,28 @@ std::optional<CustomPreset> presetWithID(const QList<CustomPreset>& presets, con
 void AppModelPresets::applyPreset(const Preset& preset)
 {
     MainThread::require("AppModelPresets::applyPreset");
+    const CompressionSettings start = DropPrefs::startingSettings(model().defaults());
     // The bracket keeps settingsDidChange from forgetting the preset being applied.
     setApplyingPreset(true);
-    model().editSettings([&preset](CompressionSettings& settings) {
-        if (preset.apply)
-            preset.apply(settings);
-    });
-    setSelectedPresetID(preset.id);
+    model().editSettings([&](CompressionSettings& settings) { settings = preset.appliedOver(settings, start); });
+    setSelectedPresetID(isInForce(preset.id) ? std::optional<QString>(preset.id) : std::nullopt);
     setLastAppliedPresetID(preset.id);
     setApplyingPreset(false);
     model().settingsEditing().setQualityBaselineSettings(model().settings());
+}
+
+bool AppModelPresets::isInForce(const QString& id) const
+{
+    MainThread::require("AppModelPresets::isInForce");
+    if (const std::optional<CustomPreset> own = presetWithID(m_customPresets, id))
+        return own->settings == model().settings();
+    const std::optional<Preset> builtIn = Preset::withID(id);
+    if (!builtIn)
+        return false;
+    // A watermark, output rows, another effort or other encoder switches than the starting ones
+    // make a file the preset alone would not: then the rail says "Custom".
+    const CompressionSettings start = DropPrefs::startingSettings(model().defaults());
+    return builtIn->appliedOver(start, start).ignoringNames() == model().settings().ignoringNames();
 }
 
 void AppModelPresets::applyCustomPreset(const CustomPreset& preset)
@@ -65,7 +78,7 @@ void AppModelPresets::nameStartingPreset(const std::optional<QString>& id)
     MainThread::require("AppModelPresets::nameStartingPreset");
     if (!id)
         return;
-    setSelectedPresetID(id);
+    setSelectedPresetID(isInForce(*id) ? id : std::nullopt);
     setLastAppliedPresetID(id);
 }
 

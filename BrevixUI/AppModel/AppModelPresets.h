@@ -32,13 +32,19 @@ class AppModelPresets final : public AppModelArea
 public:
     using AppModelArea::AppModelArea;
 
-    // Applies a built-in preset (only the fields it names change) or a user preset (the whole
-    // settings); either way the preset becomes selected and the last applied, and the sliders'
-    // baseline is reset. The settings reach the engine unless a continuous edit runs.
+    // Applies a built-in preset (its row over the starting settings in the fields the preset table
+    // sets, the batch's own values elsewhere: Preset::appliedOver) or a user preset (the whole
+    // settings); either way the preset becomes the last applied, and the sliders' baseline is
+    // reset. The settings reach the engine unless a continuous edit runs. A user preset becomes
+    // selected; a built-in one only while it is in force (see below), so that what the rail names
+    // "Web" is what the command line's "--preset web" makes.
     void applyPreset(const Preset& preset);
     void applyCustomPreset(const CustomPreset& preset);
-    // The preset the starting settings came from becomes the selected and last applied one, so
-    // the rail names it; settings left unchanged. None names nothing.
+    // Whether the batch settings are exactly what the preset makes of the starting settings
+    // (file names aside): a user preset's own settings, or a built-in row over the starting ones.
+    bool isInForce(const QString& id) const;
+    // The preset the starting settings came from becomes the last applied one, and the selected
+    // one while it is in force, so the rail names it; settings left unchanged. None names nothing.
     void nameStartingPreset(const std::optional<QString>& id);
     // The user preset applied last, when the settings were edited away from it since.
     std::optional<CustomPreset> modifiedCustomPreset() const;

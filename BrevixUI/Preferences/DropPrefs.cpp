@@ -34,6 +34,19 @@ bool flag(const DefaultsStore& store, QLatin1String key)
 
 namespace DropPrefs {
 
+CompressionSettings startingSettings(const DefaultsStore& store)
+{
+    CompressionSettings settings;
+    settings.naming = naming(store);
+    settings.colour = colourHandling(store);
+    settings.metadata = policy(metadataKeep(store));
+    settings.progressiveJPEG = progressiveJPEG(store);
+    settings.reducePNGColours = reducePNGColours(store);
+    settings.chromaSubsampling = chromaSubsampling(store);
+    settings.sharpenAfterResize = sharpenAfterResize(store);
+    return settings;
+}
+
 CompressionSettings startingRecipe(const DefaultsStore& store, const QList<CustomPreset>& customPresets)
 {
     const QString id = text(store, DefaultsKeys::startingPreset).value_or(QStringLiteral("web"));
@@ -43,10 +56,11 @@ CompressionSettings startingRecipe(const DefaultsStore& store, const QList<Custo
         if (preset.id == id)
             return preset.settings;
     }
-    CompressionSettings settings;
-    if (const std::optional<Preset> builtIn = Preset::withID(id); builtIn && builtIn->apply)
-        builtIn->apply(settings);
-    return settings;
+    const std::optional<Preset> builtIn = Preset::withID(id);
+    if (!builtIn || !builtIn->apply)
+        return CompressionSettings();
+    const CompressionSettings start = startingSettings(store);
+    return builtIn->appliedOver(start, start);
 }
 
 std::optional<QString> startingPresetID(const DefaultsStore& store, const QList<CustomPreset>& customPresets)

@@ -23,10 +23,14 @@ class DefaultsStore;
 
 namespace DropPrefs {
 
+// The settings a batch starts from before any preset: the defaults with the recipe defaults below
+// written in. With nothing stored they are the defaults themselves, which is also what the
+// command line starts a preset from.
+CompressionSettings startingSettings(const DefaultsStore& store);
 // By "startingPreset" ("web" when absent): "last" gives the stored last recipe, else the default
 // settings; a user preset's id gives its settings exactly (user presets are looked at first); a
-// built-in preset's id gives the default settings with that preset applied; anything else gives
-// the default settings.
+// built-in preset's id gives that preset's row over the starting settings (so the row, not a
+// recipe default, decides the fields it writes); anything else gives the default settings.
 CompressionSettings startingRecipe(const DefaultsStore& store, const QList<CustomPreset>& customPresets);
 // The preset startingRecipe took its settings from: the user preset's or the built-in one's id;
 // none for the last recipe and for an id found nowhere.

@@ -28,6 +28,8 @@
 #include "BrevixUI/Quit/QuitGuard.h"
 #include "BrevixUI/WatchCenter/WatchCenter.h"
 #include "BrevixCore/History/SessionHistory.h"
+#include "BrevixCore/Input/ShortcutRun.h"
+#include "BrevixCore/Presets/DefaultsCustomPresetStore.h"
 
 #include "BrevixCore/FinderService/FinderService.h"
 #include "support/CrashCatcherScope.h"
@@ -379,6 +381,61 @@ TEST_F(ImageBrevixAppTest, TheLaunchHandsOverTheStoredPreferencesOnce)
     app->newMainWindow();
     EXPECT_EQ(assembly.steps.count("notificationSettings"), 1);
     EXPECT_EQ(assembly.steps.count("watch.refresh"), 1);
+}
+
+// A starting preset decides the fields it writes; the recipe defaults of the preferences fill
+// the rest of a built-in one's and none of a user one's, and fold over any other start. The rail
+// names the starting preset, and a first start's Web is the command line's.
+TEST(ImageBrevixAppStart, TheBatchStartsAsItsPresetMakesItAndTheRailNamesIt)
+{
+    CompressionSettings own;
+    own.quality = 0.44;
+    own.metadata = MetadataPolicy{true, true, true};
+    CompressionSettings last;
+    last.quality = 0.31;
+    const CustomPreset mine{QStringLiteral("MINE"), QStringLiteral("Mine"), own, QStringLiteral("1.0")};
+    struct Case
+    {
+        const char* name;
+        std::optional<QString> startingPreset;
+        bool storesRecipe; // metadata "everything", no progressive scans, prefix "x-"
+        CompressionSettings expected;
+        std::optional<QString> named;
+    };
+    CompressionSettings webOverRecipe = *ShortcutRun::presetSettings(QStringLiteral("web"));
+    webOverRecipe.progressiveJPEG = false;
+    webOverRecipe.naming = NamingRule{NamingRule::Style::prefix, QStringLiteral("x-"), {}, {}};
+    CompressionSettings lastFolded = last;
+    lastFolded.metadata = MetadataPolicy{true, true, true};
+    lastFolded.progressiveJPEG = false;
+    lastFolded.naming = webOverRecipe.naming;
+    const QList<Case> cases{
+        {"first start", std::nullopt, false, *ShortcutRun::presetSettings(QStringLiteral("web")), QStringLiteral("web")},
+        {"web over stored recipe defaults", std::nullopt, true, webOverRecipe, QStringLiteral("web")},
+        {"a user preset", QStringLiteral("MINE"), true, own, QStringLiteral("MINE")},
+        {"the last recipe", QStringLiteral("last"), true, lastFolded, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FinderService::resetForTesting();
+        AppTestAssembly assembly;
+        DefaultsCustomPresetStore(*assembly.store).save({mine});
+        DropPrefs::setLastRecipe(*assembly.store, last);
+        if (c.startingPreset)
+            assembly.store->setString(DefaultsKeys::startingPreset, *c.startingPreset);
+        if (c.storesRecipe) {
+            assembly.store->setString(DefaultsKeys::metadataKeep, QStringLiteral("everything"));
+            assembly.store->setBool(DefaultsKeys::progressiveJPEG, false);
+            DropPrefs::setNaming(*assembly.store, webOverRecipe.naming);
+        }
+        ImageBrevixApp app(assembly);
+        app.newMainWindow();
+        ASSERT_TRUE(app.launchTaskRan());
+        EXPECT_EQ(app.model().settings(), c.expected);
+        EXPECT_EQ(app.model().presets().selectedPresetID(), c.named);
+        EXPECT_TRUE(waitFor([&] { return resultOf(app.model().engine()->currentSettings()) == c.expected; }));
+    }
+    FinderService::resetForTesting();
 }
 
 TEST_F(ImageBrevixAppTest, AfterAnUpdateWhatsNewIsShownOnce)

@@ -4,7 +4,9 @@
 #include "BrevixUI/AppModel/AppModelSettings.h"
 #include "FileDialogs.h"
 
+#include "BrevixCore/Input/ShortcutRun.h"
 #include "BrevixCore/Presets/PresetFile.h"
+#include "Platform/Defaults/DefaultsKeys.h"
 
 #include <QSignalSpy>
 
@@ -93,31 +95,67 @@ protected:
     }
 };
 
-TEST_F(AppModelPresetsTest, ABuiltInPresetChangesOnlyItsFieldsAndStaysSelectedUntilTheNextEdit)
+TEST_F(AppModelPresetsTest, ABuiltInPresetGivesTheCommandLinesSettingsWhateverCameBefore)
+{
+    for (const QString before : {"web", "retina", "email", "archive", "ig-portrait"}) {
+        for (const Preset& preset : Preset::builtIn()) {
+            SCOPED_TRACE((before + " then " + preset.id).toStdString());
+            model->applySettings(CompressionSettings());
+            model->presets().applyPreset(*Preset::withID(before));
+            model->presets().applyPreset(preset);
+            EXPECT_EQ(model->settings().ignoringNames(), ShortcutRun::presetSettings(preset.id)->ignoringNames());
+            EXPECT_EQ(model->presets().selectedPresetID(), preset.id);
+        }
+    }
+    // A row that names no files keeps the batch's naming: Retina's "@2x" stays under Web.
+    EXPECT_EQ(model->settings().naming.affix, "-web");
+    model->presets().applyPreset(*Preset::withID("retina"));
+    model->presets().applyPreset(*Preset::withID("web"));
+    EXPECT_EQ(model->settings().naming.affix, "@2x");
+    EXPECT_EQ(model->presets().selectedPresetID(), "web");
+}
+
+TEST_F(AppModelPresetsTest, ABuiltInPresetKeepsWhatNoRowWritesAndIsNamedOnlyWhileItIsInForce)
 {
     CompressionSettings start;
     start.progressiveJPEG = false;
-    start.naming.affix = QStringLiteral("-mine");
+    start.watermark = Watermark::starter(Watermark::Kind::text);
     model->applySettings(start);
-    const Preset builtIn = Preset::builtIn().first();
+    const Preset web = *Preset::withID("web");
     CompressionSettings expected = start;
-    builtIn.apply(expected);
+    web.apply(expected);
 
-    model->presets().applyPreset(builtIn);
+    // The watermark and the progressive switch stay: a file the command line's Web would not make.
+    model->presets().applyPreset(web);
     EXPECT_EQ(model->settings(), expected);
-    EXPECT_EQ(model->presets().selectedPresetID(), builtIn.id);
-    EXPECT_EQ(model->presets().lastAppliedPresetID(), builtIn.id);
+    EXPECT_FALSE(model->presets().selectedPresetID());
+    EXPECT_EQ(model->presets().lastAppliedPresetID(), web.id);
     EXPECT_EQ(model->settingsEditing().qualityBaselineSettings(), expected);
     EXPECT_FALSE(model->presets().applyingPreset());
     EXPECT_FALSE(model->undoing().canUndo());
     EXPECT_EQ(engineSettings(), expected);
 
+    // Without them it is Web, until the next edit.
+    model->applySettings(CompressionSettings());
+    model->presets().applyPreset(web);
+    EXPECT_EQ(model->presets().selectedPresetID(), web.id);
     model->settingsEditing().setQuality(0.33);
     EXPECT_FALSE(model->presets().selectedPresetID());
-    EXPECT_EQ(model->presets().lastAppliedPresetID(), builtIn.id);
+    EXPECT_EQ(model->presets().lastAppliedPresetID(), web.id);
     // A built-in preset is no user preset: nothing to update or export.
     EXPECT_FALSE(model->presets().modifiedCustomPreset());
     EXPECT_FALSE(model->presets().lastAppliedCustomPreset());
+
+    // The starting settings follow the recipe defaults of the preferences.
+    defaults->setBool(DefaultsKeys::progressiveJPEG, false);
+    model->applySettings(start);
+    model->presets().applyPreset(web);
+    EXPECT_FALSE(model->presets().selectedPresetID()); // the watermark still
+    CompressionSettings plain = start;
+    plain.watermark.reset();
+    model->applySettings(plain);
+    model->presets().applyPreset(web);
+    EXPECT_EQ(model->presets().selectedPresetID(), web.id);
 }
 
 TEST_F(AppModelPresetsTest, AUserPresetEqualToTheSettingsTellsNoObserverButIsStillApplied)

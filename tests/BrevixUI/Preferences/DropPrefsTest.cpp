@@ -79,6 +79,33 @@ TEST(DropPrefs, StartingRecipeByStartingPreset)
     EXPECT_FALSE(DropPrefs::startingPresetID(withLast, { mine }));
 }
 
+TEST(DropPrefs, ABuiltInStartingPresetIsItsRowOverTheRecipeDefaults)
+{
+    MemoryDefaultsStore store;
+    EXPECT_EQ(DropPrefs::startingSettings(store), CompressionSettings());
+    store.setString("metadataKeep", "everything");
+    store.setString("colourHandling", "convertToSRGB");
+    store.setString("chromaSubsampling", "4:4:4");
+    store.setBool("progressiveJPEG", false);
+    DropPrefs::setNaming(store, NamingRule { NamingRule::Style::prefix, "x-", {}, {} });
+    const CompressionSettings start = DropPrefs::startingSettings(store);
+    EXPECT_EQ(start.metadata, (MetadataPolicy { true, true, true }));
+    EXPECT_EQ(start.colour, ColourHandling::convertToSRGB);
+    EXPECT_EQ(start.chromaSubsampling, ChromaSubsampling::full);
+    EXPECT_FALSE(start.progressiveJPEG);
+    EXPECT_EQ(start.naming.affix, "x-");
+
+    // Email writes the metadata and leaves the colour: the row wins, the preferences fill in.
+    store.setString("startingPreset", "email");
+    const CompressionSettings email = DropPrefs::startingRecipe(store, {});
+    EXPECT_TRUE(email.metadata.keepsNothing());
+    EXPECT_EQ(email.colour, ColourHandling::convertToSRGB);
+    EXPECT_EQ(email.chromaSubsampling, ChromaSubsampling::full);
+    EXPECT_FALSE(email.progressiveJPEG);
+    EXPECT_EQ(email.naming, start.naming);
+    EXPECT_EQ(email.targetBytes, 1000000);
+}
+
 TEST(DropPrefs, LastRecipeReadsWhatItCanAndNothingElse)
 {
     MemoryDefaultsStore store;
