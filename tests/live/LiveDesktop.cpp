@@ -147,14 +147,19 @@ void LiveDesktop::launch(QProcess& process, const QStringList& arguments, const 
 
 LiveDesktop::Answer LiveDesktop::helper(const QStringList& arguments)
 {
+    return run(QStringLiteral(TESSARY_LIVE_HELPER), arguments);
+}
+
+LiveDesktop::Answer LiveDesktop::run(const QString& program, const QStringList& arguments)
+{
     QProcess process;
     process.setProcessEnvironment(environment());
-    process.start(QStringLiteral(TESSARY_LIVE_HELPER), arguments);
-    // The helper's own waits end within 20 s each; this bound is only for a helper that hangs.
+    process.start(program, arguments);
+    // The helper's own waits end within 20 s each; this bound is only for a program that hangs.
     if (!process.waitForFinished(60000)) {
         process.kill();
         process.waitForFinished();
-        return {-1, {}, QStringLiteral("the live helper hung")};
+        return {-1, {}, program + QStringLiteral(" hung")};
     }
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()).trimmed(),

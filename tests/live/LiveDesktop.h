@@ -82,6 +82,8 @@ public:
     };
     // Runs the live helper to its end (it bounds its own waits).
     Answer helper(const QStringList& arguments);
+    // Runs another program on this desktop to its end, as the user's other programs run there.
+    Answer run(const QString& program, const QStringList& arguments);
 
     struct Frame
     {
