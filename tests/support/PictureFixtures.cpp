@@ -241,6 +241,20 @@ QByteArray pngDeclaring(quint32 width, quint32 height)
     return bytes;
 }
 
+QByteArray withIccChunk(const QByteArray& png, const QByteArray& icc)
+{
+    const qsizetype ihdrEnd = 8 + 8 + 13 + 4;
+    QByteArray body = QByteArray("iCCP") + "profile" + '\0' + '\0' + qCompress(icc).mid(4); // zlib's stream
+    QByteArray chunk;
+    const auto put32 = [](QByteArray& b, quint32 v) {
+        b.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
+    };
+    put32(chunk, quint32(body.size() - 4));
+    chunk.append(body);
+    put32(chunk, quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))));
+    return png.left(ihdrEnd) + chunk + png.mid(ihdrEnd);
+}
+
 QByteArray withApngFrameCount(const QByteArray& png, int frames)
 {
     const qsizetype ihdrEnd = 8 + 8 + 13 + 4;
@@ -292,6 +306,20 @@ QByteArray gif(int width, int height, int frames)
     EGifCloseFile(file, &error);
     GifFreeMapObject(map);
     return out;
+}
+
+QByteArray withGifProfile(const QByteArray& gif, const QByteArray& icc)
+{
+    // After the header, the logical screen and its colour table.
+    const uchar flags = uchar(gif.at(10));
+    const qsizetype start = 13 + ((flags & 0x80) ? 3 * (qsizetype(1) << ((flags & 7) + 1)) : 0);
+    QByteArray extension = QByteArray("\x21\xFF\x0B", 3) + "ICCRGBG1012";
+    for (qsizetype at = 0; at < icc.size(); at += 255) {
+        const QByteArray block = icc.mid(at, 255);
+        extension.append(char(block.size())).append(block);
+    }
+    extension.append('\0');
+    return gif.left(start) + extension + gif.mid(start);
 }
 
 QByteArray tiff(const QImage& image, bool sixteenBit, int pages, const QByteArray& icc)

@@ -30,9 +30,14 @@ QByteArray jpegCmyk(int width, int height, int c, int m, int y, int k);
 QByteArray png(const QImage& image, bool sixteenBit = false, const QByteArray& icc = {});
 // The PNG with an acTL chunk declaring this many frames (the frames themselves are not added).
 QByteArray withApngFrameCount(const QByteArray& png, int frames);
+// The PNG (made without a profile) with an iCCP chunk holding these bytes, unchecked: libpng
+// would refuse to write some profiles a file may still hold.
+QByteArray withIccChunk(const QByteArray& png, const QByteArray& icc);
 // A 4 x 4 PNG whose header (checksum mended) declares width x height: nothing behind it.
 QByteArray pngDeclaring(quint32 width, quint32 height);
 QByteArray gif(int width, int height, int frames);
+// The GIF with the profile in an ICC application extension before its first frame.
+QByteArray withGifProfile(const QByteArray& gif, const QByteArray& icc);
 QByteArray tiff(const QImage& image, bool sixteenBit = false, int pages = 1, const QByteArray& icc = {});
 QByteArray bmp(const QImage& image);
 QByteArray webp(const QImage& image, bool lossless = true);

@@ -136,7 +136,8 @@ std::optional<std::pair<qsizetype, qsizetype>> lastRange(QByteArrayView needle, 
 // Shared helpers of the decoders.
 // The ICC profile kept with the decoded pixels: an RGB profile for a colour picture, a grey profile
 // that can be used for a grey one (either when the file does not say which it is); any other
-// (CMYK, whose pixels are decoded into sRGB, a mismatched or unusable grey one) is not.
+// (CMYK, whose pixels are decoded into sRGB, a mismatched or unusable grey one) is not. A kept
+// profile is mended where a library would refuse it (ProfileMending.h).
 QByteArray keptProfile(const QByteArray& icc, const QString& colorModel);
 // Scales 0...(2^bits - 1) samples to 16 bits.
 inline quint16 widenTo16(quint32 value, int bits)

@@ -1,6 +1,7 @@
 #include "Platform/ImageIO/ColourProfiles.h"
 #include "Platform/ImageIO/Decoders/ColourConvert.h"
 #include "Platform/ImageIO/Decoders/Decoder.h"
+#include "Platform/ImageIO/Decoders/ProfileMending.h"
 
 DecoderEntry Decoders::forFormat(PictureFormat format)
 {
@@ -21,8 +22,9 @@ DecoderEntry Decoders::forFormat(PictureFormat format)
     return { nullptr, nullptr };
 }
 
-QByteArray Decoders::keptProfile(const QByteArray& icc, const QString& colorModel)
+QByteArray Decoders::keptProfile(const QByteArray& given, const QString& colorModel)
 {
+    const QByteArray icc = ProfileMending::mended(given);
     const bool unsaid = colorModel.isEmpty();
     if (unsaid || colorModel == QLatin1String("RGB"))
         if (ColourConvert::profileColourSpace(icc) == "RGB ")

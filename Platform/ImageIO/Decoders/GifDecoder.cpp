@@ -1,5 +1,7 @@
 // GIF through giflib. Frames are counted by walking the block structure (no decoding), and only the
-// first frame is decoded, placed on the logical screen with transparency around it.
+// first frame is decoded, placed on the logical screen with transparency around it. A colour
+// profile comes in an application extension named "ICCRGBG1" "012", its data sub-blocks the
+// profile's bytes.
 #include "Platform/ImageIO/Decoders/Decoder.h"
 #include "Platform/ImageIO/ImageLimits.h"
 #include "Platform/Libraries/CodecLibraries.h"
@@ -19,19 +21,29 @@ struct Walk {
     bool firstFrameTransparent = false;
     bool firstFrameCoversScreen = true;
     bool cutShort = false; // the bytes end inside a block, before the trailer
+    QByteArray iccProfile; // of the first ICC extension
 };
 
-// Skips a run of data sub-blocks; returns the position after the terminator, or -1.
-qsizetype skipSubBlocks(const uchar* data, qsizetype size, qsizetype at)
+// Skips a run of data sub-blocks; returns the position after the terminator, or -1. With
+// `joined`, the sub-blocks' data is appended to it.
+qsizetype skipSubBlocks(const uchar* data, qsizetype size, qsizetype at, QByteArray* joined = nullptr)
 {
     while (at < size) {
         const int length = data[at];
         ++at;
         if (length == 0)
             return at;
+        if (joined)
+            joined->append(reinterpret_cast<const char*>(data + at), qMin<qsizetype>(length, size - at));
         at += length;
     }
     return -1;
+}
+
+// An application extension at `at` (0x21 0xFF) whose 11-byte identifier names an ICC profile.
+bool isIccExtension(const uchar* data, qsizetype size, qsizetype at)
+{
+    return at + 14 <= size && data[at + 2] == 11 && std::memcmp(data + at + 3, "ICCRGBG1012", 11) == 0;
 }
 
 std::optional<Walk> walk(QByteArrayView bytes)
@@ -60,7 +72,13 @@ std::optional<Walk> walk(QByteArrayView bytes)
             const uchar label = data[at + 1];
             if (label == 0xF9 && at + 4 < size && data[at + 2] >= 4)
                 pendingTransparency = data[at + 3] & 1;
-            at = skipSubBlocks(data, size, at + 2);
+            if (label == 0xFF && result.iccProfile.isEmpty() && isIccExtension(data, size, at)) {
+                at = skipSubBlocks(data, size, at + 14, &result.iccProfile);
+                if (at < 0)
+                    result.iccProfile.clear();
+            } else {
+                at = skipSubBlocks(data, size, at + 2);
+            }
             if (at < 0) {
                 result.cutShort = true;
                 break;
@@ -200,6 +218,7 @@ std::optional<SourceInfo> Decoders::probeGif(QByteArrayView bytes)
     info.frameCount = structure->frames;
     info.bitDepth = 8;
     info.hasAlpha = structure->firstFrameTransparent || !structure->firstFrameCoversScreen;
+    info.iccProfile = structure->iccProfile;
     info.metadataFromFile = false; // GIF carries no EXIF; XMP in GIF is rare and left alone
     return info;
 }
@@ -226,6 +245,7 @@ std::optional<Picture> Decoders::decodeGif(QByteArrayView bytes, const SourceInf
             throw std::bad_alloc();
         return std::nullopt;
     }
+    canvas->iccProfile = keptProfile(info.iccProfile, info.colorModel);
     return canvas;
 }
 

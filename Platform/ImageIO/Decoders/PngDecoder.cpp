@@ -4,6 +4,7 @@
 // of its size is averaged down by a whole factor while its rows are read, the way a JPEG scales in
 // its DCT, so that it never lies in memory whole.
 #include "Platform/ImageIO/Decoders/PngDirect.h"
+#include "Platform/ImageIO/Decoders/ProfileMending.h"
 #include "Platform/ImageIO/ImageLimits.h"
 
 #include <png.h>
@@ -118,6 +119,8 @@ bool readHeader(Session& s, SourceInfo* out)
     png_uint_32 profileLength = 0;
     if (png_get_iCCP(s.png, s.info, &name, &compression, &profile, &profileLength) && profile)
         out->iccProfile = QByteArray(reinterpret_cast<const char*>(profile), int(profileLength));
+    else if (!png_get_valid(s.png, s.info, PNG_INFO_sRGB)) // libpng drops a profile whose header it refuses
+        out->iccProfile = ProfileMending::pngChunkProfile({reinterpret_cast<const char*>(s.reader.data), s.reader.size});
     png_uint_32 resX = 0, resY = 0;
     int unit = 0;
     if (png_get_pHYs(s.png, s.info, &resX, &resY, &unit) && unit == PNG_RESOLUTION_METER && resX > 0 && resY > 0) {

@@ -1,4 +1,5 @@
 #include "Platform/ImageIO/ColourProfiles.h"
+#include "Platform/ImageIO/Decoders/ProfileMending.h"
 #include "support/PictureFixtures.h"
 
 #include <QColorSpace>
@@ -96,4 +97,44 @@ TEST(ColourProfiles, ToSRGBTakesDeepAndPremultipliedPictures)
     EXPECT_FALSE(out->premultiplied);
     EXPECT_NEAR(uchar(out->pixels[0]), 128, 1);
     EXPECT_EQ(uchar(out->pixels[3]), 128);
+}
+
+// Only the rendering intent is mended, and only when it is none of the four the ICC defines: a
+// byte-swapped one is read the right way round, anything else becomes perceptual.
+TEST(ProfileMending, AnUnknownRenderingIntentIsMendedAndNothingElse)
+{
+    const QByteArray grey = PictureFixtures::greyProfile(1.6);
+    const auto withIntent = [&](quint32 intent) {
+        QByteArray icc = grey;
+        for (int i = 0; i < 4; ++i)
+            icc[64 + i] = char(intent >> (24 - 8 * i));
+        return icc;
+    };
+    const std::pair<quint32, quint32> intents[] = {
+        {0x01000000, 1}, {0x03000000, 3}, {0x04000000, 0}, {0x12345678, 0}, {0xFFFFFFFF, 0}, {2, 2}, {0, 0},
+    };
+    for (const auto& [stored, meant] : intents)
+        EXPECT_EQ(ProfileMending::mended(withIntent(stored)), withIntent(meant)) << std::hex << stored;
+    // What is no profile header comes back as it is.
+    EXPECT_EQ(ProfileMending::mended(withIntent(0x01000000).left(100)), withIntent(0x01000000).left(100));
+    QByteArray noSignature = withIntent(0x01000000);
+    noSignature[36] = 'x';
+    EXPECT_EQ(ProfileMending::mended(noSignature), noSignature);
+}
+
+TEST(ProfileMending, APngsProfileIsReadFromItsChunkWholeOrNotAtAll)
+{
+    const QByteArray icc = PictureFixtures::greyProfile(1.6);
+    QImage grey(4, 4, QImage::Format_Grayscale8);
+    grey.fill(100);
+    const QByteArray png = PictureFixtures::png(grey);
+    const QByteArray with = PictureFixtures::withIccChunk(png, icc);
+    EXPECT_EQ(ProfileMending::pngChunkProfile(with), icc);
+    EXPECT_TRUE(ProfileMending::pngChunkProfile(png).isEmpty());
+    // The chunk's stream cut short, or the chunk itself beyond the file's end.
+    const qsizetype chunk = with.indexOf("iCCP") - 4;
+    QByteArray cutStream = with;
+    cutStream[chunk + 3] = char(uchar(cutStream[chunk + 3]) - 8);
+    EXPECT_TRUE(ProfileMending::pngChunkProfile(cutStream).isEmpty());
+    EXPECT_TRUE(ProfileMending::pngChunkProfile(with.left(chunk + 20)).isEmpty());
 }
