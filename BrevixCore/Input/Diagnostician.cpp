@@ -1,5 +1,6 @@
 #include "BrevixCore/Input/Diagnostician.h"
 
+#include "BrevixCore/Pipeline/CodecEncoders.h"
 #include "BrevixCore/Settings/CompressionSettings.h"
 #include "BrevixCore/Settings/OutputFormat.h"
 #include "Platform/ImageIO/ColourProfiles.h"
@@ -67,13 +68,31 @@ std::optional<Diagnosis> hdrFinding(const Facts& f, const CompressionSettings& s
     return std::nullopt;
 }
 
-// A colour profile no reader can use is left out of the output, the pixels taken as sRGB: their
-// tones may shift, which the user is told of.
-std::optional<Diagnosis> profileFinding(const Facts& f)
+// A colour profile that no reader can use, or that describes other pixels than the picture's, is
+// left out of the output and the pixels are taken as sRGB: their tones may shift. One the output
+// cannot carry is applied instead, the pixels converted into sRGB through it. The user is told of
+// each: the file will not say what they asked to keep.
+std::optional<Diagnosis> profileFinding(const Facts& f, const CompressionSettings& settings)
 {
-    if (!ColourProfiles::isDamaged(f.source.iccProfile()))
+    switch (f.source.profileUse()) {
+    case ImageSource::ProfileUse::damaged:
+        return win(QStringLiteral("Damaged colour profile, read as sRGB"), std::nullopt, true);
+    case ImageSource::ProfileUse::mismatched:
+        return win(QStringLiteral("Mismatched colour profile, read as sRGB"), std::nullopt, true);
+    case ImageSource::ProfileUse::kept:
+        break;
+    case ImageSource::ProfileUse::none:
+    case ImageSource::ProfileUse::converted:
         return std::nullopt;
-    return win(QStringLiteral("Damaged colour profile, read as sRGB"), std::nullopt, true);
+    }
+    if (settings.colour != ColourHandling::keepOriginalProfile)
+        return std::nullopt;
+    // A grey profile is kept only for a grey picture.
+    const auto greyPixels = [] { return true; };
+    const auto transparent = [&] { return f.source.hasAlpha() && Diagnostician::hasTransparentPixels(f.thumbnail); };
+    if (Codec::profileTravels(f.format, f.source.pictureProfile(), greyPixels, transparent))
+        return std::nullopt;
+    return win(QStringLiteral("Colour profile applied, written as sRGB"), std::nullopt, true);
 }
 
 std::optional<Diagnosis> depthFinding(const Facts& f)
@@ -183,7 +202,7 @@ Diagnosis Diagnostician::generalDiagnosis(const QString& path, const Compression
         return win(QStringLiteral("Transparency turns white in JPEG"), Remedy::useWebP(), true);
     if (auto found = hdrFinding(facts, settings))
         return *found;
-    if (auto found = profileFinding(facts))
+    if (auto found = profileFinding(facts, settings))
         return *found;
     if (checksDepth) {
         if (auto found = depthFinding(facts))

@@ -110,25 +110,39 @@ CodecOutcome<Codec::Result> jxl(const Picture& picture, const CompressionSetting
     return bytes(std::move(*data));
 }
 
-// A picture in a grey profile keeps it only where the file is written as grey: a JPEG, a PNG or an
-// opaque HEIC of a picture still grey (a mark drawn in colour makes it colour). Every other file
-// gets the pixels converted into sRGB first, so that their tones stay as they were.
-std::optional<Picture> inSRGBUnlessGreyTravels(const Picture& picture, OutputFormat format)
+// A picture whose profile its file cannot carry gets its pixels converted into sRGB through the
+// profile first, so that its tones stay as they were.
+std::optional<Picture> inSRGBUnlessProfileTravels(const Picture& picture, OutputFormat format)
 {
-    if (!ColourProfiles::isGrey(picture.iccProfile))
+    // Only a PNG may refuse a colour profile (no encoder embeds one that is sRGB or damaged).
+    if (format != OutputFormat::png && !ColourProfiles::isGrey(picture.iccProfile))
         return std::nullopt;
-    const bool greyFile = format == OutputFormat::jpeg || format == OutputFormat::png
-        || (format == OutputFormat::heic && !picture.hasTransparency());
-    const bool carried = greyFile && PixelRows::isGreyscale(picture);
-    return carried ? std::nullopt : ColourProfiles::toSRGB(picture);
+    const auto greyPixels = [&] { return PixelRows::isGreyscale(picture); };
+    const auto transparent = [&] { return picture.hasTransparency(); };
+    if (Codec::profileTravels(format, picture.iccProfile, greyPixels, transparent))
+        return std::nullopt;
+    return ColourProfiles::toSRGB(picture);
 }
 
+}
+
+bool Codec::profileTravels(OutputFormat format, const QByteArray& profile, const std::function<bool()>& greyPixels,
+                           const std::function<bool()>& transparent)
+{
+    if (ColourProfiles::isGrey(profile)) {
+        const bool greyFile = format == OutputFormat::jpeg || format == OutputFormat::png
+            || (format == OutputFormat::heic && !transparent());
+        if (!greyFile || !greyPixels())
+            return false;
+        return format != OutputFormat::png || PngEncoder::carriesProfile(profile, true);
+    }
+    return format != OutputFormat::png || PngEncoder::carriesProfile(ColourProfiles::embeddable(profile), false);
 }
 
 CodecOutcome<Codec::Result> Codec::encodePicture(const Picture& given, const CompressionSettings& settings,
     const QVariantMap& metadata, const ImageSource&)
 {
-    const std::optional<Picture> converted = inSRGBUnlessGreyTravels(given, settings.format);
+    const std::optional<Picture> converted = inSRGBUnlessProfileTravels(given, settings.format);
     const Picture& picture = converted ? *converted : given;
     switch (settings.format) {
     case OutputFormat::jpeg:

@@ -7,6 +7,8 @@
 
 #include <QVariantMap>
 
+#include <functional>
+
 class RowFeed;
 
 namespace Codec {
@@ -19,5 +21,13 @@ CodecOutcome<Result> encodePicture(const Picture& picture, const CompressionSett
 // rows come, and both encoders start on the rows there once they are. A feed that fails first
 // gives encodingFailed (the decode's own failure is the caller's to tell); a stopped picture throws
 // SpareCores::Stopped.
+// Whether a file of `format` carries a picture's colour profile, rather than having its pixels
+// converted into sRGB through it first (the profile is then applied): a colour profile travels in
+// every format, a grey one only in a file written as grey (a JPEG, a PNG, or a HEIC without
+// transparency, of pixels still grey), and a PNG only carries a profile libpng takes. True for no
+// profile, and for one that is sRGB or damaged (no encoder embeds those). The two questions of the
+// picture are asked only where their answer matters (each may cost a pass over the pixels).
+bool profileTravels(OutputFormat format, const QByteArray& profile, const std::function<bool()>& greyPixels,
+                    const std::function<bool()>& transparent);
 CodecOutcome<Result> encodeJpegAsDecoded(const RowFeed& rows, const CompressionSettings& settings, const QVariantMap& metadata);
 }

@@ -26,11 +26,21 @@ struct Profile {
 cmsHPROFILE openProfile(const QByteArray& icc)
 {
     ColourConvert::quietLcms();
-    if (icc.isEmpty())
+    // lcms2 reads such a profile as far as its bytes go; every other reader refuses it.
+    if (icc.isEmpty() || ColourProfiles::declaresMoreThanItHolds(icc))
         return nullptr;
     return cmsOpenProfileFromMem(icc.constData(), cmsUInt32Number(icc.size()));
 }
 
+}
+
+bool ColourProfiles::declaresMoreThanItHolds(const QByteArray& icc)
+{
+    if (icc.size() < 4)
+        return false;
+    const auto* size = reinterpret_cast<const uchar*>(icc.constData());
+    const quint32 declared = (quint32(size[0]) << 24) | (quint32(size[1]) << 16) | (quint32(size[2]) << 8) | size[3];
+    return declared > quint32(icc.size());
 }
 
 bool ColourProfiles::isSRGB(const QByteArray& icc)

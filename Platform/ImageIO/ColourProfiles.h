@@ -18,9 +18,12 @@ bool isSRGB(const QByteArray& icc);
 // when lcms2 cannot open the profile (a file must never carry a profile no reader can use; the
 // picture is then declared sRGB, as a picture without a profile is).
 QByteArray embeddable(const QByteArray& icc);
-// A profile a file carries that no reader can use (lcms2 cannot open it): it is never embedded, and
-// the picture is taken as sRGB. False for no profile.
+// A profile a file carries that no reader can use (lcms2 cannot open it, or its header declares
+// more bytes than it holds): it is never embedded, and the picture is taken as sRGB. False for no
+// profile.
 bool isDamaged(const QByteArray& icc);
+// The size in the profile's header is larger than its bytes: the rest of it is missing.
+bool declaresMoreThanItHolds(const QByteArray& icc);
 // A grey profile that lcms2 can use (a one-component picture's own, such as a dot-gain curve).
 bool isGrey(const QByteArray& icc);
 // The profile an encoder writing one grey component should embed: the grey profile when usable,

@@ -1,5 +1,7 @@
 #include "Platform/ImageIO/ImageSource.h"
 
+#include "Platform/ImageIO/ColourProfiles.h"
+#include "Platform/ImageIO/Decoders/ColourConvert.h"
 #include "Platform/ImageIO/Decoders/Decoder.h"
 #include "Platform/ImageIO/GainMapProbe.h"
 #include "Platform/ImageIO/ImageLimits.h"
@@ -146,6 +148,24 @@ std::optional<QVariantMap> ImageSource::properties(int index) const
 }
 
 QByteArray ImageSource::iccProfile() const { return m_state->info ? m_state->info->iccProfile : QByteArray(); }
+
+ImageSource::ProfileUse ImageSource::profileUse() const
+{
+    const QByteArray icc = iccProfile();
+    if (icc.isEmpty())
+        return ProfileUse::none;
+    if (ColourProfiles::isDamaged(icc))
+        return ProfileUse::damaged;
+    if (!pictureProfile().isEmpty())
+        return ProfileUse::kept;
+    const bool cmyk = m_state->info->colorModel == QLatin1String("CMYK");
+    return cmyk && ColourConvert::profileColourSpace(icc) == "CMYK" ? ProfileUse::converted : ProfileUse::mismatched;
+}
+
+QByteArray ImageSource::pictureProfile() const
+{
+    return m_state->info ? Decoders::keptProfile(m_state->info->iccProfile, m_state->info->colorModel) : QByteArray();
+}
 int ImageSource::pixelWidth() const { return m_state->info ? m_state->info->width : 0; }
 int ImageSource::pixelHeight() const { return m_state->info ? m_state->info->height : 0; }
 int ImageSource::orientation() const { return m_state->info ? m_state->info->orientation : 1; }

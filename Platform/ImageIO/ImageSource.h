@@ -47,7 +47,21 @@ public:
     int count() const;
     // The properties of picture 0, or none when count() is 0 or index is not 0.
     std::optional<QVariantMap> properties(int index = 0) const;
+    // The file's own colour profile, exactly as it holds it.
     QByteArray iccProfile() const;
+    // What a decode makes of that profile.
+    enum class ProfileUse {
+        none,       // the file has none
+        kept,       // the picture carries it (pictureProfile())
+        converted,  // a CMYK profile, the pixels converted into sRGB through it
+        damaged,    // no reader can use it (cut short, or declaring more bytes than it holds)
+        mismatched, // it describes other pixels than the picture's (a grey profile on colour ones)
+    };
+    // A damaged or mismatched profile is left out: the pixels are taken as sRGB.
+    ProfileUse profileUse() const;
+    // The profile a decode gives the picture: iccProfile() mended where a library would refuse a
+    // header field that does not change its meaning (ProfileMending.h); empty unless kept.
+    QByteArray pictureProfile() const;
     QByteArray xmpPacket() const;
     // The pixel size as stored and the orientation still to apply (1 when none).
     int pixelWidth() const;

@@ -21,7 +21,9 @@ using ProfileHandle = std::unique_ptr<void, ProfileCloser>;
 
 std::optional<Picture> ColourConversion::toSRGB(const Picture& picture)
 {
-    if (picture.isNull() || ColourProfiles::isSRGB(picture.iccProfile))
+    // A profile cut short is left out everywhere: its pixels are taken as sRGB.
+    if (picture.isNull() || ColourProfiles::isSRGB(picture.iccProfile)
+        || ColourProfiles::declaresMoreThanItHolds(picture.iccProfile))
         return std::nullopt;
     // A grey picture's levels, by its grey profile's own curve.
     if (ColourProfiles::isGrey(picture.iccProfile))
@@ -59,7 +61,8 @@ std::optional<Picture> ColourConversion::toSRGB(const Picture& picture)
 
 bool ColourConversion::toSRGBInPlace(QImage& opaque, const QByteArray& iccProfile)
 {
-    if (opaque.isNull() || opaque.depth() != 32 || ColourProfiles::isSRGB(iccProfile))
+    if (opaque.isNull() || opaque.depth() != 32 || ColourProfiles::isSRGB(iccProfile)
+        || ColourProfiles::declaresMoreThanItHolds(iccProfile))
         return false;
     if (const auto levels = ColourProfiles::greyLevelsInSRGB(iccProfile)) {
         for (int y = 0; y < opaque.height(); ++y) {

@@ -145,6 +145,27 @@ bool write(const Picture& picture, const Prepared& prep, PngWriteSink& sink)
 
 }
 
+bool PngEncoder::carriesProfile(const QByteArray& icc, bool grey)
+{
+    if (icc.isEmpty())
+        return true;
+    WriteStructs structs;
+    structs.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
+    if (!structs.png)
+        return false;
+    structs.info = png_create_info_struct(structs.png);
+    if (!structs.info || setjmp(png_jmpbuf(structs.png)))
+        return false;
+    // As write() asks: a refused profile is then a warning and left out, never a failed file.
+    png_set_benign_errors(structs.png, 1);
+    png_set_option(structs.png, PNG_SKIP_sRGB_CHECK_PROFILE, PNG_OPTION_ON);
+    png_set_IHDR(structs.png, structs.info, 1, 1, 8, grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+        PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_iCCP(structs.png, structs.info, "ICC profile", PNG_COMPRESSION_TYPE_BASE,
+        reinterpret_cast<png_const_bytep>(icc.constData()), png_uint_32(icc.size()));
+    return png_get_valid(structs.png, structs.info, PNG_INFO_iCCP) != 0;
+}
+
 QByteArray PngEncoder::encode(const Picture& picture, const QVariantMap& metadata)
 {
     if (picture.isNull())

@@ -12,4 +12,7 @@
 namespace PngEncoder {
 // The PNG file, or empty bytes when the picture is null or libpng fails.
 QByteArray encode(const Picture& picture, const QVariantMap& metadata);
+// Whether libpng writes this profile into a grey (or a colour) PNG: it leaves out, without a
+// word, one whose header or tag table it refuses. True for no profile.
+bool carriesProfile(const QByteArray& icc, bool grey);
 }
