@@ -257,8 +257,9 @@ std::optional<Picture> ImageSource::decode(const DecodeOptions& options, DecodeF
     } catch (...) {
         // A library's own exception: this picture is not one we can decode.
     }
-    if (!picture && why == DecodeFailure::undecodable && m_state->info
-        && !ImageLimits::fits(m_state->info->width, m_state->info->height))
+    // A side of 0 or less is no size a picture can have: such a file is not one we can decode.
+    if (!picture && why == DecodeFailure::undecodable && m_state->info && m_state->info->width >= 1
+        && m_state->info->height >= 1 && !ImageLimits::fits(m_state->info->width, m_state->info->height))
         why = DecodeFailure::tooLarge;
     if (failure)
         *failure = picture ? DecodeFailure::none : why;

@@ -261,13 +261,18 @@ TEST_F(CompressCommandTest, NothingReadableEndsWithStatus3AndNeverHangs)
     const QString giant = input("giant.png", PictureFixtures::pngDeclaring(40000, 40000));
     const QByteArray rw2 = PictureFixtures::dngUnderHeader(64, 48, "IIU\0");
     const QString cutRaw = input("cut.rw2", rw2.left(rw2.size() / 2));
+    // A fuzzed HEIC whose picture declares 0 x 0: no picture at all, not one too large.
+    QByteArray heic = PictureFixtures::heic(PictureFixtures::quadrants(64, 48));
+    for (qsizetype at = heic.indexOf("ispe"); at >= 0; at = heic.indexOf("ispe", at + 4))
+        heic.replace(at + 8, 8, QByteArray(8, '\0'));
+    const QString nothing = input("nothing.heic", heic);
 
     const Outcome run = tessary({"--preset", "email", "-o", out, fifo, QDir(in).filePath("folder.png"), text, cut,
                                  QDir(in).filePath("missing.png"), empty, huge, QDir(in).filePath("dangling.jpg"),
-                                 QDir(in).filePath("loop-a.jpg"), giant, cutRaw});
+                                 QDir(in).filePath("loop-a.jpg"), giant, cutRaw, nothing});
 
     EXPECT_EQ(run.status, 3);
-    EXPECT_EQ(lastLine(run.out), QString::fromUtf8("11 couldn\u2019t be read."));
+    EXPECT_EQ(lastLine(run.out), QString::fromUtf8("12 couldn\u2019t be read."));
     // Each failure line says why, in the words the application uses for the same trouble.
     const std::pair<const char*, const char*> reasons[] = {
         {"pipe.jpg", "It is not a regular file, so it was not opened."},
@@ -281,6 +286,7 @@ TEST_F(CompressCommandTest, NothingReadableEndsWithStatus3AndNeverHangs)
         {"loop-a.jpg", "It is a link in a loop: following it leads back to itself, never to a file."},
         {"giant.png", "This picture is too large to open: 40000 \u00D7 40000 px."},
         {"cut.rw2", "This file is incomplete. Some of it is missing."},
+        {"nothing.heic", "This file is not a decodable image."},
     };
     for (const auto& [name, reason] : reasons)
         EXPECT_TRUE(run.err.contains(QString(name) + QString::fromUtf8(": couldn\u2019t be read. ") + QString::fromUtf8(reason) + '\n'))
