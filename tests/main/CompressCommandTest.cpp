@@ -2,6 +2,7 @@
 // display, with a home and configuration folder of its own that must stay untouched.
 
 #include "Platform/Files/WorkFolders.h"
+#include "Platform/ImageIO/ImageSource.h"
 
 #include "support/PictureFixtures.h"
 
@@ -292,6 +293,29 @@ TEST_F(CompressCommandTest, NothingReadableEndsWithStatus3AndNeverHangs)
         EXPECT_TRUE(run.err.contains(QString(name) + QString::fromUtf8(": couldn\u2019t be read. ") + QString::fromUtf8(reason) + '\n'))
             << name << "\n" << run.err.toStdString();
     EXPECT_TRUE(entries(out).isEmpty());
+}
+
+// Pictures of a row or a few, or a few columns, and a long side past what HEIC's encoder takes in
+// its smallest coding blocks: each comes out a HEIC of its own size.
+TEST_F(CompressCommandTest, VeryThinPicturesBecomeHeicFilesOfTheirOwnSize)
+{
+    const QSize sizes[] = {{5000, 1}, {5000, 8}, {3, 5000}};
+    QStringList files;
+    for (const QSize size : sizes)
+        files.append(input(QString::number(size.width()) + "x" + QString::number(size.height()) + ".png",
+                           PictureFixtures::png(PictureFixtures::quadrants(size.width(), size.height()))));
+
+    const Outcome run = tessary(QStringList{"--preset", "archive", "-o", out} + files);
+
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(lastLine(run.out), QString::fromUtf8("Compressed 3."));
+    for (const QSize size : sizes) {
+        const QString name = QString::number(size.width()) + "x" + QString::number(size.height()) + "-web.heic";
+        const auto written = ImageSource::open(QDir(out).filePath(name));
+        ASSERT_TRUE(written) << name.toStdString();
+        EXPECT_EQ(QSize(written->pixelWidth(), written->pixelHeight()), size) << name.toStdString();
+        EXPECT_TRUE(written->decode()) << name.toStdString();
+    }
 }
 
 // A picture cut short in any format, at half its length or a few bytes short of its end, is

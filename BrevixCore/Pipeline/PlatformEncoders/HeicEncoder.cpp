@@ -142,10 +142,17 @@ QString HeicEncoder::x265Preset(EncoderEffort effort)
     return QStringLiteral("medium");
 }
 
-QByteArray HeicEncoder::encode(const Picture& picture, const Options& options, const QVariantMap& metadata)
+namespace {
+
+// libheif pads a picture to at least 64 pixels a side for x265, but picks x265's coding blocks
+// (CTUs) by the picture's own size: 16 pixels when a side is under 32. A picture that long (over
+// about 4200 pixels) needs a level of HEVC that refuses 16-pixel blocks, and x265 gives up, so
+// such a picture is encoded again with 32-pixel blocks, which its padded size always holds.
+constexpr int kLeastSideForOwnBlocks = 32;
+
+QByteArray encodeOnce(const Picture& picture, const HeicEncoder::Options& options, const QVariantMap& metadata,
+                      bool wideBlocks)
 {
-    if (picture.isNull() || HeifLibrary::missing())
-        return {};
     std::unique_ptr<heif_context, ContextDeleter> context(heif_context_alloc());
     if (!context)
         return {};
@@ -153,9 +160,11 @@ QByteArray HeicEncoder::encode(const Picture& picture, const Options& options, c
     if (heif_context_get_encoder_for_format(context.get(), heif_compression_HEVC, &rawEncoder).code != heif_error_Ok || !rawEncoder)
         return {};
     std::unique_ptr<heif_encoder, HeifEncoderDeleter> encoder(rawEncoder);
-    const int quality = options.fixedX265Quality > 0 ? std::min(options.fixedX265Quality, 100) : x265Quality(options.quality);
+    const int quality = options.fixedX265Quality > 0 ? std::min(options.fixedX265Quality, 100) : HeicEncoder::x265Quality(options.quality);
     heif_encoder_set_lossy_quality(rawEncoder, quality);
-    heif_encoder_set_parameter_string(rawEncoder, "preset", x265Preset(options.effort).toLatin1().constData());
+    heif_encoder_set_parameter_string(rawEncoder, "preset", HeicEncoder::x265Preset(options.effort).toLatin1().constData());
+    if (wideBlocks)
+        heif_encoder_set_parameter_string(rawEncoder, "x265:ctu", "32");
 
     const bool alpha = picture.hasTransparency();
     const bool grey = !alpha && ColourProfiles::isGrey(picture.iccProfile) && PixelRows::isGreyscale(picture);
@@ -191,4 +200,16 @@ QByteArray HeicEncoder::encode(const Picture& picture, const Options& options, c
     if (written.code != heif_error_Ok)
         return {};
     return std::move(sink.bytes);
+}
+
+}
+
+QByteArray HeicEncoder::encode(const Picture& picture, const Options& options, const QVariantMap& metadata)
+{
+    if (picture.isNull() || HeifLibrary::missing())
+        return {};
+    QByteArray file = encodeOnce(picture, options, metadata, false);
+    if (file.isEmpty() && std::min(picture.width, picture.height) < kLeastSideForOwnBlocks)
+        file = encodeOnce(picture, options, metadata, true);
+    return file;
 }

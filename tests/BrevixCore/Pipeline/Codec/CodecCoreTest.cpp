@@ -367,6 +367,30 @@ TEST(CodecCore, EveryFormatDecodesBackAtItsSize)
     }
 }
 
+// Pictures of one or a few rows (or columns) and a long side past 4096: HEIC's encoder takes them
+// only in coding blocks wider than the thin side, and is given those.
+TEST(CodecCore, VeryThinPicturesComeOutAtTheirSizeInEveryFormat)
+{
+    for (const QSize size : {QSize(5000, 1), QSize(5000, 8), QSize(3, 5000), QSize(4096, 1)}) {
+        QImage picture(size, QImage::Format_RGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                picture.setPixel(x, y, x + y < (size.width() + size.height()) / 2 ? qRgb(200, 40, 40) : qRgb(40, 40, 200));
+        const QByteArray file = PictureFixtures::png(picture);
+        for (const auto format : allCases<OutputFormat>()) {
+            const std::string what = std::to_string(size.width()) + " x " + std::to_string(size.height()) + " as "
+                + label(format).toStdString();
+            const auto result = run(file, settingsFor(format));
+            ASSERT_TRUE(result) << what;
+            const QImage out = decoded(result.value().data);
+            ASSERT_EQ(out.size(), size) << what;
+            const QPoint first(size.width() / 8, size.height() / 8), last(size.width() * 7 / 8, size.height() * 7 / 8);
+            EXPECT_TRUE(near(out.pixelColor(first), picture.pixelColor(first), 40)) << what;
+            EXPECT_TRUE(near(out.pixelColor(last), picture.pixelColor(last), 40)) << what;
+        }
+    }
+}
+
 TEST(CodecCore, FileEncodeRepacksAJpegLosslesslyOnlyWhenNothingIsReframed)
 {
     QTemporaryDir dir;
