@@ -50,13 +50,14 @@ Options:
 Output:
   One line per file written, then a summary line such as
   "Compressed 3 · 1 left as they were · 2 couldn’t be read."
-  Files that cannot be read or written are named on standard error, each with
-  the reason. Names holding control characters or bytes that are not UTF-8
+  Files that cannot be read, compressed or written are named on standard error,
+  each with the reason. Names holding control characters or bytes that are not UTF-8
   are printed quoted as $'...', the way a shell reads them back.
 
 Exit status:
   0  every FILE was compressed or left as it was
-  1  some FILEs couldn’t be read, or their results couldn’t be written
+  1  some FILEs couldn’t be read or compressed, or their results couldn’t be
+     written
   2  usage error: unknown option, missing preset or FILE, unknown preset
   3  nothing was done: no FILE could be handled, or the output folder
      couldn’t be made
@@ -186,6 +187,11 @@ public:
             m_err << commandName << ": " << shown(input) << QStringLiteral(": couldn\u2019t be read. ")
                   << reasons.reason(input) << '\n';
         }
+        for (qsizetype i = 0; i < run.uncompressed.size(); ++i) {
+            ++m_tally.uncompressed;
+            m_err << commandName << ": " << shown(input) << QStringLiteral(": couldn\u2019t be compressed: ")
+                  << reasons.reason(input) << '\n';
+        }
     }
 
     const CompressImagesIntent::Tally& tally() const { return m_tally; }
@@ -285,7 +291,7 @@ private:
 int exitStatus(const CompressImagesIntent::Tally& tally)
 {
     const qsizetype handled = tally.compressed + tally.keptAsTheyWere;
-    const qsizetype failed = tally.unreadable + tally.unwritten;
+    const qsizetype failed = tally.unreadable + tally.uncompressed + tally.unwritten;
     if (failed == 0)
         return allHandled;
     return handled == 0 ? nothingDone : someFailed;

@@ -40,6 +40,7 @@ Tally tally(const ShortcutRun::Run& run)
     for (const ShortcutRun::Output& output : run.outputs)
         ++(output.keptOriginal ? counts.keptAsTheyWere : counts.compressed);
     counts.unreadable = run.unreadable.size();
+    counts.uncompressed = run.uncompressed.size();
     return counts;
 }
 
@@ -52,6 +53,8 @@ QString summary(const Tally& tally)
         pieces.append(QString::number(tally.keptAsTheyWere) + QStringLiteral(" left as they were"));
     if (tally.unreadable > 0)
         pieces.append(QString::number(tally.unreadable) + QStringLiteral(" couldn\u2019t be read"));
+    if (tally.uncompressed > 0)
+        pieces.append(QString::number(tally.uncompressed) + QStringLiteral(" couldn\u2019t be compressed"));
     if (tally.unwritten > 0)
         pieces.append(QString::number(tally.unwritten) + QStringLiteral(" couldn\u2019t be written"));
     if (pieces.isEmpty())

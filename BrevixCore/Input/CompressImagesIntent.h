@@ -32,13 +32,15 @@ struct Tally
     qsizetype compressed = 0;
     qsizetype keptAsTheyWere = 0;
     qsizetype unreadable = 0;
+    qsizetype uncompressed = 0; // read, but their file could not be made
     qsizetype unwritten = 0;
 };
 
 Tally tally(const ShortcutRun::Run& run);
 
-// "Compressed 3 · 1 left as they were · 2 couldn’t be read.", each piece only when its count is
-// above 0; "Nothing to do." when there is none.
+// "Compressed 3 · 1 left as they were · 2 couldn’t be read · 1 couldn’t be compressed.", each
+// piece only when its count is above 0 (then "… couldn’t be written"); "Nothing to do." when there
+// is none.
 QString summary(const Tally& tally);
 QString summary(const ShortcutRun::Run& run);
 

@@ -50,38 +50,42 @@ QString outputName(const InputFile& file, const NamingRule& rule, const Delivery
     return Naming::fittedBaseName(base, extension) + QLatin1Char('.') + extension;
 }
 
-// Adds the file's outputs to the run; false when the file ends among the unreadable ones.
-bool compressFile(const InputFile& file, const QList<Delivery>& deliveries, const NamingRule& rule,
-                  const Encoder& encoder, Run& run)
+enum class FileEnd { handled, unreadable, uncompressed };
+
+// Adds the file's outputs to the run, and says how the file ended.
+FileEnd compressFile(const InputFile& file, const QList<Delivery>& deliveries, const NamingRule& rule,
+                     const Encoder& encoder, Run& run)
 {
     // A FIFO, device or folder is never opened: reading one could block or never end.
     if (!FilePaths::isRegularFile(file.path))
-        return false;
+        return FileEnd::unreadable;
     for (const Delivery& delivery : deliveries) {
         const CodecOutcome<Codec::Result> encoded = encoder(file.path, delivery.settings);
         if (!encoded) {
+            if (encoded.error().arisesInEncoding())
+                return FileEnd::uncompressed;
             if (encoded.error().kind != CodecError::Kind::wouldLoseFrames)
-                return false;
+                return FileEnd::unreadable;
             const auto bytes = originalBytes(file.path);
             if (!bytes)
-                return false;
+                return FileEnd::unreadable;
             run.outputs.append(Output{file.fileName, *bytes, true});
-            return true;
+            return FileEnd::handled;
         }
         const Codec::Result& result = encoded.value();
         // An empty encode is a failure, never a result smaller than the original.
         if (result.data.isEmpty())
-            return false;
+            return FileEnd::uncompressed;
         if (keepsOriginal(file, delivery.settings, result)) {
             const auto bytes = originalBytes(file.path);
             if (!bytes)
-                return false;
+                return FileEnd::unreadable;
             run.outputs.append(Output{file.fileName, *bytes, true});
         } else {
             run.outputs.append(Output{outputName(file, rule, delivery), result.data, false});
         }
     }
-    return true;
+    return FileEnd::handled;
 }
 
 }
@@ -120,8 +124,11 @@ Result run(const QStringList& files, const QString& presetID, const Encoder& enc
         file.fileName = FilePaths::lastComponent(path);
         file.extension = FilePaths::splitName(file.fileName).extension;
         file.originalSize = EngineFiles::fileSize(path);
-        if (!compressFile(file, deliveries, rule, encoder, result))
-            result.unreadable.append(file.fileName);
+        switch (compressFile(file, deliveries, rule, encoder, result)) {
+        case FileEnd::handled: break;
+        case FileEnd::unreadable: result.unreadable.append(file.fileName); break;
+        case FileEnd::uncompressed: result.uncompressed.append(file.fileName); break;
+        }
     }
     return result;
 }

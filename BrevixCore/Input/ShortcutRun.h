@@ -3,7 +3,7 @@
 // core of the `tessary compress` command. It writes nothing and keeps nothing between runs; the
 // caller decides where the bytes go. For every input it returns the compressed picture under its
 // new name, or the untouched original when compressing would not help, or the input's name among
-// the files it could not handle. One bad file never stops the others.
+// the files it could not read or could not compress. One bad file never stops the others.
 //
 // Only the preset decides the settings: the user's own settings, watermark and saved presets play
 // no part, so a run gives the same result on every account.
@@ -33,6 +33,8 @@ struct Run
 {
     QList<Output> outputs;  // in input order, and within one file in delivery order
     QStringList unreadable; // last path components of the inputs that gave nothing, in input order
+    // The same of the inputs that were read but could not be compressed (CodecError::arisesInEncoding).
+    QStringList uncompressed;
     bool operator==(const Run&) const = default;
 };
 

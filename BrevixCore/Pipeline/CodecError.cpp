@@ -31,6 +31,24 @@ QString CodecError::description() const
     return {};
 }
 
+bool CodecError::arisesInEncoding() const
+{
+    switch (kind) {
+    case Kind::tooBigForWebP:
+    case Kind::encodingFailed:
+    case Kind::encoderLibrary:
+    case Kind::outOfMemory:
+        return true;
+    case Kind::wouldLoseFrames:
+    case Kind::unreadable:
+    case Kind::undecodable:
+    case Kind::damaged:
+    case Kind::tooLargeToOpen:
+        return false;
+    }
+    return false;
+}
+
 CodecError CodecError::fromCurrentException()
 {
     try {

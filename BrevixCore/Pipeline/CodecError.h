@@ -40,6 +40,9 @@ struct CodecError {
     static CodecError fromCurrentException();
 
     QString description() const;
+    // The picture was read, but its file could not be made: an encoder failed or refused it, or
+    // memory ran out. Every other failure is the source's: it could not be read as a picture.
+    bool arisesInEncoding() const;
 
     bool operator==(const CodecError&) const = default;
 };

@@ -218,10 +218,13 @@ TEST_F(CompressCommandTest, AnUnloadableCodecLibraryFailsOnlyThePicturesThatNeed
             << file.toStdString() << "\n" << run.err.toStdString();
     EXPECT_EQ(entries(out), QStringList{"photo-web.jpg"});
 
+    // The PNG is read; only its encoder is missing: it couldn't be compressed, counted apart.
     const QString webpOut = dir.filePath("out-webp");
     run = tessary({"--preset", "web-webp", "--output-dir", webpOut, png}, {}, {{"LD_LIBRARY_PATH", broken}});
     EXPECT_EQ(run.status, 3);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("A library this picture needs couldn't be loaded (") + broken
+    EXPECT_EQ(lastLine(run.out), QString::fromUtf8("1 couldn\u2019t be compressed."));
+    EXPECT_TRUE(run.err.contains(png + QString::fromUtf8(": couldn\u2019t be compressed: ")
+                                 + QStringLiteral("A library this picture needs couldn't be loaded (") + broken
                                  + QStringLiteral("/libwebp.so.7: ")))
         << run.err.toStdString();
     EXPECT_TRUE(entries(webpOut).isEmpty());

@@ -312,7 +312,7 @@ TEST_F(CompressBatchTest, APictureWhoseSplitStepFailsOnAHelperFailsAloneWithNoth
 
     EXPECT_EQ(bandFailures.load(), 1) << "no band of the large picture ran on a helper";
     ASSERT_EQ(delivered.size(), 3);
-    EXPECT_EQ(delivered[1].second.unreadable, QStringList{"large.jpg"});
+    EXPECT_EQ(delivered[1].second.uncompressed, QStringList{"large.jpg"});
     EXPECT_EQ(prepared, (std::vector<qsizetype>{1, 0, 1})) << "nothing of the failed picture is left to write";
     EXPECT_EQ(delivered[0].second.outputs.size(), 1);
     EXPECT_EQ(delivered[2].second.outputs.size(), 1);

@@ -13,25 +13,27 @@ TEST(CompressImagesIntent, SummaryNamesOnlyWhatHappened)
         const char* text;
     };
     const Case cases[] = {
-        {{3, 1, 2, 0}, "Compressed 3 \u00B7 1 left as they were \u00B7 2 couldn\u2019t be read."},
-        {{0, 0, 0, 0}, "Nothing to do."},
-        {{0, 0, 2, 0}, "2 couldn\u2019t be read."},
-        {{0, 1, 0, 0}, "1 left as they were."},
-        {{1, 0, 0, 0}, "Compressed 1."},
-        {{12345, 0, 1, 0}, "Compressed 12345 \u00B7 1 couldn\u2019t be read."},
-        {{2, 0, 0, 1}, "Compressed 2 \u00B7 1 couldn\u2019t be written."},
+        {{3, 1, 2, 0, 0}, "Compressed 3 \u00B7 1 left as they were \u00B7 2 couldn\u2019t be read."},
+        {{0, 0, 0, 0, 0}, "Nothing to do."},
+        {{0, 0, 2, 0, 0}, "2 couldn\u2019t be read."},
+        {{0, 1, 0, 0, 0}, "1 left as they were."},
+        {{1, 0, 0, 0, 0}, "Compressed 1."},
+        {{12345, 0, 1, 0, 0}, "Compressed 12345 \u00B7 1 couldn\u2019t be read."},
+        {{2, 0, 0, 0, 1}, "Compressed 2 \u00B7 1 couldn\u2019t be written."},
+        {{2, 0, 1, 3, 1}, "Compressed 2 \u00B7 1 couldn\u2019t be read \u00B7 3 couldn\u2019t be compressed \u00B7 1 couldn\u2019t be written."},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CompressImagesIntent::summary(c.tally), QString::fromUtf8(c.text));
 }
 
-TEST(CompressImagesIntent, TallyCountsKeptOriginalsApart)
+TEST(CompressImagesIntent, TallyCountsKeptOriginalsAndUncompressedFilesApart)
 {
     ShortcutRun::Run run;
     run.outputs = {{"a-web.jpg", "x", false}, {"b.jpg", "y", true}, {"c-web.jpg", "z", false}};
     run.unreadable = {"d.txt", "e.txt"};
+    run.uncompressed = {"f.png"};
     EXPECT_EQ(CompressImagesIntent::summary(run),
-              QString::fromUtf8("Compressed 2 \u00B7 1 left as they were \u00B7 2 couldn\u2019t be read."));
+              QString::fromUtf8("Compressed 2 \u00B7 1 left as they were \u00B7 2 couldn\u2019t be read \u00B7 1 couldn\u2019t be compressed."));
 }
 
 TEST(CompressImagesIntent, UnknownPresetMessageKeepsTheIdAsGiven)

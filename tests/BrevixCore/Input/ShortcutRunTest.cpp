@@ -152,7 +152,7 @@ TEST_F(ShortcutRunTest, AnEmptyEncodeIsAFailureNotASmallerFile)
 {
     const QString path = file("a.jpg", PictureFixtures::jpeg(PictureFixtures::quadrants(64, 48)));
     ScriptedEncoder empty{0, {64, 48}};
-    EXPECT_EQ(run({path}, "web", empty.function()), (Outcome{{}, {"a.jpg"}}));
+    EXPECT_EQ(run({path}, "web", empty.function()), (Outcome{{}, {}, {"a.jpg"}}));
 }
 
 TEST_F(ShortcutRunTest, OnlyRegularFilesAreOpened)
@@ -162,7 +162,7 @@ TEST_F(ShortcutRunTest, OnlyRegularFilesAreOpened)
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.png"));
     ScriptedEncoder encoder;
     const Outcome result = run({fifo, dir.filePath("folder.png"), dir.filePath("missing.png")}, "web", encoder.function());
-    EXPECT_EQ(result, (Outcome{{}, {"pipe.jpg", "folder.png", "missing.png"}}));
+    EXPECT_EQ(result, (Outcome{{}, {"pipe.jpg", "folder.png", "missing.png"}, {}}));
     EXPECT_EQ(encoder.calls, 0);
 }
 
