@@ -34,6 +34,7 @@ struct Tally
     qint64 savedBytes = 0;
     QSet<QString> seenPaths;
     QSet<QString> copyPaths;
+    QStringList failed; // the pictures that failed, by name, in batch order
     // The outputs that grew for a reason accepted above, counted by reason in the order first met.
     QList<std::pair<QString, int>> grown;
 
@@ -136,16 +137,22 @@ void checkItem(const Run& run, const BatchItem& item, Tally& tally, QTextStream&
         return;
     case ItemStatus::Kind::ready:
         // A save that failed leaves the picture ready to save again: reported as a failure.
-        if (item.saveFailure)
+        if (item.saveFailure) {
             out << "  failed  " << itemName << ": " << item.saveFailure->reason << Qt::endl;
-        else
+            tally.failed.append(itemName);
+        } else {
             tally.problems.append(itemName + QStringLiteral(" never saved"));
+        }
         return;
     case ItemStatus::Kind::cancelled:
         tally.problems.append(itemName + QStringLiteral(" was cancelled"));
         return;
     case ItemStatus::Kind::failed:
         out << "  failed  " << itemName << ": " << item.status.reason << Qt::endl;
+        tally.failed.append(itemName);
+        // A picture that could be read but not compressed is the engine's own failure.
+        if (item.status.inEncoding)
+            tally.problems.append(itemName + QStringLiteral(" couldn\u2019t be compressed: ") + item.status.reason);
         return;
     case ItemStatus::Kind::saved:
         break;
@@ -186,6 +193,10 @@ void printSummary(const Run& run, const Tally& tally, QTextStream& out)
         out << "  (" << run.refused << " rejected on add)";
     out << '\n';
     out << label("written") << describe(run.outcome) << '\n';
+    out << label("failed files") << tally.failed.size();
+    if (!tally.failed.isEmpty())
+        out << "  (" << tally.failed.join(QStringLiteral(", ")) << ')';
+    out << '\n';
     out << label("smaller") << tally.smaller << '\n';
     out << label("kept as-is") << tally.kept << '\n';
     int grown = 0;

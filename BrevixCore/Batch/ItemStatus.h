@@ -19,6 +19,9 @@ struct ItemStatus
 
     Kind kind = Kind::queued;
     QString reason; // failed only
+    // Failed only: the picture was read, but its file could not be made (an encoder failed or
+    // refused it), so it is said to be one that couldn't be compressed rather than read.
+    bool inEncoding = false;
 
     static ItemStatus queued() { return {Kind::queued, {}}; }
     static ItemStatus processing() { return {Kind::processing, {}}; }
@@ -26,6 +29,7 @@ struct ItemStatus
     static ItemStatus saved() { return {Kind::saved, {}}; }
     static ItemStatus cancelled() { return {Kind::cancelled, {}}; }
     static ItemStatus failed(const QString& reason) { return {Kind::failed, reason}; }
+    static ItemStatus failedInEncoding(const QString& reason) { return {Kind::failed, reason, true}; }
 
     // The reason of a file that is not a picture this system can read; the engine never queues
     // an item that failed with exactly this reason again.
@@ -36,9 +40,10 @@ struct ItemStatus
     bool isQueuedOrProcessing() const { return kind == Kind::queued || kind == Kind::processing; }
     bool isReadyOrSaved() const { return kind == Kind::ready || kind == Kind::saved; }
 
-    // Same case, and for failed the same reason; a reason left on any other case is ignored.
+    // Same case, and for failed the same reason and stage; a reason left on any other case is
+    // ignored.
     bool operator==(const ItemStatus& other) const
     {
-        return kind == other.kind && (kind != Kind::failed || reason == other.reason);
+        return kind == other.kind && (kind != Kind::failed || (reason == other.reason && inEncoding == other.inEncoding));
     }
 };

@@ -136,7 +136,7 @@ void CompressionEngine::launch(PictureJob job)
         try {
             completion = JobCompletion::of(job, runJob(job, encoder, voided));
         } catch (...) {
-            completion = JobCompletion::of(job, JobFailure{CodecError::fromCurrentException().description()});
+            completion = JobCompletion::of(job, JobFailure::of(CodecError::fromCurrentException()));
         }
         QMetaObject::invokeMethod(
             m_context,

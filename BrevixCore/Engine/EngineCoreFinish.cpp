@@ -37,7 +37,8 @@ void EngineCore::finish(const JobCompletion& job)
             item.status = ItemStatus::queued();
             m_queue.append(job.id);
         } else if (const auto* failure = std::get_if<JobFailure>(&job.result)) {
-            item.status = ItemStatus::failed(failure->reason);
+            item.status = failure->inEncoding ? ItemStatus::failedInEncoding(failure->reason)
+                                              : ItemStatus::failed(failure->reason);
             item.writeProblem = failure->problem;
         } else {
             // A retried picture still holds the staged files of its earlier run; the new ones

@@ -66,14 +66,14 @@ const QString stoppedText = QStringLiteral("Stopped.");
 
 // The failure that the exception being handled makes of the job: a step that the batch's stop
 // ended early, or what the pipeline says of the exception.
-QString failureText()
+JobFailure thrownFailure()
 {
     try {
         throw;
     } catch (const SpareCores::Stopped&) {
-        return stoppedText;
+        return JobFailure{stoppedText, WriteProblem::refused};
     } catch (...) {
-        return CodecError::fromCurrentException().description();
+        return JobFailure::of(CodecError::fromCurrentException());
     }
 }
 
@@ -100,7 +100,7 @@ JobResult runDeliveries(const PictureJob& job, const PictureEncoder& encoder, co
             encoded = CodecError::encodingFailed(); // an empty encode is never a smaller result
         if (!encoded) {
             removeStaged(outputs);
-            return JobFailure{encoded.error().description(), WriteProblem::refused};
+            return JobFailure::of(encoded.error());
         }
         const QString wanted = t < job.stagedURLs.size() ? job.stagedURLs.at(t) : QString();
         auto written = SafeFileOps::writeToFreeName(encoded.value().data, wanted);
@@ -134,6 +134,6 @@ JobResult runJob(const PictureJob& job, const PictureEncoder& encoder, const std
         removeStaged(outputs);
         if (pending)
             QFile::remove(*pending);
-        return JobFailure{failureText(), WriteProblem::refused};
+        return thrownFailure();
     }
 }

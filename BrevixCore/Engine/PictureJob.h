@@ -35,12 +35,16 @@ struct PictureJob
     BatchItem::JobInputs inputs;
 };
 
-// Why a job failed: the text shown on the picture, and what kind of write problem it was.
+// Why a job failed: the text shown on the picture, what kind of write problem it was, and whether
+// the picture was read but could not be encoded (ItemStatus::inEncoding).
 struct JobFailure
 {
     QString reason;
     WriteProblem problem = WriteProblem::refused;
+    bool inEncoding = false;
     bool operator==(const JobFailure&) const = default;
+
+    static JobFailure of(const CodecError& error) { return {error.description(), WriteProblem::refused, error.arisesInEncoding()}; }
 };
 
 // The outputs, one per delivery in order, or the failure that ended the job.

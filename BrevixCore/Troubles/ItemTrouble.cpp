@@ -5,11 +5,13 @@
 #include <QFileInfo>
 
 ItemTrouble ItemTrouble::fromFailure(const QString& fileName, const QString& reason, const QString& sourcePath,
-                                     std::optional<WriteProblem> problem)
+                                     std::optional<WriteProblem> problem, bool inEncoding)
 {
     Kind kind = Kind::noRoom;
-    if (problem != WriteProblem::outOfSpace)
-        kind = !sourcePath.isEmpty() && QFileInfo::exists(sourcePath) ? Kind::unreadable : Kind::missing;
+    if (problem != WriteProblem::outOfSpace) {
+        const bool present = !sourcePath.isEmpty() && QFileInfo::exists(sourcePath);
+        kind = !present ? Kind::missing : inEncoding ? Kind::uncompressed : Kind::unreadable;
+    }
     return {kind, fileName, reason, {}};
 }
 
@@ -35,6 +37,7 @@ QString ItemTrouble::title() const
 {
     switch (kind) {
     case Kind::unreadable: return fileName + QStringLiteral(" couldn’t be read");
+    case Kind::uncompressed: return fileName + QStringLiteral(" couldn’t be compressed");
     case Kind::missing: return fileName + QStringLiteral(" has moved");
     case Kind::noRoom: return QStringLiteral("There’s no room on the disk");
     case Kind::readOnly:
@@ -48,6 +51,8 @@ QString ItemTrouble::detail() const
     switch (kind) {
     case Kind::unreadable:
         return reason.isEmpty() ? QStringLiteral("It isn’t a decodable image.") : reason;
+    case Kind::uncompressed:
+        return reason.isEmpty() ? QStringLiteral("Encoding the compressed image failed.") : reason;
     case Kind::missing:
         return QStringLiteral("The drive may have been ejected, or the file was renamed.");
     case Kind::noRoom:
@@ -63,6 +68,7 @@ QList<Trouble::Action> ItemTrouble::actions() const
     using Action = Trouble::Action;
     switch (kind) {
     case Kind::unreadable: return {Action::tryAgain, Action::removeFromQueue, Action::showInFinder};
+    case Kind::uncompressed: return {Action::tryAgain, Action::removeFromQueue};
     case Kind::missing: return {Action::locate, Action::removeFromQueue};
     case Kind::noRoom: return {Action::tryAgain};
     case Kind::readOnly:

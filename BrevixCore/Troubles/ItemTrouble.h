@@ -1,6 +1,6 @@
 // The failure of one picture as the block on its tile shows it: the picture could not be read,
-// has gone from where it was, or writing its output failed (no room, a read-only folder, a
-// folder that refused it).
+// was read but could not be compressed (its encoder failed or refused it), has gone from where it
+// was, or writing its output failed (no room, a read-only folder, a folder that refused it).
 #pragma once
 
 #include "BrevixCore/Troubles/Trouble.h"
@@ -12,7 +12,7 @@
 #include <optional>
 
 struct ItemTrouble {
-    enum class Kind { unreadable, missing, noRoom, readOnly, refused };
+    enum class Kind { unreadable, missing, noRoom, readOnly, refused, uncompressed };
 
     Kind kind = Kind::unreadable;
     QString fileName; // as the batch shows it
@@ -21,10 +21,10 @@ struct ItemTrouble {
 
     // The trouble of a failed picture. A full disk wins over everything, since the source is
     // not at fault then even if it has since gone; otherwise the picture is missing when
-    // nothing exists at `sourcePath` any more (this looks at the disk), and unreadable when it
-    // is still there.
+    // nothing exists at `sourcePath` any more (this looks at the disk), and, when it is still
+    // there, uncompressed when it failed `inEncoding` and unreadable otherwise.
     static ItemTrouble fromFailure(const QString& fileName, const QString& reason, const QString& sourcePath,
-                                   std::optional<WriteProblem> problem);
+                                   std::optional<WriteProblem> problem, bool inEncoding = false);
     // The trouble of a picture whose save failed: the write problem, said in the words of the
     // banner a save raises, since the source is fine. `folderPath` is where the save wrote.
     static ItemTrouble fromSaveFailure(const QString& fileName, const QString& reason, const QString& folderPath,

@@ -307,7 +307,7 @@ std::optional<ItemTrouble> AppModelPictures::itemTrouble() const
     MainThread::require("AppModelPictures::itemTrouble");
     if (const BatchItem* failed = failedItemInView())
         return ItemTrouble::fromFailure(failed->fileName, failed->status.reason, failed->sourceURL,
-                                        failed->writeProblem);
+                                        failed->writeProblem, failed->status.inEncoding);
     // A picture that could not be saved is still ready; its block names what the save ran into.
     if (const BatchItem* candidate = model().snapshot().firstWithSaveFailure()) {
         const BatchItem::SaveFailure& failure = *candidate->saveFailure;

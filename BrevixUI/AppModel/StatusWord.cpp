@@ -17,8 +17,9 @@ QString statusWord(const BatchItem& item)
     case ItemStatus::Kind::cancelled:
         return QStringLiteral("Cancelled");
     case ItemStatus::Kind::failed:
-        // A failure with no result at all means the file could not be read.
-        return item.compressedBytes ? QStringLiteral("Failed") : QStringLiteral("Unreadable");
+        // A failure with no result at all means the file could not be read, unless it was read and
+        // only its encoder failed.
+        return item.compressedBytes || item.status.inEncoding ? QStringLiteral("Failed") : QStringLiteral("Unreadable");
     }
     return QStringLiteral("Queued");
 }

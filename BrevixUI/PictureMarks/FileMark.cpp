@@ -25,6 +25,9 @@ std::optional<FileMark> FileMark::of(const BatchItem& item)
         // Compressed, so the failure came when saving; the reason text never reaches the mark.
         if (item.compressedBytes)
             return FileMark {Kind::failed, QStringLiteral("It couldn’t be saved."), std::nullopt};
+        // Read, but its file could not be made: the picture itself is fine.
+        if (item.status.inEncoding)
+            return FileMark {Kind::failed, QStringLiteral("It couldn’t be compressed."), std::nullopt};
         return unreadable(diagnosis);
     }
     if (diagnosis && diagnosis->verdict == Diagnosis::Verdict::fail)

@@ -93,6 +93,8 @@ TEST_F(SelfTestVerifyTest, ACleanRunPassesAndCountsWhatItSaw)
 
     const QString text = report(0);
     EXPECT_TRUE(text.contains("  failed  c.tiff: This file is not a decodable image.\n")) << text.toStdString();
+    // The summary names every picture that failed, not only the lines printed as they were met.
+    EXPECT_TRUE(text.contains("\n  failed files        1  (c.tiff)\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("\n  smaller             1\n  kept as-is          1\n  grew as asked       0\n"
                               "  originals intact    2/2\n"))
         << text.toStdString();
@@ -112,6 +114,12 @@ TEST_F(SelfTestVerifyTest, EachFindingHasItsOwnText)
         {"p.jpg is still processing after drain", [](SelfTestVerifyTest& t) { t.item("p.jpg", ItemStatus::processing()); }},
         {"r.jpg never saved", [](SelfTestVerifyTest& t) { t.item("r.jpg", ItemStatus::ready()); }},
         {"c.jpg was cancelled", [](SelfTestVerifyTest& t) { t.item("c.jpg", ItemStatus::cancelled()); }},
+        // Read, but not compressed: the engine's own failure, unlike a file it could not read.
+        {"e.png couldn\u2019t be compressed: Encoding the compressed image failed.",
+         [](SelfTestVerifyTest& t) {
+             t.item("e.png", ItemStatus::failedInEncoding("Encoding the compressed image failed."));
+             t.saved("k.jpg", "k.jpg"); // not every picture failed
+         }},
         {"n.jpg says saved with no file", [](SelfTestVerifyTest& t) { t.item("n.jpg", ItemStatus::saved()); }},
         {"m.jpg \u2192 m-web.jpg is not on disk", [](SelfTestVerifyTest& t) { t.saved("m.jpg", "m-web.jpg"); }},
         {"j.jpg \u2192 j-web.jpg is not a decodable image",

@@ -317,9 +317,9 @@ TEST_F(EngineCoreTest, UnsafeDeliveryIdsNeverReachAStagedName)
 
 TEST_F(EngineCoreTest, FreshResultsAreKeptAndFailuresShown)
 {
-    make();
-    core->add({file("a.jpg"), file("b.jpg")});
-    ASSERT_EQ(started.size(), 2u);
+    make(3);
+    core->add({file("a.jpg"), file("b.jpg"), file("c.jpg")});
+    ASSERT_EQ(started.size(), 3u);
     const QList<ItemOutput> outputs = complete(started.at(0));
     EXPECT_EQ(status(1), ItemStatus::Kind::ready);
     EXPECT_EQ(core->item(1)->outputs, outputs);
@@ -328,6 +328,10 @@ TEST_F(EngineCoreTest, FreshResultsAreKeptAndFailuresShown)
     core->finish(JobCompletion::of(started.at(1), JobFailure{QStringLiteral("No room."), WriteProblem::outOfSpace}));
     EXPECT_EQ(core->item(2)->status, ItemStatus::failed(QStringLiteral("No room.")));
     EXPECT_EQ(core->item(2)->writeProblem, WriteProblem::outOfSpace);
+    // A picture read but not encoded says so: it couldn't be compressed, not read.
+    core->finish(JobCompletion::of(started.at(2), JobFailure::of(CodecError::encodingFailed())));
+    EXPECT_EQ(core->item(3)->status, ItemStatus::failedInEncoding(CodecError::encodingFailed().description()));
+    EXPECT_NE(core->item(3)->status, ItemStatus::failed(CodecError::encodingFailed().description()));
     EXPECT_EQ(core->running(), 0);
 }
 

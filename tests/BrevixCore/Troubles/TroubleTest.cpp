@@ -111,6 +111,7 @@ TEST_F(ItemTroubleTest, KindFromProblemAndWhetherTheSourceIsStillThere)
         bool sourceExists;
         std::optional<WriteProblem> problem;
         Kind expected;
+        bool inEncoding = false;
     };
     const Case cases[] = {
         {"present, no problem", true, std::nullopt, Kind::unreadable},
@@ -120,10 +121,13 @@ TEST_F(ItemTroubleTest, KindFromProblemAndWhetherTheSourceIsStillThere)
         {"gone, refused", false, WriteProblem::refused, Kind::missing},
         {"present, out of space", true, WriteProblem::outOfSpace, Kind::noRoom},
         {"gone, out of space", false, WriteProblem::outOfSpace, Kind::noRoom},
+        {"present, failed encoding", true, WriteProblem::refused, Kind::uncompressed, true},
+        {"gone, failed encoding", false, WriteProblem::refused, Kind::missing, true},
+        {"failed encoding, out of space", true, WriteProblem::outOfSpace, Kind::noRoom, true},
     };
     for (const Case& c : cases) {
         const ItemTrouble trouble =
-            ItemTrouble::fromFailure("a.jpg", "why", c.sourceExists ? present : gone, c.problem);
+            ItemTrouble::fromFailure("a.jpg", "why", c.sourceExists ? present : gone, c.problem, c.inEncoding);
         EXPECT_EQ(trouble, (ItemTrouble{c.expected, "a.jpg", "why"})) << c.what;
     }
 }
@@ -163,6 +167,8 @@ TEST(ItemTrouble, TextsAndActionsOfEachKind)
          {Action::tryAgain, Action::removeFromQueue, Action::showInFinder}},
         {{Kind::unreadable, "IMG_1.HEIC", "The file is damaged."}, "IMG_1.HEIC couldn’t be read",
          "The file is damaged.", {Action::tryAgain, Action::removeFromQueue, Action::showInFinder}},
+        {{Kind::uncompressed, "wide.png", "Encoding the compressed image failed."}, "wide.png couldn’t be compressed",
+         "Encoding the compressed image failed.", {Action::tryAgain, Action::removeFromQueue}},
         {{Kind::missing, "b.png", "ignored"}, "b.png has moved",
          "The drive may have been ejected, or the file was renamed.", {Action::locate, Action::removeFromQueue}},
         {{Kind::noRoom, "c.tif", "ignored"}, "There’s no room on the disk",

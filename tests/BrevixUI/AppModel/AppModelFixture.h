@@ -97,14 +97,15 @@ protected:
     std::shared_ptr<RecordingDialogs> dialogs = std::make_shared<RecordingDialogs>();
     std::shared_ptr<RecordingReveal> reveal = std::make_shared<RecordingReveal>();
 
-    // Every picture compresses to 3 bytes at once, except files that begin with "bad", which fail.
+    // Every picture compresses to 3 bytes at once, except files that begin with "bad", which are
+    // no picture.
     static PictureEncoder fastEncoder()
     {
         return [](const QString& source, const CompressionSettings&, const CropChoice&, const Orientation&,
                   const std::optional<Watermark::BatchPlace>&, double) -> CodecOutcome<EncodedPicture> {
             QFile file(source);
             if (!file.open(QIODevice::ReadOnly) || file.read(3) == "bad")
-                return CodecError::encodingFailed();
+                return CodecError::undecodable();
             return EncodedPicture{QByteArray(3, 'x'), 1, 1};
         };
     }

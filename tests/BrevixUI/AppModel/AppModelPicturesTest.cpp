@@ -283,6 +283,7 @@ TEST_F(AppModelPicturesTest, TheFocusedPictureAndTheFirstTroubleLookOnlyAtTheBat
     BatchItem full = picture(3, dir.filePath("gone too.jpg"), "full.jpg", ItemStatus::failed("No room"));
     full.writeProblem = WriteProblem::outOfSpace;
     const BatchItem unreadable = picture(4, present, "here.jpg", ItemStatus::failed("Broken"));
+    const BatchItem uncompressed = picture(5, present, "here.jpg", ItemStatus::failedInEncoding("No encoder"));
 
     auto given = [&](const QList<BatchItem>& items) {
         return std::make_unique<AppModel>(items, CompressionSettings(), QList<CustomPreset>{}, watchStore,
@@ -304,6 +305,8 @@ TEST_F(AppModelPicturesTest, TheFocusedPictureAndTheFirstTroubleLookOnlyAtTheBat
               (ItemTrouble{ItemTrouble::Kind::noRoom, "full.jpg", "No room"}));
     EXPECT_EQ(given({unreadable})->pictures().itemTrouble(),
               (ItemTrouble{ItemTrouble::Kind::unreadable, "here.jpg", "Broken"}));
+    EXPECT_EQ(given({uncompressed})->pictures().itemTrouble(),
+              (ItemTrouble{ItemTrouble::Kind::uncompressed, "here.jpg", "No encoder"}));
     EXPECT_FALSE(given({ok})->pictures().itemTrouble());
 }
 

@@ -71,6 +71,7 @@ TEST(SortKey, StatusWordsAndTheirRanks)
         {item(3, "c.jpg", 1, ItemStatus::processing()), "Compressing"},
         {item(4, "d.jpg", 1, ItemStatus::failed("x"), 10), "Failed"},
         {item(5, "e.jpg", 1, ItemStatus::failed("x")), "Unreadable"},
+        {item(7, "g.jpg", 1, ItemStatus::failedInEncoding("x")), "Failed"}, // read, but not compressed
         {item(6, "f.jpg", 1, ItemStatus::cancelled()), "Cancelled"},
     };
     for (const auto& [picture, word] : cases)

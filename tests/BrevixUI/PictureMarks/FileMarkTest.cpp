@@ -33,6 +33,8 @@ TEST(FileMark, TheFirstRuleThatAppliesDecides)
          failed("This file is damaged.")},
         {"failed without advice; the reason is not shown", ItemStatus::failed("Not a JPEG"), [](BatchItem&) {},
          failed("This file can’t be opened.")},
+        {"read, but its file could not be made", ItemStatus::failedInEncoding("Encoding the compressed image failed."),
+         [](BatchItem&) {}, failed("It couldn’t be compressed.")},
         {"cancelled but unreadable", ItemStatus::cancelled(), [&](BatchItem& i) { i.diagnosis = damaged; },
          failed("This file is damaged.")},
         {"the finding must match exactly", ItemStatus::queued(),
