@@ -53,6 +53,10 @@ QFuture<void> WatchRunner::configure(const QList<WatchFolder>& folders, const Ca
 {
     return enqueueLifecycle([this, folders, callbacks] {
         m_callbacks = callbacks;
+        {
+            QMutexLocker guard(&m_busyLock);
+            m_onBusy = callbacks.onBusy;
+        }
         return ThenOn::then(stopNow(), m_context, [this, folders] { startWatching(folders); });
     });
 }
@@ -92,7 +96,7 @@ void WatchRunner::runNextLifecycle()
 QFuture<void> WatchRunner::stopNow()
 {
     std::shared_ptr<FolderWatcher> old = std::exchange(m_watcher, nullptr);
-    ++m_generation;
+    beginGeneration();
     // The draining watcher is owned here, not by the continuation, so that it is always
     // destroyed on this thread and never on its own queue.
     FolderWatcher* draining = old.get();
@@ -104,11 +108,7 @@ QFuture<void> WatchRunner::stopNow()
         // Whatever the files in flight recorded reaches the disk before the stop is over.
         if (m_watermarks)
             m_watermarks->sync();
-        if (m_busy != 0) {
-            m_busy = 0;
-            if (m_callbacks.onBusy)
-                m_callbacks.onBusy(0);
-        }
+        endBusy();
     };
     if (!old) {
         finishStop();
@@ -139,8 +139,8 @@ void WatchRunner::startWatching(const QList<WatchFolder>& folders)
         return;
     if (m_watermarks)
         m_watermarks->prune(all);
-    const int generation = ++m_generation;
-    std::shared_ptr<FolderWatcher> watcher = makeWatcher(generation);
+    beginGeneration();
+    std::shared_ptr<FolderWatcher> watcher = makeWatcher(m_generation);
     if (!watcher->watch(ready))
         m_watcher = std::move(watcher);
 }
@@ -149,17 +149,8 @@ std::shared_ptr<FolderWatcher> WatchRunner::makeWatcher(int generation)
 {
     QPointer<QObject> context = m_context;
     FolderWatcher::Callbacks callbacks;
-    callbacks.onPending = [this, context, generation](int count) {
-        if (!context)
-            return;
-        QMetaObject::invokeMethod(context, [this, generation, count] {
-            if (generation != m_generation || count == m_busy)
-                return;
-            m_busy = count;
-            if (m_callbacks.onBusy)
-                m_callbacks.onBusy(count);
-        }, Qt::QueuedConnection);
-    };
+    // The watcher goes before the runner's members do (see the destructor): its queue may call in.
+    callbacks.onPending = [this, generation](int count) { reportBusy(generation, count); };
     callbacks.onRootLost = [this, context](const WatchFolder& folder) {
         if (context)
             folderLost(folder);
@@ -172,9 +163,39 @@ std::shared_ptr<FolderWatcher> WatchRunner::makeWatcher(int generation)
         FolderWatcher::defaultFileSize, m_options.timing);
 }
 
+void WatchRunner::beginGeneration()
+{
+    QMutexLocker guard(&m_busyLock);
+    m_busyGeneration = ++m_generation;
+}
+
+void WatchRunner::reportBusy(int generation, int count)
+{
+    QMutexLocker guard(&m_busyLock);
+    if (generation != m_busyGeneration || count == m_busy)
+        return;
+    m_busy = count;
+    if (m_onBusy)
+        m_onBusy(count);
+}
+
+// At a stop, with the watch's files finished or left: nothing is in hand any more.
+void WatchRunner::endBusy()
+{
+    QMutexLocker guard(&m_busyLock);
+    if (m_busy == 0)
+        return;
+    m_busy = 0;
+    if (m_onBusy)
+        m_onBusy(0);
+}
+
 QFuture<int> WatchRunner::busy()
 {
-    return onActor([this] { return m_busy; });
+    return onActor([this] {
+        QMutexLocker guard(&m_busyLock);
+        return m_busy;
+    });
 }
 
 QFuture<QList<WatchRunner::Unreachable>> WatchRunner::unreachable()

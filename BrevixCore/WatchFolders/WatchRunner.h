@@ -9,11 +9,16 @@
 // rule (OriginalKeeping). Access to the folders goes through one ScopedAccess, ended at each stop.
 //
 // The runner is an actor: a QObject on its own thread whose state is touched only there. Every
-// operation is posted to that thread and answered with a QFuture; callbacks run on that thread.
+// operation is posted to that thread and answered with a QFuture; callbacks run on that thread,
+// except onBusy (below).
 // configure() and stop() are queued behind each other: each runs to its end (including the
 // drain of up to two minutes in which the old watcher's files are finished) before the next
 // starts, so every watcher started is also stopped, and an older call never ends the access of a
 // newer watch. The runner keeps serving hand-overs while it drains.
+//
+// The count of files in hand comes from the watcher's queue and is told from there at once: the
+// runner's own thread is busy compressing the very files it counts, so a count sent through it
+// would arrive only once the whole group had ended.
 //
 // At quit the work ends in order: interrupt() lets the file in progress finish and begins no
 // other (the files not begun stay in flight for the next start, by the resume rules), and
@@ -30,6 +35,7 @@
 
 #include <QFuture>
 #include <QList>
+#include <QMutex>
 #include <QObject>
 #include <QPromise>
 #include <QThread>
@@ -108,6 +114,12 @@ private:
     void runNextLifecycle();
     QFuture<void> stopNow();
     void startWatching(const QList<WatchFolder>& folders);
+    // A new watch (or none): counts of another generation are dropped from now on.
+    void beginGeneration();
+    // Any thread: the watcher's count of files in hand, told on when it changes under the watch
+    // that is current.
+    void reportBusy(int generation, int count);
+    void endBusy();
     std::shared_ptr<FolderWatcher> makeWatcher(int generation);
     std::optional<WatchFolder> prepare(const WatchFolder& folder);
 
@@ -153,8 +165,13 @@ private:
     QList<Kept> m_kepts;
     Callbacks m_callbacks;
     std::function<void(const Unreachable&)> m_onUnreachable;
-    int m_busy = 0;
     int m_generation = 0;
+
+    // The count of files in hand, told from the watcher's queue: guarded by m_busyLock.
+    mutable QMutex m_busyLock;
+    int m_busy = 0;
+    int m_busyGeneration = 0;
+    std::function<void(int)> m_onBusy;
     QList<Unreachable> m_unreachable;
     QList<WatchFolder> m_rebookmarked;
     std::deque<std::pair<std::function<QFuture<void>()>, std::shared_ptr<QPromise<void>>>> m_lifecycle;

@@ -130,6 +130,9 @@ bool WatchRunner::handleFile(const QString& file, const QList<Delivery>& deliver
     const QString signature = FolderWatcher::signature(file);
     if (isDone(file, signature, folder))
         return true;
+    // Gone before its turn (deleted or moved away meanwhile): nothing to compress, nothing failed.
+    if (!FilePaths::exists(file))
+        return true;
     if (m_watermarks)
         m_watermarks->settleClaims(file, folder.id);
     Attempt attempt{file, signature, m_watermarks ? m_watermarks->written(file, signature, folder.id)

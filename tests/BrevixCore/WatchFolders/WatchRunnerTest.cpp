@@ -8,6 +8,7 @@
 #include "Platform/ImageIO/ImageSource.h"
 #include "Platform/SecurityScope/Bookmark.h"
 #include "support/PictureFixtures.h"
+#include "support/QStringPrinting.h"
 #include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QDeadlineTimer>
 #include <QMutex>
+#include <QWaitCondition>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -193,7 +196,9 @@ TEST_F(WatchRunnerTest, TwoHundredFilesDroppedAtOnceAreEachProcessedOnce)
     EXPECT_EQ(QDir(folder.destination).entryList(QDir::Files).size(), count + 1);
 }
 
-TEST_F(WatchRunnerTest, TheBusyCountGoesDownWithEachFileOfAGroup)
+// The runner's thread is held after each output of a group of three, without turning its event
+// loop: the count of the file before must arrive meanwhile, not once the group is over.
+TEST_F(WatchRunnerTest, TheBusyCountGoesDownWithEachFileOfAGroupWhileTheGroupRuns)
 {
     folder.waitUntilStable = false;
     watch();
@@ -203,11 +208,58 @@ TEST_F(WatchRunnerTest, TheBusyCountGoesDownWithEachFileOfAGroup)
         const QString name = QString("g%1.jpg").arg(i);
         ASSERT_TRUE(QFile::rename(write(src(name), noisyPhoto(320, 240, 40 + quint32(i))), watched(name)));
     }
-    watch();
-    ASSERT_TRUE(waitFor([&] { return runCount() == 3; }));
+    QWaitCondition told;
+    QList<int> heldSaw; // the last count reported while the runner was held at each output
+    onBusy = [&](int) { told.wakeAll(); };
+    WatchRunner::Callbacks held = callbacks();
+    held.onRun = [&, record = held.onRun](const WatchRunner::Run& run) {
+        record(run);
+        QMutexLocker guard(&lock);
+        // The file before this one is done: its count comes while this thread waits here.
+        const int expected = 3 - int(runs.size() - 1);
+        QDeadlineTimer deadline(10000);
+        while (busyReports.value(busyReports.size() - 1, -1) != expected && told.wait(&lock, deadline)) {
+        }
+        heldSaw.append(busyReports.value(busyReports.size() - 1, -1));
+    };
+    ASSERT_TRUE(finishes(runner->configure({folder}, held)));
+    ASSERT_TRUE(waitFor([&] { return runCount() == 3; }, 60000));
     ASSERT_TRUE(idle());
+    runner.reset(); // before what its callbacks hold goes
     QMutexLocker guard(&lock);
+    EXPECT_EQ(heldSaw, (QList<int>{3, 2, 1}));
     EXPECT_EQ(busyReports, (QList<int>{3, 2, 1, 0}));
+}
+
+// Deleted by the user while the runner works on the file before it: nothing to compress and
+// nothing failed, and the count still ends at 0.
+TEST_F(WatchRunnerTest, AFileDeletedBeforeItsTurnIsPassedOverWithoutAFailure)
+{
+    folder.waitUntilStable = false;
+    watch();
+    ASSERT_TRUE(finishes(runner->stop()));
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QString("g%1.jpg").arg(i);
+        ASSERT_TRUE(QFile::rename(write(src(name), noisyPhoto(160, 120, 60 + quint32(i))), watched(name)));
+    }
+    QString deleted;
+    WatchRunner::Callbacks deleting = callbacks();
+    deleting.onRun = [&, record = deleting.onRun](const WatchRunner::Run& run) {
+        record(run);
+        // Between two files of the group: one not begun yet goes.
+        if (deleted.isEmpty()) {
+            deleted = run.source == watched("g0.jpg") ? QString("g1") : QString("g0");
+            QFile::remove(watched(deleted + ".jpg"));
+        }
+    };
+    ASSERT_TRUE(finishes(runner->configure({folder}, deleting)));
+    ASSERT_TRUE(waitFor([&] { return runCount() == 2; }, 60000));
+    ASSERT_TRUE(idle());
+    runner.reset();
+    EXPECT_FALSE(runSources().contains(watched(deleted + ".jpg")));
+    EXPECT_TRUE(failures.isEmpty()) << failures.value(0).reason.toStdString();
+    EXPECT_EQ(busyReports.value(busyReports.size() - 1), 0);
+    EXPECT_FALSE(QFile::exists(out(deleted + "-web.jpg")));
 }
 
 TEST_F(WatchRunnerTest, AFileAddedWhileStoppedIsProcessedOnceAfterARestart)
