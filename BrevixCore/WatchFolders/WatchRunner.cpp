@@ -15,6 +15,8 @@
 WatchRunner::WatchRunner(WatchWatermarks* watermarks, Options options, QObject* parent)
     : QObject(parent), m_watermarks(watermarks), m_options(options)
 {
+    if (m_watermarks)
+        m_ledger.emplace(m_watermarks->defaults());
     m_thread.setObjectName(QStringLiteral("WatchRunner"));
     m_context = new QObject;
     m_context->moveToThread(&m_thread);

@@ -20,6 +20,10 @@
 // runner's own thread is busy compressing the very files it counts, so a count sent through it
 // would arrive only once the whole group had ended.
 //
+// Each run is counted in the WatchRunLedger (with the watermarks, over the same preferences)
+// before it is reported, and reaches the disk with the file's end: a history entry the process
+// did not live to write is written by the next start.
+//
 // At quit the work ends in order: interrupt() lets the file in progress finish and begins no
 // other (the files not begun stay in flight for the next start, by the resume rules), and
 // abandon() makes the file in progress write nothing more, so that nothing is written once the
@@ -28,6 +32,7 @@
 
 #include "BrevixCore/WatchFolders/FolderWatcher.h"
 #include "BrevixCore/WatchFolders/WatchFolder.h"
+#include "BrevixCore/WatchFolders/WatchRunLedger.h"
 #include "BrevixCore/WatchFolders/WatchRunnerRecords.h"
 #include "BrevixCore/Pipeline/Codec.h"
 #include "Platform/Files/SafeFileOps.h"
@@ -44,6 +49,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -166,6 +172,7 @@ private:
     Callbacks m_callbacks;
     std::function<void(const Unreachable&)> m_onUnreachable;
     int m_generation = 0;
+    std::optional<WatchRunLedger> m_ledger; // with the watermarks
 
     // The count of files in hand, told from the watcher's queue: guarded by m_busyLock.
     mutable QMutex m_busyLock;

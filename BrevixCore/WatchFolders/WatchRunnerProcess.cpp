@@ -155,8 +155,12 @@ bool WatchRunner::handleFile(const QString& file, const QList<Delivery>& deliver
     // that were written still gives the file up at its second failure.
     if (succeeded)
         m_watermarks->clearFailure(file, folder.id);
-    if (succeeded || givenUp)
+    if (succeeded || givenUp) {
         m_watermarks->recordDone(file, signature, folder.id);
+        // After the done record: a kill between the two leaves a list no attempt will look at,
+        // never a done file whose outputs could be counted again.
+        m_ledger->fileDone(folder.id, file);
+    }
     m_watermarks->sync();
     return true;
 }
@@ -256,11 +260,16 @@ WatchRunner::Outcome WatchRunner::finishWritten(const Attempt& attempt, const De
         if (!moved)
             return recordFailure({folder.id, file, moved.error().text, false});
     }
-    // An output that a failed attempt at the file's other deliveries already reported counts once.
+    // An output that a failed attempt at the file's other deliveries already reported counts once,
+    // and so does one that an attempt killed before the file's end had counted.
     if (m_reported.contains(output))
         return Outcome::succeeded;
     m_reported.insert(output);
     const Run run{folder.id, file, output, originalBytes, outputBytes};
+    if (m_ledger
+        && !m_ledger->count(run, attempt.signature, FilePaths::lastComponent(folder.destination),
+            QDateTime::currentDateTimeUtc()))
+        return Outcome::succeeded;
     m_runs.append(run);
     if (m_callbacks.onRun)
         m_callbacks.onRun(run);

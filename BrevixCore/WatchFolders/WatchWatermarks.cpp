@@ -417,8 +417,14 @@ QHash<QString, QString> WatchWatermarks::written(const QString& path, const QStr
     return result;
 }
 
+QRecursiveMutex& WatchWatermarks::storeLock()
+{
+    return lock();
+}
+
 void WatchWatermarks::sync()
 {
+    QMutexLocker guard(&lock());
     if (auto* file = qobject_cast<FileDefaultsStore*>(m_defaults))
         file->flush();
 }

@@ -23,6 +23,7 @@
 #include <optional>
 
 class DefaultsStore;
+class QRecursiveMutex;
 
 class WatchWatermarks {
 public:
@@ -81,8 +82,11 @@ public:
     QHash<QString, QString> written(const QString& path, const QString& signature, const QUuid& folder) const;
 
     // Puts what was recorded on disk now, when the preferences live in a file: progress must
-    // survive the process being killed right after.
+    // survive the process being killed right after. Under storeLock(), so that changes made
+    // together under it reach the disk together.
     void sync();
+    // The lock every read-modify-write of the resume state runs under, in every thread.
+    static QRecursiveMutex& storeLock();
 
     // Marks, finished records and progress of every folder not in `keep` go; failure counts stay.
     void prune(const QSet<QUuid>& keep);

@@ -5,6 +5,7 @@
 
 #include "BrevixCore/History/SessionHistory.h"
 #include "BrevixCore/WatchFolders/FolderWatcher.h"
+#include "BrevixCore/WatchFolders/WatchRunLedger.h"
 #include "BrevixCore/WatchFolders/WatchWatermarks.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
@@ -103,6 +104,7 @@ WatchCenter::WatchCenter(WatchFolderStoring& store, DefaultsStore& defaults, Ser
     m_drainTimer.setSingleShot(true);
     m_drainTimer.setInterval(m_services.drainDelay);
     connect(&m_drainTimer, &QTimer::timeout, this, &WatchCenter::runScheduledDrain);
+    recordLeftovers();
 
     // The list may be stored from any thread: the check runs at once on the main thread and is
     // posted there from anywhere else.
@@ -403,8 +405,30 @@ void WatchCenter::recordHistory(const QList<QUuid>& folderIDs)
             if (const auto place = m_places.constFind(id); place != m_places.constEnd() && !place->destination.isEmpty())
                 destination = lastComponent(place->destination);
         }
-        SessionHistory::Store::record(pending->files, pending->original, pending->result, destination, now(),
-                                      m_defaults);
+        // Taken off the runner's ledger together: a kill can neither lose these files from the
+        // history nor have the next start record them a second time.
+        WatchRunLedger(m_defaults).settle(id, {pending->files, pending->original, pending->result, {}, {}}, [&] {
+            SessionHistory::Store::record(pending->files, pending->original, pending->result, destination, now(),
+                                          m_defaults);
+        });
+    }
+}
+
+void WatchCenter::recordLeftovers()
+{
+    WatchRunLedger ledger(m_defaults);
+    QList<std::pair<QUuid, WatchRunLedger::Totals>> left;
+    const QHash<QUuid, WatchRunLedger::Totals> uncounted = ledger.uncounted();
+    for (auto it = uncounted.cbegin(); it != uncounted.cend(); ++it)
+        left.append({it.key(), it.value()});
+    // Oldest first, so that the history lists the newest on top.
+    std::sort(left.begin(), left.end(), [](const auto& a, const auto& b) { return a.second.lastAt < b.second.lastAt; });
+    for (const auto& [id, totals] : left) {
+        ledger.settle(id, totals, [&, &totals = totals] {
+            SessionHistory::Store::record(totals.files, totals.originalBytes, totals.resultBytes,
+                                          totals.destination.isEmpty() ? unknownDestination : totals.destination,
+                                          totals.lastAt.isValid() ? totals.lastAt : now(), m_defaults);
+        });
     }
 }
 

@@ -7,7 +7,8 @@
 //
 // Each folder's results are gathered in a digest; once a folder has been quiet for four seconds
 // it becomes one desktop notification and its compressed pictures one entry of the session
-// history. A drain runs 4.5 s after the first report of a burst and then every 4.5 s while
+// history. The runner's ledger keeps on disk what no entry holds yet; a start writes to the
+// history what a killed process left there. A drain runs 4.5 s after the first report of a burst and then every 4.5 s while
 // anything waits. At quit, flushPending() stops the runner first (the file in progress may
 // finish; the rest wait for the next start) and then turns out everything at once, so every
 // output written is in the history.
@@ -189,6 +190,8 @@ private:
     QDateTime now() const { return m_services.clock(); }
     WatchRunner::Callbacks callbacks();
     void applyAnswers(int generation, const QList<WatchRunner::Unreachable>& unreachable);
+    // Writes to the history what an earlier process wrote to disk and did not live to record.
+    void recordLeftovers();
     void forgetFailuresOfDrainedFolders();
 
     std::unique_ptr<WatchFolderStoring> m_ownedStore; // the store, when the centre made it

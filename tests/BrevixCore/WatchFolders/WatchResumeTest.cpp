@@ -1,5 +1,6 @@
 // Watch folders across quits, reconfigurations, kills and restarts, as the application runs them:
 // real inotify, real files and the real preferences file, read afresh by every new runner.
+#include "BrevixCore/WatchFolders/WatchRunLedger.h"
 #include "BrevixCore/WatchFolders/WatchRunner.h"
 #include "BrevixCore/WatchFolders/WatchWatermarks.h"
 
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -329,6 +331,13 @@ TEST_F(WatchResumeTest, AKilledRunnerRedoesAtMostTheFileInProgress)
     // Each picture's output once, and the sentinel's: the picture in progress at the kill is done
     // again, but its output, when the kill came after it reached its name, is found, not made twice.
     EXPECT_EQ(outputs().size(), count + 1);
+    // And each is counted once for the history, the kill's in-between included.
+    qint64 written = 0;
+    for (const QString& output : outputs())
+        written += QFileInfo(output).size();
+    const WatchRunLedger::Totals counted = WatchRunLedger(*store).uncounted().value(folder.id);
+    EXPECT_EQ(counted.files, count + 1);
+    EXPECT_EQ(counted.resultBytes, written);
 }
 
 // Killed while files settle, copied in and moved in: both are compressed once after the restart.

@@ -1,6 +1,8 @@
+#include "BrevixCore/WatchFolders/WatchRunLedger.h"
 #include "BrevixCore/WatchFolders/WatchWatermarks.h"
 
 #include "Platform/Defaults/DefaultsStore.h"
+#include "Platform/Defaults/FileDefaultsStore.h"
 #include "Platform/FileEvents/EventIdClock.h"
 
 #include <QFile>
@@ -247,6 +249,87 @@ TEST_F(WatchWatermarksTest, ClaimsLeftByAKilledProcessAreSettledFromTheDisk)
     // Settled records carry no claims any more.
     for (const QVariant& record : stored(WatchWatermarks::writtenKey).value(key).toMap())
         EXPECT_FALSE(record.toMap().contains("claims"));
+}
+
+// ---- The ledger of runs not yet in the history, kept beside the resume state ----
+
+const QUuid ledgerFolder = QUuid::fromString(QStringLiteral("11111111-2222-4333-8444-555555555555"));
+const QUuid ledgerOther = QUuid::fromString(QStringLiteral("66666666-7777-4888-9999-AAAAAAAAAAAA"));
+const QDateTime ledgerStart = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+const QDateTime ledgerLater = ledgerStart.addSecs(30);
+
+WatchRecords::Run ledgerRun(const QString& source, const QString& output, qint64 original, qint64 result,
+                            const QUuid& in = ledgerFolder)
+{
+    return {in, source, output, original, result};
+}
+
+TEST(WatchRunLedgerTest, EachOutputOfAVersionCountsOnceUntilItsFileIsDone)
+{
+    MemoryDefaultsStore defaults;
+    WatchRunLedger ledger(defaults);
+    EXPECT_TRUE(ledger.count(ledgerRun("/w/a.jpg", "/o/a-web.jpg", 1000, 400), "7-1000", "Small", ledgerStart));
+    // A second output of the file (another delivery), then the first again: an attempt after a
+    // kill finishing the file it had begun.
+    EXPECT_TRUE(ledger.count(ledgerRun("/w/a.jpg", "/o/a-web.webp", 1000, 300), "7-1000", "Small", ledgerStart));
+    EXPECT_FALSE(ledger.count(ledgerRun("/w/a.jpg", "/o/a-web.jpg", 1000, 400), "7-1000", "Small", ledgerLater));
+    // Another version of the file is another picture.
+    EXPECT_TRUE(ledger.count(ledgerRun("/w/a.jpg", "/o/a-web.jpg", 2000, 500), "7-2000", "Small", ledgerLater));
+    EXPECT_TRUE(ledger.count(ledgerRun("/w/b.jpg", "/o/b.jpg", 50, 60, ledgerOther), "8-50", "Other", ledgerLater));
+
+    const WatchRunLedger::Totals expected{3, 4000, 1200, "Small", ledgerLater};
+    EXPECT_EQ(ledger.uncounted().value(ledgerFolder), expected);
+    EXPECT_EQ(ledger.uncounted().value(ledgerOther), (WatchRunLedger::Totals{1, 50, 60, "Other", ledgerLater}));
+
+    // Done: its totals stay for the history.
+    ledger.fileDone(ledgerFolder, "/w/a.jpg");
+    EXPECT_EQ(ledger.uncounted().value(ledgerFolder), expected);
+}
+
+TEST(WatchRunLedgerTest, SettlingTakesTheRecordedFilesOffAndForgetsAFolderLeftWithNothing)
+{
+    MemoryDefaultsStore defaults;
+    WatchRunLedger ledger(defaults);
+    ledger.count(ledgerRun("/w/a.jpg", "/o/a.jpg", 1000, 400), "1-1", "Small", ledgerStart);
+    ledger.count(ledgerRun("/w/b.jpg", "/o/b.jpg", 500, 100), "2-2", "Small", ledgerLater);
+    // A run the history did not hear of yet (still on its way to the main thread) stays.
+    int recorded = 0;
+    ledger.settle(ledgerFolder, {1, 1000, 400, {}, {}}, [&] { ++recorded; });
+    EXPECT_EQ(recorded, 1);
+    EXPECT_EQ(ledger.uncounted().value(ledgerFolder), (WatchRunLedger::Totals{1, 500, 100, "Small", ledgerLater}));
+
+    ledger.settle(ledgerFolder, {1, 500, 100, {}, {}}, {});
+    EXPECT_TRUE(ledger.uncounted().isEmpty());
+    // The files are in progress until done: their lists keep the ledgerFolder's entry.
+    EXPECT_TRUE(defaults.hasStoredValue(WatchRunLedger::key));
+    ledger.fileDone(ledgerFolder, "/w/a.jpg");
+    ledger.fileDone(ledgerFolder, "/w/b.jpg");
+    EXPECT_FALSE(defaults.hasStoredValue(WatchRunLedger::key));
+    // Settling more than is there leaves nothing below zero.
+    ledger.count(ledgerRun("/w/c.jpg", "/o/c.jpg", 10, 5), "3-3", "Small", ledgerLater);
+    ledger.settle(ledgerFolder, {4, 100000, 100000, {}, {}}, {});
+    EXPECT_TRUE(ledger.uncounted().isEmpty());
+}
+
+TEST(WatchRunLedgerTest, TotalsSurviveTheFileAndDamagedEntriesCountForNothing)
+{
+    QTemporaryDir temp;
+    const QString path = temp.filePath("preferences.json");
+    {
+        FileDefaultsStore defaults(path);
+        WatchRunLedger(defaults).count(ledgerRun("/w/a.jpg", "/o/a.jpg", 1000, 400), "1-1", "Small", ledgerStart);
+        QVariantMap stored = *defaults.dictionaryValue(WatchRunLedger::key);
+        stored.insert(QStringLiteral("not-a-ledgerFolder"), QVariantMap{{"files", 3}});
+        stored.insert(ledgerOther.toString(QUuid::WithoutBraces), QStringLiteral("files"));
+        defaults.setDictionary(WatchRunLedger::key, stored);
+        ASSERT_FALSE(defaults.flush());
+    }
+    FileDefaultsStore defaults(path);
+    const QHash<QUuid, WatchRunLedger::Totals> left = WatchRunLedger(defaults).uncounted();
+    EXPECT_EQ(left.size(), 1);
+    EXPECT_EQ(left.value(ledgerFolder), (WatchRunLedger::Totals{1, 1000, 400, "Small", ledgerStart}));
+    // The same output after a restart (the attempt was killed before the file's end) counts no more.
+    EXPECT_FALSE(WatchRunLedger(defaults).count(ledgerRun("/w/a.jpg", "/o/a.jpg", 1000, 400), "1-1", "Small", ledgerLater));
 }
 
 }

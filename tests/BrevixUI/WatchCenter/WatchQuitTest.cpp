@@ -2,6 +2,7 @@
 // waiting for its quiet time: what the user was promised still reaches the desktop and the history.
 #include "BrevixCore/History/SessionHistory.h"
 #include "BrevixCore/WatchFolders/WatchFolderStore.h"
+#include "BrevixCore/WatchFolders/WatchWatermarks.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/FileDefaultsStore.h"
 
@@ -14,6 +15,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -218,32 +220,63 @@ TEST_F(WatchQuitTest, SigtermWithThreeFilesInHandLeavesTheRestForTheNextStartAnd
     EXPECT_EQ(historyFiles(), 3);
 }
 
-TEST_F(WatchQuitTest, KilledMidWorkARestartLosesNoPictureAndDoesNoneTwice)
+// Killed with two outputs written and done, before the folder's quiet time would have put them in
+// the history: the next start records them (one entry, with their sizes), does the two pictures
+// not begun, and records those in an entry of their own; no picture is done or counted twice.
+TEST_F(WatchQuitTest, KilledWithTwoOutputsWrittenTheNextStartRecordsThemInTheHistory)
 {
     launch();
-    // Large enough that the kill finds the next one being encoded.
+    // Large enough that the kill finds the third one being encoded.
     for (int i = 0; i < 4; ++i)
         copyPicture(QString("photo%1.jpg").arg(i), quint32(i), 1600);
-    ASSERT_TRUE(waitFor([&] { return !outputs().isEmpty(); }, 60000));
-    runFor(100);
+    // Two outputs on disk, and the two pictures known as done there, so the next start will not
+    // do them again.
+    const auto doneOnDisk = [&] {
+        FileDefaultsStore preferences(preferencesPath());
+        return WatchWatermarks(preferences).done(folder.id).size();
+    };
+    ASSERT_TRUE(waitFor([&] { return outputs().size() >= 2 && doneOnDisk() >= 2; }, 60000));
     ::kill(pid_t(tessary.processId()), SIGKILL);
     ASSERT_TRUE(tessary.waitForFinished(10000));
-    const qsizetype beforeRestart = outputs().size();
+    const QStringList written = outputs();
+    ASSERT_EQ(written.size(), 2) << written.join(", ").toStdString() << ": the third was done before the kill";
+    qint64 original = 0;
+    qint64 result = 0;
+    for (const QString& output : written) {
+        result += QFileInfo(folder.destination + "/" + output).size();
+        original += QFileInfo(folder.folder + "/" + QString(output).replace("-web.jpg", ".jpg")).size();
+    }
+    const auto history = [&] {
+        FileDefaultsStore preferences(preferencesPath());
+        return SessionHistory::Store::load(preferences);
+    };
+    const auto historyFiles = [&] {
+        qint64 files = 0;
+        for (const SessionHistory::Entry& entry : history())
+            files += entry.files;
+        return files;
+    };
 
     launch();
+    ASSERT_TRUE(waitFor([&] { return historyFiles() >= 2; }, 60000)) << "the killed run's outputs are in no entry";
+    const QList<SessionHistory::Entry> atStart = history();
+    ASSERT_EQ(atStart.size(), 1);
+    EXPECT_EQ(atStart[0].files, 2);
+    EXPECT_EQ(atStart[0].originalBytes, original);
+    EXPECT_EQ(atStart[0].resultBytes, result);
+    EXPECT_EQ(atStart[0].destination, "Small");
+
     ASSERT_TRUE(waitFor([&] { return outputs().size() >= 4; }, 60000)) << outputs().join(", ").toStdString();
     // A second copy of one would appear under a new name beside the first; give it the time a
     // folder's quiet drain takes to show up.
     runFor(1500);
-    EXPECT_EQ(outputs().size(), 4) << outputs().join(", ").toStdString() << " (" << beforeRestart << " before)";
     ::kill(pid_t(tessary.processId()), SIGTERM);
     ASSERT_TRUE(waitFor([&] { return tessary.state() == QProcess::NotRunning; }, 30000));
-    // Only the restart's pictures are reported: the killed run's went with it.
-    FileDefaultsStore preferences(preferencesPath());
-    const QList<SessionHistory::Entry> history = SessionHistory::Store::load(preferences);
-    ASSERT_EQ(history.size(), 1);
-    EXPECT_GE(history[0].files, 4 - beforeRestart);
-    EXPECT_LE(history[0].files, 4);
+    EXPECT_EQ(outputs().size(), 4) << outputs().join(", ").toStdString();
+    const QList<SessionHistory::Entry> atEnd = history();
+    ASSERT_EQ(atEnd.size(), 2);
+    EXPECT_EQ(atEnd[0].files, 2) << "the restart's own pictures";
+    EXPECT_EQ(atEnd[1], atStart[0]);
 }
 
 }

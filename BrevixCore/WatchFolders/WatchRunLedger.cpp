@@ -1,0 +1,166 @@
+#include "BrevixCore/WatchFolders/WatchRunLedger.h"
+
+#include "BrevixCore/WatchFolders/WatchFolder.h"
+#include "BrevixCore/WatchFolders/WatchWatermarks.h"
+
+#include "Platform/Defaults/DefaultsStore.h"
+
+#include <QMutexLocker>
+#include <QStringList>
+
+#include <algorithm>
+#include <limits>
+
+// Stored per folder id: {"files", "original", "result": integers, "destination": text, "at":
+// milliseconds since the epoch, "inHand": {source path: {"signature": text, "outputs": [paths]}}}.
+namespace {
+
+const QString ledgerFilesKey = QStringLiteral("files");
+const QString ledgerOriginalKey = QStringLiteral("original");
+const QString ledgerResultKey = QStringLiteral("result");
+const QString ledgerDestinationKey = QStringLiteral("destination");
+const QString ledgerAtKey = QStringLiteral("at");
+const QString ledgerInHandKey = QStringLiteral("inHand");
+const QString ledgerSignatureKey = QStringLiteral("signature");
+const QString ledgerOutputsKey = QStringLiteral("outputs");
+
+qint64 ledgerInteger(const QVariantMap& record, const QString& name)
+{
+    const QVariant value = record.value(name);
+    if (value.typeId() != QMetaType::LongLong && value.typeId() != QMetaType::Double)
+        return 0;
+    return std::max<qint64>(0, value.toLongLong());
+}
+
+WatchRunLedger::Totals ledgerTotals(const QVariantMap& record)
+{
+    WatchRunLedger::Totals totals;
+    totals.files = int(std::min<qint64>(ledgerInteger(record, ledgerFilesKey), std::numeric_limits<int>::max()));
+    totals.originalBytes = ledgerInteger(record, ledgerOriginalKey);
+    totals.resultBytes = ledgerInteger(record, ledgerResultKey);
+    totals.destination = record.value(ledgerDestinationKey).toString();
+    if (const qint64 at = ledgerInteger(record, ledgerAtKey); at > 0)
+        totals.lastAt = QDateTime::fromMSecsSinceEpoch(at, Qt::UTC);
+    return totals;
+}
+
+void storeLedgerTotals(QVariantMap& record, const WatchRunLedger::Totals& totals)
+{
+    if (totals.files <= 0) {
+        for (const QString& name : {ledgerFilesKey, ledgerOriginalKey, ledgerResultKey, ledgerDestinationKey, ledgerAtKey})
+            record.remove(name);
+        return;
+    }
+    record.insert(ledgerFilesKey, qint64(totals.files));
+    record.insert(ledgerOriginalKey, totals.originalBytes);
+    record.insert(ledgerResultKey, totals.resultBytes);
+    record.insert(ledgerDestinationKey, totals.destination);
+    record.insert(ledgerAtKey, totals.lastAt.isValid() ? totals.lastAt.toMSecsSinceEpoch() : qint64(0));
+}
+
+QVariantMap storedLedger(const DefaultsStore& defaults)
+{
+    return defaults.dictionaryValue(WatchRunLedger::key).value_or(QVariantMap());
+}
+
+// Puts one folder's record back, or takes it away once it holds nothing.
+void storeLedgerRecord(DefaultsStore& defaults, QVariantMap all, const QString& folder, const QVariantMap& record)
+{
+    if (record.value(ledgerFilesKey).toLongLong() <= 0 && record.value(ledgerInHandKey).toMap().isEmpty())
+        all.remove(folder);
+    else
+        all.insert(folder, record);
+    if (all.isEmpty())
+        defaults.remove(WatchRunLedger::key);
+    else
+        defaults.setDictionary(WatchRunLedger::key, all);
+}
+
+qint64 addedBytes(qint64 a, qint64 b)
+{
+    return b > std::numeric_limits<qint64>::max() - a ? std::numeric_limits<qint64>::max() : a + b;
+}
+
+}
+
+bool WatchRunLedger::count(const WatchRecords::Run& run, const QString& signature, const QString& destination,
+    const QDateTime& at)
+{
+    QMutexLocker guard(&WatchWatermarks::storeLock());
+    const QVariantMap all = storedLedger(*m_defaults);
+    const QString folder = WatchFolder::idText(run.folderID);
+    QVariantMap record = all.value(folder).toMap();
+    QVariantMap inHand = record.value(ledgerInHandKey).toMap();
+    QVariantMap file = inHand.value(run.source).toMap();
+    QStringList outputs;
+    // The outputs counted for another version of the file were counted for that one.
+    if (file.value(ledgerSignatureKey).toString() == signature)
+        outputs = file.value(ledgerOutputsKey).toStringList();
+    if (outputs.contains(run.output))
+        return false;
+    outputs.append(run.output);
+    file.insert(ledgerSignatureKey, signature);
+    file.insert(ledgerOutputsKey, outputs);
+    inHand.insert(run.source, file);
+    record.insert(ledgerInHandKey, inHand);
+
+    Totals totals = ledgerTotals(record);
+    totals.files += 1;
+    totals.originalBytes = addedBytes(totals.originalBytes, std::max<qint64>(0, run.originalBytes));
+    totals.resultBytes = addedBytes(totals.resultBytes, std::max<qint64>(0, run.outputBytes));
+    totals.destination = destination;
+    totals.lastAt = at;
+    storeLedgerTotals(record, totals);
+    storeLedgerRecord(*m_defaults, all, folder, record);
+    return true;
+}
+
+void WatchRunLedger::fileDone(const QUuid& folder, const QString& path)
+{
+    QMutexLocker guard(&WatchWatermarks::storeLock());
+    const QVariantMap all = storedLedger(*m_defaults);
+    const QString id = WatchFolder::idText(folder);
+    if (!all.contains(id))
+        return;
+    QVariantMap record = all.value(id).toMap();
+    QVariantMap inHand = record.value(ledgerInHandKey).toMap();
+    if (!inHand.remove(path))
+        return;
+    if (inHand.isEmpty())
+        record.remove(ledgerInHandKey);
+    else
+        record.insert(ledgerInHandKey, inHand);
+    storeLedgerRecord(*m_defaults, all, id, record);
+}
+
+QHash<QUuid, WatchRunLedger::Totals> WatchRunLedger::uncounted() const
+{
+    QMutexLocker guard(&WatchWatermarks::storeLock());
+    QHash<QUuid, Totals> result;
+    const QVariantMap all = storedLedger(*m_defaults);
+    for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
+        const QUuid id = QUuid::fromString(it.key());
+        const Totals totals = ledgerTotals(it.value().toMap());
+        if (!id.isNull() && totals.files > 0)
+            result.insert(id, totals);
+    }
+    return result;
+}
+
+void WatchRunLedger::settle(const QUuid& folder, const Totals& recorded, const std::function<void()>& record)
+{
+    QMutexLocker guard(&WatchWatermarks::storeLock());
+    if (record)
+        record();
+    const QVariantMap all = storedLedger(*m_defaults);
+    const QString id = WatchFolder::idText(folder);
+    if (!all.contains(id))
+        return;
+    QVariantMap entry = all.value(id).toMap();
+    Totals totals = ledgerTotals(entry);
+    totals.files -= recorded.files;
+    totals.originalBytes = std::max<qint64>(0, totals.originalBytes - recorded.originalBytes);
+    totals.resultBytes = std::max<qint64>(0, totals.resultBytes - recorded.resultBytes);
+    storeLedgerTotals(entry, totals);
+    storeLedgerRecord(*m_defaults, all, id, entry);
+}
