@@ -95,6 +95,7 @@ WatchCenter::WatchCenter(WatchFolderStoring& store, DefaultsStore& defaults, Ser
     , m_store(store)
     , m_defaults(defaults)
     , m_services(std::move(services))
+    , m_busy(this, m_services.busyPace, [this](int count) { setInFlight(count); })
     , m_marks(std::make_unique<WatchWatermarks>(defaults))
     , m_runner(std::make_unique<WatchRunner>(m_marks.get(), m_services.runnerOptions))
 {
@@ -165,9 +166,9 @@ WatchRunner::Callbacks WatchCenter::callbacks()
     callbacks.onKept = [receiver, self](const WatchRunner::Kept& kept) {
         onMain(receiver, self, [kept](WatchCenter& centre) { centre.handleKept(kept); });
     };
-    callbacks.onBusy = [receiver, self](int count) {
-        onMain(receiver, self, [count](WatchCenter& centre) { centre.setInFlight(count); });
-    };
+    // Told from the watcher's queue as each file ends; the pace keeps a group of hundreds of
+    // small files from flooding the main thread.
+    callbacks.onBusy = [busy = &m_busy](int count) { busy->report(count); };
     return callbacks;
 }
 

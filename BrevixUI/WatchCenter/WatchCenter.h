@@ -18,6 +18,7 @@
 // so nothing reaches a centre that is gone.
 
 #include "BrevixUI/App/AppParts.h"
+#include "BrevixUI/WatchCenter/PacedCount.h"
 #include "BrevixUI/WatchCenter/WatchDefaults.h"
 
 #include "BrevixCore/Notifications/NotificationContent.h"
@@ -55,6 +56,8 @@ struct WatchCenterServices
     std::chrono::milliseconds drainDelay{4500};
     // How long the quit waits for the file in progress before it leaves it for the next start.
     std::chrono::milliseconds quitBound{5000};
+    // The shortest time between two changes of the files in hand (PacedCount).
+    std::chrono::milliseconds busyPace{250};
     WatchRunnerOptions runnerOptions;
 };
 
@@ -223,6 +226,7 @@ private:
     int m_generation = 0;
     int m_settledGeneration = 0;
     QTimer m_drainTimer;
+    PacedCount m_busy;
     std::unique_ptr<WatchWatermarks> m_marks;
     // Last: it goes first, so that no report reaches a centre in pieces.
     std::unique_ptr<WatchRunner> m_runner;

@@ -9,6 +9,7 @@
 #include "support/WaitFor.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -16,6 +17,9 @@
 #include <QThread>
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +101,58 @@ TEST(WatchDefaultsTest, SeedsANewFolderWithTheStoredChoicesOnly)
 
     store.setString(DefaultsKeys::watchAfterwards, "MoveToDone");
     EXPECT_EQ(WatchDefaults(store).apply(expected).afterwards, WatchFolder::Afterwards::leaveInPlace);
+}
+
+// Counts from another thread, far faster than a view redraws: the main thread gets one post for
+// all of them, the first change at once, then at most one change per interval, ending on the last.
+TEST(PacedCountTest, AFloodOfCountsBecomesAFewChangesEndingOnTheLatest)
+{
+    QObject receiver;
+    int posts = 0;
+    struct CountPosts : QObject {
+        int& posts;
+        explicit CountPosts(int& into) : posts(into) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            posts += event->type() == QEvent::MetaCall ? 1 : 0;
+            return false;
+        }
+    } counter(posts);
+    receiver.installEventFilter(&counter);
+    QList<int> applied;
+    QList<qint64> appliedAt;
+    QElapsedTimer clock;
+    clock.start();
+    PacedCount paced(&receiver, std::chrono::milliseconds(100), [&](int count) {
+        applied.append(count);
+        appliedAt.append(clock.elapsed());
+    });
+
+    // A whole group reported while the main thread is busy elsewhere: one post waits.
+    std::thread([&] {
+        for (int count = 1; count <= 500; ++count)
+            paced.report(count);
+    }).join();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(applied, QList<int>{500}) << "a start shows at once";
+
+    // Then file by file, each a millisecond, and the end.
+    std::thread worker([&] {
+        for (int count = 499; count >= 1; --count) {
+            paced.report(count);
+            QThread::usleep(1000);
+        }
+        paced.report(0);
+    });
+    const bool ended = waitFor([&] { return applied.last() == 0; }, 20000);
+    worker.join();
+    ASSERT_TRUE(ended);
+    const qint64 took = appliedAt.last() - appliedAt.first();
+    EXPECT_LE(applied.size(), 2 + took / 100) << took << " ms";
+    for (int i = 1; i + 1 < appliedAt.size(); ++i)
+        EXPECT_GE(appliedAt[i] - appliedAt[i - 1], 100 - 5) << i;
+    EXPECT_TRUE(std::is_sorted(applied.rbegin(), applied.rend()));
 }
 
 class WatchCenterTest : public ::testing::Test {
@@ -461,6 +517,43 @@ TEST_F(WatchCenterTest, AtQuitTheRunnerStopsFirstAndTheNextStartDoesTheRest)
     centre->flushPending();
     EXPECT_EQ(centre->imagesToday(), 3 - written);
     EXPECT_EQ(historyFiles(), 3);
+}
+
+// Five hundred small pictures at once: the count of files in hand goes down as they are done,
+// a few changes a second however fast they go, and ends at 0.
+TEST_F(WatchCenterTest, AGroupOfFiveHundredFilesChangesTheCountAFewTimesASecond)
+{
+    make();
+    const WatchFolder inbox = folder("Inbox");
+    startWith({inbox});
+    constexpr int count = 500;
+    QDir().mkpath(temp.filePath("src"));
+    for (int i = 0; i < count; ++i)
+        PictureFixtures::write(temp.filePath(QString("src/p%1.jpg").arg(i)), photo(24, quint32(i)));
+    QElapsedTimer clock;
+    QList<std::pair<qint64, int>> changes;
+    QObject::connect(centre.get(), &WatchCenter::inFlightChanged,
+                     [&] { changes.append({clock.elapsed(), centre->inFlight()}); });
+    clock.start();
+    for (int i = 0; i < count; ++i)
+        ASSERT_TRUE(QFile::rename(temp.filePath(QString("src/p%1.jpg").arg(i)), inbox.folder + QString("/p%1.jpg").arg(i)));
+    ASSERT_TRUE(waitFor([&] { return centre->imagesToday() == count && centre->inFlight() == 0; }, 240000))
+        << centre->imagesToday() << " done, " << centre->inFlight() << " in hand";
+    // Within a group (neither its start from 0 nor its end at 0) the count changes at most once a
+    // pace, 250 ms (the timer may fire a few per cent early), and it goes down as files are done.
+    bool wentDown = false;
+    int tooSoon = 0;
+    for (qsizetype i = 1; i < changes.size(); ++i) {
+        const auto& [at, inHand] = changes[i];
+        const auto& [before, last] = changes[i - 1];
+        if (inHand == 0 || last == 0)
+            continue;
+        tooSoon += at - before < 230 ? 1 : 0;
+        wentDown = wentDown || inHand < last;
+    }
+    EXPECT_EQ(tooSoon, 0) << "of " << changes.size() << " changes";
+    EXPECT_TRUE(wentDown) << "the count never went down within a group";
+    EXPECT_EQ(changes.last().second, 0);
 }
 
 // The watched folder removed while its pictures are in hand: those not yet read are gone, not
