@@ -40,6 +40,11 @@
 //                                     STEP pixels, one "R G B" a line
 //   live_helper dialog                waits for a framed modal dialog and prints its ID
 //   live_helper gone ID               waits until window ID is no longer mapped
+//   live_helper activate ID           activates window ID and waits until it has the keyboard
+//   live_helper minimise ID           minimises window ID and waits until it is off screen
+//   live_helper other TITLE           maps a window of its own titled TITLE, as another program,
+//                                     activates it, prints its ID once it has the keyboard and
+//                                     stays until its standard input closes
 //
 // Exit status 0 on success, 2 when the wait ran out or the display could not be used.
 
@@ -673,6 +678,42 @@ int waitUntilGone(Display* display, Window window)
     return gone ? 0 : fail("the window stayed");
 }
 
+// Asks the window manager to minimise `window` (as its title bar's button does) and waits until
+// it is no longer on screen.
+int minimise(Display* display, Window window)
+{
+    XIconifyWindow(display, window, DefaultScreen(display));
+    XFlush(display);
+    return waitUntilGone(display, window) == 0 ? 0 : fail("the window was not minimised");
+}
+
+// ---- Another program ----
+
+// A plain window of another program, titled `title`: mapped, framed, then activated so that it
+// has the keyboard focus. Its id goes out once it has the focus; it stays until standard input
+// closes (the test ends the program).
+int stayAsAnotherProgram(Display* display, const std::string& title)
+{
+    const Window root = DefaultRootWindow(display);
+    const Window window = XCreateSimpleWindow(display, root, 40, 40, 400, 300, 0, 0, 0x808080);
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False),
+                    XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.c_str()), int(title.size()));
+    XMapWindow(display, window);
+    XFlush(display);
+    const auto framed = awaitRoot<Framed>(display, [&]() -> std::optional<Framed> { return framedWindow(display, title); });
+    if (!framed)
+        return fail("the other program's window did not come up");
+    if (const int status = activate(display, window))
+        return status;
+    std::printf("%lu\n", window);
+    std::fflush(stdout);
+    char rest[64];
+    while (std::fread(rest, 1, sizeof rest, stdin) > 0) {
+    }
+    return 0;
+}
+
 // ---- The drag ----
 
 const char* actionName(Qt::DropAction action)
@@ -808,7 +849,7 @@ int main(int argc, char** argv)
         return fail("usage: live_helper wm | window TITLE | count TITLE | drag|dragquit X Y [vanish:]FILE... | keys ID COMBO... | "
                     "lastmenu ID | menu ID N COMBO... | bar ID | titles | click X Y | click ID X Y [ctrl] | pixel X Y | colours X Y W H STEP | "
                     "find ID RRGGBB MIN | "
-                    "dialog | gone ID");
+                    "dialog | gone ID | activate ID | minimise ID | other TITLE");
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return fail("cannot open the display");
@@ -853,6 +894,12 @@ int main(int argc, char** argv)
                          argc == 6);
     } else if (command == "dialog" && argc == 2) {
         status = waitForDialog(display);
+    } else if (command == "activate" && argc == 3) {
+        status = activate(display, Window(std::strtoul(argv[2], nullptr, 0)));
+    } else if (command == "minimise" && argc == 3) {
+        status = minimise(display, Window(std::strtoul(argv[2], nullptr, 0)));
+    } else if (command == "other" && argc == 3) {
+        status = stayAsAnotherProgram(display, argv[2]);
     } else if (command == "gone" && argc == 3) {
         status = waitUntilGone(display, Window(std::strtoul(argv[2], nullptr, 0)));
     } else if ((command == "drag" || command == "dragquit") && argc >= 5) {

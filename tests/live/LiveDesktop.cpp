@@ -166,6 +166,12 @@ LiveDesktop::Answer LiveDesktop::run(const QString& program, const QStringList& 
             QString::fromUtf8(process.readAllStandardError()).trimmed()};
 }
 
+void LiveDesktop::startHelper(QProcess& process, const QStringList& arguments)
+{
+    process.setProcessEnvironment(environment());
+    process.start(QStringLiteral(TESSARY_LIVE_HELPER), arguments);
+}
+
 std::optional<LiveDesktop::Frame> LiveDesktop::window(const QString& title, bool inside)
 {
     QStringList arguments{QStringLiteral("window"), title};

@@ -73,6 +73,8 @@ public:
     // Starts `tessary` with these arguments on this desktop and waits until it runs; `overrides`
     // replace variables of its environment.
     void launch(QProcess& process, const QStringList& arguments = {}, const QProcessEnvironment& overrides = {});
+    // Starts the live helper and leaves it running (one that stays, as another program's window).
+    void startHelper(QProcess& process, const QStringList& arguments);
 
     struct Answer
     {

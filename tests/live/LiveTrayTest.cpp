@@ -1,9 +1,11 @@
 // The real `tessary` in the tray of a desktop of the test's own (LiveDesktop.h): a tray host and a
-// notification server stand in for the desktop's on its session bus, and a watched folder gets a
-// picture from outside while the main window is closed.
+// notification server stand in for the desktop's on its session bus, and a watched folder gets
+// pictures from outside while the main window is closed, or open behind another program's window
+// or in front.
 
 #include "LiveDesktop.h"
 
+#include "BrevixCore/History/SessionHistory.h"
 #include "BrevixCore/WatchFolders/WatchFolderStore.h"
 #include "Platform/Defaults/FileDefaultsStore.h"
 
@@ -11,6 +13,7 @@
 #include "support/WaitFor.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -119,12 +122,112 @@ protected:
         ASSERT_TRUE(connection.registerService("org.freedesktop.Notifications"));
     }
 
+    // Installed, so that the desktop can attribute the notifications, with one watch folder whose
+    // files are taken as they come.
+    void installWithAWatchFolder()
+    {
+        QDir().mkpath(desktop.path("data/applications"));
+        QFile entry(desktop.path("data/applications/org.tessary.Tessary.desktop"));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Tessary\nExec=tessary\nIcon=tessary\n");
+        entry.close();
+        folder.id = QUuid::createUuid();
+        folder.folder = desktop.path("Photos/Inbox");
+        folder.destination = desktop.path("Photos/Small");
+        folder.waitUntilStable = false;
+        QDir().mkpath(folder.folder);
+        QDir().mkpath(folder.destination);
+        FileDefaultsStore preferences(desktop.path("config/tessary/preferences.json"));
+        DefaultsWatchFolderStore(preferences).save({folder});
+        preferences.flush();
+    }
+
+    // A photo the default settings make smaller, written beside the folder and moved in whole.
+    void bringIn(const QString& name, int seed)
+    {
+        QImage picture(480, 320, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgb((x * 37 + y * 11 + seed) % 256, (x * y) % 256, (x + y * 53) % 256));
+        const QString written = PictureFixtures::write(desktop.path(name), PictureFixtures::jpeg(picture, 100));
+        ASSERT_TRUE(QFile::rename(written, folder.folder + "/" + name));
+    }
+
+    int historyEntries()
+    {
+        FileDefaultsStore preferences(desktop.path("config/tessary/preferences.json"));
+        return int(SessionHistory::Store::load(preferences).size());
+    }
+
     LiveDesktop desktop;
     Heard heard;
     TrayWatcher tray{heard};
     NotificationServer server{heard};
     QThread serving;
     QProcess tessary;
+    WatchFolder folder;
+};
+
+// The Notify calls on the desktop's bus, as dbus-monitor shows them.
+class NotifyCalls
+{
+public:
+    ~NotifyCalls()
+    {
+        m_monitor.kill();
+        m_monitor.waitForFinished(5000);
+    }
+    bool start(PrivateSessionBus& bus)
+    {
+        m_bus = &bus;
+        m_monitor.start("dbus-monitor", {"--address", bus.address(),
+                                         "type='method_call',interface='org.freedesktop.Notifications',member='Notify'",
+                                         "type='signal',interface='org.tessary.LiveMark'"});
+        return m_monitor.waitForStarted(5000) && mark();
+    }
+    // Every call made before now has been seen: a signal of the test's own, sent after them, has
+    // come through the monitor.
+    bool mark()
+    {
+        const int mark = ++m_marks;
+        QDBusConnection connection = m_bus->connect(QStringLiteral("live-mark"));
+        QDBusMessage signal = QDBusMessage::createSignal("/", "org.tessary.LiveMark", "Mark");
+        signal << mark;
+        return waitFor([&] {
+            connection.send(signal);
+            read();
+            return m_seenMarks >= mark;
+        });
+    }
+    int count()
+    {
+        read();
+        return m_calls;
+    }
+
+private:
+    void read()
+    {
+        m_monitor.waitForReadyRead(10);
+        while (m_monitor.canReadLine()) {
+            const QString line = QString::fromUtf8(m_monitor.readLine());
+            if (line.contains("member=Notify"))
+                ++m_calls;
+            else if (line.contains("member=Mark"))
+                m_expectMark = true;
+            else if (m_expectMark && line.trimmed().startsWith("int32 ")) {
+                m_seenMarks = std::max(m_seenMarks, line.trimmed().mid(6).toInt());
+                m_expectMark = false;
+            }
+        }
+    }
+
+    PrivateSessionBus* m_bus = nullptr;
+    QProcess m_monitor;
+    int m_calls = 0;
+    int m_marks = 0;
+    int m_seenMarks = 0;
+    bool m_expectMark = false;
 };
 
 // "Only when I'm in another app" (the default): with the main window closed and Tessary in the
@@ -134,25 +237,7 @@ TEST_F(LiveTrayTest, WithTheMainWindowClosedToTheTrayAWatchedFolderRunIsNotified
     if (const QString failure = desktop.start(QSize(1400, 900)); !failure.isEmpty())
         FAIL() << failure.toStdString();
     standIn();
-
-    // Installed, so that the desktop can attribute the notifications.
-    QDir().mkpath(desktop.path("data/applications"));
-    QFile entry(desktop.path("data/applications/org.tessary.Tessary.desktop"));
-    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
-    entry.write("[Desktop Entry]\nType=Application\nName=Tessary\nExec=tessary\nIcon=tessary\n");
-    entry.close();
-    WatchFolder folder;
-    folder.id = QUuid::createUuid();
-    folder.folder = desktop.path("Photos/Inbox");
-    folder.destination = desktop.path("Photos/Small");
-    folder.waitUntilStable = false;
-    QDir().mkpath(folder.folder);
-    QDir().mkpath(folder.destination);
-    {
-        FileDefaultsStore preferences(desktop.path("config/tessary/preferences.json"));
-        DefaultsWatchFolderStore(preferences).save({folder});
-        preferences.flush();
-    }
+    installWithAWatchFolder();
 
     desktop.launch(tessary);
     ASSERT_TRUE(tessary.waitForStarted(5000));
@@ -166,13 +251,7 @@ TEST_F(LiveTrayTest, WithTheMainWindowClosedToTheTrayAWatchedFolderRunIsNotified
     ASSERT_EQ(desktop.helper({QStringLiteral("gone"), window->window}).status, 0);
     EXPECT_FALSE(tessary.waitForFinished(300)) << "closing the window ended the run";
 
-    QImage picture(480, 320, QImage::Format_RGB32);
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            picture.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y) % 256, (x + y * 53) % 256));
-    const QString written = PictureFixtures::write(desktop.path("photo.jpg"), PictureFixtures::jpeg(picture, 100));
-    ASSERT_TRUE(QFile::rename(written, folder.folder + "/photo.jpg"));
-
+    bringIn("photo.jpg", 0);
     // The folder's notification comes once it has been quiet for its few seconds.
     ASSERT_TRUE(waitFor([&] { return !heard.read([&] { return heard.summaries; }).isEmpty(); }, 30000))
         << "no notification; outputs: "
@@ -180,6 +259,62 @@ TEST_F(LiveTrayTest, WithTheMainWindowClosedToTheTrayAWatchedFolderRunIsNotified
     EXPECT_EQ(heard.read([&] { return heard.summaries; }), QStringList{"1 image compressed"});
     EXPECT_TRUE(heard.read([&] { return heard.bodies.value(0); }).startsWith("Photos / Inbox"));
     EXPECT_EQ(QDir(folder.destination).entryList(QDir::Files).size(), 1);
+}
+
+// The main window open: a run is notified while another program's window has the focus or the
+// window is minimised, and not while Tessary's own window has the focus. Each run is one call of
+// the notification server.
+TEST_F(LiveTrayTest, WithTheMainWindowOpenARunIsNotifiedOnlyWhileNoWindowOfTessaryHasTheFocus)
+{
+    if (const QString failure = desktop.start(QSize(1400, 900)); !failure.isEmpty())
+        FAIL() << failure.toStdString();
+    standIn();
+    installWithAWatchFolder();
+    NotifyCalls calls;
+    ASSERT_TRUE(calls.start(desktop.bus())) << "dbus-monitor did not start";
+
+    desktop.launch(tessary);
+    const std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"));
+    ASSERT_TRUE(window);
+
+    // Looked at: the run is recorded and nothing is posted.
+    ASSERT_EQ(desktop.helper({QStringLiteral("activate"), window->window}).status, 0);
+    bringIn("looked-at.jpg", 1);
+    ASSERT_TRUE(waitFor([&] { return historyEntries() == 1; }, 30000)) << "the first run was never recorded";
+    ASSERT_TRUE(calls.mark());
+    EXPECT_EQ(calls.count(), 0) << "notified while Tessary had the focus";
+
+    // Another program in front, Tessary's window still open behind it: three pictures, one run,
+    // one notification.
+    QProcess other;
+    desktop.startHelper(other, {QStringLiteral("other"), QStringLiteral("Another Program")});
+    ASSERT_TRUE(waitFor([&] { return other.canReadLine() || other.state() == QProcess::NotRunning; }, 30000));
+    ASSERT_TRUE(other.canReadLine()) << other.readAllStandardError().toStdString();
+    for (int i = 0; i < 3; ++i)
+        bringIn(QString("away%1.jpg").arg(i), 10 + i);
+    ASSERT_TRUE(waitFor([&] { return calls.count() >= 1; }, 30000)) << "no Notify while another program had the focus";
+    ASSERT_TRUE(waitFor([&] { return historyEntries() == 2; }, 30000));
+    ASSERT_TRUE(calls.mark());
+    EXPECT_EQ(calls.count(), 1);
+    EXPECT_EQ(heard.read([&] { return heard.summaries; }), QStringList{"3 images compressed"});
+    EXPECT_EQ(QDir(folder.destination).entryList(QDir::Files).size(), 4);
+
+    // Tessary in front again, the other program gone: nothing more.
+    other.closeWriteChannel();
+    ASSERT_TRUE(other.waitForFinished(5000));
+    ASSERT_EQ(desktop.helper({QStringLiteral("activate"), window->window}).status, 0);
+    bringIn("back.jpg", 20);
+    ASSERT_TRUE(waitFor([&] { return historyEntries() == 3; }, 30000));
+    ASSERT_TRUE(calls.mark());
+    EXPECT_EQ(calls.count(), 1);
+
+    // Minimised, with no other window to take the focus: away.
+    ASSERT_EQ(desktop.helper({QStringLiteral("minimise"), window->window}).status, 0);
+    bringIn("minimised.jpg", 30);
+    ASSERT_TRUE(waitFor([&] { return calls.count() >= 2; }, 30000)) << "no Notify while Tessary was minimised";
+    ASSERT_TRUE(waitFor([&] { return historyEntries() == 4; }, 30000));
+    ASSERT_TRUE(calls.mark());
+    EXPECT_EQ(calls.count(), 2);
 }
 
 }
