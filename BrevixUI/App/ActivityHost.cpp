@@ -86,6 +86,7 @@ QWidget* ActivityHost::makePanel()
 {
     // A popup closes itself when the user clicks elsewhere; a window stays until closed.
     auto* panel = new PanelFrame(m_tray != nullptr);
+    panel->installEventFilter(this);
     panel->setObjectName(objectID);
     panel->setWindowTitle(windowTitle);
     auto* layout = new QVBoxLayout(panel);
@@ -120,9 +121,8 @@ void ActivityHost::show()
     if (m_tray) {
         // Beside the icon when the tray tells where it is, else at the pointer; kept on screen.
         const QRect icon = m_tray->geometry();
-        const QRect at = icon.isValid() ? icon : QRect(QCursor::pos(), QSize(1, 1));
-        const QScreen* screen = QGuiApplication::screenAt(at.center());
-        m_panel->move(besideIcon(at, m_panel->size(), screen ? screen->availableGeometry() : QRect()));
+        m_anchor = icon.isValid() ? icon : QRect(QCursor::pos(), QSize(1, 1));
+        placeBesideAnchor();
         m_panel->show();
         m_panel->raise();
         m_panel->activateWindow();
@@ -132,6 +132,25 @@ void ActivityHost::show()
     const bool first = !m_panel->property("tessaryShownOnce").toBool();
     m_panel->setProperty("tessaryShownOnce", true);
     WindowPlacement::showInFront(*m_panel, first);
+}
+
+void ActivityHost::placeBesideAnchor()
+{
+    const QScreen* screen = QGuiApplication::screenAt(m_anchor.center());
+    m_panel->move(besideIcon(m_anchor, m_panel->size(), screen ? screen->availableGeometry() : QRect()));
+}
+
+bool ActivityHost::eventFilter(QObject* watched, QEvent* event)
+{
+    // The panel's frame takes the content's new height (its layout has the fixed size); the
+    // place follows at once, before anything is drawn there.
+    if (watched == m_panel && event->type() == QEvent::Resize && !m_panel->isHidden()) {
+        if (m_tray)
+            placeBesideAnchor();
+        else
+            WindowPlacement::keepInside(*m_panel);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QPoint ActivityHost::besideIcon(const QRect& icon, const QSize& panel, const QRect& area)

@@ -8,10 +8,13 @@
 // over its centres); without one, a note and a button that opens the main window.
 //
 // The panel sits in an opaque frame with a 1-pixel "border" edge (translucency needs a
-// compositor). Escape closes the popup.
+// compositor). Escape closes the popup. Its height follows what the panel shows: whenever it
+// grows or shrinks while open, the popup is placed again beside the icon it opened from (upwards
+// from a tray at the foot of the screen), and the Activity window is kept inside its area.
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 
 #include <functional>
 #include <memory>
@@ -56,8 +59,13 @@ public:
     // room below, else above it, never over it; its left edge with the icon's, held inside `area`.
     static QPoint besideIcon(const QRect& icon, const QSize& panel, const QRect& area);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* makePanel();
+    // The popup beside the rectangle it opened from, at its size now.
+    void placeBesideAnchor();
 
     std::function<void()> m_openMainWindow;
     std::function<void()> m_quit;
@@ -65,4 +73,5 @@ private:
     std::unique_ptr<QMenu> m_menu;
     std::unique_ptr<QSystemTrayIcon> m_tray;
     QPointer<QWidget> m_panel;
+    QRect m_anchor; // the tray icon the popup opened beside, or the pointer
 };

@@ -41,6 +41,9 @@
 //   live_helper dialog                waits for a framed modal dialog and prints its ID
 //   live_helper gone ID               waits until window ID is no longer mapped
 //   live_helper activate ID           activates window ID and waits until it has the keyboard
+//   live_helper pointer X Y           moves the pointer to root X,Y by XTest
+//   live_helper popups                prints "ID X Y W H" for each window on screen that no
+//                                     window manager frames (pop-ups, menus), one a line
 //   live_helper minimise ID           minimises window ID and waits until it is off screen
 //   live_helper other TITLE           maps a window of its own titled TITLE, as another program,
 //                                     activates it, prints its ID once it has the keyboard and
@@ -606,6 +609,42 @@ int clickAt(Display* display, int x, int y)
     return awaitClickThrough(display);
 }
 
+// Moves the pointer to root X,Y by XTest and waits until the server has it there.
+int pointTo(Display* display, int x, int y)
+{
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XSync(display, False);
+    const auto there = awaitRoot<bool>(display, [&]() -> std::optional<bool> {
+        Window rootReturn = None, child = None;
+        int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+        unsigned mask = 0;
+        XQueryPointer(display, DefaultRootWindow(display), &rootReturn, &child, &rootX, &rootY, &windowX, &windowY, &mask);
+        if (rootX == x && rootY == y)
+            return true;
+        return std::nullopt;
+    });
+    return there ? 0 : fail("the pointer did not get there");
+}
+
+// The windows on screen that no window manager frames (pop-ups, menus, tips): "ID X Y W H" a
+// line, in root coordinates.
+int listPopups(Display* display)
+{
+    Window rootReturn = None, parent = None, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &rootReturn, &parent, &children, &count))
+        return fail("the windows could not be listed");
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.override_redirect
+            && attributes.map_state == IsViewable)
+            std::printf("%lu %d %d %d %d\n", children[i], attributes.x, attributes.y, attributes.width, attributes.height);
+    }
+    if (children)
+        XFree(children);
+    return 0;
+}
+
 // The distinct colours of the root area X,Y W x H, sampled every `step` pixels, one "R G B" a line.
 int coloursIn(Display* display, int x, int y, int width, int height, int step)
 {
@@ -849,7 +888,7 @@ int main(int argc, char** argv)
         return fail("usage: live_helper wm | window TITLE | count TITLE | drag|dragquit X Y [vanish:]FILE... | keys ID COMBO... | "
                     "lastmenu ID | menu ID N COMBO... | bar ID | titles | click X Y | click ID X Y [ctrl] | pixel X Y | colours X Y W H STEP | "
                     "find ID RRGGBB MIN | "
-                    "dialog | gone ID | activate ID | minimise ID | other TITLE");
+                    "dialog | gone ID | activate ID | pointer X Y | popups | minimise ID | other TITLE");
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return fail("cannot open the display");
@@ -896,6 +935,10 @@ int main(int argc, char** argv)
         status = waitForDialog(display);
     } else if (command == "activate" && argc == 3) {
         status = activate(display, Window(std::strtoul(argv[2], nullptr, 0)));
+    } else if (command == "pointer" && argc == 4) {
+        status = pointTo(display, std::atoi(argv[2]), std::atoi(argv[3]));
+    } else if (command == "popups" && argc == 2) {
+        status = listPopups(display);
     } else if (command == "minimise" && argc == 3) {
         status = minimise(display, Window(std::strtoul(argv[2], nullptr, 0)));
     } else if (command == "other" && argc == 3) {

@@ -261,6 +261,54 @@ TEST_F(LiveTrayTest, WithTheMainWindowClosedToTheTrayAWatchedFolderRunIsNotified
     EXPECT_EQ(QDir(folder.destination).entryList(QDir::Files).size(), 1);
 }
 
+// The tray's pop-up, opened from an icon at the foot of the screen (a tray on a bottom panel, with
+// its pointer there), grows upwards when work begins and stays whole on screen.
+TEST_F(LiveTrayTest, TheTrayPopUpGrowsUpwardsFromAnIconAtTheFootAndStaysOnScreen)
+{
+    if (const QString failure = desktop.start(QSize(1400, 900)); !failure.isEmpty())
+        FAIL() << failure.toStdString();
+    standIn();
+    installWithAWatchFolder();
+    desktop.launch(tessary);
+    const std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"));
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitFor([&] { return !heard.read([&] { return heard.items; }).isEmpty(); }))
+        << "the tray icon never registered";
+
+    // The tray tells no icon position on this bus: the pop-up opens at the pointer.
+    const QPoint icon(window->area.left() + 200, window->area.bottom() - 3);
+    ASSERT_EQ(desktop.helper({"pointer", QString::number(icon.x()), QString::number(icon.y())}).status, 0);
+    QDBusConnection bus = desktop.bus().connect(QStringLiteral("live-tray-click"));
+    const QString item = heard.read([&] { return heard.items.first(); });
+    const QDBusMessage clicked = QDBusMessage::createMethodCall(item.section('/', 0, 0), "/StatusNotifierItem",
+                                                                "org.kde.StatusNotifierItem", "Activate")
+                                 << icon.x() << icon.y();
+    ASSERT_NE(bus.call(clicked, QDBus::Block, 10000).type(), QDBusMessage::ErrorMessage);
+    const auto popUp = [&]() -> std::optional<QRect> {
+        for (const QString& line : desktop.helper({"popups"}).out.split('\n', Qt::SkipEmptyParts)) {
+            const QStringList f = line.split(' ');
+            if (f.size() == 5 && f[3].toInt() == 322)
+                return QRect(f[1].toInt(), f[2].toInt(), f[3].toInt(), f[4].toInt());
+        }
+        return std::nullopt;
+    };
+    std::optional<QRect> idle;
+    ASSERT_TRUE(waitFor([&] { return (idle = popUp()).has_value(); })) << "the pop-up never opened";
+    EXPECT_EQ(idle->bottom() + 1, icon.y()) << "not above the icon";
+    EXPECT_TRUE(window->area.contains(*idle));
+
+    // Work begins: the compressing block comes in.
+    for (int i = 0; i < 3; ++i)
+        bringIn(QString("large%1.jpg").arg(i), 40 + i);
+    std::optional<QRect> working;
+    ASSERT_TRUE(waitFor([&] {
+        working = popUp();
+        return working && working->height() > idle->height();
+    }, 30000)) << "the pop-up never grew";
+    EXPECT_EQ(working->bottom() + 1, icon.y()) << "it grew downwards";
+    EXPECT_TRUE(window->area.contains(*working));
+}
+
 // The main window open: a run is notified while another program's window has the focus or the
 // window is minimised, and not while Tessary's own window has the focus. Each run is one call of
 // the notification server.

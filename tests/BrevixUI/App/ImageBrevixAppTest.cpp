@@ -37,6 +37,8 @@
 #include "support/WaitFor.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QScreen>
 #include <QProxyStyle>
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -766,4 +768,57 @@ TEST(ActivityHostPlacement, ThePopupOpensBesideItsTrayIconNeverOverIt)
         EXPECT_FALSE(QRect(at, panel).intersects(c.icon)) << "over the icon";
         EXPECT_TRUE(area.contains(QRect(at, panel)));
     }
+}
+
+// The panel grows by 70 px (work begins) while open: placed again, it grows away from its icon and
+// stays whole inside the work area; a tray at the foot lies outside the area, under its bottom.
+TEST(ActivityHostPlacement, APanelThatGrowsIsPlacedAgainWholeInsideTheArea)
+{
+    const QRect area(0, 0, 1600, 976);
+    const struct
+    {
+        QRect icon;
+        int height;
+        QRect placed;
+    } cases[] = {
+        {{1500, 976, 24, 24}, 400, {1280, 576, 320, 400}}, // at the foot: above the icon
+        {{1500, 976, 24, 24}, 470, {1280, 506, 320, 470}}, // grown: its foot stays on the icon's top
+        {{100, 0, 24, 24}, 470, {100, 24, 320, 470}},      // at the top: it grows downwards
+        {{1500, 976, 24, 24}, 1200, {1280, 0, 320, 1200}}, // taller than the area: from its top
+    };
+    for (const auto& c : cases) {
+        const QRect placed(ActivityHost::besideIcon(c.icon, QSize(320, c.height), area), QSize(320, c.height));
+        EXPECT_EQ(placed, c.placed) << c.icon.y() << ", " << c.height;
+        if (c.height <= area.height())
+            EXPECT_TRUE(area.contains(placed)) << c.height;
+    }
+}
+
+TEST(ActivityHostTest, ThePopupFollowsItsContentAsItGrowsWhileOpen)
+{
+    QWidget* content = nullptr;
+    ActivityHost host(true, [] {}, [] {}, [&content] {
+        content = new QWidget;
+        content->setFixedSize(320, 400);
+        return content;
+    });
+    // No tray position on this platform: the popup opens at the pointer, here near the screen's
+    // foot as with a tray there.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QCursor::setPos(area.left() + 100, area.bottom() - 10);
+    const QPoint pointer = QCursor::pos();
+    host.show();
+    QWidget* panel = host.panel();
+    ASSERT_TRUE(panel && content && panel->isVisible());
+    const int before = panel->height();
+    EXPECT_EQ(panel->geometry().bottom() + 1, pointer.y()) << "above the pointer";
+
+    content->setFixedHeight(470);
+    ASSERT_TRUE(waitFor([&] { return panel->height() == before + 70; }));
+    EXPECT_EQ(panel->geometry().bottom() + 1, pointer.y()) << "grown past the screen's foot";
+    EXPECT_TRUE(area.contains(panel->geometry()));
+
+    content->setFixedHeight(300);
+    ASSERT_TRUE(waitFor([&] { return panel->height() == before - 100; }));
+    EXPECT_EQ(panel->geometry().bottom() + 1, pointer.y()) << "shrunk away from its place";
 }
