@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <atomic>
 
 using namespace ActivityStyle;
@@ -37,6 +38,7 @@ ActivityPanel::ActivityPanel(WatchCenter& center, ClipboardCenter& clipboard, De
     , m_breath(new QVariantAnimation(this))
     , m_block(new QVariantAnimation(this))
     , m_rows(new QVariantAnimation(this))
+    , m_ages(new QTimer(this))
     , m_gone(std::make_shared<std::atomic<bool>>(false))
     , m_open(new FootButton(QStringLiteral("Open"), QStringLiteral("arrow.up.forward.square"), store, this))
     , m_pause(new FootButton(QStringLiteral("Pause"), QStringLiteral("pause"), store, this))
@@ -76,6 +78,8 @@ ActivityPanel::ActivityPanel(WatchCenter& center, ClipboardCenter& clipboard, De
     connect(m_undo, &QAbstractButton::clicked, this, [this] { m_clipboard.undo(); });
 
     setUpMotion();
+    m_ages->setSingleShot(true);
+    connect(m_ages, &QTimer::timeout, this, [this] { replan(); });
 
     const auto queue = [this] { scheduleReplan(); };
     for (auto signal : {&WatchCenter::imagesTodayChanged, &WatchCenter::savedTodayChanged,
@@ -150,8 +154,26 @@ void ActivityPanel::replan()
         startMotion(false);
     moveBlocks(previous);
     askThumbnails();
+    scheduleAges();
     place();
     update();
+}
+
+void ActivityPanel::scheduleAges()
+{
+    const std::optional<qint64> until = m_onScreen ? ActivityPlan::untilAgesChange(m_plan, clock()) : std::nullopt;
+    if (!until) {
+        m_ages->stop();
+        return;
+    }
+    // Just past the turn, so that the age reads the new text; never more often than a few times
+    // a second, and at least once a minute.
+    m_ages->start(int(std::clamp<qint64>(*until + 5, 250, 60000)));
+}
+
+bool ActivityPanel::agesTicking() const
+{
+    return m_ages->isActive();
 }
 
 void ActivityPanel::askThumbnails()
@@ -199,6 +221,7 @@ void ActivityPanel::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     m_onScreen = false;
+    m_ages->stop();
     stopMotion();
     settleBlocks();
 }

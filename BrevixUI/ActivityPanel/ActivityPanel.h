@@ -9,8 +9,10 @@
 // The arc grows from 0 each time the panel is shown (at once when not animated or with reduced
 // motion); the runner and the breathing halo run only while shown. While shown and animated, the
 // compressing block and the newest-result rows slide and fade in and out (ActivityMotion); a
-// panel coming on screen shows everything in place at once. Thumbnails of the outputs are
-// decoded small on the thumbnail pool, once per output, never on the main thread. Main thread.
+// panel coming on screen shows everything in place at once. While shown, the ages of the results
+// are written again as each one turns ("now" to "1m", "1m" to "2m"), at least once a minute.
+// Thumbnails of the outputs are decoded small on the thumbnail pool, once per output, never on the
+// main thread. Main thread.
 
 #include "BrevixUI/ActivityPanel/ActivityFootButton.h"
 #include "BrevixUI/ActivityPanel/ActivityMotion.h"
@@ -80,6 +82,8 @@ public:
 
     // The clock the ages are written against.
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
+    // Whether a replan waits for the next age to turn (only while shown, with results).
+    bool agesTicking() const;
 
     QSize sizeHint() const override;
     int contentHeight() const;
@@ -102,6 +106,8 @@ private:
     void paintClipboard(QPainter& painter, const Layout& l, const Inks& inks, double y) const;
     void paintRecent(QPainter& painter, const Layout& l, const Inks& inks, double y) const;
     void scheduleReplan();
+    // Replans when the soonest age turns.
+    void scheduleAges();
     void place();
     // The animations' curves and what each drives (ActivityPanelAnimation.cpp).
     void setUpMotion();
@@ -126,6 +132,7 @@ private:
     ActivityPlan::Plan m_plan;
     bool m_replanQueued = false;
     bool m_onScreen = false;
+    QTimer* m_ages;
 
     double m_shown = 0;
     double m_phase = 0;

@@ -154,4 +154,14 @@ Plan plan(const Facts& facts, const QDateTime& now)
     return plan;
 }
 
+std::optional<qint64> untilAgesChange(const Plan& plan, const QDateTime& now)
+{
+    std::optional<qint64> soonest;
+    for (const RecentLine& line : plan.recent) {
+        const qint64 until = WatchCenter::Recent::untilAgoChanges(line.entry.at, now);
+        soonest = soonest ? std::min(*soonest, until) : until;
+    }
+    return soonest;
+}
+
 }

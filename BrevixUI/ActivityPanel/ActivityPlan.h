@@ -106,7 +106,9 @@ struct Plan
 
 inline constexpr int recentShown = 4;
 
-// Ages are written against `now`, taken once per plan: the panel runs no timer of its own.
+// Ages are written against `now`, taken once per plan.
 Plan plan(const Facts& facts, const QDateTime& now);
+// Milliseconds from `now` until one of the plan's ages reads otherwise; none without ages.
+std::optional<qint64> untilAgesChange(const Plan& plan, const QDateTime& now);
 
 }

@@ -90,6 +90,18 @@ QString WatchCenter::Recent::ago(const QDateTime& at, const QDateTime& now)
     return whole(86400) + QLatin1Char('d');
 }
 
+qint64 WatchCenter::Recent::untilAgoChanges(const QDateTime& at, const QDateTime& now)
+{
+    if (!at.isValid() || !now.isValid())
+        return 60000;
+    const qint64 elapsed = at.msecsTo(now);
+    const qint64 unit = elapsed < 3600000 ? 60000 : elapsed < 86400000 ? 3600000 : 86400000;
+    // A time in the future reads "now" until a minute after it.
+    if (elapsed < 60000)
+        return 60000 - elapsed;
+    return unit - elapsed % unit;
+}
+
 WatchCenter::WatchCenter(WatchFolderStoring& store, DefaultsStore& defaults, Services services, QObject* parent)
     : QObject(parent)
     , m_store(store)

@@ -80,6 +80,9 @@ public:
 
         // "now" below a minute (and for a time in the future), then "4m", "2h", "3d".
         static QString ago(const QDateTime& at, const QDateTime& now);
+        // Milliseconds from `now` until ago() gives another text: to the next whole minute,
+        // hour or day of the age.
+        static qint64 untilAgoChanges(const QDateTime& at, const QDateTime& now);
     };
     struct Refused
     {

@@ -311,6 +311,25 @@ TEST_F(ActivityPanelTest, ReplansOnTheCentresSignalsAndTheStoredPreference)
     EXPECT_EQ(panel.pauseButton()->text(), "Resume");
 }
 
+// Shown for minutes with nothing else happening, the ages still move on: "now" becomes "1m" as
+// the result turns a minute old, and nothing waits while the panel is hidden.
+TEST_F(ActivityPanelTest, TheAgesOfTheResultsMoveOnWhileShown)
+{
+    centre->handleRun({QUuid::createUuid(), temp.filePath("a.jpg"), temp.filePath("out/a.jpg"), 1000, 400});
+    ActivityPanel panel(*centre, *clipboard, defaults, false, {}, executor);
+    // The result is 59.7 s old when the panel comes on screen.
+    const QDateTime at = centre->recent().first().at;
+    panel.clock = [at] { return at.addMSecs(59700 + at.msecsTo(QDateTime::currentDateTimeUtc())); };
+    EXPECT_FALSE(panel.agesTicking());
+    panel.show();
+    ASSERT_EQ(panel.plan().recent.size(), 1);
+    EXPECT_EQ(panel.plan().recent[0].age, "now");
+    EXPECT_TRUE(panel.agesTicking());
+    ASSERT_TRUE(waitFor([&] { return panel.plan().recent[0].age == "1m"; }, 5000));
+    panel.hide();
+    EXPECT_FALSE(panel.agesTicking());
+}
+
 TEST_F(ActivityPanelTest, OpenAndSettingsRunTheirActions)
 {
     int opened = 0;

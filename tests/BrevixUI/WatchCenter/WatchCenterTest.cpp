@@ -56,6 +56,26 @@ TEST(WatchCenterAgeTest, AgesAreShortWholeUnitsCutTowardsZero)
     EXPECT_EQ(WatchCenter::Recent::ago(QDateTime(), start), "now");
 }
 
+// How long an age keeps its text: to the next whole unit of the age, so that a view writes it
+// again just as it turns.
+TEST(WatchCenterAgeTest, AnAgeTurnsAtItsNextWholeUnit)
+{
+    const struct {
+        double elapsed;
+        qint64 until;
+    } cases[] = {
+        {0, 60000}, {59.9, 100}, {60, 60000}, {61.5, 58500}, {3599, 1000}, {3600, 3600000}, {3601, 3599000},
+        {86399, 1000}, {86400, 86400000}, {-30, 90000},
+    };
+    for (const auto& c : cases) {
+        const qint64 until = WatchCenter::Recent::untilAgoChanges(start, at(c.elapsed));
+        EXPECT_EQ(until, c.until) << c.elapsed;
+        EXPECT_NE(WatchCenter::Recent::ago(start, at(c.elapsed + double(until) / 1000)),
+                  WatchCenter::Recent::ago(start, at(c.elapsed + double(until - 1) / 1000)))
+            << c.elapsed;
+    }
+}
+
 TEST(WatchDefaultsTest, ReadsEachPreferenceWithItsDefaultForMissingOrWrongKinds)
 {
     MemoryDefaultsStore store;
