@@ -153,6 +153,25 @@ protected:
         ASSERT_TRUE(QFile::rename(written, folder.folder + "/" + name));
     }
 
+    // The desktop with its stand-ins, Tessary installed and watching a folder, running with its
+    // window up and its tray icon registered; the window, or none when something did not start.
+    std::optional<LiveDesktop::Frame> startWatching()
+    {
+        if (const QString failure = desktop.start(QSize(1400, 900)); !failure.isEmpty()) {
+            ADD_FAILURE() << failure.toStdString();
+            return std::nullopt;
+        }
+        standIn();
+        installWithAWatchFolder();
+        desktop.launch(tessary);
+        std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"));
+        if (!window || !waitFor([&] { return !heard.read([&] { return heard.items; }).isEmpty(); })) {
+            ADD_FAILURE() << (window ? "the tray icon never registered" : "the window never came up");
+            return std::nullopt;
+        }
+        return window;
+    }
+
     int historyEntries()
     {
         FileDefaultsStore preferences(desktop.path("config/tessary/preferences.json"));
@@ -234,17 +253,8 @@ private:
 // tray, no window of it has the focus, so a watched folder's run is notified.
 TEST_F(LiveTrayTest, WithTheMainWindowClosedToTheTrayAWatchedFolderRunIsNotified)
 {
-    if (const QString failure = desktop.start(QSize(1400, 900)); !failure.isEmpty())
-        FAIL() << failure.toStdString();
-    standIn();
-    installWithAWatchFolder();
-
-    desktop.launch(tessary);
-    ASSERT_TRUE(tessary.waitForStarted(5000));
-    const std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"));
+    const std::optional<LiveDesktop::Frame> window = startWatching();
     ASSERT_TRUE(window);
-    ASSERT_TRUE(waitFor([&] { return !heard.read([&] { return heard.items; }).isEmpty(); }))
-        << "the tray icon never registered";
 
     // Closed by its own key, as a user closes it: the run goes on in the tray.
     ASSERT_EQ(desktop.helper({QStringLiteral("keys"), window->window, QStringLiteral("ctrl+w")}).status, 0);
@@ -265,15 +275,8 @@ TEST_F(LiveTrayTest, WithTheMainWindowClosedToTheTrayAWatchedFolderRunIsNotified
 // its pointer there), grows upwards when work begins and stays whole on screen.
 TEST_F(LiveTrayTest, TheTrayPopUpGrowsUpwardsFromAnIconAtTheFootAndStaysOnScreen)
 {
-    if (const QString failure = desktop.start(QSize(1400, 900)); !failure.isEmpty())
-        FAIL() << failure.toStdString();
-    standIn();
-    installWithAWatchFolder();
-    desktop.launch(tessary);
-    const std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"));
+    const std::optional<LiveDesktop::Frame> window = startWatching();
     ASSERT_TRUE(window);
-    ASSERT_TRUE(waitFor([&] { return !heard.read([&] { return heard.items; }).isEmpty(); }))
-        << "the tray icon never registered";
 
     // The tray tells no icon position on this bus: the pop-up opens at the pointer.
     const QPoint icon(window->area.left() + 200, window->area.bottom() - 3);
@@ -314,16 +317,10 @@ TEST_F(LiveTrayTest, TheTrayPopUpGrowsUpwardsFromAnIconAtTheFootAndStaysOnScreen
 // the notification server.
 TEST_F(LiveTrayTest, WithTheMainWindowOpenARunIsNotifiedOnlyWhileNoWindowOfTessaryHasTheFocus)
 {
-    if (const QString failure = desktop.start(QSize(1400, 900)); !failure.isEmpty())
-        FAIL() << failure.toStdString();
-    standIn();
-    installWithAWatchFolder();
+    const std::optional<LiveDesktop::Frame> window = startWatching();
+    ASSERT_TRUE(window);
     NotifyCalls calls;
     ASSERT_TRUE(calls.start(desktop.bus())) << "dbus-monitor did not start";
-
-    desktop.launch(tessary);
-    const std::optional<LiveDesktop::Frame> window = desktop.window(QStringLiteral("Tessary"));
-    ASSERT_TRUE(window);
 
     // Looked at: the run is recorded and nothing is posted.
     ASSERT_EQ(desktop.helper({QStringLiteral("activate"), window->window}).status, 0);

@@ -118,6 +118,19 @@ protected:
         return sources;
     }
 
+    // Three photos g0.jpg to g2.jpg moved in while the watch is stopped: the next start's replay
+    // hands them over as one group.
+    void groupOfThreeWhileStopped(quint32 seed)
+    {
+        folder.waitUntilStable = false;
+        watch();
+        ASSERT_TRUE(finishes(runner->stop()));
+        for (int i = 0; i < 3; ++i) {
+            const QString name = QString("g%1.jpg").arg(i);
+            ASSERT_TRUE(QFile::rename(write(src(name), noisyPhoto(320, 240, seed + quint32(i))), watched(name)));
+        }
+    }
+
     // Waits until the runner has nothing in flight.
     bool idle() { return waitFor([&] { return resultOf(runner->busy()) == 0; }); }
 
@@ -200,14 +213,7 @@ TEST_F(WatchRunnerTest, TwoHundredFilesDroppedAtOnceAreEachProcessedOnce)
 // loop: the count of the file before must arrive meanwhile, not once the group is over.
 TEST_F(WatchRunnerTest, TheBusyCountGoesDownWithEachFileOfAGroupWhileTheGroupRuns)
 {
-    folder.waitUntilStable = false;
-    watch();
-    // Moved in while stopped: the next start's replay hands the three over as one group.
-    ASSERT_TRUE(finishes(runner->stop()));
-    for (int i = 0; i < 3; ++i) {
-        const QString name = QString("g%1.jpg").arg(i);
-        ASSERT_TRUE(QFile::rename(write(src(name), noisyPhoto(320, 240, 40 + quint32(i))), watched(name)));
-    }
+    groupOfThreeWhileStopped(40);
     QWaitCondition told;
     QList<int> heldSaw; // the last count reported while the runner was held at each output
     onBusy = [&](int) { told.wakeAll(); };
@@ -235,13 +241,7 @@ TEST_F(WatchRunnerTest, TheBusyCountGoesDownWithEachFileOfAGroupWhileTheGroupRun
 // nothing failed, and the count still ends at 0.
 TEST_F(WatchRunnerTest, AFileDeletedBeforeItsTurnIsPassedOverWithoutAFailure)
 {
-    folder.waitUntilStable = false;
-    watch();
-    ASSERT_TRUE(finishes(runner->stop()));
-    for (int i = 0; i < 3; ++i) {
-        const QString name = QString("g%1.jpg").arg(i);
-        ASSERT_TRUE(QFile::rename(write(src(name), noisyPhoto(160, 120, 60 + quint32(i))), watched(name)));
-    }
+    groupOfThreeWhileStopped(60);
     QString deleted;
     WatchRunner::Callbacks deleting = callbacks();
     deleting.onRun = [&, record = deleting.onRun](const WatchRunner::Run& run) {
