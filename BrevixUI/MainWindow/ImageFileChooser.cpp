@@ -13,7 +13,7 @@ QStringList WidgetImageFileChooser::nameFilters()
     const QStringList types{UniformType::jpeg, UniformType::png,  UniformType::heic, UniformType::heif,
                             UniformType::webP, UniformType::avif, UniformType::jxl,  UniformType::tiff,
                             UniformType::gif,  UniformType::bmp};
-    return {QStringLiteral("Images ") + WidgetModelDialogs::nameFilter(types), QStringLiteral("All files (*)")};
+    return {WidgetModelDialogs::nameFilter(types), QStringLiteral("All files (*)")};
 }
 
 QList<QUrl> WidgetImageFileChooser::chooseImages(QWidget* parent)

@@ -7,6 +7,8 @@ namespace {
 struct Row {
     const char* identifier;
     const char* parents; // space-separated
+    // Space-separated; the first is the preferred one. Those after "|" are read as the type too,
+    // but a file panel does not offer them (a sequence, a compressed form, a rare spelling).
     const char* extensions;
     const char* mime;
 };
@@ -17,17 +19,20 @@ constexpr std::array kTable {
     Row { "public.data", "", "", "application/octet-stream" },
     Row { "public.content", "", "", "" },
     Row { "public.image", "public.data public.content", "", "" },
-    Row { "public.jpeg", "public.image", "jpg jpeg jpe jfif jpg_large", "image/jpeg" },
-    Row { "public.png", "public.image", "png apng", "image/png" },
+    Row { "public.jpeg", "public.image", "jpg jpeg jpe | jfif jpg_large", "image/jpeg" },
+    Row { "public.png", "public.image", "png | apng", "image/png" },
     Row { "com.compuserve.gif", "public.image", "gif", "image/gif" },
     Row { "public.tiff", "public.image", "tiff tif", "image/tiff" },
     Row { "com.microsoft.bmp", "public.image", "bmp dib", "image/bmp" },
     Row { "org.webmproject.webp", "public.image", "webp", "image/webp" },
-    Row { "public.heif", "public.image", "heif heifs hif", "image/heif" },
-    Row { "public.heic", "public.heif", "heic heics", "image/heic" },
-    Row { "public.avif", "public.image", "avif avifs", "image/avif" },
+    Row { "public.heif", "public.image", "heif | heifs hif", "image/heif" },
+    // The desktop's type database calls .heic and .heif files one type: either name holds a HEIC.
+    Row { "public.heic", "public.heif", "heic heif | heics", "image/heic" },
+    Row { "public.avif", "public.image", "avif | avifs", "image/avif" },
     Row { "public.jxl", "public.image", "jxl", "image/jxl" },
-    Row { "public.svg-image", "public.image", "svg svgz", "image/svg+xml" },
+    // JPEG XL under the identifier other systems give it; an extension finds "public.jxl" first.
+    Row { "public.jpeg-xl", "public.jxl", "jxl", "image/jxl" },
+    Row { "public.svg-image", "public.image", "svg | svgz", "image/svg+xml" },
     Row { "com.microsoft.ico", "public.image", "ico", "image/vnd.microsoft.icon" },
     Row { "com.apple.icns", "public.image", "icns", "image/icns" },
     Row { "com.adobe.photoshop-image", "public.image", "psd", "image/vnd.adobe.photoshop" },
@@ -84,9 +89,21 @@ const Row* find(const QString& identifier)
     return nullptr;
 }
 
-QStringList split(const char* text)
+QStringList words(const QString& text)
 {
-    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// Every extension the type is read under.
+QStringList split(const char* extensions)
+{
+    return words(QString::fromLatin1(extensions).remove(QLatin1Char('|')));
+}
+
+// The extensions before the "|": those a file of the type is named with.
+QStringList own(const char* extensions)
+{
+    return words(QString::fromLatin1(extensions).section(QLatin1Char('|'), 0, 0));
 }
 
 }
@@ -124,6 +141,12 @@ QString UniformType::preferredFilenameExtension(const QString& identifier)
 {
     const Row* row = find(identifier);
     return row ? split(row->extensions).value(0) : QString();
+}
+
+QStringList UniformType::filenameExtensions(const QString& identifier)
+{
+    const Row* row = find(identifier);
+    return row ? own(row->extensions) : QStringList();
 }
 
 QString UniformType::mimeType(const QString& identifier)

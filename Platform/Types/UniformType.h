@@ -33,5 +33,8 @@ bool exists(const QString& identifier);
 bool conforms(const QString& identifier, const QString& to);
 // The preferred file name extension (lower case), or "" when the type has none.
 QString preferredFilenameExtension(const QString& identifier);
+// The extensions a file of the type is named with, the preferred first: what a file panel
+// offers for it. Rarer ones the type is still read under (".jfif", ".apng") are not among them.
+QStringList filenameExtensions(const QString& identifier);
 QString mimeType(const QString& identifier);
 }

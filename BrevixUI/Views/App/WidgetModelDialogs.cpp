@@ -95,16 +95,9 @@ std::optional<ModelDialogs::FolderChoice> WidgetModelDialogs::chooseSaveFolder(c
 QString WidgetModelDialogs::nameFilter(const QStringList& contentTypes)
 {
     QStringList patterns;
-    for (const QString& type : contentTypes) {
-        const QString extension = UniformType::preferredFilenameExtension(type);
-        if (extension.isEmpty())
-            continue;
-        patterns.append(QStringLiteral("*.") + extension);
-        if (extension == QLatin1String("jpeg"))
-            patterns.append(QStringLiteral("*.jpg"));
-        else if (extension == QLatin1String("tiff"))
-            patterns.append(QStringLiteral("*.tif"));
-    }
+    for (const QString& type : contentTypes)
+        for (const QString& extension : UniformType::filenameExtensions(type))
+            patterns.append(QStringLiteral("*.") + extension);
     patterns.removeDuplicates();
     if (patterns.isEmpty())
         return {};

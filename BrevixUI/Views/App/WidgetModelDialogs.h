@@ -27,8 +27,8 @@ public:
     std::optional<QString> chooseFileToOpen(const OpenFileRequest& request) override;
     std::optional<SaveFileChoice> chooseFileToSave(const SaveFileRequest& request) override;
 
-    // The name filter of a panel offering the types: their file extensions, "*.jpg" beside
-    // "*.jpeg" and "*.tif" beside "*.tiff"; empty when no type has one.
+    // The name filter of a panel offering the types: every extension the type table names
+    // their files with ("*.jpg *.jpeg *.jpe" for JPEG); empty when no type has one.
     static QString nameFilter(const QStringList& contentTypes);
     // The name a filter of these patterns is listed under: "Tessary presets" for preset files,
     // "Images" otherwise.

@@ -2,6 +2,9 @@
 
 #include "BrevixUI/Views/App/WidgetModelDialogs.h"
 #include "BrevixUI/Look/DialogLook.h"
+#include "BrevixUI/MainWindow/ImageFileChooser.h"
+#include "BrevixCore/Watermark/Watermark.h"
+#include "Platform/Types/UniformType.h"
 
 #include "support/WaitFor.h"
 
@@ -88,11 +91,32 @@ TEST(WidgetModelDialogs, AWarningIsAModalAlertWithTheApplicationsIconAndNoStockS
     QGuiApplication::setWindowIcon(QIcon());
 }
 
-TEST(WidgetModelDialogs, FiltersAreNamedAfterTheirFiles)
+TEST(WidgetModelDialogs, FiltersNameTheirFilesOnceWithEveryExtensionOfTheirTypes)
 {
     EXPECT_EQ(WidgetModelDialogs::extensionFilter("brevixpreset"), "Tessary presets (*.brevixpreset)");
-    EXPECT_EQ(WidgetModelDialogs::nameFilter({"public.png", "public.jpeg"}), "Images (*.png *.jpg)");
     EXPECT_EQ(WidgetModelDialogs::nameFilter({}), "");
+    // File › Open names its title once.
+    EXPECT_EQ(WidgetImageFileChooser::nameFilters(),
+              QStringList({"Images (*.jpg *.jpeg *.jpe *.png *.heic *.heif *.webp *.avif *.jxl *.tiff *.tif *.gif "
+                           "*.bmp *.dib)",
+                           "All files (*)"}));
+
+    // The logo panel: every type it asks for is one the type table knows (none fell back to the
+    // generic image type, which has no extension), and it offers each of their extensions.
+    const QStringList logo = Watermark::logoContentTypes();
+    for (const QString& type : logo)
+        EXPECT_TRUE(UniformType::exists(type) && !UniformType::filenameExtensions(type).isEmpty()) << type.toStdString();
+    const QString filter = WidgetModelDialogs::nameFilter(logo);
+    EXPECT_EQ(filter, "Images (*.svg *.pdf *.png *.heic *.heif *.jpg *.jpeg *.jpe *.tiff *.tif *.webp *.avif *.jxl)");
+    // Each offered name reads back, through the table, as one of the logo types.
+    const QString patterns = filter.section('(', 1).chopped(1);
+    for (const QString& pattern : patterns.split(' ')) {
+        const std::optional<QString> type = UniformType::fromFilenameExtension(pattern.mid(2));
+        ASSERT_TRUE(type) << pattern.toStdString();
+        EXPECT_TRUE(std::any_of(logo.cbegin(), logo.cend(), [&](const QString& t) {
+            return UniformType::conforms(*type, t) || UniformType::conforms(t, *type);
+        })) << pattern.toStdString();
+    }
 }
 
 }
