@@ -99,6 +99,9 @@ std::optional<QString> AppModelWatermarks::chooseWatermarkLogo()
     ModelDialogs::OpenFileRequest request;
     request.contentTypes = Watermark::logoContentTypes();
     request.prompt = QStringLiteral("Choose");
+    // A FIFO or a device under a picture's name is refused by the reader, which never opens it,
+    // with the same sentence as any file it cannot read.
+    request.handsBackOtherFiles = true;
     request.message = QStringLiteral(
         "Pick the picture to use as your mark. An SVG, a PDF or a PNG with a transparent background works best.");
     return model().m_services.dialogs->chooseFileToOpen(request);

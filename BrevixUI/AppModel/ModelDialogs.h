@@ -20,12 +20,15 @@ public:
     };
 
     // One file to open: the types offered (type identifiers, as PresetFile::contentType gives
-    // them), the button's word and the line above the files.
+    // them), the button's word and the line above the files. A name chosen that is not a
+    // regular file (a FIFO, a device) gives nothing, unless `handsBackOtherFiles`: then it is
+    // handed back, and the caller, which never opens such a file, refuses it in its own words.
     struct OpenFileRequest
     {
         QStringList contentTypes;
         QString prompt;
         QString message;
+        bool handsBackOtherFiles = false;
     };
 
     // A file to write: the name offered, the types it may be saved as and the extension a name
@@ -52,7 +55,7 @@ public:
     // `alwaysSaveHere` says. None when the user cancelled it.
     virtual std::optional<FolderChoice> chooseSaveFolder(const std::optional<QString>& startFolder,
                                                          bool alwaysSaveHere) = 0;
-    // Runs an open panel for one regular file; none when cancelled. Without a panel of the
+    // Runs an open panel for one file (see OpenFileRequest); none when cancelled. Without a panel of the
     // window's own, nothing is chosen.
     virtual std::optional<QString> chooseFileToOpen(const OpenFileRequest&) { return std::nullopt; }
     // Runs a save panel, which asks before a file that is there is replaced; none when cancelled.

@@ -1,6 +1,9 @@
 #include "BrevixUI/Look/DialogLook.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -107,6 +110,24 @@ void panel(QFileDialog& panel, const QString& message)
         head->setStretchLastSection(false);
     }
     reserveWidth(panel, widthForTitle(panel));
+}
+
+void holdAcceptLabel(QFileDialog& panel, const QString& prompt)
+{
+    panel.setLabelText(QFileDialog::Accept, prompt);
+    auto* buttons = panel.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    QPushButton* accept = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+    if (!accept)
+        return;
+    // Connected after the panel's own handlers, so these run after the panel renamed the button.
+    const auto keep = [accept, prompt] {
+        if (accept->text() != prompt)
+            accept->setText(prompt);
+    };
+    if (auto* name = panel.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        QObject::connect(name, &QLineEdit::textChanged, accept, keep);
+    QObject::connect(&panel, &QFileDialog::currentChanged, accept, keep);
+    QObject::connect(&panel, &QFileDialog::directoryEntered, accept, keep);
 }
 
 }

@@ -25,5 +25,8 @@ void alert(QMessageBox& box);
 // `message` on a line of its own above the panel's file list, the list's columns wide enough
 // for their values; width for the title.
 void panel(QFileDialog& panel, const QString& message);
+// The panel's button keeps `prompt` ("Choose"): Qt's panel renames it "Open" while a folder is
+// typed or selected (pressing it then goes into the folder, as it still does).
+void holdAcceptLabel(QFileDialog& panel, const QString& prompt);
 
 }

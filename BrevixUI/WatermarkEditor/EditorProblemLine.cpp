@@ -90,24 +90,37 @@ double EditorProblemLine::lineHeight() const
     return std::ceil(font().height());
 }
 
-QString EditorProblemLine::shownText(double width) const
+TextBlock EditorProblemLine::block(double width) const
 {
-    if (!m_text)
-        return QString();
     const double glyph = font().pixelSize();
-    return font().elided(*m_text, Qt::ElideRight, std::max(0.0, width - glyph - spacing));
+    return TextBlock::layout(font(), m_text.value_or(QString()), std::max(1.0, width - glyph - spacing), false);
+}
+
+QStringList EditorProblemLine::shownLines(double width) const
+{
+    QStringList lines;
+    if (m_text)
+        for (const TextBlock::Line& line : block(width).lines)
+            lines.append(line.text);
+    return lines;
+}
+
+int EditorProblemLine::heightForWidth(int width) const
+{
+    const double words = m_text ? block(width).height : 0;
+    return spaceAbove + int(std::ceil(std::max(words, lineHeight())));
 }
 
 QSize EditorProblemLine::sizeHint() const
 {
     const double glyph = font().pixelSize();
     const double words = m_text ? font().advance(*m_text) + glyph + spacing : 0;
-    return {int(std::ceil(words)), spaceAbove + int(lineHeight())};
+    return {int(std::ceil(words)), heightForWidth(width() > 0 ? width() : int(std::ceil(words)))};
 }
 
 QSize EditorProblemLine::minimumSizeHint() const
 {
-    return {0, sizeHint().height()};
+    return {0, spaceAbove + int(lineHeight())};
 }
 
 void EditorProblemLine::paintEvent(QPaintEvent*)
@@ -118,11 +131,13 @@ void EditorProblemLine::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor ink = DesignEnvironment::values(this).colors()(QStringLiteral("dangerInk"));
     const UIFont words = font();
+    const TextBlock lines = block(width());
+    // The glyph stands beside the first line, centred on it.
     const double glyph = TextScale::appFont(textSize, Tokens::FontWeight::semibold, false, m_store).pixelSize();
-    const double middle = spaceAbove + lineHeight() / 2;
+    const double firstBaseline = lines.lines.isEmpty() ? words.ascent() : lines.lines.constFirst().baseline;
+    const double middle = spaceAbove + firstBaseline - words.ascent() + words.height() / 2;
     const QImage image = SymbolImage::make(QString::fromLatin1(symbol), glyph, Tokens::FontWeight::semibold, ink,
                                            painter.device()->devicePixelRatioF());
     painter.drawImage(QRectF(0, middle - glyph / 2, glyph, glyph), image);
-    painter.setPen(ink);
-    words.draw(painter, QPointF(glyph + spacing, middle - words.height() / 2 + words.ascent()), shownText(width()));
+    lines.paint(painter, QPointF(words.pixelSize() + spacing, spaceAbove), ink);
 }

@@ -147,28 +147,33 @@ std::optional<QString> WidgetModelDialogs::chooseFileToOpen(const OpenFileReques
     asked.title = request.message;
     asked.acceptLabel = request.prompt;
     asked.filters = portalFilters(nameFilter(request.contentTypes));
-    if (const std::optional<QStringList> chosen = PortalFileChooser::run(asked, portalParent(m_parent))) {
-        // Only a regular file is opened: a folder, a FIFO or a device chosen by name is not.
-        if (chosen->isEmpty() || !QFileInfo(chosen->constFirst()).isFile())
+    // Only a regular file is opened: a folder, a FIFO or a device chosen by name is not, or is
+    // handed back for the caller to refuse in its own words.
+    const auto opened = [&request](const QString& path) -> std::optional<QString> {
+        if (path.isEmpty() || (!request.handsBackOtherFiles && !QFileInfo(path).isFile()))
             return std::nullopt;
-        return chosen->constFirst();
-    }
-    QFileDialog panel(m_parent);
-    panel.setOption(QFileDialog::DontUseNativeDialog);
-    DialogLook::panel(panel, request.message);
-    panel.setAcceptMode(QFileDialog::AcceptOpen);
-    panel.setFileMode(QFileDialog::ExistingFile);
+        return path;
+    };
+    if (const std::optional<QStringList> chosen = PortalFileChooser::run(asked, portalParent(m_parent)))
+        return opened(chosen->value(0));
+    std::unique_ptr<QFileDialog> panel(makeOpenPanel(request, m_parent));
+    if (panel->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return opened(panel->selectedFiles().value(0));
+}
+
+QFileDialog* WidgetModelDialogs::makeOpenPanel(const OpenFileRequest& request, QWidget* parent)
+{
+    auto* panel = new QFileDialog(parent);
+    panel->setOption(QFileDialog::DontUseNativeDialog);
+    DialogLook::panel(*panel, request.message);
+    panel->setAcceptMode(QFileDialog::AcceptOpen);
+    panel->setFileMode(QFileDialog::ExistingFile);
     if (!request.prompt.isEmpty())
-        panel.setLabelText(QFileDialog::Accept, request.prompt);
+        DialogLook::holdAcceptLabel(*panel, request.prompt);
     if (const QString filter = nameFilter(request.contentTypes); !filter.isEmpty())
-        panel.setNameFilter(filter);
-    if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty())
-        return std::nullopt;
-    const QString path = panel.selectedFiles().constFirst();
-    // Only a regular file is opened: a folder, a FIFO or a device chosen by name is not.
-    if (!QFileInfo(path).isFile())
-        return std::nullopt;
-    return path;
+        panel->setNameFilter(filter);
+    return panel;
 }
 
 std::optional<ModelDialogs::SaveFileChoice> WidgetModelDialogs::chooseFileToSave(const SaveFileRequest& request)

@@ -36,6 +36,8 @@ public:
     // The named filter of files with `extension` ("Tessary presets (*.brevixpreset)").
     static QString extensionFilter(const QString& extension);
 
+    // The panel as chooseFileToOpen runs it where no portal answers, not yet shown.
+    static QFileDialog* makeOpenPanel(const OpenFileRequest& request, QWidget* parent);
     // The panel as chooseSaveFolder runs it, for a test to drive: its check box is found by the
     // object name "alwaysSaveHere".
     static QFileDialog* makeSaveFolderPanel(const std::optional<QString>& startFolder, bool alwaysSaveHere,

@@ -6,10 +6,14 @@
 #include "BrevixCore/Watermark/Watermark.h"
 #include "Platform/Types/UniformType.h"
 
+#include "support/QStringPrinting.h"
 #include "support/WaitFor.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QFileDialog>
 #include <QLabel>
 #include <QIcon>
@@ -20,6 +24,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -89,6 +95,50 @@ TEST(WidgetModelDialogs, AWarningIsAModalAlertWithTheApplicationsIconAndNoStockS
     dialogs.warn("That preset couldn’t be added.");
     EXPECT_EQ(shown, "That preset couldn’t be added.");
     QGuiApplication::setWindowIcon(QIcon());
+}
+
+// The open panel keeps its word while a folder is typed or picked, and a FIFO chosen by name is
+// handed back only to a caller that refuses it itself; anything else gets nothing.
+TEST(WidgetModelDialogs, TheOpenPanelKeepsItsButtonsWordAndHandsBackAFifoOnlyWhenAsked)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("Logos");
+    const QString fifo = dir.filePath("pipe.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ModelDialogs::OpenFileRequest request;
+    request.contentTypes = {"public.png"};
+    request.prompt = "Choose";
+
+    std::unique_ptr<QFileDialog> panel(WidgetModelDialogs::makeOpenPanel(request, nullptr));
+    panel->setDirectory(dir.path());
+    panel->show();
+    QPushButton* accept = panel->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Open);
+    ASSERT_NE(accept, nullptr);
+    auto* name = panel->findChild<QLineEdit*>("fileNameEdit");
+    for (const QString& typed : {QString("Logos"), dir.filePath("Logos"), QString("pipe.png"), QString()}) {
+        name->setText(typed);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(accept->text(), "Choose") << typed.toStdString();
+    }
+    panel->selectFile(dir.filePath("Logos"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(accept->text(), "Choose");
+    panel.reset();
+
+    WidgetModelDialogs dialogs;
+    for (const bool handsBack : {false, true}) {
+        request.handsBackOtherFiles = handsBack;
+        whenShown<QFileDialog>([&](QFileDialog& shown) {
+            shown.setDirectory(dir.path());
+            shown.findChild<QLineEdit*>("fileNameEdit")->setText("pipe.png");
+            shown.findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Open)->click();
+        });
+        const std::optional<QString> chosen = dialogs.chooseFileToOpen(request);
+        if (handsBack)
+            EXPECT_EQ(chosen.value_or(QString()), fifo);
+        else
+            EXPECT_EQ(chosen, std::nullopt);
+    }
 }
 
 TEST(WidgetModelDialogs, FiltersNameTheirFilesOnceWithEveryExtensionOfTheirTypes)

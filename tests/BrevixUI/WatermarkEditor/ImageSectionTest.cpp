@@ -17,6 +17,8 @@
 
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QByteArray svgBytes = QByteArrayLiteral(
@@ -119,17 +121,25 @@ TEST_F(ImageSectionTest, ANewLogoChangesOnlyTheLogoFields)
 
 TEST_F(ImageSectionTest, AFileThatIsNotWhatItsNameSaysIsRefusedWithTheProblemLine)
 {
+    // A FIFO under a picture's name (the panel hands it back) is refused without being opened, so
+    // nothing waits for a writer that never comes; so is one under a vector logo's name.
+    const QByteArray fifo;
     const QList<QPair<QString, QByteArray>> files = {
         {QStringLiteral("late.svg"), QByteArray(4096, ' ') + svgBytes},
         {QStringLiteral("x.pdf"), svgBytes},
         {QStringLiteral("notes.png"), QByteArrayLiteral("not a picture")},
+        {QStringLiteral("pipe.png"), fifo},
+        {QStringLiteral("pipe.svg"), fifo},
     };
     for (const auto& [name, bytes] : files) {
         SCOPED_TRACE(name.toStdString());
         open(logoMark());
         ImageSection section(*model);
         const Watermark before = mark();
-        choose(section, write(name, bytes));
+        const bool isFifo = name.startsWith(QStringLiteral("pipe"));
+        if (isFifo)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(name)).constData(), 0600), 0);
+        choose(section, isFifo ? dir.filePath(name) : write(name, bytes));
         EXPECT_EQ(mark(), before);
         ASSERT_TRUE(model->watermarkEditing().watermarkProblem());
         EXPECT_EQ(model->watermarkEditing().watermarkProblem()->kind, AppModel::WatermarkProblem::Kind::content);
@@ -151,6 +161,7 @@ TEST_F(ImageSectionTest, ACancelledPanelChangesNothing)
     EXPECT_FALSE(model->watermarkEditing().watermarkProblem());
     ASSERT_EQ(dialogs->requests.size(), 1u);
     EXPECT_EQ(dialogs->requests[0].prompt, QStringLiteral("Choose"));
+    EXPECT_TRUE(dialogs->requests[0].handsBackOtherFiles);
 }
 
 TEST_F(ImageSectionTest, AReadThatEndsAfterTheEditorClosedIsDropped)

@@ -306,11 +306,14 @@ TEST_F(EditorProblemLineTest, KeepsItsHeightEmptyAndAnnouncesOnlyANewProblem)
     NoticeAnnouncer::setRecorder({});
 }
 
-TEST_F(EditorProblemLineTest, ALongOrManyLinedMessageIsOneLineCutAtTheTail)
+TEST_F(EditorProblemLineTest, AManyLinedMessageIsOneParagraphShownWhole)
 {
-    EditorProblemLine line(QStringLiteral("A name from\nan imported preset that runs on and on and on and on"), *store);
+    const QString words = QStringLiteral("A name from\nan imported preset that runs on and on and on and on");
+    EditorProblemLine line(words, *store);
     EXPECT_FALSE(line.text()->contains('\n'));
-    const QString shown = line.shownText(150);
-    EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
-    EXPECT_TRUE(shown.startsWith("A name from an"));
+    const QStringList shown = line.shownLines(150);
+    EXPECT_GT(shown.size(), 1);
+    EXPECT_EQ(shown.join(' '), QString(words).replace('\n', ' '));
+    EXPECT_FALSE(shown.join(QString()).contains(QChar(0x2026)));
+    EXPECT_GT(line.heightForWidth(150), line.heightForWidth(2000));
 }

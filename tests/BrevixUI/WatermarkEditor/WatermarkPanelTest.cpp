@@ -12,6 +12,7 @@
 #include "BrevixUI/SettingsRail/SettingsSwitch.h"
 #include "BrevixUI/WatermarkEditor/EditedMark.h"
 #include "BrevixUI/WatermarkEditor/EditorProblemLine.h"
+#include "BrevixUI/WatermarkEditor/LogoChoosing.h"
 #include "BrevixUI/WatermarkEditor/WatermarkKindSection.h"
 #include "BrevixUI/WatermarkEditor/WatermarkNameField.h"
 #include "BrevixUI/WatermarkEditor/WatermarkPanel.h"
@@ -138,6 +139,41 @@ TEST_F(WatermarkPanelTest, SpacesOnlyTextIsAContentProblemUnderTheKindsSection)
 
     edit([](WatermarkEditing& e) { e.mark.text = QStringLiteral("© Studio"); });
     EXPECT_FALSE(content->isVisible());
+}
+
+// A logo that cannot be read is refused with the whole sentence, also for a long file name and at
+// twice the text size: the line wraps in the 300-wide panel and the panel gives it the room.
+TEST_F(WatermarkPanelTest, ALogosRefusalShowsItsWholeSentenceAtEveryTextSize)
+{
+    const QString name = QStringLiteral("studio-logo-final-version-for-the-spring-catalogue-2024a.png");
+    ASSERT_EQ(name.size(), 60);
+    const QString refusal = LogoChoosing::refusal(QStringLiteral("/somewhere/") + name);
+    int linesAtFull = 0;
+    for (const double percent : {100.0, 200.0}) {
+        SCOPED_TRACE(percent);
+        store->setDouble(QStringLiteral("textScalePercent"), percent);
+        model->watermarkEditing().newWatermark();
+        open();
+        edit([](WatermarkEditing& e) { e.mark.kind = Watermark::Kind::image; });
+        model->watermarkEditing().setWatermarkProblem(AppModel::WatermarkProblem::content(refusal));
+        panel->refreshNow();
+        QTest::qWait(20);
+        EditorProblemLine* line = panel->kindSection()->problemLine();
+        ASSERT_TRUE(line->isVisible());
+        const QStringList drawn = line->shownLines(line->width());
+        // Every word, in order, nothing cut: the lines put together are the sentence.
+        EXPECT_EQ(drawn.join(QString()).remove(' '), QString(refusal).remove(' '));
+        EXPECT_FALSE(drawn.join(QString()).contains(QChar(0x2026)));
+        EXPECT_GT(drawn.size(), 1);
+        EXPECT_LE(line->width(), 260);
+        EXPECT_GE(line->height(), line->heightForWidth(line->width()));
+        if (percent == 100)
+            linesAtFull = int(drawn.size());
+        else
+            EXPECT_GT(drawn.size(), linesAtFull);
+        proof(percent == 100 ? "watermark-panel-logo-refusal" : "watermark-panel-logo-refusal-200");
+        model->setEditingWatermark(std::nullopt);
+    }
 }
 
 TEST_F(WatermarkPanelTest, TheKindSwitchKeepsTheTextAndResetsTheQRSizes)
