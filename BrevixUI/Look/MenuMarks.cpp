@@ -1,5 +1,7 @@
 #include "BrevixUI/Look/MenuMarks.h"
 
+#include "BrevixUI/Look/MenuHeading.h"
+
 #include "DesignKit/Contrast/WCAG.h"
 #include "DesignKit/Controls/ControlPaint.h"
 #include "DesignKit/Environment/DesignEnvironment.h"
@@ -13,6 +15,9 @@
 #include <QStyleOptionMenuItem>
 #include <QStyleOptionButton>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QMenu>
+#include <QPushButton>
 #include <QFontMetrics>
 #include <QWidget>
 
@@ -23,6 +28,21 @@ namespace {
 constexpr double buttonRadius = 8;
 constexpr int buttonHeight = 30;
 constexpr int buttonPadding = 12;
+
+// A push button that destroys something: one of an alert's or a button box's destructive role.
+bool destroys(const QWidget* widget)
+{
+    const auto* button = qobject_cast<const QPushButton*>(widget);
+    const auto* box = button ? qobject_cast<const QDialogButtonBox*>(button->parentWidget()) : nullptr;
+    return box && box->buttonRole(const_cast<QPushButton*>(button)) == QDialogButtonBox::DestructiveRole;
+}
+
+QColor mixed(const QColor& from, const QColor& to, double share)
+{
+    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * share),
+                            float(from.greenF() + (to.greenF() - from.greenF()) * share),
+                            float(from.blueF() + (to.blueF() - from.blueF()) * share));
+}
 
 }
 
@@ -40,16 +60,18 @@ void MenuMarks::drawButton(const QStyleOptionButton& button, QPainter& painter, 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(enabled ? ((button.state & State_Sunken) ? 0.7 : 1) : Tokens::opacityDisabled);
-    QColor ink = colors.accent();
+    // A destructive button speaks in the danger ink: its title and outline, or its fill.
+    const bool danger = destroys(widget);
+    QColor ink = danger ? colors(QStringLiteral("dangerInk")) : colors.accent();
     if (filled) {
-        QColor fill = colors.accent();
+        QColor fill = danger ? colors(QStringLiteral("danger")) : colors.accent();
         fill.setAlpha(255);
         ControlPaint::fillRounded(painter, box, buttonRadius, fill);
         ink = Color::hex(WCAG::bestOn(fill.name())).value_or(QColor(Qt::white));
     } else {
         if (button.state & State_MouseOver)
             ControlPaint::fillRounded(painter, box, buttonRadius, colors(QStringLiteral("controlRest")));
-        ControlPaint::strokeInside(painter, box, buttonRadius, 1, colors(QStringLiteral("fieldBorder")));
+        ControlPaint::strokeInside(painter, box, buttonRadius, 1, danger ? ink : colors(QStringLiteral("fieldBorder")));
     }
     QFont font = button.fontMetrics.height() > 0 && widget ? widget->font() : QApplication::font();
     font.setWeight(QFont::DemiBold);
@@ -64,6 +86,49 @@ void MenuMarks::drawButton(const QStyleOptionButton& button, QPainter& painter, 
     painter.restore();
 }
 
+QColor MenuMarks::menuFill(const QPalette& palette)
+{
+    return palette.base().color().lighter(108);
+}
+
+QColor MenuMarks::dividerInk(const QPalette& palette)
+{
+    const QColor fill = menuFill(palette);
+    const QColor text = palette.color(QPalette::Active, QPalette::Text);
+    for (int step = 1; step < 50; ++step) {
+        const QColor ink = mixed(fill, text, step / 50.0);
+        if (WCAG::contrast(ink.name(), fill.name()).value_or(0) >= dividerContrast)
+            return ink;
+    }
+    return text;
+}
+
+bool MenuMarks::drawMenuPart(const QStyleOptionMenuItem& item, QPainter& painter, const QWidget* widget) const
+{
+    if (item.menuItemType == QStyleOptionMenuItem::Separator && item.text.isEmpty()) {
+        // Fusion's line, 5 in from either side, in an ink that shows on the menu.
+        const double margin = 5;
+        const double y = item.rect.center().y() + 0.5;
+        painter.save();
+        painter.setPen(QPen(dividerInk(item.palette), 1));
+        painter.drawLine(QPointF(item.rect.left() + margin, y), QPointF(item.rect.right() - margin, y));
+        painter.restore();
+        return true;
+    }
+    const auto* menu = qobject_cast<const QMenu*>(widget);
+    if (!menu || !MenuHeading::is(menu->actionAt(item.rect.center())))
+        return false;
+    // A heading: laid out as an entry, its words semibold in the quiet ink, never embossed.
+    QStyleOptionMenuItem flat = item;
+    flat.state = (flat.state | State_Enabled) & ~(State_Selected | State_Sunken);
+    const QColor quiet = item.palette.color(QPalette::Disabled, QPalette::Text);
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+        flat.palette.setColor(role, quiet);
+    flat.font.setWeight(QFont::DemiBold);
+    QProxyStyle::drawControl(CE_MenuItem, &flat, &painter, widget);
+    return true;
+}
+
 void MenuMarks::install()
 {
     if (!qobject_cast<MenuMarks*>(QApplication::style()))
@@ -74,6 +139,10 @@ int MenuMarks::styleHint(StyleHint hint, const QStyleOption* option, const QWidg
                          QStyleHintReturn* returned) const
 {
     if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+        return 0;
+    // Disabled words are drawn flat in the quiet ink, never embossed (Fusion's etching shows as a
+    // bright ghost under every dimmed entry of a dark menu).
+    if (hint == SH_EtchDisabledText)
         return 0;
     // A menu taller than the screen (every installed font family) scrolls in one column.
     if (hint == SH_Menu_Scrollable)
@@ -143,6 +212,8 @@ void MenuMarks::drawControl(ControlElement element, const QStyleOption* option, 
         }
     }
     const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element == CE_MenuItem && item && !qobject_cast<const QComboBox*>(widget) && drawMenuPart(*item, *painter, widget))
+        return;
     // A toolkit combo box's list (the file panel's types) keeps no column for a tick, so its
     // chosen entry is shown by the list's own highlight alone, never by a tick over its words.
     if (element == CE_MenuItem && item && qobject_cast<const QComboBox*>(widget)) {

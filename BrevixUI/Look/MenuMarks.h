@@ -5,13 +5,17 @@
 // The push buttons the toolkit still makes (those of alerts and of the file panel) are drawn as
 // the application's own: the quiet outlined button, and the default one filled with the accent,
 // its title in whichever of black and white reads better; buttons carry no icons, and alerts
-// show no stock warning or question symbols. A toolkit combo box's list draws no tick over its
-// words, and a menu taller than the screen scrolls.
+// show no stock warning or question symbols. A button that destroys (an alert's "Clear History",
+// "Stop Watching") is drawn in the danger ink. A toolkit combo box's list draws no tick over its
+// words, and a menu taller than the screen scrolls. A menu's dividers are drawn in an ink of at
+// least 3 : 1 against the menu (Fusion's own are all but invisible on a dark one), and its
+// headings (MenuHeading) flat in its quiet ink; no disabled words are embossed.
 #pragma once
 
 #include <QProxyStyle>
 
 class QStyleOptionButton;
+class QStyleOptionMenuItem;
 
 class MenuMarks : public QProxyStyle {
     Q_OBJECT
@@ -33,6 +37,14 @@ public:
     // Makes it the application's style unless it already is.
     static void install();
 
+    // The least contrast of a divider against its menu.
+    static constexpr double dividerContrast = 3.0;
+    // What a menu in `palette` is filled with (as Fusion fills it), and its dividers' ink: the
+    // quietest mix of the menu's text into that fill that reaches dividerContrast.
+    static QColor menuFill(const QPalette& palette);
+    static QColor dividerInk(const QPalette& palette);
+
 private:
     void drawButton(const QStyleOptionButton& button, QPainter& painter, const QWidget* widget) const;
+    bool drawMenuPart(const QStyleOptionMenuItem& item, QPainter& painter, const QWidget* widget) const;
 };

@@ -1,5 +1,6 @@
 #include "BrevixUI/Rail/PresetMenus.h"
 
+#include "BrevixUI/Look/MenuHeading.h"
 #include "BrevixUI/SettingsRail/MenuEntryText.h"
 
 #include <QMenu>
@@ -16,7 +17,7 @@ QMenu* make(const QList<PresetMenuEntry>& entries, const std::optional<QString>&
             menu->addSeparator();
             break;
         case PresetMenuEntry::Kind::heading:
-            menu->addAction(MenuEntryText::forMenu(entry.text, *menu))->setEnabled(false);
+            MenuHeading::add(*menu, MenuEntryText::forMenu(entry.text, *menu));
             break;
         case PresetMenuEntry::Kind::item: {
             QAction* action = menu->addAction(MenuEntryText::forMenu(entry.text, *menu));

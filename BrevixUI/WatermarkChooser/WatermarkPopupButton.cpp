@@ -1,5 +1,6 @@
 #include "BrevixUI/WatermarkChooser/WatermarkPopupButton.h"
 
+#include "BrevixUI/Look/MenuHeading.h"
 #include "BrevixUI/Pointer/Tip.h"
 #include "BrevixUI/SettingsRail/MenuEntryText.h"
 
@@ -44,7 +45,9 @@ void WatermarkPopupButton::rebuild()
             menu->addSeparator();
             continue;
         }
-        QAction* action = menu->addAction(MenuEntryText::forMenu(item.text, *menu));
+        const QString text = MenuEntryText::forMenu(item.text, *menu);
+        QAction* action = item.kind == WatermarkPopupItem::Kind::heading ? MenuHeading::add(*menu, text)
+                                                                         : menu->addAction(text);
         action->setEnabled(item.enabled);
         // Only what can be in use (None, a watermark, the title's own item) carries the tick;
         // "New watermark…" is a command, and a checkable action would tick itself when chosen.

@@ -2,8 +2,16 @@
 // the chosen one, titles aligned as if every entry could be checked.
 #include "BrevixUI/Look/MenuMarks.h"
 
+#include "BrevixUI/Look/BrevixTokens.h"
+#include "BrevixUI/Look/MenuHeading.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "DesignKit/Look/ThemePalette.h"
+
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QMenu>
+#include <QPushButton>
 #include <QImage>
 #include <QPainter>
 #include <QStyleOptionMenuItem>
@@ -107,4 +115,95 @@ TEST(MenuMarks, InstallsOnceOverFusion)
     EXPECT_EQ(qobject_cast<MenuMarks*>(first)->baseStyle()->name().toLower(), "fusion");
     MenuMarks::install();
     EXPECT_EQ(QApplication::style(), first);
+}
+
+namespace {
+
+const Theme appTheme{BrevixTokens::palette(), Tokens::blueAccent(), std::nullopt, std::nullopt};
+
+// The widget drawn alone at 1x in the scheme, as the application shows it.
+QImage drawnIn(QWidget& widget, ColorScheme scheme)
+{
+    DesignEnvironment::setDesignKitTheme(&widget, appTheme);
+    DesignEnvironment::setColorScheme(&widget, scheme);
+    widget.setPalette(ThemePalette::make(appTheme, scheme));
+    widget.ensurePolished();
+    widget.adjustSize();
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget.render(&image);
+    return image;
+}
+
+int near(const QImage& image, const QRect& area, const QColor& colour)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
+                         + std::abs(c.blue() - colour.blue()) < 24;
+        }
+    return count;
+}
+
+}
+
+// A menu's heading ("Your watermarks") is a quiet word drawn flat: every pixel of its row lies
+// between the menu's fill and the quiet ink, with no bright emboss beside the letters.
+TEST(MenuMarks, HeadingsAreFlatQuietWordsInBothSchemes)
+{
+    MenuMarks style;
+    for (const ColorScheme scheme : {ColorScheme::dark, ColorScheme::light}) {
+        SCOPED_TRACE(int(scheme));
+        QMenu menu;
+        menu.setStyle(&style);
+        QAction* heading = MenuHeading::add(menu, QStringLiteral("Your watermarks"));
+        QAction* dimmed = menu.addAction(QStringLiteral("Your watermarks"));
+        dimmed->setEnabled(false);
+        EXPECT_TRUE(MenuHeading::is(heading));
+        EXPECT_FALSE(MenuHeading::is(dimmed));
+        EXPECT_FALSE(heading->isEnabled());
+        const QImage image = drawnIn(menu, scheme);
+        const QPalette palette = ThemePalette::make(appTheme, scheme);
+        const QColor fill = MenuMarks::menuFill(palette);
+        const QColor quiet = palette.color(QPalette::Disabled, QPalette::Text);
+        const int low = std::min(fill.lightness(), quiet.lightness()) - 6;
+        const int high = std::max(fill.lightness(), quiet.lightness()) + 6;
+        // How much ink a row's words take; each pixel checked to be no embossed highlight.
+        const auto ink = [&](QAction* action) {
+            const QRect row = menu.actionGeometry(action).adjusted(2, 1, -2, -1);
+            int drawn = 0;
+            for (int y = row.top(); y <= row.bottom(); ++y)
+                for (int x = row.left(); x <= row.right(); ++x) {
+                    const int lightness = image.pixelColor(x, y).lightness();
+                    EXPECT_TRUE(lightness >= low && lightness <= high) << x << "," << y << " " << lightness;
+                    drawn += std::abs(lightness - fill.lightness()) > 20;
+                }
+            return drawn;
+        };
+        const int headingInk = ink(heading);
+        EXPECT_GT(near(image, menu.actionGeometry(heading), quiet), 5);
+        // Semibold: a heading, not a dimmed command of the same words.
+        EXPECT_GT(headingInk, ink(dimmed) * 11 / 10);
+    }
+}
+
+// An alert's destructive button ("Clear History", "Stop Watching") is drawn in the danger ink;
+// the quiet one beside it has none.
+TEST(MenuMarks, DestructiveButtonsSpeakInTheDangerInk)
+{
+    MenuMarks style;
+    for (const ColorScheme scheme : {ColorScheme::dark, ColorScheme::light}) {
+        SCOPED_TRACE(int(scheme));
+        QDialogButtonBox box;
+        QPushButton* clear = box.addButton(QStringLiteral("Clear History"), QDialogButtonBox::DestructiveRole);
+        QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+        for (QWidget* widget : {static_cast<QWidget*>(&box), static_cast<QWidget*>(clear), static_cast<QWidget*>(cancel)})
+            widget->setStyle(&style);
+        const QImage image = drawnIn(box, scheme);
+        const QColor danger = appTheme.color(QStringLiteral("dangerInk"), scheme == ColorScheme::dark);
+        EXPECT_GT(near(image, clear->geometry(), danger), 20);
+        EXPECT_EQ(near(image, cancel->geometry(), danger), 0);
+    }
 }

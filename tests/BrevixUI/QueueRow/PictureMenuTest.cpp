@@ -9,6 +9,13 @@
 #include "BrevixUI/QueueRow/PictureMenu.h"
 #include "BrevixUI/ShortFileMenu/ShortFileMenu.h"
 
+#include "BrevixUI/Look/MenuMarks.h"
+#include "BrevixUI/Snapshot/ProofRenderer.h"
+#include "BrevixUI/Snapshot/SnapshotRun.h"
+#include "DesignKit/Contrast/WCAG.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+
+#include <QDir>
 #include <QMenu>
 
 namespace {
@@ -235,6 +242,43 @@ TEST_F(PictureMenu, TheQMenuFollowsTheRows)
             checked << action->text();
     EXPECT_EQ(checked, QStringList{"WebP"});
     EXPECT_EQ(menu.actions().size(), 11) << "no rename entry without its action";
+}
+
+// The menu as the application draws it, in both schemes, into the proofs: each divider stands out
+// from the menu at 3 : 1 at least (the toolkit's own line is all but invisible on a dark menu).
+TEST_F(PictureMenu, ItsDividersShowOnTheMenuInBothSchemes)
+{
+    MenuMarks style;
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark);
+        QMenu menu;
+        menu.setStyle(&style);
+        DesignEnvironment::setDesignKitTheme(&menu, Snapshotter::proofTheme());
+        pictureMenu(*model, at(3)).addTo(menu);
+        menu.ensurePolished();
+        const QSize size = menu.sizeHint();
+        const std::optional<QByteArray> png = Snapshotter::render(menu, dark, size.width(), size.height());
+        ASSERT_TRUE(png);
+        QDir().mkpath(QStringLiteral(TESSARY_PROOF_FOLDER));
+        Snapshotter::write(png, QStringLiteral(TESSARY_PROOF_FOLDER), dark ? "picture-menu-dark" : "picture-menu-light");
+        const QImage image = QImage::fromData(*png);
+        int dividers = 0;
+        for (QAction* action : menu.actions()) {
+            if (!action->isSeparator())
+                continue;
+            ++dividers;
+            const QRect row = menu.actionGeometry(action);
+            const int x = image.width() / 2;
+            const QColor fill = image.pixelColor(x, 2 * row.top() + 1);
+            QColor line = fill;
+            for (int y = 2 * row.top(); y < 2 * (row.bottom() + 1); ++y)
+                if (WCAG::contrast(image.pixelColor(x, y).name(), fill.name()) > WCAG::contrast(line.name(), fill.name()))
+                    line = image.pixelColor(x, y);
+            EXPECT_GE(WCAG::contrast(line.name(), fill.name()).value_or(0), MenuMarks::dividerContrast)
+                << line.name().toStdString() << " on " << fill.name().toStdString();
+        }
+        EXPECT_EQ(dividers, 4); // after Try Again, Crop…, Quality and Show in File Manager
+    }
 }
 
 TEST(ShortFileMenu, ShowsTheFileOnlyWhenItHasOne)
