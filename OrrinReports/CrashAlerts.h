@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QMessageBox;
 
 class CrashAlerts {
@@ -18,11 +20,17 @@ class WidgetCrashAlerts final : public CrashAlerts {
 public:
     static inline const QString send = QStringLiteral("Send…");
     static inline const QString dontSend = QStringLiteral("Don’t Send");
+    // Dresses the alert as the application's alerts look (its icon, its window) before it shows.
+    using Look = std::function<void(QMessageBox&)>;
 
+    explicit WidgetCrashAlerts(Look look = {}) : m_look(std::move(look)) {}
     bool askToSend(const QString& question, const QString& whereReportsGo) override;
 
     // The alert, not yet shown; the caller owns it.
-    static QMessageBox* makeBox(const QString& question, const QString& whereReportsGo);
+    static QMessageBox* makeBox(const QString& question, const QString& whereReportsGo, const Look& look = {});
     // True when the alert was answered with "Send…".
     static bool sends(const QMessageBox& box);
+
+private:
+    Look m_look;
 };

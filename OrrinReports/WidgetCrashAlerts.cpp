@@ -5,7 +5,7 @@
 
 #include <memory>
 
-QMessageBox* WidgetCrashAlerts::makeBox(const QString& question, const QString& whereReportsGo)
+QMessageBox* WidgetCrashAlerts::makeBox(const QString& question, const QString& whereReportsGo, const Look& look)
 {
     auto* box = new QMessageBox(QMessageBox::Information, QString(), question);
     box->setInformativeText(whereReportsGo);
@@ -13,6 +13,8 @@ QMessageBox* WidgetCrashAlerts::makeBox(const QString& question, const QString& 
     QPushButton* no = box->addButton(dontSend, QMessageBox::RejectRole);
     box->setDefaultButton(yes);
     box->setEscapeButton(no);
+    if (look)
+        look(*box);
     return box;
 }
 
@@ -24,7 +26,7 @@ bool WidgetCrashAlerts::sends(const QMessageBox& box)
 
 bool WidgetCrashAlerts::askToSend(const QString& question, const QString& whereReportsGo)
 {
-    std::unique_ptr<QMessageBox> box(makeBox(question, whereReportsGo));
+    std::unique_ptr<QMessageBox> box(makeBox(question, whereReportsGo, m_look));
     box->exec();
     return sends(*box);
 }

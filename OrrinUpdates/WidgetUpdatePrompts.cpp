@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -23,9 +24,11 @@ const QString windowTitle = QStringLiteral("Software Update");
 
 }
 
-WidgetUpdatePrompts::WidgetUpdatePrompts(std::function<void(const QString&)> reveal, std::function<void(const QString&)> open)
+WidgetUpdatePrompts::WidgetUpdatePrompts(std::function<void(const QString&)> reveal, std::function<void(const QString&)> open,
+                                         Look look)
     : m_reveal(std::move(reveal))
     , m_open(std::move(open))
+    , m_look(std::move(look))
 {
     if (!m_reveal) {
         // Made on first use and kept with these windows, never outliving the application.
@@ -48,12 +51,19 @@ WidgetUpdatePrompts::~WidgetUpdatePrompts()
         m_current->deleteLater();
 }
 
-void WidgetUpdatePrompts::present(QWidget* window)
+void WidgetUpdatePrompts::present(QDialog* window)
 {
     if (m_current && m_current != m_progress)
         m_current->close();
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(windowTitle);
+    // Their contents set their size: none is stretched or maximised.
+    if (window->layout())
+        window->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    else
+        window->setFixedSize(window->sizeHint().expandedTo(window->minimumSize()));
+    if (m_look)
+        m_look(*window);
     m_current = window;
     window->show();
     window->raise();

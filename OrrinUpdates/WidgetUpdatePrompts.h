@@ -18,9 +18,14 @@ class QWidget;
 class WidgetUpdatePrompts : public UpdatePrompts
 {
 public:
+    // Dresses each window as the application's dialogs look (the alerts' icon, a dialog's
+    // window), titled already, before it shows.
+    using Look = std::function<void(QDialog&)>;
+
     // `reveal` shows a file in the file manager; `open` hands a file to the desktop's handler
     // for its type (both default to the desktop's own).
-    WidgetUpdatePrompts(std::function<void(const QString&)> reveal = {}, std::function<void(const QString&)> open = {});
+    WidgetUpdatePrompts(std::function<void(const QString&)> reveal = {}, std::function<void(const QString&)> open = {},
+                        Look look = {});
     ~WidgetUpdatePrompts() override;
 
     void offer(const UpdateFeed::Release& release, const QString& ourVersion, std::function<void(OfferAnswer)> answer) override;
@@ -40,11 +45,12 @@ public:
                                     std::function<void(OfferAnswer)> answer);
 
 private:
-    void present(QWidget* window);
+    void present(QDialog* window);
     QMessageBox* message(const QString& text, const QString& informative);
 
     std::function<void(const QString&)> m_reveal;
     std::function<void(const QString&)> m_open;
+    Look m_look;
     QPointer<QWidget> m_current;
     QPointer<QProgressDialog> m_progress;
     QMetaObject::Connection m_cancelConnection;

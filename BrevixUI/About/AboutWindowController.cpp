@@ -25,7 +25,9 @@ QPointer<QWidget>& held()
 
 QWidget* make(DefaultsStore& store, std::optional<QColor> systemAccent)
 {
-    auto* window = new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    // A dialog's window to the desktop, as a desktop's About windows are: closed and moved, never
+    // minimised or maximised.
+    auto* window = new QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                                             | Qt::WindowCloseButtonHint);
     window->setObjectName(QStringLiteral("about"));
     window->setWindowTitle(QString::fromLatin1(AboutWindowController::windowTitle));

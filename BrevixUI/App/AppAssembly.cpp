@@ -7,6 +7,7 @@
 #include "BrevixUI/AppModel/AppModel.h"
 #include "BrevixUI/Features/Feature.h"
 #include "BrevixUI/Features/FeaturesWindowController.h"
+#include "BrevixUI/Look/DialogLook.h"
 #include "BrevixUI/MainWindow/ImageFileChooser.h"
 #include "BrevixUI/Preferences/DropPrefs.h"
 #include "BrevixUI/Quit/QuitGuard.h"
@@ -135,7 +136,9 @@ std::unique_ptr<AppUpdater> AppAssembly::makeUpdater()
         settings.stagingParent = temporary.value();
         settings.downloadsFolder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
         auto controller = std::make_unique<UpdateController>(std::move(settings), std::make_unique<NetworkTransport>(),
-                                                             defaults(), std::make_unique<WidgetUpdatePrompts>());
+                                                             defaults(), std::make_unique<WidgetUpdatePrompts>(
+                                                                 std::function<void(const QString&)>(),
+                                                                 std::function<void(const QString&)>(), &DialogLook::dialog));
         return std::make_unique<Updater>(std::move(controller));
     });
 }

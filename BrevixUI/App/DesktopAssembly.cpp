@@ -4,6 +4,7 @@
 #include "BrevixUI/App/CrashOfferPart.h"
 #include "BrevixUI/App/ImageBrevixApp.h"
 #include "BrevixUI/Preferences/Haptics.h"
+#include "BrevixUI/Look/DialogLook.h"
 #include "BrevixUI/QuickLook/QuickLookPreviewWindow.h"
 #include "BrevixUI/Quit/QuitGuard.h"
 #include "BrevixUI/Signals/DesktopBatchNotifier.h"
@@ -137,7 +138,7 @@ void DesktopAssembly::installQuitGuard()
 std::unique_ptr<AppCrashOffer> DesktopAssembly::makeCrashOffer()
 {
     CrashOfferServices services;
-    services.alerts = std::make_shared<WidgetCrashAlerts>();
+    services.alerts = std::make_shared<WidgetCrashAlerts>(&DialogLook::alert);
     services.mail = std::make_shared<XdgEmailComposer>();
     services.revealer = m_revealer;
     services.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QSpacerItem>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -24,14 +25,22 @@ namespace {
 // The frame's buttons and margins beside the title, as common window managers draw them.
 constexpr int titleBarChrome = 160;
 
+const QString separator = QStringLiteral(" \u2014 ");
+
 // What the window manager is given as the title: the dialog's own, else the application's name.
-QString shownTitle(const QDialog& dialog)
+QString shownTitle(const QString& own)
 {
-    const QString own = dialog.windowTitle();
     const QString name = QGuiApplication::applicationDisplayName();
     if (own.isEmpty())
         return name;
-    return own.endsWith(name) ? own : own + QStringLiteral(" \u2014 ") + name;
+    return own.endsWith(name) ? own : own + separator + name;
+}
+
+QFont titleFont()
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return font;
 }
 
 }
@@ -51,14 +60,43 @@ static void reserveWidth(QDialog& dialog, int width)
 
 int widthForTitle(const QDialog& dialog)
 {
-    QFont font = QApplication::font();
-    font.setBold(true);
-    return QFontMetrics(font).horizontalAdvance(shownTitle(dialog)) + titleBarChrome;
+    return std::min(widestTitleBar, QFontMetrics(titleFont()).horizontalAdvance(shownTitle(dialog.windowTitle())) + titleBarChrome);
 }
 
-void alert(QMessageBox& box)
+QString titleWithin(const QString& title, const QFont& font, int width)
 {
-    box.setWindowTitle(QString());
+    const QFontMetrics metrics(font);
+    if (metrics.horizontalAdvance(shownTitle(title)) <= width)
+        return title;
+    const int name = metrics.horizontalAdvance(shownTitle(QStringLiteral("x"))) - metrics.horizontalAdvance(QStringLiteral("x"));
+    return metrics.elidedText(title, Qt::ElideMiddle, std::max(0, width - name));
+}
+
+QString withWordsWithin(const QString& text, const QFont& font, int width)
+{
+    const QFontMetrics metrics(font);
+    QStringList words = text.split(QLatin1Char(' '));
+    for (QString& word : words)
+        if (metrics.horizontalAdvance(word) > width)
+            word = metrics.elidedText(word, Qt::ElideMiddle, width);
+    return words.join(QLatin1Char(' '));
+}
+
+void window(QDialog& dialog)
+{
+    // A dialog's window, closable, with no minimise or maximise of its own.
+    const Qt::WindowFlags kept = dialog.windowFlags() & ~(Qt::WindowType_Mask | Qt::WindowMinMaxButtonsHint
+                                                         | Qt::WindowContextHelpButtonHint);
+    const Qt::WindowFlags flags = kept | Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                | Qt::WindowCloseButtonHint;
+    if (flags != dialog.windowFlags())
+        dialog.setWindowFlags(flags);
+    dialog.setWindowTitle(titleWithin(dialog.windowTitle(), titleFont(), widestTitleBar - titleBarChrome));
+    reserveWidth(dialog, widthForTitle(dialog));
+}
+
+void message(QMessageBox& box)
+{
     // The application's own symbol, never the stock warning triangle or question mark.
     const QIcon application = QGuiApplication::windowIcon();
     if (!application.isNull())
@@ -69,8 +107,34 @@ void alert(QMessageBox& box)
         QFont font = text->font();
         font.setBold(true);
         text->setFont(font);
+        // A name from outside (a folder's, a preset's) can be one word wider than any alert.
+        if (box.textFormat() == Qt::PlainText || !Qt::mightBeRichText(box.text()))
+            box.setText(withWordsWithin(box.text(), font, widestAlertLine));
     }
-    reserveWidth(box, widthForTitle(box));
+    // Return answers with the default button, never with a destructive one that happens to have
+    // the keyboard (a focused button of a dialog takes Return unless told not to); the keyboard
+    // starts on the default button.
+    for (QAbstractButton* button : box.buttons())
+        if (auto* push = qobject_cast<QPushButton*>(button); push && box.buttonRole(button) == QMessageBox::DestructiveRole)
+            push->setAutoDefault(false);
+    if (QPushButton* answer = box.defaultButton())
+        answer->setFocus(Qt::OtherFocusReason);
+    reserveWidth(box, alertWidth);
+    window(box);
+}
+
+void alert(QMessageBox& box)
+{
+    box.setWindowTitle(QString());
+    message(box);
+}
+
+void dialog(QDialog& dialog)
+{
+    if (auto* box = qobject_cast<QMessageBox*>(&dialog))
+        message(*box);
+    else
+        window(dialog);
 }
 
 void panel(QFileDialog& panel, const QString& message)

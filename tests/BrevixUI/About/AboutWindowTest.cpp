@@ -31,6 +31,7 @@ TEST(AboutWindow, OneWindowForTheRunWithTheAccentReadOnce)
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(DesignEnvironment::values(window).designKitTheme.accent.name, QStringLiteral("green"));
     const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_EQ(window->windowType(), Qt::Dialog);
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);

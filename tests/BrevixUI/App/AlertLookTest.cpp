@@ -1,0 +1,179 @@
+// The alerts and the updater's windows as the application shows them: dialogs to the desktop that
+// offer neither minimise nor maximise, the application's icon where a stock symbol would stand,
+// wide enough for their window title, and a title or a name too long for any box shortened in
+// its middle. Each is drawn into the build folder's proofs, to be looked at.
+#include "BrevixUI/Look/DialogLook.h"
+#include "BrevixUI/Snapshot/ProofRenderer.h"
+#include "BrevixUI/Snapshot/SnapshotRun.h"
+#include "DesignKit/Environment/DesignEnvironment.h"
+#include "OrrinReports/CrashAlerts.h"
+#include "OrrinUpdates/WidgetUpdatePrompts.h"
+#include "support/QStringPrinting.h"
+#include "support/widgets/ApplicationStyle.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString applicationName = QStringLiteral("Tessary");
+
+class AlertLook : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QPixmap icon(64, 64);
+        icon.fill(Qt::darkCyan);
+        QGuiApplication::setWindowIcon(QIcon(icon));
+        QGuiApplication::setApplicationDisplayName(applicationName);
+    }
+    void TearDown() override { QGuiApplication::setWindowIcon(QIcon()); }
+
+    // The window as the desktop gets it: a dialog closed and moved only, its size its own.
+    static void expectDialogWindow(QWidget& window)
+    {
+        EXPECT_EQ(window.windowType(), Qt::Dialog);
+        const Qt::WindowFlags flags = window.windowFlags();
+        EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+        EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "fixed size";
+        if (auto* dialog = qobject_cast<QDialog*>(&window)) {
+            EXPECT_GE(window.width(), DialogLook::widthForTitle(*dialog));
+        }
+    }
+    // A message box's symbol is the application's icon, never an empty place for a stock one.
+    static void expectApplicationIcon(QWidget& window)
+    {
+        if (auto* box = qobject_cast<QMessageBox*>(&window)) {
+            EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+            EXPECT_FALSE(box->iconPixmap().isNull());
+            auto* symbol = box->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+            ASSERT_TRUE(symbol);
+            EXPECT_FALSE(symbol->pixmap().isNull());
+        }
+    }
+    static void proof(QWidget& window, const QString& name)
+    {
+        useApplicationStyle(window);
+        DesignEnvironment::setDesignKitTheme(&window, Snapshotter::proofTheme());
+        for (const bool dark : {true, false}) {
+            const std::optional<QByteArray> png = Snapshotter::render(window, dark, window.width(), window.height());
+            ASSERT_TRUE(png) << name.toStdString();
+            QDir().mkpath(QStringLiteral(TESSARY_PROOF_FOLDER));
+            Snapshotter::write(png, QStringLiteral(TESSARY_PROOF_FOLDER), name + (dark ? "-dark" : "-light"));
+        }
+    }
+};
+
+TEST_F(AlertLook, TheCrashOfferIsADialogWithTheApplicationsIcon)
+{
+    std::unique_ptr<QMessageBox> box(WidgetCrashAlerts::makeBox(
+        "Tessary quit unexpectedly. Send report?", "The report goes by e-mail to support@tessary.org.", &DialogLook::alert));
+    box->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+    expectDialogWindow(*box);
+    expectApplicationIcon(*box);
+    EXPECT_GE(box->width(), DialogLook::alertWidth);
+    proof(*box, "crash-offer");
+}
+
+TEST_F(AlertLook, EachUpdateWindowIsADialogWideEnoughForItsTitle)
+{
+    UpdateFeed::Release release;
+    release.title = "Tessary 1.2";
+    release.shortVersion = "1.2";
+    release.notes = "Smaller AVIF files.\nThe crop stage remembers its guide.";
+    release.date = QDateTime(QDate(2026, 12, 17), QTime(12, 0), Qt::UTC);
+    WidgetUpdatePrompts prompts([](const QString&) {}, [](const QString&) {}, &DialogLook::dialog);
+    const struct
+    {
+        const char* name;
+        std::function<void()> show;
+    } windows[] = {
+        {"update-offer", [&] { prompts.offer(release, "1.1", [](OfferAnswer) {}); }},
+        {"update-progress", [&] { prompts.showProgress(release, [] {}); }},
+        {"update-up-to-date", [&] { prompts.upToDate("1.1"); }},
+        {"update-check-failed", [&] { prompts.checkFailed("The update server did not answer."); }},
+        {"update-downloaded", [&] { prompts.downloaded(release, "/home/me/Downloads/Tessary-1.2.deb"); }},
+        {"update-download-failed", [&] { prompts.downloadFailed("The connection was lost.", false); }},
+        {"update-unverified", [&] { prompts.downloadFailed("Its signature does not match.", true); }},
+    };
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window.name);
+        window.show();
+        QWidget* shown = prompts.currentWindow();
+        ASSERT_TRUE(shown);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+        EXPECT_EQ(shown->windowTitle(), "Software Update");
+        expectDialogWindow(*shown);
+        expectApplicationIcon(*shown);
+        proof(*shown, QString::fromLatin1(window.name));
+        prompts.closeProgress();
+    }
+}
+
+// A title of 200 characters, a folder's name in an alert's message as one long word, and titles
+// that fit: the long ones are shortened in their middle to the widest the box goes, keeping both
+// ends; the others stay as they are.
+TEST_F(AlertLook, TitlesAndNamesTooLongForAnyBoxAreShortenedInTheirMiddle)
+{
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const QString longWord = "Client-" + QString(186, 'x') + "-final";
+    ASSERT_EQ(longWord.size(), 199);
+    const QString spaced = QString("Photographs from the summer fair ").repeated(6).left(200);
+    const int width = DialogLook::widestAlertLine;
+
+    struct Case
+    {
+        QString text;
+        bool shortened;
+    };
+    for (const Case& c : {Case{"Stop watching “Inbox”?", false}, Case{spaced, false},
+                          Case{"Stop watching “" + longWord + "”?", true}}) {
+        SCOPED_TRACE(c.text.left(40).toStdString());
+        const QString shown = DialogLook::withWordsWithin(c.text, bold, width);
+        EXPECT_EQ(shown != c.text, c.shortened);
+        for (const QString& word : shown.split(' '))
+            EXPECT_LE(metrics.horizontalAdvance(word), width);
+        if (c.shortened) {
+            EXPECT_TRUE(shown.startsWith("Stop watching “Client-"));
+            EXPECT_TRUE(shown.endsWith("-final”?"));
+            EXPECT_TRUE(shown.contains(QChar(0x2026)));
+        }
+    }
+
+    // A window title: its own part shortened so that it and the application's name fit.
+    const QString title = longWord.left(200);
+    const QString fitted = DialogLook::titleWithin(title, bold, DialogLook::widestTitleBar);
+    EXPECT_LE(metrics.horizontalAdvance(fitted + " — " + applicationName), DialogLook::widestTitleBar);
+    EXPECT_TRUE(fitted.startsWith("Client-") && fitted.endsWith("-final") && fitted.contains(QChar(0x2026)));
+    EXPECT_EQ(DialogLook::titleWithin("Software Update", bold, DialogLook::widestTitleBar), "Software Update");
+
+    // In a real alert, the box stays within the widest it goes and shows both ends of the name.
+    QMessageBox box(QMessageBox::Warning, QString(), "Stop watching “" + longWord + "”?");
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText("The folder and its files stay where they are.");
+    DialogLook::alert(box);
+    box.setWindowTitle(title);
+    DialogLook::window(box);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    EXPECT_LE(box.width(), DialogLook::widestTitleBar + 2 * DialogLook::alertIconSize);
+    EXPECT_TRUE(box.text().endsWith("-final”?"));
+    EXPECT_LE(metrics.horizontalAdvance(box.windowTitle() + " — " + applicationName), DialogLook::widestTitleBar);
+    proof(box, "alert-long-name");
+}
+
+}
