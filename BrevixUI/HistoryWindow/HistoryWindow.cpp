@@ -389,7 +389,10 @@ void HistoryList::contextMenuEvent(QContextMenuEvent* event)
 
 void HistoryList::focusInEvent(QFocusEvent* event)
 {
-    if (m_current < 0 && !m_rows.isEmpty())
+    // Tabbing in starts on the first row; the window opening with the keyboard here selects none
+    // until a key moves (Down or Home takes the first row).
+    const bool tabbed = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    if (tabbed && m_current < 0 && !m_rows.isEmpty())
         setCurrent(0);
     update();
     QWidget::focusInEvent(event);

@@ -4,6 +4,7 @@
 #include "BrevixUI/HistoryWindow/HistoryWindow.h"
 #include "BrevixUI/HistoryWindow/HistoryWindowController.h"
 #include "BrevixUI/QueueList/ScrollIfInteractive.h"
+#include "BrevixUI/Snapshot/ProofRenderer.h"
 #include "BrevixUI/Snapshot/ProofSamples.h"
 #include "BrevixUI/Snapshot/ProofScene.h"
 #include "BrevixUI/Snapshot/SceneGroups.h"
@@ -11,6 +12,7 @@
 #include "DesignKit/Environment/DesignEnvironment.h"
 #include "Platform/Defaults/DefaultsKeys.h"
 #include "Platform/Defaults/DefaultsStore.h"
+#include "support/widgets/ApplicationStyle.h"
 
 #include <QApplication>
 #include <QDir>
@@ -149,7 +151,10 @@ TEST_F(HistoryView, TheKeyboardMovesAndOpensTheRowMenu)
 {
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    view.list()->setFocus();
+    // The keyboard arrives with the window: no row is selected until a key moves.
+    view.list()->setFocus(Qt::ActiveWindowFocusReason);
+    EXPECT_EQ(view.list()->current(), -1);
+    QTest::keyClick(view.list(), Qt::Key_Down);
     EXPECT_EQ(view.list()->current(), 0);
     QTest::keyClick(view.list(), Qt::Key_Down);
     EXPECT_EQ(view.list()->current(), 1);
@@ -195,6 +200,20 @@ TEST_F(HistoryView, ClearAsksFirstAndCancelIsTheDefault)
     auto* confirm = view.clearQuestion()->findChild<QPushButton*>("historyClearConfirm");
     ASSERT_TRUE(confirm);
     EXPECT_EQ(confirm->text(), "Clear History");
+    // Return never takes the destructive button, even when it has the keyboard.
+    EXPECT_FALSE(confirm->autoDefault());
+    // The question as it shows, in both schemes, into the proofs.
+    QMessageBox* shown = view.clearQuestion();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+    EXPECT_EQ(shown->focusWidget(), shown->defaultButton()) << "the keyboard starts on Cancel";
+    useApplicationStyle(*shown);
+    for (const bool dark : {true, false}) {
+        const std::optional<QByteArray> png = Snapshotter::render(*shown, dark, shown->width(), shown->height());
+        ASSERT_TRUE(png);
+        QDir().mkpath(QStringLiteral(TESSARY_PROOF_FOLDER));
+        Snapshotter::write(png, QStringLiteral(TESSARY_PROOF_FOLDER),
+                           dark ? "history-clear-question-dark" : "history-clear-question-light");
+    }
     confirm->click();
     EXPECT_EQ(cleared, 1);
     EXPECT_FALSE(view.confirmingClear());
@@ -219,6 +238,9 @@ TEST(HistoryWindowController, OneFreshWindowOverTheStoredHistory)
     EXPECT_TRUE(first->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(DesignEnvironment::values(first).designKitTheme.accent.name, QStringLiteral("green"));
     EXPECT_EQ(HistoryWindowController::view()->entries(), stored);
+    // It opens with the keyboard on the list and no row drawn as selected.
+    EXPECT_EQ(first->focusWidget(), HistoryWindowController::view()->list());
+    EXPECT_EQ(HistoryWindowController::view()->list()->current(), -1);
 
     // Removing a row rewrites the store; the next show reads it again in a new window.
     HistoryWindowController::view()->remove(stored.at(0).id);
