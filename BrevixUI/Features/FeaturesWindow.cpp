@@ -137,6 +137,8 @@ constexpr const char* tabExemption = "each tab is its own word beside its own gl
 constexpr const char* searchExemption = "the placeholder already says what the field is for";
 
 // The three buttons on "well", 3 in and 2 apart: one Tab stop, the arrows choose the neighbour.
+// The window opens with the keyboard here, but the ring shows only once the keyboard is used:
+// it came by Tab, or an arrow moved the tab.
 class TabBar : public QWidget {
 public:
     explicit TabBar(FeaturesWindow& window) : QWidget(&window), m_window(window)
@@ -146,6 +148,8 @@ public:
         setAccessibleName(QStringLiteral("Tabs"));
     }
 
+    bool showsRing() const { return hasFocus() && m_byKeyboard; }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
@@ -154,17 +158,25 @@ protected:
             QWidget::keyPressEvent(event);
             return;
         }
+        m_byKeyboard = true;
+        update();
         if (const std::optional<FeaturesWindowTab> next = FeaturesWindowPlan::neighbour(m_window.tab(), step))
             m_window.setTab(*next);
     }
     void focusInEvent(QFocusEvent* event) override
     {
         QWidget::focusInEvent(event);
+        const Qt::FocusReason reason = event->reason();
+        if (reason != Qt::ActiveWindowFocusReason)
+            m_byKeyboard = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
         update();
     }
     void focusOutEvent(QFocusEvent* event) override
     {
         QWidget::focusOutEvent(event);
+        // A window that goes to the back and comes again keeps what the keyboard had shown.
+        if (event->reason() != Qt::ActiveWindowFocusReason)
+            m_byKeyboard = false;
         update();
     }
     void paintEvent(QPaintEvent*) override
@@ -173,12 +185,13 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillPath(rounded(rect(), 12), colours("well"));
-        if (hasFocus())
+        if (showsRing())
             ControlPaint::focusRing(painter, QRectF(rect()).adjusted(1, 1, -1, -1), 11, colours.accent());
     }
 
 private:
     FeaturesWindow& m_window;
+    bool m_byKeyboard = false;
 };
 
 // The search field's rectangle: "fieldSurface" with a 1-wide "border" inside its edge.

@@ -51,7 +51,8 @@ namespace FeaturesWindowController {
 
 QString windowTitle(FeaturesWindowTab tab)
 {
-    return tab == FeaturesWindowTab::guide ? AppIdentity::name() + QStringLiteral(" Guide") : AppIdentity::name();
+    // The desktop's frame adds the application's name after a title of its own: "Guide — Tessary".
+    return tab == FeaturesWindowTab::guide ? QStringLiteral("Guide") : AppIdentity::name();
 }
 
 void show(DefaultsStore& store, FeaturesWindowTab tab, std::optional<QString> section, std::optional<QColor> systemAccent)

@@ -6,6 +6,7 @@
 #include "DesignKit/Symbols/SymbolTable.h"
 #include "Platform/Defaults/DefaultsStore.h"
 
+#include <QApplication>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QScrollArea>
@@ -191,8 +192,34 @@ TEST(FeaturesWindowView, TheBarIsOneTabStopAndTheArrowsChooseTheNeighbour)
     EXPECT_EQ(window.tabBar()->focusPolicy(), Qt::StrongFocus);
     for (Tab tab : FeaturesWindowTabs::allCases())
         EXPECT_EQ(window.tabButton(tab)->focusPolicy(), Qt::NoFocus);
+    // The window opens with the keyboard on the bar and no ring round it; the first arrow, or
+    // coming by Tab, shows the ring.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    window.tabBar()->setFocus(Qt::ActiveWindowFocusReason);
+    ASSERT_TRUE(window.tabBar()->hasFocus());
+    const auto ringPixels = [&] {
+        const QImage bar = window.tabBar()->grab().toImage();
+        const QColor accent = DesignEnvironment::values(window.tabBar()).colors().accent();
+        int count = 0;
+        for (int y = 0; y < bar.height(); ++y)
+            for (int x = 0; x < bar.width(); ++x) {
+                const QColor c = bar.pixelColor(x, y);
+                count += std::abs(c.red() - accent.red()) + std::abs(c.green() - accent.green())
+                             + std::abs(c.blue() - accent.blue()) < 40;
+            }
+        return count;
+    };
+    EXPECT_EQ(ringPixels(), 0);
     QTest::keyClick(window.tabBar(), Qt::Key_Left);
     EXPECT_EQ(window.tab(), Tab::whatsNew);
+    EXPECT_GT(ringPixels(), 50);
+    window.tabBar()->clearFocus();
+    window.tabBar()->setFocus(Qt::TabFocusReason);
+    EXPECT_GT(ringPixels(), 50);
+    window.tabBar()->clearFocus();
+    window.tabBar()->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(ringPixels(), 0);
     QTest::keyClick(window.tabBar(), Qt::Key_Right);
     QTest::keyClick(window.tabBar(), Qt::Key_Right);
     QTest::keyClick(window.tabBar(), Qt::Key_Right);
@@ -231,7 +258,7 @@ TEST(FeaturesWindowControllerTest, OneWindowForTheRunWithFreshContentOnEveryCall
     ASSERT_TRUE(window);
     EXPECT_EQ(window->windowTitle(), "Tessary");
     FeaturesWindowController::content()->setTab(Tab::guide);
-    EXPECT_EQ(window->windowTitle(), "Tessary Guide");
+    EXPECT_EQ(window->windowTitle(), "Guide"); // the frame shows "Guide — Tessary": one name
     FeaturesWindowController::content()->setTab(Tab::features);
     EXPECT_EQ(window->windowTitle(), "Tessary");
     EXPECT_EQ(window->size(), QSize(720, 600));
