@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QWidget>
 
@@ -78,8 +79,22 @@ protected:
             return false;
         }
         // A move or resize may be the first news of the frame.
-        if (WindowPlacement::frameKnown(*window) && forget(window))
+        if (WindowPlacement::frameKnown(*window) && forget(window)) {
             framed(*window);
+            return false;
+        }
+        // A window of fixed size the application resized while it was on screen, framed.
+        if (type == QEvent::Resize && window->isVisible() && WindowPlacement::frameKnown(*window)
+            && window->minimumSize() == window->maximumSize()) {
+            const QSize before = static_cast<QResizeEvent*>(event)->oldSize();
+            if (before.isValid() && before != window->size()) {
+                const QRect placed = WindowPlacement::resizedAboutItsMiddle(
+                    QRect(window->geometry().topLeft(), before), window->size(), WindowPlacement::frameMargins(*window),
+                    WindowPlacement::availableArea(*window));
+                if (placed != window->geometry())
+                    window->setGeometry(placed);
+            }
+        }
         return false;
     }
 
@@ -120,9 +135,10 @@ private:
         if (window.property(fillsAreaProperty).toBool()) {
             window.setProperty(fillsAreaProperty, QVariant());
             WindowPlacement::fill(window);
-        } else if (const QRect area = window.property(centredInProperty).toRect(); !area.isEmpty()) {
+        } else if (const QRect over = window.property(centredInProperty).toRect(); !over.isEmpty()) {
             window.setProperty(centredInProperty, QVariant());
-            window.setGeometry(WindowPlacement::centred(window.size(), WindowPlacement::frameMargins(window), area));
+            window.setGeometry(WindowPlacement::centredOver(window.size(), WindowPlacement::frameMargins(window), over,
+                                                            WindowPlacement::availableArea(window)));
         } else {
             WindowPlacement::keepInside(window);
         }
@@ -178,11 +194,24 @@ QRect filling(const QMargins& frame, const QRect& available)
 
 QRect centred(const QSize& size, const QMargins& frame, const QRect& available)
 {
+    return centredOver(size, frame, available, available);
+}
+
+QRect centredOver(const QSize& size, const QMargins& frame, const QRect& over, const QRect& available)
+{
     if (available.isEmpty())
         return QRect(QPoint(), size);
     QRect framed(QPoint(), size.grownBy(frame));
-    framed.moveCenter(available.center());
+    framed.moveCenter((over.isEmpty() ? available : over).center());
     return inside(framed.marginsRemoved(frame), frame, available);
+}
+
+QRect resizedAboutItsMiddle(const QRect& own, const QSize& size, const QMargins& frame, const QRect& available)
+{
+    // The middle of a rectangle with odd sides lies between pixels: kept in doubled units.
+    const QPoint twiceMiddle = own.topLeft() * 2 + QPoint(own.width(), own.height());
+    const QPoint topLeft = (twiceMiddle - QPoint(size.width(), size.height())) / 2;
+    return inside(QRect(topLeft, size), frame, available, size);
 }
 
 QRect areaWhereTheUserLooks(const QWidget* opening)
@@ -201,6 +230,21 @@ QRect areaWhereTheUserLooks(const QWidget* opening)
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
+}
+
+QRect windowWhereTheUserWorks(const QWidget* opening)
+{
+    const auto frameOf = [opening](const QWidget* window) {
+        return window && window != opening && window->isVisible() && !window->isMinimized() ? window->frameGeometry()
+                                                                                         : QRect();
+    };
+    if (const QRect active = frameOf(QApplication::activeWindow()); !active.isEmpty())
+        return active;
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName().startsWith(QLatin1String("main")))
+            if (const QRect main = frameOf(window); !main.isEmpty())
+                return main;
+    return {};
 }
 
 void install()
@@ -239,14 +283,18 @@ void showInFront(QWidget& window, bool centre)
         // A window not yet shown has not laid itself out: its size is the one it will show at.
         if (!window.isVisible() && !window.testAttribute(Qt::WA_Resized))
             window.adjustSize();
-        window.setGeometry(centred(window.size(), frameMargins(window), area));
-        window.setProperty(centredInProperty, area);
+        // Over the main window where it is on the area, else in the area's middle.
+        QRect over = windowWhereTheUserWorks(&window).intersected(area);
+        if (over.isEmpty())
+            over = area;
+        window.setGeometry(centredOver(window.size(), frameMargins(window), over, area));
+        window.setProperty(centredInProperty, over);
     }
     window.show();
     // A platform that knows the frame at once: centred by it now.
-    if (const QRect area = window.property(centredInProperty).toRect(); !area.isEmpty() && frameKnown(window)) {
+    if (const QRect over = window.property(centredInProperty).toRect(); !over.isEmpty() && frameKnown(window)) {
         window.setProperty(centredInProperty, QVariant());
-        window.setGeometry(centred(window.size(), frameMargins(window), area));
+        window.setGeometry(centredOver(window.size(), frameMargins(window), over, availableArea(window)));
     }
     window.raise();
     window.activateWindow();

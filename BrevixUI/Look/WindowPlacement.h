@@ -37,20 +37,30 @@ QRect inside(const QRect& own, const QMargins& frame, const QRect& available, co
 QRect filling(const QMargins& frame, const QRect& available);
 // The window's own rectangle of `size` whose frame is centred in `available`, held inside it.
 QRect centred(const QSize& size, const QMargins& frame, const QRect& available);
+// The same with the frame centred on `over` (a window's frame), held inside `available`.
+QRect centredOver(const QSize& size, const QMargins& frame, const QRect& over, const QRect& available);
+// A window of fixed size (Settings as the text grows or shrinks) that changes its size while
+// shown keeps its middle where it was, held inside `available`: a window centred over the main
+// window stays centred. `own` is its rectangle before the change.
+QRect resizedAboutItsMiddle(const QRect& own, const QSize& size, const QMargins& frame, const QRect& available);
 
 // Where a secondary window opens: the available area of the screen of the window the user works
 // in (the active window, else the visible main window, else the screen under the pointer), the
 // primary screen's without any; empty without screens. `opening` itself is passed over.
 QRect areaWhereTheUserLooks(const QWidget* opening = nullptr);
+// The frame of that window the user works in (the active one, else the visible main window);
+// empty without one. `opening` itself is passed over.
+QRect windowWhereTheUserWorks(const QWidget* opening = nullptr);
 
 // Watches the application's windows as they are shown and framed. Once per process; later calls
 // do nothing. Main thread, with a QApplication.
 void install();
 // Brings one window inside its area now, with the frame as known now.
 void keepInside(QWidget& window);
-// Shows a window in front as the active window; `centre`: first centred in the area where the
-// user looks, by the estimated frame before it is mapped (so that the window manager maps it
-// there) and again by the real frame once the window manager has framed it.
+// Shows a window in front as the active window; `centre`: first centred over the window the user
+// works in (the main window), else in the area where the user looks, inside that area, by the
+// estimated frame before it is mapped (so that the window manager maps it there) and again by
+// the real frame once the window manager has framed it.
 void showInFront(QWidget& window, bool centre);
 // The window's frame fills `area` (none: the window's available area) now, by the frame as known
 // now, and its available area again once the window manager has framed it.

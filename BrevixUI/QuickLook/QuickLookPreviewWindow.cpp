@@ -1,5 +1,7 @@
 #include "BrevixUI/QuickLook/QuickLookPreviewWindow.h"
 
+#include "BrevixUI/Look/WindowPlacement.h"
+
 #include "BrevixUI/AppModel/MainThread.h"
 #include "BrevixUI/Thumbnails/ThumbnailDecoder.h"
 #include "DesignKit/Look/Opacity.h"
@@ -82,9 +84,10 @@ void QuickLookPreviewWindow::reload(const QList<QUrl>& urls)
     m_urls = urls;
     m_index = 0;
     showCurrent();
-    show();
-    raise();
-    activateWindow();
+    // Over the main window the first time, where it was left afterwards.
+    const bool first = !m_placed;
+    m_placed = true;
+    WindowPlacement::showInFront(*this, first);
 }
 
 void QuickLookPreviewWindow::step(int by)

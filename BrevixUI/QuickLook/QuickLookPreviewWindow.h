@@ -1,7 +1,8 @@
 #pragma once
 // Quick Look's preview window: a non-modal window of its own that shows the original files of a
 // list one at a time, titled with the file name and, for several, "2 of 3". Left and Right (or
-// its two buttons) step through the list without wrapping; Space and Escape close it.
+// its two buttons) step through the list without wrapping; Space and Escape close it. It opens
+// over the main window the first time, and where it was left after that.
 //
 // Each picture is decoded off the main thread at most at the screen's size, upright and in sRGB;
 // a decode that lands after the window moved on (or was deleted) is dropped. A file that is gone,
@@ -68,4 +69,5 @@ private:
     quint64 m_ticket = 0;
     QToolButton* m_previous;
     QToolButton* m_next;
+    bool m_placed = false;
 };

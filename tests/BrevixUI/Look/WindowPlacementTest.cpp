@@ -64,6 +64,40 @@ TEST(WindowPlacement, AWindowIsCentredInTheAreaByItsFrameAndHeldInsideIt)
     EXPECT_EQ(WindowPlacement::centred({2000, 1200}, frame, area), QRect(1, 52, 1598, 947));
 }
 
+// A window opens over the main window (a window of the user's, not the screen's middle), held
+// inside the area; and a window of fixed size that grows or shrinks while shown keeps its middle.
+TEST(WindowPlacement, AWindowOpensOverTheMainWindowAndKeepsItsMiddleWhenItsSizeChanges)
+{
+    const QRect area(0, 30, 1600, 970);
+    const QMargins frame(1, 22, 1, 1);
+    struct Case
+    {
+        QRect over;
+        QPoint middle; // of the placed frame
+    };
+    for (const Case& c : {Case{QRect(100, 100, 800, 600), QPoint(500, 400)}, // over a window on the left
+                          Case{QRect(0, 30, 1600, 970), area.center()},     // a window filling the area
+                          Case{QRect(), area.center()}}) {                  // no window: the area's middle
+        const QRect placed = WindowPlacement::centredOver({400, 300}, frame, c.over, area);
+        EXPECT_EQ(placed.size(), QSize(400, 300));
+        EXPECT_LE((placed.marginsAdded(frame).center() - c.middle).manhattanLength(), 2) << c.over.x();
+    }
+    // Over a window at the area's edge: held inside.
+    EXPECT_TRUE(area.contains(WindowPlacement::centredOver({600, 500}, frame, QRect(1300, 700, 300, 200), area)
+                                  .marginsAdded(frame)));
+
+    // Settings at 200 % shrinking back to 100 %, and growing again: about the same middle.
+    const QRect large(300, 200, 1000, 700);
+    const QRect small = WindowPlacement::resizedAboutItsMiddle(large, {760, 580}, frame, area);
+    EXPECT_EQ(small.size(), QSize(760, 580));
+    EXPECT_EQ(small.center(), large.center());
+    EXPECT_EQ(WindowPlacement::resizedAboutItsMiddle(small, {1000, 700}, frame, area).center(), large.center());
+    // Grown past the area's edge: moved back inside, never made smaller.
+    const QRect grown = WindowPlacement::resizedAboutItsMiddle(QRect(900, 600, 600, 300), {900, 600}, frame, area);
+    EXPECT_EQ(grown.size(), QSize(900, 600));
+    EXPECT_TRUE(area.contains(grown.marginsAdded(frame)));
+}
+
 // A pop-over or menu stays over its window when it fits across it, and takes the screen only
 // when it is wider than the window.
 TEST(WindowPlacement, PopUpsStayOverTheirWindowWhenTheyFit)
