@@ -1,6 +1,7 @@
 #include "BrevixUI/RailControls/HomingSlider.h"
 
 #include "BrevixUI/Preferences/Haptics.h"
+#include "BrevixUI/RailControls/SliderKnob.h"
 #include "BrevixUI/RailControls/SliderSnap.h"
 #include "DesignKit/Controls/ControlAccessibility.h"
 #include "DesignKit/MainThread.h"
@@ -13,12 +14,14 @@
 #include <QProxyStyle>
 #include <QScopedValueRollback>
 #include <QStyleFactory>
+#include <QStyleOptionSlider>
 
 #include <cmath>
 
 namespace {
 
-// Fusion, with a left click setting the knob where it lands instead of paging towards it.
+// Fusion's groove under the design's own knob, with a left click setting the knob where it lands
+// instead of paging towards it.
 class HomingStyle : public QProxyStyle {
 public:
     HomingStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
@@ -31,6 +34,33 @@ public:
         if (hint == SH_Slider_PageSetButtons)
             return Qt::NoButton;
         return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_SliderLength)
+            return int(SliderKnob::side);
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control != CC_Slider || !slider) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        QStyleOptionSlider groove = *slider;
+        groove.subControls &= ~(SC_SliderHandle | SC_SliderTickmarks);
+        groove.state &= ~State_HasFocus;
+        QProxyStyle::drawComplexControl(control, &groove, painter, widget);
+        if (!(slider->subControls & SC_SliderHandle))
+            return;
+        const QRectF handle = subControlRect(CC_Slider, slider, SC_SliderHandle, widget);
+        const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        SliderKnob::paint(*painter, handle.center(), ratio, slider->state & State_Enabled,
+                          slider->state & State_HasFocus, slider->palette.color(QPalette::Highlight));
     }
 };
 

@@ -7,7 +7,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
+#include <QStyleOptionSlider>
 #include <QWheelEvent>
 #include <QTest>
 
@@ -261,4 +263,49 @@ TEST(RailSlider, TheWheelPassesOverTheKnobToWhatHoldsIt)
     // The keys still move it.
     QTest::keyClick(&slider, Qt::Key_Right);
     EXPECT_FALSE(owner.writes.isEmpty());
+}
+
+namespace {
+
+// The slider drawn alone at 2x on a dark ground.
+QImage drawnTwice(QWidget& slider)
+{
+    QImage image(slider.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(QColor(0x2C, 0x2C, 0x31));
+    slider.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+}
+
+// The knob is the design's: a white disc 14 across over the groove, not the toolkit's grey square
+// handle; its corners are the ground, its middle white, and a shadow lies under it.
+TEST(RailSlider, TheKnobIsTheDesignsWhiteDisc)
+{
+    SliderOwner owner;
+    owner.value = 0.5;
+    RailSlider slider("Quality", "50 percent", owner.binding(), 0, 1, std::nullopt, owner.report(), std::nullopt,
+                      owner.store);
+    slider.resize(200, 20);
+    QStyleOptionSlider option;
+    option.initFrom(&slider);
+    option.orientation = Qt::Horizontal;
+    option.minimum = slider.minimum();
+    option.maximum = slider.maximum();
+    option.sliderPosition = slider.value();
+    option.sliderValue = slider.value();
+    const QRect handle = slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &slider);
+    EXPECT_EQ(handle.width(), 14);
+    const QImage image = drawnTwice(slider);
+    const QPoint middle = handle.center() * 2 + QPoint(1, 1);
+    EXPECT_EQ(image.pixelColor(middle), QColor(Qt::white));
+    // The disc's corners: no white square around it.
+    for (const QPoint corner : {QPoint(handle.left(), handle.center().y() - 6), QPoint(handle.right(), handle.center().y() - 6)}) {
+        const QColor c = image.pixelColor(corner * 2);
+        EXPECT_LT(c.lightness(), 200) << corner.x() << "," << corner.y();
+    }
+    // Under the disc, its shadow: darker than the ground.
+    const QColor below = image.pixelColor(handle.center().x() * 2, (handle.center().y() + 8) * 2);
+    EXPECT_LT(below.lightness(), QColor(0x2C, 0x2C, 0x31).lightness() + 2);
 }

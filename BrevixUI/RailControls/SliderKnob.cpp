@@ -1,0 +1,49 @@
+#include "BrevixUI/RailControls/SliderKnob.h"
+
+#include "BrevixUI/Notices/NoticeShadow.h"
+#include "DesignKit/Tokens/Tokens.h"
+
+#include <QPainter>
+
+#include <array>
+
+namespace {
+
+struct Lift
+{
+    double opacity;
+    double blur;
+    double down;
+};
+
+// Back to front: the wide faint one further down, then the close one.
+constexpr std::array<Lift, 2> lifts{Lift{0.14, 3, 2}, Lift{0.26, 1, 1}};
+
+}
+
+namespace SliderKnob {
+
+void paint(QPainter& painter, QPointF centre, double pixelRatio, bool enabled, bool focusRing, const QColor& accent)
+{
+    const double radius = side / 2;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(enabled ? 1.0 : Tokens::opacityDisabled);
+    for (const Lift& lift : lifts) {
+        const QImage shadow = NoticeShadow::make(QSize(int(side), int(side)), radius,
+                                                 QColor::fromRgbF(0, 0, 0, float(lift.opacity)), lift.blur, pixelRatio);
+        const QPointF at = centre - QPointF(radius, radius - lift.down) + NoticeShadow::origin(lift.blur);
+        painter.drawImage(QRectF(at, QSizeF(shadow.size()) / pixelRatio), shadow);
+    }
+    painter.setBrush(Qt::white);
+    painter.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.18f), 0.5));
+    painter.drawEllipse(centre, radius, radius);
+    if (focusRing) {
+        painter.setPen(QPen(accent, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(centre, radius + 2, radius + 2);
+    }
+    painter.restore();
+}
+
+}
