@@ -279,24 +279,27 @@ void Snapshotter::SceneGroups::addSplitPreviewScenes(SceneRegistry& registry)
             QSizeF(900, 560), {}, {}});
 
     // The preview as it opens on the sample in the split view: before comparing, then comparing,
-    // then comparing in the light scheme (the bars over the picture keep their dark surface).
+    // then comparing in the light scheme. The picture, its mat and the bars over it are dark in
+    // either scheme, so the light scene shows the preview where the scheme shows: in the photo
+    // stage under the picture's own line, above the deck with the view switch docked in it.
     const struct
     {
         const char* name;
         bool comparing;
         ColorScheme scheme;
-    } opened[] = {{"viewseg-open-a", false, ColorScheme::dark},
-                  {"viewseg-open-b", true, ColorScheme::dark},
-                  {"viewseg-open-light", true, ColorScheme::light}};
+        bool inStage;
+    } opened[] = {{"viewseg-open-a", false, ColorScheme::dark, false},
+                  {"viewseg-open-b", true, ColorScheme::dark, false},
+                  {"viewseg-open-light", true, ColorScheme::light, true}};
     for (const auto& scene : opened) {
         registry.add(SceneGroup::splitPreviewOpened,
             {QString::fromLatin1(scene.name), scene.scheme,
-                [comparing = scene.comparing](SceneContext& context) -> std::unique_ptr<QWidget> {
+                [comparing = scene.comparing, inStage = scene.inStage](SceneContext& context) -> std::unique_ptr<QWidget> {
                     PairState state;
                     state.item = previewSample(context);
                     state.comparing = comparing;
                     state.segment = ViewSegment::split;
-                    return previewPair(context, state);
+                    return inStage ? previewDeckPair(context, state) : previewPair(context, state);
                 },
                 pairSize, writeSamples, {}});
     }

@@ -417,6 +417,16 @@ TEST_F(ProofScenesTest, TheSplitOpeningScenesDifferOnlyInTheComparisonAndTheCanv
     EXPECT_EQ(before.image.size(), QSize(1800, 1240));
     EXPECT_EQ(after.image.size(), QSize(1800, 1240));
     EXPECT_NE(before.image, after.image);
+    // The light one shows the light scheme around the dark picture: it is no copy of the dark one,
+    // and its deck at the foot is light.
+    const Rendered light = rendered("viewseg-open-light");
+    ASSERT_TRUE(light.failure.isEmpty()) << light.failure.toStdString();
+    EXPECT_EQ(light.image.size(), QSize(1800, 1240));
+    EXPECT_NE(light.image, after.image);
+    int lightInDeck = 0;
+    for (int x = 0; x < light.image.width(); ++x)
+        lightInDeck += light.image.pixelColor(x, light.image.height() - 6).lightness() > 200;
+    EXPECT_GT(lightInDeck, light.image.width() * 3 / 4);
 }
 
 TEST_F(ProofScenesTest, FeatureWindowAndHelpPanelScenesDrawTheirParts)
