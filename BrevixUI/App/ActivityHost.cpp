@@ -14,6 +14,7 @@
 #include <QPainterPath>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -74,6 +75,19 @@ ActivityHost::ActivityHost(bool withTray, std::function<void()> openMainWindow, 
             m_quit();
     });
     m_tray->setContextMenu(m_menu.get());
+    // A tray that embeds the icon opens the menu at a right-click, and the next right-click on
+    // the icon, with the menu still open, only closes it (the click goes to the menu, which
+    // passes it on to nothing): every other right-click would show no menu. It opens again there.
+    connect(m_menu.get(), &QMenu::aboutToHide, this, [this] {
+        const QRect icon = m_tray->geometry();
+        const QPoint at = QCursor::pos();
+        if (!(QGuiApplication::mouseButtons() & Qt::RightButton) || !icon.contains(at))
+            return;
+        QTimer::singleShot(0, m_menu.get(), [menu = m_menu.get(), at] {
+            if (!menu->isVisible())
+                menu->popup(at);
+        });
+    });
     m_tray->show();
 }
 
