@@ -11,6 +11,7 @@
 #include "BrevixUI/MainWindow/DropTarget.h"
 #include "BrevixUI/MainWindow/MainWindow.h"
 #include "BrevixUI/Snapshot/ProofSamples.h"
+#include "BrevixUI/Snapshot/Scenes/ContactSheetScenes.h"
 #include "BrevixUI/SettingsWindow/SettingsFramePlan.h"
 #include "BrevixUI/Snapshot/ProofWindow.h"
 #include "BrevixUI/SystemState/SystemStateRow.h"
@@ -187,6 +188,24 @@ Scene outputsScene(const QString& name, ColorScheme scheme, const QString& layou
     return scene;
 }
 
+// The window as the README shows it: the processed samples with a picture in every tile (the
+// failed one keeps its mark), in the default dark look.
+Scene readmeScene()
+{
+    Scene scene;
+    scene.name = QStringLiteral("readme-window-dark");
+    scene.scheme = ColorScheme::dark;
+    scene.size = Snapshotter::proofWindowSize;
+    scene.build = [](SceneContext& context) -> std::unique_ptr<QWidget> {
+        const QList<BatchItem> items = processed();
+        std::unique_ptr<QWidget> window = windowOver(context, items);
+        if (auto* main = qobject_cast<MainWindow*>(window.get()))
+            sampleThumbnails(main->thumbnails(), items);
+        return window;
+    };
+    return scene;
+}
+
 }
 
 void Snapshotter::SceneGroups::addMainWindowScenes(SceneRegistry& registry)
@@ -197,6 +216,7 @@ void Snapshotter::SceneGroups::addMainWindowScenes(SceneRegistry& registry)
 
     add(windowScene(QStringLiteral("app-light"), ColorScheme::light, processed));
     add(windowScene(QStringLiteral("app-dark"), ColorScheme::dark, asTheyAre));
+    add(readmeScene());
 
     add(dropTargetScene(QStringLiteral("empty-drag-dark"), ColorScheme::dark, DropMotion::tiles));
     add(dropTargetScene(QStringLiteral("empty-drag-light"), ColorScheme::light, DropMotion::tiles));

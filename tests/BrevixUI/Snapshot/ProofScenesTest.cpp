@@ -186,7 +186,7 @@ TEST_F(ProofScenesTest, TheRegistryHoldsTheTablesScenesInTheirGroupsOrder)
          {"queue-light", "queue-dark", "queue-dark-no-diagnosis", "queue-queued-light", "queue-queued-dark",
           "queue-changed-dark", "queue-own-light", "queue-own-dark"}},
         {SceneGroup::mainWindow,
-         {"app-light", "app-dark", "empty-drag-dark", "empty-drag-light", "drop-breath-dark", "drop-fan-dark",
+         {"app-light", "app-dark", "readme-window-dark", "empty-drag-dark", "empty-drag-light", "drop-breath-dark", "drop-fan-dark",
           "drop-motion-picker-dark", "drop-motion-picker-light", "system-row-off", "system-row-on", "text-200-dark",
           "text-200-rail-dark", "text-200-rail-watermark-dark", "text-200-listview-dark", "text-200-prefs-general-whole", "text-200-editor-text-dark", "text-200-editor-qr-dark",
           "text-200-prefs-watch-clipboard", "text-200-prefs-files-whole", "text-200-prefs-watch-whole",
