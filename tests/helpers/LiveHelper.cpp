@@ -48,6 +48,13 @@
 //   live_helper other TITLE           maps a window of its own titled TITLE, as another program,
 //                                     activates it, prints its ID once it has the keyboard and
 //                                     stays until its standard input closes
+//   live_helper tray                  a panel's tray: owns the screen's system-tray selection and
+//                                     embeds each icon that asks to dock (the XEmbed tray
+//                                     protocol) in a strip at the top right; prints "ready", then
+//                                     "docked ID" for each icon, and runs until it is ended
+//   live_helper trayclick BUTTON      clicks that button by XTest on the tray's first icon and,
+//                                     once the display has been quiet for a moment, prints how
+//                                     many menus are mapped
 //
 // Exit status 0 on success, 2 when the wait ran out or the display could not be used.
 
@@ -77,6 +84,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -750,6 +758,116 @@ int stayAsAnotherProgram(Display* display, const std::string& title)
     char rest[64];
     while (std::fread(rest, 1, sizeof rest, stdin) > 0) {
     }
+// ---- A tray that embeds icons ----
+
+Atom traySelection(Display* display)
+{
+    const std::string name = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(display));
+    return XInternAtom(display, name.c_str(), False);
+}
+
+int runTray(Display* display)
+{
+    const int screen = DefaultScreen(display);
+    const Window root = DefaultRootWindow(display);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = 0x333333;
+    const Window strip = XCreateWindow(display, root, DisplayWidth(display, screen) - 200, 0, 200, 28, 0,
+                                       CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel,
+                                       &attributes);
+    XMapWindow(display, strip);
+    const long horizontal = 0;
+    XChangeProperty(display, strip, XInternAtom(display, "_NET_SYSTEM_TRAY_ORIENTATION", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&horizontal), 1);
+    const Atom selection = traySelection(display);
+    XSetSelectionOwner(display, selection, strip, CurrentTime);
+    if (XGetSelectionOwner(display, selection) != strip)
+        return fail("another tray owns the selection");
+    XEvent manager{};
+    manager.xclient.type = ClientMessage;
+    manager.xclient.window = root;
+    manager.xclient.message_type = XInternAtom(display, "MANAGER", False);
+    manager.xclient.format = 32;
+    manager.xclient.data.l[0] = CurrentTime;
+    manager.xclient.data.l[1] = long(selection);
+    manager.xclient.data.l[2] = long(strip);
+    XSendEvent(display, root, False, StructureNotifyMask, &manager);
+    XFlush(display);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    const Atom opcode = XInternAtom(display, "_NET_SYSTEM_TRAY_OPCODE", False);
+    const Atom xembed = XInternAtom(display, "_XEMBED", False);
+    int docked = 0;
+    while (true) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type != ClientMessage || event.xclient.message_type != opcode || event.xclient.data.l[1] != 0)
+            continue; // only SYSTEM_TRAY_REQUEST_DOCK
+        const Window icon = Window(event.xclient.data.l[2]);
+        XReparentWindow(display, icon, strip, 2 + 26 * docked++, 2);
+        XResizeWindow(display, icon, 24, 24);
+        XMapRaised(display, icon);
+        XEvent embedded{};
+        embedded.xclient.type = ClientMessage;
+        embedded.xclient.window = icon;
+        embedded.xclient.message_type = xembed;
+        embedded.xclient.format = 32;
+        embedded.xclient.data.l[0] = CurrentTime;
+        embedded.xclient.data.l[1] = 0; // XEMBED_EMBEDDED_NOTIFY
+        embedded.xclient.data.l[3] = long(strip);
+        XSendEvent(display, icon, False, NoEventMask, &embedded);
+        XFlush(display);
+        std::printf("docked %lu\n", icon);
+        std::fflush(stdout);
+    }
+}
+
+int clickTrayIcon(Display* display, unsigned button)
+{
+    const Window strip = XGetSelectionOwner(display, traySelection(display));
+    if (strip == None)
+        return fail("no tray runs");
+    Window rootReturn = None, parent = None, *children = nullptr;
+    unsigned count = 0;
+    std::optional<Window> icon;
+    if (XQueryTree(display, strip, &rootReturn, &parent, &children, &count))
+        for (unsigned i = 0; i < count && !icon; ++i) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+                icon = children[i];
+        }
+    if (children)
+        XFree(children);
+    if (!icon)
+        return fail("the tray holds no icon");
+    int x = 0, y = 0;
+    Window child = None;
+    XTranslateCoordinates(display, *icon, DefaultRootWindow(display), 12, 12, &x, &y, &child);
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XTestFakeButtonEvent(display, button, False, CurrentTime);
+    XSync(display, False);
+    // The answer is what the display shows once nothing has been mapped or unmapped for a moment:
+    // a menu that opens and closes again at one click is no menu.
+    QDeadlineTimer bound(5000);
+    while (!bound.hasExpired()) {
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+        }
+        pollfd fd{ConnectionNumber(display), POLLIN, 0};
+        if (::poll(&fd, 1, 400) == 0)
+            break;
+    }
+    // Menus only: not the tray's strip, a tool tip over the icon or the toolkit's 1 x 1 helpers.
+    const std::vector<Window> up = popups(display);
+    std::printf("%d\n", int(std::count_if(up.begin(), up.end(), [display, strip](Window w) {
+                    XWindowAttributes attributes;
+                    return w != strip && !hasAtom(display, w, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_TOOLTIP")
+                        && XGetWindowAttributes(display, w, &attributes) && attributes.width > 8 && attributes.height > 8;
+                })));
     return 0;
 }
 
@@ -888,7 +1006,7 @@ int main(int argc, char** argv)
         return fail("usage: live_helper wm | window TITLE | count TITLE | drag|dragquit X Y [vanish:]FILE... | keys ID COMBO... | "
                     "lastmenu ID | menu ID N COMBO... | bar ID | titles | click X Y | click ID X Y [ctrl] | pixel X Y | colours X Y W H STEP | "
                     "find ID RRGGBB MIN | "
-                    "dialog | gone ID | activate ID | pointer X Y | popups | minimise ID | other TITLE");
+                    "dialog | gone ID | activate ID | pointer X Y | popups | minimise ID | other TITLE | tray | trayclick BUTTON");
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return fail("cannot open the display");
@@ -943,6 +1061,10 @@ int main(int argc, char** argv)
         status = minimise(display, Window(std::strtoul(argv[2], nullptr, 0)));
     } else if (command == "other" && argc == 3) {
         status = stayAsAnotherProgram(display, argv[2]);
+    } else if (command == "tray" && argc == 2) {
+        status = runTray(display);
+    } else if (command == "trayclick" && argc == 3) {
+        status = clickTrayIcon(display, unsigned(std::atoi(argv[2])));
     } else if (command == "gone" && argc == 3) {
         status = waitUntilGone(display, Window(std::strtoul(argv[2], nullptr, 0)));
     } else if ((command == "drag" || command == "dragquit") && argc >= 5) {

@@ -84,8 +84,14 @@ public:
     };
     // Runs the live helper to its end (it bounds its own waits).
     Answer helper(const QStringList& arguments);
-    // Runs another program on this desktop to its end, as the user's other programs run there.
+    // Runs another program on this desktop to its end, within a bound (xprop reading a window).
     Answer run(const QString& program, const QStringList& arguments);
+    // Starts a program that runs on this desktop until the test ends it (a tray).
+    void start(QProcess& process, const QString& program, const QStringList& arguments) const
+    {
+        process.setProcessEnvironment(environment());
+        process.start(program, arguments);
+    }
 
     struct Frame
     {

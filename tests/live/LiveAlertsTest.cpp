@@ -1,0 +1,177 @@
+// The real `tessary`'s alerts and small fixed windows as the window manager (openbox) handles them
+// on a desktop of the test's own (LiveDesktop.h), their hints read back with xprop: the crash offer
+// of the next start, About, History's clear confirmation; and the tray's menu, which opens on every
+// right-click of the icon in a tray that embeds it.
+
+#include "LiveDesktop.h"
+
+#include "BrevixCore/History/SessionHistory.h"
+#include "Platform/Defaults/FileDefaultsStore.h"
+
+#include "support/QStringPrinting.h"
+#include "support/WaitFor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LiveAlertsTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        for (QProcess* process : {&tessary, &tray}) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+        }
+    }
+
+    // What xprop reads of window ID: the window's type, what the window manager allows it and the
+    // client's own Motif functions.
+    struct Hints
+    {
+        QString type;
+        QString allowed;
+        long motifFunctions = -1; // none when the client set no Motif hints
+    };
+    Hints hintsOf(const QString& window)
+    {
+        const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
+        if (xprop.isEmpty())
+            return {};
+        const LiveDesktop::Answer read = desktop.run(
+            xprop, {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_WINDOW_TYPE"),
+                    QStringLiteral("_NET_WM_ALLOWED_ACTIONS"), QStringLiteral("_MOTIF_WM_HINTS")});
+        Hints hints;
+        for (const QString& line : read.out.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1String("_NET_WM_WINDOW_TYPE")))
+                hints.type = line;
+            else if (line.startsWith(QLatin1String("_NET_WM_ALLOWED_ACTIONS")))
+                hints.allowed = line;
+            else if (line.startsWith(QLatin1String("_MOTIF_WM_HINTS")) && line.contains(QLatin1Char('=')))
+                hints.motifFunctions = line.section(QLatin1Char('='), 1).section(QLatin1Char(','), 1, 1).trimmed().toLong(nullptr, 0);
+        }
+        return hints;
+    }
+
+    // An alert or a fixed window: a dialog to the desktop that asks for neither minimise nor
+    // maximise, and that the window manager lets neither be resized nor maximised. (openbox
+    // offers every dialog and window Minimise whatever the client asks: it reads no minimise
+    // from the Motif functions by design, so that one is not asserted.)
+    void expectDialogHints(const QString& window, const char* what)
+    {
+        SCOPED_TRACE(what);
+        const Hints hints = hintsOf(window);
+        ASSERT_FALSE(hints.type.isEmpty()) << "xprop read nothing (is x11-utils installed?)";
+        EXPECT_TRUE(hints.type.contains(QLatin1String("= _NET_WM_WINDOW_TYPE_DIALOG"))) << hints.type.toStdString();
+        for (const char* action : {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"})
+            EXPECT_FALSE(hints.allowed.contains(QLatin1String(action))) << action << " in " << hints.allowed.toStdString();
+        EXPECT_TRUE(hints.allowed.contains(QLatin1String("_NET_WM_ACTION_CLOSE"))) << hints.allowed.toStdString();
+        // MWM_FUNC_MINIMIZE (8) and MWM_FUNC_MAXIMIZE (16) asked for by no window of these.
+        ASSERT_GE(hints.motifFunctions, 0);
+        EXPECT_EQ(hints.motifFunctions & (8 | 16), 0) << hints.motifFunctions;
+    }
+
+    LiveDesktop desktop;
+    QProcess tessary;
+    QProcess tray;
+};
+
+TEST_F(LiveAlertsTest, TheCrashOfferAboutAndTheHistoryQuestionAreFixedDialogsToTheWindowManager)
+{
+    if (const QString failure = desktop.start(QSize(1280, 720)); !failure.isEmpty())
+        FAIL() << failure.toStdString();
+    // A report of an earlier run waits, and two batches are in the history.
+    const QString pending = desktop.path(QStringLiteral("state/tessary/Crash reports/pending"));
+    QDir().mkpath(pending);
+    QFile report(pending + QStringLiteral("/Tessary-2026-01-01-120000.txt"));
+    ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+    report.write("Tessary 0.1.0\nSIGSEGV\n");
+    report.close();
+    {
+        QDir().mkpath(desktop.path(QStringLiteral("config/tessary")));
+        FileDefaultsStore preferences(desktop.path(QStringLiteral("config/tessary/preferences.json")));
+        SessionHistory::Entry first;
+        first.id = QUuid::createUuid();
+        first.finishedAt = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        first.files = 12;
+        first.originalBytes = 48'200'000;
+        first.resultBytes = 11'900'000;
+        SessionHistory::Entry second = first;
+        second.id = QUuid::createUuid();
+        second.files = 3;
+        SessionHistory::Store::save({first, second}, preferences);
+        preferences.flush();
+    }
+
+    QProcessEnvironment state;
+    state.insert(QStringLiteral("XDG_STATE_HOME"), desktop.path(QStringLiteral("state")));
+    desktop.launch(tessary, {}, state);
+    const std::optional<LiveDesktop::Frame> main = desktop.window(QStringLiteral("Tessary"), true);
+    ASSERT_TRUE(main);
+
+    // The offer comes a moment after the window; Escape answers "Don’t Send".
+    const LiveDesktop::Answer offer = desktop.helper({QStringLiteral("dialog")});
+    ASSERT_EQ(offer.status, 0) << "no crash offer: " << offer.err.toStdString();
+    expectDialogHints(offer.out, "the crash offer");
+    ASSERT_EQ(desktop.helper({QStringLiteral("keys"), offer.out, QStringLiteral("Escape")}).status, 0);
+    ASSERT_EQ(desktop.helper({QStringLiteral("gone"), offer.out}).status, 0);
+    EXPECT_TRUE(waitFor([&] { return QDir(pending).isEmpty(); })) << "Don’t Send leaves no report";
+
+    // About, from the last item of the menu bar's last menu.
+    ASSERT_EQ(desktop.helper({QStringLiteral("lastmenu"), main->window}).status, 0);
+    const std::optional<LiveDesktop::Frame> about = desktop.window(QStringLiteral("About Tessary"), true);
+    ASSERT_TRUE(about);
+    expectDialogHints(about->window, "About");
+    ASSERT_EQ(desktop.helper({QStringLiteral("keys"), about->window, QStringLiteral("Escape")}).status, 0);
+
+    // History's Clear, clicked where it stands (24 in from the top and right of the 520-wide
+    // window's own area), asks; Return answers with the default, Cancel, and the history stays.
+    ASSERT_EQ(desktop.helper({QStringLiteral("keys"), main->window, QStringLiteral("ctrl+y")}).status, 0);
+    const std::optional<LiveDesktop::Frame> history = desktop.window(QStringLiteral("History — Tessary"), true);
+    ASSERT_TRUE(history);
+    const QRect frame = history->frame;
+    const int border = (frame.width() - 520) / 2;
+    const QPoint own(frame.left() + border, frame.bottom() - border - 560 + 1);
+    const QPoint clear = own + QPoint(520 - 24 - 30, 24 + 15);
+    ASSERT_EQ(desktop.helper({QStringLiteral("click"), history->window, QString::number(clear.x()),
+                              QString::number(clear.y())}).status, 0);
+    const LiveDesktop::Answer question = desktop.helper({QStringLiteral("dialog")});
+    ASSERT_EQ(question.status, 0) << "no clear question: " << question.err.toStdString();
+    expectDialogHints(question.out, "the clear question");
+    ASSERT_EQ(desktop.helper({QStringLiteral("keys"), question.out, QStringLiteral("Return")}).status, 0);
+    ASSERT_EQ(desktop.helper({QStringLiteral("gone"), question.out}).status, 0);
+    FileDefaultsStore preferences(desktop.path(QStringLiteral("config/tessary/preferences.json")));
+    EXPECT_EQ(SessionHistory::Store::load(preferences).size(), 2) << "Return cleared the history";
+    EXPECT_EQ(tessary.state(), QProcess::Running);
+}
+
+// In a tray that embeds its icon, the menu opens on a right-click, and on the next right-click
+// while it is still open (which used to close it), and on every one after.
+TEST_F(LiveAlertsTest, TheTrayMenuOpensOnEveryRightClick)
+{
+    if (const QString failure = desktop.start(QSize(1280, 720)); !failure.isEmpty())
+        FAIL() << failure.toStdString();
+    desktop.start(tray, QStringLiteral(TESSARY_LIVE_HELPER), {QStringLiteral("tray")});
+    ASSERT_TRUE(waitFor([&] { return tray.canReadLine() || tray.waitForReadyRead(100); }, 10000));
+    ASSERT_EQ(tray.readLine().trimmed(), "ready");
+    desktop.launch(tessary);
+    ASSERT_TRUE(desktop.window(QStringLiteral("Tessary"), true));
+    ASSERT_TRUE(waitFor([&] { return tray.canReadLine() || tray.waitForReadyRead(100); }, 20000))
+        << "the icon never docked";
+    EXPECT_TRUE(tray.readLine().startsWith("docked "));
+    for (int click = 1; click <= 4; ++click) {
+        SCOPED_TRACE(click);
+        const LiveDesktop::Answer menus = desktop.helper({QStringLiteral("trayclick"), QStringLiteral("3")});
+        ASSERT_EQ(menus.status, 0) << menus.err.toStdString();
+        EXPECT_EQ(menus.out, "1");
+    }
+}
+
+}
