@@ -758,6 +758,9 @@ int stayAsAnotherProgram(Display* display, const std::string& title)
     char rest[64];
     while (std::fread(rest, 1, sizeof rest, stdin) > 0) {
     }
+    return 0;
+}
+
 // ---- A tray that embeds icons ----
 
 Atom traySelection(Display* display)
